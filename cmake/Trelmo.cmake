@@ -1,0 +1,49 @@
+# Shared build rules: every code folder is one static library, every test
+# folder one executable registered once per database engine.
+
+set(TRELMO_WARNINGS -Wall -Wextra -Wshadow -Wno-missing-field-initializers)
+set(TRELMO_PCH_HEADERS
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QList>
+  <QtCore/QHash> <QtCore/QDateTime> <QtCore/QDebug> <QtSql/QSqlDatabase>
+  <QtSql/QSqlQuery> <QtSql/QSqlError> <QtSql/QSqlRecord>
+  <memory> <vector> <functional> <optional>)
+
+# trelmo_library(<name> [LINKS libs...]) — every source of the calling folder.
+function(trelmo_library name)
+  cmake_parse_arguments(A "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_LINKS})
+  target_compile_options(${name} PRIVATE ${TRELMO_WARNINGS})
+  target_precompile_headers(${name} PRIVATE ${TRELMO_PCH_HEADERS})
+endfunction()
+
+# trelmo_test(<name> [DATABASE] [LINKS libs...]) — one executable of the
+# calling folder's sources; DATABASE registers it for SQLite and PostgreSQL,
+# each run using its own copies of the engine's schema template.
+function(trelmo_test name)
+  cmake_parse_arguments(A "DATABASE" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE trelmo_testsupport ${A_LINKS})
+  target_compile_options(${name} PRIVATE ${TRELMO_WARNINGS})
+  target_precompile_headers(${name} PRIVATE ${TRELMO_PCH_HEADERS} <gtest/gtest.h>)
+  set(common_env "QT_QPA_PLATFORM=offscreen" "TRELMO_TEST_TEMPLATE_DIR=${TRELMO_TEMPLATE_DIR}")
+  if(A_DATABASE)
+    foreach(engine sqlite postgres)
+      add_test(NAME ${name}.${engine} COMMAND ${name})
+      set_tests_properties(${name}.${engine} PROPERTIES
+        ENVIRONMENT "${common_env};TRELMO_TEST_ENGINE=${engine}"
+        FIXTURES_REQUIRED template.${engine}
+        SKIP_RETURN_CODE 77
+        TIMEOUT 600)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${common_env}" TIMEOUT 600)
+  endif()
+endfunction()

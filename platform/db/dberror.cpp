@@ -1,0 +1,96 @@
+#include "platform/db/dberror.h"
+
+namespace db {
+
+DbError::DbError(Kind kind, QString code, QString text, QString statement)
+    : m_kind(kind), m_code(std::move(code)), m_text(std::move(text)),
+      m_statement(std::move(statement))
+{
+    m_what = (kindName(m_kind) + QStringLiteral(" [") + m_code + QStringLiteral("] ") + m_text)
+                 .toUtf8();
+}
+
+namespace {
+
+DbError::Kind classifySqlite(int code, const QString& text)
+{
+    // Extended result codes are switched on for every connection; the primary
+    // code is the low byte.
+    switch (code) {
+    case 2067: // SQLITE_CONSTRAINT_UNIQUE
+    case 1555: // SQLITE_CONSTRAINT_PRIMARYKEY
+        return DbError::Kind::DuplicateKey;
+    case 1299: // SQLITE_CONSTRAINT_NOTNULL
+        return DbError::Kind::MissingValue;
+    case 787: // SQLITE_CONSTRAINT_FOREIGNKEY
+        return DbError::Kind::StillReferenced;
+    default:
+        break;
+    }
+    const int primary = code & 0xff;
+    if (primary == 5 || primary == 6) // SQLITE_BUSY, SQLITE_LOCKED
+        return DbError::Kind::Busy;
+    if (primary == 14) // SQLITE_CANTOPEN
+        return DbError::Kind::Connection;
+    // Fall back on the message when the code was not extended.
+    if (text.contains(QLatin1String("UNIQUE constraint failed")))
+        return DbError::Kind::DuplicateKey;
+    if (text.contains(QLatin1String("NOT NULL constraint failed")))
+        return DbError::Kind::MissingValue;
+    if (text.contains(QLatin1String("FOREIGN KEY constraint failed")))
+        return DbError::Kind::StillReferenced;
+    if (text.contains(QLatin1String("database is locked")))
+        return DbError::Kind::Busy;
+    return DbError::Kind::Other;
+}
+
+DbError::Kind classifyPostgres(const QString& state)
+{
+    if (state == QLatin1String("23505"))
+        return DbError::Kind::DuplicateKey;
+    if (state == QLatin1String("23502"))
+        return DbError::Kind::MissingValue;
+    if (state == QLatin1String("23503"))
+        return DbError::Kind::StillReferenced;
+    if (state == QLatin1String("40P01") || state == QLatin1String("40001") ||
+        state == QLatin1String("55P03"))
+        return DbError::Kind::Busy;
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("28")) ||
+        state == QLatin1String("3D000"))
+        return DbError::Kind::Connection;
+    return DbError::Kind::Other;
+}
+
+} // namespace
+
+DbError DbError::fromSqlError(Engine engine, const QSqlError& error, const QString& statement)
+{
+    const QString code = error.nativeErrorCode();
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    Kind kind;
+    if (engine == Engine::Sqlite)
+        kind = classifySqlite(code.toInt(), text);
+    else
+        kind = classifyPostgres(code);
+    if (kind == Kind::Other && error.type() == QSqlError::ConnectionError)
+        kind = Kind::Connection;
+    return DbError(kind, code, text, statement);
+}
+
+QString kindName(DbError::Kind kind)
+{
+    switch (kind) {
+    case DbError::Kind::DuplicateKey: return QStringLiteral("duplicate key");
+    case DbError::Kind::MissingValue: return QStringLiteral("missing required value");
+    case DbError::Kind::StillReferenced: return QStringLiteral("row still referenced");
+    case DbError::Kind::Busy: return QStringLiteral("busy");
+    case DbError::Kind::NoRowAffected: return QStringLiteral("no row affected");
+    case DbError::Kind::Connection: return QStringLiteral("connection");
+    case DbError::Kind::Other: break;
+    }
+    return QStringLiteral("other");
+}
+
+} // namespace db

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <exception>
+
+#include "platform/db/engine.h"
+
+namespace db {
+
+// One typed error for everything the database layer refuses. Windows map the
+// kind to the program's own messages; code and text are the engine's.
+class DbError : public std::exception
+{
+public:
+    enum class Kind {
+        DuplicateKey,     // unique or primary key violated
+        MissingValue,     // a required column left null
+        StillReferenced,  // a row another row still refers to (foreign key)
+        Busy,             // locked by another connection, deadlock, serialization
+        NoRowAffected,    // an update statement touched no row: changed by another user
+        Connection,       // the database could not be opened or reached
+        Other
+    };
+
+    DbError(Kind kind, QString code, QString text, QString statement = {});
+
+    Kind kind() const { return m_kind; }
+    QString code() const { return m_code; }   // SQLSTATE, or SQLite's extended result code
+    QString text() const { return m_text; }   // the engine's message
+    QString statement() const { return m_statement; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+    // Classifies an error reported by Qt's driver for the given engine.
+    static DbError fromSqlError(Engine engine, const QSqlError& error, const QString& statement = {});
+
+private:
+    Kind m_kind;
+    QString m_code;
+    QString m_text;
+    QString m_statement;
+    QByteArray m_what;
+};
+
+QString kindName(DbError::Kind kind);
+
+} // namespace db

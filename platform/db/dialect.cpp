@@ -1,0 +1,153 @@
+#include "platform/db/dialect.h"
+
+#include <QRegularExpression>
+
+#include "platform/db/dberror.h"
+
+namespace db {
+
+QString Dialect::formatDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString Dialect::formatDateTime(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QString Dialect::dateLiteral(const QDate& date) const
+{
+    return QLatin1Char('\'') + formatDate(date) + QLatin1Char('\'');
+}
+
+QString Dialect::dateTimeLiteral(const QDateTime& dateTime) const
+{
+    return QLatin1Char('\'') + formatDateTime(dateTime) + QLatin1Char('\'');
+}
+
+QString Dialect::like(const QString& lhs, const QString& pattern) const
+{
+    // PostgreSQL's default escape is '\', which makes a pattern ending in '\'
+    // an error; SQLite has no default escape and refuses ESCAPE ''.
+    if (m_engine == Engine::Postgres)
+        return lhs + QStringLiteral(" LIKE ") + pattern + QStringLiteral(" ESCAPE ''");
+    return lhs + QStringLiteral(" LIKE ") + pattern;
+}
+
+QString Dialect::upperLike(const QString& lhs, const QString& pattern) const
+{
+    return like(QStringLiteral("UPPER(") + lhs + QLatin1Char(')'),
+                QStringLiteral("UPPER(") + pattern + QLatin1Char(')'));
+}
+
+QString Dialect::numberAsText(const QString& expression) const
+{
+    return QStringLiteral("CAST(") + expression + QStringLiteral(" AS VARCHAR(20))");
+}
+
+QString Dialect::currentTimestamp() const
+{
+    if (m_engine == Engine::Postgres)
+        return QStringLiteral("CAST(LOCALTIMESTAMP AS TIMESTAMP(3))");
+    return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')");
+}
+
+QString Dialect::beginTransaction() const
+{
+    // IMMEDIATE takes the write lock at once, so that two writers wait on the
+    // busy timeout instead of failing when a read lock must be upgraded.
+    if (m_engine == Engine::Sqlite)
+        return QStringLiteral("BEGIN IMMEDIATE");
+    return QStringLiteral("BEGIN");
+}
+
+QString Dialect::quote(const QVariant& value) const
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return dateLiteral(value.toDate());
+    case QMetaType::QDateTime:
+        return dateTimeLiteral(value.toDateTime());
+    default:
+        break;
+    }
+    QString s = value.toString();
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    // A NUL cannot travel in SQL text on either engine.
+    s.remove(QChar(0));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+bool Dialect::isPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return re.match(name).hasMatch();
+}
+
+QString Dialect::quoteIdentifier(const QString& name) const
+{
+    if (!isPlainIdentifier(name))
+        throw DbError(DbError::Kind::Other, QString(),
+                      QStringLiteral("Nome inválido de tabela ou coluna: %1").arg(name));
+    // Plain identifiers stay unquoted, so that PostgreSQL folds them like the
+    // rest of the program's SQL.
+    return name;
+}
+
+QVariant Dialect::bindValue(const QVariant& value)
+{
+    if (value.isNull())
+        return value;
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return formatDateTime(value.toDateTime());
+    case QMetaType::QDate:
+        return formatDate(value.toDate());
+    default:
+        return value;
+    }
+}
+
+QDateTime Dialect::toDateTime(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    const QString s = value.toString().trimmed();
+    static const QString formats[] = {
+        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"),     QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+        QStringLiteral("yyyy-MM-dd HH:mm"),        QStringLiteral("yyyy-MM-dd")};
+    for (const QString& f : formats) {
+        const QDateTime dt = QDateTime::fromString(s, f);
+        if (dt.isValid())
+            return dt;
+    }
+    return {};
+}
+
+QDate Dialect::toDate(const QVariant& value)
+{
+    return toDateTime(value).date();
+}
+
+} // namespace db

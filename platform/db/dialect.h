@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include "platform/db/engine.h"
+
+namespace db {
+
+// Every difference between the two engines that SQL text or bound values must
+// know about. Code outside platform/db asks the dialect; it never tests the engine.
+class Dialect
+{
+public:
+    explicit Dialect(Engine engine) : m_engine(engine) {}
+    static Dialect of(const QSqlDatabase& database) { return Dialect(engineOf(database)); }
+
+    Engine engine() const { return m_engine; }
+
+    // Literals for SQL text: dates 'yyyy-MM-dd', date-times 'yyyy-MM-dd hh:mm:ss.zzz'.
+    QString dateLiteral(const QDate& date) const;
+    QString dateTimeLiteral(const QDateTime& dateTime) const;
+
+    // "lhs LIKE pattern" comparing alike on both engines: no escape character,
+    // case-sensitive (SQLite runs with case_sensitive_like).
+    QString like(const QString& lhs, const QString& pattern) const;
+    // Case-insensitive comparison of what a user typed: UPPER on both sides.
+    QString upperLike(const QString& lhs, const QString& pattern) const;
+    // A number expression as text ("123").
+    QString numberAsText(const QString& expression) const;
+    // The local date and time of the database server, as an expression.
+    QString currentTimestamp() const;
+    // The statement that starts a write transaction.
+    QString beginTransaction() const;
+
+    // A value written as an SQL literal, for the few places where SQL text must
+    // be assembled (search criteria, clause engine). Strings have their quotes
+    // doubled; null is NULL; dates use the literal forms above.
+    QString quote(const QVariant& value) const;
+    // An identifier chosen at run time, checked and quoted. Throws DbError when
+    // the name is not a plain identifier (letters, digits, '_', one optional dot).
+    QString quoteIdentifier(const QString& name) const;
+    static bool isPlainIdentifier(const QString& name);
+
+    // The value as it is bound: date-times and dates become their text forms, so
+    // that both engines store and compare the same text (SQLite keeps it as is,
+    // PostgreSQL casts it to the column's type).
+    static QVariant bindValue(const QVariant& value);
+
+    static QString formatDate(const QDate& date);          // yyyy-MM-dd
+    static QString formatDateTime(const QDateTime& dt);    // yyyy-MM-dd hh:mm:ss.zzz
+    // Reads a date-time as either engine hands it over (QDateTime, or text with
+    // a space or a 'T', with or without milliseconds, or a bare date).
+    static QDateTime toDateTime(const QVariant& value);
+    static QDate toDate(const QVariant& value);
+
+private:
+    Engine m_engine;
+};
+
+} // namespace db

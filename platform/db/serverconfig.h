@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <array>
+
+#include "platform/db/engine.h"
+
+namespace db {
+
+// Which credential set a connection uses: the login's connection to ADMINI or
+// the program's main connection ("ENSINOPESQUISA").
+enum class CredentialSet { Admini, Ensino };
+
+struct Credentials {
+    QString user;
+    QString password;
+};
+
+// One server entry of the settings file.
+struct ServerEntry {
+    QString name;        // the entry's name, e.g. "producao"
+    QString displayName; // shown beside "Ambiente de Teste"
+    Engine engine = Engine::Sqlite;
+    // SQLite: the folder holding ensinopesquisa.db, admini.db and bolsasnovo.db.
+    QString folder;
+    // PostgreSQL: one database holding the three schemas.
+    QString host;
+    int port = 5432;
+    QString database;
+    Credentials admini;
+    Credentials ensino;
+
+    const Credentials& credentials(CredentialSet set) const
+    {
+        return set == CredentialSet::Admini ? admini : ensino;
+    }
+};
+
+// The four rows of the server table; the login offers the production (2) and
+// the test (3) entry.
+class ServerTable
+{
+public:
+    static constexpr int Production = 2;
+    static constexpr int Test = 3;
+
+    // Reads the entries from the settings. Missing entries get the defaults:
+    // production = SQLite in dataDir, test = SQLite in dataDir/teste.
+    static ServerTable fromSettings(const QSettings& settings, const QString& dataDir);
+    // Writes the default entries into settings that have none.
+    static void writeDefaults(QSettings& settings);
+
+    const ServerEntry& entry(int index) const { return m_entries.at(index); }
+    const ServerEntry& production() const { return m_entries[Production]; }
+    const ServerEntry& test() const { return m_entries[Test]; }
+    // Index of the entry called name, or -1.
+    int indexOf(const QString& name) const;
+
+private:
+    std::array<ServerEntry, 4> m_entries;
+};
+
+} // namespace db

@@ -1,0 +1,212 @@
+#include "platform/db/sql.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QThread>
+
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/transaction.h"
+
+namespace db {
+
+namespace {
+
+// Placeholder names of a statement, outside quoted text and PostgreSQL's "::".
+QStringList placeholders(const QString& sql)
+{
+    QStringList names;
+    const int n = sql.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const QChar quote = c;
+            for (++i; i < n && sql[i] != quote; ++i) {
+            }
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        if (c != QLatin1Char(':'))
+            continue;
+        if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+            ++j;
+        if (j > i + 1)
+            names.append(sql.mid(i + 1, j - i - 1));
+        i = j - 1;
+    }
+    return names;
+}
+
+QVariant findParam(const Params& params, const QString& name)
+{
+    const auto it = params.constFind(name);
+    if (it != params.constEnd())
+        return *it;
+    for (auto p = params.constBegin(); p != params.constEnd(); ++p)
+        if (p.key().compare(name, Qt::CaseInsensitive) == 0)
+            return *p;
+    return QVariant();
+}
+
+bool isBusy(const DbError& e) { return e.kind() == DbError::Kind::Busy; }
+
+template <typename F>
+auto withBusyRetry(const QSqlDatabase& database, F&& f) -> decltype(f())
+{
+    // SQLite's busy timeout covers most waits; a busy error outside a
+    // transaction (a snapshot that could not be upgraded) is worth a few more
+    // tries before the user sees it. Inside a transaction the caller decides.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return f();
+        } catch (const DbError& e) {
+            if (!isBusy(e) || attempt >= 3 || engineOf(database) != Engine::Sqlite ||
+                Transaction(database).isRunning())
+                throw;
+            QThread::msleep(50 * (attempt + 1));
+        }
+    }
+}
+
+QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Params& params)
+{
+    QSqlQuery q(database);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (params.isEmpty() && placeholders(sql).isEmpty()) {
+        if (!q.exec(sql))
+            throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+    bindParams(q, params);
+    if (!q.exec())
+        throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+    return q;
+}
+
+} // namespace
+
+void bindParams(QSqlQuery& query, const Params& params)
+{
+    const QStringList names = placeholders(query.lastQuery());
+    QStringList seen;
+    for (const QString& name : names) {
+        if (seen.contains(name))
+            continue;
+        seen.append(name);
+        query.bindValue(QLatin1Char(':') + name, Dialect::bindValue(findParam(params, name)));
+    }
+}
+
+QSqlQuery execQuery(const QSqlDatabase& database, const QString& sql, const Params& params)
+{
+    return withBusyRetry(database, [&] { return prepared(database, sql, params); });
+}
+
+RowSet select(const QSqlDatabase& database, const QString& sql, const Params& params)
+{
+    return withBusyRetry(database, [&] {
+        QSqlQuery q = prepared(database, sql, params);
+        const QSqlRecord rec = q.record();
+        QStringList columns;
+        columns.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            columns.append(rec.fieldName(i));
+        QList<QVariantList> rows;
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(columns.size());
+            for (int i = 0; i < columns.size(); ++i)
+                row.append(q.value(i));
+            rows.append(std::move(row));
+        }
+        if (q.lastError().isValid())
+            throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+        return RowSet(std::move(columns), std::move(rows));
+    });
+}
+
+QVariant selectValue(const QSqlDatabase& database, const QString& sql, const Params& params)
+{
+    const RowSet rs = select(database, sql, params);
+    if (rs.isEmpty() || rs.columns().isEmpty())
+        return QVariant();
+    return rs.value(0, 0);
+}
+
+int exec(const QSqlDatabase& database, const QString& sql, const Params& params)
+{
+    return withBusyRetry(database, [&] {
+        QSqlQuery q = prepared(database, sql, params);
+        return q.numRowsAffected();
+    });
+}
+
+void runBatch(const QSqlDatabase& database, const QList<Statement>& batch)
+{
+    Transaction tx(database);
+    if (tx.isRunning()) {
+        Savepoint sp(database);
+        for (const Statement& s : batch)
+            prepared(database, s.sql, s.params);
+        sp.release();
+        return;
+    }
+    withBusyRetry(database, [&] {
+        TransactionGuard guard(database);
+        for (const Statement& s : batch)
+            prepared(database, s.sql, s.params);
+        guard.commit();
+        return 0;
+    });
+}
+
+bool execIgnoringError(const QSqlDatabase& database, const QString& sql, const Params& params)
+{
+    if (Transaction(database).isRunning()) {
+        Savepoint sp(database);
+        try {
+            prepared(database, sql, params);
+        } catch (const DbError&) {
+            sp.rollback();
+            return false;
+        }
+        sp.release();
+        return true;
+    }
+    try {
+        exec(database, sql, params);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+qlonglong maxValue(const QSqlDatabase& database, const QString& table, const QString& column,
+                   const QString& where, const Params& params)
+{
+    const Dialect d = Dialect::of(database);
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2")
+                      .arg(d.quoteIdentifier(column), d.quoteIdentifier(table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    const QVariant v = selectValue(database, sql, params);
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    return ok ? n : static_cast<qlonglong>(v.toString().toDouble());
+}
+
+} // namespace db

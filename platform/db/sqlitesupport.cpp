@@ -1,0 +1,92 @@
+#include "platform/db/sqlitesupport.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+#include <unicode/uiter.h>
+
+namespace db {
+
+namespace {
+
+// One collator for the process; ICU collators are safe to share for comparing
+// once opened (the program uses its connections on one thread anyway).
+UCollator* collator()
+{
+    static UCollator* c = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* col = ucol_open("pt_BR", &status);
+        if (U_FAILURE(status))
+            return static_cast<UCollator*>(nullptr);
+        return col;
+    }();
+    return c;
+}
+
+int collationCallback(void*, int aLen, const void* a, int bLen, const void* b)
+{
+    return comparePortuguese(static_cast<const char*>(a), aLen, static_cast<const char*>(b), bLen);
+}
+
+void unicodeUpper(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    // ASCII-only texts (most codes and acronyms) need no conversion.
+    bool ascii = true;
+    for (int i = 0; i < bytes; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        QByteArray out(text, bytes);
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray out = QString::fromUtf8(text, bytes).toUpper().toUtf8();
+    sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+int comparePortuguese(const char* a, int aLength, const char* b, int bLength)
+{
+    UCollator* col = collator();
+    if (!col) {
+        const int n = std::min(aLength, bLength);
+        const int r = std::memcmp(a, b, static_cast<size_t>(n));
+        return r != 0 ? r : aLength - bLength;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = ucol_strcollUTF8(col, a, aLength, b, bLength, &status);
+    if (U_FAILURE(status))
+        return 0;
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+bool prepareSqliteHandle(sqlite3* handle, int busyTimeoutMs)
+{
+    if (!handle)
+        return false;
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
+    if (sqlite3_create_function_v2(handle, "upper", 1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   unicodeUpper, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    return sqlite3_create_collation_v2(handle, kSqliteCollation, SQLITE_UTF8, nullptr,
+                                       collationCallback, nullptr) == SQLITE_OK;
+}
+
+} // namespace db

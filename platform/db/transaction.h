@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace db {
+
+// The transaction of one connection. It keeps no state of its own: whether a
+// transaction is running is asked of the engine, so that work started through
+// any path of the connection is seen. The rules are the record windows':
+// start() joins a running transaction (starting none), and whoever commits or
+// rolls back ends the transaction, also one it joined.
+class Transaction
+{
+public:
+    explicit Transaction(QSqlDatabase database) : m_db(std::move(database)) {}
+
+    bool isRunning() const;
+    // Starts a transaction unless one is running; true when it started one.
+    bool start();
+    void commit();
+    void rollback(); // does nothing when none is running
+
+private:
+    QSqlDatabase m_db;
+};
+
+// Scoped convenience over Transaction: starts one unless running and, when it
+// leaves scope without commit(), rolls back what is running.
+class TransactionGuard
+{
+public:
+    explicit TransactionGuard(QSqlDatabase database);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    void commit();
+    bool startedHere() const { return m_started; }
+
+private:
+    Transaction m_tx;
+    bool m_started = false;
+    bool m_done = false;
+};
+
+// A savepoint inside the running transaction: released by release(), rolled
+// back to when it leaves scope unreleased. Needs a running transaction.
+class Savepoint
+{
+public:
+    explicit Savepoint(QSqlDatabase database);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    void release();
+    void rollback();
+
+private:
+    QSqlDatabase m_db;
+    QString m_name;
+    bool m_done = false;
+};
+
+} // namespace db

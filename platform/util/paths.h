@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace util {
+
+// Where the program keeps its files. Both follow the XDG variables, so that
+// XDG_DATA_HOME and XDG_CONFIG_HOME relocate them (tests rely on it).
+QString dataDir();                 // the SQLite files of the production entry
+QString configDir();               // settings.ini and trelmo.ini
+QString settingsFilePath();        // configDir() + "/settings.ini"
+QString loginFilePath();           // configDir() + "/trelmo.ini"
+
+} // namespace util

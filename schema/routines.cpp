@@ -1,0 +1,130 @@
+#include "schema/routines.h"
+
+#include <QSet>
+
+#include "platform/db/clock.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/routines.h"
+#include "platform/db/sql.h"
+#include "platform/util/password.h"
+#include "platform/util/text.h"
+
+namespace schema {
+
+namespace {
+
+const QString kUnitColumn = QStringLiteral("Código");
+
+qlonglong intArg(const QVariantList& args, int i, const char* routine)
+{
+    bool ok = false;
+    const qlonglong v = i < args.size() ? args[i].toLongLong(&ok) : 0;
+    if (!ok)
+        throw db::DbError(db::DbError::Kind::Other, QString(),
+                          QStringLiteral("Parâmetro %1 inválido em %2").arg(i + 1).arg(QLatin1String(routine)));
+    return v;
+}
+
+// The unit first, then every unit below it. UNION (not UNION ALL) makes a loop
+// in the tree end; a unit that names itself as its parent is a root.
+db::RowSet orgaosDescendentes(const QSqlDatabase& c, const QVariantList& args)
+{
+    const qlonglong unit = intArg(args, 0, "pr_orgaos_descendentes");
+    const db::RowSet rows = db::select(
+        c,
+        QStringLiteral(
+            "WITH RECURSIVE arvore (CodOrgao) AS ("
+            " SELECT CodOrgao FROM ADMINI.ORGAO WHERE CodOrgao = :Codigo"
+            " UNION"
+            " SELECT O.CodOrgao FROM ADMINI.ORGAO O JOIN arvore A ON O.CodOrgaoHierarquicamSuperior = A.CodOrgao"
+            " WHERE O.CodOrgao <> O.CodOrgaoHierarquicamSuperior)"
+            " SELECT CodOrgao FROM arvore ORDER BY CodOrgao"),
+        {{QStringLiteral("Codigo"), unit}});
+    db::RowSet out(QStringList{kUnitColumn}, {});
+    // The given unit leads, as callers skip or keep the first row knowingly;
+    // a unit missing from the table still comes first.
+    out.append({unit});
+    for (int i = 0; i < rows.size(); ++i) {
+        const qlonglong code = rows.integer(i, QStringLiteral("CodOrgao"));
+        if (code != unit)
+            out.append({code});
+    }
+    return out;
+}
+
+// The unit first, then its parent and so on up to the root.
+db::RowSet orgaosAncestrais(const QSqlDatabase& c, const QVariantList& args)
+{
+    const qlonglong unit = intArg(args, 0, "pr_orgaos_ancestrais");
+    db::RowSet out(QStringList{kUnitColumn}, {});
+    QSet<qlonglong> seen;
+    QVariant current = unit;
+    while (!current.isNull() && !seen.contains(current.toLongLong())) {
+        const qlonglong code = current.toLongLong();
+        const db::RowSet r = db::select(
+            c, QStringLiteral("SELECT CodOrgaoHierarquicamSuperior FROM ADMINI.ORGAO WHERE CodOrgao = :Codigo"),
+            {{QStringLiteral("Codigo"), code}});
+        if (r.isEmpty())
+            break;
+        seen.insert(code);
+        out.append({code});
+        current = r.value(0, 0);
+        if (!current.isNull() && current.toLongLong() == code)
+            break;
+    }
+    return out;
+}
+
+// pr_valida_senha_pessoa (person, password, 'N'): one row, status 1 when the
+// password matches the stored hash, else 0 with the message to show.
+db::RowSet validaSenhaPessoa(const QSqlDatabase& c, const QVariantList& args)
+{
+    const qlonglong person = intArg(args, 0, "pr_valida_senha_pessoa");
+    const QString password = args.size() > 1 ? args[1].toString() : QString();
+    const QStringList columns{QStringLiteral("status"), QStringLiteral("mensagem")};
+    const QVariant hash = db::selectValue(
+        c, QStringLiteral("SELECT HashSenha FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"),
+        {{QStringLiteral("Codigo"), person}});
+    if (hash.isNull())
+        return db::RowSet(columns, {{0, QStringLiteral("Senha não cadastrada para este usuário.")}});
+    if (!util::verifyPassword(hash.toString(), password))
+        return db::RowSet(columns, {{0, QStringLiteral("Senha inválida!")}});
+    return db::RowSet(columns, {{1, QStringLiteral("Senha válida.")}});
+}
+
+db::RowSet tiraAcento(const QSqlDatabase&, const QVariantList& args)
+{
+    const QString text = args.isEmpty() ? QString() : args[0].toString();
+    return db::RowSet(QStringList{QStringLiteral("NomeSemAcento")}, {{util::removeAccents(text)}});
+}
+
+} // namespace
+
+void registerServerRoutines()
+{
+    db::registerRoutine(QStringLiteral("pr_orgaos_descendentes"), orgaosDescendentes);
+    db::registerRoutine(QStringLiteral("pr_orgaos_ancestrais"), orgaosAncestrais);
+    db::registerRoutine(QStringLiteral("pr_valida_senha_pessoa"), validaSenhaPessoa);
+    db::registerRoutine(QStringLiteral("pr_tiraacento_pb"), tiraAcento);
+}
+
+void setPersonPassword(const QSqlDatabase& database, qlonglong codPessoa, const QString& password)
+{
+    const QVariant exists = db::selectValue(
+        database, QStringLiteral("SELECT CodPessoa FROM ADMINI.PESSOA WHERE CodPessoa = :Codigo"),
+        {{QStringLiteral("Codigo"), codPessoa}});
+    if (exists.isNull())
+        throw db::DbError(db::DbError::Kind::Other, QString(),
+                          QStringLiteral("Pessoa %1 não encontrada.").arg(codPessoa));
+    const db::Params p{{QStringLiteral("Codigo"), codPessoa},
+                       {QStringLiteral("Hash"), util::hashPassword(password)},
+                       {QStringLiteral("Data"), QDateTime::currentDateTime()}};
+    db::runBatch(database,
+                 {{QStringLiteral("DELETE FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"), p},
+                  {QStringLiteral("INSERT INTO ADMINI.SENHAPESSOA (CodPessoa, HashSenha, DataUltimaAtu) "
+                                  "VALUES (:Codigo, :Hash, :Data)"),
+                   p}});
+}
+
+} // namespace schema

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace schema {
+
+// Registers the routines of the administrative database with the database
+// layer: pr_orgaos_descendentes, pr_orgaos_ancestrais, pr_valida_senha_pessoa
+// and pr_tiraacento_pb.
+void registerServerRoutines();
+
+// Stores the person's password as an Argon2id hash (never the password).
+// Throws db::DbError when the person does not exist.
+void setPersonPassword(const QSqlDatabase& database, qlonglong codPessoa, const QString& password);
+
+} // namespace schema

@@ -1,0 +1,181 @@
+-- The shared administrative database: organisational units, persons,
+-- servants and the security tables of the systems that share it.
+-- Statements end with ';' at the end of a line. Lines "-- @sqlite",
+-- "-- @postgres" and "-- @both" choose the engine of the lines below them;
+-- ${PTBR} is the Portuguese collation, ${BLOB} the binary type.
+
+CREATE TABLE ADMINI.ORGAO (
+    CodOrgao                     INTEGER NOT NULL PRIMARY KEY,
+    NomeOrgao                    VARCHAR(72) ${PTBR} NOT NULL,
+    SiglaOrgao                   VARCHAR(8) ${PTBR},
+    NomeConsulta                 VARCHAR(72) ${PTBR},
+    CodOrgaoHierarquicamSuperior INTEGER,
+    CodOrgaoReferencia           INTEGER,
+    AmbitoOrgao                  VARCHAR(1),
+    Logradouro                   VARCHAR(40) ${PTBR},
+    NrLogradouro                 INTEGER,
+    ComplementoLogradouro        VARCHAR(20) ${PTBR},
+    Bairro                       VARCHAR(18) ${PTBR},
+    Cidade                       VARCHAR(32) ${PTBR},
+    CEP                          INTEGER,
+    Telefone                     VARCHAR(12),
+    Fax                          VARCHAR(12),
+    EMail                        VARCHAR(50)
+);
+
+CREATE TABLE ADMINI.PESSOA (
+    CodPessoa                    INTEGER NOT NULL PRIMARY KEY,
+    NomePessoa                   VARCHAR(72) ${PTBR} NOT NULL,
+    CPF                          BIGINT,
+    DataNascimento               DATE,
+    EstadoCivil                  INTEGER,
+    Sexo                         VARCHAR(1),
+    Escolaridade                 INTEGER,
+    NomeMae                      VARCHAR(72) ${PTBR},
+    NomePai                      VARCHAR(72) ${PTBR},
+    NrRegistroGeral              VARCHAR(14),
+    SiglaOrgaoEmissorRG          VARCHAR(8),
+    DataEmissaoRG                DATE,
+    NrTituloEleitor              BIGINT,
+    RegistroProfissional         VARCHAR(10),
+    CertificadoReservista        VARCHAR(12),
+    Nacionalidade                VARCHAR(1),
+    CodPaisOrigem                INTEGER,
+    UFNaturalidade               VARCHAR(2),
+    GrupoSanguineo               VARCHAR(3),
+    NrProntuarioJuntaMedica      INTEGER,
+    NrProntuarioZEVO             INTEGER,
+    DoadorOrgaos                 VARCHAR(1),
+    MatriculaAlunoInstituicao    BIGINT,
+    InstituicaoEnsino            VARCHAR(72) ${PTBR},
+    Logradouro                   VARCHAR(40) ${PTBR},
+    NrLogradouro                 INTEGER,
+    ComplementoLogradouro        VARCHAR(20) ${PTBR},
+    CEP                          INTEGER,
+    Bairro                       VARCHAR(18) ${PTBR},
+    Cidade                       VARCHAR(32) ${PTBR},
+    UF                           VARCHAR(2),
+    CodPais                      INTEGER,
+    Passaporte                   VARCHAR(10),
+    NrVistoPermanencia           VARCHAR(10),
+    Telefone                     VARCHAR(12),
+    Ramal                        VARCHAR(5),
+    Fax                          VARCHAR(12),
+    EMail                        VARCHAR(50),
+    IndicadorForaQorva           VARCHAR(1),
+    CodBanco                     INTEGER,
+    CodAgencia                   VARCHAR(5),
+    NrContaCorrente              VARCHAR(11),
+    DataObito                    DATE,
+    CartorioObito                VARCHAR(50),
+    LivroFolhaObito              VARCHAR(14),
+    RegistroObito                VARCHAR(10),
+    AnoChegadaEstrangeiro        INTEGER,
+    CidadeNaturalidade           VARCHAR(32) ${PTBR},
+    ProtocoloEstrangeiro         VARCHAR(17),
+    CodTipoVisto                 INTEGER,
+    IncisoVisto                  VARCHAR(2),
+    DataValidadeVistoEstrangeiro DATE,
+    DataEntradaEstrangeiro       DATE,
+    DataProrrogVistoEstrangeiro  DATE,
+    Foto                         ${BLOB},
+    NomeConsulta                 VARCHAR(72) ${PTBR},
+    UFOrgaoEmissorRG             VARCHAR(2),
+    CodMunicipioNaturalidade     INTEGER,
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3)
+);
+
+CREATE VIEW ADMINI.v_PESSOA AS SELECT * FROM ADMINI.PESSOA;
+
+CREATE TABLE ADMINI.SERVIDOR (
+    MatriculaServidor            INTEGER NOT NULL PRIMARY KEY,
+    CodPessoa                    INTEGER NOT NULL REFERENCES PESSOA (CodPessoa)
+);
+
+-- Password hashes (Argon2id, parameters inside the hash); never the password.
+CREATE TABLE ADMINI.SENHAPESSOA (
+    CodPessoa                    INTEGER NOT NULL PRIMARY KEY REFERENCES PESSOA (CodPessoa),
+    HashSenha                    VARCHAR(255) NOT NULL,
+    DataUltimaAtu                TIMESTAMP(3)
+);
+
+CREATE TABLE ADMINI.grupo (
+    cd_grupo                     SMALLINT NOT NULL PRIMARY KEY,
+    ds_grupo                     VARCHAR(35) ${PTBR},
+    in_ativo                     VARCHAR(1) NOT NULL,
+    cd_sistema                   VARCHAR(15) NOT NULL
+);
+
+CREATE TABLE ADMINI.perfil_pessoa (
+    CodPessoa                    INTEGER NOT NULL REFERENCES PESSOA (CodPessoa),
+    cd_grupo                     SMALLINT NOT NULL REFERENCES grupo (cd_grupo),
+    dt_validade                  TIMESTAMP(3),
+    in_master                    VARCHAR(1),
+    PRIMARY KEY (CodPessoa, cd_grupo)
+);
+
+CREATE TABLE ADMINI.aplicacao (
+    cd_sistema                   VARCHAR(15) NOT NULL,
+    cd_aplicacao                 VARCHAR(8) NOT NULL,
+    ds_aplicacao                 VARCHAR(35) ${PTBR},
+    nr_versao_minima             VARCHAR(7),
+    nr_versao_atual              VARCHAR(7),
+    PRIMARY KEY (cd_sistema, cd_aplicacao)
+);
+
+CREATE TABLE ADMINI.grupo_aplicacao (
+    cd_sistema                   VARCHAR(15) NOT NULL,
+    cd_grupo                     SMALLINT NOT NULL REFERENCES grupo (cd_grupo),
+    cd_aplicacao                 VARCHAR(8) NOT NULL,
+    in_entrada                   VARCHAR(1) NOT NULL,
+    in_novo                      VARCHAR(1) NOT NULL,
+    in_salvar                    VARCHAR(1) NOT NULL,
+    in_excluir                   VARCHAR(1) NOT NULL,
+    PRIMARY KEY (cd_sistema, cd_grupo, cd_aplicacao),
+    FOREIGN KEY (cd_sistema, cd_aplicacao) REFERENCES aplicacao (cd_sistema, cd_aplicacao)
+);
+
+-- One row per system; the installer is kept with its detached Ed25519 signature.
+CREATE TABLE ADMINI.sistemaversao (
+    cd_sistema                   VARCHAR(15) NOT NULL PRIMARY KEY,
+    nr_versao_atual              VARCHAR(7),
+    MotivoAtualizacao            TEXT,
+    ResponsavelAtualizacao       VARCHAR(20),
+    DataLiberacao                TIMESTAMP(3),
+    ProgramaExecutavel           ${BLOB},
+    AssinaturaPrograma           ${BLOB}
+);
+
+CREATE TABLE ADMINI.escopo_usuario (
+    CodPessoa                    INTEGER NOT NULL REFERENCES PESSOA (CodPessoa),
+    cd_grupo                     SMALLINT NOT NULL REFERENCES grupo (cd_grupo),
+    CodOrgao                     INTEGER NOT NULL REFERENCES ORGAO (CodOrgao),
+    EscopoOrgao                  VARCHAR(1) NOT NULL,
+    PRIMARY KEY (CodPessoa, cd_grupo, CodOrgao)
+);
+
+CREATE TABLE ADMINI.escopo_usuario_especial (
+    CodPessoa                    INTEGER NOT NULL REFERENCES PESSOA (CodPessoa),
+    cd_sistema                   VARCHAR(15) NOT NULL,
+    cd_aplicacao                 VARCHAR(8) NOT NULL,
+    CodOrgao                     INTEGER NOT NULL REFERENCES ORGAO (CodOrgao),
+    in_entrada                   VARCHAR(1) NOT NULL,
+    in_novo                      VARCHAR(1) NOT NULL,
+    in_salvar                    VARCHAR(1) NOT NULL,
+    in_excluir                   VARCHAR(1) NOT NULL,
+    EscopoOrgao                  VARCHAR(1) NOT NULL,
+    PRIMARY KEY (CodPessoa, cd_sistema, cd_aplicacao, CodOrgao),
+    FOREIGN KEY (cd_sistema, cd_aplicacao) REFERENCES aplicacao (cd_sistema, cd_aplicacao)
+);
+
+-- @sqlite
+CREATE INDEX ADMINI.ix_orgao_superior ON ORGAO (CodOrgaoHierarquicamSuperior);
+CREATE INDEX ADMINI.ix_servidor_pessoa ON SERVIDOR (CodPessoa);
+CREATE INDEX ADMINI.ix_perfil_grupo ON perfil_pessoa (cd_grupo);
+CREATE INDEX ADMINI.ix_grupo_aplicacao_grupo ON grupo_aplicacao (cd_grupo);
+-- @postgres
+CREATE INDEX ix_orgao_superior ON ADMINI.ORGAO (CodOrgaoHierarquicamSuperior);
+CREATE INDEX ix_servidor_pessoa ON ADMINI.SERVIDOR (CodPessoa);
+CREATE INDEX ix_perfil_grupo ON ADMINI.perfil_pessoa (cd_grupo);
+CREATE INDEX ix_grupo_aplicacao_grupo ON ADMINI.grupo_aplicacao (cd_grupo);

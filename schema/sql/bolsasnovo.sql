@@ -1,0 +1,2 @@
+-- The scholarship database BOLSASNOVO; its tables come with the scholarship
+-- windows. Same conventions as admini.sql.

@@ -1,0 +1,3 @@
+-- Views that read two databases. SQLite keeps no view across files, so every
+-- SQLite connection creates these as TEMP views; on PostgreSQL they are
+-- ordinary views of the program's schema. Same conventions as admini.sql.

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "platform/db/engine.h"
+#include "platform/db/serverconfig.h"
+
+namespace testsupport {
+
+// The engine under test (TRELMO_TEST_ENGINE: "sqlite", the default, or "postgres").
+db::Engine testEngine();
+// The PostgreSQL server of the run (TRELMO_TEST_PGHOST/PGPORT/PGUSER) with the
+// given database; false when none is configured.
+bool postgresEntry(const QString& database, db::ServerEntry* entry);
+// Folder (SQLite) or database name (PostgreSQL) of the schema template.
+QString templateSqliteFolder();
+inline constexpr const char* kTemplateDatabase = "trelmo_template";
+
+// A fresh copy of the schema template, dropped when the object goes away.
+class TestDatabase
+{
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    const db::ServerEntry& entry() const { return m_entry; }
+    // The main connection, opened on construction.
+    QSqlDatabase connection() const;
+    QString connectionName() const { return m_connectionName; }
+    // Another connection to the same databases (closed by the destructor).
+    QSqlDatabase openConnection(const QString& suffix);
+
+private:
+    db::ServerEntry m_entry;
+    QString m_connectionName;
+    QStringList m_extraConnections;
+    QString m_tempFolder;
+};
+
+// A test with its own database copy: db is the open main connection.
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TestDatabase> tdb;
+    QSqlDatabase db;
+};
+
+} // namespace testsupport
