@@ -106,9 +106,8 @@ TestDatabase::~TestDatabase()
     try {
         const QSqlDatabase a = db::openConnection(admin, adminName);
         db::exec(a, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_entry.database));
-        db::closeConnection(adminName);
-        return;
     } catch (const db::DbError&) {
+        // A database left behind goes with the throw-away server.
     }
     db::closeConnection(adminName);
 }

@@ -1,0 +1,97 @@
+#include <QApplication>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTextStream>
+#include <cstdio>
+
+#include "app/commands.h"
+#include "platform/util/settingsfile.h"
+#include "schema/schema.h"
+
+namespace {
+
+QString readPasswordFromStdin()
+{
+    QTextStream in(stdin);
+    return in.readLine();
+}
+
+int runCommandLine(const QStringList& args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        out << app::helpText();
+        return 0;
+    }
+    try {
+        const db::ServerTable servers = app::loadServerTable();
+        const QString envPassword = qEnvironmentVariable(app::kPasswordVariable);
+        if (args.contains(QStringLiteral("--create-demo")))
+            return app::createDemo(servers, envPassword, out, err);
+        const int i = args.indexOf(QStringLiteral("--set-password"));
+        if (i >= 0) {
+            if (i + 1 >= args.size()) {
+                err << app::helpText();
+                return 2;
+            }
+            const QString password = envPassword.isEmpty() ? readPasswordFromStdin() : envPassword;
+            const bool test = args.contains(QStringLiteral("--test-server"));
+            return app::setPassword(test ? servers.test() : servers.production(), args[i + 1], password, out, err);
+        }
+    } catch (const util::SettingsError& e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    err << QStringLiteral("Opção desconhecida.\n") << app::helpText();
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+
+    if (!args.isEmpty()) {
+        QCoreApplication core(argc, argv);
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        return runCommandLine(args);
+    }
+
+    QApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QApplication::setApplicationDisplayName(QStringLiteral("Sistema Trelmo"));
+
+    db::ServerTable servers;
+    try {
+        servers = app::loadServerTable();
+    } catch (const util::SettingsError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Sistema Trelmo"), e.message());
+        return 1;
+    }
+    schema::registerAll();
+    if (!schema::databasesExist(servers.production())) {
+        const QString password = qEnvironmentVariable(app::kPasswordVariable);
+        if (password.isEmpty()) {
+            const QString text = QStringLiteral(
+                "Os bancos de dados ainda não existem.\n\nCrie os bancos de demonstração com:\n"
+                "  TRELMO_ADMIN_PASSWORD=<senha> trelmo --create-demo");
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+            QMessageBox::information(nullptr, QStringLiteral("Sistema Trelmo"), text);
+            return 1;
+        }
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        if (app::createDemo(servers, password, out, err) != 0)
+            return 1;
+    }
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Sistema Trelmo"));
+    window.showMaximized();
+    return application.exec();
+}

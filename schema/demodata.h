@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace schema {
+
+// Person code of the demonstration administrator (the "gerencia" group, unit 1
+// with scope "H"); it is also the identification typed at the login.
+constexpr qlonglong kDemoAdminCode = 1001;
+
+// Fills freshly created databases with the demonstration data set: a tree of
+// units, a few hundred persons and servants, the groups, applications, rights
+// and scopes of the system, chamber members and an administrator. The demo
+// users' passwords are all set to the given password. All or nothing.
+void loadDemoData(const QSqlDatabase& database, const QString& password);
+
+} // namespace schema

@@ -1,0 +1,132 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "platform/db/dberror.h"
+#include "platform/db/routines.h"
+#include "platform/db/sql.h"
+#include "schema/routines.h"
+#include "tests/support/testdatabase.h"
+
+namespace {
+
+class RoutinesTest : public testsupport::DatabaseTest
+{
+protected:
+    void unit(int code, QVariant parent)
+    {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, CodOrgaoHierarquicamSuperior) "
+                                "VALUES (:C, :N, :P)"),
+                 {{QStringLiteral("C"), code}, {QStringLiteral("N"), QStringLiteral("Órgão %1").arg(code)},
+                  {QStringLiteral("P"), parent}});
+    }
+
+    QList<qlonglong> codes(const QString& routine, int unitCode)
+    {
+        const db::RowSet rs = db::callRoutine(db, routine, {unitCode});
+        EXPECT_EQ(rs.columns(), QStringList{QStringLiteral("Código")});
+        QList<qlonglong> out;
+        for (int i = 0; i < rs.size(); ++i)
+            out.append(rs.integer(i, QStringLiteral("Código")));
+        return out;
+    }
+};
+
+TEST_F(RoutinesTest, UnitTreesDownAndUp)
+{
+    // 1 -> 10 -> 100 -> 1000, 1 -> 10 -> 101, 1 -> 20; 30 is its own parent.
+    unit(1, QVariant());
+    unit(10, 1);
+    unit(20, 1);
+    unit(100, 10);
+    unit(101, 10);
+    unit(1000, 100);
+    unit(30, 30);
+
+    EXPECT_EQ(codes(QStringLiteral("pr_orgaos_descendentes"), 10), (QList<qlonglong>{10, 100, 101, 1000}));
+    const QList<qlonglong> all = codes(QStringLiteral("ADMINI..pr_orgaos_descendentes"), 1);
+    EXPECT_EQ(all.first(), 1);
+    EXPECT_EQ(all.size(), 6);
+    EXPECT_EQ(codes(QStringLiteral("pr_orgaos_descendentes"), 1000), (QList<qlonglong>{1000}));
+    EXPECT_EQ(codes(QStringLiteral("pr_orgaos_descendentes"), 30), (QList<qlonglong>{30}));
+    EXPECT_EQ(codes(QStringLiteral("pr_orgaos_ancestrais"), 1000), (QList<qlonglong>{1000, 100, 10, 1}));
+    EXPECT_EQ(codes(QStringLiteral("pr_orgaos_ancestrais"), 30), (QList<qlonglong>{30}));
+}
+
+TEST_F(RoutinesTest, UnitTreeWithALoopEnds)
+{
+    // 5 -> 6 -> 7 -> 5: bad data must not hang the login.
+    unit(5, QVariant());
+    unit(6, 5);
+    unit(7, 6);
+    db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET CodOrgaoHierarquicamSuperior = 7 WHERE CodOrgao = 5"));
+    EXPECT_EQ(codes(QStringLiteral("pr_orgaos_descendentes"), 6), (QList<qlonglong>{6, 5, 7}));
+    EXPECT_EQ(codes(QStringLiteral("pr_orgaos_ancestrais"), 5), (QList<qlonglong>{5, 7, 6}));
+}
+
+TEST_F(RoutinesTest, PasswordCheckAndStorage)
+{
+    const QString secret = QStringLiteral("Senha-Secreta-9'x");
+    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana'), (2, 'Bia')"));
+    schema::setPersonPassword(db, 1, secret);
+
+    const struct {
+        int person;
+        QString password;
+        int status;
+    } cases[] = {{1, secret, 1}, {1, QStringLiteral("errada"), 0}, {1, QString(), 0}, {2, secret, 0}, {3, secret, 0}};
+    for (const auto& c : cases) {
+        const db::RowSet rs =
+            db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"), {c.person, c.password, QStringLiteral("N")});
+        ASSERT_EQ(rs.size(), 1);
+        EXPECT_EQ(rs.integer(0, QStringLiteral("status")), c.status) << c.person << " " << c.password.toStdString();
+        if (c.status == 0) {
+            EXPECT_FALSE(rs.text(0, QStringLiteral("mensagem")).isEmpty());
+        }
+    }
+    EXPECT_THROW(schema::setPersonPassword(db, 99, secret), db::DbError);
+
+    // A new password replaces the old one.
+    schema::setPersonPassword(db, 1, QStringLiteral("outra"));
+    EXPECT_EQ(db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"), {1, secret, QStringLiteral("N")})
+                  .integer(0, QStringLiteral("status")),
+              0);
+}
+
+TEST_F(RoutinesTest, NoPasswordInClearInAnyDatabaseFile)
+{
+    const QByteArray secret = QByteArrayLiteral("Clara-Senha-Unica-4711");
+    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
+    schema::setPersonPassword(db, 1, QString::fromUtf8(secret));
+
+    QString folder;
+    if (testsupport::testEngine() == db::Engine::Sqlite) {
+        folder = tdb->entry().folder;
+    } else {
+        db::exec(db, QStringLiteral("CHECKPOINT"));
+        folder = db::selectValue(db, QStringLiteral("SHOW data_directory")).toString();
+        if (!QFileInfo(folder).isReadable())
+            GTEST_SKIP() << "the server's data folder is not readable here";
+    }
+    int files = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        ++files;
+        EXPECT_FALSE(f.readAll().contains(secret)) << f.fileName().toStdString();
+    }
+    EXPECT_GT(files, 0);
+}
+
+TEST_F(RoutinesTest, AccentRemoval)
+{
+    const db::RowSet rs = db::callRoutine(db, QStringLiteral("pr_tiraacento_pb"), {QStringLiteral("Conceição Ávila Müller")});
+    EXPECT_EQ(rs.value(0, 0).toString(), QStringLiteral("Conceicao Avila Muller"));
+    EXPECT_THROW(db::callRoutine(db, QStringLiteral("pr_nao_existe"), {}), db::DbError);
+}
+
+} // namespace

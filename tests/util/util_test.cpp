@@ -1,0 +1,65 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/util/password.h"
+#include "platform/util/settingsfile.h"
+#include "platform/util/text.h"
+
+namespace {
+
+TEST(SettingsFile, CredentialsReadableByOthersAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+
+    // Created by the program: owner only.
+    util::openSettingsFile(path, true);
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Servidor_producao]\nengine=postgres\nensino_password=abc\n");
+    f.close();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    try {
+        util::openSettingsFile(path, false);
+        FAIL() << "a world-readable settings file with a password was accepted";
+    } catch (const util::SettingsError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("chmod 600")));
+        EXPECT_FALSE(e.message().contains(QStringLiteral("abc")));
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_NO_THROW(util::openSettingsFile(path, false));
+
+    // Without credentials a readable file is fine.
+    const QString plain = dir.filePath(QStringLiteral("plain.ini"));
+    QFile p(plain);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    p.write("[Servidores]\nProducao=producao\n");
+    p.close();
+    QFile::setPermissions(plain, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    EXPECT_NO_THROW(util::openSettingsFile(plain, false));
+    EXPECT_THROW(util::openSettingsFile(dir.filePath(QStringLiteral("none.ini")), false), util::SettingsError);
+}
+
+TEST(Password, HashesAreSaltedArgon2id)
+{
+    const QString a = util::hashPassword(QStringLiteral("segredo"));
+    const QString b = util::hashPassword(QStringLiteral("segredo"));
+    EXPECT_TRUE(a.startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(a.contains(QStringLiteral("segredo")));
+    EXPECT_TRUE(util::verifyPassword(a, QStringLiteral("segredo")));
+    EXPECT_FALSE(util::verifyPassword(a, QStringLiteral("Segredo")));
+    EXPECT_FALSE(util::verifyPassword(QString(), QStringLiteral("segredo")));
+    EXPECT_FALSE(util::verifyPassword(QStringLiteral("lixo"), QStringLiteral("segredo")));
+}
+
+TEST(Text, RemoveAccents)
+{
+    EXPECT_EQ(util::removeAccents(QStringLiteral("Ação, Pão e Café à Ñandú")), QStringLiteral("Acao, Pao e Cafe a Nandu"));
+    EXPECT_EQ(util::removeAccents(QString()), QString());
+}
+
+} // namespace
