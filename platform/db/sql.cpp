@@ -97,6 +97,11 @@ QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Param
 
 } // namespace
 
+QStringList placeholderNames(const QString& sql)
+{
+    return placeholders(sql);
+}
+
 void bindParams(QSqlQuery& query, const Params& params)
 {
     const QStringList names = placeholders(query.lastQuery());
@@ -170,6 +175,32 @@ void runBatch(const QSqlDatabase& database, const QList<Statement>& batch)
         guard.commit();
         return 0;
     });
+}
+
+void execMany(const QSqlDatabase& database, const QString& sql, const QList<Params>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    auto runAll = [&] {
+        QSqlQuery q(database);
+        if (!q.prepare(sql))
+            throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+        for (const Params& p : rows) {
+            bindParams(q, p);
+            if (!q.exec())
+                throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+        }
+    };
+    // Like runBatch: a savepoint inside a running transaction, else our own.
+    if (Transaction(database).isRunning()) {
+        Savepoint sp(database);
+        runAll();
+        sp.release();
+        return;
+    }
+    TransactionGuard guard(database);
+    runAll();
+    guard.commit();
 }
 
 bool execIgnoringError(const QSqlDatabase& database, const QString& sql, const Params& params)

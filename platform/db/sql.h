@@ -34,6 +34,10 @@ int exec(const QSqlDatabase& database, const QString& sql, const Params& params 
 // fails leaves nothing of its own written.
 void runBatch(const QSqlDatabase& database, const QList<Statement>& batch);
 
+// Runs one statement once per parameter set, prepared once, with the
+// transaction rules of runBatch (all or nothing).
+void execMany(const QSqlDatabase& database, const QString& sql, const QList<Params>& rows);
+
 // Runs a command that may fail on purpose (the caller ignores the failure);
 // inside a transaction it runs under a savepoint, because PostgreSQL would
 // otherwise abort the whole transaction. Returns false when it failed.
@@ -48,6 +52,10 @@ qlonglong maxValue(const QSqlDatabase& database, const QString& table, const QSt
 // reads it. On PostgreSQL the caller must read it to the end before running
 // anything else on the connection.
 QSqlQuery execQuery(const QSqlDatabase& database, const QString& sql, const Params& params = {});
+
+// The placeholder names of a statement, in order of appearance (repeats kept),
+// outside quoted text, comments and PostgreSQL's "::" casts.
+QStringList placeholderNames(const QString& sql);
 
 // Binds the parameters the statement names; values go through Dialect::bindValue.
 void bindParams(QSqlQuery& query, const Params& params);
