@@ -4,6 +4,7 @@
 
 #include "platform/util/password.h"
 #include "platform/util/settingsfile.h"
+#include "platform/util/signature.h"
 #include "platform/util/text.h"
 
 namespace {
@@ -60,6 +61,33 @@ TEST(Text, RemoveAccents)
 {
     EXPECT_EQ(util::removeAccents(QStringLiteral("Ação, Pão e Café à Ñandú")), QStringLiteral("Acao, Pao e Cafe a Nandu"));
     EXPECT_EQ(util::removeAccents(QString()), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Signature, OnlyTheRightKeyAndBytesVerify)
+{
+    const util::SigningKeys keys = util::makeSigningKeys();
+    const util::SigningKeys other = util::makeSigningKeys();
+    const QByteArray installer = QByteArrayLiteral("#!/bin/sh\necho instalando\n");
+    const QByteArray sig = util::signDetached(installer, keys.secretKey);
+
+    EXPECT_TRUE(util::verifyDetached(installer, sig, keys.publicKey));
+    EXPECT_FALSE(util::verifyDetached(installer + ' ', sig, keys.publicKey));
+    EXPECT_FALSE(util::verifyDetached(installer, sig, other.publicKey));
+    EXPECT_FALSE(util::verifyDetached(installer, QByteArray(), keys.publicKey));
+    EXPECT_FALSE(util::verifyDetached(installer, sig, QByteArray()));
+
+    QTemporaryDir dir;
+    const QString hexFile = dir.filePath(QStringLiteral("chave.pub"));
+    QFile f(hexFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(keys.publicKey.toHex() + '\n');
+    f.close();
+    EXPECT_EQ(util::readPublicKey(hexFile), keys.publicKey);
+    EXPECT_TRUE(util::readPublicKey(dir.filePath(QStringLiteral("ausente.pub"))).isEmpty());
 }
 
 } // namespace
