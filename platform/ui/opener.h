@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+namespace ui {
+
+// Opens web pages and files in the programs the desktop associates with them.
+class Opener
+{
+public:
+    virtual ~Opener() = default;
+
+    // False when no program could open it.
+    virtual bool openUrl(const QUrl& url) = 0;
+    bool openFile(const QString& path) { return openUrl(QUrl::fromLocalFile(path)); }
+
+    // The program's opener; by default QDesktopServices.
+    static Opener& instance();
+    // Replaces the program's opener (tests) and returns the previous one;
+    // nullptr restores the default.
+    static std::unique_ptr<Opener> setInstance(std::unique_ptr<Opener> opener);
+};
+
+class DesktopOpener : public Opener
+{
+public:
+    bool openUrl(const QUrl& url) override;
+};
+
+// Test fake: opens nothing, keeps every URL and returns the scripted result
+// (true unless set).
+class RecordingOpener : public Opener
+{
+public:
+    void setResult(bool opened) { m_result = opened; }
+    const QList<QUrl>& opened() const { return m_opened; }
+
+    bool openUrl(const QUrl& url) override;
+
+private:
+    bool m_result = true;
+    QList<QUrl> m_opened;
+};
+
+} // namespace ui

@@ -1,0 +1,70 @@
+#include "platform/ui/printdialog.h"
+
+#include "platform/ui/widgets.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace ui {
+
+namespace {
+std::unique_ptr<PrintDialogProvider>& current()
+{
+    static std::unique_ptr<PrintDialogProvider> provider;
+    return provider;
+}
+} // namespace
+
+PrintDialogProvider& PrintDialogProvider::instance()
+{
+    if (!current())
+        current() = std::make_unique<QtPrintDialogProvider>();
+    return *current();
+}
+
+std::unique_ptr<PrintDialogProvider>
+PrintDialogProvider::setInstance(std::unique_ptr<PrintDialogProvider> provider)
+{
+    return std::exchange(current(), std::move(provider));
+}
+
+bool QtPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount)
+{
+    QPrinter printer;
+    if (!settings.printerName.isEmpty())
+        printer.setPrinterName(settings.printerName);
+    printer.setCopyCount(settings.copies);
+    if (settings.fromPage > 0 && settings.toPage >= settings.fromPage) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(settings.fromPage, settings.toPage);
+    }
+
+    QPrintDialog dialog(&printer, dialogParent());
+    if (pageCount > 0)
+        dialog.setMinMax(1, pageCount);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+
+    settings.printerName = printer.printerName();
+    settings.copies = printer.copyCount();
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    settings.fromPage = range ? printer.fromPage() : 0;
+    settings.toPage = range ? printer.toPage() : 0;
+    return true;
+}
+
+bool ScriptedPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount)
+{
+    m_requests.append({settings, pageCount});
+    if (m_answers.isEmpty()) {
+        qWarning("ScriptedPrintDialogProvider: no answer scripted");
+        return false;
+    }
+    const std::optional<PrintSettings> answer = m_answers.takeFirst();
+    if (!answer)
+        return false;
+    settings = *answer;
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace ui {
+
+// What the print dialog decides: the printer and which pages how often.
+struct PrintSettings
+{
+    QString printerName; // empty: the system's default printer
+    int copies = 1;
+    int fromPage = 0; // 0 and 0: every page
+    int toPage = 0;
+
+    bool operator==(const PrintSettings&) const = default;
+};
+
+class PrintDialogProvider
+{
+public:
+    virtual ~PrintDialogProvider() = default;
+
+    // Asks where and what to print. settings come in as the proposal and hold
+    // the choice afterwards; pageCount bounds the page range (0: unknown).
+    // False when the user cancelled; settings are then unchanged.
+    virtual bool choosePrinter(PrintSettings& settings, int pageCount) = 0;
+
+    // The program's provider; by default QPrintDialog.
+    static PrintDialogProvider& instance();
+    // Replaces the program's provider (tests) and returns the previous one;
+    // nullptr restores the default.
+    static std::unique_ptr<PrintDialogProvider>
+    setInstance(std::unique_ptr<PrintDialogProvider> provider);
+};
+
+class QtPrintDialogProvider : public PrintDialogProvider
+{
+public:
+    bool choosePrinter(PrintSettings& settings, int pageCount) override;
+};
+
+struct PrintDialogRequest
+{
+    PrintSettings proposed;
+    int pageCount = 0;
+
+    bool operator==(const PrintDialogRequest&) const = default;
+};
+
+// Test fake: answers in the order scripted and keeps what was proposed.
+// Without a scripted answer the dialog is cancelled.
+class ScriptedPrintDialogProvider : public PrintDialogProvider
+{
+public:
+    void answerPrint(const PrintSettings& chosen) { m_answers.append(chosen); }
+    void answerCancel() { m_answers.append(std::nullopt); }
+    qsizetype pendingAnswers() const { return m_answers.size(); }
+    const QList<PrintDialogRequest>& requests() const { return m_requests; }
+
+    bool choosePrinter(PrintSettings& settings, int pageCount) override;
+
+private:
+    QList<std::optional<PrintSettings>> m_answers;
+    QList<PrintDialogRequest> m_requests;
+};
+
+} // namespace ui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace ui {
+
+// Starts other programs: a program and its argument list, never a shell
+// command line, so that no argument is split or interpreted.
+class ProcessLauncher
+{
+public:
+    virtual ~ProcessLauncher() = default;
+
+    // Starts the program detached, in workingDirectory when given; false when
+    // it could not be started (for example, it does not exist).
+    virtual bool startDetached(const QString& program, const QStringList& arguments = {},
+                               const QString& workingDirectory = {}) = 0;
+
+    // The program's launcher; by default QProcess.
+    static ProcessLauncher& instance();
+    // Replaces the program's launcher (tests) and returns the previous one;
+    // nullptr restores the default.
+    static std::unique_ptr<ProcessLauncher> setInstance(std::unique_ptr<ProcessLauncher> launcher);
+};
+
+class QtProcessLauncher : public ProcessLauncher
+{
+public:
+    bool startDetached(const QString& program, const QStringList& arguments,
+                       const QString& workingDirectory) override;
+};
+
+struct LaunchedProcess
+{
+    QString program;
+    QStringList arguments;
+    QString workingDirectory;
+
+    bool operator==(const LaunchedProcess&) const = default;
+};
+
+// Test fake: starts nothing, keeps every request and returns the scripted
+// result (true unless set).
+class RecordingProcessLauncher : public ProcessLauncher
+{
+public:
+    void setResult(bool started) { m_result = started; }
+    const QList<LaunchedProcess>& launched() const { return m_launched; }
+
+    bool startDetached(const QString& program, const QStringList& arguments,
+                       const QString& workingDirectory) override;
+
+private:
+    bool m_result = true;
+    QList<LaunchedProcess> m_launched;
+};
+
+} // namespace ui

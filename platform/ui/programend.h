@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+namespace ui {
+
+// The end of the program. A request is remembered: QCoreApplication::exit()
+// does nothing for an event loop that has not started yet, so start-up code
+// asks isTerminating() and returns instead of entering the loop.
+class ProgramEnd
+{
+public:
+    virtual ~ProgramEnd() = default;
+
+    // Asks the program to end with the exit code (the last request's code wins).
+    void terminate(int exitCode = 0);
+    bool isTerminating() const { return m_terminating; }
+    int exitCode() const { return m_exitCode; }
+
+    // The program's end; by default QCoreApplication::exit().
+    static ProgramEnd& instance();
+    // Replaces the program's end (tests) and returns the previous one;
+    // nullptr restores the default.
+    static std::unique_ptr<ProgramEnd> setInstance(std::unique_ptr<ProgramEnd> end);
+
+protected:
+    virtual void requestExit(int exitCode) = 0;
+
+private:
+    bool m_terminating = false;
+    int m_exitCode = 0;
+};
+
+// Leaves the running event loops, the main one included; modal dialogs
+// started afterwards return at once.
+class ApplicationEnd : public ProgramEnd
+{
+protected:
+    void requestExit(int exitCode) override;
+};
+
+// Test fake: only records the request.
+class RecordingProgramEnd : public ProgramEnd
+{
+public:
+    int requests() const { return m_requests; }
+
+protected:
+    void requestExit(int) override { ++m_requests; }
+
+private:
+    int m_requests = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,47 @@
+#include "platform/ui/widgets.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QObject>
+
+namespace ui {
+
+namespace {
+QString describe(const QObject& o)
+{
+    const QString cls = QString::fromLatin1(o.metaObject()->className());
+    return o.objectName().isEmpty() ? cls : cls + QLatin1Char(' ') + o.objectName();
+}
+} // namespace
+
+QObject* requireChild(const QObject& root, const QString& name, const QMetaObject& type)
+{
+    const QList<QObject*> found = root.findChildren<QObject*>(name);
+    const QString where = QStringLiteral("'%1' in %2").arg(name, describe(root));
+    if (found.isEmpty())
+        throw MissingChild(qPrintable(QStringLiteral("no child %1").arg(where)));
+    if (found.size() > 1)
+        throw MissingChild(
+            qPrintable(QStringLiteral("%1 children %2").arg(found.size()).arg(where)));
+    QObject* child = found.first();
+    if (!child->metaObject()->inherits(&type))
+        throw MissingChild(
+            qPrintable(QStringLiteral("child %1 is a %2, not a %3")
+                           .arg(where, QString::fromLatin1(child->metaObject()->className()),
+                                QString::fromLatin1(type.className()))));
+    return child;
+}
+
+QWidget* dialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
+            return w;
+    return nullptr;
+}
+
+} // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QString>
+#include <stdexcept>
+
+class QObject;
+class QWidget;
+
+namespace ui {
+
+// A named child that is missing, ambiguous or of another type than expected.
+class MissingChild : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The one descendant of root named name that is a type; throws MissingChild,
+// naming root, the child and the type, when there is none, more than one, or
+// one of another type.
+QObject* requireChild(const QObject& root, const QString& name, const QMetaObject& type);
+
+// The window a dialog or message box belongs over: the modal dialog on top,
+// else the active window, else the visible main window (activation comes back
+// to it only after a closed box is gone).
+QWidget* dialogParent();
+
+template <class T> T* requireChild(const QObject& root, const QString& name)
+{
+    return static_cast<T*>(requireChild(root, name, T::staticMetaObject));
+}
+
+} // namespace ui

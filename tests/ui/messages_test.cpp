@@ -1,0 +1,206 @@
+#include "platform/ui/messages.h"
+#include "platform/ui/seam.h"
+#include "tests/ui/printers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using ui::MessageKind;
+using ui::MessageService;
+using ui::RecordingMessageService;
+using ui::ShownMessage;
+using Messages = ui::ScopedSeam<MessageService, RecordingMessageService>;
+
+TEST(RecordingMessageService, AnswersChoicesFromTheScriptAndKeepsTheOrderShown)
+{
+    Messages messages;
+    messages->answer(QMessageBox::No);
+    messages->answer(QMessageBox::Yes);
+
+    MessageService& service = MessageService::instance();
+    service.information(QStringLiteral("Uma Senha deve ser fornecida."));
+    const bool first = service.question(QStringLiteral("Gostaria de instalar a versão mais atual?"),
+                                        QStringLiteral("Sistema de Segurança"));
+    service.error(QStringLiteral("Não foi possível fazer o download da versão nova."));
+    const bool second = service.question(QStringLiteral("Confirma?"));
+    service.plain(QStringLiteral("Senha inválida"));
+
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+    // Single-button boxes took no scripted answer.
+    EXPECT_EQ(messages->pendingAnswers(), 0);
+    const QList<ShownMessage> expected{
+        {MessageKind::Information, QStringLiteral("Sistema Trelmo"),
+         QStringLiteral("Uma Senha deve ser fornecida."), QMessageBox::Ok},
+        {MessageKind::Question, QStringLiteral("Sistema de Segurança"),
+         QStringLiteral("Gostaria de instalar a versão mais atual?"),
+         QMessageBox::Yes | QMessageBox::No},
+        {MessageKind::Error, QStringLiteral("Sistema Trelmo"),
+         QStringLiteral("Não foi possível fazer o download da versão nova."), QMessageBox::Ok},
+        {MessageKind::Question, QStringLiteral("Sistema Trelmo"), QStringLiteral("Confirma?"),
+         QMessageBox::Yes | QMessageBox::No},
+        {MessageKind::Plain, QStringLiteral("Sistema Trelmo"), QStringLiteral("Senha inválida"),
+         QMessageBox::Ok},
+    };
+    EXPECT_TRUE(messages->shown() == expected)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST(RecordingMessageService, CustomButtonsTakeTheScriptOrCloseWithoutAChoice)
+{
+    struct Case
+    {
+        MessageService::Buttons buttons;
+        std::optional<MessageService::Button> scripted;
+        MessageService::Button expected;
+    };
+    const Case cases[] = {
+        {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Retry,
+         QMessageBox::Retry},
+        {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,
+         QMessageBox::Cancel},
+        // Unscripted: what Escape gives.
+        {QMessageBox::Yes | QMessageBox::No, std::nullopt, QMessageBox::No},
+        {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, std::nullopt,
+         QMessageBox::Cancel},
+        {QMessageBox::Ok | QMessageBox::Cancel, std::nullopt, QMessageBox::Cancel},
+        {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, std::nullopt,
+         QMessageBox::Abort},
+        // No buttons means an Ok box.
+        {QMessageBox::NoButton, std::nullopt, QMessageBox::Ok},
+    };
+    for (const Case& c : cases) {
+        Messages messages;
+        if (c.scripted)
+            messages->answer(*c.scripted);
+        const auto answer =
+            MessageService::instance().show(MessageKind::Warning, QStringLiteral("x"), c.buttons);
+        EXPECT_EQ(answer, c.expected) << "buttons " << c.buttons.toInt();
+        EXPECT_EQ(messages->pendingAnswers(), 0);
+    }
+}
+
+TEST(ScopedSeam, RestoresTheServiceItReplaced)
+{
+    Messages outer;
+    {
+        Messages inner;
+        MessageService::instance().information(QStringLiteral("dentro"));
+        EXPECT_EQ(inner->texts(), QStringList{QStringLiteral("dentro")});
+    }
+    MessageService::instance().information(QStringLiteral("fora"));
+    EXPECT_EQ(outer->texts(), QStringList{QStringLiteral("fora")});
+}
+
+// What a real box showed, read by a timer that then clicks one of its buttons.
+struct SeenBox
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QWidget* parent = nullptr;
+};
+
+MessageService::Button showAndClick(MessageService& service, MessageKind kind, const QString& text,
+                                    MessageService::Buttons buttons, const QString& title,
+                                    MessageService::Button click, SeenBox* seen)
+{
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        driver.stop();
+        *seen = {box->icon(), box->windowTitle(), box->text(), box->parentWidget()};
+        box->button(click)->click();
+    });
+    driver.start(10);
+    return service.show(kind, text, buttons, title);
+}
+
+TEST(QtMessageService, ShowsKindTitleAndButtonsOverTheProgramsWindow)
+{
+    struct Case
+    {
+        MessageKind kind;
+        MessageService::Buttons buttons;
+        QString title;
+        MessageService::Button click;
+        QMessageBox::Icon icon;
+        QString expectedTitle;
+    };
+    const Case cases[] = {
+        {MessageKind::Question,
+         QMessageBox::Yes | QMessageBox::No,
+         {},
+         QMessageBox::No,
+         QMessageBox::Question,
+         QStringLiteral("Sistema Trelmo")},
+        {MessageKind::Question, QMessageBox::Yes | QMessageBox::No,
+         QStringLiteral("Sistema de Segurança"), QMessageBox::Yes, QMessageBox::Question,
+         QStringLiteral("Sistema de Segurança")},
+        {MessageKind::Error,
+         QMessageBox::Ok,
+         {},
+         QMessageBox::Ok,
+         QMessageBox::Critical,
+         QStringLiteral("Sistema Trelmo")},
+        {MessageKind::Information,
+         QMessageBox::Ok,
+         {},
+         QMessageBox::Ok,
+         QMessageBox::Information,
+         QStringLiteral("Sistema Trelmo")},
+        {MessageKind::Warning,
+         QMessageBox::Ok | QMessageBox::Cancel,
+         {},
+         QMessageBox::Cancel,
+         QMessageBox::Warning,
+         QStringLiteral("Sistema Trelmo")},
+        {MessageKind::Plain,
+         QMessageBox::Ok,
+         {},
+         QMessageBox::Ok,
+         QMessageBox::NoIcon,
+         QStringLiteral("Sistema Trelmo")},
+    };
+    const QString text = QStringLiteral("Usuário não pode usar esse sistema.");
+
+    // Activation comes back to the window only some time after a box closed,
+    // so the boxes after the first also test the fallback to the main window.
+    QMainWindow window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    ui::QtMessageService service;
+    for (const Case& c : cases) {
+        SeenBox seen;
+        EXPECT_EQ(showAndClick(service, c.kind, text, c.buttons, c.title, c.click, &seen), c.click);
+        EXPECT_EQ(seen.icon, c.icon);
+        EXPECT_EQ(seen.title, c.expectedTitle);
+        EXPECT_EQ(seen.text, text);
+        EXPECT_EQ(seen.parent, &window);
+    }
+
+    // Over an open modal dialog (the login) the box belongs to the dialog.
+    QDialog login(&window);
+    login.setModal(true);
+    login.show();
+    SeenBox seen;
+    showAndClick(service, MessageKind::Information, text, QMessageBox::Ok, {}, QMessageBox::Ok,
+                 &seen);
+    EXPECT_EQ(seen.parent, &login);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "platform/ui/opener.h"
+#include "platform/ui/process.h"
+#include "platform/ui/seam.h"
+#include "tests/ui/printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::ProcessLauncher;
+
+// Writes its working folder and then every argument, each ended by a NUL, so
+// that any argument text comes back exactly; written under another name and
+// renamed so that the reader never sees half a file.
+const QString Recorder = QStringLiteral(
+    "out=$1; shift; printf '%s\\0' \"$(pwd)\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"");
+
+TEST(QtProcessLauncher, PassesEveryArgumentUntouched)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString output = dir.filePath(QStringLiteral("args"));
+    const QString workingDirectory = dir.filePath(QStringLiteral("pasta de trabalho"));
+    ASSERT_TRUE(QDir().mkpath(workingDirectory));
+
+    const QStringList arguments{QStringLiteral("com espaços"),
+                                QStringLiteral("aspas \" e ' juntas"),
+                                QStringLiteral("a;b && c | d"),
+                                QStringLiteral("$HOME `id` $(id)"),
+                                QString(),
+                                QStringLiteral("*"),
+                                QStringLiteral("linha\nquebrada"),
+                                QStringLiteral("\\barra\\")};
+
+    ui::QtProcessLauncher launcher;
+    ASSERT_TRUE(launcher.startDetached(
+        QStringLiteral("/bin/sh"),
+        QStringList{QStringLiteral("-c"), Recorder, QStringLiteral("sh"), output} + arguments,
+        workingDirectory));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(output); }, 10000));
+
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList received = QString::fromUtf8(file.readAll()).split(QChar(u'\0'));
+    ASSERT_EQ(received.takeLast(), QString()); // after the last NUL
+    ASSERT_FALSE(received.isEmpty());
+    EXPECT_EQ(received.takeFirst(), QDir(workingDirectory).canonicalPath());
+    EXPECT_EQ(received, arguments);
+}
+
+TEST(QtProcessLauncher, AProgramThatCannotStartIsAFalseResult)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile notExecutable(dir.filePath(QStringLiteral("TrelmoSETUP")));
+    ASSERT_TRUE(notExecutable.open(QIODevice::WriteOnly));
+    notExecutable.close();
+
+    const QString programs[] = {
+        QString(),
+        dir.filePath(QStringLiteral("nao-existe")),
+        QStringLiteral("trelmo-programa-que-nao-existe"),
+        notExecutable.fileName(),
+    };
+    ui::QtProcessLauncher real;
+    ProcessLauncher& launcher = real;
+    for (const QString& program : programs)
+        EXPECT_FALSE(launcher.startDetached(program, {QStringLiteral("x")}))
+            << program.toStdString();
+}
+
+TEST(RecordingProcessLauncher, RecordsProgramAndArgumentsAndReturnsTheScriptedResult)
+{
+    ui::ScopedSeam<ProcessLauncher, ui::RecordingProcessLauncher> launcher;
+    launcher->setResult(false);
+    const QStringList args{QStringLiteral("--new user"), QStringLiteral("a;b")};
+    EXPECT_FALSE(ProcessLauncher::instance().startDetached(QStringLiteral("/opt/trelmo/trelmo"),
+                                                           args, QStringLiteral("/opt/trelmo")));
+    const QList<ui::LaunchedProcess> expected{
+        {QStringLiteral("/opt/trelmo/trelmo"), args, QStringLiteral("/opt/trelmo")}};
+    EXPECT_TRUE(launcher->launched() == expected);
+}
+
+TEST(RecordingOpener, OpensFilesAsLocalFileUrls)
+{
+    ui::ScopedSeam<ui::Opener, ui::RecordingOpener> opener;
+    ui::Opener& o = ui::Opener::instance();
+    EXPECT_TRUE(o.openUrl(QUrl(QStringLiteral("https://www.example.org/pos?a=1&b=2"))));
+    opener->setResult(false);
+    EXPECT_FALSE(o.openFile(QStringLiteral("/tmp/Relatório #1 de 50%.pdf")));
+
+    ASSERT_EQ(opener->opened().size(), 2);
+    EXPECT_EQ(opener->opened().at(0).toString(),
+              QStringLiteral("https://www.example.org/pos?a=1&b=2"));
+    EXPECT_TRUE(opener->opened().at(1).isLocalFile());
+    EXPECT_EQ(opener->opened().at(1).toLocalFile(), QStringLiteral("/tmp/Relatório #1 de 50%.pdf"));
+}
+
+} // namespace
