@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QLocale>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QTextStream>
 #include <cstdio>
 
 #include "app/commands.h"
+#include "app/startup.h"
+#include "frame/formprincipal.h"
+#include "platform/ui/programend.h"
 #include "platform/util/settingsfile.h"
 #include "schema/schema.h"
 
@@ -90,8 +92,16 @@ int main(int argc, char** argv)
             return 1;
     }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Sistema Trelmo"));
-    window.showMaximized();
+    app::StartSettings settings;
+    try {
+        settings = app::loadStartSettings();
+    } catch (const util::SettingsError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Sistema Trelmo"), e.message());
+        return 1;
+    }
+    app::Program program;
+    if (app::start(program, settings) == app::Outcome::Stop)
+        return ui::ProgramEnd::instance().exitCode();
+    program.principal->showMaximized();
     return application.exec();
 }

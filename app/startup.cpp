@@ -1,0 +1,81 @@
+#include "app/startup.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include "bolsas/dadosbolsas.h"
+#include "cursos/dadoscurso.h"
+#include "frame/dados.h"
+#include "frame/dmlocalizacoes.h"
+#include "frame/formlogin.h"
+#include "frame/formprincipal.h"
+#include "frame/formsobre.h"
+#include "platform/ui/programend.h"
+#include "platform/util/paths.h"
+#include "platform/util/settingsfile.h"
+
+namespace app {
+
+StartSettings loadStartSettings()
+{
+    auto settings = util::openSettingsFile(util::settingsFilePath(), true);
+    if (settings->isWritable()) {
+        db::ServerTable::writeDefaults(*settings);
+        const std::pair<const char*, const char*> defaults[] = {
+            {"Acessorios/Calculadora", "gnome-calculator"},
+            {"Acessorios/BlocoDeNotas", "gedit"},
+            {"Acessorios/Calendario", "gnome-clocks"},
+            {"Atualizacao/ChavePublica", ""},
+        };
+        for (const auto& [key, value] : defaults)
+            if (!settings->contains(QLatin1String(key)))
+                settings->setValue(QLatin1String(key), QLatin1String(value));
+        settings->sync();
+    }
+    StartSettings s;
+    s.servidores = db::ServerTable::fromSettings(*settings, util::dataDir());
+    s.arquivoIni = util::loginFilePath();
+    s.chavePublica = settings->value(QStringLiteral("Atualizacao/ChavePublica")).toString();
+    s.pastaAtualizacao = QDir(util::dataDir()).filePath(QStringLiteral("atualizacao"));
+    auto programa = [&](const char* key) {
+        return QProcess::splitCommand(settings->value(QLatin1String(key)).toString());
+    };
+    s.calculadora = programa("Acessorios/Calculadora");
+    s.blocoDeNotas = programa("Acessorios/BlocoDeNotas");
+    s.calendario = programa("Acessorios/Calendario");
+    return s;
+}
+
+Program::Program() = default;
+Program::~Program() = default;
+
+Outcome start(Program& program, const StartSettings& settings)
+{
+    auto login = std::make_unique<frame::TFormLogin>(frame::LoginConfig{
+        settings.servidores, settings.arquivoIni, settings.chavePublica, settings.pastaAtualizacao});
+    program.dados = std::make_unique<frame::TDados>();
+    frame::setDados(program.dados.get());
+
+    frame::PrincipalConfig pc;
+    pc.arquivoIni = settings.arquivoIni;
+    pc.nomeServidorTeste = settings.servidores.test().displayName;
+    pc.nomeServidorTesteId = settings.servidores.test().name;
+    pc.nomeServidorProducaoId = settings.servidores.production().name;
+    pc.calculadora = settings.calculadora;
+    pc.blocoDeNotas = settings.blocoDeNotas;
+    pc.calendario = settings.calendario;
+    program.principal = std::make_unique<frame::TFormPrincipal>(pc);
+    const bool logged = program.principal->FormCreate(*login);
+    login.reset(); // the login window is freed once the main window copied its results
+    if (!logged || ui::ProgramEnd::instance().isTerminating())
+        return Outcome::Stop;
+
+    program.sobre = std::make_unique<frame::TFormSobre>(program.principal.get());
+    program.principal->setFormSobre(program.sobre.get());
+    program.dadosCurso = std::make_unique<cursos::TDadosCurso>();
+    program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();
+    program.localizacoes = std::make_unique<frame::TdmLocalizacoes>();
+    return Outcome::Run;
+}
+
+} // namespace app

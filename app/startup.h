@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/db/serverconfig.h"
+
+namespace frame {
+class TDados;
+class TFormPrincipal;
+class TFormSobre;
+class TdmLocalizacoes;
+} // namespace frame
+namespace cursos {
+class TDadosCurso;
+}
+namespace bolsas {
+class TDadosBolsas;
+}
+
+namespace app {
+
+// What start-up reads from the settings file.
+struct StartSettings {
+    db::ServerTable servidores;
+    QString arquivoIni;        // trelmo.ini
+    QString chavePublica;      // publisher's key of the installers
+    QString pastaAtualizacao;  // private folder for a new installer
+    QStringList calculadora;
+    QStringList blocoDeNotas;
+    QStringList calendario;
+};
+
+// Reads the settings file (created with the defaults when missing). Throws
+// util::SettingsError with the user's message.
+StartSettings loadStartSettings();
+
+// The long-lived windows and data modules, in creation order.
+struct Program {
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    std::unique_ptr<frame::TDados> dados;
+    std::unique_ptr<frame::TFormPrincipal> principal;
+    std::unique_ptr<frame::TFormSobre> sobre;
+    std::unique_ptr<cursos::TDadosCurso> dadosCurso;
+    std::unique_ptr<bolsas::TDadosBolsas> dadosBolsas;
+    std::unique_ptr<frame::TdmLocalizacoes> localizacoes;
+};
+
+enum class Outcome { Run, Stop };
+
+// Creates the program's parts in order; the main window's creation runs the
+// login. Stop: the login was cancelled or failed, or the program must end
+// (the main window is not shown).
+Outcome start(Program& program, const StartSettings& settings);
+
+} // namespace app

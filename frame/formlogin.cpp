@@ -1,0 +1,609 @@
+#include "frame/formlogin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QStyle>
+#include <QKeyEvent>
+#include <QNetworkInterface>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QLabel>
+
+#include "frame/sessao.h"
+#include "frame/direitos.h"
+#include "platform/db/clock.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/routines.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/process.h"
+#include "platform/ui/programend.h"
+#include "platform/util/signature.h"
+#include "ui_formlogin.h"
+
+namespace frame {
+
+namespace {
+
+const QString kRestricaoGrupos = QStringLiteral(
+    "PP.cd_grupo IN (SELECT cd_grupo FROM ADMINI.grupo_aplicacao WHERE cd_sistema = 'trelmosis')");
+constexpr int kComissaoCamara = 118;
+constexpr int kGrupoPresidente = 209;
+constexpr int kGrupoMembro = 277;
+const QString kArquivoInstalador = QStringLiteral("TrelmoSETUP.exe");
+
+ui::MessageService& msg() { return ui::MessageService::instance(); }
+
+// The machine's first IPv4 address other than loopback, as "%d.%d.%d.%d".
+QString enderecoIPConexao()
+{
+    const auto addresses = QNetworkInterface::allAddresses();
+    for (const QHostAddress& a : addresses)
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            return a.toString();
+    return QStringLiteral("127.0.0.1");
+}
+
+QSqlDatabase conexao(const char* name) { return QSqlDatabase::database(QLatin1String(name), false); }
+
+} // namespace
+
+db::RowSet gruposAtivos(const QSqlDatabase& database, qlonglong codPessoa, bool ordered, const QString& restricao)
+{
+    QString sql = QStringLiteral(
+        "SELECT G.cd_grupo, G.ds_grupo FROM ADMINI.perfil_pessoa PP "
+        "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = PP.CodPessoa "
+        "JOIN ADMINI.grupo G ON G.cd_grupo = PP.cd_grupo "
+        "WHERE PP.CodPessoa = :CodPessoa AND G.in_ativo = 'S' AND ");
+    sql += restricao.isEmpty() ? kRestricaoGrupos : restricao;
+    sql += ordered ? QStringLiteral(" ORDER BY G.ds_grupo") : QStringLiteral(" ORDER BY G.cd_grupo");
+    return db::select(database, sql, {{QStringLiteral("CodPessoa"), codPessoa}});
+}
+
+TFormLogin::TFormLogin(LoginConfig config, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui(std::make_unique<Ui::TFormLogin>()), m_config(std::move(config))
+{
+    ui->setupUi(this);
+    setFixedSize(sizeHint().expandedTo(QSize(420, 300)));
+    ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(48, 48));
+    ui->EditId->installEventFilter(this);
+    ui->EditSenha->installEventFilter(this);
+    ui->Label7->installEventFilter(this);
+
+    connect(ui->BitBtnOk, &QPushButton::clicked, this, &TFormLogin::BitBtnOkClick);
+    connect(ui->SpeedButton2, &QPushButton::clicked, this, &TFormLogin::SpeedButton2Click);
+    connect(ui->SBAmbienteTeste, &QToolButton::clicked, this, &TFormLogin::SBAmbienteTesteClick);
+
+    // FormCreate
+    m_tentativasFalhas = 0;
+    m_servidorLogin = m_config.servidores.production().name;
+    ui->SBAmbienteTeste->setChecked(false);
+    SBAmbienteTesteClick();
+}
+
+TFormLogin::~TFormLogin() = default;
+
+const db::ServerEntry& TFormLogin::servidor() const
+{
+    const int i = m_config.servidores.indexOf(m_servidorLogin);
+    return m_config.servidores.entry(i < 0 ? 0 : i);
+}
+
+void TFormLogin::SBAmbienteTesteClick()
+{
+    const bool teste = ui->SBAmbienteTeste->isChecked();
+    m_servidorLogin = teste ? m_config.servidores.test().name : m_config.servidores.production().name;
+    ui->Label7->setVisible(teste);
+}
+
+void TFormLogin::Label7Click()
+{
+    ui->SBAmbienteTeste->setChecked(!ui->SBAmbienteTeste->isChecked());
+    SBAmbienteTesteClick();
+}
+
+void TFormLogin::SpeedButton2Click()
+{
+    reject();
+}
+
+void TFormLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Once when shown; failed attempts run it again themselves. Running it on
+    // every activation would repeat its boxes after each message box.
+    if (!m_ativado) {
+        m_ativado = true;
+        FormActivate();
+    }
+}
+
+void TFormLogin::FormActivate()
+{
+    ui->LabelVersao->setText(QStringLiteral("Versão ") + versaoComPonto());
+    if (QFileInfo::exists(m_config.arquivoIni)) {
+        QFile probe(m_config.arquivoIni);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            msg().error(QStringLiteral("Erro ao ler o arquivo trelmo.ini.\n\n") + probe.errorString());
+        } else {
+            probe.close();
+            const QSettings ini(m_config.arquivoIni, QSettings::IniFormat);
+            const QString user = ini.value(QStringLiteral("Login/User")).toString().trimmed();
+            if (!user.isEmpty()) {
+                ui->EditId->setText(user);
+                ui->EditSenha->setFocus();
+            }
+        }
+    }
+    if (conexao(kConexaoPrincipal).isOpen())
+        msg().information(QStringLiteral("DataBase da UnitPrincipal conectada."));
+}
+
+bool TFormLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched == ui->Label7) {
+        Label7Click();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == ui->EditId) {
+        if (enter) {
+            ui->EditSenha->setFocus();
+            return true;
+        }
+        const QString text = key->text();
+        const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab ||
+                             key->key() == Qt::Key_Backtab || text.isEmpty() ||
+                             key->modifiers().testFlag(Qt::ControlModifier);
+        if (!control && !(text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128)) {
+            QApplication::beep();
+            return true;
+        }
+    } else if (watched == ui->EditSenha && enter) {
+        BitBtnOkClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormLogin::stop()
+{
+    if (!ui::ProgramEnd::instance().isTerminating())
+        FormActivate();
+}
+
+void TFormLogin::desconectaAdmini()
+{
+    db::closeConnection(QLatin1String(kConexaoAdmini));
+}
+
+bool TFormLogin::conecta()
+{
+    const db::ServerEntry& entry = servidor();
+    const QString ip = QStringLiteral("PG") + enderecoIPConexao();
+    try {
+        db::openConnection(entry, QLatin1String(kConexaoAdmini),
+                           {db::CredentialSet::Admini, QStringLiteral("LOGIN_PG ") + ip});
+        db::openConnection(entry, QLatin1String(kConexaoPrincipal),
+                           {db::CredentialSet::Ensino, IdentificacaoDigitada + QLatin1Char(' ') + ip});
+    } catch (const db::DbError& e) {
+        msg().error(e.text());
+        return false;
+    }
+    return true;
+}
+
+void TFormLogin::BitBtnOkClick()
+{
+    ServidorAtual() = m_servidorLogin;
+    const QString id = ui->EditId->text().trimmed();
+    const QString senha = ui->EditSenha->text();
+    if (id.isEmpty()) {
+        msg().information(QStringLiteral("Uma Identificação Única/Matrícula deve ser fornecida."));
+        return stop();
+    }
+    if (senha.isEmpty()) {
+        msg().information(QStringLiteral("Uma Senha deve ser fornecida."));
+        return stop();
+    }
+    bool ok = false;
+    const qlonglong numero = id.toLongLong(&ok);
+    if (!ok) {
+        msg().error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(id));
+        return stop();
+    }
+    DefineIdentificacao(QString::number(numero));
+
+    if (!conecta())
+        return stop();
+    try {
+        if (!VerificaUsuarioCamara(senha))
+            return stop();
+    } catch (const db::DbError& e) {
+        msg().error(e.text());
+        return stop();
+    }
+
+    db::RowSet linha;
+    if (!identifica(&linha))
+        return stop();
+
+    // Validity: a profile valid until today passes.
+    const QDate validade = linha.date(0, QStringLiteral("dt_validade"));
+    if (!validade.isValid() || db::Clock::instance().today() > validade) {
+        msg().error(QStringLiteral("Usuário não habilitado a utilizar o Sistema!"));
+        desconectaAdmini();
+        return stop();
+    }
+
+    // Every user's password is checked, on every server; it reaches the
+    // database only as a bound value and is not kept after this handler.
+    const qlonglong codPessoa = linha.integer(0, QStringLiteral("CodPessoa"));
+    try {
+        const db::RowSet r = db::callRoutine(conexao(kConexaoAdmini), QStringLiteral("pr_valida_senha_pessoa"),
+                                             {codPessoa, senha, QStringLiteral("N")});
+        if (r.isEmpty() || r.integer(0, QStringLiteral("status")) == 0) {
+            msg().plain(r.isEmpty() ? QString() : r.text(0, QStringLiteral("mensagem")));
+            desconectaAdmini();
+            return stop();
+        }
+    } catch (const db::DbError& e) {
+        msg().error(e.text());
+        desconectaAdmini();
+        return stop();
+    }
+
+    try {
+        if (!escolheGrupo(linha))
+            return stop();
+    } catch (const db::DbError& e) {
+        msg().error(e.text());
+        return stop();
+    }
+    CodPessoaLogin = QString::number(codPessoa);
+    NomePessoaLogin = linha.text(0, QStringLiteral("NomePessoa"));
+
+    if (!leAplicacoes())
+        return stop();
+    if (!verificaVersao())
+        return stop();
+
+    desconectaAdmini();
+    accept();
+}
+
+bool TFormLogin::VerificaUsuarioCamara(const QString& senha)
+{
+    const QSqlDatabase c = conexao(kConexaoPrincipal);
+    const qlonglong x = IdentificacaoDigitada.toLongLong();
+    const db::Params px{{QStringLiteral("Pessoa"), x}};
+    if (db::select(c, QStringLiteral("SELECT CodPessoa FROM MEMBROCOMISSAO WHERE CodComissao = 118 AND CodPessoa = :Pessoa"),
+                   px)
+            .isEmpty())
+        return true;
+
+    const QDateTime agora = db::Clock::instance().now();
+    const db::RowSet atual = db::select(
+        c,
+        QStringLiteral("SELECT CodTipoAtuacao, DataFim FROM MEMBROCOMISSAO WHERE CodComissao = 118 "
+                       "AND CodPessoa = :Pessoa AND DataInicio <= :Agora AND DataFim >= :Agora ORDER BY DataInicio DESC"),
+        {{QStringLiteral("Pessoa"), x}, {QStringLiteral("Agora"), agora}});
+
+    if (atual.isEmpty()) {
+        // The mandate ended: the first of the member groups goes (this only takes rights away).
+        const db::RowSet g = gruposAtivos(c, x, false, QStringLiteral("PP.cd_grupo IN (209, 277)"));
+        if (!g.isEmpty()) {
+            const db::Params p{{QStringLiteral("Pessoa"), x}, {QStringLiteral("Grupo"), g.integer(0, QStringLiteral("cd_grupo"))}};
+            db::runBatch(c, {{QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"), p},
+                             {QStringLiteral("DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"), p}});
+        }
+        return true;
+    }
+
+    const int grupo = atual.integer(0, QStringLiteral("CodTipoAtuacao")) == 5 ? kGrupoPresidente : kGrupoMembro;
+    if (!gruposAtivos(c, x, false, QStringLiteral("PP.cd_grupo = %1").arg(grupo)).isEmpty())
+        return true;
+
+    // Nothing is granted to an identification whose password was not checked.
+    const db::RowSet r = db::callRoutine(c, QStringLiteral("pr_valida_senha_pessoa"), {x, senha, QStringLiteral("N")});
+    if (r.isEmpty() || r.integer(0, QStringLiteral("status")) == 0) {
+        msg().plain(r.isEmpty() ? QString() : r.text(0, QStringLiteral("mensagem")));
+        return false;
+    }
+    const db::Params p{{QStringLiteral("Pessoa"), x},
+                       {QStringLiteral("Grupo"), grupo},
+                       {QStringLiteral("Validade"), atual.dateTime(0, QStringLiteral("DataFim"))}};
+    db::TransactionGuard tx(c);
+    db::exec(c, QStringLiteral("DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"), p);
+    db::exec(c,
+             QStringLiteral("INSERT INTO ADMINI.perfil_pessoa (CodPessoa, cd_grupo, dt_validade, in_master) "
+                            "VALUES (:Pessoa, :Grupo, :Validade, 'U')"),
+             p);
+    if (db::select(c, QStringLiteral("SELECT CodOrgao FROM ADMINI.escopo_usuario WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"), p)
+            .isEmpty())
+        db::exec(c,
+                 QStringLiteral("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) "
+                                "VALUES (:Pessoa, :Grupo, 1, 'H')"),
+                 p);
+    tx.commit();
+    return true;
+}
+
+bool TFormLogin::identifica(db::RowSet* linha)
+{
+    const QSqlDatabase c = conexao(kConexaoAdmini);
+    const db::Dialect d = db::Dialect::of(c);
+    const QString agora = d.currentTimestamp() + QStringLiteral(" AS Agora");
+    const db::Params p{{QStringLiteral("Id"), IdentificacaoDigitada.toLongLong()}};
+    const struct {
+        QString sql;
+        QString falha;
+        bool erro;
+    } buscas[] = {
+        {QStringLiteral("SELECT PP.cd_grupo, PP.dt_validade, PP.in_master, PE.CodPessoa, PE.NomePessoa, PE.DataNascimento, ") +
+             agora +
+             QStringLiteral(" FROM ADMINI.SERVIDOR SE JOIN ADMINI.PESSOA PE ON PE.CodPessoa = SE.CodPessoa "
+                            "JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa = PE.CodPessoa "
+                            "WHERE SE.MatriculaServidor = :Id AND ") +
+             kRestricaoGrupos + QStringLiteral(" ORDER BY PP.cd_grupo"),
+         QStringLiteral("Não foi possível buscar dados na tabela SERVIDOR."), true},
+        {QStringLiteral("SELECT PP.cd_grupo, PP.dt_validade, PP.in_master, PE.CodPessoa, PE.NomePessoa, PE.DataNascimento, ") +
+             agora +
+             QStringLiteral(", PE.Foto FROM ADMINI.PESSOA PE JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa = PE.CodPessoa "
+                            "WHERE PE.CodPessoa = :Id AND ") +
+             kRestricaoGrupos + QStringLiteral(" ORDER BY PP.cd_grupo"),
+         QStringLiteral("Não foi possível buscar dados na tabela PESSOA."), false},
+        {QStringLiteral("SELECT PP.cd_grupo, PP.dt_validade, PP.in_master, PE.CodPessoa, PE.NomePessoa, PE.DataNascimento, ") +
+             agora +
+             QStringLiteral(", PE.Foto FROM MEMBROCOMISSAO M JOIN ADMINI.PESSOA PE ON PE.CodPessoa = M.CodPessoa "
+                            "JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa = PE.CodPessoa "
+                            "WHERE M.CodPessoa = :Id AND M.CodComissao = 118 AND PP.cd_grupo IN (209, 277) "
+                            "ORDER BY PP.cd_grupo"),
+         QStringLiteral("Não foi possível buscar dados na tabela MEMBROCOMISSAO."), false},
+    };
+    for (const auto& b : buscas) {
+        try {
+            const db::RowSet rs = db::select(c, b.sql, p);
+            if (!rs.isEmpty() && rs.integer(0, QStringLiteral("cd_grupo")) != 0) {
+                *linha = rs;
+                return true;
+            }
+        } catch (const db::DbError& e) {
+            if (b.erro)
+                msg().error(b.falha);
+            else
+                msg().information(b.falha + QStringLiteral("\n\n") + e.text());
+            return false;
+        }
+    }
+    falhaIdentificacao();
+    return false;
+}
+
+void TFormLogin::falhaIdentificacao()
+{
+    msg().information(QStringLiteral("Usuário não cadastrado para este Sistema!"));
+    ++m_tentativasFalhas;
+    if (m_tentativasFalhas > 2) {
+        msg().warning(QStringLiteral("O Sistema será Finalizado"));
+        ui::ProgramEnd::instance().terminate();
+        reject();
+    }
+}
+
+bool TFormLogin::escolheGrupo(const db::RowSet& identificacao)
+{
+    const qlonglong codPessoa = identificacao.integer(0, QStringLiteral("CodPessoa"));
+    const db::RowSet grupos = gruposAtivos(conexao(kConexaoPrincipal), codPessoa, true);
+    if (grupos.size() < 2) {
+        GrupoEscolhido = int(identificacao.integer(0, QStringLiteral("cd_grupo")));
+        return true;
+    }
+    TFormEscolheGrupo escolha(grupos, &GrupoEscolhido, this);
+    ui::DialogRunner::instance().run(escolha);
+    return true;
+}
+
+bool TFormLogin::leAplicacoes()
+{
+    const QSqlDatabase c = conexao(kConexaoAdmini);
+    db::RowSet rs;
+    try {
+        rs = db::select(c,
+                        QStringLiteral("SELECT GA.cd_aplicacao FROM ADMINI.perfil_pessoa PP, ADMINI.grupo_aplicacao GA "
+                                       "WHERE PP.CodPessoa = :Pessoa AND PP.cd_grupo = :Grupo AND GA.cd_grupo = PP.cd_grupo "
+                                       "AND GA.cd_sistema = 'trelmosis' ORDER BY GA.cd_aplicacao"),
+                        {{QStringLiteral("Pessoa"), CodPessoaLogin.toLongLong()}, {QStringLiteral("Grupo"), GrupoEscolhido}});
+    } catch (const db::DbError& e) {
+        msg().information(QStringLiteral("Não foi possível buscar o nome da aplicação.\n\n") + e.text());
+        return false;
+    }
+    if (rs.isEmpty()) {
+        msg().information(QStringLiteral("Usuário não pode usar esse sistema."));
+        ++m_tentativasFalhas;
+        return false;
+    }
+    PrimeiraAplicacao = rs.text(0, QStringLiteral("cd_aplicacao")).trimmed();
+    GerenciaLogin = PrimeiraAplicacao == QLatin1String(kGerencia);
+    return true;
+}
+
+bool TFormLogin::verificaVersao()
+{
+    const QSqlDatabase c = conexao(kConexaoAdmini);
+    db::RowSet rs;
+    try {
+        rs = db::select(c,
+                        QStringLiteral("SELECT nr_versao_minima, nr_versao_atual FROM ADMINI.aplicacao "
+                                       "WHERE cd_sistema = 'trelmosis' AND cd_aplicacao = :Aplicacao"),
+                        {{QStringLiteral("Aplicacao"), PrimeiraAplicacao}});
+    } catch (const db::DbError&) {
+        msg().error(QStringLiteral("Não foi possível obter versão mínima do sistema."));
+        return false;
+    }
+    bool okMin = false;
+    bool okAtual = false;
+    const int minima = rs.isEmpty() ? 0 : rs.text(0, QStringLiteral("nr_versao_minima")).trimmed().toInt(&okMin);
+    const int atual = rs.isEmpty() ? 0 : rs.text(0, QStringLiteral("nr_versao_atual")).trimmed().toInt(&okAtual);
+    if (!okMin || !okAtual) {
+        msg().information(QStringLiteral("Problemas com a versão do sistema.\n\nEntre em contato com os desenvolvedores.\n\n") +
+                          (rs.isEmpty() ? QStringLiteral("Aplicação %1 sem versão cadastrada.").arg(PrimeiraAplicacao)
+                                        : QStringLiteral("Versão inválida.")));
+        ui::ProgramEnd::instance().terminate();
+        reject();
+        return false;
+    }
+
+    auto motivo = [&] {
+        return db::selectValue(c, QStringLiteral("SELECT MotivoAtualizacao FROM ADMINI.sistemaversao WHERE cd_sistema = 'trelmosis'"))
+            .toString();
+    };
+    if (kVersaoNumero < minima) {
+        QString reason;
+        try {
+            reason = motivo();
+        } catch (const db::DbError&) {
+        }
+        const bool sim = msg().question(QStringLiteral("Esta versão do aplicativo está desatualizada e não pode ser usada! \r\n\r\n"
+                                                       "Motivo da atualização: ") +
+                                            reason + QStringLiteral("\r\n\r\nGostaria de instalar a versão mais atual?"),
+                                        QLatin1String(kTituloAplicacao));
+        if (!sim) {
+            desconectaAdmini();
+            ui::ProgramEnd::instance().terminate();
+            return true;
+        }
+        baixaEInstala();
+        return true;
+    }
+    if (kVersaoNumero < atual) {
+        QString reason;
+        try {
+            reason = motivo();
+        } catch (const db::DbError& e) {
+            msg().error(e.text());
+            return false;
+        }
+        const bool sim = msg().question(QStringLiteral("Esta versão do aplicativo está desatualizada! \r\n\r\n"
+                                                       "Motivo da atualização: ") +
+                                            reason + QStringLiteral("\r\n\r\nGostaria de instalar a versão mais atual?"),
+                                        QStringLiteral("Sistema de Segurança"));
+        if (sim)
+            baixaEInstala();
+    }
+    return true;
+}
+
+bool TFormLogin::baixaEInstala()
+{
+    // The installer runs only when its detached signature verifies against the
+    // publisher's key; it is written into a private folder and started by its
+    // absolute path. Anything else counts as a failed download.
+    const QString falha = QStringLiteral("Não foi possível fazer o download da versão nova.");
+    try {
+        const db::RowSet rs = db::select(conexao(kConexaoAdmini),
+                                         QStringLiteral("SELECT ProgramaExecutavel, AssinaturaPrograma FROM ADMINI.sistemaversao "
+                                                        "WHERE cd_sistema = 'trelmosis'"));
+        const QByteArray programa = rs.isEmpty() ? QByteArray() : rs.value(0, 0).toByteArray();
+        const QByteArray assinatura = rs.isEmpty() ? QByteArray() : rs.value(0, 1).toByteArray();
+        const QByteArray chave = util::readPublicKey(m_config.chavePublica);
+        if (programa.isEmpty() || !util::verifyDetached(programa, assinatura, chave)) {
+            msg().error(falha);
+            return false;
+        }
+        QDir().mkpath(m_config.pastaAtualizacao);
+        QFile::setPermissions(m_config.pastaAtualizacao,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString caminho = QDir(m_config.pastaAtualizacao).absoluteFilePath(kArquivoInstalador);
+        QFile::remove(caminho);
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly) || f.write(programa) != programa.size()) {
+            msg().error(falha);
+            return false;
+        }
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!ui::ProcessLauncher::instance().startDetached(caminho, {}, m_config.pastaAtualizacao)) {
+            msg().error(falha);
+            return false;
+        }
+    } catch (const db::DbError&) {
+        msg().error(falha);
+        return false;
+    }
+    desconectaAdmini();
+    ui::ProgramEnd::instance().terminate();
+    return true;
+}
+
+TFormEscolheGrupo::TFormEscolheGrupo(const db::RowSet& grupos, int* grupo, QWidget* parent)
+    : QDialog(parent), m_grupos(grupos), m_grupo(grupo)
+{
+    setObjectName(QStringLiteral("FormEscolheGrupo"));
+    setWindowTitle(QStringLiteral("Escolha de Perfil"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("Escolha um dos grupo abaixo para ser o seu perfil neste login!"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(label);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    auto* model = new QStandardItemModel(grupos.size(), 1, m_grid);
+    model->setHorizontalHeaderLabels({QStringLiteral("Grupos")});
+    for (int r = 0; r < grupos.size(); ++r)
+        model->setItem(r, 0, new QStandardItem(grupos.text(r, QStringLiteral("ds_grupo"))));
+    m_grid->setModel(model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->verticalHeader()->hide();
+    if (grupos.size() > 0)
+        m_grid->setCurrentIndex(model->index(0, 0));
+    layout->addWidget(m_grid);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    setFixedSize(360, 260);
+
+    connect(ok, &QPushButton::clicked, this, &TFormEscolheGrupo::BitBtn1Click);
+    connect(m_grid, &QTableView::doubleClicked, this, &TFormEscolheGrupo::DBGrid1DblClick);
+}
+
+void TFormEscolheGrupo::copiaGrupo()
+{
+    const int row = m_grid->currentIndex().row();
+    if (row >= 0 && row < m_grupos.size())
+        *m_grupo = int(m_grupos.integer(row, QStringLiteral("cd_grupo")));
+}
+
+void TFormEscolheGrupo::BitBtn1Click()
+{
+    copiaGrupo();
+    accept();
+}
+
+void TFormEscolheGrupo::DBGrid1DblClick()
+{
+    copiaGrupo();
+    accept();
+}
+
+void TFormEscolheGrupo::DBGrid1ColEnter()
+{
+    copiaGrupo();
+}
+
+} // namespace frame

@@ -1,0 +1,290 @@
+#include "frame/formprincipal.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "frame/applicationactions.h"
+#include "frame/formlogin.h"
+#include "frame/sessao.h"
+#include "platform/db/clock.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/process.h"
+#include "platform/ui/programend.h"
+
+namespace frame {
+
+namespace {
+
+QSqlDatabase principal() { return QSqlDatabase::database(QLatin1String(kConexaoPrincipal), false); }
+
+ui::MessageService& msg() { return ui::MessageService::instance(); }
+
+// The actions a user without any unit cannot use.
+const char* const kAcoesComOrgao[] = {"ActionPessoa", "ActionPrograma", "ActionCurso", "ActionReqNivelPos",
+                                      "ActionAtividadeEnsino", "ActionAlunoEspecial", "ActionMatriculaCurso2"};
+
+} // namespace
+
+TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
+    : QMainWindow(parent), m_config(std::move(config))
+{
+    setObjectName(QStringLiteral("FormPrincipal"));
+    setWindowTitle(QLatin1String(kTituloAplicacao));
+    montaJanela();
+}
+
+TFormPrincipal::~TFormPrincipal() = default;
+
+void TFormPrincipal::montaJanela()
+{
+    m_aplicacoes = createApplicationActions(this);
+    m_operacoes = createOperationActions(this);
+    m_menus = buildMainMenus(*menuBar(), m_operacoes, m_aplicacoes);
+
+    // Top bar: the record toolbar on the left, the application toolbar on the right.
+    m_toolBarCad = addToolBar(QStringLiteral("Cadastro"));
+    m_toolBarCad->setObjectName(QStringLiteral("ToolBarCad"));
+    m_toolBarCad->setMovable(false);
+    m_toolBarCad->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    montaAcoesDeRegistro();
+
+    m_toolBar = addToolBar(QStringLiteral("Aplicações"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (QAction* a : applicationToolBarActions(m_aplicacoes)) {
+        m_toolBar->addAction(a);
+        ui::nameToolBarButton(*m_toolBar, *a);
+    }
+    const struct {
+        const char* name;
+        const char* hint;
+        QAction* action;
+        QStyle::StandardPixmap icon;
+    } acessorios[] = {
+        {"SbCalc", "Calculadora", m_operacoes.calculadora, QStyle::SP_ComputerIcon},
+        {"SbNotepad", "Bloco de Notas", m_operacoes.blocoDeNotas, QStyle::SP_FileIcon},
+        {"SbCalendar", "Calendário/Relógio", m_operacoes.calendarioRelogio, QStyle::SP_BrowserReload},
+    };
+    for (const auto& a : acessorios) {
+        if (a.action->icon().isNull())
+            a.action->setIcon(style()->standardIcon(a.icon));
+        m_toolBar->addAction(a.action);
+        if (QWidget* b = m_toolBar->widgetForAction(a.action)) {
+            b->setObjectName(QLatin1String(a.name));
+            b->setToolTip(QString::fromUtf8(a.hint));
+        }
+    }
+    if (m_operacoes.fechaJanelaAtiva->icon().isNull())
+        m_operacoes.fechaJanelaAtiva->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_toolBar->addAction(m_operacoes.fechaJanelaAtiva);
+    m_lAmbTeste = new QLabel(m_toolBar);
+    m_lAmbTeste->setObjectName(QStringLiteral("lAmbTeste"));
+    m_lAmbTeste->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    m_lAmbTeste->setEnabled(false);
+    m_toolBar->addWidget(m_lAmbTeste);
+    for (QAction* a : m_toolBar->actions())
+        if (a->icon().isNull() && !a->text().isEmpty())
+            a->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+    // The client area and, below it, the notice panel.
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_mdi = new QMdiArea(central);
+    m_mdi->setObjectName(QStringLiteral("ClientArea"));
+    m_mdi->setBackground(palette().brush(QPalette::Dark));
+    layout->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    setStatusBar(bar);
+    const int widths[4] = {50, 50, 400, 50};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setMinimumWidth(widths[i]);
+        bar->addWidget(panel, i == 2 ? 1 : 0);
+        m_status.append(panel);
+    }
+
+    m_timerUmaVez = new QTimer(this);
+    m_timerUmaVez->setObjectName(QStringLiteral("TimerUmaVez"));
+    m_timerUmaVez->setInterval(2000);
+    m_timerUmaVez->setSingleShot(true);
+    connect(m_timerUmaVez, &QTimer::timeout, this, &TFormPrincipal::MostraAvisos);
+
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &TFormPrincipal::AtualizaBarraCadastro);
+    connect(m_operacoes.novoUsuario, &QAction::triggered, this, &TFormPrincipal::NovoUsuario1Click);
+    connect(m_operacoes.sair, &QAction::triggered, this, &QWidget::close);
+    connect(m_operacoes.fechaJanelaAtiva, &QAction::triggered, this, &QWidget::close);
+    connect(m_operacoes.fecharTodasJanelas, &QAction::triggered, this, &TFormPrincipal::FecharTodasJanelas1Click);
+    connect(m_operacoes.cascatear, &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
+    connect(m_operacoes.ladoALadoHorizontal, &QAction::triggered, m_mdi, &QMdiArea::tileSubWindows);
+    connect(m_operacoes.ladoALadoVertical, &QAction::triggered, m_mdi, &QMdiArea::tileSubWindows);
+    connect(m_operacoes.minimizaTodas, &QAction::triggered, this, [this] {
+        for (QMdiSubWindow* w : m_mdi->subWindowList())
+            w->showMinimized();
+    });
+    connect(m_operacoes.calculadora, &QAction::triggered, this, &TFormPrincipal::SbCalcClick);
+    connect(m_operacoes.blocoDeNotas, &QAction::triggered, this, &TFormPrincipal::SbNotepadClick);
+    connect(m_operacoes.calendarioRelogio, &QAction::triggered, this, &TFormPrincipal::SbCalendarClick);
+    connect(m_operacoes.sobreOSistema, &QAction::triggered, this, &TFormPrincipal::SobreoSistema1Click);
+    if (m_menus.janela)
+        connect(m_menus.janela, &QMenu::aboutToShow, this, &TFormPrincipal::atualizaListaJanelas);
+    AtualizaBarraCadastro();
+}
+
+bool TFormPrincipal::FormCreate(TFormLogin& login)
+{
+    // 1-2: every application action starts disabled; rights enable them.
+    for (QAction* a : m_aplicacoes)
+        if (ui::actionTag(*a) != 0)
+            a->setEnabled(false);
+    AvisosConfiguracao.clear();
+
+    // 3: the login.
+    if (ui::DialogRunner::instance().run(login) != QDialog::Accepted) {
+        ui::ProgramEnd::instance().terminate();
+        return false;
+    }
+    if (ui::ProgramEnd::instance().isTerminating())
+        return false;
+
+    // 4: the logged-in user; the typed password stays with the login.
+    IdentificacaoLogin = login.IdentificacaoDigitada;
+    GrupoLogado = login.GrupoEscolhido;
+    CodPessoaUsuario = login.CodPessoaLogin;
+    UsuarioGerencia = login.GerenciaLogin;
+    DefineNomeUsuario(login.NomePessoaLogin);
+    ResetStatusBar();
+    const bool teste = login.ServidorLogin() == m_config.nomeServidorTesteId;
+    if (teste) {
+        m_lAmbTeste->setText(QStringLiteral("Ambiente de Teste (%1)").arg(m_config.nomeServidorTeste));
+        m_lAmbTeste->setEnabled(true);
+    }
+    db::Clock::setInstance(std::make_unique<db::DatabaseClock>(QLatin1String(kConexaoPrincipal)));
+
+    // 5: tag check; fatal on the production server, a notice elsewhere.
+    const QStringList erros = verificaTags(m_aplicacoes);
+    if (!erros.isEmpty()) {
+        if (login.ServidorLogin() == m_config.nomeServidorProducaoId) {
+            msg().plain(erros.first());
+            ui::ProgramEnd::instance().terminate();
+            return false;
+        }
+        for (const QString& e : erros)
+            AvisosConfiguracao += e + QLatin1Char('\n');
+    }
+
+    // 6: rights of the group.
+    try {
+        Permissoes = UsuarioGerencia ? direitosGerencia(m_aplicacoes)
+                                     : direitosGrupo(principal(), GrupoLogado, m_aplicacoes);
+    } catch (const db::DbError& e) {
+        msg().information(QStringLiteral("Erro.\n\n") + e.text());
+        ui::ProgramEnd::instance().terminate();
+        return false;
+    }
+
+    // 7-11: scopes and the rights table; an error leaves what was built.
+    try {
+        const QList<EscopoOrgao> escopos = escopoUsuario(principal(), CodPessoaUsuario, GrupoLogado);
+        UsuarioUnicoOrgao = escopos.size() <= 1 && (escopos.isEmpty() ? 0 : escopos.first().CodOrgao) != 1;
+        CodOrgaoTrabalho = escopos.isEmpty() ? 0 : escopos.first().CodOrgao;
+        criaTabelaDireitos(principal(), escopos, Permissoes);
+        EscopoTotal = temEscopoTotal(principal());
+        if (!temAlgumOrgao(principal())) {
+            msg().warning(QStringLiteral("  Usuário não está ligado a nenhum órgao!\nAlgumas operações não estarão disponíveis."));
+            for (const char* name : kAcoesComOrgao)
+                if (QAction* a = acao(QLatin1String(name)))
+                    a->setEnabled(false);
+        } else {
+            RegistraDireitosEspeciais();
+        }
+    } catch (const db::DbError& e) {
+        msg().error(e.text());
+    }
+    if (QWidget* b = m_toolBarCad->findChild<QWidget*>(QStringLiteral("Tbpg0030")))
+        b->setEnabled(false);
+    return true;
+}
+
+void TFormPrincipal::RegistraDireitosEspeciais()
+{
+    registraDireitosEspeciais(principal(), CodPessoaUsuario, m_aplicacoes, &Permissoes);
+}
+
+void TFormPrincipal::closeEvent(QCloseEvent* event)
+{
+    // Each child may refuse to close (a record with unsaved changes).
+    m_mdi->closeAllSubWindows();
+    if (!m_mdi->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    // FormClose: remember the person code (not the typed identification).
+    if (!CodPessoaUsuario.isEmpty()) {
+        QSettings ini(m_config.arquivoIni, QSettings::IniFormat);
+        if (ini.isWritable()) {
+            ini.setValue(QStringLiteral("Login/User"), CodPessoaUsuario);
+            ini.sync();
+        }
+    }
+    db::Clock::setInstance(nullptr);
+    db::closeConnection(QLatin1String(kConexaoPrincipal));
+    ui::ProgramEnd::instance().terminate();
+    event->accept();
+}
+
+void TFormPrincipal::NovoUsuario1Click()
+{
+    close();
+    if (ui::ProgramEnd::instance().isTerminating())
+        ui::ProcessLauncher::instance().startDetached(QCoreApplication::applicationFilePath(), {});
+}
+
+QAction* TFormPrincipal::acao(const QString& nome) const
+{
+    for (QAction* a : m_aplicacoes)
+        if (a->objectName() == nome)
+            return a;
+    for (QAction* a : m_operacoes.list)
+        if (a->objectName() == nome)
+            return a;
+    return nullptr;
+}
+
+QLabel* TFormPrincipal::painelStatus(int index) const
+{
+    return m_status.value(index);
+}
+
+void TFormPrincipal::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_mostrouAvisos) {
+        m_mostrouAvisos = true;
+        m_timerUmaVez->start();
+    }
+}
+
+} // namespace frame

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QList>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "frame/direitos.h"
+#include "frame/operationactions.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+class QToolBar;
+class QWidget;
+
+namespace db {
+class DataSet;
+}
+
+namespace frame {
+
+class TFormLogin;
+class JanelaRegistro;
+
+// Settings the main window needs beyond the login's.
+struct PrincipalConfig {
+    QString arquivoIni;            // "trelmo.ini": the last user
+    QString nomeServidorTeste;     // display name of the test entry
+    QString nomeServidorTesteId;   // entry name of the test server
+    QString nomeServidorProducaoId;
+    QStringList calculadora;       // program and arguments of the accessories
+    QStringList blocoDeNotas;
+    QStringList calendario;
+};
+
+// The multiple-document main window: holds the logged-in user, turns the
+// group's rights into enabled actions, the rights list and the rights table,
+// and offers the child windows their services.
+class TFormPrincipal : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFormPrincipal(PrincipalConfig config, QWidget* parent = nullptr);
+    ~TFormPrincipal() override;
+
+    // Runs the login and builds the logged-in state. False when the program
+    // ends instead (login cancelled or failed, a fatal configuration error).
+    bool FormCreate(TFormLogin& login);
+
+    // The logged-in user, one value per run.
+    QString CodPessoaUsuario;
+    QString IdentificacaoLogin;
+    int GrupoLogado = 0;
+    bool UsuarioGerencia = false;
+    bool EscopoTotal = false;
+    bool UsuarioUnicoOrgao = false;
+    qlonglong CodOrgaoTrabalho = 0;
+    QString AvisosConfiguracao;
+    bool NovoAlunoSolicitado = false;
+    QString VinculoDocenteSelecionado;
+    QList<Permissao> Permissoes;
+
+    QString NomeUsuario() const { return m_nomeUsuario; }
+    void DefineNomeUsuario(const QString& nome) { m_nomeUsuario = nome; }
+
+    // Child-window services.
+    // Brings the open child of that class to the front (true), or creates one
+    // with make() when create is true (false). ref receives a new window only.
+    bool CriaJanela(const QMetaObject& classe, QWidget** ref, bool create,
+                    const std::function<QWidget*()>& make);
+    template <class T>
+    bool CriaJanela(T*& ref, bool create = true)
+    {
+        QWidget* w = ref;
+        const bool found = CriaJanela(T::staticMetaObject, &w, create, [] { return new T(); });
+        if (!found && w)
+            ref = static_cast<T*>(w);
+        return found;
+    }
+    bool Ja_Criada(const QString& nome) const;
+    void Estado_dos_Botoes(int novo, int alterar, int excluir, int salvar, int cancelar, int localizar,
+                           int setimo, int oitavo);
+    void ConfiguraBarra(db::DataSet* dataSource);
+    QMessageBox::StandardButton MostraMensagem(const QString& texto, QMessageBox::Icon tipo,
+                                               QMessageBox::StandardButtons botoes);
+    void ResetStatusBar();
+    int BuscaMdiChildCount() const;
+    void NavigatorMenu(QObject*) {}
+
+    // Frame parts that windows and tests reach.
+    QMdiArea* mdiArea() const { return m_mdi; }
+    const QList<QAction*>& ActionListAplicacoes() const { return m_aplicacoes; }
+    const OperationActions& operacoes() const { return m_operacoes; }
+    QLabel* painelStatus(int index) const;
+    QWidget* PanelAviso() const { return m_panelAviso; }
+    QAction* acao(const QString& nome) const;
+    void setFormSobre(QDialog* sobre) { m_sobre = sobre; }
+
+public slots:
+    void RegistraDireitosEspeciais();
+    void NovoUsuario1Click();
+    void AtualizaBarraCadastro();
+    void ActionLocalizaExecute();
+    void FecharTodasJanelas1Click();
+    void SbCalcClick();
+    void SbNotepadClick();
+    void SbCalendarClick();
+    void SobreoSistema1Click();
+    void MostraAvisos();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void montaJanela();
+    void montaAcoesDeRegistro();
+    JanelaRegistro* janelaRegistroAtiva() const;
+    void iniciaAcessorio(const QStringList& programa);
+    void atualizaListaJanelas();
+
+    PrincipalConfig m_config;
+    QString m_nomeUsuario;
+    QMdiArea* m_mdi = nullptr;
+    QToolBar* m_toolBarCad = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QLabel* m_lAmbTeste = nullptr;
+    QList<QLabel*> m_status;
+    QWidget* m_panelAviso = nullptr;
+    QTimer* m_timerUmaVez = nullptr;
+    QList<QAction*> m_aplicacoes;
+    OperationActions m_operacoes;
+    MainMenus m_menus;
+    QList<QAction*> m_itensRegistro; // record items of "Arquivo", hidden without a record window
+    QPointer<QDialog> m_sobre;
+    bool m_mostrouAvisos = false;
+};
+
+} // namespace frame

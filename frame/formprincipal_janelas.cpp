@@ -1,0 +1,249 @@
+// The main window's services to its child windows: open-or-reuse, the record
+// toolbar, messages, the status bar, the window menu and the accessories.
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+#include "frame/formprincipal.h"
+#include "frame/janelaregistro.h"
+#include "frame/sessao.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/process.h"
+
+namespace frame {
+
+void TFormPrincipal::montaAcoesDeRegistro()
+{
+    const struct {
+        QAction* action;
+        QStyle::StandardPixmap icon;
+    } botoes[] = {
+        {m_operacoes.novo, QStyle::SP_FileIcon},
+        {m_operacoes.alterar, QStyle::SP_FileDialogContentsView},
+        {m_operacoes.excluir, QStyle::SP_TrashIcon},
+        {m_operacoes.salvar, QStyle::SP_DialogSaveButton},
+        {m_operacoes.cancelar, QStyle::SP_DialogCancelButton},
+        {m_operacoes.localiza, QStyle::SP_FileDialogContentsView},
+        {m_operacoes.visualizaImpressao, QStyle::SP_FileDialogDetailedView},
+    };
+    for (const auto& b : botoes) {
+        if (b.action->icon().isNull())
+            b.action->setIcon(style()->standardIcon(b.icon));
+        m_toolBarCad->addAction(b.action);
+        ui::nameToolBarButton(*m_toolBarCad, *b.action);
+    }
+    if (QWidget* w = m_toolBarCad->widgetForAction(m_operacoes.visualizaImpressao))
+        w->setObjectName(QStringLiteral("bbImprime"));
+
+    connect(m_operacoes.novo, &QAction::triggered, this, [this] {
+        if (JanelaRegistro* j = janelaRegistroAtiva())
+            j->Inclusao();
+    });
+    connect(m_operacoes.alterar, &QAction::triggered, this, [this] {
+        if (JanelaRegistro* j = janelaRegistroAtiva())
+            j->Alteracao();
+    });
+    connect(m_operacoes.excluir, &QAction::triggered, this, [this] {
+        if (JanelaRegistro* j = janelaRegistroAtiva())
+            j->Exclusao();
+    });
+    connect(m_operacoes.salvar, &QAction::triggered, this, [this] {
+        if (JanelaRegistro* j = janelaRegistroAtiva())
+            j->Salvamento();
+    });
+    connect(m_operacoes.cancelar, &QAction::triggered, this, [this] {
+        if (JanelaRegistro* j = janelaRegistroAtiva())
+            j->Cancelamento();
+    });
+    connect(m_operacoes.localiza, &QAction::triggered, this, &TFormPrincipal::ActionLocalizaExecute);
+    connect(m_operacoes.visualizaImpressao, &QAction::triggered, this, [this] {
+        if (JanelaRegistro* j = janelaRegistroAtiva())
+            j->Imprime(1);
+    });
+    connect(m_operacoes.imprime, &QAction::triggered, this, [this] {
+        if (JanelaRegistro* j = janelaRegistroAtiva())
+            j->Imprime(0);
+    });
+
+    // The record items of "Arquivo" show only while a record window is active.
+    m_itensRegistro = {m_operacoes.novo,     m_operacoes.alterar,  m_operacoes.excluir,
+                       m_operacoes.salvar,   m_operacoes.cancelar, m_operacoes.localiza,
+                       m_operacoes.imprime,  m_operacoes.visualizaImpressao};
+}
+
+JanelaRegistro* TFormPrincipal::janelaRegistroAtiva() const
+{
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (!sub || !sub->widget())
+        return nullptr;
+    // A record command reached while another kind of child is active does nothing.
+    return dynamic_cast<JanelaRegistro*>(sub->widget());
+}
+
+void TFormPrincipal::AtualizaBarraCadastro()
+{
+    setUpdatesEnabled(false);
+    m_toolBarCad->setVisible(false);
+    for (QAction* a : m_itensRegistro)
+        a->setVisible(false);
+    setWindowTitle(QLatin1String(kTituloAplicacao));
+    if (JanelaRegistro* j = janelaRegistroAtiva()) {
+        m_toolBarCad->setVisible(true);
+        for (QAction* a : m_itensRegistro)
+            a->setVisible(true);
+        m_operacoes.imprime->setEnabled(j->ImprimeHabilitado());
+        m_operacoes.visualizaImpressao->setEnabled(j->ImprimeHabilitado());
+    }
+    setUpdatesEnabled(true);
+}
+
+void TFormPrincipal::ActionLocalizaExecute()
+{
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (sub && sub->widget() && sub->widget()->objectName() == QLatin1String("FormAtividadeEnsino")) {
+        sub->close();
+        if (QAction* todas = acao(QStringLiteral("ActionAtividadeEnsino")))
+            todas->trigger();
+        return;
+    }
+    if (JanelaRegistro* j = janelaRegistroAtiva())
+        j->Localiza();
+}
+
+bool TFormPrincipal::CriaJanela(const QMetaObject& classe, QWidget** ref, bool create,
+                                const std::function<QWidget*()>& make)
+{
+    QMdiSubWindow* found = nullptr;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (sub->widget() && qstrcmp(sub->widget()->metaObject()->className(), classe.className()) == 0)
+            found = sub;
+    if (found) {
+        found->showNormal();
+        found->widget()->show();
+        m_mdi->setActiveSubWindow(found);
+        found->raise();
+        return true;
+    }
+    if (create) {
+        QWidget* w = make();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = m_mdi->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        if (ref)
+            *ref = w;
+    }
+    return false;
+}
+
+bool TFormPrincipal::Ja_Criada(const QString& nome) const
+{
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == nome)
+            return true;
+    return false;
+}
+
+void TFormPrincipal::Estado_dos_Botoes(int novo, int alterar, int excluir, int salvar, int cancelar, int localizar,
+                                       int setimo, int oitavo)
+{
+    const std::pair<QAction*, int> estados[] = {{m_operacoes.novo, novo},
+                                                {m_operacoes.alterar, alterar},
+                                                {m_operacoes.excluir, excluir},
+                                                {m_operacoes.salvar, salvar},
+                                                {m_operacoes.cancelar, cancelar}};
+    for (const auto& [action, value] : estados)
+        if (value == 0 || value == 1)
+            action->setEnabled(value == 1);
+    if (localizar == 0 || localizar == 1)
+        m_operacoes.localiza->setEnabled(localizar == 1 || setimo == 1 || oitavo == 1);
+}
+
+void TFormPrincipal::ConfiguraBarra(db::DataSet* dataSource)
+{
+    // The navigator joins the record toolbar with the data-aware widgets.
+    Q_UNUSED(dataSource);
+}
+
+QMessageBox::StandardButton TFormPrincipal::MostraMensagem(const QString& texto, QMessageBox::Icon tipo,
+                                                           QMessageBox::StandardButtons botoes)
+{
+    ui::MessageKind kind = ui::MessageKind::Plain;
+    switch (tipo) {
+    case QMessageBox::Critical: kind = ui::MessageKind::Error; break;
+    case QMessageBox::Information: kind = ui::MessageKind::Information; break;
+    case QMessageBox::Warning: kind = ui::MessageKind::Warning; break;
+    case QMessageBox::Question: kind = ui::MessageKind::Question; break;
+    default: break;
+    }
+    return ui::MessageService::instance().show(kind, texto, botoes);
+}
+
+void TFormPrincipal::ResetStatusBar()
+{
+    m_status[2]->setText(QStringLiteral("Usuário: ") + m_nomeUsuario);
+}
+
+int TFormPrincipal::BuscaMdiChildCount() const
+{
+    return static_cast<int>(m_mdi->subWindowList().size());
+}
+
+void TFormPrincipal::FecharTodasJanelas1Click()
+{
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        sub->close();
+}
+
+void TFormPrincipal::atualizaListaJanelas()
+{
+    if (!m_menus.janela || !m_menus.windowListSeparator)
+        return;
+    const QList<QAction*> itens = m_menus.janela->actions();
+    const int inicio = static_cast<int>(itens.indexOf(m_menus.windowListSeparator));
+    for (int i = inicio + 1; i < itens.size(); ++i) {
+        m_menus.janela->removeAction(itens[i]);
+        delete itens[i];
+    }
+    const auto subs = m_mdi->subWindowList();
+    m_menus.windowListSeparator->setVisible(!subs.isEmpty());
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow* sub = subs[i];
+        QAction* a = m_menus.janela->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub] { m_mdi->setActiveSubWindow(sub); });
+    }
+}
+
+void TFormPrincipal::iniciaAcessorio(const QStringList& programa)
+{
+    // A missing program fails silently.
+    if (!programa.isEmpty())
+        ui::ProcessLauncher::instance().startDetached(programa.first(), programa.mid(1));
+}
+
+void TFormPrincipal::SbCalcClick() { iniciaAcessorio(m_config.calculadora); }
+void TFormPrincipal::SbNotepadClick() { iniciaAcessorio(m_config.blocoDeNotas); }
+void TFormPrincipal::SbCalendarClick() { iniciaAcessorio(m_config.calendario); }
+
+void TFormPrincipal::SobreoSistema1Click()
+{
+    if (m_sobre)
+        ui::DialogRunner::instance().run(*m_sobre);
+}
+
+void TFormPrincipal::MostraAvisos()
+{
+    m_timerUmaVez->stop();
+    // The notice panel shows the configuration warnings.
+}
+
+} // namespace frame
