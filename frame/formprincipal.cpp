@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "components/avisos/panelaviso.h"
 #include "frame/applicationactions.h"
 #include "frame/formlogin.h"
 #include "frame/sessao.h"
@@ -112,6 +113,13 @@ void TFormPrincipal::montaJanela()
     m_mdi->setObjectName(QStringLiteral("ClientArea"));
     m_mdi->setBackground(palette().brush(QPalette::Dark));
     layout->addWidget(m_mdi, 1);
+    auto* avisos = new components::TPanelAviso(central);
+    avisos->setObjectName(QStringLiteral("PanelAviso"));
+    avisos->setAlturaMinimaAvisos(40);
+    avisos->setAlturaBotoes(18);
+    avisos->setMaximumHeight(70);
+    layout->addWidget(avisos);
+    m_panelAviso = avisos;
     setCentralWidget(central);
 
     auto* bar = new QStatusBar(this);

@@ -22,6 +22,9 @@ class QWidget;
 namespace db {
 class DataSet;
 }
+namespace components {
+class TPanelAviso;
+}
 
 namespace frame {
 
@@ -99,7 +102,7 @@ public:
     const QList<QAction*>& ActionListAplicacoes() const { return m_aplicacoes; }
     const OperationActions& operacoes() const { return m_operacoes; }
     QLabel* painelStatus(int index) const;
-    QWidget* PanelAviso() const { return m_panelAviso; }
+    components::TPanelAviso* PanelAviso() const { return m_panelAviso; }
     QAction* acao(const QString& nome) const;
     void setFormSobre(QDialog* sobre) { m_sobre = sobre; }
 
@@ -133,7 +136,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lAmbTeste = nullptr;
     QList<QLabel*> m_status;
-    QWidget* m_panelAviso = nullptr;
+    components::TPanelAviso* m_panelAviso = nullptr;
     QTimer* m_timerUmaVez = nullptr;
     QList<QAction*> m_aplicacoes;
     OperationActions m_operacoes;

@@ -1,6 +1,7 @@
 // The main window's services to its child windows: open-or-reuse, the record
 // toolbar, messages, the status bar, the window menu and the accessories.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "components/avisos/panelaviso.h"
 #include "frame/formprincipal.h"
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
@@ -243,7 +245,16 @@ void TFormPrincipal::SobreoSistema1Click()
 void TFormPrincipal::MostraAvisos()
 {
     m_timerUmaVez->stop();
-    // The notice panel shows the configuration warnings.
+    setUpdatesEnabled(false);
+    const QString avisos = AvisosConfiguracao.trimmed();
+    if (!avisos.isEmpty()) {
+        auto* painel = m_panelAviso;
+        const components::AcaoAviso fecha = [painel](QObject*, int indice) { painel->RemoveAviso(indice); };
+        painel->AdicionaAviso(QStringLiteral("Warnings do Ambiente de Teste"), avisos, QStringLiteral("Warnings"),
+                              {fecha, fecha}, {QStringLiteral("Fecha"), QStringLiteral("Fecha")}, 0);
+    }
+    setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace frame

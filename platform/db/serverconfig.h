@@ -52,6 +52,7 @@ public:
     static void writeDefaults(QSettings& settings);
 
     const ServerEntry& entry(int index) const { return m_entries.at(index); }
+    void setEntry(int index, ServerEntry entry) { m_entries.at(index) = std::move(entry); }
     const ServerEntry& production() const { return m_entries[Production]; }
     const ServerEntry& test() const { return m_entries[Test]; }
     // Index of the entry called name, or -1.

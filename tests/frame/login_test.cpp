@@ -1,0 +1,424 @@
+#include <QAbstractItemView>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "components/avisos/faviso.h"
+#include "components/avisos/panelaviso.h"
+#include "frame/formlogin.h"
+#include "frame/formprincipal.h"
+#include "frame/sessao.h"
+#include "platform/db/clock.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/process.h"
+#include "platform/ui/programend.h"
+#include "platform/ui/seam.h"
+#include "platform/ui/widgets.h"
+#include "platform/util/signature.h"
+#include "tests/frame/securityfixture.h"
+#include "tests/support/testdatabase.h"
+
+namespace {
+
+const QDate kHoje(2026, 6, 1);
+const QString kNaoCadastrado = QStringLiteral("Usuário não cadastrado para este Sistema!");
+const QString kConectada = QStringLiteral("DataBase da UnitPrincipal conectada.");
+
+class LoginTest : public testsupport::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        db::Clock::setInstance(std::make_unique<db::FixedClock>(QDateTime(kHoje, QTime(10, 0))));
+        testsupport::SecurityFixture fx(db);
+        fx.units();
+        fx.group(1, QStringLiteral("Gerência"));
+        fx.group(2, QStringLiteral("Secretaria"));
+        fx.group(3, QStringLiteral("Consulta"));
+        fx.group(209, QStringLiteral("Câmara - Presidente"));
+        fx.group(277, QStringLiteral("Câmara - Membro"));
+        for (const char* app : {"gerencia", "pg0025", "pg0089"})
+            fx.application(QLatin1String(app));
+        fx.right(1, QStringLiteral("gerencia"), QStringLiteral("SSSS"));
+        fx.right(2, QStringLiteral("pg0025"), QStringLiteral("SSSN"));
+        fx.right(3, QStringLiteral("pg0025"), QStringLiteral("SNNN"));
+        fx.right(209, QStringLiteral("pg0089"), QStringLiteral("SSSS"));
+        fx.right(277, QStringLiteral("pg0089"), QStringLiteral("SNNN"));
+
+        fx.person(100, QStringLiteral("Ana Administradora"));
+        fx.profile(100, 1);
+        fx.scope(100, 1, 1, QStringLiteral("H"));
+        fx.person(200, QStringLiteral("Bruno Dois Grupos"));
+        fx.profile(200, 2);
+        fx.profile(200, 3);
+        fx.scope(200, 2, 10, QStringLiteral("H"));
+        fx.person(300, QStringLiteral("Carla Expirada"));
+        fx.profile(300, 2, QDateTime(kHoje.addDays(-1), QTime(0, 0)));
+        fx.person(310, QStringLiteral("Caio Vence Hoje"));
+        fx.profile(310, 2, QDateTime(kHoje, QTime(0, 0)));
+        fx.person(400, QStringLiteral("Davi Servidor"));
+        fx.servant(5400, 400);
+        fx.profile(400, 2);
+        fx.person(500, QStringLiteral("Eva Câmara"));
+        fx.chamberMember(500, QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), 5);
+        fx.person(600, QStringLiteral("Fábio Sem Perfil"));
+        fx.person(700, QStringLiteral("Gil Ex-Membro"));
+        fx.chamberMember(700, QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QDateTime(QDate(2024, 1, 1), QTime(0, 0)), 1);
+        fx.profile(700, 277);
+        fx.scope(700, 277, 1, QStringLiteral("H"));
+
+        db::ServerTable servers;
+        db::ServerEntry production = tdb->entry();
+        production.name = QStringLiteral("producao");
+        db::ServerEntry test = tdb->entry();
+        test.name = QStringLiteral("teste");
+        test.displayName = QStringLiteral("Teste");
+        servers.setEntry(db::ServerTable::Production, production);
+        servers.setEntry(db::ServerTable::Test, test);
+        config.servidores = servers;
+        config.arquivoIni = home.filePath(QStringLiteral("trelmo.ini"));
+        config.pastaAtualizacao = home.filePath(QStringLiteral("atualizacao"));
+        config.chavePublica = home.filePath(QStringLiteral("editor.pub"));
+    }
+
+    void TearDown() override
+    {
+        db::closeConnection(QLatin1String(frame::kConexaoAdmini));
+        db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
+        db::Clock::setInstance(nullptr);
+        DatabaseTest::TearDown();
+    }
+
+    std::unique_ptr<frame::TFormLogin> openLogin()
+    {
+        auto login = std::make_unique<frame::TFormLogin>(config);
+        login->show();
+        return login;
+    }
+
+    static void attempt(QDialog& login, const QString& id, const QString& password)
+    {
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))->setText(id);
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))->setText(password);
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")), Qt::LeftButton);
+    }
+
+    QStringList shownSince(int from) const { return messages->texts().mid(from); }
+
+    void setVersions(const QString& minimum, const QString& current)
+    {
+        db::exec(db, QStringLiteral("UPDATE ADMINI.aplicacao SET nr_versao_minima = :Min, nr_versao_atual = :Atual"),
+                 {{QStringLiteral("Min"), minimum}, {QStringLiteral("Atual"), current}});
+        db::exec(db, QStringLiteral("INSERT INTO ADMINI.sistemaversao (cd_sistema, nr_versao_atual, MotivoAtualizacao) "
+                                    "VALUES ('trelmosis', :Atual, 'Correções importantes')"),
+                 {{QStringLiteral("Atual"), current}});
+    }
+
+    // Stores a signed installer; the key file holds the key that verifies it
+    // (or another key when the signature must fail).
+    void storeInstaller(const QByteArray& program, bool goodKey)
+    {
+        const util::SigningKeys keys = util::makeSigningKeys();
+        const util::SigningKeys other = util::makeSigningKeys();
+        db::exec(db, QStringLiteral("UPDATE ADMINI.sistemaversao SET ProgramaExecutavel = :P, AssinaturaPrograma = :S"),
+                 {{QStringLiteral("P"), program}, {QStringLiteral("S"), util::signDetached(program, keys.secretKey)}});
+        QFile f(config.chavePublica);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((goodKey ? keys.publicKey : other.publicKey).toHex());
+    }
+
+    QTemporaryDir home;
+    frame::LoginConfig config;
+    ui::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+    ui::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogs;
+    ui::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> end;
+    ui::ScopedSeam<ui::ProcessLauncher, ui::RecordingProcessLauncher> launcher;
+};
+
+TEST_F(LoginTest, WindowAndEmptyFields)
+{
+    auto login = openLogin();
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("Identifique-se"));
+    EXPECT_EQ(ui::requireChild<QLabel>(*login, QStringLiteral("LabelVersao"))->text(), QStringLiteral("Versão 003.090"));
+    EXPECT_FALSE(ui::requireChild<QLabel>(*login, QStringLiteral("Label7"))->isVisible());
+
+    attempt(*login, QString(), QStringLiteral("senha"));
+    attempt(*login, QStringLiteral("100"), QString());
+    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("Uma Identificação Única/Matrícula deve ser fornecida."),
+                                              QStringLiteral("Uma Senha deve ser fornecida.")}));
+    EXPECT_EQ(login->result(), 0);
+    EXPECT_FALSE(QSqlDatabase::contains(QLatin1String(frame::kConexaoPrincipal)));
+
+    // Only digits reach the identification.
+    auto* id = ui::requireChild<QLineEdit>(*login, QStringLiteral("EditId"));
+    id->clear();
+    id->setFocus();
+    QTest::keyClicks(id, QStringLiteral("12a3-4"));
+    EXPECT_EQ(id->text(), QStringLiteral("1234"));
+}
+
+TEST_F(LoginTest, ThirdFailedIdentificationEndsTheProgram)
+{
+    auto login = openLogin();
+    attempt(*login, QStringLiteral("600"), QStringLiteral("senha"));
+    attempt(*login, QStringLiteral("999"), QStringLiteral("senha"));
+    EXPECT_EQ(end->requests(), 0);
+    EXPECT_EQ(login->TentativasFalhas(), 2);
+    attempt(*login, QStringLiteral("600"), QStringLiteral("senha"));
+    EXPECT_EQ(end->requests(), 1);
+    EXPECT_EQ(login->result(), QDialog::Rejected);
+    EXPECT_EQ(messages->texts(), (QStringList{kNaoCadastrado, kConectada, kNaoCadastrado, kConectada, kNaoCadastrado,
+                                              QStringLiteral("O Sistema será Finalizado")}));
+}
+
+TEST_F(LoginTest, RefusalsForLackOfApplicationShareTheCounter)
+{
+    // Closing the group choice keeps group 0, which holds no application.
+    auto login = openLogin();
+    attempt(*login, QStringLiteral("200"), QStringLiteral("senha"));
+    attempt(*login, QStringLiteral("200"), QStringLiteral("senha"));
+    EXPECT_EQ(login->TentativasFalhas(), 2);
+    EXPECT_TRUE(messages->texts().contains(QStringLiteral("Usuário não pode usar esse sistema.")));
+    EXPECT_EQ(end->requests(), 0);
+    attempt(*login, QStringLiteral("600"), QStringLiteral("senha"));
+    EXPECT_EQ(end->requests(), 1);
+}
+
+TEST_F(LoginTest, ValidityAndPassword)
+{
+    auto login = openLogin();
+    int from = int(messages->texts().size());
+    attempt(*login, QStringLiteral("300"), QStringLiteral("senha"));
+    EXPECT_EQ(shownSince(from).value(0), QStringLiteral("Usuário não habilitado a utilizar o Sistema!"));
+    EXPECT_FALSE(QSqlDatabase::contains(QLatin1String(frame::kConexaoAdmini)));
+
+    from = int(messages->texts().size());
+    attempt(*login, QStringLiteral("100"), QStringLiteral("errada"));
+    ASSERT_FALSE(shownSince(from).isEmpty());
+    EXPECT_EQ(messages->shown().at(from).kind, ui::MessageKind::Plain);
+    EXPECT_EQ(messages->shown().at(from).text, QStringLiteral("Senha inválida!"));
+    EXPECT_EQ(login->result(), 0);
+
+    // Valid until today passes.
+    attempt(*login, QStringLiteral("310"), QStringLiteral("senha"));
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(login->CodPessoaLogin, QStringLiteral("310"));
+}
+
+TEST_F(LoginTest, SuccessfulLoginNormalisesTheIdentification)
+{
+    auto login = openLogin();
+    attempt(*login, QStringLiteral("000100"), QStringLiteral("senha"));
+    ASSERT_EQ(login->result(), QDialog::Accepted) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(login->IdentificacaoDigitada, QStringLiteral("100"));
+    EXPECT_EQ(login->CodPessoaLogin, QStringLiteral("100"));
+    EXPECT_EQ(login->NomePessoaLogin, QStringLiteral("Ana Administradora"));
+    EXPECT_EQ(login->GrupoEscolhido, 1);
+    EXPECT_EQ(login->PrimeiraAplicacao, QStringLiteral("gerencia"));
+    EXPECT_TRUE(login->GerenciaLogin);
+    EXPECT_FALSE(QSqlDatabase::contains(QLatin1String(frame::kConexaoAdmini)));
+    EXPECT_TRUE(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false).isOpen());
+    EXPECT_TRUE(messages->texts().isEmpty());
+
+    // A servant is found by registration number.
+    auto second = openLogin();
+    attempt(*second, QStringLiteral("5400"), QStringLiteral("senha"));
+    EXPECT_EQ(second->CodPessoaLogin, QStringLiteral("400"));
+    EXPECT_EQ(second->GrupoEscolhido, 2);
+}
+
+TEST_F(LoginTest, UserWithTwoGroupsChooses)
+{
+    dialogs->addScript([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Escolha de Perfil"));
+        auto* grid = ui::requireChild<QAbstractItemView>(d, QStringLiteral("DBGrid1"));
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("Consulta"));
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        QTest::mouseClick(ui::requireChild<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    auto login = openLogin();
+    attempt(*login, QStringLiteral("200"), QStringLiteral("senha"));
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(login->GrupoEscolhido, 2);
+    EXPECT_EQ(login->PrimeiraAplicacao, QStringLiteral("pg0025"));
+    EXPECT_EQ(dialogs->ran().size(), 1);
+}
+
+TEST_F(LoginTest, ChamberMemberIsGrantedOnlyAfterThePasswordCheck)
+{
+    testsupport::SecurityFixture fx(db);
+    auto login = openLogin();
+    attempt(*login, QStringLiteral("500"), QStringLiteral("errada"));
+    EXPECT_EQ(login->result(), 0);
+    EXPECT_TRUE(messages->texts().contains(QStringLiteral("Senha inválida!")));
+    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.perfil_pessoa"), QStringLiteral("CodPessoa = 500")), 0);
+    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.escopo_usuario"), QStringLiteral("CodPessoa = 500")), 0);
+
+    attempt(*login, QStringLiteral("500"), QStringLiteral("senha"));
+    ASSERT_EQ(login->result(), QDialog::Accepted) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(login->GrupoEscolhido, 209);
+    // The profile lasts as long as the current mandate.
+    const db::RowSet p = db::select(db, QStringLiteral("SELECT cd_grupo, dt_validade, in_master FROM ADMINI.perfil_pessoa "
+                                                       "WHERE CodPessoa = 500"));
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(p.date(0, QStringLiteral("dt_validade")), QDate(2027, 12, 31));
+    EXPECT_EQ(p.text(0, QStringLiteral("in_master")), QStringLiteral("U"));
+    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.escopo_usuario"),
+                       QStringLiteral("CodPessoa = 500 AND cd_grupo = 209 AND CodOrgao = 1 AND EscopoOrgao = 'H'")),
+              1);
+
+    // A member whose mandate ended loses the member profile.
+    auto other = openLogin();
+    attempt(*other, QStringLiteral("700"), QStringLiteral("senha"));
+    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.perfil_pessoa"), QStringLiteral("CodPessoa = 700")), 0);
+    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.escopo_usuario"), QStringLiteral("CodPessoa = 700")), 0);
+}
+
+TEST_F(LoginTest, ForcedUpdateRunsOnlyASignedInstaller)
+{
+    setVersions(QStringLiteral("003100"), QStringLiteral("003100"));
+
+    // Refused: the program ends.
+    messages->answer(QMessageBox::No);
+    auto login = openLogin();
+    attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
+    ASSERT_FALSE(messages->shown().isEmpty());
+    EXPECT_EQ(messages->shown().last().title, QStringLiteral("Sistema Trelmo"));
+    EXPECT_TRUE(messages->shown().last().text.contains(QStringLiteral("Correções importantes")));
+    EXPECT_EQ(end->requests(), 1);
+    EXPECT_TRUE(launcher->launched().isEmpty());
+}
+
+TEST_F(LoginTest, UpdateWithABadSignatureIsAFailedDownload)
+{
+    setVersions(QStringLiteral("003100"), QStringLiteral("003100"));
+    storeInstaller(QByteArrayLiteral("#!/bin/sh\nexit 0\n"), false);
+    messages->answer(QMessageBox::Yes);
+    auto login = openLogin();
+    attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
+    EXPECT_TRUE(messages->texts().contains(QStringLiteral("Não foi possível fazer o download da versão nova.")));
+    EXPECT_TRUE(launcher->launched().isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(config.pastaAtualizacao).filePath(QStringLiteral("TrelmoSETUP.exe"))));
+    // The login goes on with the old version.
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(end->requests(), 0);
+}
+
+TEST_F(LoginTest, OfferedUpdateRunsTheVerifiedInstaller)
+{
+    setVersions(QStringLiteral("003090"), QStringLiteral("003100"));
+    const QString marker = home.filePath(QStringLiteral("instalado"));
+    storeInstaller(QStringLiteral("#!/bin/sh\necho instalado > '%1'\n").arg(marker).toUtf8(), true);
+    messages->answer(QMessageBox::Yes);
+    {
+        // The real launcher runs the harmless signed script.
+        ui::ScopedSeam<ui::ProcessLauncher, ui::QtProcessLauncher> real;
+        auto login = openLogin();
+        attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
+        ASSERT_FALSE(messages->shown().isEmpty());
+        EXPECT_EQ(messages->shown().first().title, QStringLiteral("Sistema de Segurança"));
+        EXPECT_EQ(end->requests(), 1);
+    }
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(marker) && t.elapsed() < 10000)
+        QTest::qWait(50);
+    EXPECT_TRUE(QFile::exists(marker));
+    const QString installer = QDir(config.pastaAtualizacao).filePath(QStringLiteral("TrelmoSETUP.exe"));
+    EXPECT_EQ(QFile::permissions(config.pastaAtualizacao) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              0);
+    EXPECT_TRUE(QFile::exists(installer));
+
+    // Declining the offered update lets the login complete.
+    messages->answer(QMessageBox::No);
+    auto again = openLogin();
+    attempt(*again, QStringLiteral("100"), QStringLiteral("senha"));
+    EXPECT_EQ(again->result(), QDialog::Accepted);
+}
+
+TEST_F(LoginTest, MainWindowRemembersThePersonCode)
+{
+    dialogs->addScript([](QDialog& d) { attempt(d, QStringLiteral("5400"), QStringLiteral("senha")); });
+    frame::PrincipalConfig pc;
+    pc.arquivoIni = config.arquivoIni;
+    pc.nomeServidorProducaoId = QStringLiteral("producao");
+    pc.nomeServidorTesteId = QStringLiteral("teste");
+    {
+        frame::TFormLogin login(config);
+        frame::TFormPrincipal principal(pc);
+        ASSERT_TRUE(principal.FormCreate(login)) << messages->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(principal.CodPessoaUsuario, QStringLiteral("400"));
+        EXPECT_EQ(principal.IdentificacaoLogin, QStringLiteral("5400"));
+        EXPECT_EQ(principal.painelStatus(2)->text(), QStringLiteral("Usuário: Davi Servidor"));
+        principal.close();
+    }
+    EXPECT_EQ(QSettings(config.arquivoIni, QSettings::IniFormat).value(QStringLiteral("Login/User")).toString(),
+              QStringLiteral("400"));
+    auto login = openLogin();
+    EXPECT_EQ(ui::requireChild<QLineEdit>(*login, QStringLiteral("EditId"))->text(), QStringLiteral("400"));
+}
+
+TEST_F(LoginTest, TagErrorsAreANoticeOnTheTestServerAndFatalInProduction)
+{
+    frame::PrincipalConfig pc;
+    pc.arquivoIni = config.arquivoIni;
+    pc.nomeServidorProducaoId = QStringLiteral("producao");
+    pc.nomeServidorTesteId = QStringLiteral("teste");
+    pc.nomeServidorTeste = QStringLiteral("Teste");
+    auto breakTags = [](frame::TFormPrincipal& principal) {
+        const auto& actions = principal.ActionListAplicacoes();
+        actions[0]->setProperty("tag", 0);
+        actions[2]->setProperty("tag", actions[1]->property("tag"));
+    };
+
+    dialogs->addScript([](QDialog& d) {
+        QTest::mouseClick(ui::requireChild<QToolButton>(d, QStringLiteral("SBAmbienteTeste")), Qt::LeftButton);
+        attempt(d, QStringLiteral("100"), QStringLiteral("senha"));
+    });
+    {
+        frame::TFormLogin login(config);
+        frame::TFormPrincipal principal(pc);
+        breakTags(principal);
+        ASSERT_TRUE(principal.FormCreate(login));
+        EXPECT_EQ(principal.AvisosConfiguracao.count(QLatin1Char('\n')), 2);
+        EXPECT_TRUE(ui::requireChild<QLabel>(principal, QStringLiteral("lAmbTeste"))->text().startsWith(
+            QStringLiteral("Ambiente de Teste (Teste)")));
+        principal.show();
+        components::TPanelAviso* panel = principal.PanelAviso();
+        QTest::qWait(1000);
+        EXPECT_EQ(panel->QuantidadeAvisos(), 0);
+        QTest::qWait(1500);
+        ASSERT_EQ(panel->QuantidadeAvisos(), 1);
+        EXPECT_EQ(panel->Aviso(0)->LTitulo()->text(), QStringLiteral("Warnings do Ambiente de Teste"));
+        EXPECT_EQ(panel->Aviso(0)->MTexto()->toPlainText().split(QLatin1Char('\n')).size(), 2);
+        EXPECT_TRUE(panel->isVisible());
+        principal.close();
+    }
+
+    // Closing the first window asked the program to end: a fresh run.
+    ui::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> secondRun;
+    dialogs->addScript([](QDialog& d) { attempt(d, QStringLiteral("100"), QStringLiteral("senha")); });
+    frame::TFormLogin login(config);
+    frame::TFormPrincipal principal(pc);
+    breakTags(principal);
+    EXPECT_FALSE(principal.FormCreate(login));
+    ASSERT_FALSE(messages->texts().isEmpty());
+    EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("Erro fatal: Aplicação está sem TAG de identificação: [")));
+    EXPECT_EQ(secondRun->requests(), 1);
+}
+
+} // namespace
