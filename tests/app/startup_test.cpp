@@ -1,0 +1,135 @@
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "frame/formprincipal.h"
+#include "frame/sessao.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/programend.h"
+#include "platform/ui/seam.h"
+#include "platform/ui/widgets.h"
+#include "platform/util/paths.h"
+#include "schema/demodata.h"
+#include "schema/schema.h"
+
+namespace {
+
+// The program started on the demonstration databases, as a user sees it.
+// With TRELMO_SCREENSHOT_DIR set, the login and main windows are saved there.
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        settings = app::loadStartSettings();
+        for (const db::ServerEntry& e : {settings.servidores.production(), settings.servidores.test()}) {
+            schema::createDatabases(e);
+            {
+                const QSqlDatabase c = db::openConnection(e, QStringLiteral("demo"));
+                schema::loadDemoData(c, QStringLiteral("demo-senha"));
+            }
+            db::closeConnection(QStringLiteral("demo"));
+        }
+    }
+
+    void TearDown() override
+    {
+        db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
+        db::closeConnection(QLatin1String(frame::kConexaoAdmini));
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    static void save(QWidget& w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            EXPECT_TRUE(w.grab().save(QDir(dir).filePath(name))) << name.toStdString();
+    }
+
+    QTemporaryDir home;
+    app::StartSettings settings;
+    ui::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+    ui::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogs;
+    ui::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> end;
+};
+
+TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
+{
+    dialogs->addScript([](QDialog& login) {
+        EXPECT_EQ(login.windowTitle(), QStringLiteral("Identifique-se"));
+        EXPECT_TRUE(ui::requireChild<QLabel>(login, QStringLiteral("LabelUniversidade"))->text().contains(QStringLiteral("Universidade Qorva")));
+        EXPECT_EQ(ui::requireChild<QLabel>(login, QStringLiteral("LabelVersao"))->text(), QStringLiteral("Versão 003.090"));
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))->setText(QString::number(schema::kDemoAdminCode));
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))->setText(QStringLiteral("demo-senha"));
+        login.adjustSize();
+        save(login, QStringLiteral("login.png"));
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")), Qt::LeftButton);
+    });
+    app::Program program;
+    ASSERT_EQ(app::start(program, settings), app::Outcome::Run) << messages->texts().join(QLatin1Char('|')).toStdString();
+    frame::TFormPrincipal& principal = *program.principal;
+    principal.resize(1280, 800);
+    principal.showMaximized();
+    QTest::qWait(50);
+    EXPECT_EQ(principal.windowTitle(), QStringLiteral("Sistema Trelmo"));
+    EXPECT_TRUE(principal.isMaximized());
+    EXPECT_EQ(principal.painelStatus(2)->text(), QStringLiteral("Usuário: Administrador Trelmo"));
+    // A "gerencia" group enters every application.
+    for (QAction* a : principal.ActionListAplicacoes())
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(principal.EscopoTotal);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    save(principal, QStringLiteral("principal.png"));
+    principal.close();
+}
+
+TEST_F(StartupTest, CancelledLoginStopsBeforeTheMainWindow)
+{
+    dialogs->addScript([](QDialog& login) {
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("SpeedButton2")), Qt::LeftButton);
+    });
+    app::Program program;
+    EXPECT_EQ(app::start(program, settings), app::Outcome::Stop);
+    EXPECT_EQ(end->requests(), 1);
+    EXPECT_FALSE(program.principal->isVisible());
+}
+
+TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)
+{
+    // 1005 holds the read-only group on one department and a special scope.
+    dialogs->addScript([](QDialog& login) {
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))->setText(QString::number(schema::kDemoAdminCode + 4));
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))->setText(QStringLiteral("demo-senha"));
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")), Qt::LeftButton);
+    });
+    app::Program program;
+    ASSERT_EQ(app::start(program, settings), app::Outcome::Run) << messages->texts().join(QLatin1Char('|')).toStdString();
+    const frame::TFormPrincipal& principal = *program.principal;
+    EXPECT_FALSE(principal.EscopoTotal);
+    EXPECT_TRUE(principal.UsuarioUnicoOrgao);
+    EXPECT_EQ(principal.CodOrgaoTrabalho, 120);
+    bool anyEnabled = false;
+    for (QAction* a : principal.ActionListAplicacoes())
+        anyEnabled = anyEnabled || a->isEnabled();
+    EXPECT_TRUE(anyEnabled);
+    for (const frame::Permissao& p : principal.Permissoes) {
+        if (p.Aplicacao == QLatin1String("pg0025"))
+            EXPECT_TRUE(p.Novo && p.Salvar && !p.Excluir); // the special scope's flags
+        else
+            EXPECT_FALSE(p.Novo || p.Salvar || p.Excluir) << p.Aplicacao.toStdString();
+    }
+}
+
+} // namespace
