@@ -1,28 +1,19 @@
 #include "platform/ui/dialogs.h"
+#include "platform/ui/seam.h"
 
 #include <QDialog>
 #include <QPointer>
 
 namespace ui {
 
-namespace {
-std::unique_ptr<DialogRunner>& current()
-{
-    static std::unique_ptr<DialogRunner> runner;
-    return runner;
-}
-} // namespace
-
 DialogRunner& DialogRunner::instance()
 {
-    if (!current())
-        current() = std::make_unique<ExecDialogRunner>();
-    return *current();
+    return SeamSlot<DialogRunner, ExecDialogRunner>::get();
 }
 
 std::unique_ptr<DialogRunner> DialogRunner::setInstance(std::unique_ptr<DialogRunner> runner)
 {
-    return std::exchange(current(), std::move(runner));
+    return SeamSlot<DialogRunner, ExecDialogRunner>::replace(std::move(runner));
 }
 
 int ExecDialogRunner::run(QDialog& dialog)

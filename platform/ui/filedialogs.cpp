@@ -1,4 +1,5 @@
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/seam.h"
 
 #include "platform/ui/widgets.h"
 
@@ -6,25 +7,14 @@
 
 namespace ui {
 
-namespace {
-std::unique_ptr<FileDialogProvider>& current()
-{
-    static std::unique_ptr<FileDialogProvider> provider;
-    return provider;
-}
-} // namespace
-
 FileDialogProvider& FileDialogProvider::instance()
 {
-    if (!current())
-        current() = std::make_unique<QtFileDialogProvider>();
-    return *current();
+    return SeamSlot<FileDialogProvider, QtFileDialogProvider>::get();
 }
 
-std::unique_ptr<FileDialogProvider>
-FileDialogProvider::setInstance(std::unique_ptr<FileDialogProvider> provider)
+std::unique_ptr<FileDialogProvider> FileDialogProvider::setInstance(std::unique_ptr<FileDialogProvider> provider)
 {
-    return std::exchange(current(), std::move(provider));
+    return SeamSlot<FileDialogProvider, QtFileDialogProvider>::replace(std::move(provider));
 }
 
 QString QtFileDialogProvider::openFileName(const QString& caption, const QString& directory,

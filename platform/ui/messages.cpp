@@ -1,15 +1,11 @@
 #include "platform/ui/messages.h"
+#include "platform/ui/seam.h"
 
 #include "platform/ui/widgets.h"
 
 namespace ui {
 
 namespace {
-std::unique_ptr<MessageService>& current()
-{
-    static std::unique_ptr<MessageService> service;
-    return service;
-}
 
 QMessageBox::Icon iconOf(MessageKind kind)
 {
@@ -85,14 +81,12 @@ bool MessageService::question(const QString& text, const QString& title)
 
 MessageService& MessageService::instance()
 {
-    if (!current())
-        current() = std::make_unique<QtMessageService>();
-    return *current();
+    return SeamSlot<MessageService, QtMessageService>::get();
 }
 
 std::unique_ptr<MessageService> MessageService::setInstance(std::unique_ptr<MessageService> service)
 {
-    return std::exchange(current(), std::move(service));
+    return SeamSlot<MessageService, QtMessageService>::replace(std::move(service));
 }
 
 MessageService::Button QtMessageService::present(MessageKind kind, const QString& title,

@@ -1,27 +1,18 @@
 #include "platform/ui/opener.h"
+#include "platform/ui/seam.h"
 
 #include <QDesktopServices>
 
 namespace ui {
 
-namespace {
-std::unique_ptr<Opener>& current()
-{
-    static std::unique_ptr<Opener> opener;
-    return opener;
-}
-} // namespace
-
 Opener& Opener::instance()
 {
-    if (!current())
-        current() = std::make_unique<DesktopOpener>();
-    return *current();
+    return SeamSlot<Opener, DesktopOpener>::get();
 }
 
 std::unique_ptr<Opener> Opener::setInstance(std::unique_ptr<Opener> opener)
 {
-    return std::exchange(current(), std::move(opener));
+    return SeamSlot<Opener, DesktopOpener>::replace(std::move(opener));
 }
 
 bool DesktopOpener::openUrl(const QUrl& url)

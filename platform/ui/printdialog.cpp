@@ -1,4 +1,5 @@
 #include "platform/ui/printdialog.h"
+#include "platform/ui/seam.h"
 
 #include "platform/ui/widgets.h"
 
@@ -7,25 +8,14 @@
 
 namespace ui {
 
-namespace {
-std::unique_ptr<PrintDialogProvider>& current()
-{
-    static std::unique_ptr<PrintDialogProvider> provider;
-    return provider;
-}
-} // namespace
-
 PrintDialogProvider& PrintDialogProvider::instance()
 {
-    if (!current())
-        current() = std::make_unique<QtPrintDialogProvider>();
-    return *current();
+    return SeamSlot<PrintDialogProvider, QtPrintDialogProvider>::get();
 }
 
-std::unique_ptr<PrintDialogProvider>
-PrintDialogProvider::setInstance(std::unique_ptr<PrintDialogProvider> provider)
+std::unique_ptr<PrintDialogProvider> PrintDialogProvider::setInstance(std::unique_ptr<PrintDialogProvider> provider)
 {
-    return std::exchange(current(), std::move(provider));
+    return SeamSlot<PrintDialogProvider, QtPrintDialogProvider>::replace(std::move(provider));
 }
 
 bool QtPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount)

@@ -1,28 +1,18 @@
 #include "platform/ui/process.h"
+#include "platform/ui/seam.h"
 
 #include <QProcess>
 
 namespace ui {
 
-namespace {
-std::unique_ptr<ProcessLauncher>& current()
-{
-    static std::unique_ptr<ProcessLauncher> launcher;
-    return launcher;
-}
-} // namespace
-
 ProcessLauncher& ProcessLauncher::instance()
 {
-    if (!current())
-        current() = std::make_unique<QtProcessLauncher>();
-    return *current();
+    return SeamSlot<ProcessLauncher, QtProcessLauncher>::get();
 }
 
-std::unique_ptr<ProcessLauncher>
-ProcessLauncher::setInstance(std::unique_ptr<ProcessLauncher> launcher)
+std::unique_ptr<ProcessLauncher> ProcessLauncher::setInstance(std::unique_ptr<ProcessLauncher> launcher)
 {
-    return std::exchange(current(), std::move(launcher));
+    return SeamSlot<ProcessLauncher, QtProcessLauncher>::replace(std::move(launcher));
 }
 
 bool QtProcessLauncher::startDetached(const QString& program, const QStringList& arguments,

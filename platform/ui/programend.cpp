@@ -1,16 +1,9 @@
 #include "platform/ui/programend.h"
+#include "platform/ui/seam.h"
 
 #include <QCoreApplication>
 
 namespace ui {
-
-namespace {
-std::unique_ptr<ProgramEnd>& current()
-{
-    static std::unique_ptr<ProgramEnd> end;
-    return end;
-}
-} // namespace
 
 void ProgramEnd::terminate(int exitCode)
 {
@@ -21,14 +14,12 @@ void ProgramEnd::terminate(int exitCode)
 
 ProgramEnd& ProgramEnd::instance()
 {
-    if (!current())
-        current() = std::make_unique<ApplicationEnd>();
-    return *current();
+    return SeamSlot<ProgramEnd, ApplicationEnd>::get();
 }
 
 std::unique_ptr<ProgramEnd> ProgramEnd::setInstance(std::unique_ptr<ProgramEnd> end)
 {
-    return std::exchange(current(), std::move(end));
+    return SeamSlot<ProgramEnd, ApplicationEnd>::replace(std::move(end));
 }
 
 void ApplicationEnd::requestExit(int exitCode)

@@ -5,6 +5,31 @@
 
 namespace ui {
 
+// The process-wide instance of one seam: Default is made on first use, and a
+// replacement (or nullptr, which brings Default back) is swapped in by tests.
+template <class Seam, class Default>
+class SeamSlot
+{
+public:
+    static Seam& get()
+    {
+        if (!slot())
+            slot() = std::make_unique<Default>();
+        return *slot();
+    }
+    static std::unique_ptr<Seam> replace(std::unique_ptr<Seam> seam)
+    {
+        return std::exchange(slot(), std::move(seam));
+    }
+
+private:
+    static std::unique_ptr<Seam>& slot()
+    {
+        static std::unique_ptr<Seam> instance;
+        return instance;
+    }
+};
+
 // Puts a replacement in place of one seam's current instance for a scope (tests)
 // and restores the previous instance afterwards. Seam is the interface, with
 // static instance() and setInstance(); Replacement is usually its fake.

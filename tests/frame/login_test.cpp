@@ -26,7 +26,7 @@
 #include "platform/ui/seam.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/signature.h"
-#include "tests/frame/securityfixture.h"
+#include "tests/support/securityfixture.h"
 #include "tests/support/testdatabase.h"
 
 namespace {

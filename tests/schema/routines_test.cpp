@@ -7,6 +7,7 @@
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
 #include "schema/routines.h"
+#include "tests/support/securityfixture.h"
 #include "tests/support/testdatabase.h"
 
 namespace {
@@ -14,14 +15,7 @@ namespace {
 class RoutinesTest : public testsupport::DatabaseTest
 {
 protected:
-    void unit(int code, QVariant parent)
-    {
-        db::exec(db,
-                 QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, CodOrgaoHierarquicamSuperior) "
-                                "VALUES (:C, :N, :P)"),
-                 {{QStringLiteral("C"), code}, {QStringLiteral("N"), QStringLiteral("Órgão %1").arg(code)},
-                  {QStringLiteral("P"), parent}});
-    }
+    void unit(int code, QVariant parent) { testsupport::SecurityFixture(db).unit(code, std::move(parent)); }
 
     QList<qlonglong> codes(const QString& routine, int unitCode)
     {
