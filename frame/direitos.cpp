@@ -153,7 +153,8 @@ void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codP
     const db::RowSet rs = db::select(
         database,
         QStringLiteral("SELECT cd_aplicacao, in_entrada, in_novo, in_salvar, in_excluir, CodOrgao, EscopoOrgao "
-                       "FROM ADMINI.escopo_usuario_especial WHERE CodPessoa = :Pessoa AND cd_sistema = :Sistema"),
+                       "FROM ADMINI.escopo_usuario_especial WHERE CodPessoa = :Pessoa AND cd_sistema = :Sistema "
+                       "ORDER BY cd_aplicacao, CodOrgao"),
         {{QStringLiteral("Pessoa"), codPessoa.toLongLong()}, {QStringLiteral("Sistema"), QLatin1String(kSistema)}});
     if (rs.isEmpty())
         return;

@@ -50,7 +50,12 @@ TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
     montaJanela();
 }
 
-TFormPrincipal::~TFormPrincipal() = default;
+TFormPrincipal::~TFormPrincipal()
+{
+    // FormDestroy: children hidden while the window goes must not reach the
+    // toolbar handler of a half-destroyed window.
+    disconnect(m_mdi, nullptr, this, nullptr);
+}
 
 void TFormPrincipal::montaJanela()
 {

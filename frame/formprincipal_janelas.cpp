@@ -138,6 +138,8 @@ bool TFormPrincipal::CriaJanela(const QMetaObject& classe, QWidget** ref, bool c
         w->setAttribute(Qt::WA_DeleteOnClose);
         QMdiSubWindow* sub = m_mdi->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A window that closes itself would leave its empty frame behind.
+        connect(w, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
         w->show();
         if (ref)
             *ref = w;
