@@ -364,7 +364,12 @@ TEST_F(LoginTest, MainWindowRemembersThePersonCode)
         EXPECT_EQ(principal.CodPessoaUsuario, QStringLiteral("400"));
         EXPECT_EQ(principal.IdentificacaoLogin, QStringLiteral("5400"));
         EXPECT_EQ(principal.painelStatus(2)->text(), QStringLiteral("Usuário: Davi Servidor"));
-        principal.close();
+        // "Novo Usuario" ends this run and starts the program again, without a shell.
+        principal.NovoUsuario1Click();
+        ASSERT_EQ(launcher->launched().size(), 1);
+        EXPECT_EQ(launcher->launched().first().program, QCoreApplication::applicationFilePath());
+        EXPECT_TRUE(launcher->launched().first().arguments.isEmpty());
+        EXPECT_EQ(end->requests(), 1);
     }
     EXPECT_EQ(QSettings(config.arquivoIni, QSettings::IniFormat).value(QStringLiteral("Login/User")).toString(),
               QStringLiteral("400"));
