@@ -62,6 +62,13 @@ QString Dialect::beginTransaction() const
     return QStringLiteral("BEGIN");
 }
 
+QString Dialect::notDistinctFrom(const QString& lhs, const QString& rhs) const
+{
+    if (m_engine == Engine::Postgres)
+        return lhs + QStringLiteral(" IS NOT DISTINCT FROM ") + rhs;
+    return lhs + QStringLiteral(" IS ") + rhs;
+}
+
 QString Dialect::quote(const QVariant& value) const
 {
     if (!value.isValid() || value.isNull())

@@ -35,6 +35,8 @@ public:
     QString currentTimestamp() const;
     // The statement that starts a write transaction.
     QString beginTransaction() const;
+    // "lhs IS NOT DISTINCT FROM rhs": equal, or both null (SQLite spells it IS).
+    QString notDistinctFrom(const QString& lhs, const QString& rhs) const;
 
     // A value written as an SQL literal, for the few places where SQL text must
     // be assembled (search criteria, clause engine). Strings have their quotes

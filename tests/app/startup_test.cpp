@@ -54,8 +54,9 @@ protected:
     static void save(QWidget& w, const QString& name)
     {
         const QString dir = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
+        if (!dir.isEmpty()) {
             EXPECT_TRUE(w.grab().save(QDir(dir).filePath(name))) << name.toStdString();
+        }
     }
 
     QTemporaryDir home;
@@ -125,10 +126,11 @@ TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)
         anyEnabled = anyEnabled || a->isEnabled();
     EXPECT_TRUE(anyEnabled);
     for (const frame::Permissao& p : principal.Permissoes) {
-        if (p.Aplicacao == QLatin1String("pg0025"))
+        if (p.Aplicacao == QLatin1String("pg0025")) {
             EXPECT_TRUE(p.Novo && p.Salvar && !p.Excluir); // the special scope's flags
-        else
+        } else {
             EXPECT_FALSE(p.Novo || p.Salvar || p.Excluir) << p.Aplicacao.toStdString();
+        }
     }
 }
 

@@ -1,0 +1,189 @@
+// Measures the dataset layer against its floor on the same connection:
+//  1. reading every row of a 100,000-row query through a dataset, against a
+//     forward-only QSqlQuery loop over the same SQL;
+//  2. inserting 100,000 rows through cached updates and one apply, against a
+//     prepared insert loop in one transaction.
+// Runs on SQLite (a temporary folder) and on the PostgreSQL server named by
+// TRELMO_TEST_PGHOST/PGPORT/PGUSER (a temporary database, dropped at the end).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+#include "schema/schema.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kReadRepeats = 5;
+constexpr int kInsertRepeats = 2;
+
+const QString kSelect = QStringLiteral("SELECT Cod, Nome, Valor, Dia FROM B_ITEM ORDER BY Cod");
+const QString kInsert =
+    QStringLiteral("INSERT INTO B_NOVO (Cod, Nome, Valor, Dia) VALUES (:Cod, :Nome, :Valor, :Dia)");
+
+QString nameOf(int i) { return QStringLiteral("Pessoa número %1").arg(i); }
+QString amountOf(int i) { return QStringLiteral("%1.%2").arg(i % 10000).arg(i % 100, 2, 10, QLatin1Char('0')); }
+QDate dayOf(int i) { return QDate(2000, 1, 1).addDays(i % 9000); }
+
+void fail(const QSqlQuery& q)
+{
+    throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+// The best of a few runs, in milliseconds.
+double best(int repeats, const std::function<void()>& prepare, const std::function<void()>& run)
+{
+    double ms = 1e18;
+    for (int r = 0; r < repeats; ++r) {
+        prepare();
+        QElapsedTimer t;
+        t.start();
+        run();
+        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+void insertLoop(const QSqlDatabase& db, const QString& table)
+{
+    db::TransactionGuard tx(db);
+    QSqlQuery q(db);
+    if (!q.prepare(QString(kInsert).replace(QStringLiteral("B_NOVO"), table)))
+        fail(q);
+    for (int i = 1; i <= kRows; ++i) {
+        q.bindValue(QStringLiteral(":Cod"), i);
+        q.bindValue(QStringLiteral(":Nome"), nameOf(i));
+        q.bindValue(QStringLiteral(":Valor"), amountOf(i));
+        q.bindValue(QStringLiteral(":Dia"), db::Dialect::bindValue(dayOf(i)));
+        if (!q.exec())
+            fail(q);
+    }
+    tx.commit();
+}
+
+void runEngine(const QSqlDatabase& db)
+{
+    const QString engine = db::engineName(db::engineOf(db));
+    db::exec(db, QStringLiteral("CREATE TABLE B_ITEM (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(60), "
+                                "Valor NUMERIC(12,2), Dia DATE)"));
+    db::exec(db, QStringLiteral("CREATE TABLE B_NOVO (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(60), "
+                                "Valor NUMERIC(12,2), Dia DATE)"));
+    insertLoop(db, QStringLiteral("B_ITEM"));
+
+    // 1. Reading.
+    qlonglong sink = 0;
+    const double plain = best(kReadRepeats, [] {}, [&] {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(kSelect))
+            fail(q);
+        while (q.next())
+            for (int i = 0; i < 4; ++i)
+                sink += q.value(i).isNull() ? 0 : 1;
+    });
+    // Freeing the rows afterwards is not reading them: the dataset of a run
+    // goes away before the next one starts, outside the clock.
+    std::unique_ptr<db::QueryDataSet> kept;
+    const double viaDataSet = best(kReadRepeats, [&] { kept.reset(); }, [&] {
+        kept = std::make_unique<db::QueryDataSet>(db, kSelect);
+        db::QueryDataSet& ds = *kept;
+        ds.open();
+        const db::Field fields[] = {ds.field(0), ds.field(1), ds.field(2), ds.field(3)};
+        for (ds.first(); !ds.eof(); ds.next())
+            for (const db::Field& f : fields)
+                sink += f.value().isNull() ? 0 : 1;
+    });
+    kept.reset();
+    std::printf("read %s: QSqlQuery %.1f ms, dataset %.1f ms (%d rows)\n", qPrintable(engine), plain, viaDataSet,
+                kRows);
+    std::printf("ratio %s read: %.2f\n", qPrintable(engine), viaDataSet / plain);
+
+    // 2. Inserting.
+    const auto empty = [&] { db::exec(db, QStringLiteral("DELETE FROM B_NOVO")); };
+    const double loop = best(kInsertRepeats, empty, [&] { insertLoop(db, QStringLiteral("B_NOVO")); });
+    const double cached = best(kInsertRepeats, empty, [&] {
+        db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor, Dia FROM B_NOVO WHERE 1 = 0"));
+        ds.setCachedUpdates(true);
+        ds.setUpdateObject(db::UpdateSql(QString(), kInsert, QString()));
+        ds.open();
+        const db::Field cod = ds.field(0), nome = ds.field(1), valor = ds.field(2), dia = ds.field(3);
+        for (int i = 1; i <= kRows; ++i) {
+            ds.append();
+            cod.setValue(i);
+            nome.setValue(nameOf(i));
+            valor.setValue(amountOf(i));
+            dia.setValue(dayOf(i));
+            ds.post();
+        }
+        db::saveUpdates(db, {&ds});
+    });
+    if (db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM B_NOVO")).toInt() != kRows)
+        throw std::runtime_error("cached insert wrote a wrong number of rows");
+    std::printf("insert %s: prepared loop %.1f ms, cached updates %.1f ms (%d rows)\n", qPrintable(engine), loop,
+                cached, kRows);
+    std::printf("ratio %s insert: %.2f\n", qPrintable(engine), cached / loop);
+    if (sink == 42)
+        std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    schema::registerAll();
+    try {
+        QTemporaryDir dir;
+        db::ServerEntry sqlite;
+        sqlite.engine = db::Engine::Sqlite;
+        sqlite.folder = dir.path();
+        schema::createDatabases(sqlite);
+        runEngine(db::openConnection(sqlite, QStringLiteral("bench_sqlite")));
+        db::closeConnection(QStringLiteral("bench_sqlite"));
+
+        const QString host = qEnvironmentVariable("TRELMO_TEST_PGHOST");
+        if (host.isEmpty()) {
+            std::printf("PostgreSQL skipped: TRELMO_TEST_PGHOST is not set\n");
+            return 0;
+        }
+        db::ServerEntry pg;
+        pg.engine = db::Engine::Postgres;
+        pg.host = host;
+        pg.port = qEnvironmentVariableIntValue("TRELMO_TEST_PGPORT");
+        pg.admini.user = qEnvironmentVariable("TRELMO_TEST_PGUSER", QStringLiteral("postgres"));
+        pg.ensino.user = pg.admini.user;
+        pg.database = QStringLiteral("trelmo_bench_%1").arg(QCoreApplication::applicationPid());
+        db::ServerEntry admin = pg;
+        admin.database = QStringLiteral("postgres");
+        try {
+            schema::createDatabases(pg);
+            runEngine(db::openConnection(pg, QStringLiteral("bench_pg")));
+        } catch (...) {
+            db::closeConnection(QStringLiteral("bench_pg"));
+            db::exec(db::openConnection(admin, QStringLiteral("bench_admin")),
+                     QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.database));
+            throw;
+        }
+        db::closeConnection(QStringLiteral("bench_pg"));
+        db::exec(db::openConnection(admin, QStringLiteral("bench_admin")),
+                 QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.database));
+        db::closeConnection(QStringLiteral("bench_admin"));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_dataset: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

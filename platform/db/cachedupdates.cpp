@@ -1,0 +1,359 @@
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "platform/db/dataset.h"
+#include "platform/db/dataset_p.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+
+// The change cache: applying it through the update object, in the order the
+// changes were made, with generated keys; commit and cancel of the cache.
+
+namespace db {
+
+namespace {
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw DbError(DbError::Kind::Other, QString(), text);
+}
+
+QString kindText(UpdateKind kind)
+{
+    switch (kind) {
+    case UpdateKind::Modify: return QStringLiteral("alteração");
+    case UpdateKind::Insert: return QStringLiteral("inclusão");
+    case UpdateKind::Delete: break;
+    }
+    return QStringLiteral("exclusão");
+}
+
+} // namespace
+
+// The statements of one apply, each prepared once and bound again per row.
+class ApplyContext
+{
+public:
+    struct Binding {
+        QString placeholder; // ":OLD_X"
+        int field = -1;
+        bool old = false;
+    };
+    struct Prepared {
+        QSqlQuery query;
+        std::vector<Binding> bindings;
+    };
+
+    explicit ApplyContext(QSqlDatabase database) : db(std::move(database)) {}
+
+    Prepared& prepare(const QString& sql, const DataSet& ds)
+    {
+        auto it = statements.find(sql);
+        if (it != statements.end())
+            return **it;
+        auto prepared = std::make_shared<Prepared>(Prepared{QSqlQuery(db), {}});
+        Prepared& p = *prepared;
+        if (!p.query.prepare(sql))
+            throw DbError::fromSqlError(engineOf(db), p.query.lastError(), sql);
+        QStringList seen;
+        for (const QString& name : placeholderNames(sql)) {
+            if (seen.contains(name, Qt::CaseInsensitive))
+                continue;
+            seen.append(name);
+            Binding b;
+            b.placeholder = QLatin1Char(':') + name;
+            QString fieldName = name;
+            if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+                b.old = true;
+                fieldName = name.mid(4);
+            } else if (name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive)) {
+                fieldName = name.mid(4);
+            }
+            b.field = ds.fieldIndex(fieldName);
+            if (b.field < 0)
+                fail(QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(name));
+            p.bindings.push_back(b);
+        }
+        statements.insert(sql, prepared);
+        return p;
+    }
+
+    QSqlDatabase db;
+    QHash<QString, std::shared_ptr<Prepared>> statements;
+};
+
+void DataSet::addKeyGenerator(const KeyGenerator& generator)
+{
+    m_keyGenerators.push_back(generator);
+}
+
+QVariant DataSet::computeKey(const KeyGenerator& gen, Row* row)
+{
+    detail::Restore<Row*> ov(m_override, row);
+    if (gen.compute)
+        return gen.compute(m_db, *this);
+    const Dialect d = Dialect::of(m_db);
+    QStringList where;
+    Params params;
+    for (int i = 0; i < gen.scopeFields.size(); ++i) {
+        const QString p = QStringLiteral("scope%1").arg(i);
+        where.append(d.quoteIdentifier(gen.scopeFields[i]) + QStringLiteral(" = :") + p);
+        params.insert(p, readValue(fieldIndexes({gen.scopeFields[i]}).front()));
+    }
+    const QString column = gen.column.isEmpty() ? gen.field : gen.column;
+    return maxValue(m_db, gen.table, column, where.join(QStringLiteral(" AND ")), params) + 1;
+}
+
+QVariant DataSet::provisionalKey(const KeyGenerator& gen, Row* row)
+{
+    QVariant key = computeKey(gen, row);
+    if (gen.compute)
+        return key;
+    // Rows of this cache not yet written count too.
+    const int keyIdx = fieldIndex(gen.field);
+    const std::vector<int> scope = fieldIndexes(gen.scopeFields);
+    QVariantList rowScope;
+    {
+        detail::Restore<Row*> ov(m_override, row);
+        for (int i : scope)
+            rowScope.append(readValue(i));
+    }
+    qlonglong next = key.toLongLong();
+    for (const RowPtr& r : m_rows) {
+        if (r.get() == row || r->status != UpdateStatus::Inserted)
+            continue;
+        detail::Restore<Row*> ov(m_override, r.get());
+        bool same = true;
+        for (size_t j = 0; j < scope.size(); ++j)
+            same = same && readValue(scope[j]) == rowScope.at(static_cast<int>(j));
+        const QVariant v = readValue(keyIdx);
+        if (same && !v.isNull())
+            next = std::max(next, v.toLongLong() + 1);
+    }
+    return next;
+}
+
+void DataSet::propagateKey(const QString& fieldName, const QVariant& from, const QVariant& to)
+{
+    for (DataSet* d : m_details) {
+        for (const auto& [param, masterField] : d->m_masterLinks) {
+            if (masterField.compare(fieldName, Qt::CaseInsensitive) != 0)
+                continue;
+            const int idx = d->fieldIndex(param);
+            if (idx >= 0) {
+                for (const RowPtr& r : d->m_rows) {
+                    if (r->status != UpdateStatus::Inserted)
+                        continue;
+                    detail::Restore<Row*> ov(d->m_override, r.get());
+                    if (d->readValue(idx) == fieldvalue::toType(d->m_fields[idx], from))
+                        d->writeValue(idx, fieldvalue::fromInput(d->m_fields[idx], to), true);
+                }
+            }
+            d->masterLinkValueChanged(param, to);
+        }
+    }
+}
+
+void DataSet::applyUpdateObject(UpdateKind kind)
+{
+    if (!m_applying)
+        fail(QStringLiteral("applyUpdateObject só pode ser chamado durante a aplicação das alterações."));
+    if (!m_updateSql || !m_updateSql->has(kind))
+        fail(QStringLiteral("Não há instrução de %1 no objeto de atualização.").arg(kindText(kind)));
+    Row* row = activeRow();
+    const QStringList& list = m_updateSql->sql(kind);
+    for (int s = 0; s < list.size(); ++s) {
+        ApplyContext::Prepared& p = m_applying->prepare(list[s], *this);
+        for (const ApplyContext::Binding& b : p.bindings) {
+            QVariant v;
+            if (m_fields[b.field].kind == FieldKind::Lookup)
+                v = readValue(b.field);
+            else if (b.old)
+                v = readOldValue(b.field);
+            else
+                v = row->values.at(b.field);
+            p.query.bindValue(b.placeholder, Dialect::bindValue(v));
+        }
+        if (!p.query.exec())
+            throw DbError::fromSqlError(engineOf(m_db), p.query.lastError(), list[s]);
+        // The last statement writes the row itself: touching none means
+        // another user changed or deleted it since it was read.
+        if (s == list.size() - 1 && p.query.numRowsAffected() == 0)
+            throw DbError(DbError::Kind::NoRowAffected, QString(),
+                          QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                         "nenhuma linha foi afetada pela %1.")
+                              .arg(kindText(kind)),
+                          list[s]);
+    }
+}
+
+void DataSet::applyChange(const Change& change, ApplyContext&)
+{
+    Row* row = change.row.get();
+    detail::Restore<Row*> ov(m_override, row);
+    if (change.kind == UpdateKind::Insert && row->keyGenerated) {
+        // The final key, read inside the saving transaction.
+        for (const KeyGenerator& g : m_keyGenerators) {
+            const int i = fieldIndex(g.field);
+            if (i < 0)
+                continue;
+            const QVariant before = readValue(i);
+            const QVariant key = fieldvalue::fromInput(m_fields[i], computeKey(g, row));
+            if (key != before) {
+                writeValue(i, key, true);
+                propagateKey(m_fields[i].name, before, key);
+            }
+        }
+    }
+    try {
+        if (m_events.updateRecord) {
+            switch (m_events.updateRecord(*this, change.kind)) {
+            case UpdateAction::Applied:
+                return;
+            case UpdateAction::Abort:
+                throw Abort();
+            case UpdateAction::Fail:
+                break;
+            }
+            throw DbError(DbError::Kind::Other, QString(),
+                          QStringLiteral("A %1 do registro não foi aplicada.").arg(kindText(change.kind)));
+        }
+        applyUpdateObject(change.kind);
+    } catch (const DbError& e) {
+        UpdateAction answer = UpdateAction::Fail;
+        if (change.kind == UpdateKind::Delete && m_events.deleteError)
+            answer = m_events.deleteError(*this, e);
+        else if (m_events.updateError)
+            answer = m_events.updateError(*this, e, change.kind);
+        if (answer == UpdateAction::Applied)
+            return;
+        if (answer == UpdateAction::Abort)
+            throw Abort();
+        throw;
+    }
+}
+
+void DataSet::writeChanges(ApplyContext& ctx)
+{
+    if (m_changes.empty())
+        return;
+    if (!m_updateSql && !m_events.updateRecord)
+        fail(QStringLiteral("O conjunto de dados não tem objeto de atualização."));
+    detail::Restore<ApplyContext*> applying(m_applying, &ctx);
+    for (const Change& c : m_changes)
+        applyChange(c, ctx);
+}
+
+void DataSet::applyUpdates()
+{
+    checkActive();
+    checkBrowse();
+    if (!Transaction(m_db).isRunning())
+        fail(QStringLiteral("As alterações são aplicadas dentro de uma transação."));
+    ApplyContext ctx(m_db);
+    writeChanges(ctx);
+}
+
+void DataSet::commitUpdates()
+{
+    for (const Change& c : m_changes) {
+        c.row->original.clear();
+        c.row->keyGenerated = false;
+        if (c.row->status != UpdateStatus::Deleted)
+            c.row->status = UpdateStatus::Unmodified;
+    }
+    m_changes.clear();
+}
+
+void DataSet::cancelUpdates()
+{
+    if (!isActive())
+        return;
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    if (m_changes.empty())
+        return;
+    Row* keep = currentRow();
+    for (auto it = m_changes.rbegin(); it != m_changes.rend(); ++it) {
+        const RowPtr& row = it->row;
+        switch (it->kind) {
+        case UpdateKind::Insert: {
+            const int i = rowsIndexOf(row.get());
+            if (i >= 0)
+                m_rows.erase(m_rows.begin() + i);
+            if (keep == row.get())
+                keep = nullptr;
+            break;
+        }
+        case UpdateKind::Modify:
+            row->values = row->original;
+            break;
+        case UpdateKind::Delete: {
+            if (!row->original.isEmpty())
+                row->values = row->original;
+            const int at = std::clamp(it->restoreIndex, 0, static_cast<int>(m_rows.size()));
+            m_rows.insert(m_rows.begin() + at, row);
+            break;
+        }
+        }
+        row->original.clear();
+        row->status = UpdateStatus::Unmodified;
+        row->calcValid = false;
+        row->keyGenerated = false;
+    }
+    m_changes.clear();
+    rebuildView(keep);
+}
+
+void saveUpdates(const QSqlDatabase& database, const QList<DataSet*>& dataSets,
+                 const std::function<void()>& inTransaction)
+{
+    for (DataSet* ds : dataSets)
+        if (ds->isActive())
+            ds->checkBrowse();
+    for (int attempt = 0;; ++attempt) {
+        // The prepared statements outlive the rollback: PostgreSQL cannot free
+        // them inside a failed transaction.
+        std::vector<std::unique_ptr<ApplyContext>> contexts;
+        Transaction tx(database);
+        const bool started = tx.start();
+        bool generated = false;
+        for (DataSet* ds : dataSets)
+            for (const DataSet::Change& c : ds->m_changes)
+                generated = generated || (c.kind == UpdateKind::Insert && c.row->keyGenerated);
+        try {
+            for (DataSet* ds : dataSets) {
+                contexts.push_back(std::make_unique<ApplyContext>(ds->database()));
+                ds->writeChanges(*contexts.back());
+            }
+            if (inTransaction)
+                inTransaction();
+            tx.commit();
+        } catch (const DbError& e) {
+            try {
+                tx.rollback();
+            } catch (...) {
+            }
+            // Another user committed the same generated key meanwhile: read
+            // the keys again in a new transaction, once.
+            if (e.kind() == DbError::Kind::DuplicateKey && generated && started && attempt == 0)
+                continue;
+            throw;
+        } catch (...) {
+            try {
+                tx.rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+        for (DataSet* ds : dataSets)
+            ds->commitUpdates();
+        return;
+    }
+}
+
+} // namespace db

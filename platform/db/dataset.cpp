@@ -1,0 +1,808 @@
+#include "platform/db/dataset.h"
+
+#include <algorithm>
+
+#include "platform/db/dataset_p.h"
+#include "platform/db/dberror.h"
+
+// Opening, fields, navigation, locate, bookmarks, filters, selection and the
+// master link. Record states are in datasetedit.cpp, the change cache in
+// cachedupdates.cpp.
+
+namespace db {
+
+namespace {
+
+// Rows a lazy dataset reads when a move needs more.
+constexpr int kFetchChunk = 256;
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw DbError(DbError::Kind::Other, QString(), text);
+}
+
+} // namespace
+
+// Re-reads the detail when the master's current row changes.
+class DataSet::MasterLink : public DataSetObserver
+{
+public:
+    explicit MasterLink(DataSet* detail) : m_detail(detail) {}
+    void dataSetReset(DataSet&) override { m_detail->masterChanged(); }
+    void currentChanged(DataSet&) override { m_detail->masterChanged(); }
+
+private:
+    DataSet* m_detail;
+};
+
+DataSet::DataSet(QSqlDatabase database) : m_db(std::move(database)) {}
+
+DataSet::~DataSet()
+{
+    if (m_master)
+        setMasterSource(nullptr, {});
+    for (DataSet* d : m_details) {
+        d->m_master = nullptr;
+        d->m_masterLink.reset();
+    }
+}
+
+QStringList DataSet::splitNames(const QString& names)
+{
+    QStringList out;
+    for (const QString& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString t = n.trimmed();
+        if (!t.isEmpty())
+            out.append(t);
+    }
+    return out;
+}
+
+// --- open and close
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    if (m_events.beforeOpen)
+        m_events.beforeOpen(*this);
+    for (DataSetObserver* o : m_observers)
+        o->dataSetAboutToReset(*this);
+    m_rows.clear();
+    m_view.clear();
+    m_changes.clear();
+    m_staging.clear();
+    m_pos = -1;
+    try {
+        doOpen();
+        m_state = DataSetState::Browse;
+        fetchRows(kFetchChunk, true);
+    } catch (...) {
+        m_state = DataSetState::Inactive;
+        try {
+            doClose();
+        } catch (...) {
+        }
+        m_rows.clear();
+        m_view.clear();
+        for (DataSetObserver* o : m_observers)
+            o->dataSetReset(*this);
+        throw;
+    }
+    m_pos = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    for (DataSetObserver* o : m_observers)
+        o->dataSetReset(*this);
+    if (m_events.afterOpen)
+        m_events.afterOpen(*this);
+    fireAfterScroll();
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    if (m_events.beforeClose)
+        m_events.beforeClose(*this);
+    for (DataSetObserver* o : m_observers)
+        o->dataSetAboutToReset(*this);
+    try {
+        doClose();
+    } catch (...) {
+    }
+    m_state = DataSetState::Inactive;
+    m_rows.clear();
+    m_view.clear();
+    m_changes.clear();
+    m_pos = -1;
+    m_bof = m_eof = true;
+    for (DataSetObserver* o : m_observers)
+        o->dataSetReset(*this);
+    if (m_events.afterClose)
+        m_events.afterClose(*this);
+}
+
+void DataSet::refresh()
+{
+    checkActive();
+    checkBrowse();
+    if (updatesPending())
+        fail(QStringLiteral("Há alterações pendentes; salve ou cancele antes de atualizar os dados."));
+    QVariantList keys;
+    const std::vector<int> keyIdx = fieldIndexes(m_keyFields);
+    if (Row* r = currentRow()) {
+        m_override = r;
+        for (int i : keyIdx)
+            keys.append(readValue(i));
+        m_override = nullptr;
+    }
+    const int oldPos = m_pos;
+    for (DataSetObserver* o : m_observers)
+        o->dataSetAboutToReset(*this);
+    try {
+        doClose();
+        m_rows.clear();
+        m_view.clear();
+        m_staging.clear();
+        m_pos = -1;
+        doOpen();
+        fetchRows(kFetchChunk, true);
+    } catch (...) {
+        m_state = DataSetState::Inactive;
+        m_rows.clear();
+        m_view.clear();
+        for (DataSetObserver* o : m_observers)
+            o->dataSetReset(*this);
+        throw;
+    }
+    int pos = -1;
+    if (!keys.isEmpty()) {
+        for (int i = 0;; ++i) {
+            if (i >= static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, true) == 0)
+                break;
+            if (i < static_cast<int>(m_view.size()) && rowMatches(m_view[i], keyIdx, keys, {})) {
+                pos = i;
+                break;
+            }
+        }
+    }
+    if (pos < 0 && oldPos >= 0) {
+        while (oldPos >= static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, true) > 0) {
+        }
+        pos = std::min(oldPos, static_cast<int>(m_view.size()) - 1);
+    }
+    if (pos < 0 && !m_view.empty())
+        pos = 0;
+    m_pos = pos;
+    m_bof = m_eof = m_view.empty();
+    for (DataSetObserver* o : m_observers)
+        o->dataSetReset(*this);
+    fireAfterScroll();
+}
+
+// --- fields
+
+void DataSet::addField(const FieldDef& def)
+{
+    if (isActive())
+        fail(QStringLiteral("Campos são declarados com o conjunto de dados fechado (%1).").arg(def.name));
+    for (FieldDef& d : m_declared) {
+        if (d.name.compare(def.name, Qt::CaseInsensitive) == 0) {
+            d = def;
+            return;
+        }
+    }
+    m_declared.push_back(def);
+}
+
+void DataSet::setOpenedFields(std::vector<FieldDef> columns)
+{
+    // Metadata the program set on a field stays when a query is read again.
+    std::vector<FieldDef> previous = std::move(m_fields);
+    auto findIn = [](const std::vector<FieldDef>& list, const QString& name) -> const FieldDef* {
+        for (const FieldDef& d : list)
+            if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &d;
+        return nullptr;
+    };
+    m_fields.clear();
+    for (FieldDef& c : columns) {
+        FieldDef f = c;
+        const FieldDef* meta = findIn(previous, c.name);
+        if (!meta)
+            meta = findIn(m_declared, c.name);
+        if (meta && meta->kind == FieldKind::Data) {
+            f.required = meta->required;
+            f.readOnly = meta->readOnly;
+            f.visible = meta->visible;
+            f.displayLabel = meta->displayLabel;
+            f.displayWidth = meta->displayWidth;
+            if (c.type == FieldType::Unknown)
+                f.type = meta->type;
+            if (meta->size > 0 && f.size == 0)
+                f.size = meta->size;
+            if (meta->precision > 0 && f.precision == 0) {
+                f.precision = meta->precision;
+                f.scale = meta->scale;
+            }
+        }
+        m_fields.push_back(std::move(f));
+    }
+    m_dataColumns = static_cast<int>(m_fields.size());
+    for (const FieldDef& d : m_declared) {
+        if (d.kind == FieldKind::Data) {
+            if (!findIn(m_fields, d.name))
+                fail(QStringLiteral("Campo %1 não encontrado no resultado.").arg(d.name));
+            continue;
+        }
+        const FieldDef* kept = findIn(previous, d.name);
+        m_fields.push_back(kept ? *kept : d);
+    }
+    m_fieldIndex.clear();
+    for (int i = 0; i < static_cast<int>(m_fields.size()); ++i)
+        m_fieldIndex.insert(m_fields[i].name.toUpper(), i);
+}
+
+Field DataSet::field(int index)
+{
+    if (index < 0 || index >= fieldCount())
+        fail(QStringLiteral("Campo de índice %1 não existe.").arg(index));
+    return Field(this, index);
+}
+
+Field DataSet::field(const QString& name)
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        fail(QStringLiteral("Campo %1 não encontrado.").arg(name));
+    return Field(this, i);
+}
+
+int DataSet::fieldIndex(const QString& name) const
+{
+    return m_fieldIndex.value(name.toUpper(), -1);
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList names;
+    for (const FieldDef& d : m_fields)
+        names.append(d.name);
+    return names;
+}
+
+std::vector<int> DataSet::fieldIndexes(const QStringList& names) const
+{
+    std::vector<int> out;
+    for (const QString& n : names) {
+        const int i = fieldIndex(n);
+        if (i < 0)
+            fail(QStringLiteral("Campo %1 não encontrado.").arg(n));
+        out.push_back(i);
+    }
+    return out;
+}
+
+// --- reading values
+
+DataSet::Row* DataSet::currentRow() const
+{
+    return m_pos >= 0 && m_pos < static_cast<int>(m_view.size()) ? m_view[m_pos] : nullptr;
+}
+
+DataSet::Row* DataSet::activeRow() const
+{
+    return m_override ? m_override : currentRow();
+}
+
+void DataSet::ensureCalc(Row* row) const
+{
+    if (row->calcValid || !m_events.calcFields)
+        return;
+    row->calcValid = true;
+    detail::Restore<Row*> ov(m_override, row);
+    detail::Restore<bool> calc(m_inCalc, true);
+    m_events.calcFields(const_cast<DataSet&>(*this));
+}
+
+QVariant DataSet::readValue(int index) const
+{
+    Row* row = activeRow();
+    if (!row)
+        return {};
+    const FieldDef& d = m_fields.at(index);
+    switch (d.kind) {
+    case FieldKind::Data:
+        return fieldvalue::toType(d, row->values.at(index));
+    case FieldKind::Calculated:
+        ensureCalc(row);
+        return row->values.at(index);
+    case FieldKind::Lookup: {
+        if (!d.lookupDataSet)
+            return {};
+        QVariantList keys;
+        for (int i : fieldIndexes(splitNames(d.keyFields)))
+            keys.append(readValue(i));
+        for (const QVariant& k : keys)
+            if (k.isNull())
+                return {};
+        return d.lookupDataSet->lookup(d.lookupKeyFields, keys, d.lookupResultField);
+    }
+    }
+    return {};
+}
+
+QVariant DataSet::readOldValue(int index) const
+{
+    Row* row = activeRow();
+    if (!row || row->status == UpdateStatus::Inserted)
+        return {};
+    if (m_fields.at(index).kind != FieldKind::Data)
+        return readValue(index);
+    return row->original.isEmpty() ? row->values.at(index) : row->original.at(index);
+}
+
+QVariant DataSet::valueAt(int row, int fieldIndex)
+{
+    if (row < 0 || row >= static_cast<int>(m_view.size()))
+        return {};
+    detail::Restore<Row*> ov(m_override, m_view[row]);
+    return readValue(fieldIndex);
+}
+
+QString DataSet::textAt(int row, int fieldIndex)
+{
+    return fieldvalue::toText(m_fields.at(fieldIndex), valueAt(row, fieldIndex));
+}
+
+// --- fetching
+
+DataSet::RowPtr DataSet::newRow()
+{
+    auto r = std::make_shared<Row>();
+    r->id = m_nextId++;
+    return r;
+}
+
+void DataSet::appendFetched(QVariantList values)
+{
+    RowPtr r = newRow();
+    values.resize(fieldCount());
+    r->values = std::move(values);
+    m_staging.push_back(std::move(r));
+}
+
+int DataSet::fetchRows(int max, bool silent)
+{
+    if (!isActive())
+        return 0;
+    // doOpen may have read the first rows already.
+    if (m_staging.empty()) {
+        if (!doHasMore())
+            return 0;
+        doFetch(max);
+    }
+    std::vector<RowPtr> staged = std::move(m_staging);
+    m_staging.clear();
+    if (staged.empty())
+        return 0;
+    std::vector<Row*> accepted;
+    accepted.reserve(staged.size());
+    for (const RowPtr& r : staged)
+        if (accepts(r.get()))
+            accepted.push_back(r.get());
+    const int first = static_cast<int>(m_view.size());
+    const int last = first + static_cast<int>(accepted.size()) - 1;
+    if (!silent && !accepted.empty())
+        for (DataSetObserver* o : m_observers)
+            o->rowsAboutToBeInserted(*this, first, last);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(staged.begin()), std::make_move_iterator(staged.end()));
+    m_view.insert(m_view.end(), accepted.begin(), accepted.end());
+    if (!silent && !accepted.empty())
+        for (DataSetObserver* o : m_observers)
+            o->rowsInserted(*this, first, last);
+    return static_cast<int>(accepted.size());
+}
+
+void DataSet::clearRows()
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    for (DataSetObserver* o : m_observers)
+        o->dataSetAboutToReset(*this);
+    m_rows.clear();
+    m_view.clear();
+    m_changes.clear();
+    m_pos = -1;
+    m_bof = m_eof = true;
+    for (DataSetObserver* o : m_observers)
+        o->dataSetReset(*this);
+    fireAfterScroll();
+}
+
+void DataSet::fetchAll()
+{
+    while (isActive() && doHasMore())
+        fetchRows(1 << 20, false);
+}
+
+bool DataSet::canFetchMore() const
+{
+    return isActive() && doHasMore();
+}
+
+int DataSet::fetchMore(int rows)
+{
+    int added = 0;
+    while (added < rows && canFetchMore())
+        added += fetchRows(rows - added, false);
+    return added;
+}
+
+// --- navigation
+
+void DataSet::checkActive() const
+{
+    if (!isActive())
+        fail(QStringLiteral("O conjunto de dados está fechado."));
+}
+
+void DataSet::checkBrowse()
+{
+    if (m_state == DataSetState::Insert && !m_modified)
+        cancel();
+    else if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        post();
+}
+
+void DataSet::fireAfterScroll()
+{
+    if (m_events.afterScroll)
+        m_events.afterScroll(*this);
+    notifyCurrent();
+}
+
+void DataSet::notifyCurrent()
+{
+    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+        o->currentChanged(*this);
+}
+
+void DataSet::moveTo(int pos)
+{
+    if (pos == m_pos)
+        return;
+    if (m_events.beforeScroll)
+        m_events.beforeScroll(*this);
+    m_pos = pos;
+    fireAfterScroll();
+}
+
+bool DataSet::isEmpty() const
+{
+    return m_view.empty() && !canFetchMore();
+}
+
+void DataSet::first()
+{
+    checkActive();
+    checkBrowse();
+    if (m_view.empty())
+        fetchRows(kFetchChunk, false);
+    moveTo(m_view.empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void DataSet::last()
+{
+    checkActive();
+    checkBrowse();
+    fetchAll();
+    moveTo(static_cast<int>(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = m_view.empty();
+}
+
+void DataSet::next()
+{
+    checkActive();
+    checkBrowse();
+    if (m_pos + 1 >= static_cast<int>(m_view.size()))
+        fetchRows(kFetchChunk, false);
+    if (m_pos + 1 < static_cast<int>(m_view.size())) {
+        moveTo(m_pos + 1);
+        m_bof = m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void DataSet::prior()
+{
+    checkActive();
+    checkBrowse();
+    if (m_pos > 0) {
+        moveTo(m_pos - 1);
+        m_bof = m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+int DataSet::moveBy(int distance)
+{
+    checkActive();
+    checkBrowse();
+    const int from = m_pos;
+    int target = m_pos + distance;
+    while (target >= static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, false) > 0) {
+    }
+    const int size = static_cast<int>(m_view.size());
+    if (size == 0)
+        return 0;
+    m_bof = m_eof = false;
+    if (target >= size) {
+        target = size - 1;
+        m_eof = true;
+    } else if (target < 0) {
+        target = 0;
+        m_bof = true;
+    }
+    moveTo(target);
+    return target - from;
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    checkActive();
+    checkBrowse();
+    while (recNo > static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, false) > 0) {
+    }
+    if (recNo < 1 || recNo > static_cast<int>(m_view.size()))
+        return;
+    moveTo(recNo - 1);
+    m_bof = m_eof = false;
+}
+
+int DataSet::recordCount()
+{
+    if (!isActive())
+        return 0;
+    fetchAll();
+    return static_cast<int>(m_view.size());
+}
+
+// --- locate and lookup
+
+bool DataSet::rowMatches(Row* row, const std::vector<int>& fields, const QVariantList& values,
+                         LocateOptions options)
+{
+    detail::Restore<Row*> ov(m_override, row);
+    for (size_t j = 0; j < fields.size(); ++j) {
+        if (!fieldvalue::matches(m_fields[fields[j]], readValue(fields[j]), values.value(static_cast<int>(j)),
+                                 options.testFlag(LocateOption::CaseInsensitive),
+                                 options.testFlag(LocateOption::PartialKey)))
+            return false;
+    }
+    return true;
+}
+
+bool DataSet::locate(const QString& fields, const QVariantList& values, LocateOptions options)
+{
+    checkActive();
+    checkBrowse();
+    const std::vector<int> idx = fieldIndexes(splitNames(fields));
+    if (idx.size() != static_cast<size_t>(values.size()))
+        fail(QStringLiteral("Locate com %1 campos e %2 valores.").arg(idx.size()).arg(values.size()));
+    for (int i = 0;; ++i) {
+        if (i >= static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, false) == 0)
+            return false;
+        if (rowMatches(m_view[i], idx, values, options)) {
+            moveTo(i);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+}
+
+QVariant DataSet::lookup(const QString& keyFields, const QVariantList& values, const QString& resultField)
+{
+    if (!isActive())
+        return {};
+    const std::vector<int> idx = fieldIndexes(splitNames(keyFields));
+    const int result = fieldIndex(resultField);
+    if (result < 0)
+        fail(QStringLiteral("Campo %1 não encontrado.").arg(resultField));
+    for (int i = 0;; ++i) {
+        if (i >= static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, false) == 0)
+            return {};
+        if (rowMatches(m_view[i], idx, values, {})) {
+            detail::Restore<Row*> ov(m_override, m_view[i]);
+            return readValue(result);
+        }
+    }
+}
+
+// --- bookmarks and selection
+
+Bookmark DataSet::bookmark() const
+{
+    const Row* r = currentRow();
+    return r ? Bookmark{r->id} : Bookmark{};
+}
+
+int DataSet::viewIndexOf(const Row* row) const
+{
+    for (int i = 0; i < static_cast<int>(m_view.size()); ++i)
+        if (m_view[i] == row)
+            return i;
+    return -1;
+}
+
+int DataSet::rowsIndexOf(const Row* row) const
+{
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+        if (m_rows[i].get() == row)
+            return i;
+    return -1;
+}
+
+bool DataSet::gotoBookmark(const Bookmark& bookmark)
+{
+    checkActive();
+    checkBrowse();
+    for (int i = 0; i < static_cast<int>(m_view.size()); ++i) {
+        if (m_view[i]->id == bookmark.id) {
+            moveTo(i);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DataSet::bookmarkValid(const Bookmark& bookmark) const
+{
+    if (!bookmark.isValid())
+        return false;
+    return std::any_of(m_view.begin(), m_view.end(), [&](const Row* r) { return r->id == bookmark.id; });
+}
+
+void DataSet::setSelected(bool selected)
+{
+    if (Row* r = currentRow()) {
+        r->selected = selected;
+        for (DataSetObserver* o : m_observers)
+            o->rowChanged(*this, m_pos);
+    }
+}
+
+bool DataSet::isSelected() const
+{
+    const Row* r = currentRow();
+    return r && r->selected;
+}
+
+void DataSet::clearSelection()
+{
+    for (const RowPtr& r : m_rows)
+        r->selected = false;
+}
+
+QList<Bookmark> DataSet::selectedBookmarks() const
+{
+    QList<Bookmark> out;
+    for (const Row* r : m_view)
+        if (r->selected)
+            out.append(Bookmark{r->id});
+    return out;
+}
+
+// --- filter
+
+bool DataSet::accepts(Row* row)
+{
+    if (!isFiltered())
+        return true;
+    detail::Restore<Row*> ov(m_override, row);
+    return m_filter(*this);
+}
+
+void DataSet::rebuildView(Row* keep)
+{
+    for (DataSetObserver* o : m_observers)
+        o->dataSetAboutToReset(*this);
+    m_view.clear();
+    for (const RowPtr& r : m_rows)
+        if (accepts(r.get()))
+            m_view.push_back(r.get());
+    int pos = keep ? viewIndexOf(keep) : -1;
+    if (pos < 0 && !m_view.empty())
+        pos = 0;
+    const bool moved = pos < 0 || m_view[pos] != keep;
+    m_pos = pos;
+    m_bof = m_eof = m_view.empty();
+    for (DataSetObserver* o : m_observers)
+        o->dataSetReset(*this);
+    if (moved)
+        fireAfterScroll();
+}
+
+void DataSet::setFilter(std::function<bool(DataSet&)> accept)
+{
+    if (isActive())
+        checkBrowse();
+    m_filter = std::move(accept);
+    if (isActive() && m_filtered)
+        rebuildView(currentRow());
+}
+
+void DataSet::setFiltered(bool filtered)
+{
+    if (filtered == m_filtered)
+        return;
+    if (isActive())
+        checkBrowse();
+    m_filtered = filtered;
+    if (isActive() && m_filter)
+        rebuildView(currentRow());
+}
+
+// --- master-detail and observers
+
+void DataSet::setMasterSource(DataSet* master, const QStringList& links)
+{
+    if (m_master) {
+        m_master->removeObserver(m_masterLink.get());
+        auto& d = m_master->m_details;
+        d.erase(std::remove(d.begin(), d.end(), this), d.end());
+    }
+    m_master = master;
+    m_masterLinks.clear();
+    m_masterLink.reset();
+    if (!master)
+        return;
+    for (const QString& link : links) {
+        const int eq = link.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            m_masterLinks.emplace_back(link.trimmed(), link.trimmed());
+        else
+            m_masterLinks.emplace_back(link.left(eq).trimmed(), link.mid(eq + 1).trimmed());
+    }
+    m_masterLink = std::make_unique<MasterLink>(this);
+    master->addObserver(m_masterLink.get());
+    master->m_details.push_back(this);
+}
+
+QVariantMap DataSet::masterValues() const
+{
+    QVariantMap values;
+    for (const auto& [param, masterField] : m_masterLinks) {
+        QVariant v;
+        if (m_master && m_master->isActive() && m_master->currentRow()) {
+            const int i = m_master->fieldIndex(masterField);
+            if (i < 0)
+                fail(QStringLiteral("Campo %1 não encontrado no mestre.").arg(masterField));
+            v = m_master->readValue(i);
+        }
+        values.insert(param, v);
+    }
+    return values;
+}
+
+void DataSet::addObserver(DataSetObserver* observer)
+{
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void DataSet::removeObserver(DataSetObserver* observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+} // namespace db

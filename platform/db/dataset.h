@@ -1,0 +1,355 @@
+#pragma once
+
+#include <QFlags>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/db/field.h"
+#include "platform/db/updatesql.h"
+
+namespace db {
+
+class DbError;
+
+// Stops an operation without a message: a handler that already told the user
+// throws it, and whoever catches it shows nothing.
+class Abort : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "operation aborted"; }
+};
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// The state of a row in the change cache.
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+enum class LocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+// A row remembered for later: valid while the row stays in the dataset (a
+// refresh keeps neither rows nor bookmarks).
+struct Bookmark {
+    quint64 id = 0;
+    bool isValid() const { return id != 0; }
+    bool operator==(const Bookmark& other) const { return id == other.id; }
+};
+
+// "Largest plus one" for a key field. The key is read when an inserted row is
+// posted (so that details can refer to it) and read again inside the saving
+// transaction, where it is final; saveUpdates() retries once when another
+// user took the same key meanwhile.
+struct KeyGenerator {
+    QString field;             // the field that receives the key
+    QString table;             // table and column whose largest value is read
+    QString column;            // (default: the field's name)
+    QStringList scopeFields;   // keys within a parent: columns equal to the row's values
+    // Replaces largest-plus-one (keys of another shape); gets the connection
+    // and the dataset with the row being keyed active.
+    std::function<QVariant(const QSqlDatabase&, DataSet&)> compute;
+};
+
+// Hooks of a dataset. A "before" hook may throw Abort (or DbError) to stop
+// the operation; the dataset is then left as it was.
+struct DataSetEvents {
+    using Hook = std::function<void(DataSet&)>;
+    Hook beforeOpen, afterOpen, beforeClose, afterClose;
+    Hook beforeInsert, afterInsert, newRecord;
+    Hook beforeEdit, afterEdit;
+    Hook beforePost, afterPost;
+    Hook beforeCancel, afterCancel;
+    Hook beforeDelete, afterDelete;
+    Hook beforeScroll, afterScroll;
+    // Fills the calculated fields of the active record.
+    Hook calcFields;
+    // Applies one cached change by hand (the row is active: fields give the
+    // new values, oldValue() the old ones). Answer Applied when done, or let
+    // the update object do it with dataSet.applyUpdateObject(kind) first.
+    std::function<UpdateAction(DataSet&, UpdateKind)> updateRecord;
+    // Asked when applying a change fails: Fail passes the error on, Abort
+    // stops silently (db::Abort). Either way the save is rolled back and the
+    // change stays pending. deleteError, when set, answers for deletions.
+    std::function<UpdateAction(DataSet&, const DbError&, UpdateKind)> updateError;
+    std::function<UpdateAction(DataSet&, const DbError&)> deleteError;
+};
+
+// Told of changes of a dataset's rows, in view positions (after filtering).
+// For grids and for detail datasets.
+class DataSetObserver
+{
+public:
+    virtual ~DataSetObserver() = default;
+    virtual void dataSetAboutToReset(DataSet&) {}
+    virtual void dataSetReset(DataSet&) {}
+    virtual void rowsAboutToBeInserted(DataSet&, int /*first*/, int /*last*/) {}
+    virtual void rowsInserted(DataSet&, int /*first*/, int /*last*/) {}
+    virtual void rowsAboutToBeRemoved(DataSet&, int /*first*/, int /*last*/) {}
+    virtual void rowsRemoved(DataSet&, int /*first*/, int /*last*/) {}
+    virtual void rowChanged(DataSet&, int /*row*/) {}
+    virtual void currentChanged(DataSet&) {} // scrolled, or the current row was posted
+};
+
+// A set of rows with fields, a cursor, record states and a cache of changes.
+// QueryDataSet reads it from SQL; MemoryDataSet is defined in code.
+class DataSet
+{
+public:
+    explicit DataSet(QSqlDatabase database = {});
+    virtual ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    QSqlDatabase database() const { return m_db; }
+    void setDatabase(const QSqlDatabase& database) { m_db = database; }
+    DataSetEvents& events() { return m_events; }
+
+    // --- open and close
+    void open();
+    void close();
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    DataSetState state() const { return m_state; }
+    // Reads the rows again and goes back to the same row: by the key fields
+    // when set, else by record number. Refused while changes are pending.
+    void refresh();
+    void setKeyFields(const QString& fields) { m_keyFields = splitNames(fields); }
+
+    // --- fields
+    // Declares a field before open: calculated and lookup fields, the fields
+    // of a memory dataset, or metadata for a query's column.
+    void addField(const FieldDef& def);
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    Field field(int index);
+    // Case-insensitive; throws DbError for an unknown name.
+    Field field(const QString& name);
+    int fieldIndex(const QString& name) const; // -1 when absent
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    const FieldDef& fieldDef(int index) const { return m_fields.at(index); }
+    QStringList fieldNames() const;
+
+    // --- navigation
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance); // rows actually moved, signed
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty() const;
+    int recNo() const { return m_pos + 1; } // 1-based; 0 when empty
+    void setRecNo(int recNo);
+    int recordCount();              // reads every row when reading lazily
+    int fetchedCount() const { return static_cast<int>(m_view.size()); }
+    bool canFetchMore() const;
+    int fetchMore(int rows);        // more rows from a lazy read; the number added
+
+    // --- locate and lookup ("A;B" names several fields)
+    bool locate(const QString& fields, const QVariantList& values, LocateOptions options = {});
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = {})
+    {
+        return locate(field, QVariantList{value}, options);
+    }
+    // The result field's value of the first row matching, without moving.
+    QVariant lookup(const QString& keyFields, const QVariantList& values, const QString& resultField);
+
+    // --- bookmarks and multi-selection
+    Bookmark bookmark() const;
+    bool gotoBookmark(const Bookmark& bookmark);
+    bool bookmarkValid(const Bookmark& bookmark) const;
+    void setSelected(bool selected);      // the current row
+    bool isSelected() const;
+    void clearSelection();
+    QList<Bookmark> selectedBookmarks() const; // in row order
+
+    // --- client-side filter
+    void setFilter(std::function<bool(DataSet&)> accept);
+    void setFiltered(bool filtered);
+    bool isFiltered() const { return m_filtered && m_filter != nullptr; }
+
+    // --- record states
+    void edit();
+    void insert();   // a new row before the current one
+    void append();   // a new row at the end
+    void post();
+    void cancel();
+    void deleteRecord();
+    bool isModified() const { return m_modified; } // the record in edit changed
+
+    // --- cached updates. Without a cache each post and delete is written at
+    // once through the update object; with neither, changes stay in the rows.
+    void setCachedUpdates(bool cached) { m_cachedUpdates = cached; }
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    void setUpdateObject(const UpdateSql& updateSql) { m_updateSql = updateSql; }
+    void addKeyGenerator(const KeyGenerator& generator);
+    bool updatesPending() const { return !m_changes.empty(); }
+    int pendingChangeCount() const { return static_cast<int>(m_changes.size()); }
+    UpdateStatus updateStatus() const; // of the current row
+    // Writes the pending changes, in the order they were made, inside the
+    // running transaction (DbError when none runs). The cache stays until
+    // commitUpdates(); saveUpdates() does the whole save.
+    void applyUpdates();
+    void commitUpdates();   // forget the applied changes
+    void cancelUpdates();   // undo every pending change in the rows
+    // During an apply: runs the update object's statements for the row being
+    // applied (for updateRecord handlers).
+    void applyUpdateObject(UpdateKind kind);
+
+    // --- master-detail: the detail's parameters come from the master's
+    // current row ("Param=MasterField", or one name for both), and the detail
+    // reads again when they change.
+    void setMasterSource(DataSet* master, const QStringList& links);
+    DataSet* masterSource() const { return m_master; }
+
+    void addObserver(DataSetObserver* observer);
+    void removeObserver(DataSetObserver* observer);
+
+    // Reads a field of the row at a view position without moving (grids).
+    QVariant valueAt(int row, int fieldIndex);
+    QString textAt(int row, int fieldIndex);
+
+    // "A;B" -> {"A", "B"}
+    static QStringList splitNames(const QString& names);
+
+protected:
+    struct Row : std::enable_shared_from_this<Row> {
+        quint64 id = 0;
+        QVariantList values;   // one per field; lookup fields keep no value
+        QVariantList original; // as read, from the row's first change on
+        UpdateStatus status = UpdateStatus::Unmodified;
+        bool selected = false;
+        bool calcValid = false;
+        bool keyGenerated = false;
+    };
+    using RowPtr = std::shared_ptr<Row>;
+
+    // Subclasses fill the fields (setOpenedFields) and the first rows.
+    virtual void doOpen() = 0;
+    virtual void doClose() {}
+    // Reads up to max more rows (appendFetched); returns how many.
+    virtual int doFetch(int /*max*/) { return 0; }
+    virtual bool doHasMore() const { return false; }
+    // The master's current row changed.
+    virtual void masterChanged() {}
+    // A master key was given its final value while saving; the detail keeps
+    // its parameter in step without reading again.
+    virtual void masterLinkValueChanged(const QString& /*param*/, const QVariant& /*value*/) {}
+    // The values of the links' master fields, by detail parameter name.
+    QVariantMap masterValues() const;
+
+    // Sets the fields of an opened dataset: the data columns in order, merged
+    // with the declared fields of the same name; declared calculated and
+    // lookup fields follow.
+    void setOpenedFields(std::vector<FieldDef> columns);
+    void appendFetched(QVariantList values); // values of the data columns
+    int dataColumnCount() const { return m_dataColumns; }
+    void fetchAll();
+    // Moves up to max rows from doFetch into the dataset; the number visible.
+    int fetchRows(int max, bool silent);
+    const std::vector<FieldDef>& declaredFields() const { return m_declared; }
+    // Drops every row and pending change (memory datasets).
+    void clearRows();
+    const std::vector<std::pair<QString, QString>>& masterLinks() const { return m_masterLinks; }
+    bool hasPendingOrEditing() const;
+
+private:
+    friend class Field;
+    friend class UpdateApplier;
+    friend void saveUpdates(const QSqlDatabase&, const QList<DataSet*>&,
+                            const std::function<void()>&);
+
+    class MasterLink;
+    struct Change {
+        RowPtr row;
+        UpdateKind kind;
+        int restoreIndex = -1; // where a deleted row stood
+    };
+
+    Row* activeRow() const;
+    Row* currentRow() const;
+    QVariant readValue(int index) const;
+    QVariant readOldValue(int index) const;
+    void writeValue(int index, const QVariant& typed, bool internal = false);
+    void ensureCalc(Row* row) const;
+    bool accepts(Row* row);
+    void rebuildView(Row* keep);
+    int viewIndexOf(const Row* row) const;
+    int rowsIndexOf(const Row* row) const;
+    void moveTo(int pos);
+    void setPositionSilently(int pos);
+    void checkActive() const;
+    void checkBrowse();
+    RowPtr newRow();
+    void insertAt(int viewPos);
+    void logChange(const RowPtr& row, UpdateKind kind, int restoreIndex = -1);
+    void fireAfterScroll();
+    void notifyReset(const std::function<void()>& change);
+    void notifyCurrent();
+    void propagateKey(const QString& fieldName, const QVariant& from, const QVariant& to);
+    QVariant provisionalKey(const KeyGenerator& gen, Row* row);
+    QVariant computeKey(const KeyGenerator& gen, Row* row);
+    void applyChange(const Change& change, class ApplyContext& ctx);
+    // Writes the change log inside the running transaction.
+    void writeChanges(class ApplyContext& ctx);
+    void applyImmediately();
+    std::vector<int> fieldIndexes(const QStringList& names) const;
+    bool rowMatches(Row* row, const std::vector<int>& fields, const QVariantList& values,
+                    LocateOptions options);
+
+    QSqlDatabase m_db;
+    DataSetEvents m_events;
+    std::vector<FieldDef> m_fields;
+    std::vector<FieldDef> m_declared;
+    QHash<QString, int> m_fieldIndex; // upper-case name -> index
+    int m_dataColumns = 0;
+
+    std::vector<RowPtr> m_rows;  // every live row, in order
+    std::vector<Row*> m_view;    // the rows that pass the filter
+    std::vector<RowPtr> m_staging; // rows read by doFetch, not yet shown
+    int m_pos = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    DataSetState m_state = DataSetState::Inactive;
+    QVariantList m_editBackup;
+    bool m_modified = false;
+    mutable Row* m_override = nullptr;
+    mutable bool m_inCalc = false;
+    quint64 m_nextId = 1;
+
+    std::function<bool(DataSet&)> m_filter;
+    bool m_filtered = false;
+    QStringList m_keyFields;
+
+    bool m_cachedUpdates = false;
+    std::optional<UpdateSql> m_updateSql;
+    std::vector<KeyGenerator> m_keyGenerators;
+    std::vector<Change> m_changes;
+    class ApplyContext* m_applying = nullptr;
+
+    DataSet* m_master = nullptr;
+    std::vector<std::pair<QString, QString>> m_masterLinks; // detail param, master field
+    std::unique_ptr<MasterLink> m_masterLink;
+    std::vector<DataSet*> m_details;
+    std::vector<DataSetObserver*> m_observers;
+};
+
+// Saves datasets in one transaction, in the order given (master, then
+// details): starts one unless one is running (joining it), applies each
+// dataset's pending changes, runs extra work (statements of the same save),
+// commits, then forgets the applied changes. On any error the transaction is
+// rolled back (also one it joined) and every change stays pending. When a
+// generated key collides with one another user committed meanwhile, a save
+// that started its own transaction is rolled back and retried once with keys
+// read again; then the duplicate-key error is passed on.
+void saveUpdates(const QSqlDatabase& database, const QList<DataSet*>& dataSets,
+                 const std::function<void()>& inTransaction = {});
+
+} // namespace db
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(db::LocateOptions)

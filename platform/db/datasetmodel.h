@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "platform/db/dataset.h"
+
+namespace db {
+
+// A read-only table over a dataset for grids: one column per visible field,
+// headed by its display label. Rows come in as the view asks for them
+// (canFetchMore/fetchMore), so a lazily read dataset is never loaded whole.
+class DataSetModel : public QAbstractTableModel, private DataSetObserver
+{
+    Q_OBJECT
+public:
+    explicit DataSetModel(DataSet* dataSet, QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    DataSet* dataSet() const { return m_ds; }
+    // Re-reads the visible fields (after metadata changes).
+    void resetColumns();
+    // The dataset's field shown in a column.
+    int fieldIndexOfColumn(int column) const { return m_columns.value(column, -1); }
+    void setFetchRows(int rows) { m_fetchRows = rows > 0 ? rows : 1; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    void dataSetAboutToReset(DataSet&) override;
+    void dataSetReset(DataSet&) override;
+    void rowsAboutToBeInserted(DataSet&, int first, int last) override;
+    void rowsInserted(DataSet&, int first, int last) override;
+    void rowsAboutToBeRemoved(DataSet&, int first, int last) override;
+    void rowsRemoved(DataSet&, int first, int last) override;
+    void rowChanged(DataSet&, int row) override;
+
+    void collectColumns();
+
+    DataSet* m_ds;
+    QList<int> m_columns;
+    int m_fetchRows = 200;
+    bool m_resetting = false;
+};
+
+} // namespace db

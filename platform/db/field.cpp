@@ -1,0 +1,571 @@
+#include "platform/db/field.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+#include <cmath>
+
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+
+namespace db {
+
+int FieldDef::effectiveDisplayWidth() const
+{
+    if (displayWidth > 0)
+        return displayWidth;
+    switch (type) {
+    case FieldType::String: return size > 0 ? size : 20;
+    case FieldType::Integer: return 10;
+    case FieldType::Float: return 10;
+    case FieldType::Decimal: return precision > 0 ? precision + (scale > 0 ? 2 : 1) : 10;
+    case FieldType::Boolean: return 5;
+    case FieldType::Date: return 10;
+    case FieldType::DateTime: return 19;
+    case FieldType::Time: return 8;
+    case FieldType::Blob:
+    case FieldType::Unknown: break;
+    }
+    return 10;
+}
+
+// --- Field
+
+const FieldDef& Field::def() const { return m_ds->m_fields.at(m_index); }
+FieldDef& Field::mutableDef() const { return m_ds->m_fields.at(m_index); }
+
+QVariant Field::value() const { return m_ds->readValue(m_index); }
+QVariant Field::oldValue() const { return fieldvalue::toType(def(), m_ds->readOldValue(m_index)); }
+bool Field::isNull() const { return value().isNull(); }
+QString Field::asString() const { return fieldvalue::toText(def(), value()); }
+
+qlonglong Field::asInteger() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    return ok ? n : static_cast<qlonglong>(std::llround(v.toString().toDouble()));
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    return v.isNull() ? 0.0 : v.toString().toDouble();
+}
+
+QString Field::asDecimal() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    const FieldDef& d = def();
+    if (d.type == FieldType::Float)
+        return QString::number(v.toDouble(), 'g', 15);
+    return fieldvalue::normalizeDecimal(v.toString(), d.type == FieldType::Decimal && d.precision > 0 ? d.scale : -1);
+}
+
+QDate Field::asDate() const { return Dialect::toDate(value()); }
+QDateTime Field::asDateTime() const { return Dialect::toDateTime(value()); }
+bool Field::asBoolean() const { return value().toBool(); }
+
+void Field::setValue(const QVariant& value) const
+{
+    m_ds->writeValue(m_index, fieldvalue::fromInput(def(), value));
+}
+
+void Field::setDisplayLabel(const QString& label) const { mutableDef().displayLabel = label; }
+void Field::setDisplayWidth(int width) const { mutableDef().displayWidth = width; }
+void Field::setRequired(bool required) const { mutableDef().required = required; }
+void Field::setReadOnly(bool readOnly) const { mutableDef().readOnly = readOnly; }
+void Field::setVisible(bool visible) const { mutableDef().visible = visible; }
+
+// --- conversions
+
+namespace fieldvalue {
+
+namespace {
+
+[[noreturn]] void badValue(const FieldDef& def, const QVariant& input)
+{
+    throw DbError(DbError::Kind::Other, QString(),
+                  QStringLiteral("'%1' não é um valor válido para o campo %2.")
+                      .arg(input.toString(), def.label()));
+}
+
+QLocale textLocale()
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
+}
+
+bool isIntegral(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloating(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+QTime toTime(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().time();
+    const QString s = v.toString().trimmed();
+    for (const char* f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
+        const QTime t = QTime::fromString(s, QLatin1String(f));
+        if (t.isValid())
+            return t;
+    }
+    return {};
+}
+
+// Digits of a plain decimal text: sign, integer part, fraction. False when it
+// is not one.
+bool splitDecimal(const QString& text, bool* negative, QString* whole, QString* fraction)
+{
+    const QString t = text.trimmed();
+    const int n = static_cast<int>(t.size());
+    int i = 0;
+    *negative = false;
+    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        *negative = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    const int wholeStart = i;
+    while (i < n && t[i].isDigit() && t[i].unicode() < 128)
+        ++i;
+    *whole = t.mid(wholeStart, i - wholeStart);
+    fraction->clear();
+    if (i < n && (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(','))) {
+        const int fracStart = ++i;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128)
+            ++i;
+        *fraction = t.mid(fracStart, i - fracStart);
+    }
+    return i == n && !(whole->isEmpty() && fraction->isEmpty());
+}
+
+// A decimal text already in canonical form for the scale: returned as is.
+bool isCanonicalDecimal(const QString& t, int scale)
+{
+    const int n = static_cast<int>(t.size());
+    int i = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const int start = i;
+    while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+        ++i;
+    const int wholeDigits = i - start;
+    if (wholeDigits == 0 || (wholeDigits > 1 && t[start] == QLatin1Char('0')))
+        return false;
+    if (scale == 0)
+        return i == n && !(start == 1 && t == QLatin1String("-0"));
+    if (scale < 0 || i >= n || t[i] != QLatin1Char('.'))
+        return false;
+    ++i;
+    const int fracStart = i;
+    while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+        ++i;
+    return i == n && i - fracStart == scale && start == 0; // negatives take the general path
+}
+
+// The text forms the layer writes ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss.zzz"),
+// read without the general parser; anything else goes to Dialect.
+bool digits(const QString& s, int from, int count, int* out)
+{
+    int v = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    *out = v;
+    return true;
+}
+
+QDate isoDate(const QString& s)
+{
+    int y, m, d;
+    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || !digits(s, 0, 4, &y) ||
+        !digits(s, 5, 2, &m) || !digits(s, 8, 2, &d))
+        return {};
+    return QDate(y, m, d);
+}
+
+QDateTime isoDateTime(const QString& s)
+{
+    const QDate date = isoDate(s);
+    if (!date.isValid())
+        return {};
+    if (s.size() == 10)
+        return QDateTime(date, QTime(0, 0));
+    int h, mi, se, ms = 0;
+    if (s.size() < 19 || (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) || !digits(s, 11, 2, &h) ||
+        !digits(s, 14, 2, &mi) || !digits(s, 17, 2, &se))
+        return {};
+    if (s.size() == 23 && s[19] == QLatin1Char('.')) {
+        if (!digits(s, 20, 3, &ms))
+            return {};
+    } else if (s.size() != 19) {
+        return {};
+    }
+    return QDateTime(date, QTime(h, mi, se, ms));
+}
+
+} // namespace
+
+QString normalizeDecimal(const QString& text, int scale)
+{
+    if (isCanonicalDecimal(text, scale))
+        return text;
+    bool negative = false;
+    QString whole, fraction;
+    if (!splitDecimal(text, &negative, &whole, &fraction)) {
+        // SQLite hands large or tiny REAL values over in exponent form.
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);
+        if (!ok)
+            return {};
+        return QString::number(d, 'f', scale >= 0 ? scale : 6);
+    }
+    if (scale >= 0 && fraction.size() > scale) {
+        // Round half away from zero on the digits themselves.
+        const bool up = fraction.at(scale) >= QLatin1Char('5');
+        fraction.truncate(scale);
+        if (up) {
+            QString digits = whole + fraction;
+            int i = static_cast<int>(digits.size()) - 1;
+            for (; i >= 0; --i) {
+                if (digits[i] == QLatin1Char('9')) {
+                    digits[i] = QLatin1Char('0');
+                } else {
+                    digits[i] = QChar(digits[i].unicode() + 1);
+                    break;
+                }
+            }
+            if (i < 0)
+                digits.prepend(QLatin1Char('1'));
+            whole = digits.left(digits.size() - scale);
+            fraction = digits.right(scale);
+        }
+    }
+    if (scale >= 0)
+        while (fraction.size() < scale)
+            fraction.append(QLatin1Char('0'));
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    QString out = whole;
+    if (!fraction.isEmpty())
+        out += QLatin1Char('.') + fraction;
+    bool zero = true;
+    for (QChar c : out)
+        if (c.isDigit() && c != QLatin1Char('0'))
+            zero = false;
+    if (negative && !zero)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QVariant toType(const FieldDef& def, const QVariant& raw)
+{
+    if (raw.isNull())
+        return QVariant();
+    switch (def.type) {
+    case FieldType::String:
+        return raw.typeId() == QMetaType::QString ? raw : QVariant(raw.toString());
+    case FieldType::Integer: {
+        if (raw.typeId() == QMetaType::LongLong)
+            return raw;
+        bool ok = false;
+        const qlonglong n = raw.toLongLong(&ok);
+        if (ok)
+            return n;
+        return static_cast<qlonglong>(std::llround(raw.toString().toDouble()));
+    }
+    case FieldType::Float:
+        return raw.typeId() == QMetaType::Double ? raw : QVariant(raw.toString().toDouble());
+    case FieldType::Decimal: {
+        const int scale = def.precision > 0 ? def.scale : -1;
+        if (isFloating(raw))
+            return QString::number(raw.toDouble(), 'f', scale >= 0 ? scale : 6);
+        return normalizeDecimal(raw.toString(), scale);
+    }
+    case FieldType::Boolean:
+        if (raw.typeId() == QMetaType::QString) {
+            const QString s = raw.toString().trimmed().toLower();
+            return s == QLatin1String("t") || s == QLatin1String("true") || s == QLatin1String("1") ||
+                   s == QLatin1String("s");
+        }
+        return raw.toBool();
+    case FieldType::Date: {
+        if (raw.typeId() == QMetaType::QDate)
+            return raw;
+        QDate d;
+        if (raw.typeId() == QMetaType::QString)
+            d = isoDate(raw.toString());
+        if (!d.isValid())
+            d = Dialect::toDate(raw);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::DateTime: {
+        if (raw.typeId() == QMetaType::QDateTime)
+            return raw;
+        QDateTime dt;
+        if (raw.typeId() == QMetaType::QString)
+            dt = isoDateTime(raw.toString());
+        if (!dt.isValid())
+            dt = Dialect::toDateTime(raw);
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case FieldType::Time: {
+        const QTime t = toTime(raw);
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case FieldType::Blob:
+        return raw.toByteArray();
+    case FieldType::Unknown:
+        break;
+    }
+    return raw;
+}
+
+QVariant fromInput(const FieldDef& def, const QVariant& input)
+{
+    if (!input.isValid() || input.isNull())
+        return QVariant();
+    const bool isText = input.typeId() == QMetaType::QString;
+    const QString str = isText ? input.toString() : QString();
+    // An empty text is no value, as in the record windows' edits.
+    if (isText && QStringView(str).trimmed().isEmpty() && def.type != FieldType::Blob)
+        return QVariant();
+    const QString text = isText && def.type != FieldType::String ? str.trimmed() : str;
+    switch (def.type) {
+    case FieldType::String:
+        return isText ? input : QVariant(input.toString());
+    case FieldType::Integer: {
+        if (isIntegral(input))
+            return input.toLongLong();
+        if (isFloating(input)) {
+            const double d = input.toDouble();
+            if (d == std::floor(d))
+                return static_cast<qlonglong>(d);
+            badValue(def, input);
+        }
+        if (input.typeId() == QMetaType::Bool)
+            return input.toBool() ? 1LL : 0LL;
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        if (!ok)
+            badValue(def, input);
+        return n;
+    }
+    case FieldType::Float: {
+        if (isIntegral(input) || isFloating(input))
+            return input.toDouble();
+        bool ok = false;
+        const double d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok)
+            badValue(def, input);
+        return d;
+    }
+    case FieldType::Decimal: {
+        const int scale = def.precision > 0 ? def.scale : -1;
+        if (isFloating(input))
+            return QString::number(input.toDouble(), 'f', scale >= 0 ? scale : 6);
+        const QString source = isText ? text : input.toString();
+        bool negative;
+        QString w, f;
+        if (!splitDecimal(source, &negative, &w, &f))
+            badValue(def, input);
+        return normalizeDecimal(source, scale);
+    }
+    case FieldType::Boolean:
+        if (isText) {
+            const QString s = text.toLower();
+            if (s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("1") ||
+                s == QLatin1String("s") || s == QLatin1String("sim"))
+                return true;
+            if (s == QLatin1String("false") || s == QLatin1String("f") || s == QLatin1String("0") ||
+                s == QLatin1String("n") || s == QLatin1String("não"))
+                return false;
+            badValue(def, input);
+        }
+        return input.toBool();
+    case FieldType::Date: {
+        QDate d;
+        if (input.typeId() == QMetaType::QDate)
+            d = input.toDate();
+        else if (input.typeId() == QMetaType::QDateTime)
+            d = input.toDateTime().date();
+        else {
+            d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+            if (!d.isValid())
+                d = Dialect::toDate(text);
+        }
+        if (!d.isValid())
+            badValue(def, input);
+        return d;
+    }
+    case FieldType::DateTime: {
+        QDateTime dt;
+        if (input.typeId() == QMetaType::QDateTime)
+            dt = input.toDateTime();
+        else if (input.typeId() == QMetaType::QDate)
+            dt = QDateTime(input.toDate(), QTime(0, 0));
+        else {
+            for (const char* f : {"dd/MM/yyyy HH:mm:ss.zzz", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm"}) {
+                dt = QDateTime::fromString(text, QLatin1String(f));
+                if (dt.isValid())
+                    break;
+            }
+            if (!dt.isValid()) {
+                const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+                dt = d.isValid() ? QDateTime(d, QTime(0, 0)) : Dialect::toDateTime(text);
+            }
+        }
+        if (!dt.isValid())
+            badValue(def, input);
+        return dt;
+    }
+    case FieldType::Time: {
+        const QTime t = toTime(input);
+        if (!t.isValid())
+            badValue(def, input);
+        return t;
+    }
+    case FieldType::Blob:
+        return input.toByteArray();
+    case FieldType::Unknown:
+        break;
+    }
+    return input;
+}
+
+QString toText(const FieldDef& def, const QVariant& typed)
+{
+    if (typed.isNull())
+        return {};
+    const QLocale loc = textLocale();
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::Integer:
+        return typed.toString();
+    case FieldType::Float:
+        return loc.toString(typed.toDouble(), 'g', 15);
+    case FieldType::Decimal: {
+        QString s = typed.toString();
+        s.replace(QLatin1Char('.'), loc.decimalPoint());
+        return s;
+    }
+    case FieldType::Boolean:
+        return typed.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date:
+        return typed.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime: {
+        const QDateTime dt = typed.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case FieldType::Time:
+        return typed.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::Blob:
+        return {};
+    case FieldType::Unknown:
+        break;
+    }
+    return typed.toString();
+}
+
+bool matches(const FieldDef& def, const QVariant& typed, const QVariant& key, bool caseInsensitive,
+             bool partial)
+{
+    if (key.isNull())
+        return typed.isNull();
+    if (typed.isNull())
+        return false;
+    if (def.type == FieldType::String || partial || caseInsensitive) {
+        const QString have = def.type == FieldType::String ? typed.toString() : toText(def, typed);
+        const QString want = key.toString();
+        const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        return partial ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
+    }
+    QVariant k;
+    try {
+        k = fromInput(def, key);
+    } catch (const DbError&) {
+        return false;
+    }
+    if (def.type == FieldType::Decimal || def.type == FieldType::Float)
+        return typed.toString().toDouble() == k.toString().toDouble();
+    return typed == k;
+}
+
+} // namespace fieldvalue
+
+bool parseDeclaredType(const QString& declared, FieldDef* def)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
+    const QRegularExpressionMatch m = re.match(declared);
+    if (!m.hasMatch())
+        return false;
+    const QString name = m.captured(1).toUpper();
+    const int a = m.captured(2).toInt();
+    const int b = m.captured(3).toInt();
+    if (name.contains(QLatin1String("CHAR")) || name.contains(QLatin1String("TEXT")) ||
+        name.contains(QLatin1String("CLOB"))) {
+        def->type = FieldType::String;
+        def->size = a;
+    } else if (name.contains(QLatin1String("INT"))) {
+        def->type = FieldType::Integer;
+    } else if (name.startsWith(QLatin1String("NUMERIC")) || name.startsWith(QLatin1String("DECIMAL"))) {
+        // NUMERIC(p) and NUMERIC(p,0) hold codes: integers.
+        if (!m.captured(2).isEmpty() && b == 0 && a <= 18) {
+            def->type = FieldType::Integer;
+        } else {
+            def->type = FieldType::Decimal;
+            def->precision = a;
+            def->scale = b;
+        }
+    } else if (name.contains(QLatin1String("REAL")) || name.contains(QLatin1String("FLOA")) ||
+               name.contains(QLatin1String("DOUB"))) {
+        def->type = FieldType::Float;
+    } else if (name.startsWith(QLatin1String("BOOL"))) {
+        def->type = FieldType::Boolean;
+    } else if (name.startsWith(QLatin1String("TIMESTAMP")) || name.startsWith(QLatin1String("DATETIME"))) {
+        def->type = FieldType::DateTime;
+    } else if (name == QLatin1String("DATE")) {
+        def->type = FieldType::Date;
+    } else if (name.startsWith(QLatin1String("TIME"))) {
+        def->type = FieldType::Time;
+    } else if (name.contains(QLatin1String("BLOB")) || name == QLatin1String("BYTEA")) {
+        def->type = FieldType::Blob;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace db

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QVariantList>
+
+#include "platform/db/dataset.h"
+
+namespace db {
+
+// A dataset whose fields are defined in code (addField) and whose rows live
+// only in memory; it has the whole interface of a query's dataset. With an
+// update object and a connection its changes can be saved like a query's.
+class MemoryDataSet : public DataSet
+{
+public:
+    explicit MemoryDataSet(QSqlDatabase database = {}) : DataSet(std::move(database)) {}
+
+    // Appends and posts a row with the data fields' values in field order.
+    void appendRecord(const QVariantList& values);
+    // Drops every row and pending change.
+    void emptyDataSet() { clearRows(); }
+
+protected:
+    void doOpen() override;
+};
+
+} // namespace db

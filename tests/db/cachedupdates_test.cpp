@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/transaction.h"
+#include "tests/db/datasetfixture.h"
+
+using datasettest::DataSetTest;
+using db::DbError;
+using db::UpdateAction;
+using db::UpdateKind;
+
+namespace {
+
+class CachedUpdatesTest : public DataSetTest
+{
+protected:
+    QString itemNames() { return rowsOf("SELECT Cod, Nome FROM T_ITEM ORDER BY Cod"); }
+
+    // "cod:name" of every row of a two-column query, joined by commas.
+    QString rowsOf(const char* sql)
+    {
+        const db::RowSet rs = db::select(db, QString::fromUtf8(sql));
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i)
+            out.append(rs.value(i, 0).toString() + QLatin1Char(':') + rs.value(i, 1).toString());
+        return out.join(QLatin1Char(','));
+    }
+
+    static DbError::Kind kindOfSave(const QSqlDatabase& conn, const QList<db::DataSet*>& sets)
+    {
+        try {
+            db::saveUpdates(conn, sets);
+        } catch (const DbError& e) {
+            return e.kind();
+        }
+        ADD_FAILURE() << "the save did not fail";
+        return DbError::Kind::Other;
+    }
+
+    // A master (T_MESTRE) with a generated key and its detail (T_DETALHE)
+    // whose sequence is generated within the master.
+    struct MasterDetail {
+        db::QueryDataSet master;
+        db::QueryDataSet detail;
+        explicit MasterDetail(const QSqlDatabase& conn)
+            : master(conn, QStringLiteral("SELECT Cod, Nome FROM T_MESTRE WHERE Cod = :Cod")),
+              detail(conn, QStringLiteral("SELECT CodMestre, Seq, Texto FROM T_DETALHE "
+                                          "WHERE CodMestre = :CodMestre ORDER BY Seq"))
+        {
+            const db::Dialect d = db::Dialect::of(conn);
+            master.setCachedUpdates(true);
+            master.setUpdateObject(db::UpdateSql::forTable(d, QStringLiteral("T_MESTRE"), {QStringLiteral("Cod")},
+                                                           {QStringLiteral("Nome")}));
+            master.addKeyGenerator({.field = "Cod", .table = "T_MESTRE"});
+            detail.setCachedUpdates(true);
+            detail.setUpdateObject(db::UpdateSql::forTable(d, QStringLiteral("T_DETALHE"),
+                                                           {QStringLiteral("CodMestre"), QStringLiteral("Seq")},
+                                                           {QStringLiteral("Texto")}));
+            detail.addKeyGenerator({.field = "Seq", .table = "T_DETALHE", .scopeFields = {"CodMestre"}});
+            detail.setMasterSource(&master, {QStringLiteral("CodMestre=Cod")});
+            detail.events().newRecord = [this](db::DataSet& ds) {
+                ds.field(QStringLiteral("CodMestre")).setValue(master.field(QStringLiteral("Cod")).value());
+            };
+            master.setParam(QStringLiteral("Cod"), QVariant());
+            master.open();
+            detail.open();
+        }
+        void enter(const QString& name, const QStringList& texts)
+        {
+            master.append();
+            master.field(QStringLiteral("Nome")).setValue(name);
+            master.post();
+            for (const QString& t : texts) {
+                detail.append();
+                detail.field(QStringLiteral("Texto")).setValue(t.isEmpty() ? QVariant() : QVariant(t));
+                detail.post();
+            }
+        }
+    };
+};
+
+TEST_F(CachedUpdatesTest, ModifyWithOldKeyChangesTheKey)
+{
+    auto ds = itemDataSet();
+    ds->open();
+    ASSERT_TRUE(ds->locate(QStringLiteral("Cod"), 3));
+    ds->edit();
+    ds->field(QStringLiteral("Cod")).setValue(30);
+    ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Carla Souza"));
+    ds->post();
+    EXPECT_EQ(ds->field(QStringLiteral("Cod")).oldValue().toLongLong(), 3);
+    EXPECT_EQ(ds->updateStatus(), db::UpdateStatus::Modified);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_ITEM WHERE Cod = 30"), 0); // cached only
+    db::saveUpdates(db, {ds.get()});
+    EXPECT_EQ(itemNames(), QStringLiteral("1:Ana,2:bruno,4:Álvaro,5:Bernardo,30:Carla Souza"));
+    EXPECT_FALSE(ds->updatesPending());
+    EXPECT_FALSE(db::Transaction(db).isRunning());
+}
+
+TEST_F(CachedUpdatesTest, ChangesApplyInTheOrderTheyWereMade)
+{
+    // A key change done as delete plus append of a copy. Nome is unique, so
+    // the copy can only be written after the original is gone.
+    struct Case {
+        const char* name;
+        bool deleteFirst;
+    };
+    for (const Case c : {Case{"append then delete", false}, Case{"delete then append", true}}) {
+        SCOPED_TRACE(c.name);
+        auto ds = itemDataSet();
+        ds->open();
+        ASSERT_TRUE(ds->locate(QStringLiteral("Cod"), 1));
+        const QVariant nome = ds->field(QStringLiteral("Nome")).value();
+        const QVariant valor = ds->field(QStringLiteral("Valor")).value();
+        auto appendCopy = [&] {
+            ds->append();
+            ds->field(QStringLiteral("Cod")).setValue(11);
+            ds->field(QStringLiteral("Nome")).setValue(nome);
+            ds->field(QStringLiteral("Valor")).setValue(valor);
+            ds->post();
+        };
+        if (c.deleteFirst) {
+            ds->deleteRecord();
+            appendCopy();
+        } else {
+            appendCopy();
+            ASSERT_TRUE(ds->locate(QStringLiteral("Cod"), 1));
+            ds->deleteRecord();
+        }
+        EXPECT_EQ(ds->pendingChangeCount(), 2);
+        if (c.deleteFirst) {
+            db::saveUpdates(db, {ds.get()});
+            EXPECT_EQ(itemNames(), QStringLiteral("2:bruno,3:Carla,4:Álvaro,5:Bernardo,11:Ana"));
+            EXPECT_EQ(value("SELECT Valor FROM T_ITEM WHERE Cod = 11").toString().toDouble(), 10.5);
+        } else {
+            EXPECT_EQ(kindOfSave(db, {ds.get()}), DbError::Kind::DuplicateKey);
+            EXPECT_EQ(ds->pendingChangeCount(), 2);
+            EXPECT_EQ(itemNames(), QStringLiteral("1:Ana,2:bruno,3:Carla,4:Álvaro,5:Bernardo"));
+        }
+    }
+}
+
+TEST_F(CachedUpdatesTest, FailedApplyRollsBackWholeAndTheCorrectedSaveSucceeds)
+{
+    auto ds = itemDataSet();
+    ds->open();
+    ASSERT_TRUE(ds->locate(QStringLiteral("Cod"), 1));
+    ds->edit();
+    ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Ana Paula"));
+    ds->post();
+    ds->append();
+    ds->field(QStringLiteral("Cod")).setValue(2); // taken
+    ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Duda"));
+    ds->post();
+
+    EXPECT_EQ(kindOfSave(db, {ds.get()}), DbError::Kind::DuplicateKey);
+    EXPECT_FALSE(db::Transaction(db).isRunning());
+    EXPECT_EQ(itemNames(), QStringLiteral("1:Ana,2:bruno,3:Carla,4:Álvaro,5:Bernardo"));
+    EXPECT_EQ(ds->pendingChangeCount(), 2);
+    EXPECT_EQ(ds->field(QStringLiteral("Nome")).asString(), QStringLiteral("Duda")); // rows keep what was typed
+
+    ds->edit();
+    ds->field(QStringLiteral("Cod")).setValue(6);
+    ds->post();
+    db::saveUpdates(db, {ds.get()});
+    EXPECT_EQ(itemNames(), QStringLiteral("1:Ana Paula,2:bruno,3:Carla,4:Álvaro,5:Bernardo,6:Duda"));
+    EXPECT_FALSE(ds->updatesPending());
+}
+
+TEST_F(CachedUpdatesTest, SaveJoiningARunningTransactionEndsIt)
+{
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing save" : "good save");
+        auto ds = itemDataSet("WHERE Cod = 5");
+        ds->open();
+        db::Transaction tx(db);
+        ASSERT_TRUE(tx.start());
+        exec("INSERT INTO T_LOG (Cod, Texto) VALUES (:C, 'antes')", {{"C", fails ? 2 : 1}});
+        ds->edit();
+        ds->field(QStringLiteral("Nome")).setValue(fails ? QStringLiteral("Ana") /* unique */ : QStringLiteral("Beto"));
+        ds->post();
+        if (fails)
+            EXPECT_EQ(kindOfSave(db, {ds.get()}), DbError::Kind::DuplicateKey);
+        else
+            db::saveUpdates(db, {ds.get()});
+        EXPECT_FALSE(tx.isRunning());
+        // The joined work shares the outcome.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM T_LOG WHERE Cod = :C", {{"C", fails ? 2 : 1}}), fails ? 0 : 1);
+        EXPECT_EQ(ds->updatesPending(), fails);
+    }
+}
+
+TEST_F(CachedUpdatesTest, ErrorHandlersAnswerFailOrAbort)
+{
+    struct Case {
+        const char* name;
+        bool deleting;
+        UpdateAction answer;
+    };
+    for (const Case c : {Case{"update fails", false, UpdateAction::Fail},
+                         Case{"update aborts", false, UpdateAction::Abort},
+                         Case{"delete fails", true, UpdateAction::Fail},
+                         Case{"delete aborts", true, UpdateAction::Abort}}) {
+        SCOPED_TRACE(c.name);
+        exec("INSERT INTO T_MESTRE (Cod, Nome) VALUES (1, 'Um')");
+        exec("INSERT INTO T_DETALHE (CodMestre, Seq, Texto) VALUES (1, 1, 'a')");
+        db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome FROM T_MESTRE"));
+        ds.setCachedUpdates(true);
+        ds.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_MESTRE"),
+                                                   {QStringLiteral("Cod")}, {QStringLiteral("Nome")}));
+        QStringList seen;
+        ds.events().updateError = [&](db::DataSet&, const DbError& e, UpdateKind) {
+            seen.append(QStringLiteral("update:") + db::kindName(e.kind()));
+            return c.answer;
+        };
+        ds.events().deleteError = [&](db::DataSet&, const DbError& e) {
+            seen.append(QStringLiteral("delete:") + db::kindName(e.kind()));
+            return c.answer;
+        };
+        ds.open();
+        if (c.deleting) {
+            ds.deleteRecord(); // still referenced by its detail
+        } else {
+            ds.edit();
+            ds.field(QStringLiteral("Nome")).clear(); // NOT NULL
+            ds.post();
+        }
+        bool aborted = false;
+        DbError::Kind kind = DbError::Kind::Other;
+        try {
+            db::saveUpdates(db, {&ds});
+            ADD_FAILURE() << "saved";
+        } catch (const db::Abort&) {
+            aborted = true;
+        } catch (const DbError& e) {
+            kind = e.kind();
+        }
+        EXPECT_EQ(aborted, c.answer == UpdateAction::Abort);
+        if (!aborted) {
+            EXPECT_EQ(kind, c.deleting ? DbError::Kind::StillReferenced : DbError::Kind::MissingValue);
+        }
+        EXPECT_EQ(seen.join(','), c.deleting ? QStringLiteral("delete:row still referenced")
+                                             : QStringLiteral("update:missing required value"));
+        EXPECT_EQ(ds.pendingChangeCount(), 1);
+        EXPECT_EQ(rowsOf("SELECT Cod, Nome FROM T_MESTRE"), QStringLiteral("1:Um"));
+        // The deleted row comes back when the cache is cancelled.
+        ds.cancelUpdates();
+        EXPECT_EQ(names(ds), QStringLiteral("Um"));
+        exec("DELETE FROM T_DETALHE");
+        exec("DELETE FROM T_MESTRE");
+    }
+}
+
+TEST_F(CachedUpdatesTest, UpdateRecordHandlerWritesMoreInTheSameTransaction)
+{
+    auto ds = itemDataSet();
+    ds->events().updateRecord = [this](db::DataSet& d, UpdateKind kind) {
+        d.applyUpdateObject(kind);
+        if (kind == UpdateKind::Insert)
+            exec("INSERT INTO T_LOG (Cod, Texto) VALUES (:C, :T)",
+                 {{"C", d.field(QStringLiteral("Cod")).value()},
+                  {"T", QStringLiteral("novo ") + d.field(QStringLiteral("Nome")).asString()}});
+        return UpdateAction::Applied;
+    };
+    ds->open();
+    for (int cod : {7, 8}) {
+        ds->append();
+        ds->field(QStringLiteral("Cod")).setValue(cod);
+        ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Item %1").arg(cod));
+        ds->post();
+    }
+    db::saveUpdates(db, {ds.get()});
+    EXPECT_EQ(rowsOf("SELECT Cod, Texto FROM T_LOG ORDER BY Cod"), QStringLiteral("7:novo Item 7,8:novo Item 8"));
+
+    // When the extra statement fails, the row it belongs to is not written either.
+    exec("INSERT INTO T_LOG (Cod, Texto) VALUES (9, 'ocupado')");
+    ds->append();
+    ds->field(QStringLiteral("Cod")).setValue(9);
+    ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Item 9"));
+    ds->post();
+    EXPECT_EQ(kindOfSave(db, {ds.get()}), DbError::Kind::DuplicateKey);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_ITEM WHERE Cod = 9"), 0);
+    EXPECT_TRUE(ds->updatesPending());
+}
+
+TEST_F(CachedUpdatesTest, MasterAndDetailsAreSavedAllOrNothing)
+{
+    exec("INSERT INTO T_MESTRE (Cod, Nome) VALUES (1, 'Existente')");
+    MasterDetail md(db);
+    md.enter(QStringLiteral("Novo"), {QStringLiteral("a"), QString(), QStringLiteral("c")});
+    EXPECT_EQ(md.master.field(QStringLiteral("Cod")).asInteger(), 2); // read when posted
+    EXPECT_EQ(names(md.detail, "Seq"), QStringLiteral("1,2,3"));
+
+    // The second detail has no text (NOT NULL): nothing of the save is written.
+    EXPECT_EQ(kindOfSave(db, {&md.master, &md.detail}), DbError::Kind::MissingValue);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_MESTRE"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_DETALHE"), 0);
+    EXPECT_EQ(md.master.pendingChangeCount(), 1);
+    EXPECT_EQ(md.detail.pendingChangeCount(), 3);
+
+    // Meanwhile another user takes the master's key: the save reads the key
+    // again inside its transaction and the details follow it.
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("b"));
+    exec(other, "INSERT INTO T_MESTRE (Cod, Nome) VALUES (2, 'Outro')");
+    ASSERT_TRUE(md.detail.locate(QStringLiteral("Seq"), 2));
+    md.detail.edit();
+    md.detail.field(QStringLiteral("Texto")).setValue(QStringLiteral("b"));
+    md.detail.post();
+    db::saveUpdates(db, {&md.master, &md.detail});
+    EXPECT_EQ(md.master.field(QStringLiteral("Cod")).asInteger(), 3);
+    EXPECT_EQ(rowsOf("SELECT Cod, Nome FROM T_MESTRE ORDER BY Cod"), QStringLiteral("1:Existente,2:Outro,3:Novo"));
+    EXPECT_EQ(rowsOf("SELECT CodMestre, Texto FROM T_DETALHE ORDER BY Seq"), QStringLiteral("3:a,3:b,3:c"));
+    EXPECT_EQ(names(md.detail, "Texto"), QStringLiteral("a,b,c"));
+    EXPECT_FALSE(md.master.updatesPending() || md.detail.updatesPending());
+}
+
+TEST_F(CachedUpdatesTest, NullNonKeyValueIsNoFalseConflict)
+{
+    // Row 2 has a null Valor. Comparing old values with '=' finds no row;
+    // the dialect's null-safe comparison does.
+    const db::Dialect d = db::Dialect::of(db);
+    const struct {
+        const char* name;
+        QString modify;
+        bool applies;
+    } cases[] = {
+        {"plain equality", QStringLiteral("UPDATE T_ITEM SET Nome = :Nome WHERE Cod = :OLD_Cod AND Valor = :OLD_Valor"),
+         false},
+        {"null-safe", db::UpdateSql::forTable(d, QStringLiteral("T_ITEM"), {QStringLiteral("Cod")},
+                                              {QStringLiteral("Nome"), QStringLiteral("Valor"), QStringLiteral("Dia"),
+                                               QStringLiteral("Momento")},
+                                              true)
+                          .sql(UpdateKind::Modify)
+                          .first(),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor, Dia, Momento FROM T_ITEM WHERE Cod = 2"));
+        ds.setCachedUpdates(true);
+        ds.setUpdateObject(db::UpdateSql(c.modify, {}, {}));
+        ds.open();
+        ds.edit();
+        ds.field(QStringLiteral("Nome")).setValue(QStringLiteral("Bruno"));
+        ds.post();
+        if (c.applies) {
+            db::saveUpdates(db, {&ds});
+            EXPECT_EQ(value("SELECT Nome FROM T_ITEM WHERE Cod = 2").toString(), QStringLiteral("Bruno"));
+        } else {
+            EXPECT_EQ(kindOfSave(db, {&ds}), DbError::Kind::NoRowAffected);
+        }
+    }
+}
+
+TEST_F(CachedUpdatesTest, ChangeOfARowAnotherUserChangedIsAnError)
+{
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("b"));
+    const struct {
+        const char* name;
+        const char* otherUser;
+        bool deleting;
+    } cases[] = {
+        {"key changed, then modified", "UPDATE T_ITEM SET Cod = 33 WHERE Cod = 3", false},
+        {"deleted, then modified", "DELETE FROM T_ITEM WHERE Cod = 3", false},
+        {"deleted, then deleted", "DELETE FROM T_ITEM WHERE Cod = 3", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ds = itemDataSet();
+        ds->open();
+        // A first change that would apply fine, then the row the other user touched.
+        ASSERT_TRUE(ds->locate(QStringLiteral("Cod"), 1));
+        ds->edit();
+        ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Ana Maria"));
+        ds->post();
+        ASSERT_TRUE(ds->locate(QStringLiteral("Cod"), 3));
+        exec(other, c.otherUser);
+        if (c.deleting) {
+            ds->deleteRecord();
+        } else {
+            ds->edit();
+            ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Carla Dias"));
+            ds->post();
+        }
+        EXPECT_EQ(kindOfSave(db, {ds.get()}), DbError::Kind::NoRowAffected);
+        EXPECT_EQ(value("SELECT Nome FROM T_ITEM WHERE Cod = 1").toString(), QStringLiteral("Ana"));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM T_ITEM WHERE Nome = 'Carla Dias'"), 0);
+        EXPECT_EQ(ds->pendingChangeCount(), 2);
+        exec("DELETE FROM T_ITEM WHERE Cod IN (3, 33)");
+        exec("INSERT INTO T_ITEM (Cod, Nome) VALUES (3, 'Carla')");
+    }
+}
+
+TEST_F(CachedUpdatesTest, TwoUsersGeneratingKeysEndWithDistinctKeys)
+{
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("b"));
+    MasterDetail a(db);
+    MasterDetail b(other);
+    // Both read "largest plus one" when posting: the same key, 1.
+    a.enter(QStringLiteral("Primeiro"), {QStringLiteral("a1")});
+    b.enter(QStringLiteral("Segundo"), {QStringLiteral("b1"), QStringLiteral("b2")});
+    EXPECT_EQ(a.master.field(QStringLiteral("Cod")).asInteger(), 1);
+    EXPECT_EQ(b.master.field(QStringLiteral("Cod")).asInteger(), 1);
+    db::saveUpdates(db, {&a.master, &a.detail});
+    db::saveUpdates(other, {&b.master, &b.detail});
+    EXPECT_EQ(rowsOf("SELECT Cod, Nome FROM T_MESTRE ORDER BY Cod"), QStringLiteral("1:Primeiro,2:Segundo"));
+    EXPECT_EQ(rowsOf("SELECT CodMestre, Texto FROM T_DETALHE ORDER BY CodMestre, Seq"),
+              QStringLiteral("1:a1,2:b1,2:b2"));
+}
+
+TEST_F(CachedUpdatesTest, GeneratedKeyTakenMeanwhileIsReadAgainOnce)
+{
+    // The second user reads its key inside its transaction, before the first
+    // user's commit is visible; its insert then hits the key and the save is
+    // retried once with the key read again.
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("b"));
+    const bool postgres = db::Dialect::of(db).engine() == db::Engine::Postgres;
+    db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Texto FROM T_LOG WHERE Cod < 0"));
+    ds.setCachedUpdates(true);
+    ds.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_LOG"), {QStringLiteral("Cod")},
+                                               {QStringLiteral("Texto")}));
+    int computed = 0;
+    qlonglong staleKey = 0;
+    ds.addKeyGenerator({.field = "Cod",
+                        .compute = [&](const QSqlDatabase& conn, db::DataSet&) -> QVariant {
+                            ++computed;
+                            const qlonglong fresh = db::maxValue(conn, QStringLiteral("T_LOG"), QStringLiteral("Cod")) + 1;
+                            if (computed != 2)
+                                return fresh;
+                            if (postgres) {
+                                // The other user commits the same key between our read and our insert.
+                                exec(other, "INSERT INTO T_LOG (Cod, Texto) VALUES (:C, 'outro')", {{"C", fresh}});
+                                return fresh;
+                            }
+                            // SQLite's write lock keeps the other user out of our transaction:
+                            // their commit came just before it, and our read is the stale one.
+                            return staleKey;
+                        }});
+    ds.open();
+    ds.append();
+    ds.field(QStringLiteral("Texto")).setValue(QStringLiteral("meu"));
+    ds.post(); // first computation: the key shown while editing
+    EXPECT_EQ(ds.field(QStringLiteral("Cod")).asInteger(), 1);
+    if (!postgres) {
+        staleKey = 1;
+        exec(other, "INSERT INTO T_LOG (Cod, Texto) VALUES (1, 'outro')");
+    }
+    db::saveUpdates(db, {&ds});
+    EXPECT_EQ(computed, 3); // posted, first attempt, retry
+    EXPECT_EQ(rowsOf("SELECT Cod, Texto FROM T_LOG ORDER BY Cod"), QStringLiteral("1:outro,2:meu"));
+    EXPECT_EQ(ds.field(QStringLiteral("Cod")).asInteger(), 2);
+
+    // A key that keeps colliding ends in the duplicate-key error after one retry.
+    computed = 0;
+    db::QueryDataSet again(db, QStringLiteral("SELECT Cod, Texto FROM T_LOG WHERE Cod < 0"));
+    again.setCachedUpdates(true);
+    again.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_LOG"),
+                                                  {QStringLiteral("Cod")}, {QStringLiteral("Texto")}));
+    again.addKeyGenerator({.field = "Cod", .compute = [&](const QSqlDatabase&, db::DataSet&) -> QVariant {
+                               ++computed;
+                               return 1;
+                           }});
+    again.open();
+    again.append();
+    again.field(QStringLiteral("Texto")).setValue(QStringLiteral("de novo"));
+    again.post();
+    EXPECT_EQ(kindOfSave(db, {&again}), DbError::Kind::DuplicateKey);
+    EXPECT_EQ(computed, 3);
+    EXPECT_TRUE(again.updatesPending());
+
+    // Inside a transaction the caller started there is no retry: its work is gone with the rollback.
+    computed = 0;
+    db::Transaction tx(db);
+    tx.start();
+    EXPECT_EQ(kindOfSave(db, {&again}), DbError::Kind::DuplicateKey);
+    EXPECT_EQ(computed, 1);
+    EXPECT_FALSE(tx.isRunning());
+}
+
+TEST_F(CachedUpdatesTest, CancelUpdatesRestoresTheRowsAsRead)
+{
+    auto ds = itemDataSet();
+    ds->open();
+    ds->setRecNo(2);
+    ds->edit();
+    ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Bruno"));
+    ds->post();
+    ds->setRecNo(4);
+    ds->deleteRecord();
+    ds->first();
+    ds->insert();
+    ds->field(QStringLiteral("Cod")).setValue(0);
+    ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Zero"));
+    ds->post();
+    ds->setRecNo(3);
+    ds->edit();
+    ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Bruno Lima")); // a second change of row 2
+    ds->post();
+    EXPECT_EQ(ds->pendingChangeCount(), 3);
+    EXPECT_EQ(names(*ds), QStringLiteral("Zero,Ana,Bruno Lima,Carla,Bernardo"));
+    ds->cancelUpdates();
+    EXPECT_FALSE(ds->updatesPending());
+    EXPECT_EQ(names(*ds), QStringLiteral("Ana,bruno,Carla,Álvaro,Bernardo"));
+    ds->setRecNo(4);
+    EXPECT_EQ(ds->field(QStringLiteral("Valor")).asDecimal(), QStringLiteral("12345678901.23"));
+}
+
+TEST_F(CachedUpdatesTest, WithoutCacheEachPostIsWrittenAtOnce)
+{
+    auto ds = itemDataSet();
+    ds->setCachedUpdates(false);
+    ds->open();
+    ds->edit();
+    ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Ana Clara"));
+    ds->post();
+    EXPECT_EQ(value("SELECT Nome FROM T_ITEM WHERE Cod = 1").toString(), QStringLiteral("Ana Clara"));
+    EXPECT_FALSE(ds->updatesPending());
+    // A refused post keeps the record in edit with what was typed.
+    ds->next();
+    ds->edit();
+    ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Carla"));
+    EXPECT_THROW(ds->post(), DbError);
+    EXPECT_EQ(ds->state(), db::DataSetState::Edit);
+    EXPECT_EQ(ds->field(QStringLiteral("Nome")).asString(), QStringLiteral("Carla"));
+    ds->cancel();
+    ds->deleteRecord();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_ITEM"), 4);
+}
+
+} // namespace
