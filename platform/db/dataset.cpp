@@ -94,6 +94,7 @@ void DataSet::open()
     m_eof = m_view.empty();
     for (DataSetObserver* o : m_observers)
         o->dataSetReset(*this);
+    notifyState();
     if (m_events.afterOpen)
         m_events.afterOpen(*this);
     fireAfterScroll();
@@ -121,6 +122,7 @@ void DataSet::close()
     m_bof = m_eof = true;
     for (DataSetObserver* o : m_observers)
         o->dataSetReset(*this);
+    notifyState();
     if (m_events.afterClose)
         m_events.afterClose(*this);
 }
@@ -156,6 +158,7 @@ void DataSet::refresh()
         m_view.clear();
         for (DataSetObserver* o : m_observers)
             o->dataSetReset(*this);
+        notifyState();
         throw;
     }
     int pos = -1;
@@ -471,13 +474,27 @@ void DataSet::notifyCurrent()
         o->currentChanged(*this);
 }
 
-void DataSet::moveTo(int pos)
+void DataSet::notifyState()
 {
-    if (pos == m_pos)
+    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+        o->stateChanged(*this);
+}
+
+void DataSet::moveTo(int pos, bool bof, bool eof)
+{
+    if (pos == m_pos) {
+        if (bof == m_bof && eof == m_eof)
+            return;
+        m_bof = bof;
+        m_eof = eof;
+        notifyState();
         return;
+    }
     if (m_events.beforeScroll)
         m_events.beforeScroll(*this);
     m_pos = pos;
+    m_bof = bof;
+    m_eof = eof;
     fireAfterScroll();
 }
 
@@ -492,9 +509,7 @@ void DataSet::first()
     checkBrowse();
     if (m_view.empty())
         fetchRows(kFetchChunk, false);
-    moveTo(m_view.empty() ? -1 : 0);
-    m_bof = true;
-    m_eof = m_view.empty();
+    moveTo(m_view.empty() ? -1 : 0, true, m_view.empty());
 }
 
 void DataSet::last()
@@ -502,9 +517,7 @@ void DataSet::last()
     checkActive();
     checkBrowse();
     fetchAll();
-    moveTo(static_cast<int>(m_view.size()) - 1);
-    m_eof = true;
-    m_bof = m_view.empty();
+    moveTo(static_cast<int>(m_view.size()) - 1, m_view.empty(), true);
 }
 
 void DataSet::next()
@@ -513,24 +526,20 @@ void DataSet::next()
     checkBrowse();
     if (m_pos + 1 >= static_cast<int>(m_view.size()))
         fetchRows(kFetchChunk, false);
-    if (m_pos + 1 < static_cast<int>(m_view.size())) {
-        moveTo(m_pos + 1);
-        m_bof = m_eof = false;
-    } else {
-        m_eof = true;
-    }
+    if (m_pos + 1 < static_cast<int>(m_view.size()))
+        moveTo(m_pos + 1, false, false);
+    else
+        moveTo(m_pos, m_bof, true);
 }
 
 void DataSet::prior()
 {
     checkActive();
     checkBrowse();
-    if (m_pos > 0) {
-        moveTo(m_pos - 1);
-        m_bof = m_eof = false;
-    } else {
-        m_bof = true;
-    }
+    if (m_pos > 0)
+        moveTo(m_pos - 1, false, false);
+    else
+        moveTo(m_pos, true, m_eof);
 }
 
 int DataSet::moveBy(int distance)
@@ -544,15 +553,16 @@ int DataSet::moveBy(int distance)
     const int size = static_cast<int>(m_view.size());
     if (size == 0)
         return 0;
-    m_bof = m_eof = false;
+    bool bof = false;
+    bool eof = false;
     if (target >= size) {
         target = size - 1;
-        m_eof = true;
+        eof = true;
     } else if (target < 0) {
         target = 0;
-        m_bof = true;
+        bof = true;
     }
-    moveTo(target);
+    moveTo(target, bof, eof);
     return target - from;
 }
 
@@ -564,8 +574,7 @@ void DataSet::setRecNo(int recNo)
     }
     if (recNo < 1 || recNo > static_cast<int>(m_view.size()))
         return;
-    moveTo(recNo - 1);
-    m_bof = m_eof = false;
+    moveTo(recNo - 1, false, false);
 }
 
 int DataSet::recordCount()
@@ -602,8 +611,7 @@ bool DataSet::locate(const QString& fields, const QVariantList& values, LocateOp
         if (i >= static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, false) == 0)
             return false;
         if (rowMatches(m_view[i], idx, values, options)) {
-            moveTo(i);
-            m_bof = m_eof = false;
+            moveTo(i, false, false);
             return true;
         }
     }
@@ -657,8 +665,7 @@ bool DataSet::gotoBookmark(const Bookmark& bookmark)
     checkBrowse();
     for (int i = 0; i < static_cast<int>(m_view.size()); ++i) {
         if (m_view[i]->id == bookmark.id) {
-            moveTo(i);
-            m_bof = m_eof = false;
+            moveTo(i, false, false);
             return true;
         }
     }
@@ -685,6 +692,17 @@ bool DataSet::isSelected() const
 {
     const Row* r = currentRow();
     return r && r->selected;
+}
+
+void DataSet::setSelectedAt(int row, bool selected)
+{
+    if (row >= 0 && row < static_cast<int>(m_view.size()))
+        m_view[row]->selected = selected;
+}
+
+bool DataSet::isSelectedAt(int row) const
+{
+    return row >= 0 && row < static_cast<int>(m_view.size()) && m_view[row]->selected;
 }
 
 void DataSet::clearSelection()

@@ -94,7 +94,13 @@ public:
     virtual void rowsAboutToBeRemoved(DataSet&, int /*first*/, int /*last*/) {}
     virtual void rowsRemoved(DataSet&, int /*first*/, int /*last*/) {}
     virtual void rowChanged(DataSet&, int /*row*/) {}
+    // One field of a row was set; controls bound to other fields keep what
+    // the user is typing. Observers that care only for rows need not tell.
+    virtual void fieldChanged(DataSet& dataSet, int row, int /*field*/) { rowChanged(dataSet, row); }
     virtual void currentChanged(DataSet&) {} // scrolled, or the current row was posted
+    // state() changed (browse, edit, insert, inactive), or bof/eof changed
+    // without the cursor moving.
+    virtual void stateChanged(DataSet&) {}
 };
 
 // A set of rows with fields, a cursor, record states and a cache of changes.
@@ -167,6 +173,9 @@ public:
     bool isSelected() const;
     void clearSelection();
     QList<Bookmark> selectedBookmarks() const; // in row order
+    // The selection of a row at a view position, without moving (grids).
+    void setSelectedAt(int row, bool selected);
+    bool isSelectedAt(int row) const;
 
     // --- client-side filter
     void setFilter(std::function<bool(DataSet&)> accept);
@@ -281,7 +290,8 @@ private:
     void rebuildView(Row* keep);
     int viewIndexOf(const Row* row) const;
     int rowsIndexOf(const Row* row) const;
-    void moveTo(int pos);
+    // Moves and sets bof/eof before observers hear of it.
+    void moveTo(int pos, bool bof, bool eof);
     void setPositionSilently(int pos);
     void checkActive() const;
     void checkBrowse();
@@ -291,6 +301,7 @@ private:
     void fireAfterScroll();
     void notifyReset(const std::function<void()>& change);
     void notifyCurrent();
+    void notifyState();
     void propagateKey(const QString& fieldName, const QVariant& from, const QVariant& to);
     QVariant provisionalKey(const KeyGenerator& gen, Row* row);
     QVariant computeKey(const KeyGenerator& gen, Row* row);

@@ -45,7 +45,7 @@ void DataSet::writeValue(int index, const QVariant& typed, bool internal)
     const int pos = row == currentRow() ? m_pos : viewIndexOf(row);
     if (pos >= 0)
         for (DataSetObserver* o : m_observers)
-            o->rowChanged(*this, pos);
+            o->fieldChanged(*this, pos, index);
 }
 
 void DataSet::insertAt(int viewPos)
@@ -68,6 +68,7 @@ void DataSet::insertAt(int viewPos)
     m_state = DataSetState::Insert;
     for (DataSetObserver* o : m_observers)
         o->rowsInserted(*this, viewPos, viewPos);
+    notifyState();
     try {
         if (m_events.newRecord)
             m_events.newRecord(*this);
@@ -109,6 +110,7 @@ void DataSet::edit()
     m_editBackup = row->values;
     m_state = DataSetState::Edit;
     m_modified = false;
+    notifyState();
     if (m_events.afterEdit)
         m_events.afterEdit(*this);
 }
@@ -181,6 +183,7 @@ void DataSet::post()
     for (DataSetObserver* o : m_observers)
         o->rowChanged(*this, m_pos);
     notifyCurrent();
+    notifyState();
 }
 
 void DataSet::cancel()
@@ -210,6 +213,7 @@ void DataSet::cancel()
             o->rowChanged(*this, m_pos);
     }
     m_editBackup.clear();
+    notifyState();
     if (m_events.afterCancel)
         m_events.afterCancel(*this);
     if (inserting)

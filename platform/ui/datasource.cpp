@@ -1,0 +1,234 @@
+#include "platform/ui/datasource.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+#include "platform/db/dberror.h"
+#include "platform/ui/messages.h"
+
+namespace ui {
+
+bool runDataAction(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const db::Abort&) {
+        return false;
+    } catch (const db::DbError& e) {
+        MessageService::instance().error(e.text());
+        return false;
+    }
+}
+
+// --- DataSource
+
+// Turns the dataset's notices into the source's signals. Notices about rows
+// other than the current one concern grids, which observe the dataset
+// themselves.
+class DataSource::Observer : public db::DataSetObserver
+{
+public:
+    explicit Observer(DataSource* source) : m_source(source) {}
+
+    void dataSetReset(db::DataSet&) override
+    {
+        emit m_source->recordChanged();
+        emit m_source->stateChanged();
+    }
+    void rowChanged(db::DataSet& ds, int row) override
+    {
+        if (row == ds.recNo() - 1)
+            emit m_source->recordChanged();
+    }
+    void fieldChanged(db::DataSet& ds, int row, int field) override
+    {
+        if (row == ds.recNo() - 1)
+            emit m_source->fieldChanged(field);
+    }
+    void currentChanged(db::DataSet&) override { emit m_source->recordChanged(); }
+    void stateChanged(db::DataSet&) override { emit m_source->stateChanged(); }
+
+private:
+    DataSource* m_source;
+};
+
+DataSource::DataSource(QObject* parent) : QObject(parent), m_observer(std::make_unique<Observer>(this)) {}
+
+DataSource::DataSource(db::DataSet* dataSet, QObject* parent) : DataSource(parent)
+{
+    setDataSet(dataSet);
+}
+
+DataSource::~DataSource()
+{
+    if (m_ds)
+        m_ds->removeObserver(m_observer.get());
+}
+
+void DataSource::setDataSet(db::DataSet* dataSet)
+{
+    if (dataSet == m_ds)
+        return;
+    if (m_ds)
+        m_ds->removeObserver(m_observer.get());
+    m_ds = dataSet;
+    if (m_ds)
+        m_ds->addObserver(m_observer.get());
+    emit dataSetChanged();
+    emit recordChanged();
+    emit stateChanged();
+}
+
+void DataSource::setAutoEdit(bool autoEdit)
+{
+    if (autoEdit == m_autoEdit)
+        return;
+    m_autoEdit = autoEdit;
+    emit stateChanged();
+}
+
+bool DataSource::isEditing() const
+{
+    if (!m_ds)
+        return false;
+    const db::DataSetState s = m_ds->state();
+    return s == db::DataSetState::Edit || s == db::DataSetState::Insert;
+}
+
+bool DataSource::edit()
+{
+    if (!isActive())
+        return false;
+    if (isEditing())
+        return true;
+    if (!m_autoEdit)
+        return false;
+    return runDataAction([this] { m_ds->edit(); });
+}
+
+bool DataSource::updateRecord()
+{
+    const QList<FieldLink*> links = m_links; // a commit may rebind controls
+    for (FieldLink* link : links)
+        if (m_links.contains(link) && !link->commit())
+            return false;
+    return true;
+}
+
+// --- FieldLink
+
+FieldLink::FieldLink(DataControl* control, QObject* parent) : QObject(parent), m_control(control) {}
+
+FieldLink::~FieldLink()
+{
+    detach();
+}
+
+void FieldLink::detach()
+{
+    for (const QMetaObject::Connection& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    if (m_source)
+        m_source->m_links.removeAll(this);
+}
+
+void FieldLink::setDataSource(DataSource* source)
+{
+    if (source == m_source)
+        return;
+    detach();
+    m_source = source;
+    if (source) {
+        source->m_links.append(this);
+        m_connections = {
+            connect(source, &DataSource::recordChanged, this, [this] { m_control->loadField(); }),
+            connect(source, &DataSource::fieldChanged, this,
+                    [this](int index) {
+                        // Calculated and lookup values may follow any field.
+                        const db::FieldDef* def = fieldDef();
+                        if (def && (def->kind != db::FieldKind::Data || dataSet()->fieldIndex(m_field) == index))
+                            m_control->loadField();
+                    }),
+            connect(source, &DataSource::stateChanged, this, [this] { m_control->updateEditable(); }),
+        };
+    }
+    m_control->loadField();
+}
+
+void FieldLink::setDataField(const QString& name)
+{
+    if (name == m_field)
+        return;
+    m_field = name;
+    m_control->loadField();
+}
+
+db::DataSet* FieldLink::dataSet() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+std::optional<db::Field> FieldLink::field() const
+{
+    db::DataSet* ds = dataSet();
+    if (!ds || !ds->isActive())
+        return std::nullopt;
+    const int index = ds->fieldIndex(m_field);
+    if (index < 0)
+        return std::nullopt;
+    return ds->field(index);
+}
+
+const db::FieldDef* FieldLink::fieldDef() const
+{
+    const std::optional<db::Field> f = field();
+    return f ? &f->def() : nullptr;
+}
+
+bool FieldLink::isFieldReadOnly() const
+{
+    const db::FieldDef* def = fieldDef();
+    return def && (def->readOnly || def->kind != db::FieldKind::Data);
+}
+
+bool FieldLink::canEdit() const
+{
+    if (!fieldDef() || isFieldReadOnly())
+        return false;
+    if (m_source->isEditing())
+        return true;
+    return m_source->autoEdit() && m_source->dataSet()->recNo() > 0;
+}
+
+bool FieldLink::write(const QVariant& value)
+{
+    const std::optional<db::Field> f = field();
+    if (!f)
+        return false;
+    return runDataAction([&] {
+        if (!m_source->isEditing() && m_source->autoEdit())
+            m_source->dataSet()->edit();
+        f->setValue(value);
+    });
+}
+
+void applyFieldColours(QWidget* control, const FieldLink& link)
+{
+    const db::FieldDef* def = link.fieldDef();
+    QPalette palette; // sets nothing: all inherited
+    QColor colour;
+    if (def && link.isFieldReadOnly())
+        colour = QColor(0xC0, 0xC0, 0xC0);
+    else if (def && def->required)
+        colour = QColor(0xFF, 0xFF, 0xE1);
+    if (colour.isValid()) {
+        palette.setColor(QPalette::Base, colour);
+        palette.setColor(QPalette::Button, colour); // combo boxes that are not editable
+    }
+    control->setPalette(palette);
+}
+
+} // namespace ui

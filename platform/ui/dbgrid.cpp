@@ -1,0 +1,143 @@
+#include "platform/ui/dbgrid.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScopedValueRollback>
+#include <QSet>
+
+#include "platform/db/datasetmodel.h"
+
+namespace ui {
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+DBGrid::~DBGrid()
+{
+    // The model goes before the view's base: let go of it first.
+    setModel(nullptr);
+}
+
+void DBGrid::setDataSource(DataSource* source)
+{
+    if (source == m_source)
+        return;
+    for (const QMetaObject::Connection& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_source = source;
+    if (source)
+        m_connections = {
+            connect(source, &DataSource::dataSetChanged, this, &DBGrid::rebuildModel),
+            connect(source, &DataSource::recordChanged, this, &DBGrid::showCurrent),
+        };
+    rebuildModel();
+}
+
+void DBGrid::setMultiSelect(bool multiSelect)
+{
+    m_multiSelect = multiSelect;
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    modelWasReset();
+}
+
+void DBGrid::rebuildModel()
+{
+    db::DataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    if (m_model && m_model->dataSet() == ds)
+        return;
+    std::unique_ptr<db::DataSetModel> old = std::move(m_model);
+    if (ds)
+        m_model = std::make_unique<db::DataSetModel>(ds);
+    QItemSelectionModel* oldSelection = selectionModel();
+    setModel(m_model.get());
+    delete oldSelection; // the view does not delete the one it replaces
+    if (m_model) {
+        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) { userMoved(current); });
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DBGrid::userSelected);
+        connect(m_model.get(), &QAbstractItemModel::modelReset, this, &DBGrid::modelWasReset);
+    }
+    modelWasReset();
+}
+
+void DBGrid::modelWasReset()
+{
+    if (!m_model)
+        return;
+    // Column widths from the fields' display widths, in characters.
+    const int charWidth = fontMetrics().averageCharWidth();
+    db::DataSet* ds = m_model->dataSet();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const db::FieldDef& def = ds->fieldDef(m_model->fieldIndexOfColumn(c));
+        const int chars = std::max(def.effectiveDisplayWidth(), static_cast<int>(def.label().size()));
+        setColumnWidth(c, chars * charWidth + 2 * charWidth);
+    }
+    {
+        QScopedValueRollback<bool> syncing(m_syncing, true);
+        selectionModel()->clearSelection();
+        if (m_multiSelect) {
+            QItemSelection rows;
+            for (int r = 0; r < m_model->rowCount(); ++r)
+                if (ds->isSelectedAt(r))
+                    rows.select(m_model->index(r, 0), m_model->index(r, 0));
+            selectionModel()->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    showCurrent();
+}
+
+void DBGrid::showCurrent()
+{
+    if (!m_model)
+        return;
+    db::DataSet* ds = m_model->dataSet();
+    const int row = ds->isActive() ? ds->recNo() - 1 : -1;
+    QScopedValueRollback<bool> syncing(m_syncing, true);
+    if (row < 0 || row >= m_model->rowCount()) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    const QModelIndex index = m_model->index(row, std::min(column, std::max(0, m_model->columnCount() - 1)));
+    // A selection of several rows stays when the cursor moves.
+    selectionModel()->setCurrentIndex(index, m_multiSelect ? QItemSelectionModel::NoUpdate
+                                                           : QItemSelectionModel::ClearAndSelect |
+                                                                 QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void DBGrid::userMoved(const QModelIndex& current)
+{
+    if (m_syncing || !m_model || !current.isValid())
+        return;
+    db::DataSet* ds = m_model->dataSet();
+    if (current.row() == ds->recNo() - 1)
+        return;
+    // Controls write what they hold first; the move then posts the record.
+    const bool moved = (!m_source || m_source->updateRecord()) &&
+                       runDataAction([&] { ds->setRecNo(current.row() + 1); });
+    if (!moved)
+        showCurrent();
+}
+
+void DBGrid::userSelected(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (!m_multiSelect || m_syncing || !m_model)
+        return;
+    QSet<int> rows;
+    for (const QItemSelection* s : {&selected, &deselected})
+        for (const QItemSelectionRange& range : *s)
+            for (int r = range.top(); r <= range.bottom(); ++r)
+                rows.insert(r);
+    db::DataSet* ds = m_model->dataSet();
+    for (int r : std::as_const(rows))
+        ds->setSelectedAt(r, selectionModel()->isRowSelected(r, {}));
+}
+
+} // namespace ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointer>
+#include <QTableView>
+#include <memory>
+
+#include "platform/ui/datasource.h"
+
+namespace db {
+class DataSetModel;
+}
+
+namespace ui {
+
+// A read-only grid over the data source's dataset, fetching rows as it
+// scrolls. Its current row is the dataset's: moving either moves the other.
+// With multiSelect the rows the user selects are the dataset's selection.
+class DBGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+    ~DBGrid() override;
+
+    DataSource* dataSource() const { return m_source; }
+    void setDataSource(DataSource* source);
+    db::DataSetModel* dataSetModel() const { return m_model.get(); }
+
+    bool multiSelect() const { return m_multiSelect; }
+    void setMultiSelect(bool multiSelect);
+
+private:
+    void rebuildModel();
+    void modelWasReset();
+    void showCurrent();
+    void userMoved(const QModelIndex& current);
+    void userSelected(const QItemSelection& selected, const QItemSelection& deselected);
+
+    QPointer<DataSource> m_source;
+    QList<QMetaObject::Connection> m_connections;
+    std::unique_ptr<db::DataSetModel> m_model;
+    bool m_multiSelect = false;
+    bool m_syncing = false; // the grid follows the dataset: not a user's move
+};
+
+} // namespace ui

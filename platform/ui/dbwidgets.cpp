@@ -1,0 +1,335 @@
+#include "platform/ui/dbwidgets.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr int kNoMaxLength = 32767; // QLineEdit's default
+
+// Keys read from two datasets may differ in type (integer and decimal text).
+bool sameKey(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return false;
+    return a == b || a.toString() == b.toString();
+}
+
+} // namespace
+
+// --- DBEdit
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::userEdited);
+    connect(this, &QLineEdit::editingFinished, this, &DBEdit::commitField);
+    updateEditable();
+}
+
+QString DBEdit::textOf(const db::Field& field) const
+{
+    return field.asString();
+}
+
+QVariant DBEdit::valueOf(const QString& text, const db::Field&) const
+{
+    return text;
+}
+
+void DBEdit::userEdited()
+{
+    if (m_loading)
+        return;
+    if (!m_link.edit()) {
+        loadField();
+        return;
+    }
+    m_pending = true;
+}
+
+void DBEdit::loadField()
+{
+    const std::optional<db::Field> f = field();
+    m_loading = true;
+    const bool sized = f && f->type() == db::FieldType::String && f->def().size > 0;
+    setMaxLength(sized ? f->def().size : kNoMaxLength);
+    setText(f ? textOf(*f) : QString());
+    m_loading = false;
+    m_pending = false;
+    updateEditable();
+}
+
+bool DBEdit::commitField()
+{
+    if (!m_pending)
+        return true;
+    if (m_committing) // a message box taking the focus finishes editing again
+        return false;
+    const std::optional<db::Field> f = field();
+    if (!f)
+        return false;
+    m_committing = true;
+    const bool written = m_link.write(valueOf(text(), *f));
+    m_committing = false;
+    if (written)
+        m_pending = false;
+    return written;
+}
+
+void DBEdit::updateEditable()
+{
+    setReadOnly(!m_link.canEdit());
+    applyFieldColours(this, m_link);
+}
+
+// --- DBDateEdit
+
+DBDateEdit::DBDateEdit(QWidget* parent) : DBEdit(parent)
+{
+    setInputMask(QStringLiteral("00/00/0000;_")); // digits optional: an empty date is null
+    setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+}
+
+QString DBDateEdit::textOf(const db::Field& field) const
+{
+    return field.isNull() ? QString() : field.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+bool DBDateEdit::isBlank() const
+{
+    // The mask leaves its separators in an empty date.
+    const QString shown = text();
+    return std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+void DBDateEdit::loadField()
+{
+    DBEdit::loadField();
+    if (isBlank())
+        setCursorPosition(0); // typing into an empty mask starts at the day
+}
+
+void DBDateEdit::mousePressEvent(QMouseEvent* event)
+{
+    DBEdit::mousePressEvent(event);
+    if (isBlank())
+        setCursorPosition(0);
+}
+
+QVariant DBDateEdit::valueOf(const QString& text, const db::Field& field) const
+{
+    if (isBlank())
+        return {};
+    if (field.type() == db::FieldType::DateTime) {
+        // A date-time keeps the time it had.
+        const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        if (date.isValid())
+            return QDateTime(date, field.isNull() ? QTime(0, 0) : field.asDateTime().time());
+    }
+    return text; // the field reads the date, or refuses it
+}
+
+// --- DBMemo
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_loading)
+            return;
+        if (!m_link.edit()) {
+            loadField();
+            return;
+        }
+        m_pending = true;
+    });
+    updateEditable();
+}
+
+void DBMemo::loadField()
+{
+    const std::optional<db::Field> f = field();
+    m_loading = true;
+    setPlainText(f ? f->asString() : QString());
+    m_loading = false;
+    m_pending = false;
+    updateEditable();
+}
+
+bool DBMemo::commitField()
+{
+    if (!m_pending)
+        return true;
+    if (m_committing)
+        return false;
+    m_committing = true;
+    const bool written = m_link.write(toPlainText());
+    m_committing = false;
+    if (written)
+        m_pending = false;
+    return written;
+}
+
+void DBMemo::updateEditable()
+{
+    setReadOnly(!m_link.canEdit());
+    applyFieldColours(this, m_link);
+}
+
+void DBMemo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    commitField();
+}
+
+// --- DBCheckBox
+
+DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent)
+{
+    connect(this, &QCheckBox::clicked, this, &DBCheckBox::userClicked);
+}
+
+void DBCheckBox::setValueChecked(const QString& value)
+{
+    m_checked = value;
+    loadField();
+}
+
+void DBCheckBox::setValueUnchecked(const QString& value)
+{
+    m_unchecked = value;
+    loadField();
+}
+
+void DBCheckBox::loadField()
+{
+    const std::optional<db::Field> f = field();
+    bool checked = false;
+    if (f && !f->isNull())
+        checked = f->type() == db::FieldType::Boolean
+                      ? f->asBoolean()
+                      : f->asString().compare(m_checked, Qt::CaseInsensitive) == 0;
+    setChecked(checked);
+}
+
+void DBCheckBox::userClicked(bool checked)
+{
+    const std::optional<db::Field> f = field();
+    if (!f || !m_link.canEdit()) {
+        loadField();
+        return;
+    }
+    const QVariant value =
+        f->type() == db::FieldType::Boolean ? QVariant(checked) : QVariant(checked ? m_checked : m_unchecked);
+    if (!m_link.write(value))
+        loadField();
+}
+
+// --- DBComboBox
+
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::activated, this, &DBComboBox::userChose);
+}
+
+void DBComboBox::loadField()
+{
+    const std::optional<db::Field> f = field();
+    setCurrentIndex(f && !f->isNull() ? findText(f->asString(), Qt::MatchExactly) : -1);
+    updateEditable();
+}
+
+void DBComboBox::updateEditable()
+{
+    applyFieldColours(this, m_link);
+}
+
+void DBComboBox::userChose(int index)
+{
+    if (!m_link.canEdit() || !m_link.write(itemText(index)))
+        loadField();
+}
+
+// --- DBLookupComboBox
+
+DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::activated, this, &DBLookupComboBox::userChose);
+}
+
+void DBLookupComboBox::setListSource(DataSource* source)
+{
+    if (source == m_listSource)
+        return;
+    for (const QMetaObject::Connection& c : std::as_const(m_listConnections))
+        disconnect(c);
+    m_listConnections.clear();
+    m_listSource = source;
+    if (source) {
+        // Lists are short: read again whenever the list's data may have changed.
+        m_listConnections = {
+            connect(source, &DataSource::dataSetChanged, this, &DBLookupComboBox::fillItems),
+            connect(source, &DataSource::recordChanged, this, &DBLookupComboBox::fillItems),
+        };
+    }
+    fillItems();
+}
+
+void DBLookupComboBox::setKeyField(const QString& name)
+{
+    m_keyField = name;
+    fillItems();
+}
+
+void DBLookupComboBox::setListField(const QString& name)
+{
+    m_listField = name;
+    fillItems();
+}
+
+void DBLookupComboBox::fillItems()
+{
+    clear();
+    db::DataSet* list = m_listSource ? m_listSource->dataSet() : nullptr;
+    if (list && list->isActive()) {
+        const int key = list->fieldIndex(m_keyField);
+        const int shown = list->fieldIndex(m_listField);
+        if (key >= 0 && shown >= 0) {
+            const int rows = list->recordCount();
+            for (int row = 0; row < rows; ++row)
+                addItem(list->textAt(row, shown), list->valueAt(row, key));
+        }
+    }
+    loadField();
+}
+
+void DBLookupComboBox::loadField()
+{
+    const std::optional<db::Field> f = field();
+    int index = -1;
+    if (f) {
+        const QVariant value = f->value();
+        for (int i = 0; i < count() && index < 0; ++i)
+            if (sameKey(itemData(i), value))
+                index = i;
+    }
+    setCurrentIndex(index);
+    updateEditable();
+}
+
+void DBLookupComboBox::updateEditable()
+{
+    applyFieldColours(this, m_link);
+}
+
+void DBLookupComboBox::userChose(int index)
+{
+    if (!m_link.canEdit() || !m_link.write(itemData(index)))
+        loadField();
+}
+
+} // namespace ui

@@ -1,0 +1,287 @@
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/dbwidgets.h"
+
+#include <QHeaderView>
+#include <QTest>
+#include <QToolButton>
+
+#include "platform/db/datasetmodel.h"
+#include "tests/ui/dbfixture.h"
+
+namespace {
+
+using db::DataSetState;
+using dbtest::Records;
+
+class DBGridTest : public Records
+{
+protected:
+    DBGridTest()
+    {
+        grid.resize(600, 300);
+        grid.setDataSource(&source);
+        grid.show();
+    }
+
+    int viewRow() const { return grid.currentIndex().isValid() ? grid.currentIndex().row() : -1; }
+    QList<int> viewSelection() const
+    {
+        QList<int> rows;
+        for (const QModelIndex& i : grid.selectionModel()->selectedRows())
+            rows.append(i.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    QList<qlonglong> selectedCodes()
+    {
+        QList<qlonglong> codes;
+        const db::Bookmark here = people.bookmark();
+        for (const db::Bookmark& b : people.selectedBookmarks()) {
+            people.gotoBookmark(b);
+            codes.append(people.field("Codigo").asInteger());
+        }
+        people.gotoBookmark(here);
+        return codes;
+    }
+    void click(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QRect cell = grid.visualRect(grid.model()->index(row, 1));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+
+    ui::DBGrid grid;
+};
+
+TEST_F(DBGridTest, ShowsTheFieldsByTheirLabels)
+{
+    ASSERT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), "Código");
+    EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "Bruno");
+}
+
+TEST_F(DBGridTest, TheCurrentRowFollowsTheCursor)
+{
+    EXPECT_EQ(viewRow(), 0);
+    people.next();
+    EXPECT_EQ(viewRow(), 1);
+    EXPECT_EQ(viewSelection(), QList<int>{1});
+    people.last();
+    EXPECT_EQ(viewRow(), 2);
+    people.deleteRecord();
+    EXPECT_EQ(viewRow(), 1);
+    people.append();
+    EXPECT_EQ(viewRow(), 2);
+    people.cancel();
+    EXPECT_EQ(viewRow(), 1);
+
+    // Read again: the view is reset and finds the cursor.
+    people.setFilter([](db::DataSet& ds) { return ds.field("Codigo").asInteger() != 1; });
+    people.setFiltered(true);
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_EQ(viewRow(), 0);
+    people.close();
+    EXPECT_EQ(viewRow(), -1);
+}
+
+TEST_F(DBGridTest, ClickingARowMovesTheCursor)
+{
+    click(2);
+    EXPECT_EQ(people.recNo(), 3);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(people.recNo(), 2);
+
+    // Moving posts the record being edited, with what its controls hold.
+    ui::DBEdit nome;
+    nome.setDataSource(&source);
+    nome.setDataField(QStringLiteral("Nome"));
+    QTest::keyClicks(&nome, QStringLiteral("!"));
+    click(0);
+    EXPECT_EQ(people.recNo(), 1);
+    EXPECT_EQ(people.state(), DataSetState::Browse);
+    EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "Bruno!");
+}
+
+TEST_F(DBGridTest, ARefusedRecordKeepsTheCursorAndTheGridWhereTheyAre)
+{
+    ui::DBEdit codigo;
+    codigo.setDataSource(&source);
+    codigo.setDataField(QStringLiteral("Codigo"));
+    QTest::keyClicks(&codigo, QStringLiteral("x"));
+    click(2);
+    EXPECT_EQ(people.recNo(), 1);
+    EXPECT_EQ(viewRow(), 0);
+    EXPECT_EQ(codigo.text(), "1x");
+    EXPECT_EQ(messages(), QStringList{"'1x' não é um valor válido para o campo Código."});
+
+    // A record the dataset will not post (a required field left empty).
+    codigo.selectAll();
+    QTest::keyClick(&codigo, Qt::Key_Backspace);
+    click(2);
+    EXPECT_EQ(people.recNo(), 1);
+    EXPECT_EQ(viewRow(), 0);
+    EXPECT_EQ(people.state(), DataSetState::Edit);
+    EXPECT_EQ(messages().last(), "Campo 'Código' deve ser preenchido!");
+}
+
+TEST_F(DBGridTest, MultiSelectionIsTheDataSetsSelection)
+{
+    grid.setMultiSelect(true);
+    click(0);
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(selectedCodes(), (QList<qlonglong>{1, 3}));
+    EXPECT_EQ(people.recNo(), 3);
+
+    click(0, Qt::ControlModifier); // off again
+    EXPECT_EQ(selectedCodes(), QList<qlonglong>{3});
+
+    // Moving the cursor by code keeps the selection.
+    people.first();
+    EXPECT_EQ(viewRow(), 0);
+    EXPECT_EQ(viewSelection(), QList<int>{2});
+
+    // A reset view shows the selection the dataset kept.
+    people.setFilter([](db::DataSet& ds) { return ds.field("Codigo").asInteger() != 2; });
+    people.setFiltered(true);
+    EXPECT_EQ(viewSelection(), QList<int>{1});
+    EXPECT_EQ(selectedCodes(), QList<qlonglong>{3});
+
+    click(0);
+    EXPECT_EQ(selectedCodes(), QList<qlonglong>{1});
+}
+
+TEST_F(DBGridTest, FollowsTheDataSourcesDataSet)
+{
+    source.setDataSet(&courses);
+    ASSERT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "Matemática");
+    courses.next();
+    EXPECT_EQ(viewRow(), 1);
+    source.setDataSet(nullptr);
+    EXPECT_EQ(grid.dataSetModel(), nullptr);
+    EXPECT_EQ(viewRow(), -1);
+}
+
+class DBNavigatorTest : public Records
+{
+protected:
+    DBNavigatorTest() { navigator.setDataSource(&source); }
+
+    // First, prior, next and last: enabled as a string of 1s and 0s.
+    QString enabled() const
+    {
+        QString s;
+        for (auto b : {ui::DBNavigator::First, ui::DBNavigator::Prior, ui::DBNavigator::Next,
+                       ui::DBNavigator::Last})
+            s += navigator.button(b)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+    void press(ui::DBNavigator::Button b) { QTest::mouseClick(navigator.button(b), Qt::LeftButton); }
+
+    ui::DBNavigator navigator;
+};
+
+TEST_F(DBNavigatorTest, ButtonsAreNamedAndHinted)
+{
+    const struct
+    {
+        ui::DBNavigator::Button button;
+        const char* name;
+        const char* hint;
+    } cases[] = {
+        {ui::DBNavigator::First, "nbFirst", "Primeiro"},
+        {ui::DBNavigator::Prior, "nbPrior", "Anterior"},
+        {ui::DBNavigator::Next, "nbNext", "Próximo"},
+        {ui::DBNavigator::Last, "nbLast", "Último"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(navigator.findChild<QToolButton*>(QString::fromLatin1(c.name)), navigator.button(c.button));
+        EXPECT_EQ(navigator.button(c.button)->toolTip(), QString::fromUtf8(c.hint));
+    }
+}
+
+TEST_F(DBNavigatorTest, MovesAndDisablesAtTheEnds)
+{
+    const struct
+    {
+        ui::DBNavigator::Button press;
+        int recNo;
+        const char* enabled;
+    } steps[] = {
+        {ui::DBNavigator::Next, 2, "1111"},
+        {ui::DBNavigator::Next, 3, "1111"},
+        {ui::DBNavigator::Next, 3, "1100"}, // tried past the end: eof
+        {ui::DBNavigator::Prior, 2, "1111"},
+        {ui::DBNavigator::First, 1, "0011"},
+        {ui::DBNavigator::Last, 3, "1100"},
+        {ui::DBNavigator::Prior, 2, "1111"},
+        {ui::DBNavigator::Prior, 1, "1111"},
+        {ui::DBNavigator::Prior, 1, "0011"}, // tried before the start: bof
+    };
+    EXPECT_EQ(enabled(), "0011");
+    for (const auto& s : steps) {
+        press(s.press);
+        EXPECT_EQ(people.recNo(), s.recNo) << s.press;
+        EXPECT_EQ(enabled(), QString::fromLatin1(s.enabled)) << s.press << " to " << s.recNo;
+    }
+}
+
+TEST_F(DBNavigatorTest, FollowsMovesMadeElsewhere)
+{
+    people.last();
+    EXPECT_EQ(enabled(), "1100");
+    people.prior();
+    EXPECT_EQ(enabled(), "1111");
+    people.setRecNo(1);
+    EXPECT_EQ(enabled(), "1111");
+    people.prior();
+    EXPECT_EQ(enabled(), "0011");
+    people.moveBy(5);
+    EXPECT_EQ(enabled(), "1100");
+    people.emptyDataSet();
+    EXPECT_EQ(enabled(), "0000");
+    people.close();
+    EXPECT_EQ(enabled(), "0000");
+    people.open();
+    people.appendRecord({1, "Ana"});
+    people.first();
+    EXPECT_EQ(enabled(), "0011");
+
+    navigator.setDataSource(nullptr);
+    EXPECT_EQ(enabled(), "0000");
+    {
+        ui::DataSource gone(&people);
+        navigator.setDataSource(&gone);
+        EXPECT_EQ(enabled(), "0011");
+    }
+    EXPECT_EQ(enabled(), "0000");
+}
+
+TEST_F(DBNavigatorTest, MovingPostsWhatTheControlsHoldOrStays)
+{
+    ui::DBEdit codigo;
+    codigo.setDataSource(&source);
+    codigo.setDataField(QStringLiteral("Codigo"));
+    QTest::keyClicks(&codigo, QStringLiteral("0"));
+    press(ui::DBNavigator::Next);
+    EXPECT_EQ(people.recNo(), 2);
+    EXPECT_EQ(people.state(), DataSetState::Browse);
+    people.prior();
+    EXPECT_EQ(people.field("Codigo").asInteger(), 10);
+
+    QTest::keyClicks(&codigo, QStringLiteral("x"));
+    press(ui::DBNavigator::Next);
+    EXPECT_EQ(people.recNo(), 1);
+    EXPECT_EQ(codigo.text(), "10x");
+    EXPECT_EQ(messages(), QStringList{"'10x' não é um valor válido para o campo Código."});
+
+    // A refusal of the dataset itself is shown too; the record stays in edit.
+    codigo.selectAll();
+    QTest::keyClick(&codigo, Qt::Key_Backspace);
+    press(ui::DBNavigator::Next);
+    EXPECT_EQ(people.recNo(), 1);
+    EXPECT_EQ(people.state(), DataSetState::Edit);
+    EXPECT_EQ(messages().last(), "Campo 'Código' deve ser preenchido!");
+}
+
+} // namespace

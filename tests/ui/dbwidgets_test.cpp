@@ -1,0 +1,393 @@
+#include "platform/ui/dbwidgets.h"
+
+#include <QTest>
+
+#include "tests/ui/dbfixture.h"
+
+namespace {
+
+using db::DataSetState;
+using dbtest::Records;
+
+void typeInto(QWidget* control, const QString& text)
+{
+    QTest::keyClicks(control, text);
+}
+
+void clearAndType(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+void pressReturn(QWidget* control)
+{
+    QTest::keyClick(control, Qt::Key_Return);
+}
+
+using DBEditTest = Records;
+
+TEST_F(DBEditTest, ShowsTheCurrentRecordAndFollowsTheCursor)
+{
+    ui::DBEdit nome;
+    nome.setDataSource(&source);
+    nome.setDataField(QStringLiteral("NOME")); // names match without regard to case
+    EXPECT_EQ(nome.text(), "Ana");
+    EXPECT_EQ(nome.maxLength(), 10);
+
+    people.next();
+    EXPECT_EQ(nome.text(), "Bruno");
+    people.last();
+    EXPECT_EQ(nome.text(), "Carla");
+    people.locate(QStringLiteral("Codigo"), 1);
+    EXPECT_EQ(nome.text(), "Ana");
+
+    ui::DBEdit obs;
+    obs.setDataSource(&source);
+    obs.setDataField(QStringLiteral("Obs"));
+    people.next();
+    EXPECT_EQ(obs.text(), ""); // null
+    EXPECT_EQ(obs.maxLength(), 32767);
+
+    people.close();
+    EXPECT_EQ(nome.text(), "");
+    EXPECT_TRUE(nome.isReadOnly());
+    people.open();
+    people.appendRecord({7, "Davi"});
+    EXPECT_EQ(nome.text(), "Davi");
+
+    // Another dataset, or none.
+    ui::DataSource other;
+    nome.setDataSource(&other);
+    EXPECT_EQ(nome.text(), "");
+    other.setDataSet(&courses);
+    EXPECT_EQ(nome.text(), "Matemática");
+    other.setDataSet(nullptr);
+    EXPECT_EQ(nome.text(), "");
+}
+
+TEST_F(DBEditTest, TypingStartsEditAndEditingFinishedWritesTheField)
+{
+    ui::DBEdit nome;
+    nome.setDataSource(&source);
+    nome.setDataField(QStringLiteral("Nome"));
+    ASSERT_EQ(people.state(), DataSetState::Browse);
+    ASSERT_FALSE(nome.isReadOnly());
+
+    typeInto(&nome, QStringLiteral("zinha"));
+    EXPECT_EQ(people.state(), DataSetState::Edit);
+    EXPECT_EQ(people.field("Nome").asString(), "Ana"); // not yet written
+    EXPECT_TRUE(nome.hasPendingInput());
+
+    pressReturn(&nome);
+    EXPECT_EQ(people.field("Nome").asString(), "Anazinha");
+    EXPECT_FALSE(nome.hasPendingInput());
+    EXPECT_EQ(people.state(), DataSetState::Edit); // the window saves
+    people.post();
+    EXPECT_EQ(people.field("Nome").asString(), "Anazinha");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(DBEditTest, CancelRestoresTheControl)
+{
+    ui::DBEdit nome;
+    nome.setDataSource(&source);
+    nome.setDataField(QStringLiteral("Nome"));
+
+    // Written, then cancelled.
+    typeInto(&nome, QStringLiteral("X"));
+    pressReturn(&nome);
+    ASSERT_EQ(people.field("Nome").asString(), "AnaX");
+    people.cancel();
+    EXPECT_EQ(nome.text(), "Ana");
+
+    // Typed, not written, then cancelled: nothing is left pending.
+    typeInto(&nome, QStringLiteral("Y"));
+    people.cancel();
+    EXPECT_EQ(nome.text(), "Ana");
+    EXPECT_FALSE(nome.hasPendingInput());
+    EXPECT_TRUE(source.updateRecord());
+    EXPECT_EQ(people.state(), DataSetState::Browse);
+}
+
+TEST_F(DBEditTest, WithoutAutoEditTheControlIsReadOnlyUntilTheRecordIsEdited)
+{
+    source.setAutoEdit(false);
+    ui::DBEdit nome;
+    nome.setDataSource(&source);
+    nome.setDataField(QStringLiteral("Nome"));
+    EXPECT_TRUE(nome.isReadOnly());
+    typeInto(&nome, QStringLiteral("Z"));
+    EXPECT_EQ(people.state(), DataSetState::Browse);
+    EXPECT_EQ(nome.text(), "Ana");
+
+    people.edit();
+    EXPECT_FALSE(nome.isReadOnly());
+    people.post();
+    EXPECT_TRUE(nome.isReadOnly());
+
+    // With autoEdit an empty dataset has no record to edit.
+    source.setAutoEdit(true);
+    people.emptyDataSet();
+    EXPECT_TRUE(nome.isReadOnly());
+    people.append();
+    EXPECT_FALSE(nome.isReadOnly());
+}
+
+TEST_F(DBEditTest, AFieldSetByCodeRefreshesItsControlsOnly)
+{
+    ui::DBEdit nome;
+    nome.setDataSource(&source);
+    nome.setDataField(QStringLiteral("Nome"));
+    ui::DBEdit obs;
+    obs.setDataSource(&source);
+    obs.setDataField(QStringLiteral("Obs"));
+
+    typeInto(&nome, QStringLiteral("!"));
+    people.field("Obs").setValue(QStringLiteral("posta pelo código"));
+    EXPECT_EQ(obs.text(), "posta pelo código");
+    EXPECT_EQ(nome.text(), "Ana!"); // still being typed
+    EXPECT_TRUE(nome.hasPendingInput());
+
+    people.field("Nome").setValue(QStringLiteral("Beatriz"));
+    EXPECT_EQ(nome.text(), "Beatriz");
+    EXPECT_FALSE(nome.hasPendingInput());
+}
+
+TEST_F(DBEditTest, UpdateRecordWritesWhatControlsHold)
+{
+    ui::DBEdit nome;
+    nome.setDataSource(&source);
+    nome.setDataField(QStringLiteral("Nome"));
+    ui::DBMemo obs;
+    obs.setDataSource(&source);
+    obs.setDataField(QStringLiteral("Obs"));
+
+    typeInto(&nome, QStringLiteral("na"));
+    obs.selectAll();
+    typeInto(&obs, QStringLiteral("linha"));
+    ASSERT_TRUE(obs.hasPendingInput());
+    EXPECT_TRUE(source.updateRecord());
+    EXPECT_EQ(people.field("Nome").asString(), "Anana");
+    EXPECT_EQ(people.field("Obs").asString(), "linha");
+    EXPECT_FALSE(obs.hasPendingInput());
+}
+
+TEST_F(DBEditTest, ColoursSayRequiredAndReadOnly)
+{
+    const QColor plain = ui::DBEdit().palette().color(QPalette::Base);
+    const struct
+    {
+        const char* field;
+        QColor colour;
+    } cases[] = {
+        {"Nome", QColor(0xFF, 0xFF, 0xE1)},      // required
+        {"Codigo", QColor(0xFF, 0xFF, 0xE1)},    // required
+        {"Situacao", QColor(0xC0, 0xC0, 0xC0)},  // read-only
+        {"Obs", plain},
+    };
+    for (const auto& c : cases) {
+        ui::DBEdit edit;
+        edit.setDataSource(&source);
+        edit.setDataField(QString::fromLatin1(c.field));
+        EXPECT_EQ(edit.palette().color(QPalette::Base), c.colour) << c.field;
+    }
+    ui::DBEdit situacao;
+    situacao.setDataSource(&source);
+    situacao.setDataField(QStringLiteral("Situacao"));
+    EXPECT_TRUE(situacao.isReadOnly());
+    typeInto(&situacao, QStringLiteral("x"));
+    EXPECT_EQ(people.state(), DataSetState::Browse);
+}
+
+TEST_F(DBEditTest, ARefusedValueIsShownAndKeptForCorrection)
+{
+    ui::DBEdit codigo;
+    codigo.setDataSource(&source);
+    codigo.setDataField(QStringLiteral("Codigo"));
+
+    clearAndType(&codigo, QStringLiteral("12a"));
+    pressReturn(&codigo);
+    EXPECT_EQ(messages(), QStringList{"'12a' não é um valor válido para o campo Código."});
+    EXPECT_EQ(codigo.text(), "12a");
+    EXPECT_TRUE(codigo.hasPendingInput());
+    EXPECT_EQ(people.field("Codigo").asInteger(), 1);
+
+    // Saving or moving first writes the controls: refused again, nothing moves.
+    EXPECT_FALSE(source.updateRecord());
+    EXPECT_EQ(messages().size(), 2);
+    EXPECT_EQ(codigo.text(), "12a");
+
+    QTest::keyClick(&codigo, Qt::Key_Backspace);
+    pressReturn(&codigo);
+    EXPECT_EQ(people.field("Codigo").asInteger(), 12);
+    EXPECT_EQ(messages().size(), 2);
+}
+
+TEST_F(DBEditTest, AnAbortedEditRestoresTheControlSilently)
+{
+    people.events().beforeEdit = [](db::DataSet&) { throw db::Abort(); };
+    ui::DBEdit nome;
+    nome.setDataSource(&source);
+    nome.setDataField(QStringLiteral("Nome"));
+    typeInto(&nome, QStringLiteral("x"));
+    EXPECT_EQ(nome.text(), "Ana");
+    EXPECT_EQ(people.state(), DataSetState::Browse);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+using DBCheckBoxTest = Records;
+
+TEST_F(DBCheckBoxTest, MapsItsValuesToTheCheckMark)
+{
+    ui::DBCheckBox ativo;
+    ativo.setDataSource(&source);
+    ativo.setDataField(QStringLiteral("Ativo"));
+    const struct
+    {
+        QVariant value;
+        bool checked;
+    } cases[] = {{"S", true}, {"N", false}, {"s", true}, {QVariant(), false}, {"X", false}};
+    people.edit();
+    for (const auto& c : cases) {
+        people.field("Ativo").setValue(c.value);
+        EXPECT_EQ(ativo.isChecked(), c.checked) << c.value.toString().toStdString();
+    }
+    people.cancel();
+
+    // A click starts edit and writes the value.
+    ASSERT_TRUE(ativo.isChecked());
+    ativo.click();
+    EXPECT_EQ(people.state(), DataSetState::Edit);
+    EXPECT_EQ(people.field("Ativo").asString(), "N");
+    ativo.click();
+    EXPECT_EQ(people.field("Ativo").asString(), "S");
+
+    ativo.setValueChecked(QStringLiteral("1"));
+    ativo.setValueUnchecked(QStringLiteral("0"));
+    EXPECT_FALSE(ativo.isChecked()); // "S" is neither
+    ativo.click();
+    EXPECT_EQ(people.field("Ativo").asString(), "1");
+}
+
+TEST_F(DBCheckBoxTest, DoesNotChangeAReadOnlyField)
+{
+    ui::DBCheckBox situacao;
+    situacao.setDataSource(&source);
+    situacao.setDataField(QStringLiteral("Situacao"));
+    situacao.click();
+    EXPECT_FALSE(situacao.isChecked());
+    EXPECT_EQ(people.state(), DataSetState::Browse);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+using DBComboBoxTest = Records;
+
+TEST_F(DBComboBoxTest, ShowsTheValueAmongItsItemsAndWritesTheChoice)
+{
+    ui::DBComboBox sexo;
+    sexo.addItems({QStringLiteral("F"), QStringLiteral("M")});
+    sexo.setDataSource(&source);
+    sexo.setDataField(QStringLiteral("Sexo"));
+    EXPECT_EQ(sexo.currentText(), "F");
+    people.next();
+    EXPECT_EQ(sexo.currentText(), "M");
+    people.next();
+    EXPECT_EQ(sexo.currentIndex(), -1); // null
+
+    sexo.setCurrentIndex(0); // by code: not the user's choice
+    EXPECT_EQ(people.state(), DataSetState::Browse);
+    emit sexo.activated(1);
+    EXPECT_EQ(people.state(), DataSetState::Edit);
+    EXPECT_EQ(people.field("Sexo").asString(), "M");
+    EXPECT_EQ(sexo.currentText(), "M");
+}
+
+using DBLookupComboBoxTest = Records;
+
+TEST_F(DBLookupComboBoxTest, ShowsTheListTextAndWritesTheKey)
+{
+    ui::DBLookupComboBox curso;
+    curso.setListSource(&courseSource);
+    curso.setKeyField(QStringLiteral("CodCurso"));
+    curso.setListField(QStringLiteral("Nome"));
+    curso.setDataSource(&source);
+    curso.setDataField(QStringLiteral("CodCurso"));
+    EXPECT_EQ(curso.currentText(), "Matemática");
+    people.next();
+    EXPECT_EQ(curso.currentText(), "Física");
+    people.next();
+    EXPECT_EQ(curso.currentIndex(), -1); // null key
+
+    emit curso.activated(curso.findText(QStringLiteral("Física")));
+    EXPECT_EQ(people.field("CodCurso").value(), QVariant(20LL));
+    EXPECT_EQ(curso.currentText(), "Física");
+
+    // A key the list does not hold shows nothing; a course added to the list appears.
+    people.field("CodCurso").setValue(30);
+    EXPECT_EQ(curso.currentIndex(), -1);
+    courses.appendRecord({30, "Química"});
+    EXPECT_EQ(curso.count(), 3);
+    EXPECT_EQ(curso.currentText(), "Química");
+}
+
+using DBDateEditTest = Records;
+
+TEST_F(DBDateEditTest, EmptyTextIsNull)
+{
+    ui::DBDateEdit nascimento;
+    nascimento.setDataSource(&source);
+    nascimento.setDataField(QStringLiteral("Nascimento"));
+    EXPECT_EQ(nascimento.text(), "01/05/1990");
+
+    people.next();
+    EXPECT_EQ(nascimento.displayText(), "__/__/____"); // null
+
+    typeInto(&nascimento, QStringLiteral("15032006"));
+    pressReturn(&nascimento);
+    EXPECT_EQ(people.field("Nascimento").value(), QVariant(QDate(2006, 3, 15)));
+
+    nascimento.selectAll();
+    QTest::keyClick(&nascimento, Qt::Key_Backspace);
+    pressReturn(&nascimento);
+    EXPECT_TRUE(people.field("Nascimento").isNull());
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(DBDateEditTest, AnImpossibleDateIsRefusedAndKept)
+{
+    ui::DBDateEdit nascimento;
+    nascimento.setDataSource(&source);
+    nascimento.setDataField(QStringLiteral("Nascimento"));
+    for (const char* text : {"31022020", "1503"}) {
+        nascimento.selectAll();
+        QTest::keyClick(&nascimento, Qt::Key_Backspace);
+        typeInto(&nascimento, QString::fromLatin1(text));
+        const QString before = nascimento.displayText();
+        pressReturn(&nascimento);
+        EXPECT_EQ(nascimento.displayText(), before);
+        EXPECT_EQ(people.field("Nascimento").value(), QVariant(QDate(1990, 5, 1)));
+    }
+    EXPECT_EQ(messages(), (QStringList{"'31/02/2020' não é um valor válido para o campo Nascimento.",
+                                       "'15/03/' não é um valor válido para o campo Nascimento."}));
+}
+
+TEST(DBDateEditDateTime, KeepsTheTimeOfADateTimeField)
+{
+    db::MemoryDataSet ds;
+    ds.addField(dbtest::fieldDef("Inicio", db::FieldType::DateTime));
+    ds.open();
+    ds.appendRecord({QDateTime(QDate(2006, 3, 15), QTime(14, 30))});
+    ui::DataSource source(&ds);
+    ui::DBDateEdit inicio;
+    inicio.setDataSource(&source);
+    inicio.setDataField(QStringLiteral("Inicio"));
+    EXPECT_EQ(inicio.text(), "15/03/2006");
+    inicio.selectAll();
+    QTest::keyClicks(&inicio, QStringLiteral("16032006"));
+    QTest::keyClick(&inicio, Qt::Key_Return);
+    EXPECT_EQ(ds.field("Inicio").asDateTime(), QDateTime(QDate(2006, 3, 16), QTime(14, 30)));
+}
+
+} // namespace
