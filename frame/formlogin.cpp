@@ -10,7 +10,6 @@
 #include <QNetworkInterface>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QLabel>
@@ -23,7 +22,10 @@
 #include "platform/db/dialect.h"
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/process.h"
@@ -37,7 +39,13 @@ namespace {
 
 const QString kRestricaoGrupos = QStringLiteral(
     "PP.cd_grupo IN (SELECT cd_grupo FROM ADMINI.grupo_aplicacao WHERE cd_sistema = 'trelmosis')");
-constexpr int kComissaoCamara = 118;
+// The person's active groups; the restriction of the groups follows.
+const QString kGruposBase = QStringLiteral(
+    "SELECT G.cd_grupo, G.ds_grupo FROM ADMINI.perfil_pessoa PP "
+    "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = PP.CodPessoa "
+    "JOIN ADMINI.grupo G ON G.cd_grupo = PP.cd_grupo "
+    "WHERE PP.CodPessoa = :CodPessoa AND G.in_ativo = 'S' AND ");
+const QString kGruposSql = kGruposBase + kRestricaoGrupos;
 constexpr int kGrupoPresidente = 209;
 constexpr int kGrupoMembro = 277;
 const QString kArquivoInstalador = QStringLiteral("TrelmoSETUP.exe");
@@ -60,11 +68,7 @@ QSqlDatabase conexao(const char* name) { return QSqlDatabase::database(QLatin1St
 
 db::RowSet gruposAtivos(const QSqlDatabase& database, qlonglong codPessoa, bool ordered, const QString& restricao)
 {
-    QString sql = QStringLiteral(
-        "SELECT G.cd_grupo, G.ds_grupo FROM ADMINI.perfil_pessoa PP "
-        "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = PP.CodPessoa "
-        "JOIN ADMINI.grupo G ON G.cd_grupo = PP.cd_grupo "
-        "WHERE PP.CodPessoa = :CodPessoa AND G.in_ativo = 'S' AND ");
+    QString sql = kGruposBase;
     sql += restricao.isEmpty() ? kRestricaoGrupos : restricao;
     sql += ordered ? QStringLiteral(" ORDER BY G.ds_grupo") : QStringLiteral(" ORDER BY G.cd_grupo");
     return db::select(database, sql, {{QStringLiteral("CodPessoa"), codPessoa}});
@@ -413,7 +417,7 @@ bool TFormLogin::escolheGrupo(const db::RowSet& identificacao)
         GrupoEscolhido = int(identificacao.integer(0, QStringLiteral("cd_grupo")));
         return true;
     }
-    TFormEscolheGrupo escolha(grupos, &GrupoEscolhido, this);
+    TFormEscolheGrupo escolha(conexao(kConexaoPrincipal), codPessoa, &GrupoEscolhido, this);
     ui::DialogRunner::instance().run(escolha);
     return true;
 }
@@ -550,8 +554,8 @@ bool TFormLogin::baixaEInstala()
     return true;
 }
 
-TFormEscolheGrupo::TFormEscolheGrupo(const db::RowSet& grupos, int* grupo, QWidget* parent)
-    : QDialog(parent), m_grupos(grupos), m_grupo(grupo)
+TFormEscolheGrupo::TFormEscolheGrupo(const QSqlDatabase& database, qlonglong codPessoa, int* grupo, QWidget* parent)
+    : QDialog(parent), m_grupo(grupo)
 {
     setObjectName(QStringLiteral("FormEscolheGrupo"));
     setWindowTitle(QStringLiteral("Escolha de Perfil"));
@@ -559,34 +563,40 @@ TFormEscolheGrupo::TFormEscolheGrupo(const db::RowSet& grupos, int* grupo, QWidg
     auto* label = new QLabel(QStringLiteral("Escolha um dos grupo abaixo para ser o seu perfil neste login!"), this);
     label->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(label);
-    m_grid = new QTableView(this);
+    m_grid = new ui::DBGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    auto* model = new QStandardItemModel(grupos.size(), 1, m_grid);
-    model->setHorizontalHeaderLabels({QStringLiteral("Grupos")});
-    for (int r = 0; r < grupos.size(); ++r)
-        model->setItem(r, 0, new QStandardItem(grupos.text(r, QStringLiteral("ds_grupo"))));
-    m_grid->setModel(model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
-    if (grupos.size() > 0)
-        m_grid->setCurrentIndex(model->index(0, 0));
     layout->addWidget(m_grid);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
     layout->addWidget(ok, 0, Qt::AlignRight);
     setFixedSize(360, 260);
 
+    // FormCreate: the person's groups, by description.
+    m_query1 = std::make_unique<db::QueryDataSet>(database, kGruposSql + QStringLiteral(" ORDER BY G.ds_grupo"));
+    m_query1->setParam(QStringLiteral("CodPessoa"), codPessoa);
+    m_query1->open();
+    m_query1->field(QStringLiteral("cd_grupo")).setVisible(false);
+    m_query1->field(QStringLiteral("ds_grupo")).setDisplayLabel(QStringLiteral("Grupos"));
+    m_dataSource1 = new ui::DataSource(m_query1.get(), this);
+    m_dataSource1->setObjectName(QStringLiteral("DataSource1"));
+    m_grid->setDataSource(m_dataSource1);
+
     connect(ok, &QPushButton::clicked, this, &TFormEscolheGrupo::BitBtn1Click);
     connect(m_grid, &QTableView::doubleClicked, this, &TFormEscolheGrupo::DBGrid1DblClick);
 }
 
+TFormEscolheGrupo::~TFormEscolheGrupo()
+{
+    m_grid->setDataSource(nullptr);
+    m_dataSource1->setDataSet(nullptr);
+}
+
 void TFormEscolheGrupo::copiaGrupo()
 {
-    const int row = m_grid->currentIndex().row();
-    if (row >= 0 && row < m_grupos.size())
-        *m_grupo = int(m_grupos.integer(row, QStringLiteral("cd_grupo")));
+    if (m_query1->isActive() && m_query1->recordCount() > 0)
+        *m_grupo = int(m_query1->field(QStringLiteral("cd_grupo")).asInteger());
 }
 
 void TFormEscolheGrupo::BitBtn1Click()

@@ -8,7 +8,13 @@
 #include "platform/db/rowset.h"
 #include "platform/db/serverconfig.h"
 
-class QTableView;
+namespace db {
+class QueryDataSet;
+}
+namespace ui {
+class DataSource;
+class DBGrid;
+} // namespace ui
 
 namespace Ui {
 class TFormLogin;
@@ -86,9 +92,10 @@ class TFormEscolheGrupo : public QDialog
     Q_OBJECT
 
 public:
-    // grupos: the columns cd_grupo and ds_grupo, in display order; grupo is
-    // the login's GrupoEscolhido, changed only by a choice.
-    TFormEscolheGrupo(const db::RowSet& grupos, int* grupo, QWidget* parent = nullptr);
+    // Lists the person's active groups of this system; grupo is the login's
+    // GrupoEscolhido, changed only by a choice.
+    TFormEscolheGrupo(const QSqlDatabase& database, qlonglong codPessoa, int* grupo, QWidget* parent = nullptr);
+    ~TFormEscolheGrupo() override;
 
 public slots:
     void BitBtn1Click();
@@ -98,9 +105,10 @@ public slots:
 private:
     void copiaGrupo();
 
-    db::RowSet m_grupos;
+    std::unique_ptr<db::QueryDataSet> m_query1;
+    ui::DataSource* m_dataSource1;
+    ui::DBGrid* m_grid;
     int* m_grupo;
-    QTableView* m_grid;
 };
 
 // The person's active groups of this system (ordered by description when ordered is true).

@@ -19,9 +19,10 @@ class QTimer;
 class QToolBar;
 class QWidget;
 
-namespace db {
-class DataSet;
-}
+namespace ui {
+class DataSource;
+class DBNavigator;
+} // namespace ui
 namespace components {
 class TPanelAviso;
 }
@@ -90,7 +91,8 @@ public:
     bool Ja_Criada(const QString& nome) const;
     void Estado_dos_Botoes(int novo, int alterar, int excluir, int salvar, int cancelar, int localizar,
                            int setimo, int oitavo);
-    void ConfiguraBarra(db::DataSet* dataSource);
+    void ConfiguraBarra(ui::DataSource* dataSource);
+    ui::DBNavigator* navigator() const { return m_navigator; }
     QMessageBox::StandardButton MostraMensagem(const QString& texto, QMessageBox::Icon tipo,
                                                QMessageBox::StandardButtons botoes);
     void ResetStatusBar();
@@ -133,6 +135,7 @@ private:
     QString m_nomeUsuario;
     QMdiArea* m_mdi = nullptr;
     QToolBar* m_toolBarCad = nullptr;
+    ui::DBNavigator* m_navigator = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lAmbTeste = nullptr;
     QList<QLabel*> m_status;

@@ -15,6 +15,7 @@
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/process.h"
@@ -23,6 +24,9 @@ namespace frame {
 
 void TFormPrincipal::montaAcoesDeRegistro()
 {
+    m_navigator = new ui::DBNavigator(m_toolBarCad);
+    m_navigator->setObjectName(QStringLiteral("DBNavigator"));
+    m_toolBarCad->addWidget(m_navigator);
     const struct {
         QAction* action;
         QStyle::StandardPixmap icon;
@@ -170,10 +174,10 @@ void TFormPrincipal::Estado_dos_Botoes(int novo, int alterar, int excluir, int s
         m_operacoes.localiza->setEnabled(localizar == 1 || setimo == 1 || oitavo == 1);
 }
 
-void TFormPrincipal::ConfiguraBarra(db::DataSet* dataSource)
+void TFormPrincipal::ConfiguraBarra(ui::DataSource* dataSource)
 {
-    // The navigator joins the record toolbar with the data-aware widgets.
-    Q_UNUSED(dataSource);
+    m_navigator->setDataSource(dataSource);
+    m_navigator->update();
 }
 
 QMessageBox::StandardButton TFormPrincipal::MostraMensagem(const QString& texto, QMessageBox::Icon tipo,
