@@ -19,12 +19,14 @@ as_pg() {
   fi
 }
 
-# A free port on loopback.
-PORT=$(python3 - <<'PY'
-import socket
-s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()
-PY
-)
+# A free port on loopback: nothing answers a connection to it.
+port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+PORT=""
+for _ in $(seq 1 50); do
+  candidate=$((20000 + RANDOM % 40000))
+  if port_free "$candidate"; then PORT=$candidate; break; fi
+done
+[ -n "$PORT" ] || { echo "no free port found for PostgreSQL" >&2; exit 1; }
 
 as_pg "$PGBIN/initdb" -D "$DIR/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$DIR/initdb.log" 2>&1 \
   || { cat "$DIR/initdb.log" >&2; exit 1; }
