@@ -200,16 +200,22 @@ void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codP
     tx.commit();
 }
 
+void montaEscopos(const QSqlDatabase& database, const QString& codPessoa, int grupo, DireitosUsuario* d)
+{
+    d->Escopos = escopoUsuario(database, codPessoa, grupo);
+    const qlonglong primeiro = d->Escopos.isEmpty() ? 0 : d->Escopos.first().CodOrgao;
+    d->UsuarioUnicoOrgao = d->Escopos.size() <= 1 && primeiro != 1;
+    d->CodOrgaoTrabalho = primeiro;
+    criaTabelaDireitos(database, d->Escopos, d->Permissoes);
+    d->EscopoTotal = temEscopoTotal(database);
+}
+
 DireitosUsuario montaDireitos(const QSqlDatabase& database, const QString& codPessoa, int grupo, bool gerencia,
                               const QList<QAction*>& actions)
 {
     DireitosUsuario d;
     d.Permissoes = gerencia ? direitosGerencia(actions) : direitosGrupo(database, grupo, actions);
-    d.Escopos = escopoUsuario(database, codPessoa, grupo);
-    d.UsuarioUnicoOrgao = d.Escopos.size() <= 1 && (d.Escopos.isEmpty() ? 0 : d.Escopos.first().CodOrgao) != 1;
-    d.CodOrgaoTrabalho = d.Escopos.isEmpty() ? 0 : d.Escopos.first().CodOrgao;
-    criaTabelaDireitos(database, d.Escopos, d.Permissoes);
-    d.EscopoTotal = temEscopoTotal(database);
+    montaEscopos(database, codPessoa, grupo, &d);
     return d;
 }
 

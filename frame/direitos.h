@@ -69,6 +69,10 @@ bool temAlgumOrgao(const QSqlDatabase& database);
 void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codPessoa,
                                const QList<QAction*>& actions, QList<Permissao>* permissoes);
 
+// The scope steps after the group's rights: the scope list, the unit of work,
+// the rights table and whether the user sees every unit. Fills those fields of d.
+void montaEscopos(const QSqlDatabase& database, const QString& codPessoa, int grupo, DireitosUsuario* d);
+
 // The whole set-up of the rights after the login, in order. Database errors
 // propagate: the caller shows them (what was built so far stays).
 DireitosUsuario montaDireitos(const QSqlDatabase& database, const QString& codPessoa, int grupo,

@@ -64,6 +64,17 @@ QString enderecoIPConexao()
 
 QSqlDatabase conexao(const char* name) { return QSqlDatabase::database(QLatin1String(name), false); }
 
+// The password routine's answer; a refusal shows the routine's message. The
+// password reaches the database only as a bound value.
+bool senhaAceita(const QSqlDatabase& c, qlonglong codPessoa, const QString& senha)
+{
+    const db::RowSet r = db::callRoutine(c, QStringLiteral("pr_valida_senha_pessoa"), {codPessoa, senha, QStringLiteral("N")});
+    if (!r.isEmpty() && r.integer(0, QStringLiteral("status")) != 0)
+        return true;
+    msg().plain(r.isEmpty() ? QString() : r.text(0, QStringLiteral("mensagem")));
+    return false;
+}
+
 } // namespace
 
 db::RowSet gruposAtivos(const QSqlDatabase& database, qlonglong codPessoa, bool ordered, const QString& restricao)
@@ -258,10 +269,7 @@ void TFormLogin::BitBtnOkClick()
     // database only as a bound value and is not kept after this handler.
     const qlonglong codPessoa = linha.integer(0, QStringLiteral("CodPessoa"));
     try {
-        const db::RowSet r = db::callRoutine(conexao(kConexaoAdmini), QStringLiteral("pr_valida_senha_pessoa"),
-                                             {codPessoa, senha, QStringLiteral("N")});
-        if (r.isEmpty() || r.integer(0, QStringLiteral("status")) == 0) {
-            msg().plain(r.isEmpty() ? QString() : r.text(0, QStringLiteral("mensagem")));
+        if (!senhaAceita(conexao(kConexaoAdmini), codPessoa, senha)) {
             desconectaAdmini();
             return stop();
         }
@@ -323,11 +331,8 @@ bool TFormLogin::VerificaUsuarioCamara(const QString& senha)
         return true;
 
     // Nothing is granted to an identification whose password was not checked.
-    const db::RowSet r = db::callRoutine(c, QStringLiteral("pr_valida_senha_pessoa"), {x, senha, QStringLiteral("N")});
-    if (r.isEmpty() || r.integer(0, QStringLiteral("status")) == 0) {
-        msg().plain(r.isEmpty() ? QString() : r.text(0, QStringLiteral("mensagem")));
+    if (!senhaAceita(c, x, senha))
         return false;
-    }
     const db::Params p{{QStringLiteral("Pessoa"), x},
                        {QStringLiteral("Grupo"), grupo},
                        {QStringLiteral("Validade"), atual.dateTime(0, QStringLiteral("DataFim"))}};

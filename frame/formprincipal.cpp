@@ -220,11 +220,12 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
 
     // 7-11: scopes and the rights table; an error leaves what was built.
     try {
-        const QList<EscopoOrgao> escopos = escopoUsuario(principal(), CodPessoaUsuario, GrupoLogado);
-        UsuarioUnicoOrgao = escopos.size() <= 1 && (escopos.isEmpty() ? 0 : escopos.first().CodOrgao) != 1;
-        CodOrgaoTrabalho = escopos.isEmpty() ? 0 : escopos.first().CodOrgao;
-        criaTabelaDireitos(principal(), escopos, Permissoes);
-        EscopoTotal = temEscopoTotal(principal());
+        DireitosUsuario d;
+        d.Permissoes = Permissoes;
+        montaEscopos(principal(), CodPessoaUsuario, GrupoLogado, &d);
+        UsuarioUnicoOrgao = d.UsuarioUnicoOrgao;
+        CodOrgaoTrabalho = d.CodOrgaoTrabalho;
+        EscopoTotal = d.EscopoTotal;
         if (!temAlgumOrgao(principal())) {
             msg().warning(QStringLiteral("  Usuário não está ligado a nenhum órgao!\nAlgumas operações não estarão disponíveis."));
             for (const char* name : kAcoesComOrgao)
