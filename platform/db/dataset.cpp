@@ -1,6 +1,7 @@
 #include "platform/db/dataset.h"
 
 #include <QHashFunctions>
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "platform/db/dataset_p.h"
@@ -560,13 +561,13 @@ void DataSet::fireAfterScroll()
 
 void DataSet::notifyCurrent()
 {
-    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+    for (DataSetObserver* o : QVarLengthArray<DataSetObserver*, 8>(m_observers.begin(), m_observers.end()))
         o->currentChanged(*this);
 }
 
 void DataSet::notifyState()
 {
-    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+    for (DataSetObserver* o : QVarLengthArray<DataSetObserver*, 8>(m_observers.begin(), m_observers.end()))
         o->stateChanged(*this);
 }
 

@@ -151,7 +151,9 @@ void DataSet::post()
             const int i = fieldIndex(g.field);
             if (i < 0 || !row->values.at(i).isNull())
                 continue;
-            row->values[i] = provisionalKey(g, row);
+            const QVariant key = provisionalKey(g, row);
+            fieldvalue::checkFits(m_fields[i], key);
+            row->values[i] = key;
             row->keyGenerated = true;
         }
         logChange(owner, UpdateKind::Insert);

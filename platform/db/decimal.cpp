@@ -177,6 +177,14 @@ Decimal Decimal::fromDouble(double value, int scale)
     if (!std::isfinite(value) || std::fabs(value) >= 1e38)
         throw DbError(DbError::Kind::Other, QString(),
                       QStringLiteral("Valor numérico inválido ou fora do limite: %1.").arg(value));
+    // Most doubles are a decimal of at most `scale` places read back: scaled,
+    // they sit next to an integer, far from a rounding half.
+    const double scaled = value * static_cast<double>(pow10(scale));
+    if (std::fabs(scaled) < 1e14) {
+        const double whole = std::round(scaled);
+        if (std::fabs(scaled - whole) < 1e-9 + std::fabs(scaled) * 1e-15)
+            return A::make(static_cast<qint64>(whole), scale);
+    }
     char buffer[64];
     const int n = std::snprintf(buffer, sizeof buffer, "%.15g", value);
     const std::optional<Decimal> d = parse(buffer, static_cast<std::size_t>(n));
