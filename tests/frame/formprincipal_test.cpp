@@ -206,6 +206,46 @@ TEST_F(FormPrincipalTest, CriaJanelaKeepsAMaximisedWindowMaximised)
     EXPECT_TRUE(a->parentWidget()->isMaximized());
 }
 
+TEST_F(FormPrincipalTest, TilingHorizontalAndVerticalArrangeDifferently)
+{
+    JanelaA* a = nullptr;
+    janela->CriaJanela(a);
+    JanelaB* b = nullptr;
+    janela->CriaJanela(b);
+    auto* minimizada = new JanelaFilhaDeA;
+    janela->mdiArea()->addSubWindow(minimizada)->showMinimized();
+    settle();
+    QWidget* sa = a->parentWidget();
+    QWidget* sb = b->parentWidget();
+    const QRect area = janela->mdiArea()->viewport()->rect();
+
+    // Horizontal: one above the other, each as wide as the area; vertical:
+    // side by side, each as high as the area. Spans are (start, length).
+    const struct {
+        const char* action;
+        bool horizontal;
+    } cases[] = {{"WindowTileHorizontal1", true}, {"WindowTileVertical1", false}};
+    for (const auto& c : cases) {
+        acao(c.action)->trigger();
+        settle();
+        const auto across = [&](const QRect& r) {
+            return c.horizontal ? std::pair(r.x(), r.width()) : std::pair(r.y(), r.height());
+        };
+        const auto along = [&](const QRect& r) {
+            return c.horizontal ? std::pair(r.y(), r.height()) : std::pair(r.x(), r.width());
+        };
+        EXPECT_EQ(across(sa->geometry()), across(area)) << c.action;
+        EXPECT_EQ(across(sb->geometry()), across(area)) << c.action;
+        const auto ja = along(sa->geometry());
+        const auto jb = along(sb->geometry());
+        const auto primeira = std::min(ja, jb);
+        const auto segunda = std::max(ja, jb);
+        EXPECT_EQ(primeira.first, along(area).first) << c.action;
+        EXPECT_EQ(segunda.first, primeira.first + primeira.second) << c.action;
+        EXPECT_TRUE(minimizada->parentWidget()->isMinimized()) << c.action;
+    }
+}
+
 TEST_F(FormPrincipalTest, ClosedWindowsAreNoLongerOpen)
 {
     const struct {
