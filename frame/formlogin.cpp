@@ -91,7 +91,7 @@ TFormLogin::TFormLogin(LoginConfig config, QWidget* parent)
     connect(ui->SpeedButton2, &QPushButton::clicked, this, &TFormLogin::SpeedButton2Click);
     connect(ui->SBAmbienteTeste, &QToolButton::clicked, this, &TFormLogin::SBAmbienteTesteClick);
 
-    // FormCreate
+    // Production server, no failed attempt yet.
     m_tentativasFalhas = 0;
     m_servidorLogin = m_config.servidores.production().name;
     ui->SBAmbienteTeste->setChecked(false);

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -135,6 +136,28 @@ TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)
             EXPECT_FALSE(p.Novo || p.Salvar || p.Excluir) << p.Aplicacao.toStdString();
         }
     }
+}
+
+TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
+{
+    dialogs->addScript([](QDialog& login) {
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))->setText(QString::number(schema::kDemoAdminCode + 1));
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))->setText(QStringLiteral("demo-senha"));
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")), Qt::LeftButton);
+    });
+    dialogs->addScript([](QDialog& escolha) {
+        EXPECT_EQ(escolha.windowTitle(), QStringLiteral("Escolha de Perfil"));
+        auto* grid = ui::requireChild<QAbstractItemView>(escolha, QStringLiteral("DBGrid1"));
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        // By description: "Consulta" before "Secretaria de Programa".
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        save(escolha, QStringLiteral("escolhagrupo.png"));
+        QTest::mouseClick(ui::requireChild<QPushButton>(escolha, QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    app::Program program;
+    ASSERT_EQ(app::start(program, settings), app::Outcome::Run) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(program.principal->GrupoLogado, 2);
+    EXPECT_EQ(program.principal->CodOrgaoTrabalho, 202);
 }
 
 TEST(QtTranslation, StandardButtonsReadInPortuguese)
