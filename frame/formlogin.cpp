@@ -487,12 +487,8 @@ bool TFormLogin::verificaVersao()
     }
     if (util::kVersionNumber < atual) {
         QString reason;
-        try {
-            reason = motivo();
-        } catch (const db::DbError& e) {
-            msg().error(e.text());
+        if (!ui::reportErrors([&] { reason = motivo(); }))
             return false;
-        }
         const bool sim = msg().question(QStringLiteral("Esta versão do aplicativo está desatualizada! \r\n\r\n"
                                                        "Motivo da atualização: ") +
                                             reason + QStringLiteral("\r\n\r\nGostaria de instalar a versão mais atual?"),

@@ -1,6 +1,7 @@
 #include "platform/ui/messages.h"
 #include "platform/util/seam.h"
 
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/product.h"
@@ -72,6 +73,8 @@ bool reportErrors(const std::function<void()>& step)
     try {
         step();
         return true;
+    } catch (const db::Abort&) {
+        // Whoever aborted has told the user already.
     } catch (const db::DbError& e) {
         MessageService::instance().error(e.text());
     } catch (const util::ValidationError& e) {

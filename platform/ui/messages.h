@@ -48,9 +48,10 @@ protected:
                            Buttons buttons) = 0;
 };
 
-// Runs a step of a window; a database error or a refusal of the program's own
-// rules that escapes it is shown in an error box. True when the step ran
-// through, so a window writes no catch block of its own for these.
+// Runs a step a window or control started: a database error or a refusal of
+// the program's own rules that escapes it is shown in an error box, an abort
+// (db::Abort) is silent. True when the step ran through, so no window writes
+// a catch block of its own for these.
 bool reportErrors(const std::function<void()>& step);
 
 // QMessageBox, modal over the active window.

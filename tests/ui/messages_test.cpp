@@ -1,5 +1,8 @@
 #include "platform/ui/messages.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/util/seam.h"
+#include "platform/util/validationerror.h"
 #include "tests/support/seamfakes.h"
 #include "tests/ui/printers.h"
 
@@ -202,6 +205,31 @@ TEST(QtMessageService, ShowsKindTitleAndButtonsOverTheProgramsWindow)
     showAndClick(service, MessageKind::Information, text, QMessageBox::Ok, {}, QMessageBox::Ok,
                  &seen);
     EXPECT_EQ(seen.parent, &login);
+}
+
+TEST(ReportErrors, ShowsDatabaseErrorsAndRefusalsAndKeepsAbortsSilent)
+{
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool ran;
+        QStringList shown;
+    } cases[] = {
+        {"ran through", [] {}, true, {}},
+        {"engine error",
+         [] { throw db::DbError(db::DbError::Kind::DuplicateKey, QStringLiteral("23505"), QStringLiteral("chave repetida")); },
+         false, {QStringLiteral("chave repetida")}},
+        {"refusal", [] { throw util::ValidationError(QStringLiteral("'x' não é um valor inteiro válido.")); }, false,
+         {QStringLiteral("'x' não é um valor inteiro válido.")}},
+        {"abort", [] { throw db::Abort(); }, false, {}},
+    };
+    for (const auto& c : cases) {
+        Messages shown;
+        EXPECT_EQ(ui::reportErrors(c.step), c.ran) << c.what;
+        EXPECT_EQ(shown->texts(), c.shown) << c.what;
+        for (const ShownMessage& m : shown->shown())
+            EXPECT_EQ(m.kind, MessageKind::Error) << c.what;
+    }
 }
 
 } // namespace
