@@ -66,7 +66,7 @@ QString identificacaoNormalizada(const QString& digitada)
     return QString::number(numero);
 }
 
-// The commission and, for members, their two groups, as bound values.
+// The values given plus the chamber's commission (:Comissao).
 db::Params camara(db::Params p)
 {
     p.insert(QStringLiteral("Comissao"), util::kChamberCommission);

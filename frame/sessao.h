@@ -12,7 +12,7 @@ inline constexpr const char* kConexaoPrincipal = "DatabasePG2";
 // The name of the server chosen at the last OK of the login (production or test).
 QString& ServidorAtual();
 
-// "Versão 003.090": the version with a point before its fourth character.
+// The version with a point before its fourth character, as the login shows it.
 QString versaoComPonto();
 
 } // namespace frame
