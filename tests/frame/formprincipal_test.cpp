@@ -2,16 +2,22 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "frame/formsobre.h"
 #include "frame/janelaregistro.h"
+#include "platform/util/product.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
 #include "platform/ui/widgets.h"
 
 namespace {
@@ -244,6 +250,24 @@ TEST_F(FormPrincipalTest, TilingHorizontalAndVerticalArrangeDifferently)
         EXPECT_EQ(segunda.first, primeira.first + primeira.second) << c.action;
         EXPECT_TRUE(minimizada->parentWidget()->isMinimized()) << c.action;
     }
+}
+
+TEST_F(FormPrincipalTest, AboutBoxNamesTheProgramAndItsVersion)
+{
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogs;
+    frame::TFormSobre sobre(janela.get());
+    janela->setFormSobre(&sobre);
+    dialogs->addScript([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Sobre o Sistema..."));
+        EXPECT_EQ(ui::requireChild<QLabel>(d, QStringLiteral("ProductName"))->text(),
+                  QString::fromUtf8(util::kApplicationTitle));
+        EXPECT_EQ(ui::requireChild<QLabel>(d, QStringLiteral("Version"))->text(),
+                  QStringLiteral("Versão ") + QLatin1String(util::kVersion));
+        QTest::mouseClick(ui::requireChild<QPushButton>(d, QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    janela->operacoes().sobreOSistema->trigger();
+    EXPECT_EQ(dialogs->ran(), QStringList{QStringLiteral("frame::TFormSobre")});
+    EXPECT_EQ(sobre.result(), QDialog::Accepted);
 }
 
 TEST_F(FormPrincipalTest, ClosedWindowsAreNoLongerOpen)
