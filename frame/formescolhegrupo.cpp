@@ -107,9 +107,4 @@ void TFormEscolheGrupo::DBGrid1DblClick()
     accept();
 }
 
-void TFormEscolheGrupo::DBGrid1ColEnter()
-{
-    copiaGrupo();
-}
-
 } // namespace frame

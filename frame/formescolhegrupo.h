@@ -33,7 +33,6 @@ public:
 public slots:
     void BitBtn1Click();
     void DBGrid1DblClick();
-    void DBGrid1ColEnter();
 
 private:
     void copiaGrupo();

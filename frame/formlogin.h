@@ -40,7 +40,6 @@ public:
 
     QString ServidorLogin() const { return m_servidorLogin; }
     int TentativasFalhas() const { return m_tentativasFalhas; }
-    const LoginConfig& config() const { return m_config; }
 
     void DefineIdentificacao(const QString& identificacao) { IdentificacaoDigitada = identificacao; }
 
