@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/util/paths.h"
+#include "platform/util/product.h"
 #include "platform/util/settingsfile.h"
 #include "schema/demodata.h"
 #include "schema/routines.h"
@@ -103,7 +104,7 @@ QString helpText()
     return QStringLiteral(
         "Uso: trelmo [opção]\n"
         "\n"
-        "Sem opção, inicia o Sistema Trelmo.\n"
+        "Sem opção, inicia o %1.\n"
         "\n"
         "Opções:\n"
         "  --create-demo           cria os bancos de demonstração (servidores de produção e de teste);\n"
@@ -113,7 +114,8 @@ QString helpText()
         "  --test-server           com --set-password: usa o servidor de teste\n"
         "  --help                  mostra esta ajuda\n"
         "\n"
-        "Dados: $XDG_DATA_HOME/trelmo (SQLite); configuração: $XDG_CONFIG_HOME/trelmo/settings.ini\n");
+        "Dados: $XDG_DATA_HOME/trelmo (SQLite); configuração: $XDG_CONFIG_HOME/trelmo/settings.ini\n")
+        .arg(QString::fromUtf8(util::kApplicationTitle));
 }
 
 } // namespace app

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLocale>
-#include <QMessageBox>
 #include <QTextStream>
 #include <cstdio>
 #include <malloc.h>
@@ -8,7 +7,9 @@
 #include "app/commands.h"
 #include "app/startup.h"
 #include "frame/formprincipal.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
+#include "platform/util/product.h"
 #include "platform/util/settingsfile.h"
 #include "schema/schema.h"
 
@@ -71,13 +72,15 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QApplication::setApplicationDisplayName(QStringLiteral("Sistema Trelmo"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(util::kApplicationTitle));
+    app::loadQtTranslation();
+    ui::MessageService& messages = ui::MessageService::instance();
 
     db::ServerTable servers;
     try {
         servers = app::loadServerTable();
     } catch (const util::SettingsError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Sistema Trelmo"), e.message());
+        messages.error(e.message());
         return 1;
     }
     schema::registerAll();
@@ -88,7 +91,7 @@ int main(int argc, char** argv)
                 "Os bancos de dados ainda não existem.\n\nCrie os bancos de demonstração com:\n"
                 "  TRELMO_ADMIN_PASSWORD=<senha> trelmo --create-demo");
             std::fprintf(stderr, "%s\n", qPrintable(text));
-            QMessageBox::information(nullptr, QStringLiteral("Sistema Trelmo"), text);
+            messages.information(text);
             return 1;
         }
         QTextStream out(stdout);
@@ -101,7 +104,7 @@ int main(int argc, char** argv)
     try {
         settings = app::loadStartSettings();
     } catch (const util::SettingsError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Sistema Trelmo"), e.message());
+        messages.error(e.message());
         return 1;
     }
     app::Program program;

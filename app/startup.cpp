@@ -1,7 +1,10 @@
 #include "app/startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QTranslator>
 
 #include "bolsas/dadosbolsas.h"
 #include "cursos/dadoscurso.h"
@@ -10,11 +13,24 @@
 #include "frame/formlogin.h"
 #include "frame/formprincipal.h"
 #include "frame/formsobre.h"
+#include "frame/sessao.h"
+#include "platform/db/clock.h"
 #include "platform/ui/programend.h"
 #include "platform/util/paths.h"
 #include "platform/util/settingsfile.h"
 
 namespace app {
+
+bool loadQtTranslation()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 StartSettings loadStartSettings()
 {
@@ -51,6 +67,8 @@ Program::~Program() = default;
 
 Outcome start(Program& program, const StartSettings& settings)
 {
+    // "Now" is the server's time from the login on.
+    db::Clock::setInstance(std::make_unique<db::DatabaseClock>(QLatin1String(frame::kConexaoPrincipal)));
     auto login = std::make_unique<frame::TFormLogin>(frame::LoginConfig{
         settings.servidores, settings.arquivoIni, settings.chavePublica, settings.pastaAtualizacao});
     program.dados = std::make_unique<frame::TDados>();

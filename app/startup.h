@@ -32,6 +32,10 @@ struct StartSettings {
     QStringList calendario;
 };
 
+// Loads Qt's own Portuguese texts (standard buttons of message boxes and
+// dialogs) into the application. False when the translation is not installed.
+bool loadQtTranslation();
+
 // Reads the settings file (created with the defaults when missing). Throws
 // util::SettingsError with the user's message.
 StartSettings loadStartSettings();

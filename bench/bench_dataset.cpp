@@ -131,7 +131,7 @@ void runEngine(const QSqlDatabase& db)
                                 "Valor NUMERIC(12,2), Dia DATE)"));
     insertLoop(db, QStringLiteral("B_ITEM"));
 
-    // 1. Reading.
+    // Reading.
     qlonglong sink = 0;
     const double plain = best(kReadRepeats, [] {}, [&] {
         QSqlQuery q(db);
@@ -167,7 +167,7 @@ void runEngine(const QSqlDatabase& db)
     std::printf("ratio %s read: %.2f\n", qPrintable(engine), viaDataSet / plain);
     std::printf("ratio %s read-capi: %.2f\n", qPrintable(engine), viaDataSet / cApi);
 
-    // 2. Inserting.
+    // Inserting.
     const auto empty = [&] { db::exec(db, QStringLiteral("DELETE FROM B_NOVO")); };
     const double loop = best(kInsertRepeats, empty, [&] { insertLoop(db, QStringLiteral("B_NOVO")); });
     const double cached = best(kInsertRepeats, empty, [&] {

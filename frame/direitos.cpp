@@ -6,15 +6,12 @@
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/actions.h"
+#include "platform/util/product.h"
 
 namespace frame {
 
 namespace {
-
-int tagOf(const QAction* a)
-{
-    return a->property("tag").toInt();
-}
 
 bool sim(const QVariant& v)
 {
@@ -39,30 +36,41 @@ db::Params linha(qlonglong unit, const QString& scope, const QString& app)
     return {{QStringLiteral("Orgao"), unit}, {QStringLiteral("Escopo"), scope}, {QStringLiteral("Aplicacao"), app}};
 }
 
-} // namespace
-
-bool numeroAplicacao(const QString& code, int* number)
+// Enables or disables every tagged action of the code's application; codes
+// that name no number ("gerencia", "pgw025") touch nothing.
+void habilitaAplicacao(const QList<QAction*>& actions, const QString& code, bool enabled)
 {
-    if (code.size() < 3 || code.at(2) == QLatin1Char('w'))
-        return false;
-    bool ok = false;
-    const int n = code.mid(2).trimmed().toInt(&ok);
-    if (ok)
-        *number = n;
-    return ok;
+    const std::optional<int> number = ui::applicationNumber(code);
+    if (!number)
+        return;
+    for (QAction* a : actions)
+        if (ui::actionTag(*a) != 0 && ui::actionTag(*a) == *number)
+            a->setEnabled(enabled);
 }
+
+void montaEscopos(const QSqlDatabase& database, const QString& codPessoa, int grupo, DireitosUsuario* d)
+{
+    d->Escopos = escopoUsuario(database, codPessoa, grupo);
+    const qlonglong primeiro = d->Escopos.isEmpty() ? 0 : d->Escopos.first().CodOrgao;
+    d->UsuarioUnicoOrgao = d->Escopos.size() <= 1 && primeiro != 1;
+    d->CodOrgaoTrabalho = primeiro;
+    criaTabelaDireitos(database, d->Escopos, d->Permissoes);
+    d->EscopoTotal = temEscopoTotal(database);
+}
+
+} // namespace
 
 QStringList verificaTags(const QList<QAction*>& actions)
 {
     QStringList errors;
     for (int i = 0; i < actions.size(); ++i) {
-        const int tag = tagOf(actions[i]);
+        const int tag = ui::actionTag(*actions[i]);
         if (tag < 1) {
             errors.append(QStringLiteral("Erro fatal: Aplicação está sem TAG de identificação: [%1]")
                               .arg(actions[i]->objectName()));
         }
         for (int j = i + 1; j < actions.size(); ++j) {
-            if (tag != 0 && tag == tagOf(actions[j]))
+            if (tag != 0 && tag == ui::actionTag(*actions[j]))
                 errors.append(QStringLiteral("Erro fatal: duas ações estão configuradas com o mesmo número de "
                                              "aplicação: [%1] e [%2]")
                                   .arg(actions[i]->objectName(), actions[j]->objectName()));
@@ -74,7 +82,7 @@ QStringList verificaTags(const QList<QAction*>& actions)
 QList<Permissao> direitosGerencia(const QList<QAction*>& actions)
 {
     for (QAction* a : actions)
-        if (tagOf(a) != 0)
+        if (ui::actionTag(*a) != 0)
             a->setEnabled(true);
     return {Permissao{QLatin1String(kGerencia), true, true, true}};
 }
@@ -85,17 +93,12 @@ QList<Permissao> direitosGrupo(const QSqlDatabase& database, int grupo, const QL
         database,
         QStringLiteral("SELECT cd_aplicacao, in_entrada, in_novo, in_salvar, in_excluir FROM ADMINI.grupo_aplicacao "
                        "WHERE cd_sistema = :Sistema AND cd_grupo = :Grupo"),
-        {{QStringLiteral("Sistema"), QLatin1String(kSistema)}, {QStringLiteral("Grupo"), grupo}});
+        {{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}, {QStringLiteral("Grupo"), grupo}});
     QList<Permissao> out;
     out.reserve(rs.size());
     for (int r = 0; r < rs.size(); ++r) {
         const QString code = rs.text(r, QStringLiteral("cd_aplicacao")).trimmed();
-        int number = 0;
-        if (numeroAplicacao(code, &number)) {
-            for (QAction* a : actions)
-                if (tagOf(a) != 0 && tagOf(a) == number)
-                    a->setEnabled(sim(rs.value(r, QStringLiteral("in_entrada"))));
-        }
+        habilitaAplicacao(actions, code, sim(rs.value(r, QStringLiteral("in_entrada"))));
         out.append(Permissao{code, sim(rs.value(r, QStringLiteral("in_novo"))),
                              sim(rs.value(r, QStringLiteral("in_salvar"))),
                              sim(rs.value(r, QStringLiteral("in_excluir")))});
@@ -155,7 +158,7 @@ void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codP
         QStringLiteral("SELECT cd_aplicacao, in_entrada, in_novo, in_salvar, in_excluir, CodOrgao, EscopoOrgao "
                        "FROM ADMINI.escopo_usuario_especial WHERE CodPessoa = :Pessoa AND cd_sistema = :Sistema "
                        "ORDER BY cd_aplicacao, CodOrgao"),
-        {{QStringLiteral("Pessoa"), codPessoa.toLongLong()}, {QStringLiteral("Sistema"), QLatin1String(kSistema)}});
+        {{QStringLiteral("Pessoa"), codPessoa.toLongLong()}, {QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}});
     if (rs.isEmpty())
         return;
 
@@ -166,15 +169,7 @@ void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codP
         const bool novo = sim(rs.value(r, QStringLiteral("in_novo")));
         const bool salvar = sim(rs.value(r, QStringLiteral("in_salvar")));
         const bool excluir = sim(rs.value(r, QStringLiteral("in_excluir")));
-        int number = 0;
-        // Unlike the group's rows, a special row's code is read after its first two characters.
-        bool ok = false;
-        number = code.mid(2).trimmed().toInt(&ok);
-        if (ok) {
-            for (QAction* a : actions)
-                if (tagOf(a) != 0 && tagOf(a) == number)
-                    a->setEnabled(entrada);
-        }
+        habilitaAplicacao(actions, code, entrada);
         bool matched = false;
         for (Permissao& p : *permissoes) {
             if (p.Aplicacao.compare(code, Qt::CaseInsensitive) == 0) {
@@ -200,23 +195,15 @@ void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codP
     tx.commit();
 }
 
-void montaEscopos(const QSqlDatabase& database, const QString& codPessoa, int grupo, DireitosUsuario* d)
+void montaDireitos(const QSqlDatabase& database, const QString& codPessoa, int grupo, bool gerencia,
+                   const QList<QAction*>& actions, DireitosUsuario* d)
 {
-    d->Escopos = escopoUsuario(database, codPessoa, grupo);
-    const qlonglong primeiro = d->Escopos.isEmpty() ? 0 : d->Escopos.first().CodOrgao;
-    d->UsuarioUnicoOrgao = d->Escopos.size() <= 1 && primeiro != 1;
-    d->CodOrgaoTrabalho = primeiro;
-    criaTabelaDireitos(database, d->Escopos, d->Permissoes);
-    d->EscopoTotal = temEscopoTotal(database);
-}
-
-DireitosUsuario montaDireitos(const QSqlDatabase& database, const QString& codPessoa, int grupo, bool gerencia,
-                              const QList<QAction*>& actions)
-{
-    DireitosUsuario d;
-    d.Permissoes = gerencia ? direitosGerencia(actions) : direitosGrupo(database, grupo, actions);
-    montaEscopos(database, codPessoa, grupo, &d);
-    return d;
+    d->Permissoes = gerencia ? direitosGerencia(actions) : direitosGrupo(database, grupo, actions);
+    d->DireitosLidos = true;
+    montaEscopos(database, codPessoa, grupo, d);
+    d->SemOrgao = !temAlgumOrgao(database);
+    if (!d->SemOrgao)
+        registraDireitosEspeciais(database, codPessoa, actions, &d->Permissoes);
 }
 
 } // namespace frame

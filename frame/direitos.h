@@ -9,8 +9,6 @@ class QAction;
 
 namespace frame {
 
-// The system code of this program's rows in the shared security tables.
-inline constexpr const char* kSistema = "trelmosis";
 inline constexpr const char* kGerencia = "gerencia";
 
 // One entry of the logged-in user's rights list; Salvar grants editing.
@@ -33,15 +31,13 @@ struct DireitosUsuario {
     bool EscopoTotal = false;
     bool UsuarioUnicoOrgao = false;
     qlonglong CodOrgaoTrabalho = 0;
+    bool DireitosLidos = false; // the group's rights were read
+    bool SemOrgao = false;      // no unit in the rights table: special scopes not applied
 };
 
 // The configuration errors of the action tags: a tag below 1, or two actions
 // with one tag. Empty when the list is sound.
 QStringList verificaTags(const QList<QAction*>& actions);
-
-// The application number of a code ("pg0025" -> 25), read from its third
-// character on; false for "w" codes and codes whose rest is not a number.
-bool numeroAplicacao(const QString& code, int* number);
 
 // Rights of a "gerencia" group: every tagged action enabled, one entry that grants everything.
 QList<Permissao> direitosGerencia(const QList<QAction*>& actions);
@@ -69,13 +65,12 @@ bool temAlgumOrgao(const QSqlDatabase& database);
 void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codPessoa,
                                const QList<QAction*>& actions, QList<Permissao>* permissoes);
 
-// The scope steps after the group's rights: the scope list, the unit of work,
-// the rights table and whether the user sees every unit. Fills those fields of d.
-void montaEscopos(const QSqlDatabase& database, const QString& codPessoa, int grupo, DireitosUsuario* d);
-
-// The whole set-up of the rights after the login, in order. Database errors
-// propagate: the caller shows them (what was built so far stays).
-DireitosUsuario montaDireitos(const QSqlDatabase& database, const QString& codPessoa, int grupo,
-                              bool gerencia, const QList<QAction*>& actions);
+// The whole set-up of the rights after the login, in order: the group's
+// rights, the scope list and the unit of work, the rights table, whether the
+// user sees every unit and, when the table holds any unit, the special scopes.
+// Fills d as it goes: database errors propagate and d keeps what was built
+// (DireitosLidos tells whether the group's rights were read).
+void montaDireitos(const QSqlDatabase& database, const QString& codPessoa, int grupo, bool gerencia,
+                   const QList<QAction*>& actions, DireitosUsuario* d);
 
 } // namespace frame

@@ -1,54 +1,35 @@
 #include "frame/formlogin.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QStyle>
 #include <QKeyEvent>
 #include <QNetworkInterface>
 #include <QPushButton>
 #include <QSettings>
-#include <QTableView>
-#include <QVBoxLayout>
-#include <QLabel>
+#include <QStyle>
 
-#include "frame/sessao.h"
 #include "frame/direitos.h"
+#include "frame/formescolhegrupo.h"
+#include "frame/instalador.h"
+#include "frame/sessao.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
-#include "platform/db/querydataset.h"
 #include "platform/db/transaction.h"
-#include "platform/ui/datasource.h"
-#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/process.h"
 #include "platform/ui/programend.h"
-#include "platform/util/signature.h"
+#include "platform/util/product.h"
+#include "platform/util/validationerror.h"
 #include "ui_formlogin.h"
 
 namespace frame {
 
 namespace {
-
-const QString kRestricaoGrupos = QStringLiteral(
-    "PP.cd_grupo IN (SELECT cd_grupo FROM ADMINI.grupo_aplicacao WHERE cd_sistema = 'trelmosis')");
-// The person's active groups; the restriction of the groups follows.
-const QString kGruposBase = QStringLiteral(
-    "SELECT G.cd_grupo, G.ds_grupo FROM ADMINI.perfil_pessoa PP "
-    "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = PP.CodPessoa "
-    "JOIN ADMINI.grupo G ON G.cd_grupo = PP.cd_grupo "
-    "WHERE PP.CodPessoa = :CodPessoa AND G.in_ativo = 'S' AND ");
-const QString kGruposSql = kGruposBase + kRestricaoGrupos;
-constexpr int kGrupoPresidente = 209;
-constexpr int kGrupoMembro = 277;
-const QString kArquivoInstalador = QStringLiteral("TrelmoSETUP.exe");
 
 ui::MessageService& msg() { return ui::MessageService::instance(); }
 
@@ -75,21 +56,31 @@ bool senhaAceita(const QSqlDatabase& c, qlonglong codPessoa, const QString& senh
     return false;
 }
 
-} // namespace
-
-db::RowSet gruposAtivos(const QSqlDatabase& database, qlonglong codPessoa, bool ordered, const QString& restricao)
+// The typed identification as a whole number, written back without leading zeros.
+QString identificacaoNormalizada(const QString& digitada)
 {
-    QString sql = kGruposBase;
-    sql += restricao.isEmpty() ? kRestricaoGrupos : restricao;
-    sql += ordered ? QStringLiteral(" ORDER BY G.ds_grupo") : QStringLiteral(" ORDER BY G.cd_grupo");
-    return db::select(database, sql, {{QStringLiteral("CodPessoa"), codPessoa}});
+    bool ok = false;
+    const qlonglong numero = digitada.toLongLong(&ok);
+    if (!ok)
+        throw util::ValidationError(QStringLiteral("'%1' não é um valor inteiro válido.").arg(digitada));
+    return QString::number(numero);
 }
+
+// The values given plus the chamber's commission (:Comissao).
+db::Params camara(db::Params p)
+{
+    p.insert(QStringLiteral("Comissao"), util::kChamberCommission);
+    return p;
+}
+
+} // namespace
 
 TFormLogin::TFormLogin(LoginConfig config, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui(std::make_unique<Ui::TFormLogin>()), m_config(std::move(config))
 {
     ui->setupUi(this);
+    ui->LabelSistema->setText(QString::fromUtf8(util::kApplicationTitle));
     setFixedSize(sizeHint().expandedTo(QSize(420, 300)));
     ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(48, 48));
     ui->EditId->installEventFilter(this);
@@ -100,7 +91,7 @@ TFormLogin::TFormLogin(LoginConfig config, QWidget* parent)
     connect(ui->SpeedButton2, &QPushButton::clicked, this, &TFormLogin::SpeedButton2Click);
     connect(ui->SBAmbienteTeste, &QToolButton::clicked, this, &TFormLogin::SBAmbienteTesteClick);
 
-    // FormCreate
+    // Production server, no failed attempt yet.
     m_tentativasFalhas = 0;
     m_servidorLogin = m_config.servidores.production().name;
     ui->SBAmbienteTeste->setChecked(false);
@@ -140,6 +131,7 @@ void TFormLogin::showEvent(QShowEvent* event)
     // every activation would repeat its boxes after each message box.
     if (!m_ativado) {
         m_ativado = true;
+        propoeUltimoUsuario();
         FormActivate();
     }
 }
@@ -147,6 +139,12 @@ void TFormLogin::showEvent(QShowEvent* event)
 void TFormLogin::FormActivate()
 {
     ui->LabelVersao->setText(QStringLiteral("Versão ") + versaoComPonto());
+    if (conexao(kConexaoPrincipal).isOpen())
+        msg().information(QStringLiteral("DataBase da UnitPrincipal conectada."));
+}
+
+void TFormLogin::propoeUltimoUsuario()
+{
     if (QFileInfo::exists(m_config.arquivoIni)) {
         QFile probe(m_config.arquivoIni);
         if (!probe.open(QIODevice::ReadOnly)) {
@@ -161,8 +159,6 @@ void TFormLogin::FormActivate()
             }
         }
     }
-    if (conexao(kConexaoPrincipal).isOpen())
-        msg().information(QStringLiteral("DataBase da UnitPrincipal conectada."));
 }
 
 bool TFormLogin::eventFilter(QObject* watched, QEvent* event)
@@ -197,8 +193,12 @@ bool TFormLogin::eventFilter(QObject* watched, QEvent* event)
 
 void TFormLogin::stop()
 {
-    if (!ui::ProgramEnd::instance().isTerminating())
-        FormActivate();
+    if (ui::ProgramEnd::instance().isTerminating())
+        return;
+    FormActivate();
+    // The next Enter must not send this password with another identification.
+    ui->EditSenha->clear();
+    (ui->EditId->text().trimmed().isEmpty() ? ui->EditId : ui->EditSenha)->setFocus();
 }
 
 void TFormLogin::desconectaAdmini()
@@ -210,16 +210,12 @@ bool TFormLogin::conecta()
 {
     const db::ServerEntry& entry = servidor();
     const QString ip = QStringLiteral("PG") + enderecoIPConexao();
-    try {
+    return ui::reportErrors([&] {
         db::openConnection(entry, QLatin1String(kConexaoAdmini),
                            {db::CredentialSet::Admini, QStringLiteral("LOGIN_PG ") + ip});
         db::openConnection(entry, QLatin1String(kConexaoPrincipal),
                            {db::CredentialSet::Ensino, IdentificacaoDigitada + QLatin1Char(' ') + ip});
-    } catch (const db::DbError& e) {
-        msg().error(e.text());
-        return false;
-    }
-    return true;
+    });
 }
 
 void TFormLogin::BitBtnOkClick()
@@ -235,57 +231,39 @@ void TFormLogin::BitBtnOkClick()
         msg().information(QStringLiteral("Uma Senha deve ser fornecida."));
         return stop();
     }
-    bool ok = false;
-    const qlonglong numero = id.toLongLong(&ok);
-    if (!ok) {
-        msg().error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(id));
+    if (!ui::reportErrors([&] { DefineIdentificacao(identificacaoNormalizada(id)); }))
         return stop();
-    }
-    DefineIdentificacao(QString::number(numero));
 
     if (!conecta())
         return stop();
-    try {
-        if (!VerificaUsuarioCamara(senha))
-            return stop();
-    } catch (const db::DbError& e) {
-        msg().error(e.text());
+    bool membroOk = false;
+    if (!ui::reportErrors([&] { membroOk = VerificaUsuarioCamara(senha); }) || !membroOk)
         return stop();
-    }
 
     db::RowSet linha;
     if (!identifica(&linha))
         return stop();
 
-    // Validity: a profile valid until today passes.
-    const QDate validade = linha.date(0, QStringLiteral("dt_validade"));
-    if (!validade.isValid() || db::Clock::instance().today() > validade) {
-        msg().error(QStringLiteral("Usuário não habilitado a utilizar o Sistema!"));
-        desconectaAdmini();
-        return stop();
-    }
-
-    // Every user's password is checked, on every server; it reaches the
-    // database only as a bound value and is not kept after this handler.
+    // A profile valid until today passes. Every user's password is checked,
+    // on every server; it reaches the database only as a bound value and is
+    // not kept after this handler.
     const qlonglong codPessoa = linha.integer(0, QStringLiteral("CodPessoa"));
-    try {
-        if (!senhaAceita(conexao(kConexaoAdmini), codPessoa, senha)) {
-            desconectaAdmini();
-            return stop();
+    bool aceito = false;
+    const bool semErro = ui::reportErrors([&] {
+        const QDate validade = linha.date(0, QStringLiteral("dt_validade"));
+        if (!validade.isValid() || db::Clock::instance().today() > validade) {
+            msg().error(QStringLiteral("Usuário não habilitado a utilizar o Sistema!"));
+            return;
         }
-    } catch (const db::DbError& e) {
-        msg().error(e.text());
+        aceito = senhaAceita(conexao(kConexaoAdmini), codPessoa, senha);
+    });
+    if (!semErro || !aceito) {
         desconectaAdmini();
         return stop();
     }
 
-    try {
-        if (!escolheGrupo(linha))
-            return stop();
-    } catch (const db::DbError& e) {
-        msg().error(e.text());
+    if (!ui::reportErrors([&] { escolheGrupo(linha); }))
         return stop();
-    }
     CodPessoaLogin = QString::number(codPessoa);
     NomePessoaLogin = linha.text(0, QStringLiteral("NomePessoa"));
 
@@ -302,22 +280,23 @@ bool TFormLogin::VerificaUsuarioCamara(const QString& senha)
 {
     const QSqlDatabase c = conexao(kConexaoPrincipal);
     const qlonglong x = IdentificacaoDigitada.toLongLong();
-    const db::Params px{{QStringLiteral("Pessoa"), x}};
-    if (db::select(c, QStringLiteral("SELECT CodPessoa FROM MEMBROCOMISSAO WHERE CodComissao = 118 AND CodPessoa = :Pessoa"),
+    const db::Params px = camara({{QStringLiteral("Pessoa"), x}});
+    if (db::select(c, QStringLiteral("SELECT CodPessoa FROM MEMBROCOMISSAO WHERE CodComissao = :Comissao AND CodPessoa = :Pessoa"),
                    px)
             .isEmpty())
         return true;
 
-    const QDateTime agora = db::Clock::instance().now();
+    db::Params pAgora = px;
+    pAgora.insert(QStringLiteral("Agora"), db::Clock::instance().now());
     const db::RowSet atual = db::select(
         c,
-        QStringLiteral("SELECT CodTipoAtuacao, DataFim FROM MEMBROCOMISSAO WHERE CodComissao = 118 "
+        QStringLiteral("SELECT CodTipoAtuacao, DataFim FROM MEMBROCOMISSAO WHERE CodComissao = :Comissao "
                        "AND CodPessoa = :Pessoa AND DataInicio <= :Agora AND DataFim >= :Agora ORDER BY DataInicio DESC"),
-        {{QStringLiteral("Pessoa"), x}, {QStringLiteral("Agora"), agora}});
+        pAgora);
 
     if (atual.isEmpty()) {
         // The mandate ended: the first of the member groups goes (this only takes rights away).
-        const db::RowSet g = gruposAtivos(c, x, false, QStringLiteral("PP.cd_grupo IN (209, 277)"));
+        const db::RowSet g = gruposAtivosEntre(c, x, {util::kChamberPresidentGroup, util::kChamberMemberGroup});
         if (!g.isEmpty()) {
             const db::Params p{{QStringLiteral("Pessoa"), x}, {QStringLiteral("Grupo"), g.integer(0, QStringLiteral("cd_grupo"))}};
             db::runBatch(c, {{QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"), p},
@@ -326,8 +305,9 @@ bool TFormLogin::VerificaUsuarioCamara(const QString& senha)
         return true;
     }
 
-    const int grupo = atual.integer(0, QStringLiteral("CodTipoAtuacao")) == 5 ? kGrupoPresidente : kGrupoMembro;
-    if (!gruposAtivos(c, x, false, QStringLiteral("PP.cd_grupo = %1").arg(grupo)).isEmpty())
+    const int grupo = atual.integer(0, QStringLiteral("CodTipoAtuacao")) == 5 ? util::kChamberPresidentGroup
+                                                                              : util::kChamberMemberGroup;
+    if (!gruposAtivosEntre(c, x, {grupo}).isEmpty())
         return true;
 
     // Nothing is granted to an identification whose password was not checked.
@@ -356,38 +336,42 @@ bool TFormLogin::identifica(db::RowSet* linha)
 {
     const QSqlDatabase c = conexao(kConexaoAdmini);
     const db::Dialect d = db::Dialect::of(c);
-    const QString agora = d.currentTimestamp() + QStringLiteral(" AS Agora");
-    const db::Params p{{QStringLiteral("Id"), IdentificacaoDigitada.toLongLong()}};
+    // Group 0 is no profile: a person who also holds another group is
+    // identified by that one, a person with group 0 alone is not identified.
+    const QString colunas = QStringLiteral("SELECT PP.cd_grupo, PP.dt_validade, PP.in_master, PE.CodPessoa, PE.NomePessoa, "
+                                           "PE.DataNascimento, ") +
+                            d.currentTimestamp() + QStringLiteral(" AS Agora");
+    const QString restricao = QStringLiteral(" AND PP.cd_grupo <> 0 AND ") + gruposDoSistema() + QStringLiteral(" ORDER BY PP.cd_grupo");
+    db::Params p = camara({{QStringLiteral("Id"), IdentificacaoDigitada.toLongLong()}, {QStringLiteral("Sistema"), codigoSistema()}});
+    p.insert(QStringLiteral("Presidente"), util::kChamberPresidentGroup);
+    p.insert(QStringLiteral("Membro"), util::kChamberMemberGroup);
     const struct {
         QString sql;
         QString falha;
         bool erro;
     } buscas[] = {
-        {QStringLiteral("SELECT PP.cd_grupo, PP.dt_validade, PP.in_master, PE.CodPessoa, PE.NomePessoa, PE.DataNascimento, ") +
-             agora +
+        {colunas +
              QStringLiteral(" FROM ADMINI.SERVIDOR SE JOIN ADMINI.PESSOA PE ON PE.CodPessoa = SE.CodPessoa "
                             "JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa = PE.CodPessoa "
-                            "WHERE SE.MatriculaServidor = :Id AND ") +
-             kRestricaoGrupos + QStringLiteral(" ORDER BY PP.cd_grupo"),
+                            "WHERE SE.MatriculaServidor = :Id") +
+             restricao,
          QStringLiteral("Não foi possível buscar dados na tabela SERVIDOR."), true},
-        {QStringLiteral("SELECT PP.cd_grupo, PP.dt_validade, PP.in_master, PE.CodPessoa, PE.NomePessoa, PE.DataNascimento, ") +
-             agora +
+        {colunas +
              QStringLiteral(", PE.Foto FROM ADMINI.PESSOA PE JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa = PE.CodPessoa "
-                            "WHERE PE.CodPessoa = :Id AND ") +
-             kRestricaoGrupos + QStringLiteral(" ORDER BY PP.cd_grupo"),
+                            "WHERE PE.CodPessoa = :Id") +
+             restricao,
          QStringLiteral("Não foi possível buscar dados na tabela PESSOA."), false},
-        {QStringLiteral("SELECT PP.cd_grupo, PP.dt_validade, PP.in_master, PE.CodPessoa, PE.NomePessoa, PE.DataNascimento, ") +
-             agora +
+        {colunas +
              QStringLiteral(", PE.Foto FROM MEMBROCOMISSAO M JOIN ADMINI.PESSOA PE ON PE.CodPessoa = M.CodPessoa "
                             "JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa = PE.CodPessoa "
-                            "WHERE M.CodPessoa = :Id AND M.CodComissao = 118 AND PP.cd_grupo IN (209, 277) "
+                            "WHERE M.CodPessoa = :Id AND M.CodComissao = :Comissao AND PP.cd_grupo IN (:Presidente, :Membro) "
                             "ORDER BY PP.cd_grupo"),
          QStringLiteral("Não foi possível buscar dados na tabela MEMBROCOMISSAO."), false},
     };
     for (const auto& b : buscas) {
         try {
             const db::RowSet rs = db::select(c, b.sql, p);
-            if (!rs.isEmpty() && rs.integer(0, QStringLiteral("cd_grupo")) != 0) {
+            if (!rs.isEmpty()) {
                 *linha = rs;
                 return true;
             }
@@ -414,17 +398,16 @@ void TFormLogin::falhaIdentificacao()
     }
 }
 
-bool TFormLogin::escolheGrupo(const db::RowSet& identificacao)
+void TFormLogin::escolheGrupo(const db::RowSet& identificacao)
 {
     const qlonglong codPessoa = identificacao.integer(0, QStringLiteral("CodPessoa"));
     const db::RowSet grupos = gruposAtivos(conexao(kConexaoPrincipal), codPessoa, true);
     if (grupos.size() < 2) {
         GrupoEscolhido = int(identificacao.integer(0, QStringLiteral("cd_grupo")));
-        return true;
+        return;
     }
     TFormEscolheGrupo escolha(conexao(kConexaoPrincipal), codPessoa, &GrupoEscolhido, this);
     ui::DialogRunner::instance().run(escolha);
-    return true;
 }
 
 bool TFormLogin::leAplicacoes()
@@ -435,8 +418,10 @@ bool TFormLogin::leAplicacoes()
         rs = db::select(c,
                         QStringLiteral("SELECT GA.cd_aplicacao FROM ADMINI.perfil_pessoa PP, ADMINI.grupo_aplicacao GA "
                                        "WHERE PP.CodPessoa = :Pessoa AND PP.cd_grupo = :Grupo AND GA.cd_grupo = PP.cd_grupo "
-                                       "AND GA.cd_sistema = 'trelmosis' ORDER BY GA.cd_aplicacao"),
-                        {{QStringLiteral("Pessoa"), CodPessoaLogin.toLongLong()}, {QStringLiteral("Grupo"), GrupoEscolhido}});
+                                       "AND GA.cd_sistema = :Sistema ORDER BY GA.cd_aplicacao"),
+                        {{QStringLiteral("Pessoa"), CodPessoaLogin.toLongLong()},
+                         {QStringLiteral("Grupo"), GrupoEscolhido},
+                         {QStringLiteral("Sistema"), codigoSistema()}});
     } catch (const db::DbError& e) {
         msg().information(QStringLiteral("Não foi possível buscar o nome da aplicação.\n\n") + e.text());
         return false;
@@ -458,8 +443,8 @@ bool TFormLogin::verificaVersao()
     try {
         rs = db::select(c,
                         QStringLiteral("SELECT nr_versao_minima, nr_versao_atual FROM ADMINI.aplicacao "
-                                       "WHERE cd_sistema = 'trelmosis' AND cd_aplicacao = :Aplicacao"),
-                        {{QStringLiteral("Aplicacao"), PrimeiraAplicacao}});
+                                       "WHERE cd_sistema = :Sistema AND cd_aplicacao = :Aplicacao"),
+                        {{QStringLiteral("Aplicacao"), PrimeiraAplicacao}, {QStringLiteral("Sistema"), codigoSistema()}});
     } catch (const db::DbError&) {
         msg().error(QStringLiteral("Não foi possível obter versão mínima do sistema."));
         return false;
@@ -478,10 +463,11 @@ bool TFormLogin::verificaVersao()
     }
 
     auto motivo = [&] {
-        return db::selectValue(c, QStringLiteral("SELECT MotivoAtualizacao FROM ADMINI.sistemaversao WHERE cd_sistema = 'trelmosis'"))
+        return db::selectValue(c, QStringLiteral("SELECT MotivoAtualizacao FROM ADMINI.sistemaversao WHERE cd_sistema = :Sistema"),
+                               {{QStringLiteral("Sistema"), codigoSistema()}})
             .toString();
     };
-    if (kVersaoNumero < minima) {
+    if (util::kVersionNumber < minima) {
         QString reason;
         try {
             reason = motivo();
@@ -490,7 +476,7 @@ bool TFormLogin::verificaVersao()
         const bool sim = msg().question(QStringLiteral("Esta versão do aplicativo está desatualizada e não pode ser usada! \r\n\r\n"
                                                        "Motivo da atualização: ") +
                                             reason + QStringLiteral("\r\n\r\nGostaria de instalar a versão mais atual?"),
-                                        QLatin1String(kTituloAplicacao));
+                                        QString::fromUtf8(util::kApplicationTitle));
         if (!sim) {
             desconectaAdmini();
             ui::ProgramEnd::instance().terminate();
@@ -499,14 +485,10 @@ bool TFormLogin::verificaVersao()
         baixaEInstala();
         return true;
     }
-    if (kVersaoNumero < atual) {
+    if (util::kVersionNumber < atual) {
         QString reason;
-        try {
-            reason = motivo();
-        } catch (const db::DbError& e) {
-            msg().error(e.text());
+        if (!ui::reportErrors([&] { reason = motivo(); }))
             return false;
-        }
         const bool sim = msg().question(QStringLiteral("Esta versão do aplicativo está desatualizada! \r\n\r\n"
                                                        "Motivo da atualização: ") +
                                             reason + QStringLiteral("\r\n\r\nGostaria de instalar a versão mais atual?"),
@@ -517,108 +499,14 @@ bool TFormLogin::verificaVersao()
     return true;
 }
 
-bool TFormLogin::baixaEInstala()
+void TFormLogin::baixaEInstala()
 {
-    // The installer runs only when its detached signature verifies against the
-    // publisher's key; it is written into a private folder and started by its
-    // absolute path. Anything else counts as a failed download.
-    const QString falha = QStringLiteral("Não foi possível fazer o download da versão nova.");
-    try {
-        const db::RowSet rs = db::select(conexao(kConexaoAdmini),
-                                         QStringLiteral("SELECT ProgramaExecutavel, AssinaturaPrograma FROM ADMINI.sistemaversao "
-                                                        "WHERE cd_sistema = 'trelmosis'"));
-        const QByteArray programa = rs.isEmpty() ? QByteArray() : rs.value(0, 0).toByteArray();
-        const QByteArray assinatura = rs.isEmpty() ? QByteArray() : rs.value(0, 1).toByteArray();
-        const QByteArray chave = util::readPublicKey(m_config.chavePublica);
-        if (programa.isEmpty() || !util::verifyDetached(programa, assinatura, chave)) {
-            msg().error(falha);
-            return false;
-        }
-        QDir().mkpath(m_config.pastaAtualizacao);
-        QFile::setPermissions(m_config.pastaAtualizacao,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        const QString caminho = QDir(m_config.pastaAtualizacao).absoluteFilePath(kArquivoInstalador);
-        QFile::remove(caminho);
-        QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly) || f.write(programa) != programa.size()) {
-            msg().error(falha);
-            return false;
-        }
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (!ui::ProcessLauncher::instance().startDetached(caminho, {}, m_config.pastaAtualizacao)) {
-            msg().error(falha);
-            return false;
-        }
-    } catch (const db::DbError&) {
-        msg().error(falha);
-        return false;
+    if (!instalaVersaoNova(conexao(kConexaoAdmini), m_config.chavePublica, m_config.pastaAtualizacao)) {
+        msg().error(QStringLiteral("Não foi possível fazer o download da versão nova."));
+        return;
     }
     desconectaAdmini();
     ui::ProgramEnd::instance().terminate();
-    return true;
-}
-
-TFormEscolheGrupo::TFormEscolheGrupo(const QSqlDatabase& database, qlonglong codPessoa, int* grupo, QWidget* parent)
-    : QDialog(parent), m_grupo(grupo)
-{
-    setObjectName(QStringLiteral("FormEscolheGrupo"));
-    setWindowTitle(QStringLiteral("Escolha de Perfil"));
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Escolha um dos grupo abaixo para ser o seu perfil neste login!"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    layout->addWidget(label);
-    m_grid = new ui::DBGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->verticalHeader()->hide();
-    layout->addWidget(m_grid);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    layout->addWidget(ok, 0, Qt::AlignRight);
-    setFixedSize(360, 260);
-
-    // FormCreate: the person's groups, by description.
-    m_query1 = std::make_unique<db::QueryDataSet>(database, kGruposSql + QStringLiteral(" ORDER BY G.ds_grupo"));
-    m_query1->setParam(QStringLiteral("CodPessoa"), codPessoa);
-    m_query1->open();
-    m_query1->field(QStringLiteral("cd_grupo")).setVisible(false);
-    m_query1->field(QStringLiteral("ds_grupo")).setDisplayLabel(QStringLiteral("Grupos"));
-    m_dataSource1 = new ui::DataSource(m_query1.get(), this);
-    m_dataSource1->setObjectName(QStringLiteral("DataSource1"));
-    m_grid->setDataSource(m_dataSource1);
-
-    connect(ok, &QPushButton::clicked, this, &TFormEscolheGrupo::BitBtn1Click);
-    connect(m_grid, &QTableView::doubleClicked, this, &TFormEscolheGrupo::DBGrid1DblClick);
-}
-
-TFormEscolheGrupo::~TFormEscolheGrupo()
-{
-    m_grid->setDataSource(nullptr);
-    m_dataSource1->setDataSet(nullptr);
-}
-
-void TFormEscolheGrupo::copiaGrupo()
-{
-    if (m_query1->isActive() && m_query1->recordCount() > 0)
-        *m_grupo = int(m_query1->field(QStringLiteral("cd_grupo")).asInteger());
-}
-
-void TFormEscolheGrupo::BitBtn1Click()
-{
-    copiaGrupo();
-    accept();
-}
-
-void TFormEscolheGrupo::DBGrid1DblClick()
-{
-    copiaGrupo();
-    accept();
-}
-
-void TFormEscolheGrupo::DBGrid1ColEnter()
-{
-    copiaGrupo();
 }
 
 } // namespace frame

@@ -1,20 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QSqlDatabase>
 #include <QString>
 #include <memory>
 
 #include "platform/db/rowset.h"
 #include "platform/db/serverconfig.h"
-
-namespace db {
-class QueryDataSet;
-}
-namespace ui {
-class DataSource;
-class DBGrid;
-} // namespace ui
 
 namespace Ui {
 class TFormLogin;
@@ -49,7 +40,6 @@ public:
 
     QString ServidorLogin() const { return m_servidorLogin; }
     int TentativasFalhas() const { return m_tentativasFalhas; }
-    const LoginConfig& config() const { return m_config; }
 
     void DefineIdentificacao(const QString& identificacao) { IdentificacaoDigitada = identificacao; }
 
@@ -64,19 +54,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What happens on activation: the version label, the last user, and the
-    // notice of an open main connection.
+    // What happens on activation: the version label and the notice of an
+    // open main connection.
     void FormActivate();
+    // The last user of trelmo.ini, proposed when the window first shows.
+    void propoeUltimoUsuario();
     bool conecta();
     bool VerificaUsuarioCamara(const QString& senha);
     bool identifica(db::RowSet* linha);
     void falhaIdentificacao();
-    bool escolheGrupo(const db::RowSet& identificacao);
+    void escolheGrupo(const db::RowSet& identificacao);
     bool leAplicacoes();
     bool verificaVersao();
-    bool baixaEInstala();
+    void baixaEInstala();
     void desconectaAdmini();
-    void stop(); // ends an attempt: the window stays for another one
+    // Ends an attempt: the window stays for another one, with the typed
+    // identification and an empty password.
+    void stop();
     const db::ServerEntry& servidor() const;
 
     std::unique_ptr<Ui::TFormLogin> ui;
@@ -85,34 +79,5 @@ private:
     int m_tentativasFalhas = 0;
     bool m_ativado = false;
 };
-
-// The user's choice among several groups: "Escolha de Perfil".
-class TFormEscolheGrupo : public QDialog
-{
-    Q_OBJECT
-
-public:
-    // Lists the person's active groups of this system; grupo is the login's
-    // GrupoEscolhido, changed only by a choice.
-    TFormEscolheGrupo(const QSqlDatabase& database, qlonglong codPessoa, int* grupo, QWidget* parent = nullptr);
-    ~TFormEscolheGrupo() override;
-
-public slots:
-    void BitBtn1Click();
-    void DBGrid1DblClick();
-    void DBGrid1ColEnter();
-
-private:
-    void copiaGrupo();
-
-    std::unique_ptr<db::QueryDataSet> m_query1;
-    ui::DataSource* m_dataSource1;
-    ui::DBGrid* m_grid;
-    int* m_grupo;
-};
-
-// The person's active groups of this system (ordered by description when ordered is true).
-db::RowSet gruposAtivos(const QSqlDatabase& database, qlonglong codPessoa, bool ordered,
-                        const QString& restricaoGrupos = {});
 
 } // namespace frame

@@ -13,13 +13,11 @@
 #include <QTimer>
 #include <QStyle>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "components/avisos/panelaviso.h"
 #include "frame/applicationactions.h"
 #include "frame/formlogin.h"
 #include "frame/sessao.h"
-#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/actions.h"
@@ -27,6 +25,8 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/process.h"
 #include "platform/ui/programend.h"
+#include "platform/util/product.h"
+#include "ui_formprincipal.h"
 
 namespace frame {
 
@@ -43,10 +43,10 @@ const char* const kAcoesComOrgao[] = {"ActionPessoa", "ActionPrograma", "ActionC
 } // namespace
 
 TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
-    : QMainWindow(parent), m_config(std::move(config))
+    : QMainWindow(parent), ui(std::make_unique<Ui::TFormPrincipal>()), m_config(std::move(config))
 {
-    setObjectName(QStringLiteral("FormPrincipal"));
-    setWindowTitle(QLatin1String(kTituloAplicacao));
+    ui->setupUi(this);
+    setWindowTitle(QString::fromUtf8(util::kApplicationTitle));
     montaJanela();
 }
 
@@ -64,16 +64,10 @@ void TFormPrincipal::montaJanela()
     m_menus = buildMainMenus(*menuBar(), m_operacoes, m_aplicacoes);
 
     // Top bar: the record toolbar on the left, the application toolbar on the right.
-    m_toolBarCad = addToolBar(QStringLiteral("Cadastro"));
-    m_toolBarCad->setObjectName(QStringLiteral("ToolBarCad"));
-    m_toolBarCad->setMovable(false);
-    m_toolBarCad->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBarCad = ui->ToolBarCad;
     montaAcoesDeRegistro();
 
-    m_toolBar = addToolBar(QStringLiteral("Aplicações"));
-    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar = ui->ToolBar;
     for (QAction* a : applicationToolBarActions(m_aplicacoes)) {
         m_toolBar->addAction(a);
         ui::nameToolBarButton(*m_toolBar, *a);
@@ -110,26 +104,14 @@ void TFormPrincipal::montaJanela()
             a->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     // The client area and, below it, the notice panel.
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_mdi = new QMdiArea(central);
-    m_mdi->setObjectName(QStringLiteral("ClientArea"));
+    m_mdi = ui->ClientArea;
     m_mdi->setBackground(palette().brush(QPalette::Dark));
-    layout->addWidget(m_mdi, 1);
-    auto* avisos = new components::TPanelAviso(central);
-    avisos->setObjectName(QStringLiteral("PanelAviso"));
-    avisos->setAlturaMinimaAvisos(40);
-    avisos->setAlturaBotoes(18);
-    avisos->setMaximumHeight(70);
-    layout->addWidget(avisos);
-    m_panelAviso = avisos;
-    setCentralWidget(central);
+    ui->LayoutCentral->setStretchFactor(m_mdi, 1);
+    m_panelAviso = ui->PanelAviso;
+    m_panelAviso->setAlturaMinimaAvisos(40);
+    m_panelAviso->setAlturaBotoes(18);
 
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar"));
-    setStatusBar(bar);
+    QStatusBar* bar = ui->StatusBar;
     const int widths[4] = {50, 50, 400, 50};
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(bar);
@@ -151,8 +133,8 @@ void TFormPrincipal::montaJanela()
     connect(m_operacoes.fechaJanelaAtiva, &QAction::triggered, this, &QWidget::close);
     connect(m_operacoes.fecharTodasJanelas, &QAction::triggered, this, &TFormPrincipal::FecharTodasJanelas1Click);
     connect(m_operacoes.cascatear, &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
-    connect(m_operacoes.ladoALadoHorizontal, &QAction::triggered, m_mdi, &QMdiArea::tileSubWindows);
-    connect(m_operacoes.ladoALadoVertical, &QAction::triggered, m_mdi, &QMdiArea::tileSubWindows);
+    connect(m_operacoes.ladoALadoHorizontal, &QAction::triggered, this, [this] { ladoALado(*m_mdi, Qt::Horizontal); });
+    connect(m_operacoes.ladoALadoVertical, &QAction::triggered, this, [this] { ladoALado(*m_mdi, Qt::Vertical); });
     connect(m_operacoes.minimizaTodas, &QAction::triggered, this, [this] {
         for (QMdiSubWindow* w : m_mdi->subWindowList())
             w->showMinimized();
@@ -168,13 +150,12 @@ void TFormPrincipal::montaJanela()
 
 bool TFormPrincipal::FormCreate(TFormLogin& login)
 {
-    // 1-2: every application action starts disabled; rights enable them.
+    // Every application action starts disabled; the rights enable them.
     for (QAction* a : m_aplicacoes)
         if (ui::actionTag(*a) != 0)
             a->setEnabled(false);
     AvisosConfiguracao.clear();
 
-    // 3: the login.
     if (ui::DialogRunner::instance().run(login) != QDialog::Accepted) {
         ui::ProgramEnd::instance().terminate();
         return false;
@@ -182,7 +163,7 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
     if (ui::ProgramEnd::instance().isTerminating())
         return false;
 
-    // 4: the logged-in user; the typed password stays with the login.
+    // The logged-in user; the typed password stays with the login.
     IdentificacaoLogin = login.IdentificacaoDigitada;
     GrupoLogado = login.GrupoEscolhido;
     CodPessoaUsuario = login.CodPessoaLogin;
@@ -194,9 +175,8 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
         m_lAmbTeste->setText(QStringLiteral("Ambiente de Teste (%1)").arg(m_config.nomeServidorTeste));
         m_lAmbTeste->setEnabled(true);
     }
-    db::Clock::setInstance(std::make_unique<db::DatabaseClock>(QLatin1String(kConexaoPrincipal)));
 
-    // 5: tag check; fatal on the production server, a notice elsewhere.
+    // Tag check: fatal on the production server, a notice elsewhere.
     const QStringList erros = verificaTags(m_aplicacoes);
     if (!erros.isEmpty()) {
         if (login.ServidorLogin() == m_config.nomeServidorProducaoId) {
@@ -208,43 +188,32 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
             AvisosConfiguracao += e + QLatin1Char('\n');
     }
 
-    // 6: rights of the group.
+    // The rights: without the group's rights the program cannot go on; a later
+    // error leaves what was built.
+    DireitosUsuario d;
     try {
-        Permissoes = UsuarioGerencia ? direitosGerencia(m_aplicacoes)
-                                     : direitosGrupo(principal(), GrupoLogado, m_aplicacoes);
+        montaDireitos(principal(), CodPessoaUsuario, GrupoLogado, UsuarioGerencia, m_aplicacoes, &d);
     } catch (const db::DbError& e) {
-        msg().information(QStringLiteral("Erro.\n\n") + e.text());
-        ui::ProgramEnd::instance().terminate();
-        return false;
-    }
-
-    // 7-11: scopes and the rights table; an error leaves what was built.
-    try {
-        DireitosUsuario d;
-        d.Permissoes = Permissoes;
-        montaEscopos(principal(), CodPessoaUsuario, GrupoLogado, &d);
-        UsuarioUnicoOrgao = d.UsuarioUnicoOrgao;
-        CodOrgaoTrabalho = d.CodOrgaoTrabalho;
-        EscopoTotal = d.EscopoTotal;
-        if (!temAlgumOrgao(principal())) {
-            msg().warning(QStringLiteral("  Usuário não está ligado a nenhum órgao!\nAlgumas operações não estarão disponíveis."));
-            for (const char* name : kAcoesComOrgao)
-                if (QAction* a = acao(QLatin1String(name)))
-                    a->setEnabled(false);
-        } else {
-            RegistraDireitosEspeciais();
+        if (!d.DireitosLidos) {
+            msg().information(QStringLiteral("Erro.\n\n") + e.text());
+            ui::ProgramEnd::instance().terminate();
+            return false;
         }
-    } catch (const db::DbError& e) {
         msg().error(e.text());
+    }
+    Permissoes = d.Permissoes;
+    UsuarioUnicoOrgao = d.UsuarioUnicoOrgao;
+    CodOrgaoTrabalho = d.CodOrgaoTrabalho;
+    EscopoTotal = d.EscopoTotal;
+    if (d.SemOrgao) {
+        msg().warning(QStringLiteral("  Usuário não está ligado a nenhum órgao!\nAlgumas operações não estarão disponíveis."));
+        for (const char* name : kAcoesComOrgao)
+            if (QAction* a = acao(QLatin1String(name)))
+                a->setEnabled(false);
     }
     if (QWidget* b = m_toolBarCad->findChild<QWidget*>(QStringLiteral("Tbpg0030")))
         b->setEnabled(false);
     return true;
-}
-
-void TFormPrincipal::RegistraDireitosEspeciais()
-{
-    registraDireitosEspeciais(principal(), CodPessoaUsuario, m_aplicacoes, &Permissoes);
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* event)
@@ -263,7 +232,6 @@ void TFormPrincipal::closeEvent(QCloseEvent* event)
             ini.sync();
         }
     }
-    db::Clock::setInstance(nullptr);
     db::closeConnection(QLatin1String(kConexaoPrincipal));
     ui::ProgramEnd::instance().terminate();
     event->accept();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "frame/direitos.h"
 #include "frame/operationactions.h"
@@ -26,6 +27,9 @@ class DBNavigator;
 namespace components {
 class TPanelAviso;
 }
+namespace Ui {
+class TFormPrincipal;
+}
 
 namespace frame {
 
@@ -42,6 +46,11 @@ struct PrincipalConfig {
     QStringList blocoDeNotas;
     QStringList calendario;
 };
+
+// Arranges the open, not minimised child windows side by side: Horizontal
+// stacks them one above another, each as wide as the area ("Lado a Lado
+// (horizontal)"); Vertical puts them in columns, each as high as the area.
+void ladoALado(QMdiArea& area, Qt::Orientation orientation);
 
 // The multiple-document main window: holds the logged-in user, turns the
 // group's rights into enabled actions, the rights list and the rights table,
@@ -109,7 +118,6 @@ public:
     void setFormSobre(QDialog* sobre) { m_sobre = sobre; }
 
 public slots:
-    void RegistraDireitosEspeciais();
     void NovoUsuario1Click();
     void AtualizaBarraCadastro();
     void ActionLocalizaExecute();
@@ -131,6 +139,7 @@ private:
     void iniciaAcessorio(const QStringList& programa);
     void atualizaListaJanelas();
 
+    std::unique_ptr<Ui::TFormPrincipal> ui;
     PrincipalConfig m_config;
     QString m_nomeUsuario;
     QMdiArea* m_mdi = nullptr;

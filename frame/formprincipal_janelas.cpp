@@ -19,8 +19,33 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/process.h"
+#include "platform/util/product.h"
 
 namespace frame {
+
+void ladoALado(QMdiArea& area, Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow*> janelas;
+    for (QMdiSubWindow* sub : area.subWindowList())
+        if (sub->isVisible() && !sub->isMinimized())
+            janelas.append(sub);
+    if (janelas.isEmpty())
+        return;
+    const QRect r = area.viewport()->rect();
+    const int n = int(janelas.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* sub = janelas[i];
+        if (sub->isMaximized())
+            sub->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int top = r.top() + r.height() * i / n;
+            sub->setGeometry(r.left(), top, r.width(), r.top() + r.height() * (i + 1) / n - top);
+        } else {
+            const int left = r.left() + r.width() * i / n;
+            sub->setGeometry(left, r.top(), r.left() + r.width() * (i + 1) / n - left, r.height());
+        }
+    }
+}
 
 void TFormPrincipal::montaAcoesDeRegistro()
 {
@@ -99,7 +124,7 @@ void TFormPrincipal::AtualizaBarraCadastro()
     m_toolBarCad->setVisible(false);
     for (QAction* a : m_itensRegistro)
         a->setVisible(false);
-    setWindowTitle(QLatin1String(kTituloAplicacao));
+    setWindowTitle(QString::fromUtf8(util::kApplicationTitle));
     if (JanelaRegistro* j = janelaRegistroAtiva()) {
         m_toolBarCad->setVisible(true);
         for (QAction* a : m_itensRegistro)

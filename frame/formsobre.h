@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-class QLabel;
+namespace Ui {
+class TFormSobre;
+}
 
 namespace frame {
 
@@ -13,13 +16,13 @@ class TFormSobre : public QDialog
 
 public:
     explicit TFormSobre(QWidget* parent = nullptr);
+    ~TFormSobre() override;
 
 public slots:
     void Button1Click();
 
 private:
-    QLabel* m_produto;
-    QLabel* m_versao;
+    std::unique_ptr<Ui::TFormSobre> ui;
 };
 
 } // namespace frame

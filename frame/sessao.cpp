@@ -1,5 +1,7 @@
 #include "frame/sessao.h"
 
+#include "platform/util/product.h"
+
 namespace frame {
 
 QString& ServidorAtual()
@@ -10,7 +12,7 @@ QString& ServidorAtual()
 
 QString versaoComPonto()
 {
-    QString v = QLatin1String(kVersao);
+    QString v = QLatin1String(util::kVersion);
     v.insert(3, QLatin1Char('.'));
     return v;
 }

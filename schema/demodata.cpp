@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+#include "platform/util/product.h"
 #include "platform/util/text.h"
 #include "schema/routines.h"
 
@@ -17,8 +18,8 @@ namespace schema {
 
 namespace {
 
-const QString kSistema = QStringLiteral("trelmosis");
-const QString kVersao = QStringLiteral("003090");
+const QString kSistema = QLatin1String(util::kSystemCode);
+const QString kVersao = QLatin1String(util::kVersion);
 const QDateTime kSempre(QDate(2099, 12, 31), QTime(0, 0));
 
 struct Unit {
@@ -80,12 +81,12 @@ struct Group {
 };
 
 const Group kGroups[] = {
-    {1, "Gerência Trelmo", "trelmosis"},
-    {2, "Secretaria de Programa", "trelmosis"},
-    {3, "Coordenação de Centro", "trelmosis"},
-    {4, "Consulta", "trelmosis"},
-    {209, "Câmara - Presidente", "trelmosis"},
-    {277, "Câmara - Membro", "trelmosis"},
+    {1, "Gerência Trelmo", util::kSystemCode},
+    {2, "Secretaria de Programa", util::kSystemCode},
+    {3, "Coordenação de Centro", util::kSystemCode},
+    {4, "Consulta", util::kSystemCode},
+    {util::kChamberPresidentGroup, "Câmara - Presidente", util::kSystemCode},
+    {util::kChamberMemberGroup, "Câmara - Membro", util::kSystemCode},
     {500, "Biblioteca", "bibliosis"},
 };
 
@@ -212,8 +213,8 @@ void insertSecurity(const QSqlDatabase& c)
         grant(4, code, "SNNN");
     }
     for (const char* code : {"pg0089", "pg0025", "pg0026"}) {
-        grant(209, QLatin1String(code), "SSSS");
-        grant(277, QLatin1String(code), "SNSN");
+        grant(util::kChamberPresidentGroup, QLatin1String(code), "SSSS");
+        grant(util::kChamberMemberGroup, QLatin1String(code), "SNSN");
     }
     grant(500, QStringLiteral("bb0001"), "SSSS", QStringLiteral("bibliosis"));
 
@@ -250,8 +251,8 @@ void insertSecurity(const QSqlDatabase& c)
                "in_novo, in_salvar, in_excluir, EscopoOrgao) VALUES (:P, :S, 'pg0025', 220, 'S', 'S', 'S', 'N', 'E')"),
         {{QStringLiteral("P"), admin + 4}, {QStringLiteral("S"), kSistema}});
     // A former chamber member who still holds the member profile.
-    profileOf(admin + 6, 277, QDateTime(QDate(2027, 12, 31), QTime(0, 0)));
-    scopeOf(admin + 6, 277, 1, "H");
+    profileOf(admin + 6, util::kChamberMemberGroup, QDateTime(QDate(2027, 12, 31), QTime(0, 0)));
+    scopeOf(admin + 6, util::kChamberMemberGroup, 1, "H");
 
     run(c, QStringLiteral("INSERT INTO ADMINI.sistemaversao (cd_sistema, nr_versao_atual, MotivoAtualizacao, "
                           "ResponsavelAtualizacao, DataLiberacao) VALUES (:S, :V, :M, :R, :D)"),
@@ -268,18 +269,17 @@ void insertChamber(const QSqlDatabase& c)
             {{QStringLiteral("C"), t.first}, {QStringLiteral("N"), t.second}});
     const QString sql = QStringLiteral(
         "INSERT INTO MEMBROCOMISSAO (CodComissao, CodPessoa, DataInicio, DataFim, CodTipoAtuacao, CodOrgao) "
-        "VALUES (118, :P, :I, :F, :T, :O)");
+        "VALUES (:K, :P, :I, :F, :T, :O)");
     const qlonglong admin = kDemoAdminCode;
+    const auto member = [&](qlonglong person, const QDate& from, const QDate& until, int type, int unit) {
+        run(c, sql, {{QStringLiteral("K"), util::kChamberCommission}, {QStringLiteral("P"), person},
+                     {QStringLiteral("I"), QDateTime(from, QTime(0, 0))}, {QStringLiteral("F"), QDateTime(until, QTime(0, 0))},
+                     {QStringLiteral("T"), type}, {QStringLiteral("O"), unit}});
+    };
     // The current president, a current member, and a member whose mandate ended.
-    run(c, sql, {{QStringLiteral("P"), admin + 5}, {QStringLiteral("I"), QDateTime(QDate(2025, 3, 1), QTime(0, 0))},
-                 {QStringLiteral("F"), QDateTime(QDate(2028, 2, 29), QTime(0, 0))}, {QStringLiteral("T"), 5},
-                 {QStringLiteral("O"), 10}});
-    run(c, sql, {{QStringLiteral("P"), admin + 7}, {QStringLiteral("I"), QDateTime(QDate(2025, 3, 1), QTime(0, 0))},
-                 {QStringLiteral("F"), QDateTime(QDate(2028, 2, 29), QTime(0, 0))}, {QStringLiteral("T"), 1},
-                 {QStringLiteral("O"), 11}});
-    run(c, sql, {{QStringLiteral("P"), admin + 6}, {QStringLiteral("I"), QDateTime(QDate(2021, 3, 1), QTime(0, 0))},
-                 {QStringLiteral("F"), QDateTime(QDate(2024, 2, 29), QTime(0, 0))}, {QStringLiteral("T"), 1},
-                 {QStringLiteral("O"), 12}});
+    member(admin + 5, QDate(2025, 3, 1), QDate(2028, 2, 29), 5, 10);
+    member(admin + 7, QDate(2025, 3, 1), QDate(2028, 2, 29), 1, 11);
+    member(admin + 6, QDate(2021, 3, 1), QDate(2024, 2, 29), 1, 12);
 }
 
 } // namespace

@@ -1,38 +1,34 @@
 #include "platform/db/clock.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/util/seam.h"
 
 namespace db {
 
-namespace {
-std::unique_ptr<Clock>& current()
-{
-    static std::unique_ptr<Clock> clock;
-    return clock;
-}
-} // namespace
-
 Clock& Clock::instance()
 {
-    if (!current())
-        current() = std::make_unique<DatabaseClock>(QString::fromLatin1(QSqlDatabase::defaultConnection));
-    return *current();
+    return util::SeamSlot<Clock, DatabaseClock>::get();
 }
 
-void Clock::setInstance(std::unique_ptr<Clock> clock)
+std::unique_ptr<Clock> Clock::setInstance(std::unique_ptr<Clock> clock)
 {
-    current() = std::move(clock);
+    return util::SeamSlot<Clock, DatabaseClock>::replace(std::move(clock));
 }
 
 QDateTime DatabaseClock::now()
 {
     const QSqlDatabase database = QSqlDatabase::database(m_connection, false);
     if (!database.isOpen())
-        return QDateTime::currentDateTime();
-    const QVariant v = selectValue(database, QStringLiteral("SELECT ") + Dialect::of(database).currentTimestamp());
-    const QDateTime dt = Dialect::toDateTime(v);
-    return dt.isValid() ? dt : QDateTime::currentDateTime();
+        throw DbError(DbError::Kind::Connection, {},
+                      QStringLiteral("A conexão \"%1\" não está aberta: a hora do servidor não pode ser lida.")
+                          .arg(m_connection));
+    const QString sql = QStringLiteral("SELECT ") + Dialect::of(database).currentTimestamp();
+    const QDateTime dt = Dialect::toDateTime(selectValue(database, sql));
+    if (!dt.isValid())
+        throw DbError(DbError::Kind::Other, {}, QStringLiteral("O servidor não informou a hora atual."), sql);
+    return dt;
 }
 
 } // namespace db

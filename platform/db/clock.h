@@ -17,31 +17,25 @@ public:
 
     // The program's clock; by default the server's clock of the default connection.
     static Clock& instance();
-    // Replaces the program's clock (tests); nullptr restores the default.
-    static void setInstance(std::unique_ptr<Clock> clock);
+    // Replaces the program's clock and returns the previous one; nullptr
+    // restores the default.
+    static std::unique_ptr<Clock> setInstance(std::unique_ptr<Clock> clock);
 };
 
 // The local time of the server behind a connection (LOCALTIMESTAMP / SQLite's
-// localtime), read at each call.
+// localtime), read at each call. A connection that is not open or does not
+// answer is a DbError: the machine's clock may differ from the server's.
 class DatabaseClock : public Clock
 {
 public:
-    explicit DatabaseClock(QString connectionName) : m_connection(std::move(connectionName)) {}
+    explicit DatabaseClock(QString connectionName = QString::fromLatin1(QSqlDatabase::defaultConnection))
+        : m_connection(std::move(connectionName))
+    {
+    }
     QDateTime now() override;
 
 private:
     QString m_connection;
-};
-
-class FixedClock : public Clock
-{
-public:
-    explicit FixedClock(QDateTime now) : m_now(std::move(now)) {}
-    QDateTime now() override { return m_now; }
-    void set(const QDateTime& now) { m_now = now; }
-
-private:
-    QDateTime m_now;
 };
 
 } // namespace db

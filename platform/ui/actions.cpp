@@ -64,14 +64,4 @@ QWidget* nameToolBarButton(QToolBar& toolBar, QAction& action)
     return button;
 }
 
-QAction* findActionByTag(const QList<QAction*>& actions, int tag)
-{
-    if (tag < 1)
-        return nullptr;
-    for (QAction* action : actions)
-        if (action && actionTag(*action) == tag)
-            return action;
-    return nullptr;
-}
-
 } // namespace ui

@@ -39,7 +39,4 @@ QString menuItemName(const QAction& action);
 // item name.
 QWidget* nameToolBarButton(QToolBar& toolBar, QAction& action);
 
-// The first action with the tag; nullptr for tags below 1 or when none has it.
-QAction* findActionByTag(const QList<QAction*>& actions, int tag);
-
 } // namespace ui

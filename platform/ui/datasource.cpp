@@ -9,19 +9,6 @@
 
 namespace ui {
 
-bool runDataAction(const std::function<void()>& action)
-{
-    try {
-        action();
-        return true;
-    } catch (const db::Abort&) {
-        return false;
-    } catch (const db::DbError& e) {
-        MessageService::instance().error(e.text());
-        return false;
-    }
-}
-
 // --- DataSource
 
 // Turns the dataset's notices into the source's signals. Notices about rows
@@ -105,7 +92,7 @@ bool DataSource::edit()
         return true;
     if (!m_autoEdit)
         return false;
-    return runDataAction([this] { m_ds->edit(); });
+    return reportErrors([this] { m_ds->edit(); });
 }
 
 bool DataSource::updateRecord()
@@ -208,7 +195,7 @@ bool FieldLink::write(const QVariant& value)
     const std::optional<db::Field> f = field();
     if (!f)
         return false;
-    return runDataAction([&] {
+    return reportErrors([&] {
         if (!m_source->isEditing() && m_source->autoEdit())
             m_source->dataSet()->edit();
         f->setValue(value);

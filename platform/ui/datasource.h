@@ -17,11 +17,6 @@ namespace ui {
 
 class FieldLink;
 
-// Runs a dataset operation the user started from a control: a refusal
-// (db::DbError) is shown through the message service, an abort (db::Abort)
-// is silent. False when the operation did not complete.
-bool runDataAction(const std::function<void()>& action);
-
 // The link between a window's controls and one dataset, which may be
 // replaced or missing. It turns the dataset's notices into signals. The
 // dataset must outlive the binding (or be unbound first).

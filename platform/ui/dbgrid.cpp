@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "platform/db/datasetmodel.h"
+#include "platform/ui/messages.h"
 
 namespace ui {
 
@@ -121,7 +122,7 @@ void DBGrid::userMoved(const QModelIndex& current)
         return;
     // Controls write what they hold first; the move then posts the record.
     const bool moved = (!m_source || m_source->updateRecord()) &&
-                       runDataAction([&] { ds->setRecNo(current.row() + 1); });
+                       reportErrors([&] { ds->setRecNo(current.row() + 1); });
     if (!moved)
         showCurrent();
 }

@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "platform/ui/messages.h"
+
 namespace ui {
 
 DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
@@ -62,7 +64,7 @@ void DBNavigator::move(Button which)
     // What a control holds goes into the record before the move posts it.
     if (!m_source->updateRecord())
         return;
-    runDataAction([&] {
+    reportErrors([&] {
         switch (which) {
         case First: ds->first(); break;
         case Prior: ds->prior(); break;

@@ -33,25 +33,4 @@ public:
     int run(QDialog& dialog) override;
 };
 
-// Test fake: shows each dialog run (not modally blocking), hands it to the next
-// script, which drives its widgets (QTest clicks, keys), and returns the result
-// the dialog reached. A dialog the script leaves open is closed as by its
-// window's close button, which rejects it.
-class ScriptedDialogRunner : public DialogRunner
-{
-public:
-    using Script = std::function<void(QDialog&)>;
-
-    void addScript(Script script) { m_scripts.append(std::move(script)); }
-    qsizetype pendingScripts() const { return m_scripts.size(); }
-    // The class names of the dialogs run, in order.
-    const QStringList& ran() const { return m_ran; }
-
-    int run(QDialog& dialog) override;
-
-private:
-    QList<Script> m_scripts;
-    QStringList m_ran;
-};
-
 } // namespace ui

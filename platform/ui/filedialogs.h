@@ -37,39 +37,4 @@ public:
     QString existingDirectory(const QString& caption, const QString& directory) override;
 };
 
-enum class FileDialogKind { Open, Save, Folder };
-
-struct FileDialogRequest
-{
-    FileDialogKind kind = FileDialogKind::Open;
-    QString caption;
-    QString directory;
-    QString filter;
-
-    bool operator==(const FileDialogRequest&) const = default;
-};
-
-// Test fake: answers the dialogs, of whatever kind, in the order scripted, and
-// keeps what was asked. Without a scripted answer the dialog is cancelled.
-class ScriptedFileDialogProvider : public FileDialogProvider
-{
-public:
-    // Queues the path the next dialog returns; an empty path cancels it.
-    void answer(const QString& path) { m_answers.append(path); }
-    qsizetype pendingAnswers() const { return m_answers.size(); }
-    const QList<FileDialogRequest>& requests() const { return m_requests; }
-
-    QString openFileName(const QString& caption, const QString& directory,
-                         const QString& filter) override;
-    QString saveFileName(const QString& caption, const QString& directory,
-                         const QString& filter) override;
-    QString existingDirectory(const QString& caption, const QString& directory) override;
-
-private:
-    QString next(FileDialogRequest request);
-
-    QList<QString> m_answers;
-    QList<FileDialogRequest> m_requests;
-};
-
 } // namespace ui

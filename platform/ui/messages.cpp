@@ -1,7 +1,11 @@
 #include "platform/ui/messages.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
 
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/widgets.h"
+#include "platform/util/product.h"
+#include "platform/util/validationerror.h"
 
 namespace ui {
 
@@ -24,26 +28,11 @@ QMessageBox::Icon iconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
-bool isSingleButton(MessageService::Buttons buttons)
-{
-    const auto bits = buttons.toInt();
-    return bits != 0 && (bits & (bits - 1)) == 0;
-}
-
-// What closing the box without choosing gives, as QMessageBox does for Escape.
-MessageService::Button escapeAnswer(MessageService::Buttons buttons)
-{
-    for (const auto b :
-         {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Close})
-        if (buttons.testFlag(b))
-            return b;
-    return QMessageBox::NoButton;
-}
 } // namespace
 
 QString applicationTitle()
 {
-    return QStringLiteral("Sistema Trelmo");
+    return QString::fromUtf8(util::kApplicationTitle);
 }
 
 MessageService::Button MessageService::show(MessageKind kind, const QString& text, Buttons buttons,
@@ -79,14 +68,29 @@ bool MessageService::question(const QString& text, const QString& title)
            QMessageBox::Yes;
 }
 
+bool reportErrors(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const db::Abort&) {
+        // Whoever aborted has told the user already.
+    } catch (const db::DbError& e) {
+        MessageService::instance().error(e.text());
+    } catch (const util::ValidationError& e) {
+        MessageService::instance().error(e.message());
+    }
+    return false;
+}
+
 MessageService& MessageService::instance()
 {
-    return SeamSlot<MessageService, QtMessageService>::get();
+    return util::SeamSlot<MessageService, QtMessageService>::get();
 }
 
 std::unique_ptr<MessageService> MessageService::setInstance(std::unique_ptr<MessageService> service)
 {
-    return SeamSlot<MessageService, QtMessageService>::replace(std::move(service));
+    return util::SeamSlot<MessageService, QtMessageService>::replace(std::move(service));
 }
 
 MessageService::Button QtMessageService::present(MessageKind kind, const QString& title,
@@ -96,31 +100,6 @@ MessageService::Button QtMessageService::present(MessageKind kind, const QString
     box.exec();
     // No button clicked: the box was closed by the end of the program.
     return box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::NoButton;
-}
-
-QStringList RecordingMessageService::texts() const
-{
-    QStringList result;
-    for (const ShownMessage& m : m_shown)
-        result.append(m.text);
-    return result;
-}
-
-MessageService::Button RecordingMessageService::present(MessageKind kind, const QString& title,
-                                                        const QString& text, Buttons buttons)
-{
-    m_shown.append({kind, title, text, buttons});
-    if (isSingleButton(buttons))
-        return static_cast<Button>(buttons.toInt());
-    if (m_answers.isEmpty()) {
-        qWarning("RecordingMessageService: no answer scripted for \"%s\"", qPrintable(text));
-        return escapeAnswer(buttons);
-    }
-    const Button answer = m_answers.takeFirst();
-    if (!buttons.testFlag(answer))
-        qWarning("RecordingMessageService: scripted answer %#x is not offered by \"%s\"",
-                 unsigned(answer), qPrintable(text));
-    return answer;
 }
 
 } // namespace ui

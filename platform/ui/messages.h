@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -47,44 +48,18 @@ protected:
                            Buttons buttons) = 0;
 };
 
+// Runs a step a window or control started: a database error or a refusal of
+// the program's own rules that escapes it is shown in an error box, an abort
+// (db::Abort) is silent. True when the step ran through, so no window writes
+// a catch block of its own for these.
+bool reportErrors(const std::function<void()>& step);
+
 // QMessageBox, modal over the active window.
 class QtMessageService : public MessageService
 {
 protected:
     Button present(MessageKind kind, const QString& title, const QString& text,
                    Buttons buttons) override;
-};
-
-struct ShownMessage
-{
-    MessageKind kind = MessageKind::Plain;
-    QString title;
-    QString text;
-    MessageService::Buttons buttons;
-
-    bool operator==(const ShownMessage&) const = default;
-};
-
-// Test fake: keeps every box shown and answers from a script. A box with a
-// single button returns it without taking a scripted answer, so a script lists
-// only the answers to real choices.
-class RecordingMessageService : public MessageService
-{
-public:
-    // Queues the answer of the next box that offers a choice.
-    void answer(Button button) { m_answers.append(button); }
-    qsizetype pendingAnswers() const { return m_answers.size(); }
-
-    const QList<ShownMessage>& shown() const { return m_shown; }
-    QStringList texts() const;
-
-protected:
-    Button present(MessageKind kind, const QString& title, const QString& text,
-                   Buttons buttons) override;
-
-private:
-    QList<Button> m_answers;
-    QList<ShownMessage> m_shown;
 };
 
 } // namespace ui

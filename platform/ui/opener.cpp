@@ -1,5 +1,5 @@
 #include "platform/ui/opener.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
 
 #include <QDesktopServices>
 
@@ -7,23 +7,17 @@ namespace ui {
 
 Opener& Opener::instance()
 {
-    return SeamSlot<Opener, DesktopOpener>::get();
+    return util::SeamSlot<Opener, DesktopOpener>::get();
 }
 
 std::unique_ptr<Opener> Opener::setInstance(std::unique_ptr<Opener> opener)
 {
-    return SeamSlot<Opener, DesktopOpener>::replace(std::move(opener));
+    return util::SeamSlot<Opener, DesktopOpener>::replace(std::move(opener));
 }
 
 bool DesktopOpener::openUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
-}
-
-bool RecordingOpener::openUrl(const QUrl& url)
-{
-    m_opened.append(url);
-    return m_result;
 }
 
 } // namespace ui

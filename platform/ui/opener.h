@@ -30,19 +30,4 @@ public:
     bool openUrl(const QUrl& url) override;
 };
 
-// Test fake: opens nothing, keeps every URL and returns the scripted result
-// (true unless set).
-class RecordingOpener : public Opener
-{
-public:
-    void setResult(bool opened) { m_result = opened; }
-    const QList<QUrl>& opened() const { return m_opened; }
-
-    bool openUrl(const QUrl& url) override;
-
-private:
-    bool m_result = true;
-    QList<QUrl> m_opened;
-};
-
 } // namespace ui

@@ -1,5 +1,5 @@
 #include "platform/ui/printdialog.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
 
 #include "platform/ui/widgets.h"
 
@@ -10,12 +10,12 @@ namespace ui {
 
 PrintDialogProvider& PrintDialogProvider::instance()
 {
-    return SeamSlot<PrintDialogProvider, QtPrintDialogProvider>::get();
+    return util::SeamSlot<PrintDialogProvider, QtPrintDialogProvider>::get();
 }
 
 std::unique_ptr<PrintDialogProvider> PrintDialogProvider::setInstance(std::unique_ptr<PrintDialogProvider> provider)
 {
-    return SeamSlot<PrintDialogProvider, QtPrintDialogProvider>::replace(std::move(provider));
+    return util::SeamSlot<PrintDialogProvider, QtPrintDialogProvider>::replace(std::move(provider));
 }
 
 bool QtPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount)
@@ -40,20 +40,6 @@ bool QtPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount
     const bool range = printer.printRange() == QPrinter::PageRange;
     settings.fromPage = range ? printer.fromPage() : 0;
     settings.toPage = range ? printer.toPage() : 0;
-    return true;
-}
-
-bool ScriptedPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount)
-{
-    m_requests.append({settings, pageCount});
-    if (m_answers.isEmpty()) {
-        qWarning("ScriptedPrintDialogProvider: no answer scripted");
-        return false;
-    }
-    const std::optional<PrintSettings> answer = m_answers.takeFirst();
-    if (!answer)
-        return false;
-    settings = *answer;
     return true;
 }
 

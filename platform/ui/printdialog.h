@@ -42,29 +42,4 @@ public:
     bool choosePrinter(PrintSettings& settings, int pageCount) override;
 };
 
-struct PrintDialogRequest
-{
-    PrintSettings proposed;
-    int pageCount = 0;
-
-    bool operator==(const PrintDialogRequest&) const = default;
-};
-
-// Test fake: answers in the order scripted and keeps what was proposed.
-// Without a scripted answer the dialog is cancelled.
-class ScriptedPrintDialogProvider : public PrintDialogProvider
-{
-public:
-    void answerPrint(const PrintSettings& chosen) { m_answers.append(chosen); }
-    void answerCancel() { m_answers.append(std::nullopt); }
-    qsizetype pendingAnswers() const { return m_answers.size(); }
-    const QList<PrintDialogRequest>& requests() const { return m_requests; }
-
-    bool choosePrinter(PrintSettings& settings, int pageCount) override;
-
-private:
-    QList<std::optional<PrintSettings>> m_answers;
-    QList<PrintDialogRequest> m_requests;
-};
-
 } // namespace ui

@@ -1,5 +1,5 @@
 #include "platform/ui/process.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
 
 #include <QProcess>
 
@@ -7,12 +7,12 @@ namespace ui {
 
 ProcessLauncher& ProcessLauncher::instance()
 {
-    return SeamSlot<ProcessLauncher, QtProcessLauncher>::get();
+    return util::SeamSlot<ProcessLauncher, QtProcessLauncher>::get();
 }
 
 std::unique_ptr<ProcessLauncher> ProcessLauncher::setInstance(std::unique_ptr<ProcessLauncher> launcher)
 {
-    return SeamSlot<ProcessLauncher, QtProcessLauncher>::replace(std::move(launcher));
+    return util::SeamSlot<ProcessLauncher, QtProcessLauncher>::replace(std::move(launcher));
 }
 
 bool QtProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
@@ -21,13 +21,6 @@ bool QtProcessLauncher::startDetached(const QString& program, const QStringList&
     if (program.isEmpty())
         return false;
     return QProcess::startDetached(program, arguments, workingDirectory);
-}
-
-bool RecordingProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
-                                             const QString& workingDirectory)
-{
-    m_launched.append({program, arguments, workingDirectory});
-    return m_result;
 }
 
 } // namespace ui

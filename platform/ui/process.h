@@ -33,29 +33,4 @@ public:
                        const QString& workingDirectory) override;
 };
 
-struct LaunchedProcess
-{
-    QString program;
-    QStringList arguments;
-    QString workingDirectory;
-
-    bool operator==(const LaunchedProcess&) const = default;
-};
-
-// Test fake: starts nothing, keeps every request and returns the scripted
-// result (true unless set).
-class RecordingProcessLauncher : public ProcessLauncher
-{
-public:
-    void setResult(bool started) { m_result = started; }
-    const QList<LaunchedProcess>& launched() const { return m_launched; }
-
-    bool startDetached(const QString& program, const QStringList& arguments,
-                       const QString& workingDirectory) override;
-
-private:
-    bool m_result = true;
-    QList<LaunchedProcess> m_launched;
-};
-
 } // namespace ui

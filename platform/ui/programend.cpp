@@ -1,5 +1,5 @@
 #include "platform/ui/programend.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
 
 #include <QCoreApplication>
 
@@ -14,12 +14,12 @@ void ProgramEnd::terminate(int exitCode)
 
 ProgramEnd& ProgramEnd::instance()
 {
-    return SeamSlot<ProgramEnd, ApplicationEnd>::get();
+    return util::SeamSlot<ProgramEnd, ApplicationEnd>::get();
 }
 
 std::unique_ptr<ProgramEnd> ProgramEnd::setInstance(std::unique_ptr<ProgramEnd> end)
 {
-    return SeamSlot<ProgramEnd, ApplicationEnd>::replace(std::move(end));
+    return util::SeamSlot<ProgramEnd, ApplicationEnd>::replace(std::move(end));
 }
 
 void ApplicationEnd::requestExit(int exitCode)

@@ -39,17 +39,4 @@ protected:
     void requestExit(int exitCode) override;
 };
 
-// Test fake: only records the request.
-class RecordingProgramEnd : public ProgramEnd
-{
-public:
-    int requests() const { return m_requests; }
-
-protected:
-    void requestExit(int) override { ++m_requests; }
-
-private:
-    int m_requests = 0;
-};
-
 } // namespace ui

@@ -39,6 +39,11 @@ bool verifyDetached(const QByteArray& data, const QByteArray& signature, const Q
                                        reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
 }
 
+QByteArray installerMessage(const QString& systemCode, const QString& version, const QByteArray& installer)
+{
+    return systemCode.toUtf8() + '\n' + version.toUtf8() + '\n' + installer;
+}
+
 SigningKeys makeSigningKeys()
 {
     SigningKeys k;

@@ -1,8 +1,11 @@
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +18,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/paths.h"
 #include "schema/demodata.h"
@@ -61,9 +65,9 @@ protected:
 
     QTemporaryDir home;
     app::StartSettings settings;
-    ui::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
-    ui::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogs;
-    ui::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> end;
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogs;
+    util::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> end;
 };
 
 TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
@@ -84,7 +88,7 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
     principal.resize(1280, 800);
     principal.showMaximized();
     QTest::qWait(50);
-    EXPECT_EQ(principal.windowTitle(), QStringLiteral("Sistema Trelmo"));
+    EXPECT_EQ(principal.windowTitle(), ui::applicationTitle());
     EXPECT_TRUE(principal.isMaximized());
     EXPECT_EQ(principal.painelStatus(2)->text(), QStringLiteral("Usuário: Administrador Trelmo"));
     // A "gerencia" group enters every application.
@@ -132,6 +136,38 @@ TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)
             EXPECT_FALSE(p.Novo || p.Salvar || p.Excluir) << p.Aplicacao.toStdString();
         }
     }
+}
+
+TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
+{
+    dialogs->addScript([](QDialog& login) {
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))->setText(QString::number(schema::kDemoAdminCode + 1));
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))->setText(QStringLiteral("demo-senha"));
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")), Qt::LeftButton);
+    });
+    dialogs->addScript([](QDialog& escolha) {
+        EXPECT_EQ(escolha.windowTitle(), QStringLiteral("Escolha de Perfil"));
+        auto* grid = ui::requireChild<QAbstractItemView>(escolha, QStringLiteral("DBGrid1"));
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        // By description: "Consulta" before "Secretaria de Programa".
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        save(escolha, QStringLiteral("escolhagrupo.png"));
+        QTest::mouseClick(ui::requireChild<QPushButton>(escolha, QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    app::Program program;
+    ASSERT_EQ(app::start(program, settings), app::Outcome::Run) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(program.principal->GrupoLogado, 2);
+    EXPECT_EQ(program.principal->CodOrgaoTrabalho, 202);
+}
+
+TEST(QtTranslation, StandardButtonsReadInPortuguese)
+{
+    ASSERT_TRUE(app::loadQtTranslation());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("T"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Sim"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Não"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
 }
 
 } // namespace

@@ -79,25 +79,6 @@ TEST(TagCheck, NamesEveryFaultyAction)
     }
 }
 
-TEST(TagCheck, ApplicationNumberOfACode)
-{
-    const struct {
-        const char* code;
-        bool ok;
-        int number;
-    } cases[] = {
-        {"pg0025", true, 25}, {"PG0026", true, 26}, {"pgw025", false, 0},
-        {"gerencia", false, 0}, {"pg", false, 0},   {"pg12x", false, 0},
-    };
-    for (const auto& c : cases) {
-        int number = -1;
-        EXPECT_EQ(frame::numeroAplicacao(QString::fromUtf8(c.code), &number), c.ok) << c.code;
-        if (c.ok) {
-            EXPECT_EQ(number, c.number) << c.code;
-        }
-    }
-}
-
 TEST(GerenciaRights, EnableEveryTaggedActionAndGrantEverything)
 {
     Acoes acoes;
@@ -307,8 +288,8 @@ TEST_F(DireitosTest, WholeSetUpGivesWorkUnitAndSingleUnitFlag)
         for (const auto& [unit, kind] : c.escopos)
             sec->scope(pessoa, kGrupo, unit, QString::fromUtf8(kind));
         Acoes acoes;
-        const frame::DireitosUsuario d =
-            frame::montaDireitos(db, QString::number(pessoa), kGrupo, c.gerencia, acoes.list());
+        frame::DireitosUsuario d;
+        frame::montaDireitos(db, QString::number(pessoa), kGrupo, c.gerencia, acoes.list(), &d);
         EXPECT_EQ(d.CodOrgaoTrabalho, c.trabalho);
         EXPECT_EQ(d.UsuarioUnicoOrgao, c.unico);
         EXPECT_EQ(d.EscopoTotal, c.total);

@@ -2,16 +2,22 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "frame/formsobre.h"
 #include "frame/janelaregistro.h"
+#include "platform/util/product.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
 #include "platform/ui/widgets.h"
 
 namespace {
@@ -204,6 +210,64 @@ TEST_F(FormPrincipalTest, CriaJanelaKeepsAMaximisedWindowMaximised)
     settle();
     EXPECT_EQ(ativa(), a);
     EXPECT_TRUE(a->parentWidget()->isMaximized());
+}
+
+TEST_F(FormPrincipalTest, TilingHorizontalAndVerticalArrangeDifferently)
+{
+    JanelaA* a = nullptr;
+    janela->CriaJanela(a);
+    JanelaB* b = nullptr;
+    janela->CriaJanela(b);
+    auto* minimizada = new JanelaFilhaDeA;
+    janela->mdiArea()->addSubWindow(minimizada)->showMinimized();
+    settle();
+    QWidget* sa = a->parentWidget();
+    QWidget* sb = b->parentWidget();
+    const QRect area = janela->mdiArea()->viewport()->rect();
+
+    // Horizontal: one above the other, each as wide as the area; vertical:
+    // side by side, each as high as the area. Spans are (start, length).
+    const struct {
+        const char* action;
+        bool horizontal;
+    } cases[] = {{"WindowTileHorizontal1", true}, {"WindowTileVertical1", false}};
+    for (const auto& c : cases) {
+        acao(c.action)->trigger();
+        settle();
+        const auto across = [&](const QRect& r) {
+            return c.horizontal ? std::pair(r.x(), r.width()) : std::pair(r.y(), r.height());
+        };
+        const auto along = [&](const QRect& r) {
+            return c.horizontal ? std::pair(r.y(), r.height()) : std::pair(r.x(), r.width());
+        };
+        EXPECT_EQ(across(sa->geometry()), across(area)) << c.action;
+        EXPECT_EQ(across(sb->geometry()), across(area)) << c.action;
+        const auto ja = along(sa->geometry());
+        const auto jb = along(sb->geometry());
+        const auto primeira = std::min(ja, jb);
+        const auto segunda = std::max(ja, jb);
+        EXPECT_EQ(primeira.first, along(area).first) << c.action;
+        EXPECT_EQ(segunda.first, primeira.first + primeira.second) << c.action;
+        EXPECT_TRUE(minimizada->parentWidget()->isMinimized()) << c.action;
+    }
+}
+
+TEST_F(FormPrincipalTest, AboutBoxNamesTheProgramAndItsVersion)
+{
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogs;
+    frame::TFormSobre sobre(janela.get());
+    janela->setFormSobre(&sobre);
+    dialogs->addScript([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Sobre o Sistema..."));
+        EXPECT_EQ(ui::requireChild<QLabel>(d, QStringLiteral("ProductName"))->text(),
+                  QString::fromUtf8(util::kApplicationTitle));
+        EXPECT_EQ(ui::requireChild<QLabel>(d, QStringLiteral("Version"))->text(),
+                  QStringLiteral("Versão ") + QLatin1String(util::kVersion));
+        QTest::mouseClick(ui::requireChild<QPushButton>(d, QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    janela->operacoes().sobreOSistema->trigger();
+    EXPECT_EQ(dialogs->ran(), QStringList{QStringLiteral("frame::TFormSobre")});
+    EXPECT_EQ(sobre.result(), QDialog::Accepted);
 }
 
 TEST_F(FormPrincipalTest, ClosedWindowsAreNoLongerOpen)

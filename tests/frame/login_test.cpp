@@ -1,6 +1,8 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QLayout>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include "components/avisos/panelaviso.h"
 #include "frame/formlogin.h"
 #include "frame/formprincipal.h"
+#include "frame/instalador.h"
 #include "frame/sessao.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
@@ -23,9 +26,12 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/process.h"
 #include "platform/ui/programend.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
 #include "platform/ui/widgets.h"
+#include "platform/util/product.h"
 #include "platform/util/signature.h"
+#include "tests/support/fixedclock.h"
 #include "tests/support/securityfixture.h"
 #include "tests/support/testdatabase.h"
 
@@ -41,21 +47,20 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        db::Clock::setInstance(std::make_unique<db::FixedClock>(QDateTime(kHoje, QTime(10, 0))));
         testsupport::SecurityFixture fx(db);
         fx.units();
         fx.group(1, QStringLiteral("Gerência"));
         fx.group(2, QStringLiteral("Secretaria"));
         fx.group(3, QStringLiteral("Consulta"));
-        fx.group(209, QStringLiteral("Câmara - Presidente"));
-        fx.group(277, QStringLiteral("Câmara - Membro"));
+        fx.group(util::kChamberPresidentGroup, QStringLiteral("Câmara - Presidente"));
+        fx.group(util::kChamberMemberGroup, QStringLiteral("Câmara - Membro"));
         for (const char* app : {"gerencia", "pg0025", "pg0089"})
             fx.application(QLatin1String(app));
         fx.right(1, QStringLiteral("gerencia"), QStringLiteral("SSSS"));
         fx.right(2, QStringLiteral("pg0025"), QStringLiteral("SSSN"));
         fx.right(3, QStringLiteral("pg0025"), QStringLiteral("SNNN"));
-        fx.right(209, QStringLiteral("pg0089"), QStringLiteral("SSSS"));
-        fx.right(277, QStringLiteral("pg0089"), QStringLiteral("SNNN"));
+        fx.right(util::kChamberPresidentGroup, QStringLiteral("pg0089"), QStringLiteral("SSSS"));
+        fx.right(util::kChamberMemberGroup, QStringLiteral("pg0089"), QStringLiteral("SNNN"));
 
         fx.person(100, QStringLiteral("Ana Administradora"));
         fx.profile(100, 1);
@@ -76,8 +81,8 @@ protected:
         fx.person(600, QStringLiteral("Fábio Sem Perfil"));
         fx.person(700, QStringLiteral("Gil Ex-Membro"));
         fx.chamberMember(700, QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QDateTime(QDate(2024, 1, 1), QTime(0, 0)), 1);
-        fx.profile(700, 277);
-        fx.scope(700, 277, 1, QStringLiteral("H"));
+        fx.profile(700, util::kChamberMemberGroup);
+        fx.scope(700, util::kChamberMemberGroup, 1, QStringLiteral("H"));
 
         db::ServerTable servers;
         db::ServerEntry production = tdb->entry();
@@ -97,7 +102,6 @@ protected:
     {
         db::closeConnection(QLatin1String(frame::kConexaoAdmini));
         db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
-        db::Clock::setInstance(nullptr);
         DatabaseTest::TearDown();
     }
 
@@ -122,29 +126,34 @@ protected:
         db::exec(db, QStringLiteral("UPDATE ADMINI.aplicacao SET nr_versao_minima = :Min, nr_versao_atual = :Atual"),
                  {{QStringLiteral("Min"), minimum}, {QStringLiteral("Atual"), current}});
         db::exec(db, QStringLiteral("INSERT INTO ADMINI.sistemaversao (cd_sistema, nr_versao_atual, MotivoAtualizacao) "
-                                    "VALUES ('trelmosis', :Atual, 'Correções importantes')"),
-                 {{QStringLiteral("Atual"), current}});
+                                    "VALUES (:Sistema, :Atual, 'Correções importantes')"),
+                 {{QStringLiteral("Atual"), current}, {QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}});
     }
 
     // Stores a signed installer; the key file holds the key that verifies it
-    // (or another key when the signature must fail).
-    void storeInstaller(const QByteArray& program, bool goodKey)
+    // (or another key when the signature must fail). The signature is made
+    // for signedVersion, by default the version stored as current.
+    void storeInstaller(const QByteArray& program, bool goodKey, QString signedVersion = {})
     {
+        if (signedVersion.isEmpty())
+            signedVersion = db::selectValue(db, QStringLiteral("SELECT nr_versao_atual FROM ADMINI.sistemaversao")).toString();
         const util::SigningKeys keys = util::makeSigningKeys();
         const util::SigningKeys other = util::makeSigningKeys();
+        const QByteArray message = util::installerMessage(QLatin1String(util::kSystemCode), signedVersion, program);
         db::exec(db, QStringLiteral("UPDATE ADMINI.sistemaversao SET ProgramaExecutavel = :P, AssinaturaPrograma = :S"),
-                 {{QStringLiteral("P"), program}, {QStringLiteral("S"), util::signDetached(program, keys.secretKey)}});
+                 {{QStringLiteral("P"), program}, {QStringLiteral("S"), util::signDetached(message, keys.secretKey)}});
         QFile f(config.chavePublica);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write((goodKey ? keys.publicKey : other.publicKey).toHex());
     }
 
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> clock{QDateTime(kHoje, QTime(10, 0))};
     QTemporaryDir home;
     frame::LoginConfig config;
-    ui::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
-    ui::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogs;
-    ui::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> end;
-    ui::ScopedSeam<ui::ProcessLauncher, ui::RecordingProcessLauncher> launcher;
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogs;
+    util::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> end;
+    util::ScopedSeam<ui::ProcessLauncher, ui::RecordingProcessLauncher> launcher;
 };
 
 TEST_F(LoginTest, WindowAndEmptyFields)
@@ -269,7 +278,7 @@ TEST_F(LoginTest, ChamberMemberIsGrantedOnlyAfterThePasswordCheck)
 
     attempt(*login, QStringLiteral("500"), QStringLiteral("senha"));
     ASSERT_EQ(login->result(), QDialog::Accepted) << messages->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(login->GrupoEscolhido, 209);
+    EXPECT_EQ(login->GrupoEscolhido, util::kChamberPresidentGroup);
     // The profile lasts as long as the current mandate.
     const db::RowSet p = db::select(db, QStringLiteral("SELECT cd_grupo, dt_validade, in_master FROM ADMINI.perfil_pessoa "
                                                        "WHERE CodPessoa = 500"));
@@ -277,7 +286,8 @@ TEST_F(LoginTest, ChamberMemberIsGrantedOnlyAfterThePasswordCheck)
     EXPECT_EQ(p.date(0, QStringLiteral("dt_validade")), QDate(2027, 12, 31));
     EXPECT_EQ(p.text(0, QStringLiteral("in_master")), QStringLiteral("U"));
     EXPECT_EQ(fx.count(QStringLiteral("ADMINI.escopo_usuario"),
-                       QStringLiteral("CodPessoa = 500 AND cd_grupo = 209 AND CodOrgao = 1 AND EscopoOrgao = 'H'")),
+                       QStringLiteral("CodPessoa = 500 AND cd_grupo = %1 AND CodOrgao = 1 AND EscopoOrgao = 'H'")
+                           .arg(util::kChamberPresidentGroup)),
               1);
 
     // A member whose mandate ended loses the member profile.
@@ -296,7 +306,7 @@ TEST_F(LoginTest, ForcedUpdateRunsOnlyASignedInstaller)
     auto login = openLogin();
     attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
     ASSERT_FALSE(messages->shown().isEmpty());
-    EXPECT_EQ(messages->shown().last().title, QStringLiteral("Sistema Trelmo"));
+    EXPECT_EQ(messages->shown().last().title, QString::fromUtf8(util::kApplicationTitle));
     EXPECT_TRUE(messages->shown().last().text.contains(QStringLiteral("Correções importantes")));
     EXPECT_EQ(end->requests(), 1);
     EXPECT_TRUE(launcher->launched().isEmpty());
@@ -319,13 +329,13 @@ TEST_F(LoginTest, UpdateWithABadSignatureIsAFailedDownload)
 
 TEST_F(LoginTest, OfferedUpdateRunsTheVerifiedInstaller)
 {
-    setVersions(QStringLiteral("003090"), QStringLiteral("003100"));
+    setVersions(QLatin1String(util::kVersion), QStringLiteral("003100"));
     const QString marker = home.filePath(QStringLiteral("instalado"));
     storeInstaller(QStringLiteral("#!/bin/sh\necho instalado > '%1'\n").arg(marker).toUtf8(), true);
     messages->answer(QMessageBox::Yes);
     {
         // The real launcher runs the harmless signed script.
-        ui::ScopedSeam<ui::ProcessLauncher, ui::QtProcessLauncher> real;
+        util::ScopedSeam<ui::ProcessLauncher, ui::QtProcessLauncher> real;
         auto login = openLogin();
         attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
         ASSERT_FALSE(messages->shown().isEmpty());
@@ -348,6 +358,153 @@ TEST_F(LoginTest, OfferedUpdateRunsTheVerifiedInstaller)
     auto again = openLogin();
     attempt(*again, QStringLiteral("100"), QStringLiteral("senha"));
     EXPECT_EQ(again->result(), QDialog::Accepted);
+}
+
+TEST_F(LoginTest, GroupZeroBesideAnotherGroupDoesNotHideIt)
+{
+    // Group 0 holds an application, so only its number tells it apart.
+    testsupport::SecurityFixture fx(db);
+    fx.group(0, QStringLiteral("Sem Perfil"), QLatin1String(util::kSystemCode), QStringLiteral("N"));
+    fx.right(0, QStringLiteral("pg0025"), QStringLiteral("SNNN"));
+    fx.person(800, QStringLiteral("Hugo Grupo Zero e Dois"));
+    fx.profile(800, 0);
+    fx.profile(800, 2);
+    fx.person(810, QStringLiteral("Iara Só Grupo Zero"));
+    fx.profile(810, 0);
+    fx.servant(5800, 800);
+
+    for (const char* id : {"800", "5800"}) {
+        auto login = openLogin();
+        attempt(*login, QLatin1String(id), QStringLiteral("senha"));
+        EXPECT_EQ(login->result(), QDialog::Accepted) << id << ": " << messages->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(login->GrupoEscolhido, 2) << id;
+    }
+    auto login = openLogin();
+    const int from = int(messages->texts().size());
+    attempt(*login, QStringLiteral("810"), QStringLiteral("senha"));
+    EXPECT_EQ(shownSince(from).value(0), kNaoCadastrado);
+    EXPECT_EQ(login->TentativasFalhas(), 1);
+}
+
+TEST_F(LoginTest, FailedAttemptKeepsTheTypedIdentificationAndClearsThePassword)
+{
+    {
+        QSettings ini(config.arquivoIni, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Login/User"), QStringLiteral("100"));
+    }
+    auto login = openLogin();
+    auto* id = ui::requireChild<QLineEdit>(*login, QStringLiteral("EditId"));
+    auto* senha = ui::requireChild<QLineEdit>(*login, QStringLiteral("EditSenha"));
+    EXPECT_EQ(id->text(), QStringLiteral("100")) << "the remembered user is proposed when the window shows";
+
+    const struct {
+        const char* what;
+        const char* id;
+        const char* password;
+        QLineEdit* focused;
+    } cases[] = {
+        {"not identified", "600", "senha", senha},
+        {"wrong password", "200", "errada", senha},
+        {"expired profile", "300", "senha", senha},
+        {"no password", "200", "", senha},
+        {"no identification", "", "senha", id},
+    };
+    for (const auto& c : cases) {
+        attempt(*login, QLatin1String(c.id), QLatin1String(c.password));
+        EXPECT_EQ(login->result(), 0) << c.what;
+        EXPECT_EQ(id->text(), QLatin1String(c.id)) << c.what;
+        EXPECT_TRUE(senha->text().isEmpty()) << c.what;
+        EXPECT_EQ(login->focusWidget(), c.focused) << c.what;
+    }
+}
+
+TEST_F(LoginTest, EnterOnAFocusedButtonPressesIt)
+{
+    auto login = openLogin();
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
+    ui::requireChild<QLineEdit>(*login, QStringLiteral("EditId"))->setText(QStringLiteral("100"));
+    ui::requireChild<QLineEdit>(*login, QStringLiteral("EditSenha"))->setText(QStringLiteral("senha"));
+    auto* ok = ui::requireChild<QPushButton>(*login, QStringLiteral("BitBtnOk"));
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(login->result(), QDialog::Accepted) << messages->texts().join(QLatin1Char('|')).toStdString();
+
+    auto other = openLogin();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
+    auto* cancela = ui::requireChild<QPushButton>(*other, QStringLiteral("SpeedButton2"));
+    cancela->setFocus();
+    QTest::keyClick(cancela, Qt::Key_Enter);
+    EXPECT_EQ(other->result(), QDialog::Rejected);
+    EXPECT_FALSE(other->isVisible());
+}
+
+TEST_F(LoginTest, GroupChoiceShowsItsWholeTextAtAnyFontSize)
+{
+    for (const int points : {8, 14, 24, 36}) {
+        dialogs->addScript([points](QDialog& d) {
+            QFont font = d.font();
+            font.setPointSize(points);
+            d.setFont(font);
+            QCoreApplication::sendPostedEvents();
+            d.layout()->activate();
+            auto* label = ui::requireChild<QLabel>(d, QStringLiteral("Label1"));
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                                   Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.height(), label->height()) << points << "pt";
+            EXPECT_LE(needed.width(), label->width()) << points << "pt";
+            EXPECT_TRUE(d.rect().contains(label->geometry())) << points << "pt";
+            EXPECT_TRUE(d.rect().contains(ui::requireChild<QPushButton>(d, QStringLiteral("BitBtn1"))->geometry()))
+                << points << "pt";
+        });
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto login = openLogin();
+        attempt(*login, QStringLiteral("200"), QStringLiteral("senha"));
+    }
+    EXPECT_EQ(dialogs->ran().size(), 4);
+}
+
+TEST_F(LoginTest, AReplayedSignatureOfAnOlderVersionIsRefused)
+{
+    // The bytes are genuine and signed by the publisher, but for 003095: they
+    // cannot be offered as 003100.
+    setVersions(QLatin1String(util::kVersion), QStringLiteral("003100"));
+    storeInstaller(QByteArrayLiteral("#!/bin/sh\nexit 0\n"), true, QStringLiteral("003095"));
+    messages->answer(QMessageBox::Yes);
+    auto login = openLogin();
+    attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
+    EXPECT_TRUE(messages->texts().contains(QStringLiteral("Não foi possível fazer o download da versão nova.")));
+    EXPECT_TRUE(launcher->launched().isEmpty());
+    EXPECT_EQ(end->requests(), 0);
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+
+    // Signed for the version it is offered as, the same file runs.
+    storeInstaller(QByteArrayLiteral("#!/bin/sh\nexit 0\n"), true);
+    messages->answer(QMessageBox::Yes);
+    auto again = openLogin();
+    attempt(*again, QStringLiteral("100"), QStringLiteral("senha"));
+    EXPECT_EQ(launcher->launched().size(), 1);
+    EXPECT_EQ(end->requests(), 1);
+}
+
+TEST_F(LoginTest, UpdateFolderIsPrivateEvenWhenItExisted)
+{
+    const QString pasta = home.filePath(QStringLiteral("a/b/atualizacao"));
+    ASSERT_TRUE(frame::criaPastaPrivada(pasta));
+    EXPECT_EQ(QFile::permissions(pasta) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              0);
+    ASSERT_TRUE(QFile::setPermissions(pasta, QFile::permissions(pasta) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ASSERT_TRUE(frame::criaPastaPrivada(pasta));
+    EXPECT_EQ(QFile::permissions(pasta) & (QFileDevice::ReadOther | QFileDevice::ExeOther), 0);
+
+    // A file in its place is not a folder to write an installer into.
+    QFile file(home.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(frame::criaPastaPrivada(file.fileName()));
 }
 
 TEST_F(LoginTest, MainWindowRemembersThePersonCode)
@@ -415,7 +572,7 @@ TEST_F(LoginTest, TagErrorsAreANoticeOnTheTestServerAndFatalInProduction)
     }
 
     // Closing the first window asked the program to end: a fresh run.
-    ui::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> secondRun;
+    util::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> secondRun;
     dialogs->addScript([](QDialog& d) { attempt(d, QStringLiteral("100"), QStringLiteral("senha")); });
     frame::TFormLogin login(config);
     frame::TFormPrincipal principal(pc);

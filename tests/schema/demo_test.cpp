@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/util/product.h"
+
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
@@ -26,7 +28,9 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.perfil_pessoa WHERE dt_validade < '2021-01-01'"), 1);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.escopo_usuario WHERE EscopoOrgao = 'H'"), 1);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.escopo_usuario WHERE EscopoOrgao = 'E'"), 1);
-    EXPECT_GE(value("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodComissao = 118"), 2);
+    EXPECT_GE(value(qPrintable(QStringLiteral("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodComissao = %1")
+                                   .arg(util::kChamberCommission))),
+              2);
 
     // The tree is several levels deep under the whole university.
     const db::RowSet tree = db::callRoutine(db, QStringLiteral("pr_orgaos_descendentes"), {1});

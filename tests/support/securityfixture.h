@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/db/sql.h"
+#include "platform/util/product.h"
 #include "schema/routines.h"
 
 namespace testsupport {
@@ -47,7 +48,7 @@ struct SecurityFixture {
                  {{QStringLiteral("M"), registration}, {QStringLiteral("C"), person}});
     }
 
-    void group(int code, const QString& name, const QString& system = QStringLiteral("trelmosis"),
+    void group(int code, const QString& name, const QString& system = QLatin1String(util::kSystemCode),
                const QString& active = QStringLiteral("S"))
     {
         db::exec(db, QStringLiteral("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) VALUES (:G, :D, :A, :S)"),
@@ -55,13 +56,14 @@ struct SecurityFixture {
                   {QStringLiteral("S"), system}});
     }
 
-    void application(const QString& code, const QString& minimum = QStringLiteral("003090"),
-                     const QString& current = QStringLiteral("003090"))
+    void application(const QString& code, const QString& minimum = QLatin1String(util::kVersion),
+                     const QString& current = QLatin1String(util::kVersion))
     {
         db::exec(db,
                  QStringLiteral("INSERT INTO ADMINI.aplicacao (cd_sistema, cd_aplicacao, ds_aplicacao, nr_versao_minima, "
-                                "nr_versao_atual) VALUES ('trelmosis', :A, :A, :Min, :Atual)"),
-                 {{QStringLiteral("A"), code}, {QStringLiteral("Min"), minimum}, {QStringLiteral("Atual"), current}});
+                                "nr_versao_atual) VALUES (:Sistema, :A, :A, :Min, :Atual)"),
+                 {{QStringLiteral("A"), code}, {QStringLiteral("Min"), minimum}, {QStringLiteral("Atual"), current},
+                  {QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}});
     }
 
     // flags: entrada, novo, salvar, excluir as "S"/"N" letters, e.g. "SSSN".
@@ -69,8 +71,8 @@ struct SecurityFixture {
     {
         db::exec(db,
                  QStringLiteral("INSERT INTO ADMINI.grupo_aplicacao (cd_sistema, cd_grupo, cd_aplicacao, in_entrada, "
-                                "in_novo, in_salvar, in_excluir) VALUES ('trelmosis', :G, :A, :E, :N, :S, :X)"),
-                 {{QStringLiteral("G"), group}, {QStringLiteral("A"), app}, {QStringLiteral("E"), flags.mid(0, 1)},
+                                "in_novo, in_salvar, in_excluir) VALUES (:Sistema, :G, :A, :E, :N, :S, :X)"),
+                 {{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}, {QStringLiteral("G"), group}, {QStringLiteral("A"), app}, {QStringLiteral("E"), flags.mid(0, 1)},
                   {QStringLiteral("N"), flags.mid(1, 1)}, {QStringLiteral("S"), flags.mid(2, 1)},
                   {QStringLiteral("X"), flags.mid(3, 1)}});
     }
@@ -97,8 +99,8 @@ struct SecurityFixture {
         db::exec(db,
                  QStringLiteral("INSERT INTO ADMINI.escopo_usuario_especial (CodPessoa, cd_sistema, cd_aplicacao, CodOrgao, "
                                 "in_entrada, in_novo, in_salvar, in_excluir, EscopoOrgao) "
-                                "VALUES (:P, 'trelmosis', :A, :O, :E, :N, :S, :X, :K)"),
-                 {{QStringLiteral("P"), person}, {QStringLiteral("A"), app}, {QStringLiteral("O"), unitCode},
+                                "VALUES (:P, :Sistema, :A, :O, :E, :N, :S, :X, :K)"),
+                 {{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}, {QStringLiteral("P"), person}, {QStringLiteral("A"), app}, {QStringLiteral("O"), unitCode},
                   {QStringLiteral("E"), flags.mid(0, 1)}, {QStringLiteral("N"), flags.mid(1, 1)},
                   {QStringLiteral("S"), flags.mid(2, 1)}, {QStringLiteral("X"), flags.mid(3, 1)},
                   {QStringLiteral("K"), kind}});
@@ -110,8 +112,8 @@ struct SecurityFixture {
                               {{QStringLiteral("T"), actingType}});
         db::exec(db,
                  QStringLiteral("INSERT INTO MEMBROCOMISSAO (CodComissao, CodPessoa, DataInicio, DataFim, CodTipoAtuacao) "
-                                "VALUES (118, :P, :I, :F, :T)"),
-                 {{QStringLiteral("P"), person}, {QStringLiteral("I"), from}, {QStringLiteral("F"), to},
+                                "VALUES (:K, :P, :I, :F, :T)"),
+                 {{QStringLiteral("K"), util::kChamberCommission}, {QStringLiteral("P"), person}, {QStringLiteral("I"), from}, {QStringLiteral("F"), to},
                   {QStringLiteral("T"), actingType}});
     }
 

@@ -90,19 +90,4 @@ TEST(ApplicationAction, CarriesTagMenuItemNameAndNamesItsToolBarButton)
     EXPECT_EQ(novoTriggered.count(), 1);
 }
 
-TEST(ApplicationAction, FoundByTag)
-{
-    QObject list;
-    auto* untagged = new QAction(&list);
-    QAction* pessoa = ui::createApplicationAction(&list, QStringLiteral("ActionPessoa"), 25);
-    QAction* programa = ui::createApplicationAction(&list, QStringLiteral("ActionPrograma"), 26);
-    const QList<QAction*> actions{untagged, pessoa, programa};
-
-    EXPECT_EQ(ui::findActionByTag(actions, 26), programa);
-    EXPECT_EQ(ui::findActionByTag(actions, 25), pessoa);
-    EXPECT_EQ(ui::findActionByTag(actions, 27), nullptr);
-    // Tag 0 means "no application", even though the untagged action reads as 0.
-    EXPECT_EQ(ui::findActionByTag(actions, 0), nullptr);
-}
-
 } // namespace

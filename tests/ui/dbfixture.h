@@ -10,7 +10,8 @@
 #include "platform/db/memorydataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
 #include "tests/ui/printers.h"
 
 namespace dbtest {
@@ -60,7 +61,7 @@ protected:
 
     QStringList messages() const { return shown->texts(); }
 
-    ui::ScopedSeam<ui::MessageService, ui::RecordingMessageService> shown;
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> shown;
     db::MemoryDataSet people;
     db::MemoryDataSet courses;
     ui::DataSource source{&people};

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
 #include "platform/ui/widgets.h"
 #include "tests/ui/printers.h"
 
@@ -17,8 +18,8 @@ namespace {
 using ui::DialogRunner;
 using ui::requireChild;
 using ui::ScriptedDialogRunner;
-using Dialogs = ui::ScopedSeam<DialogRunner, ScriptedDialogRunner>;
-using Messages = ui::ScopedSeam<ui::MessageService, ui::RecordingMessageService>;
+using Dialogs = util::ScopedSeam<DialogRunner, ScriptedDialogRunner>;
+using Messages = util::ScopedSeam<ui::MessageService, ui::RecordingMessageService>;
 
 // A group choice shown from inside the identification dialog's OK, the way
 // the login runs its second dialog.

@@ -1,6 +1,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/printdialog.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
 #include "tests/ui/printers.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using ui::PrintSettings;
 
 TEST(ScriptedFileDialogProvider, AnswersInOrderAndKeepsWhatWasAsked)
 {
-    ui::ScopedSeam<FileDialogProvider, ui::ScriptedFileDialogProvider> files;
+    util::ScopedSeam<FileDialogProvider, ui::ScriptedFileDialogProvider> files;
     files->answer(QStringLiteral("/home/ana/Relatório final.pdf"));
     files->answer(QString()); // cancelled
     files->answer(QStringLiteral("/home/ana/exportação"));
@@ -42,7 +43,7 @@ TEST(ScriptedFileDialogProvider, AnswersInOrderAndKeepsWhatWasAsked)
 
 TEST(ScriptedPrintDialogProvider, PrintsWithTheScriptedChoiceOrLeavesTheProposal)
 {
-    ui::ScopedSeam<PrintDialogProvider, ui::ScriptedPrintDialogProvider> printing;
+    util::ScopedSeam<PrintDialogProvider, ui::ScriptedPrintDialogProvider> printing;
     const PrintSettings chosen{QStringLiteral("Secretaria"), 2, 3, 5};
     printing->answerPrint(chosen);
     printing->answerCancel();

@@ -1,5 +1,9 @@
 #include "platform/ui/messages.h"
-#include "platform/ui/seam.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/util/seam.h"
+#include "platform/util/validationerror.h"
+#include "tests/support/seamfakes.h"
 #include "tests/ui/printers.h"
 
 #include <QAbstractButton>
@@ -19,7 +23,7 @@ using ui::MessageKind;
 using ui::MessageService;
 using ui::RecordingMessageService;
 using ui::ShownMessage;
-using Messages = ui::ScopedSeam<MessageService, RecordingMessageService>;
+using Messages = util::ScopedSeam<MessageService, RecordingMessageService>;
 
 TEST(RecordingMessageService, AnswersChoicesFromTheScriptAndKeepsTheOrderShown)
 {
@@ -40,16 +44,16 @@ TEST(RecordingMessageService, AnswersChoicesFromTheScriptAndKeepsTheOrderShown)
     // Single-button boxes took no scripted answer.
     EXPECT_EQ(messages->pendingAnswers(), 0);
     const QList<ShownMessage> expected{
-        {MessageKind::Information, QStringLiteral("Sistema Trelmo"),
+        {MessageKind::Information, ui::applicationTitle(),
          QStringLiteral("Uma Senha deve ser fornecida."), QMessageBox::Ok},
         {MessageKind::Question, QStringLiteral("Sistema de Segurança"),
          QStringLiteral("Gostaria de instalar a versão mais atual?"),
          QMessageBox::Yes | QMessageBox::No},
-        {MessageKind::Error, QStringLiteral("Sistema Trelmo"),
+        {MessageKind::Error, ui::applicationTitle(),
          QStringLiteral("Não foi possível fazer o download da versão nova."), QMessageBox::Ok},
-        {MessageKind::Question, QStringLiteral("Sistema Trelmo"), QStringLiteral("Confirma?"),
+        {MessageKind::Question, ui::applicationTitle(), QStringLiteral("Confirma?"),
          QMessageBox::Yes | QMessageBox::No},
-        {MessageKind::Plain, QStringLiteral("Sistema Trelmo"), QStringLiteral("Senha inválida"),
+        {MessageKind::Plain, ui::applicationTitle(), QStringLiteral("Senha inválida"),
          QMessageBox::Ok},
     };
     EXPECT_TRUE(messages->shown() == expected)
@@ -145,7 +149,7 @@ TEST(QtMessageService, ShowsKindTitleAndButtonsOverTheProgramsWindow)
          {},
          QMessageBox::No,
          QMessageBox::Question,
-         QStringLiteral("Sistema Trelmo")},
+         ui::applicationTitle()},
         {MessageKind::Question, QMessageBox::Yes | QMessageBox::No,
          QStringLiteral("Sistema de Segurança"), QMessageBox::Yes, QMessageBox::Question,
          QStringLiteral("Sistema de Segurança")},
@@ -154,25 +158,25 @@ TEST(QtMessageService, ShowsKindTitleAndButtonsOverTheProgramsWindow)
          {},
          QMessageBox::Ok,
          QMessageBox::Critical,
-         QStringLiteral("Sistema Trelmo")},
+         ui::applicationTitle()},
         {MessageKind::Information,
          QMessageBox::Ok,
          {},
          QMessageBox::Ok,
          QMessageBox::Information,
-         QStringLiteral("Sistema Trelmo")},
+         ui::applicationTitle()},
         {MessageKind::Warning,
          QMessageBox::Ok | QMessageBox::Cancel,
          {},
          QMessageBox::Cancel,
          QMessageBox::Warning,
-         QStringLiteral("Sistema Trelmo")},
+         ui::applicationTitle()},
         {MessageKind::Plain,
          QMessageBox::Ok,
          {},
          QMessageBox::Ok,
          QMessageBox::NoIcon,
-         QStringLiteral("Sistema Trelmo")},
+         ui::applicationTitle()},
     };
     const QString text = QStringLiteral("Usuário não pode usar esse sistema.");
 
@@ -201,6 +205,31 @@ TEST(QtMessageService, ShowsKindTitleAndButtonsOverTheProgramsWindow)
     showAndClick(service, MessageKind::Information, text, QMessageBox::Ok, {}, QMessageBox::Ok,
                  &seen);
     EXPECT_EQ(seen.parent, &login);
+}
+
+TEST(ReportErrors, ShowsDatabaseErrorsAndRefusalsAndKeepsAbortsSilent)
+{
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool ran;
+        QStringList shown;
+    } cases[] = {
+        {"ran through", [] {}, true, {}},
+        {"engine error",
+         [] { throw db::DbError(db::DbError::Kind::DuplicateKey, QStringLiteral("23505"), QStringLiteral("chave repetida")); },
+         false, {QStringLiteral("chave repetida")}},
+        {"refusal", [] { throw util::ValidationError(QStringLiteral("'x' não é um valor inteiro válido.")); }, false,
+         {QStringLiteral("'x' não é um valor inteiro válido.")}},
+        {"abort", [] { throw db::Abort(); }, false, {}},
+    };
+    for (const auto& c : cases) {
+        Messages shown;
+        EXPECT_EQ(ui::reportErrors(c.step), c.ran) << c.what;
+        EXPECT_EQ(shown->texts(), c.shown) << c.what;
+        for (const ShownMessage& m : shown->shown())
+            EXPECT_EQ(m.kind, MessageKind::Error) << c.what;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/opener.h"
 #include "platform/ui/process.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
 #include "tests/ui/printers.h"
 
 #include <QDir>
@@ -75,7 +76,7 @@ TEST(QtProcessLauncher, AProgramThatCannotStartIsAFalseResult)
 
 TEST(RecordingProcessLauncher, RecordsProgramAndArgumentsAndReturnsTheScriptedResult)
 {
-    ui::ScopedSeam<ProcessLauncher, ui::RecordingProcessLauncher> launcher;
+    util::ScopedSeam<ProcessLauncher, ui::RecordingProcessLauncher> launcher;
     launcher->setResult(false);
     const QStringList args{QStringLiteral("--new user"), QStringLiteral("a;b")};
     EXPECT_FALSE(ProcessLauncher::instance().startDetached(QStringLiteral("/opt/trelmo/trelmo"),
@@ -87,7 +88,7 @@ TEST(RecordingProcessLauncher, RecordsProgramAndArgumentsAndReturnsTheScriptedRe
 
 TEST(RecordingOpener, OpensFilesAsLocalFileUrls)
 {
-    ui::ScopedSeam<ui::Opener, ui::RecordingOpener> opener;
+    util::ScopedSeam<ui::Opener, ui::RecordingOpener> opener;
     ui::Opener& o = ui::Opener::instance();
     EXPECT_TRUE(o.openUrl(QUrl(QStringLiteral("https://www.example.org/pos?a=1&b=2"))));
     opener->setResult(false);

@@ -1,5 +1,6 @@
 #include "platform/ui/programend.h"
-#include "platform/ui/seam.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -34,7 +35,7 @@ TEST(ApplicationEnd, EndsTheModalDialogAndTheMainLoop)
 
 TEST(RecordingProgramEnd, OnlyRecordsTheRequest)
 {
-    ui::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> end;
+    util::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> end;
     EXPECT_FALSE(ui::ProgramEnd::instance().isTerminating());
     ui::ProgramEnd::instance().terminate();
     ui::ProgramEnd::instance().terminate(2);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-namespace ui {
+namespace util {
 
 // The process-wide instance of one seam: Default is made on first use, and a
 // replacement (or nullptr, which brings Default back) is swapped in by tests.
@@ -32,9 +32,10 @@ private:
 
 // Puts a replacement in place of one seam's current instance for a scope (tests)
 // and restores the previous instance afterwards. Seam is the interface, with
-// static instance() and setInstance(); Replacement is usually its fake.
+// static instance() and setInstance() returning the previous instance;
+// Replacement is usually a fake of tests/support.
 //
-//   ui::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+//   util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
 //   messages->answer(QMessageBox::Yes);
 template <class Seam, class Replacement> class ScopedSeam
 {
@@ -57,4 +58,4 @@ private:
     std::unique_ptr<Seam> m_previous;
 };
 
-} // namespace ui
+} // namespace util

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+
+#include "platform/db/clock.h"
+
+namespace testsupport {
+
+// A clock that shows the time it is set to.
+class FixedClock : public db::Clock
+{
+public:
+    explicit FixedClock(QDateTime now) : m_now(std::move(now)) {}
+    QDateTime now() override { return m_now; }
+    void set(const QDateTime& now) { m_now = now; }
+
+private:
+    QDateTime m_now;
+};
+
+} // namespace testsupport

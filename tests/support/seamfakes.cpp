@@ -1,0 +1,140 @@
+#include "tests/support/seamfakes.h"
+
+#include <QDialog>
+#include <QPointer>
+
+namespace ui {
+
+namespace {
+
+bool isSingleButton(MessageService::Buttons buttons)
+{
+    const auto bits = buttons.toInt();
+    return bits != 0 && (bits & (bits - 1)) == 0;
+}
+
+// What closing the box without choosing gives, as QMessageBox does for Escape.
+MessageService::Button escapeAnswer(MessageService::Buttons buttons)
+{
+    for (const auto b :
+         {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Close})
+        if (buttons.testFlag(b))
+            return b;
+    return QMessageBox::NoButton;
+}
+
+} // namespace
+
+QStringList RecordingMessageService::texts() const
+{
+    QStringList result;
+    for (const ShownMessage& m : m_shown)
+        result.append(m.text);
+    return result;
+}
+
+MessageService::Button RecordingMessageService::present(MessageKind kind, const QString& title,
+                                                        const QString& text, Buttons buttons)
+{
+    m_shown.append({kind, title, text, buttons});
+    if (isSingleButton(buttons))
+        return static_cast<Button>(buttons.toInt());
+    if (m_answers.isEmpty()) {
+        qWarning("RecordingMessageService: no answer scripted for \"%s\"", qPrintable(text));
+        return escapeAnswer(buttons);
+    }
+    const Button answer = m_answers.takeFirst();
+    if (!buttons.testFlag(answer))
+        qWarning("RecordingMessageService: scripted answer %#x is not offered by \"%s\"",
+                 unsigned(answer), qPrintable(text));
+    return answer;
+}
+
+int ScriptedDialogRunner::run(QDialog& dialog)
+{
+    m_ran.append(QString::fromLatin1(dialog.metaObject()->className()));
+
+    // The result is taken from finished(), since a script may make the dialog
+    // delete itself.
+    QPointer<QDialog> guard(&dialog);
+    int result = QDialog::Rejected;
+    bool finished = false;
+    const auto connection = QObject::connect(&dialog, &QDialog::finished, [&](int r) {
+        result = r;
+        finished = true;
+    });
+
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    if (m_scripts.isEmpty())
+        qWarning("ScriptedDialogRunner: no script for %s", dialog.metaObject()->className());
+    else
+        m_scripts.takeFirst()(dialog);
+
+    if (guard && !finished) {
+        guard->close();
+        // A dialog that refuses to close still has to end here.
+        if (guard && !finished)
+            guard->done(QDialog::Rejected);
+    }
+    QObject::disconnect(connection);
+    return result;
+}
+
+QString ScriptedFileDialogProvider::openFileName(const QString& caption, const QString& directory,
+                                                 const QString& filter)
+{
+    return next({FileDialogKind::Open, caption, directory, filter});
+}
+
+QString ScriptedFileDialogProvider::saveFileName(const QString& caption, const QString& directory,
+                                                 const QString& filter)
+{
+    return next({FileDialogKind::Save, caption, directory, filter});
+}
+
+QString ScriptedFileDialogProvider::existingDirectory(const QString& caption,
+                                                      const QString& directory)
+{
+    return next({FileDialogKind::Folder, caption, directory, {}});
+}
+
+QString ScriptedFileDialogProvider::next(FileDialogRequest request)
+{
+    m_requests.append(std::move(request));
+    if (m_answers.isEmpty()) {
+        qWarning("ScriptedFileDialogProvider: no answer scripted for \"%s\"",
+                 qPrintable(m_requests.last().caption));
+        return {};
+    }
+    return m_answers.takeFirst();
+}
+
+bool ScriptedPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount)
+{
+    m_requests.append({settings, pageCount});
+    if (m_answers.isEmpty()) {
+        qWarning("ScriptedPrintDialogProvider: no answer scripted");
+        return false;
+    }
+    const std::optional<PrintSettings> answer = m_answers.takeFirst();
+    if (!answer)
+        return false;
+    settings = *answer;
+    return true;
+}
+
+bool RecordingProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
+                                             const QString& workingDirectory)
+{
+    m_launched.append({program, arguments, workingDirectory});
+    return m_result;
+}
+
+bool RecordingOpener::openUrl(const QUrl& url)
+{
+    m_opened.append(url);
+    return m_result;
+}
+
+} // namespace ui

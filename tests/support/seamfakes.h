@@ -1,0 +1,188 @@
+#pragma once
+
+// Fakes of the user-interface seams: each records what the program asked and
+// answers from a script, so that tests drive windows without a person.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/opener.h"
+#include "platform/ui/printdialog.h"
+#include "platform/ui/process.h"
+#include "platform/ui/programend.h"
+
+namespace ui {
+
+struct ShownMessage
+{
+    MessageKind kind = MessageKind::Plain;
+    QString title;
+    QString text;
+    MessageService::Buttons buttons;
+
+    bool operator==(const ShownMessage&) const = default;
+};
+
+// Keeps every box shown and answers from a script. A box with a single button
+// returns it without taking a scripted answer, so a script lists only the
+// answers to real choices.
+class RecordingMessageService : public MessageService
+{
+public:
+    // Queues the answer of the next box that offers a choice.
+    void answer(Button button) { m_answers.append(button); }
+    qsizetype pendingAnswers() const { return m_answers.size(); }
+
+    const QList<ShownMessage>& shown() const { return m_shown; }
+    QStringList texts() const;
+
+protected:
+    Button present(MessageKind kind, const QString& title, const QString& text,
+                   Buttons buttons) override;
+
+private:
+    QList<Button> m_answers;
+    QList<ShownMessage> m_shown;
+};
+
+// Shows each dialog run (not modally blocking), hands it to the next script,
+// which drives its widgets (QTest clicks, keys), and returns the result the
+// dialog reached. A dialog the script leaves open is closed as by its window's
+// close button, which rejects it.
+class ScriptedDialogRunner : public DialogRunner
+{
+public:
+    using Script = std::function<void(QDialog&)>;
+
+    void addScript(Script script) { m_scripts.append(std::move(script)); }
+    qsizetype pendingScripts() const { return m_scripts.size(); }
+    // The class names of the dialogs run, in order.
+    const QStringList& ran() const { return m_ran; }
+
+    int run(QDialog& dialog) override;
+
+private:
+    QList<Script> m_scripts;
+    QStringList m_ran;
+};
+
+enum class FileDialogKind { Open, Save, Folder };
+
+struct FileDialogRequest
+{
+    FileDialogKind kind = FileDialogKind::Open;
+    QString caption;
+    QString directory;
+    QString filter;
+
+    bool operator==(const FileDialogRequest&) const = default;
+};
+
+// Answers the file dialogs, of whatever kind, in the order scripted, and keeps
+// what was asked. Without a scripted answer the dialog is cancelled.
+class ScriptedFileDialogProvider : public FileDialogProvider
+{
+public:
+    // Queues the path the next dialog returns; an empty path cancels it.
+    void answer(const QString& path) { m_answers.append(path); }
+    qsizetype pendingAnswers() const { return m_answers.size(); }
+    const QList<FileDialogRequest>& requests() const { return m_requests; }
+
+    QString openFileName(const QString& caption, const QString& directory,
+                         const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& directory,
+                         const QString& filter) override;
+    QString existingDirectory(const QString& caption, const QString& directory) override;
+
+private:
+    QString next(FileDialogRequest request);
+
+    QList<QString> m_answers;
+    QList<FileDialogRequest> m_requests;
+};
+
+struct PrintDialogRequest
+{
+    PrintSettings proposed;
+    int pageCount = 0;
+
+    bool operator==(const PrintDialogRequest&) const = default;
+};
+
+// Answers the print dialog in the order scripted and keeps what was proposed.
+// Without a scripted answer the dialog is cancelled.
+class ScriptedPrintDialogProvider : public PrintDialogProvider
+{
+public:
+    void answerPrint(const PrintSettings& chosen) { m_answers.append(chosen); }
+    void answerCancel() { m_answers.append(std::nullopt); }
+    qsizetype pendingAnswers() const { return m_answers.size(); }
+    const QList<PrintDialogRequest>& requests() const { return m_requests; }
+
+    bool choosePrinter(PrintSettings& settings, int pageCount) override;
+
+private:
+    QList<std::optional<PrintSettings>> m_answers;
+    QList<PrintDialogRequest> m_requests;
+};
+
+struct LaunchedProcess
+{
+    QString program;
+    QStringList arguments;
+    QString workingDirectory;
+
+    bool operator==(const LaunchedProcess&) const = default;
+};
+
+// Starts nothing, keeps every request and returns the scripted result (true
+// unless set).
+class RecordingProcessLauncher : public ProcessLauncher
+{
+public:
+    void setResult(bool started) { m_result = started; }
+    const QList<LaunchedProcess>& launched() const { return m_launched; }
+
+    bool startDetached(const QString& program, const QStringList& arguments,
+                       const QString& workingDirectory) override;
+
+private:
+    bool m_result = true;
+    QList<LaunchedProcess> m_launched;
+};
+
+// Opens nothing, keeps every URL and returns the scripted result (true unless set).
+class RecordingOpener : public Opener
+{
+public:
+    void setResult(bool opened) { m_result = opened; }
+    const QList<QUrl>& opened() const { return m_opened; }
+
+    bool openUrl(const QUrl& url) override;
+
+private:
+    bool m_result = true;
+    QList<QUrl> m_opened;
+};
+
+// Only records the request to end.
+class RecordingProgramEnd : public ProgramEnd
+{
+public:
+    int requests() const { return m_requests; }
+
+protected:
+    void requestExit(int) override { ++m_requests; }
+
+private:
+    int m_requests = 0;
+};
+
+} // namespace ui
