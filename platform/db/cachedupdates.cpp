@@ -351,7 +351,7 @@ void saveUpdates(const QSqlDatabase& database, const QList<DataSet*>& dataSets,
             throw;
         }
         for (DataSet* ds : dataSets)
-            ds->commitUpdates();
+            ds->commitUpdatesAndReread();
         return;
     }
 }
