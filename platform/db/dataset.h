@@ -342,8 +342,10 @@ private:
     void writeChanges(class ApplyContext& ctx);
     void applyImmediately();
     void putDefaultValues(Row* row);
-    // Forgets the applied changes, then reads the written rows again when
-    // refreshAfterPost is set.
+    // The rows a save wrote, to read again after it when refreshAfterPost
+    // is set (none otherwise).
+    std::vector<RowPtr> rowsToReread() const;
+    // Forgets the applied changes, then reads the written rows again.
     void commitUpdatesAndReread();
     void rereadRows(const std::vector<RowPtr>& rows);
     void sortRows(const QString& fields);

@@ -71,7 +71,7 @@ void DataSet::putDefaultValues(Row* row)
     }
 }
 
-void DataSet::commitUpdatesAndReread()
+std::vector<DataSet::RowPtr> DataSet::rowsToReread() const
 {
     std::vector<RowPtr> written;
     if (m_refreshAfterPost)
@@ -79,6 +79,12 @@ void DataSet::commitUpdatesAndReread()
             if (c.kind != UpdateKind::Delete &&
                 std::find(written.begin(), written.end(), c.row) == written.end())
                 written.push_back(c.row);
+    return written;
+}
+
+void DataSet::commitUpdatesAndReread()
+{
+    const std::vector<RowPtr> written = rowsToReread();
     commitUpdates();
     rereadRows(written);
 }

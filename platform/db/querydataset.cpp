@@ -162,8 +162,11 @@ bool QueryDataSet::doReadRow(const QStringList& keyFields, const QVariantList& k
         where.append(dialect.quoteIdentifier(fieldDef(fieldIndex(keyFields[i])).name) + QStringLiteral(" = :") + p);
         params.insert(p, keys.value(i));
     }
+    QString statement = m_sql.trimmed();
+    while (statement.endsWith(QLatin1Char(';')))
+        statement = statement.chopped(1).trimmed();
     const QString sql = QStringLiteral("SELECT * FROM (%1) trelmo_row WHERE %2")
-                            .arg(m_sql, where.join(QStringLiteral(" AND ")));
+                            .arg(statement, where.join(QStringLiteral(" AND ")));
     std::unique_ptr<detail::RowReader> reader = engineOf(db) == Engine::Sqlite
                                                     ? detail::sqliteReader(db, sql, params)
                                                     : detail::pgReader(db, sql, params);
