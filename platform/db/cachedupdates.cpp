@@ -350,8 +350,15 @@ void saveUpdates(const QSqlDatabase& database, const QList<DataSet*>& dataSets,
             }
             throw;
         }
+        // Every cache is cleared before any row is read again: a failed read
+        // must not leave committed changes pending.
+        std::vector<std::vector<DataSet::RowPtr>> written;
+        for (DataSet* ds : dataSets)
+            written.push_back(ds->rowsToReread());
         for (DataSet* ds : dataSets)
             ds->commitUpdates();
+        for (qsizetype i = 0; i < dataSets.size(); ++i)
+            dataSets[i]->rereadRows(written[static_cast<size_t>(i)]);
         return;
     }
 }

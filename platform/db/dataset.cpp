@@ -306,6 +306,10 @@ void DataSet::setOpenedFields(std::vector<FieldDef> columns)
             f.visible = meta->visible;
             f.displayLabel = meta->displayLabel;
             f.displayWidth = meta->displayWidth;
+            f.displayFormat = meta->displayFormat;
+            f.editMask = meta->editMask;
+            f.defaultValue = meta->defaultValue;
+            f.events = meta->events;
             if (c.type == FieldType::Unknown)
                 f.type = meta->type;
             if (meta->size > 0 && f.size == 0)
@@ -448,7 +452,10 @@ QVariant DataSet::valueAt(int row, int fieldIndex)
 
 QString DataSet::textAt(int row, int fieldIndex)
 {
-    return fieldvalue::toText(m_fields.at(fieldIndex), valueAt(row, fieldIndex), m_textLocale);
+    if (row < 0 || row >= static_cast<int>(m_view.size()))
+        return {};
+    detail::Restore<Row*> ov(m_override, m_view[row]);
+    return Field(this, fieldIndex).displayText();
 }
 
 // --- fetching

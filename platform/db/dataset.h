@@ -128,6 +128,11 @@ public:
     // when set, else by record number. Refused while changes are pending.
     void refresh();
     void setKeyFields(const QString& fields) { m_keyFields = splitNames(fields); }
+    // After a post written at once, or a save of the cache, each written row
+    // is read again by its key fields (setKeyFields, or those given here), so
+    // that values the server filled (defaults, triggers) show.
+    void setRefreshAfterPost(bool refresh, const QString& keyFields = {});
+    bool refreshAfterPost() const { return m_refreshAfterPost; }
 
     // --- fields
     // Declares a field before open: calculated and lookup fields, the fields
@@ -166,6 +171,15 @@ public:
     }
     // The result field's value of the first row matching, without moving.
     QVariant lookup(const QString& keyFields, const QVariantList& values, const QString& resultField);
+
+    // --- client-side order: "Nome;Cod DESC" (a name may end in ASC or
+    // DESC); text in Portuguese order, nulls first. Reads every row first.
+    // The current row stays current.
+    void sortBy(const QString& fields);
+    // Keeps the rows in this order as they are posted (a memory dataset's
+    // index); empty: the order they came in.
+    void setIndexFields(const QString& fields);
+    QString indexFields() const { return m_indexFields; }
 
     // --- bookmarks and multi-selection
     Bookmark bookmark() const;
@@ -248,6 +262,12 @@ protected:
     // Reads up to max more rows (appendFetched); returns how many.
     virtual int doFetch(int /*max*/) { return 0; }
     virtual bool doHasMore() const { return false; }
+    // Reads the data columns of the row whose key fields hold the values
+    // into cells (one per field); false when there is no such row.
+    virtual bool doReadRow(const QStringList& /*keyFields*/, const QVariantList& /*keys*/, QVariant* /*cells*/)
+    {
+        return false;
+    }
     // The master's current row changed.
     virtual void masterChanged() {}
     // A master key was given its final value while saving; the detail keeps
@@ -270,6 +290,10 @@ protected:
     const std::vector<FieldDef>& declaredFields() const { return m_declared; }
     // Drops every row and pending change (memory datasets).
     void clearRows();
+    // Replaces the declared fields (memory datasets copying another's).
+    void replaceDeclaredFields(std::vector<FieldDef> fields) { m_declared = std::move(fields); }
+    // Puts the rows in the index order, when one is set.
+    void keepIndexOrder();
     const std::vector<std::pair<QString, QString>>& masterLinks() const { return m_masterLinks; }
     bool hasPendingOrEditing() const;
 
@@ -317,6 +341,14 @@ private:
     // Writes the change log inside the running transaction.
     void writeChanges(class ApplyContext& ctx);
     void applyImmediately();
+    void putDefaultValues(Row* row);
+    // The rows a save wrote, to read again after it when refreshAfterPost
+    // is set (none otherwise).
+    std::vector<RowPtr> rowsToReread() const;
+    // Forgets the applied changes, then reads the written rows again.
+    void commitUpdatesAndReread();
+    void rereadRows(const std::vector<RowPtr>& rows);
+    void sortRows(const QString& fields);
     std::vector<int> fieldIndexes(const QStringList& names) const;
     bool rowMatches(Row* row, const std::vector<int>& fields, const QVariantList& values,
                     LocateOptions options);
@@ -356,6 +388,8 @@ private:
     std::function<bool(DataSet&)> m_filter;
     bool m_filtered = false;
     QStringList m_keyFields;
+    bool m_refreshAfterPost = false;
+    QString m_indexFields;
 
     bool m_cachedUpdates = false;
     std::optional<UpdateSql> m_updateSql;

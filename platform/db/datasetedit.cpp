@@ -70,6 +70,7 @@ void DataSet::insertAt(int viewPos)
         o->rowsInserted(*this, viewPos, viewPos);
     notifyState();
     try {
+        putDefaultValues(row.get());
         if (m_events.newRecord)
             m_events.newRecord(*this);
     } catch (...) {
@@ -188,6 +189,7 @@ void DataSet::post()
         o->rowChanged(*this, m_pos);
     notifyCurrent();
     notifyState();
+    keepIndexOrder();
 }
 
 void DataSet::cancel()
@@ -304,7 +306,7 @@ void DataSet::applyImmediately()
     }
     if (Transaction(m_db).isRunning()) {
         applyUpdates();
-        commitUpdates();
+        commitUpdatesAndReread();
     } else {
         saveUpdates(m_db, {this});
     }

@@ -72,6 +72,15 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     return m_ds->fieldDef(m_columns[section]).label();
 }
 
+void DataSetModel::sort(int column, Qt::SortOrder order)
+{
+    const int field = fieldIndexOfColumn(column);
+    if (field < 0 || !m_ds->isActive())
+        return;
+    const QString name = m_ds->fieldDef(field).name;
+    m_ds->sortBy(order == Qt::DescendingOrder ? name + QStringLiteral(" DESC") : name);
+}
+
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 {
     return !parent.isValid() && m_ds->canFetchMore();

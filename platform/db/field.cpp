@@ -106,7 +106,29 @@ bool Field::asBoolean() const { return value().toBool(); }
 
 void Field::setValue(const QVariant& value) const
 {
-    m_ds->writeValue(m_index, fieldvalue::fromInput(def(), value));
+    const QVariant typed = fieldvalue::fromInput(def(), value);
+    // Copies: a handler may change the field's definition.
+    if (const auto validate = def().events.onValidate)
+        validate(*this, typed);
+    m_ds->writeValue(m_index, typed);
+    if (const auto changed = def().events.onChange)
+        changed(*this);
+}
+
+QString Field::displayText() const
+{
+    if (const auto getText = def().events.onGetText)
+        return getText(*this);
+    return fieldvalue::formatted(def(), value(), m_ds->m_textLocale);
+}
+
+void Field::setText(const QString& text) const
+{
+    if (const auto setTextHandler = def().events.onSetText) {
+        setTextHandler(*this, text);
+        return;
+    }
+    setValue(fieldvalue::fromText(def(), text, m_ds->m_textLocale));
 }
 
 void Field::setDisplayLabel(const QString& label) const { mutableDef().displayLabel = label; }
@@ -114,6 +136,10 @@ void Field::setDisplayWidth(int width) const { mutableDef().displayWidth = width
 void Field::setRequired(bool required) const { mutableDef().required = required; }
 void Field::setReadOnly(bool readOnly) const { mutableDef().readOnly = readOnly; }
 void Field::setVisible(bool visible) const { mutableDef().visible = visible; }
+void Field::setDisplayFormat(const QString& format) const { mutableDef().displayFormat = format; }
+void Field::setEditMask(const QString& mask) const { mutableDef().editMask = mask; }
+void Field::setDefaultValue(const QVariant& value) const { mutableDef().defaultValue = value; }
+FieldEvents& Field::events() const { return mutableDef().events; }
 
 // --- conversions
 
@@ -400,7 +426,7 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
                 s == QLatin1String("s") || s == QLatin1String("sim"))
                 return true;
             if (s == QLatin1String("false") || s == QLatin1String("f") || s == QLatin1String("0") ||
-                s == QLatin1String("n") || s == QLatin1String("não"))
+                s == QLatin1String("n") || s == QStringLiteral("não"))
                 return false;
             badValue(def, input);
         }
@@ -470,7 +496,7 @@ QString toText(const FieldDef& def, const QVariant& typed, const QLocale& loc)
             return typed.value<Decimal>().format(loc.decimalPoint().at(0));
         return typed.toString();
     case FieldType::Boolean:
-        return typed.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return typed.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
     case FieldType::Date:
         return typed.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case FieldType::DateTime: {

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "platform/db/decimal.h"
 
@@ -31,6 +32,23 @@ enum class FieldKind {
     Lookup       // read from another dataset by key fields
 };
 
+class Field;
+
+// Handlers of one field, kept with its definition.
+struct FieldEvents {
+    // Runs when the program or a control sets a value (Field::setValue),
+    // before it is stored; throwing refuses it and the row keeps the old one.
+    std::function<void(const Field& field, const QVariant& newValue)> onValidate;
+    // Runs after a value set through Field::setValue was stored.
+    std::function<void(const Field& field)> onChange;
+    // The text shown for the value (Field::displayText), replacing the
+    // formatted one.
+    std::function<QString(const Field& field)> onGetText;
+    // Turns what the user typed into the field's value (Field::setText);
+    // the handler sets it, usually with field.setValue().
+    std::function<void(const Field& field, const QString& text)> onSetText;
+};
+
 // A field's definition and metadata. Data fields of a query get type, size,
 // precision and scale from the engine; the rest is the program's to set.
 struct FieldDef {
@@ -45,6 +63,13 @@ struct FieldDef {
     bool visible = true;
     QString displayLabel;  // empty: the name
     int displayWidth = 0;  // characters; 0: the type's default
+    // Numbers: "#,##0.00", "0.000", "R$ #,##0.00"; dates and times:
+    // "dd/mm/yyyy", "dd/mm/yyyy hh:nn" (mm months, nn minutes); Booleans:
+    // "Yes text;No text". Empty: the type's default text.
+    QString displayFormat;
+    QString editMask;       // a Qt input mask the data-aware edit applies
+    QVariant defaultValue;  // put in new rows before the newRecord hook
+    FieldEvents events;
 
     // Lookup fields: this dataset's key fields ("A;B"), the other dataset,
     // its key fields and the field whose value is shown.
@@ -87,6 +112,14 @@ public:
     QDateTime asDateTime() const;
     bool asBoolean() const;           // false for null
 
+    // The text a window or report shows: the onGetText handler's, else the
+    // value in the display format, else asString().
+    QString displayText() const;
+    // Sets the value from what the user typed: through the onSetText
+    // handler when there is one, else read like setValue reads text
+    // (group separators of a formatted number are accepted).
+    void setText(const QString& text) const;
+
     // Writes the active record (edit or insert state, or inside the calc
     // handler for calculated fields). The value is converted to the field's
     // type; a value that cannot be converted, a text longer than the field's
@@ -100,6 +133,10 @@ public:
     void setRequired(bool required) const;
     void setReadOnly(bool readOnly) const;
     void setVisible(bool visible) const;
+    void setDisplayFormat(const QString& format) const;
+    void setEditMask(const QString& mask) const;
+    void setDefaultValue(const QVariant& value) const;
+    FieldEvents& events() const;
 
 private:
     FieldDef& mutableDef() const;
@@ -121,6 +158,13 @@ QVariant fromInput(const FieldDef& def, const QVariant& input);
 // from the default locale without group separators).
 QString toText(const FieldDef& def, const QVariant& typed, const QLocale& locale);
 QLocale textLocale();
+// The value in a display format (see FieldDef::displayFormat); the default
+// text when the format is empty or does not suit the type.
+QString formatted(const FieldDef& def, const QVariant& typed, const QLocale& locale);
+// What a user typed, read back as the display format shows it (group
+// separators, the format's prefix and suffix, its Boolean texts, its date
+// order); then as fromInput reads text.
+QVariant fromText(const FieldDef& def, const QString& text, const QLocale& locale);
 // Throws DbError when a stored value does not fit the field (a text longer
 // than its size).
 void checkFits(const FieldDef& def, const QVariant& typed);

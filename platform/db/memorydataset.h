@@ -19,9 +19,17 @@ public:
     void appendRecord(const QVariantList& values);
     // Drops every row and pending change.
     void emptyDataSet() { clearRows(); }
+    // Becomes a copy of the other dataset: its fields (calculated and lookup
+    // ones as plain fields holding their values; no handlers) and its rows in
+    // view order, or only its selected rows. The copy starts with nothing
+    // pending and keeps this dataset's index order.
+    void copyFrom(DataSet& source, bool onlySelected = false);
 
 protected:
     void doOpen() override;
+
+private:
+    std::vector<QVariantList> m_copied; // rows of copyFrom, until open takes them
 };
 
 } // namespace db

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset_p.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/enginereaders.h"
 #include "platform/db/placeholders.h"
 #include "platform/db/transaction.h"
@@ -146,6 +147,32 @@ int QueryDataSet::doFetch(int max)
 bool QueryDataSet::doHasMore() const
 {
     return m_reader && m_reader->hasMore();
+}
+
+bool QueryDataSet::doReadRow(const QStringList& keyFields, const QVariantList& keys, QVariant* cells)
+{
+    // The statement itself, narrowed to the row; key names are this
+    // dataset's fields, quoted.
+    const QSqlDatabase db = database();
+    const Dialect dialect = Dialect::of(db);
+    QStringList where;
+    QVariantMap params = m_params;
+    for (int i = 0; i < keyFields.size(); ++i) {
+        const QString p = QStringLiteral("trelmo_key%1").arg(i);
+        where.append(dialect.quoteIdentifier(fieldDef(fieldIndex(keyFields[i])).name) + QStringLiteral(" = :") + p);
+        params.insert(p, keys.value(i));
+    }
+    QString statement = m_sql.trimmed();
+    while (statement.endsWith(QLatin1Char(';')))
+        statement = statement.chopped(1).trimmed();
+    const QString sql = QStringLiteral("SELECT * FROM (%1) trelmo_row WHERE %2")
+                            .arg(statement, where.join(QStringLiteral(" AND ")));
+    std::unique_ptr<detail::RowReader> reader = engineOf(db) == Engine::Sqlite
+                                                    ? detail::sqliteReader(db, sql, params)
+                                                    : detail::pgReader(db, sql, params);
+    const int read = reader->fetch(1, [cells] { return cells; });
+    reader->close();
+    return read > 0;
 }
 
 void QueryDataSet::masterChanged()

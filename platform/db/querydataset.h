@@ -58,6 +58,7 @@ protected:
     void doClose() override;
     int doFetch(int max) override;
     bool doHasMore() const override;
+    bool doReadRow(const QStringList& keyFields, const QVariantList& keys, QVariant* cells) override;
     void masterChanged() override;
     void masterLinkValueChanged(const QString& param, const QVariant& value) override;
 

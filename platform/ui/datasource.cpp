@@ -192,13 +192,23 @@ bool FieldLink::canEdit() const
 
 bool FieldLink::write(const QVariant& value)
 {
+    return writeWith([&](const db::Field& f) { f.setValue(value); });
+}
+
+bool FieldLink::writeText(const QString& text)
+{
+    return writeWith([&](const db::Field& f) { f.setText(text); });
+}
+
+bool FieldLink::writeWith(const std::function<void(const db::Field&)>& store)
+{
     const std::optional<db::Field> f = field();
     if (!f)
         return false;
     return reportErrors([&] {
         if (!m_source->isEditing() && m_source->autoEdit())
             m_source->dataSet()->edit();
-        f->setValue(value);
+        store(*f);
     });
 }
 

@@ -103,10 +103,14 @@ public:
     // Writes the value into the field, starting edit when needed; a refusal
     // is shown and gives false.
     bool write(const QVariant& value);
+    // Writes what the user typed, read by the field (its set-text handler or
+    // display format); as write otherwise.
+    bool writeText(const QString& text);
     bool commit() { return m_control->commitField(); }
 
 private:
     void detach();
+    bool writeWith(const std::function<void(const db::Field&)>& store);
 
     DataControl* m_control;
     QPointer<DataSource> m_source;

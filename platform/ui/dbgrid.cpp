@@ -16,6 +16,23 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click on a heading sorts by that column; a second click reverses it.
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::userSortedColumn);
+}
+
+void DBGrid::userSortedColumn(int column)
+{
+    if (!m_model)
+        return;
+    const Qt::SortOrder order =
+        column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (runDataAction([&] { m_model->sort(column, order); })) {
+        m_sortColumn = column;
+        m_sortOrder = order;
+        horizontalHeader()->setSortIndicatorShown(true);
+        horizontalHeader()->setSortIndicator(column, order);
+    }
 }
 
 DBGrid::~DBGrid()
@@ -53,6 +70,8 @@ void DBGrid::rebuildModel()
     if (m_model && m_model->dataSet() == ds)
         return;
     std::unique_ptr<db::DataSetModel> old = std::move(m_model);
+    m_sortColumn = -1; // another dataset starts in its own order
+    horizontalHeader()->setSortIndicatorShown(false);
     if (ds)
         m_model = std::make_unique<db::DataSetModel>(ds);
     QItemSelectionModel* oldSelection = selectionModel();

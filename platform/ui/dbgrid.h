@@ -35,11 +35,14 @@ private:
     void showCurrent();
     void userMoved(const QModelIndex& current);
     void userSelected(const QItemSelection& selected, const QItemSelection& deselected);
+    void userSortedColumn(int column);
 
     QPointer<DataSource> m_source;
     QList<QMetaObject::Connection> m_connections;
     std::unique_ptr<db::DataSetModel> m_model;
     bool m_multiSelect = false;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_syncing = false; // the grid follows the dataset: not a user's move
 };
 

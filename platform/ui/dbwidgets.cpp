@@ -33,12 +33,28 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
 
 QString DBEdit::textOf(const db::Field& field) const
 {
-    return field.asString();
+    return field.displayText();
 }
 
 QVariant DBEdit::valueOf(const QString& text, const db::Field&) const
 {
+    // A mask left with only its separators holds no value.
+    if (!inputMask().isEmpty() && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return {};
     return text;
+}
+
+void DBEdit::setDefaultMask(const QString& mask)
+{
+    m_defaultMask = mask;
+    setInputMask(mask);
+}
+
+void DBEdit::applyMask(const db::FieldDef* def)
+{
+    const QString mask = def && !def->editMask.isEmpty() ? def->editMask : m_defaultMask;
+    if (inputMask() != mask)
+        setInputMask(mask);
 }
 
 void DBEdit::userEdited()
@@ -56,7 +72,9 @@ void DBEdit::loadField()
 {
     const std::optional<db::Field> f = field();
     m_loading = true;
-    const bool sized = f && f->type() == db::FieldType::String && f->def().size > 0;
+    applyMask(f ? &f->def() : nullptr);
+    // A text handler may show more than the field holds.
+    const bool sized = f && f->type() == db::FieldType::String && f->def().size > 0 && !f->def().events.onGetText;
     setMaxLength(sized ? f->def().size : kNoMaxLength);
     setText(f ? textOf(*f) : QString());
     m_loading = false;
@@ -74,7 +92,9 @@ bool DBEdit::commitField()
     if (!f)
         return false;
     m_committing = true;
-    const bool written = m_link.write(valueOf(text(), *f));
+    const QVariant value = valueOf(text(), *f);
+    const bool written =
+        value.typeId() == QMetaType::QString ? m_link.writeText(value.toString()) : m_link.write(value);
     m_committing = false;
     if (written)
         m_pending = false;
@@ -91,7 +111,7 @@ void DBEdit::updateEditable()
 
 DBDateEdit::DBDateEdit(QWidget* parent) : DBEdit(parent)
 {
-    setInputMask(QStringLiteral("00/00/0000;_")); // digits optional: an empty date is null
+    setDefaultMask(QStringLiteral("00/00/0000;_")); // digits optional: an empty date is null
     setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
 }
 

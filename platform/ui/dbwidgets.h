@@ -46,11 +46,17 @@ public:
 
 protected:
     virtual QString textOf(const db::Field& field) const;
-    // The value the text gives the field.
+    // The value the text gives the field; a text is read by the field
+    // (Field::setText).
     virtual QVariant valueOf(const QString& text, const db::Field& field) const;
+    // The input mask used when the field has no edit mask of its own.
+    void setDefaultMask(const QString& mask);
 
 private:
     void userEdited();
+    void applyMask(const db::FieldDef* def);
+
+    QString m_defaultMask;
 
     bool m_loading = false;
     bool m_pending = false;
