@@ -420,7 +420,7 @@ QueryDataSet::QueryDataSet(QSqlDatabase database, const QString& sql) : DataSet(
 QueryDataSet::~QueryDataSet()
 {
     try {
-        close();
+        closeDiscardingChanges();
     } catch (...) {
     }
 }
@@ -547,8 +547,7 @@ void QueryDataSet::masterChanged()
     }
     if (isActive()) {
         detail::Restore<bool> guard(m_reopening, true);
-        close();
-        open();
+        reopenForMaster();
     }
 }
 
