@@ -118,6 +118,12 @@ void DataSet::open()
             o->dataSetReset(*this);
         throw;
     }
+    finishOpen();
+}
+
+// The first row becomes current and everyone hears of the open.
+void DataSet::finishOpen()
+{
     m_pos = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
@@ -220,15 +226,7 @@ void DataSet::reopenForMaster()
     for (const RowPtr& r : m_rows)
         if (accepts(r.get()))
             m_view.push_back(r.get());
-    m_pos = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
-    for (DataSetObserver* o : m_observers)
-        o->dataSetReset(*this);
-    notifyState();
-    if (m_events.afterOpen)
-        m_events.afterOpen(*this);
-    fireAfterScroll();
+    finishOpen();
 }
 
 void DataSet::refresh()

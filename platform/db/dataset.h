@@ -333,6 +333,7 @@ private:
     // transaction.
     void writeChanges(class ApplyContext& ctx, ApplyPhase phase = ApplyPhase::All);
     void closeKeepingCache();
+    void finishOpen();
     void forgetLookupUser(DataSet* user);
     void applyImmediately();
     std::vector<int> fieldIndexes(const QStringList& names) const;
