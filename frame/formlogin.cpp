@@ -592,11 +592,7 @@ TFormEscolheGrupo::TFormEscolheGrupo(const QSqlDatabase& database, qlonglong cod
     connect(m_grid, &QTableView::doubleClicked, this, &TFormEscolheGrupo::DBGrid1DblClick);
 }
 
-TFormEscolheGrupo::~TFormEscolheGrupo()
-{
-    m_grid->setDataSource(nullptr);
-    m_dataSource1->setDataSet(nullptr);
-}
+TFormEscolheGrupo::~TFormEscolheGrupo() = default;
 
 void TFormEscolheGrupo::copiaGrupo()
 {
