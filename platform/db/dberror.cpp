@@ -94,7 +94,9 @@ DbError DbError::fromSqlError(Engine engine, const QSqlError& error, const QStri
         kind = classifySqlite(code.toInt(), text);
     else
         kind = classifyPostgres(code);
-    if (kind == Kind::Other && error.type() == QSqlError::ConnectionError)
+    // Qt's SQLite driver files a failed step under ConnectionError too; there
+    // only SQLite's own code tells a connection problem.
+    if (kind == Kind::Other && error.type() == QSqlError::ConnectionError && engine == Engine::Postgres)
         kind = Kind::Connection;
     if (kind == Kind::StillReferenced)
         kind = foreignKeyKind(statement, text);
