@@ -307,8 +307,12 @@ void DataSet::commitUpdates()
 
 void DataSet::cancelUpdates()
 {
-    if (!isActive())
+    if (!isActive()) {
+        // Only a detail whose reopen failed holds changes while closed.
+        m_changes.clear();
+        m_kept.clear();
         return;
+    }
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
     if (m_changes.empty())

@@ -137,8 +137,6 @@ void DataSet::finishOpen()
 
 void DataSet::close()
 {
-    if (!isActive())
-        return;
     if (updatesPending())
         fail(QStringLiteral("Há alterações pendentes; salve ou cancele as alterações antes de fechar "
                             "ou reabrir os dados."));

@@ -1,4 +1,6 @@
 #include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
@@ -180,6 +182,17 @@ TEST_F(TransactionTest, UpperLikeOfAParameterFoldsLikeTheColumn)
                         {{"P", pattern}}),
                   1)
             << pattern.toStdString();
+}
+
+TEST(BusyTimeoutSettingTest, ReadFromTheServerEntryWithAShortDefault)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    db::ServerTable::writeDefaults(settings);
+    settings.setValue(QStringLiteral("Servidor_teste/busy_timeout_ms"), 300);
+    const db::ServerTable table = db::ServerTable::fromSettings(settings, dir.path());
+    EXPECT_EQ(table.production().busyTimeoutMs, 2000);
+    EXPECT_EQ(table.test().busyTimeoutMs, 300);
 }
 
 // A write blocked by another writer waits once, for the entry's busy
