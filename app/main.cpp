@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QTextStream>
 #include <cstdio>
+#include <malloc.h>
 
 #include "app/commands.h"
 #include "app/startup.h"
@@ -54,6 +55,10 @@ int runCommandLine(const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    // Memory freed when a dataset closes stays with the process, so reopening
+    // it does not fault fresh pages in for every row.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));

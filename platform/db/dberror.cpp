@@ -121,6 +121,7 @@ QString kindName(DbError::Kind kind)
     case DbError::Kind::Busy: return QStringLiteral("busy");
     case DbError::Kind::NoRowAffected: return QStringLiteral("no row affected");
     case DbError::Kind::Connection: return QStringLiteral("connection");
+    case DbError::Kind::Canceled: return QStringLiteral("canceled");
     case DbError::Kind::Other: break;
     }
     return QStringLiteral("other");

@@ -23,6 +23,7 @@ public:
         Busy,             // locked by another connection, deadlock, serialization
         NoRowAffected,    // an update statement touched no row: changed by another user
         Connection,       // the database could not be opened or reached
+        Canceled,         // the query was stopped through a QueryCanceller
         Other
     };
 

@@ -5,58 +5,19 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/placeholders.h"
 #include "platform/db/transaction.h"
 
 namespace db {
 
 namespace {
 
-// Placeholder names of a statement, outside quoted text and PostgreSQL's "::".
 QStringList placeholders(const QString& sql)
 {
     QStringList names;
-    const int n = sql.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const QChar quote = c;
-            for (++i; i < n && sql[i] != quote; ++i) {
-            }
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-            continue;
-        }
-        if (c != QLatin1Char(':'))
-            continue;
-        if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
-            ++i;
-            continue;
-        }
-        int j = i + 1;
-        while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
-            ++j;
-        if (j > i + 1)
-            names.append(sql.mid(i + 1, j - i - 1));
-        i = j - 1;
-    }
+    for (const Placeholder& p : scanPlaceholders(sql))
+        names.append(p.name);
     return names;
-}
-
-// The value of a placeholder; a name the parameters lack is a mistake of the
-// caller, not a null (an explicit null is given as an invalid QVariant).
-QVariant findParam(const Params& params, const QString& name, const QString& sql)
-{
-    const auto it = params.constFind(name);
-    if (it != params.constEnd())
-        return *it;
-    for (auto p = params.constBegin(); p != params.constEnd(); ++p)
-        if (p.key().compare(name, Qt::CaseInsensitive) == 0)
-            return *p;
-    throw DbError(DbError::Kind::Other, QString(),
-                  QStringLiteral("Falta o valor do parâmetro :%1.").arg(name), sql);
 }
 
 QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Params& params)
@@ -92,8 +53,7 @@ void bindParams(QSqlQuery& query, const Params& params)
         if (seen.contains(name))
             continue;
         seen.append(name);
-        query.bindValue(QLatin1Char(':') + name,
-                        Dialect::bindValue(findParam(params, name, query.lastQuery())));
+        query.bindValue(QLatin1Char(':') + name, Dialect::bindValue(requiredParam(params, name)));
     }
 }
 

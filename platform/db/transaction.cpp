@@ -11,6 +11,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/driverhandle.h"
 
 namespace db {
 
@@ -145,6 +146,7 @@ void Transaction::commit()
             rollback();
         throw e;
     }
+    detail::closeDeferredCursors(m_db);
 }
 
 void Transaction::rollback()
@@ -153,6 +155,7 @@ void Transaction::rollback()
     if (!isRunning())
         return;
     execRaw(m_db, QStringLiteral("ROLLBACK"));
+    detail::closeDeferredCursors(m_db);
 }
 
 TransactionGuard::TransactionGuard(QSqlDatabase database) : m_tx(std::move(database))
