@@ -1,7 +1,6 @@
 #include "platform/db/transaction.h"
 
 #include <QMutex>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <atomic>
 #include <map>
@@ -23,18 +22,9 @@ TxStatus transactionStatus(const QSqlDatabase& database)
 {
     if (!database.isOpen())
         return TxStatus::None;
-    const QVariant h = database.driver()->handle();
-    if (!h.isValid())
-        return TxStatus::None;
-    if (qstrcmp(h.typeName(), "sqlite3*") == 0) {
-        sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
-        return handle && sqlite3_get_autocommit(handle) == 0 ? TxStatus::Running : TxStatus::None;
-    }
-    // libpq declares PGconn as a typedef of struct pg_conn, which is the name Qt records.
-    if (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0) {
-        PGconn* conn = *static_cast<PGconn* const*>(h.constData());
-        if (!conn)
-            return TxStatus::None;
+    if (sqlite3* handle = sqliteHandle(database))
+        return sqlite3_get_autocommit(handle) == 0 ? TxStatus::Running : TxStatus::None;
+    if (PGconn* conn = pgHandle(database)) {
         switch (PQtransactionStatus(conn)) {
         case PQTRANS_INTRANS:
         case PQTRANS_ACTIVE:
