@@ -153,6 +153,27 @@ TEST_F(MasterDetailTest, AFailureInTheMiddleStoresNothingAndKeepsEveryChange)
     EXPECT_EQ(value("SELECT Nome FROM T_MESTRE WHERE Cod = 2").toString(), QStringLiteral("Dois2"));
 }
 
+// A new master and its first details, left for another master before the
+// save: the details follow the master's final key.
+TEST_F(MasterDetailTest, NewMasterKeyReachesTheDetailsKeptAside)
+{
+    master->addKeyGenerator({.field = "Cod", .table = "T_MESTRE"});
+    master->append();
+    master->field(QStringLiteral("Nome")).setValue(QStringLiteral("Novo"));
+    master->post();
+    ASSERT_EQ(master->field(QStringLiteral("Cod")).asInteger(), 4);
+    appendDetail(1, "n1");
+    appendDetail(2, "n2");
+    goToMaster(1);
+    editDetail(1, "a2");
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("b"));
+    exec(other, "INSERT INTO T_MESTRE (Cod, Nome) VALUES (4, 'Outro')");
+    save();
+    EXPECT_EQ(stored(), QStringLiteral("1.1:a2,1.2:b,2.1:c,2.2:d,5.1:n1,5.2:n2"));
+    goToMaster(5);
+    EXPECT_EQ(names(*detail, "Texto"), QStringLiteral("n1,n2"));
+}
+
 TEST_F(MasterDetailTest, PendingChangesAreNeverDroppedByACloseOrANewStatement)
 {
     editDetail(1, "a2");
