@@ -83,11 +83,7 @@ TFormEscolheGrupo::TFormEscolheGrupo(const QSqlDatabase& database, qlonglong cod
     connect(ui->DBGrid1, &QTableView::doubleClicked, this, &TFormEscolheGrupo::DBGrid1DblClick);
 }
 
-TFormEscolheGrupo::~TFormEscolheGrupo()
-{
-    ui->DBGrid1->setDataSource(nullptr);
-    m_dataSource1->setDataSet(nullptr);
-}
+TFormEscolheGrupo::~TFormEscolheGrupo() = default;
 
 void TFormEscolheGrupo::copiaGrupo()
 {

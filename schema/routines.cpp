@@ -119,7 +119,7 @@ void setPersonPassword(const QSqlDatabase& database, qlonglong codPessoa, const 
                           QStringLiteral("Pessoa %1 não encontrada.").arg(codPessoa));
     const db::Params p{{QStringLiteral("Codigo"), codPessoa},
                        {QStringLiteral("Hash"), util::hashPassword(password)},
-                       {QStringLiteral("Data"), QDateTime::currentDateTime()}};
+                       {QStringLiteral("Data"), db::Clock::instance().now()}};
     db::runBatch(database,
                  {{QStringLiteral("DELETE FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"), p},
                   {QStringLiteral("INSERT INTO ADMINI.SENHAPESSOA (CodPessoa, HashSenha, DataUltimaAtu) "

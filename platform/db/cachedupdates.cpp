@@ -58,7 +58,7 @@ public:
         auto prepared = std::make_shared<Prepared>(Prepared{QSqlQuery(db), {}});
         Prepared& p = *prepared;
         if (!p.query.prepare(sql))
-            throw DbError::fromSqlError(engineOf(db), p.query.lastError(), sql);
+            throw DbError::fromStatement(db, p.query.lastError(), sql);
         QStringList seen;
         for (const QString& name : placeholderNames(sql)) {
             if (seen.contains(name, Qt::CaseInsensitive))
@@ -145,15 +145,29 @@ void DataSet::propagateKey(const QString& fieldName, const QVariant& from, const
                 continue;
             const int idx = d->fieldIndex(param);
             if (idx >= 0) {
-                for (const RowPtr& r : d->m_rows) {
-                    if (r->status != UpdateStatus::Inserted)
-                        continue;
-                    detail::Restore<Row*> ov(d->m_override, r.get());
-                    if (d->readValue(idx) == fieldvalue::toType(d->m_fields[idx], from))
-                        d->writeValue(idx, fieldvalue::fromInput(d->m_fields[idx], to), true);
+                const QVariant typedFrom = fieldvalue::toType(d->m_fields[idx], from);
+                const QVariant typedTo = fieldvalue::fromInput(d->m_fields[idx], to);
+                auto rewrite = [&](const std::vector<RowPtr>& rows) {
+                    for (const RowPtr& r : rows) {
+                        if (r->status != UpdateStatus::Inserted)
+                            continue;
+                        detail::Restore<Row*> ov(d->m_override, r.get());
+                        if (d->readValue(idx) == typedFrom)
+                            d->writeValue(idx, typedTo, true);
+                    }
+                };
+                rewrite(d->m_rows);
+                for (KeptRows& k : d->m_kept) {
+                    rewrite(k.rows);
+                    if (k.key.value(param) == from)
+                        k.key.insert(param, to);
                 }
             }
-            d->masterLinkValueChanged(param, to);
+            // Only when the detail shows that master row.
+            if (d->m_openKey.value(param) == from) {
+                d->m_openKey.insert(param, to);
+                d->masterLinkValueChanged(param, to);
+            }
         }
     }
 }
@@ -179,7 +193,7 @@ void DataSet::applyUpdateObject(UpdateKind kind)
             p.query.bindValue(b.placeholder, Dialect::bindValue(v));
         }
         if (!p.query.exec())
-            throw DbError::fromSqlError(engineOf(m_db), p.query.lastError(), list[s]);
+            throw DbError::fromStatement(m_db, p.query.lastError(), list[s]);
         // The last statement writes the row itself: touching none means
         // another user changed or deleted it since it was read.
         if (s == list.size() - 1 && p.query.numRowsAffected() == 0)
@@ -237,15 +251,18 @@ void DataSet::applyChange(const Change& change, ApplyContext&)
     }
 }
 
-void DataSet::writeChanges(ApplyContext& ctx)
+void DataSet::writeChanges(ApplyContext& ctx, ApplyPhase phase)
 {
     if (m_changes.empty())
         return;
     if (!m_updateSql && !m_events.updateRecord)
         fail(QStringLiteral("O conjunto de dados não tem objeto de atualização."));
     detail::Restore<ApplyContext*> applying(m_applying, &ctx);
-    for (const Change& c : m_changes)
-        applyChange(c, ctx);
+    for (const Change& c : m_changes) {
+        const bool deleting = c.kind == UpdateKind::Delete;
+        if (phase == ApplyPhase::All || deleting == (phase == ApplyPhase::Deletes))
+            applyChange(c, ctx);
+    }
 }
 
 void DataSet::applyUpdates()
@@ -254,8 +271,25 @@ void DataSet::applyUpdates()
     checkBrowse();
     if (!Transaction(m_db).isRunning())
         fail(QStringLiteral("As alterações são aplicadas dentro de uma transação."));
-    ApplyContext ctx(m_db);
-    writeChanges(ctx);
+    // Under a savepoint, so that after a failure the prepared statements are
+    // freed in a usable transaction (PostgreSQL cannot free them in an
+    // aborted one); the transaction stays marked failed all the same.
+    auto ctx = std::make_unique<ApplyContext>(m_db);
+    Savepoint sp(m_db);
+    try {
+        writeChanges(*ctx);
+    } catch (const DbError& e) {
+        sp.rollback();
+        ctx.reset();
+        markStatementFailed(m_db, e);
+        throw;
+    } catch (...) {
+        sp.rollback();
+        ctx.reset();
+        markStatementFailed(m_db);
+        throw;
+    }
+    sp.release();
 }
 
 void DataSet::commitUpdates()
@@ -267,12 +301,18 @@ void DataSet::commitUpdates()
             c.row->status = UpdateStatus::Unmodified;
     }
     m_changes.clear();
+    // The rows kept for other master rows are now what the database holds.
+    m_kept.clear();
 }
 
 void DataSet::cancelUpdates()
 {
-    if (!isActive())
+    if (!isActive()) {
+        // Only a detail whose reopen failed holds changes while closed.
+        m_changes.clear();
+        m_kept.clear();
         return;
+    }
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
     if (m_changes.empty())
@@ -280,6 +320,9 @@ void DataSet::cancelUpdates()
     Row* keep = currentRow();
     for (auto it = m_changes.rbegin(); it != m_changes.rend(); ++it) {
         const RowPtr& row = it->row;
+        // Rows kept for other master rows are dropped below and read again.
+        if (it->group != m_group)
+            continue;
         switch (it->kind) {
         case UpdateKind::Insert: {
             const int i = rowsIndexOf(row.get());
@@ -306,6 +349,7 @@ void DataSet::cancelUpdates()
         row->keyGenerated = false;
     }
     m_changes.clear();
+    m_kept.clear();
     rebuildView(keep);
 }
 
@@ -326,9 +370,17 @@ void saveUpdates(const QSqlDatabase& database, const QList<DataSet*>& dataSets,
             for (const DataSet::Change& c : ds->m_changes)
                 generated = generated || (c.kind == UpdateKind::Insert && c.row->keyGenerated);
         try {
-            for (DataSet* ds : dataSets) {
+            for (DataSet* ds : dataSets)
                 contexts.push_back(std::make_unique<ApplyContext>(ds->database()));
-                ds->writeChanges(*contexts.back());
+            if (dataSets.size() == 1) {
+                dataSets.front()->writeChanges(*contexts.front());
+            } else {
+                // Details' deletions before their master's, then the master's
+                // inserts and updates before its details'.
+                for (qsizetype i = dataSets.size() - 1; i >= 0; --i)
+                    dataSets[i]->writeChanges(*contexts[i], DataSet::ApplyPhase::Deletes);
+                for (qsizetype i = 0; i < dataSets.size(); ++i)
+                    dataSets[i]->writeChanges(*contexts[i], DataSet::ApplyPhase::Others);
             }
             if (inTransaction)
                 inTransaction();

@@ -16,8 +16,6 @@ namespace db {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
-
 QStringList& sqliteStatements()
 {
     static QStringList list;
@@ -77,7 +75,7 @@ QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(fileUri(files[0], options.createMissing));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(entry.busyTimeoutMs));
     if (!db.open()) {
         const QString text = db.lastError().text();
         failConnection(name, QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
@@ -88,7 +86,7 @@ QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
     const QVariant v = db.driver()->handle();
     if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
         handle = *static_cast<sqlite3* const*>(v.constData());
-    if (!prepareSqliteHandle(handle, kBusyTimeoutMs))
+    if (!prepareSqliteHandle(handle, entry.busyTimeoutMs))
         failConnection(name, QStringLiteral("Não foi possível preparar a conexão SQLite."));
 
     run(db, name, QStringLiteral("ATTACH DATABASE ? AS ADMINI"),

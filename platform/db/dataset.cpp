@@ -121,12 +121,38 @@ void DataSet::invalidateIndexes(bool positions)
 
 DataSet::~DataSet()
 {
+    // Every link clears itself here, so that no window writes teardown.
     if (m_master)
         setMasterSource(nullptr, {});
-    for (DataSet* d : m_details) {
+    for (DataSet* d : std::vector<DataSet*>(m_details)) {
+        removeObserver(d->m_masterLink.get());
         d->m_master = nullptr;
+        d->m_masterLinks.clear();
         d->m_masterLink.reset();
     }
+    m_details.clear();
+    for (DataSet* source : m_lookupSources)
+        source->forgetLookupUser(this);
+    for (DataSet* user : m_lookupUsers) {
+        for (auto* list : {&user->m_fields, &user->m_declared})
+            for (FieldDef& d : *list)
+                if (d.lookupDataSet == this)
+                    d.lookupDataSet = nullptr;
+        auto& sources = user->m_lookupSources;
+        sources.erase(std::remove(sources.begin(), sources.end(), this), sources.end());
+    }
+    // An observer may destroy other observers while it lets go (a grid drops
+    // its model), so take them one at a time.
+    while (!m_observers.empty()) {
+        DataSetObserver* o = m_observers.front();
+        m_observers.erase(m_observers.begin());
+        o->dataSetDestroyed(*this);
+    }
+}
+
+void DataSet::forgetLookupUser(DataSet* user)
+{
+    m_lookupUsers.erase(std::remove(m_lookupUsers.begin(), m_lookupUsers.end(), user), m_lookupUsers.end());
 }
 
 QStringList DataSet::splitNames(const QString& names)
@@ -151,11 +177,14 @@ void DataSet::open()
     for (DataSetObserver* o : m_observers)
         o->dataSetAboutToReset(*this);
     m_textLocale = fieldvalue::textLocale();
+    // The cache is empty here (close refuses while it is not), except for a
+    // detail's changes kept for other master rows.
     m_rows.clear();
     m_view.clear();
-    m_changes.clear();
     m_staging.clear();
     m_pos = -1;
+    m_group = m_nextGroup++;
+    m_openKey = m_master ? masterValues() : QVariantMap();
     try {
         doOpen();
         m_state = DataSetState::Browse;
@@ -172,6 +201,12 @@ void DataSet::open()
             o->dataSetReset(*this);
         throw;
     }
+    finishOpen();
+}
+
+// The first row becomes current and everyone hears of the open.
+void DataSet::finishOpen()
+{
     m_pos = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
@@ -184,6 +219,21 @@ void DataSet::open()
 }
 
 void DataSet::close()
+{
+    if (updatesPending())
+        fail(QStringLiteral("Há alterações pendentes; salve ou cancele as alterações antes de fechar "
+                            "ou reabrir os dados."));
+    closeKeepingCache();
+}
+
+void DataSet::closeDiscardingChanges()
+{
+    m_changes.clear();
+    m_kept.clear();
+    closeKeepingCache();
+}
+
+void DataSet::closeKeepingCache()
 {
     if (!isActive())
         return;
@@ -200,7 +250,6 @@ void DataSet::close()
     m_state = DataSetState::Inactive;
     m_rows.clear();
     m_view.clear();
-    m_changes.clear();
     m_pos = -1;
     m_bof = m_eof = true;
     for (DataSetObserver* o : m_observers)
@@ -208,6 +257,57 @@ void DataSet::close()
     notifyState();
     if (m_events.afterClose)
         m_events.afterClose(*this);
+}
+
+namespace {
+
+bool sameKey(const QVariantMap& a, const QVariantMap& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
+        const QVariant other = b.value(it.key());
+        if (it->isNull() != other.isNull() || (!it->isNull() && *it != other))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void DataSet::reopenForMaster()
+{
+    if (!isActive())
+        return;
+    checkBrowse();
+    const bool pending = std::any_of(m_changes.begin(), m_changes.end(),
+                                     [&](const Change& c) { return c.group == m_group; });
+    if (pending) {
+        fetchAll();
+        m_kept.push_back(KeptRows{m_openKey, m_group, m_rows});
+    }
+    closeKeepingCache();
+    const QVariantMap key = masterValues();
+    const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const KeptRows& k) { return sameKey(k.key, key); });
+    if (kept == m_kept.end()) {
+        open();
+        return;
+    }
+    KeptRows rows = std::move(*kept);
+    m_kept.erase(kept);
+    if (m_events.beforeOpen)
+        m_events.beforeOpen(*this);
+    for (DataSetObserver* o : m_observers)
+        o->dataSetAboutToReset(*this);
+    m_rows = std::move(rows.rows);
+    m_group = rows.group;
+    m_openKey = rows.key;
+    m_state = DataSetState::Browse;
+    m_view.clear();
+    for (const RowPtr& r : m_rows)
+        if (accepts(r.get()))
+            m_view.push_back(r.get());
+    finishOpen();
 }
 
 void DataSet::refresh()
@@ -275,6 +375,11 @@ void DataSet::addField(const FieldDef& def)
 {
     if (isActive())
         fail(QStringLiteral("Campos são declarados com o conjunto de dados fechado (%1).").arg(def.name));
+    if (def.kind == FieldKind::Lookup && def.lookupDataSet && def.lookupDataSet != this &&
+        std::find(m_lookupSources.begin(), m_lookupSources.end(), def.lookupDataSet) == m_lookupSources.end()) {
+        m_lookupSources.push_back(def.lookupDataSet);
+        def.lookupDataSet->m_lookupUsers.push_back(this);
+    }
     for (FieldDef& d : m_declared) {
         if (d.name.compare(def.name, Qt::CaseInsensitive) == 0) {
             d = def;
@@ -517,6 +622,7 @@ void DataSet::clearRows()
     m_rows.clear();
     m_view.clear();
     m_changes.clear();
+    m_kept.clear();
     m_pos = -1;
     m_bof = m_eof = true;
     for (DataSetObserver* o : m_observers)
@@ -553,6 +659,11 @@ void DataSet::checkActive() const
 
 void DataSet::checkBrowse()
 {
+    // A detail's edit belongs to the master's current row: post it before
+    // the master moves or changes.
+    for (DataSet* d : m_details)
+        if (d->m_state == DataSetState::Edit || d->m_state == DataSetState::Insert)
+            d->checkBrowse();
     if (m_state == DataSetState::Insert && !m_modified)
         cancel();
     else if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)

@@ -103,6 +103,9 @@ public:
     // state() changed (browse, edit, insert, inactive), or bof/eof changed
     // without the cursor moving.
     virtual void stateChanged(DataSet&) {}
+    // The dataset is being destroyed and has already forgotten the observer:
+    // drop every pointer to it and call nothing on it.
+    virtual void dataSetDestroyed(DataSet&) {}
 };
 
 // A set of rows with fields, a cursor, record states and a cache of changes.
@@ -121,6 +124,8 @@ public:
 
     // --- open and close
     void open();
+    // Refused (DbError) while changes are pending, also those a detail keeps
+    // for other master rows: save or cancelUpdates() first.
     void close();
     bool isActive() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
@@ -218,7 +223,8 @@ public:
     UpdateStatus updateStatus() const; // of the current row
     // Writes the pending changes, in the order they were made, inside the
     // running transaction (DbError when none runs). The cache stays until
-    // commitUpdates(); saveUpdates() does the whole save.
+    // commitUpdates(); saveUpdates() does the whole save. A failed apply
+    // leaves nothing of its own written and marks the transaction failed.
     void applyUpdates();
     void commitUpdates();   // forget the applied changes
     void cancelUpdates();   // undo every pending change in the rows
@@ -228,7 +234,10 @@ public:
 
     // --- master-detail: the detail's parameters come from the master's
     // current row ("Param=MasterField", or one name for both), and the detail
-    // reads again when they change.
+    // reads again when they change. A detail with pending changes keeps its
+    // rows for that master row while the master shows another, and shows them
+    // again, changes and all, when the master comes back; one save applies the
+    // changes of every master row.
     void setMasterSource(DataSet* master, const QStringList& links);
     DataSet* masterSource() const { return m_master; }
 
@@ -270,6 +279,11 @@ protected:
     }
     // The master's current row changed.
     virtual void masterChanged() {}
+    // Shows the rows of the master's current row (the subclass has set its
+    // parameters): those kept with pending changes, or read anew.
+    void reopenForMaster();
+    // For destructors: drops the cache and closes.
+    void closeDiscardingChanges();
     // A master key was given its final value while saving; the detail keeps
     // its parameter in step without reading again.
     virtual void masterLinkValueChanged(const QString& /*param*/, const QVariant& /*value*/) {}
@@ -310,7 +324,16 @@ private:
         RowPtr row;
         UpdateKind kind;
         int restoreIndex = -1; // where a deleted row stood
+        int group = 0;         // the rows (master key) the change belongs to
     };
+    // A detail's rows for a master key it does not show, kept because they
+    // hold pending changes.
+    struct KeptRows {
+        QVariantMap key;
+        int group = 0;
+        std::vector<RowPtr> rows;
+    };
+    enum class ApplyPhase { All, Deletes, Others };
 
     Row* activeRow() const;
     Row* currentRow() const;
@@ -338,8 +361,12 @@ private:
     QVariant provisionalKey(const KeyGenerator& gen, Row* row);
     QVariant computeKey(const KeyGenerator& gen, Row* row);
     void applyChange(const Change& change, class ApplyContext& ctx);
-    // Writes the change log inside the running transaction.
-    void writeChanges(class ApplyContext& ctx);
+    // Writes the change log (or the phase's part of it) inside the running
+    // transaction.
+    void writeChanges(class ApplyContext& ctx, ApplyPhase phase = ApplyPhase::All);
+    void closeKeepingCache();
+    void finishOpen();
+    void forgetLookupUser(DataSet* user);
     void applyImmediately();
     void putDefaultValues(Row* row);
     // The rows a save wrote, to read again after it when refreshAfterPost
@@ -396,17 +423,26 @@ private:
     std::vector<KeyGenerator> m_keyGenerators;
     std::vector<Change> m_changes;
     class ApplyContext* m_applying = nullptr;
+    std::vector<KeptRows> m_kept; // a detail's rows of other master keys
+    int m_group = 0;              // the rows shown now
+    int m_nextGroup = 1;
+    QVariantMap m_openKey;        // the master values the rows were read for
 
     DataSet* m_master = nullptr;
     std::vector<std::pair<QString, QString>> m_masterLinks; // detail param, master field
     std::unique_ptr<MasterLink> m_masterLink;
     std::vector<DataSet*> m_details;
     std::vector<DataSetObserver*> m_observers;
+    // Datasets whose lookup fields read this one, and those this one reads.
+    std::vector<DataSet*> m_lookupUsers;
+    std::vector<DataSet*> m_lookupSources;
 };
 
-// Saves datasets in one transaction, in the order given (master, then
-// details): starts one unless one is running (joining it), applies each
-// dataset's pending changes, runs extra work (statements of the same save),
+// Saves datasets in one transaction, listed master first: starts one unless
+// one is running (joining it), applies the datasets' pending changes --
+// deletions from the last dataset to the first (details before their
+// master), then inserts and updates from the first to the last (a master
+// before its details) -- runs extra work (statements of the same save),
 // commits, then forgets the applied changes. On any error the transaction is
 // rolled back (also one it joined) and every change stays pending. When a
 // generated key collides with one another user committed meanwhile, a save

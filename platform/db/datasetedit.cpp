@@ -118,7 +118,7 @@ void DataSet::edit()
 
 void DataSet::logChange(const RowPtr& row, UpdateKind kind, int restoreIndex)
 {
-    m_changes.push_back(Change{row, kind, restoreIndex});
+    m_changes.push_back(Change{row, kind, restoreIndex, m_group});
 }
 
 void DataSet::post()

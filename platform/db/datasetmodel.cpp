@@ -1,6 +1,16 @@
 #include "platform/db/datasetmodel.h"
 
+#include <QLoggingCategory>
+
+#include "platform/db/dberror.h"
+
 namespace db {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcModel, "trelmo.db.model")
+
+} // namespace
 
 DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableModel(parent), m_ds(dataSet)
 {
@@ -10,13 +20,32 @@ DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableMo
 
 DataSetModel::~DataSetModel()
 {
-    m_ds->removeObserver(this);
+    if (m_ds)
+        m_ds->removeObserver(this);
+}
+
+void DataSetModel::dataSetDestroyed(DataSet&)
+{
+    if (!m_resetting)
+        beginResetModel();
+    m_resetting = false;
+    m_ds = nullptr;
+    m_columns.clear();
+    endResetModel();
+}
+
+void DataSetModel::report(const DbError& error) const
+{
+    if (m_onError)
+        m_onError(error);
+    else
+        qCWarning(lcModel) << error.what();
 }
 
 void DataSetModel::collectColumns()
 {
     m_columns.clear();
-    if (!m_ds->isActive())
+    if (!m_ds || !m_ds->isActive())
         return;
     for (int i = 0; i < m_ds->fieldCount(); ++i)
         if (m_ds->fieldDef(i).visible)
@@ -32,7 +61,7 @@ void DataSetModel::resetColumns()
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_ds->isActive() ? 0 : m_ds->fetchedCount();
+    return parent.isValid() || !m_ds || !m_ds->isActive() ? 0 : m_ds->fetchedCount();
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
@@ -42,14 +71,23 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.column() >= m_columns.size())
+    if (!m_ds || !index.isValid() || index.column() >= m_columns.size())
         return {};
     const int field = m_columns[index.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return m_ds->textAt(index.row(), field);
     case Qt::EditRole:
-        return m_ds->valueAt(index.row(), field);
+        // A lookup or calculated field may read (and fail) here.
+        try {
+            return role == Qt::DisplayRole ? QVariant(m_ds->textAt(index.row(), field))
+                                           : m_ds->valueAt(index.row(), field);
+        } catch (const DbError& e) {
+            if (!m_readFailed) {
+                m_readFailed = true;
+                report(e);
+            }
+            return {};
+        }
     case Qt::TextAlignmentRole: {
         const FieldType t = m_ds->fieldDef(field).type;
         if (t == FieldType::Integer || t == FieldType::Float || t == FieldType::Decimal)
@@ -67,7 +105,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    if (section < 0 || section >= m_columns.size())
+    if (!m_ds || section < 0 || section >= m_columns.size())
         return {};
     return m_ds->fieldDef(m_columns[section]).label();
 }
@@ -83,13 +121,22 @@ void DataSetModel::sort(int column, Qt::SortOrder order)
 
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_ds->canFetchMore();
+    return !parent.isValid() && m_ds && !m_fetchFailed && m_ds->canFetchMore();
 }
 
 void DataSetModel::fetchMore(const QModelIndex& parent)
 {
-    if (!parent.isValid())
+    if (parent.isValid() || !m_ds)
+        return;
+    try {
         m_ds->fetchMore(m_fetchRows); // the dataset announces the rows it adds
+    } catch (const DbError& e) {
+        m_fetchFailed = true;
+        report(e);
+    } catch (const std::exception& e) {
+        m_fetchFailed = true;
+        report(DbError(DbError::Kind::Other, QString(), QString::fromLocal8Bit(e.what())));
+    }
 }
 
 void DataSetModel::dataSetAboutToReset(DataSet&)
@@ -102,6 +149,8 @@ void DataSetModel::dataSetAboutToReset(DataSet&)
 
 void DataSetModel::dataSetReset(DataSet&)
 {
+    m_fetchFailed = false;
+    m_readFailed = false;
     collectColumns();
     if (!m_resetting)
         beginResetModel();

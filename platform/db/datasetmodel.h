@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
 
 #include "platform/db/dataset.h"
 
@@ -9,6 +10,10 @@ namespace db {
 // A read-only table over a dataset for grids: one column per visible field,
 // headed by its display label. Rows come in as the view asks for them
 // (canFetchMore/fetchMore), so a lazily read dataset is never loaded whole.
+// It outlives its dataset: once the dataset is destroyed it shows nothing.
+// Errors while reading never reach the view: they go to the error handler
+// (the user interface shows them), and after a failed fetch the model asks
+// for no more rows until the dataset is reset.
 class DataSetModel : public QAbstractTableModel, private DataSetObserver
 {
     Q_OBJECT
@@ -16,7 +21,8 @@ public:
     explicit DataSetModel(DataSet* dataSet, QObject* parent = nullptr);
     ~DataSetModel() override;
 
-    DataSet* dataSet() const { return m_ds; }
+    DataSet* dataSet() const { return m_ds; } // none once the dataset is destroyed
+    void setErrorHandler(std::function<void(const DbError&)> handler) { m_onError = std::move(handler); }
     // Re-reads the visible fields (after metadata changes).
     void resetColumns();
     // The dataset's field shown in a column.
@@ -41,13 +47,18 @@ private:
     void rowsAboutToBeRemoved(DataSet&, int first, int last) override;
     void rowsRemoved(DataSet&, int first, int last) override;
     void rowChanged(DataSet&, int row) override;
+    void dataSetDestroyed(DataSet&) override;
 
     void collectColumns();
+    void report(const DbError& error) const;
 
     DataSet* m_ds;
     QList<int> m_columns;
     int m_fetchRows = 200;
     bool m_resetting = false;
+    std::function<void(const DbError&)> m_onError;
+    bool m_fetchFailed = false;       // until the next reset
+    mutable bool m_readFailed = false; // one report per reset, not one per cell
 };
 
 } // namespace db

@@ -1,5 +1,7 @@
 #include "platform/db/dberror.h"
 
+#include "platform/db/transaction.h"
+
 namespace db {
 
 DbError::DbError(Kind kind, QString code, QString text, QString statement)
@@ -11,6 +13,22 @@ DbError::DbError(Kind kind, QString code, QString text, QString statement)
 }
 
 namespace {
+
+// A foreign key fails for the child (insert or update pointing at a missing
+// row) or for the parent (delete or update of a row still referred to).
+// SQLite reports both with one code, so the statement's verb decides; an
+// UPDATE stays "still referenced" there.
+DbError::Kind foreignKeyKind(const QString& statement, const QString& text)
+{
+    if (text.contains(QLatin1String("insert or update on table")))
+        return DbError::Kind::MissingParent;
+    if (text.contains(QLatin1String("update or delete on table")))
+        return DbError::Kind::StillReferenced;
+    const QString verb = statement.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (verb == QLatin1String("INSERT") || verb == QLatin1String("REPLACE"))
+        return DbError::Kind::MissingParent;
+    return DbError::Kind::StillReferenced;
+}
 
 DbError::Kind classifySqlite(int code, const QString& text)
 {
@@ -51,7 +69,9 @@ DbError::Kind classifyPostgres(const QString& state)
     if (state == QLatin1String("23502"))
         return DbError::Kind::MissingValue;
     if (state == QLatin1String("23503"))
-        return DbError::Kind::StillReferenced;
+        return DbError::Kind::StillReferenced; // refined by foreignKeyKind
+    if (state == QLatin1String("22001"))
+        return DbError::Kind::ValueTooLong;
     if (state == QLatin1String("40P01") || state == QLatin1String("40001") ||
         state == QLatin1String("55P03"))
         return DbError::Kind::Busy;
@@ -74,9 +94,20 @@ DbError DbError::fromSqlError(Engine engine, const QSqlError& error, const QStri
         kind = classifySqlite(code.toInt(), text);
     else
         kind = classifyPostgres(code);
-    if (kind == Kind::Other && error.type() == QSqlError::ConnectionError)
+    // Qt's SQLite driver files a failed step under ConnectionError too; there
+    // only SQLite's own code tells a connection problem.
+    if (kind == Kind::Other && error.type() == QSqlError::ConnectionError && engine == Engine::Postgres)
         kind = Kind::Connection;
+    if (kind == Kind::StillReferenced)
+        kind = foreignKeyKind(statement, text);
     return DbError(kind, code, text, statement);
+}
+
+DbError DbError::fromStatement(const QSqlDatabase& database, const QSqlError& error, const QString& statement)
+{
+    DbError e = fromSqlError(engineOf(database), error, statement);
+    markStatementFailed(database, e);
+    return e;
 }
 
 QString kindName(DbError::Kind kind)
@@ -85,6 +116,8 @@ QString kindName(DbError::Kind kind)
     case DbError::Kind::DuplicateKey: return QStringLiteral("duplicate key");
     case DbError::Kind::MissingValue: return QStringLiteral("missing required value");
     case DbError::Kind::StillReferenced: return QStringLiteral("row still referenced");
+    case DbError::Kind::MissingParent: return QStringLiteral("missing parent row");
+    case DbError::Kind::ValueTooLong: return QStringLiteral("value too long");
     case DbError::Kind::Busy: return QStringLiteral("busy");
     case DbError::Kind::NoRowAffected: return QStringLiteral("no row affected");
     case DbError::Kind::Connection: return QStringLiteral("connection");

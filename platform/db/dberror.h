@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <exception>
@@ -17,6 +18,8 @@ public:
         DuplicateKey,     // unique or primary key violated
         MissingValue,     // a required column left null
         StillReferenced,  // a row another row still refers to (foreign key)
+        MissingParent,    // a row refers to a row that does not exist (foreign key)
+        ValueTooLong,     // a text longer than its column allows
         Busy,             // locked by another connection, deadlock, serialization
         NoRowAffected,    // an update statement touched no row: changed by another user
         Connection,       // the database could not be opened or reached
@@ -34,6 +37,10 @@ public:
 
     // Classifies an error reported by Qt's driver for the given engine.
     static DbError fromSqlError(Engine engine, const QSqlError& error, const QString& statement = {});
+    // The same for a statement that failed on the connection; also marks the
+    // connection's running transaction failed (markStatementFailed).
+    static DbError fromStatement(const QSqlDatabase& database, const QSqlError& error,
+                                 const QString& statement);
 
 private:
     Kind m_kind;

@@ -38,8 +38,14 @@ QString Dialect::like(const QString& lhs, const QString& pattern) const
 
 QString Dialect::upperLike(const QString& lhs, const QString& pattern) const
 {
+    // A bound parameter has the database's default collation, whose UPPER
+    // leaves 'ß' alone while the text columns' ICU collation makes it "SS";
+    // the pattern takes the columns' collation, and UPPER(lhs) stays the
+    // expression the search indexes are built on.
+    const QString collated = m_engine == Engine::Postgres ? pattern + QStringLiteral(" COLLATE \"pt-BR-x-icu\"")
+                                                          : pattern;
     return like(QStringLiteral("UPPER(") + lhs + QLatin1Char(')'),
-                QStringLiteral("UPPER(") + pattern + QLatin1Char(')'));
+                QStringLiteral("UPPER(") + collated + QLatin1Char(')'));
 }
 
 QString Dialect::numberAsText(const QString& expression) const

@@ -32,6 +32,19 @@ bool hasParam(const QVariantMap& params, const QString& name)
     return false;
 }
 
+// The engine refused a statement: the connection's running transaction is
+// failed, as for every other statement.
+template <typename F>
+void engineCall(const QSqlDatabase& database, F&& call)
+{
+    try {
+        call();
+    } catch (const DbError& e) {
+        markStatementFailed(database, e);
+        throw;
+    }
+}
+
 } // namespace
 
 QueryDataSet::QueryDataSet(QSqlDatabase database, const QString& sql) : DataSet(std::move(database))
@@ -42,7 +55,7 @@ QueryDataSet::QueryDataSet(QSqlDatabase database, const QString& sql) : DataSet(
 QueryDataSet::~QueryDataSet()
 {
     try {
-        close();
+        closeDiscardingChanges();
     } catch (...) {
     }
 }
@@ -117,16 +130,18 @@ void QueryDataSet::doOpen()
         }
     }
     const bool lazy = m_fetchMode == FetchMode::Lazy;
-    if (engineOf(db) == Engine::Sqlite)
-        m_reader = detail::sqliteReader(db, m_sql, m_params);
-    else if (lazy && !Transaction(db).isRunning())
-        m_reader = detail::pgCursorReader(db, m_sql, m_params, m_packetRows);
-    else
-        m_reader = detail::pgReader(db, m_sql, m_params);
+    engineCall(db, [&] {
+        if (engineOf(db) == Engine::Sqlite)
+            m_reader = detail::sqliteReader(db, m_sql, m_params);
+        else if (lazy && !Transaction(db).isRunning())
+            m_reader = detail::pgCursorReader(db, m_sql, m_params, m_packetRows);
+        else
+            m_reader = detail::pgReader(db, m_sql, m_params);
+    });
     setOpenedFields(m_reader->columns());
     // A result held whole is moved into rows at once; a statement or cursor
     // read lazily gives its first packet.
-    m_reader->fetch(lazy ? m_packetRows : -1, [this] { return newFetchedRow(); });
+    engineCall(db, [&] { m_reader->fetch(lazy ? m_packetRows : -1, [this] { return newFetchedRow(); }); });
 }
 
 void QueryDataSet::doClose()
@@ -141,7 +156,9 @@ int QueryDataSet::doFetch(int max)
 {
     if (!m_reader)
         return 0;
-    return m_reader->fetch(std::max(max, 1), [this] { return newFetchedRow(); });
+    int n = 0;
+    engineCall(database(), [&] { n = m_reader->fetch(std::max(max, 1), [this] { return newFetchedRow(); }); });
+    return n;
 }
 
 bool QueryDataSet::doHasMore() const
@@ -194,8 +211,7 @@ void QueryDataSet::masterChanged()
     }
     if (isActive()) {
         detail::Restore<bool> guard(m_reopening, true);
-        close();
-        open();
+        reopenForMaster();
     }
 }
 

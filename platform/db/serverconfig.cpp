@@ -1,6 +1,7 @@
 #include "platform/db/serverconfig.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace db {
 
@@ -30,6 +31,7 @@ ServerEntry readEntry(const QSettings& s, const QString& name, const QString& de
     e.admini.password = s.value(g + QStringLiteral("admini_password")).toString();
     e.ensino.user = s.value(g + QStringLiteral("ensino_user")).toString();
     e.ensino.password = s.value(g + QStringLiteral("ensino_password")).toString();
+    e.busyTimeoutMs = std::max(0, s.value(g + QStringLiteral("busy_timeout_ms"), e.busyTimeoutMs).toInt());
     return e;
 }
 

@@ -30,6 +30,9 @@ struct ServerEntry {
     QString database;
     Credentials admini;
     Credentials ensino;
+    // SQLite: how long a write waits for another writer before it fails as
+    // busy; the one wait, with no retries on top ("busy_timeout_ms").
+    int busyTimeoutMs = 2000;
 
     const Credentials& credentials(CredentialSet set) const
     {

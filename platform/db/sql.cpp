@@ -2,7 +2,6 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QThread>
 
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -21,26 +20,6 @@ QStringList placeholders(const QString& sql)
     return names;
 }
 
-bool isBusy(const DbError& e) { return e.kind() == DbError::Kind::Busy; }
-
-template <typename F>
-auto withBusyRetry(const QSqlDatabase& database, F&& f) -> decltype(f())
-{
-    // SQLite's busy timeout covers most waits; a busy error outside a
-    // transaction (a snapshot that could not be upgraded) is worth a few more
-    // tries before the user sees it. Inside a transaction the caller decides.
-    for (int attempt = 0;; ++attempt) {
-        try {
-            return f();
-        } catch (const DbError& e) {
-            if (!isBusy(e) || attempt >= 3 || engineOf(database) != Engine::Sqlite ||
-                Transaction(database).isRunning())
-                throw;
-            QThread::msleep(50 * (attempt + 1));
-        }
-    }
-}
-
 QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
     QSqlQuery q(database);
@@ -48,14 +27,14 @@ QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Param
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (params.isEmpty() && placeholders(sql).isEmpty()) {
         if (!q.exec(sql))
-            throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+            throw DbError::fromStatement(database, q.lastError(), sql);
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+        throw DbError::fromStatement(database, q.lastError(), sql);
     bindParams(q, params);
     if (!q.exec())
-        throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+        throw DbError::fromStatement(database, q.lastError(), sql);
     return q;
 }
 
@@ -80,30 +59,28 @@ void bindParams(QSqlQuery& query, const Params& params)
 
 QSqlQuery execQuery(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
-    return withBusyRetry(database, [&] { return prepared(database, sql, params); });
+    return prepared(database, sql, params);
 }
 
 RowSet select(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
-    return withBusyRetry(database, [&] {
-        QSqlQuery q = prepared(database, sql, params);
-        const QSqlRecord rec = q.record();
-        QStringList columns;
-        columns.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            columns.append(rec.fieldName(i));
-        QList<QVariantList> rows;
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(columns.size());
-            for (int i = 0; i < columns.size(); ++i)
-                row.append(q.value(i));
-            rows.append(std::move(row));
-        }
-        if (q.lastError().isValid())
-            throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
-        return RowSet(std::move(columns), std::move(rows));
-    });
+    QSqlQuery q = prepared(database, sql, params);
+    const QSqlRecord rec = q.record();
+    QStringList columns;
+    columns.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i)
+        columns.append(rec.fieldName(i));
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row.append(q.value(i));
+        rows.append(std::move(row));
+    }
+    if (q.lastError().isValid())
+        throw DbError::fromStatement(database, q.lastError(), sql);
+    return RowSet(std::move(columns), std::move(rows));
 }
 
 QVariant selectValue(const QSqlDatabase& database, const QString& sql, const Params& params)
@@ -116,10 +93,7 @@ QVariant selectValue(const QSqlDatabase& database, const QString& sql, const Par
 
 int exec(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
-    return withBusyRetry(database, [&] {
-        QSqlQuery q = prepared(database, sql, params);
-        return q.numRowsAffected();
-    });
+    return prepared(database, sql, params).numRowsAffected();
 }
 
 void runBatch(const QSqlDatabase& database, const QList<Statement>& batch)
@@ -132,13 +106,10 @@ void runBatch(const QSqlDatabase& database, const QList<Statement>& batch)
         sp.release();
         return;
     }
-    withBusyRetry(database, [&] {
-        TransactionGuard guard(database);
-        for (const Statement& s : batch)
-            prepared(database, s.sql, s.params);
-        guard.commit();
-        return 0;
-    });
+    TransactionGuard guard(database);
+    for (const Statement& s : batch)
+        prepared(database, s.sql, s.params);
+    guard.commit();
 }
 
 void execMany(const QSqlDatabase& database, const QString& sql, const QList<Params>& rows)
@@ -148,11 +119,11 @@ void execMany(const QSqlDatabase& database, const QString& sql, const QList<Para
     auto runAll = [&] {
         QSqlQuery q(database);
         if (!q.prepare(sql))
-            throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+            throw DbError::fromStatement(database, q.lastError(), sql);
         for (const Params& p : rows) {
             bindParams(q, p);
             if (!q.exec())
-                throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+                throw DbError::fromStatement(database, q.lastError(), sql);
         }
     };
     // Like runBatch: a savepoint inside a running transaction, else our own.

@@ -1,8 +1,10 @@
 #include "platform/db/transaction.h"
 
-#include <QSqlDriver>
+#include <QMutex>
 #include <QSqlQuery>
 #include <atomic>
+#include <map>
+#include <optional>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -14,49 +16,117 @@ namespace db {
 
 namespace {
 
+enum class TxStatus { None, Running, Aborted };
+
+TxStatus transactionStatus(const QSqlDatabase& database)
+{
+    if (!database.isOpen())
+        return TxStatus::None;
+    if (sqlite3* handle = sqliteHandle(database))
+        return sqlite3_get_autocommit(handle) == 0 ? TxStatus::Running : TxStatus::None;
+    if (PGconn* conn = pgHandle(database)) {
+        switch (PQtransactionStatus(conn)) {
+        case PQTRANS_INTRANS:
+        case PQTRANS_ACTIVE:
+            return TxStatus::Running;
+        case PQTRANS_INERROR:
+            return TxStatus::Aborted;
+        default:
+            return TxStatus::None;
+        }
+    }
+    return TxStatus::None;
+}
+
+// The failure marks, by connection name. A mark outlives its transaction only
+// until the next start, commit or rollback clears it.
+struct FailureMarks {
+    QMutex mutex;
+    std::map<QString, DbError> marks;
+
+    static FailureMarks& instance()
+    {
+        static FailureMarks m;
+        return m;
+    }
+    void set(const QString& name, const DbError& error)
+    {
+        QMutexLocker lock(&mutex);
+        marks.try_emplace(name, error); // the first failure is the cause
+    }
+    void clear(const QString& name)
+    {
+        QMutexLocker lock(&mutex);
+        marks.erase(name);
+    }
+    std::optional<DbError> get(const QString& name)
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = marks.find(name);
+        if (it == marks.end())
+            return std::nullopt;
+        return it->second;
+    }
+};
+
 void execRaw(const QSqlDatabase& database, const QString& sql)
 {
     QSqlQuery q(database);
     if (!q.exec(sql))
-        throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+        throw DbError::fromStatement(database, q.lastError(), sql);
 }
 
 } // namespace
 
+void markStatementFailed(const QSqlDatabase& database, const DbError& error)
+{
+    if (transactionStatus(database) != TxStatus::None)
+        FailureMarks::instance().set(database.connectionName(), error);
+}
+
+void markStatementFailed(const QSqlDatabase& database)
+{
+    markStatementFailed(database, DbError(DbError::Kind::Other, QString(),
+                                          QStringLiteral("uma instrução falhou dentro da transação")));
+}
+
+bool transactionFailed(const QSqlDatabase& database)
+{
+    const TxStatus status = transactionStatus(database);
+    if (status == TxStatus::Aborted)
+        return true;
+    return status == TxStatus::Running && FailureMarks::instance().get(database.connectionName()).has_value();
+}
+
 bool Transaction::isRunning() const
 {
-    if (!m_db.isOpen())
-        return false;
-    const QVariant h = m_db.driver()->handle();
-    if (!h.isValid())
-        return false;
-    if (qstrcmp(h.typeName(), "sqlite3*") == 0) {
-        sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
-        return handle && sqlite3_get_autocommit(handle) == 0;
-    }
-    // libpq declares PGconn as a typedef of struct pg_conn, which is the name Qt records.
-    if (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0) {
-        PGconn* conn = *static_cast<PGconn* const*>(h.constData());
-        if (!conn)
-            return false;
-        const PGTransactionStatusType s = PQtransactionStatus(conn);
-        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
-    }
-    return false;
+    return transactionStatus(m_db) != TxStatus::None;
 }
 
 bool Transaction::start()
 {
     if (isRunning())
         return false;
+    FailureMarks::instance().clear(m_db.connectionName());
     execRaw(m_db, Dialect::of(m_db).beginTransaction());
     return true;
 }
 
 void Transaction::commit()
 {
-    if (!isRunning())
+    if (!isRunning()) {
+        FailureMarks::instance().clear(m_db.connectionName());
         return;
+    }
+    if (transactionFailed(m_db)) {
+        const std::optional<DbError> cause = FailureMarks::instance().get(m_db.connectionName());
+        rollback();
+        throw DbError(cause ? cause->kind() : DbError::Kind::Other, cause ? cause->code() : QString(),
+                      QStringLiteral("A transação foi desfeita porque uma instrução falhou: %1")
+                          .arg(cause ? cause->text() : QStringLiteral("o servidor a abortou")),
+                      cause ? cause->statement() : QString());
+    }
+    FailureMarks::instance().clear(m_db.connectionName());
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const DbError e = DbError::fromSqlError(engineOf(m_db), q.lastError(), QStringLiteral("COMMIT"));
@@ -71,6 +141,7 @@ void Transaction::commit()
 
 void Transaction::rollback()
 {
+    FailureMarks::instance().clear(m_db.connectionName());
     if (!isRunning())
         return;
     execRaw(m_db, QStringLiteral("ROLLBACK"));
@@ -104,6 +175,7 @@ Savepoint::Savepoint(QSqlDatabase database) : m_db(std::move(database))
 {
     static std::atomic<int> counter{0};
     m_name = QStringLiteral("sp_%1").arg(++counter);
+    m_failedBefore = transactionFailed(m_db);
     execRaw(m_db, QStringLiteral("SAVEPOINT ") + m_name);
 }
 
@@ -130,6 +202,9 @@ void Savepoint::rollback()
         return;
     execRaw(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
     execRaw(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    // What failed under the savepoint is undone with it.
+    if (!m_failedBefore)
+        FailureMarks::instance().clear(m_db.connectionName());
 }
 
 } // namespace db

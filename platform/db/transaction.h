@@ -5,6 +5,19 @@
 
 namespace db {
 
+class DbError;
+
+// A statement failed inside the connection's running transaction: the
+// transaction is marked failed, so that its commit rolls back and throws
+// instead of keeping half the work (SQLite) or reporting success for work the
+// engine already discarded (PostgreSQL). Every path that runs statements calls
+// it when a statement fails; a savepoint that is rolled back to takes the mark
+// back. Does nothing when no transaction is running.
+void markStatementFailed(const QSqlDatabase& database, const DbError& error);
+void markStatementFailed(const QSqlDatabase& database);
+// Whether the running transaction of the connection is marked failed.
+bool transactionFailed(const QSqlDatabase& database);
+
 // The transaction of one connection. It keeps no state of its own: whether a
 // transaction is running is asked of the engine, so that work started through
 // any path of the connection is seen. The rules are the record windows':
@@ -18,6 +31,8 @@ public:
     bool isRunning() const;
     // Starts a transaction unless one is running; true when it started one.
     bool start();
+    // Commits; a transaction marked failed is rolled back instead and the
+    // failure is thrown (DbError with the failed statement's kind and code).
     void commit();
     void rollback(); // does nothing when none is running
 
@@ -61,6 +76,7 @@ private:
     QSqlDatabase m_db;
     QString m_name;
     bool m_done = false;
+    bool m_failedBefore = false; // the transaction's mark when the savepoint was set
 };
 
 } // namespace db

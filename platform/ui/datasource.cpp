@@ -36,6 +36,7 @@ public:
     }
     void currentChanged(db::DataSet&) override { emit m_source->recordChanged(); }
     void stateChanged(db::DataSet&) override { emit m_source->stateChanged(); }
+    void dataSetDestroyed(db::DataSet&) override { m_source->dataSetGone(); }
 
 private:
     DataSource* m_source;
@@ -63,6 +64,15 @@ void DataSource::setDataSet(db::DataSet* dataSet)
     m_ds = dataSet;
     if (m_ds)
         m_ds->addObserver(m_observer.get());
+    emit dataSetChanged();
+    emit recordChanged();
+    emit stateChanged();
+}
+
+void DataSource::dataSetGone()
+{
+    // The dataset has already let go of the observer.
+    m_ds = nullptr;
     emit dataSetChanged();
     emit recordChanged();
     emit stateChanged();

@@ -18,8 +18,8 @@ namespace ui {
 class FieldLink;
 
 // The link between a window's controls and one dataset, which may be
-// replaced or missing. It turns the dataset's notices into signals. The
-// dataset must outlive the binding (or be unbound first).
+// replaced or missing. It turns the dataset's notices into signals. When the
+// dataset is destroyed the source becomes unbound (dataSetChanged).
 class DataSource : public QObject
 {
     Q_OBJECT
@@ -54,6 +54,7 @@ signals:
 private:
     friend class FieldLink;
     class Observer;
+    void dataSetGone();
 
     std::unique_ptr<Observer> m_observer;
     db::DataSet* m_ds = nullptr;

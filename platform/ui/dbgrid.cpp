@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "platform/db/datasetmodel.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/messages.h"
 
 namespace ui {
@@ -67,13 +68,20 @@ void DBGrid::setMultiSelect(bool multiSelect)
 void DBGrid::rebuildModel()
 {
     db::DataSet* ds = m_source ? m_source->dataSet() : nullptr;
-    if (m_model && m_model->dataSet() == ds)
+    if (m_model && ds && m_model->dataSet() == ds)
         return;
     std::unique_ptr<db::DataSetModel> old = std::move(m_model);
     m_sortColumn = -1; // another dataset starts in its own order
     horizontalHeader()->setSortIndicatorShown(false);
-    if (ds)
+    if (ds) {
         m_model = std::make_unique<db::DataSetModel>(ds);
+        // A row that cannot be read is shown to the user; the grid goes on.
+        // Shown after the view's code returns, not from inside it.
+        m_model->setErrorHandler([this](const db::DbError& e) {
+            QMetaObject::invokeMethod(
+                this, [text = e.text()] { MessageService::instance().error(text); }, Qt::QueuedConnection);
+        });
+    }
     QItemSelectionModel* oldSelection = selectionModel();
     setModel(m_model.get());
     delete oldSelection; // the view does not delete the one it replaces
@@ -86,13 +94,18 @@ void DBGrid::rebuildModel()
     modelWasReset();
 }
 
+db::DataSet* DBGrid::shownDataSet() const
+{
+    return m_model ? m_model->dataSet() : nullptr;
+}
+
 void DBGrid::modelWasReset()
 {
-    if (!m_model)
+    db::DataSet* ds = shownDataSet();
+    if (!ds)
         return;
     // Column widths from the fields' display widths, in characters.
     const int charWidth = fontMetrics().averageCharWidth();
-    db::DataSet* ds = m_model->dataSet();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const db::FieldDef& def = ds->fieldDef(m_model->fieldIndexOfColumn(c));
         const int chars = std::max(def.effectiveDisplayWidth(), static_cast<int>(def.label().size()));
@@ -114,9 +127,9 @@ void DBGrid::modelWasReset()
 
 void DBGrid::showCurrent()
 {
-    if (!m_model)
+    db::DataSet* ds = shownDataSet();
+    if (!ds)
         return;
-    db::DataSet* ds = m_model->dataSet();
     const int row = ds->isActive() ? ds->recNo() - 1 : -1;
     QScopedValueRollback<bool> syncing(m_syncing, true);
     if (row < 0 || row >= m_model->rowCount()) {
@@ -134,9 +147,9 @@ void DBGrid::showCurrent()
 
 void DBGrid::userMoved(const QModelIndex& current)
 {
-    if (m_syncing || !m_model || !current.isValid())
+    db::DataSet* ds = shownDataSet();
+    if (m_syncing || !ds || !current.isValid())
         return;
-    db::DataSet* ds = m_model->dataSet();
     if (current.row() == ds->recNo() - 1)
         return;
     // Controls write what they hold first; the move then posts the record.
@@ -148,14 +161,14 @@ void DBGrid::userMoved(const QModelIndex& current)
 
 void DBGrid::userSelected(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    if (!m_multiSelect || m_syncing || !m_model)
+    db::DataSet* ds = shownDataSet();
+    if (!m_multiSelect || m_syncing || !ds)
         return;
     QSet<int> rows;
     for (const QItemSelection* s : {&selected, &deselected})
         for (const QItemSelectionRange& range : *s)
             for (int r = range.top(); r <= range.bottom(); ++r)
                 rows.insert(r);
-    db::DataSet* ds = m_model->dataSet();
     for (int r : std::as_const(rows))
         ds->setSelectedAt(r, selectionModel()->isRowSelected(r, {}));
 }

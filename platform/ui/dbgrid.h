@@ -7,6 +7,7 @@
 #include "platform/ui/datasource.h"
 
 namespace db {
+class DataSet;
 class DataSetModel;
 }
 
@@ -30,6 +31,7 @@ public:
     void setMultiSelect(bool multiSelect);
 
 private:
+    db::DataSet* shownDataSet() const; // none when unbound or destroyed
     void rebuildModel();
     void modelWasReset();
     void showCurrent();

@@ -47,7 +47,7 @@ TEST_F(ErrorsTest, EngineErrorsAreClassified)
         {"INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Outra')", K::DuplicateKey},
         {"INSERT INTO ADMINI.PESSOA (CodPessoa) VALUES (2)", K::MissingValue},
         {"DELETE FROM ADMINI.PESSOA WHERE CodPessoa = 1", K::StillReferenced},
-        {"INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (11, 99)", K::StillReferenced},
+        {"INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (11, 99)", K::MissingParent},
         {"SELECT * FROM TABELA_QUE_NAO_EXISTE", K::Other},
     };
     for (const auto& c : cases)

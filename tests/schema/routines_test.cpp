@@ -3,6 +3,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
@@ -87,6 +88,21 @@ TEST_F(RoutinesTest, PasswordCheckAndStorage)
     EXPECT_EQ(db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"), {1, secret, QStringLiteral("N")})
                   .integer(0, QStringLiteral("status")),
               0);
+}
+
+TEST_F(RoutinesTest, PasswordDateComesFromTheClockService)
+{
+    const QDateTime fixed(QDate(2019, 7, 3), QTime(14, 5, 6, 789));
+    db::Clock::setInstance(std::make_unique<db::FixedClock>(fixed));
+    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
+    schema::setPersonPassword(db, 1, QStringLiteral("segredo"));
+    db::Clock::setInstance(nullptr);
+    const QVariant stored =
+        db::selectValue(db, QStringLiteral("SELECT DataUltimaAtu FROM ADMINI.SENHAPESSOA WHERE CodPessoa = 1"));
+    const QDateTime read = stored.typeId() == QMetaType::QDateTime
+                               ? stored.toDateTime()
+                               : QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    EXPECT_EQ(read, fixed) << stored.toString().toStdString();
 }
 
 TEST_F(RoutinesTest, NoPasswordInClearInAnyDatabaseFile)
