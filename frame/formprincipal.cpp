@@ -8,7 +8,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QStyle>
@@ -17,6 +16,7 @@
 
 #include "components/avisos/panelaviso.h"
 #include "frame/applicationactions.h"
+#include "frame/configuracao.h"
 #include "frame/formlogin.h"
 #include "frame/sessao.h"
 #include "platform/db/clock.h"
@@ -256,13 +256,8 @@ void TFormPrincipal::closeEvent(QCloseEvent* event)
         return;
     }
     // FormClose: remember the person code (not the typed identification).
-    if (!CodPessoaUsuario.isEmpty()) {
-        QSettings ini(m_config.arquivoIni, QSettings::IniFormat);
-        if (ini.isWritable()) {
-            ini.setValue(QStringLiteral("Login/User"), CodPessoaUsuario);
-            ini.sync();
-        }
-    }
+    if (!CodPessoaUsuario.isEmpty())
+        lembraUsuario(m_config.arquivoIni, CodPessoaUsuario);
     db::Clock::setInstance(nullptr);
     db::closeConnection(QLatin1String(kConexaoPrincipal));
     ui::ProgramEnd::instance().terminate();

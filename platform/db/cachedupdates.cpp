@@ -58,7 +58,7 @@ public:
         auto prepared = std::make_shared<Prepared>(Prepared{QSqlQuery(db), {}});
         Prepared& p = *prepared;
         if (!p.query.prepare(sql))
-            throw DbError::fromSqlError(engineOf(db), p.query.lastError(), sql);
+            throw DbError::fromSqlError(db, p.query.lastError(), sql);
         QStringList seen;
         for (const QString& name : placeholderNames(sql)) {
             if (seen.contains(name, Qt::CaseInsensitive))
@@ -179,7 +179,7 @@ void DataSet::applyUpdateObject(UpdateKind kind)
             p.query.bindValue(b.placeholder, Dialect::bindValue(v));
         }
         if (!p.query.exec())
-            throw DbError::fromSqlError(engineOf(m_db), p.query.lastError(), list[s]);
+            throw DbError::fromSqlError(m_db, p.query.lastError(), list[s]);
         // The last statement writes the row itself: touching none means
         // another user changed or deleted it since it was read.
         if (s == list.size() - 1 && p.query.numRowsAffected() == 0)

@@ -1,5 +1,10 @@
 #include "platform/db/dberror.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
 namespace db {
 
 DbError::DbError(Kind kind, QString code, QString text, QString statement)
@@ -77,6 +82,73 @@ DbError DbError::fromSqlError(Engine engine, const QSqlError& error, const QStri
     if (kind == Kind::Other && error.type() == QSqlError::ConnectionError)
         kind = Kind::Connection;
     return DbError(kind, code, text, statement);
+}
+
+namespace {
+
+sqlite3* sqliteHandle(const QSqlDatabase& database)
+{
+    const QVariant v = database.driver() ? database.driver()->handle() : QVariant();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+// SQLite's messages for a read-only, damaged or failing file name no file; the
+// person needs the file and what to do.
+QString sqliteFileAdvice(const QSqlDatabase& database, int code)
+{
+    sqlite3* handle = sqliteHandle(database);
+    if (!handle)
+        return {};
+    const char* const schemas[3] = {"main", "ADMINI", "BOLSASNOVO"};
+    QStringList files;
+    QString readOnly;
+    for (const char* schema : schemas) {
+        const char* name = sqlite3_db_filename(handle, schema);
+        if (!name || !*name)
+            continue;
+        files.append(QString::fromUtf8(name));
+        if (sqlite3_db_readonly(handle, schema) == 1 && readOnly.isEmpty())
+            readOnly = files.last();
+    }
+    if (files.isEmpty())
+        return {};
+    const QString folder = QFileInfo(files.first()).absolutePath();
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+        return QStringLiteral("O programa não pode gravar em %1. Verifique as permissões do arquivo e da pasta e "
+                              "se o disco não está montado só para leitura.")
+            .arg(readOnly.isEmpty() ? QStringLiteral("um dos arquivos da pasta %1").arg(folder) : readOnly);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Um dos arquivos de banco de dados está danificado: %1. Feche o programa, verifique-os "
+                              "(sqlite3 ARQUIVO \"PRAGMA integrity_check\") e restaure o danificado de uma cópia "
+                              "de segurança.")
+            .arg(files.join(QStringLiteral(", ")));
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return QStringLiteral("Falha de leitura ou gravação no disco da pasta %1: o disco pode estar cheio ou com "
+                              "defeito. O que estava sendo gravado não foi salvo; libere espaço ou verifique o "
+                              "disco e tente novamente.")
+            .arg(folder);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+DbError DbError::fromSqlError(const QSqlDatabase& database, const QSqlError& error, const QString& statement)
+{
+    const Engine engine = engineOf(database);
+    DbError e = fromSqlError(engine, error, statement);
+    if (engine != Engine::Sqlite)
+        return e;
+    const QString advice = sqliteFileAdvice(database, e.code().toInt());
+    if (advice.isEmpty())
+        return e;
+    return DbError(e.kind(), e.code(), e.text() + QStringLiteral("\n\n") + advice, statement);
 }
 
 QString kindName(DbError::Kind kind)

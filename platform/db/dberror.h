@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <exception>
@@ -33,6 +34,9 @@ public:
 
     // Classifies an error reported by Qt's driver for the given engine.
     static DbError fromSqlError(Engine engine, const QSqlError& error, const QString& statement = {});
+    // The same for an error on a connection; a SQLite file fault (read-only,
+    // damaged, disk full or failing) also names the files and what to do.
+    static DbError fromSqlError(const QSqlDatabase& database, const QSqlError& error, const QString& statement = {});
 
 private:
     Kind m_kind;

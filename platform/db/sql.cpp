@@ -84,14 +84,14 @@ QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Param
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (params.isEmpty() && placeholders(sql).isEmpty()) {
         if (!q.exec(sql))
-            throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+            throw DbError::fromSqlError(database, q.lastError(), sql);
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+        throw DbError::fromSqlError(database, q.lastError(), sql);
     bindParams(q, params);
     if (!q.exec())
-        throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+        throw DbError::fromSqlError(database, q.lastError(), sql);
     return q;
 }
 
@@ -137,7 +137,7 @@ RowSet select(const QSqlDatabase& database, const QString& sql, const Params& pa
             rows.append(std::move(row));
         }
         if (q.lastError().isValid())
-            throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+            throw DbError::fromSqlError(database, q.lastError(), sql);
         return RowSet(std::move(columns), std::move(rows));
     });
 }
@@ -184,11 +184,11 @@ void execMany(const QSqlDatabase& database, const QString& sql, const QList<Para
     auto runAll = [&] {
         QSqlQuery q(database);
         if (!q.prepare(sql))
-            throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+            throw DbError::fromSqlError(database, q.lastError(), sql);
         for (const Params& p : rows) {
             bindParams(q, p);
             if (!q.exec())
-                throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+                throw DbError::fromSqlError(database, q.lastError(), sql);
         }
     };
     // Like runBatch: a savepoint inside a running transaction, else our own.

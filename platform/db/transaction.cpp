@@ -17,7 +17,7 @@ void execRaw(const QSqlDatabase& database, const QString& sql)
 {
     QSqlQuery q(database);
     if (!q.exec(sql))
-        throw DbError::fromSqlError(engineOf(database), q.lastError(), sql);
+        throw DbError::fromSqlError(database, q.lastError(), sql);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ void Transaction::commit()
         return;
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        const DbError e = DbError::fromSqlError(engineOf(m_db), q.lastError(), QStringLiteral("COMMIT"));
+        const DbError e = DbError::fromSqlError(m_db, q.lastError(), QStringLiteral("COMMIT"));
         // A failed commit leaves SQLite's transaction open; end it so the
         // connection is usable again.
         if (isRunning())

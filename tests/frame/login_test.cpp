@@ -14,6 +14,7 @@
 
 #include "components/avisos/faviso.h"
 #include "components/avisos/panelaviso.h"
+#include "frame/configuracao.h"
 #include "frame/formlogin.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
@@ -371,8 +372,7 @@ TEST_F(LoginTest, MainWindowRemembersThePersonCode)
         EXPECT_TRUE(launcher->launched().first().arguments.isEmpty());
         EXPECT_EQ(end->requests(), 1);
     }
-    EXPECT_EQ(QSettings(config.arquivoIni, QSettings::IniFormat).value(QStringLiteral("Login/User")).toString(),
-              QStringLiteral("400"));
+    EXPECT_EQ(frame::usuarioLembrado(config.arquivoIni), QStringLiteral("400"));
     auto login = openLogin();
     EXPECT_EQ(ui::requireChild<QLineEdit>(*login, QStringLiteral("EditId"))->text(), QStringLiteral("400"));
 }
