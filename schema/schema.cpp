@@ -179,18 +179,21 @@ void createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
     db::ServerEntry maintenance = entry;
     maintenance.database = QStringLiteral("postgres");
     db::ScopedConnection c(maintenance, QStringLiteral("schema_admin"), {db::CredentialSet::Admini});
-    const bool exists = db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :Nome"),
-                                        {{QStringLiteral("Nome"), entry.database}})
-                            .toInt() > 0;
-    if (exists)
+    auto exists = [&] {
+        return db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :Nome"),
+                               {{QStringLiteral("Nome"), entry.database}})
+                   .toInt() > 0;
+    };
+    if (exists())
         return;
     // CREATE DATABASE takes no parameters: the name is checked and quoted.
     const QString quoted = c.database().driver()->escapeIdentifier(entry.database, QSqlDriver::TableName);
     try {
         db::exec(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoted));
-    } catch (const db::DbError& e) {
-        // Another program created it in the meantime: that one is as good.
-        if (e.code() != QLatin1String("42P04"))
+    } catch (const db::DbError&) {
+        // Another program created it in the meantime (the server then reports
+        // either "already exists" or a duplicate catalog key): that one is as good.
+        if (!exists())
             throw;
     }
 }
