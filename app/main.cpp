@@ -145,9 +145,18 @@ bool databasesReady(const app::StartSettings& settings)
         ui::MessageService::instance().information(text, QStringLiteral("Sistema Trelmo"));
         return false;
     }
+    // What went wrong goes to the terminal and to a box: a first start from a
+    // desktop menu has no terminal.
     QTextStream out(stdout);
-    QTextStream err(stderr);
-    return app::createDemo(settings.servidores, password, out, err) == 0;
+    QString problems;
+    QTextStream err(&problems);
+    const bool created = app::createDemo(settings.servidores, password, out, err) == 0;
+    err.flush();
+    if (!created) {
+        std::fprintf(stderr, "%s", qPrintable(problems));
+        ui::MessageService::instance().error(problems.trimmed(), QStringLiteral("Sistema Trelmo"));
+    }
+    return created;
 }
 
 } // namespace

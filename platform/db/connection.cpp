@@ -80,7 +80,8 @@ void run(QSqlDatabase& db, const QString& name, const QString& sql, const QVaria
     if (!ok) {
         const DbError e = DbError::fromSqlError(engineOf(db), q.lastError(), sql);
         closeConnection(name);
-        if (entry)
+        // A file another program holds locked is not a fault of the file.
+        if (entry && e.kind() != DbError::Kind::Busy)
             throw fileFault(*entry, file, e);
         throw e;
     }

@@ -4,7 +4,11 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/routines.h"
@@ -155,6 +159,97 @@ TEST_F(CommandLineTest, DemoFilesAndFoldersArePrivate)
                 }
             }
         }
+    }
+}
+
+// Runs the program on a terminal of its own and types the lines at its prompts.
+struct TerminalRun {
+    int exitCode = -1;
+    QByteArray screen; // everything the terminal showed
+};
+
+TerminalRun runOnTerminal(const QString& home, const QStringList& args, const QList<QByteArray>& lines)
+{
+    // Everything exec needs is prepared before fork.
+    std::vector<QByteArray> argStore{QByteArrayLiteral(TRELMO_BINARY)};
+    for (const QString& a : args)
+        argStore.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> envStore;
+    for (char** e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith("TRELMO_ADMIN_PASSWORD=") && !QByteArray(*e).startsWith("XDG_"))
+            envStore.emplace_back(*e);
+    envStore.push_back("XDG_DATA_HOME=" + QFile::encodeName(home + QStringLiteral("/data")));
+    envStore.push_back("XDG_CONFIG_HOME=" + QFile::encodeName(home + QStringLiteral("/config")));
+    std::vector<char*> envp;
+    for (QByteArray& e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    TerminalRun r;
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    if (pid < 0)
+        return r;
+    auto readFor = [&](int ms) {
+        pollfd p{master, POLLIN, 0};
+        char buf[512];
+        while (::poll(&p, 1, ms) > 0) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                return false;
+            r.screen.append(buf, n);
+            if (r.screen.endsWith(": "))
+                return true;
+        }
+        return true;
+    };
+    for (const QByteArray& line : lines) {
+        readFor(20000);
+        ::write(master, line.constData(), size_t(line.size()));
+        ::write(master, "\n", 1);
+    }
+    while (readFor(20000) && !r.screen.endsWith("\n")) {
+    }
+    readFor(2000);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST_F(CommandLineTest, OnATerminalThePasswordIsAskedTwiceAndNotShown)
+{
+    ASSERT_EQ(run({QStringLiteral("--create-demo")}, QStringLiteral("adm-pass")).exitCode, 0);
+    const struct {
+        const char* what;
+        QByteArray first;
+        QByteArray second;
+        int exitCode;
+        const char* mustSay;
+        const char* password; // the password afterwards
+    } cases[] = {
+        {"the two differ", "primeira-senha", "segunda-senha", 2, "diferentes", "adm-pass"},
+        {"the same twice", "terminal-senha", "terminal-senha", 0, "definida", "terminal-senha"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TerminalRun r = runOnTerminal(home.path(), {QStringLiteral("--set-password"), QStringLiteral("1003")},
+                                            {c.first, c.second});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.screen.toStdString();
+        EXPECT_TRUE(r.screen.contains("Nova senha: ")) << r.screen.toStdString();
+        EXPECT_TRUE(r.screen.contains("Repita a nova senha: ")) << r.screen.toStdString();
+        EXPECT_TRUE(r.screen.contains(c.mustSay)) << r.screen.toStdString();
+        EXPECT_FALSE(r.screen.contains(c.first) || r.screen.contains(c.second)) << "echoed: " << r.screen.toStdString();
+        EXPECT_EQ(passwordStatus(1003, QString::fromLatin1(c.password)), 1);
     }
 }
 
