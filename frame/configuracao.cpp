@@ -1,13 +1,13 @@
 #include "frame/configuracao.h"
 
+#include "platform/util/settingsfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
-
-#include "platform/util/settingsfile.h"
 
 namespace frame {
 
@@ -39,7 +39,8 @@ const QString kDatabasePadrao = QStringLiteral("trelmo");
 constexpr int kConnectTimeoutPadrao = 5;
 constexpr int kBusyTimeoutPadrao = 2000;
 // Programs of the "Acessórios" menu and the installers' key.
-struct Chave {
+struct Chave
+{
     const char* nome;
     const char* padrao;
 };
@@ -53,7 +54,10 @@ const QString kUsuario = QStringLiteral("Login/User");
 const QString kPastaTeste = QStringLiteral("teste");
 const QString kPastaAtualizacao = QStringLiteral("atualizacao");
 
-QString chaveLinha(int i) { return kServidores + QLatin1Char('/') + QLatin1String(kLinhas[i]); }
+QString chaveLinha(int i)
+{
+    return kServidores + QLatin1Char('/') + QLatin1String(kLinhas[i]);
+}
 QString chaveEntrada(const QString& entrada, const QString& chave)
 {
     return kPrefixoEntrada + entrada + QLatin1Char('/') + chave;
@@ -81,7 +85,8 @@ void escrevePadroes(QSettings& s)
     throw util::SettingsError(QStringLiteral("Configuração inválida em %1: %2").arg(path, texto));
 }
 
-int inteiro(const QSettings& s, const QString& path, const QString& chave, int padrao, int minimo, int maximo)
+int inteiro(const QSettings& s, const QString& path, const QString& chave, int padrao, int minimo,
+            int maximo)
 {
     const QVariant v = s.value(chave);
     if (!v.isValid())
@@ -89,19 +94,23 @@ int inteiro(const QSettings& s, const QString& path, const QString& chave, int p
     bool ok = false;
     const int n = v.toString().trimmed().toInt(&ok);
     if (!ok || n < minimo || n > maximo)
-        recusa(path, QStringLiteral("%1=%2 não é um número entre %3 e %4.").arg(chave, v.toString()).arg(minimo).arg(maximo));
+        recusa(path, QStringLiteral("%1=%2 não é um número entre %3 e %4.")
+                         .arg(chave, v.toString())
+                         .arg(minimo)
+                         .arg(maximo));
     return n;
 }
 
-db::ServerEntry leEntrada(const QSettings& s, const QString& path, const QString& nome, const QString& pastaPadrao,
-                          const QString& dataDir)
+db::ServerEntry leEntrada(const QSettings& s, const QString& path, const QString& nome,
+                          const QString& pastaPadrao, const QString& dataDir)
 {
     db::ServerEntry e;
     e.name = nome;
     e.displayName = s.value(chaveEntrada(nome, kNome), nome).toString();
     const QString engine = s.value(chaveEntrada(nome, kEngine), kEnginePadrao).toString().trimmed();
     if (!db::parseEngineName(engine, &e.engine))
-        recusa(path, QStringLiteral("a entrada [%1%2] tem engine=%3, que o programa não conhece; use sqlite ou postgres.")
+        recusa(path, QStringLiteral("a entrada [%1%2] tem engine=%3, que o programa não conhece; "
+                                    "use sqlite ou postgres.")
                          .arg(kPrefixoEntrada, nome, engine));
     QString folder = s.value(chaveEntrada(nome, kFolder)).toString().trimmed();
     if (folder.isEmpty())
@@ -116,8 +125,10 @@ db::ServerEntry leEntrada(const QSettings& s, const QString& path, const QString
     e.admini.password = s.value(chaveEntrada(nome, kAdminiPassword)).toString();
     e.ensino.user = s.value(chaveEntrada(nome, kEnsinoUser)).toString();
     e.ensino.password = s.value(chaveEntrada(nome, kEnsinoPassword)).toString();
-    e.connectTimeoutS = inteiro(s, path, chaveEntrada(nome, kConnectTimeout), kConnectTimeoutPadrao, 1, 600);
-    e.busyTimeoutMs = inteiro(s, path, chaveEntrada(nome, kBusyTimeout), kBusyTimeoutPadrao, 0, 600000);
+    e.connectTimeoutS =
+        inteiro(s, path, chaveEntrada(nome, kConnectTimeout), kConnectTimeoutPadrao, 1, 600);
+    e.busyTimeoutMs =
+        inteiro(s, path, chaveEntrada(nome, kBusyTimeout), kBusyTimeoutPadrao, 0, 600000);
     return e;
 }
 
@@ -133,13 +144,18 @@ db::ServerTable leServidores(const QSettings& s, const QString& path, const QStr
             continue;
         const QString nome = s.value(chave, QLatin1String(kEntradaPadrao[i])).toString().trimmed();
         if (nome.isEmpty())
-            recusa(path, QStringLiteral("a chave %1 está vazia; ela deve nomear uma entrada [%2NOME].").arg(chave, kPrefixoEntrada));
+            recusa(path,
+                   QStringLiteral("a chave %1 está vazia; ela deve nomear uma entrada [%2NOME].")
+                       .arg(chave, kPrefixoEntrada));
         // A name written in the file must have its section: a typo would
         // otherwise fall back to the default folder without a word.
-        if (escrita && (!nomeValido.match(nome).hasMatch() || !grupos.contains(kPrefixoEntrada + nome)))
-            recusa(path, QStringLiteral("a chave %1 nomeia a entrada \"%2\", mas não há uma seção [%3%2].")
+        if (escrita &&
+            (!nomeValido.match(nome).hasMatch() || !grupos.contains(kPrefixoEntrada + nome)))
+            recusa(path, QStringLiteral(
+                             "a chave %1 nomeia a entrada \"%2\", mas não há uma seção [%3%2].")
                              .arg(chave, nome, kPrefixoEntrada));
-        const QString pasta = i == db::ServerTable::Test ? QDir(dataDir).filePath(kPastaTeste) : dataDir;
+        const QString pasta =
+            i == db::ServerTable::Test ? QDir(dataDir).filePath(kPastaTeste) : dataDir;
         t.setEntry(i, leEntrada(s, path, nome, pasta, dataDir));
     }
     return t;
@@ -147,7 +163,8 @@ db::ServerTable leServidores(const QSettings& s, const QString& path, const QStr
 
 } // namespace
 
-Configuracao Configuracao::load(const QString& settingsPath, const QString& loginPath, const QString& dataDir)
+Configuracao Configuracao::load(const QString& settingsPath, const QString& loginPath,
+                                const QString& dataDir)
 {
     auto settings = util::openSettingsFile(settingsPath, true);
     if (settings->isWritable()) {
@@ -158,10 +175,12 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
     Configuracao c;
     c.servidores = leServidores(s, settingsPath, dataDir);
     c.arquivoIni = loginPath;
-    c.chavePublica = s.value(QLatin1String(kChavePublica.nome), QLatin1String(kChavePublica.padrao)).toString();
+    c.chavePublica =
+        s.value(QLatin1String(kChavePublica.nome), QLatin1String(kChavePublica.padrao)).toString();
     c.pastaAtualizacao = QDir(dataDir).filePath(kPastaAtualizacao);
     auto programa = [&](const Chave& chave) {
-        return QProcess::splitCommand(s.value(QLatin1String(chave.nome), QLatin1String(chave.padrao)).toString());
+        return QProcess::splitCommand(
+            s.value(QLatin1String(chave.nome), QLatin1String(chave.padrao)).toString());
     };
     c.calculadora = programa(kCalculadora);
     c.blocoDeNotas = programa(kBlocoDeNotas);

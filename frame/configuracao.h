@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/db/serverconfig.h"
+
 #include <QString>
 #include <QStringList>
-
-#include "platform/db/serverconfig.h"
 
 namespace frame {
 
@@ -11,19 +11,21 @@ namespace frame {
 // read once at start. Keys of trelmo.ini (the remembered user) are read and
 // written through the two functions below, so that every key of both files is
 // spelled in one place only.
-struct Configuracao {
+struct Configuracao
+{
     db::ServerTable servidores;
-    QString arquivoIni;        // trelmo.ini
-    QString chavePublica;      // publisher's key of the installers
-    QString pastaAtualizacao;  // private folder for a new installer
-    QStringList calculadora;   // program and arguments of the accessories
+    QString arquivoIni;       // trelmo.ini
+    QString chavePublica;     // publisher's key of the installers
+    QString pastaAtualizacao; // private folder for a new installer
+    QStringList calculadora;  // program and arguments of the accessories
     QStringList blocoDeNotas;
     QStringList calendario;
 
     // Reads settingsPath (created with the defaults when missing; missing
     // defaults are added when the file is writable). Throws util::SettingsError
     // naming the key and the value that cannot be used.
-    static Configuracao load(const QString& settingsPath, const QString& loginPath, const QString& dataDir);
+    static Configuracao load(const QString& settingsPath, const QString& loginPath,
+                             const QString& dataDir);
 };
 
 // The person code remembered in trelmo.ini, or empty. *erro receives the

@@ -27,7 +27,9 @@ public:
     DbError(Kind kind, QString code, QString text, QString statement = {});
 
     Kind kind() const { return m_kind; }
-    QString code() const { return m_code; }   // SQLSTATE, or SQLite's extended result code
+    // SQLSTATE, or SQLite's extended result code; a connection that could not be
+    // made: "refused", "timeout" or "absent" (no database file at all).
+    QString code() const { return m_code; }
     QString text() const { return m_text; }   // the engine's message
     QString statement() const { return m_statement; }
     const char* what() const noexcept override { return m_what.constData(); }

@@ -1,3 +1,6 @@
+#include "frame/configuracao.h"
+#include "platform/util/settingsfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -5,13 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "frame/configuracao.h"
-#include "platform/util/settingsfile.h"
-
 namespace {
 
 // A settings file that must be refused, and what the refusal must name.
-struct RefusedSettings {
+struct RefusedSettings
+{
     const char* what;
     const char* content;
     mode_t fileMode;
@@ -41,7 +42,8 @@ TEST_P(SettingsRefusal, NamesWhatIsWrongAndUsesNothing)
         f.close();
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
         if (c.otherOwner) {
-            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0) << "the tests run as root";
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0)
+                << "the tests run as root";
         }
     }
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
@@ -55,47 +57,96 @@ TEST_P(SettingsRefusal, NamesWhatIsWrongAndUsesNothing)
             EXPECT_TRUE(e.message().contains(s)) << c.what << ": " << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(QStringLiteral("segredo"))) << c.what;
     }
-    EXPECT_FALSE(QFileInfo::exists(data)) << c.what << ": a refused file still led to a data folder";
+    EXPECT_FALSE(QFileInfo::exists(data))
+        << c.what << ": a refused file still led to a data folder";
 }
 
-const char* const kEntries = "[Servidores]\nProducao=producao\nTeste=teste\n"
-                             "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n";
+const char* const kEntries =
+    "[Servidores]\nProducao=producao\nTeste=teste\n"
+    "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsRefusal,
     ::testing::Values(
-        RefusedSettings{"unknown engine",
-                        "[Servidores]\nProducao=producao\nTeste=teste\n"
-                        "[Servidor_producao]\nengine=postgress\n[Servidor_teste]\nengine=sqlite\n",
-                        0600, 0700, false, false,
-                        {QStringLiteral("[Servidor_producao]"), QStringLiteral("engine=postgress")}},
+        RefusedSettings{
+            "unknown engine",
+            "[Servidores]\nProducao=producao\nTeste=teste\n"
+            "[Servidor_producao]\nengine=postgress\n[Servidor_teste]\nengine=sqlite\n",
+            0600,
+            0700,
+            false,
+            false,
+            {QStringLiteral("[Servidor_producao]"), QStringLiteral("engine=postgress")}},
         RefusedSettings{"empty entry name",
-                        "[Servidores]\nProducao=\nTeste=teste\n[Servidor_teste]\nengine=sqlite\n", 0600, 0700,
-                        false, false, {QStringLiteral("Servidores/Producao"), QStringLiteral("vazia")}},
+                        "[Servidores]\nProducao=\nTeste=teste\n[Servidor_teste]\nengine=sqlite\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Servidores/Producao"), QStringLiteral("vazia")}},
         RefusedSettings{"unknown entry name",
                         "[Servidores]\nProducao=producao\nTeste=tste\n"
                         "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n",
-                        0600, 0700, false, false,
+                        0600,
+                        0700,
+                        false,
+                        false,
                         {QStringLiteral("Servidores/Teste"), QStringLiteral("\"tste\""),
                          QStringLiteral("[Servidor_tste]")}},
-        RefusedSettings{"port out of range",
-                        "[Servidores]\nProducao=producao\nTeste=teste\n"
-                        "[Servidor_producao]\nengine=postgres\nport=99999\n[Servidor_teste]\nengine=sqlite\n",
-                        0600, 0700, false, false, {QStringLiteral("Servidor_producao/port=99999")}},
-        RefusedSettings{"file writable by the group", kEntries, 0620, 0700, false, false,
+        RefusedSettings{
+            "port out of range",
+            "[Servidores]\nProducao=producao\nTeste=teste\n"
+            "[Servidor_producao]\nengine=postgres\nport=99999\n[Servidor_teste]\nengine=sqlite\n",
+            0600,
+            0700,
+            false,
+            false,
+            {QStringLiteral("Servidor_producao/port=99999")}},
+        RefusedSettings{"file writable by the group",
+                        kEntries,
+                        0620,
+                        0700,
+                        false,
+                        false,
                         {QStringLiteral("settings.ini"), QStringLiteral("chmod go-w")}},
-        RefusedSettings{"file writable by others", kEntries, 0602, 0700, false, false,
+        RefusedSettings{"file writable by others",
+                        kEntries,
+                        0602,
+                        0700,
+                        false,
+                        false,
                         {QStringLiteral("settings.ini"), QStringLiteral("outros usuários")}},
-        RefusedSettings{"folder writable by others", kEntries, 0600, 0777, false, false,
+        RefusedSettings{"folder writable by others",
+                        kEntries,
+                        0600,
+                        0777,
+                        false,
+                        false,
                         {QStringLiteral("A pasta"), QStringLiteral("chmod go-w")}},
-        RefusedSettings{"file of another user", kEntries, 0600, 0700, true, false,
+        RefusedSettings{"file of another user",
+                        kEntries,
+                        0600,
+                        0700,
+                        true,
+                        false,
                         {QStringLiteral("settings.ini"), QStringLiteral("outro usuário")}},
-        RefusedSettings{"credentials readable by others",
-                        "[Servidores]\nProducao=producao\nTeste=teste\n[Servidor_producao]\nengine=postgres\n"
-                        "ensino_password=segredo\n[Servidor_teste]\nengine=sqlite\n",
-                        0644, 0700, false, false, {QStringLiteral("chmod 600")}},
-        RefusedSettings{"a FIFO in place of the file", "", 0600, 0700, false, true,
-                        {QStringLiteral("settings.ini"), QStringLiteral("não é um arquivo comum")}}),
+        RefusedSettings{
+            "credentials readable by others",
+            "[Servidores]\nProducao=producao\nTeste=teste\n[Servidor_producao]\nengine=postgres\n"
+            "ensino_password=segredo\n[Servidor_teste]\nengine=sqlite\n",
+            0644,
+            0700,
+            false,
+            false,
+            {QStringLiteral("chmod 600")}},
+        RefusedSettings{
+            "a FIFO in place of the file",
+            "",
+            0600,
+            0700,
+            false,
+            true,
+            {QStringLiteral("settings.ini"), QStringLiteral("não é um arquivo comum")}}),
     [](const ::testing::TestParamInfo<RefusedSettings>& p) {
         std::string name = p.param.what;
         for (char& ch : name)
@@ -109,12 +160,16 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     QTemporaryDir home;
     const QString path = home.filePath(QStringLiteral("config/settings.ini"));
     const QString data = home.filePath(QStringLiteral("data"));
-    const frame::Configuracao c = frame::Configuracao::load(path, home.filePath(QStringLiteral("config/trelmo.ini")), data);
+    const frame::Configuracao c =
+        frame::Configuracao::load(path, home.filePath(QStringLiteral("config/trelmo.ini")), data);
     // A new file and folder are the user's own.
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ASSERT_EQ(::stat(QFile::encodeName(home.filePath(QStringLiteral("config"))).constData(), &st), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(home.filePath(QStringLiteral("config"))).constData(), &st),
+              0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     const db::ServerEntry& p = c.servidores.production();
@@ -143,7 +198,8 @@ TEST(Settings, RememberedUserOnlyFromARegularFile)
     const QString fifo = home.filePath(QStringLiteral("fifo.ini"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QString erro;
-    EXPECT_TRUE(frame::usuarioLembrado(fifo, &erro).isEmpty()); // returns at once instead of hanging
+    EXPECT_TRUE(
+        frame::usuarioLembrado(fifo, &erro).isEmpty()); // returns at once instead of hanging
     EXPECT_TRUE(erro.contains(QStringLiteral("não é um arquivo comum")));
     frame::lembraUsuario(fifo, QStringLiteral("1001")); // leaves the FIFO alone
     EXPECT_FALSE(QFileInfo(fifo).isFile());

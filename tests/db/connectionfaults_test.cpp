@@ -1,3 +1,8 @@
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sql.h"
+#include "tests/support/testdatabase.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -6,11 +11,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
-#include "platform/db/connection.h"
-#include "platform/db/dberror.h"
-#include "platform/db/sql.h"
-#include "tests/support/testdatabase.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ int closedPort()
 }
 
 // A connection that cannot be made, and what its message must say.
-struct Fault {
+struct Fault
+{
     const char* what;
     db::Engine engine;
     // Prepares the entry (the folder holds a copy of the schema template).
@@ -44,7 +45,8 @@ protected:
         QDir(e.folder).removeRecursively();
         QDir().mkpath(e.folder);
         const QString from = testsupport::templateSqliteFolder();
-        for (const QString& f : {db::sqliteMainFile(from), db::sqliteAdminiFile(from), db::sqliteBolsasFile(from)})
+        for (const QString& f :
+             {db::sqliteMainFile(from), db::sqliteAdminiFile(from), db::sqliteBolsasFile(from)})
             QFile::copy(f, QDir(e.folder).filePath(QFileInfo(f).fileName()));
         return e;
     }
@@ -63,35 +65,51 @@ TEST_F(ConnectionFaults, EachFaultSaysWhatHappenedAndWhere)
     pg.connectTimeoutS = 2;
 
     const Fault faults[] = {
-        {"server refuses", db::Engine::Postgres, [](db::ServerEntry& e) { e.port = closedPort(); },
-         {QStringLiteral("recusou a conexão"), QStringLiteral("\"producao\"")}, "refused"},
-        {"server never answers", db::Engine::Postgres,
-         [&](db::ServerEntry& e) {
-             e.port = silentPort;
-         },
-         {QStringLiteral("não respondeu em 2 segundos"), QStringLiteral("\"producao\"")}, "timeout"},
-        {"unknown user", db::Engine::Postgres, [](db::ServerEntry& e) { e.admini.user = QStringLiteral("ninguem"); },
-         {QStringLiteral("não aceitou o usuário ou a senha"), QStringLiteral("\"producao\"")}, "28000"},
-        {"database missing", db::Engine::Postgres,
+        {"server refuses",
+         db::Engine::Postgres,
+         [](db::ServerEntry& e) { e.port = closedPort(); },
+         {QStringLiteral("recusou a conexão"), QStringLiteral("\"producao\"")},
+         "refused"},
+        {"server never answers",
+         db::Engine::Postgres,
+         [&](db::ServerEntry& e) { e.port = silentPort; },
+         {QStringLiteral("não respondeu em 2 segundos"), QStringLiteral("\"producao\"")},
+         "timeout"},
+        {"unknown user",
+         db::Engine::Postgres,
+         [](db::ServerEntry& e) { e.admini.user = QStringLiteral("ninguem"); },
+         {QStringLiteral("não aceitou o usuário ou a senha"), QStringLiteral("\"producao\"")},
+         "28000"},
+        {"database missing",
+         db::Engine::Postgres,
          [](db::ServerEntry& e) { e.database = QStringLiteral("trelmo_que_nao_existe"); },
-         {QStringLiteral("trelmo_que_nao_existe")}, "3D000"},
-        {"no file at all", db::Engine::Sqlite,
+         {QStringLiteral("trelmo_que_nao_existe")},
+         "3D000"},
+        {"no file at all",
+         db::Engine::Sqlite,
          [](db::ServerEntry& e) {
-             for (const QString& f :
-                  {db::sqliteMainFile(e.folder), db::sqliteAdminiFile(e.folder), db::sqliteBolsasFile(e.folder)})
+             for (const QString& f : {db::sqliteMainFile(e.folder), db::sqliteAdminiFile(e.folder),
+                                      db::sqliteBolsasFile(e.folder)})
                  QFile::remove(f);
          },
-         {QStringLiteral("não existem"), QStringLiteral("\"producao\"")}, "absent"},
-        {"one file missing", db::Engine::Sqlite, [](db::ServerEntry& e) { QFile::remove(db::sqliteBolsasFile(e.folder)); },
-         {QStringLiteral("bolsasnovo.db"), QStringLiteral("\"producao\""), QStringLiteral("cópia de segurança")}},
-        {"one file damaged", db::Engine::Sqlite,
+         {QStringLiteral("não existem"), QStringLiteral("\"producao\"")},
+         "absent"},
+        {"one file missing",
+         db::Engine::Sqlite,
+         [](db::ServerEntry& e) { QFile::remove(db::sqliteBolsasFile(e.folder)); },
+         {QStringLiteral("bolsasnovo.db"), QStringLiteral("\"producao\""),
+          QStringLiteral("cópia de segurança")}},
+        {"one file damaged",
+         db::Engine::Sqlite,
          [](db::ServerEntry& e) {
              QFile f(db::sqliteAdminiFile(e.folder));
              f.open(QIODevice::WriteOnly | QIODevice::Truncate);
              f.write(QByteArray(8192, 'x'));
          },
-         {QStringLiteral("admini.db"), QStringLiteral("danificado"), QStringLiteral("cópia de segurança")}},
-        {"a FIFO in place of a file", db::Engine::Sqlite,
+         {QStringLiteral("admini.db"), QStringLiteral("danificado"),
+          QStringLiteral("cópia de segurança")}},
+        {"a FIFO in place of a file",
+         db::Engine::Sqlite,
          [](db::ServerEntry& e) {
              const QString f = db::sqliteMainFile(e.folder);
              QFile::remove(f);
@@ -127,13 +145,18 @@ TEST_F(ConnectionFaults, FileFaultsDuringWorkNameTheFilesAndWhatToDo)
     if (testsupport::testEngine() != db::Engine::Sqlite)
         GTEST_SKIP() << "SQLite files only";
     const db::ServerEntry e = sqliteCopy();
-    const struct {
+    const struct
+    {
         const char* what;
         const char* prepare;
         QStringList mustSay;
     } cases[] = {
-        {"read-only file", "PRAGMA query_only = 1", {QStringLiteral("readonly"), QStringLiteral("permissões"), e.folder}},
-        {"disk full", "PRAGMA ADMINI.max_page_count = 1", {QStringLiteral("full"), QStringLiteral("cheio"), e.folder}},
+        {"read-only file",
+         "PRAGMA query_only = 1",
+         {QStringLiteral("readonly"), QStringLiteral("permissões"), e.folder}},
+        {"disk full",
+         "PRAGMA ADMINI.max_page_count = 1",
+         {QStringLiteral("full"), QStringLiteral("cheio"), e.folder}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,8 +164,11 @@ TEST_F(ConnectionFaults, FileFaultsDuringWorkNameTheFilesAndWhatToDo)
         db::selectValue(conn, QLatin1String(c.prepare));
         try {
             for (int i = 1; i < 1000; ++i)
-                db::exec(conn, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (:C, 'Ana')"),
-                         {{QStringLiteral("C"), i}});
+                db::exec(
+                    conn,
+                    QStringLiteral(
+                        "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (:C, 'Ana')"),
+                    {{QStringLiteral("C"), i}});
             ADD_FAILURE() << "wrote";
         } catch (const db::DbError& err) {
             for (const QString& s : c.mustSay)

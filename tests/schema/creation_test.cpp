@@ -1,3 +1,9 @@
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sql.h"
+#include "schema/schema.h"
+#include "tests/support/testdatabase.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -9,12 +15,6 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "platform/db/connection.h"
-#include "platform/db/dberror.h"
-#include "platform/db/sql.h"
-#include "schema/schema.h"
-#include "tests/support/testdatabase.h"
-
 namespace {
 
 using Fill = std::function<void(const QSqlDatabase&)>;
@@ -22,12 +22,15 @@ using Fill = std::function<void(const QSqlDatabase&)>;
 void addPerson(const QSqlDatabase& c, int code)
 {
     db::exec(c, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (:C, :N)"),
-             {{QStringLiteral("C"), code}, {QStringLiteral("N"), QStringLiteral("Pessoa %1").arg(code)}});
+             {{QStringLiteral("C"), code},
+              {QStringLiteral("N"), QStringLiteral("Pessoa %1").arg(code)}});
 }
 
 mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : 0;
 }
 
@@ -43,8 +46,9 @@ protected:
             entry.folder = home.filePath(QStringLiteral("dados/producao"));
         } else {
             static std::atomic<int> counter{0};
-            const QString name =
-                QStringLiteral("trelmo_c_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+            const QString name = QStringLiteral("trelmo_c_%1_%2")
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(++counter);
             if (!testsupport::postgresEntry(name, &entry))
                 GTEST_SKIP() << "no PostgreSQL server";
         }
@@ -71,7 +75,8 @@ protected:
     // What the folder holds besides the lock file.
     QStringList folderContents() const
     {
-        QStringList l = QDir(entry.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList l =
+            QDir(entry.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         l.removeAll(QStringLiteral(".trelmo-criacao.lock"));
         return l;
     }
@@ -80,7 +85,8 @@ protected:
     db::ServerEntry entry;
 };
 
-struct FailedCreation {
+struct FailedCreation
+{
     const char* what;
     Fill fill;
     const char* mustSay;
@@ -91,22 +97,26 @@ TEST_F(CreationTest, AFailedCreationLeavesNothingAndCanBeRepeated)
     const FailedCreation cases[] = {
         {"write failure before any row",
          [](const QSqlDatabase&) {
-             throw db::DbError(db::DbError::Kind::Other, QStringLiteral("10"), QStringLiteral("falha simulada"));
+             throw db::DbError(db::DbError::Kind::Other, QStringLiteral("10"),
+                               QStringLiteral("falha simulada"));
          },
          "falha simulada"},
         {"write failure after some rows",
          [](const QSqlDatabase& c) {
              addPerson(c, 1);
              addPerson(c, 2);
-             throw db::DbError(db::DbError::Kind::Other, QStringLiteral("10"), QStringLiteral("falha simulada"));
+             throw db::DbError(db::DbError::Kind::Other, QStringLiteral("10"),
+                               QStringLiteral("falha simulada"));
          },
          "falha simulada"},
         {"disk full",
          [](const QSqlDatabase& c) {
              // SQLite: a page limit just above the file's size fills the "disk".
              if (db::engineOf(c) == db::Engine::Sqlite) {
-                 const int pages = db::selectValue(c, QStringLiteral("PRAGMA ADMINI.page_count")).toInt();
-                 db::selectValue(c, QStringLiteral("PRAGMA ADMINI.max_page_count = %1").arg(pages + 2));
+                 const int pages =
+                     db::selectValue(c, QStringLiteral("PRAGMA ADMINI.page_count")).toInt();
+                 db::selectValue(
+                     c, QStringLiteral("PRAGMA ADMINI.max_page_count = %1").arg(pages + 2));
                  for (int i = 1; i < 100000; ++i)
                      addPerson(c, i);
              }
@@ -128,7 +138,8 @@ TEST_F(CreationTest, AFailedCreationLeavesNothingAndCanBeRepeated)
         }
         EXPECT_EQ(state(), schema::DatabaseStatus::Absent);
         if (sqlite()) {
-            EXPECT_TRUE(folderContents().isEmpty()) << folderContents().join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(folderContents().isEmpty())
+                << folderContents().join(QLatin1Char(' ')).toStdString();
         }
     }
     schema::createDatabases(entry, [](const QSqlDatabase& c) { addPerson(c, 7); });
@@ -138,7 +149,8 @@ TEST_F(CreationTest, AFailedCreationLeavesNothingAndCanBeRepeated)
 
 TEST_F(CreationTest, IncompleteDatabasesAreReportedAndKept)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         bool sqliteOnly;
         std::function<void(const db::ServerEntry&)> damage;
@@ -152,7 +164,8 @@ TEST_F(CreationTest, IncompleteDatabasesAreReportedAndKept)
          },
          "a criação não terminou"},
         {"one file of the three missing", true,
-         [](const db::ServerEntry& e) { QFile::remove(db::sqliteAdminiFile(e.folder)); }, "falta admini.db"},
+         [](const db::ServerEntry& e) { QFile::remove(db::sqliteAdminiFile(e.folder)); },
+         "falta admini.db"},
     };
     for (const Case& c : cases) {
         if (c.sqliteOnly && !sqlite())
@@ -210,8 +223,10 @@ TEST_F(CreationTest, TwoCreationsAtOnceMakeOneCompleteSetAndDeleteNothing)
             });
             ++created;
         } catch (const schema::CreationRefused& e) {
-            (e.reason() == schema::CreationRefused::Busy || e.reason() == schema::CreationRefused::Exists ? refused
-                                                                                                          : other)++;
+            (e.reason() == schema::CreationRefused::Busy ||
+                     e.reason() == schema::CreationRefused::Exists
+                 ? refused
+                 : other)++;
         } catch (const db::DbError& e) {
             ADD_FAILURE() << e.what();
             ++other;
@@ -237,10 +252,13 @@ TEST_F(CreationTest, SqliteFilesArePrivateAndEachStandsAlone)
     EXPECT_EQ(modeOf(entry.folder), 0700u);
     {
         db::ScopedConnection open(entry, QStringLiteral("modes")); // makes the -wal and -shm files
-        db::exec(open, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
-        for (const QString& f : {db::sqliteMainFile(entry.folder), db::sqliteAdminiFile(entry.folder),
-                                 db::sqliteBolsasFile(entry.folder)})
-            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        db::exec(open, QStringLiteral(
+                           "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
+        for (const QString& f :
+             {db::sqliteMainFile(entry.folder), db::sqliteAdminiFile(entry.folder),
+              db::sqliteBolsasFile(entry.folder)})
+            for (const QString& suffix :
+                 {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
                 if (QFileInfo::exists(f + suffix)) {
                     EXPECT_EQ(modeOf(f + suffix), 0600u) << (f + suffix).toStdString();
                 }
@@ -255,9 +273,11 @@ TEST_F(CreationTest, SqliteFilesArePrivateAndEachStandsAlone)
             alone.setDatabaseName(f);
             ASSERT_TRUE(alone.open());
             QSqlQuery q(alone);
-            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next()) << f.toStdString();
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next())
+                << f.toStdString();
             EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok")) << f.toStdString();
-            ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'")));
+            ASSERT_TRUE(
+                q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'")));
         }
         QSqlDatabase::removeDatabase(name);
     }
