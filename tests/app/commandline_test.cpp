@@ -251,6 +251,11 @@ TEST_F(CommandLineTest, OnATerminalThePasswordIsAskedTwiceAndNotShown)
         EXPECT_FALSE(r.screen.contains(c.first) || r.screen.contains(c.second)) << "echoed: " << r.screen.toStdString();
         EXPECT_EQ(passwordStatus(1003, QString::fromLatin1(c.password)), 1);
     }
+    // An unknown person is reported before any password is asked for.
+    const TerminalRun r = runOnTerminal(home.path(), {QStringLiteral("--set-password"), QStringLiteral("999999")}, {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.screen.contains("999999")) << r.screen.toStdString();
+    EXPECT_FALSE(r.screen.contains("senha: ")) << r.screen.toStdString();
 }
 
 TEST_F(CommandLineTest, BadOptionsAndPasswordsAreRefusedClearly)
