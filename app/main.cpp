@@ -2,6 +2,7 @@
 #include <QLocale>
 #include <QTextStream>
 #include <cstdio>
+#include <malloc.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -163,6 +164,10 @@ bool databasesReady(const app::StartSettings& settings)
 
 int main(int argc, char** argv)
 {
+    // Memory freed when a dataset closes stays with the process, so reopening
+    // it does not fault fresh pages in for every row.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));

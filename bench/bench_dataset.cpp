@@ -1,6 +1,7 @@
-// Measures the dataset layer against its floor on the same connection:
+// Measures the dataset layer against its floors on the same connection:
 //  1. reading every row of a 100,000-row query through a dataset, against a
-//     forward-only QSqlQuery loop over the same SQL;
+//     forward-only QSqlQuery loop over the same SQL and against a loop over
+//     the engine's own C interface (sqlite3_step, PQexec + PQgetvalue);
 //  2. inserting 100,000 rows through cached updates and one apply, against a
 //     prepared insert loop in one transaction.
 // Runs on SQLite (a temporary folder) and on the PostgreSQL server named by
@@ -11,13 +12,19 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <libpq-fe.h>
+#include <malloc.h>
 #include <memory>
+#include <sqlite3.h>
+#include <sys/resource.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/driverhandle.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -55,6 +62,48 @@ double best(int repeats, const std::function<void()>& prepare, const std::functi
     }
     return ms;
 }
+
+// Reads every value of the query as a C program would: numbers converted,
+// texts used in place.
+void cApiLoop(const QSqlDatabase& db, qlonglong* sink)
+{
+    const QByteArray sql = kSelect.toUtf8();
+    if (sqlite3* h = db::sqliteHandle(db)) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(h));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            *sink += sqlite3_column_int64(st, 0);
+            *sink += sqlite3_column_bytes(st, 1) + (sqlite3_column_text(st, 1) != nullptr);
+            *sink += static_cast<qlonglong>(sqlite3_column_double(st, 2));
+            *sink += sqlite3_column_bytes(st, 3) + (sqlite3_column_text(st, 3) != nullptr);
+        }
+        sqlite3_finalize(st);
+        return;
+    }
+    PGconn* conn = db::pgHandle(db);
+    PGresult* r = PQexec(conn, sql.constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        throw std::runtime_error(PQresultErrorMessage(r));
+    const int rows = PQntuples(r);
+    for (int i = 0; i < rows; ++i) {
+        *sink += std::strtoll(PQgetvalue(r, i, 0), nullptr, 10);
+        *sink += PQgetlength(r, i, 1) + (PQgetvalue(r, i, 1) != nullptr);
+        *sink += static_cast<qlonglong>(std::strtod(PQgetvalue(r, i, 2), nullptr));
+        *sink += PQgetlength(r, i, 3) + (PQgetvalue(r, i, 3) != nullptr);
+    }
+    PQclear(r);
+}
+
+struct Usage {
+    long minor = 0, major = 0, maxRssKb = 0;
+    static Usage now()
+    {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return {u.ru_minflt, u.ru_majflt, u.ru_maxrss};
+    }
+};
 
 void insertLoop(const QSqlDatabase& db, const QString& table)
 {
@@ -94,9 +143,11 @@ void runEngine(const QSqlDatabase& db)
             for (int i = 0; i < 4; ++i)
                 sink += q.value(i).isNull() ? 0 : 1;
     });
+    const double cApi = best(kReadRepeats, [] {}, [&] { cApiLoop(db, &sink); });
     // Freeing the rows afterwards is not reading them: the dataset of a run
     // goes away before the next one starts, outside the clock.
     std::unique_ptr<db::QueryDataSet> kept;
+    const Usage before = Usage::now();
     const double viaDataSet = best(kReadRepeats, [&] { kept.reset(); }, [&] {
         kept = std::make_unique<db::QueryDataSet>(db, kSelect);
         db::QueryDataSet& ds = *kept;
@@ -107,9 +158,14 @@ void runEngine(const QSqlDatabase& db)
                 sink += f.value().isNull() ? 0 : 1;
     });
     kept.reset();
-    std::printf("read %s: QSqlQuery %.1f ms, dataset %.1f ms (%d rows)\n", qPrintable(engine), plain, viaDataSet,
-                kRows);
+    const Usage after = Usage::now();
+    std::printf("read %s: C API %.1f ms, QSqlQuery %.1f ms, dataset %.1f ms (%d rows)\n", qPrintable(engine), cApi,
+                plain, viaDataSet, kRows);
+    std::printf("memory %s read: %.0f minor and %.0f major page faults per 100k rows and open, peak %ld kB\n",
+                qPrintable(engine), double(after.minor - before.minor) * 100000.0 / kRows / kReadRepeats,
+                double(after.major - before.major) * 100000.0 / kRows / kReadRepeats, after.maxRssKb);
     std::printf("ratio %s read: %.2f\n", qPrintable(engine), viaDataSet / plain);
+    std::printf("ratio %s read-capi: %.2f\n", qPrintable(engine), viaDataSet / cApi);
 
     // 2. Inserting.
     const auto empty = [&] { db::exec(db, QStringLiteral("DELETE FROM B_NOVO")); };
@@ -143,6 +199,10 @@ void runEngine(const QSqlDatabase& db)
 
 int main(int argc, char** argv)
 {
+    // Freed row memory stays with the process: reopening a dataset reuses it
+    // instead of faulting fresh pages in (as the program's main does).
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     QCoreApplication app(argc, argv);
     schema::registerAll();
     try {

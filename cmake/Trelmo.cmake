@@ -1,7 +1,16 @@
 # Shared build rules: every code folder is one static library, every test
 # folder one executable registered once per database engine.
 
-set(TRELMO_WARNINGS -Wall -Wextra -Wshadow -Wno-missing-field-initializers)
+set(TRELMO_WARNINGS -Wall -Wextra -Wshadow -Wno-missing-field-initializers -Werror)
+
+# A build tree for AddressSanitizer and UndefinedBehaviorSanitizer.
+option(TRELMO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(TRELMO_SANITIZE)
+  set(TRELMO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer)
+  add_compile_options(${TRELMO_SANITIZER_FLAGS})
+  add_link_options(${TRELMO_SANITIZER_FLAGS})
+endif()
 set(TRELMO_PCH_HEADERS
   <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QList>
   <QtCore/QHash> <QtCore/QDateTime> <QtCore/QDebug> <QtSql/QSqlDatabase>

@@ -1,5 +1,7 @@
 #include "platform/db/dataset.h"
 
+#include <QHashFunctions>
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "platform/db/dataset_p.h"
@@ -35,7 +37,87 @@ private:
     DataSet* m_detail;
 };
 
-DataSet::DataSet(QSqlDatabase database) : m_db(std::move(database)) {}
+// Drops the lookup and position indexes when the rows change. Registered
+// first, so that it hears of every change the grids hear of.
+class DataSet::IndexKeeper : public DataSetObserver
+{
+public:
+    explicit IndexKeeper(DataSet* ds) : m_ds(ds) {}
+    void dataSetAboutToReset(DataSet&) override { m_ds->invalidateIndexes(true); }
+    void dataSetReset(DataSet&) override { m_ds->invalidateIndexes(true); }
+    void rowsInserted(DataSet&, int first, int) override;
+    void rowsRemoved(DataSet&, int, int) override { m_ds->invalidateIndexes(true); }
+    void rowChanged(DataSet&, int) override { m_ds->invalidateIndexes(false); }
+    void fieldChanged(DataSet&, int, int) override { m_ds->invalidateIndexes(false); }
+
+private:
+    DataSet* m_ds;
+};
+
+namespace {
+
+size_t hashValue(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::LongLong: return qHash(v.toLongLong());
+    case QMetaType::QString: return qHash(*static_cast<const QString*>(v.constData()));
+    case QMetaType::Double: return qHash(v.toDouble());
+    case QMetaType::Bool: return v.toBool() ? 1 : 2;
+    case QMetaType::QDate: return qHash(v.toDate().toJulianDay());
+    case QMetaType::QDateTime: return qHash(v.toDateTime().toMSecsSinceEpoch());
+    default:
+        if (v.typeId() == qMetaTypeId<Decimal>())
+            return v.value<Decimal>().hash();
+        return qHash(v.toString());
+    }
+}
+
+struct KeyHash {
+    size_t operator()(const QVariantList& key) const
+    {
+        size_t h = 0;
+        for (const QVariant& v : key)
+            h = h * 31 + hashValue(v);
+        return h;
+    }
+};
+
+} // namespace
+
+// The rows of the view by the values of some fields: the first row in view
+// order for each key, over the first `covered` rows of the view.
+struct DataSet::KeyIndex {
+    std::vector<int> fields;
+    std::unordered_map<QVariantList, Row*, KeyHash> rows;
+    int covered = 0;
+};
+
+void DataSet::IndexKeeper::rowsInserted(DataSet&, int first, int)
+{
+    // Rows read at the end extend the indexes; rows put between others move
+    // positions and may come first for a key.
+    auto& indexes = m_ds->m_keyIndexes;
+    indexes.erase(std::remove_if(indexes.begin(), indexes.end(),
+                                 [first](const std::unique_ptr<KeyIndex>& k) { return first < k->covered; }),
+                  indexes.end());
+    m_ds->m_positionsValid = false;
+}
+
+DataSet::DataSet(QSqlDatabase database)
+    : m_db(std::move(database)), m_textLocale(fieldvalue::textLocale()),
+      m_indexKeeper(std::make_unique<IndexKeeper>(this))
+{
+    m_observers.push_back(m_indexKeeper.get());
+}
+
+void DataSet::invalidateIndexes(bool positions)
+{
+    m_keyIndexes.clear();
+    if (positions)
+        m_positionsValid = false;
+}
 
 DataSet::~DataSet()
 {
@@ -68,6 +150,7 @@ void DataSet::open()
         m_events.beforeOpen(*this);
     for (DataSetObserver* o : m_observers)
         o->dataSetAboutToReset(*this);
+    m_textLocale = fieldvalue::textLocale();
     m_rows.clear();
     m_view.clear();
     m_changes.clear();
@@ -318,8 +401,15 @@ QVariant DataSet::readValue(int index) const
         return {};
     const FieldDef& d = m_fields.at(index);
     switch (d.kind) {
-    case FieldKind::Data:
-        return fieldvalue::toType(d, row->values.at(index));
+    case FieldKind::Data: {
+        // Values are stored in the field's type; only a value put in by hand
+        // (a key computed by the program) may need converting.
+        const QVariant& v = row->values.at(index);
+        const int stored = fieldvalue::storedTypeId(d.type);
+        if (stored == 0 || v.typeId() == stored || !v.isValid())
+            return v;
+        return fieldvalue::toType(d, v);
+    }
     case FieldKind::Calculated:
         ensureCalc(row);
         return row->values.at(index);
@@ -358,7 +448,7 @@ QVariant DataSet::valueAt(int row, int fieldIndex)
 
 QString DataSet::textAt(int row, int fieldIndex)
 {
-    return fieldvalue::toText(m_fields.at(fieldIndex), valueAt(row, fieldIndex));
+    return fieldvalue::toText(m_fields.at(fieldIndex), valueAt(row, fieldIndex), m_textLocale);
 }
 
 // --- fetching
@@ -370,12 +460,13 @@ DataSet::RowPtr DataSet::newRow()
     return r;
 }
 
-void DataSet::appendFetched(QVariantList values)
+QVariant* DataSet::newFetchedRow()
 {
     RowPtr r = newRow();
-    values.resize(fieldCount());
-    r->values = std::move(values);
+    r->values.resize(fieldCount());
+    QVariant* cells = r->values.data();
     m_staging.push_back(std::move(r));
+    return cells;
 }
 
 int DataSet::fetchRows(int max, bool silent)
@@ -470,13 +561,13 @@ void DataSet::fireAfterScroll()
 
 void DataSet::notifyCurrent()
 {
-    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+    for (DataSetObserver* o : QVarLengthArray<DataSetObserver*, 8>(m_observers.begin(), m_observers.end()))
         o->currentChanged(*this);
 }
 
 void DataSet::notifyState()
 {
-    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+    for (DataSetObserver* o : QVarLengthArray<DataSetObserver*, 8>(m_observers.begin(), m_observers.end()))
         o->stateChanged(*this);
 }
 
@@ -594,7 +685,7 @@ bool DataSet::rowMatches(Row* row, const std::vector<int>& fields, const QVarian
     for (size_t j = 0; j < fields.size(); ++j) {
         if (!fieldvalue::matches(m_fields[fields[j]], readValue(fields[j]), values.value(static_cast<int>(j)),
                                  options.testFlag(LocateOption::CaseInsensitive),
-                                 options.testFlag(LocateOption::PartialKey)))
+                                 options.testFlag(LocateOption::PartialKey), m_textLocale))
             return false;
     }
     return true;
@@ -607,6 +698,14 @@ bool DataSet::locate(const QString& fields, const QVariantList& values, LocateOp
     const std::vector<int> idx = fieldIndexes(splitNames(fields));
     if (idx.size() != static_cast<size_t>(values.size()))
         fail(QStringLiteral("Locate com %1 campos e %2 valores.").arg(idx.size()).arg(values.size()));
+    if (!options && !m_keyFields.isEmpty() && idx == fieldIndexes(m_keyFields)) {
+        if (const std::optional<Row*> found = indexedFind(idx, values)) {
+            if (!*found)
+                return false;
+            moveTo(viewPosition((*found)->id), false, false);
+            return true;
+        }
+    }
     for (int i = 0;; ++i) {
         if (i >= static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, false) == 0)
             return false;
@@ -625,6 +724,12 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariantList& values, c
     const int result = fieldIndex(resultField);
     if (result < 0)
         fail(QStringLiteral("Campo %1 não encontrado.").arg(resultField));
+    if (const std::optional<Row*> found = indexedFind(idx, values)) {
+        if (!*found)
+            return {};
+        detail::Restore<Row*> ov(m_override, *found);
+        return readValue(result);
+    }
     for (int i = 0;; ++i) {
         if (i >= static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, false) == 0)
             return {};
@@ -633,6 +738,76 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariantList& values, c
             return readValue(result);
         }
     }
+}
+
+std::optional<DataSet::Row*> DataSet::indexedFind(const std::vector<int>& fields, const QVariantList& values)
+{
+    // Only typed data fields: their stored values compare as locate does.
+    QVariantList key;
+    for (size_t j = 0; j < fields.size(); ++j) {
+        const FieldDef& d = m_fields[fields[j]];
+        if (d.kind != FieldKind::Data || d.type == FieldType::Unknown || d.type == FieldType::Blob)
+            return std::nullopt;
+        const QVariant v = values.value(static_cast<int>(j));
+        if (v.isNull())
+            key.append(QVariant());
+        else if (d.type == FieldType::String)
+            key.append(v.toString());
+        else {
+            try {
+                key.append(fieldvalue::fromInput(d, v));
+            } catch (const DbError&) {
+                return nullptr; // no stored value can equal it
+            }
+        }
+    }
+    KeyIndex* index = nullptr;
+    for (const auto& k : m_keyIndexes)
+        if (k->fields == fields)
+            index = k.get();
+    if (!index) {
+        m_keyIndexes.push_back(std::make_unique<KeyIndex>());
+        index = m_keyIndexes.back().get();
+        index->fields = fields;
+    }
+    for (;;) {
+        for (; index->covered < static_cast<int>(m_view.size()); ++index->covered) {
+            Row* row = m_view[index->covered];
+            detail::Restore<Row*> ov(m_override, row);
+            QVariantList rowKey;
+            rowKey.reserve(static_cast<qsizetype>(fields.size()));
+            for (int f : fields)
+                rowKey.append(readValue(f));
+            index->rows.emplace(std::move(rowKey), row);
+        }
+        const auto it = index->rows.find(key);
+        if (it != index->rows.end())
+            return it->second;
+        // Reading more rows extends the index (the keeper keeps it).
+        if (fetchRows(kFetchChunk, false) == 0)
+            return nullptr;
+        if (std::find_if(m_keyIndexes.begin(), m_keyIndexes.end(),
+                         [index](const auto& k) { return k.get() == index; }) == m_keyIndexes.end())
+            return std::nullopt; // dropped meanwhile: let the caller scan
+    }
+}
+
+int DataSet::viewPosition(quint64 rowId) const
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto it = m_positions.find(rowId);
+        if (it != m_positions.end() && it->second < static_cast<int>(m_view.size()) &&
+            m_view[it->second]->id == rowId)
+            return it->second;
+        if (m_positionsValid)
+            return -1;
+        m_positions.clear();
+        m_positions.reserve(m_view.size());
+        for (int i = 0; i < static_cast<int>(m_view.size()); ++i)
+            m_positions.emplace(m_view[i]->id, i);
+        m_positionsValid = true;
+    }
+    return -1;
 }
 
 // --- bookmarks and selection
@@ -663,20 +838,18 @@ bool DataSet::gotoBookmark(const Bookmark& bookmark)
 {
     checkActive();
     checkBrowse();
-    for (int i = 0; i < static_cast<int>(m_view.size()); ++i) {
-        if (m_view[i]->id == bookmark.id) {
-            moveTo(i, false, false);
-            return true;
-        }
-    }
-    return false;
+    const int pos = bookmark.isValid() ? viewPosition(bookmark.id) : -1;
+    if (pos < 0)
+        return false;
+    moveTo(pos, false, false);
+    return true;
 }
 
 bool DataSet::bookmarkValid(const Bookmark& bookmark) const
 {
     if (!bookmark.isValid())
         return false;
-    return std::any_of(m_view.begin(), m_view.end(), [&](const Row* r) { return r->id == bookmark.id; });
+    return viewPosition(bookmark.id) >= 0;
 }
 
 void DataSet::setSelected(bool selected)

@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QHash>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/field.h"
@@ -229,7 +231,9 @@ public:
 protected:
     struct Row : std::enable_shared_from_this<Row> {
         quint64 id = 0;
-        QVariantList values;   // one per field; lookup fields keep no value
+        // One per field, already in the field's type (decoded once when
+        // read); lookup fields keep no value.
+        QVariantList values;
         QVariantList original; // as read, from the row's first change on
         UpdateStatus status = UpdateStatus::Unmodified;
         bool selected = false;
@@ -256,7 +260,9 @@ protected:
     // with the declared fields of the same name; declared calculated and
     // lookup fields follow.
     void setOpenedFields(std::vector<FieldDef> columns);
-    void appendFetched(QVariantList values); // values of the data columns
+    // A new row for the rows being read; its cells (one per field) are filled
+    // by the reader with values in the fields' types.
+    QVariant* newFetchedRow();
     int dataColumnCount() const { return m_dataColumns; }
     void fetchAll();
     // Moves up to max rows from doFetch into the dataset; the number visible.
@@ -269,6 +275,8 @@ protected:
 
 private:
     friend class Field;
+    class IndexKeeper;
+    struct KeyIndex;
     friend class UpdateApplier;
     friend void saveUpdates(const QSqlDatabase&, const QList<DataSet*>&,
                             const std::function<void()>&);
@@ -312,6 +320,12 @@ private:
     std::vector<int> fieldIndexes(const QStringList& names) const;
     bool rowMatches(Row* row, const std::vector<int>& fields, const QVariantList& values,
                     LocateOptions options);
+    // The first row in view order whose key fields equal the values, through
+    // a hash kept until the rows change; nullopt when the fields cannot be
+    // indexed (the caller scans).
+    std::optional<Row*> indexedFind(const std::vector<int>& fields, const QVariantList& values);
+    int viewPosition(quint64 rowId) const; // through an index kept in step; -1 when absent
+    void invalidateIndexes(bool positions);
 
     QSqlDatabase m_db;
     DataSetEvents m_events;
@@ -332,6 +346,12 @@ private:
     mutable Row* m_override = nullptr;
     mutable bool m_inCalc = false;
     quint64 m_nextId = 1;
+    QLocale m_textLocale; // made once per open: no locale built per cell
+
+    std::unique_ptr<IndexKeeper> m_indexKeeper;
+    std::vector<std::unique_ptr<KeyIndex>> m_keyIndexes;
+    mutable std::unordered_map<quint64, int> m_positions; // row id -> view position
+    mutable bool m_positionsValid = false;
 
     std::function<bool(DataSet&)> m_filter;
     bool m_filtered = false;

@@ -129,6 +129,8 @@ void DataSet::post()
         m_events.beforePost(*this);
     for (int i = 0; i < fieldCount(); ++i) {
         const FieldDef& d = m_fields[i];
+        if (d.kind == FieldKind::Data)
+            fieldvalue::checkFits(d, row->values.at(i)); // also values set internally
         if (d.kind == FieldKind::Data && d.required && row->values.at(i).isNull()) {
             bool generated = false;
             if (m_state == DataSetState::Insert)
@@ -149,7 +151,9 @@ void DataSet::post()
             const int i = fieldIndex(g.field);
             if (i < 0 || !row->values.at(i).isNull())
                 continue;
-            row->values[i] = provisionalKey(g, row);
+            const QVariant key = provisionalKey(g, row);
+            fieldvalue::checkFits(m_fields[i], key);
+            row->values[i] = key;
             row->keyGenerated = true;
         }
         logChange(owner, UpdateKind::Insert);

@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <sqlite3.h>
+
+#include "platform/db/driverhandle.h"
 
 namespace db {
 
@@ -86,19 +87,10 @@ DbError DbError::fromSqlError(Engine engine, const QSqlError& error, const QStri
 
 namespace {
 
-sqlite3* sqliteHandle(const QSqlDatabase& database)
-{
-    const QVariant v = database.driver() ? database.driver()->handle() : QVariant();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(v.constData());
-    return nullptr;
-}
-
 // SQLite's messages for a read-only, damaged or failing file name no file; the
 // person needs the file and what to do.
-QString sqliteFileAdvice(const QSqlDatabase& database, int code)
+QString sqliteFileAdvice(sqlite3* handle, int code)
 {
-    sqlite3* handle = sqliteHandle(database);
     if (!handle)
         return {};
     const char* const schemas[3] = {"main", "ADMINI", "BOLSASNOVO"};
@@ -139,16 +131,19 @@ QString sqliteFileAdvice(const QSqlDatabase& database, int code)
 
 } // namespace
 
+DbError withSqliteFileAdvice(sqlite3* handle, const DbError& error)
+{
+    const QString advice = sqliteFileAdvice(handle, error.code().toInt());
+    if (advice.isEmpty())
+        return error;
+    return DbError(error.kind(), error.code(), error.text() + QStringLiteral("\n\n") + advice, error.statement());
+}
+
 DbError DbError::fromSqlError(const QSqlDatabase& database, const QSqlError& error, const QString& statement)
 {
     const Engine engine = engineOf(database);
-    DbError e = fromSqlError(engine, error, statement);
-    if (engine != Engine::Sqlite)
-        return e;
-    const QString advice = sqliteFileAdvice(database, e.code().toInt());
-    if (advice.isEmpty())
-        return e;
-    return DbError(e.kind(), e.code(), e.text() + QStringLiteral("\n\n") + advice, statement);
+    const DbError e = fromSqlError(engine, error, statement);
+    return engine == Engine::Sqlite ? withSqliteFileAdvice(sqliteHandle(database), e) : e;
 }
 
 QString kindName(DbError::Kind kind)
@@ -160,6 +155,7 @@ QString kindName(DbError::Kind kind)
     case DbError::Kind::Busy: return QStringLiteral("busy");
     case DbError::Kind::NoRowAffected: return QStringLiteral("no row affected");
     case DbError::Kind::Connection: return QStringLiteral("connection");
+    case DbError::Kind::Canceled: return QStringLiteral("canceled");
     case DbError::Kind::Other: break;
     }
     return QStringLiteral("other");

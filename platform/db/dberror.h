@@ -7,6 +7,8 @@
 
 #include "platform/db/engine.h"
 
+struct sqlite3;
+
 namespace db {
 
 // One typed error for everything the database layer refuses. Windows map the
@@ -21,6 +23,7 @@ public:
         Busy,             // locked by another connection, deadlock, serialization
         NoRowAffected,    // an update statement touched no row: changed by another user
         Connection,       // the database could not be opened or reached
+        Canceled,         // the query was stopped through a QueryCanceller
         Other
     };
 
@@ -49,5 +52,9 @@ private:
 };
 
 QString kindName(DbError::Kind kind);
+
+// A SQLite error on a read-only, damaged or failing file (whose message names
+// no file) with the files of the connection and what to do; others unchanged.
+DbError withSqliteFileAdvice(sqlite3* handle, const DbError& error);
 
 } // namespace db

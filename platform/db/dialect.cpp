@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
 
 namespace db {
 
@@ -127,6 +128,9 @@ QVariant Dialect::bindValue(const QVariant& value)
     case QMetaType::QDate:
         return formatDate(value.toDate());
     default:
+        // Exact decimals travel as their text; both engines read it exactly.
+        if (value.typeId() == qMetaTypeId<Decimal>())
+            return value.value<Decimal>().toString();
         return value;
     }
 }

@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
+#include <climits>
 #include <cmath>
+#include <optional>
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -30,6 +32,32 @@ int FieldDef::effectiveDisplayWidth() const
     return 10;
 }
 
+namespace fieldvalue {
+
+bool isIntegral(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloating(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+} // namespace fieldvalue
+
 // --- Field
 
 const FieldDef& Field::def() const { return m_ds->m_fields.at(m_index); }
@@ -38,13 +66,15 @@ FieldDef& Field::mutableDef() const { return m_ds->m_fields.at(m_index); }
 QVariant Field::value() const { return m_ds->readValue(m_index); }
 QVariant Field::oldValue() const { return fieldvalue::toType(def(), m_ds->readOldValue(m_index)); }
 bool Field::isNull() const { return value().isNull(); }
-QString Field::asString() const { return fieldvalue::toText(def(), value()); }
+QString Field::asString() const { return fieldvalue::toText(def(), value(), m_ds->m_textLocale); }
 
 qlonglong Field::asInteger() const
 {
     const QVariant v = value();
     if (v.isNull())
         return 0;
+    if (v.typeId() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().rounded(0).toInt64().value_or(0);
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
     return ok ? n : static_cast<qlonglong>(std::llround(v.toString().toDouble()));
@@ -53,18 +83,21 @@ qlonglong Field::asInteger() const
 double Field::asFloat() const
 {
     const QVariant v = value();
-    return v.isNull() ? 0.0 : v.toString().toDouble();
+    return v.isNull() ? 0.0 : v.toDouble();
 }
 
-QString Field::asDecimal() const
+Decimal Field::asDecimal() const
 {
     const QVariant v = value();
     if (v.isNull())
         return {};
-    const FieldDef& d = def();
-    if (d.type == FieldType::Float)
-        return QString::number(v.toDouble(), 'g', 15);
-    return fieldvalue::normalizeDecimal(v.toString(), d.type == FieldType::Decimal && d.precision > 0 ? d.scale : -1);
+    if (v.typeId() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>();
+    if (fieldvalue::isIntegral(v))
+        return Decimal::fromInteger(v.toLongLong());
+    if (fieldvalue::isFloating(v))
+        return Decimal::fromDouble(v.toDouble(), Decimal::kMaxScale);
+    return Decimal::parse(v.toString()).value_or(Decimal());
 }
 
 QDate Field::asDate() const { return Dialect::toDate(value()); }
@@ -95,33 +128,30 @@ namespace {
                       .arg(input.toString(), def.label()));
 }
 
-QLocale textLocale()
+// Characters as the engines count them (code points, not UTF-16 units).
+qsizetype characters(const QString& s)
 {
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l;
+    qsizetype n = s.size();
+    for (QChar c : s)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
 }
 
-bool isIntegral(const QVariant& v)
+// A decimal value for the field: rounded to its scale, and refused when its
+// whole part has more digits than the precision allows.
+QVariant toFieldDecimal(const FieldDef& def, const QVariant& input, Decimal d)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloating(const QVariant& v)
-{
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    if (def.precision <= 0)
+        return QVariant::fromValue(d);
+    d = d.rounded(def.scale);
+    if (d.integerDigits() > def.precision - def.scale)
+        throw DbError(DbError::Kind::Other, QString(),
+                      QStringLiteral("O valor %1 excede o limite do campo %2 (%3 dígitos, %4 decimais).")
+                          .arg(input.toString(), def.label())
+                          .arg(def.precision)
+                          .arg(def.scale));
+    return QVariant::fromValue(d);
 }
 
 QTime toTime(const QVariant& v)
@@ -137,54 +167,6 @@ QTime toTime(const QVariant& v)
             return t;
     }
     return {};
-}
-
-// Digits of a plain decimal text: sign, integer part, fraction. False when it
-// is not one.
-bool splitDecimal(const QString& text, bool* negative, QString* whole, QString* fraction)
-{
-    const QString t = text.trimmed();
-    const int n = static_cast<int>(t.size());
-    int i = 0;
-    *negative = false;
-    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
-        *negative = t[i] == QLatin1Char('-');
-        ++i;
-    }
-    const int wholeStart = i;
-    while (i < n && t[i].isDigit() && t[i].unicode() < 128)
-        ++i;
-    *whole = t.mid(wholeStart, i - wholeStart);
-    fraction->clear();
-    if (i < n && (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(','))) {
-        const int fracStart = ++i;
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128)
-            ++i;
-        *fraction = t.mid(fracStart, i - fracStart);
-    }
-    return i == n && !(whole->isEmpty() && fraction->isEmpty());
-}
-
-// A decimal text already in canonical form for the scale: returned as is.
-bool isCanonicalDecimal(const QString& t, int scale)
-{
-    const int n = static_cast<int>(t.size());
-    int i = t.startsWith(QLatin1Char('-')) ? 1 : 0;
-    const int start = i;
-    while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
-        ++i;
-    const int wholeDigits = i - start;
-    if (wholeDigits == 0 || (wholeDigits > 1 && t[start] == QLatin1Char('0')))
-        return false;
-    if (scale == 0)
-        return i == n && !(start == 1 && t == QLatin1String("-0"));
-    if (scale < 0 || i >= n || t[i] != QLatin1Char('.'))
-        return false;
-    ++i;
-    const int fracStart = i;
-    while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
-        ++i;
-    return i == n && i - fracStart == scale && start == 0; // negatives take the general path
 }
 
 // The text forms the layer writes ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss.zzz"),
@@ -233,58 +215,44 @@ QDateTime isoDateTime(const QString& s)
 
 } // namespace
 
-QString normalizeDecimal(const QString& text, int scale)
+QLocale textLocale()
 {
-    if (isCanonicalDecimal(text, scale))
-        return text;
-    bool negative = false;
-    QString whole, fraction;
-    if (!splitDecimal(text, &negative, &whole, &fraction)) {
-        // SQLite hands large or tiny REAL values over in exponent form.
-        bool ok = false;
-        const double d = text.trimmed().toDouble(&ok);
-        if (!ok)
-            return {};
-        return QString::number(d, 'f', scale >= 0 ? scale : 6);
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
+}
+
+int storedTypeId(FieldType type)
+{
+    switch (type) {
+    case FieldType::String: return QMetaType::QString;
+    case FieldType::Integer: return QMetaType::LongLong;
+    case FieldType::Float: return QMetaType::Double;
+    case FieldType::Decimal: return qMetaTypeId<Decimal>();
+    case FieldType::Boolean: return QMetaType::Bool;
+    case FieldType::Date: return QMetaType::QDate;
+    case FieldType::DateTime: return QMetaType::QDateTime;
+    case FieldType::Time: return QMetaType::QTime;
+    case FieldType::Blob: return QMetaType::QByteArray;
+    case FieldType::Unknown: break;
     }
-    if (scale >= 0 && fraction.size() > scale) {
-        // Round half away from zero on the digits themselves.
-        const bool up = fraction.at(scale) >= QLatin1Char('5');
-        fraction.truncate(scale);
-        if (up) {
-            QString digits = whole + fraction;
-            int i = static_cast<int>(digits.size()) - 1;
-            for (; i >= 0; --i) {
-                if (digits[i] == QLatin1Char('9')) {
-                    digits[i] = QLatin1Char('0');
-                } else {
-                    digits[i] = QChar(digits[i].unicode() + 1);
-                    break;
-                }
-            }
-            if (i < 0)
-                digits.prepend(QLatin1Char('1'));
-            whole = digits.left(digits.size() - scale);
-            fraction = digits.right(scale);
-        }
-    }
-    if (scale >= 0)
-        while (fraction.size() < scale)
-            fraction.append(QLatin1Char('0'));
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    QString out = whole;
-    if (!fraction.isEmpty())
-        out += QLatin1Char('.') + fraction;
-    bool zero = true;
-    for (QChar c : out)
-        if (c.isDigit() && c != QLatin1Char('0'))
-            zero = false;
-    if (negative && !zero)
-        out.prepend(QLatin1Char('-'));
-    return out;
+    return 0;
+}
+
+void checkFits(const FieldDef& def, const QVariant& typed)
+{
+    if (def.type != FieldType::String || def.size <= 0 || typed.typeId() != QMetaType::QString)
+        return;
+    const QString s = typed.toString();
+    if (s.size() <= def.size)
+        return;
+    const qsizetype n = characters(s);
+    if (n > def.size)
+        throw DbError(DbError::Kind::Other, QString(),
+                      QStringLiteral("O campo %1 aceita no máximo %2 caracteres; o valor tem %3.")
+                          .arg(def.label())
+                          .arg(def.size)
+                          .arg(n));
 }
 
 QVariant toType(const FieldDef& def, const QVariant& raw)
@@ -306,10 +274,17 @@ QVariant toType(const FieldDef& def, const QVariant& raw)
     case FieldType::Float:
         return raw.typeId() == QMetaType::Double ? raw : QVariant(raw.toString().toDouble());
     case FieldType::Decimal: {
-        const int scale = def.precision > 0 ? def.scale : -1;
+        if (raw.typeId() == qMetaTypeId<Decimal>())
+            return def.precision > 0 ? QVariant::fromValue(raw.value<Decimal>().rounded(def.scale)) : raw;
+        if (isIntegral(raw))
+            return QVariant::fromValue(Decimal::fromInteger(raw.toLongLong()).rounded(std::max(def.scale, 0)));
         if (isFloating(raw))
-            return QString::number(raw.toDouble(), 'f', scale >= 0 ? scale : 6);
-        return normalizeDecimal(raw.toString(), scale);
+            return QVariant::fromValue(
+                Decimal::fromDouble(raw.toDouble(), def.precision > 0 ? def.scale : Decimal::kMaxScale));
+        const std::optional<Decimal> d = Decimal::parse(raw.toString());
+        if (!d)
+            return QVariant();
+        return QVariant::fromValue(def.precision > 0 ? d->rounded(def.scale) : *d);
     }
     case FieldType::Boolean:
         if (raw.typeId() == QMetaType::QString) {
@@ -361,15 +336,26 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
         return QVariant();
     const QString text = isText && def.type != FieldType::String ? str.trimmed() : str;
     switch (def.type) {
-    case FieldType::String:
-        return isText ? input : QVariant(input.toString());
+    case FieldType::String: {
+        const QVariant v = isText ? input : QVariant(input.toString());
+        checkFits(def, v);
+        return v;
+    }
     case FieldType::Integer: {
+        if (input.typeId() == QMetaType::ULongLong && input.toULongLong() > quint64(LLONG_MAX))
+            badValue(def, input);
         if (isIntegral(input))
             return input.toLongLong();
         if (isFloating(input)) {
+            // 2^63 is exact in a double; NaN fails every comparison.
             const double d = input.toDouble();
-            if (d == std::floor(d))
+            if (d == std::floor(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
                 return static_cast<qlonglong>(d);
+            badValue(def, input);
+        }
+        if (input.typeId() == qMetaTypeId<Decimal>()) {
+            if (const std::optional<qint64> n = input.value<Decimal>().toInt64())
+                return static_cast<qlonglong>(*n);
             badValue(def, input);
         }
         if (input.typeId() == QMetaType::Bool)
@@ -381,7 +367,7 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
         return n;
     }
     case FieldType::Float: {
-        if (isIntegral(input) || isFloating(input))
+        if (isIntegral(input) || isFloating(input) || input.typeId() == qMetaTypeId<Decimal>())
             return input.toDouble();
         bool ok = false;
         const double d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
@@ -390,15 +376,22 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
         return d;
     }
     case FieldType::Decimal: {
-        const int scale = def.precision > 0 ? def.scale : -1;
-        if (isFloating(input))
-            return QString::number(input.toDouble(), 'f', scale >= 0 ? scale : 6);
-        const QString source = isText ? text : input.toString();
-        bool negative;
-        QString w, f;
-        if (!splitDecimal(source, &negative, &w, &f))
+        std::optional<Decimal> d;
+        try {
+            if (input.typeId() == qMetaTypeId<Decimal>())
+                d = input.value<Decimal>();
+            else if (isIntegral(input))
+                d = Decimal::fromInteger(input.toLongLong());
+            else if (isFloating(input))
+                d = Decimal::fromDouble(input.toDouble(), def.precision > 0 ? def.scale : Decimal::kMaxScale);
+            else
+                d = Decimal::parse(isText ? text : input.toString());
+        } catch (const DbError&) {
             badValue(def, input);
-        return normalizeDecimal(source, scale);
+        }
+        if (!d)
+            badValue(def, input);
+        return toFieldDecimal(def, input, *d);
     }
     case FieldType::Boolean:
         if (isText) {
@@ -462,22 +455,20 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
     return input;
 }
 
-QString toText(const FieldDef& def, const QVariant& typed)
+QString toText(const FieldDef& def, const QVariant& typed, const QLocale& loc)
 {
     if (typed.isNull())
         return {};
-    const QLocale loc = textLocale();
     switch (def.type) {
     case FieldType::String:
     case FieldType::Integer:
         return typed.toString();
     case FieldType::Float:
         return loc.toString(typed.toDouble(), 'g', 15);
-    case FieldType::Decimal: {
-        QString s = typed.toString();
-        s.replace(QLatin1Char('.'), loc.decimalPoint());
-        return s;
-    }
+    case FieldType::Decimal:
+        if (typed.typeId() == qMetaTypeId<Decimal>())
+            return typed.value<Decimal>().format(loc.decimalPoint().at(0));
+        return typed.toString();
     case FieldType::Boolean:
         return typed.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Date:
@@ -499,14 +490,14 @@ QString toText(const FieldDef& def, const QVariant& typed)
 }
 
 bool matches(const FieldDef& def, const QVariant& typed, const QVariant& key, bool caseInsensitive,
-             bool partial)
+             bool partial, const QLocale& locale)
 {
     if (key.isNull())
         return typed.isNull();
     if (typed.isNull())
         return false;
     if (def.type == FieldType::String || partial || caseInsensitive) {
-        const QString have = def.type == FieldType::String ? typed.toString() : toText(def, typed);
+        const QString have = def.type == FieldType::String ? typed.toString() : toText(def, typed, locale);
         const QString want = key.toString();
         const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
         return partial ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
@@ -517,8 +508,8 @@ bool matches(const FieldDef& def, const QVariant& typed, const QVariant& key, bo
     } catch (const DbError&) {
         return false;
     }
-    if (def.type == FieldType::Decimal || def.type == FieldType::Float)
-        return typed.toString().toDouble() == k.toString().toDouble();
+    if (def.type == FieldType::Float)
+        return typed.toDouble() == k.toDouble();
     return typed == k;
 }
 

@@ -2,8 +2,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
+
+#include "platform/db/decimal.h"
 
 namespace db {
 
@@ -14,7 +17,7 @@ enum class FieldType {
     String,
     Integer,
     Float,
-    Decimal,  // NUMERIC(p,s): kept exact, as text with the column's scale
+    Decimal,  // NUMERIC(p,s): kept exact as a db::Decimal with the column's scale
     Boolean,
     Date,
     DateTime,
@@ -68,8 +71,8 @@ public:
     FieldType type() const { return def().type; }
     FieldKind kind() const { return def().kind; }
 
-    // The value converted to the field's type (QDate, QDateTime, qlonglong,
-    // double, bool, decimal text, QString); null stays a null QVariant.
+    // The value in the field's type (QDate, QDateTime, qlonglong, double,
+    // bool, db::Decimal, QString); null stays a null QVariant.
     QVariant value() const;
     // The value as read from the database before any change of this row.
     QVariant oldValue() const;
@@ -79,14 +82,15 @@ public:
     QString asString() const;
     qlonglong asInteger() const;      // 0 for null
     double asFloat() const;           // 0 for null
-    QString asDecimal() const;        // exact, '.' separator, the field's scale; "" for null
+    Decimal asDecimal() const;        // exact, at the field's scale; 0 for null
     QDate asDate() const;
     QDateTime asDateTime() const;
     bool asBoolean() const;           // false for null
 
     // Writes the active record (edit or insert state, or inside the calc
     // handler for calculated fields). The value is converted to the field's
-    // type; a value that cannot be converted throws DbError.
+    // type; a value that cannot be converted, a text longer than the field's
+    // size or a number outside its range throws DbError.
     void setValue(const QVariant& value) const;
     void clear() const { setValue(QVariant()); }
 
@@ -113,15 +117,22 @@ QVariant toType(const FieldDef& def, const QVariant& raw);
 // A value the program writes, converted to the field's type; throws DbError
 // when it cannot be.
 QVariant fromInput(const FieldDef& def, const QVariant& input);
-// The text of a value in the default locale.
-QString toText(const FieldDef& def, const QVariant& typed);
+// The text of a value in the locale given (the dataset keeps one, made once
+// from the default locale without group separators).
+QString toText(const FieldDef& def, const QVariant& typed, const QLocale& locale);
+QLocale textLocale();
+// Throws DbError when a stored value does not fit the field (a text longer
+// than its size).
+void checkFits(const FieldDef& def, const QVariant& typed);
+// The value's type id as the layer stores it for the field's type; 0 when
+// any type goes (Unknown).
+int storedTypeId(FieldType type);
 // Equality as a locate compares: typed, or as text when caseInsensitive or
 // partial (the value starts with the key).
 bool matches(const FieldDef& def, const QVariant& typed, const QVariant& key, bool caseInsensitive,
-             bool partial);
-// Normalises a decimal text to the given scale ("12.3" -> "12.30"); empty
-// when the text is not a number.
-QString normalizeDecimal(const QString& text, int scale);
+             bool partial, const QLocale& locale);
+bool isIntegral(const QVariant& value);
+bool isFloating(const QVariant& value);
 
 } // namespace fieldvalue
 

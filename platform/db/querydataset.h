@@ -7,8 +7,13 @@
 #include <memory>
 
 #include "platform/db/dataset.h"
+#include "platform/db/driverhandle.h"
 
 namespace db {
+
+namespace detail {
+class RowReader;
+}
 
 // How a query's rows are read.
 enum class FetchMode {
@@ -33,7 +38,8 @@ public:
     QString sql() const { return m_sql; }
 
     QStringList paramNames() const { return m_paramNames; }
-    // Throws DbError for a name the statement does not have.
+    // Throws DbError for a name the statement does not have. Every
+    // parameter needs a value (null included) before open.
     void setParam(const QString& name, const QVariant& value);
     QVariant param(const QString& name) const;
     void clearParams();
@@ -42,6 +48,10 @@ public:
     FetchMode fetchMode() const { return m_fetchMode; }
     void setPacketRows(int rows) { m_packetRows = rows > 0 ? rows : 1; }
     int packetRows() const { return m_packetRows; }
+
+    // Stops this dataset's query while it runs (from another thread); the
+    // open or fetch then throws DbError of kind Canceled.
+    QueryCanceller cancelHandle() const;
 
 protected:
     void doOpen() override;
@@ -52,10 +62,6 @@ protected:
     void masterLinkValueChanged(const QString& param, const QVariant& value) override;
 
 private:
-    class Reader;
-    class QtReader;
-    class CursorReader;
-
     QString paramKey(const QString& name) const; // the statement's spelling, or empty
     QVariantMap boundParams() const;
 
@@ -64,7 +70,7 @@ private:
     QVariantMap m_params;
     FetchMode m_fetchMode = FetchMode::All;
     int m_packetRows = 500;
-    std::unique_ptr<Reader> m_reader;
+    std::unique_ptr<detail::RowReader> m_reader;
     bool m_reopening = false;
 };
 

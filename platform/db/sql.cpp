@@ -6,55 +6,19 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/placeholders.h"
 #include "platform/db/transaction.h"
 
 namespace db {
 
 namespace {
 
-// Placeholder names of a statement, outside quoted text and PostgreSQL's "::".
 QStringList placeholders(const QString& sql)
 {
     QStringList names;
-    const int n = sql.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const QChar quote = c;
-            for (++i; i < n && sql[i] != quote; ++i) {
-            }
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-            continue;
-        }
-        if (c != QLatin1Char(':'))
-            continue;
-        if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
-            ++i;
-            continue;
-        }
-        int j = i + 1;
-        while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
-            ++j;
-        if (j > i + 1)
-            names.append(sql.mid(i + 1, j - i - 1));
-        i = j - 1;
-    }
+    for (const Placeholder& p : scanPlaceholders(sql))
+        names.append(p.name);
     return names;
-}
-
-QVariant findParam(const Params& params, const QString& name)
-{
-    const auto it = params.constFind(name);
-    if (it != params.constEnd())
-        return *it;
-    for (auto p = params.constBegin(); p != params.constEnd(); ++p)
-        if (p.key().compare(name, Qt::CaseInsensitive) == 0)
-            return *p;
-    return QVariant();
 }
 
 bool isBusy(const DbError& e) { return e.kind() == DbError::Kind::Busy; }
@@ -110,7 +74,7 @@ void bindParams(QSqlQuery& query, const Params& params)
         if (seen.contains(name))
             continue;
         seen.append(name);
-        query.bindValue(QLatin1Char(':') + name, Dialect::bindValue(findParam(params, name)));
+        query.bindValue(QLatin1Char(':') + name, Dialect::bindValue(requiredParam(params, name)));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/driverhandle.h"
 
 namespace db {
 
@@ -65,6 +66,7 @@ void Transaction::commit()
             rollback();
         throw e;
     }
+    detail::closeDeferredCursors(m_db);
 }
 
 void Transaction::rollback()
@@ -72,6 +74,7 @@ void Transaction::rollback()
     if (!isRunning())
         return;
     execRaw(m_db, QStringLiteral("ROLLBACK"));
+    detail::closeDeferredCursors(m_db);
 }
 
 TransactionGuard::TransactionGuard(QSqlDatabase database) : m_tx(std::move(database))

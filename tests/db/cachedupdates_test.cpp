@@ -501,7 +501,7 @@ TEST_F(CachedUpdatesTest, CancelUpdatesRestoresTheRowsAsRead)
     EXPECT_FALSE(ds->updatesPending());
     EXPECT_EQ(names(*ds), QStringLiteral("Ana,bruno,Carla,Álvaro,Bernardo"));
     ds->setRecNo(4);
-    EXPECT_EQ(ds->field(QStringLiteral("Valor")).asDecimal(), QStringLiteral("12345678901.23"));
+    EXPECT_EQ(ds->field(QStringLiteral("Valor")).asDecimal().toString(), QStringLiteral("12345678901.23"));
 }
 
 TEST_F(CachedUpdatesTest, WithoutCacheEachPostIsWrittenAtOnce)

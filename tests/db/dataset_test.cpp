@@ -63,7 +63,8 @@ TEST_F(QueryDataSetTest, NumericAmountsComeBackExact)
     const std::map<int, QString> expected{{1, "10.50"}, {2, ""}, {3, "0.10"}, {4, "12345678901.23"}, {5, "-7.05"}};
     for (const auto& [cod, text] : expected) {
         ASSERT_TRUE(ds->locate(QStringLiteral("Cod"), cod));
-        EXPECT_EQ(ds->field(QStringLiteral("Valor")).asDecimal(), text) << cod;
+        const db::Field valor = ds->field(QStringLiteral("Valor"));
+        EXPECT_EQ(valor.isNull() ? QString() : valor.asDecimal().toString(), text) << cod;
         EXPECT_EQ(ds->field(QStringLiteral("Valor")).isNull(), text.isEmpty());
     }
     const QStringList written{"99999999999.99", "0.01", "-0.30", "1234.5"};
@@ -79,7 +80,7 @@ TEST_F(QueryDataSetTest, NumericAmountsComeBackExact)
     check.open();
     EXPECT_EQ(names(check, "Valor"), QStringLiteral("99999999999,99,0,01,-0,30,1234,50"));
     check.first();
-    EXPECT_EQ(check.field(QStringLiteral("Valor")).asDecimal(), QStringLiteral("99999999999.99"));
+    EXPECT_EQ(check.field(QStringLiteral("Valor")).asDecimal().toString(), QStringLiteral("99999999999.99"));
     // Bad input is refused with a clear error and changes nothing.
     ds->edit();
     EXPECT_THROW(ds->field(QStringLiteral("Valor")).setValue(QStringLiteral("12,3x")), db::DbError);

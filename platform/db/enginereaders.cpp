@@ -1,0 +1,632 @@
+#include "platform/db/enginereaders.h"
+
+#include <QSqlError>
+#include <QTime>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/driverhandle.h"
+#include "platform/db/placeholders.h"
+#include "platform/db/transaction.h"
+
+namespace db::detail {
+
+namespace {
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw DbError(DbError::Kind::Other, QString(), text);
+}
+
+// --- decoding text forms (PostgreSQL's text format, SQLite's TEXT values)
+
+bool digitsAt(const char* s, int from, int count, int* out)
+{
+    int v = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    *out = v;
+    return true;
+}
+
+QDate isoDate(const char* s, int n)
+{
+    int y, m, d;
+    if (n < 10 || s[4] != '-' || s[7] != '-' || !digitsAt(s, 0, 4, &y) || !digitsAt(s, 5, 2, &m) ||
+        !digitsAt(s, 8, 2, &d))
+        return {};
+    return QDate(y, m, d);
+}
+
+// "HH:mm:ss[.fff...]" from s; the length it took in *used.
+QTime isoTime(const char* s, int n, int* used)
+{
+    int h, mi, se = 0, ms = 0;
+    if (n < 5 || s[2] != ':' || !digitsAt(s, 0, 2, &h) || !digitsAt(s, 3, 2, &mi))
+        return {};
+    int i = 5;
+    if (n >= 8 && s[5] == ':') {
+        if (!digitsAt(s, 6, 2, &se))
+            return {};
+        i = 8;
+        if (i < n && s[i] == '.') {
+            int scale = 100;
+            for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10)
+                ms += (s[i] - '0') * scale; // past milliseconds the digits are dropped
+        }
+    }
+    *used = i;
+    return QTime(h, mi, se, ms);
+}
+
+QDateTime isoDateTime(const char* s, int n)
+{
+    const QDate date = isoDate(s, n);
+    if (!date.isValid())
+        return {};
+    if (n == 10)
+        return QDateTime(date, QTime(0, 0));
+    if (s[10] != ' ' && s[10] != 'T')
+        return {};
+    int used = 0;
+    const QTime t = isoTime(s + 11, n - 11, &used);
+    if (!t.isValid() || 11 + used != n)
+        return {};
+    return QDateTime(date, t);
+}
+
+// Anything the fast forms above do not cover (time zones, far dates).
+QVariant slowDecode(const FieldDef& def, const char* s, int n)
+{
+    const QString text = QString::fromUtf8(s, n);
+    if (def.type == FieldType::DateTime) {
+        QDateTime dt = QDateTime::fromString(QString(text).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+        if (!dt.isValid())
+            dt = Dialect::toDateTime(text);
+        return dt.isValid() ? QVariant(dt.toLocalTime()) : QVariant();
+    }
+    return fieldvalue::toType(def, text);
+}
+
+QVariant decimalValue(const FieldDef& def, const Decimal& d)
+{
+    return QVariant::fromValue(def.precision > 0 ? d.rounded(def.scale) : d);
+}
+
+QVariant decodeText(const FieldDef& def, const char* s, int n)
+{
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::Unknown:
+        return QString::fromUtf8(s, n);
+    case FieldType::Integer: {
+        qint64 v = 0;
+        const auto r = std::from_chars(s, s + n, v);
+        if (r.ec == std::errc() && r.ptr == s + n)
+            return static_cast<qlonglong>(v);
+        break;
+    }
+    case FieldType::Float: {
+        double v = 0;
+        const auto r = std::from_chars(s, s + n, v);
+        if (r.ec == std::errc() && r.ptr == s + n)
+            return v;
+        break;
+    }
+    case FieldType::Decimal: {
+        const std::optional<Decimal> d = Decimal::parse(s, static_cast<std::size_t>(n));
+        if (d)
+            return decimalValue(def, *d);
+        return QVariant(); // PostgreSQL's NaN has no exact value
+    }
+    case FieldType::Boolean:
+        return n > 0 && (s[0] == 't' || s[0] == 'T' || s[0] == '1' || s[0] == 's' || s[0] == 'S' || s[0] == 'y');
+    case FieldType::Date: {
+        const QDate d = n == 10 ? isoDate(s, n) : QDate();
+        if (d.isValid())
+            return d;
+        break;
+    }
+    case FieldType::DateTime: {
+        const QDateTime dt = isoDateTime(s, n);
+        if (dt.isValid())
+            return dt;
+        break;
+    }
+    case FieldType::Time: {
+        int used = 0;
+        const QTime t = isoTime(s, n, &used);
+        if (t.isValid() && used == n)
+            return t;
+        break;
+    }
+    case FieldType::Blob:
+        if (n >= 2 && s[0] == '\\' && s[1] == 'x')
+            return QByteArray::fromHex(QByteArray::fromRawData(s + 2, n - 2));
+        return QByteArray(s, n);
+    }
+    return slowDecode(def, s, n);
+}
+
+bool isCanceled(const DbError& e) { return e.kind() == DbError::Kind::Canceled; }
+
+// --- SQLite
+
+DbError sqliteError(sqlite3* h, int rc, const QString& sql)
+{
+    const QString text = QString::fromUtf8(sqlite3_errmsg(h));
+    if ((rc & 0xff) == SQLITE_INTERRUPT)
+        return DbError(DbError::Kind::Canceled, QString::number(rc), text, sql);
+    const QSqlError e(QString(), text, QSqlError::StatementError, QString::number(sqlite3_extended_errcode(h)));
+    return withSqliteFileAdvice(h, DbError::fromSqlError(Engine::Sqlite, e, sql));
+}
+
+void bindSqlite(sqlite3* h, sqlite3_stmt* st, int index, const QVariant& value, const QString& sql)
+{
+    const QVariant v = Dialect::bindValue(value);
+    int rc;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(st, index);
+    } else if (v.typeId() == QMetaType::Bool) {
+        rc = sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+    } else if (fieldvalue::isIntegral(v)) {
+        rc = sqlite3_bind_int64(st, index, v.toLongLong());
+    } else if (fieldvalue::isFloating(v)) {
+        rc = sqlite3_bind_double(st, index, v.toDouble());
+    } else if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray b = v.toByteArray();
+        rc = sqlite3_bind_blob64(st, index, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
+    } else if (v.typeId() == QMetaType::QTime) {
+        const QByteArray t = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+        rc = sqlite3_bind_text(st, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    } else {
+        const QString t = v.toString();
+        rc = sqlite3_bind_text16(st, index, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+        throw sqliteError(h, rc, sql);
+}
+
+QVariant sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER: {
+        const qlonglong v = sqlite3_column_int64(st, i);
+        switch (def.type) {
+        case FieldType::Integer:
+        case FieldType::Unknown: return v;
+        case FieldType::Decimal: return decimalValue(def, Decimal::fromInteger(v));
+        case FieldType::Float: return static_cast<double>(v);
+        case FieldType::Boolean: return v != 0;
+        case FieldType::String: return QString::number(v);
+        default: return fieldvalue::toType(def, v);
+        }
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, i);
+        switch (def.type) {
+        case FieldType::Float:
+        case FieldType::Unknown: return v;
+        case FieldType::Decimal:
+            if (!std::isfinite(v))
+                return QVariant();
+            // SQLite's own reading of a REAL keeps 15 digits.
+            return decimalValue(def, Decimal::fromDouble(v, def.precision > 0 ? def.scale : Decimal::kMaxScale));
+        default: return fieldvalue::toType(def, v);
+        }
+    }
+    case SQLITE_BLOB: {
+        const void* b = sqlite3_column_blob(st, i);
+        const int n = sqlite3_column_bytes(st, i);
+        const QByteArray bytes(static_cast<const char*>(b), n);
+        return def.type == FieldType::Blob ? QVariant(bytes) : fieldvalue::toType(def, bytes);
+    }
+    default: {
+        const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return decodeText(def, s, sqlite3_column_bytes(st, i));
+    }
+    }
+}
+
+class SqliteReader : public RowReader
+{
+public:
+    SqliteReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params) : m_sql(sql)
+    {
+        m_handle = sqliteHandle(database);
+        if (!m_handle)
+            fail(QStringLiteral("Conexão SQLite indisponível."));
+        QStringList names;
+        const QByteArray text = toPositional(sql, QLatin1Char('?'), &names).toUtf8();
+        const int rc = sqlite3_prepare_v2(m_handle, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            const DbError e = sqliteError(m_handle, rc, sql);
+            close();
+            throw e;
+        }
+        try {
+            for (int i = 0; i < names.size(); ++i)
+                bindSqlite(m_handle, m_stmt, i + 1, requiredParam(params, names[i]), sql);
+        } catch (...) {
+            close();
+            throw;
+        }
+        const int n = sqlite3_column_count(m_stmt);
+        for (int i = 0; i < n; ++i) {
+            FieldDef d;
+            d.name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+            d.type = FieldType::Unknown;
+            if (const char* t = sqlite3_column_decltype(m_stmt, i))
+                parseDeclaredType(QString::fromUtf8(t), &d);
+            m_columns.push_back(d);
+        }
+        m_done = !m_stmt;
+    }
+
+    ~SqliteReader() override { close(); }
+
+    const std::vector<FieldDef>& columns() const override { return m_columns; }
+
+    int fetch(int max, const RowSink& sink) override
+    {
+        int n = 0;
+        const int cols = static_cast<int>(m_columns.size());
+        while (!m_done && (max < 0 || n < max)) {
+            const int rc = sqlite3_step(m_stmt);
+            if (rc == SQLITE_ROW) {
+                QVariant* cells = sink();
+                for (int i = 0; i < cols; ++i)
+                    cells[i] = sqliteCell(m_stmt, i, m_columns[i]);
+                ++n;
+                continue;
+            }
+            if (rc != SQLITE_DONE) {
+                const DbError e = sqliteError(m_handle, rc, m_sql);
+                close();
+                throw e;
+            }
+            close();
+        }
+        return n;
+    }
+
+    bool hasMore() const override { return !m_done; }
+
+    void close() override
+    {
+        m_done = true;
+        if (m_stmt) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+        }
+    }
+
+private:
+    QString m_sql;
+    sqlite3* m_handle = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    std::vector<FieldDef> m_columns;
+    bool m_done = false;
+};
+
+// --- PostgreSQL
+
+enum PgType : Oid {
+    Bool = 16, Bytea = 17, Char = 18, Name = 19, Int8 = 20, Int2 = 21, Int4 = 23, Text = 25, OidType = 26,
+    Float4 = 700, Float8 = 701, Bpchar = 1042, Varchar = 1043, Date = 1082, Time = 1083,
+    Timestamp = 1114, TimestampTz = 1184, TimeTz = 1266, Numeric = 1700
+};
+
+FieldDef pgColumn(const PGresult* r, int i)
+{
+    FieldDef d;
+    d.name = QString::fromUtf8(PQfname(r, i));
+    const int mod = PQfmod(r, i);
+    switch (PQftype(r, i)) {
+    case Bool: d.type = FieldType::Boolean; break;
+    case Bytea: d.type = FieldType::Blob; break;
+    case Int8: case Int2: case Int4: case OidType: d.type = FieldType::Integer; break;
+    case Float4: case Float8: d.type = FieldType::Float; break;
+    case Numeric: {
+        // The type modifier holds (precision << 16 | scale) + 4; -1 when unconstrained.
+        const int precision = mod >= 4 ? ((mod - 4) >> 16) & 0xffff : 0;
+        const int scale = mod >= 4 ? (mod - 4) & 0xffff : 0;
+        if (precision > 0 && scale == 0 && precision <= 18) {
+            d.type = FieldType::Integer;
+        } else {
+            d.type = FieldType::Decimal;
+            d.precision = precision;
+            d.scale = std::min(scale, Decimal::kMaxScale);
+        }
+        break;
+    }
+    case Date: d.type = FieldType::Date; break;
+    case Time: case TimeTz: d.type = FieldType::Time; break;
+    case Timestamp: case TimestampTz: d.type = FieldType::DateTime; break;
+    case Text: case Char: case Name: d.type = FieldType::String; break;
+    case Bpchar: case Varchar:
+        d.type = FieldType::String;
+        d.size = mod > 4 ? mod - 4 : 0;
+        break;
+    default: d.type = FieldType::Unknown; break;
+    }
+    return d;
+}
+
+DbError pgError(PGresult* r, PGconn* conn, const QString& sql)
+{
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const QString code = QString::fromLatin1(state ? state : "");
+    const QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+    if (code == QLatin1String("57014")) // query_canceled
+        return DbError(DbError::Kind::Canceled, code, text, sql);
+    const QSqlError e(QString(), text, QSqlError::StatementError, code);
+    return DbError::fromSqlError(Engine::Postgres, e, sql);
+}
+
+// A bound value in libpq's text format; false for null.
+bool pgText(const QVariant& value, QByteArray* out)
+{
+    const QVariant v = Dialect::bindValue(value);
+    if (!v.isValid() || v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Bool: *out = v.toBool() ? "t" : "f"; break;
+    case QMetaType::Double: *out = QByteArray::number(v.toDouble(), 'g', 17); break;
+    case QMetaType::QByteArray: *out = "\\x" + v.toByteArray().toHex(); break;
+    case QMetaType::QTime: *out = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8(); break;
+    default: *out = v.toString().toUtf8(); break;
+    }
+    return true;
+}
+
+// Owns a result; PQclear on every path.
+struct PgResult {
+    PGresult* r = nullptr;
+    explicit PgResult(PGresult* result) : r(result) {}
+    ~PgResult() { PQclear(r); }
+    PgResult(const PgResult&) = delete;
+    PgResult& operator=(const PgResult&) = delete;
+};
+
+// Runs a statement with its named parameters bound as text.
+PGresult* pgExec(PGconn* conn, const QString& prefix, const QString& sql, const QVariantMap& params)
+{
+    QStringList names;
+    const QByteArray text = (prefix + toPositional(sql, QLatin1Char('$'), &names)).toUtf8();
+    std::vector<QByteArray> storage(names.size());
+    std::vector<const char*> values(names.size(), nullptr);
+    for (int i = 0; i < names.size(); ++i)
+        if (pgText(requiredParam(params, names[i]), &storage[i]))
+            values[i] = storage[i].constData();
+    return PQexecParams(conn, text.constData(), static_cast<int>(names.size()), nullptr, values.data(), nullptr,
+                        nullptr, 0);
+}
+
+// Decodes the rows of a result, from row `from` on; the number handed over.
+int pgRows(const PGresult* r, const std::vector<FieldDef>& columns, int from, int max, const RowSink& sink)
+{
+    const int rows = PQntuples(r);
+    const int cols = static_cast<int>(columns.size());
+    int n = 0;
+    for (int row = from; row < rows && (max < 0 || n < max); ++row, ++n) {
+        QVariant* cells = sink();
+        for (int c = 0; c < cols; ++c) {
+            if (PQgetisnull(r, row, c))
+                cells[c] = QVariant();
+            else
+                cells[c] = decodeText(columns[c], PQgetvalue(r, row, c), PQgetlength(r, row, c));
+        }
+    }
+    return n;
+}
+
+PGconn* connectionOf(const QSqlDatabase& database)
+{
+    PGconn* conn = pgHandle(database);
+    if (!conn)
+        fail(QStringLiteral("Conexão PostgreSQL indisponível."));
+    closeDeferredCursors(database);
+    return conn;
+}
+
+class PgReader : public RowReader
+{
+public:
+    PgReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+    {
+        PGconn* conn = connectionOf(database);
+        m_result = pgExec(conn, QString(), sql, params);
+        const ExecStatusType s = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
+        if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) {
+            const DbError e = pgError(m_result, conn, sql);
+            close();
+            throw e;
+        }
+        for (int i = 0; i < PQnfields(m_result); ++i)
+            m_columns.push_back(pgColumn(m_result, i));
+    }
+
+    ~PgReader() override { close(); }
+
+    const std::vector<FieldDef>& columns() const override { return m_columns; }
+
+    int fetch(int max, const RowSink& sink) override
+    {
+        if (!m_result)
+            return 0;
+        const int n = pgRows(m_result, m_columns, m_next, max, sink);
+        m_next += n;
+        if (m_next >= PQntuples(m_result))
+            close();
+        return n;
+    }
+
+    bool hasMore() const override { return m_result != nullptr; }
+
+    void close() override
+    {
+        PQclear(m_result);
+        m_result = nullptr;
+    }
+
+private:
+    PGresult* m_result = nullptr;
+    std::vector<FieldDef> m_columns;
+    int m_next = 0;
+};
+
+class PgCursorReader : public RowReader
+{
+public:
+    PgCursorReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params, int packet)
+        : m_db(database), m_sql(sql), m_packet(std::max(packet, 1))
+    {
+        static std::atomic<int> counter{0};
+        m_name = QStringLiteral("trelmo_cursor_%1").arg(++counter);
+        PGconn* conn = connectionOf(database);
+        const PgResult r(pgExec(conn, QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(m_name), sql,
+                                params));
+        if (!r.r || PQresultStatus(r.r) != PGRES_COMMAND_OK)
+            throw pgError(r.r, conn, sql);
+        m_open = true;
+        // The first packet tells the columns; its rows wait for the first fetch.
+        readPacket(m_packet);
+    }
+
+    ~PgCursorReader() override
+    {
+        try {
+            close();
+        } catch (...) {
+        }
+    }
+
+    const std::vector<FieldDef>& columns() const override { return m_columns; }
+
+    int fetch(int max, const RowSink& sink) override
+    {
+        int n = 0;
+        while (max < 0 || n < max) {
+            if (!m_packetResult || m_next >= PQntuples(m_packetResult)) {
+                if (!m_open)
+                    break;
+                readPacket(max < 0 ? 1 << 30 : std::max(max - n, m_packet));
+                continue;
+            }
+            const int got = pgRows(m_packetResult, m_columns, m_next, max < 0 ? -1 : max - n, sink);
+            m_next += got;
+            n += got;
+        }
+        return n;
+    }
+
+    bool hasMore() const override { return m_open || (m_packetResult && m_next < PQntuples(m_packetResult)); }
+
+    void close() override
+    {
+        dropPacket();
+        if (!m_open)
+            return;
+        m_open = false;
+        PGconn* conn = pgHandle(m_db);
+        if (!conn)
+            return;
+        const QByteArray sql = ("CLOSE " + m_name).toLatin1();
+        switch (PQtransactionStatus(conn)) {
+        case PQTRANS_IDLE:
+            PQclear(PQexec(conn, sql.constData()));
+            break;
+        case PQTRANS_INTRANS: {
+            // A failing CLOSE would abort the caller's transaction.
+            Savepoint sp(m_db);
+            const PgResult r(PQexec(conn, sql.constData()));
+            if (r.r && PQresultStatus(r.r) == PGRES_COMMAND_OK)
+                sp.release();
+            else
+                sp.rollback();
+            break;
+        }
+        default:
+            // A failed transaction runs nothing more: close it when it ends.
+            deferCursorClose(m_db, m_name);
+            break;
+        }
+    }
+
+private:
+    void dropPacket()
+    {
+        PQclear(m_packetResult);
+        m_packetResult = nullptr;
+        m_next = 0;
+    }
+
+    void readPacket(int rows)
+    {
+        dropPacket();
+        PGconn* conn = pgHandle(m_db);
+        if (!conn)
+            fail(QStringLiteral("Conexão PostgreSQL indisponível."));
+        const QByteArray sql = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(m_name).toLatin1();
+        PGresult* r = PQexec(conn, sql.constData());
+        if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
+            const DbError e = pgError(r, conn, m_sql);
+            PQclear(r);
+            if (isCanceled(e))
+                close();
+            throw e;
+        }
+        m_packetResult = r;
+        if (m_columns.empty())
+            for (int i = 0; i < PQnfields(r); ++i)
+                m_columns.push_back(pgColumn(r, i));
+        if (PQntuples(r) < rows) {
+            // The last packet: the cursor is done, its rows stay to be read.
+            PGresult* keep = m_packetResult;
+            m_packetResult = nullptr;
+            close();
+            m_packetResult = keep;
+        }
+    }
+
+    QSqlDatabase m_db;
+    QString m_sql;
+    QString m_name;
+    int m_packet;
+    bool m_open = false;
+    std::vector<FieldDef> m_columns;
+    PGresult* m_packetResult = nullptr;
+    int m_next = 0;
+};
+
+} // namespace
+
+std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+{
+    return std::make_unique<SqliteReader>(database, sql, params);
+}
+
+std::unique_ptr<RowReader> pgReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+{
+    return std::make_unique<PgReader>(database, sql, params);
+}
+
+std::unique_ptr<RowReader> pgCursorReader(const QSqlDatabase& database, const QString& sql,
+                                          const QVariantMap& params, int packetRows)
+{
+    return std::make_unique<PgCursorReader>(database, sql, params, packetRows);
+}
+
+} // namespace db::detail

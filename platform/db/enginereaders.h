@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/field.h"
+
+// Readers of a query's rows straight from the engines' C interfaces: each
+// value is decoded once, by the column's declared type, into the cells of a
+// new row.
+
+namespace db::detail {
+
+// Gives the cells of a new row (one per column, at least) to fill.
+using RowSink = std::function<QVariant*()>;
+
+class RowReader
+{
+public:
+    virtual ~RowReader() = default;
+    virtual const std::vector<FieldDef>& columns() const = 0;
+    // Reads up to max rows (every row for a negative max); the number read.
+    virtual int fetch(int max, const RowSink& sink) = 0;
+    virtual bool hasMore() const = 0;
+    // Ends the reading and frees the engine's statement or cursor.
+    virtual void close() = 0;
+};
+
+// SQLite: steps the statement as rows are asked for.
+std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params);
+// PostgreSQL: runs the statement and holds every row of its result.
+std::unique_ptr<RowReader> pgReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params);
+// PostgreSQL: a WITH HOLD cursor read in packets of FETCH; the first packet
+// is read at once. Never outlives the connection's transaction.
+std::unique_ptr<RowReader> pgCursorReader(const QSqlDatabase& database, const QString& sql,
+                                          const QVariantMap& params, int packetRows);
+
+} // namespace db::detail
