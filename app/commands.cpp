@@ -1,6 +1,6 @@
 #include "app/commands.h"
 
-#include <QUuid>
+#include <QStringDecoder>
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -13,38 +13,20 @@
 
 namespace app {
 
-db::ServerTable loadServerTable()
-{
-    auto settings = util::openSettingsFile(util::settingsFilePath(), true);
-    if (settings->isWritable()) {
-        db::ServerTable::writeDefaults(*settings);
-        settings->sync();
-    }
-    return db::ServerTable::fromSettings(*settings, util::dataDir());
-}
-
 namespace {
 
 void createOne(const db::ServerEntry& entry, const QString& password, QTextStream& out)
 {
-    if (schema::databasesExist(entry)) {
-        out << QStringLiteral("Os bancos de dados do servidor \"%1\" já existem; nada foi alterado.\n").arg(entry.name);
+    try {
+        schema::createDatabases(entry, [&](const QSqlDatabase& c) { schema::fillDemoData(c, password); });
+    } catch (const schema::CreationRefused& e) {
+        if (e.reason() != schema::CreationRefused::Exists)
+            throw;
+        out << e.message() << '\n';
         return;
     }
-    schema::createDatabases(entry);
-    const QString name = QStringLiteral("demo_") + QUuid::createUuid().toString(QUuid::Id128);
-    try {
-        {
-            const QSqlDatabase c = db::openConnection(entry, name, {db::CredentialSet::Admini});
-            schema::loadDemoData(c, password);
-        }
-        db::closeConnection(name);
-    } catch (...) {
-        db::closeConnection(name);
-        throw;
-    }
     out << QStringLiteral("Bancos de dados de demonstração criados no servidor \"%1\" (%2).\n")
-               .arg(entry.name, entry.engine == db::Engine::Sqlite ? entry.folder : entry.host + QLatin1Char('/') + entry.database);
+               .arg(entry.name, schema::location(entry));
 }
 
 } // namespace
@@ -61,6 +43,9 @@ int createDemo(const db::ServerTable& servers, const QString& password, QTextStr
     try {
         createOne(servers.production(), password, out);
         createOne(servers.test(), password, out);
+    } catch (const schema::CreationRefused& e) {
+        err << e.message() << '\n';
+        return 1;
     } catch (const db::DbError& e) {
         err << QStringLiteral("Não foi possível criar os bancos de demonstração: %1\n").arg(e.text());
         return 1;
@@ -69,7 +54,26 @@ int createDemo(const db::ServerTable& servers, const QString& password, QTextStr
     return 0;
 }
 
-int setPassword(const db::ServerEntry& entry, const QString& code, const QString& password, QTextStream& out,
+QString decodePassword(const QByteArray& bytes, QString* error)
+{
+    if (bytes.isEmpty()) {
+        *error = QStringLiteral("A senha não pode ser vazia.");
+        return {};
+    }
+    if (bytes.size() > kMaxPasswordBytes) {
+        *error = QStringLiteral("A senha é longa demais: o máximo é de %1 bytes.").arg(kMaxPasswordBytes);
+        return {};
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError() || text.contains(QChar(0))) {
+        *error = QStringLiteral("A senha precisa ser um texto UTF-8 válido.");
+        return {};
+    }
+    return text;
+}
+
+int setPassword(const db::ServerEntry& entry, const QString& code, const PasswordReader& read, QTextStream& out,
                 QTextStream& err)
 {
     bool ok = false;
@@ -78,20 +82,25 @@ int setPassword(const db::ServerEntry& entry, const QString& code, const QString
         err << QStringLiteral("Código de pessoa inválido: %1\n").arg(code);
         return 2;
     }
-    if (password.isEmpty()) {
-        err << QStringLiteral("A senha não pode ser vazia.\n");
-        return 2;
-    }
     schema::registerAll();
-    const QString name = QStringLiteral("setpw_") + QUuid::createUuid().toString(QUuid::Id128);
     try {
-        {
-            const QSqlDatabase c = db::openConnection(entry, name, {db::CredentialSet::Admini});
-            schema::setPersonPassword(c, person, password);
+        db::ScopedConnection c(entry, QStringLiteral("setpw"), {db::CredentialSet::Admini});
+        if (!schema::personExists(c, person)) {
+            err << QStringLiteral("Pessoa %1 não encontrada no servidor \"%2\".\n").arg(person).arg(entry.name);
+            return 1;
         }
-        db::closeConnection(name);
+        QByteArray bytes;
+        QString error;
+        QString password;
+        if (read(&bytes, &error))
+            password = decodePassword(bytes, &error);
+        bytes.fill('\0');
+        if (password.isEmpty()) {
+            err << error << '\n';
+            return 2;
+        }
+        schema::setPersonPassword(c, person, password);
     } catch (const db::DbError& e) {
-        db::closeConnection(name);
         err << QStringLiteral("Não foi possível definir a senha: %1\n").arg(e.text());
         return 1;
     }
@@ -110,7 +119,8 @@ QString helpText()
         "  --create-demo           cria os bancos de demonstração (servidores de produção e de teste);\n"
         "                          a senha do administrador vem da variável TRELMO_ADMIN_PASSWORD\n"
         "  --set-password CÓDIGO   define a senha da pessoa CÓDIGO, lida da variável\n"
-        "                          TRELMO_ADMIN_PASSWORD ou, sem ela, da entrada padrão\n"
+        "                          TRELMO_ADMIN_PASSWORD ou, sem ela, do terminal (duas vezes,\n"
+        "                          sem mostrar) ou da entrada padrão; até 256 bytes de UTF-8\n"
         "  --test-server           com --set-password: usa o servidor de teste\n"
         "  --help                  mostra esta ajuda\n"
         "\n"

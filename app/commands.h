@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTextStream>
+#include <functional>
 
 #include "platform/db/serverconfig.h"
 
@@ -10,18 +12,25 @@ namespace app {
 // The environment variable that carries the administrator's password.
 inline constexpr const char* kPasswordVariable = "TRELMO_ADMIN_PASSWORD";
 
-// The program's settings: settings.ini in the configuration folder, created
-// (0600, with the default server entries) when missing. Throws
-// util::SettingsError with the user's message.
-db::ServerTable loadServerTable();
+// The longest password accepted, in bytes of UTF-8.
+inline constexpr int kMaxPasswordBytes = 256;
 
 // trelmo --create-demo: creates the demonstration databases of the production
 // and the test entry (those that do not exist yet). Returns the exit code.
 int createDemo(const db::ServerTable& servers, const QString& password, QTextStream& out, QTextStream& err);
 
-// trelmo --set-password CODE: stores the person's new password on the entry.
-int setPassword(const db::ServerEntry& entry, const QString& code, const QString& password,
-                QTextStream& out, QTextStream& err);
+// The new password's bytes, asked for only once the person is known; false
+// with *error set when none could be read.
+using PasswordReader = std::function<bool(QByteArray* password, QString* error)>;
+
+// A password's bytes checked and decoded: valid UTF-8, not empty, at most
+// kMaxPasswordBytes. Empty with *error set otherwise.
+QString decodePassword(const QByteArray& bytes, QString* error);
+
+// trelmo --set-password CODE: checks that the person exists, then reads the
+// new password and stores it on the entry.
+int setPassword(const db::ServerEntry& entry, const QString& code, const PasswordReader& read, QTextStream& out,
+                QTextStream& err);
 
 // The text of trelmo --help.
 QString helpText();

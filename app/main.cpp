@@ -3,10 +3,13 @@
 #include <QTextStream>
 #include <cstdio>
 #include <malloc.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "app/commands.h"
 #include "app/startup.h"
 #include "frame/formprincipal.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
 #include "platform/util/product.h"
@@ -15,10 +18,63 @@
 
 namespace {
 
-QString readPasswordFromStdin()
+// One line of standard input, at most one byte more than a password may have
+// (so that a longer one is recognised as too long), without its line end.
+QByteArray readLine()
 {
-    QTextStream in(stdin);
-    return in.readLine();
+    QByteArray line;
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n')
+        if (line.size() <= app::kMaxPasswordBytes)
+            line.append(c);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+// A line typed at the terminal without echo.
+QByteArray readHidden(const char* prompt)
+{
+    std::fprintf(stderr, "%s", prompt);
+    std::fflush(stderr);
+    termios saved {};
+    const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    QByteArray line = readLine();
+    if (terminal)
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fprintf(stderr, "\n");
+    return line;
+}
+
+// The new password: from the variable, else typed twice at a terminal, else
+// the first line of standard input. Never from the command line.
+bool readNewPassword(QByteArray* password, QString* error)
+{
+    const QByteArray variable = qgetenv(app::kPasswordVariable);
+    if (!variable.isEmpty()) {
+        *password = variable;
+        return true;
+    }
+    if (!::isatty(STDIN_FILENO)) {
+        *password = readLine();
+        return true;
+    }
+    QByteArray first = readHidden("Nova senha: ");
+    QByteArray second = readHidden("Repita a nova senha: ");
+    const bool same = first == second;
+    second.fill('\0');
+    if (!same) {
+        first.fill('\0');
+        *error = QStringLiteral("As duas senhas digitadas são diferentes; nada foi alterado.");
+        return false;
+    }
+    *password = first;
+    return true;
 }
 
 int runCommandLine(const QStringList& args)
@@ -29,27 +85,80 @@ int runCommandLine(const QStringList& args)
         out << app::helpText();
         return 0;
     }
-    try {
-        const db::ServerTable servers = app::loadServerTable();
-        const QString envPassword = qEnvironmentVariable(app::kPasswordVariable);
-        if (args.contains(QStringLiteral("--create-demo")))
-            return app::createDemo(servers, envPassword, out, err);
-        const int i = args.indexOf(QStringLiteral("--set-password"));
-        if (i >= 0) {
-            if (i + 1 >= args.size()) {
-                err << app::helpText();
-                return 2;
-            }
-            const QString password = envPassword.isEmpty() ? readPasswordFromStdin() : envPassword;
-            const bool test = args.contains(QStringLiteral("--test-server"));
-            return app::setPassword(test ? servers.test() : servers.production(), args[i + 1], password, out, err);
+    bool createDemo = false;
+    bool testServer = false;
+    QString person;
+    bool setPassword = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--create-demo") && !createDemo) {
+            createDemo = true;
+        } else if (a == QLatin1String("--test-server") && !testServer) {
+            testServer = true;
+        } else if (a == QLatin1String("--set-password") && !setPassword && i + 1 < args.size() &&
+                   !args[i + 1].startsWith(QLatin1Char('-'))) {
+            setPassword = true;
+            person = args[++i];
+        } else {
+            err << QStringLiteral("Opção desconhecida ou incompleta: %1\n\n").arg(a) << app::helpText();
+            return 2;
         }
+    }
+    if (createDemo == setPassword || (testServer && !setPassword)) {
+        err << QStringLiteral("Use uma opção por vez.\n\n") << app::helpText();
+        return 2;
+    }
+    try {
+        const db::ServerTable servers = app::loadStartSettings().servidores;
+        if (createDemo)
+            return app::createDemo(servers, qEnvironmentVariable(app::kPasswordVariable), out, err);
+        return app::setPassword(testServer ? servers.test() : servers.production(), person, readNewPassword, out, err);
     } catch (const util::SettingsError& e) {
         err << e.message() << '\n';
         return 1;
     }
-    err << QStringLiteral("Opção desconhecida.\n") << app::helpText();
-    return 2;
+}
+
+// The production entry's databases before the login: created on a first start
+// when the administrator's password is given, else the person is told what to do.
+bool databasesReady(const app::StartSettings& settings)
+{
+    const db::ServerEntry& production = settings.servidores.production();
+    schema::DatabaseStatus status;
+    try {
+        status = schema::databaseStatus(production);
+    } catch (const db::DbError& e) {
+        ui::MessageService::instance().error(e.text());
+        return false;
+    }
+    if (status.state == schema::DatabaseStatus::Complete)
+        return true;
+    if (status.state == schema::DatabaseStatus::Incomplete) {
+        std::fprintf(stderr, "%s\n", qPrintable(status.message));
+        ui::MessageService::instance().error(status.message);
+        return false;
+    }
+    const QString password = qEnvironmentVariable(app::kPasswordVariable);
+    if (password.isEmpty()) {
+        const QString text = QStringLiteral(
+            "Os bancos de dados ainda não existem.\n\nCrie os bancos de demonstração com:\n"
+            "  TRELMO_ADMIN_PASSWORD=<senha> trelmo --create-demo");
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        ui::MessageService::instance().information(text);
+        return false;
+    }
+    // What went wrong goes to the terminal and to a box: a first start from a
+    // desktop menu has no terminal.
+    QTextStream out(stdout);
+    QString problems;
+    QTextStream err(&problems);
+    const bool created = app::createDemo(settings.servidores, password, out, err) == 0;
+    err.flush();
+    if (!created) {
+        std::fprintf(stderr, "%s", qPrintable(problems));
+        ui::MessageService::instance().error(problems.trimmed());
+    }
+    return created;
 }
 
 } // namespace
@@ -76,30 +185,6 @@ int main(int argc, char** argv)
     app::loadQtTranslation();
     ui::MessageService& messages = ui::MessageService::instance();
 
-    db::ServerTable servers;
-    try {
-        servers = app::loadServerTable();
-    } catch (const util::SettingsError& e) {
-        messages.error(e.message());
-        return 1;
-    }
-    schema::registerAll();
-    if (!schema::databasesExist(servers.production())) {
-        const QString password = qEnvironmentVariable(app::kPasswordVariable);
-        if (password.isEmpty()) {
-            const QString text = QStringLiteral(
-                "Os bancos de dados ainda não existem.\n\nCrie os bancos de demonstração com:\n"
-                "  TRELMO_ADMIN_PASSWORD=<senha> trelmo --create-demo");
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-            messages.information(text);
-            return 1;
-        }
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        if (app::createDemo(servers, password, out, err) != 0)
-            return 1;
-    }
-
     app::StartSettings settings;
     try {
         settings = app::loadStartSettings();
@@ -107,6 +192,10 @@ int main(int argc, char** argv)
         messages.error(e.message());
         return 1;
     }
+    schema::registerAll();
+    if (!databasesReady(settings))
+        return 1;
+
     app::Program program;
     if (app::start(program, settings) == app::Outcome::Stop)
         return ui::ProgramEnd::instance().exitCode();

@@ -17,7 +17,6 @@
 #include "platform/db/clock.h"
 #include "platform/ui/programend.h"
 #include "platform/util/paths.h"
-#include "platform/util/settingsfile.h"
 
 namespace app {
 
@@ -34,32 +33,7 @@ bool loadQtTranslation()
 
 StartSettings loadStartSettings()
 {
-    auto settings = util::openSettingsFile(util::settingsFilePath(), true);
-    if (settings->isWritable()) {
-        db::ServerTable::writeDefaults(*settings);
-        const std::pair<const char*, const char*> defaults[] = {
-            {"Acessorios/Calculadora", "gnome-calculator"},
-            {"Acessorios/BlocoDeNotas", "gedit"},
-            {"Acessorios/Calendario", "gnome-clocks"},
-            {"Atualizacao/ChavePublica", ""},
-        };
-        for (const auto& [key, value] : defaults)
-            if (!settings->contains(QLatin1String(key)))
-                settings->setValue(QLatin1String(key), QLatin1String(value));
-        settings->sync();
-    }
-    StartSettings s;
-    s.servidores = db::ServerTable::fromSettings(*settings, util::dataDir());
-    s.arquivoIni = util::loginFilePath();
-    s.chavePublica = settings->value(QStringLiteral("Atualizacao/ChavePublica")).toString();
-    s.pastaAtualizacao = QDir(util::dataDir()).filePath(QStringLiteral("atualizacao"));
-    auto programa = [&](const char* key) {
-        return QProcess::splitCommand(settings->value(QLatin1String(key)).toString());
-    };
-    s.calculadora = programa("Acessorios/Calculadora");
-    s.blocoDeNotas = programa("Acessorios/BlocoDeNotas");
-    s.calendario = programa("Acessorios/Calendario");
-    return s;
+    return frame::Configuracao::load(util::settingsFilePath(), util::loginFilePath(), util::dataDir());
 }
 
 Program::Program() = default;

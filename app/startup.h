@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/db/serverconfig.h"
+#include "frame/configuracao.h"
 
 namespace frame {
 class TDados;
@@ -22,22 +22,14 @@ class TDadosBolsas;
 namespace app {
 
 // What start-up reads from the settings file.
-struct StartSettings {
-    db::ServerTable servidores;
-    QString arquivoIni;        // trelmo.ini
-    QString chavePublica;      // publisher's key of the installers
-    QString pastaAtualizacao;  // private folder for a new installer
-    QStringList calculadora;
-    QStringList blocoDeNotas;
-    QStringList calendario;
-};
+using StartSettings = frame::Configuracao;
 
 // Loads Qt's own Portuguese texts (standard buttons of message boxes and
 // dialogs) into the application. False when the translation is not installed.
 bool loadQtTranslation();
 
-// Reads the settings file (created with the defaults when missing). Throws
-// util::SettingsError with the user's message.
+// Reads the settings file of the user's configuration folder (created with the
+// defaults when missing). Throws util::SettingsError with the user's message.
 StartSettings loadStartSettings();
 
 // The long-lived windows and data modules, in creation order.

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QStyle>
 
+#include "frame/configuracao.h"
+#include "frame/sessao.h"
 #include "frame/direitos.h"
 #include "frame/formescolhegrupo.h"
 #include "frame/instalador.h"
@@ -139,25 +141,13 @@ void TFormLogin::showEvent(QShowEvent* event)
 void TFormLogin::FormActivate()
 {
     ui->LabelVersao->setText(QStringLiteral("Versão ") + versaoComPonto());
-    if (conexao(kConexaoPrincipal).isOpen())
-        msg().information(QStringLiteral("DataBase da UnitPrincipal conectada."));
-}
-
-void TFormLogin::propoeUltimoUsuario()
-{
-    if (QFileInfo::exists(m_config.arquivoIni)) {
-        QFile probe(m_config.arquivoIni);
-        if (!probe.open(QIODevice::ReadOnly)) {
-            msg().error(QStringLiteral("Erro ao ler o arquivo trelmo.ini.\n\n") + probe.errorString());
-        } else {
-            probe.close();
-            const QSettings ini(m_config.arquivoIni, QSettings::IniFormat);
-            const QString user = ini.value(QStringLiteral("Login/User")).toString().trimmed();
-            if (!user.isEmpty()) {
-                ui->EditId->setText(user);
-                ui->EditSenha->setFocus();
-            }
-        }
+    QString erro;
+    const QString user = usuarioLembrado(m_config.arquivoIni, &erro);
+    if (!erro.isEmpty())
+        msg().error(QStringLiteral("Erro ao ler o arquivo trelmo.ini.\n\n") + erro);
+    if (!user.isEmpty()) {
+        ui->EditId->setText(user);
+        ui->EditSenha->setFocus();
     }
 }
 
@@ -210,12 +200,28 @@ bool TFormLogin::conecta()
 {
     const db::ServerEntry& entry = servidor();
     const QString ip = QStringLiteral("PG") + enderecoIPConexao();
-    return ui::reportErrors([&] {
+    // The attempt may take up to the entry's connect time: the person sees
+    // that the program is working on it.
+    const QString versao = ui->LabelVersao->text();
+    ui->LabelVersao->setText(QStringLiteral("Conectando ao servidor %1…").arg(entry.displayName));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QString falha;
+    try {
         db::openConnection(entry, QLatin1String(kConexaoAdmini),
                            {db::CredentialSet::Admini, QStringLiteral("LOGIN_PG ") + ip});
         db::openConnection(entry, QLatin1String(kConexaoPrincipal),
                            {db::CredentialSet::Ensino, IdentificacaoDigitada + QLatin1Char(' ') + ip});
-    });
+    } catch (const db::DbError& e) {
+        falha = e.text();
+    }
+    QApplication::restoreOverrideCursor();
+    ui->LabelVersao->setText(versao);
+    if (!falha.isEmpty()) {
+        msg().error(falha);
+        return false;
+    }
+    return true;
 }
 
 void TFormLogin::BitBtnOkClick()

@@ -8,7 +8,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QStyle>
@@ -16,6 +15,7 @@
 
 #include "components/avisos/panelaviso.h"
 #include "frame/applicationactions.h"
+#include "frame/configuracao.h"
 #include "frame/formlogin.h"
 #include "frame/sessao.h"
 #include "platform/db/connection.h"
@@ -225,13 +225,8 @@ void TFormPrincipal::closeEvent(QCloseEvent* event)
         return;
     }
     // FormClose: remember the person code (not the typed identification).
-    if (!CodPessoaUsuario.isEmpty()) {
-        QSettings ini(m_config.arquivoIni, QSettings::IniFormat);
-        if (ini.isWritable()) {
-            ini.setValue(QStringLiteral("Login/User"), CodPessoaUsuario);
-            ini.sync();
-        }
-    }
+    if (!CodPessoaUsuario.isEmpty())
+        lembraUsuario(m_config.arquivoIni, CodPessoaUsuario);
     db::closeConnection(QLatin1String(kConexaoPrincipal));
     ui::ProgramEnd::instance().terminate();
     event->accept();

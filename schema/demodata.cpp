@@ -284,15 +284,20 @@ void insertChamber(const QSqlDatabase& c)
 
 } // namespace
 
-void loadDemoData(const QSqlDatabase& database, const QString& password)
+void fillDemoData(const QSqlDatabase& database, const QString& password)
 {
-    db::TransactionGuard tx(database);
     insertUnits(database);
     insertPersons(database);
     insertSecurity(database);
     insertChamber(database);
     for (qlonglong person = kDemoAdminCode; person <= kDemoAdminCode + 7; ++person)
         setPersonPassword(database, person, password);
+}
+
+void loadDemoData(const QSqlDatabase& database, const QString& password)
+{
+    db::TransactionGuard tx(database);
+    fillDemoData(database, password);
     tx.commit();
 }
 

@@ -14,5 +14,7 @@ constexpr qlonglong kDemoAdminCode = 1001;
 // and scopes of the system, chamber members and an administrator. The demo
 // users' passwords are all set to the given password. All or nothing.
 void loadDemoData(const QSqlDatabase& database, const QString& password);
+// The same inside the caller's transaction (the schema builder's).
+void fillDemoData(const QSqlDatabase& database, const QString& password);
 
 } // namespace schema

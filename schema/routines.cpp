@@ -76,21 +76,79 @@ db::RowSet orgaosAncestrais(const QSqlDatabase& c, const QVariantList& args)
     return out;
 }
 
+// Wrong passwords a person may type in a row before checks wait, the first
+// wait, and the longest one; each further failure doubles the wait.
+constexpr int kFalhasLivres = 5;
+constexpr qint64 kPrimeiraEsperaS = 30;
+constexpr qint64 kMaiorEsperaS = 15 * 60;
+
+qint64 esperaApos(qlonglong falhas)
+{
+    if (falhas < kFalhasLivres)
+        return 0;
+    qint64 espera = kPrimeiraEsperaS;
+    for (qlonglong i = kFalhasLivres; i < falhas && espera < kMaiorEsperaS; ++i)
+        espera *= 2;
+    return qMin(espera, kMaiorEsperaS);
+}
+
+QString duracao(qint64 segundos)
+{
+    const qint64 m = segundos / 60;
+    const qint64 s = segundos % 60;
+    if (m == 0)
+        return QStringLiteral("%1 segundos").arg(s);
+    if (s == 0)
+        return m == 1 ? QStringLiteral("1 minuto") : QStringLiteral("%1 minutos").arg(m);
+    return QStringLiteral("%1 min %2 s").arg(m).arg(s);
+}
+
+QString mensagemEspera(qint64 segundos)
+{
+    return QStringLiteral("Muitas tentativas seguidas com senha errada para este usuário. Aguarde %1 e tente de "
+                          "novo.")
+        .arg(duracao(segundos));
+}
+
 // pr_valida_senha_pessoa (person, password, 'N'): one row, status 1 when the
-// password matches the stored hash, else 0 with the message to show.
+// password matches the stored hash, else 0 with the message to show. Wrong
+// passwords in a row are counted with the person, so that guessing is slowed
+// for every program that checks passwords through this routine; a right one
+// clears the count.
 db::RowSet validaSenhaPessoa(const QSqlDatabase& c, const QVariantList& args)
 {
     const qlonglong person = intArg(args, 0, "pr_valida_senha_pessoa");
     const QString password = args.size() > 1 ? args[1].toString() : QString();
     const QStringList columns{QStringLiteral("status"), QStringLiteral("mensagem")};
-    const QVariant hash = db::selectValue(
-        c, QStringLiteral("SELECT HashSenha FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"),
-        {{QStringLiteral("Codigo"), person}});
-    if (hash.isNull())
+    const db::Params key{{QStringLiteral("Codigo"), person}};
+    const db::RowSet senha = db::select(
+        c, QStringLiteral("SELECT HashSenha, FalhasConsecutivas, UltimaFalha FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"),
+        key);
+    if (senha.isEmpty())
         return db::RowSet(columns, {{0, QStringLiteral("Senha não cadastrada para este usuário.")}});
-    if (!util::verifyPassword(hash.toString(), password))
-        return db::RowSet(columns, {{0, QStringLiteral("Senha inválida!")}});
-    return db::RowSet(columns, {{1, QStringLiteral("Senha válida.")}});
+    const qlonglong falhas = senha.integer(0, QStringLiteral("FalhasConsecutivas"));
+    const QDateTime agora = db::Clock::instance().now();
+    const QDateTime ultima = db::Dialect::toDateTime(senha.value(0, 2));
+    if (const qint64 espera = esperaApos(falhas); espera > 0 && ultima.isValid()) {
+        const qint64 restante = agora.secsTo(ultima.addSecs(espera));
+        if (restante > 0)
+            return db::RowSet(columns, {{0, mensagemEspera(restante)}});
+    }
+    if (util::verifyPassword(senha.text(0, QStringLiteral("HashSenha")), password)) {
+        if (falhas != 0)
+            db::exec(c,
+                     QStringLiteral("UPDATE ADMINI.SENHAPESSOA SET FalhasConsecutivas = 0, UltimaFalha = NULL "
+                                    "WHERE CodPessoa = :Codigo"),
+                     key);
+        return db::RowSet(columns, {{1, QStringLiteral("Senha válida.")}});
+    }
+    db::exec(c,
+             QStringLiteral("UPDATE ADMINI.SENHAPESSOA SET FalhasConsecutivas = FalhasConsecutivas + 1, "
+                            "UltimaFalha = :Agora WHERE CodPessoa = :Codigo"),
+             {{QStringLiteral("Codigo"), person}, {QStringLiteral("Agora"), agora}});
+    if (const qint64 espera = esperaApos(falhas + 1); espera > 0)
+        return db::RowSet(columns, {{0, QStringLiteral("Senha inválida!\n\n") + mensagemEspera(espera)}});
+    return db::RowSet(columns, {{0, QStringLiteral("Senha inválida!")}});
 }
 
 db::RowSet tiraAcento(const QSqlDatabase&, const QVariantList& args)
@@ -109,12 +167,16 @@ void registerServerRoutines()
     db::registerRoutine(QStringLiteral("pr_tiraacento_pb"), tiraAcento);
 }
 
+bool personExists(const QSqlDatabase& database, qlonglong codPessoa)
+{
+    return !db::selectValue(database, QStringLiteral("SELECT CodPessoa FROM ADMINI.PESSOA WHERE CodPessoa = :Codigo"),
+                            {{QStringLiteral("Codigo"), codPessoa}})
+                .isNull();
+}
+
 void setPersonPassword(const QSqlDatabase& database, qlonglong codPessoa, const QString& password)
 {
-    const QVariant exists = db::selectValue(
-        database, QStringLiteral("SELECT CodPessoa FROM ADMINI.PESSOA WHERE CodPessoa = :Codigo"),
-        {{QStringLiteral("Codigo"), codPessoa}});
-    if (exists.isNull())
+    if (!personExists(database, codPessoa))
         throw db::DbError(db::DbError::Kind::Other, QString(),
                           QStringLiteral("Pessoa %1 não encontrada.").arg(codPessoa));
     const db::Params p{{QStringLiteral("Codigo"), codPessoa},

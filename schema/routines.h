@@ -10,6 +10,8 @@ namespace schema {
 // and pr_tiraacento_pb.
 void registerServerRoutines();
 
+bool personExists(const QSqlDatabase& database, qlonglong codPessoa);
+
 // Stores the person's password as an Argon2id hash (never the password).
 // Throws db::DbError when the person does not exist.
 void setPersonPassword(const QSqlDatabase& database, qlonglong codPessoa, const QString& password);

@@ -1,14 +1,21 @@
 #include "schema/schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QUuid>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+#include "platform/util/paths.h"
 #include "schema/routines.h"
 
 static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
@@ -89,27 +96,79 @@ void registerAll()
     db::setSqliteConnectionStatements(statements(QStringLiteral("temp_views.sql"), db::Engine::Sqlite));
 }
 
-bool databasesExist(const db::ServerEntry& entry)
+QString location(const db::ServerEntry& entry)
 {
+    if (entry.engine == db::Engine::Sqlite)
+        return entry.folder;
+    return QStringLiteral("%1:%2/%3").arg(entry.host).arg(entry.port).arg(entry.database);
+}
+
+namespace {
+
+const QString kRecreate = QStringLiteral("TRELMO_ADMIN_PASSWORD=<senha> trelmo --create-demo");
+// Other names on a server share the database (and its lock space): the key only
+// has to be one no other program of the server uses.
+constexpr qlonglong kCreationLockKey = 0x7472656c6d6f; // "trelmo"
+
+QString incompleteMessage(const db::ServerEntry& entry, const QString& detail)
+{
+    const QString remove = entry.engine == db::Engine::Sqlite
+                               ? QStringLiteral("remova os arquivos ensinopesquisa.db, admini.db e bolsasnovo.db da pasta")
+                               : QStringLiteral("remova os esquemas admini, bolsasnovo e ensinopesquisa do banco");
+    return QStringLiteral("Os bancos de dados do servidor \"%1\" em %2 estão incompletos: %3.\n\n"
+                          "Se a criação foi interrompida, %4 e crie-os novamente com:\n  %5\n"
+                          "Se não, restaure-os de uma cópia de segurança.")
+        .arg(entry.name, location(entry), detail, remove, kRecreate);
+}
+
+bool completed(const QSqlDatabase& c)
+{
+    return db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM VERSAOESQUEMA")).toInt() > 0;
+}
+
+DatabaseStatus statusOfOpen(const db::ServerEntry& entry, const QSqlDatabase& c)
+{
+    if (completed(c))
+        return {DatabaseStatus::Complete, {}};
+    return {DatabaseStatus::Incomplete, incompleteMessage(entry, QStringLiteral("a criação não terminou"))};
+}
+
+bool postgresSchemaExists(const QSqlDatabase& c)
+{
+    return db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata "
+                                             "WHERE schema_name = 'ensinopesquisa'"))
+               .toInt() > 0;
+}
+
+} // namespace
+
+DatabaseStatus databaseStatus(const db::ServerEntry& entry)
+{
+    registerAll();
     if (entry.engine == db::Engine::Sqlite) {
-        return QFileInfo::exists(db::sqliteMainFile(entry.folder)) &&
-               QFileInfo::exists(db::sqliteAdminiFile(entry.folder)) &&
-               QFileInfo::exists(db::sqliteBolsasFile(entry.folder));
+        const QString files[3] = {db::sqliteMainFile(entry.folder), db::sqliteAdminiFile(entry.folder),
+                                  db::sqliteBolsasFile(entry.folder)};
+        QStringList missing;
+        for (const QString& f : files)
+            if (!QFileInfo::exists(f))
+                missing.append(QFileInfo(f).fileName());
+        if (missing.size() == 3)
+            return {DatabaseStatus::Absent, {}};
+        if (!missing.isEmpty())
+            return {DatabaseStatus::Incomplete,
+                    incompleteMessage(entry, QStringLiteral("falta %1").arg(missing.join(QStringLiteral(", "))))};
+        db::ScopedConnection c(entry, QStringLiteral("schema_probe"), {db::CredentialSet::Admini});
+        return statusOfOpen(entry, c);
     }
-    const QString name = QStringLiteral("schema_probe_") + QUuid::createUuid().toString(QUuid::Id128);
     try {
-        bool exists = false;
-        {
-            const QSqlDatabase c = db::openConnection(entry, name, {db::CredentialSet::Admini});
-            exists = db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata "
-                                                       "WHERE schema_name = 'ensinopesquisa'"))
-                         .toInt() > 0;
-        }
-        db::closeConnection(name);
-        return exists;
-    } catch (const db::DbError&) {
-        db::closeConnection(name);
-        return false;
+        db::ScopedConnection c(entry, QStringLiteral("schema_probe"), {db::CredentialSet::Admini});
+        if (!postgresSchemaExists(c))
+            return {DatabaseStatus::Absent, {}};
+        return statusOfOpen(entry, c);
+    } catch (const db::DbError& e) {
+        if (e.code() == QLatin1String("3D000"))
+            return {DatabaseStatus::Absent, {}};
+        throw;
     }
 }
 
@@ -119,23 +178,24 @@ void createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
 {
     db::ServerEntry maintenance = entry;
     maintenance.database = QStringLiteral("postgres");
-    const QString name = QStringLiteral("schema_admin_") + QUuid::createUuid().toString(QUuid::Id128);
+    db::ScopedConnection c(maintenance, QStringLiteral("schema_admin"), {db::CredentialSet::Admini});
+    auto exists = [&] {
+        return db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :Nome"),
+                               {{QStringLiteral("Nome"), entry.database}})
+                   .toInt() > 0;
+    };
+    if (exists())
+        return;
+    // CREATE DATABASE takes no parameters: the name is checked and quoted.
+    const QString quoted = c.database().driver()->escapeIdentifier(entry.database, QSqlDriver::TableName);
     try {
-        const QSqlDatabase c = db::openConnection(maintenance, name, {db::CredentialSet::Admini});
-        const bool exists =
-            db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :Nome"),
-                            {{QStringLiteral("Nome"), entry.database}})
-                .toInt() > 0;
-        if (!exists) {
-            // CREATE DATABASE takes no parameters: the name is checked and quoted.
-            const QString quoted = c.driver()->escapeIdentifier(entry.database, QSqlDriver::TableName);
-            db::exec(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoted));
-        }
-    } catch (...) {
-        db::closeConnection(name);
-        throw;
+        db::exec(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoted));
+    } catch (const db::DbError&) {
+        // Another program created it in the meantime (the server then reports
+        // either "already exists" or a duplicate catalog key): that one is as good.
+        if (!exists())
+            throw;
     }
-    db::closeConnection(name);
 }
 
 void runAll(const QSqlDatabase& c, const QStringList& stmts)
@@ -144,49 +204,76 @@ void runAll(const QSqlDatabase& c, const QStringList& stmts)
         db::exec(c, s);
 }
 
-} // namespace
-
-void createDatabases(const db::ServerEntry& entry)
+void markComplete(const QSqlDatabase& c)
 {
-    registerAll();
-    const db::Engine engine = entry.engine;
-    const QString name = QStringLiteral("schema_build_") + QUuid::createUuid().toString(QUuid::Id128);
+    db::exec(c, QStringLiteral("INSERT INTO VERSAOESQUEMA (Versao) VALUES (:Versao)"),
+             {{QStringLiteral("Versao"), kSchemaVersion}});
+}
 
-    if (engine == db::Engine::Sqlite) {
-        const QString files[3] = {db::sqliteMainFile(entry.folder), db::sqliteAdminiFile(entry.folder),
-                                  db::sqliteBolsasFile(entry.folder)};
-        for (const QString& f : files)
-            if (QFileInfo::exists(f))
-                throw db::DbError(db::DbError::Kind::Other, QString(),
-                                  QStringLiteral("O banco de dados já existe: %1").arg(f));
-        try {
-            {
-                db::ConnectionOptions opts;
-                opts.createMissing = true;
-                const QSqlDatabase c = db::openConnection(entry, name, opts);
-                db::TransactionGuard tx(c);
-                runAll(c, statements(QStringLiteral("admini.sql"), engine));
-                runAll(c, statements(QStringLiteral("bolsasnovo.sql"), engine));
-                runAll(c, statements(QStringLiteral("ensinopesquisa.sql"), engine));
-                tx.commit();
-            }
-            db::closeConnection(name);
-        } catch (...) {
-            db::closeConnection(name);
-            for (const QString& f : files) {
-                QFile::remove(f);
-                QFile::remove(f + QStringLiteral("-wal"));
-                QFile::remove(f + QStringLiteral("-shm"));
-            }
-            throw;
-        }
-        return;
+[[noreturn]] void refuseExisting(const db::ServerEntry& entry, const DatabaseStatus& status)
+{
+    if (status.state == DatabaseStatus::Incomplete)
+        throw CreationRefused(CreationRefused::Incomplete, status.message);
+    throw CreationRefused(CreationRefused::Exists,
+                          QStringLiteral("Os bancos de dados do servidor \"%1\" já existem; nada foi alterado.")
+                              .arg(entry.name));
+}
+
+CreationRefused busy(const db::ServerEntry& entry)
+{
+    return CreationRefused(CreationRefused::Busy,
+                           QStringLiteral("Os bancos de dados do servidor \"%1\" (%2) estão sendo criados por outro "
+                                          "programa neste momento; nada foi alterado. Aguarde o fim dessa criação.")
+                               .arg(entry.name, location(entry)));
+}
+
+// An exclusive lock on the folder's lock file, held while the object lives.
+// The kernel drops it when the process ends, so a killed creation leaves no
+// stale lock; the file itself stays, since removing it would race.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString& folder)
+    {
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".trelmo-criacao.lock")));
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            throw db::DbError(db::DbError::Kind::Other, QString(),
+                              QStringLiteral("Não foi possível criar o arquivo de trava na pasta %1: %2")
+                                  .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+        m_locked = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
     }
+    ~FolderLock() { ::close(m_fd); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool locked() const { return m_locked; }
 
-    createPostgresDatabaseIfMissing(entry);
-    try {
-        const QSqlDatabase c = db::openConnection(entry, name, {db::CredentialSet::Admini});
-        db::TransactionGuard tx(c);
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+};
+
+const QString kBuildPrefix = QStringLiteral(".criacao-");
+
+void buildInto(const db::ServerEntry& entry, const std::function<void(const QSqlDatabase&)>& fill)
+{
+    const db::Engine engine = entry.engine;
+    db::ConnectionOptions opts;
+    opts.credentials = db::CredentialSet::Admini;
+    opts.createMissing = true;
+    db::ScopedConnection c(entry, QStringLiteral("schema_build"), opts);
+    db::TransactionGuard tx(c);
+    if (engine == db::Engine::Sqlite) {
+        runAll(c, statements(QStringLiteral("admini.sql"), engine));
+        runAll(c, statements(QStringLiteral("bolsasnovo.sql"), engine));
+        runAll(c, statements(QStringLiteral("ensinopesquisa.sql"), engine));
+    } else {
+        if (!db::selectValue(c, QStringLiteral("SELECT pg_try_advisory_xact_lock(:Chave)"),
+                             {{QStringLiteral("Chave"), kCreationLockKey}})
+                 .toBool())
+            throw busy(entry);
+        if (postgresSchemaExists(c))
+            refuseExisting(entry, statusOfOpen(entry, c));
         // Each file runs with its own schema on the path, so that references
         // inside one database need no prefix, as on SQLite.
         for (const char* s : {"admini", "bolsasnovo", "ensinopesquisa"}) {
@@ -195,13 +282,81 @@ void createDatabases(const db::ServerEntry& entry)
             db::exec(c, QStringLiteral("SET LOCAL search_path TO %1").arg(schemaName));
             runAll(c, statements(schemaName + QStringLiteral(".sql"), engine));
         }
-        runAll(c, statements(QStringLiteral("temp_views.sql"), engine));
-        tx.commit();
+        db::exec(c, QStringLiteral("SET LOCAL search_path TO ensinopesquisa"));
+    }
+    runAll(c, statements(QStringLiteral("temp_views.sql"), engine));
+    if (fill)
+        fill(c);
+    markComplete(c);
+    tx.commit();
+}
+
+void createSqlite(const db::ServerEntry& entry, const std::function<void(const QSqlDatabase&)>& fill)
+{
+    const QString folder = entry.folder;
+    if (!util::makePrivateDir(folder))
+        throw db::DbError(db::DbError::Kind::Other, QString(),
+                          QStringLiteral("Não foi possível criar a pasta %1.").arg(folder));
+    const FolderLock lock(folder);
+    if (!lock.locked())
+        throw busy(entry);
+    const DatabaseStatus status = databaseStatus(entry);
+    if (status.state != DatabaseStatus::Absent)
+        refuseExisting(entry, status);
+
+    // Under the lock, a build folder left here belongs to a run that died.
+    const QStringList stale =
+        QDir(folder).entryList({kBuildPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& d : stale)
+        QDir(QDir(folder).filePath(d)).removeRecursively();
+
+    const QString build = QDir(folder).filePath(kBuildPrefix + QUuid::createUuid().toString(QUuid::Id128));
+    if (!util::makePrivateDir(build))
+        throw db::DbError(db::DbError::Kind::Other, QString(),
+                          QStringLiteral("Não foi possível criar a pasta %1.").arg(build));
+    // The three files, the main one last: its presence is what a start looks for.
+    const QString names[3] = {QFileInfo(db::sqliteBolsasFile(folder)).fileName(),
+                              QFileInfo(db::sqliteAdminiFile(folder)).fileName(),
+                              QFileInfo(db::sqliteMainFile(folder)).fileName()};
+    QStringList moved;
+    try {
+        db::ServerEntry building = entry;
+        building.folder = build;
+        buildInto(building, fill);
+        for (const QString& n : names) {
+            const QString f = QDir(build).filePath(n);
+            if (QFileInfo::exists(f + QStringLiteral("-wal")))
+                throw db::DbError(db::DbError::Kind::Other, QString(),
+                                  QStringLiteral("O arquivo %1 não foi fechado por completo.").arg(f));
+            QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        for (const QString& n : names) {
+            // QFile::rename never replaces an existing file.
+            if (!QFile::rename(QDir(build).filePath(n), QDir(folder).filePath(n)))
+                throw db::DbError(db::DbError::Kind::Other, QString(),
+                                  QStringLiteral("Não foi possível mover o banco de dados %1 para a pasta %2.")
+                                      .arg(n, folder));
+            moved.append(n);
+        }
     } catch (...) {
-        db::closeConnection(name);
+        // Only what this run made goes: its build folder and the files it moved.
+        for (const QString& n : moved)
+            QFile::rename(QDir(folder).filePath(n), QDir(build).filePath(n));
+        QDir(build).removeRecursively();
         throw;
     }
-    db::closeConnection(name);
+    QDir(build).removeRecursively();
+}
+
+} // namespace
+
+void createDatabases(const db::ServerEntry& entry, const std::function<void(const QSqlDatabase&)>& fill)
+{
+    registerAll();
+    if (entry.engine == db::Engine::Sqlite)
+        return createSqlite(entry, fill);
+    createPostgresDatabaseIfMissing(entry);
+    buildInto(entry, fill);
 }
 
 } // namespace schema

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <stdexcept>
 
 #include "platform/db/engine.h"
 #include "platform/db/serverconfig.h"
@@ -19,15 +21,47 @@ QStringList statements(const QString& fileName, db::Engine engine);
 // Splits a schema text into statements; exposed for tests.
 QStringList parseStatements(const QString& text, db::Engine engine);
 
-// True when the entry's databases exist (the SQLite files, or on PostgreSQL the
-// program's schema in the entry's database).
-bool databasesExist(const db::ServerEntry& entry);
+// What a start finds on a server entry. Absent: none of the entry's
+// databases exist. Complete: all exist and their creation ended (its last
+// step, the schema version, was written). Incomplete: anything else; message
+// says so, names the folder or database and tells how to create them again.
+struct DatabaseStatus {
+    enum State { Absent, Complete, Incomplete } state = Absent;
+    QString message;
+};
+// Throws db::DbError when the databases cannot be reached or read.
+DatabaseStatus databaseStatus(const db::ServerEntry& entry);
 
-// Creates the entry's three databases with every table, all or nothing. SQLite:
-// the three files in the entry's folder, which must not exist yet. PostgreSQL:
-// the database when it is missing (from template0, UTF8), then the schemas.
-// Throws db::DbError.
-void createDatabases(const db::ServerEntry& entry);
+// Where the entry's databases live: the folder, or host:port/database.
+QString location(const db::ServerEntry& entry);
+
+// A creation that did not start: the databases exist, are incomplete, or
+// another program is creating them. Nothing was changed.
+class CreationRefused : public std::runtime_error
+{
+public:
+    enum Reason { Exists, Incomplete, Busy };
+    CreationRefused(Reason reason, const QString& message)
+        : std::runtime_error(message.toStdString()), m_reason(reason), m_message(message)
+    {
+    }
+    Reason reason() const { return m_reason; }
+    QString message() const { return m_message; }
+
+private:
+    Reason m_reason;
+    QString m_message;
+};
+
+// Creates the entry's three databases with every table, then runs fill on the
+// building connection inside the same transaction, and writes the schema
+// version last: a database without it is incomplete. Exclusive and all or
+// nothing. SQLite: built in a private folder beside the files and moved into
+// place only when complete, under a lock file of the folder. PostgreSQL: the
+// database when it is missing (from template0, UTF8), then the schemas in one
+// transaction under an advisory lock. Throws CreationRefused, or db::DbError
+// when the creation failed (then nothing of it is left).
+void createDatabases(const db::ServerEntry& entry, const std::function<void(const QSqlDatabase&)>& fill = {});
 
 // The schema version the program expects.
 constexpr int kSchemaVersion = 1;

@@ -28,6 +28,25 @@ QSqlDatabase openConnection(const ServerEntry& entry, const QString& connectionN
 // Closes and removes the named connection; nothing happens for an unknown name.
 void closeConnection(const QString& connectionName);
 
+// A connection of its own, under a unique name that starts with prefix, open
+// for the life of the object and closed and removed when it leaves scope,
+// whether the work done on it succeeded or threw.
+class ScopedConnection
+{
+public:
+    ScopedConnection(const ServerEntry& entry, const QString& prefix, const ConnectionOptions& options = {});
+    ~ScopedConnection();
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+
+    const QSqlDatabase& database() const { return m_database; }
+    operator const QSqlDatabase&() const { return m_database; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_database;
+};
+
 // Statements run on every new SQLite connection after it is prepared: the
 // TEMP views that read two databases (SQLite keeps no view across files).
 // The schema layer registers them once at start.

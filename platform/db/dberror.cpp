@@ -1,5 +1,10 @@
 #include "platform/db/dberror.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include "platform/db/driverhandle.h"
 #include "platform/db/transaction.h"
 
 namespace db {
@@ -103,9 +108,70 @@ DbError DbError::fromSqlError(Engine engine, const QSqlError& error, const QStri
     return DbError(kind, code, text, statement);
 }
 
+namespace {
+
+// SQLite's messages for a read-only, damaged or failing file name no file; the
+// person needs the file and what to do.
+QString sqliteFileAdvice(sqlite3* handle, int code)
+{
+    if (!handle)
+        return {};
+    const char* const schemas[3] = {"main", "ADMINI", "BOLSASNOVO"};
+    QStringList files;
+    QString readOnly;
+    for (const char* schema : schemas) {
+        const char* name = sqlite3_db_filename(handle, schema);
+        if (!name || !*name)
+            continue;
+        files.append(QString::fromUtf8(name));
+        if (sqlite3_db_readonly(handle, schema) == 1 && readOnly.isEmpty())
+            readOnly = files.last();
+    }
+    if (files.isEmpty())
+        return {};
+    const QString folder = QFileInfo(files.first()).absolutePath();
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+        return QStringLiteral("O programa não pode gravar em %1. Verifique as permissões do arquivo e da pasta e "
+                              "se o disco não está montado só para leitura.")
+            .arg(readOnly.isEmpty() ? QStringLiteral("um dos arquivos da pasta %1").arg(folder) : readOnly);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Um dos arquivos de banco de dados está danificado: %1. Feche o programa, verifique-os "
+                              "(sqlite3 ARQUIVO \"PRAGMA integrity_check\") e restaure o danificado de uma cópia "
+                              "de segurança.")
+            .arg(files.join(QStringLiteral(", ")));
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return QStringLiteral("Falha de leitura ou gravação no disco da pasta %1: o disco pode estar cheio ou com "
+                              "defeito. O que estava sendo gravado não foi salvo; libere espaço ou verifique o "
+                              "disco e tente novamente.")
+            .arg(folder);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+DbError withSqliteFileAdvice(sqlite3* handle, const DbError& error)
+{
+    const QString advice = sqliteFileAdvice(handle, error.code().toInt());
+    if (advice.isEmpty())
+        return error;
+    return DbError(error.kind(), error.code(), error.text() + QStringLiteral("\n\n") + advice, error.statement());
+}
+
+DbError DbError::fromSqlError(const QSqlDatabase& database, const QSqlError& error, const QString& statement)
+{
+    const Engine engine = engineOf(database);
+    const DbError e = fromSqlError(engine, error, statement);
+    return engine == Engine::Sqlite ? withSqliteFileAdvice(sqliteHandle(database), e) : e;
+}
+
 DbError DbError::fromStatement(const QSqlDatabase& database, const QSqlError& error, const QString& statement)
 {
-    DbError e = fromSqlError(engineOf(database), error, statement);
+    DbError e = fromSqlError(database, error, statement);
     markStatementFailed(database, e);
     return e;
 }

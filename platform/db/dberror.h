@@ -7,6 +7,8 @@
 
 #include "platform/db/engine.h"
 
+struct sqlite3;
+
 namespace db {
 
 // One typed error for everything the database layer refuses. Windows map the
@@ -30,7 +32,9 @@ public:
     DbError(Kind kind, QString code, QString text, QString statement = {});
 
     Kind kind() const { return m_kind; }
-    QString code() const { return m_code; }   // SQLSTATE, or SQLite's extended result code
+    // SQLSTATE, or SQLite's extended result code; a connection that could not be
+    // made: "refused", "timeout" or "absent" (no database file at all).
+    QString code() const { return m_code; }
     QString text() const { return m_text; }   // the engine's message
     QString statement() const { return m_statement; }
     const char* what() const noexcept override { return m_what.constData(); }
@@ -41,6 +45,9 @@ public:
     // connection's running transaction failed (markStatementFailed).
     static DbError fromStatement(const QSqlDatabase& database, const QSqlError& error,
                                  const QString& statement);
+    // The same for an error on a connection; a SQLite file fault (read-only,
+    // damaged, disk full or failing) also names the files and what to do.
+    static DbError fromSqlError(const QSqlDatabase& database, const QSqlError& error, const QString& statement = {});
 
 private:
     Kind m_kind;
@@ -51,5 +58,9 @@ private:
 };
 
 QString kindName(DbError::Kind kind);
+
+// A SQLite error on a read-only, damaged or failing file (whose message names
+// no file) with the files of the connection and what to do; others unchanged.
+DbError withSqliteFileAdvice(sqlite3* handle, const DbError& error);
 
 } // namespace db

@@ -167,7 +167,7 @@ DbError sqliteError(sqlite3* h, int rc, const QString& sql)
     if ((rc & 0xff) == SQLITE_INTERRUPT)
         return DbError(DbError::Kind::Canceled, QString::number(rc), text, sql);
     const QSqlError e(QString(), text, QSqlError::StatementError, QString::number(sqlite3_extended_errcode(h)));
-    return DbError::fromSqlError(Engine::Sqlite, e, sql);
+    return withSqliteFileAdvice(h, DbError::fromSqlError(Engine::Sqlite, e, sql));
 }
 
 void bindSqlite(sqlite3* h, sqlite3_stmt* st, int index, const QVariant& value, const QString& sql)

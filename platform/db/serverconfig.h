@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSettings>
 #include <QString>
 #include <array>
 
@@ -30,8 +29,9 @@ struct ServerEntry {
     QString database;
     Credentials admini;
     Credentials ensino;
-    // SQLite: how long a write waits for another writer before it fails as
-    // busy; the one wait, with no retries on top ("busy_timeout_ms").
+    // How long opening a PostgreSQL connection may wait for the server.
+    int connectTimeoutS = 5;
+    // How long a statement waits for a locked SQLite file.
     int busyTimeoutMs = 2000;
 
     const Credentials& credentials(CredentialSet set) const
@@ -47,12 +47,6 @@ class ServerTable
 public:
     static constexpr int Production = 2;
     static constexpr int Test = 3;
-
-    // Reads the entries from the settings. Missing entries get the defaults:
-    // production = SQLite in dataDir, test = SQLite in dataDir/teste.
-    static ServerTable fromSettings(const QSettings& settings, const QString& dataDir);
-    // Writes the default entries into settings that have none.
-    static void writeDefaults(QSettings& settings);
 
     const ServerEntry& entry(int index) const { return m_entries.at(index); }
     void setEntry(int index, ServerEntry entry) { m_entries.at(index) = std::move(entry); }

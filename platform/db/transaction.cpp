@@ -129,7 +129,7 @@ void Transaction::commit()
     FailureMarks::instance().clear(m_db.connectionName());
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        const DbError e = DbError::fromSqlError(engineOf(m_db), q.lastError(), QStringLiteral("COMMIT"));
+        const DbError e = DbError::fromSqlError(m_db, q.lastError(), QStringLiteral("COMMIT"));
         // A failed commit leaves SQLite's transaction open; end it so the
         // connection is usable again.
         if (isRunning())

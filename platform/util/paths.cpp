@@ -1,7 +1,10 @@
 #include "platform/util/paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace util {
 
@@ -18,5 +21,17 @@ QString dataDir() { return appFolder(QStandardPaths::GenericDataLocation); }
 QString configDir() { return appFolder(QStandardPaths::GenericConfigLocation); }
 QString settingsFilePath() { return configDir() + QStringLiteral("/settings.ini"); }
 QString loginFilePath() { return configDir() + QStringLiteral("/trelmo.ini"); }
+
+bool makePrivateDir(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    const QString parent = QFileInfo(clean).absolutePath();
+    if (parent != clean && !makePrivateDir(parent))
+        return false;
+    // mkdir with the mode itself: no moment in which the folder is open to others.
+    return ::mkdir(QFile::encodeName(clean).constData(), S_IRWXU) == 0 || QFileInfo(clean).isDir();
+}
 
 } // namespace util

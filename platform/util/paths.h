@@ -11,4 +11,8 @@ QString configDir();               // settings.ini and trelmo.ini
 QString settingsFilePath();        // configDir() + "/settings.ini"
 QString loginFilePath();           // configDir() + "/trelmo.ini"
 
+// Creates the folder and any missing parent, each new one readable by its
+// owner only (0700); existing folders are left as they are. False on failure.
+bool makePrivateDir(const QString& path);
+
 } // namespace util

@@ -86,7 +86,9 @@ CREATE TABLE ADMINI.PESSOA (
     DataUltimaAtu                TIMESTAMP(3)
 );
 
-CREATE VIEW ADMINI.v_PESSOA AS SELECT * FROM ADMINI.PESSOA;
+-- The view reads its own file's table without a prefix, so that admini.db can
+-- be opened, checked and backed up alone.
+CREATE VIEW ADMINI.v_PESSOA AS SELECT * FROM PESSOA;
 
 CREATE TABLE ADMINI.SERVIDOR (
     MatriculaServidor            INTEGER NOT NULL PRIMARY KEY,
@@ -97,7 +99,11 @@ CREATE TABLE ADMINI.SERVIDOR (
 CREATE TABLE ADMINI.SENHAPESSOA (
     CodPessoa                    INTEGER NOT NULL PRIMARY KEY REFERENCES PESSOA (CodPessoa),
     HashSenha                    VARCHAR(255) NOT NULL,
-    DataUltimaAtu                TIMESTAMP(3)
+    DataUltimaAtu                TIMESTAMP(3),
+    -- Wrong passwords in a row and the time of the last one: after a few,
+    -- the password routine refuses checks for a growing delay.
+    FalhasConsecutivas           INTEGER DEFAULT 0 NOT NULL,
+    UltimaFalha                  TIMESTAMP(3)
 );
 
 CREATE TABLE ADMINI.grupo (

@@ -1,9 +1,10 @@
 -- The program's own database "ENSINOPESQUISA". Same conventions as admini.sql.
 
+-- Its one row is written by the schema builder as the last step of a
+-- creation: databases without it were not completely created.
 CREATE TABLE VERSAOESQUEMA (
     Versao                       INTEGER NOT NULL PRIMARY KEY
 );
-INSERT INTO VERSAOESQUEMA (Versao) VALUES (1);
 
 CREATE TABLE TIPOATUACAO (
     CodTipoAtuacao               INTEGER NOT NULL PRIMARY KEY,

@@ -4,6 +4,11 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/routines.h"
@@ -101,6 +106,198 @@ TEST_F(CommandLineTest, CreateDemoThenSetPasswordFromStandardInput)
     EXPECT_EQ(r.exitCode, 1);
     r = run({QStringLiteral("--set-password"), QStringLiteral("abc")}, QStringLiteral("x"));
     EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(CommandLineTest, TwoDemoCreationsAtOnceLeaveOneCompleteSet)
+{
+    QList<QProcess*> runs;
+    for (int i = 0; i < 2; ++i) {
+        auto* p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("TRELMO_ADMIN_PASSWORD"), QStringLiteral("adm-pass-%1").arg(i));
+        p->setProcessEnvironment(env);
+        runs.append(p);
+    }
+    for (QProcess* p : runs)
+        p->start(QStringLiteral(TRELMO_BINARY), {QStringLiteral("--create-demo")});
+    int created = 0;
+    for (QProcess* p : runs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        const QString err = QString::fromUtf8(p->readAllStandardError());
+        if (out.contains(QStringLiteral("Bancos de dados de demonstração criados no servidor \"producao\"")))
+            ++created;
+        else
+            EXPECT_TRUE(err.contains(QStringLiteral("sendo criados")) || out.contains(QStringLiteral("já existem")))
+                << out.toStdString() << err.toStdString();
+        delete p;
+    }
+    EXPECT_EQ(created, 1);
+    // What the winner reported is there and usable: one of the two passwords is the administrator's.
+    const int a = passwordStatus(schema::kDemoAdminCode, QStringLiteral("adm-pass-0"));
+    const int b = passwordStatus(schema::kDemoAdminCode, QStringLiteral("adm-pass-1"));
+    EXPECT_EQ(a + b, 1);
+}
+
+TEST_F(CommandLineTest, DemoFilesAndFoldersArePrivate)
+{
+    ASSERT_EQ(run({QStringLiteral("--create-demo")}, QStringLiteral("adm-pass")).exitCode, 0);
+    EXPECT_EQ(passwordStatus(schema::kDemoAdminCode, QStringLiteral("adm-pass")), 1); // leaves -wal and -shm behind
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    for (const QString& folder : {dataFolder(), dataFolder() + QStringLiteral("/teste")}) {
+        EXPECT_EQ(mode(folder), 0700) << folder.toStdString();
+        for (const char* f : {"ensinopesquisa.db", "admini.db", "bolsasnovo.db"}) {
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                const QString path = folder + QLatin1Char('/') + QLatin1String(f) + QLatin1String(suffix);
+                if (QFileInfo::exists(path)) {
+                    EXPECT_EQ(mode(path), 0600) << path.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// Runs the program on a terminal of its own and types the lines at its prompts.
+struct TerminalRun {
+    int exitCode = -1;
+    QByteArray screen; // everything the terminal showed
+};
+
+TerminalRun runOnTerminal(const QString& home, const QStringList& args, const QList<QByteArray>& lines)
+{
+    // Everything exec needs is prepared before fork.
+    std::vector<QByteArray> argStore{QByteArrayLiteral(TRELMO_BINARY)};
+    for (const QString& a : args)
+        argStore.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> envStore;
+    for (char** e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith("TRELMO_ADMIN_PASSWORD=") && !QByteArray(*e).startsWith("XDG_"))
+            envStore.emplace_back(*e);
+    envStore.push_back("XDG_DATA_HOME=" + QFile::encodeName(home + QStringLiteral("/data")));
+    envStore.push_back("XDG_CONFIG_HOME=" + QFile::encodeName(home + QStringLiteral("/config")));
+    std::vector<char*> envp;
+    for (QByteArray& e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    TerminalRun r;
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    if (pid < 0)
+        return r;
+    auto readFor = [&](int ms) {
+        pollfd p{master, POLLIN, 0};
+        char buf[512];
+        while (::poll(&p, 1, ms) > 0) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                return false;
+            r.screen.append(buf, n);
+            if (r.screen.endsWith(": "))
+                return true;
+        }
+        return true;
+    };
+    for (const QByteArray& line : lines) {
+        readFor(20000);
+        ::write(master, line.constData(), size_t(line.size()));
+        ::write(master, "\n", 1);
+    }
+    while (readFor(20000) && !r.screen.endsWith("\n")) {
+    }
+    readFor(2000);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST_F(CommandLineTest, OnATerminalThePasswordIsAskedTwiceAndNotShown)
+{
+    ASSERT_EQ(run({QStringLiteral("--create-demo")}, QStringLiteral("adm-pass")).exitCode, 0);
+    const struct {
+        const char* what;
+        QByteArray first;
+        QByteArray second;
+        int exitCode;
+        const char* mustSay;
+        const char* password; // the password afterwards
+    } cases[] = {
+        {"the two differ", "primeira-senha", "segunda-senha", 2, "diferentes", "adm-pass"},
+        {"the same twice", "terminal-senha", "terminal-senha", 0, "definida", "terminal-senha"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TerminalRun r = runOnTerminal(home.path(), {QStringLiteral("--set-password"), QStringLiteral("1003")},
+                                            {c.first, c.second});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.screen.toStdString();
+        EXPECT_TRUE(r.screen.contains("Nova senha: ")) << r.screen.toStdString();
+        EXPECT_TRUE(r.screen.contains("Repita a nova senha: ")) << r.screen.toStdString();
+        EXPECT_TRUE(r.screen.contains(c.mustSay)) << r.screen.toStdString();
+        EXPECT_FALSE(r.screen.contains(c.first) || r.screen.contains(c.second)) << "echoed: " << r.screen.toStdString();
+        EXPECT_EQ(passwordStatus(1003, QString::fromLatin1(c.password)), 1);
+    }
+    // An unknown person is reported before any password is asked for.
+    const TerminalRun r = runOnTerminal(home.path(), {QStringLiteral("--set-password"), QStringLiteral("999999")}, {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.screen.contains("999999")) << r.screen.toStdString();
+    EXPECT_FALSE(r.screen.contains("senha: ")) << r.screen.toStdString();
+}
+
+TEST_F(CommandLineTest, BadOptionsAndPasswordsAreRefusedClearly)
+{
+    ASSERT_EQ(run({QStringLiteral("--create-demo")}, QStringLiteral("adm-pass")).exitCode, 0);
+    const QByteArray tooLong(300, 'a');
+    const struct {
+        const char* what;
+        QStringList args;
+        QByteArray input;
+        int exitCode;
+        const char* mustSay;
+    } cases[] = {
+        {"unknown option beside a command", {QStringLiteral("--create-demo"), QStringLiteral("--force")}, {}, 2,
+         "--force"},
+        {"unknown option beside set-password", {QStringLiteral("--set-password"), QStringLiteral("1003"), QStringLiteral("-x")},
+         "nova\n", 2, "-x"},
+        {"two commands", {QStringLiteral("--create-demo"), QStringLiteral("--set-password"), QStringLiteral("1003")}, {}, 2,
+         "uma opção por vez"},
+        {"person unknown: no password is read", {QStringLiteral("--set-password"), QStringLiteral("999999")}, {}, 1,
+         "Pessoa 999999 não encontrada"},
+        {"password too long", {QStringLiteral("--set-password"), QStringLiteral("1003")}, tooLong + "\n", 2, "256 bytes"},
+        {"password not UTF-8", {QStringLiteral("--set-password"), QStringLiteral("1003")}, "senha\xe9\xff\n", 2,
+         "UTF-8"},
+        {"empty password", {QStringLiteral("--set-password"), QStringLiteral("1003")}, "\n", 2, "vazia"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = run(c.args, {}, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.mustSay))) << r.err.toStdString();
+    }
+    // None of them changed the password.
+    EXPECT_EQ(passwordStatus(1003, QStringLiteral("adm-pass")), 1);
+    // The longest accepted password and a non-ASCII one work.
+    const QByteArray longest(256, 'b');
+    EXPECT_EQ(run({QStringLiteral("--set-password"), QStringLiteral("1003")}, {}, longest + "\n").exitCode, 0);
+    EXPECT_EQ(passwordStatus(1003, QString::fromLatin1(longest)), 1);
+    EXPECT_EQ(run({QStringLiteral("--set-password"), QStringLiteral("1003"), QStringLiteral("--test-server")}, {},
+                  QByteArrayLiteral("açaí-Ω\n"))
+                  .exitCode,
+              0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFont>
@@ -16,6 +17,7 @@
 
 #include "components/avisos/faviso.h"
 #include "components/avisos/panelaviso.h"
+#include "frame/configuracao.h"
 #include "frame/formlogin.h"
 #include "frame/formprincipal.h"
 #include "frame/instalador.h"
@@ -224,6 +226,51 @@ TEST_F(LoginTest, ValidityAndPassword)
     attempt(*login, QStringLiteral("310"), QStringLiteral("senha"));
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_EQ(login->CodPessoaLogin, QStringLiteral("310"));
+}
+
+TEST_F(LoginTest, RepeatedWrongPasswordsWaitThenTheRightOneLogsIn)
+{
+    auto login = openLogin();
+    for (int i = 0; i < 4; ++i)
+        attempt(*login, QStringLiteral("100"), QStringLiteral("errada"));
+    int from = int(messages->texts().size());
+    attempt(*login, QStringLiteral("100"), QStringLiteral("errada"));
+    EXPECT_TRUE(shownSince(from).value(0).contains(QStringLiteral("Aguarde 30 segundos")))
+        << shownSince(from).join(QLatin1Char('|')).toStdString();
+    // A known identification is not the window's own count.
+    EXPECT_EQ(login->TentativasFalhas(), 0);
+    EXPECT_EQ(end->requests(), 0);
+
+    // Within the wait even the right password is refused.
+    db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(QDateTime(kHoje, QTime(10, 0, 20))));
+    from = int(messages->texts().size());
+    attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
+    EXPECT_NE(login->result(), QDialog::Accepted);
+    EXPECT_TRUE(shownSince(from).value(0).contains(QStringLiteral("Aguarde 10 segundos")))
+        << shownSince(from).join(QLatin1Char('|')).toStdString();
+
+    db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(QDateTime(kHoje, QTime(10, 0, 31))));
+    attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
+    EXPECT_EQ(login->result(), QDialog::Accepted) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(LoginTest, AFailedConnectionNamesTheEntryAndEndsTheWait)
+{
+    db::ServerEntry missing;
+    missing.name = QStringLiteral("teste");
+    missing.displayName = QStringLiteral("Teste");
+    missing.engine = db::Engine::Sqlite;
+    missing.folder = home.filePath(QStringLiteral("vazia"));
+    config.servidores.setEntry(db::ServerTable::Test, missing);
+    auto login = openLogin();
+    QTest::mouseClick(ui::requireChild<QToolButton>(*login, QStringLiteral("SBAmbienteTeste")), Qt::LeftButton);
+    const int from = int(messages->texts().size());
+    attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
+    const QString shown = shownSince(from).value(0);
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"teste\"")) && shown.contains(missing.folder)) << shown.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ui::requireChild<QLabel>(*login, QStringLiteral("LabelVersao"))->text(), QStringLiteral("Versão 003.090"));
+    EXPECT_NE(login->result(), QDialog::Accepted);
 }
 
 TEST_F(LoginTest, SuccessfulLoginNormalisesTheIdentification)
@@ -528,8 +575,7 @@ TEST_F(LoginTest, MainWindowRemembersThePersonCode)
         EXPECT_TRUE(launcher->launched().first().arguments.isEmpty());
         EXPECT_EQ(end->requests(), 1);
     }
-    EXPECT_EQ(QSettings(config.arquivoIni, QSettings::IniFormat).value(QStringLiteral("Login/User")).toString(),
-              QStringLiteral("400"));
+    EXPECT_EQ(frame::usuarioLembrado(config.arquivoIni), QStringLiteral("400"));
     auto login = openLogin();
     EXPECT_EQ(ui::requireChild<QLineEdit>(*login, QStringLiteral("EditId"))->text(), QStringLiteral("400"));
 }

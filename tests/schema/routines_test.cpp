@@ -8,6 +8,7 @@
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
 #include "schema/routines.h"
+#include "tests/support/fixedclock.h"
 #include "tests/support/securityfixture.h"
 #include "tests/support/testdatabase.h"
 
@@ -93,7 +94,7 @@ TEST_F(RoutinesTest, PasswordCheckAndStorage)
 TEST_F(RoutinesTest, PasswordDateComesFromTheClockService)
 {
     const QDateTime fixed(QDate(2019, 7, 3), QTime(14, 5, 6, 789));
-    db::Clock::setInstance(std::make_unique<db::FixedClock>(fixed));
+    db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(fixed));
     db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
     schema::setPersonPassword(db, 1, QStringLiteral("segredo"));
     db::Clock::setInstance(nullptr);
@@ -103,6 +104,59 @@ TEST_F(RoutinesTest, PasswordDateComesFromTheClockService)
                                ? stored.toDateTime()
                                : QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     EXPECT_EQ(read, fixed) << stored.toString().toStdString();
+}
+
+TEST_F(RoutinesTest, RepeatedWrongPasswordsMeetAGrowingDelay)
+{
+    const QDateTime start(QDate(2026, 6, 1), QTime(10, 0));
+    auto clock = std::make_unique<testsupport::FixedClock>(start);
+    testsupport::FixedClock* now = clock.get();
+    db::Clock::setInstance(std::move(clock));
+    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
+    schema::setPersonPassword(db, 1, QStringLiteral("certa"));
+    // Another program checking passwords through the routine meets the same count.
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("outro"));
+
+    const struct {
+        int second;
+        bool right;
+        bool otherProgram;
+        int status;
+        const char* message; // the message contains it
+        bool waits;          // the message asks to wait
+    } steps[] = {
+        {0, false, false, 0, "Senha inválida!", false},
+        {1, false, true, 0, "Senha inválida!", false},
+        {2, false, false, 0, "Senha inválida!", false},
+        {3, false, true, 0, "Senha inválida!", false},
+        {4, false, false, 0, "Aguarde 30 segundos", true},  // the fifth in a row
+        {10, true, false, 0, "Aguarde 24 segundos", true},  // even the right one waits
+        {20, false, true, 0, "Aguarde 14 segundos", true},  // refused without counting
+        {34, false, false, 0, "Aguarde 1 minuto", true},    // the sixth doubles the wait
+        {60, true, true, 0, "Aguarde 34 segundos", true},
+        {94, true, false, 1, "Senha válida.", false},       // after the wait the right one passes
+        {95, false, false, 0, "Senha inválida!", false},    // and the count started again
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.second);
+        now->set(start.addSecs(s.second));
+        const db::RowSet rs =
+            db::callRoutine(s.otherProgram ? other : db, QStringLiteral("pr_valida_senha_pessoa"),
+                            {1, s.right ? QStringLiteral("certa") : QStringLiteral("errada"), QStringLiteral("N")});
+        EXPECT_EQ(rs.integer(0, QStringLiteral("status")), s.status);
+        const QString message = rs.text(0, QStringLiteral("mensagem"));
+        EXPECT_TRUE(message.contains(QString::fromUtf8(s.message))) << message.toStdString();
+        EXPECT_EQ(message.contains(QStringLiteral("Aguarde")), s.waits) << message.toStdString();
+    }
+
+    // The wait stops growing.
+    db::exec(db, QStringLiteral("UPDATE ADMINI.SENHAPESSOA SET FalhasConsecutivas = 40, UltimaFalha = :T"),
+             {{QStringLiteral("T"), start.addSecs(200)}});
+    now->set(start.addSecs(200));
+    EXPECT_TRUE(db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"), {1, QStringLiteral("certa"), QStringLiteral("N")})
+                    .text(0, QStringLiteral("mensagem"))
+                    .contains(QStringLiteral("Aguarde 15 minutos")));
+    db::Clock::setInstance(nullptr);
 }
 
 TEST_F(RoutinesTest, NoPasswordInClearInAnyDatabaseFile)

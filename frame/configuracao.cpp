@@ -1,0 +1,222 @@
+#include "frame/configuracao.h"
+
+#include "platform/util/settingsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+
+namespace frame {
+
+namespace {
+
+// [Servidores]: the entry name of each row of the server table.
+const QString kServidores = QStringLiteral("Servidores");
+const char* const kLinhas[4] = {"Servidor0", "Servidor1", "Producao", "Teste"};
+const char* const kEntradaPadrao[4] = {"", "", "producao", "teste"};
+const char* const kNomePadrao[4] = {"", "", "Produção", "Teste"};
+// [Servidor_NAME]: one server entry.
+const QString kPrefixoEntrada = QStringLiteral("Servidor_");
+const QString kNome = QStringLiteral("Nome");
+const QString kEngine = QStringLiteral("engine");
+const QString kFolder = QStringLiteral("folder");
+const QString kHost = QStringLiteral("host");
+const QString kPort = QStringLiteral("port");
+const QString kDatabase = QStringLiteral("database");
+const QString kAdminiUser = QStringLiteral("admini_user");
+const QString kAdminiPassword = QStringLiteral("admini_password");
+const QString kEnsinoUser = QStringLiteral("ensino_user");
+const QString kEnsinoPassword = QStringLiteral("ensino_password");
+const QString kConnectTimeout = QStringLiteral("connect_timeout_s");
+const QString kBusyTimeout = QStringLiteral("busy_timeout_ms");
+const QString kEnginePadrao = QStringLiteral("sqlite");
+const QString kHostPadrao = QStringLiteral("127.0.0.1");
+constexpr int kPortPadrao = 5432;
+const QString kDatabasePadrao = QStringLiteral("trelmo");
+constexpr int kConnectTimeoutPadrao = 5;
+constexpr int kBusyTimeoutPadrao = 2000;
+// Programs of the "Acessórios" menu and the installers' key.
+struct Chave
+{
+    const char* nome;
+    const char* padrao;
+};
+const Chave kCalculadora{"Acessorios/Calculadora", "gnome-calculator"};
+const Chave kBlocoDeNotas{"Acessorios/BlocoDeNotas", "gedit"};
+const Chave kCalendario{"Acessorios/Calendario", "gnome-clocks"};
+const Chave kChavePublica{"Atualizacao/ChavePublica", ""};
+// trelmo.ini
+const QString kUsuario = QStringLiteral("Login/User");
+
+const QString kPastaTeste = QStringLiteral("teste");
+const QString kPastaAtualizacao = QStringLiteral("atualizacao");
+
+QString chaveLinha(int i)
+{
+    return kServidores + QLatin1Char('/') + QLatin1String(kLinhas[i]);
+}
+QString chaveEntrada(const QString& entrada, const QString& chave)
+{
+    return kPrefixoEntrada + entrada + QLatin1Char('/') + chave;
+}
+
+void escrevePadroes(QSettings& s)
+{
+    for (int i : {db::ServerTable::Production, db::ServerTable::Test}) {
+        const QString entrada = QLatin1String(kEntradaPadrao[i]);
+        if (s.contains(chaveLinha(i)))
+            continue;
+        s.setValue(chaveLinha(i), entrada);
+        if (!s.childGroups().contains(kPrefixoEntrada + entrada)) {
+            s.setValue(chaveEntrada(entrada, kEngine), kEnginePadrao);
+            s.setValue(chaveEntrada(entrada, kNome), QString::fromUtf8(kNomePadrao[i]));
+        }
+    }
+    for (const Chave& c : {kCalculadora, kBlocoDeNotas, kCalendario, kChavePublica})
+        if (!s.contains(QLatin1String(c.nome)))
+            s.setValue(QLatin1String(c.nome), QLatin1String(c.padrao));
+}
+
+[[noreturn]] void recusa(const QString& path, const QString& texto)
+{
+    throw util::SettingsError(QStringLiteral("Configuração inválida em %1: %2").arg(path, texto));
+}
+
+int inteiro(const QSettings& s, const QString& path, const QString& chave, int padrao, int minimo,
+            int maximo)
+{
+    const QVariant v = s.value(chave);
+    if (!v.isValid())
+        return padrao;
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    if (!ok || n < minimo || n > maximo)
+        recusa(path, QStringLiteral("%1=%2 não é um número entre %3 e %4.")
+                         .arg(chave, v.toString())
+                         .arg(minimo)
+                         .arg(maximo));
+    return n;
+}
+
+db::ServerEntry leEntrada(const QSettings& s, const QString& path, const QString& nome,
+                          const QString& pastaPadrao, const QString& dataDir)
+{
+    db::ServerEntry e;
+    e.name = nome;
+    e.displayName = s.value(chaveEntrada(nome, kNome), nome).toString();
+    const QString engine = s.value(chaveEntrada(nome, kEngine), kEnginePadrao).toString().trimmed();
+    if (!db::parseEngineName(engine, &e.engine))
+        recusa(path, QStringLiteral("a entrada [%1%2] tem engine=%3, que o programa não conhece; "
+                                    "use sqlite ou postgres.")
+                         .arg(kPrefixoEntrada, nome, engine));
+    QString folder = s.value(chaveEntrada(nome, kFolder)).toString().trimmed();
+    if (folder.isEmpty())
+        folder = pastaPadrao;
+    if (QDir::isRelativePath(folder))
+        folder = QDir(dataDir).absoluteFilePath(folder);
+    e.folder = QDir::cleanPath(folder);
+    e.host = s.value(chaveEntrada(nome, kHost), kHostPadrao).toString();
+    e.port = inteiro(s, path, chaveEntrada(nome, kPort), kPortPadrao, 1, 65535);
+    e.database = s.value(chaveEntrada(nome, kDatabase), kDatabasePadrao).toString();
+    e.admini.user = s.value(chaveEntrada(nome, kAdminiUser)).toString();
+    e.admini.password = s.value(chaveEntrada(nome, kAdminiPassword)).toString();
+    e.ensino.user = s.value(chaveEntrada(nome, kEnsinoUser)).toString();
+    e.ensino.password = s.value(chaveEntrada(nome, kEnsinoPassword)).toString();
+    e.connectTimeoutS =
+        inteiro(s, path, chaveEntrada(nome, kConnectTimeout), kConnectTimeoutPadrao, 1, 600);
+    e.busyTimeoutMs =
+        inteiro(s, path, chaveEntrada(nome, kBusyTimeout), kBusyTimeoutPadrao, 0, 600000);
+    return e;
+}
+
+db::ServerTable leServidores(const QSettings& s, const QString& path, const QString& dataDir)
+{
+    static const QRegularExpression nomeValido(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    db::ServerTable t;
+    const QStringList grupos = s.childGroups();
+    for (int i = 0; i < 4; ++i) {
+        const QString chave = chaveLinha(i);
+        const bool escrita = s.contains(chave);
+        if (!escrita && QLatin1String(kEntradaPadrao[i]).isEmpty())
+            continue;
+        const QString nome = s.value(chave, QLatin1String(kEntradaPadrao[i])).toString().trimmed();
+        if (nome.isEmpty())
+            recusa(path,
+                   QStringLiteral("a chave %1 está vazia; ela deve nomear uma entrada [%2NOME].")
+                       .arg(chave, kPrefixoEntrada));
+        // A name written in the file must have its section: a typo would
+        // otherwise fall back to the default folder without a word.
+        if (escrita &&
+            (!nomeValido.match(nome).hasMatch() || !grupos.contains(kPrefixoEntrada + nome)))
+            recusa(path, QStringLiteral(
+                             "a chave %1 nomeia a entrada \"%2\", mas não há uma seção [%3%2].")
+                             .arg(chave, nome, kPrefixoEntrada));
+        const QString pasta =
+            i == db::ServerTable::Test ? QDir(dataDir).filePath(kPastaTeste) : dataDir;
+        t.setEntry(i, leEntrada(s, path, nome, pasta, dataDir));
+    }
+    return t;
+}
+
+} // namespace
+
+Configuracao Configuracao::load(const QString& settingsPath, const QString& loginPath,
+                                const QString& dataDir)
+{
+    auto settings = util::openSettingsFile(settingsPath, true);
+    if (settings->isWritable()) {
+        escrevePadroes(*settings);
+        settings->sync();
+    }
+    const QSettings& s = *settings;
+    Configuracao c;
+    c.servidores = leServidores(s, settingsPath, dataDir);
+    c.arquivoIni = loginPath;
+    c.chavePublica =
+        s.value(QLatin1String(kChavePublica.nome), QLatin1String(kChavePublica.padrao)).toString();
+    c.pastaAtualizacao = QDir(dataDir).filePath(kPastaAtualizacao);
+    auto programa = [&](const Chave& chave) {
+        return QProcess::splitCommand(
+            s.value(QLatin1String(chave.nome), QLatin1String(chave.padrao)).toString());
+    };
+    c.calculadora = programa(kCalculadora);
+    c.blocoDeNotas = programa(kBlocoDeNotas);
+    c.calendario = programa(kCalendario);
+    return c;
+}
+
+QString usuarioLembrado(const QString& loginPath, QString* erro)
+{
+    if (!QFileInfo::exists(loginPath))
+        return {};
+    if (!util::isRegularFileOrAbsent(loginPath)) {
+        if (erro)
+            *erro = QStringLiteral("%1 não é um arquivo comum.").arg(loginPath);
+        return {};
+    }
+    QFile probe(loginPath);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        if (erro)
+            *erro = probe.errorString();
+        return {};
+    }
+    probe.close();
+    const QSettings ini(loginPath, QSettings::IniFormat);
+    return ini.value(kUsuario).toString().trimmed();
+}
+
+void lembraUsuario(const QString& loginPath, const QString& codPessoa)
+{
+    if (!util::isRegularFileOrAbsent(loginPath))
+        return;
+    QSettings ini(loginPath, QSettings::IniFormat);
+    if (ini.isWritable()) {
+        ini.setValue(kUsuario, codPessoa);
+        ini.sync();
+    }
+}
+
+} // namespace frame

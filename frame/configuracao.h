@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/db/serverconfig.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace frame {
+
+// Everything the program reads from settings.ini, each key with its default,
+// read once at start. Keys of trelmo.ini (the remembered user) are read and
+// written through the two functions below, so that every key of both files is
+// spelled in one place only.
+struct Configuracao
+{
+    db::ServerTable servidores;
+    QString arquivoIni;       // trelmo.ini
+    QString chavePublica;     // publisher's key of the installers
+    QString pastaAtualizacao; // private folder for a new installer
+    QStringList calculadora;  // program and arguments of the accessories
+    QStringList blocoDeNotas;
+    QStringList calendario;
+
+    // Reads settingsPath (created with the defaults when missing; missing
+    // defaults are added when the file is writable). Throws util::SettingsError
+    // naming the key and the value that cannot be used.
+    static Configuracao load(const QString& settingsPath, const QString& loginPath,
+                             const QString& dataDir);
+};
+
+// The person code remembered in trelmo.ini, or empty. *erro receives the
+// reason when the file exists but cannot be read (it is read only when it is
+// a regular file).
+QString usuarioLembrado(const QString& loginPath, QString* erro = nullptr);
+// Remembers the person code for the next login; a file that is not a regular
+// one is left alone.
+void lembraUsuario(const QString& loginPath, const QString& codPessoa);
+
+} // namespace frame

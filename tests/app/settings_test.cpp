@@ -1,0 +1,208 @@
+#include "frame/configuracao.h"
+#include "platform/util/settingsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A settings file that must be refused, and what the refusal must name.
+struct RefusedSettings
+{
+    const char* what;
+    const char* content;
+    mode_t fileMode;
+    mode_t folderMode;
+    bool otherOwner;
+    bool fifo;
+    QStringList mustSay;
+};
+
+class SettingsRefusal : public ::testing::TestWithParam<RefusedSettings>
+{
+};
+
+TEST_P(SettingsRefusal, NamesWhatIsWrongAndUsesNothing)
+{
+    const RefusedSettings& c = GetParam();
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("settings.ini"));
+    if (c.fifo) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0)
+                << "the tests run as root";
+        }
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+
+    const QString data = home.filePath(QStringLiteral("data"));
+    try {
+        frame::Configuracao::load(path, QDir(folder).filePath(QStringLiteral("trelmo.ini")), data);
+        FAIL() << c.what << ": accepted";
+    } catch (const util::SettingsError& e) {
+        for (const QString& s : c.mustSay)
+            EXPECT_TRUE(e.message().contains(s)) << c.what << ": " << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("segredo"))) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo::exists(data))
+        << c.what << ": a refused file still led to a data folder";
+}
+
+const char* const kEntries =
+    "[Servidores]\nProducao=producao\nTeste=teste\n"
+    "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsRefusal,
+    ::testing::Values(
+        RefusedSettings{
+            "unknown engine",
+            "[Servidores]\nProducao=producao\nTeste=teste\n"
+            "[Servidor_producao]\nengine=postgress\n[Servidor_teste]\nengine=sqlite\n",
+            0600,
+            0700,
+            false,
+            false,
+            {QStringLiteral("[Servidor_producao]"), QStringLiteral("engine=postgress")}},
+        RefusedSettings{"empty entry name",
+                        "[Servidores]\nProducao=\nTeste=teste\n[Servidor_teste]\nengine=sqlite\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Servidores/Producao"), QStringLiteral("vazia")}},
+        RefusedSettings{"unknown entry name",
+                        "[Servidores]\nProducao=producao\nTeste=tste\n"
+                        "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Servidores/Teste"), QStringLiteral("\"tste\""),
+                         QStringLiteral("[Servidor_tste]")}},
+        RefusedSettings{
+            "port out of range",
+            "[Servidores]\nProducao=producao\nTeste=teste\n"
+            "[Servidor_producao]\nengine=postgres\nport=99999\n[Servidor_teste]\nengine=sqlite\n",
+            0600,
+            0700,
+            false,
+            false,
+            {QStringLiteral("Servidor_producao/port=99999")}},
+        RefusedSettings{"file writable by the group",
+                        kEntries,
+                        0620,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("settings.ini"), QStringLiteral("chmod go-w")}},
+        RefusedSettings{"file writable by others",
+                        kEntries,
+                        0602,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("settings.ini"), QStringLiteral("outros usuários")}},
+        RefusedSettings{"folder writable by others",
+                        kEntries,
+                        0600,
+                        0777,
+                        false,
+                        false,
+                        {QStringLiteral("A pasta"), QStringLiteral("chmod go-w")}},
+        RefusedSettings{"file of another user",
+                        kEntries,
+                        0600,
+                        0700,
+                        true,
+                        false,
+                        {QStringLiteral("settings.ini"), QStringLiteral("outro usuário")}},
+        RefusedSettings{
+            "credentials readable by others",
+            "[Servidores]\nProducao=producao\nTeste=teste\n[Servidor_producao]\nengine=postgres\n"
+            "ensino_password=segredo\n[Servidor_teste]\nengine=sqlite\n",
+            0644,
+            0700,
+            false,
+            false,
+            {QStringLiteral("chmod 600")}},
+        RefusedSettings{
+            "a FIFO in place of the file",
+            "",
+            0600,
+            0700,
+            false,
+            true,
+            {QStringLiteral("settings.ini"), QStringLiteral("não é um arquivo comum")}}),
+    [](const ::testing::TestParamInfo<RefusedSettings>& p) {
+        std::string name = p.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("config/settings.ini"));
+    const QString data = home.filePath(QStringLiteral("data"));
+    const frame::Configuracao c =
+        frame::Configuracao::load(path, home.filePath(QStringLiteral("config/trelmo.ini")), data);
+    // A new file and folder are the user's own.
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(home.filePath(QStringLiteral("config"))).constData(), &st),
+              0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    const db::ServerEntry& p = c.servidores.production();
+    EXPECT_EQ(p.name, QStringLiteral("producao"));
+    EXPECT_EQ(p.engine, db::Engine::Sqlite);
+    EXPECT_EQ(p.folder, data);
+    EXPECT_EQ(c.servidores.test().folder, data + QStringLiteral("/teste"));
+    EXPECT_EQ(p.connectTimeoutS, 5);
+    EXPECT_EQ(p.busyTimeoutMs, 2000);
+    EXPECT_EQ(c.calculadora, QStringList{QStringLiteral("gnome-calculator")});
+    EXPECT_TRUE(c.chavePublica.isEmpty());
+
+    // The file written holds the defaults; reading it again gives the same.
+    const frame::Configuracao again = frame::Configuracao::load(path, c.arquivoIni, data);
+    EXPECT_EQ(again.servidores.test().displayName, QStringLiteral("Teste"));
+    EXPECT_EQ(again.calendario, c.calendario);
+}
+
+TEST(Settings, RememberedUserOnlyFromARegularFile)
+{
+    QTemporaryDir home;
+    const QString ini = home.filePath(QStringLiteral("trelmo.ini"));
+    frame::lembraUsuario(ini, QStringLiteral("1001"));
+    EXPECT_EQ(frame::usuarioLembrado(ini), QStringLiteral("1001"));
+
+    const QString fifo = home.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString erro;
+    EXPECT_TRUE(
+        frame::usuarioLembrado(fifo, &erro).isEmpty()); // returns at once instead of hanging
+    EXPECT_TRUE(erro.contains(QStringLiteral("não é um arquivo comum")));
+    frame::lembraUsuario(fifo, QStringLiteral("1001")); // leaves the FIFO alone
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+} // namespace
