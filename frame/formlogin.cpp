@@ -141,6 +141,12 @@ void TFormLogin::showEvent(QShowEvent* event)
 void TFormLogin::FormActivate()
 {
     ui->LabelVersao->setText(QStringLiteral("Versão ") + versaoComPonto());
+    if (conexao(kConexaoPrincipal).isOpen())
+        msg().information(QStringLiteral("DataBase da UnitPrincipal conectada."));
+}
+
+void TFormLogin::propoeUltimoUsuario()
+{
     QString erro;
     const QString user = usuarioLembrado(m_config.arquivoIni, &erro);
     if (!erro.isEmpty())

@@ -127,7 +127,7 @@ db::RowSet validaSenhaPessoa(const QSqlDatabase& c, const QVariantList& args)
     if (senha.isEmpty())
         return db::RowSet(columns, {{0, QStringLiteral("Senha não cadastrada para este usuário.")}});
     const qlonglong falhas = senha.integer(0, QStringLiteral("FalhasConsecutivas"));
-    const QDateTime agora = db::Clock::instance().now();
+    const QDateTime agora = db::Clock::nowOn(c);
     const QDateTime ultima = db::Dialect::toDateTime(senha.value(0, 2));
     if (const qint64 espera = esperaApos(falhas); espera > 0 && ultima.isValid()) {
         const qint64 restante = agora.secsTo(ultima.addSecs(espera));
@@ -181,7 +181,7 @@ void setPersonPassword(const QSqlDatabase& database, qlonglong codPessoa, const 
                           QStringLiteral("Pessoa %1 não encontrada.").arg(codPessoa));
     const db::Params p{{QStringLiteral("Codigo"), codPessoa},
                        {QStringLiteral("Hash"), util::hashPassword(password)},
-                       {QStringLiteral("Data"), db::Clock::instance().now()}};
+                       {QStringLiteral("Data"), db::Clock::nowOn(database)}};
     db::runBatch(database,
                  {{QStringLiteral("DELETE FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"), p},
                   {QStringLiteral("INSERT INTO ADMINI.SENHAPESSOA (CodPessoa, HashSenha, DataUltimaAtu) "

@@ -17,6 +17,14 @@ std::unique_ptr<Clock> Clock::setInstance(std::unique_ptr<Clock> clock)
     return util::SeamSlot<Clock, DatabaseClock>::replace(std::move(clock));
 }
 
+QDateTime Clock::nowOn(const QSqlDatabase& database)
+{
+    Clock& clock = instance();
+    if (dynamic_cast<DatabaseClock*>(&clock))
+        return DatabaseClock::read(database);
+    return clock.now();
+}
+
 QDateTime DatabaseClock::now()
 {
     const QSqlDatabase database = QSqlDatabase::database(m_connection, false);
@@ -24,6 +32,15 @@ QDateTime DatabaseClock::now()
         throw DbError(DbError::Kind::Connection, {},
                       QStringLiteral("A conexão \"%1\" não está aberta: a hora do servidor não pode ser lida.")
                           .arg(m_connection));
+    return read(database);
+}
+
+QDateTime DatabaseClock::read(const QSqlDatabase& database)
+{
+    if (!database.isOpen())
+        throw DbError(DbError::Kind::Connection, {},
+                      QStringLiteral("A conexão \"%1\" não está aberta: a hora do servidor não pode ser lida.")
+                          .arg(database.connectionName()));
     const QString sql = QStringLiteral("SELECT ") + Dialect::of(database).currentTimestamp();
     const QDateTime dt = Dialect::toDateTime(selectValue(database, sql));
     if (!dt.isValid())

@@ -20,6 +20,10 @@ public:
     // Replaces the program's clock and returns the previous one; nullptr
     // restores the default.
     static std::unique_ptr<Clock> setInstance(std::unique_ptr<Clock> clock);
+    // "Now" for work running on a connection (server routines): the server's
+    // time of that connection, unless the program's clock was replaced by one
+    // that does not read a server (tests).
+    static QDateTime nowOn(const QSqlDatabase& database);
 };
 
 // The local time of the server behind a connection (LOCALTIMESTAMP / SQLite's
@@ -33,6 +37,8 @@ public:
     {
     }
     QDateTime now() override;
+    // The local time of the server behind an open connection.
+    static QDateTime read(const QSqlDatabase& database);
 
 private:
     QString m_connection;

@@ -28,7 +28,7 @@ void DBGrid::userSortedColumn(int column)
         return;
     const Qt::SortOrder order =
         column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    if (runDataAction([&] { m_model->sort(column, order); })) {
+    if (reportErrors([&] { m_model->sort(column, order); })) {
         m_sortColumn = column;
         m_sortOrder = order;
         horizontalHeader()->setSortIndicatorShown(true);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -186,6 +187,15 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     const frame::Configuracao again = frame::Configuracao::load(path, c.arquivoIni, data);
     EXPECT_EQ(again.servidores.test().displayName, QStringLiteral("Teste"));
     EXPECT_EQ(again.calendario, c.calendario);
+
+    // An entry's busy wait is its own; the other keeps the short default.
+    {
+        QSettings edit(path, QSettings::IniFormat);
+        edit.setValue(QStringLiteral("Servidor_teste/busy_timeout_ms"), 300);
+    }
+    const frame::Configuracao tuned = frame::Configuracao::load(path, c.arquivoIni, data);
+    EXPECT_EQ(tuned.servidores.production().busyTimeoutMs, 2000);
+    EXPECT_EQ(tuned.servidores.test().busyTimeoutMs, 300);
 }
 
 TEST(Settings, RememberedUserOnlyFromARegularFile)

@@ -184,17 +184,6 @@ TEST_F(TransactionTest, UpperLikeOfAParameterFoldsLikeTheColumn)
             << pattern.toStdString();
 }
 
-TEST(BusyTimeoutSettingTest, ReadFromTheServerEntryWithAShortDefault)
-{
-    QTemporaryDir dir;
-    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    db::ServerTable::writeDefaults(settings);
-    settings.setValue(QStringLiteral("Servidor_teste/busy_timeout_ms"), 300);
-    const db::ServerTable table = db::ServerTable::fromSettings(settings, dir.path());
-    EXPECT_EQ(table.production().busyTimeoutMs, 2000);
-    EXPECT_EQ(table.test().busyTimeoutMs, 300);
-}
-
 // A write blocked by another writer waits once, for the entry's busy
 // timeout, and then fails as busy.
 TEST_F(TransactionTest, BusyFileWaitsOnceForTheConfiguredTime)
