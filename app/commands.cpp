@@ -1,7 +1,5 @@
 #include "app/commands.h"
 
-#include <QStringDecoder>
-
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/util/paths.h"
@@ -11,6 +9,8 @@
 #include "schema/routines.h"
 #include "schema/schema.h"
 
+#include <QStringDecoder>
+
 namespace app {
 
 namespace {
@@ -18,7 +18,8 @@ namespace {
 void createOne(const db::ServerEntry& entry, const QString& password, QTextStream& out)
 {
     try {
-        schema::createDatabases(entry, [&](const QSqlDatabase& c) { schema::fillDemoData(c, password); });
+        schema::createDatabases(entry,
+                                [&](const QSqlDatabase& c) { schema::fillDemoData(c, password); });
     } catch (const schema::CreationRefused& e) {
         if (e.reason() != schema::CreationRefused::Exists)
             throw;
@@ -31,11 +32,13 @@ void createOne(const db::ServerEntry& entry, const QString& password, QTextStrea
 
 } // namespace
 
-int createDemo(const db::ServerTable& servers, const QString& password, QTextStream& out, QTextStream& err)
+int createDemo(const db::ServerTable& servers, const QString& password, QTextStream& out,
+               QTextStream& err)
 {
     if (password.isEmpty()) {
-        err << QStringLiteral("Defina a senha do administrador na variável %1 antes de criar os bancos "
-                              "de demonstração.\n")
+        err << QStringLiteral(
+                   "Defina a senha do administrador na variável %1 antes de criar os bancos "
+                   "de demonstração.\n")
                    .arg(QLatin1String(kPasswordVariable));
         return 2;
     }
@@ -47,7 +50,8 @@ int createDemo(const db::ServerTable& servers, const QString& password, QTextStr
         err << e.message() << '\n';
         return 1;
     } catch (const db::DbError& e) {
-        err << QStringLiteral("Não foi possível criar os bancos de demonstração: %1\n").arg(e.text());
+        err << QStringLiteral("Não foi possível criar os bancos de demonstração: %1\n")
+                   .arg(e.text());
         return 1;
     }
     out << QStringLiteral("Administrador: identificação %1.\n").arg(schema::kDemoAdminCode);
@@ -61,7 +65,8 @@ QString decodePassword(const QByteArray& bytes, QString* error)
         return {};
     }
     if (bytes.size() > kMaxPasswordBytes) {
-        *error = QStringLiteral("A senha é longa demais: o máximo é de %1 bytes.").arg(kMaxPasswordBytes);
+        *error = QStringLiteral("A senha é longa demais: o máximo é de %1 bytes.")
+                     .arg(kMaxPasswordBytes);
         return {};
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -73,8 +78,8 @@ QString decodePassword(const QByteArray& bytes, QString* error)
     return text;
 }
 
-int setPassword(const db::ServerEntry& entry, const QString& code, const PasswordReader& read, QTextStream& out,
-                QTextStream& err)
+int setPassword(const db::ServerEntry& entry, const QString& code, const PasswordReader& read,
+                QTextStream& out, QTextStream& err)
 {
     bool ok = false;
     const qlonglong person = code.toLongLong(&ok);
@@ -86,7 +91,9 @@ int setPassword(const db::ServerEntry& entry, const QString& code, const Passwor
     try {
         db::ScopedConnection c(entry, QStringLiteral("setpw"), {db::CredentialSet::Admini});
         if (!schema::personExists(c, person)) {
-            err << QStringLiteral("Pessoa %1 não encontrada no servidor \"%2\".\n").arg(person).arg(entry.name);
+            err << QStringLiteral("Pessoa %1 não encontrada no servidor \"%2\".\n")
+                       .arg(person)
+                       .arg(entry.name);
             return 1;
         }
         QByteArray bytes;
@@ -111,20 +118,25 @@ int setPassword(const db::ServerEntry& entry, const QString& code, const Passwor
 QString helpText()
 {
     return QStringLiteral(
-        "Uso: trelmo [opção]\n"
-        "\n"
-        "Sem opção, inicia o %1.\n"
-        "\n"
-        "Opções:\n"
-        "  --create-demo           cria os bancos de demonstração (servidores de produção e de teste);\n"
-        "                          a senha do administrador vem da variável TRELMO_ADMIN_PASSWORD\n"
-        "  --set-password CÓDIGO   define a senha da pessoa CÓDIGO, lida da variável\n"
-        "                          TRELMO_ADMIN_PASSWORD ou, sem ela, do terminal (duas vezes,\n"
-        "                          sem mostrar) ou da entrada padrão; até 256 bytes de UTF-8\n"
-        "  --test-server           com --set-password: usa o servidor de teste\n"
-        "  --help                  mostra esta ajuda\n"
-        "\n"
-        "Dados: $XDG_DATA_HOME/trelmo (SQLite); configuração: $XDG_CONFIG_HOME/trelmo/settings.ini\n")
+               "Uso: trelmo [opção]\n"
+               "\n"
+               "Sem opção, inicia o %1.\n"
+               "\n"
+               "Opções:\n"
+               "  --create-demo           cria os bancos de demonstração (servidores de produção e "
+               "de teste);\n"
+               "                          a senha do administrador vem da variável "
+               "TRELMO_ADMIN_PASSWORD\n"
+               "  --set-password CÓDIGO   define a senha da pessoa CÓDIGO, lida da variável\n"
+               "                          TRELMO_ADMIN_PASSWORD ou, sem ela, do terminal (duas "
+               "vezes,\n"
+               "                          sem mostrar) ou da entrada padrão; até 256 bytes de "
+               "UTF-8\n"
+               "  --test-server           com --set-password: usa o servidor de teste\n"
+               "  --help                  mostra esta ajuda\n"
+               "\n"
+               "Dados: $XDG_DATA_HOME/trelmo (SQLite); configuração: "
+               "$XDG_CONFIG_HOME/trelmo/settings.ini\n")
         .arg(QString::fromUtf8(util::kApplicationTitle));
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/db/serverconfig.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTextStream>
 #include <functional>
-
-#include "platform/db/serverconfig.h"
 
 namespace app {
 
@@ -17,7 +17,8 @@ inline constexpr int kMaxPasswordBytes = 256;
 
 // trelmo --create-demo: creates the demonstration databases of the production
 // and the test entry (those that do not exist yet). Returns the exit code.
-int createDemo(const db::ServerTable& servers, const QString& password, QTextStream& out, QTextStream& err);
+int createDemo(const db::ServerTable& servers, const QString& password, QTextStream& out,
+               QTextStream& err);
 
 // The new password's bytes, asked for only once the person is known; false
 // with *error set when none could be read.
@@ -29,8 +30,8 @@ QString decodePassword(const QByteArray& bytes, QString* error);
 
 // trelmo --set-password CODE: checks that the person exists, then reads the
 // new password and stores it on the entry.
-int setPassword(const db::ServerEntry& entry, const QString& code, const PasswordReader& read, QTextStream& out,
-                QTextStream& err);
+int setPassword(const db::ServerEntry& entry, const QString& code, const PasswordReader& read,
+                QTextStream& out, QTextStream& err);
 
 // The text of trelmo --help.
 QString helpText();

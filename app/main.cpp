@@ -1,11 +1,3 @@
-#include <QApplication>
-#include <QLocale>
-#include <QTextStream>
-#include <cstdio>
-#include <malloc.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include "app/commands.h"
 #include "app/startup.h"
 #include "frame/formprincipal.h"
@@ -15,6 +7,14 @@
 #include "platform/util/product.h"
 #include "platform/util/settingsfile.h"
 #include "schema/schema.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTextStream>
+#include <cstdio>
+#include <malloc.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,7 +37,7 @@ QByteArray readHidden(const char* prompt)
 {
     std::fprintf(stderr, "%s", prompt);
     std::fflush(stderr);
-    termios saved {};
+    termios saved{};
     const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
         termios quiet = saved;
@@ -100,7 +100,8 @@ int runCommandLine(const QStringList& args)
             setPassword = true;
             person = args[++i];
         } else {
-            err << QStringLiteral("Opção desconhecida ou incompleta: %1\n\n").arg(a) << app::helpText();
+            err << QStringLiteral("Opção desconhecida ou incompleta: %1\n\n").arg(a)
+                << app::helpText();
             return 2;
         }
     }
@@ -112,7 +113,8 @@ int runCommandLine(const QStringList& args)
         const db::ServerTable servers = app::loadStartSettings().servidores;
         if (createDemo)
             return app::createDemo(servers, qEnvironmentVariable(app::kPasswordVariable), out, err);
-        return app::setPassword(testServer ? servers.test() : servers.production(), person, readNewPassword, out, err);
+        return app::setPassword(testServer ? servers.test() : servers.production(), person,
+                                readNewPassword, out, err);
     } catch (const util::SettingsError& e) {
         err << e.message() << '\n';
         return 1;

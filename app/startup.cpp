@@ -1,11 +1,5 @@
 #include "app/startup.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibraryInfo>
-#include <QProcess>
-#include <QTranslator>
-
 #include "bolsas/dadosbolsas.h"
 #include "cursos/dadoscurso.h"
 #include "frame/dados.h"
@@ -18,12 +12,19 @@
 #include "platform/ui/programend.h"
 #include "platform/util/paths.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTranslator>
+
 namespace app {
 
 bool loadQtTranslation()
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
@@ -33,7 +34,8 @@ bool loadQtTranslation()
 
 StartSettings loadStartSettings()
 {
-    return frame::Configuracao::load(util::settingsFilePath(), util::loginFilePath(), util::dataDir());
+    return frame::Configuracao::load(util::settingsFilePath(), util::loginFilePath(),
+                                     util::dataDir());
 }
 
 Program::Program() = default;
@@ -42,9 +44,11 @@ Program::~Program() = default;
 Outcome start(Program& program, const StartSettings& settings)
 {
     // "Now" is the server's time from the login on.
-    db::Clock::setInstance(std::make_unique<db::DatabaseClock>(QLatin1String(frame::kConexaoPrincipal)));
-    auto login = std::make_unique<frame::TFormLogin>(frame::LoginConfig{
-        settings.servidores, settings.arquivoIni, settings.chavePublica, settings.pastaAtualizacao});
+    db::Clock::setInstance(
+        std::make_unique<db::DatabaseClock>(QLatin1String(frame::kConexaoPrincipal)));
+    auto login = std::make_unique<frame::TFormLogin>(
+        frame::LoginConfig{settings.servidores, settings.arquivoIni, settings.chavePublica,
+                           settings.pastaAtualizacao});
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "frame/configuracao.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
-
-#include "frame/configuracao.h"
 
 namespace frame {
 class TDados;
@@ -33,7 +33,8 @@ bool loadQtTranslation();
 StartSettings loadStartSettings();
 
 // The long-lived windows and data modules, in creation order.
-struct Program {
+struct Program
+{
     Program();
     ~Program();
     Program(const Program&) = delete;

@@ -6,6 +6,16 @@
 //     prepared insert loop in one transaction.
 // Runs on SQLite (a temporary folder) and on the PostgreSQL server named by
 // TRELMO_TEST_PGHOST/PGPORT/PGUSER (a temporary database, dropped at the end).
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/driverhandle.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+#include "schema/schema.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -20,16 +30,6 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include "platform/db/connection.h"
-#include "platform/db/dataset.h"
-#include "platform/db/dberror.h"
-#include "platform/db/dialect.h"
-#include "platform/db/driverhandle.h"
-#include "platform/db/querydataset.h"
-#include "platform/db/sql.h"
-#include "platform/db/transaction.h"
-#include "schema/schema.h"
-
 namespace {
 
 constexpr int kRows = 100000;
@@ -40,9 +40,18 @@ const QString kSelect = QStringLiteral("SELECT Cod, Nome, Valor, Dia FROM B_ITEM
 const QString kInsert =
     QStringLiteral("INSERT INTO B_NOVO (Cod, Nome, Valor, Dia) VALUES (:Cod, :Nome, :Valor, :Dia)");
 
-QString nameOf(int i) { return QStringLiteral("Pessoa número %1").arg(i); }
-QString amountOf(int i) { return QStringLiteral("%1.%2").arg(i % 10000).arg(i % 100, 2, 10, QLatin1Char('0')); }
-QDate dayOf(int i) { return QDate(2000, 1, 1).addDays(i % 9000); }
+QString nameOf(int i)
+{
+    return QStringLiteral("Pessoa número %1").arg(i);
+}
+QString amountOf(int i)
+{
+    return QStringLiteral("%1.%2").arg(i % 10000).arg(i % 100, 2, 10, QLatin1Char('0'));
+}
+QDate dayOf(int i)
+{
+    return QDate(2000, 1, 1).addDays(i % 9000);
+}
 
 void fail(const QSqlQuery& q)
 {
@@ -95,7 +104,8 @@ void cApiLoop(const QSqlDatabase& db, qlonglong* sink)
     PQclear(r);
 }
 
-struct Usage {
+struct Usage
+{
     long minor = 0, major = 0, maxRssKb = 0;
     static Usage now()
     {
@@ -125,57 +135,69 @@ void insertLoop(const QSqlDatabase& db, const QString& table)
 void runEngine(const QSqlDatabase& db)
 {
     const QString engine = db::engineName(db::engineOf(db));
-    db::exec(db, QStringLiteral("CREATE TABLE B_ITEM (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(60), "
-                                "Valor NUMERIC(12,2), Dia DATE)"));
-    db::exec(db, QStringLiteral("CREATE TABLE B_NOVO (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(60), "
-                                "Valor NUMERIC(12,2), Dia DATE)"));
+    db::exec(db, QStringLiteral(
+                     "CREATE TABLE B_ITEM (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(60), "
+                     "Valor NUMERIC(12,2), Dia DATE)"));
+    db::exec(db, QStringLiteral(
+                     "CREATE TABLE B_NOVO (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(60), "
+                     "Valor NUMERIC(12,2), Dia DATE)"));
     insertLoop(db, QStringLiteral("B_ITEM"));
 
     // Reading.
     qlonglong sink = 0;
-    const double plain = best(kReadRepeats, [] {}, [&] {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(kSelect))
-            fail(q);
-        while (q.next())
-            for (int i = 0; i < 4; ++i)
-                sink += q.value(i).isNull() ? 0 : 1;
-    });
-    const double cApi = best(kReadRepeats, [] {}, [&] { cApiLoop(db, &sink); });
+    const double plain = best(
+        kReadRepeats, [] {},
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (!q.exec(kSelect))
+                fail(q);
+            while (q.next())
+                for (int i = 0; i < 4; ++i)
+                    sink += q.value(i).isNull() ? 0 : 1;
+        });
+    const double cApi = best(
+        kReadRepeats, [] {}, [&] { cApiLoop(db, &sink); });
     // Freeing the rows afterwards is not reading them: the dataset of a run
     // goes away before the next one starts, outside the clock.
     std::unique_ptr<db::QueryDataSet> kept;
     const Usage before = Usage::now();
-    const double viaDataSet = best(kReadRepeats, [&] { kept.reset(); }, [&] {
-        kept = std::make_unique<db::QueryDataSet>(db, kSelect);
-        db::QueryDataSet& ds = *kept;
-        ds.open();
-        const db::Field fields[] = {ds.field(0), ds.field(1), ds.field(2), ds.field(3)};
-        for (ds.first(); !ds.eof(); ds.next())
-            for (const db::Field& f : fields)
-                sink += f.value().isNull() ? 0 : 1;
-    });
+    const double viaDataSet = best(
+        kReadRepeats, [&] { kept.reset(); },
+        [&] {
+            kept = std::make_unique<db::QueryDataSet>(db, kSelect);
+            db::QueryDataSet& ds = *kept;
+            ds.open();
+            const db::Field fields[] = {ds.field(0), ds.field(1), ds.field(2), ds.field(3)};
+            for (ds.first(); !ds.eof(); ds.next())
+                for (const db::Field& f : fields)
+                    sink += f.value().isNull() ? 0 : 1;
+        });
     kept.reset();
     const Usage after = Usage::now();
-    std::printf("read %s: C API %.1f ms, QSqlQuery %.1f ms, dataset %.1f ms (%d rows)\n", qPrintable(engine), cApi,
-                plain, viaDataSet, kRows);
-    std::printf("memory %s read: %.0f minor and %.0f major page faults per 100k rows and open, peak %ld kB\n",
-                qPrintable(engine), double(after.minor - before.minor) * 100000.0 / kRows / kReadRepeats,
-                double(after.major - before.major) * 100000.0 / kRows / kReadRepeats, after.maxRssKb);
+    std::printf("read %s: C API %.1f ms, QSqlQuery %.1f ms, dataset %.1f ms (%d rows)\n",
+                qPrintable(engine), cApi, plain, viaDataSet, kRows);
+    std::printf(
+        "memory %s read: %.0f minor and %.0f major page faults per 100k rows and open, peak %ld "
+        "kB\n",
+        qPrintable(engine), double(after.minor - before.minor) * 100000.0 / kRows / kReadRepeats,
+        double(after.major - before.major) * 100000.0 / kRows / kReadRepeats, after.maxRssKb);
     std::printf("ratio %s read: %.2f\n", qPrintable(engine), viaDataSet / plain);
     std::printf("ratio %s read-capi: %.2f\n", qPrintable(engine), viaDataSet / cApi);
 
     // Inserting.
     const auto empty = [&] { db::exec(db, QStringLiteral("DELETE FROM B_NOVO")); };
-    const double loop = best(kInsertRepeats, empty, [&] { insertLoop(db, QStringLiteral("B_NOVO")); });
+    const double loop =
+        best(kInsertRepeats, empty, [&] { insertLoop(db, QStringLiteral("B_NOVO")); });
     const double cached = best(kInsertRepeats, empty, [&] {
-        db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor, Dia FROM B_NOVO WHERE 1 = 0"));
+        db::QueryDataSet ds(db,
+                            QStringLiteral("SELECT Cod, Nome, Valor, Dia FROM B_NOVO WHERE 1 = 0"));
         ds.setCachedUpdates(true);
         ds.setUpdateObject(db::UpdateSql(QString(), kInsert, QString()));
         ds.open();
-        const db::Field cod = ds.field(0), nome = ds.field(1), valor = ds.field(2), dia = ds.field(3);
+        const db::Field cod = ds.field(0), nome = ds.field(1), valor = ds.field(2),
+                        dia = ds.field(3);
         for (int i = 1; i <= kRows; ++i) {
             ds.append();
             cod.setValue(i);
@@ -188,8 +210,8 @@ void runEngine(const QSqlDatabase& db)
     });
     if (db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM B_NOVO")).toInt() != kRows)
         throw std::runtime_error("cached insert wrote a wrong number of rows");
-    std::printf("insert %s: prepared loop %.1f ms, cached updates %.1f ms (%d rows)\n", qPrintable(engine), loop,
-                cached, kRows);
+    std::printf("insert %s: prepared loop %.1f ms, cached updates %.1f ms (%d rows)\n",
+                qPrintable(engine), loop, cached, kRows);
     std::printf("ratio %s insert: %.2f\n", qPrintable(engine), cached / loop);
     if (sink == 42)
         std::printf("\n");

@@ -10,8 +10,14 @@ namespace {
 TDados* g_dados = nullptr;
 }
 
-TDados* Dados() { return g_dados; }
-void setDados(TDados* dados) { g_dados = dados; }
+TDados* Dados()
+{
+    return g_dados;
+}
+void setDados(TDados* dados)
+{
+    g_dados = dados;
+}
 
 TDados::TDados(QObject* parent) : QObject(parent), m_queryUtil(std::make_unique<db::QueryDataSet>())
 {

@@ -1,13 +1,13 @@
 #include "frame/direitos.h"
 
-#include <QAction>
-#include <QVariant>
-
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/actions.h"
 #include "platform/util/product.h"
+
+#include <QAction>
+#include <QVariant>
 
 namespace frame {
 
@@ -21,19 +21,22 @@ bool sim(const QVariant& v)
 // The units below an "H" unit, without the unit itself (the routine's first row).
 QList<qlonglong> descendentes(const QSqlDatabase& database, qlonglong unit)
 {
-    const db::RowSet rs = db::callRoutine(database, QStringLiteral("pr_orgaos_descendentes"), {unit});
+    const db::RowSet rs =
+        db::callRoutine(database, QStringLiteral("pr_orgaos_descendentes"), {unit});
     QList<qlonglong> out;
     for (int i = 1; i < rs.size(); ++i)
         out.append(rs.integer(i, QStringLiteral("Código")));
     return out;
 }
 
-const QString kInsert = QStringLiteral(
-    "INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES (:Orgao, :Escopo, :Aplicacao)");
+const QString kInsert = QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
+                                       "VALUES (:Orgao, :Escopo, :Aplicacao)");
 
 db::Params linha(qlonglong unit, const QString& scope, const QString& app)
 {
-    return {{QStringLiteral("Orgao"), unit}, {QStringLiteral("Escopo"), scope}, {QStringLiteral("Aplicacao"), app}};
+    return {{QStringLiteral("Orgao"), unit},
+            {QStringLiteral("Escopo"), scope},
+            {QStringLiteral("Aplicacao"), app}};
 }
 
 // Enables or disables every tagged action of the code's application; codes
@@ -48,7 +51,8 @@ void habilitaAplicacao(const QList<QAction*>& actions, const QString& code, bool
             a->setEnabled(enabled);
 }
 
-void montaEscopos(const QSqlDatabase& database, const QString& codPessoa, int grupo, DireitosUsuario* d)
+void montaEscopos(const QSqlDatabase& database, const QString& codPessoa, int grupo,
+                  DireitosUsuario* d)
 {
     d->Escopos = escopoUsuario(database, codPessoa, grupo);
     const qlonglong primeiro = d->Escopos.isEmpty() ? 0 : d->Escopos.first().CodOrgao;
@@ -66,13 +70,15 @@ QStringList verificaTags(const QList<QAction*>& actions)
     for (int i = 0; i < actions.size(); ++i) {
         const int tag = ui::actionTag(*actions[i]);
         if (tag < 1) {
-            errors.append(QStringLiteral("Erro fatal: Aplicação está sem TAG de identificação: [%1]")
-                              .arg(actions[i]->objectName()));
+            errors.append(
+                QStringLiteral("Erro fatal: Aplicação está sem TAG de identificação: [%1]")
+                    .arg(actions[i]->objectName()));
         }
         for (int j = i + 1; j < actions.size(); ++j) {
             if (tag != 0 && tag == ui::actionTag(*actions[j]))
-                errors.append(QStringLiteral("Erro fatal: duas ações estão configuradas com o mesmo número de "
-                                             "aplicação: [%1] e [%2]")
+                errors.append(QStringLiteral(
+                                  "Erro fatal: duas ações estão configuradas com o mesmo número de "
+                                  "aplicação: [%1] e [%2]")
                                   .arg(actions[i]->objectName(), actions[j]->objectName()));
         }
     }
@@ -87,13 +93,16 @@ QList<Permissao> direitosGerencia(const QList<QAction*>& actions)
     return {Permissao{QLatin1String(kGerencia), true, true, true}};
 }
 
-QList<Permissao> direitosGrupo(const QSqlDatabase& database, int grupo, const QList<QAction*>& actions)
+QList<Permissao> direitosGrupo(const QSqlDatabase& database, int grupo,
+                               const QList<QAction*>& actions)
 {
-    const db::RowSet rs = db::select(
-        database,
-        QStringLiteral("SELECT cd_aplicacao, in_entrada, in_novo, in_salvar, in_excluir FROM ADMINI.grupo_aplicacao "
-                       "WHERE cd_sistema = :Sistema AND cd_grupo = :Grupo"),
-        {{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}, {QStringLiteral("Grupo"), grupo}});
+    const db::RowSet rs =
+        db::select(database,
+                   QStringLiteral("SELECT cd_aplicacao, in_entrada, in_novo, in_salvar, in_excluir "
+                                  "FROM ADMINI.grupo_aplicacao "
+                                  "WHERE cd_sistema = :Sistema AND cd_grupo = :Grupo"),
+                   {{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)},
+                    {QStringLiteral("Grupo"), grupo}});
     QList<Permissao> out;
     out.reserve(rs.size());
     for (int r = 0; r < rs.size(); ++r) {
@@ -115,7 +124,8 @@ QList<EscopoOrgao> escopoUsuario(const QSqlDatabase& database, const QString& co
         {{QStringLiteral("Pessoa"), codPessoa.toLongLong()}, {QStringLiteral("Grupo"), grupo}});
     QList<EscopoOrgao> out;
     for (int r = 0; r < rs.size(); ++r)
-        out.append({rs.integer(r, QStringLiteral("CodOrgao")), rs.text(r, QStringLiteral("EscopoOrgao")).trimmed()});
+        out.append({rs.integer(r, QStringLiteral("CodOrgao")),
+                    rs.text(r, QStringLiteral("EscopoOrgao")).trimmed()});
     return out;
 }
 
@@ -133,32 +143,41 @@ void criaTabelaDireitos(const QSqlDatabase& database, const QList<EscopoOrgao>& 
         }
     }
     db::TransactionGuard tx(database);
-    db::exec(database, QStringLiteral("CREATE TEMP TABLE DIREITOSORGAOPG (CodOrgao INTEGER, Escopo VARCHAR(1), "
-                                      "Aplicacao VARCHAR(8))"));
+    db::exec(
+        database,
+        QStringLiteral("CREATE TEMP TABLE DIREITOSORGAOPG (CodOrgao INTEGER, Escopo VARCHAR(1), "
+                       "Aplicacao VARCHAR(8))"));
     db::execMany(database, kInsert, rows);
     tx.commit();
 }
 
 bool temEscopoTotal(const QSqlDatabase& database)
 {
-    return !db::select(database, QStringLiteral("SELECT CodOrgao FROM DIREITOSORGAOPG WHERE CodOrgao = 1 AND Escopo = 'H'"))
+    return !db::select(
+                database,
+                QStringLiteral(
+                    "SELECT CodOrgao FROM DIREITOSORGAOPG WHERE CodOrgao = 1 AND Escopo = 'H'"))
                 .isEmpty();
 }
 
 bool temAlgumOrgao(const QSqlDatabase& database)
 {
-    return !db::select(database, QStringLiteral("SELECT DISTINCT CodOrgao FROM DIREITOSORGAOPG")).isEmpty();
+    return !db::select(database, QStringLiteral("SELECT DISTINCT CodOrgao FROM DIREITOSORGAOPG"))
+                .isEmpty();
 }
 
 void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codPessoa,
                                const QList<QAction*>& actions, QList<Permissao>* permissoes)
 {
-    const db::RowSet rs = db::select(
-        database,
-        QStringLiteral("SELECT cd_aplicacao, in_entrada, in_novo, in_salvar, in_excluir, CodOrgao, EscopoOrgao "
-                       "FROM ADMINI.escopo_usuario_especial WHERE CodPessoa = :Pessoa AND cd_sistema = :Sistema "
-                       "ORDER BY cd_aplicacao, CodOrgao"),
-        {{QStringLiteral("Pessoa"), codPessoa.toLongLong()}, {QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}});
+    const db::RowSet rs =
+        db::select(database,
+                   QStringLiteral("SELECT cd_aplicacao, in_entrada, in_novo, in_salvar, "
+                                  "in_excluir, CodOrgao, EscopoOrgao "
+                                  "FROM ADMINI.escopo_usuario_especial WHERE CodPessoa = :Pessoa "
+                                  "AND cd_sistema = :Sistema "
+                                  "ORDER BY cd_aplicacao, CodOrgao"),
+                   {{QStringLiteral("Pessoa"), codPessoa.toLongLong()},
+                    {QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}});
     if (rs.isEmpty())
         return;
 
@@ -184,7 +203,8 @@ void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codP
 
         const qlonglong unit = rs.integer(r, QStringLiteral("CodOrgao"));
         const QString scope = rs.text(r, QStringLiteral("EscopoOrgao")).trimmed();
-        db::exec(database, QStringLiteral("DELETE FROM DIREITOSORGAOPG WHERE Aplicacao = :Aplicacao"),
+        db::exec(database,
+                 QStringLiteral("DELETE FROM DIREITOSORGAOPG WHERE Aplicacao = :Aplicacao"),
                  {{QStringLiteral("Aplicacao"), code}});
         QList<db::Params> rows{linha(unit, scope, code)};
         if (unit != 1 && scope == QLatin1String("H"))

@@ -12,20 +12,23 @@ namespace frame {
 inline constexpr const char* kGerencia = "gerencia";
 
 // One entry of the logged-in user's rights list; Salvar grants editing.
-struct Permissao {
+struct Permissao
+{
     QString Aplicacao;
     bool Novo = false;
     bool Salvar = false;
     bool Excluir = false;
 };
 
-struct EscopoOrgao {
+struct EscopoOrgao
+{
     qlonglong CodOrgao = 0;
     QString Escopo; // "H": the unit and every unit below it; "E": the unit alone
 };
 
 // The logged-in user's rights, built once at start-up.
-struct DireitosUsuario {
+struct DireitosUsuario
+{
     QList<Permissao> Permissoes;
     QList<EscopoOrgao> Escopos; // the user's scope list, in unit order
     bool EscopoTotal = false;
@@ -44,7 +47,8 @@ QList<Permissao> direitosGerencia(const QList<QAction*>& actions);
 
 // Rights of an ordinary group: enables the actions its rows enter and returns
 // one entry per row of grupo_aplicacao, in the database's order.
-QList<Permissao> direitosGrupo(const QSqlDatabase& database, int grupo, const QList<QAction*>& actions);
+QList<Permissao> direitosGrupo(const QSqlDatabase& database, int grupo,
+                               const QList<QAction*>& actions);
 
 // The user's scope list for the group, ordered by unit.
 QList<EscopoOrgao> escopoUsuario(const QSqlDatabase& database, const QString& codPessoa, int grupo);

@@ -1,8 +1,5 @@
 #include "frame/formescolhegrupo.h"
 
-#include <QHeaderView>
-#include <QPushButton>
-
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -10,17 +7,20 @@
 #include "platform/util/product.h"
 #include "ui_formescolhegrupo.h"
 
+#include <QHeaderView>
+#include <QPushButton>
+
 namespace frame {
 
 namespace {
 
 // The person's active groups that hold an application of this system.
-const QString kGruposBase = QStringLiteral(
-                                "SELECT G.cd_grupo, G.ds_grupo FROM ADMINI.perfil_pessoa PP "
-                                "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = PP.CodPessoa "
-                                "JOIN ADMINI.grupo G ON G.cd_grupo = PP.cd_grupo "
-                                "WHERE PP.CodPessoa = :CodPessoa AND G.in_ativo = 'S' AND ") +
-                            gruposDoSistema();
+const QString kGruposBase =
+    QStringLiteral("SELECT G.cd_grupo, G.ds_grupo FROM ADMINI.perfil_pessoa PP "
+                   "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = PP.CodPessoa "
+                   "JOIN ADMINI.grupo G ON G.cd_grupo = PP.cd_grupo "
+                   "WHERE PP.CodPessoa = :CodPessoa AND G.in_ativo = 'S' AND ") +
+    gruposDoSistema();
 
 db::Params parametros(qlonglong codPessoa)
 {
@@ -31,7 +31,8 @@ db::Params parametros(qlonglong codPessoa)
 
 QString gruposDoSistema()
 {
-    return QStringLiteral("PP.cd_grupo IN (SELECT cd_grupo FROM ADMINI.grupo_aplicacao WHERE cd_sistema = :Sistema)");
+    return QStringLiteral(
+        "PP.cd_grupo IN (SELECT cd_grupo FROM ADMINI.grupo_aplicacao WHERE cd_sistema = :Sistema)");
 }
 
 QString codigoSistema()
@@ -42,11 +43,13 @@ QString codigoSistema()
 db::RowSet gruposAtivos(const QSqlDatabase& database, qlonglong codPessoa, bool ordered)
 {
     return db::select(database,
-                      kGruposBase + (ordered ? QStringLiteral(" ORDER BY G.ds_grupo") : QStringLiteral(" ORDER BY G.cd_grupo")),
+                      kGruposBase + (ordered ? QStringLiteral(" ORDER BY G.ds_grupo")
+                                             : QStringLiteral(" ORDER BY G.cd_grupo")),
                       parametros(codPessoa));
 }
 
-db::RowSet gruposAtivosEntre(const QSqlDatabase& database, qlonglong codPessoa, const QList<int>& grupos)
+db::RowSet gruposAtivosEntre(const QSqlDatabase& database, qlonglong codPessoa,
+                             const QList<int>& grupos)
 {
     db::Params p = parametros(codPessoa);
     QStringList marcas;
@@ -55,12 +58,15 @@ db::RowSet gruposAtivosEntre(const QSqlDatabase& database, qlonglong codPessoa, 
         marcas.append(QLatin1Char(':') + nome);
         p.insert(nome, grupos[i]);
     }
-    const QString entre = marcas.isEmpty() ? QStringLiteral(" AND 1 = 0")
-                                           : QStringLiteral(" AND PP.cd_grupo IN (%1)").arg(marcas.join(QStringLiteral(", ")));
+    const QString entre =
+        marcas.isEmpty()
+            ? QStringLiteral(" AND 1 = 0")
+            : QStringLiteral(" AND PP.cd_grupo IN (%1)").arg(marcas.join(QStringLiteral(", ")));
     return db::select(database, kGruposBase + entre + QStringLiteral(" ORDER BY G.cd_grupo"), p);
 }
 
-TFormEscolheGrupo::TFormEscolheGrupo(const QSqlDatabase& database, qlonglong codPessoa, int* grupo, QWidget* parent)
+TFormEscolheGrupo::TFormEscolheGrupo(const QSqlDatabase& database, qlonglong codPessoa, int* grupo,
+                                     QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormEscolheGrupo>()), m_grupo(grupo)
 {
     ui->setupUi(this);
@@ -68,7 +74,8 @@ TFormEscolheGrupo::TFormEscolheGrupo(const QSqlDatabase& database, qlonglong cod
     ui->DBGrid1->verticalHeader()->hide();
 
     // The person's groups, by description.
-    m_query1 = std::make_unique<db::QueryDataSet>(database, kGruposBase + QStringLiteral(" ORDER BY G.ds_grupo"));
+    m_query1 = std::make_unique<db::QueryDataSet>(
+        database, kGruposBase + QStringLiteral(" ORDER BY G.ds_grupo"));
     const db::Params p = parametros(codPessoa);
     for (auto it = p.cbegin(); it != p.cend(); ++it)
         m_query1->setParam(it.key(), it.value());

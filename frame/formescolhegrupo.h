@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/db/rowset.h"
+
 #include <QDialog>
 #include <QList>
 #include <QSqlDatabase>
 #include <memory>
-
-#include "platform/db/rowset.h"
 
 namespace db {
 class QueryDataSet;
@@ -27,7 +27,8 @@ class TFormEscolheGrupo : public QDialog
 public:
     // Lists the person's active groups of this system; grupo is the login's
     // GrupoEscolhido, changed only by a choice.
-    TFormEscolheGrupo(const QSqlDatabase& database, qlonglong codPessoa, int* grupo, QWidget* parent = nullptr);
+    TFormEscolheGrupo(const QSqlDatabase& database, qlonglong codPessoa, int* grupo,
+                      QWidget* parent = nullptr);
     ~TFormEscolheGrupo() override;
 
 public slots:
@@ -53,6 +54,7 @@ QString codigoSistema();
 // true, else by code.
 db::RowSet gruposAtivos(const QSqlDatabase& database, qlonglong codPessoa, bool ordered);
 // The person's active groups among the given ones, by code.
-db::RowSet gruposAtivosEntre(const QSqlDatabase& database, qlonglong codPessoa, const QList<int>& grupos);
+db::RowSet gruposAtivosEntre(const QSqlDatabase& database, qlonglong codPessoa,
+                             const QList<int>& grupos);
 
 } // namespace frame

@@ -1,16 +1,6 @@
 #include "frame/formlogin.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QKeyEvent>
-#include <QNetworkInterface>
-#include <QPushButton>
-#include <QSettings>
-#include <QStyle>
-
 #include "frame/configuracao.h"
-#include "frame/sessao.h"
 #include "frame/direitos.h"
 #include "frame/formescolhegrupo.h"
 #include "frame/instalador.h"
@@ -29,11 +19,23 @@
 #include "platform/util/validationerror.h"
 #include "ui_formlogin.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QNetworkInterface>
+#include <QPushButton>
+#include <QSettings>
+#include <QStyle>
+
 namespace frame {
 
 namespace {
 
-ui::MessageService& msg() { return ui::MessageService::instance(); }
+ui::MessageService& msg()
+{
+    return ui::MessageService::instance();
+}
 
 // The machine's first IPv4 address other than loopback, as "%d.%d.%d.%d".
 QString enderecoIPConexao()
@@ -45,13 +47,17 @@ QString enderecoIPConexao()
     return QStringLiteral("127.0.0.1");
 }
 
-QSqlDatabase conexao(const char* name) { return QSqlDatabase::database(QLatin1String(name), false); }
+QSqlDatabase conexao(const char* name)
+{
+    return QSqlDatabase::database(QLatin1String(name), false);
+}
 
 // The password routine's answer; a refusal shows the routine's message. The
 // password reaches the database only as a bound value.
 bool senhaAceita(const QSqlDatabase& c, qlonglong codPessoa, const QString& senha)
 {
-    const db::RowSet r = db::callRoutine(c, QStringLiteral("pr_valida_senha_pessoa"), {codPessoa, senha, QStringLiteral("N")});
+    const db::RowSet r = db::callRoutine(c, QStringLiteral("pr_valida_senha_pessoa"),
+                                         {codPessoa, senha, QStringLiteral("N")});
     if (!r.isEmpty() && r.integer(0, QStringLiteral("status")) != 0)
         return true;
     msg().plain(r.isEmpty() ? QString() : r.text(0, QStringLiteral("mensagem")));
@@ -64,7 +70,8 @@ QString identificacaoNormalizada(const QString& digitada)
     bool ok = false;
     const qlonglong numero = digitada.toLongLong(&ok);
     if (!ok)
-        throw util::ValidationError(QStringLiteral("'%1' não é um valor inteiro válido.").arg(digitada));
+        throw util::ValidationError(
+            QStringLiteral("'%1' não é um valor inteiro válido.").arg(digitada));
     return QString::number(numero);
 }
 
@@ -111,7 +118,8 @@ const db::ServerEntry& TFormLogin::servidor() const
 void TFormLogin::SBAmbienteTesteClick()
 {
     const bool teste = ui->SBAmbienteTeste->isChecked();
-    m_servidorLogin = teste ? m_config.servidores.test().name : m_config.servidores.production().name;
+    m_servidorLogin =
+        teste ? m_config.servidores.test().name : m_config.servidores.production().name;
     ui->Label7->setVisible(teste);
 }
 
@@ -216,8 +224,9 @@ bool TFormLogin::conecta()
     try {
         db::openConnection(entry, QLatin1String(kConexaoAdmini),
                            {db::CredentialSet::Admini, QStringLiteral("LOGIN_PG ") + ip});
-        db::openConnection(entry, QLatin1String(kConexaoPrincipal),
-                           {db::CredentialSet::Ensino, IdentificacaoDigitada + QLatin1Char(' ') + ip});
+        db::openConnection(
+            entry, QLatin1String(kConexaoPrincipal),
+            {db::CredentialSet::Ensino, IdentificacaoDigitada + QLatin1Char(' ') + ip});
     } catch (const db::DbError& e) {
         falha = e.text();
     }
@@ -293,7 +302,9 @@ bool TFormLogin::VerificaUsuarioCamara(const QString& senha)
     const QSqlDatabase c = conexao(kConexaoPrincipal);
     const qlonglong x = IdentificacaoDigitada.toLongLong();
     const db::Params px = camara({{QStringLiteral("Pessoa"), x}});
-    if (db::select(c, QStringLiteral("SELECT CodPessoa FROM MEMBROCOMISSAO WHERE CodComissao = :Comissao AND CodPessoa = :Pessoa"),
+    if (db::select(c,
+                   QStringLiteral("SELECT CodPessoa FROM MEMBROCOMISSAO WHERE CodComissao = "
+                                  ":Comissao AND CodPessoa = :Pessoa"),
                    px)
             .isEmpty())
         return true;
@@ -302,23 +313,32 @@ bool TFormLogin::VerificaUsuarioCamara(const QString& senha)
     pAgora.insert(QStringLiteral("Agora"), db::Clock::instance().now());
     const db::RowSet atual = db::select(
         c,
-        QStringLiteral("SELECT CodTipoAtuacao, DataFim FROM MEMBROCOMISSAO WHERE CodComissao = :Comissao "
-                       "AND CodPessoa = :Pessoa AND DataInicio <= :Agora AND DataFim >= :Agora ORDER BY DataInicio DESC"),
+        QStringLiteral(
+            "SELECT CodTipoAtuacao, DataFim FROM MEMBROCOMISSAO WHERE CodComissao = :Comissao "
+            "AND CodPessoa = :Pessoa AND DataInicio <= :Agora AND DataFim >= :Agora ORDER BY "
+            "DataInicio DESC"),
         pAgora);
 
     if (atual.isEmpty()) {
         // The mandate ended: the first of the member groups goes (this only takes rights away).
-        const db::RowSet g = gruposAtivosEntre(c, x, {util::kChamberPresidentGroup, util::kChamberMemberGroup});
+        const db::RowSet g =
+            gruposAtivosEntre(c, x, {util::kChamberPresidentGroup, util::kChamberMemberGroup});
         if (!g.isEmpty()) {
-            const db::Params p{{QStringLiteral("Pessoa"), x}, {QStringLiteral("Grupo"), g.integer(0, QStringLiteral("cd_grupo"))}};
-            db::runBatch(c, {{QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"), p},
-                             {QStringLiteral("DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"), p}});
+            const db::Params p{{QStringLiteral("Pessoa"), x},
+                               {QStringLiteral("Grupo"), g.integer(0, QStringLiteral("cd_grupo"))}};
+            db::runBatch(c, {{QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = "
+                                             ":Pessoa AND cd_grupo = :Grupo"),
+                              p},
+                             {QStringLiteral("DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = "
+                                             ":Pessoa AND cd_grupo = :Grupo"),
+                              p}});
         }
         return true;
     }
 
-    const int grupo = atual.integer(0, QStringLiteral("CodTipoAtuacao")) == 5 ? util::kChamberPresidentGroup
-                                                                              : util::kChamberMemberGroup;
+    const int grupo = atual.integer(0, QStringLiteral("CodTipoAtuacao")) == 5
+                          ? util::kChamberPresidentGroup
+                          : util::kChamberMemberGroup;
     if (!gruposAtivosEntre(c, x, {grupo}).isEmpty())
         return true;
 
@@ -329,17 +349,27 @@ bool TFormLogin::VerificaUsuarioCamara(const QString& senha)
                        {QStringLiteral("Grupo"), grupo},
                        {QStringLiteral("Validade"), atual.dateTime(0, QStringLiteral("DataFim"))}};
     db::TransactionGuard tx(c);
-    db::exec(c, QStringLiteral("DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"), p);
+    db::exec(
+        c,
+        QStringLiteral(
+            "DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"),
+        p);
     db::exec(c,
-             QStringLiteral("INSERT INTO ADMINI.perfil_pessoa (CodPessoa, cd_grupo, dt_validade, in_master) "
-                            "VALUES (:Pessoa, :Grupo, :Validade, 'U')"),
+             QStringLiteral(
+                 "INSERT INTO ADMINI.perfil_pessoa (CodPessoa, cd_grupo, dt_validade, in_master) "
+                 "VALUES (:Pessoa, :Grupo, :Validade, 'U')"),
              p);
-    if (db::select(c, QStringLiteral("SELECT CodOrgao FROM ADMINI.escopo_usuario WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"), p)
+    if (db::select(c,
+                   QStringLiteral("SELECT CodOrgao FROM ADMINI.escopo_usuario WHERE CodPessoa = "
+                                  ":Pessoa AND cd_grupo = :Grupo"),
+                   p)
             .isEmpty())
-        db::exec(c,
-                 QStringLiteral("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) "
-                                "VALUES (:Pessoa, :Grupo, 1, 'H')"),
-                 p);
+        db::exec(
+            c,
+            QStringLiteral(
+                "INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) "
+                "VALUES (:Pessoa, :Grupo, 1, 'H')"),
+            p);
     tx.commit();
     return true;
 }
@@ -350,34 +380,42 @@ bool TFormLogin::identifica(db::RowSet* linha)
     const db::Dialect d = db::Dialect::of(c);
     // Group 0 is no profile: a person who also holds another group is
     // identified by that one, a person with group 0 alone is not identified.
-    const QString colunas = QStringLiteral("SELECT PP.cd_grupo, PP.dt_validade, PP.in_master, PE.CodPessoa, PE.NomePessoa, "
-                                           "PE.DataNascimento, ") +
-                            d.currentTimestamp() + QStringLiteral(" AS Agora");
-    const QString restricao = QStringLiteral(" AND PP.cd_grupo <> 0 AND ") + gruposDoSistema() + QStringLiteral(" ORDER BY PP.cd_grupo");
-    db::Params p = camara({{QStringLiteral("Id"), IdentificacaoDigitada.toLongLong()}, {QStringLiteral("Sistema"), codigoSistema()}});
+    const QString colunas =
+        QStringLiteral(
+            "SELECT PP.cd_grupo, PP.dt_validade, PP.in_master, PE.CodPessoa, PE.NomePessoa, "
+            "PE.DataNascimento, ") +
+        d.currentTimestamp() + QStringLiteral(" AS Agora");
+    const QString restricao = QStringLiteral(" AND PP.cd_grupo <> 0 AND ") + gruposDoSistema() +
+                              QStringLiteral(" ORDER BY PP.cd_grupo");
+    db::Params p = camara({{QStringLiteral("Id"), IdentificacaoDigitada.toLongLong()},
+                           {QStringLiteral("Sistema"), codigoSistema()}});
     p.insert(QStringLiteral("Presidente"), util::kChamberPresidentGroup);
     p.insert(QStringLiteral("Membro"), util::kChamberMemberGroup);
-    const struct {
+    const struct
+    {
         QString sql;
         QString falha;
         bool erro;
     } buscas[] = {
         {colunas +
-             QStringLiteral(" FROM ADMINI.SERVIDOR SE JOIN ADMINI.PESSOA PE ON PE.CodPessoa = SE.CodPessoa "
-                            "JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa = PE.CodPessoa "
-                            "WHERE SE.MatriculaServidor = :Id") +
+             QStringLiteral(
+                 " FROM ADMINI.SERVIDOR SE JOIN ADMINI.PESSOA PE ON PE.CodPessoa = SE.CodPessoa "
+                 "JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa = PE.CodPessoa "
+                 "WHERE SE.MatriculaServidor = :Id") +
              restricao,
          QStringLiteral("Não foi possível buscar dados na tabela SERVIDOR."), true},
         {colunas +
-             QStringLiteral(", PE.Foto FROM ADMINI.PESSOA PE JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa = PE.CodPessoa "
+             QStringLiteral(", PE.Foto FROM ADMINI.PESSOA PE JOIN ADMINI.perfil_pessoa PP ON "
+                            "PP.CodPessoa = PE.CodPessoa "
                             "WHERE PE.CodPessoa = :Id") +
              restricao,
          QStringLiteral("Não foi possível buscar dados na tabela PESSOA."), false},
-        {colunas +
-             QStringLiteral(", PE.Foto FROM MEMBROCOMISSAO M JOIN ADMINI.PESSOA PE ON PE.CodPessoa = M.CodPessoa "
-                            "JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa = PE.CodPessoa "
-                            "WHERE M.CodPessoa = :Id AND M.CodComissao = :Comissao AND PP.cd_grupo IN (:Presidente, :Membro) "
-                            "ORDER BY PP.cd_grupo"),
+        {colunas + QStringLiteral(", PE.Foto FROM MEMBROCOMISSAO M JOIN ADMINI.PESSOA PE ON "
+                                  "PE.CodPessoa = M.CodPessoa "
+                                  "JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa = PE.CodPessoa "
+                                  "WHERE M.CodPessoa = :Id AND M.CodComissao = :Comissao AND "
+                                  "PP.cd_grupo IN (:Presidente, :Membro) "
+                                  "ORDER BY PP.cd_grupo"),
          QStringLiteral("Não foi possível buscar dados na tabela MEMBROCOMISSAO."), false},
     };
     for (const auto& b : buscas) {
@@ -427,15 +465,19 @@ bool TFormLogin::leAplicacoes()
     const QSqlDatabase c = conexao(kConexaoAdmini);
     db::RowSet rs;
     try {
-        rs = db::select(c,
-                        QStringLiteral("SELECT GA.cd_aplicacao FROM ADMINI.perfil_pessoa PP, ADMINI.grupo_aplicacao GA "
-                                       "WHERE PP.CodPessoa = :Pessoa AND PP.cd_grupo = :Grupo AND GA.cd_grupo = PP.cd_grupo "
-                                       "AND GA.cd_sistema = :Sistema ORDER BY GA.cd_aplicacao"),
-                        {{QStringLiteral("Pessoa"), CodPessoaLogin.toLongLong()},
-                         {QStringLiteral("Grupo"), GrupoEscolhido},
-                         {QStringLiteral("Sistema"), codigoSistema()}});
+        rs = db::select(
+            c,
+            QStringLiteral(
+                "SELECT GA.cd_aplicacao FROM ADMINI.perfil_pessoa PP, ADMINI.grupo_aplicacao GA "
+                "WHERE PP.CodPessoa = :Pessoa AND PP.cd_grupo = :Grupo AND GA.cd_grupo = "
+                "PP.cd_grupo "
+                "AND GA.cd_sistema = :Sistema ORDER BY GA.cd_aplicacao"),
+            {{QStringLiteral("Pessoa"), CodPessoaLogin.toLongLong()},
+             {QStringLiteral("Grupo"), GrupoEscolhido},
+             {QStringLiteral("Sistema"), codigoSistema()}});
     } catch (const db::DbError& e) {
-        msg().information(QStringLiteral("Não foi possível buscar o nome da aplicação.\n\n") + e.text());
+        msg().information(QStringLiteral("Não foi possível buscar o nome da aplicação.\n\n") +
+                          e.text());
         return false;
     }
     if (rs.isEmpty()) {
@@ -453,29 +495,38 @@ bool TFormLogin::verificaVersao()
     const QSqlDatabase c = conexao(kConexaoAdmini);
     db::RowSet rs;
     try {
-        rs = db::select(c,
-                        QStringLiteral("SELECT nr_versao_minima, nr_versao_atual FROM ADMINI.aplicacao "
-                                       "WHERE cd_sistema = :Sistema AND cd_aplicacao = :Aplicacao"),
-                        {{QStringLiteral("Aplicacao"), PrimeiraAplicacao}, {QStringLiteral("Sistema"), codigoSistema()}});
+        rs = db::select(
+            c,
+            QStringLiteral("SELECT nr_versao_minima, nr_versao_atual FROM ADMINI.aplicacao "
+                           "WHERE cd_sistema = :Sistema AND cd_aplicacao = :Aplicacao"),
+            {{QStringLiteral("Aplicacao"), PrimeiraAplicacao},
+             {QStringLiteral("Sistema"), codigoSistema()}});
     } catch (const db::DbError&) {
         msg().error(QStringLiteral("Não foi possível obter versão mínima do sistema."));
         return false;
     }
     bool okMin = false;
     bool okAtual = false;
-    const int minima = rs.isEmpty() ? 0 : rs.text(0, QStringLiteral("nr_versao_minima")).trimmed().toInt(&okMin);
-    const int atual = rs.isEmpty() ? 0 : rs.text(0, QStringLiteral("nr_versao_atual")).trimmed().toInt(&okAtual);
+    const int minima =
+        rs.isEmpty() ? 0 : rs.text(0, QStringLiteral("nr_versao_minima")).trimmed().toInt(&okMin);
+    const int atual =
+        rs.isEmpty() ? 0 : rs.text(0, QStringLiteral("nr_versao_atual")).trimmed().toInt(&okAtual);
     if (!okMin || !okAtual) {
-        msg().information(QStringLiteral("Problemas com a versão do sistema.\n\nEntre em contato com os desenvolvedores.\n\n") +
-                          (rs.isEmpty() ? QStringLiteral("Aplicação %1 sem versão cadastrada.").arg(PrimeiraAplicacao)
-                                        : QStringLiteral("Versão inválida.")));
+        msg().information(
+            QStringLiteral("Problemas com a versão do sistema.\n\nEntre em contato com os "
+                           "desenvolvedores.\n\n") +
+            (rs.isEmpty()
+                 ? QStringLiteral("Aplicação %1 sem versão cadastrada.").arg(PrimeiraAplicacao)
+                 : QStringLiteral("Versão inválida.")));
         ui::ProgramEnd::instance().terminate();
         reject();
         return false;
     }
 
     auto motivo = [&] {
-        return db::selectValue(c, QStringLiteral("SELECT MotivoAtualizacao FROM ADMINI.sistemaversao WHERE cd_sistema = :Sistema"),
+        return db::selectValue(c,
+                               QStringLiteral("SELECT MotivoAtualizacao FROM ADMINI.sistemaversao "
+                                              "WHERE cd_sistema = :Sistema"),
                                {{QStringLiteral("Sistema"), codigoSistema()}})
             .toString();
     };
@@ -485,10 +536,12 @@ bool TFormLogin::verificaVersao()
             reason = motivo();
         } catch (const db::DbError&) {
         }
-        const bool sim = msg().question(QStringLiteral("Esta versão do aplicativo está desatualizada e não pode ser usada! \r\n\r\n"
-                                                       "Motivo da atualização: ") +
-                                            reason + QStringLiteral("\r\n\r\nGostaria de instalar a versão mais atual?"),
-                                        QString::fromUtf8(util::kApplicationTitle));
+        const bool sim = msg().question(
+            QStringLiteral(
+                "Esta versão do aplicativo está desatualizada e não pode ser usada! \r\n\r\n"
+                "Motivo da atualização: ") +
+                reason + QStringLiteral("\r\n\r\nGostaria de instalar a versão mais atual?"),
+            QString::fromUtf8(util::kApplicationTitle));
         if (!sim) {
             desconectaAdmini();
             ui::ProgramEnd::instance().terminate();
@@ -501,10 +554,11 @@ bool TFormLogin::verificaVersao()
         QString reason;
         if (!ui::reportErrors([&] { reason = motivo(); }))
             return false;
-        const bool sim = msg().question(QStringLiteral("Esta versão do aplicativo está desatualizada! \r\n\r\n"
-                                                       "Motivo da atualização: ") +
-                                            reason + QStringLiteral("\r\n\r\nGostaria de instalar a versão mais atual?"),
-                                        QStringLiteral("Sistema de Segurança"));
+        const bool sim = msg().question(
+            QStringLiteral("Esta versão do aplicativo está desatualizada! \r\n\r\n"
+                           "Motivo da atualização: ") +
+                reason + QStringLiteral("\r\n\r\nGostaria de instalar a versão mais atual?"),
+            QStringLiteral("Sistema de Segurança"));
         if (sim)
             baixaEInstala();
     }
@@ -513,7 +567,8 @@ bool TFormLogin::verificaVersao()
 
 void TFormLogin::baixaEInstala()
 {
-    if (!instalaVersaoNova(conexao(kConexaoAdmini), m_config.chavePublica, m_config.pastaAtualizacao)) {
+    if (!instalaVersaoNova(conexao(kConexaoAdmini), m_config.chavePublica,
+                           m_config.pastaAtualizacao)) {
         msg().error(QStringLiteral("Não foi possível fazer o download da versão nova."));
         return;
     }

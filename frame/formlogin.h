@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/db/rowset.h"
+#include "platform/db/serverconfig.h"
+
 #include <QDialog>
 #include <QString>
 #include <memory>
-
-#include "platform/db/rowset.h"
-#include "platform/db/serverconfig.h"
 
 namespace Ui {
 class TFormLogin;
@@ -13,11 +13,12 @@ class TFormLogin;
 
 namespace frame {
 
-struct LoginConfig {
+struct LoginConfig
+{
     db::ServerTable servidores;
-    QString arquivoIni;         // "trelmo.ini" of the user's configuration folder
-    QString chavePublica;       // the publisher's key file for installers
-    QString pastaAtualizacao;   // private folder where a new installer is written
+    QString arquivoIni;       // "trelmo.ini" of the user's configuration folder
+    QString chavePublica;     // the publisher's key file for installers
+    QString pastaAtualizacao; // private folder where a new installer is written
 };
 
 // The login window "Identifique-se": identifies the user, checks the password
@@ -41,7 +42,10 @@ public:
     QString ServidorLogin() const { return m_servidorLogin; }
     int TentativasFalhas() const { return m_tentativasFalhas; }
 
-    void DefineIdentificacao(const QString& identificacao) { IdentificacaoDigitada = identificacao; }
+    void DefineIdentificacao(const QString& identificacao)
+    {
+        IdentificacaoDigitada = identificacao;
+    }
 
 public slots:
     void BitBtnOkClick();

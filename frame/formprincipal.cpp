@@ -1,18 +1,5 @@
 #include "frame/formprincipal.h"
 
-#include <QAction>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFile>
-#include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenuBar>
-#include <QStatusBar>
-#include <QTimer>
-#include <QStyle>
-#include <QToolBar>
-
 #include "components/avisos/panelaviso.h"
 #include "frame/applicationactions.h"
 #include "frame/configuracao.h"
@@ -28,17 +15,37 @@
 #include "platform/util/product.h"
 #include "ui_formprincipal.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
 namespace frame {
 
 namespace {
 
-QSqlDatabase principal() { return QSqlDatabase::database(QLatin1String(kConexaoPrincipal), false); }
+QSqlDatabase principal()
+{
+    return QSqlDatabase::database(QLatin1String(kConexaoPrincipal), false);
+}
 
-ui::MessageService& msg() { return ui::MessageService::instance(); }
+ui::MessageService& msg()
+{
+    return ui::MessageService::instance();
+}
 
 // The actions a user without any unit cannot use.
-const char* const kAcoesComOrgao[] = {"ActionPessoa", "ActionPrograma", "ActionCurso", "ActionReqNivelPos",
-                                      "ActionAtividadeEnsino", "ActionAlunoEspecial", "ActionMatriculaCurso2"};
+const char* const kAcoesComOrgao[] = {
+    "ActionPessoa",          "ActionPrograma",      "ActionCurso",          "ActionReqNivelPos",
+    "ActionAtividadeEnsino", "ActionAlunoEspecial", "ActionMatriculaCurso2"};
 
 } // namespace
 
@@ -72,7 +79,8 @@ void TFormPrincipal::montaJanela()
         m_toolBar->addAction(a);
         ui::nameToolBarButton(*m_toolBar, *a);
     }
-    const struct {
+    const struct
+    {
         const char* name;
         const char* hint;
         QAction* action;
@@ -80,7 +88,8 @@ void TFormPrincipal::montaJanela()
     } acessorios[] = {
         {"SbCalc", "Calculadora", m_operacoes.calculadora, QStyle::SP_ComputerIcon},
         {"SbNotepad", "Bloco de Notas", m_operacoes.blocoDeNotas, QStyle::SP_FileIcon},
-        {"SbCalendar", "Calendário/Relógio", m_operacoes.calendarioRelogio, QStyle::SP_BrowserReload},
+        {"SbCalendar", "Calendário/Relógio", m_operacoes.calendarioRelogio,
+         QStyle::SP_BrowserReload},
     };
     for (const auto& a : acessorios) {
         if (a.action->icon().isNull())
@@ -131,18 +140,23 @@ void TFormPrincipal::montaJanela()
     connect(m_operacoes.novoUsuario, &QAction::triggered, this, &TFormPrincipal::NovoUsuario1Click);
     connect(m_operacoes.sair, &QAction::triggered, this, &QWidget::close);
     connect(m_operacoes.fechaJanelaAtiva, &QAction::triggered, this, &QWidget::close);
-    connect(m_operacoes.fecharTodasJanelas, &QAction::triggered, this, &TFormPrincipal::FecharTodasJanelas1Click);
+    connect(m_operacoes.fecharTodasJanelas, &QAction::triggered, this,
+            &TFormPrincipal::FecharTodasJanelas1Click);
     connect(m_operacoes.cascatear, &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
-    connect(m_operacoes.ladoALadoHorizontal, &QAction::triggered, this, [this] { ladoALado(*m_mdi, Qt::Horizontal); });
-    connect(m_operacoes.ladoALadoVertical, &QAction::triggered, this, [this] { ladoALado(*m_mdi, Qt::Vertical); });
+    connect(m_operacoes.ladoALadoHorizontal, &QAction::triggered, this,
+            [this] { ladoALado(*m_mdi, Qt::Horizontal); });
+    connect(m_operacoes.ladoALadoVertical, &QAction::triggered, this,
+            [this] { ladoALado(*m_mdi, Qt::Vertical); });
     connect(m_operacoes.minimizaTodas, &QAction::triggered, this, [this] {
         for (QMdiSubWindow* w : m_mdi->subWindowList())
             w->showMinimized();
     });
     connect(m_operacoes.calculadora, &QAction::triggered, this, &TFormPrincipal::SbCalcClick);
     connect(m_operacoes.blocoDeNotas, &QAction::triggered, this, &TFormPrincipal::SbNotepadClick);
-    connect(m_operacoes.calendarioRelogio, &QAction::triggered, this, &TFormPrincipal::SbCalendarClick);
-    connect(m_operacoes.sobreOSistema, &QAction::triggered, this, &TFormPrincipal::SobreoSistema1Click);
+    connect(m_operacoes.calendarioRelogio, &QAction::triggered, this,
+            &TFormPrincipal::SbCalendarClick);
+    connect(m_operacoes.sobreOSistema, &QAction::triggered, this,
+            &TFormPrincipal::SobreoSistema1Click);
     if (m_menus.janela)
         connect(m_menus.janela, &QMenu::aboutToShow, this, &TFormPrincipal::atualizaListaJanelas);
     AtualizaBarraCadastro();
@@ -172,7 +186,8 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
     ResetStatusBar();
     const bool teste = login.ServidorLogin() == m_config.nomeServidorTesteId;
     if (teste) {
-        m_lAmbTeste->setText(QStringLiteral("Ambiente de Teste (%1)").arg(m_config.nomeServidorTeste));
+        m_lAmbTeste->setText(
+            QStringLiteral("Ambiente de Teste (%1)").arg(m_config.nomeServidorTeste));
         m_lAmbTeste->setEnabled(true);
     }
 
@@ -192,7 +207,8 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
     // error leaves what was built.
     DireitosUsuario d;
     try {
-        montaDireitos(principal(), CodPessoaUsuario, GrupoLogado, UsuarioGerencia, m_aplicacoes, &d);
+        montaDireitos(principal(), CodPessoaUsuario, GrupoLogado, UsuarioGerencia, m_aplicacoes,
+                      &d);
     } catch (const db::DbError& e) {
         if (!d.DireitosLidos) {
             msg().information(QStringLiteral("Erro.\n\n") + e.text());
@@ -206,7 +222,8 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
     CodOrgaoTrabalho = d.CodOrgaoTrabalho;
     EscopoTotal = d.EscopoTotal;
     if (d.SemOrgao) {
-        msg().warning(QStringLiteral("  Usuário não está ligado a nenhum órgao!\nAlgumas operações não estarão disponíveis."));
+        msg().warning(QStringLiteral("  Usuário não está ligado a nenhum órgao!\nAlgumas operações "
+                                     "não estarão disponíveis."));
         for (const char* name : kAcoesComOrgao)
             if (QAction* a = acao(QLatin1String(name)))
                 a->setEnabled(false);

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QList>
+#include "frame/direitos.h"
+#include "frame/operationactions.h"
+
 #include <QDialog>
+#include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
-
-#include "frame/direitos.h"
-#include "frame/operationactions.h"
 
 class QAction;
 class QLabel;
@@ -37,12 +37,13 @@ class TFormLogin;
 class JanelaRegistro;
 
 // Settings the main window needs beyond the login's.
-struct PrincipalConfig {
-    QString arquivoIni;            // "trelmo.ini": the last user
-    QString nomeServidorTeste;     // display name of the test entry
-    QString nomeServidorTesteId;   // entry name of the test server
+struct PrincipalConfig
+{
+    QString arquivoIni;          // "trelmo.ini": the last user
+    QString nomeServidorTeste;   // display name of the test entry
+    QString nomeServidorTesteId; // entry name of the test server
     QString nomeServidorProducaoId;
-    QStringList calculadora;       // program and arguments of the accessories
+    QStringList calculadora; // program and arguments of the accessories
     QStringList blocoDeNotas;
     QStringList calendario;
 };
@@ -88,8 +89,7 @@ public:
     // with make() when create is true (false). ref receives a new window only.
     bool CriaJanela(const QMetaObject& classe, QWidget** ref, bool create,
                     const std::function<QWidget*()>& make);
-    template <class T>
-    bool CriaJanela(T*& ref, bool create = true)
+    template <class T> bool CriaJanela(T*& ref, bool create = true)
     {
         QWidget* w = ref;
         const bool found = CriaJanela(T::staticMetaObject, &w, create, [] { return new T(); });
@@ -98,8 +98,8 @@ public:
         return found;
     }
     bool Ja_Criada(const QString& nome) const;
-    void Estado_dos_Botoes(int novo, int alterar, int excluir, int salvar, int cancelar, int localizar,
-                           int setimo, int oitavo);
+    void Estado_dos_Botoes(int novo, int alterar, int excluir, int salvar, int cancelar,
+                           int localizar, int setimo, int oitavo);
     void ConfiguraBarra(ui::DataSource* dataSource);
     ui::DBNavigator* navigator() const { return m_navigator; }
     QMessageBox::StandardButton MostraMensagem(const QString& texto, QMessageBox::Icon tipo,

@@ -1,15 +1,5 @@
 // The main window's services to its child windows: open-or-reuse, the record
 // toolbar, messages, the status bar, the window menu and the accessories.
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenu>
-#include <QStyle>
-#include <QTimer>
-#include <QToolBar>
-
 #include "components/avisos/panelaviso.h"
 #include "frame/formprincipal.h"
 #include "frame/janelaregistro.h"
@@ -20,6 +10,16 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/process.h"
 #include "platform/util/product.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
 
 namespace frame {
 
@@ -52,7 +52,8 @@ void TFormPrincipal::montaAcoesDeRegistro()
     m_navigator = new ui::DBNavigator(m_toolBarCad);
     m_navigator->setObjectName(QStringLiteral("DBNavigator"));
     m_toolBarCad->addWidget(m_navigator);
-    const struct {
+    const struct
+    {
         QAction* action;
         QStyle::StandardPixmap icon;
     } botoes[] = {
@@ -93,7 +94,8 @@ void TFormPrincipal::montaAcoesDeRegistro()
         if (JanelaRegistro* j = janelaRegistroAtiva())
             j->Cancelamento();
     });
-    connect(m_operacoes.localiza, &QAction::triggered, this, &TFormPrincipal::ActionLocalizaExecute);
+    connect(m_operacoes.localiza, &QAction::triggered, this,
+            &TFormPrincipal::ActionLocalizaExecute);
     connect(m_operacoes.visualizaImpressao, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
             j->Imprime(1);
@@ -104,9 +106,9 @@ void TFormPrincipal::montaAcoesDeRegistro()
     });
 
     // The record items of "Arquivo" show only while a record window is active.
-    m_itensRegistro = {m_operacoes.novo,     m_operacoes.alterar,  m_operacoes.excluir,
-                       m_operacoes.salvar,   m_operacoes.cancelar, m_operacoes.localiza,
-                       m_operacoes.imprime,  m_operacoes.visualizaImpressao};
+    m_itensRegistro = {m_operacoes.novo,    m_operacoes.alterar,           m_operacoes.excluir,
+                       m_operacoes.salvar,  m_operacoes.cancelar,          m_operacoes.localiza,
+                       m_operacoes.imprime, m_operacoes.visualizaImpressao};
 }
 
 JanelaRegistro* TFormPrincipal::janelaRegistroAtiva() const
@@ -138,7 +140,8 @@ void TFormPrincipal::AtualizaBarraCadastro()
 void TFormPrincipal::ActionLocalizaExecute()
 {
     QMdiSubWindow* sub = m_mdi->activeSubWindow();
-    if (sub && sub->widget() && sub->widget()->objectName() == QLatin1String("FormAtividadeEnsino")) {
+    if (sub && sub->widget() &&
+        sub->widget()->objectName() == QLatin1String("FormAtividadeEnsino")) {
         sub->close();
         if (QAction* todas = acao(QStringLiteral("ActionAtividadeEnsino")))
             todas->trigger();
@@ -153,7 +156,8 @@ bool TFormPrincipal::CriaJanela(const QMetaObject& classe, QWidget** ref, bool c
 {
     QMdiSubWindow* found = nullptr;
     for (QMdiSubWindow* sub : m_mdi->subWindowList())
-        if (sub->widget() && qstrcmp(sub->widget()->metaObject()->className(), classe.className()) == 0)
+        if (sub->widget() &&
+            qstrcmp(sub->widget()->metaObject()->className(), classe.className()) == 0)
             found = sub;
     if (found) {
         found->showNormal();
@@ -184,8 +188,8 @@ bool TFormPrincipal::Ja_Criada(const QString& nome) const
     return false;
 }
 
-void TFormPrincipal::Estado_dos_Botoes(int novo, int alterar, int excluir, int salvar, int cancelar, int localizar,
-                                       int setimo, int oitavo)
+void TFormPrincipal::Estado_dos_Botoes(int novo, int alterar, int excluir, int salvar, int cancelar,
+                                       int localizar, int setimo, int oitavo)
 {
     const std::pair<QAction*, int> estados[] = {{m_operacoes.novo, novo},
                                                 {m_operacoes.alterar, alterar},
@@ -205,16 +209,26 @@ void TFormPrincipal::ConfiguraBarra(ui::DataSource* dataSource)
     m_navigator->update();
 }
 
-QMessageBox::StandardButton TFormPrincipal::MostraMensagem(const QString& texto, QMessageBox::Icon tipo,
+QMessageBox::StandardButton TFormPrincipal::MostraMensagem(const QString& texto,
+                                                           QMessageBox::Icon tipo,
                                                            QMessageBox::StandardButtons botoes)
 {
     ui::MessageKind kind = ui::MessageKind::Plain;
     switch (tipo) {
-    case QMessageBox::Critical: kind = ui::MessageKind::Error; break;
-    case QMessageBox::Information: kind = ui::MessageKind::Information; break;
-    case QMessageBox::Warning: kind = ui::MessageKind::Warning; break;
-    case QMessageBox::Question: kind = ui::MessageKind::Question; break;
-    default: break;
+    case QMessageBox::Critical:
+        kind = ui::MessageKind::Error;
+        break;
+    case QMessageBox::Information:
+        kind = ui::MessageKind::Information;
+        break;
+    case QMessageBox::Warning:
+        kind = ui::MessageKind::Warning;
+        break;
+    case QMessageBox::Question:
+        kind = ui::MessageKind::Question;
+        break;
+    default:
+        break;
     }
     return ui::MessageService::instance().show(kind, texto, botoes);
 }
@@ -249,7 +263,8 @@ void TFormPrincipal::atualizaListaJanelas()
     m_menus.windowListSeparator->setVisible(!subs.isEmpty());
     for (int i = 0; i < subs.size(); ++i) {
         QMdiSubWindow* sub = subs[i];
-        QAction* a = m_menus.janela->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
+        QAction* a =
+            m_menus.janela->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
         a->setCheckable(true);
         a->setChecked(sub == m_mdi->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, sub] { m_mdi->setActiveSubWindow(sub); });
@@ -263,9 +278,18 @@ void TFormPrincipal::iniciaAcessorio(const QStringList& programa)
         ui::ProcessLauncher::instance().startDetached(programa.first(), programa.mid(1));
 }
 
-void TFormPrincipal::SbCalcClick() { iniciaAcessorio(m_config.calculadora); }
-void TFormPrincipal::SbNotepadClick() { iniciaAcessorio(m_config.blocoDeNotas); }
-void TFormPrincipal::SbCalendarClick() { iniciaAcessorio(m_config.calendario); }
+void TFormPrincipal::SbCalcClick()
+{
+    iniciaAcessorio(m_config.calculadora);
+}
+void TFormPrincipal::SbNotepadClick()
+{
+    iniciaAcessorio(m_config.blocoDeNotas);
+}
+void TFormPrincipal::SbCalendarClick()
+{
+    iniciaAcessorio(m_config.calendario);
+}
 
 void TFormPrincipal::SobreoSistema1Click()
 {
@@ -280,9 +304,12 @@ void TFormPrincipal::MostraAvisos()
     const QString avisos = AvisosConfiguracao.trimmed();
     if (!avisos.isEmpty()) {
         auto* painel = m_panelAviso;
-        const components::AcaoAviso fecha = [painel](QObject*, int indice) { painel->RemoveAviso(indice); };
-        painel->AdicionaAviso(QStringLiteral("Warnings do Ambiente de Teste"), avisos, QStringLiteral("Warnings"),
-                              {fecha, fecha}, {QStringLiteral("Fecha"), QStringLiteral("Fecha")}, 0);
+        const components::AcaoAviso fecha = [painel](QObject*, int indice) {
+            painel->RemoveAviso(indice);
+        };
+        painel->AdicionaAviso(QStringLiteral("Warnings do Ambiente de Teste"), avisos,
+                              QStringLiteral("Warnings"), {fecha, fecha},
+                              {QStringLiteral("Fecha"), QStringLiteral("Fecha")}, 0);
     }
     setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();

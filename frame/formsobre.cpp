@@ -1,10 +1,10 @@
 #include "frame/formsobre.h"
 
-#include <QPushButton>
-#include <QStyle>
-
 #include "platform/util/product.h"
 #include "ui_formsobre.h"
+
+#include <QPushButton>
+#include <QStyle>
 
 namespace frame {
 

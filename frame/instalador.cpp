@@ -1,17 +1,17 @@
 #include "frame/instalador.h"
 
+#include "platform/db/dberror.h"
+#include "platform/db/sql.h"
+#include "platform/ui/process.h"
+#include "platform/util/product.h"
+#include "platform/util/signature.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/db/dberror.h"
-#include "platform/db/sql.h"
-#include "platform/ui/process.h"
-#include "platform/util/product.h"
-#include "platform/util/signature.h"
 
 namespace frame {
 
@@ -27,20 +27,24 @@ bool criaPastaPrivada(const QString& pasta)
     const QByteArray caminho = QFile::encodeName(absoluta);
     if (::mkdir(caminho.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(caminho.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return false;
     return (st.st_mode & 077) == 0 || ::chmod(caminho.constData(), 0700) == 0;
 }
 
-bool instalaVersaoNova(const QSqlDatabase& admini, const QString& chavePublica, const QString& pasta)
+bool instalaVersaoNova(const QSqlDatabase& admini, const QString& chavePublica,
+                       const QString& pasta)
 {
     db::RowSet rs;
     try {
-        rs = db::select(admini,
-                        QStringLiteral("SELECT ProgramaExecutavel, AssinaturaPrograma, nr_versao_atual "
-                                       "FROM ADMINI.sistemaversao WHERE cd_sistema = :Sistema"),
-                        {{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}});
+        rs = db::select(
+            admini,
+            QStringLiteral("SELECT ProgramaExecutavel, AssinaturaPrograma, nr_versao_atual "
+                           "FROM ADMINI.sistemaversao WHERE cd_sistema = :Sistema"),
+            {{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}});
     } catch (const db::DbError&) {
         return false;
     }
@@ -49,8 +53,10 @@ bool instalaVersaoNova(const QSqlDatabase& admini, const QString& chavePublica, 
     const QByteArray programa = rs.value(0, 0).toByteArray();
     const QByteArray assinatura = rs.value(0, 1).toByteArray();
     const QString versao = rs.text(0, QStringLiteral("nr_versao_atual")).trimmed();
-    const QByteArray mensagem = util::installerMessage(QLatin1String(util::kSystemCode), versao, programa);
-    if (programa.isEmpty() || !util::verifyDetached(mensagem, assinatura, util::readPublicKey(chavePublica)))
+    const QByteArray mensagem =
+        util::installerMessage(QLatin1String(util::kSystemCode), versao, programa);
+    if (programa.isEmpty() ||
+        !util::verifyDetached(mensagem, assinatura, util::readPublicKey(chavePublica)))
         return false;
 
     if (!criaPastaPrivada(pasta))

@@ -10,7 +10,8 @@ namespace frame {
 // verifies against the publisher's key. It is written into the private update
 // folder (created 0700) and started by its absolute path. False when any of
 // this fails: nothing is started then.
-bool instalaVersaoNova(const QSqlDatabase& admini, const QString& chavePublica, const QString& pasta);
+bool instalaVersaoNova(const QSqlDatabase& admini, const QString& chavePublica,
+                       const QString& pasta);
 
 // Makes the folder, readable by its owner only, with no moment in which others
 // could open it; an existing folder must be a directory of this user and is

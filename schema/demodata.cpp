@@ -1,10 +1,5 @@
 #include "schema/demodata.h"
 
-#include <QDate>
-#include <QFile>
-#include <QList>
-#include <QRandomGenerator>
-
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -12,7 +7,15 @@
 #include "platform/util/text.h"
 #include "schema/routines.h"
 
-static void initDemoResources() { Q_INIT_RESOURCE(schema); }
+#include <QDate>
+#include <QFile>
+#include <QList>
+#include <QRandomGenerator>
+
+static void initDemoResources()
+{
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace schema {
 
@@ -22,7 +25,8 @@ const QString kSistema = QLatin1String(util::kSystemCode);
 const QString kVersao = QLatin1String(util::kVersion);
 const QDateTime kSempre(QDate(2099, 12, 31), QTime(0, 0));
 
-struct Unit {
+struct Unit
+{
     int code;
     int parent; // 0: none
     const char* name;
@@ -61,20 +65,22 @@ const Unit kUnits[] = {
 };
 
 const char* const kFirstNames[] = {
-    "Ana", "Álvaro", "Beatriz", "Bruno", "Cecília", "César", "Débora", "Diego", "Élida", "Eduardo",
-    "Fábio", "Fernanda", "Gabriel", "Gisele", "Heitor", "Helena", "Ígor", "Isabela", "João", "Júlia",
-    "Luís", "Lúcia", "Márcio", "Maria", "Natália", "Nélson", "Otávio", "Patrícia", "Rafael", "Renata",
-    "Sérgio", "Simone", "Tânia", "Thiago", "Vinícius", "Vitória"};
+    "Ana",     "Álvaro",  "Beatriz",  "Bruno",    "Cecília", "César",  "Débora", "Diego",
+    "Élida",   "Eduardo", "Fábio",    "Fernanda", "Gabriel", "Gisele", "Heitor", "Helena",
+    "Ígor",    "Isabela", "João",     "Júlia",    "Luís",    "Lúcia",  "Márcio", "Maria",
+    "Natália", "Nélson",  "Otávio",   "Patrícia", "Rafael",  "Renata", "Sérgio", "Simone",
+    "Tânia",   "Thiago",  "Vinícius", "Vitória"};
 const char* const kSurnames[] = {
-    "Almeida", "Araújo", "Barbosa", "Brandão", "Cardoso", "Conceição", "Costa", "Dias", "Estêvão",
-    "Falcão", "Fernandes", "Gonçalves", "Guimarães", "Leão", "Lima", "Magalhães", "Martins", "Melo",
-    "Nogueira", "Oliveira", "Peçanha", "Pereira", "Ribeiro", "Romão", "Sá", "Santos", "Simões",
-    "Souza", "Teixeira", "Vieira"};
+    "Almeida", "Araújo", "Barbosa",   "Brandão",   "Cardoso",   "Conceição", "Costa",   "Dias",
+    "Estêvão", "Falcão", "Fernandes", "Gonçalves", "Guimarães", "Leão",      "Lima",    "Magalhães",
+    "Martins", "Melo",   "Nogueira",  "Oliveira",  "Peçanha",   "Pereira",   "Ribeiro", "Romão",
+    "Sá",      "Santos", "Simões",    "Souza",     "Teixeira",  "Vieira"};
 
 constexpr int kPersons = 300;  // person codes 1001 .. 1300
 constexpr int kServants = 120; // the first 120 persons are servants
 
-struct Group {
+struct Group
+{
     int code;
     const char* name;
     const char* system;
@@ -100,9 +106,11 @@ QList<QPair<QString, QString>> applications()
     initDemoResources();
     QFile f(QStringLiteral(":/schema/sql/aplicacoes.tsv"));
     if (!f.open(QIODevice::ReadOnly))
-        throw db::DbError(db::DbError::Kind::Other, QString(), QStringLiteral("Lista de aplicações ausente."));
+        throw db::DbError(db::DbError::Kind::Other, QString(),
+                          QStringLiteral("Lista de aplicações ausente."));
     QList<QPair<QString, QString>> out;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& line : lines) {
         const QStringList parts = line.split(QLatin1Char('\t'));
         out.append({parts.value(0).trimmed(), parts.value(1).trimmed()});
@@ -112,9 +120,10 @@ QList<QPair<QString, QString>> applications()
 
 void insertUnits(const QSqlDatabase& c)
 {
-    const QString sql = QStringLiteral(
-        "INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, NomeConsulta, CodOrgaoHierarquicamSuperior, "
-        "CodOrgaoReferencia, AmbitoOrgao, Cidade, EMail) VALUES (:C, :N, :S, :Q, :P, :R, 'I', 'Qorva', :E)");
+    const QString sql = QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, "
+                                       "NomeConsulta, CodOrgaoHierarquicamSuperior, "
+                                       "CodOrgaoReferencia, AmbitoOrgao, Cidade, EMail) VALUES "
+                                       "(:C, :N, :S, :Q, :P, :R, 'I', 'Qorva', :E)");
     for (const Unit& u : kUnits) {
         const QString name = QString::fromUtf8(u.name);
         run(c, sql,
@@ -124,16 +133,23 @@ void insertUnits(const QSqlDatabase& c)
              {QStringLiteral("Q"), util::removeAccents(name).toUpper()},
              {QStringLiteral("P"), u.parent ? QVariant(u.parent) : QVariant()},
              {QStringLiteral("R"), u.code},
-             {QStringLiteral("E"), QString::fromUtf8(u.acronym).toLower() + QStringLiteral("@qorva.edu.br")}});
+             {QStringLiteral("E"),
+              QString::fromUtf8(u.acronym).toLower() + QStringLiteral("@qorva.edu.br")}});
     }
     // Two external institutions.
     const QString ext = QStringLiteral(
         "INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, NomeConsulta, AmbitoOrgao) "
         "VALUES (:C, :N, :S, :Q, 'E')");
-    run(c, ext, {{QStringLiteral("C"), 9001}, {QStringLiteral("N"), QStringLiteral("Universidade do Vale Azul")},
-                 {QStringLiteral("S"), QStringLiteral("UVA")}, {QStringLiteral("Q"), QStringLiteral("UNIVERSIDADE DO VALE AZUL")}});
-    run(c, ext, {{QStringLiteral("C"), 9002}, {QStringLiteral("N"), QStringLiteral("Instituto Serra Alta")},
-                 {QStringLiteral("S"), QStringLiteral("ISA")}, {QStringLiteral("Q"), QStringLiteral("INSTITUTO SERRA ALTA")}});
+    run(c, ext,
+        {{QStringLiteral("C"), 9001},
+         {QStringLiteral("N"), QStringLiteral("Universidade do Vale Azul")},
+         {QStringLiteral("S"), QStringLiteral("UVA")},
+         {QStringLiteral("Q"), QStringLiteral("UNIVERSIDADE DO VALE AZUL")}});
+    run(c, ext,
+        {{QStringLiteral("C"), 9002},
+         {QStringLiteral("N"), QStringLiteral("Instituto Serra Alta")},
+         {QStringLiteral("S"), QStringLiteral("ISA")},
+         {QStringLiteral("Q"), QStringLiteral("INSTITUTO SERRA ALTA")}});
 }
 
 QString personName(int i, QRandomGenerator& rng)
@@ -149,58 +165,81 @@ void insertPersons(const QSqlDatabase& c)
 {
     QRandomGenerator rng(20261212); // fixed seed: the same data set every time
     const QString sql = QStringLiteral(
-        "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF, DataNascimento, Sexo, "
+        "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF, DataNascimento, "
+        "Sexo, "
         "Nacionalidade, Cidade, UF, EMail, IndicadorForaQorva, UsuarioUltimaAtu, DataUltimaAtu) "
         "VALUES (:C, :N, :Q, :CPF, :D, :S, 'B', 'Qorva', 'QV', :E, 'N', :U, :T)");
     const QDateTime stamp(QDate(2026, 1, 5), QTime(9, 0));
     for (int i = 0; i < kPersons; ++i) {
         const int code = int(kDemoAdminCode) + i;
         QString name = i == 0 ? QStringLiteral("Administrador Trelmo") : personName(i, rng);
-        const QString mail = util::removeAccents(name).toLower().replace(QLatin1Char(' '), QLatin1Char('.')) +
-                             QStringLiteral("@qorva.edu.br");
+        const QString mail =
+            util::removeAccents(name).toLower().replace(QLatin1Char(' '), QLatin1Char('.')) +
+            QStringLiteral("@qorva.edu.br");
         run(c, sql,
             {{QStringLiteral("C"), code},
              {QStringLiteral("N"), name},
              {QStringLiteral("Q"), util::removeAccents(name).toUpper()},
              {QStringLiteral("CPF"), 10000000000LL + qlonglong(code) * 7919},
-             {QStringLiteral("D"), QDate(1950 + rng.bounded(50), 1 + rng.bounded(12), 1 + rng.bounded(28))},
+             {QStringLiteral("D"),
+              QDate(1950 + rng.bounded(50), 1 + rng.bounded(12), 1 + rng.bounded(28))},
              {QStringLiteral("S"), rng.bounded(2) ? QStringLiteral("F") : QStringLiteral("M")},
              {QStringLiteral("E"), mail},
              {QStringLiteral("U"), kDemoAdminCode},
              {QStringLiteral("T"), stamp}});
     }
-    const QString servant = QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (:M, :C)");
+    const QString servant = QStringLiteral(
+        "INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (:M, :C)");
     for (int i = 0; i < kServants; ++i)
-        run(c, servant, {{QStringLiteral("M"), 50001 + i}, {QStringLiteral("C"), int(kDemoAdminCode) + i}});
+        run(c, servant,
+            {{QStringLiteral("M"), 50001 + i}, {QStringLiteral("C"), int(kDemoAdminCode) + i}});
 }
 
 void insertSecurity(const QSqlDatabase& c)
 {
     for (const Group& g : kGroups)
-        run(c, QStringLiteral("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) VALUES (:G, :D, 'S', :S)"),
-            {{QStringLiteral("G"), g.code}, {QStringLiteral("D"), QString::fromUtf8(g.name)},
+        run(c,
+            QStringLiteral("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) "
+                           "VALUES (:G, :D, 'S', :S)"),
+            {{QStringLiteral("G"), g.code},
+             {QStringLiteral("D"), QString::fromUtf8(g.name)},
              {QStringLiteral("S"), QString::fromUtf8(g.system)}});
 
     const auto apps = applications();
-    const QString appSql = QStringLiteral(
-        "INSERT INTO ADMINI.aplicacao (cd_sistema, cd_aplicacao, ds_aplicacao, nr_versao_minima, nr_versao_atual) "
-        "VALUES (:S, :A, :D, :V, :V)");
-    run(c, appSql, {{QStringLiteral("S"), kSistema}, {QStringLiteral("A"), QStringLiteral("gerencia")},
-                    {QStringLiteral("D"), QStringLiteral("Gerência do sistema")}, {QStringLiteral("V"), kVersao}});
+    const QString appSql = QStringLiteral("INSERT INTO ADMINI.aplicacao (cd_sistema, cd_aplicacao, "
+                                          "ds_aplicacao, nr_versao_minima, nr_versao_atual) "
+                                          "VALUES (:S, :A, :D, :V, :V)");
+    run(c, appSql,
+        {{QStringLiteral("S"), kSistema},
+         {QStringLiteral("A"), QStringLiteral("gerencia")},
+         {QStringLiteral("D"), QStringLiteral("Gerência do sistema")},
+         {QStringLiteral("V"), kVersao}});
     for (const auto& a : apps)
-        run(c, appSql, {{QStringLiteral("S"), kSistema}, {QStringLiteral("A"), a.first},
-                        {QStringLiteral("D"), a.second.left(35)}, {QStringLiteral("V"), kVersao}});
-    run(c, appSql, {{QStringLiteral("S"), QStringLiteral("bibliosis")}, {QStringLiteral("A"), QStringLiteral("bb0001")},
-                    {QStringLiteral("D"), QStringLiteral("Empréstimos")}, {QStringLiteral("V"), QStringLiteral("001000")}});
+        run(c, appSql,
+            {{QStringLiteral("S"), kSistema},
+             {QStringLiteral("A"), a.first},
+             {QStringLiteral("D"), a.second.left(35)},
+             {QStringLiteral("V"), kVersao}});
+    run(c, appSql,
+        {{QStringLiteral("S"), QStringLiteral("bibliosis")},
+         {QStringLiteral("A"), QStringLiteral("bb0001")},
+         {QStringLiteral("D"), QStringLiteral("Empréstimos")},
+         {QStringLiteral("V"), QStringLiteral("001000")}});
 
-    const QString rightSql = QStringLiteral(
-        "INSERT INTO ADMINI.grupo_aplicacao (cd_sistema, cd_grupo, cd_aplicacao, in_entrada, in_novo, in_salvar, "
-        "in_excluir) VALUES (:S, :G, :A, :E, :N, :V, :X)");
-    auto grant = [&](int group, const QString& app, const char* flags, const QString& system = kSistema) {
+    const QString rightSql =
+        QStringLiteral("INSERT INTO ADMINI.grupo_aplicacao (cd_sistema, cd_grupo, cd_aplicacao, "
+                       "in_entrada, in_novo, in_salvar, "
+                       "in_excluir) VALUES (:S, :G, :A, :E, :N, :V, :X)");
+    auto grant = [&](int group, const QString& app, const char* flags,
+                     const QString& system = kSistema) {
         run(c, rightSql,
-            {{QStringLiteral("S"), system}, {QStringLiteral("G"), group}, {QStringLiteral("A"), app},
-             {QStringLiteral("E"), QString(QLatin1Char(flags[0]))}, {QStringLiteral("N"), QString(QLatin1Char(flags[1]))},
-             {QStringLiteral("V"), QString(QLatin1Char(flags[2]))}, {QStringLiteral("X"), QString(QLatin1Char(flags[3]))}});
+            {{QStringLiteral("S"), system},
+             {QStringLiteral("G"), group},
+             {QStringLiteral("A"), app},
+             {QStringLiteral("E"), QString(QLatin1Char(flags[0]))},
+             {QStringLiteral("N"), QString(QLatin1Char(flags[1]))},
+             {QStringLiteral("V"), QString(QLatin1Char(flags[2]))},
+             {QStringLiteral("X"), QString(QLatin1Char(flags[3]))}});
     };
     grant(1, QStringLiteral("gerencia"), "SSSS");
     for (int i = 0; i < apps.size(); ++i) {
@@ -218,16 +257,22 @@ void insertSecurity(const QSqlDatabase& c)
     }
     grant(500, QStringLiteral("bb0001"), "SSSS", QStringLiteral("bibliosis"));
 
-    const QString profile = QStringLiteral(
-        "INSERT INTO ADMINI.perfil_pessoa (CodPessoa, cd_grupo, dt_validade, in_master) VALUES (:P, :G, :V, 'U')");
-    const QString scope = QStringLiteral(
-        "INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) VALUES (:P, :G, :O, :E)");
+    const QString profile = QStringLiteral("INSERT INTO ADMINI.perfil_pessoa (CodPessoa, cd_grupo, "
+                                           "dt_validade, in_master) VALUES (:P, :G, :V, 'U')");
+    const QString scope = QStringLiteral("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, "
+                                         "CodOrgao, EscopoOrgao) VALUES (:P, :G, :O, :E)");
     auto profileOf = [&](qlonglong person, int group, const QDateTime& until) {
-        run(c, profile, {{QStringLiteral("P"), person}, {QStringLiteral("G"), group}, {QStringLiteral("V"), until}});
+        run(c, profile,
+            {{QStringLiteral("P"), person},
+             {QStringLiteral("G"), group},
+             {QStringLiteral("V"), until}});
     };
     auto scopeOf = [&](qlonglong person, int group, int unit, const char* kind) {
-        run(c, scope, {{QStringLiteral("P"), person}, {QStringLiteral("G"), group}, {QStringLiteral("O"), unit},
-                       {QStringLiteral("E"), QLatin1String(kind)}});
+        run(c, scope,
+            {{QStringLiteral("P"), person},
+             {QStringLiteral("G"), group},
+             {QStringLiteral("O"), unit},
+             {QStringLiteral("E"), QLatin1String(kind)}});
     };
     const qlonglong admin = kDemoAdminCode;
     profileOf(admin, 1, kSempre);
@@ -246,35 +291,49 @@ void insertSecurity(const QSqlDatabase& c)
     // Read-only on one department, with a special scope for student records.
     profileOf(admin + 4, 4, kSempre);
     scopeOf(admin + 4, 4, 120, "E");
-    run(c, QStringLiteral(
-               "INSERT INTO ADMINI.escopo_usuario_especial (CodPessoa, cd_sistema, cd_aplicacao, CodOrgao, in_entrada, "
-               "in_novo, in_salvar, in_excluir, EscopoOrgao) VALUES (:P, :S, 'pg0025', 220, 'S', 'S', 'S', 'N', 'E')"),
+    run(c,
+        QStringLiteral("INSERT INTO ADMINI.escopo_usuario_especial (CodPessoa, cd_sistema, "
+                       "cd_aplicacao, CodOrgao, in_entrada, "
+                       "in_novo, in_salvar, in_excluir, EscopoOrgao) VALUES (:P, :S, 'pg0025', "
+                       "220, 'S', 'S', 'S', 'N', 'E')"),
         {{QStringLiteral("P"), admin + 4}, {QStringLiteral("S"), kSistema}});
     // A former chamber member who still holds the member profile.
     profileOf(admin + 6, util::kChamberMemberGroup, QDateTime(QDate(2027, 12, 31), QTime(0, 0)));
     scopeOf(admin + 6, util::kChamberMemberGroup, 1, "H");
 
-    run(c, QStringLiteral("INSERT INTO ADMINI.sistemaversao (cd_sistema, nr_versao_atual, MotivoAtualizacao, "
-                          "ResponsavelAtualizacao, DataLiberacao) VALUES (:S, :V, :M, :R, :D)"),
-        {{QStringLiteral("S"), kSistema}, {QStringLiteral("V"), kVersao},
+    run(c,
+        QStringLiteral(
+            "INSERT INTO ADMINI.sistemaversao (cd_sistema, nr_versao_atual, MotivoAtualizacao, "
+            "ResponsavelAtualizacao, DataLiberacao) VALUES (:S, :V, :M, :R, :D)"),
+        {{QStringLiteral("S"), kSistema},
+         {QStringLiteral("V"), kVersao},
          {QStringLiteral("M"), QStringLiteral("Versão inicial do sistema.")},
-         {QStringLiteral("R"), QString::number(admin)}, {QStringLiteral("D"), QDateTime(QDate(2026, 1, 5), QTime(8, 0))}});
+         {QStringLiteral("R"), QString::number(admin)},
+         {QStringLiteral("D"), QDateTime(QDate(2026, 1, 5), QTime(8, 0))}});
 }
 
 void insertChamber(const QSqlDatabase& c)
 {
-    for (const auto& t : {qMakePair(1, QStringLiteral("Membro")), qMakePair(2, QStringLiteral("Suplente")),
-                          qMakePair(5, QStringLiteral("Presidente"))})
-        run(c, QStringLiteral("INSERT INTO TIPOATUACAO (CodTipoAtuacao, NomeTipoAtuacao) VALUES (:C, :N)"),
+    for (const auto& t :
+         {qMakePair(1, QStringLiteral("Membro")), qMakePair(2, QStringLiteral("Suplente")),
+          qMakePair(5, QStringLiteral("Presidente"))})
+        run(c,
+            QStringLiteral(
+                "INSERT INTO TIPOATUACAO (CodTipoAtuacao, NomeTipoAtuacao) VALUES (:C, :N)"),
             {{QStringLiteral("C"), t.first}, {QStringLiteral("N"), t.second}});
-    const QString sql = QStringLiteral(
-        "INSERT INTO MEMBROCOMISSAO (CodComissao, CodPessoa, DataInicio, DataFim, CodTipoAtuacao, CodOrgao) "
-        "VALUES (:K, :P, :I, :F, :T, :O)");
+    const QString sql = QStringLiteral("INSERT INTO MEMBROCOMISSAO (CodComissao, CodPessoa, "
+                                       "DataInicio, DataFim, CodTipoAtuacao, CodOrgao) "
+                                       "VALUES (:K, :P, :I, :F, :T, :O)");
     const qlonglong admin = kDemoAdminCode;
-    const auto member = [&](qlonglong person, const QDate& from, const QDate& until, int type, int unit) {
-        run(c, sql, {{QStringLiteral("K"), util::kChamberCommission}, {QStringLiteral("P"), person},
-                     {QStringLiteral("I"), QDateTime(from, QTime(0, 0))}, {QStringLiteral("F"), QDateTime(until, QTime(0, 0))},
-                     {QStringLiteral("T"), type}, {QStringLiteral("O"), unit}});
+    const auto member = [&](qlonglong person, const QDate& from, const QDate& until, int type,
+                            int unit) {
+        run(c, sql,
+            {{QStringLiteral("K"), util::kChamberCommission},
+             {QStringLiteral("P"), person},
+             {QStringLiteral("I"), QDateTime(from, QTime(0, 0))},
+             {QStringLiteral("F"), QDateTime(until, QTime(0, 0))},
+             {QStringLiteral("T"), type},
+             {QStringLiteral("O"), unit}});
     };
     // The current president, a current member, and a member whose mandate ended.
     member(admin + 5, QDate(2025, 3, 1), QDate(2028, 2, 29), 5, 10);

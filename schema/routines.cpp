@@ -1,7 +1,5 @@
 #include "schema/routines.h"
 
-#include <QSet>
-
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -9,6 +7,8 @@
 #include "platform/db/sql.h"
 #include "platform/util/password.h"
 #include "platform/util/text.h"
+
+#include <QSet>
 
 namespace schema {
 
@@ -21,8 +21,9 @@ qlonglong intArg(const QVariantList& args, int i, const char* routine)
     bool ok = false;
     const qlonglong v = i < args.size() ? args[i].toLongLong(&ok) : 0;
     if (!ok)
-        throw db::DbError(db::DbError::Kind::Other, QString(),
-                          QStringLiteral("Parâmetro %1 inválido em %2").arg(i + 1).arg(QLatin1String(routine)));
+        throw db::DbError(
+            db::DbError::Kind::Other, QString(),
+            QStringLiteral("Parâmetro %1 inválido em %2").arg(i + 1).arg(QLatin1String(routine)));
     return v;
 }
 
@@ -31,16 +32,16 @@ qlonglong intArg(const QVariantList& args, int i, const char* routine)
 db::RowSet orgaosDescendentes(const QSqlDatabase& c, const QVariantList& args)
 {
     const qlonglong unit = intArg(args, 0, "pr_orgaos_descendentes");
-    const db::RowSet rows = db::select(
-        c,
-        QStringLiteral(
-            "WITH RECURSIVE arvore (CodOrgao) AS ("
-            " SELECT CodOrgao FROM ADMINI.ORGAO WHERE CodOrgao = :Codigo"
-            " UNION"
-            " SELECT O.CodOrgao FROM ADMINI.ORGAO O JOIN arvore A ON O.CodOrgaoHierarquicamSuperior = A.CodOrgao"
-            " WHERE O.CodOrgao <> O.CodOrgaoHierarquicamSuperior)"
-            " SELECT CodOrgao FROM arvore ORDER BY CodOrgao"),
-        {{QStringLiteral("Codigo"), unit}});
+    const db::RowSet rows =
+        db::select(c,
+                   QStringLiteral("WITH RECURSIVE arvore (CodOrgao) AS ("
+                                  " SELECT CodOrgao FROM ADMINI.ORGAO WHERE CodOrgao = :Codigo"
+                                  " UNION"
+                                  " SELECT O.CodOrgao FROM ADMINI.ORGAO O JOIN arvore A ON "
+                                  "O.CodOrgaoHierarquicamSuperior = A.CodOrgao"
+                                  " WHERE O.CodOrgao <> O.CodOrgaoHierarquicamSuperior)"
+                                  " SELECT CodOrgao FROM arvore ORDER BY CodOrgao"),
+                   {{QStringLiteral("Codigo"), unit}});
     db::RowSet out(QStringList{kUnitColumn}, {});
     // The given unit leads, as callers skip or keep the first row knowingly;
     // a unit missing from the table still comes first.
@@ -63,7 +64,9 @@ db::RowSet orgaosAncestrais(const QSqlDatabase& c, const QVariantList& args)
     while (!current.isNull() && !seen.contains(current.toLongLong())) {
         const qlonglong code = current.toLongLong();
         const db::RowSet r = db::select(
-            c, QStringLiteral("SELECT CodOrgaoHierarquicamSuperior FROM ADMINI.ORGAO WHERE CodOrgao = :Codigo"),
+            c,
+            QStringLiteral(
+                "SELECT CodOrgaoHierarquicamSuperior FROM ADMINI.ORGAO WHERE CodOrgao = :Codigo"),
             {{QStringLiteral("Codigo"), code}});
         if (r.isEmpty())
             break;
@@ -105,7 +108,8 @@ QString duracao(qint64 segundos)
 
 QString mensagemEspera(qint64 segundos)
 {
-    return QStringLiteral("Muitas tentativas seguidas com senha errada para este usuário. Aguarde %1 e tente de "
+    return QStringLiteral("Muitas tentativas seguidas com senha errada para este usuário. Aguarde "
+                          "%1 e tente de "
                           "novo.")
         .arg(duracao(segundos));
 }
@@ -121,11 +125,14 @@ db::RowSet validaSenhaPessoa(const QSqlDatabase& c, const QVariantList& args)
     const QString password = args.size() > 1 ? args[1].toString() : QString();
     const QStringList columns{QStringLiteral("status"), QStringLiteral("mensagem")};
     const db::Params key{{QStringLiteral("Codigo"), person}};
-    const db::RowSet senha = db::select(
-        c, QStringLiteral("SELECT HashSenha, FalhasConsecutivas, UltimaFalha FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"),
-        key);
+    const db::RowSet senha =
+        db::select(c,
+                   QStringLiteral("SELECT HashSenha, FalhasConsecutivas, UltimaFalha FROM "
+                                  "ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"),
+                   key);
     if (senha.isEmpty())
-        return db::RowSet(columns, {{0, QStringLiteral("Senha não cadastrada para este usuário.")}});
+        return db::RowSet(columns,
+                          {{0, QStringLiteral("Senha não cadastrada para este usuário.")}});
     const qlonglong falhas = senha.integer(0, QStringLiteral("FalhasConsecutivas"));
     const QDateTime agora = db::Clock::nowOn(c);
     const QDateTime ultima = db::Dialect::toDateTime(senha.value(0, 2));
@@ -137,17 +144,20 @@ db::RowSet validaSenhaPessoa(const QSqlDatabase& c, const QVariantList& args)
     if (util::verifyPassword(senha.text(0, QStringLiteral("HashSenha")), password)) {
         if (falhas != 0)
             db::exec(c,
-                     QStringLiteral("UPDATE ADMINI.SENHAPESSOA SET FalhasConsecutivas = 0, UltimaFalha = NULL "
-                                    "WHERE CodPessoa = :Codigo"),
+                     QStringLiteral(
+                         "UPDATE ADMINI.SENHAPESSOA SET FalhasConsecutivas = 0, UltimaFalha = NULL "
+                         "WHERE CodPessoa = :Codigo"),
                      key);
         return db::RowSet(columns, {{1, QStringLiteral("Senha válida.")}});
     }
-    db::exec(c,
-             QStringLiteral("UPDATE ADMINI.SENHAPESSOA SET FalhasConsecutivas = FalhasConsecutivas + 1, "
-                            "UltimaFalha = :Agora WHERE CodPessoa = :Codigo"),
-             {{QStringLiteral("Codigo"), person}, {QStringLiteral("Agora"), agora}});
+    db::exec(
+        c,
+        QStringLiteral("UPDATE ADMINI.SENHAPESSOA SET FalhasConsecutivas = FalhasConsecutivas + 1, "
+                       "UltimaFalha = :Agora WHERE CodPessoa = :Codigo"),
+        {{QStringLiteral("Codigo"), person}, {QStringLiteral("Agora"), agora}});
     if (const qint64 espera = esperaApos(falhas + 1); espera > 0)
-        return db::RowSet(columns, {{0, QStringLiteral("Senha inválida!\n\n") + mensagemEspera(espera)}});
+        return db::RowSet(columns,
+                          {{0, QStringLiteral("Senha inválida!\n\n") + mensagemEspera(espera)}});
     return db::RowSet(columns, {{0, QStringLiteral("Senha inválida!")}});
 }
 
@@ -169,8 +179,10 @@ void registerServerRoutines()
 
 bool personExists(const QSqlDatabase& database, qlonglong codPessoa)
 {
-    return !db::selectValue(database, QStringLiteral("SELECT CodPessoa FROM ADMINI.PESSOA WHERE CodPessoa = :Codigo"),
-                            {{QStringLiteral("Codigo"), codPessoa}})
+    return !db::selectValue(
+                database,
+                QStringLiteral("SELECT CodPessoa FROM ADMINI.PESSOA WHERE CodPessoa = :Codigo"),
+                {{QStringLiteral("Codigo"), codPessoa}})
                 .isNull();
 }
 
@@ -182,11 +194,12 @@ void setPersonPassword(const QSqlDatabase& database, qlonglong codPessoa, const 
     const db::Params p{{QStringLiteral("Codigo"), codPessoa},
                        {QStringLiteral("Hash"), util::hashPassword(password)},
                        {QStringLiteral("Data"), db::Clock::nowOn(database)}};
-    db::runBatch(database,
-                 {{QStringLiteral("DELETE FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"), p},
-                  {QStringLiteral("INSERT INTO ADMINI.SENHAPESSOA (CodPessoa, HashSenha, DataUltimaAtu) "
-                                  "VALUES (:Codigo, :Hash, :Data)"),
-                   p}});
+    db::runBatch(
+        database,
+        {{QStringLiteral("DELETE FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"), p},
+         {QStringLiteral("INSERT INTO ADMINI.SENHAPESSOA (CodPessoa, HashSenha, DataUltimaAtu) "
+                         "VALUES (:Codigo, :Hash, :Data)"),
+          p}});
 }
 
 } // namespace schema

@@ -1,5 +1,12 @@
 #include "schema/schema.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+#include "platform/util/paths.h"
+#include "schema/routines.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,14 +18,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "platform/db/connection.h"
-#include "platform/db/dberror.h"
-#include "platform/db/sql.h"
-#include "platform/db/transaction.h"
-#include "platform/util/paths.h"
-#include "schema/routines.h"
-
-static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
+static void initSchemaResources()
+{
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace schema {
 
@@ -93,7 +96,8 @@ void registerAll()
         return;
     done = true;
     registerServerRoutines();
-    db::setSqliteConnectionStatements(statements(QStringLiteral("temp_views.sql"), db::Engine::Sqlite));
+    db::setSqliteConnectionStatements(
+        statements(QStringLiteral("temp_views.sql"), db::Engine::Sqlite));
 }
 
 QString location(const db::ServerEntry& entry)
@@ -112,9 +116,11 @@ constexpr qlonglong kCreationLockKey = 0x7472656c6d6f; // "trelmo"
 
 QString incompleteMessage(const db::ServerEntry& entry, const QString& detail)
 {
-    const QString remove = entry.engine == db::Engine::Sqlite
-                               ? QStringLiteral("remova os arquivos ensinopesquisa.db, admini.db e bolsasnovo.db da pasta")
-                               : QStringLiteral("remova os esquemas admini, bolsasnovo e ensinopesquisa do banco");
+    const QString remove =
+        entry.engine == db::Engine::Sqlite
+            ? QStringLiteral(
+                  "remova os arquivos ensinopesquisa.db, admini.db e bolsasnovo.db da pasta")
+            : QStringLiteral("remova os esquemas admini, bolsasnovo e ensinopesquisa do banco");
     return QStringLiteral("Os bancos de dados do servidor \"%1\" em %2 estão incompletos: %3.\n\n"
                           "Se a criação foi interrompida, %4 e crie-os novamente com:\n  %5\n"
                           "Se não, restaure-os de uma cópia de segurança.")
@@ -130,7 +136,8 @@ DatabaseStatus statusOfOpen(const db::ServerEntry& entry, const QSqlDatabase& c)
 {
     if (completed(c))
         return {DatabaseStatus::Complete, {}};
-    return {DatabaseStatus::Incomplete, incompleteMessage(entry, QStringLiteral("a criação não terminou"))};
+    return {DatabaseStatus::Incomplete,
+            incompleteMessage(entry, QStringLiteral("a criação não terminou"))};
 }
 
 bool postgresSchemaExists(const QSqlDatabase& c)
@@ -146,7 +153,8 @@ DatabaseStatus databaseStatus(const db::ServerEntry& entry)
 {
     registerAll();
     if (entry.engine == db::Engine::Sqlite) {
-        const QString files[3] = {db::sqliteMainFile(entry.folder), db::sqliteAdminiFile(entry.folder),
+        const QString files[3] = {db::sqliteMainFile(entry.folder),
+                                  db::sqliteAdminiFile(entry.folder),
                                   db::sqliteBolsasFile(entry.folder)};
         QStringList missing;
         for (const QString& f : files)
@@ -156,7 +164,8 @@ DatabaseStatus databaseStatus(const db::ServerEntry& entry)
             return {DatabaseStatus::Absent, {}};
         if (!missing.isEmpty())
             return {DatabaseStatus::Incomplete,
-                    incompleteMessage(entry, QStringLiteral("falta %1").arg(missing.join(QStringLiteral(", "))))};
+                    incompleteMessage(
+                        entry, QStringLiteral("falta %1").arg(missing.join(QStringLiteral(", "))))};
         db::ScopedConnection c(entry, QStringLiteral("schema_probe"), {db::CredentialSet::Admini});
         return statusOfOpen(entry, c);
     }
@@ -178,18 +187,22 @@ void createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
 {
     db::ServerEntry maintenance = entry;
     maintenance.database = QStringLiteral("postgres");
-    db::ScopedConnection c(maintenance, QStringLiteral("schema_admin"), {db::CredentialSet::Admini});
+    db::ScopedConnection c(maintenance, QStringLiteral("schema_admin"),
+                           {db::CredentialSet::Admini});
     auto exists = [&] {
-        return db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :Nome"),
-                               {{QStringLiteral("Nome"), entry.database}})
+        return db::selectValue(
+                   c, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :Nome"),
+                   {{QStringLiteral("Nome"), entry.database}})
                    .toInt() > 0;
     };
     if (exists())
         return;
     // CREATE DATABASE takes no parameters: the name is checked and quoted.
-    const QString quoted = c.database().driver()->escapeIdentifier(entry.database, QSqlDriver::TableName);
+    const QString quoted =
+        c.database().driver()->escapeIdentifier(entry.database, QSqlDriver::TableName);
     try {
-        db::exec(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoted));
+        db::exec(
+            c, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoted));
     } catch (const db::DbError&) {
         // Another program created it in the meantime (the server then reports
         // either "already exists" or a duplicate catalog key): that one is as good.
@@ -214,17 +227,19 @@ void markComplete(const QSqlDatabase& c)
 {
     if (status.state == DatabaseStatus::Incomplete)
         throw CreationRefused(CreationRefused::Incomplete, status.message);
-    throw CreationRefused(CreationRefused::Exists,
-                          QStringLiteral("Os bancos de dados do servidor \"%1\" já existem; nada foi alterado.")
-                              .arg(entry.name));
+    throw CreationRefused(
+        CreationRefused::Exists,
+        QStringLiteral("Os bancos de dados do servidor \"%1\" já existem; nada foi alterado.")
+            .arg(entry.name));
 }
 
 CreationRefused busy(const db::ServerEntry& entry)
 {
-    return CreationRefused(CreationRefused::Busy,
-                           QStringLiteral("Os bancos de dados do servidor \"%1\" (%2) estão sendo criados por outro "
-                                          "programa neste momento; nada foi alterado. Aguarde o fim dessa criação.")
-                               .arg(entry.name, location(entry)));
+    return CreationRefused(
+        CreationRefused::Busy,
+        QStringLiteral("Os bancos de dados do servidor \"%1\" (%2) estão sendo criados por outro "
+                       "programa neste momento; nada foi alterado. Aguarde o fim dessa criação.")
+            .arg(entry.name, location(entry)));
 }
 
 // An exclusive lock on the folder's lock file, held while the object lives.
@@ -235,12 +250,14 @@ class FolderLock
 public:
     explicit FolderLock(const QString& folder)
     {
-        const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".trelmo-criacao.lock")));
+        const QByteArray path =
+            QFile::encodeName(QDir(folder).filePath(QStringLiteral(".trelmo-criacao.lock")));
         m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd < 0)
-            throw db::DbError(db::DbError::Kind::Other, QString(),
-                              QStringLiteral("Não foi possível criar o arquivo de trava na pasta %1: %2")
-                                  .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+            throw db::DbError(
+                db::DbError::Kind::Other, QString(),
+                QStringLiteral("Não foi possível criar o arquivo de trava na pasta %1: %2")
+                    .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
         m_locked = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
     }
     ~FolderLock() { ::close(m_fd); }
@@ -291,7 +308,8 @@ void buildInto(const db::ServerEntry& entry, const std::function<void(const QSql
     tx.commit();
 }
 
-void createSqlite(const db::ServerEntry& entry, const std::function<void(const QSqlDatabase&)>& fill)
+void createSqlite(const db::ServerEntry& entry,
+                  const std::function<void(const QSqlDatabase&)>& fill)
 {
     const QString folder = entry.folder;
     if (!util::makePrivateDir(folder))
@@ -305,12 +323,13 @@ void createSqlite(const db::ServerEntry& entry, const std::function<void(const Q
         refuseExisting(entry, status);
 
     // Under the lock, a build folder left here belongs to a run that died.
-    const QStringList stale =
-        QDir(folder).entryList({kBuildPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList stale = QDir(folder).entryList(
+        {kBuildPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& d : stale)
         QDir(QDir(folder).filePath(d)).removeRecursively();
 
-    const QString build = QDir(folder).filePath(kBuildPrefix + QUuid::createUuid().toString(QUuid::Id128));
+    const QString build =
+        QDir(folder).filePath(kBuildPrefix + QUuid::createUuid().toString(QUuid::Id128));
     if (!util::makePrivateDir(build))
         throw db::DbError(db::DbError::Kind::Other, QString(),
                           QStringLiteral("Não foi possível criar a pasta %1.").arg(build));
@@ -326,16 +345,18 @@ void createSqlite(const db::ServerEntry& entry, const std::function<void(const Q
         for (const QString& n : names) {
             const QString f = QDir(build).filePath(n);
             if (QFileInfo::exists(f + QStringLiteral("-wal")))
-                throw db::DbError(db::DbError::Kind::Other, QString(),
-                                  QStringLiteral("O arquivo %1 não foi fechado por completo.").arg(f));
+                throw db::DbError(
+                    db::DbError::Kind::Other, QString(),
+                    QStringLiteral("O arquivo %1 não foi fechado por completo.").arg(f));
             QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
         for (const QString& n : names) {
             // QFile::rename never replaces an existing file.
             if (!QFile::rename(QDir(build).filePath(n), QDir(folder).filePath(n)))
-                throw db::DbError(db::DbError::Kind::Other, QString(),
-                                  QStringLiteral("Não foi possível mover o banco de dados %1 para a pasta %2.")
-                                      .arg(n, folder));
+                throw db::DbError(
+                    db::DbError::Kind::Other, QString(),
+                    QStringLiteral("Não foi possível mover o banco de dados %1 para a pasta %2.")
+                        .arg(n, folder));
             moved.append(n);
         }
     } catch (...) {
@@ -350,7 +371,8 @@ void createSqlite(const db::ServerEntry& entry, const std::function<void(const Q
 
 } // namespace
 
-void createDatabases(const db::ServerEntry& entry, const std::function<void(const QSqlDatabase&)>& fill)
+void createDatabases(const db::ServerEntry& entry,
+                     const std::function<void(const QSqlDatabase&)>& fill)
 {
     registerAll();
     if (entry.engine == db::Engine::Sqlite)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/db/engine.h"
+#include "platform/db/serverconfig.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <stdexcept>
-
-#include "platform/db/engine.h"
-#include "platform/db/serverconfig.h"
 
 namespace schema {
 
@@ -25,7 +25,8 @@ QStringList parseStatements(const QString& text, db::Engine engine);
 // databases exist. Complete: all exist and their creation ended (its last
 // step, the schema version, was written). Incomplete: anything else; message
 // says so, names the folder or database and tells how to create them again.
-struct DatabaseStatus {
+struct DatabaseStatus
+{
     enum State { Absent, Complete, Incomplete } state = Absent;
     QString message;
 };
@@ -61,7 +62,8 @@ private:
 // database when it is missing (from template0, UTF8), then the schemas in one
 // transaction under an advisory lock. Throws CreationRefused, or db::DbError
 // when the creation failed (then nothing of it is left).
-void createDatabases(const db::ServerEntry& entry, const std::function<void(const QSqlDatabase&)>& fill = {});
+void createDatabases(const db::ServerEntry& entry,
+                     const std::function<void(const QSqlDatabase&)>& fill = {});
 
 // The schema version the program expects.
 constexpr int kSchemaVersion = 1;

@@ -1,14 +1,14 @@
 #include "components/avisos/faviso.h"
 
+#include "platform/ui/actions.h"
+#include "ui_faviso.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-#include "platform/ui/actions.h"
-#include "ui_faviso.h"
 
 namespace components {
 
@@ -28,9 +28,18 @@ TFAviso::TFAviso(QWidget* parent) : QFrame(parent), ui(std::make_unique<Ui::TFAv
 
 TFAviso::~TFAviso() = default;
 
-QLabel* TFAviso::LTitulo() const { return ui->LTitulo; }
-QPlainTextEdit* TFAviso::MTexto() const { return ui->MTexto; }
-QScrollArea* TFAviso::SBAcoes() const { return ui->SBAcoes; }
+QLabel* TFAviso::LTitulo() const
+{
+    return ui->LTitulo;
+}
+QPlainTextEdit* TFAviso::MTexto() const
+{
+    return ui->MTexto;
+}
+QScrollArea* TFAviso::SBAcoes() const
+{
+    return ui->SBAcoes;
+}
 
 void TFAviso::setAlturaBotoes(int altura)
 {
@@ -44,7 +53,8 @@ void TFAviso::setAlturaMinima(int altura)
     setFixedHeight(qMax(m_altura, m_alturaMinima));
 }
 
-void TFAviso::CriaBotoes(const QStringList& legendas, int alturaAviso, const QList<AcaoAviso>& acoes)
+void TFAviso::CriaBotoes(const QStringList& legendas, int alturaAviso,
+                         const QList<AcaoAviso>& acoes)
 {
     m_acoes = acoes;
     const int quantos = qMin(legendas.size(), acoes.size());

@@ -66,7 +66,10 @@ public:
     QWidget* ControleLateral() const { return m_controleLateral; }
 
     // How the notice learns its index in the panel that holds it.
-    void setFuncaoIndice(std::function<int(const TFAviso*)> funcao) { m_funcaoIndice = std::move(funcao); }
+    void setFuncaoIndice(std::function<int(const TFAviso*)> funcao)
+    {
+        m_funcaoIndice = std::move(funcao);
+    }
 
     // The click of every action button: the button's tag selects the action.
     void AoBtnClick(QObject* sender);

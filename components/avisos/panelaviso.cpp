@@ -175,7 +175,8 @@ void TPanelAviso::setAlturaAutomatica(bool valor)
 {
     m_alturaAutomatica = valor;
     // Without it the panel's height is the caller's again.
-    setSizePolicy(sizePolicy().horizontalPolicy(), valor ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+    setSizePolicy(sizePolicy().horizontalPolicy(),
+                  valor ? QSizePolicy::Fixed : QSizePolicy::Preferred);
 }
 
 void TPanelAviso::setAlturaMinimaAvisos(int valor)

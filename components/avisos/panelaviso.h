@@ -1,11 +1,11 @@
 #pragma once
 
+#include "components/avisos/faviso.h"
+
 #include <QFrame>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include "components/avisos/faviso.h"
 
 class QScrollArea;
 class QTimer;

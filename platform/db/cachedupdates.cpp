@@ -1,14 +1,14 @@
-#include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <algorithm>
-
 #include "platform/db/dataset.h"
 #include "platform/db/dataset_p.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
 
 // The change cache: applying it through the update object, in the order the
 // changes were made, with generated keys; commit and cancel of the cache.
@@ -25,9 +25,12 @@ namespace {
 QString kindText(UpdateKind kind)
 {
     switch (kind) {
-    case UpdateKind::Modify: return QStringLiteral("alteração");
-    case UpdateKind::Insert: return QStringLiteral("inclusão");
-    case UpdateKind::Delete: break;
+    case UpdateKind::Modify:
+        return QStringLiteral("alteração");
+    case UpdateKind::Insert:
+        return QStringLiteral("inclusão");
+    case UpdateKind::Delete:
+        break;
     }
     return QStringLiteral("exclusão");
 }
@@ -38,12 +41,14 @@ QString kindText(UpdateKind kind)
 class ApplyContext
 {
 public:
-    struct Binding {
+    struct Binding
+    {
         QString placeholder; // ":OLD_X"
         int field = -1;
         bool old = false;
     };
-    struct Prepared {
+    struct Prepared
+    {
         QSqlQuery query;
         std::vector<Binding> bindings;
     };
@@ -175,9 +180,11 @@ void DataSet::propagateKey(const QString& fieldName, const QVariant& from, const
 void DataSet::applyUpdateObject(UpdateKind kind)
 {
     if (!m_applying)
-        fail(QStringLiteral("applyUpdateObject só pode ser chamado durante a aplicação das alterações."));
+        fail(QStringLiteral(
+            "applyUpdateObject só pode ser chamado durante a aplicação das alterações."));
     if (!m_updateSql || !m_updateSql->has(kind))
-        fail(QStringLiteral("Não há instrução de %1 no objeto de atualização.").arg(kindText(kind)));
+        fail(
+            QStringLiteral("Não há instrução de %1 no objeto de atualização.").arg(kindText(kind)));
     Row* row = activeRow();
     const QStringList& list = m_updateSql->sql(kind);
     for (int s = 0; s < list.size(); ++s) {
@@ -233,8 +240,9 @@ void DataSet::applyChange(const Change& change, ApplyContext&)
             case UpdateAction::Fail:
                 break;
             }
-            throw DbError(DbError::Kind::Other, QString(),
-                          QStringLiteral("A %1 do registro não foi aplicada.").arg(kindText(change.kind)));
+            throw DbError(
+                DbError::Kind::Other, QString(),
+                QStringLiteral("A %1 do registro não foi aplicada.").arg(kindText(change.kind)));
         }
         applyUpdateObject(change.kind);
     } catch (const DbError& e) {

@@ -30,7 +30,8 @@ QDateTime DatabaseClock::now()
     const QSqlDatabase database = QSqlDatabase::database(m_connection, false);
     if (!database.isOpen())
         throw DbError(DbError::Kind::Connection, {},
-                      QStringLiteral("A conexão \"%1\" não está aberta: a hora do servidor não pode ser lida.")
+                      QStringLiteral(
+                          "A conexão \"%1\" não está aberta: a hora do servidor não pode ser lida.")
                           .arg(m_connection));
     return read(database);
 }
@@ -39,12 +40,14 @@ QDateTime DatabaseClock::read(const QSqlDatabase& database)
 {
     if (!database.isOpen())
         throw DbError(DbError::Kind::Connection, {},
-                      QStringLiteral("A conexão \"%1\" não está aberta: a hora do servidor não pode ser lida.")
+                      QStringLiteral(
+                          "A conexão \"%1\" não está aberta: a hora do servidor não pode ser lida.")
                           .arg(database.connectionName()));
     const QString sql = QStringLiteral("SELECT ") + Dialect::of(database).currentTimestamp();
     const QDateTime dt = Dialect::toDateTime(selectValue(database, sql));
     if (!dt.isValid())
-        throw DbError(DbError::Kind::Other, {}, QStringLiteral("O servidor não informou a hora atual."), sql);
+        throw DbError(DbError::Kind::Other, {},
+                      QStringLiteral("O servidor não informou a hora atual."), sql);
     return dt;
 }
 

@@ -32,7 +32,8 @@ public:
 class DatabaseClock : public Clock
 {
 public:
-    explicit DatabaseClock(QString connectionName = QString::fromLatin1(QSqlDatabase::defaultConnection))
+    explicit DatabaseClock(
+        QString connectionName = QString::fromLatin1(QSqlDatabase::defaultConnection))
         : m_connection(std::move(connectionName))
     {
     }

@@ -1,5 +1,8 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/dberror.h"
+#include "platform/db/sqlitesupport.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -9,9 +12,6 @@
 #include <QUrl>
 #include <QUuid>
 #include <sqlite3.h>
-
-#include "platform/db/dberror.h"
-#include "platform/db/sqlitesupport.h"
 
 namespace db {
 
@@ -44,17 +44,21 @@ DbError fileFault(const ServerEntry& entry, const QString& file, const DbError& 
     switch (e.code().toInt() & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        text = QStringLiteral("O arquivo de banco de dados %1 está danificado ou não é um banco de dados do programa "
-                              "(%2). Restaure-o de uma cópia de segurança.");
+        text = QStringLiteral(
+            "O arquivo de banco de dados %1 está danificado ou não é um banco de dados do programa "
+            "(%2). Restaure-o de uma cópia de segurança.");
         break;
     case SQLITE_READONLY:
-        text = QStringLiteral("O arquivo de banco de dados %1 só pode ser lido (%2). O programa precisa gravar nele "
-                              "e na sua pasta: verifique as permissões e se o disco não está montado só para leitura.");
+        text = QStringLiteral(
+            "O arquivo de banco de dados %1 só pode ser lido (%2). O programa precisa gravar nele "
+            "e na sua pasta: verifique as permissões e se o disco não está montado só para "
+            "leitura.");
         break;
     case SQLITE_IOERR:
     case SQLITE_FULL:
-        text = QStringLiteral("Erro de leitura ou gravação no disco que guarda o arquivo %1 (%2): o disco pode estar "
-                              "cheio ou com defeito. Libere espaço ou verifique o disco e tente novamente.");
+        text = QStringLiteral(
+            "Erro de leitura ou gravação no disco que guarda o arquivo %1 (%2): o disco pode estar "
+            "cheio ou com defeito. Libere espaço ou verifique o disco e tente novamente.");
         break;
     default:
         text = QStringLiteral("Não foi possível abrir o banco de dados %1: %2");
@@ -93,35 +97,43 @@ QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
     if (options.createMissing) {
         QDir().mkpath(entry.folder);
     } else {
-        if (!QFileInfo::exists(files[0]) && !QFileInfo::exists(files[1]) && !QFileInfo::exists(files[2]))
-            throw DbError(DbError::Kind::Connection, QStringLiteral("absent"),
-                          QStringLiteral("Os bancos de dados do servidor \"%1\" não existem: a pasta %2 não tem "
-                                         "%3, %4 nem %5.")
-                              .arg(entry.name, entry.folder, QFileInfo(files[0]).fileName(),
-                                   QFileInfo(files[1]).fileName(), QFileInfo(files[2]).fileName()));
+        if (!QFileInfo::exists(files[0]) && !QFileInfo::exists(files[1]) &&
+            !QFileInfo::exists(files[2]))
+            throw DbError(
+                DbError::Kind::Connection, QStringLiteral("absent"),
+                QStringLiteral(
+                    "Os bancos de dados do servidor \"%1\" não existem: a pasta %2 não tem "
+                    "%3, %4 nem %5.")
+                    .arg(entry.name, entry.folder, QFileInfo(files[0]).fileName(),
+                         QFileInfo(files[1]).fileName(), QFileInfo(files[2]).fileName()));
         for (const QString& f : files) {
             const QFileInfo info(f);
             if (!info.exists())
-                throw DbError(DbError::Kind::Connection, QString(),
-                              QStringLiteral("Banco de dados não encontrado: %1 (servidor \"%2\"). Os outros "
-                                             "arquivos estão na pasta; restaure este de uma cópia de segurança.")
-                                  .arg(f, entry.name));
+                throw DbError(
+                    DbError::Kind::Connection, QString(),
+                    QStringLiteral(
+                        "Banco de dados não encontrado: %1 (servidor \"%2\"). Os outros "
+                        "arquivos estão na pasta; restaure este de uma cópia de segurança.")
+                        .arg(f, entry.name));
             // A FIFO or a device in place of a file would block the program.
             if (!info.isFile())
-                throw DbError(DbError::Kind::Connection, QString(),
-                              QStringLiteral("%1 (servidor \"%2\") não é um arquivo comum de banco de dados.")
-                                  .arg(f, entry.name));
+                throw DbError(
+                    DbError::Kind::Connection, QString(),
+                    QStringLiteral("%1 (servidor \"%2\") não é um arquivo comum de banco de dados.")
+                        .arg(f, entry.name));
             if (!info.isReadable() || !info.isWritable())
-                throw DbError(DbError::Kind::Connection, QString(),
-                              QStringLiteral("Sem permissão de leitura e escrita no banco de dados: %1 "
-                                             "(servidor \"%2\")")
-                                  .arg(f, entry.name));
+                throw DbError(
+                    DbError::Kind::Connection, QString(),
+                    QStringLiteral("Sem permissão de leitura e escrita no banco de dados: %1 "
+                                   "(servidor \"%2\")")
+                        .arg(f, entry.name));
         }
     }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(fileUri(files[0], options.createMissing));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(entry.busyTimeoutMs));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(entry.busyTimeoutMs));
     if (!db.open()) {
         const DbError e = DbError::fromSqlError(Engine::Sqlite, db.lastError());
         closeConnection(name);
@@ -135,24 +147,27 @@ QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
     if (!prepareSqliteHandle(handle, entry.busyTimeoutMs))
         failConnection(name, QStringLiteral("Não foi possível preparar a conexão SQLite."));
 
-    run(db, name, QStringLiteral("ATTACH DATABASE ? AS ADMINI"), {fileUri(files[1], options.createMissing)},
-        &entry, files[1]);
-    run(db, name, QStringLiteral("ATTACH DATABASE ? AS BOLSASNOVO"), {fileUri(files[2], options.createMissing)},
-        &entry, files[2]);
+    run(db, name, QStringLiteral("ATTACH DATABASE ? AS ADMINI"),
+        {fileUri(files[1], options.createMissing)}, &entry, files[1]);
+    run(db, name, QStringLiteral("ATTACH DATABASE ? AS BOLSASNOVO"),
+        {fileUri(files[2], options.createMissing)}, &entry, files[2]);
     const char* const schemas[3] = {"main", "ADMINI", "BOLSASNOVO"};
     for (int i = 0; i < 3; ++i) {
         const QString schema = QLatin1String(schemas[i]);
         // Reading the schema finds a damaged file here, with its name, instead
         // of at the first statement that touches it.
-        run(db, name, QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(schema), {}, &entry, files[i]);
+        run(db, name, QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(schema), {},
+            &entry, files[i]);
         if (sqlite3_db_readonly(handle, schemas[i]) == 1) {
             closeConnection(name);
             throw fileFault(entry, files[i],
                             DbError(DbError::Kind::Other, QString::number(SQLITE_READONLY),
                                     QStringLiteral("aberto só para leitura")));
         }
-        run(db, name, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema), {}, &entry, files[i]);
-        run(db, name, QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(schema), {}, &entry, files[i]);
+        run(db, name, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema), {}, &entry,
+            files[i]);
+        run(db, name, QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(schema), {}, &entry,
+            files[i]);
     }
     run(db, name, QStringLiteral("PRAGMA foreign_keys=ON"));
     run(db, name, QStringLiteral("PRAGMA case_sensitive_like=ON"));
@@ -170,7 +185,8 @@ QString sanitizedApplicationName(const QString& name)
     return s.left(60);
 }
 
-struct PostgresFailure {
+struct PostgresFailure
+{
     QString code;
     QString text;
 };
@@ -179,32 +195,41 @@ struct PostgresFailure {
 // act on each get their own words and name the entry.
 PostgresFailure classifyPostgresFailure(const ServerEntry& entry, const QString& message)
 {
-    const QString server = QStringLiteral("O servidor \"%1\" (%2:%3)").arg(entry.name, entry.host).arg(entry.port);
-    auto has = [&](const char* s) { return message.contains(QLatin1String(s), Qt::CaseInsensitive); };
+    const QString server =
+        QStringLiteral("O servidor \"%1\" (%2:%3)").arg(entry.name, entry.host).arg(entry.port);
+    auto has = [&](const char* s) {
+        return message.contains(QLatin1String(s), Qt::CaseInsensitive);
+    };
     if (has("timeout expired"))
-        return {QStringLiteral("timeout"),
-                QStringLiteral("%1 não respondeu em %2 segundos. Verifique se o servidor está em funcionamento e "
-                               "se a rede o alcança.")
-                    .arg(server)
-                    .arg(entry.connectTimeoutS)};
+        return {
+            QStringLiteral("timeout"),
+            QStringLiteral(
+                "%1 não respondeu em %2 segundos. Verifique se o servidor está em funcionamento e "
+                "se a rede o alcança.")
+                .arg(server)
+                .arg(entry.connectTimeoutS)};
     if (has("connection refused"))
-        return {QStringLiteral("refused"),
-                QStringLiteral("%1 recusou a conexão: não há servidor de banco de dados nesse endereço e porta. "
-                               "Verifique se ele está em funcionamento e os valores host e port da entrada.")
-                    .arg(server)};
+        return {
+            QStringLiteral("refused"),
+            QStringLiteral(
+                "%1 recusou a conexão: não há servidor de banco de dados nesse endereço e porta. "
+                "Verifique se ele está em funcionamento e os valores host e port da entrada.")
+                .arg(server)};
     if (has("password authentication failed") || has("role \"") || has("no pg_hba.conf entry") ||
         has("authentication failed") || has("no password supplied"))
         return {QStringLiteral("28000"),
-                QStringLiteral("%1 não aceitou o usuário ou a senha da entrada. Verifique as credenciais no "
-                               "arquivo de configuração.")
+                QStringLiteral(
+                    "%1 não aceitou o usuário ou a senha da entrada. Verifique as credenciais no "
+                    "arquivo de configuração.")
                     .arg(server)};
     if (has("database \"") && has("does not exist"))
         return {QStringLiteral("3D000"),
                 QStringLiteral("%1 não tem o banco de dados %2.").arg(server, entry.database)};
-    return {QString(), QStringLiteral("Não foi possível conectar ao servidor %1 (%2:%3, banco %4): %5")
-                           .arg(entry.name, entry.host)
-                           .arg(entry.port)
-                           .arg(entry.database, message)};
+    return {QString(),
+            QStringLiteral("Não foi possível conectar ao servidor %1 (%2:%3, banco %4): %5")
+                .arg(entry.name, entry.host)
+                .arg(entry.port)
+                .arg(entry.database, message)};
 }
 
 QSqlDatabase openPostgres(const ServerEntry& entry, const QString& name,
@@ -235,9 +260,18 @@ QSqlDatabase openPostgres(const ServerEntry& entry, const QString& name,
 
 } // namespace
 
-QString sqliteMainFile(const QString& folder) { return QDir(folder).filePath(QStringLiteral("ensinopesquisa.db")); }
-QString sqliteAdminiFile(const QString& folder) { return QDir(folder).filePath(QStringLiteral("admini.db")); }
-QString sqliteBolsasFile(const QString& folder) { return QDir(folder).filePath(QStringLiteral("bolsasnovo.db")); }
+QString sqliteMainFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("ensinopesquisa.db"));
+}
+QString sqliteAdminiFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("admini.db"));
+}
+QString sqliteBolsasFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("bolsasnovo.db"));
+}
 
 void setSqliteConnectionStatements(const QStringList& statements)
 {
@@ -253,7 +287,8 @@ QSqlDatabase openConnection(const ServerEntry& entry, const QString& connectionN
     return openSqlite(entry, connectionName, options);
 }
 
-ScopedConnection::ScopedConnection(const ServerEntry& entry, const QString& prefix, const ConnectionOptions& options)
+ScopedConnection::ScopedConnection(const ServerEntry& entry, const QString& prefix,
+                                   const ConnectionOptions& options)
     : m_name(prefix + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128))
 {
     m_database = openConnection(entry, m_name, options);

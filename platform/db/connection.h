@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/db/serverconfig.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-#include "platform/db/serverconfig.h"
-
 namespace db {
 
-struct ConnectionOptions {
+struct ConnectionOptions
+{
     CredentialSet credentials = CredentialSet::Ensino;
     // Shown to PostgreSQL as application_name (the login's host and application
     // names); SQLite ignores it.
@@ -34,7 +35,8 @@ void closeConnection(const QString& connectionName);
 class ScopedConnection
 {
 public:
-    ScopedConnection(const ServerEntry& entry, const QString& prefix, const ConnectionOptions& options = {});
+    ScopedConnection(const ServerEntry& entry, const QString& prefix,
+                     const ConnectionOptions& options = {});
     ~ScopedConnection();
     ScopedConnection(const ScopedConnection&) = delete;
     ScopedConnection& operator=(const ScopedConnection&) = delete;

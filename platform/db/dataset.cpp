@@ -1,11 +1,11 @@
 #include "platform/db/dataset.h"
 
+#include "platform/db/dataset_p.h"
+#include "platform/db/dberror.h"
+
 #include <QHashFunctions>
 #include <QVarLengthArray>
 #include <algorithm>
-
-#include "platform/db/dataset_p.h"
-#include "platform/db/dberror.h"
 
 // Opening, fields, navigation, locate, bookmarks, filters, selection and the
 // master link. Record states are in datasetedit.cpp, the change cache in
@@ -61,12 +61,18 @@ size_t hashValue(const QVariant& v)
     if (!v.isValid() || v.isNull())
         return 0;
     switch (v.typeId()) {
-    case QMetaType::LongLong: return qHash(v.toLongLong());
-    case QMetaType::QString: return qHash(*static_cast<const QString*>(v.constData()));
-    case QMetaType::Double: return qHash(v.toDouble());
-    case QMetaType::Bool: return v.toBool() ? 1 : 2;
-    case QMetaType::QDate: return qHash(v.toDate().toJulianDay());
-    case QMetaType::QDateTime: return qHash(v.toDateTime().toMSecsSinceEpoch());
+    case QMetaType::LongLong:
+        return qHash(v.toLongLong());
+    case QMetaType::QString:
+        return qHash(*static_cast<const QString*>(v.constData()));
+    case QMetaType::Double:
+        return qHash(v.toDouble());
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 2;
+    case QMetaType::QDate:
+        return qHash(v.toDate().toJulianDay());
+    case QMetaType::QDateTime:
+        return qHash(v.toDateTime().toMSecsSinceEpoch());
     default:
         if (v.typeId() == qMetaTypeId<Decimal>())
             return v.value<Decimal>().hash();
@@ -74,7 +80,8 @@ size_t hashValue(const QVariant& v)
     }
 }
 
-struct KeyHash {
+struct KeyHash
+{
     size_t operator()(const QVariantList& key) const
     {
         size_t h = 0;
@@ -88,7 +95,8 @@ struct KeyHash {
 
 // The rows of the view by the values of some fields: the first row in view
 // order for each key, over the first `covered` rows of the view.
-struct DataSet::KeyIndex {
+struct DataSet::KeyIndex
+{
     std::vector<int> fields;
     std::unordered_map<QVariantList, Row*, KeyHash> rows;
     int covered = 0;
@@ -99,9 +107,10 @@ void DataSet::IndexKeeper::rowsInserted(DataSet&, int first, int)
     // Rows read at the end extend the indexes; rows put between others move
     // positions and may come first for a key.
     auto& indexes = m_ds->m_keyIndexes;
-    indexes.erase(std::remove_if(indexes.begin(), indexes.end(),
-                                 [first](const std::unique_ptr<KeyIndex>& k) { return first < k->covered; }),
-                  indexes.end());
+    indexes.erase(
+        std::remove_if(indexes.begin(), indexes.end(),
+                       [first](const std::unique_ptr<KeyIndex>& k) { return first < k->covered; }),
+        indexes.end());
     m_ds->m_positionsValid = false;
 }
 
@@ -152,7 +161,8 @@ DataSet::~DataSet()
 
 void DataSet::forgetLookupUser(DataSet* user)
 {
-    m_lookupUsers.erase(std::remove(m_lookupUsers.begin(), m_lookupUsers.end(), user), m_lookupUsers.end());
+    m_lookupUsers.erase(std::remove(m_lookupUsers.begin(), m_lookupUsers.end(), user),
+                        m_lookupUsers.end());
 }
 
 QStringList DataSet::splitNames(const QString& names)
@@ -221,8 +231,9 @@ void DataSet::finishOpen()
 void DataSet::close()
 {
     if (updatesPending())
-        fail(QStringLiteral("Há alterações pendentes; salve ou cancele as alterações antes de fechar "
-                            "ou reabrir os dados."));
+        fail(QStringLiteral(
+            "Há alterações pendentes; salve ou cancele as alterações antes de fechar "
+            "ou reabrir os dados."));
     closeKeepingCache();
 }
 
@@ -288,7 +299,8 @@ void DataSet::reopenForMaster()
     }
     closeKeepingCache();
     const QVariantMap key = masterValues();
-    const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const KeptRows& k) { return sameKey(k.key, key); });
+    const auto kept = std::find_if(m_kept.begin(), m_kept.end(),
+                                   [&](const KeptRows& k) { return sameKey(k.key, key); });
     if (kept == m_kept.end()) {
         open();
         return;
@@ -315,7 +327,8 @@ void DataSet::refresh()
     checkActive();
     checkBrowse();
     if (updatesPending())
-        fail(QStringLiteral("Há alterações pendentes; salve ou cancele antes de atualizar os dados."));
+        fail(QStringLiteral(
+            "Há alterações pendentes; salve ou cancele antes de atualizar os dados."));
     QVariantList keys;
     const std::vector<int> keyIdx = fieldIndexes(m_keyFields);
     if (Row* r = currentRow()) {
@@ -374,9 +387,11 @@ void DataSet::refresh()
 void DataSet::addField(const FieldDef& def)
 {
     if (isActive())
-        fail(QStringLiteral("Campos são declarados com o conjunto de dados fechado (%1).").arg(def.name));
+        fail(QStringLiteral("Campos são declarados com o conjunto de dados fechado (%1).")
+                 .arg(def.name));
     if (def.kind == FieldKind::Lookup && def.lookupDataSet && def.lookupDataSet != this &&
-        std::find(m_lookupSources.begin(), m_lookupSources.end(), def.lookupDataSet) == m_lookupSources.end()) {
+        std::find(m_lookupSources.begin(), m_lookupSources.end(), def.lookupDataSet) ==
+            m_lookupSources.end()) {
         m_lookupSources.push_back(def.lookupDataSet);
         def.lookupDataSet->m_lookupUsers.push_back(this);
     }
@@ -605,7 +620,8 @@ int DataSet::fetchRows(int max, bool silent)
     if (!silent && !accepted.empty())
         for (DataSetObserver* o : m_observers)
             o->rowsAboutToBeInserted(*this, first, last);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(staged.begin()), std::make_move_iterator(staged.end()));
+    m_rows.insert(m_rows.end(), std::make_move_iterator(staged.begin()),
+                  std::make_move_iterator(staged.end()));
     m_view.insert(m_view.end(), accepted.begin(), accepted.end());
     if (!silent && !accepted.empty())
         for (DataSetObserver* o : m_observers)
@@ -679,13 +695,15 @@ void DataSet::fireAfterScroll()
 
 void DataSet::notifyCurrent()
 {
-    for (DataSetObserver* o : QVarLengthArray<DataSetObserver*, 8>(m_observers.begin(), m_observers.end()))
+    for (DataSetObserver* o :
+         QVarLengthArray<DataSetObserver*, 8>(m_observers.begin(), m_observers.end()))
         o->currentChanged(*this);
 }
 
 void DataSet::notifyState()
 {
-    for (DataSetObserver* o : QVarLengthArray<DataSetObserver*, 8>(m_observers.begin(), m_observers.end()))
+    for (DataSetObserver* o :
+         QVarLengthArray<DataSetObserver*, 8>(m_observers.begin(), m_observers.end()))
         o->stateChanged(*this);
 }
 
@@ -801,7 +819,8 @@ bool DataSet::rowMatches(Row* row, const std::vector<int>& fields, const QVarian
 {
     detail::Restore<Row*> ov(m_override, row);
     for (size_t j = 0; j < fields.size(); ++j) {
-        if (!fieldvalue::matches(m_fields[fields[j]], readValue(fields[j]), values.value(static_cast<int>(j)),
+        if (!fieldvalue::matches(m_fields[fields[j]], readValue(fields[j]),
+                                 values.value(static_cast<int>(j)),
                                  options.testFlag(LocateOption::CaseInsensitive),
                                  options.testFlag(LocateOption::PartialKey), m_textLocale))
             return false;
@@ -815,7 +834,9 @@ bool DataSet::locate(const QString& fields, const QVariantList& values, LocateOp
     checkBrowse();
     const std::vector<int> idx = fieldIndexes(splitNames(fields));
     if (idx.size() != static_cast<size_t>(values.size()))
-        fail(QStringLiteral("Locate com %1 campos e %2 valores.").arg(idx.size()).arg(values.size()));
+        fail(QStringLiteral("Locate com %1 campos e %2 valores.")
+                 .arg(idx.size())
+                 .arg(values.size()));
     if (!options && !m_keyFields.isEmpty() && idx == fieldIndexes(m_keyFields)) {
         if (const std::optional<Row*> found = indexedFind(idx, values)) {
             if (!*found)
@@ -834,7 +855,8 @@ bool DataSet::locate(const QString& fields, const QVariantList& values, LocateOp
     }
 }
 
-QVariant DataSet::lookup(const QString& keyFields, const QVariantList& values, const QString& resultField)
+QVariant DataSet::lookup(const QString& keyFields, const QVariantList& values,
+                         const QString& resultField)
 {
     if (!isActive())
         return {};
@@ -858,7 +880,8 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariantList& values, c
     }
 }
 
-std::optional<DataSet::Row*> DataSet::indexedFind(const std::vector<int>& fields, const QVariantList& values)
+std::optional<DataSet::Row*> DataSet::indexedFind(const std::vector<int>& fields,
+                                                  const QVariantList& values)
 {
     // Only typed data fields: their stored values compare as locate does.
     QVariantList key;
@@ -1111,7 +1134,8 @@ void DataSet::addObserver(DataSetObserver* observer)
 
 void DataSet::removeObserver(DataSetObserver* observer)
 {
-    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
+                      m_observers.end());
 }
 
 } // namespace db

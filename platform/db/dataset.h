@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/field.h"
+#include "platform/db/updatesql.h"
+
 #include <QFlags>
 #include <QHash>
 #include <QLocale>
@@ -13,9 +16,6 @@
 #include <optional>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/db/field.h"
-#include "platform/db/updatesql.h"
 
 namespace db {
 
@@ -39,7 +39,8 @@ Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
 // A row remembered for later: valid while the row stays in the dataset (a
 // refresh keeps neither rows nor bookmarks).
-struct Bookmark {
+struct Bookmark
+{
     quint64 id = 0;
     bool isValid() const { return id != 0; }
     bool operator==(const Bookmark& other) const { return id == other.id; }
@@ -49,11 +50,12 @@ struct Bookmark {
 // posted (so that details can refer to it) and read again inside the saving
 // transaction, where it is final; saveUpdates() retries once when another
 // user took the same key meanwhile.
-struct KeyGenerator {
-    QString field;             // the field that receives the key
-    QString table;             // table and column whose largest value is read
-    QString column;            // (default: the field's name)
-    QStringList scopeFields;   // keys within a parent: columns equal to the row's values
+struct KeyGenerator
+{
+    QString field;           // the field that receives the key
+    QString table;           // table and column whose largest value is read
+    QString column;          // (default: the field's name)
+    QStringList scopeFields; // keys within a parent: columns equal to the row's values
     // Replaces largest-plus-one (keys of another shape); gets the connection
     // and the dataset with the row being keyed active.
     std::function<QVariant(const QSqlDatabase&, DataSet&)> compute;
@@ -61,7 +63,8 @@ struct KeyGenerator {
 
 // Hooks of a dataset. A "before" hook may throw Abort (or DbError) to stop
 // the operation; the dataset is then left as it was.
-struct DataSetEvents {
+struct DataSetEvents
+{
     using Hook = std::function<void(DataSet&)>;
     Hook beforeOpen, afterOpen, beforeClose, afterClose;
     Hook beforeInsert, afterInsert, newRecord;
@@ -98,7 +101,10 @@ public:
     virtual void rowChanged(DataSet&, int /*row*/) {}
     // One field of a row was set; controls bound to other fields keep what
     // the user is typing. Observers that care only for rows need not tell.
-    virtual void fieldChanged(DataSet& dataSet, int row, int /*field*/) { rowChanged(dataSet, row); }
+    virtual void fieldChanged(DataSet& dataSet, int row, int /*field*/)
+    {
+        rowChanged(dataSet, row);
+    }
     virtual void currentChanged(DataSet&) {} // scrolled, or the current row was posted
     // state() changed (browse, edit, insert, inactive), or bof/eof changed
     // without the cursor moving.
@@ -163,10 +169,10 @@ public:
     bool isEmpty() const;
     int recNo() const { return m_pos + 1; } // 1-based; 0 when empty
     void setRecNo(int recNo);
-    int recordCount();              // reads every row when reading lazily
+    int recordCount(); // reads every row when reading lazily
     int fetchedCount() const { return static_cast<int>(m_view.size()); }
     bool canFetchMore() const;
-    int fetchMore(int rows);        // more rows from a lazy read; the number added
+    int fetchMore(int rows); // more rows from a lazy read; the number added
 
     // --- locate and lookup ("A;B" names several fields)
     bool locate(const QString& fields, const QVariantList& values, LocateOptions options = {});
@@ -175,7 +181,8 @@ public:
         return locate(field, QVariantList{value}, options);
     }
     // The result field's value of the first row matching, without moving.
-    QVariant lookup(const QString& keyFields, const QVariantList& values, const QString& resultField);
+    QVariant lookup(const QString& keyFields, const QVariantList& values,
+                    const QString& resultField);
 
     // --- client-side order: "Nome;Cod DESC" (a name may end in ASC or
     // DESC); text in Portuguese order, nulls first. Reads every row first.
@@ -190,7 +197,7 @@ public:
     Bookmark bookmark() const;
     bool gotoBookmark(const Bookmark& bookmark);
     bool bookmarkValid(const Bookmark& bookmark) const;
-    void setSelected(bool selected);      // the current row
+    void setSelected(bool selected); // the current row
     bool isSelected() const;
     void clearSelection();
     QList<Bookmark> selectedBookmarks() const; // in row order
@@ -205,8 +212,8 @@ public:
 
     // --- record states
     void edit();
-    void insert();   // a new row before the current one
-    void append();   // a new row at the end
+    void insert(); // a new row before the current one
+    void append(); // a new row at the end
     void post();
     void cancel();
     void deleteRecord();
@@ -226,8 +233,8 @@ public:
     // commitUpdates(); saveUpdates() does the whole save. A failed apply
     // leaves nothing of its own written and marks the transaction failed.
     void applyUpdates();
-    void commitUpdates();   // forget the applied changes
-    void cancelUpdates();   // undo every pending change in the rows
+    void commitUpdates(); // forget the applied changes
+    void cancelUpdates(); // undo every pending change in the rows
     // During an apply: runs the update object's statements for the row being
     // applied (for updateRecord handlers).
     void applyUpdateObject(UpdateKind kind);
@@ -252,7 +259,8 @@ public:
     static QStringList splitNames(const QString& names);
 
 protected:
-    struct Row : std::enable_shared_from_this<Row> {
+    struct Row : std::enable_shared_from_this<Row>
+    {
         quint64 id = 0;
         // One per field, already in the field's type (decoded once when
         // read); lookup fields keep no value.
@@ -273,7 +281,8 @@ protected:
     virtual bool doHasMore() const { return false; }
     // Reads the data columns of the row whose key fields hold the values
     // into cells (one per field); false when there is no such row.
-    virtual bool doReadRow(const QStringList& /*keyFields*/, const QVariantList& /*keys*/, QVariant* /*cells*/)
+    virtual bool doReadRow(const QStringList& /*keyFields*/, const QVariantList& /*keys*/,
+                           QVariant* /*cells*/)
     {
         return false;
     }
@@ -320,7 +329,8 @@ private:
                             const std::function<void()>&);
 
     class MasterLink;
-    struct Change {
+    struct Change
+    {
         RowPtr row;
         UpdateKind kind;
         int restoreIndex = -1; // where a deleted row stood
@@ -328,7 +338,8 @@ private:
     };
     // A detail's rows for a master key it does not show, kept because they
     // hold pending changes.
-    struct KeptRows {
+    struct KeptRows
+    {
         QVariantMap key;
         int group = 0;
         std::vector<RowPtr> rows;
@@ -393,8 +404,8 @@ private:
     QHash<QString, int> m_fieldIndex; // upper-case name -> index
     int m_dataColumns = 0;
 
-    std::vector<RowPtr> m_rows;  // every live row, in order
-    std::vector<Row*> m_view;    // the rows that pass the filter
+    std::vector<RowPtr> m_rows;    // every live row, in order
+    std::vector<Row*> m_view;      // the rows that pass the filter
     std::vector<RowPtr> m_staging; // rows read by doFetch, not yet shown
     int m_pos = -1;
     bool m_bof = true;
@@ -426,7 +437,7 @@ private:
     std::vector<KeptRows> m_kept; // a detail's rows of other master keys
     int m_group = 0;              // the rows shown now
     int m_nextGroup = 1;
-    QVariantMap m_openKey;        // the master values the rows were read for
+    QVariantMap m_openKey; // the master values the rows were read for
 
     DataSet* m_master = nullptr;
     std::vector<std::pair<QString, QString>> m_masterLinks; // detail param, master field

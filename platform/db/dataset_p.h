@@ -5,8 +5,7 @@
 namespace db::detail {
 
 // Sets a variable for the life of a scope.
-template <typename T>
-class Restore
+template <typename T> class Restore
 {
 public:
     Restore(T& ref, T value) : m_ref(ref), m_old(ref) { m_ref = value; }

@@ -1,9 +1,9 @@
-#include <algorithm>
-
 #include "platform/db/dataset.h"
 #include "platform/db/dataset_p.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+
+#include <algorithm>
 
 // Record states: edit, insert, append, post, cancel and delete.
 

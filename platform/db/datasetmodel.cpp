@@ -1,8 +1,8 @@
 #include "platform/db/datasetmodel.h"
 
-#include <QLoggingCategory>
-
 #include "platform/db/dberror.h"
+
+#include <QLoggingCategory>
 
 namespace db {
 
@@ -12,7 +12,8 @@ Q_LOGGING_CATEGORY(lcModel, "trelmo.db.model")
 
 } // namespace
 
-DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableModel(parent), m_ds(dataSet)
+DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent)
+    : QAbstractTableModel(parent), m_ds(dataSet)
 {
     m_ds->addObserver(this);
     collectColumns();

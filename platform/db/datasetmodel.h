@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/db/dataset.h"
+
 #include <QAbstractTableModel>
 #include <functional>
-
-#include "platform/db/dataset.h"
 
 namespace db {
 
@@ -22,7 +22,10 @@ public:
     ~DataSetModel() override;
 
     DataSet* dataSet() const { return m_ds; } // none once the dataset is destroyed
-    void setErrorHandler(std::function<void(const DbError&)> handler) { m_onError = std::move(handler); }
+    void setErrorHandler(std::function<void(const DbError&)> handler)
+    {
+        m_onError = std::move(handler);
+    }
     // Re-reads the visible fields (after metadata changes).
     void resetColumns();
     // The dataset's field shown in a column.
@@ -32,7 +35,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     // Orders the dataset's rows by the column's field on the client (every
     // row read first), keeping the current row. Throws DbError.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -57,7 +61,7 @@ private:
     int m_fetchRows = 200;
     bool m_resetting = false;
     std::function<void(const DbError&)> m_onError;
-    bool m_fetchFailed = false;       // until the next reset
+    bool m_fetchFailed = false;        // until the next reset
     mutable bool m_readFailed = false; // one report per reset, not one per cell
 };
 

@@ -1,11 +1,11 @@
 #include "platform/db/dberror.h"
 
+#include "platform/db/driverhandle.h"
+#include "platform/db/transaction.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <sqlite3.h>
-
-#include "platform/db/driverhandle.h"
-#include "platform/db/transaction.h"
 
 namespace db {
 
@@ -13,8 +13,8 @@ DbError::DbError(Kind kind, QString code, QString text, QString statement)
     : m_kind(kind), m_code(std::move(code)), m_text(std::move(text)),
       m_statement(std::move(statement))
 {
-    m_what = (kindName(m_kind) + QStringLiteral(" [") + m_code + QStringLiteral("] ") + m_text)
-                 .toUtf8();
+    m_what =
+        (kindName(m_kind) + QStringLiteral(" [") + m_code + QStringLiteral("] ") + m_text).toUtf8();
 }
 
 namespace {
@@ -101,7 +101,8 @@ DbError DbError::fromSqlError(Engine engine, const QSqlError& error, const QStri
         kind = classifyPostgres(code);
     // Qt's SQLite driver files a failed step under ConnectionError too; there
     // only SQLite's own code tells a connection problem.
-    if (kind == Kind::Other && error.type() == QSqlError::ConnectionError && engine == Engine::Postgres)
+    if (kind == Kind::Other && error.type() == QSqlError::ConnectionError &&
+        engine == Engine::Postgres)
         kind = Kind::Connection;
     if (kind == Kind::StillReferenced)
         kind = foreignKeyKind(statement, text);
@@ -132,19 +133,25 @@ QString sqliteFileAdvice(sqlite3* handle, int code)
     const QString folder = QFileInfo(files.first()).absolutePath();
     switch (code & 0xff) {
     case SQLITE_READONLY:
-        return QStringLiteral("O programa não pode gravar em %1. Verifique as permissões do arquivo e da pasta e "
+        return QStringLiteral("O programa não pode gravar em %1. Verifique as permissões do "
+                              "arquivo e da pasta e "
                               "se o disco não está montado só para leitura.")
-            .arg(readOnly.isEmpty() ? QStringLiteral("um dos arquivos da pasta %1").arg(folder) : readOnly);
+            .arg(readOnly.isEmpty() ? QStringLiteral("um dos arquivos da pasta %1").arg(folder)
+                                    : readOnly);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return QStringLiteral("Um dos arquivos de banco de dados está danificado: %1. Feche o programa, verifique-os "
-                              "(sqlite3 ARQUIVO \"PRAGMA integrity_check\") e restaure o danificado de uma cópia "
+        return QStringLiteral("Um dos arquivos de banco de dados está danificado: %1. Feche o "
+                              "programa, verifique-os "
+                              "(sqlite3 ARQUIVO \"PRAGMA integrity_check\") e restaure o "
+                              "danificado de uma cópia "
                               "de segurança.")
             .arg(files.join(QStringLiteral(", ")));
     case SQLITE_IOERR:
     case SQLITE_FULL:
-        return QStringLiteral("Falha de leitura ou gravação no disco da pasta %1: o disco pode estar cheio ou com "
-                              "defeito. O que estava sendo gravado não foi salvo; libere espaço ou verifique o "
+        return QStringLiteral("Falha de leitura ou gravação no disco da pasta %1: o disco pode "
+                              "estar cheio ou com "
+                              "defeito. O que estava sendo gravado não foi salvo; libere espaço ou "
+                              "verifique o "
                               "disco e tente novamente.")
             .arg(folder);
     default:
@@ -159,17 +166,20 @@ DbError withSqliteFileAdvice(sqlite3* handle, const DbError& error)
     const QString advice = sqliteFileAdvice(handle, error.code().toInt());
     if (advice.isEmpty())
         return error;
-    return DbError(error.kind(), error.code(), error.text() + QStringLiteral("\n\n") + advice, error.statement());
+    return DbError(error.kind(), error.code(), error.text() + QStringLiteral("\n\n") + advice,
+                   error.statement());
 }
 
-DbError DbError::fromSqlError(const QSqlDatabase& database, const QSqlError& error, const QString& statement)
+DbError DbError::fromSqlError(const QSqlDatabase& database, const QSqlError& error,
+                              const QString& statement)
 {
     const Engine engine = engineOf(database);
     const DbError e = fromSqlError(engine, error, statement);
     return engine == Engine::Sqlite ? withSqliteFileAdvice(sqliteHandle(database), e) : e;
 }
 
-DbError DbError::fromStatement(const QSqlDatabase& database, const QSqlError& error, const QString& statement)
+DbError DbError::fromStatement(const QSqlDatabase& database, const QSqlError& error,
+                               const QString& statement)
 {
     DbError e = fromSqlError(database, error, statement);
     markStatementFailed(database, e);
@@ -179,16 +189,26 @@ DbError DbError::fromStatement(const QSqlDatabase& database, const QSqlError& er
 QString kindName(DbError::Kind kind)
 {
     switch (kind) {
-    case DbError::Kind::DuplicateKey: return QStringLiteral("duplicate key");
-    case DbError::Kind::MissingValue: return QStringLiteral("missing required value");
-    case DbError::Kind::StillReferenced: return QStringLiteral("row still referenced");
-    case DbError::Kind::MissingParent: return QStringLiteral("missing parent row");
-    case DbError::Kind::ValueTooLong: return QStringLiteral("value too long");
-    case DbError::Kind::Busy: return QStringLiteral("busy");
-    case DbError::Kind::NoRowAffected: return QStringLiteral("no row affected");
-    case DbError::Kind::Connection: return QStringLiteral("connection");
-    case DbError::Kind::Canceled: return QStringLiteral("canceled");
-    case DbError::Kind::Other: break;
+    case DbError::Kind::DuplicateKey:
+        return QStringLiteral("duplicate key");
+    case DbError::Kind::MissingValue:
+        return QStringLiteral("missing required value");
+    case DbError::Kind::StillReferenced:
+        return QStringLiteral("row still referenced");
+    case DbError::Kind::MissingParent:
+        return QStringLiteral("missing parent row");
+    case DbError::Kind::ValueTooLong:
+        return QStringLiteral("value too long");
+    case DbError::Kind::Busy:
+        return QStringLiteral("busy");
+    case DbError::Kind::NoRowAffected:
+        return QStringLiteral("no row affected");
+    case DbError::Kind::Connection:
+        return QStringLiteral("connection");
+    case DbError::Kind::Canceled:
+        return QStringLiteral("canceled");
+    case DbError::Kind::Other:
+        break;
     }
     return QStringLiteral("other");
 }

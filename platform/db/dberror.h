@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/db/engine.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <exception>
-
-#include "platform/db/engine.h"
 
 struct sqlite3;
 
@@ -17,15 +17,15 @@ class DbError : public std::exception
 {
 public:
     enum class Kind {
-        DuplicateKey,     // unique or primary key violated
-        MissingValue,     // a required column left null
-        StillReferenced,  // a row another row still refers to (foreign key)
-        MissingParent,    // a row refers to a row that does not exist (foreign key)
-        ValueTooLong,     // a text longer than its column allows
-        Busy,             // locked by another connection, deadlock, serialization
-        NoRowAffected,    // an update statement touched no row: changed by another user
-        Connection,       // the database could not be opened or reached
-        Canceled,         // the query was stopped through a QueryCanceller
+        DuplicateKey,    // unique or primary key violated
+        MissingValue,    // a required column left null
+        StillReferenced, // a row another row still refers to (foreign key)
+        MissingParent,   // a row refers to a row that does not exist (foreign key)
+        ValueTooLong,    // a text longer than its column allows
+        Busy,            // locked by another connection, deadlock, serialization
+        NoRowAffected,   // an update statement touched no row: changed by another user
+        Connection,      // the database could not be opened or reached
+        Canceled,        // the query was stopped through a QueryCanceller
         Other
     };
 
@@ -35,19 +35,21 @@ public:
     // SQLSTATE, or SQLite's extended result code; a connection that could not be
     // made: "refused", "timeout" or "absent" (no database file at all).
     QString code() const { return m_code; }
-    QString text() const { return m_text; }   // the engine's message
+    QString text() const { return m_text; } // the engine's message
     QString statement() const { return m_statement; }
     const char* what() const noexcept override { return m_what.constData(); }
 
     // Classifies an error reported by Qt's driver for the given engine.
-    static DbError fromSqlError(Engine engine, const QSqlError& error, const QString& statement = {});
+    static DbError fromSqlError(Engine engine, const QSqlError& error,
+                                const QString& statement = {});
     // The same for a statement that failed on the connection; also marks the
     // connection's running transaction failed (markStatementFailed).
     static DbError fromStatement(const QSqlDatabase& database, const QSqlError& error,
                                  const QString& statement);
     // The same for an error on a connection; a SQLite file fault (read-only,
     // damaged, disk full or failing) also names the files and what to do.
-    static DbError fromSqlError(const QSqlDatabase& database, const QSqlError& error, const QString& statement = {});
+    static DbError fromSqlError(const QSqlDatabase& database, const QSqlError& error,
+                                const QString& statement = {});
 
 private:
     Kind m_kind;

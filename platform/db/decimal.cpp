@@ -1,12 +1,12 @@
 #include "platform/db/decimal.h"
 
+#include "platform/db/dberror.h"
+
 #include <QHashFunctions>
 #include <QVariant>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-
-#include "platform/db/dberror.h"
 
 namespace db {
 
@@ -28,7 +28,8 @@ constexpr i128 kLimit = pow10(Decimal::kMaxDigits); // exclusive bound of |units
 [[noreturn]] void overflow()
 {
     throw DbError(DbError::Kind::Other, QString(),
-                  QStringLiteral("Valor numérico fora do limite (mais de %1 dígitos).").arg(Decimal::kMaxDigits));
+                  QStringLiteral("Valor numérico fora do limite (mais de %1 dígitos).")
+                      .arg(Decimal::kMaxDigits));
 }
 
 i128 checked(i128 v)
@@ -61,8 +62,9 @@ i128 divRound(i128 a, i128 b)
 void checkScale(int scale)
 {
     if (scale < 0 || scale > Decimal::kMaxScale)
-        throw DbError(DbError::Kind::Other, QString(),
-                      QStringLiteral("Escala decimal %1 fora de 0..%2.").arg(scale).arg(Decimal::kMaxScale));
+        throw DbError(
+            DbError::Kind::Other, QString(),
+            QStringLiteral("Escala decimal %1 fora de 0..%2.").arg(scale).arg(Decimal::kMaxScale));
 }
 
 // Digits parsed over any character type.
@@ -143,8 +145,12 @@ std::optional<Decimal> parseDigits(const Char* s, std::size_t n, Decimal (*make)
 } // namespace
 
 // Reaches the private units from the helpers above.
-struct DecimalAccess {
-    static i128 units(const Decimal& d) { return static_cast<i128>(static_cast<u128>(static_cast<quint64>(d.m_hi)) << 64 | d.m_lo); }
+struct DecimalAccess
+{
+    static i128 units(const Decimal& d)
+    {
+        return static_cast<i128>(static_cast<u128>(static_cast<quint64>(d.m_hi)) << 64 | d.m_lo);
+    }
     static Decimal make(i128 units, int scale)
     {
         checked(units);

@@ -60,7 +60,10 @@ public:
     // "1234.56": '.' and exactly scale() decimals.
     QString toString() const;
     // Brazilian form: "1.234,56", or "1234,56" without grouping.
-    QString toBrazilian(bool grouping = true) const { return format(QLatin1Char(','), grouping ? QLatin1Char('.') : QChar()); }
+    QString toBrazilian(bool grouping = true) const
+    {
+        return format(QLatin1Char(','), grouping ? QLatin1Char('.') : QChar());
+    }
     // With the given decimal point and group separator (none when null).
     QString format(QChar decimalPoint, QChar groupSeparator = {}) const;
     double toDouble() const;

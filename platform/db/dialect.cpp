@@ -1,9 +1,9 @@
 #include "platform/db/dialect.h"
 
-#include <QRegularExpression>
-
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
+
+#include <QRegularExpression>
 
 namespace db {
 
@@ -42,8 +42,9 @@ QString Dialect::upperLike(const QString& lhs, const QString& pattern) const
     // leaves 'ß' alone while the text columns' ICU collation makes it "SS";
     // the pattern takes the columns' collation, and UPPER(lhs) stays the
     // expression the search indexes are built on.
-    const QString collated = m_engine == Engine::Postgres ? pattern + QStringLiteral(" COLLATE \"pt-BR-x-icu\"")
-                                                          : pattern;
+    const QString collated = m_engine == Engine::Postgres
+                                 ? pattern + QStringLiteral(" COLLATE \"pt-BR-x-icu\"")
+                                 : pattern;
     return like(QStringLiteral("UPPER(") + lhs + QLatin1Char(')'),
                 QStringLiteral("UPPER(") + collated + QLatin1Char(')'));
 }

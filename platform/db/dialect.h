@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/db/engine.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
-
-#include "platform/db/engine.h"
 
 namespace db {
 
@@ -52,8 +52,8 @@ public:
     // PostgreSQL casts it to the column's type).
     static QVariant bindValue(const QVariant& value);
 
-    static QString formatDate(const QDate& date);          // yyyy-MM-dd
-    static QString formatDateTime(const QDateTime& dt);    // yyyy-MM-dd hh:mm:ss.zzz
+    static QString formatDate(const QDate& date);       // yyyy-MM-dd
+    static QString formatDateTime(const QDateTime& dt); // yyyy-MM-dd hh:mm:ss.zzz
     // Reads a date-time as either engine hands it over (QDateTime, or text with
     // a space or a 'T', with or without milliseconds, or a bare date).
     static QDateTime toDateTime(const QVariant& value);

@@ -25,12 +25,14 @@ PGconn* pgHandle(const QSqlDatabase& database)
     if (!database.driver())
         return nullptr;
     const QVariant h = database.driver()->handle();
-    if (h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0))
+    if (h.isValid() &&
+        (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0))
         return *static_cast<PGconn* const*>(h.constData());
     return nullptr;
 }
 
-struct QueryCanceller::State {
+struct QueryCanceller::State
+{
     sqlite3* sqlite = nullptr;
     PGcancel* pg = nullptr;
     ~State()

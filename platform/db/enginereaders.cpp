@@ -1,5 +1,11 @@
 #include "platform/db/enginereaders.h"
 
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/driverhandle.h"
+#include "platform/db/placeholders.h"
+#include "platform/db/transaction.h"
+
 #include <QSqlError>
 #include <QTime>
 #include <atomic>
@@ -8,12 +14,6 @@
 #include <cstdio>
 #include <libpq-fe.h>
 #include <sqlite3.h>
-
-#include "platform/db/dberror.h"
-#include "platform/db/dialect.h"
-#include "platform/db/driverhandle.h"
-#include "platform/db/placeholders.h"
-#include "platform/db/transaction.h"
 
 namespace db::detail {
 
@@ -89,7 +89,8 @@ QVariant slowDecode(const FieldDef& def, const char* s, int n)
 {
     const QString text = QString::fromUtf8(s, n);
     if (def.type == FieldType::DateTime) {
-        QDateTime dt = QDateTime::fromString(QString(text).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+        QDateTime dt = QDateTime::fromString(
+            QString(text).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
         if (!dt.isValid())
             dt = Dialect::toDateTime(text);
         return dt.isValid() ? QVariant(dt.toLocalTime()) : QVariant();
@@ -129,7 +130,8 @@ QVariant decodeText(const FieldDef& def, const char* s, int n)
         return QVariant(); // PostgreSQL's NaN has no exact value
     }
     case FieldType::Boolean:
-        return n > 0 && (s[0] == 't' || s[0] == 'T' || s[0] == '1' || s[0] == 's' || s[0] == 'S' || s[0] == 'y');
+        return n > 0 && (s[0] == 't' || s[0] == 'T' || s[0] == '1' || s[0] == 's' || s[0] == 'S' ||
+                         s[0] == 'y');
     case FieldType::Date: {
         const QDate d = n == 10 ? isoDate(s, n) : QDate();
         if (d.isValid())
@@ -157,7 +159,10 @@ QVariant decodeText(const FieldDef& def, const char* s, int n)
     return slowDecode(def, s, n);
 }
 
-bool isCanceled(const DbError& e) { return e.kind() == DbError::Kind::Canceled; }
+bool isCanceled(const DbError& e)
+{
+    return e.kind() == DbError::Kind::Canceled;
+}
 
 // --- SQLite
 
@@ -166,7 +171,8 @@ DbError sqliteError(sqlite3* h, int rc, const QString& sql)
     const QString text = QString::fromUtf8(sqlite3_errmsg(h));
     if ((rc & 0xff) == SQLITE_INTERRUPT)
         return DbError(DbError::Kind::Canceled, QString::number(rc), text, sql);
-    const QSqlError e(QString(), text, QSqlError::StatementError, QString::number(sqlite3_extended_errcode(h)));
+    const QSqlError e(QString(), text, QSqlError::StatementError,
+                      QString::number(sqlite3_extended_errcode(h)));
     return withSqliteFileAdvice(h, DbError::fromSqlError(Engine::Sqlite, e, sql));
 }
 
@@ -184,13 +190,16 @@ void bindSqlite(sqlite3* h, sqlite3_stmt* st, int index, const QVariant& value, 
         rc = sqlite3_bind_double(st, index, v.toDouble());
     } else if (v.typeId() == QMetaType::QByteArray) {
         const QByteArray b = v.toByteArray();
-        rc = sqlite3_bind_blob64(st, index, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_blob64(st, index, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                 SQLITE_TRANSIENT);
     } else if (v.typeId() == QMetaType::QTime) {
         const QByteArray t = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
-        rc = sqlite3_bind_text(st, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(st, index, t.constData(), static_cast<int>(t.size()),
+                               SQLITE_TRANSIENT);
     } else {
         const QString t = v.toString();
-        rc = sqlite3_bind_text16(st, index, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text16(st, index, t.utf16(), static_cast<int>(t.size() * 2),
+                                 SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK)
         throw sqliteError(h, rc, sql);
@@ -205,25 +214,34 @@ QVariant sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def)
         const qlonglong v = sqlite3_column_int64(st, i);
         switch (def.type) {
         case FieldType::Integer:
-        case FieldType::Unknown: return v;
-        case FieldType::Decimal: return decimalValue(def, Decimal::fromInteger(v));
-        case FieldType::Float: return static_cast<double>(v);
-        case FieldType::Boolean: return v != 0;
-        case FieldType::String: return QString::number(v);
-        default: return fieldvalue::toType(def, v);
+        case FieldType::Unknown:
+            return v;
+        case FieldType::Decimal:
+            return decimalValue(def, Decimal::fromInteger(v));
+        case FieldType::Float:
+            return static_cast<double>(v);
+        case FieldType::Boolean:
+            return v != 0;
+        case FieldType::String:
+            return QString::number(v);
+        default:
+            return fieldvalue::toType(def, v);
         }
     }
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(st, i);
         switch (def.type) {
         case FieldType::Float:
-        case FieldType::Unknown: return v;
+        case FieldType::Unknown:
+            return v;
         case FieldType::Decimal:
             if (!std::isfinite(v))
                 return QVariant();
             // SQLite's own reading of a REAL keeps 15 digits.
-            return decimalValue(def, Decimal::fromDouble(v, def.precision > 0 ? def.scale : Decimal::kMaxScale));
-        default: return fieldvalue::toType(def, v);
+            return decimalValue(
+                def, Decimal::fromDouble(v, def.precision > 0 ? def.scale : Decimal::kMaxScale));
+        default:
+            return fieldvalue::toType(def, v);
         }
     }
     case SQLITE_BLOB: {
@@ -242,14 +260,16 @@ QVariant sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def)
 class SqliteReader : public RowReader
 {
 public:
-    SqliteReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params) : m_sql(sql)
+    SqliteReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+        : m_sql(sql)
     {
         m_handle = sqliteHandle(database);
         if (!m_handle)
             fail(QStringLiteral("Conexão SQLite indisponível."));
         QStringList names;
         const QByteArray text = toPositional(sql, QLatin1Char('?'), &names).toUtf8();
-        const int rc = sqlite3_prepare_v2(m_handle, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr);
+        const int rc = sqlite3_prepare_v2(m_handle, text.constData(), static_cast<int>(text.size()),
+                                          &m_stmt, nullptr);
         if (rc != SQLITE_OK) {
             const DbError e = sqliteError(m_handle, rc, sql);
             close();
@@ -323,9 +343,25 @@ private:
 // --- PostgreSQL
 
 enum PgType : Oid {
-    Bool = 16, Bytea = 17, Char = 18, Name = 19, Int8 = 20, Int2 = 21, Int4 = 23, Text = 25, OidType = 26,
-    Float4 = 700, Float8 = 701, Bpchar = 1042, Varchar = 1043, Date = 1082, Time = 1083,
-    Timestamp = 1114, TimestampTz = 1184, TimeTz = 1266, Numeric = 1700
+    Bool = 16,
+    Bytea = 17,
+    Char = 18,
+    Name = 19,
+    Int8 = 20,
+    Int2 = 21,
+    Int4 = 23,
+    Text = 25,
+    OidType = 26,
+    Float4 = 700,
+    Float8 = 701,
+    Bpchar = 1042,
+    Varchar = 1043,
+    Date = 1082,
+    Time = 1083,
+    Timestamp = 1114,
+    TimestampTz = 1184,
+    TimeTz = 1266,
+    Numeric = 1700
 };
 
 FieldDef pgColumn(const PGresult* r, int i)
@@ -334,10 +370,22 @@ FieldDef pgColumn(const PGresult* r, int i)
     d.name = QString::fromUtf8(PQfname(r, i));
     const int mod = PQfmod(r, i);
     switch (PQftype(r, i)) {
-    case Bool: d.type = FieldType::Boolean; break;
-    case Bytea: d.type = FieldType::Blob; break;
-    case Int8: case Int2: case Int4: case OidType: d.type = FieldType::Integer; break;
-    case Float4: case Float8: d.type = FieldType::Float; break;
+    case Bool:
+        d.type = FieldType::Boolean;
+        break;
+    case Bytea:
+        d.type = FieldType::Blob;
+        break;
+    case Int8:
+    case Int2:
+    case Int4:
+    case OidType:
+        d.type = FieldType::Integer;
+        break;
+    case Float4:
+    case Float8:
+        d.type = FieldType::Float;
+        break;
     case Numeric: {
         // The type modifier holds (precision << 16 | scale) + 4; -1 when unconstrained.
         const int precision = mod >= 4 ? ((mod - 4) >> 16) & 0xffff : 0;
@@ -351,15 +399,30 @@ FieldDef pgColumn(const PGresult* r, int i)
         }
         break;
     }
-    case Date: d.type = FieldType::Date; break;
-    case Time: case TimeTz: d.type = FieldType::Time; break;
-    case Timestamp: case TimestampTz: d.type = FieldType::DateTime; break;
-    case Text: case Char: case Name: d.type = FieldType::String; break;
-    case Bpchar: case Varchar:
+    case Date:
+        d.type = FieldType::Date;
+        break;
+    case Time:
+    case TimeTz:
+        d.type = FieldType::Time;
+        break;
+    case Timestamp:
+    case TimestampTz:
+        d.type = FieldType::DateTime;
+        break;
+    case Text:
+    case Char:
+    case Name:
+        d.type = FieldType::String;
+        break;
+    case Bpchar:
+    case Varchar:
         d.type = FieldType::String;
         d.size = mod > 4 ? mod - 4 : 0;
         break;
-    default: d.type = FieldType::Unknown; break;
+    default:
+        d.type = FieldType::Unknown;
+        break;
     }
     return d;
 }
@@ -368,7 +431,8 @@ DbError pgError(PGresult* r, PGconn* conn, const QString& sql)
 {
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     const QString code = QString::fromLatin1(state ? state : "");
-    const QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+    const QString text =
+        QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
     if (code == QLatin1String("57014")) // query_canceled
         return DbError(DbError::Kind::Canceled, code, text, sql);
     const QSqlError e(QString(), text, QSqlError::StatementError, code);
@@ -382,17 +446,28 @@ bool pgText(const QVariant& value, QByteArray* out)
     if (!v.isValid() || v.isNull())
         return false;
     switch (v.typeId()) {
-    case QMetaType::Bool: *out = v.toBool() ? "t" : "f"; break;
-    case QMetaType::Double: *out = QByteArray::number(v.toDouble(), 'g', 17); break;
-    case QMetaType::QByteArray: *out = "\\x" + v.toByteArray().toHex(); break;
-    case QMetaType::QTime: *out = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8(); break;
-    default: *out = v.toString().toUtf8(); break;
+    case QMetaType::Bool:
+        *out = v.toBool() ? "t" : "f";
+        break;
+    case QMetaType::Double:
+        *out = QByteArray::number(v.toDouble(), 'g', 17);
+        break;
+    case QMetaType::QByteArray:
+        *out = "\\x" + v.toByteArray().toHex();
+        break;
+    case QMetaType::QTime:
+        *out = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+        break;
+    default:
+        *out = v.toString().toUtf8();
+        break;
     }
     return true;
 }
 
 // Owns a result; PQclear on every path.
-struct PgResult {
+struct PgResult
+{
     PGresult* r = nullptr;
     explicit PgResult(PGresult* result) : r(result) {}
     ~PgResult() { PQclear(r); }
@@ -410,12 +485,13 @@ PGresult* pgExec(PGconn* conn, const QString& prefix, const QString& sql, const 
     for (int i = 0; i < names.size(); ++i)
         if (pgText(requiredParam(params, names[i]), &storage[i]))
             values[i] = storage[i].constData();
-    return PQexecParams(conn, text.constData(), static_cast<int>(names.size()), nullptr, values.data(), nullptr,
-                        nullptr, 0);
+    return PQexecParams(conn, text.constData(), static_cast<int>(names.size()), nullptr,
+                        values.data(), nullptr, nullptr, 0);
 }
 
 // Decodes the rows of a result, from row `from` on; the number handed over.
-int pgRows(const PGresult* r, const std::vector<FieldDef>& columns, int from, int max, const RowSink& sink)
+int pgRows(const PGresult* r, const std::vector<FieldDef>& columns, int from, int max,
+           const RowSink& sink)
 {
     const int rows = PQntuples(r);
     const int cols = static_cast<int>(columns.size());
@@ -490,14 +566,16 @@ private:
 class PgCursorReader : public RowReader
 {
 public:
-    PgCursorReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params, int packet)
+    PgCursorReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
+                   int packet)
         : m_db(database), m_sql(sql), m_packet(std::max(packet, 1))
     {
         static std::atomic<int> counter{0};
         m_name = QStringLiteral("trelmo_cursor_%1").arg(++counter);
         PGconn* conn = connectionOf(database);
-        const PgResult r(pgExec(conn, QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(m_name), sql,
-                                params));
+        const PgResult r(
+            pgExec(conn, QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(m_name),
+                   sql, params));
         if (!r.r || PQresultStatus(r.r) != PGRES_COMMAND_OK)
             throw pgError(r.r, conn, sql);
         m_open = true;
@@ -532,7 +610,10 @@ public:
         return n;
     }
 
-    bool hasMore() const override { return m_open || (m_packetResult && m_next < PQntuples(m_packetResult)); }
+    bool hasMore() const override
+    {
+        return m_open || (m_packetResult && m_next < PQntuples(m_packetResult));
+    }
 
     void close() override
     {
@@ -579,7 +660,8 @@ private:
         PGconn* conn = pgHandle(m_db);
         if (!conn)
             fail(QStringLiteral("Conexão PostgreSQL indisponível."));
-        const QByteArray sql = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(m_name).toLatin1();
+        const QByteArray sql =
+            QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(m_name).toLatin1();
         PGresult* r = PQexec(conn, sql.constData());
         if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
             const DbError e = pgError(r, conn, m_sql);
@@ -613,12 +695,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QString& sql,
+                                        const QVariantMap& params)
 {
     return std::make_unique<SqliteReader>(database, sql, params);
 }
 
-std::unique_ptr<RowReader> pgReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+std::unique_ptr<RowReader> pgReader(const QSqlDatabase& database, const QString& sql,
+                                    const QVariantMap& params)
 {
     return std::make_unique<PgReader>(database, sql, params);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/field.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -7,8 +9,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "platform/db/field.h"
 
 // Readers of a query's rows straight from the engines' C interfaces: each
 // value is decoded once, by the column's declared type, into the cells of a
@@ -32,9 +32,11 @@ public:
 };
 
 // SQLite: steps the statement as rows are asked for.
-std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params);
+std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QString& sql,
+                                        const QVariantMap& params);
 // PostgreSQL: runs the statement and holds every row of its result.
-std::unique_ptr<RowReader> pgReader(const QSqlDatabase& database, const QString& sql, const QVariantMap& params);
+std::unique_ptr<RowReader> pgReader(const QSqlDatabase& database, const QString& sql,
+                                    const QVariantMap& params);
 // PostgreSQL: a WITH HOLD cursor read in packets of FETCH; the first packet
 // is read at once. Never outlives the connection's transaction.
 std::unique_ptr<RowReader> pgCursorReader(const QSqlDatabase& database, const QString& sql,

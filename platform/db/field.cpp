@@ -1,15 +1,15 @@
 #include "platform/db/field.h"
 
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 #include <climits>
 #include <cmath>
 #include <optional>
-
-#include "platform/db/dataset.h"
-#include "platform/db/dberror.h"
-#include "platform/db/dialect.h"
 
 namespace db {
 
@@ -18,16 +18,25 @@ int FieldDef::effectiveDisplayWidth() const
     if (displayWidth > 0)
         return displayWidth;
     switch (type) {
-    case FieldType::String: return size > 0 ? size : 20;
-    case FieldType::Integer: return 10;
-    case FieldType::Float: return 10;
-    case FieldType::Decimal: return precision > 0 ? precision + (scale > 0 ? 2 : 1) : 10;
-    case FieldType::Boolean: return 5;
-    case FieldType::Date: return 10;
-    case FieldType::DateTime: return 19;
-    case FieldType::Time: return 8;
+    case FieldType::String:
+        return size > 0 ? size : 20;
+    case FieldType::Integer:
+        return 10;
+    case FieldType::Float:
+        return 10;
+    case FieldType::Decimal:
+        return precision > 0 ? precision + (scale > 0 ? 2 : 1) : 10;
+    case FieldType::Boolean:
+        return 5;
+    case FieldType::Date:
+        return 10;
+    case FieldType::DateTime:
+        return 19;
+    case FieldType::Time:
+        return 8;
     case FieldType::Blob:
-    case FieldType::Unknown: break;
+    case FieldType::Unknown:
+        break;
     }
     return 10;
 }
@@ -60,13 +69,31 @@ bool isFloating(const QVariant& v)
 
 // --- Field
 
-const FieldDef& Field::def() const { return m_ds->m_fields.at(m_index); }
-FieldDef& Field::mutableDef() const { return m_ds->m_fields.at(m_index); }
+const FieldDef& Field::def() const
+{
+    return m_ds->m_fields.at(m_index);
+}
+FieldDef& Field::mutableDef() const
+{
+    return m_ds->m_fields.at(m_index);
+}
 
-QVariant Field::value() const { return m_ds->readValue(m_index); }
-QVariant Field::oldValue() const { return fieldvalue::toType(def(), m_ds->readOldValue(m_index)); }
-bool Field::isNull() const { return value().isNull(); }
-QString Field::asString() const { return fieldvalue::toText(def(), value(), m_ds->m_textLocale); }
+QVariant Field::value() const
+{
+    return m_ds->readValue(m_index);
+}
+QVariant Field::oldValue() const
+{
+    return fieldvalue::toType(def(), m_ds->readOldValue(m_index));
+}
+bool Field::isNull() const
+{
+    return value().isNull();
+}
+QString Field::asString() const
+{
+    return fieldvalue::toText(def(), value(), m_ds->m_textLocale);
+}
 
 qlonglong Field::asInteger() const
 {
@@ -100,9 +127,18 @@ Decimal Field::asDecimal() const
     return Decimal::parse(v.toString()).value_or(Decimal());
 }
 
-QDate Field::asDate() const { return Dialect::toDate(value()); }
-QDateTime Field::asDateTime() const { return Dialect::toDateTime(value()); }
-bool Field::asBoolean() const { return value().toBool(); }
+QDate Field::asDate() const
+{
+    return Dialect::toDate(value());
+}
+QDateTime Field::asDateTime() const
+{
+    return Dialect::toDateTime(value());
+}
+bool Field::asBoolean() const
+{
+    return value().toBool();
+}
 
 void Field::setValue(const QVariant& value) const
 {
@@ -131,15 +167,42 @@ void Field::setText(const QString& text) const
     setValue(fieldvalue::fromText(def(), text, m_ds->m_textLocale));
 }
 
-void Field::setDisplayLabel(const QString& label) const { mutableDef().displayLabel = label; }
-void Field::setDisplayWidth(int width) const { mutableDef().displayWidth = width; }
-void Field::setRequired(bool required) const { mutableDef().required = required; }
-void Field::setReadOnly(bool readOnly) const { mutableDef().readOnly = readOnly; }
-void Field::setVisible(bool visible) const { mutableDef().visible = visible; }
-void Field::setDisplayFormat(const QString& format) const { mutableDef().displayFormat = format; }
-void Field::setEditMask(const QString& mask) const { mutableDef().editMask = mask; }
-void Field::setDefaultValue(const QVariant& value) const { mutableDef().defaultValue = value; }
-FieldEvents& Field::events() const { return mutableDef().events; }
+void Field::setDisplayLabel(const QString& label) const
+{
+    mutableDef().displayLabel = label;
+}
+void Field::setDisplayWidth(int width) const
+{
+    mutableDef().displayWidth = width;
+}
+void Field::setRequired(bool required) const
+{
+    mutableDef().required = required;
+}
+void Field::setReadOnly(bool readOnly) const
+{
+    mutableDef().readOnly = readOnly;
+}
+void Field::setVisible(bool visible) const
+{
+    mutableDef().visible = visible;
+}
+void Field::setDisplayFormat(const QString& format) const
+{
+    mutableDef().displayFormat = format;
+}
+void Field::setEditMask(const QString& mask) const
+{
+    mutableDef().editMask = mask;
+}
+void Field::setDefaultValue(const QVariant& value) const
+{
+    mutableDef().defaultValue = value;
+}
+FieldEvents& Field::events() const
+{
+    return mutableDef().events;
+}
 
 // --- conversions
 
@@ -172,11 +235,12 @@ QVariant toFieldDecimal(const FieldDef& def, const QVariant& input, Decimal d)
         return QVariant::fromValue(d);
     d = d.rounded(def.scale);
     if (d.integerDigits() > def.precision - def.scale)
-        throw DbError(DbError::Kind::Other, QString(),
-                      QStringLiteral("O valor %1 excede o limite do campo %2 (%3 dígitos, %4 decimais).")
-                          .arg(input.toString(), def.label())
-                          .arg(def.precision)
-                          .arg(def.scale));
+        throw DbError(
+            DbError::Kind::Other, QString(),
+            QStringLiteral("O valor %1 excede o limite do campo %2 (%3 dígitos, %4 decimais).")
+                .arg(input.toString(), def.label())
+                .arg(def.precision)
+                .arg(def.scale));
     return QVariant::fromValue(d);
 }
 
@@ -213,8 +277,8 @@ bool digits(const QString& s, int from, int count, int* out)
 QDate isoDate(const QString& s)
 {
     int y, m, d;
-    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || !digits(s, 0, 4, &y) ||
-        !digits(s, 5, 2, &m) || !digits(s, 8, 2, &d))
+    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') ||
+        !digits(s, 0, 4, &y) || !digits(s, 5, 2, &m) || !digits(s, 8, 2, &d))
         return {};
     return QDate(y, m, d);
 }
@@ -227,8 +291,8 @@ QDateTime isoDateTime(const QString& s)
     if (s.size() == 10)
         return QDateTime(date, QTime(0, 0));
     int h, mi, se, ms = 0;
-    if (s.size() < 19 || (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) || !digits(s, 11, 2, &h) ||
-        !digits(s, 14, 2, &mi) || !digits(s, 17, 2, &se))
+    if (s.size() < 19 || (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) ||
+        !digits(s, 11, 2, &h) || !digits(s, 14, 2, &mi) || !digits(s, 17, 2, &se))
         return {};
     if (s.size() == 23 && s[19] == QLatin1Char('.')) {
         if (!digits(s, 20, 3, &ms))
@@ -251,16 +315,26 @@ QLocale textLocale()
 int storedTypeId(FieldType type)
 {
     switch (type) {
-    case FieldType::String: return QMetaType::QString;
-    case FieldType::Integer: return QMetaType::LongLong;
-    case FieldType::Float: return QMetaType::Double;
-    case FieldType::Decimal: return qMetaTypeId<Decimal>();
-    case FieldType::Boolean: return QMetaType::Bool;
-    case FieldType::Date: return QMetaType::QDate;
-    case FieldType::DateTime: return QMetaType::QDateTime;
-    case FieldType::Time: return QMetaType::QTime;
-    case FieldType::Blob: return QMetaType::QByteArray;
-    case FieldType::Unknown: break;
+    case FieldType::String:
+        return QMetaType::QString;
+    case FieldType::Integer:
+        return QMetaType::LongLong;
+    case FieldType::Float:
+        return QMetaType::Double;
+    case FieldType::Decimal:
+        return qMetaTypeId<Decimal>();
+    case FieldType::Boolean:
+        return QMetaType::Bool;
+    case FieldType::Date:
+        return QMetaType::QDate;
+    case FieldType::DateTime:
+        return QMetaType::QDateTime;
+    case FieldType::Time:
+        return QMetaType::QTime;
+    case FieldType::Blob:
+        return QMetaType::QByteArray;
+    case FieldType::Unknown:
+        break;
     }
     return 0;
 }
@@ -301,12 +375,14 @@ QVariant toType(const FieldDef& def, const QVariant& raw)
         return raw.typeId() == QMetaType::Double ? raw : QVariant(raw.toString().toDouble());
     case FieldType::Decimal: {
         if (raw.typeId() == qMetaTypeId<Decimal>())
-            return def.precision > 0 ? QVariant::fromValue(raw.value<Decimal>().rounded(def.scale)) : raw;
+            return def.precision > 0 ? QVariant::fromValue(raw.value<Decimal>().rounded(def.scale))
+                                     : raw;
         if (isIntegral(raw))
-            return QVariant::fromValue(Decimal::fromInteger(raw.toLongLong()).rounded(std::max(def.scale, 0)));
-        if (isFloating(raw))
             return QVariant::fromValue(
-                Decimal::fromDouble(raw.toDouble(), def.precision > 0 ? def.scale : Decimal::kMaxScale));
+                Decimal::fromInteger(raw.toLongLong()).rounded(std::max(def.scale, 0)));
+        if (isFloating(raw))
+            return QVariant::fromValue(Decimal::fromDouble(
+                raw.toDouble(), def.precision > 0 ? def.scale : Decimal::kMaxScale));
         const std::optional<Decimal> d = Decimal::parse(raw.toString());
         if (!d)
             return QVariant();
@@ -315,8 +391,8 @@ QVariant toType(const FieldDef& def, const QVariant& raw)
     case FieldType::Boolean:
         if (raw.typeId() == QMetaType::QString) {
             const QString s = raw.toString().trimmed().toLower();
-            return s == QLatin1String("t") || s == QLatin1String("true") || s == QLatin1String("1") ||
-                   s == QLatin1String("s");
+            return s == QLatin1String("t") || s == QLatin1String("true") ||
+                   s == QLatin1String("1") || s == QLatin1String("s");
         }
         return raw.toBool();
     case FieldType::Date: {
@@ -409,7 +485,8 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
             else if (isIntegral(input))
                 d = Decimal::fromInteger(input.toLongLong());
             else if (isFloating(input))
-                d = Decimal::fromDouble(input.toDouble(), def.precision > 0 ? def.scale : Decimal::kMaxScale);
+                d = Decimal::fromDouble(input.toDouble(),
+                                        def.precision > 0 ? def.scale : Decimal::kMaxScale);
             else
                 d = Decimal::parse(isText ? text : input.toString());
         } catch (const DbError&) {
@@ -453,7 +530,8 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
         else if (input.typeId() == QMetaType::QDate)
             dt = QDateTime(input.toDate(), QTime(0, 0));
         else {
-            for (const char* f : {"dd/MM/yyyy HH:mm:ss.zzz", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm"}) {
+            for (const char* f :
+                 {"dd/MM/yyyy HH:mm:ss.zzz", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm"}) {
                 dt = QDateTime::fromString(text, QLatin1String(f));
                 if (dt.isValid())
                     break;
@@ -523,7 +601,8 @@ bool matches(const FieldDef& def, const QVariant& typed, const QVariant& key, bo
     if (typed.isNull())
         return false;
     if (def.type == FieldType::String || partial || caseInsensitive) {
-        const QString have = def.type == FieldType::String ? typed.toString() : toText(def, typed, locale);
+        const QString have =
+            def.type == FieldType::String ? typed.toString() : toText(def, typed, locale);
         const QString want = key.toString();
         const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
         return partial ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
@@ -543,8 +622,8 @@ bool matches(const FieldDef& def, const QVariant& typed, const QVariant& key, bo
 
 bool parseDeclaredType(const QString& declared, FieldDef* def)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*([A-Za-z][A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
     const QRegularExpressionMatch m = re.match(declared);
     if (!m.hasMatch())
         return false;
@@ -557,7 +636,8 @@ bool parseDeclaredType(const QString& declared, FieldDef* def)
         def->size = a;
     } else if (name.contains(QLatin1String("INT"))) {
         def->type = FieldType::Integer;
-    } else if (name.startsWith(QLatin1String("NUMERIC")) || name.startsWith(QLatin1String("DECIMAL"))) {
+    } else if (name.startsWith(QLatin1String("NUMERIC")) ||
+               name.startsWith(QLatin1String("DECIMAL"))) {
         // NUMERIC(p) and NUMERIC(p,0) hold codes: integers.
         if (!m.captured(2).isEmpty() && b == 0 && a <= 18) {
             def->type = FieldType::Integer;
@@ -571,7 +651,8 @@ bool parseDeclaredType(const QString& declared, FieldDef* def)
         def->type = FieldType::Float;
     } else if (name.startsWith(QLatin1String("BOOL"))) {
         def->type = FieldType::Boolean;
-    } else if (name.startsWith(QLatin1String("TIMESTAMP")) || name.startsWith(QLatin1String("DATETIME"))) {
+    } else if (name.startsWith(QLatin1String("TIMESTAMP")) ||
+               name.startsWith(QLatin1String("DATETIME"))) {
         def->type = FieldType::DateTime;
     } else if (name == QLatin1String("DATE")) {
         def->type = FieldType::Date;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/db/decimal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <functional>
-
-#include "platform/db/decimal.h"
 
 namespace db {
 
@@ -18,7 +18,7 @@ enum class FieldType {
     String,
     Integer,
     Float,
-    Decimal,  // NUMERIC(p,s): kept exact as a db::Decimal with the column's scale
+    Decimal, // NUMERIC(p,s): kept exact as a db::Decimal with the column's scale
     Boolean,
     Date,
     DateTime,
@@ -27,15 +27,16 @@ enum class FieldType {
 };
 
 enum class FieldKind {
-    Data,        // a column of the statement (or a stored column of a memory dataset)
-    Calculated,  // filled by the dataset's calc handler
-    Lookup       // read from another dataset by key fields
+    Data,       // a column of the statement (or a stored column of a memory dataset)
+    Calculated, // filled by the dataset's calc handler
+    Lookup      // read from another dataset by key fields
 };
 
 class Field;
 
 // Handlers of one field, kept with its definition.
-struct FieldEvents {
+struct FieldEvents
+{
     // Runs when the program or a control sets a value (Field::setValue),
     // before it is stored; throwing refuses it and the row keeps the old one.
     std::function<void(const Field& field, const QVariant& newValue)> onValidate;
@@ -51,24 +52,25 @@ struct FieldEvents {
 
 // A field's definition and metadata. Data fields of a query get type, size,
 // precision and scale from the engine; the rest is the program's to set.
-struct FieldDef {
+struct FieldDef
+{
     QString name;
     FieldType type = FieldType::String;
     FieldKind kind = FieldKind::Data;
-    int size = 0;       // characters of a string column
-    int precision = 0;  // digits of a NUMERIC(p,s)
-    int scale = 0;      // decimals of a NUMERIC(p,s)
+    int size = 0;      // characters of a string column
+    int precision = 0; // digits of a NUMERIC(p,s)
+    int scale = 0;     // decimals of a NUMERIC(p,s)
     bool required = false;
     bool readOnly = false;
     bool visible = true;
-    QString displayLabel;  // empty: the name
-    int displayWidth = 0;  // characters; 0: the type's default
+    QString displayLabel; // empty: the name
+    int displayWidth = 0; // characters; 0: the type's default
     // Numbers: "#,##0.00", "0.000", "R$ #,##0.00"; dates and times:
     // "dd/mm/yyyy", "dd/mm/yyyy hh:nn" (mm months, nn minutes); Booleans:
     // "Yes text;No text". Empty: the type's default text.
     QString displayFormat;
-    QString editMask;       // a Qt input mask the data-aware edit applies
-    QVariant defaultValue;  // put in new rows before the newRecord hook
+    QString editMask;      // a Qt input mask the data-aware edit applies
+    QVariant defaultValue; // put in new rows before the newRecord hook
     FieldEvents events;
 
     // Lookup fields: this dataset's key fields ("A;B"), the other dataset,
@@ -105,12 +107,12 @@ public:
 
     // Text forms follow the default locale (dd/MM/yyyy, decimal comma).
     QString asString() const;
-    qlonglong asInteger() const;      // 0 for null
-    double asFloat() const;           // 0 for null
-    Decimal asDecimal() const;        // exact, at the field's scale; 0 for null
+    qlonglong asInteger() const; // 0 for null
+    double asFloat() const;      // 0 for null
+    Decimal asDecimal() const;   // exact, at the field's scale; 0 for null
     QDate asDate() const;
     QDateTime asDateTime() const;
-    bool asBoolean() const;           // false for null
+    bool asBoolean() const; // false for null
 
     // The text a window or report shows: the onGetText handler's, else the
     // value in the display format, else asString().

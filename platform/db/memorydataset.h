@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/db/dataset.h"
+
 #include <QSqlDatabase>
 #include <QVariantList>
-
-#include "platform/db/dataset.h"
 
 namespace db {
 

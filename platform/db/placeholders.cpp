@@ -6,8 +6,14 @@ namespace db {
 
 namespace {
 
-bool nameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool namePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool nameStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool namePart(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
 
 } // namespace
 
@@ -36,7 +42,8 @@ QList<Placeholder> scanPlaceholders(const QString& sql)
                 if (sql[i] == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
                     ++depth;
                     ++i;
-                } else if (sql[i] == QLatin1Char('*') && i + 1 < n && sql[i + 1] == QLatin1Char('/')) {
+                } else if (sql[i] == QLatin1Char('*') && i + 1 < n &&
+                           sql[i + 1] == QLatin1Char('/')) {
                     --depth;
                     ++i;
                 }

@@ -8,7 +8,8 @@
 namespace db {
 
 // A named parameter in SQL text: ":Codigo" at start, length counting the colon.
-struct Placeholder {
+struct Placeholder
+{
     int start = 0;
     int length = 0;
     QString name;

@@ -34,8 +34,7 @@ bool hasParam(const QVariantMap& params, const QString& name)
 
 // The engine refused a statement: the connection's running transaction is
 // failed, as for every other statement.
-template <typename F>
-void engineCall(const QSqlDatabase& database, F&& call)
+template <typename F> void engineCall(const QSqlDatabase& database, F&& call)
 {
     try {
         call();
@@ -141,7 +140,8 @@ void QueryDataSet::doOpen()
     setOpenedFields(m_reader->columns());
     // A result held whole is moved into rows at once; a statement or cursor
     // read lazily gives its first packet.
-    engineCall(db, [&] { m_reader->fetch(lazy ? m_packetRows : -1, [this] { return newFetchedRow(); }); });
+    engineCall(
+        db, [&] { m_reader->fetch(lazy ? m_packetRows : -1, [this] { return newFetchedRow(); }); });
 }
 
 void QueryDataSet::doClose()
@@ -157,7 +157,8 @@ int QueryDataSet::doFetch(int max)
     if (!m_reader)
         return 0;
     int n = 0;
-    engineCall(database(), [&] { n = m_reader->fetch(std::max(max, 1), [this] { return newFetchedRow(); }); });
+    engineCall(database(),
+               [&] { n = m_reader->fetch(std::max(max, 1), [this] { return newFetchedRow(); }); });
     return n;
 }
 
@@ -166,7 +167,8 @@ bool QueryDataSet::doHasMore() const
     return m_reader && m_reader->hasMore();
 }
 
-bool QueryDataSet::doReadRow(const QStringList& keyFields, const QVariantList& keys, QVariant* cells)
+bool QueryDataSet::doReadRow(const QStringList& keyFields, const QVariantList& keys,
+                             QVariant* cells)
 {
     // The statement itself, narrowed to the row; key names are this
     // dataset's fields, quoted.
@@ -176,7 +178,8 @@ bool QueryDataSet::doReadRow(const QStringList& keyFields, const QVariantList& k
     QVariantMap params = m_params;
     for (int i = 0; i < keyFields.size(); ++i) {
         const QString p = QStringLiteral("trelmo_key%1").arg(i);
-        where.append(dialect.quoteIdentifier(fieldDef(fieldIndex(keyFields[i])).name) + QStringLiteral(" = :") + p);
+        where.append(dialect.quoteIdentifier(fieldDef(fieldIndex(keyFields[i])).name) +
+                     QStringLiteral(" = :") + p);
         params.insert(p, keys.value(i));
     }
     QString statement = m_sql.trimmed();

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/db/dataset.h"
+#include "platform/db/driverhandle.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
-
-#include "platform/db/dataset.h"
-#include "platform/db/driverhandle.h"
 
 namespace db {
 
@@ -17,11 +17,11 @@ class RowReader;
 
 // How a query's rows are read.
 enum class FetchMode {
-    All,  // every row at open
-    Lazy  // in packets as the program moves or a grid scrolls: SQLite steps
-          // the statement; PostgreSQL reads a server-side cursor (all rows at
-          // open when a transaction is running, where a cursor would not
-          // outlive a rollback)
+    All, // every row at open
+    Lazy // in packets as the program moves or a grid scrolls: SQLite steps
+         // the statement; PostgreSQL reads a server-side cursor (all rows at
+         // open when a transaction is running, where a cursor would not
+         // outlive a rollback)
 };
 
 // A dataset over SQL text with named parameters (":Codigo"). Parameter names
@@ -58,7 +58,8 @@ protected:
     void doClose() override;
     int doFetch(int max) override;
     bool doHasMore() const override;
-    bool doReadRow(const QStringList& keyFields, const QVariantList& keys, QVariant* cells) override;
+    bool doReadRow(const QStringList& keyFields, const QVariantList& keys,
+                   QVariant* cells) override;
     void masterChanged() override;
     void masterLinkValueChanged(const QString& param, const QVariant& value) override;
 

@@ -1,8 +1,8 @@
 #include "platform/db/routines.h"
 
-#include <QHash>
-
 #include "platform/db/dberror.h"
+
+#include <QHash>
 
 namespace db {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/db/rowset.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 #include <functional>
-
-#include "platform/db/rowset.h"
 
 namespace db {
 
@@ -19,6 +19,7 @@ void registerRoutine(const QString& name, Routine routine);
 bool hasRoutine(const QString& name);
 
 // Throws DbError (kind Other) for an unknown routine, and whatever the routine throws.
-RowSet callRoutine(const QSqlDatabase& database, const QString& name, const QVariantList& args = {});
+RowSet callRoutine(const QSqlDatabase& database, const QString& name,
+                   const QVariantList& args = {});
 
 } // namespace db

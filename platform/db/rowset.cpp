@@ -1,8 +1,8 @@
 #include "platform/db/rowset.h"
 
-#include <stdexcept>
-
 #include "platform/db/dialect.h"
+
+#include <stdexcept>
 
 namespace db {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/db/engine.h"
+
 #include <QString>
 #include <array>
-
-#include "platform/db/engine.h"
 
 namespace db {
 
@@ -11,13 +11,15 @@ namespace db {
 // the program's main connection ("ENSINOPESQUISA").
 enum class CredentialSet { Admini, Ensino };
 
-struct Credentials {
+struct Credentials
+{
     QString user;
     QString password;
 };
 
 // One server entry of the settings file.
-struct ServerEntry {
+struct ServerEntry
+{
     QString name;        // the entry's name, e.g. "producao"
     QString displayName; // shown beside "Ambiente de Teste"
     Engine engine = Engine::Sqlite;

@@ -1,12 +1,12 @@
 #include "platform/db/sql.h"
 
-#include <QSqlError>
-#include <QSqlRecord>
-
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/placeholders.h"
 #include "platform/db/transaction.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
 
 namespace db {
 

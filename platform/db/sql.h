@@ -1,19 +1,20 @@
 #pragma once
 
+#include "platform/db/rowset.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
 
-#include "platform/db/rowset.h"
-
 namespace db {
 
 // Named parameters (":Codigo" binds Params{{"Codigo", 5}}); names are ASCII.
 using Params = QVariantMap;
 
-struct Statement {
+struct Statement
+{
     QString sql;
     Params params;
 };

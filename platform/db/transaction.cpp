@@ -1,16 +1,16 @@
 #include "platform/db/transaction.h"
 
-#include <QMutex>
-#include <QSqlQuery>
-#include <atomic>
-#include <map>
-#include <optional>
-#include <libpq-fe.h>
-#include <sqlite3.h>
-
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
+
+#include <QMutex>
+#include <QSqlQuery>
+#include <atomic>
+#include <libpq-fe.h>
+#include <map>
+#include <optional>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -40,7 +40,8 @@ TxStatus transactionStatus(const QSqlDatabase& database)
 
 // The failure marks, by connection name. A mark outlives its transaction only
 // until the next start, commit or rollback clears it.
-struct FailureMarks {
+struct FailureMarks
+{
     QMutex mutex;
     std::map<QString, DbError> marks;
 
@@ -86,8 +87,9 @@ void markStatementFailed(const QSqlDatabase& database, const DbError& error)
 
 void markStatementFailed(const QSqlDatabase& database)
 {
-    markStatementFailed(database, DbError(DbError::Kind::Other, QString(),
-                                          QStringLiteral("uma instrução falhou dentro da transação")));
+    markStatementFailed(database,
+                        DbError(DbError::Kind::Other, QString(),
+                                QStringLiteral("uma instrução falhou dentro da transação")));
 }
 
 bool transactionFailed(const QSqlDatabase& database)
@@ -95,7 +97,8 @@ bool transactionFailed(const QSqlDatabase& database)
     const TxStatus status = transactionStatus(database);
     if (status == TxStatus::Aborted)
         return true;
-    return status == TxStatus::Running && FailureMarks::instance().get(database.connectionName()).has_value();
+    return status == TxStatus::Running &&
+           FailureMarks::instance().get(database.connectionName()).has_value();
 }
 
 bool Transaction::isRunning() const
@@ -121,7 +124,8 @@ void Transaction::commit()
     if (transactionFailed(m_db)) {
         const std::optional<DbError> cause = FailureMarks::instance().get(m_db.connectionName());
         rollback();
-        throw DbError(cause ? cause->kind() : DbError::Kind::Other, cause ? cause->code() : QString(),
+        throw DbError(cause ? cause->kind() : DbError::Kind::Other,
+                      cause ? cause->code() : QString(),
                       QStringLiteral("A transação foi desfeita porque uma instrução falhou: %1")
                           .arg(cause ? cause->text() : QStringLiteral("o servidor a abortou")),
                       cause ? cause->statement() : QString());

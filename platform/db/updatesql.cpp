@@ -17,18 +17,27 @@ UpdateSql::UpdateSql(QString modifySql, QString insertSql, QString deleteSql)
 void UpdateSql::setSql(UpdateKind kind, const QStringList& statements)
 {
     switch (kind) {
-    case UpdateKind::Modify: m_modify = statements; break;
-    case UpdateKind::Insert: m_insert = statements; break;
-    case UpdateKind::Delete: m_delete = statements; break;
+    case UpdateKind::Modify:
+        m_modify = statements;
+        break;
+    case UpdateKind::Insert:
+        m_insert = statements;
+        break;
+    case UpdateKind::Delete:
+        m_delete = statements;
+        break;
     }
 }
 
 const QStringList& UpdateSql::sql(UpdateKind kind) const
 {
     switch (kind) {
-    case UpdateKind::Modify: return m_modify;
-    case UpdateKind::Insert: return m_insert;
-    case UpdateKind::Delete: break;
+    case UpdateKind::Modify:
+        return m_modify;
+    case UpdateKind::Insert:
+        return m_insert;
+    case UpdateKind::Delete:
+        break;
     }
     return m_delete;
 }
@@ -51,14 +60,18 @@ UpdateSql UpdateSql::forTable(const Dialect& dialect, const QString& table,
     QStringList checked = where;
     if (checkAllFields) {
         for (const QString& f : otherFields)
-            checked.append(dialect.notDistinctFrom(dialect.quoteIdentifier(f), QStringLiteral(":OLD_") + f));
+            checked.append(
+                dialect.notDistinctFrom(dialect.quoteIdentifier(f), QStringLiteral(":OLD_") + f));
     }
     UpdateSql u;
-    u.m_modify.append(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                          .arg(t, sets.join(QStringLiteral(", ")), checked.join(QStringLiteral(" AND "))));
-    u.m_insert.append(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(t, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))));
-    u.m_delete.append(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, checked.join(QStringLiteral(" AND "))));
+    u.m_modify.append(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(t, sets.join(QStringLiteral(", ")), checked.join(QStringLiteral(" AND "))));
+    u.m_insert.append(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(t, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))));
+    u.m_delete.append(
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, checked.join(QStringLiteral(" AND "))));
     return u;
 }
 

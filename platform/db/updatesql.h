@@ -11,9 +11,9 @@ enum class UpdateKind { Modify, Insert, Delete };
 
 // The answer of an update-record or update-error handler.
 enum class UpdateAction {
-    Fail,    // pass the error on
-    Abort,   // stop silently; the change stays pending
-    Applied  // the handler applied the change itself
+    Fail,   // pass the error on
+    Abort,  // stop silently; the change stays pending
+    Applied // the handler applied the change itself
 };
 
 // The update object of a cached-update dataset: the statements that write a

@@ -1,11 +1,11 @@
 #include "platform/ui/datasource.h"
 
+#include "platform/db/dberror.h"
+#include "platform/ui/messages.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
-
-#include "platform/db/dberror.h"
-#include "platform/ui/messages.h"
 
 namespace ui {
 
@@ -42,7 +42,10 @@ private:
     DataSource* m_source;
 };
 
-DataSource::DataSource(QObject* parent) : QObject(parent), m_observer(std::make_unique<Observer>(this)) {}
+DataSource::DataSource(QObject* parent)
+    : QObject(parent), m_observer(std::make_unique<Observer>(this))
+{
+}
 
 DataSource::DataSource(db::DataSet* dataSet, QObject* parent) : DataSource(parent)
 {
@@ -146,10 +149,12 @@ void FieldLink::setDataSource(DataSource* source)
                     [this](int index) {
                         // Calculated and lookup values may follow any field.
                         const db::FieldDef* def = fieldDef();
-                        if (def && (def->kind != db::FieldKind::Data || dataSet()->fieldIndex(m_field) == index))
+                        if (def && (def->kind != db::FieldKind::Data ||
+                                    dataSet()->fieldIndex(m_field) == index))
                             m_control->loadField();
                     }),
-            connect(source, &DataSource::stateChanged, this, [this] { m_control->updateEditable(); }),
+            connect(source, &DataSource::stateChanged, this,
+                    [this] { m_control->updateEditable(); }),
         };
     }
     m_control->loadField();

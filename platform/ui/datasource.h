@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/dataset.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -8,8 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include "platform/db/dataset.h"
 
 class QWidget;
 

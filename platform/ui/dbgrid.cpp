@@ -1,14 +1,14 @@
 #include "platform/ui/dbgrid.h"
 
+#include "platform/db/datasetmodel.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/messages.h"
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
 #include <QSet>
-
-#include "platform/db/datasetmodel.h"
-#include "platform/db/dberror.h"
-#include "platform/ui/messages.h"
 
 namespace ui {
 
@@ -26,8 +26,9 @@ void DBGrid::userSortedColumn(int column)
 {
     if (!m_model)
         return;
-    const Qt::SortOrder order =
-        column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    const Qt::SortOrder order = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
     if (reportErrors([&] { m_model->sort(column, order); })) {
         m_sortColumn = column;
         m_sortOrder = order;
@@ -61,7 +62,8 @@ void DBGrid::setDataSource(DataSource* source)
 void DBGrid::setMultiSelect(bool multiSelect)
 {
     m_multiSelect = multiSelect;
-    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
+                                 : QAbstractItemView::SingleSelection);
     modelWasReset();
 }
 
@@ -79,7 +81,8 @@ void DBGrid::rebuildModel()
         // Shown after the view's code returns, not from inside it.
         m_model->setErrorHandler([this](const db::DbError& e) {
             QMetaObject::invokeMethod(
-                this, [text = e.text()] { MessageService::instance().error(text); }, Qt::QueuedConnection);
+                this, [text = e.text()] { MessageService::instance().error(text); },
+                Qt::QueuedConnection);
         });
     }
     QItemSelectionModel* oldSelection = selectionModel();
@@ -88,7 +91,8 @@ void DBGrid::rebuildModel()
     if (m_model) {
         connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) { userMoved(current); });
-        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DBGrid::userSelected);
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &DBGrid::userSelected);
         connect(m_model.get(), &QAbstractItemModel::modelReset, this, &DBGrid::modelWasReset);
     }
     modelWasReset();
@@ -108,7 +112,8 @@ void DBGrid::modelWasReset()
     const int charWidth = fontMetrics().averageCharWidth();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const db::FieldDef& def = ds->fieldDef(m_model->fieldIndexOfColumn(c));
-        const int chars = std::max(def.effectiveDisplayWidth(), static_cast<int>(def.label().size()));
+        const int chars =
+            std::max(def.effectiveDisplayWidth(), static_cast<int>(def.label().size()));
         setColumnWidth(c, chars * charWidth + 2 * charWidth);
     }
     {
@@ -137,7 +142,8 @@ void DBGrid::showCurrent()
         return;
     }
     const int column = currentIndex().isValid() ? currentIndex().column() : 0;
-    const QModelIndex index = m_model->index(row, std::min(column, std::max(0, m_model->columnCount() - 1)));
+    const QModelIndex index =
+        m_model->index(row, std::min(column, std::max(0, m_model->columnCount() - 1)));
     // A selection of several rows stays when the cursor moves.
     selectionModel()->setCurrentIndex(index, m_multiSelect ? QItemSelectionModel::NoUpdate
                                                            : QItemSelectionModel::ClearAndSelect |

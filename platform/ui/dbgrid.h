@@ -1,15 +1,15 @@
 #pragma once
 
+#include "platform/ui/datasource.h"
+
 #include <QPointer>
 #include <QTableView>
 #include <memory>
 
-#include "platform/ui/datasource.h"
-
 namespace db {
 class DataSet;
 class DataSetModel;
-}
+} // namespace db
 
 namespace ui {
 

@@ -1,16 +1,17 @@
 #include "platform/ui/dbnavigator.h"
 
+#include "platform/ui/messages.h"
+
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
-
-#include "platform/ui/messages.h"
 
 namespace ui {
 
 DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
 {
-    struct Spec {
+    struct Spec
+    {
         const char* name;
         QString hint;
         QStyle::StandardPixmap icon;
@@ -31,7 +32,8 @@ DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
         b->setStatusTip(specs[i].hint);
         b->setIcon(style()->standardIcon(specs[i].icon));
         b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus); // a click must not take the focus from the control being typed in
+        b->setFocusPolicy(
+            Qt::NoFocus); // a click must not take the focus from the control being typed in
         connect(b, &QToolButton::clicked, this, [this, i] { move(static_cast<Button>(i)); });
         layout->addWidget(b);
         m_buttons[i] = b;
@@ -66,10 +68,18 @@ void DBNavigator::move(Button which)
         return;
     reportErrors([&] {
         switch (which) {
-        case First: ds->first(); break;
-        case Prior: ds->prior(); break;
-        case Next: ds->next(); break;
-        case Last: ds->last(); break;
+        case First:
+            ds->first();
+            break;
+        case Prior:
+            ds->prior();
+            break;
+        case Next:
+            ds->next();
+            break;
+        case Last:
+            ds->last();
+            break;
         }
     });
     updateButtons();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/datasource.h"
+
 #include <QPointer>
 #include <QWidget>
-
-#include "platform/ui/datasource.h"
 
 class QToolButton;
 

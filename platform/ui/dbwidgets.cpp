@@ -39,7 +39,8 @@ QString DBEdit::textOf(const db::Field& field) const
 QVariant DBEdit::valueOf(const QString& text, const db::Field&) const
 {
     // A mask left with only its separators holds no value.
-    if (!inputMask().isEmpty() && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+    if (!inputMask().isEmpty() &&
+        std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
         return {};
     return text;
 }
@@ -74,7 +75,8 @@ void DBEdit::loadField()
     m_loading = true;
     applyMask(f ? &f->def() : nullptr);
     // A text handler may show more than the field holds.
-    const bool sized = f && f->type() == db::FieldType::String && f->def().size > 0 && !f->def().events.onGetText;
+    const bool sized =
+        f && f->type() == db::FieldType::String && f->def().size > 0 && !f->def().events.onGetText;
     setMaxLength(sized ? f->def().size : kNoMaxLength);
     setText(f ? textOf(*f) : QString());
     m_loading = false;
@@ -93,8 +95,8 @@ bool DBEdit::commitField()
         return false;
     m_committing = true;
     const QVariant value = valueOf(text(), *f);
-    const bool written =
-        value.typeId() == QMetaType::QString ? m_link.writeText(value.toString()) : m_link.write(value);
+    const bool written = value.typeId() == QMetaType::QString ? m_link.writeText(value.toString())
+                                                              : m_link.write(value);
     m_committing = false;
     if (written)
         m_pending = false;
@@ -243,8 +245,9 @@ void DBCheckBox::userClicked(bool checked)
         loadField();
         return;
     }
-    const QVariant value =
-        f->type() == db::FieldType::Boolean ? QVariant(checked) : QVariant(checked ? m_checked : m_unchecked);
+    const QVariant value = f->type() == db::FieldType::Boolean
+                               ? QVariant(checked)
+                               : QVariant(checked ? m_checked : m_unchecked);
     if (!m_link.write(value))
         loadField();
 }

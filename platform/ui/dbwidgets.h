@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/ui/datasource.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
-
-#include "platform/ui/datasource.h"
 
 namespace ui {
 

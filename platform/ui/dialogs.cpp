@@ -1,4 +1,5 @@
 #include "platform/ui/dialogs.h"
+
 #include "platform/util/seam.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "platform/ui/filedialogs.h"
-#include "platform/util/seam.h"
 
 #include "platform/ui/widgets.h"
+#include "platform/util/seam.h"
 
 #include <QFileDialog>
 
@@ -12,7 +12,8 @@ FileDialogProvider& FileDialogProvider::instance()
     return util::SeamSlot<FileDialogProvider, QtFileDialogProvider>::get();
 }
 
-std::unique_ptr<FileDialogProvider> FileDialogProvider::setInstance(std::unique_ptr<FileDialogProvider> provider)
+std::unique_ptr<FileDialogProvider>
+FileDialogProvider::setInstance(std::unique_ptr<FileDialogProvider> provider)
 {
     return util::SeamSlot<FileDialogProvider, QtFileDialogProvider>::replace(std::move(provider));
 }

@@ -1,10 +1,10 @@
 #include "platform/ui/messages.h"
-#include "platform/util/seam.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/product.h"
+#include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
 
 namespace ui {

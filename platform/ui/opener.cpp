@@ -1,4 +1,5 @@
 #include "platform/ui/opener.h"
+
 #include "platform/util/seam.h"
 
 #include <QDesktopServices>

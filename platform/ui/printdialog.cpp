@@ -1,7 +1,7 @@
 #include "platform/ui/printdialog.h"
-#include "platform/util/seam.h"
 
 #include "platform/ui/widgets.h"
+#include "platform/util/seam.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,7 +13,8 @@ PrintDialogProvider& PrintDialogProvider::instance()
     return util::SeamSlot<PrintDialogProvider, QtPrintDialogProvider>::get();
 }
 
-std::unique_ptr<PrintDialogProvider> PrintDialogProvider::setInstance(std::unique_ptr<PrintDialogProvider> provider)
+std::unique_ptr<PrintDialogProvider>
+PrintDialogProvider::setInstance(std::unique_ptr<PrintDialogProvider> provider)
 {
     return util::SeamSlot<PrintDialogProvider, QtPrintDialogProvider>::replace(std::move(provider));
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/process.h"
+
 #include "platform/util/seam.h"
 
 #include <QProcess>
@@ -10,7 +11,8 @@ ProcessLauncher& ProcessLauncher::instance()
     return util::SeamSlot<ProcessLauncher, QtProcessLauncher>::get();
 }
 
-std::unique_ptr<ProcessLauncher> ProcessLauncher::setInstance(std::unique_ptr<ProcessLauncher> launcher)
+std::unique_ptr<ProcessLauncher>
+ProcessLauncher::setInstance(std::unique_ptr<ProcessLauncher> launcher)
 {
     return util::SeamSlot<ProcessLauncher, QtProcessLauncher>::replace(std::move(launcher));
 }

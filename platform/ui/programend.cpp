@@ -1,4 +1,5 @@
 #include "platform/ui/programend.h"
+
 #include "platform/util/seam.h"
 
 #include <QCoreApplication>

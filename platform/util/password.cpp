@@ -16,7 +16,10 @@ void ensureSodium()
 }
 } // namespace
 
-void setPasswordHashCost(HashCost cost) { g_cost = cost; }
+void setPasswordHashCost(HashCost cost)
+{
+    g_cost = cost;
+}
 
 QString hashPassword(const QString& password)
 {

@@ -17,10 +17,22 @@ QString appFolder(QStandardPaths::StandardLocation base)
 }
 } // namespace
 
-QString dataDir() { return appFolder(QStandardPaths::GenericDataLocation); }
-QString configDir() { return appFolder(QStandardPaths::GenericConfigLocation); }
-QString settingsFilePath() { return configDir() + QStringLiteral("/settings.ini"); }
-QString loginFilePath() { return configDir() + QStringLiteral("/trelmo.ini"); }
+QString dataDir()
+{
+    return appFolder(QStandardPaths::GenericDataLocation);
+}
+QString configDir()
+{
+    return appFolder(QStandardPaths::GenericConfigLocation);
+}
+QString settingsFilePath()
+{
+    return configDir() + QStringLiteral("/settings.ini");
+}
+QString loginFilePath()
+{
+    return configDir() + QStringLiteral("/trelmo.ini");
+}
 
 bool makePrivateDir(const QString& path)
 {

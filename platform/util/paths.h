@@ -6,10 +6,10 @@ namespace util {
 
 // Where the program keeps its files. Both follow the XDG variables, so that
 // XDG_DATA_HOME and XDG_CONFIG_HOME relocate them (tests rely on it).
-QString dataDir();                 // the SQLite files of the production entry
-QString configDir();               // settings.ini and trelmo.ini
-QString settingsFilePath();        // configDir() + "/settings.ini"
-QString loginFilePath();           // configDir() + "/trelmo.ini"
+QString dataDir();          // the SQLite files of the production entry
+QString configDir();        // settings.ini and trelmo.ini
+QString settingsFilePath(); // configDir() + "/settings.ini"
+QString loginFilePath();    // configDir() + "/trelmo.ini"
 
 // Creates the folder and any missing parent, each new one readable by its
 // owner only (0700); existing folders are left as they are. False on failure.

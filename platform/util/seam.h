@@ -7,8 +7,7 @@ namespace util {
 
 // The process-wide instance of one seam: Default is made on first use, and a
 // replacement (or nullptr, which brings Default back) is swapped in by tests.
-template <class Seam, class Default>
-class SeamSlot
+template <class Seam, class Default> class SeamSlot
 {
 public:
     static Seam& get()

@@ -17,7 +17,9 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 // else may change it: settings name the programs the menu runs.
 void requireOwnAndUnshared(const QString& path, bool folder)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return; // a missing folder is created below; a missing file is reported by the caller
     const QString what = folder ? QStringLiteral("A pasta do arquivo de configuração %1").arg(path)
@@ -27,10 +29,11 @@ void requireOwnAndUnshared(const QString& path, bool folder)
                                            "corrija o dono (chown) e inicie o programa novamente.")
                                 .arg(what));
     if (st.st_mode & (S_IWGRP | S_IWOTH))
-        throw SettingsError(QStringLiteral("%1 pode ser alterado por outros usuários. Retire a permissão de "
-                                           "escrita do grupo e dos outros (chmod go-w) e inicie o programa "
-                                           "novamente.")
-                                .arg(what));
+        throw SettingsError(
+            QStringLiteral("%1 pode ser alterado por outros usuários. Retire a permissão de "
+                           "escrita do grupo e dos outros (chmod go-w) e inicie o programa "
+                           "novamente.")
+                .arg(what));
 }
 
 } // namespace
@@ -49,7 +52,9 @@ bool holdsCredentials(const QSettings& settings)
 
 bool isRegularFileOrAbsent(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return true;
     return S_ISREG(st.st_mode);
@@ -59,16 +64,17 @@ std::unique_ptr<QSettings> openSettingsFile(const QString& path, bool create)
 {
     // Opening a FIFO or a device would block or read endlessly.
     if (!isRegularFileOrAbsent(path))
-        throw SettingsError(
-            QStringLiteral("%1 não é um arquivo comum; o programa lê a configuração apenas de um arquivo comum. "
-                           "Remova-o para que o programa crie um novo.")
-                .arg(path));
+        throw SettingsError(QStringLiteral("%1 não é um arquivo comum; o programa lê a "
+                                           "configuração apenas de um arquivo comum. "
+                                           "Remova-o para que o programa crie um novo.")
+                                .arg(path));
     QFileInfo info(path);
     const QString folder = info.absolutePath();
     requireOwnAndUnshared(folder, true);
     if (!info.exists()) {
         if (!create)
-            throw SettingsError(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(path));
+            throw SettingsError(
+                QStringLiteral("Arquivo de configuração não encontrado: %1").arg(path));
         makePrivateDir(folder);
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -78,20 +84,23 @@ std::unique_ptr<QSettings> openSettingsFile(const QString& path, bool create)
         f.setPermissions(kOwnerOnly);
         f.close();
     } else if (!info.isReadable()) {
-        throw SettingsError(QStringLiteral("Não foi possível ler o arquivo de configuração %1.").arg(path));
+        throw SettingsError(
+            QStringLiteral("Não foi possível ler o arquivo de configuração %1.").arg(path));
     }
     requireOwnAndUnshared(path, false);
 
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     if (settings->status() == QSettings::FormatError)
-        throw SettingsError(QStringLiteral("O arquivo de configuração %1 está malformado.").arg(path));
+        throw SettingsError(
+            QStringLiteral("O arquivo de configuração %1 está malformado.").arg(path));
 
     const auto perms = QFileInfo(path).permissions();
     const bool othersRead = perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (othersRead && holdsCredentials(*settings))
         throw SettingsError(
-            QStringLiteral("O arquivo de configuração %1 contém credenciais e pode ser lido por outros "
-                           "usuários. Restrinja-o ao seu usuário (chmod 600) e inicie o programa novamente.")
+            QStringLiteral(
+                "O arquivo de configuração %1 contém credenciais e pode ser lido por outros "
+                "usuários. Restrinja-o ao seu usuário (chmod 600) e inicie o programa novamente.")
                 .arg(path));
     return settings;
 }

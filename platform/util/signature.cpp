@@ -22,24 +22,31 @@ QByteArray readPublicKey(const QString& path)
     if (content.size() == crypto_sign_PUBLICKEYBYTES)
         return content;
     QByteArray hex = content;
-    hex.replace(' ', QByteArray()).replace('\n', QByteArray()).replace('\r', QByteArray()).replace('\t', QByteArray());
+    hex.replace(' ', QByteArray())
+        .replace('\n', QByteArray())
+        .replace('\r', QByteArray())
+        .replace('\t', QByteArray());
     const QByteArray key = QByteArray::fromHex(hex);
     if (hex.size() != 2 * crypto_sign_PUBLICKEYBYTES || key.size() != crypto_sign_PUBLICKEYBYTES)
         return {};
     return key;
 }
 
-bool verifyDetached(const QByteArray& data, const QByteArray& signature, const QByteArray& publicKey)
+bool verifyDetached(const QByteArray& data, const QByteArray& signature,
+                    const QByteArray& publicKey)
 {
-    if (!sodiumReady() || signature.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
+    if (!sodiumReady() || signature.size() != crypto_sign_BYTES ||
+        publicKey.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
-                                       reinterpret_cast<const unsigned char*>(data.constData()),
-                                       static_cast<unsigned long long>(data.size()),
-                                       reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
+    return crypto_sign_verify_detached(
+               reinterpret_cast<const unsigned char*>(signature.constData()),
+               reinterpret_cast<const unsigned char*>(data.constData()),
+               static_cast<unsigned long long>(data.size()),
+               reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
 }
 
-QByteArray installerMessage(const QString& systemCode, const QString& version, const QByteArray& installer)
+QByteArray installerMessage(const QString& systemCode, const QString& version,
+                            const QByteArray& installer)
 {
     return systemCode.toUtf8() + '\n' + version.toUtf8() + '\n' + installer;
 }

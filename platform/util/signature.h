@@ -13,16 +13,19 @@ namespace util {
 QByteArray readPublicKey(const QString& path);
 
 // True only when the signature (64 bytes) of data verifies with the key (32 bytes).
-bool verifyDetached(const QByteArray& data, const QByteArray& signature, const QByteArray& publicKey);
+bool verifyDetached(const QByteArray& data, const QByteArray& signature,
+                    const QByteArray& publicKey);
 
 // The message an installer's signature covers: the system code and the version
 // the installer brings, each followed by a line feed, then the installer's
 // bytes. A signature made for one version therefore cannot vouch for the same
 // or another file offered as a newer one.
-QByteArray installerMessage(const QString& systemCode, const QString& version, const QByteArray& installer);
+QByteArray installerMessage(const QString& systemCode, const QString& version,
+                            const QByteArray& installer);
 
 // A fresh key pair and a signature; for the publisher's tools and the tests.
-struct SigningKeys {
+struct SigningKeys
+{
     QByteArray publicKey;
     QByteArray secretKey;
 };

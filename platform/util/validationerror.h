@@ -12,7 +12,10 @@ namespace util {
 class ValidationError : public std::exception
 {
 public:
-    explicit ValidationError(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
+    explicit ValidationError(QString message)
+        : m_message(std::move(message)), m_what(m_message.toUtf8())
+    {
+    }
 
     const QString& message() const { return m_message; }
     const char* what() const noexcept override { return m_what.constData(); }

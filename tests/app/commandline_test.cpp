@@ -1,3 +1,8 @@
+#include "platform/db/connection.h"
+#include "platform/db/routines.h"
+#include "platform/db/serverconfig.h"
+#include "schema/demodata.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,18 +15,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/db/connection.h"
-#include "platform/db/routines.h"
-#include "platform/db/serverconfig.h"
-#include "schema/demodata.h"
-
 namespace {
 
 // Runs the program with its data and settings in a private folder.
 class CommandLineTest : public ::testing::Test
 {
 protected:
-    struct Result {
+    struct Result
+    {
         int exitCode;
         QString out;
         QString err;
@@ -41,7 +42,8 @@ protected:
         p.write(input);
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     QString dataFolder() const { return home.filePath(QStringLiteral("data/trelmo")); }
@@ -54,7 +56,8 @@ protected:
         int status = -1;
         {
             const QSqlDatabase c = db::openConnection(e, QStringLiteral("check"));
-            status = int(db::callRoutine(c, QStringLiteral("pr_valida_senha_pessoa"), {person, password, QStringLiteral("N")})
+            status = int(db::callRoutine(c, QStringLiteral("pr_valida_senha_pessoa"),
+                                         {person, password, QStringLiteral("N")})
                              .integer(0, QStringLiteral("status")));
         }
         db::closeConnection(QStringLiteral("check"));
@@ -97,7 +100,8 @@ TEST_F(CommandLineTest, CreateDemoThenSetPasswordFromStandardInput)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(passwordStatus(schema::kDemoAdminCode, QStringLiteral("adm-pass")), 1);
 
-    r = run({QStringLiteral("--set-password"), QStringLiteral("1003")}, {}, QByteArrayLiteral("nova senha\n"));
+    r = run({QStringLiteral("--set-password"), QStringLiteral("1003")}, {},
+            QByteArrayLiteral("nova senha\n"));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("nova senha")));
     EXPECT_EQ(passwordStatus(1003, QStringLiteral("nova senha")), 1);
@@ -127,15 +131,18 @@ TEST_F(CommandLineTest, TwoDemoCreationsAtOnceLeaveOneCompleteSet)
         ASSERT_TRUE(p->waitForFinished(120000));
         const QString out = QString::fromUtf8(p->readAllStandardOutput());
         const QString err = QString::fromUtf8(p->readAllStandardError());
-        if (out.contains(QStringLiteral("Bancos de dados de demonstração criados no servidor \"producao\"")))
+        if (out.contains(
+                QStringLiteral("Bancos de dados de demonstração criados no servidor \"producao\"")))
             ++created;
         else
-            EXPECT_TRUE(err.contains(QStringLiteral("sendo criados")) || out.contains(QStringLiteral("já existem")))
+            EXPECT_TRUE(err.contains(QStringLiteral("sendo criados")) ||
+                        out.contains(QStringLiteral("já existem")))
                 << out.toStdString() << err.toStdString();
         delete p;
     }
     EXPECT_EQ(created, 1);
-    // What the winner reported is there and usable: one of the two passwords is the administrator's.
+    // What the winner reported is there and usable: one of the two passwords is the
+    // administrator's.
     const int a = passwordStatus(schema::kDemoAdminCode, QStringLiteral("adm-pass-0"));
     const int b = passwordStatus(schema::kDemoAdminCode, QStringLiteral("adm-pass-1"));
     EXPECT_EQ(a + b, 1);
@@ -144,16 +151,20 @@ TEST_F(CommandLineTest, TwoDemoCreationsAtOnceLeaveOneCompleteSet)
 TEST_F(CommandLineTest, DemoFilesAndFoldersArePrivate)
 {
     ASSERT_EQ(run({QStringLiteral("--create-demo")}, QStringLiteral("adm-pass")).exitCode, 0);
-    EXPECT_EQ(passwordStatus(schema::kDemoAdminCode, QStringLiteral("adm-pass")), 1); // leaves -wal and -shm behind
+    EXPECT_EQ(passwordStatus(schema::kDemoAdminCode, QStringLiteral("adm-pass")),
+              1); // leaves -wal and -shm behind
     auto mode = [](const QString& path) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
     };
     for (const QString& folder : {dataFolder(), dataFolder() + QStringLiteral("/teste")}) {
         EXPECT_EQ(mode(folder), 0700) << folder.toStdString();
         for (const char* f : {"ensinopesquisa.db", "admini.db", "bolsasnovo.db"}) {
             for (const char* suffix : {"", "-wal", "-shm"}) {
-                const QString path = folder + QLatin1Char('/') + QLatin1String(f) + QLatin1String(suffix);
+                const QString path =
+                    folder + QLatin1Char('/') + QLatin1String(f) + QLatin1String(suffix);
                 if (QFileInfo::exists(path)) {
                     EXPECT_EQ(mode(path), 0600) << path.toStdString();
                 }
@@ -163,12 +174,14 @@ TEST_F(CommandLineTest, DemoFilesAndFoldersArePrivate)
 }
 
 // Runs the program on a terminal of its own and types the lines at its prompts.
-struct TerminalRun {
+struct TerminalRun
+{
     int exitCode = -1;
     QByteArray screen; // everything the terminal showed
 };
 
-TerminalRun runOnTerminal(const QString& home, const QStringList& args, const QList<QByteArray>& lines)
+TerminalRun runOnTerminal(const QString& home, const QStringList& args,
+                          const QList<QByteArray>& lines)
 {
     // Everything exec needs is prepared before fork.
     std::vector<QByteArray> argStore{QByteArrayLiteral(TRELMO_BINARY)};
@@ -180,7 +193,8 @@ TerminalRun runOnTerminal(const QString& home, const QStringList& args, const QL
     argv.push_back(nullptr);
     std::vector<QByteArray> envStore;
     for (char** e = environ; *e; ++e)
-        if (!QByteArray(*e).startsWith("TRELMO_ADMIN_PASSWORD=") && !QByteArray(*e).startsWith("XDG_"))
+        if (!QByteArray(*e).startsWith("TRELMO_ADMIN_PASSWORD=") &&
+            !QByteArray(*e).startsWith("XDG_"))
             envStore.emplace_back(*e);
     envStore.push_back("XDG_DATA_HOME=" + QFile::encodeName(home + QStringLiteral("/data")));
     envStore.push_back("XDG_CONFIG_HOME=" + QFile::encodeName(home + QStringLiteral("/config")));
@@ -229,7 +243,8 @@ TerminalRun runOnTerminal(const QString& home, const QStringList& args, const QL
 TEST_F(CommandLineTest, OnATerminalThePasswordIsAskedTwiceAndNotShown)
 {
     ASSERT_EQ(run({QStringLiteral("--create-demo")}, QStringLiteral("adm-pass")).exitCode, 0);
-    const struct {
+    const struct
+    {
         const char* what;
         QByteArray first;
         QByteArray second;
@@ -242,17 +257,20 @@ TEST_F(CommandLineTest, OnATerminalThePasswordIsAskedTwiceAndNotShown)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const TerminalRun r = runOnTerminal(home.path(), {QStringLiteral("--set-password"), QStringLiteral("1003")},
-                                            {c.first, c.second});
+        const TerminalRun r =
+            runOnTerminal(home.path(), {QStringLiteral("--set-password"), QStringLiteral("1003")},
+                          {c.first, c.second});
         EXPECT_EQ(r.exitCode, c.exitCode) << r.screen.toStdString();
         EXPECT_TRUE(r.screen.contains("Nova senha: ")) << r.screen.toStdString();
         EXPECT_TRUE(r.screen.contains("Repita a nova senha: ")) << r.screen.toStdString();
         EXPECT_TRUE(r.screen.contains(c.mustSay)) << r.screen.toStdString();
-        EXPECT_FALSE(r.screen.contains(c.first) || r.screen.contains(c.second)) << "echoed: " << r.screen.toStdString();
+        EXPECT_FALSE(r.screen.contains(c.first) || r.screen.contains(c.second))
+            << "echoed: " << r.screen.toStdString();
         EXPECT_EQ(passwordStatus(1003, QString::fromLatin1(c.password)), 1);
     }
     // An unknown person is reported before any password is asked for.
-    const TerminalRun r = runOnTerminal(home.path(), {QStringLiteral("--set-password"), QStringLiteral("999999")}, {});
+    const TerminalRun r = runOnTerminal(
+        home.path(), {QStringLiteral("--set-password"), QStringLiteral("999999")}, {});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.screen.contains("999999")) << r.screen.toStdString();
     EXPECT_FALSE(r.screen.contains("senha: ")) << r.screen.toStdString();
@@ -262,25 +280,50 @@ TEST_F(CommandLineTest, BadOptionsAndPasswordsAreRefusedClearly)
 {
     ASSERT_EQ(run({QStringLiteral("--create-demo")}, QStringLiteral("adm-pass")).exitCode, 0);
     const QByteArray tooLong(300, 'a');
-    const struct {
+    const struct
+    {
         const char* what;
         QStringList args;
         QByteArray input;
         int exitCode;
         const char* mustSay;
     } cases[] = {
-        {"unknown option beside a command", {QStringLiteral("--create-demo"), QStringLiteral("--force")}, {}, 2,
+        {"unknown option beside a command",
+         {QStringLiteral("--create-demo"), QStringLiteral("--force")},
+         {},
+         2,
          "--force"},
-        {"unknown option beside set-password", {QStringLiteral("--set-password"), QStringLiteral("1003"), QStringLiteral("-x")},
-         "nova\n", 2, "-x"},
-        {"two commands", {QStringLiteral("--create-demo"), QStringLiteral("--set-password"), QStringLiteral("1003")}, {}, 2,
+        {"unknown option beside set-password",
+         {QStringLiteral("--set-password"), QStringLiteral("1003"), QStringLiteral("-x")},
+         "nova\n",
+         2,
+         "-x"},
+        {"two commands",
+         {QStringLiteral("--create-demo"), QStringLiteral("--set-password"),
+          QStringLiteral("1003")},
+         {},
+         2,
          "uma opção por vez"},
-        {"person unknown: no password is read", {QStringLiteral("--set-password"), QStringLiteral("999999")}, {}, 1,
+        {"person unknown: no password is read",
+         {QStringLiteral("--set-password"), QStringLiteral("999999")},
+         {},
+         1,
          "Pessoa 999999 não encontrada"},
-        {"password too long", {QStringLiteral("--set-password"), QStringLiteral("1003")}, tooLong + "\n", 2, "256 bytes"},
-        {"password not UTF-8", {QStringLiteral("--set-password"), QStringLiteral("1003")}, "senha\xe9\xff\n", 2,
+        {"password too long",
+         {QStringLiteral("--set-password"), QStringLiteral("1003")},
+         tooLong + "\n",
+         2,
+         "256 bytes"},
+        {"password not UTF-8",
+         {QStringLiteral("--set-password"), QStringLiteral("1003")},
+         "senha\xe9\xff\n",
+         2,
          "UTF-8"},
-        {"empty password", {QStringLiteral("--set-password"), QStringLiteral("1003")}, "\n", 2, "vazia"},
+        {"empty password",
+         {QStringLiteral("--set-password"), QStringLiteral("1003")},
+         "\n",
+         2,
+         "vazia"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,10 +335,13 @@ TEST_F(CommandLineTest, BadOptionsAndPasswordsAreRefusedClearly)
     EXPECT_EQ(passwordStatus(1003, QStringLiteral("adm-pass")), 1);
     // The longest accepted password and a non-ASCII one work.
     const QByteArray longest(256, 'b');
-    EXPECT_EQ(run({QStringLiteral("--set-password"), QStringLiteral("1003")}, {}, longest + "\n").exitCode, 0);
+    EXPECT_EQ(run({QStringLiteral("--set-password"), QStringLiteral("1003")}, {}, longest + "\n")
+                  .exitCode,
+              0);
     EXPECT_EQ(passwordStatus(1003, QString::fromLatin1(longest)), 1);
-    EXPECT_EQ(run({QStringLiteral("--set-password"), QStringLiteral("1003"), QStringLiteral("--test-server")}, {},
-                  QByteArrayLiteral("açaí-Ω\n"))
+    EXPECT_EQ(run({QStringLiteral("--set-password"), QStringLiteral("1003"),
+                   QStringLiteral("--test-server")},
+                  {}, QByteArrayLiteral("açaí-Ω\n"))
                   .exitCode,
               0);
 }

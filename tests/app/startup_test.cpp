@@ -1,16 +1,3 @@
-#include <QAbstractItemView>
-#include <QAction>
-#include <QDir>
-#include <QLabel>
-#include <QAbstractButton>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
-
 #include "app/startup.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
@@ -18,12 +5,25 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
-#include "platform/util/seam.h"
-#include "tests/support/seamfakes.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/paths.h"
+#include "platform/util/seam.h"
 #include "schema/demodata.h"
 #include "schema/schema.h"
+#include "tests/support/seamfakes.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -37,7 +37,8 @@ protected:
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
         settings = app::loadStartSettings();
-        for (const db::ServerEntry& e : {settings.servidores.production(), settings.servidores.test()}) {
+        for (const db::ServerEntry& e :
+             {settings.servidores.production(), settings.servidores.test()}) {
             schema::createDatabases(e);
             {
                 const QSqlDatabase c = db::openConnection(e, QStringLiteral("demo"));
@@ -74,16 +75,23 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
 {
     dialogs->addScript([](QDialog& login) {
         EXPECT_EQ(login.windowTitle(), QStringLiteral("Identifique-se"));
-        EXPECT_TRUE(ui::requireChild<QLabel>(login, QStringLiteral("LabelUniversidade"))->text().contains(QStringLiteral("Universidade Qorva")));
-        EXPECT_EQ(ui::requireChild<QLabel>(login, QStringLiteral("LabelVersao"))->text(), QStringLiteral("Versão 003.090"));
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))->setText(QString::number(schema::kDemoAdminCode));
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))->setText(QStringLiteral("demo-senha"));
+        EXPECT_TRUE(ui::requireChild<QLabel>(login, QStringLiteral("LabelUniversidade"))
+                        ->text()
+                        .contains(QStringLiteral("Universidade Qorva")));
+        EXPECT_EQ(ui::requireChild<QLabel>(login, QStringLiteral("LabelVersao"))->text(),
+                  QStringLiteral("Versão 003.090"));
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
+            ->setText(QString::number(schema::kDemoAdminCode));
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
+            ->setText(QStringLiteral("demo-senha"));
         login.adjustSize();
         save(login, QStringLiteral("login.png"));
-        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")), Qt::LeftButton);
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
+                          Qt::LeftButton);
     });
     app::Program program;
-    ASSERT_EQ(app::start(program, settings), app::Outcome::Run) << messages->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
     frame::TFormPrincipal& principal = *program.principal;
     principal.resize(1280, 800);
     principal.showMaximized();
@@ -95,7 +103,8 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
     for (QAction* a : principal.ActionListAplicacoes())
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(principal.EscopoTotal);
-    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages->texts().isEmpty())
+        << messages->texts().join(QLatin1Char('|')).toStdString();
     save(principal, QStringLiteral("principal.png"));
     principal.close();
 }
@@ -103,7 +112,8 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
 TEST_F(StartupTest, CancelledLoginStopsBeforeTheMainWindow)
 {
     dialogs->addScript([](QDialog& login) {
-        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("SpeedButton2")), Qt::LeftButton);
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("SpeedButton2")),
+                          Qt::LeftButton);
     });
     app::Program program;
     EXPECT_EQ(app::start(program, settings), app::Outcome::Stop);
@@ -115,12 +125,16 @@ TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)
 {
     // 1005 holds the read-only group on one department and a special scope.
     dialogs->addScript([](QDialog& login) {
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))->setText(QString::number(schema::kDemoAdminCode + 4));
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))->setText(QStringLiteral("demo-senha"));
-        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")), Qt::LeftButton);
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
+            ->setText(QString::number(schema::kDemoAdminCode + 4));
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
+            ->setText(QStringLiteral("demo-senha"));
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
+                          Qt::LeftButton);
     });
     app::Program program;
-    ASSERT_EQ(app::start(program, settings), app::Outcome::Run) << messages->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
     const frame::TFormPrincipal& principal = *program.principal;
     EXPECT_FALSE(principal.EscopoTotal);
     EXPECT_TRUE(principal.UsuarioUnicoOrgao);
@@ -141,9 +155,12 @@ TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)
 TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
 {
     dialogs->addScript([](QDialog& login) {
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))->setText(QString::number(schema::kDemoAdminCode + 1));
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))->setText(QStringLiteral("demo-senha"));
-        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")), Qt::LeftButton);
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
+            ->setText(QString::number(schema::kDemoAdminCode + 1));
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
+            ->setText(QStringLiteral("demo-senha"));
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
+                          Qt::LeftButton);
     });
     dialogs->addScript([](QDialog& escolha) {
         EXPECT_EQ(escolha.windowTitle(), QStringLiteral("Escolha de Perfil"));
@@ -152,10 +169,12 @@ TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
         // By description: "Consulta" before "Secretaria de Programa".
         grid->setCurrentIndex(grid->model()->index(1, 0));
         save(escolha, QStringLiteral("escolhagrupo.png"));
-        QTest::mouseClick(ui::requireChild<QPushButton>(escolha, QStringLiteral("BitBtn1")), Qt::LeftButton);
+        QTest::mouseClick(ui::requireChild<QPushButton>(escolha, QStringLiteral("BitBtn1")),
+                          Qt::LeftButton);
     });
     app::Program program;
-    ASSERT_EQ(app::start(program, settings), app::Outcome::Run) << messages->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(program.principal->GrupoLogado, 2);
     EXPECT_EQ(program.principal->CodOrgaoTrabalho, 202);
 }
@@ -167,7 +186,8 @@ TEST(QtTranslation, StandardButtonsReadInPortuguese)
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Sim"));
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Não"));
-    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Cancelar"));
 }
 
 } // namespace

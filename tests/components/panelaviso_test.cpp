@@ -1,3 +1,6 @@
+#include "components/avisos/panelaviso.h"
+#include "platform/ui/widgets.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -7,9 +10,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-
-#include "components/avisos/panelaviso.h"
-#include "platform/ui/widgets.h"
 
 using components::AcaoAviso;
 using components::TFAviso;
@@ -43,14 +43,18 @@ QPushButton* botao(const TFAviso& aviso, int i)
 }
 
 // Lets the deferred removal run.
-void esperaRemocao() { QTest::qWait(20); }
+void esperaRemocao()
+{
+    QTest::qWait(20);
+}
 
 TEST(PanelAviso, EmptyPanelIsHiddenAndNoticeShowsIt)
 {
     Janela j;
     EXPECT_TRUE(j.painel->isHidden());
-    const int i = j.painel->AdicionaAviso(QStringLiteral("Título"), QStringLiteral("Texto"),
-                                          QStringLiteral("A"), {nada}, {QStringLiteral("Fecha")}, 0);
+    const int i =
+        j.painel->AdicionaAviso(QStringLiteral("Título"), QStringLiteral("Texto"),
+                                QStringLiteral("A"), {nada}, {QStringLiteral("Fecha")}, 0);
     EXPECT_EQ(i, 0);
     EXPECT_TRUE(j.painel->isVisible());
     EXPECT_EQ(j.painel->Aviso(0)->objectName(), QStringLiteral("Aviso1"));
@@ -65,8 +69,8 @@ TEST(PanelAviso, SameIdentifierReplacesInPlaceWithoutGrowing)
     Janela j;
     int chamadas = 0;
     const AcaoAviso conta = [&](QObject*, int) { ++chamadas; };
-    j.painel->AdicionaAviso(QStringLiteral("Primeiro"), QStringLiteral("x"), QStringLiteral("Outro"),
-                            {nada}, {QStringLiteral("Ok")}, 1);
+    j.painel->AdicionaAviso(QStringLiteral("Primeiro"), QStringLiteral("x"),
+                            QStringLiteral("Outro"), {nada}, {QStringLiteral("Ok")}, 1);
     j.painel->AdicionaAviso(QStringLiteral("Antigo"), QStringLiteral("velho"), QStringLiteral("W"),
                             {nada, nada}, {QStringLiteral("A"), QStringLiteral("B")}, 0);
     const int altura = j.painel->height();
@@ -142,7 +146,8 @@ TEST(PanelAviso, ActionReceivesItsButtonAndTheNoticeIndex)
         recebido = sender;
         indice = i;
     };
-    j.painel->AdicionaAviso(QStringLiteral("1"), {}, QStringLiteral("um"), {nada}, {QStringLiteral("a")}, 1);
+    j.painel->AdicionaAviso(QStringLiteral("1"), {}, QStringLiteral("um"), {nada},
+                            {QStringLiteral("a")}, 1);
     j.painel->AdicionaAviso(QStringLiteral("2"), {}, QStringLiteral("dois"), {nada, registra},
                             {QStringLiteral("a"), QStringLiteral("b")}, 1);
     QPushButton* b = botao(*j.painel->Aviso(1), 1);
@@ -231,9 +236,11 @@ TEST(PanelAviso, BadIndexThrows)
 TEST(PanelAviso, BlankTitleHidesTheTitleLine)
 {
     Janela j;
-    j.painel->AdicionaAviso(QStringLiteral("   "), QStringLiteral("x"), QStringLiteral("A"), {}, {}, 1);
+    j.painel->AdicionaAviso(QStringLiteral("   "), QStringLiteral("x"), QStringLiteral("A"), {}, {},
+                            1);
     EXPECT_TRUE(j.painel->Aviso(0)->LTitulo()->isHidden());
-    j.painel->AdicionaAviso(QStringLiteral(" T "), QStringLiteral("x"), QStringLiteral("A"), {}, {}, 1);
+    j.painel->AdicionaAviso(QStringLiteral(" T "), QStringLiteral("x"), QStringLiteral("A"), {}, {},
+                            1);
     EXPECT_FALSE(j.painel->Aviso(0)->LTitulo()->isHidden());
 }
 
@@ -242,7 +249,8 @@ TEST(PanelAviso, ColoursByKind)
     const QColor vermelho(0xFF, 0, 0), marrom(0x80, 0, 0), preto(Qt::black);
     TPanelAviso painel;
     const auto cores = [&](int tipo) {
-        painel.AdicionaAviso(QStringLiteral("t"), QStringLiteral("x"), QStringLiteral("A"), {}, {}, tipo);
+        painel.AdicionaAviso(QStringLiteral("t"), QStringLiteral("x"), QStringLiteral("A"), {}, {},
+                             tipo);
         const TFAviso* aviso = painel.Aviso(0);
         return std::pair(aviso->LTitulo()->palette().color(QPalette::WindowText),
                          aviso->MTexto()->palette().color(QPalette::Text));
@@ -279,7 +287,8 @@ TEST(PanelAviso, NoticeAndPanelHeights)
         const QList<AcaoAviso> acoes(c.botoes, nada);
         const QStringList legendas(c.botoes, QStringLiteral("b"));
         j.painel->AdicionaAviso(QStringLiteral("t"), {}, QStringLiteral("A"), acoes, legendas, 1);
-        j.painel->AdicionaAviso(QStringLiteral("t"), {}, QStringLiteral("B"), {nada}, {QStringLiteral("b")}, 1);
+        j.painel->AdicionaAviso(QStringLiteral("t"), {}, QStringLiteral("B"), {nada},
+                                {QStringLiteral("b")}, 1);
         EXPECT_EQ(j.painel->Aviso(0)->height(), c.esperada);
         const int soma = c.esperada + j.painel->Aviso(1)->height();
         EXPECT_EQ(j.painel->height(), soma + 4);
@@ -318,7 +327,8 @@ TEST(PanelAviso, PropertyChangesReachTheNotices)
     j.painel->setAlturaBotoes(30);
     EXPECT_EQ(botao(*aviso, 0)->height(), 22);
     EXPECT_EQ(aviso->height(), 50);
-    j.painel->AdicionaAviso(QStringLiteral("t"), {}, QStringLiteral("A"), {nada}, {QStringLiteral("a")}, 1);
+    j.painel->AdicionaAviso(QStringLiteral("t"), {}, QStringLiteral("A"), {nada},
+                            {QStringLiteral("a")}, 1);
     EXPECT_EQ(botao(*aviso, 0)->height(), 30);
     EXPECT_EQ(aviso->height(), 35);
 

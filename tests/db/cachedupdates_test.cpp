@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/db/transaction.h"
 #include "tests/db/datasetfixture.h"
+
+#include <gtest/gtest.h>
 
 using datasettest::DataSetTest;
 using db::DbError;
@@ -38,7 +38,8 @@ protected:
 
     // A master (T_MESTRE) with a generated key and its detail (T_DETALHE)
     // whose sequence is generated within the master.
-    struct MasterDetail {
+    struct MasterDetail
+    {
         db::QueryDataSet master;
         db::QueryDataSet detail;
         explicit MasterDetail(const QSqlDatabase& conn)
@@ -48,17 +49,19 @@ protected:
         {
             const db::Dialect d = db::Dialect::of(conn);
             master.setCachedUpdates(true);
-            master.setUpdateObject(db::UpdateSql::forTable(d, QStringLiteral("T_MESTRE"), {QStringLiteral("Cod")},
-                                                           {QStringLiteral("Nome")}));
+            master.setUpdateObject(db::UpdateSql::forTable(
+                d, QStringLiteral("T_MESTRE"), {QStringLiteral("Cod")}, {QStringLiteral("Nome")}));
             master.addKeyGenerator({.field = "Cod", .table = "T_MESTRE"});
             detail.setCachedUpdates(true);
-            detail.setUpdateObject(db::UpdateSql::forTable(d, QStringLiteral("T_DETALHE"),
-                                                           {QStringLiteral("CodMestre"), QStringLiteral("Seq")},
-                                                           {QStringLiteral("Texto")}));
-            detail.addKeyGenerator({.field = "Seq", .table = "T_DETALHE", .scopeFields = {"CodMestre"}});
+            detail.setUpdateObject(db::UpdateSql::forTable(
+                d, QStringLiteral("T_DETALHE"),
+                {QStringLiteral("CodMestre"), QStringLiteral("Seq")}, {QStringLiteral("Texto")}));
+            detail.addKeyGenerator(
+                {.field = "Seq", .table = "T_DETALHE", .scopeFields = {"CodMestre"}});
             detail.setMasterSource(&master, {QStringLiteral("CodMestre=Cod")});
             detail.events().newRecord = [this](db::DataSet& ds) {
-                ds.field(QStringLiteral("CodMestre")).setValue(master.field(QStringLiteral("Cod")).value());
+                ds.field(QStringLiteral("CodMestre"))
+                    .setValue(master.field(QStringLiteral("Cod")).value());
             };
             master.setParam(QStringLiteral("Cod"), QVariant());
             master.open();
@@ -71,7 +74,8 @@ protected:
             master.post();
             for (const QString& t : texts) {
                 detail.append();
-                detail.field(QStringLiteral("Texto")).setValue(t.isEmpty() ? QVariant() : QVariant(t));
+                detail.field(QStringLiteral("Texto"))
+                    .setValue(t.isEmpty() ? QVariant() : QVariant(t));
                 detail.post();
             }
         }
@@ -100,7 +104,8 @@ TEST_F(CachedUpdatesTest, ChangesApplyInTheOrderTheyWereMade)
 {
     // A key change done as delete plus append of a copy. Nome is unique, so
     // the copy can only be written after the original is gone.
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool deleteFirst;
     };
@@ -156,13 +161,15 @@ TEST_F(CachedUpdatesTest, FailedApplyRollsBackWholeAndTheCorrectedSaveSucceeds)
     EXPECT_FALSE(db::Transaction(db).isRunning());
     EXPECT_EQ(itemNames(), QStringLiteral("1:Ana,2:bruno,3:Carla,4:Álvaro,5:Bernardo"));
     EXPECT_EQ(ds->pendingChangeCount(), 2);
-    EXPECT_EQ(ds->field(QStringLiteral("Nome")).asString(), QStringLiteral("Duda")); // rows keep what was typed
+    EXPECT_EQ(ds->field(QStringLiteral("Nome")).asString(),
+              QStringLiteral("Duda")); // rows keep what was typed
 
     ds->edit();
     ds->field(QStringLiteral("Cod")).setValue(6);
     ds->post();
     db::saveUpdates(db, {ds.get()});
-    EXPECT_EQ(itemNames(), QStringLiteral("1:Ana Paula,2:bruno,3:Carla,4:Álvaro,5:Bernardo,6:Duda"));
+    EXPECT_EQ(itemNames(),
+              QStringLiteral("1:Ana Paula,2:bruno,3:Carla,4:Álvaro,5:Bernardo,6:Duda"));
     EXPECT_FALSE(ds->updatesPending());
 }
 
@@ -176,7 +183,8 @@ TEST_F(CachedUpdatesTest, SaveJoiningARunningTransactionEndsIt)
         ASSERT_TRUE(tx.start());
         exec("INSERT INTO T_LOG (Cod, Texto) VALUES (:C, 'antes')", {{"C", fails ? 2 : 1}});
         ds->edit();
-        ds->field(QStringLiteral("Nome")).setValue(fails ? QStringLiteral("Ana") /* unique */ : QStringLiteral("Beto"));
+        ds->field(QStringLiteral("Nome"))
+            .setValue(fails ? QStringLiteral("Ana") /* unique */ : QStringLiteral("Beto"));
         ds->post();
         if (fails)
             EXPECT_EQ(kindOfSave(db, {ds.get()}), DbError::Kind::DuplicateKey);
@@ -184,14 +192,16 @@ TEST_F(CachedUpdatesTest, SaveJoiningARunningTransactionEndsIt)
             db::saveUpdates(db, {ds.get()});
         EXPECT_FALSE(tx.isRunning());
         // The joined work shares the outcome.
-        EXPECT_EQ(count("SELECT COUNT(*) FROM T_LOG WHERE Cod = :C", {{"C", fails ? 2 : 1}}), fails ? 0 : 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM T_LOG WHERE Cod = :C", {{"C", fails ? 2 : 1}}),
+                  fails ? 0 : 1);
         EXPECT_EQ(ds->updatesPending(), fails);
     }
 }
 
 TEST_F(CachedUpdatesTest, ErrorHandlersAnswerFailOrAbort)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool deleting;
         UpdateAction answer;
@@ -206,7 +216,8 @@ TEST_F(CachedUpdatesTest, ErrorHandlersAnswerFailOrAbort)
         db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome FROM T_MESTRE"));
         ds.setCachedUpdates(true);
         ds.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_MESTRE"),
-                                                   {QStringLiteral("Cod")}, {QStringLiteral("Nome")}));
+                                                   {QStringLiteral("Cod")},
+                                                   {QStringLiteral("Nome")}));
         QStringList seen;
         ds.events().updateError = [&](db::DataSet&, const DbError& e, UpdateKind) {
             seen.append(QStringLiteral("update:") + db::kindName(e.kind()));
@@ -236,7 +247,8 @@ TEST_F(CachedUpdatesTest, ErrorHandlersAnswerFailOrAbort)
         }
         EXPECT_EQ(aborted, c.answer == UpdateAction::Abort);
         if (!aborted) {
-            EXPECT_EQ(kind, c.deleting ? DbError::Kind::StillReferenced : DbError::Kind::MissingValue);
+            EXPECT_EQ(kind,
+                      c.deleting ? DbError::Kind::StillReferenced : DbError::Kind::MissingValue);
         }
         EXPECT_EQ(seen.join(','), c.deleting ? QStringLiteral("delete:row still referenced")
                                              : QStringLiteral("update:missing required value"));
@@ -269,7 +281,8 @@ TEST_F(CachedUpdatesTest, UpdateRecordHandlerWritesMoreInTheSameTransaction)
         ds->post();
     }
     db::saveUpdates(db, {ds.get()});
-    EXPECT_EQ(rowsOf("SELECT Cod, Texto FROM T_LOG ORDER BY Cod"), QStringLiteral("7:novo Item 7,8:novo Item 8"));
+    EXPECT_EQ(rowsOf("SELECT Cod, Texto FROM T_LOG ORDER BY Cod"),
+              QStringLiteral("7:novo Item 7,8:novo Item 8"));
 
     // When the extra statement fails, the row it belongs to is not written either.
     exec("INSERT INTO T_LOG (Cod, Texto) VALUES (9, 'ocupado')");
@@ -307,8 +320,10 @@ TEST_F(CachedUpdatesTest, MasterAndDetailsAreSavedAllOrNothing)
     md.detail.post();
     db::saveUpdates(db, {&md.master, &md.detail});
     EXPECT_EQ(md.master.field(QStringLiteral("Cod")).asInteger(), 3);
-    EXPECT_EQ(rowsOf("SELECT Cod, Nome FROM T_MESTRE ORDER BY Cod"), QStringLiteral("1:Existente,2:Outro,3:Novo"));
-    EXPECT_EQ(rowsOf("SELECT CodMestre, Texto FROM T_DETALHE ORDER BY Seq"), QStringLiteral("3:a,3:b,3:c"));
+    EXPECT_EQ(rowsOf("SELECT Cod, Nome FROM T_MESTRE ORDER BY Cod"),
+              QStringLiteral("1:Existente,2:Outro,3:Novo"));
+    EXPECT_EQ(rowsOf("SELECT CodMestre, Texto FROM T_DETALHE ORDER BY Seq"),
+              QStringLiteral("3:a,3:b,3:c"));
     EXPECT_EQ(names(md.detail, "Texto"), QStringLiteral("a,b,c"));
     EXPECT_FALSE(md.master.updatesPending() || md.detail.updatesPending());
 }
@@ -318,24 +333,29 @@ TEST_F(CachedUpdatesTest, NullNonKeyValueIsNoFalseConflict)
     // Row 2 has a null Valor. Comparing old values with '=' finds no row;
     // the dialect's null-safe comparison does.
     const db::Dialect d = db::Dialect::of(db);
-    const struct {
+    const struct
+    {
         const char* name;
         QString modify;
         bool applies;
     } cases[] = {
-        {"plain equality", QStringLiteral("UPDATE T_ITEM SET Nome = :Nome WHERE Cod = :OLD_Cod AND Valor = :OLD_Valor"),
+        {"plain equality",
+         QStringLiteral(
+             "UPDATE T_ITEM SET Nome = :Nome WHERE Cod = :OLD_Cod AND Valor = :OLD_Valor"),
          false},
-        {"null-safe", db::UpdateSql::forTable(d, QStringLiteral("T_ITEM"), {QStringLiteral("Cod")},
-                                              {QStringLiteral("Nome"), QStringLiteral("Valor"), QStringLiteral("Dia"),
-                                               QStringLiteral("Momento")},
-                                              true)
-                          .sql(UpdateKind::Modify)
-                          .first(),
+        {"null-safe",
+         db::UpdateSql::forTable(d, QStringLiteral("T_ITEM"), {QStringLiteral("Cod")},
+                                 {QStringLiteral("Nome"), QStringLiteral("Valor"),
+                                  QStringLiteral("Dia"), QStringLiteral("Momento")},
+                                 true)
+             .sql(UpdateKind::Modify)
+             .first(),
          true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor, Dia, Momento FROM T_ITEM WHERE Cod = 2"));
+        db::QueryDataSet ds(
+            db, QStringLiteral("SELECT Cod, Nome, Valor, Dia, Momento FROM T_ITEM WHERE Cod = 2"));
         ds.setCachedUpdates(true);
         ds.setUpdateObject(db::UpdateSql(c.modify, {}, {}));
         ds.open();
@@ -344,7 +364,8 @@ TEST_F(CachedUpdatesTest, NullNonKeyValueIsNoFalseConflict)
         ds.post();
         if (c.applies) {
             db::saveUpdates(db, {&ds});
-            EXPECT_EQ(value("SELECT Nome FROM T_ITEM WHERE Cod = 2").toString(), QStringLiteral("Bruno"));
+            EXPECT_EQ(value("SELECT Nome FROM T_ITEM WHERE Cod = 2").toString(),
+                      QStringLiteral("Bruno"));
         } else {
             EXPECT_EQ(kindOfSave(db, {&ds}), DbError::Kind::NoRowAffected);
         }
@@ -354,7 +375,8 @@ TEST_F(CachedUpdatesTest, NullNonKeyValueIsNoFalseConflict)
 TEST_F(CachedUpdatesTest, ChangeOfARowAnotherUserChangedIsAnError)
 {
     const QSqlDatabase other = tdb->openConnection(QStringLiteral("b"));
-    const struct {
+    const struct
+    {
         const char* name;
         const char* otherUser;
         bool deleting;
@@ -402,7 +424,8 @@ TEST_F(CachedUpdatesTest, TwoUsersGeneratingKeysEndWithDistinctKeys)
     EXPECT_EQ(b.master.field(QStringLiteral("Cod")).asInteger(), 1);
     db::saveUpdates(db, {&a.master, &a.detail});
     db::saveUpdates(other, {&b.master, &b.detail});
-    EXPECT_EQ(rowsOf("SELECT Cod, Nome FROM T_MESTRE ORDER BY Cod"), QStringLiteral("1:Primeiro,2:Segundo"));
+    EXPECT_EQ(rowsOf("SELECT Cod, Nome FROM T_MESTRE ORDER BY Cod"),
+              QStringLiteral("1:Primeiro,2:Segundo"));
     EXPECT_EQ(rowsOf("SELECT CodMestre, Texto FROM T_DETALHE ORDER BY CodMestre, Seq"),
               QStringLiteral("1:a1,2:b1,2:b2"));
 }
@@ -416,25 +439,26 @@ TEST_F(CachedUpdatesTest, GeneratedKeyTakenMeanwhileIsReadAgainOnce)
     const bool postgres = db::Dialect::of(db).engine() == db::Engine::Postgres;
     db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Texto FROM T_LOG WHERE Cod < 0"));
     ds.setCachedUpdates(true);
-    ds.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_LOG"), {QStringLiteral("Cod")},
-                                               {QStringLiteral("Texto")}));
+    ds.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_LOG"),
+                                               {QStringLiteral("Cod")}, {QStringLiteral("Texto")}));
     int computed = 0;
     qlonglong staleKey = 0;
-    ds.addKeyGenerator({.field = "Cod",
-                        .compute = [&](const QSqlDatabase& conn, db::DataSet&) -> QVariant {
-                            ++computed;
-                            const qlonglong fresh = db::maxValue(conn, QStringLiteral("T_LOG"), QStringLiteral("Cod")) + 1;
-                            if (computed != 2)
-                                return fresh;
-                            if (postgres) {
-                                // The other user commits the same key between our read and our insert.
-                                exec(other, "INSERT INTO T_LOG (Cod, Texto) VALUES (:C, 'outro')", {{"C", fresh}});
-                                return fresh;
-                            }
-                            // SQLite's write lock keeps the other user out of our transaction:
-                            // their commit came just before it, and our read is the stale one.
-                            return staleKey;
-                        }});
+    ds.addKeyGenerator(
+        {.field = "Cod", .compute = [&](const QSqlDatabase& conn, db::DataSet&) -> QVariant {
+             ++computed;
+             const qlonglong fresh =
+                 db::maxValue(conn, QStringLiteral("T_LOG"), QStringLiteral("Cod")) + 1;
+             if (computed != 2)
+                 return fresh;
+             if (postgres) {
+                 // The other user commits the same key between our read and our insert.
+                 exec(other, "INSERT INTO T_LOG (Cod, Texto) VALUES (:C, 'outro')", {{"C", fresh}});
+                 return fresh;
+             }
+             // SQLite's write lock keeps the other user out of our transaction:
+             // their commit came just before it, and our read is the stale one.
+             return staleKey;
+         }});
     ds.open();
     ds.append();
     ds.field(QStringLiteral("Texto")).setValue(QStringLiteral("meu"));
@@ -454,11 +478,13 @@ TEST_F(CachedUpdatesTest, GeneratedKeyTakenMeanwhileIsReadAgainOnce)
     db::QueryDataSet again(db, QStringLiteral("SELECT Cod, Texto FROM T_LOG WHERE Cod < 0"));
     again.setCachedUpdates(true);
     again.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_LOG"),
-                                                  {QStringLiteral("Cod")}, {QStringLiteral("Texto")}));
-    again.addKeyGenerator({.field = "Cod", .compute = [&](const QSqlDatabase&, db::DataSet&) -> QVariant {
-                               ++computed;
-                               return 1;
-                           }});
+                                                  {QStringLiteral("Cod")},
+                                                  {QStringLiteral("Texto")}));
+    again.addKeyGenerator(
+        {.field = "Cod", .compute = [&](const QSqlDatabase&, db::DataSet&) -> QVariant {
+             ++computed;
+             return 1;
+         }});
     again.open();
     again.append();
     again.field(QStringLiteral("Texto")).setValue(QStringLiteral("de novo"));
@@ -467,7 +493,8 @@ TEST_F(CachedUpdatesTest, GeneratedKeyTakenMeanwhileIsReadAgainOnce)
     EXPECT_EQ(computed, 3);
     EXPECT_TRUE(again.updatesPending());
 
-    // Inside a transaction the caller started there is no retry: its work is gone with the rollback.
+    // Inside a transaction the caller started there is no retry: its work is gone with the
+    // rollback.
     computed = 0;
     db::Transaction tx(db);
     tx.start();
@@ -493,7 +520,8 @@ TEST_F(CachedUpdatesTest, CancelUpdatesRestoresTheRowsAsRead)
     ds->post();
     ds->setRecNo(3);
     ds->edit();
-    ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Bruno Lima")); // a second change of row 2
+    ds->field(QStringLiteral("Nome"))
+        .setValue(QStringLiteral("Bruno Lima")); // a second change of row 2
     ds->post();
     EXPECT_EQ(ds->pendingChangeCount(), 3);
     EXPECT_EQ(names(*ds), QStringLiteral("Zero,Ana,Bruno Lima,Carla,Bernardo"));
@@ -501,7 +529,8 @@ TEST_F(CachedUpdatesTest, CancelUpdatesRestoresTheRowsAsRead)
     EXPECT_FALSE(ds->updatesPending());
     EXPECT_EQ(names(*ds), QStringLiteral("Ana,bruno,Carla,Álvaro,Bernardo"));
     ds->setRecNo(4);
-    EXPECT_EQ(ds->field(QStringLiteral("Valor")).asDecimal().toString(), QStringLiteral("12345678901.23"));
+    EXPECT_EQ(ds->field(QStringLiteral("Valor")).asDecimal().toString(),
+              QStringLiteral("12345678901.23"));
 }
 
 TEST_F(CachedUpdatesTest, WithoutCacheEachPostIsWrittenAtOnce)
@@ -512,7 +541,8 @@ TEST_F(CachedUpdatesTest, WithoutCacheEachPostIsWrittenAtOnce)
     ds->edit();
     ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Ana Clara"));
     ds->post();
-    EXPECT_EQ(value("SELECT Nome FROM T_ITEM WHERE Cod = 1").toString(), QStringLiteral("Ana Clara"));
+    EXPECT_EQ(value("SELECT Nome FROM T_ITEM WHERE Cod = 1").toString(),
+              QStringLiteral("Ana Clara"));
     EXPECT_FALSE(ds->updatesPending());
     // A refused post keeps the record in edit with what was typed.
     ds->next();

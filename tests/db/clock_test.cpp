@@ -1,11 +1,11 @@
-#include <QDateTime>
-#include <gtest/gtest.h>
-
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/util/seam.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/testdatabase.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include <QAbstractItemModelTester>
-#include <gtest/gtest.h>
-
 #include "platform/db/datasetmodel.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/transaction.h"
 #include "tests/db/datasetfixture.h"
+
+#include <QAbstractItemModelTester>
+#include <gtest/gtest.h>
 
 using datasettest::DataSetTest;
 using db::DataSetState;
@@ -19,8 +19,9 @@ class QueryDataSetTest : public DataSetTest
 
 TEST_F(QueryDataSetTest, FieldsGetTypesAndMetadataFromTheEngine)
 {
-    db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor, Dia, Momento, COUNT(*) OVER () AS Total "
-                                           "FROM T_ITEM WHERE Cod = :cod"));
+    db::QueryDataSet ds(
+        db, QStringLiteral("SELECT Cod, Nome, Valor, Dia, Momento, COUNT(*) OVER () AS Total "
+                           "FROM T_ITEM WHERE Cod = :cod"));
     ds.setParam(QStringLiteral("COD"), 1); // parameter names ignore case
     ds.open();
     ASSERT_EQ(ds.recordCount(), 1);
@@ -38,7 +39,8 @@ TEST_F(QueryDataSetTest, FieldsGetTypesAndMetadataFromTheEngine)
 
     EXPECT_EQ(ds.field(QStringLiteral("Dia")).value().typeId(), QMetaType::QDate);
     EXPECT_EQ(ds.field(QStringLiteral("Dia")).asDate(), QDate(2024, 1, 1));
-    EXPECT_EQ(ds.field(QStringLiteral("Momento")).asDateTime(), QDateTime(QDate(2024, 1, 1), QTime(8, 1, 0, 125)));
+    EXPECT_EQ(ds.field(QStringLiteral("Momento")).asDateTime(),
+              QDateTime(QDate(2024, 1, 1), QTime(8, 1, 0, 125)));
     EXPECT_EQ(ds.field(QStringLiteral("Dia")).asString(), QStringLiteral("01/01/2024"));
     EXPECT_EQ(ds.field(QStringLiteral("Valor")).asString(), QStringLiteral("10,50"));
     EXPECT_EQ(ds.field(QStringLiteral("Total")).asInteger(), 1);
@@ -60,7 +62,8 @@ TEST_F(QueryDataSetTest, NumericAmountsComeBackExact)
     // Read as written, and written through the dataset and read again.
     auto ds = itemDataSet();
     ds->open();
-    const std::map<int, QString> expected{{1, "10.50"}, {2, ""}, {3, "0.10"}, {4, "12345678901.23"}, {5, "-7.05"}};
+    const std::map<int, QString> expected{
+        {1, "10.50"}, {2, ""}, {3, "0.10"}, {4, "12345678901.23"}, {5, "-7.05"}};
     for (const auto& [cod, text] : expected) {
         ASSERT_TRUE(ds->locate(QStringLiteral("Cod"), cod));
         const db::Field valor = ds->field(QStringLiteral("Valor"));
@@ -76,11 +79,13 @@ TEST_F(QueryDataSetTest, NumericAmountsComeBackExact)
         ds->post();
     }
     db::saveUpdates(db, {ds.get()});
-    db::QueryDataSet check(db, QStringLiteral("SELECT Valor FROM T_ITEM WHERE Cod >= 10 ORDER BY Cod"));
+    db::QueryDataSet check(db,
+                           QStringLiteral("SELECT Valor FROM T_ITEM WHERE Cod >= 10 ORDER BY Cod"));
     check.open();
     EXPECT_EQ(names(check, "Valor"), QStringLiteral("99999999999,99,0,01,-0,30,1234,50"));
     check.first();
-    EXPECT_EQ(check.field(QStringLiteral("Valor")).asDecimal().toString(), QStringLiteral("99999999999.99"));
+    EXPECT_EQ(check.field(QStringLiteral("Valor")).asDecimal().toString(),
+              QStringLiteral("99999999999.99"));
     // Bad input is refused with a clear error and changes nothing.
     ds->edit();
     EXPECT_THROW(ds->field(QStringLiteral("Valor")).setValue(QStringLiteral("12,3x")), db::DbError);
@@ -161,7 +166,8 @@ TEST_F(QueryDataSetTest, LocateWithOptions)
 {
     db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor FROM T_ITEM ORDER BY Cod"));
     ds.open();
-    const struct {
+    const struct
+    {
         const char* fields;
         QVariantList values;
         db::LocateOptions options;
@@ -188,7 +194,8 @@ TEST_F(QueryDataSetTest, LocateWithOptions)
         EXPECT_EQ(ds.field(QStringLiteral("Cod")).asInteger(), c.found ? c.found : 2);
     }
     ds.setRecNo(2);
-    EXPECT_EQ(ds.lookup(QStringLiteral("Cod"), {4}, QStringLiteral("Nome")).toString(), QStringLiteral("Álvaro"));
+    EXPECT_EQ(ds.lookup(QStringLiteral("Cod"), {4}, QStringLiteral("Nome")).toString(),
+              QStringLiteral("Álvaro"));
     EXPECT_EQ(ds.field(QStringLiteral("Cod")).asInteger(), 2); // lookup does not move
 }
 
@@ -213,8 +220,10 @@ TEST_F(QueryDataSetTest, BookmarksSelectionAndFilter)
     EXPECT_EQ(selected, (QList<int>{2, 4}));
 
     // A filter hides rows but keeps the current one when it passes.
-    ds.setFilter([](db::DataSet& d) { return !d.field(QStringLiteral("Valor")).isNull() &&
-                                             d.field(QStringLiteral("Valor")).asFloat() > 0; });
+    ds.setFilter([](db::DataSet& d) {
+        return !d.field(QStringLiteral("Valor")).isNull() &&
+               d.field(QStringLiteral("Valor")).asFloat() > 0;
+    });
     ds.setFiltered(true);
     EXPECT_EQ(ds.recordCount(), 3);
     EXPECT_EQ(ds.field(QStringLiteral("Cod")).asInteger(), 4);
@@ -263,16 +272,25 @@ TEST_F(QueryDataSetTest, CalculatedAndLookupFields)
 
     db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor FROM T_ITEM ORDER BY Cod"));
     ds.addField({.name = "Sinal", .type = FieldType::Integer, .kind = db::FieldKind::Calculated});
-    ds.addField({.name = "Rotulo", .type = FieldType::String, .kind = db::FieldKind::Calculated, .size = 60});
-    ds.addField({.name = "Tipo", .type = FieldType::String, .kind = db::FieldKind::Lookup, .keyFields = "Sinal",
-                 .lookupDataSet = &kinds, .lookupKeyFields = "Cod", .lookupResultField = "Descricao"});
+    ds.addField({.name = "Rotulo",
+                 .type = FieldType::String,
+                 .kind = db::FieldKind::Calculated,
+                 .size = 60});
+    ds.addField({.name = "Tipo",
+                 .type = FieldType::String,
+                 .kind = db::FieldKind::Lookup,
+                 .keyFields = "Sinal",
+                 .lookupDataSet = &kinds,
+                 .lookupKeyFields = "Cod",
+                 .lookupResultField = "Descricao"});
     int calcRuns = 0;
     ds.events().calcFields = [&](db::DataSet& d) {
         ++calcRuns;
         const double v = d.field(QStringLiteral("Valor")).asFloat();
         if (!d.field(QStringLiteral("Valor")).isNull())
             d.field(QStringLiteral("Sinal")).setValue(v < 0 ? -1 : 1);
-        d.field(QStringLiteral("Rotulo")).setValue(d.field(QStringLiteral("Nome")).asString().toUpper());
+        d.field(QStringLiteral("Rotulo"))
+            .setValue(d.field(QStringLiteral("Nome")).asString().toUpper());
     };
     ds.open();
     ds.setRecNo(5);
@@ -296,7 +314,8 @@ TEST_F(QueryDataSetTest, CalculatedAndLookupFields)
 TEST_F(QueryDataSetTest, DetailFollowsItsMaster)
 {
     exec("INSERT INTO T_MESTRE (Cod, Nome) VALUES (1, 'Um'), (2, 'Dois'), (3, 'Três')");
-    exec("INSERT INTO T_DETALHE (CodMestre, Seq, Texto) VALUES (1, 1, 'a'), (1, 2, 'b'), (3, 1, 'c')");
+    exec("INSERT INTO T_DETALHE (CodMestre, Seq, Texto) VALUES (1, 1, 'a'), (1, 2, 'b'), (3, 1, "
+         "'c')");
     db::QueryDataSet master(db, QStringLiteral("SELECT Cod, Nome FROM T_MESTRE ORDER BY Cod"));
     db::QueryDataSet detail(db, QStringLiteral("SELECT CodMestre, Seq, Texto FROM T_DETALHE "
                                                "WHERE CodMestre = :CodMestre ORDER BY Seq"));
@@ -324,10 +343,14 @@ TEST_F(QueryDataSetTest, StatesAndEvents)
     auto ds = itemDataSet();
     QStringList log;
     auto& ev = ds->events();
-    for (auto [hook, name] : {std::pair{&ev.beforeOpen, "beforeOpen"}, {&ev.afterOpen, "afterOpen"},
-                              {&ev.beforePost, "beforePost"}, {&ev.afterPost, "afterPost"},
-                              {&ev.beforeDelete, "beforeDelete"}, {&ev.afterDelete, "afterDelete"},
-                              {&ev.beforeScroll, "beforeScroll"}, {&ev.afterScroll, "afterScroll"},
+    for (auto [hook, name] : {std::pair{&ev.beforeOpen, "beforeOpen"},
+                              {&ev.afterOpen, "afterOpen"},
+                              {&ev.beforePost, "beforePost"},
+                              {&ev.afterPost, "afterPost"},
+                              {&ev.beforeDelete, "beforeDelete"},
+                              {&ev.afterDelete, "afterDelete"},
+                              {&ev.beforeScroll, "beforeScroll"},
+                              {&ev.afterScroll, "afterScroll"},
                               {&ev.afterInsert, "afterInsert"}})
         *hook = [&log, n = QString::fromLatin1(name)](db::DataSet&) { log.append(n); };
     ds->open();
@@ -389,7 +412,8 @@ TEST_F(QueryDataSetTest, MemoryDataSetHasTheSameInterface)
 {
     db::MemoryDataSet mem;
     mem.addField({.name = "Codigo", .type = FieldType::Integer, .required = true});
-    mem.addField({.name = "Nome", .type = FieldType::String, .size = 30, .displayLabel = "Nome completo"});
+    mem.addField(
+        {.name = "Nome", .type = FieldType::String, .size = 30, .displayLabel = "Nome completo"});
     mem.addField({.name = "Nascimento", .type = FieldType::Date});
     mem.open();
     mem.appendRecord({2, "Zé", QDate(1990, 2, 3)});
@@ -464,7 +488,8 @@ TEST_F(QueryDataSetTest, GridModelFetchesInChunksAndFollowsChanges)
     {
         db::TransactionGuard tx(db);
         for (int i = 1; i <= 120; ++i)
-            exec("INSERT INTO T_MUITOS (N, Texto) VALUES (:N, :T)", {{"N", i}, {"T", QString::number(i)}});
+            exec("INSERT INTO T_MUITOS (N, Texto) VALUES (:N, :T)",
+                 {{"N", i}, {"T", QString::number(i)}});
         tx.commit();
     }
     db::QueryDataSet ds(db, QStringLiteral("SELECT N, Texto FROM T_MUITOS ORDER BY N"));

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QDate>
-#include <QDateTime>
-#include <QString>
-
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "tests/support/testdatabase.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
 
 namespace datasettest {
 
@@ -27,12 +27,16 @@ protected:
         exec("CREATE TABLE T_DETALHE (CodMestre INTEGER NOT NULL REFERENCES T_MESTRE (Cod), "
              "Seq INTEGER NOT NULL, Texto VARCHAR(40) NOT NULL, PRIMARY KEY (CodMestre, Seq))");
         exec("CREATE TABLE T_LOG (Cod INTEGER NOT NULL PRIMARY KEY, Texto VARCHAR(80) NOT NULL)");
-        const struct {
+        const struct
+        {
             int cod;
             const char* nome;
             const char* valor;
-        } rows[] = {{1, "Ana", "10.50"}, {2, "bruno", nullptr}, {3, "Carla", "0.10"},
-                    {4, "Álvaro", "12345678901.23"}, {5, "Bernardo", "-7.05"}};
+        } rows[] = {{1, "Ana", "10.50"},
+                    {2, "bruno", nullptr},
+                    {3, "Carla", "0.10"},
+                    {4, "Álvaro", "12345678901.23"},
+                    {5, "Bernardo", "-7.05"}};
         for (const auto& r : rows)
             exec("INSERT INTO T_ITEM (Cod, Nome, Valor, Dia, Momento) VALUES (:C, :N, :V, :D, :M)",
                  {{"C", r.cod},
@@ -42,7 +46,10 @@ protected:
                   {"M", QDateTime(QDate(2024, 1, r.cod), QTime(8, r.cod, 0, 125))}});
     }
 
-    void exec(const char* sql, const db::Params& params = {}) { db::exec(db, QString::fromUtf8(sql), params); }
+    void exec(const char* sql, const db::Params& params = {})
+    {
+        db::exec(db, QString::fromUtf8(sql), params);
+    }
     void exec(const QSqlDatabase& conn, const char* sql, const db::Params& params = {})
     {
         db::exec(conn, QString::fromUtf8(sql), params);
@@ -74,8 +81,9 @@ protected:
                     .arg(QString::fromUtf8(where)));
         ds->setCachedUpdates(true);
         ds->setUpdateObject(db::UpdateSql(
-            QStringLiteral("UPDATE T_ITEM SET Cod = :Cod, Nome = :Nome, Valor = :Valor, Dia = :Dia, "
-                           "Momento = :Momento WHERE Cod = :OLD_Cod"),
+            QStringLiteral(
+                "UPDATE T_ITEM SET Cod = :Cod, Nome = :Nome, Valor = :Valor, Dia = :Dia, "
+                "Momento = :Momento WHERE Cod = :OLD_Cod"),
             QStringLiteral("INSERT INTO T_ITEM (Cod, Nome, Valor, Dia, Momento) "
                            "VALUES (:Cod, :Nome, :Valor, :Dia, :Momento)"),
             QStringLiteral("DELETE FROM T_ITEM WHERE Cod = :OLD_Cod")));

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "tests/support/testdatabase.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,8 +14,11 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
-        db::exec(db, QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (10, 1)"));
+        db::exec(db, QStringLiteral(
+                         "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
+        db::exec(db,
+                 QStringLiteral(
+                     "INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (10, 1)"));
     }
 
     db::DbError::Kind kindOf(const QString& sql)
@@ -40,14 +43,16 @@ protected:
 TEST_F(ErrorsTest, EngineErrorsAreClassified)
 {
     using K = db::DbError::Kind;
-    const struct {
+    const struct
+    {
         const char* sql;
         K kind;
     } cases[] = {
         {"INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Outra')", K::DuplicateKey},
         {"INSERT INTO ADMINI.PESSOA (CodPessoa) VALUES (2)", K::MissingValue},
         {"DELETE FROM ADMINI.PESSOA WHERE CodPessoa = 1", K::StillReferenced},
-        {"INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (11, 99)", K::MissingParent},
+        {"INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (11, 99)",
+         K::MissingParent},
         {"SELECT * FROM TABELA_QUE_NAO_EXISTE", K::Other},
     };
     for (const auto& c : cases)
@@ -58,23 +63,28 @@ TEST_F(ErrorsTest, FailedBatchLeavesNoPartialWrite)
 {
     const QList<db::Statement> batch{
         {QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (2, 'Bia')"), {}},
-        {QStringLiteral("UPDATE ADMINI.PESSOA SET NomePessoa = 'Ana Maria' WHERE CodPessoa = 1"), {}},
-        {QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Repetida')"), {}},
+        {QStringLiteral("UPDATE ADMINI.PESSOA SET NomePessoa = 'Ana Maria' WHERE CodPessoa = 1"),
+         {}},
+        {QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Repetida')"),
+         {}},
     };
     EXPECT_THROW(db::runBatch(db, batch), db::DbError);
     EXPECT_EQ(count(QStringLiteral("ADMINI.PESSOA")), 1);
-    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA")).toString(),
-              QStringLiteral("Ana"));
+    EXPECT_EQ(
+        db::selectValue(db, QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA")).toString(),
+        QStringLiteral("Ana"));
     EXPECT_FALSE(db::Transaction(db).isRunning());
 
     // Inside a running transaction the batch undoes only its own work, and the
     // transaction stays usable on both engines.
     db::Transaction tx(db);
     ASSERT_TRUE(tx.start());
-    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (3, 'Caio')"));
+    db::exec(
+        db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (3, 'Caio')"));
     EXPECT_THROW(db::runBatch(db, batch), db::DbError);
     EXPECT_TRUE(tx.isRunning());
-    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (4, 'Duda')"));
+    db::exec(
+        db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (4, 'Duda')"));
     tx.commit();
     EXPECT_EQ(count(QStringLiteral("ADMINI.PESSOA")), 3);
 
@@ -88,7 +98,8 @@ TEST_F(ErrorsTest, TransactionStateComesFromTheEngine)
     EXPECT_FALSE(tx.isRunning());
     EXPECT_TRUE(tx.start());
     EXPECT_FALSE(tx.start()); // joins the running one
-    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (2, 'Bia')"));
+    db::exec(db,
+             QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (2, 'Bia')"));
     {
         // A guard that joined ends the transaction it joined when it rolls back.
         db::TransactionGuard guard(db);
@@ -99,8 +110,10 @@ TEST_F(ErrorsTest, TransactionStateComesFromTheEngine)
 
     // An ignored failure inside a transaction does not abort it (PostgreSQL would).
     tx.start();
-    EXPECT_FALSE(db::execIgnoringError(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa) VALUES (5)")));
-    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (5, 'Eva')"));
+    EXPECT_FALSE(db::execIgnoringError(
+        db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa) VALUES (5)")));
+    db::exec(db,
+             QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (5, 'Eva')"));
     tx.commit();
     EXPECT_EQ(count(QStringLiteral("ADMINI.PESSOA")), 2);
 }
@@ -109,11 +122,15 @@ TEST_F(ErrorsTest, QuotedValuesCannotChangeTheStatement)
 {
     const db::Dialect d = db::Dialect::of(db);
     const QString hostile = QStringLiteral("x'); DELETE FROM ADMINI.SERVIDOR; --\\");
-    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (7, %1)").arg(d.quote(hostile)));
-    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA WHERE CodPessoa = 7")).toString(),
+    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (7, %1)")
+                     .arg(d.quote(hostile)));
+    EXPECT_EQ(db::selectValue(
+                  db, QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA WHERE CodPessoa = 7"))
+                  .toString(),
               hostile);
     EXPECT_EQ(count(QStringLiteral("ADMINI.SERVIDOR")), 1);
-    EXPECT_THROW(db::maxValue(db, QStringLiteral("ADMINI.PESSOA; DROP TABLE X"), QStringLiteral("CodPessoa")),
+    EXPECT_THROW(db::maxValue(db, QStringLiteral("ADMINI.PESSOA; DROP TABLE X"),
+                              QStringLiteral("CodPessoa")),
                  db::DbError);
     EXPECT_EQ(db::maxValue(db, QStringLiteral("ADMINI.PESSOA"), QStringLiteral("CodPessoa")), 7);
     EXPECT_EQ(db::maxValue(db, QStringLiteral("TIPOATUACAO"), QStringLiteral("CodTipoAtuacao")), 0);

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/db/datasetmodel.h"
 #include "tests/db/datasetfixture.h"
+
+#include <gtest/gtest.h>
 
 using datasettest::DataSetTest;
 
@@ -12,7 +12,8 @@ class LifetimeDbTest : public DataSetTest
 protected:
     std::unique_ptr<db::QueryDataSet> names()
     {
-        auto ds = std::make_unique<db::QueryDataSet>(db, QStringLiteral("SELECT Cod, Nome FROM T_ITEM ORDER BY Cod"));
+        auto ds = std::make_unique<db::QueryDataSet>(
+            db, QStringLiteral("SELECT Cod, Nome FROM T_ITEM ORDER BY Cod"));
         ds->open();
         return ds;
     }
@@ -20,7 +21,8 @@ protected:
     std::unique_ptr<db::QueryDataSet> logWithLookup(db::DataSet* items)
     {
         exec("INSERT INTO T_LOG (Cod, Texto) VALUES (3, 'x')");
-        auto ds = std::make_unique<db::QueryDataSet>(db, QStringLiteral("SELECT Cod, Texto FROM T_LOG"));
+        auto ds =
+            std::make_unique<db::QueryDataSet>(db, QStringLiteral("SELECT Cod, Texto FROM T_LOG"));
         db::FieldDef nome;
         nome.name = QStringLiteral("NomeItem");
         nome.type = db::FieldType::String;
@@ -73,9 +75,10 @@ TEST_F(LifetimeDbTest, FetchErrorGoesToTheModelsHandler)
     // SQLite steps one row ahead: rows 1 to 3 read, row 4 fails when it is
     // computed (a name is no JSON). PostgreSQL's cursor holds computed rows: its connection is
     // lost instead.
-    db::QueryDataSet ds(db, pg ? QStringLiteral("SELECT Cod FROM T_ITEM ORDER BY Cod")
-                               : QStringLiteral("SELECT Cod, json(CASE WHEN Cod < 4 THEN '1' ELSE Nome END) AS J "
-                                                "FROM T_ITEM ORDER BY Cod"));
+    db::QueryDataSet ds(
+        db, pg ? QStringLiteral("SELECT Cod FROM T_ITEM ORDER BY Cod")
+               : QStringLiteral("SELECT Cod, json(CASE WHEN Cod < 4 THEN '1' ELSE Nome END) AS J "
+                                "FROM T_ITEM ORDER BY Cod"));
     ds.setFetchMode(db::FetchMode::Lazy);
     ds.setPacketRows(2);
     ds.open();

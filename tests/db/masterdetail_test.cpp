@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/db/transaction.h"
 #include "tests/db/datasetfixture.h"
+
+#include <gtest/gtest.h>
 
 using datasettest::DataSetTest;
 using db::DbError;
@@ -17,18 +17,22 @@ protected:
     {
         DataSetTest::SetUp();
         exec("INSERT INTO T_MESTRE (Cod, Nome) VALUES (1, 'Um'), (2, 'Dois'), (3, 'Tres')");
-        exec("INSERT INTO T_DETALHE (CodMestre, Seq, Texto) VALUES (1, 1, 'a'), (1, 2, 'b'), (2, 1, 'c'), "
+        exec("INSERT INTO T_DETALHE (CodMestre, Seq, Texto) VALUES (1, 1, 'a'), (1, 2, 'b'), (2, "
+             "1, 'c'), "
              "(2, 2, 'd')");
         const db::Dialect d = db::Dialect::of(db);
-        master = std::make_unique<db::QueryDataSet>(db, QStringLiteral("SELECT Cod, Nome FROM T_MESTRE ORDER BY Cod"));
+        master = std::make_unique<db::QueryDataSet>(
+            db, QStringLiteral("SELECT Cod, Nome FROM T_MESTRE ORDER BY Cod"));
         master->setCachedUpdates(true);
-        master->setUpdateObject(db::UpdateSql::forTable(d, QStringLiteral("T_MESTRE"), {QStringLiteral("Cod")},
-                                                        {QStringLiteral("Nome")}));
+        master->setUpdateObject(db::UpdateSql::forTable(
+            d, QStringLiteral("T_MESTRE"), {QStringLiteral("Cod")}, {QStringLiteral("Nome")}));
         detail = std::make_unique<db::QueryDataSet>(
-            db, QStringLiteral("SELECT CodMestre, Seq, Texto FROM T_DETALHE WHERE CodMestre = :CodMestre ORDER BY Seq"));
+            db, QStringLiteral("SELECT CodMestre, Seq, Texto FROM T_DETALHE WHERE CodMestre = "
+                               ":CodMestre ORDER BY Seq"));
         detail->setCachedUpdates(true);
         detail->setUpdateObject(db::UpdateSql::forTable(
-            d, QStringLiteral("T_DETALHE"), {QStringLiteral("CodMestre"), QStringLiteral("Seq")}, {QStringLiteral("Texto")}));
+            d, QStringLiteral("T_DETALHE"), {QStringLiteral("CodMestre"), QStringLiteral("Seq")},
+            {QStringLiteral("Texto")}));
         detail->setMasterSource(master.get(), {QStringLiteral("CodMestre=Cod")});
         master->open();
         detail->open();
@@ -52,7 +56,8 @@ protected:
     void appendDetail(int seq, const char* text)
     {
         detail->append();
-        detail->field(QStringLiteral("CodMestre")).setValue(master->field(QStringLiteral("Cod")).value());
+        detail->field(QStringLiteral("CodMestre"))
+            .setValue(master->field(QStringLiteral("Cod")).value());
         detail->field(QStringLiteral("Seq")).setValue(seq);
         detail->field(QStringLiteral("Texto")).setValue(QString::fromUtf8(text));
         detail->post();
@@ -67,12 +72,14 @@ protected:
     }
     QString stored()
     {
-        const db::RowSet rs = db::select(db, QStringLiteral("SELECT CodMestre, Seq, Texto FROM T_DETALHE "
-                                                            "ORDER BY CodMestre, Seq"));
+        const db::RowSet rs =
+            db::select(db, QStringLiteral("SELECT CodMestre, Seq, Texto FROM T_DETALHE "
+                                          "ORDER BY CodMestre, Seq"));
         QStringList out;
         for (int i = 0; i < rs.size(); ++i)
-            out.append(QStringLiteral("%1.%2:%3").arg(rs.value(i, 0).toString(), rs.value(i, 1).toString(),
-                                                      rs.value(i, 2).toString()));
+            out.append(QStringLiteral("%1.%2:%3")
+                           .arg(rs.value(i, 0).toString(), rs.value(i, 1).toString(),
+                                rs.value(i, 2).toString()));
         return out.join(QLatin1Char(','));
     }
     void save() { db::saveUpdates(db, {master.get(), detail.get()}); }
@@ -178,7 +185,8 @@ TEST_F(MasterDetailTest, PendingChangesAreNeverDroppedByACloseOrANewStatement)
 {
     editDetail(1, "a2");
     goToMaster(2);
-    const struct {
+    const struct
+    {
         const char* name;
         std::function<void()> action;
     } refusals[] = {

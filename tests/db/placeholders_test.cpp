@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
 #include "platform/db/dberror.h"
 #include "platform/db/placeholders.h"
 #include "platform/db/sql.h"
 #include "tests/db/datasetfixture.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 TEST(PlaceholderTest, FindsNamesOutsideQuotesCommentsAndCasts)
 {
-    const struct {
+    const struct
+    {
         const char* sql;
         const char* names; // joined by ','
     } cases[] = {
@@ -40,7 +41,8 @@ TEST(PlaceholderTest, FindsNamesOutsideQuotesCommentsAndCasts)
 TEST(PlaceholderTest, PositionalFormKeepsOneNumberPerName)
 {
     QStringList names;
-    EXPECT_EQ(db::toPositional(QStringLiteral("SELECT :A, ':B', :b, :a::int, :B"), QLatin1Char('$'), &names),
+    EXPECT_EQ(db::toPositional(QStringLiteral("SELECT :A, ':B', :b, :a::int, :B"), QLatin1Char('$'),
+                               &names),
               QStringLiteral("SELECT $1, ':B', $2, $1::int, $2"));
     EXPECT_EQ(names, QStringList({"A", "b"}));
 }
@@ -58,15 +60,20 @@ TEST_F(PlaceholderDbTest, MissingParameterIsAnErrorAndNullIsAValue)
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.text().contains(QLatin1String(":Cod"))) << e.text().toStdString();
     }
-    EXPECT_EQ(db::select(db, QStringLiteral("SELECT Nome FROM T_ITEM WHERE Cod = :Cod"), {{"Cod", QVariant()}}).size(),
+    EXPECT_EQ(db::select(db, QStringLiteral("SELECT Nome FROM T_ITEM WHERE Cod = :Cod"),
+                         {{"Cod", QVariant()}})
+                  .size(),
               0);
-    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Nome || '::x' FROM T_ITEM WHERE Cod = :cod"), {{"COD", 1}})
+    EXPECT_EQ(db::selectValue(db,
+                              QStringLiteral("SELECT Nome || '::x' FROM T_ITEM WHERE Cod = :cod"),
+                              {{"COD", 1}})
                   .toString(),
               QStringLiteral("Ana::x"));
 
     // The query dataset, lazy or not.
     for (const db::FetchMode mode : {db::FetchMode::All, db::FetchMode::Lazy}) {
-        db::QueryDataSet ds(db, QStringLiteral("SELECT Nome FROM T_ITEM WHERE Cod = :Cod OR Nome = :Nome"));
+        db::QueryDataSet ds(
+            db, QStringLiteral("SELECT Nome FROM T_ITEM WHERE Cod = :Cod OR Nome = :Nome"));
         ds.setFetchMode(mode);
         ds.setParam(QStringLiteral("Cod"), 1);
         try {

@@ -1,3 +1,8 @@
+#include "platform/db/driverhandle.h"
+#include "platform/db/memorydataset.h"
+#include "platform/db/transaction.h"
+#include "tests/db/datasetfixture.h"
+
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <atomic>
@@ -5,11 +10,6 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <thread>
-
-#include "platform/db/driverhandle.h"
-#include "platform/db/memorydataset.h"
-#include "platform/db/transaction.h"
-#include "tests/db/datasetfixture.h"
 
 using datasettest::DataSetTest;
 using db::Decimal;
@@ -24,7 +24,8 @@ class ReadingTest : public DataSetTest
 TEST_F(ReadingTest, DecimalsAreReadAsExactValues)
 {
     for (const db::FetchMode mode : {db::FetchMode::All, db::FetchMode::Lazy}) {
-        db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Valor, Valor * 3 AS Triplo FROM T_ITEM ORDER BY Cod"));
+        db::QueryDataSet ds(
+            db, QStringLiteral("SELECT Cod, Valor, Valor * 3 AS Triplo FROM T_ITEM ORDER BY Cod"));
         ds.setFetchMode(mode);
         ds.setPacketRows(2);
         ds.open();
@@ -51,7 +52,8 @@ TEST_F(ReadingTest, SizesAndRangesAreRefused)
     ds->field(QStringLiteral("Nome")).setDisplayLabel(QStringLiteral("Nome do item"));
     ds->first();
     ds->edit();
-    const struct {
+    const struct
+    {
         const char* field;
         QVariant value;
         bool accepted;
@@ -111,13 +113,17 @@ TEST_F(ReadingTest, LazyCursorDoesNotOutliveTheTransaction)
 {
     const bool postgres = testsupport::testEngine() == db::Engine::Postgres;
     const auto cursors = [&] {
-        return postgres ? count("SELECT COUNT(*) FROM pg_cursors WHERE name LIKE 'trelmo_cursor_%'") : 0;
+        return postgres ? count("SELECT COUNT(*) FROM pg_cursors WHERE name LIKE 'trelmo_cursor_%'")
+                        : 0;
     };
-    const struct {
+    const struct
+    {
         const char* name;
-        bool abort;   // a statement fails inside the transaction first
-        bool commit;  // else rolled back
-    } cases[] = {{"aborted, rolled back", true, false}, {"committed", false, true}, {"rolled back", false, false}};
+        bool abort;  // a statement fails inside the transaction first
+        bool commit; // else rolled back
+    } cases[] = {{"aborted, rolled back", true, false},
+                 {"committed", false, true},
+                 {"rolled back", false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         db::QueryDataSet ds(db, QStringLiteral("SELECT Cod FROM T_ITEM ORDER BY Cod"));
@@ -146,8 +152,9 @@ TEST_F(ReadingTest, LazyCursorDoesNotOutliveTheTransaction)
 
 TEST_F(ReadingTest, RunningQueryCanBeCanceledFromAnotherThread)
 {
-    const QString sql = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
-                                       "WHERE x < 2000000000) SELECT COUNT(*) AS N FROM c");
+    const QString sql =
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                       "WHERE x < 2000000000) SELECT COUNT(*) AS N FROM c");
     for (const db::FetchMode mode : {db::FetchMode::All, db::FetchMode::Lazy}) {
         db::QueryDataSet ds(db, sql);
         ds.setFetchMode(mode);
@@ -192,8 +199,12 @@ TEST_F(ReadingTest, LookupsAndKeyLocateFollowEdits)
 
     db::MemoryDataSet items;
     items.addField({.name = "CodPessoa", .type = FieldType::Integer});
-    items.addField({.name = "Pessoa", .type = FieldType::String, .kind = db::FieldKind::Lookup,
-                    .keyFields = "CodPessoa", .lookupDataSet = &people, .lookupKeyFields = "Cod",
+    items.addField({.name = "Pessoa",
+                    .type = FieldType::String,
+                    .kind = db::FieldKind::Lookup,
+                    .keyFields = "CodPessoa",
+                    .lookupDataSet = &people,
+                    .lookupKeyFields = "Cod",
                     .lookupResultField = "Nome"});
     items.open();
     for (int i : {3, 1, 3, 9})

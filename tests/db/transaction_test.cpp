@@ -1,11 +1,11 @@
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "tests/db/datasetfixture.h"
+
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include "platform/db/connection.h"
-#include "platform/db/transaction.h"
-#include "tests/db/datasetfixture.h"
 
 using datasettest::DataSetTest;
 using db::DbError;
@@ -15,7 +15,10 @@ namespace {
 class TransactionTest : public DataSetTest
 {
 protected:
-    void insertLog(int cod) { exec("INSERT INTO T_LOG (Cod, Texto) VALUES (:C, 'x')", {{"C", cod}}); }
+    void insertLog(int cod)
+    {
+        exec("INSERT INTO T_LOG (Cod, Texto) VALUES (:C, 'x')", {{"C", cod}});
+    }
     int logRows() { return count("SELECT COUNT(*) FROM T_LOG"); }
 };
 
@@ -24,7 +27,8 @@ protected:
 // of the work, unless the failure ran under a savepoint.
 TEST_F(TransactionTest, CommitAfterACaughtFailureRollsBackAndThrows)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         std::function<void()> fail;
         bool commits;
@@ -33,8 +37,9 @@ TEST_F(TransactionTest, CommitAfterACaughtFailureRollsBackAndThrows)
         {"select", [this] { db::select(db, QStringLiteral("SELECT * FROM T_NAO_EXISTE")); }, false},
         {"batch under savepoint",
          [this] {
-             db::runBatch(db, {{QStringLiteral("INSERT INTO T_LOG (Cod, Texto) VALUES (2, 'y')"), {}},
-                                 {QStringLiteral("INSERT INTO T_LOG (Cod, Texto) VALUES (1, 'z')"), {}}});
+             db::runBatch(db,
+                          {{QStringLiteral("INSERT INTO T_LOG (Cod, Texto) VALUES (2, 'y')"), {}},
+                           {QStringLiteral("INSERT INTO T_LOG (Cod, Texto) VALUES (1, 'z')"), {}}});
          },
          true},
         {"dataset apply",
@@ -80,7 +85,8 @@ TEST_F(TransactionTest, IgnoredFailuresAndGuardsFollowTheSameRule)
     {
         db::TransactionGuard guard(db);
         insertLog(1);
-        EXPECT_FALSE(db::execIgnoringError(db, QStringLiteral("INSERT INTO T_LOG (Cod, Texto) VALUES (1, 'y')")));
+        EXPECT_FALSE(db::execIgnoringError(
+            db, QStringLiteral("INSERT INTO T_LOG (Cod, Texto) VALUES (1, 'y')")));
         insertLog(2);
         guard.commit();
     }
@@ -129,7 +135,8 @@ TEST_F(TransactionTest, FailedAppliesLeaveNoPreparedStatements)
 
 TEST_F(TransactionTest, MissingParameterIsAnErrorAndExplicitNullIsBound)
 {
-    const QString sql = QStringLiteral("INSERT INTO T_ITEM (Cod, Nome, Valor) VALUES (:Cod, :Nome, :Valor)");
+    const QString sql =
+        QStringLiteral("INSERT INTO T_ITEM (Cod, Nome, Valor) VALUES (:Cod, :Nome, :Valor)");
     try {
         db::exec(db, sql, {{"Cod", 10}, {"Nome", "Dez"}});
         ADD_FAILURE() << "a missing parameter was bound as null";
@@ -146,7 +153,8 @@ TEST_F(TransactionTest, ForeignKeyAndSizeErrorsHaveTheirOwnKinds)
     using K = DbError::Kind;
     exec("INSERT INTO T_MESTRE (Cod, Nome) VALUES (1, 'Um')");
     exec("INSERT INTO T_DETALHE (CodMestre, Seq, Texto) VALUES (1, 1, 'a')");
-    const struct {
+    const struct
+    {
         const char* sql;
         K kind;
     } cases[] = {
@@ -165,7 +173,8 @@ TEST_F(TransactionTest, ForeignKeyAndSizeErrorsHaveTheirOwnKinds)
     // SQLite keeps any length in a VARCHAR; the dataset checks sizes itself.
     if (testsupport::testEngine() == db::Engine::Postgres) {
         try {
-            exec("INSERT INTO T_LOG (Cod, Texto) VALUES (1, :T)", {{"T", QString(81, QLatin1Char('x'))}});
+            exec("INSERT INTO T_LOG (Cod, Texto) VALUES (1, :T)",
+                 {{"T", QString(81, QLatin1Char('x'))}});
             ADD_FAILURE() << "a too long value was stored";
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), K::ValueTooLong) << e.what();
@@ -175,12 +184,17 @@ TEST_F(TransactionTest, ForeignKeyAndSizeErrorsHaveTheirOwnKinds)
 
 TEST_F(TransactionTest, UpperLikeOfAParameterFoldsLikeTheColumn)
 {
-    exec("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, :N)", {{"N", QStringLiteral("Rua Straße")}});
+    exec("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, :N)",
+         {{"N", QStringLiteral("Rua Straße")}});
     const db::Dialect d = db::Dialect::of(db);
-    for (const QString& pattern : {QStringLiteral("RUA STRASSE"), QStringLiteral("rua straße"), QStringLiteral("rua str%")})
-        EXPECT_EQ(count(("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE " + d.upperLike("NomePessoa", ":P")).toUtf8().constData(),
-                        {{"P", pattern}}),
-                  1)
+    for (const QString& pattern :
+         {QStringLiteral("RUA STRASSE"), QStringLiteral("rua straße"), QStringLiteral("rua str%")})
+        EXPECT_EQ(
+            count(("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE " + d.upperLike("NomePessoa", ":P"))
+                      .toUtf8()
+                      .constData(),
+                  {{"P", pattern}}),
+            1)
             << pattern.toStdString();
 }
 

@@ -1,13 +1,12 @@
 #include "frame/direitos.h"
+#include "platform/db/sql.h"
+#include "tests/support/securityfixture.h"
+#include "tests/support/testdatabase.h"
 
 #include <QAction>
 #include <QObject>
 #include <gtest/gtest.h>
 #include <memory>
-
-#include "platform/db/sql.h"
-#include "tests/support/securityfixture.h"
-#include "tests/support/testdatabase.h"
 
 namespace {
 
@@ -36,8 +35,8 @@ QStringList describe(const QList<frame::Permissao>& permissoes)
 {
     QStringList out;
     for (const frame::Permissao& p : permissoes)
-        out << p.Aplicacao + QLatin1Char(' ') + QLatin1Char(p.Novo ? 'S' : 'N') + QLatin1Char(p.Salvar ? 'S' : 'N') +
-                   QLatin1Char(p.Excluir ? 'S' : 'N');
+        out << p.Aplicacao + QLatin1Char(' ') + QLatin1Char(p.Novo ? 'S' : 'N') +
+                   QLatin1Char(p.Salvar ? 'S' : 'N') + QLatin1Char(p.Excluir ? 'S' : 'N');
     return out;
 }
 
@@ -49,10 +48,12 @@ QStringList sorted(QStringList list)
 
 TEST(TagCheck, NamesEveryFaultyAction)
 {
-    const QString semTag = QStringLiteral("Erro fatal: Aplicação está sem TAG de identificação: [%1]");
-    const QString repetida =
-        QStringLiteral("Erro fatal: duas ações estão configuradas com o mesmo número de aplicação: [%1] e [%2]");
-    const struct {
+    const QString semTag =
+        QStringLiteral("Erro fatal: Aplicação está sem TAG de identificação: [%1]");
+    const QString repetida = QStringLiteral(
+        "Erro fatal: duas ações estão configuradas com o mesmo número de aplicação: [%1] e [%2]");
+    const struct
+    {
         const char* what;
         QList<std::pair<const char*, int>> actions;
         QStringList texts;
@@ -60,8 +61,11 @@ TEST(TagCheck, NamesEveryFaultyAction)
         {"sound list", {{"ActionPessoa", 25}, {"ActionPrograma", 26}}, {}},
         {"two errors, two texts in list order",
          {{"ActionSemTag", 0}, {"ActionPessoa", 25}, {"ActionCopia", 25}},
-         {semTag.arg(QStringLiteral("ActionSemTag")), repetida.arg(QStringLiteral("ActionPessoa"), QStringLiteral("ActionCopia"))}},
-        {"a negative tag is missing too", {{"ActionNegativa", -3}}, {semTag.arg(QStringLiteral("ActionNegativa"))}},
+         {semTag.arg(QStringLiteral("ActionSemTag")),
+          repetida.arg(QStringLiteral("ActionPessoa"), QStringLiteral("ActionCopia"))}},
+        {"a negative tag is missing too",
+         {{"ActionNegativa", -3}},
+         {semTag.arg(QStringLiteral("ActionNegativa"))}},
         {"two untagged actions are not a duplicate",
          {{"ActionA", 0}, {"ActionB", 0}},
          {semTag.arg(QStringLiteral("ActionA")), semTag.arg(QStringLiteral("ActionB"))}},
@@ -86,7 +90,8 @@ TEST(GerenciaRights, EnableEveryTaggedActionAndGrantEverything)
     QAction* programa = acoes.add(QStringLiteral("ActionPrograma"), 26);
     QAction* semTag = acoes.add(QStringLiteral("ActionSemTag"), 0);
 
-    EXPECT_EQ(describe(frame::direitosGerencia(acoes.list())), QStringList{QStringLiteral("gerencia SSS")});
+    EXPECT_EQ(describe(frame::direitosGerencia(acoes.list())),
+              QStringList{QStringLiteral("gerencia SSS")});
     EXPECT_TRUE(pessoa->isEnabled());
     EXPECT_TRUE(programa->isEnabled());
     EXPECT_FALSE(semTag->isEnabled());
@@ -118,13 +123,14 @@ protected:
     // The rights table as "unit scope application", sorted; duplicates stay.
     QStringList tabela()
     {
-        const db::RowSet rs =
-            db::select(db, QStringLiteral("SELECT CodOrgao, Escopo, Aplicacao FROM DIREITOSORGAOPG"));
+        const db::RowSet rs = db::select(
+            db, QStringLiteral("SELECT CodOrgao, Escopo, Aplicacao FROM DIREITOSORGAOPG"));
         QStringList out;
         for (int r = 0; r < rs.size(); ++r)
             out << QStringLiteral("%1 %2 %3")
                        .arg(rs.integer(r, QStringLiteral("CodOrgao")))
-                       .arg(rs.text(r, QStringLiteral("Escopo")).trimmed(), rs.text(r, QStringLiteral("Aplicacao")).trimmed());
+                       .arg(rs.text(r, QStringLiteral("Escopo")).trimmed(),
+                            rs.text(r, QStringLiteral("Aplicacao")).trimmed());
         return sorted(out);
     }
 
@@ -164,28 +170,33 @@ TEST_F(DireitosTest, GroupRowsEnableTheirActionsAndFillTheRightsList)
     EXPECT_FALSE(a27->isEnabled()) << "a 'w' code enables nothing";
     EXPECT_FALSE(a28->isEnabled()) << "neither 'gerencia' nor another group's row enables it";
     EXPECT_FALSE(a0->isEnabled());
-    EXPECT_EQ(sorted(describe(p)), (QStringList{QStringLiteral("gerencia SSS"), QStringLiteral("pg0025 SNS"),
-                                                QStringLiteral("pg0026 NSN"), QStringLiteral("pgw027 NNS")}));
+    EXPECT_EQ(sorted(describe(p)),
+              (QStringList{QStringLiteral("gerencia SSS"), QStringLiteral("pg0025 SNS"),
+                           QStringLiteral("pg0026 NSN"), QStringLiteral("pgw027 NNS")}));
 }
 
 TEST_F(DireitosTest, RightsTableRowsPerScope)
 {
     const QStringList duas{QStringLiteral("pg0025"), QStringLiteral("pg0026")};
-    const struct {
+    const struct
+    {
         const char* what;
         QList<frame::EscopoOrgao> escopos;
         QStringList apps;
         QStringList rows;
         bool total;
     } cases[] = {
-        {"unit 1 'H' sees everything without expansion", {{1, "H"}}, duas,
-         {"1 H pg0025", "1 H pg0026"}, true},
+        {"unit 1 'H' sees everything without expansion",
+         {{1, "H"}},
+         duas,
+         {"1 H pg0025", "1 H pg0026"},
+         true},
         {"unit 1 'E' is not the whole tree", {{1, "E"}}, {"pg0025"}, {"1 E pg0025"}, false},
         {"'H' adds every unit below, the unit itself once",
          {{20, "H"}},
          duas,
-         {"20 H pg0025", "20 H pg0026", "200 H pg0025", "200 H pg0026", "5 H pg0025", "5 H pg0026", "7 H pg0025",
-          "7 H pg0026"},
+         {"20 H pg0025", "20 H pg0026", "200 H pg0025", "200 H pg0026", "5 H pg0025", "5 H pg0026",
+          "7 H pg0025", "7 H pg0026"},
          false},
         {"'H' on a leaf adds nothing", {{1010, "H"}}, {"pg0025"}, {"1010 H pg0025"}, false},
         {"'E' never expands", {{10, "E"}}, {"pg0025"}, {"10 E pg0025"}, false},
@@ -210,7 +221,8 @@ TEST_F(DireitosTest, RightsTableIsAllOrNothing)
 {
     frame::criaTabelaDireitos(db, {{10, "E"}}, permissoes({QStringLiteral("pg0025")}));
     // A second set-up on the same connection fails and leaves the first table as it was.
-    EXPECT_ANY_THROW(frame::criaTabelaDireitos(db, {{20, "H"}}, permissoes({QStringLiteral("pg0026")})));
+    EXPECT_ANY_THROW(
+        frame::criaTabelaDireitos(db, {{20, "H"}}, permissoes({QStringLiteral("pg0026")})));
     EXPECT_EQ(tabela(), QStringList{QStringLiteral("10 E pg0025")});
 }
 
@@ -222,11 +234,14 @@ TEST_F(DireitosTest, SpecialScopesReplaceTheUnitsOfTheirApplication)
     sec->scope(kUsuario, kGrupo, 20, QStringLiteral("E"));
     // pg0025 moves to unit 30 with its own flags; pg0027, which the group
     // lacks, comes in on unit 10 and everything below it.
-    sec->specialScope(kUsuario, QStringLiteral("pg0025"), 30, QStringLiteral("E"), QStringLiteral("NSNS"));
-    sec->specialScope(kUsuario, QStringLiteral("pg0027"), 10, QStringLiteral("H"), QStringLiteral("SSNN"));
+    sec->specialScope(kUsuario, QStringLiteral("pg0025"), 30, QStringLiteral("E"),
+                      QStringLiteral("NSNS"));
+    sec->specialScope(kUsuario, QStringLiteral("pg0027"), 10, QStringLiteral("H"),
+                      QStringLiteral("SSNN"));
     // Another person's special row changes nothing here.
     sec->person(501, QStringLiteral("Outra"));
-    sec->specialScope(501, QStringLiteral("pg0026"), 30, QStringLiteral("E"), QStringLiteral("NNNN"));
+    sec->specialScope(501, QStringLiteral("pg0026"), 30, QStringLiteral("E"),
+                      QStringLiteral("NNNN"));
 
     Acoes acoes;
     QAction* a25 = acoes.add(QStringLiteral("ActionPessoa"), 25);
@@ -238,10 +253,11 @@ TEST_F(DireitosTest, SpecialScopesReplaceTheUnitsOfTheirApplication)
 
     frame::registraDireitosEspeciais(db, QString::number(kUsuario), acoes.list(), &p);
 
-    EXPECT_EQ(tabela(), sorted({"10 E pg0026", "20 E pg0026", "30 E pg0025", "10 H pg0027", "100 H pg0027",
-                                "101 H pg0027", "1010 H pg0027"}));
+    EXPECT_EQ(tabela(), sorted({"10 E pg0026", "20 E pg0026", "30 E pg0025", "10 H pg0027",
+                                "100 H pg0027", "101 H pg0027", "1010 H pg0027"}));
     EXPECT_EQ(sorted(describe(p)),
-              (QStringList{QStringLiteral("pg0025 SNS"), QStringLiteral("pg0026 SSS"), QStringLiteral("pg0027 SNN")}));
+              (QStringList{QStringLiteral("pg0025 SNS"), QStringLiteral("pg0026 SSS"),
+                           QStringLiteral("pg0027 SNN")}));
     EXPECT_FALSE(a25->isEnabled()) << "the special row's in_entrada 'N' wins over the group's";
     EXPECT_TRUE(a26->isEnabled());
     EXPECT_TRUE(a27->isEnabled());
@@ -264,7 +280,8 @@ TEST_F(DireitosTest, WithoutSpecialScopesNothingChanges)
 TEST_F(DireitosTest, WholeSetUpGivesWorkUnitAndSingleUnitFlag)
 {
     sec->right(kGrupo, QStringLiteral("pg0025"), QStringLiteral("SSSS"));
-    const struct {
+    const struct
+    {
         const char* what;
         QList<std::pair<int, const char*>> escopos;
         bool gerencia;
@@ -276,9 +293,27 @@ TEST_F(DireitosTest, WholeSetUpGivesWorkUnitAndSingleUnitFlag)
         {"no unit", {}, false, 0, true, false, {}},
         {"one unit", {{10, "E"}}, false, 10, true, false, {"10 E pg0025"}},
         {"unit 1 'H'", {{1, "H"}}, false, 1, false, true, {"1 H pg0025"}},
-        {"unit 1 'E' alone is not a single unit", {{1, "E"}}, false, 1, false, false, {"1 E pg0025"}},
-        {"two units, the lowest first", {{30, "E"}, {20, "E"}}, false, 20, false, false, {"20 E pg0025", "30 E pg0025"}},
-        {"a 'gerencia' group keeps to its own units", {{30, "E"}}, true, 30, true, false, {"30 E gerencia"}},
+        {"unit 1 'E' alone is not a single unit",
+         {{1, "E"}},
+         false,
+         1,
+         false,
+         false,
+         {"1 E pg0025"}},
+        {"two units, the lowest first",
+         {{30, "E"}, {20, "E"}},
+         false,
+         20,
+         false,
+         false,
+         {"20 E pg0025", "30 E pg0025"}},
+        {"a 'gerencia' group keeps to its own units",
+         {{30, "E"}},
+         true,
+         30,
+         true,
+         false,
+         {"30 E gerencia"}},
     };
     int pessoa = 600;
     for (const auto& c : cases) {

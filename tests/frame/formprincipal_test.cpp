@@ -1,4 +1,10 @@
 #include "frame/formprincipal.h"
+#include "frame/formsobre.h"
+#include "frame/janelaregistro.h"
+#include "platform/ui/widgets.h"
+#include "platform/util/product.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -12,13 +18,6 @@
 #include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
-
-#include "frame/formsobre.h"
-#include "frame/janelaregistro.h"
-#include "platform/util/product.h"
-#include "platform/util/seam.h"
-#include "tests/support/seamfakes.h"
-#include "platform/ui/widgets.h"
 
 namespace {
 
@@ -75,7 +74,10 @@ protected:
         return a;
     }
 
-    QToolBar* barraCadastro() const { return ui::requireChild<QToolBar>(*janela, QStringLiteral("ToolBarCad")); }
+    QToolBar* barraCadastro() const
+    {
+        return ui::requireChild<QToolBar>(*janela, QStringLiteral("ToolBarCad"));
+    }
 
     QWidget* ativa() const
     {
@@ -93,8 +95,8 @@ protected:
     std::unique_ptr<frame::TFormPrincipal> janela;
 };
 
-const char* const kRegistro[] = {"ActionNovo", "ActionAlterar", "ActionExcluir", "ActionSalvar", "ActionCancelar",
-                                 "ActionLocaliza"};
+const char* const kRegistro[] = {"ActionNovo",   "ActionAlterar",  "ActionExcluir",
+                                 "ActionSalvar", "ActionCancelar", "ActionLocaliza"};
 
 TEST_F(FormPrincipalTest, ButtonStatesFollowZeroAndOneOnly)
 {
@@ -109,30 +111,29 @@ TEST_F(FormPrincipalTest, ButtonStatesFollowZeroAndOneOnly)
         EXPECT_EQ(acao(kRegistro[i])->isEnabled(), depois[i]) << kRegistro[i];
 
     // '0' disabled, '1' enabled, '=' as before; the last is Localizar.
-    const struct {
+    const struct
+    {
         int v[8];
         const char* expected;
     } cases[] = {
-        {{2, 2, 2, 2, 2, 2, 0, 0}, "======"},
-        {{0, 0, 0, 0, 0, 0, 0, 1}, "000001"},
-        {{0, 0, 0, 0, 0, 2, 1, 1}, "00000="},
-        {{0, 0, 0, 0, 0, -1, 1, 1}, "00000="},
-        {{0, 0, 0, 1, 1, 0, 0, 0}, "000110"},
-        {{1, 1, 1, 0, 0, 0, 0, 0}, "111000"},
-        {{0, 0, 0, 0, 0, 0, 1, 0}, "000001"},
-        {{0, 0, 0, 0, 0, 1, 0, 0}, "000001"},
+        {{2, 2, 2, 2, 2, 2, 0, 0}, "======"},  {{0, 0, 0, 0, 0, 0, 0, 1}, "000001"},
+        {{0, 0, 0, 0, 0, 2, 1, 1}, "00000="},  {{0, 0, 0, 0, 0, -1, 1, 1}, "00000="},
+        {{0, 0, 0, 1, 1, 0, 0, 0}, "000110"},  {{1, 1, 1, 0, 0, 0, 0, 0}, "111000"},
+        {{0, 0, 0, 0, 0, 0, 1, 0}, "000001"},  {{0, 0, 0, 0, 0, 1, 0, 0}, "000001"},
         {{-1, 3, 0, 1, 2, 0, 0, 0}, "==01=0"},
     };
     for (const auto& c : cases) {
         for (const bool antes : {false, true}) {
             for (const char* name : kRegistro)
                 acao(name)->setEnabled(antes);
-            janela->Estado_dos_Botoes(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], c.v[6], c.v[7]);
+            janela->Estado_dos_Botoes(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], c.v[6],
+                                      c.v[7]);
             for (int i = 0; i < 6; ++i) {
                 const char e = c.expected[i];
                 const bool want = e == '=' ? antes : e == '1';
                 EXPECT_EQ(acao(kRegistro[i])->isEnabled(), want)
-                    << kRegistro[i] << " case " << c.expected << " from " << (antes ? "enabled" : "disabled");
+                    << kRegistro[i] << " case " << c.expected << " from "
+                    << (antes ? "enabled" : "disabled");
             }
         }
     }
@@ -227,7 +228,8 @@ TEST_F(FormPrincipalTest, TilingHorizontalAndVerticalArrangeDifferently)
 
     // Horizontal: one above the other, each as wide as the area; vertical:
     // side by side, each as high as the area. Spans are (start, length).
-    const struct {
+    const struct
+    {
         const char* action;
         bool horizontal;
     } cases[] = {{"WindowTileHorizontal1", true}, {"WindowTileVertical1", false}};
@@ -263,7 +265,8 @@ TEST_F(FormPrincipalTest, AboutBoxNamesTheProgramAndItsVersion)
                   QString::fromUtf8(util::kApplicationTitle));
         EXPECT_EQ(ui::requireChild<QLabel>(d, QStringLiteral("Version"))->text(),
                   QStringLiteral("Versão ") + QLatin1String(util::kVersion));
-        QTest::mouseClick(ui::requireChild<QPushButton>(d, QStringLiteral("Button1")), Qt::LeftButton);
+        QTest::mouseClick(ui::requireChild<QPushButton>(d, QStringLiteral("Button1")),
+                          Qt::LeftButton);
     });
     janela->operacoes().sobreOSistema->trigger();
     EXPECT_EQ(dialogs->ran(), QStringList{QStringLiteral("frame::TFormSobre")});
@@ -272,7 +275,8 @@ TEST_F(FormPrincipalTest, AboutBoxNamesTheProgramAndItsVersion)
 
 TEST_F(FormPrincipalTest, ClosedWindowsAreNoLongerOpen)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         bool closeTheFrame; // the sub-window frame, or the window closing itself
     } cases[] = {{"frame closed", true}, {"window closes itself", false}};
@@ -349,13 +353,19 @@ TEST_F(FormPrincipalTest, RecordCommandsDriveOnlyTheActiveRecordWindow)
     settle();
     ASSERT_EQ(ativa(), registro);
 
-    const struct {
+    const struct
+    {
         const char* action;
         const char* call;
     } cases[] = {
-        {"ActionNovo", "Inclusao"},       {"ActionAlterar", "Alteracao"},      {"ActionExcluir", "Exclusao"},
-        {"ActionSalvar", "Salvamento"},   {"ActionCancelar", "Cancelamento"},  {"ActionLocaliza", "Localiza"},
-        {"ActionVisualizaImpressao", "Imprime 1"}, {"ActionImprime", "Imprime 0"},
+        {"ActionNovo", "Inclusao"},
+        {"ActionAlterar", "Alteracao"},
+        {"ActionExcluir", "Exclusao"},
+        {"ActionSalvar", "Salvamento"},
+        {"ActionCancelar", "Cancelamento"},
+        {"ActionLocaliza", "Localiza"},
+        {"ActionVisualizaImpressao", "Imprime 1"},
+        {"ActionImprime", "Imprime 0"},
     };
     for (const auto& c : cases) {
         registro->chamadas.clear();
@@ -373,7 +383,8 @@ TEST_F(FormPrincipalTest, RecordCommandsDriveOnlyTheActiveRecordWindow)
     registro->chamadas.clear();
     for (const auto& c : cases)
         Q_EMIT acao(c.action)->triggered(false);
-    EXPECT_TRUE(registro->chamadas.isEmpty()) << registro->chamadas.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(registro->chamadas.isEmpty())
+        << registro->chamadas.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(janela->BuscaMdiChildCount(), 2);
 }
 

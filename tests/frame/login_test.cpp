@@ -1,20 +1,3 @@
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFont>
-#include <QLayout>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
-
 #include "components/avisos/faviso.h"
 #include "components/avisos/panelaviso.h"
 #include "frame/configuracao.h"
@@ -28,14 +11,31 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/process.h"
 #include "platform/ui/programend.h"
-#include "platform/util/seam.h"
-#include "tests/support/seamfakes.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/product.h"
+#include "platform/util/seam.h"
 #include "platform/util/signature.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/seamfakes.h"
 #include "tests/support/securityfixture.h"
 #include "tests/support/testdatabase.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFont>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -79,10 +79,12 @@ protected:
         fx.servant(5400, 400);
         fx.profile(400, 2);
         fx.person(500, QStringLiteral("Eva Câmara"));
-        fx.chamberMember(500, QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), 5);
+        fx.chamberMember(500, QDateTime(QDate(2025, 1, 1), QTime(0, 0)),
+                         QDateTime(QDate(2027, 12, 31), QTime(0, 0)), 5);
         fx.person(600, QStringLiteral("Fábio Sem Perfil"));
         fx.person(700, QStringLiteral("Gil Ex-Membro"));
-        fx.chamberMember(700, QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QDateTime(QDate(2024, 1, 1), QTime(0, 0)), 1);
+        fx.chamberMember(700, QDateTime(QDate(2020, 1, 1), QTime(0, 0)),
+                         QDateTime(QDate(2024, 1, 1), QTime(0, 0)), 1);
         fx.profile(700, util::kChamberMemberGroup);
         fx.scope(700, util::kChamberMemberGroup, 1, QStringLiteral("H"));
 
@@ -118,18 +120,26 @@ protected:
     {
         ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))->setText(id);
         ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))->setText(password);
-        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")), Qt::LeftButton);
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
+                          Qt::LeftButton);
     }
 
     QStringList shownSince(int from) const { return messages->texts().mid(from); }
 
     void setVersions(const QString& minimum, const QString& current)
     {
-        db::exec(db, QStringLiteral("UPDATE ADMINI.aplicacao SET nr_versao_minima = :Min, nr_versao_atual = :Atual"),
-                 {{QStringLiteral("Min"), minimum}, {QStringLiteral("Atual"), current}});
-        db::exec(db, QStringLiteral("INSERT INTO ADMINI.sistemaversao (cd_sistema, nr_versao_atual, MotivoAtualizacao) "
-                                    "VALUES (:Sistema, :Atual, 'Correções importantes')"),
-                 {{QStringLiteral("Atual"), current}, {QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}});
+        db::exec(
+            db,
+            QStringLiteral(
+                "UPDATE ADMINI.aplicacao SET nr_versao_minima = :Min, nr_versao_atual = :Atual"),
+            {{QStringLiteral("Min"), minimum}, {QStringLiteral("Atual"), current}});
+        db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO ADMINI.sistemaversao (cd_sistema, nr_versao_atual, MotivoAtualizacao) "
+                "VALUES (:Sistema, :Atual, 'Correções importantes')"),
+            {{QStringLiteral("Atual"), current},
+             {QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}});
     }
 
     // Stores a signed installer; the key file holds the key that verifies it
@@ -138,12 +148,20 @@ protected:
     void storeInstaller(const QByteArray& program, bool goodKey, QString signedVersion = {})
     {
         if (signedVersion.isEmpty())
-            signedVersion = db::selectValue(db, QStringLiteral("SELECT nr_versao_atual FROM ADMINI.sistemaversao")).toString();
+            signedVersion =
+                db::selectValue(db,
+                                QStringLiteral("SELECT nr_versao_atual FROM ADMINI.sistemaversao"))
+                    .toString();
         const util::SigningKeys keys = util::makeSigningKeys();
         const util::SigningKeys other = util::makeSigningKeys();
-        const QByteArray message = util::installerMessage(QLatin1String(util::kSystemCode), signedVersion, program);
-        db::exec(db, QStringLiteral("UPDATE ADMINI.sistemaversao SET ProgramaExecutavel = :P, AssinaturaPrograma = :S"),
-                 {{QStringLiteral("P"), program}, {QStringLiteral("S"), util::signDetached(message, keys.secretKey)}});
+        const QByteArray message =
+            util::installerMessage(QLatin1String(util::kSystemCode), signedVersion, program);
+        db::exec(
+            db,
+            QStringLiteral(
+                "UPDATE ADMINI.sistemaversao SET ProgramaExecutavel = :P, AssinaturaPrograma = :S"),
+            {{QStringLiteral("P"), program},
+             {QStringLiteral("S"), util::signDetached(message, keys.secretKey)}});
         QFile f(config.chavePublica);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write((goodKey ? keys.publicKey : other.publicKey).toHex());
@@ -162,13 +180,15 @@ TEST_F(LoginTest, WindowAndEmptyFields)
 {
     auto login = openLogin();
     EXPECT_EQ(login->windowTitle(), QStringLiteral("Identifique-se"));
-    EXPECT_EQ(ui::requireChild<QLabel>(*login, QStringLiteral("LabelVersao"))->text(), QStringLiteral("Versão 003.090"));
+    EXPECT_EQ(ui::requireChild<QLabel>(*login, QStringLiteral("LabelVersao"))->text(),
+              QStringLiteral("Versão 003.090"));
     EXPECT_FALSE(ui::requireChild<QLabel>(*login, QStringLiteral("Label7"))->isVisible());
 
     attempt(*login, QString(), QStringLiteral("senha"));
     attempt(*login, QStringLiteral("100"), QString());
-    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("Uma Identificação Única/Matrícula deve ser fornecida."),
-                                              QStringLiteral("Uma Senha deve ser fornecida.")}));
+    EXPECT_EQ(messages->texts(),
+              (QStringList{QStringLiteral("Uma Identificação Única/Matrícula deve ser fornecida."),
+                           QStringLiteral("Uma Senha deve ser fornecida.")}));
     EXPECT_EQ(login->result(), 0);
     EXPECT_FALSE(QSqlDatabase::contains(QLatin1String(frame::kConexaoPrincipal)));
 
@@ -190,8 +210,9 @@ TEST_F(LoginTest, ThirdFailedIdentificationEndsTheProgram)
     attempt(*login, QStringLiteral("600"), QStringLiteral("senha"));
     EXPECT_EQ(end->requests(), 1);
     EXPECT_EQ(login->result(), QDialog::Rejected);
-    EXPECT_EQ(messages->texts(), (QStringList{kNaoCadastrado, kConectada, kNaoCadastrado, kConectada, kNaoCadastrado,
-                                              QStringLiteral("O Sistema será Finalizado")}));
+    EXPECT_EQ(messages->texts(),
+              (QStringList{kNaoCadastrado, kConectada, kNaoCadastrado, kConectada, kNaoCadastrado,
+                           QStringLiteral("O Sistema será Finalizado")}));
 }
 
 TEST_F(LoginTest, RefusalsForLackOfApplicationShareTheCounter)
@@ -212,7 +233,8 @@ TEST_F(LoginTest, ValidityAndPassword)
     auto login = openLogin();
     int from = int(messages->texts().size());
     attempt(*login, QStringLiteral("300"), QStringLiteral("senha"));
-    EXPECT_EQ(shownSince(from).value(0), QStringLiteral("Usuário não habilitado a utilizar o Sistema!"));
+    EXPECT_EQ(shownSince(from).value(0),
+              QStringLiteral("Usuário não habilitado a utilizar o Sistema!"));
     EXPECT_FALSE(QSqlDatabase::contains(QLatin1String(frame::kConexaoAdmini)));
 
     from = int(messages->texts().size());
@@ -242,16 +264,19 @@ TEST_F(LoginTest, RepeatedWrongPasswordsWaitThenTheRightOneLogsIn)
     EXPECT_EQ(end->requests(), 0);
 
     // Within the wait even the right password is refused.
-    db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(QDateTime(kHoje, QTime(10, 0, 20))));
+    db::Clock::setInstance(
+        std::make_unique<testsupport::FixedClock>(QDateTime(kHoje, QTime(10, 0, 20))));
     from = int(messages->texts().size());
     attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
     EXPECT_NE(login->result(), QDialog::Accepted);
     EXPECT_TRUE(shownSince(from).value(0).contains(QStringLiteral("Aguarde 10 segundos")))
         << shownSince(from).join(QLatin1Char('|')).toStdString();
 
-    db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(QDateTime(kHoje, QTime(10, 0, 31))));
+    db::Clock::setInstance(
+        std::make_unique<testsupport::FixedClock>(QDateTime(kHoje, QTime(10, 0, 31))));
     attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
-    EXPECT_EQ(login->result(), QDialog::Accepted) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(login->result(), QDialog::Accepted)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(LoginTest, AFailedConnectionNamesTheEntryAndEndsTheWait)
@@ -263,13 +288,16 @@ TEST_F(LoginTest, AFailedConnectionNamesTheEntryAndEndsTheWait)
     missing.folder = home.filePath(QStringLiteral("vazia"));
     config.servidores.setEntry(db::ServerTable::Test, missing);
     auto login = openLogin();
-    QTest::mouseClick(ui::requireChild<QToolButton>(*login, QStringLiteral("SBAmbienteTeste")), Qt::LeftButton);
+    QTest::mouseClick(ui::requireChild<QToolButton>(*login, QStringLiteral("SBAmbienteTeste")),
+                      Qt::LeftButton);
     const int from = int(messages->texts().size());
     attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
     const QString shown = shownSince(from).value(0);
-    EXPECT_TRUE(shown.contains(QStringLiteral("\"teste\"")) && shown.contains(missing.folder)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"teste\"")) && shown.contains(missing.folder))
+        << shown.toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(ui::requireChild<QLabel>(*login, QStringLiteral("LabelVersao"))->text(), QStringLiteral("Versão 003.090"));
+    EXPECT_EQ(ui::requireChild<QLabel>(*login, QStringLiteral("LabelVersao"))->text(),
+              QStringLiteral("Versão 003.090"));
     EXPECT_NE(login->result(), QDialog::Accepted);
 }
 
@@ -277,7 +305,8 @@ TEST_F(LoginTest, SuccessfulLoginNormalisesTheIdentification)
 {
     auto login = openLogin();
     attempt(*login, QStringLiteral("000100"), QStringLiteral("senha"));
-    ASSERT_EQ(login->result(), QDialog::Accepted) << messages->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(login->result(), QDialog::Accepted)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(login->IdentificacaoDigitada, QStringLiteral("100"));
     EXPECT_EQ(login->CodPessoaLogin, QStringLiteral("100"));
     EXPECT_EQ(login->NomePessoaLogin, QStringLiteral("Ana Administradora"));
@@ -303,7 +332,8 @@ TEST_F(LoginTest, UserWithTwoGroupsChooses)
         ASSERT_EQ(grid->model()->rowCount(), 2);
         EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("Consulta"));
         grid->setCurrentIndex(grid->model()->index(1, 0));
-        QTest::mouseClick(ui::requireChild<QPushButton>(d, QStringLiteral("BitBtn1")), Qt::LeftButton);
+        QTest::mouseClick(ui::requireChild<QPushButton>(d, QStringLiteral("BitBtn1")),
+                          Qt::LeftButton);
     });
     auto login = openLogin();
     attempt(*login, QStringLiteral("200"), QStringLiteral("senha"));
@@ -320,28 +350,36 @@ TEST_F(LoginTest, ChamberMemberIsGrantedOnlyAfterThePasswordCheck)
     attempt(*login, QStringLiteral("500"), QStringLiteral("errada"));
     EXPECT_EQ(login->result(), 0);
     EXPECT_TRUE(messages->texts().contains(QStringLiteral("Senha inválida!")));
-    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.perfil_pessoa"), QStringLiteral("CodPessoa = 500")), 0);
-    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.escopo_usuario"), QStringLiteral("CodPessoa = 500")), 0);
+    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.perfil_pessoa"), QStringLiteral("CodPessoa = 500")),
+              0);
+    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.escopo_usuario"), QStringLiteral("CodPessoa = 500")),
+              0);
 
     attempt(*login, QStringLiteral("500"), QStringLiteral("senha"));
-    ASSERT_EQ(login->result(), QDialog::Accepted) << messages->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(login->result(), QDialog::Accepted)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(login->GrupoEscolhido, util::kChamberPresidentGroup);
     // The profile lasts as long as the current mandate.
-    const db::RowSet p = db::select(db, QStringLiteral("SELECT cd_grupo, dt_validade, in_master FROM ADMINI.perfil_pessoa "
-                                                       "WHERE CodPessoa = 500"));
+    const db::RowSet p = db::select(
+        db, QStringLiteral("SELECT cd_grupo, dt_validade, in_master FROM ADMINI.perfil_pessoa "
+                           "WHERE CodPessoa = 500"));
     ASSERT_EQ(p.size(), 1);
     EXPECT_EQ(p.date(0, QStringLiteral("dt_validade")), QDate(2027, 12, 31));
     EXPECT_EQ(p.text(0, QStringLiteral("in_master")), QStringLiteral("U"));
-    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.escopo_usuario"),
-                       QStringLiteral("CodPessoa = 500 AND cd_grupo = %1 AND CodOrgao = 1 AND EscopoOrgao = 'H'")
-                           .arg(util::kChamberPresidentGroup)),
-              1);
+    EXPECT_EQ(
+        fx.count(QStringLiteral("ADMINI.escopo_usuario"),
+                 QStringLiteral(
+                     "CodPessoa = 500 AND cd_grupo = %1 AND CodOrgao = 1 AND EscopoOrgao = 'H'")
+                     .arg(util::kChamberPresidentGroup)),
+        1);
 
     // A member whose mandate ended loses the member profile.
     auto other = openLogin();
     attempt(*other, QStringLiteral("700"), QStringLiteral("senha"));
-    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.perfil_pessoa"), QStringLiteral("CodPessoa = 700")), 0);
-    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.escopo_usuario"), QStringLiteral("CodPessoa = 700")), 0);
+    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.perfil_pessoa"), QStringLiteral("CodPessoa = 700")),
+              0);
+    EXPECT_EQ(fx.count(QStringLiteral("ADMINI.escopo_usuario"), QStringLiteral("CodPessoa = 700")),
+              0);
 }
 
 TEST_F(LoginTest, ForcedUpdateRunsOnlyASignedInstaller)
@@ -366,9 +404,11 @@ TEST_F(LoginTest, UpdateWithABadSignatureIsAFailedDownload)
     messages->answer(QMessageBox::Yes);
     auto login = openLogin();
     attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
-    EXPECT_TRUE(messages->texts().contains(QStringLiteral("Não foi possível fazer o download da versão nova.")));
+    EXPECT_TRUE(messages->texts().contains(
+        QStringLiteral("Não foi possível fazer o download da versão nova.")));
     EXPECT_TRUE(launcher->launched().isEmpty());
-    EXPECT_FALSE(QFile::exists(QDir(config.pastaAtualizacao).filePath(QStringLiteral("TrelmoSETUP.exe"))));
+    EXPECT_FALSE(
+        QFile::exists(QDir(config.pastaAtualizacao).filePath(QStringLiteral("TrelmoSETUP.exe"))));
     // The login goes on with the old version.
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_EQ(end->requests(), 0);
@@ -394,7 +434,8 @@ TEST_F(LoginTest, OfferedUpdateRunsTheVerifiedInstaller)
     while (!QFile::exists(marker) && t.elapsed() < 10000)
         QTest::qWait(50);
     EXPECT_TRUE(QFile::exists(marker));
-    const QString installer = QDir(config.pastaAtualizacao).filePath(QStringLiteral("TrelmoSETUP.exe"));
+    const QString installer =
+        QDir(config.pastaAtualizacao).filePath(QStringLiteral("TrelmoSETUP.exe"));
     EXPECT_EQ(QFile::permissions(config.pastaAtualizacao) &
                   (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
               0);
@@ -411,7 +452,8 @@ TEST_F(LoginTest, GroupZeroBesideAnotherGroupDoesNotHideIt)
 {
     // Group 0 holds an application, so only its number tells it apart.
     testsupport::SecurityFixture fx(db);
-    fx.group(0, QStringLiteral("Sem Perfil"), QLatin1String(util::kSystemCode), QStringLiteral("N"));
+    fx.group(0, QStringLiteral("Sem Perfil"), QLatin1String(util::kSystemCode),
+             QStringLiteral("N"));
     fx.right(0, QStringLiteral("pg0025"), QStringLiteral("SNNN"));
     fx.person(800, QStringLiteral("Hugo Grupo Zero e Dois"));
     fx.profile(800, 0);
@@ -423,7 +465,8 @@ TEST_F(LoginTest, GroupZeroBesideAnotherGroupDoesNotHideIt)
     for (const char* id : {"800", "5800"}) {
         auto login = openLogin();
         attempt(*login, QLatin1String(id), QStringLiteral("senha"));
-        EXPECT_EQ(login->result(), QDialog::Accepted) << id << ": " << messages->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(login->result(), QDialog::Accepted)
+            << id << ": " << messages->texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(login->GrupoEscolhido, 2) << id;
     }
     auto login = openLogin();
@@ -442,18 +485,18 @@ TEST_F(LoginTest, FailedAttemptKeepsTheTypedIdentificationAndClearsThePassword)
     auto login = openLogin();
     auto* id = ui::requireChild<QLineEdit>(*login, QStringLiteral("EditId"));
     auto* senha = ui::requireChild<QLineEdit>(*login, QStringLiteral("EditSenha"));
-    EXPECT_EQ(id->text(), QStringLiteral("100")) << "the remembered user is proposed when the window shows";
+    EXPECT_EQ(id->text(), QStringLiteral("100"))
+        << "the remembered user is proposed when the window shows";
 
-    const struct {
+    const struct
+    {
         const char* what;
         const char* id;
         const char* password;
         QLineEdit* focused;
     } cases[] = {
-        {"not identified", "600", "senha", senha},
-        {"wrong password", "200", "errada", senha},
-        {"expired profile", "300", "senha", senha},
-        {"no password", "200", "", senha},
+        {"not identified", "600", "senha", senha},  {"wrong password", "200", "errada", senha},
+        {"expired profile", "300", "senha", senha}, {"no password", "200", "", senha},
         {"no identification", "", "senha", id},
     };
     for (const auto& c : cases) {
@@ -471,11 +514,13 @@ TEST_F(LoginTest, EnterOnAFocusedButtonPressesIt)
     login->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
     ui::requireChild<QLineEdit>(*login, QStringLiteral("EditId"))->setText(QStringLiteral("100"));
-    ui::requireChild<QLineEdit>(*login, QStringLiteral("EditSenha"))->setText(QStringLiteral("senha"));
+    ui::requireChild<QLineEdit>(*login, QStringLiteral("EditSenha"))
+        ->setText(QStringLiteral("senha"));
     auto* ok = ui::requireChild<QPushButton>(*login, QStringLiteral("BitBtnOk"));
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);
-    EXPECT_EQ(login->result(), QDialog::Accepted) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(login->result(), QDialog::Accepted)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
 
     auto other = openLogin();
     other->activateWindow();
@@ -497,12 +542,13 @@ TEST_F(LoginTest, GroupChoiceShowsItsWholeTextAtAnyFontSize)
             QCoreApplication::sendPostedEvents();
             d.layout()->activate();
             auto* label = ui::requireChild<QLabel>(d, QStringLiteral("Label1"));
-            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
-                                                                   Qt::TextWordWrap, label->text());
+            const QRect needed = label->fontMetrics().boundingRect(
+                QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text());
             EXPECT_LE(needed.height(), label->height()) << points << "pt";
             EXPECT_LE(needed.width(), label->width()) << points << "pt";
             EXPECT_TRUE(d.rect().contains(label->geometry())) << points << "pt";
-            EXPECT_TRUE(d.rect().contains(ui::requireChild<QPushButton>(d, QStringLiteral("BitBtn1"))->geometry()))
+            EXPECT_TRUE(d.rect().contains(
+                ui::requireChild<QPushButton>(d, QStringLiteral("BitBtn1"))->geometry()))
                 << points << "pt";
         });
     }
@@ -522,7 +568,8 @@ TEST_F(LoginTest, AReplayedSignatureOfAnOlderVersionIsRefused)
     messages->answer(QMessageBox::Yes);
     auto login = openLogin();
     attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
-    EXPECT_TRUE(messages->texts().contains(QStringLiteral("Não foi possível fazer o download da versão nova.")));
+    EXPECT_TRUE(messages->texts().contains(
+        QStringLiteral("Não foi possível fazer o download da versão nova.")));
     EXPECT_TRUE(launcher->launched().isEmpty());
     EXPECT_EQ(end->requests(), 0);
     EXPECT_EQ(login->result(), QDialog::Accepted);
@@ -540,10 +587,12 @@ TEST_F(LoginTest, UpdateFolderIsPrivateEvenWhenItExisted)
 {
     const QString pasta = home.filePath(QStringLiteral("a/b/atualizacao"));
     ASSERT_TRUE(frame::criaPastaPrivada(pasta));
-    EXPECT_EQ(QFile::permissions(pasta) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+    EXPECT_EQ(QFile::permissions(pasta) &
+                  ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                    QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
               0);
-    ASSERT_TRUE(QFile::setPermissions(pasta, QFile::permissions(pasta) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(pasta, QFile::permissions(pasta) | QFileDevice::ReadOther |
+                                                 QFileDevice::ExeOther));
     ASSERT_TRUE(frame::criaPastaPrivada(pasta));
     EXPECT_EQ(QFile::permissions(pasta) & (QFileDevice::ReadOther | QFileDevice::ExeOther), 0);
 
@@ -556,7 +605,8 @@ TEST_F(LoginTest, UpdateFolderIsPrivateEvenWhenItExisted)
 
 TEST_F(LoginTest, MainWindowRemembersThePersonCode)
 {
-    dialogs->addScript([](QDialog& d) { attempt(d, QStringLiteral("5400"), QStringLiteral("senha")); });
+    dialogs->addScript(
+        [](QDialog& d) { attempt(d, QStringLiteral("5400"), QStringLiteral("senha")); });
     frame::PrincipalConfig pc;
     pc.arquivoIni = config.arquivoIni;
     pc.nomeServidorProducaoId = QStringLiteral("producao");
@@ -564,7 +614,8 @@ TEST_F(LoginTest, MainWindowRemembersThePersonCode)
     {
         frame::TFormLogin login(config);
         frame::TFormPrincipal principal(pc);
-        ASSERT_TRUE(principal.FormCreate(login)) << messages->texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(principal.FormCreate(login))
+            << messages->texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(principal.CodPessoaUsuario, QStringLiteral("400"));
         EXPECT_EQ(principal.IdentificacaoLogin, QStringLiteral("5400"));
         EXPECT_EQ(principal.painelStatus(2)->text(), QStringLiteral("Usuário: Davi Servidor"));
@@ -577,7 +628,8 @@ TEST_F(LoginTest, MainWindowRemembersThePersonCode)
     }
     EXPECT_EQ(frame::usuarioLembrado(config.arquivoIni), QStringLiteral("400"));
     auto login = openLogin();
-    EXPECT_EQ(ui::requireChild<QLineEdit>(*login, QStringLiteral("EditId"))->text(), QStringLiteral("400"));
+    EXPECT_EQ(ui::requireChild<QLineEdit>(*login, QStringLiteral("EditId"))->text(),
+              QStringLiteral("400"));
 }
 
 TEST_F(LoginTest, TagErrorsAreANoticeOnTheTestServerAndFatalInProduction)
@@ -594,7 +646,8 @@ TEST_F(LoginTest, TagErrorsAreANoticeOnTheTestServerAndFatalInProduction)
     };
 
     dialogs->addScript([](QDialog& d) {
-        QTest::mouseClick(ui::requireChild<QToolButton>(d, QStringLiteral("SBAmbienteTeste")), Qt::LeftButton);
+        QTest::mouseClick(ui::requireChild<QToolButton>(d, QStringLiteral("SBAmbienteTeste")),
+                          Qt::LeftButton);
         attempt(d, QStringLiteral("100"), QStringLiteral("senha"));
     });
     {
@@ -603,15 +656,17 @@ TEST_F(LoginTest, TagErrorsAreANoticeOnTheTestServerAndFatalInProduction)
         breakTags(principal);
         ASSERT_TRUE(principal.FormCreate(login));
         EXPECT_EQ(principal.AvisosConfiguracao.count(QLatin1Char('\n')), 2);
-        EXPECT_TRUE(ui::requireChild<QLabel>(principal, QStringLiteral("lAmbTeste"))->text().startsWith(
-            QStringLiteral("Ambiente de Teste (Teste)")));
+        EXPECT_TRUE(ui::requireChild<QLabel>(principal, QStringLiteral("lAmbTeste"))
+                        ->text()
+                        .startsWith(QStringLiteral("Ambiente de Teste (Teste)")));
         principal.show();
         components::TPanelAviso* panel = principal.PanelAviso();
         QTest::qWait(1000);
         EXPECT_EQ(panel->QuantidadeAvisos(), 0);
         QTest::qWait(1500);
         ASSERT_EQ(panel->QuantidadeAvisos(), 1);
-        EXPECT_EQ(panel->Aviso(0)->LTitulo()->text(), QStringLiteral("Warnings do Ambiente de Teste"));
+        EXPECT_EQ(panel->Aviso(0)->LTitulo()->text(),
+                  QStringLiteral("Warnings do Ambiente de Teste"));
         EXPECT_EQ(panel->Aviso(0)->MTexto()->toPlainText().split(QLatin1Char('\n')).size(), 2);
         EXPECT_TRUE(panel->isVisible());
         principal.close();
@@ -619,13 +674,15 @@ TEST_F(LoginTest, TagErrorsAreANoticeOnTheTestServerAndFatalInProduction)
 
     // Closing the first window asked the program to end: a fresh run.
     util::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> secondRun;
-    dialogs->addScript([](QDialog& d) { attempt(d, QStringLiteral("100"), QStringLiteral("senha")); });
+    dialogs->addScript(
+        [](QDialog& d) { attempt(d, QStringLiteral("100"), QStringLiteral("senha")); });
     frame::TFormLogin login(config);
     frame::TFormPrincipal principal(pc);
     breakTags(principal);
     EXPECT_FALSE(principal.FormCreate(login));
     ASSERT_FALSE(messages->texts().isEmpty());
-    EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("Erro fatal: Aplicação está sem TAG de identificação: [")));
+    EXPECT_TRUE(messages->texts().last().startsWith(
+        QStringLiteral("Erro fatal: Aplicação está sem TAG de identificação: [")));
     EXPECT_EQ(secondRun->requests(), 1);
 }
 

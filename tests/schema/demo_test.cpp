@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "platform/util/product.h"
-
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
+#include "platform/util/product.h"
 #include "schema/demodata.h"
 #include "tests/support/testdatabase.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,20 +15,27 @@ class DemoDataTest : public testsupport::DatabaseTest
 TEST_F(DemoDataTest, LoadsACoherentDataSet)
 {
     schema::loadDemoData(db, QStringLiteral("demo-senha"));
-    auto value = [&](const char* sql) { return db::selectValue(db, QString::fromUtf8(sql)).toInt(); };
+    auto value = [&](const char* sql) {
+        return db::selectValue(db, QString::fromUtf8(sql)).toInt();
+    };
 
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.PESSOA"), 200);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.SERVIDOR"), 100);
-    EXPECT_EQ(value("SELECT COUNT(*) FROM ADMINI.grupo_aplicacao WHERE cd_grupo = 1 AND cd_aplicacao = 'gerencia'"), 1);
-    // Someone holds two groups of the system; someone's profile expired.
-    EXPECT_GE(value("SELECT COUNT(*) FROM (SELECT CodPessoa FROM ADMINI.perfil_pessoa GROUP BY CodPessoa "
-                    "HAVING COUNT(*) > 1) T"),
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ADMINI.grupo_aplicacao WHERE cd_grupo = 1 AND "
+                    "cd_aplicacao = 'gerencia'"),
               1);
-    EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.perfil_pessoa WHERE dt_validade < '2021-01-01'"), 1);
+    // Someone holds two groups of the system; someone's profile expired.
+    EXPECT_GE(
+        value("SELECT COUNT(*) FROM (SELECT CodPessoa FROM ADMINI.perfil_pessoa GROUP BY CodPessoa "
+              "HAVING COUNT(*) > 1) T"),
+        1);
+    EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.perfil_pessoa WHERE dt_validade < '2021-01-01'"),
+              1);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.escopo_usuario WHERE EscopoOrgao = 'H'"), 1);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.escopo_usuario WHERE EscopoOrgao = 'E'"), 1);
-    EXPECT_GE(value(qPrintable(QStringLiteral("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodComissao = %1")
-                                   .arg(util::kChamberCommission))),
+    EXPECT_GE(value(qPrintable(
+                  QStringLiteral("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodComissao = %1")
+                      .arg(util::kChamberCommission))),
               2);
 
     // The tree is several levels deep under the whole university.
@@ -38,8 +44,9 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
     EXPECT_GT(tree.size(), 20);
     EXPECT_GE(db::callRoutine(db, QStringLiteral("pr_orgaos_ancestrais"), {2021}).size(), 5);
 
-    const db::RowSet ok = db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"),
-                                          {schema::kDemoAdminCode, QStringLiteral("demo-senha"), QStringLiteral("N")});
+    const db::RowSet ok = db::callRoutine(
+        db, QStringLiteral("pr_valida_senha_pessoa"),
+        {schema::kDemoAdminCode, QStringLiteral("demo-senha"), QStringLiteral("N")});
     EXPECT_EQ(ok.integer(0, QStringLiteral("status")), 1);
 }
 

@@ -1,8 +1,3 @@
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <gtest/gtest.h>
-
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/routines.h"
@@ -12,12 +7,20 @@
 #include "tests/support/securityfixture.h"
 #include "tests/support/testdatabase.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
 namespace {
 
 class RoutinesTest : public testsupport::DatabaseTest
 {
 protected:
-    void unit(int code, QVariant parent) { testsupport::SecurityFixture(db).unit(code, std::move(parent)); }
+    void unit(int code, QVariant parent)
+    {
+        testsupport::SecurityFixture(db).unit(code, std::move(parent));
+    }
 
     QList<qlonglong> codes(const QString& routine, int unitCode)
     {
@@ -41,13 +44,15 @@ TEST_F(RoutinesTest, UnitTreesDownAndUp)
     unit(1000, 100);
     unit(30, 30);
 
-    EXPECT_EQ(codes(QStringLiteral("pr_orgaos_descendentes"), 10), (QList<qlonglong>{10, 100, 101, 1000}));
+    EXPECT_EQ(codes(QStringLiteral("pr_orgaos_descendentes"), 10),
+              (QList<qlonglong>{10, 100, 101, 1000}));
     const QList<qlonglong> all = codes(QStringLiteral("ADMINI..pr_orgaos_descendentes"), 1);
     EXPECT_EQ(all.first(), 1);
     EXPECT_EQ(all.size(), 6);
     EXPECT_EQ(codes(QStringLiteral("pr_orgaos_descendentes"), 1000), (QList<qlonglong>{1000}));
     EXPECT_EQ(codes(QStringLiteral("pr_orgaos_descendentes"), 30), (QList<qlonglong>{30}));
-    EXPECT_EQ(codes(QStringLiteral("pr_orgaos_ancestrais"), 1000), (QList<qlonglong>{1000, 100, 10, 1}));
+    EXPECT_EQ(codes(QStringLiteral("pr_orgaos_ancestrais"), 1000),
+              (QList<qlonglong>{1000, 100, 10, 1}));
     EXPECT_EQ(codes(QStringLiteral("pr_orgaos_ancestrais"), 30), (QList<qlonglong>{30}));
 }
 
@@ -57,7 +62,9 @@ TEST_F(RoutinesTest, UnitTreeWithALoopEnds)
     unit(5, QVariant());
     unit(6, 5);
     unit(7, 6);
-    db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET CodOrgaoHierarquicamSuperior = 7 WHERE CodOrgao = 5"));
+    db::exec(db,
+             QStringLiteral(
+                 "UPDATE ADMINI.ORGAO SET CodOrgaoHierarquicamSuperior = 7 WHERE CodOrgao = 5"));
     EXPECT_EQ(codes(QStringLiteral("pr_orgaos_descendentes"), 6), (QList<qlonglong>{6, 5, 7}));
     EXPECT_EQ(codes(QStringLiteral("pr_orgaos_ancestrais"), 5), (QList<qlonglong>{5, 7, 6}));
 }
@@ -65,19 +72,27 @@ TEST_F(RoutinesTest, UnitTreeWithALoopEnds)
 TEST_F(RoutinesTest, PasswordCheckAndStorage)
 {
     const QString secret = QStringLiteral("Senha-Secreta-9'x");
-    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana'), (2, 'Bia')"));
+    db::exec(
+        db, QStringLiteral(
+                "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana'), (2, 'Bia')"));
     schema::setPersonPassword(db, 1, secret);
 
-    const struct {
+    const struct
+    {
         int person;
         QString password;
         int status;
-    } cases[] = {{1, secret, 1}, {1, QStringLiteral("errada"), 0}, {1, QString(), 0}, {2, secret, 0}, {3, secret, 0}};
+    } cases[] = {{1, secret, 1},
+                 {1, QStringLiteral("errada"), 0},
+                 {1, QString(), 0},
+                 {2, secret, 0},
+                 {3, secret, 0}};
     for (const auto& c : cases) {
-        const db::RowSet rs =
-            db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"), {c.person, c.password, QStringLiteral("N")});
+        const db::RowSet rs = db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"),
+                                              {c.person, c.password, QStringLiteral("N")});
         ASSERT_EQ(rs.size(), 1);
-        EXPECT_EQ(rs.integer(0, QStringLiteral("status")), c.status) << c.person << " " << c.password.toStdString();
+        EXPECT_EQ(rs.integer(0, QStringLiteral("status")), c.status)
+            << c.person << " " << c.password.toStdString();
         if (c.status == 0) {
             EXPECT_FALSE(rs.text(0, QStringLiteral("mensagem")).isEmpty());
         }
@@ -86,7 +101,8 @@ TEST_F(RoutinesTest, PasswordCheckAndStorage)
 
     // A new password replaces the old one.
     schema::setPersonPassword(db, 1, QStringLiteral("outra"));
-    EXPECT_EQ(db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"), {1, secret, QStringLiteral("N")})
+    EXPECT_EQ(db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"),
+                              {1, secret, QStringLiteral("N")})
                   .integer(0, QStringLiteral("status")),
               0);
 }
@@ -95,14 +111,16 @@ TEST_F(RoutinesTest, PasswordDateComesFromTheClockService)
 {
     const QDateTime fixed(QDate(2019, 7, 3), QTime(14, 5, 6, 789));
     db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(fixed));
-    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
+    db::exec(db,
+             QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
     schema::setPersonPassword(db, 1, QStringLiteral("segredo"));
     db::Clock::setInstance(nullptr);
-    const QVariant stored =
-        db::selectValue(db, QStringLiteral("SELECT DataUltimaAtu FROM ADMINI.SENHAPESSOA WHERE CodPessoa = 1"));
-    const QDateTime read = stored.typeId() == QMetaType::QDateTime
-                               ? stored.toDateTime()
-                               : QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    const QVariant stored = db::selectValue(
+        db, QStringLiteral("SELECT DataUltimaAtu FROM ADMINI.SENHAPESSOA WHERE CodPessoa = 1"));
+    const QDateTime read =
+        stored.typeId() == QMetaType::QDateTime
+            ? stored.toDateTime()
+            : QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     EXPECT_EQ(read, fixed) << stored.toString().toStdString();
 }
 
@@ -112,12 +130,14 @@ TEST_F(RoutinesTest, RepeatedWrongPasswordsMeetAGrowingDelay)
     auto clock = std::make_unique<testsupport::FixedClock>(start);
     testsupport::FixedClock* now = clock.get();
     db::Clock::setInstance(std::move(clock));
-    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
+    db::exec(db,
+             QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
     schema::setPersonPassword(db, 1, QStringLiteral("certa"));
     // Another program checking passwords through the routine meets the same count.
     const QSqlDatabase other = tdb->openConnection(QStringLiteral("outro"));
 
-    const struct {
+    const struct
+    {
         int second;
         bool right;
         bool otherProgram;
@@ -129,20 +149,20 @@ TEST_F(RoutinesTest, RepeatedWrongPasswordsMeetAGrowingDelay)
         {1, false, true, 0, "Senha inválida!", false},
         {2, false, false, 0, "Senha inválida!", false},
         {3, false, true, 0, "Senha inválida!", false},
-        {4, false, false, 0, "Aguarde 30 segundos", true},  // the fifth in a row
-        {10, true, false, 0, "Aguarde 24 segundos", true},  // even the right one waits
-        {20, false, true, 0, "Aguarde 14 segundos", true},  // refused without counting
-        {34, false, false, 0, "Aguarde 1 minuto", true},    // the sixth doubles the wait
+        {4, false, false, 0, "Aguarde 30 segundos", true}, // the fifth in a row
+        {10, true, false, 0, "Aguarde 24 segundos", true}, // even the right one waits
+        {20, false, true, 0, "Aguarde 14 segundos", true}, // refused without counting
+        {34, false, false, 0, "Aguarde 1 minuto", true},   // the sixth doubles the wait
         {60, true, true, 0, "Aguarde 34 segundos", true},
-        {94, true, false, 1, "Senha válida.", false},       // after the wait the right one passes
-        {95, false, false, 0, "Senha inválida!", false},    // and the count started again
+        {94, true, false, 1, "Senha válida.", false},    // after the wait the right one passes
+        {95, false, false, 0, "Senha inválida!", false}, // and the count started again
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.second);
         now->set(start.addSecs(s.second));
-        const db::RowSet rs =
-            db::callRoutine(s.otherProgram ? other : db, QStringLiteral("pr_valida_senha_pessoa"),
-                            {1, s.right ? QStringLiteral("certa") : QStringLiteral("errada"), QStringLiteral("N")});
+        const db::RowSet rs = db::callRoutine(
+            s.otherProgram ? other : db, QStringLiteral("pr_valida_senha_pessoa"),
+            {1, s.right ? QStringLiteral("certa") : QStringLiteral("errada"), QStringLiteral("N")});
         EXPECT_EQ(rs.integer(0, QStringLiteral("status")), s.status);
         const QString message = rs.text(0, QStringLiteral("mensagem"));
         EXPECT_TRUE(message.contains(QString::fromUtf8(s.message))) << message.toStdString();
@@ -150,10 +170,13 @@ TEST_F(RoutinesTest, RepeatedWrongPasswordsMeetAGrowingDelay)
     }
 
     // The wait stops growing.
-    db::exec(db, QStringLiteral("UPDATE ADMINI.SENHAPESSOA SET FalhasConsecutivas = 40, UltimaFalha = :T"),
-             {{QStringLiteral("T"), start.addSecs(200)}});
+    db::exec(
+        db,
+        QStringLiteral("UPDATE ADMINI.SENHAPESSOA SET FalhasConsecutivas = 40, UltimaFalha = :T"),
+        {{QStringLiteral("T"), start.addSecs(200)}});
     now->set(start.addSecs(200));
-    EXPECT_TRUE(db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"), {1, QStringLiteral("certa"), QStringLiteral("N")})
+    EXPECT_TRUE(db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"),
+                                {1, QStringLiteral("certa"), QStringLiteral("N")})
                     .text(0, QStringLiteral("mensagem"))
                     .contains(QStringLiteral("Aguarde 15 minutos")));
     db::Clock::setInstance(nullptr);
@@ -162,7 +185,8 @@ TEST_F(RoutinesTest, RepeatedWrongPasswordsMeetAGrowingDelay)
 TEST_F(RoutinesTest, NoPasswordInClearInAnyDatabaseFile)
 {
     const QByteArray secret = QByteArrayLiteral("Clara-Senha-Unica-4711");
-    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
+    db::exec(db,
+             QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
     schema::setPersonPassword(db, 1, QString::fromUtf8(secret));
 
     QString folder;
@@ -188,7 +212,8 @@ TEST_F(RoutinesTest, NoPasswordInClearInAnyDatabaseFile)
 
 TEST_F(RoutinesTest, AccentRemoval)
 {
-    const db::RowSet rs = db::callRoutine(db, QStringLiteral("pr_tiraacento_pb"), {QStringLiteral("Conceição Ávila Müller")});
+    const db::RowSet rs = db::callRoutine(db, QStringLiteral("pr_tiraacento_pb"),
+                                          {QStringLiteral("Conceição Ávila Müller")});
     EXPECT_EQ(rs.value(0, 0).toString(), QStringLiteral("Conceicao Avila Muller"));
     EXPECT_THROW(db::callRoutine(db, QStringLiteral("pr_nao_existe"), {}), db::DbError);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDateTime>
-
 #include "platform/db/clock.h"
+
+#include <QDateTime>
 
 namespace testsupport {
 

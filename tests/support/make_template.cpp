@@ -1,14 +1,14 @@
 // Builds the schema template that every database test copies: SQLite files in
 // $TRELMO_TEST_TEMPLATE_DIR/sqlite, or the PostgreSQL database trelmo_template.
-#include <QCoreApplication>
-#include <QDir>
-#include <cstdio>
-
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "schema/schema.h"
 #include "tests/support/testdatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {

@@ -3,13 +3,6 @@
 // Fakes of the user-interface seams: each records what the program asked and
 // answers from a script, so that tests drive windows without a person.
 
-#include <QList>
-#include <QString>
-#include <QStringList>
-#include <QUrl>
-#include <functional>
-#include <optional>
-
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
@@ -17,6 +10,13 @@
 #include "platform/ui/printdialog.h"
 #include "platform/ui/process.h"
 #include "platform/ui/programend.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
 
 namespace ui {
 

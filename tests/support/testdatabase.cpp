@@ -1,15 +1,15 @@
 #include "tests/support/testdatabase.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sql.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <atomic>
-
-#include "platform/db/connection.h"
-#include "platform/db/dberror.h"
-#include "platform/db/sql.h"
 
 namespace testsupport {
 
@@ -26,7 +26,8 @@ void copySqliteTemplate(const QString& to)
 {
     QDir().mkpath(to);
     const QString from = templateSqliteFolder();
-    for (const QString& f : {db::sqliteMainFile(from), db::sqliteAdminiFile(from), db::sqliteBolsasFile(from)}) {
+    for (const QString& f :
+         {db::sqliteMainFile(from), db::sqliteAdminiFile(from), db::sqliteBolsasFile(from)}) {
         const QString target = QDir(to).filePath(QFileInfo(f).fileName());
         if (!QFile::copy(f, target))
             throw std::runtime_error(("cannot copy schema template " + f).toStdString());
@@ -68,8 +69,8 @@ TestDatabase::TestDatabase()
     const QString suffix = uniqueSuffix();
     m_connectionName = QStringLiteral("test_") + suffix;
     if (testEngine() == db::Engine::Sqlite) {
-        m_tempFolder = QDir::tempPath() + QStringLiteral("/trelmo_test_") + suffix + QLatin1Char('_') +
-                       QUuid::createUuid().toString(QUuid::Id128).left(8);
+        m_tempFolder = QDir::tempPath() + QStringLiteral("/trelmo_test_") + suffix +
+                       QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128).left(8);
         copySqliteTemplate(m_tempFolder);
         m_entry.name = QStringLiteral("teste");
         m_entry.displayName = QStringLiteral("SQLite de teste");
@@ -83,7 +84,8 @@ TestDatabase::TestDatabase()
         const QString adminName = QStringLiteral("admin_") + suffix;
         {
             const QSqlDatabase a = db::openConnection(admin, adminName);
-            db::exec(a, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, QLatin1String(kTemplateDatabase)));
+            db::exec(a, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                            .arg(name, QLatin1String(kTemplateDatabase)));
         }
         db::closeConnection(adminName);
         postgresEntry(name, &m_entry);
@@ -105,7 +107,8 @@ TestDatabase::~TestDatabase()
     const QString adminName = QStringLiteral("drop_") + m_connectionName;
     try {
         const QSqlDatabase a = db::openConnection(admin, adminName);
-        db::exec(a, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_entry.database));
+        db::exec(a,
+                 QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_entry.database));
     } catch (const db::DbError&) {
         // A database left behind goes with the throw-away server.
     }

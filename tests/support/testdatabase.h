@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/db/engine.h"
+#include "platform/db/serverconfig.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
-
-#include "platform/db/engine.h"
-#include "platform/db/serverconfig.h"
 
 namespace testsupport {
 

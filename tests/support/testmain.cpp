@@ -1,15 +1,15 @@
 // The main() of every test executable: a GUI application on the offscreen
 // platform, the Brazilian Portuguese locale, cheap password hashes, and the
 // skip code 77 when the PostgreSQL run has no server.
-#include <QApplication>
-#include <QLocale>
-#include <cstdio>
-#include <gtest/gtest.h>
-
 #include "platform/db/serverconfig.h"
 #include "platform/util/password.h"
 #include "schema/schema.h"
 #include "tests/support/testdatabase.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <cstdio>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

@@ -3,16 +3,16 @@
 // Records in memory for the data-aware controls: people with a course code
 // that a list of courses resolves.
 
-#include <QDate>
-#include <QVariantList>
-#include <gtest/gtest.h>
-
 #include "platform/db/memorydataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
 #include "platform/util/seam.h"
 #include "tests/support/seamfakes.h"
 #include "tests/ui/printers.h"
+
+#include <QDate>
+#include <QVariantList>
+#include <gtest/gtest.h>
 
 namespace dbtest {
 
@@ -47,7 +47,8 @@ protected:
         people.open();
         people.appendRecord({1, "Ana", "primeira", "S", "F", 10, QDate(1990, 5, 1), "regular"});
         people.appendRecord({2, "Bruno", QVariant(), "N", "M", 20, QVariant(), "trancado"});
-        people.appendRecord({3, "Carla", "terceira", QVariant(), QVariant(), QVariant(), QDate(2001, 12, 31), QVariant()});
+        people.appendRecord({3, "Carla", "terceira", QVariant(), QVariant(), QVariant(),
+                             QDate(2001, 12, 31), QVariant()});
         people.field("Situacao").setReadOnly(true); // the program's rule, not the data's
         people.first();
 

@@ -1,13 +1,12 @@
+#include "platform/db/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbwidgets.h"
+#include "tests/ui/dbfixture.h"
 
 #include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
-
-#include "platform/db/datasetmodel.h"
-#include "tests/ui/dbfixture.h"
 
 namespace {
 
@@ -176,7 +175,10 @@ protected:
             s += navigator.button(b)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return s;
     }
-    void press(ui::DBNavigator::Button b) { QTest::mouseClick(navigator.button(b), Qt::LeftButton); }
+    void press(ui::DBNavigator::Button b)
+    {
+        QTest::mouseClick(navigator.button(b), Qt::LeftButton);
+    }
 
     ui::DBNavigator navigator;
 };
@@ -195,7 +197,8 @@ TEST_F(DBNavigatorTest, ButtonsAreNamedAndHinted)
         {ui::DBNavigator::Last, "nbLast", "Último"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(navigator.findChild<QToolButton*>(QString::fromLatin1(c.name)), navigator.button(c.button));
+        EXPECT_EQ(navigator.findChild<QToolButton*>(QString::fromLatin1(c.name)),
+                  navigator.button(c.button));
         EXPECT_EQ(navigator.button(c.button)->toolTip(), QString::fromUtf8(c.hint));
     }
 }

@@ -1,8 +1,7 @@
 #include "platform/ui/dbwidgets.h"
+#include "tests/ui/dbfixture.h"
 
 #include <QTest>
-
-#include "tests/ui/dbfixture.h"
 
 namespace {
 
@@ -182,9 +181,9 @@ TEST_F(DBEditTest, ColoursSayRequiredAndReadOnly)
         const char* field;
         QColor colour;
     } cases[] = {
-        {"Nome", QColor(0xFF, 0xFF, 0xE1)},      // required
-        {"Codigo", QColor(0xFF, 0xFF, 0xE1)},    // required
-        {"Situacao", QColor(0xC0, 0xC0, 0xC0)},  // read-only
+        {"Nome", QColor(0xFF, 0xFF, 0xE1)},     // required
+        {"Codigo", QColor(0xFF, 0xFF, 0xE1)},   // required
+        {"Situacao", QColor(0xC0, 0xC0, 0xC0)}, // read-only
         {"Obs", plain},
     };
     for (const auto& c : cases) {
@@ -369,8 +368,9 @@ TEST_F(DBDateEditTest, AnImpossibleDateIsRefusedAndKept)
         EXPECT_EQ(nascimento.displayText(), before);
         EXPECT_EQ(people.field("Nascimento").value(), QVariant(QDate(1990, 5, 1)));
     }
-    EXPECT_EQ(messages(), (QStringList{"'31/02/2020' não é um valor válido para o campo Nascimento.",
-                                       "'15/03/' não é um valor válido para o campo Nascimento."}));
+    EXPECT_EQ(messages(),
+              (QStringList{"'31/02/2020' não é um valor válido para o campo Nascimento.",
+                           "'15/03/' não é um valor válido para o campo Nascimento."}));
 }
 
 TEST(DBDateEditDateTime, KeepsTheTimeOfADateTimeField)

@@ -1,8 +1,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/seam.h"
 #include "tests/support/seamfakes.h"
-#include "platform/ui/widgets.h"
 #include "tests/ui/printers.h"
 
 #include <QDialog>

@@ -1,11 +1,11 @@
-#include <QCoreApplication>
-#include <gtest/gtest.h>
-
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "tests/ui/dbfixture.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
 
 using dbtest::fieldDef;
 
@@ -14,7 +14,8 @@ namespace {
 // Everything that may point at a dataset: a data source with a grid and an
 // edit, a grid model of its own, a dataset with a lookup field into it, a
 // lookup combo listing it, and a detail following it.
-struct Users {
+struct Users
+{
     explicit Users(db::DataSet* ds)
     {
         source = std::make_unique<ui::DataSource>(ds);
@@ -71,7 +72,8 @@ TEST(LifetimeTest, DataSetDestroyedBeforeItsUsers)
 {
     auto courses = makeCourses();
     Users users(courses.get());
-    ASSERT_EQ(users.lookupUser->field(QStringLiteral("Curso")).asString(), QStringLiteral("Matemática"));
+    ASSERT_EQ(users.lookupUser->field(QStringLiteral("Curso")).asString(),
+              QStringLiteral("Matemática"));
     ASSERT_EQ(users.grid->model()->rowCount(), 2);
     ASSERT_EQ(users.edit->text(), QStringLiteral("Matemática"));
 

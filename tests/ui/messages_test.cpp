@@ -1,6 +1,6 @@
-#include "platform/ui/messages.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/messages.h"
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
 #include "tests/support/seamfakes.h"
@@ -209,7 +209,8 @@ TEST(QtMessageService, ShowsKindTitleAndButtonsOverTheProgramsWindow)
 
 TEST(ReportErrors, ShowsDatabaseErrorsAndRefusalsAndKeepsAbortsSilent)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         std::function<void()> step;
         bool ran;
@@ -217,9 +218,15 @@ TEST(ReportErrors, ShowsDatabaseErrorsAndRefusalsAndKeepsAbortsSilent)
     } cases[] = {
         {"ran through", [] {}, true, {}},
         {"engine error",
-         [] { throw db::DbError(db::DbError::Kind::DuplicateKey, QStringLiteral("23505"), QStringLiteral("chave repetida")); },
-         false, {QStringLiteral("chave repetida")}},
-        {"refusal", [] { throw util::ValidationError(QStringLiteral("'x' não é um valor inteiro válido.")); }, false,
+         [] {
+             throw db::DbError(db::DbError::Kind::DuplicateKey, QStringLiteral("23505"),
+                               QStringLiteral("chave repetida"));
+         },
+         false,
+         {QStringLiteral("chave repetida")}},
+        {"refusal",
+         [] { throw util::ValidationError(QStringLiteral("'x' não é um valor inteiro válido.")); },
+         false,
          {QStringLiteral("'x' não é um valor inteiro válido.")}},
         {"abort", [] { throw db::Abort(); }, false, {}},
     };

@@ -1,11 +1,11 @@
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include "platform/util/password.h"
 #include "platform/util/settingsfile.h"
 #include "platform/util/signature.h"
 #include "platform/util/text.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,7 +22,8 @@ TEST(SettingsFile, CredentialsReadableByOthersAreRefused)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Servidor_producao]\nengine=postgres\nensino_password=abc\n");
     f.close();
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadOther);
     try {
         util::openSettingsFile(path, false);
         FAIL() << "a world-readable settings file with a password was accepted";
@@ -39,9 +40,11 @@ TEST(SettingsFile, CredentialsReadableByOthersAreRefused)
     ASSERT_TRUE(p.open(QIODevice::WriteOnly));
     p.write("[Servidores]\nProducao=producao\n");
     p.close();
-    QFile::setPermissions(plain, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    QFile::setPermissions(plain, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ReadOther);
     EXPECT_NO_THROW(util::openSettingsFile(plain, false));
-    EXPECT_THROW(util::openSettingsFile(dir.filePath(QStringLiteral("none.ini")), false), util::SettingsError);
+    EXPECT_THROW(util::openSettingsFile(dir.filePath(QStringLiteral("none.ini")), false),
+                 util::SettingsError);
 }
 
 TEST(Password, HashesAreSaltedArgon2id)
@@ -59,7 +62,8 @@ TEST(Password, HashesAreSaltedArgon2id)
 
 TEST(Text, RemoveAccents)
 {
-    EXPECT_EQ(util::removeAccents(QStringLiteral("Ação, Pão e Café à Ñandú")), QStringLiteral("Acao, Pao e Cafe a Nandu"));
+    EXPECT_EQ(util::removeAccents(QStringLiteral("Ação, Pão e Café à Ñandú")),
+              QStringLiteral("Acao, Pao e Cafe a Nandu"));
     EXPECT_EQ(util::removeAccents(QString()), QString());
 }
 
