@@ -1,12 +1,12 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/driverhandle.h"
 #include "platform/db/sqlitesupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -140,10 +140,7 @@ QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
         throw fileFault(entry, files[0], e);
     }
 
-    sqlite3* handle = nullptr;
-    const QVariant v = db.driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        handle = *static_cast<sqlite3* const*>(v.constData());
+    sqlite3* handle = sqliteHandle(db);
     if (!prepareSqliteHandle(handle, entry.busyTimeoutMs))
         failConnection(name, QStringLiteral("Não foi possível preparar a conexão SQLite."));
 

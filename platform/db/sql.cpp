@@ -12,20 +12,12 @@ namespace db {
 
 namespace {
 
-QStringList placeholders(const QString& sql)
-{
-    QStringList names;
-    for (const Placeholder& p : scanPlaceholders(sql))
-        names.append(p.name);
-    return names;
-}
-
 QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
     QSqlQuery q(database);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (params.isEmpty() && placeholders(sql).isEmpty()) {
+    if (params.isEmpty() && placeholderNames(sql).isEmpty()) {
         if (!q.exec(sql))
             throw DbError::fromStatement(database, q.lastError(), sql);
         return q;
@@ -42,12 +34,15 @@ QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Param
 
 QStringList placeholderNames(const QString& sql)
 {
-    return placeholders(sql);
+    QStringList names;
+    for (const Placeholder& p : scanPlaceholders(sql))
+        names.append(p.name);
+    return names;
 }
 
 void bindParams(QSqlQuery& query, const Params& params)
 {
-    const QStringList names = placeholders(query.lastQuery());
+    const QStringList names = placeholderNames(query.lastQuery());
     QStringList seen;
     for (const QString& name : names) {
         if (seen.contains(name))

@@ -117,6 +117,13 @@ bool DataSource::updateRecord()
     return true;
 }
 
+void disconnectAll(QList<QMetaObject::Connection>& connections)
+{
+    for (const QMetaObject::Connection& c : std::as_const(connections))
+        QObject::disconnect(c);
+    connections.clear();
+}
+
 // --- FieldLink
 
 FieldLink::FieldLink(DataControl* control, QObject* parent) : QObject(parent), m_control(control) {}
@@ -128,9 +135,7 @@ FieldLink::~FieldLink()
 
 void FieldLink::detach()
 {
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
+    disconnectAll(m_connections);
     if (m_source)
         m_source->m_links.removeAll(this);
 }

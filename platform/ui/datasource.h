@@ -17,6 +17,9 @@ namespace ui {
 
 class FieldLink;
 
+// Drops a control's connections to the source it leaves.
+void disconnectAll(QList<QMetaObject::Connection>& connections);
+
 // The link between a window's controls and one dataset, which may be
 // replaced or missing. It turns the dataset's notices into signals. When the
 // dataset is destroyed the source becomes unbound (dataSetChanged).

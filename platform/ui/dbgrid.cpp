@@ -47,9 +47,7 @@ void DBGrid::setDataSource(DataSource* source)
 {
     if (source == m_source)
         return;
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
+    disconnectAll(m_connections);
     m_source = source;
     if (source)
         m_connections = {

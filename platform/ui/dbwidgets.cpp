@@ -288,9 +288,7 @@ void DBLookupComboBox::setListSource(DataSource* source)
 {
     if (source == m_listSource)
         return;
-    for (const QMetaObject::Connection& c : std::as_const(m_listConnections))
-        disconnect(c);
-    m_listConnections.clear();
+    disconnectAll(m_listConnections);
     m_listSource = source;
     if (source) {
         // Lists are short: read again whenever the list's data may have changed.
