@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins
   qt6-translations-l10n
   libgl-dev
-  libsqlite3-dev libsodium-dev libicu-dev libpq-dev
+  libsqlite3-dev libsodium-dev libicu-dev libpq-dev libjpeg-dev
   libgtest-dev libgmock-dev
   postgresql postgresql-contrib
   fonts-dejavu-core

@@ -7,7 +7,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 bash scripts/install-deps.sh
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRELMO_SANITIZE=ON >/dev/null
-cmake --build build-sanitize --parallel "$(nproc)" --target trelmo_make_template test_db test_ui
+cmake --build build-sanitize --parallel "$(nproc)" --target trelmo_make_template test_db test_ui test_image
 
 eval "$(bash scripts/pg-start.sh)"
 trap 'bash "$ROOT/scripts/pg-stop.sh" "$TRELMO_PG_DIR" || true' EXIT
@@ -16,4 +16,4 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_strin
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd build-sanitize
-ctest --output-on-failure --parallel "$(nproc)" -R '^(template|test_db|test_ui)' "$@"
+ctest --output-on-failure --parallel "$(nproc)" -R '^(template|test_db|test_ui|test_image)' "$@"
