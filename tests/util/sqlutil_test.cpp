@@ -52,6 +52,13 @@ TEST(ClausulaSQL, RewritesOnlyTopLevelClauses)
         {Rotina::Adiciona, "SELECT a FROM t UNION ALL SELECT a FROM u GROUP BY a\n", "x = 1", tcAnd,
          tcWhere, false,
          "SELECT a FROM t  WHERE (x = 1 ) UNION ALL SELECT a FROM u  WHERE (x = 1 ) GROUP BY a\n"},
+        // A criterion that is itself a sub-select goes in as written.
+        {Rotina::Adiciona,
+         "SELECT o.CodOrgao, COUNT(*) FROM ORGAO o GROUP BY o.CodOrgao ORDER BY 1",
+         "EXISTS (SELECT 1 FROM DIREITOSORGAOPG d WHERE d.CodOrgao = o.CodOrgao)", tcAnd, tcWhere,
+         false,
+         "SELECT o.CodOrgao, COUNT(*) FROM ORGAO o  WHERE (EXISTS (SELECT 1 FROM DIREITOSORGAOPG d "
+         "WHERE d.CodOrgao = o.CodOrgao) ) GROUP BY o.CodOrgao ORDER BY 1"},
         // Sub-selects are never touched.
         {Rotina::Adiciona, "SELECT a FROM t WHERE b IN (SELECT b FROM u WHERE c = 1)\n", "x = 1",
          tcAnd, tcWhere, false,
