@@ -109,7 +109,8 @@ bool encodeInto(jpeg_compress_struct& info, const QImage& rgb, int quality, int 
     info.Y_density = static_cast<UINT16>(dotsPerInch);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
+        JSAMPROW row =
+            const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -142,7 +143,8 @@ QByteArray encodeJpeg(const QImage& image, int quality, int dotsPerInch)
     return out;
 }
 
-bool saveJpeg(const QImage& image, const QString& path, int quality, int dotsPerInch, QString* error)
+bool saveJpeg(const QImage& image, const QString& path, int quality, int dotsPerInch,
+              QString* error)
 {
     const QByteArray bytes = encodeJpeg(image, quality, dotsPerInch);
     if (bytes.isEmpty()) {

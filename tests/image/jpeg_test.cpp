@@ -43,8 +43,8 @@ TEST(Jpeg, RoundTripKeepsSizeResolutionAndColours)
 TEST(Jpeg, UnreadableBytesGiveANullImageWithoutAborting)
 {
     const QByteArray good = image::encodeJpeg(sample());
-    const QByteArray cases[] = {QByteArray(), QByteArray("not a picture at all"),
-                                good.left(20), QByteArray("\xFF\xD8\xFF\xE0garbage", 12)};
+    const QByteArray cases[] = {QByteArray(), QByteArray("not a picture at all"), good.left(20),
+                                QByteArray("\xFF\xD8\xFF\xE0garbage", 12)};
     for (const QByteArray& bytes : cases)
         EXPECT_TRUE(image::decodeJpeg(bytes).isNull()) << bytes.size();
 }
