@@ -1,6 +1,6 @@
 #include "platform/image/jpeg.h"
+#include "tests/support/imagebytes.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
@@ -16,15 +16,6 @@ QImage sample()
         for (int y = 0; y < 30; ++y)
             image.setPixelColor(x, y, QColor(20, 40, 220));
     return image;
-}
-
-QByteArray asBmp(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
 }
 
 TEST(Jpeg, RoundTripKeepsSizeResolutionAndColours)
@@ -43,15 +34,15 @@ TEST(Jpeg, RoundTripKeepsSizeResolutionAndColours)
 TEST(Jpeg, UnreadableBytesGiveANullImageWithoutAborting)
 {
     const QByteArray good = image::encodeJpeg(sample());
-    const QByteArray cases[] = {QByteArray(), QByteArray("not a picture at all"),
-                                good.left(20), QByteArray("\xFF\xD8\xFF\xE0garbage", 12)};
+    const QByteArray cases[] = {QByteArray(), QByteArray("not a picture at all"), good.left(20),
+                                QByteArray("\xFF\xD8\xFF\xE0garbage", 12)};
     for (const QByteArray& bytes : cases)
         EXPECT_TRUE(image::decodeJpeg(bytes).isNull()) << bytes.size();
 }
 
 TEST(Jpeg, PhotoReadsBitmapThenJpegAndRefusesText)
 {
-    EXPECT_EQ(image::decodePhoto(asBmp(sample())).size(), QSize(40, 30));
+    EXPECT_EQ(image::decodePhoto(testsupport::imageBytes(sample(), "BMP")).size(), QSize(40, 30));
     EXPECT_EQ(image::decodePhoto(image::encodeJpeg(sample())).size(), QSize(40, 30));
     EXPECT_TRUE(image::decodePhoto("Nome: Fulano de Tal").isNull());
     EXPECT_TRUE(image::decodePhoto({}).isNull());
