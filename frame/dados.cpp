@@ -9,6 +9,7 @@
 #include "platform/db/sql.h"
 #include "platform/image/jpeg.h"
 #include "platform/ui/messages.h"
+#include "platform/util/sqlutil.h"
 #include "platform/util/text.h"
 #include "platform/util/validationerror.h"
 
@@ -143,6 +144,18 @@ bool TDados::FiltroDireitosOrgao(QString* filtro, const QString& colunaOrgao,
     if (prefixoAnd)
         filtro->prepend(QStringLiteral(" AND "));
     return true;
+}
+
+bool TDados::AdicionaFiltroDireitos(QString* sql, const QString& colunaOrgao,
+                                    const QString& aplicacao) const
+{
+    QString filtro;
+    const bool result = FiltroDireitosOrgao(&filtro, colunaOrgao, aplicacao, false);
+    // An AND criterion of the WHERE clause: the connective alone as the clause
+    // would leave the text unchanged and the user unrestricted.
+    if (result && !filtro.isEmpty())
+        *sql = util::AdicionaCriterioSQL(*sql, filtro, util::tcAnd, util::tcWhere);
+    return result;
 }
 
 QString TDados::OrgaosDescendentes(qlonglong orgao) const

@@ -87,6 +87,10 @@ public:
     // program's own SQL (an identifier, optionally with its table's alias).
     bool FiltroDireitosOrgao(QString* filtro, const QString& colunaOrgao, const QString& aplicacao,
                              bool prefixoAnd) const;
+    // Adds the rights filter to the top-level WHERE of the statement as an
+    // AND criterion; returns what FiltroDireitosOrgao returned.
+    bool AdicionaFiltroDireitos(QString* sql, const QString& colunaOrgao,
+                                const QString& aplicacao) const;
     bool TemDireitoGerencia() const;
     // The unit and every unit below it, joined with ",".
     QString OrgaosDescendentes(qlonglong orgao) const;

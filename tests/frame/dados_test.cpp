@@ -206,6 +206,46 @@ TEST_F(DadosTest, RightsFilterFollowsTheRightsTable)
                                   true);
         EXPECT_EQ(comAnd, QStringLiteral(" AND ") + filtro) << c.what;
     }
+
+    // The filter added to a statement: present for a restricted user, absent
+    // for one who sees every unit or has "gerencia".
+    const QString lista = QStringLiteral(
+        "SELECT O.CodOrgao FROM ADMINI.ORGAO O WHERE O.CodOrgao > 1 ORDER BY O.CodOrgao");
+    const struct
+    {
+        const char* what;
+        const char* aplicacao;
+        bool escopoTotal;
+        bool result;
+        QList<qlonglong> visiveis;
+    } adicoes[] = {{"restricted", "pg0026", false, true, {10, 100}},
+                   {"every unit", "pg0026", true, true, {10, 20, 100, 101, 1010}},
+                   {"no row of the application", "pg0099", false, false, {10, 20, 100, 101, 1010}},
+                   {"gerencia", "pg0026", false, true, {10, 20, 100, 101, 1010}}};
+    for (const auto& c : adicoes) {
+        run(QStringLiteral("DELETE FROM DIREITOSORGAOPG"));
+        run(QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
+                           "VALUES (10, 'E', 'pg0026')"));
+        run(QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
+                           "VALUES (100, 'E', 'pg0026')"));
+        if (QLatin1String(c.what) == QLatin1String("gerencia"))
+            run(QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
+                               "VALUES (10, 'E', 'gerencia')"));
+        dados.EscopoTotal = c.escopoTotal;
+        QString sql = lista;
+        EXPECT_EQ(dados.AdicionaFiltroDireitos(&sql, QStringLiteral("O.CodOrgao"),
+                                               QLatin1String(c.aplicacao)),
+                  c.result)
+            << c.what;
+        EXPECT_EQ(sql.contains(QStringLiteral("DPOSG")), c.visiveis.size() == 2) << c.what;
+        const db::RowSet rs = db::select(db, sql);
+        QList<qlonglong> seen;
+        for (int r = 0; r < rs.size(); ++r)
+            seen << rs.integer(r, QStringLiteral("CodOrgao"));
+        EXPECT_EQ(seen, c.visiveis) << c.what;
+    }
+    // A unit column that is not a plain name is refused, not spliced in.
+    run(QStringLiteral("DELETE FROM DIREITOSORGAOPG WHERE Aplicacao = 'gerencia'"));
     QString filtro;
     dados.EscopoTotal = false;
     EXPECT_THROW(dados.FiltroDireitosOrgao(&filtro, QStringLiteral("1=1 OR O.CodOrgao"),
