@@ -2,6 +2,7 @@
 
 #include "frame/configuracao.h"
 #include "frame/direitos.h"
+#include "frame/diversasutils.h"
 #include "frame/formescolhegrupo.h"
 #include "frame/instalador.h"
 #include "frame/sessao.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QNetworkInterface>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
@@ -37,14 +37,11 @@ ui::MessageService& msg()
     return ui::MessageService::instance();
 }
 
-// The machine's first IPv4 address other than loopback, as "%d.%d.%d.%d".
+// The workstation's address, or loopback when it has none.
 QString enderecoIPConexao()
 {
-    const auto addresses = QNetworkInterface::allAddresses();
-    for (const QHostAddress& a : addresses)
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            return a.toString();
-    return QStringLiteral("127.0.0.1");
+    const QString ip = EnderecoIPLocal();
+    return ip.isEmpty() ? QStringLiteral("127.0.0.1") : ip;
 }
 
 QSqlDatabase conexao(const char* name)

@@ -3,6 +3,7 @@
 #include "components/avisos/panelaviso.h"
 #include "frame/applicationactions.h"
 #include "frame/configuracao.h"
+#include "frame/dados.h"
 #include "frame/formlogin.h"
 #include "frame/sessao.h"
 #include "platform/db/connection.h"
@@ -221,6 +222,9 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
     UsuarioUnicoOrgao = d.UsuarioUnicoOrgao;
     CodOrgaoTrabalho = d.CodOrgaoTrabalho;
     EscopoTotal = d.EscopoTotal;
+    // The rights filters of the data module read it.
+    if (TDados* dados = Dados())
+        dados->EscopoTotal = EscopoTotal;
     if (d.SemOrgao) {
         msg().warning(QStringLiteral("  Usuário não está ligado a nenhum órgao!\nAlgumas operações "
                                      "não estarão disponíveis."));

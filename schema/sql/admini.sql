@@ -175,13 +175,53 @@ CREATE TABLE ADMINI.escopo_usuario_especial (
     FOREIGN KEY (cd_sistema, cd_aplicacao) REFERENCES aplicacao (cd_sistema, cd_aplicacao)
 );
 
+-- Process numbers of the university's protocol ("61874" and the rest).
+CREATE TABLE ADMINI.PROCESSO (
+    CodProcesso                  VARCHAR(20) NOT NULL PRIMARY KEY
+);
+
+-- Functional data of a servant's registration.
+CREATE TABLE ADMINI.DADOFUNCIONAL (
+    MatriculaServidor            INTEGER NOT NULL PRIMARY KEY REFERENCES SERVIDOR (MatriculaServidor),
+    DataEfetivoExercicioQorva    DATE,
+    DataAposentadoria            DATE,
+    DataDesligamento             DATE
+);
+
+-- The administrative record of students' course links.
+CREATE TABLE ADMINI.ALUNOPG (
+    CodPessoa                    INTEGER NOT NULL REFERENCES PESSOA (CodPessoa),
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    CodCurso                     INTEGER NOT NULL,
+    CodNivelCursoPG              INTEGER,
+    DataIngresso                 DATE,
+    DataSaida                    DATE,
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG)
+);
+
+-- Legal instruments: key "PG" or "PQ" and an 8-digit number.
+CREATE TABLE ADMINI.DIPLOMALEGAL (
+    DiplomaLegal                 VARCHAR(10) NOT NULL PRIMARY KEY,
+    TipoDiplomaLegal             INTEGER,
+    IdentificacaoDocumento       VARCHAR(25) ${PTBR},
+    AssuntoDiplomaLegal          VARCHAR(254) ${PTBR},
+    TextoEstendido               TEXT,
+    OrgaoEmissor                 INTEGER REFERENCES ORGAO (CodOrgao),
+    DataEmissao                  DATE,
+    DataPublicacao               DATE,
+    DataVigencia                 DATE,
+    DataEfeitoFinanceiro         DATE
+);
+
 -- @sqlite
 CREATE INDEX ADMINI.ix_orgao_superior ON ORGAO (CodOrgaoHierarquicamSuperior);
 CREATE INDEX ADMINI.ix_servidor_pessoa ON SERVIDOR (CodPessoa);
 CREATE INDEX ADMINI.ix_perfil_grupo ON perfil_pessoa (cd_grupo);
 CREATE INDEX ADMINI.ix_grupo_aplicacao_grupo ON grupo_aplicacao (cd_grupo);
+CREATE INDEX ADMINI.ix_diplomalegal_orgao ON DIPLOMALEGAL (OrgaoEmissor, TipoDiplomaLegal);
 -- @postgres
 CREATE INDEX ix_orgao_superior ON ADMINI.ORGAO (CodOrgaoHierarquicamSuperior);
 CREATE INDEX ix_servidor_pessoa ON ADMINI.SERVIDOR (CodPessoa);
 CREATE INDEX ix_perfil_grupo ON ADMINI.perfil_pessoa (cd_grupo);
 CREATE INDEX ix_grupo_aplicacao_grupo ON ADMINI.grupo_aplicacao (cd_grupo);
+CREATE INDEX ix_diplomalegal_orgao ON ADMINI.DIPLOMALEGAL (OrgaoEmissor, TipoDiplomaLegal);

@@ -1,6 +1,6 @@
 #include "platform/image/jpeg.h"
+#include "tests/support/imagebytes.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
@@ -16,15 +16,6 @@ QImage sample()
         for (int y = 0; y < 30; ++y)
             image.setPixelColor(x, y, QColor(20, 40, 220));
     return image;
-}
-
-QByteArray asBmp(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
 }
 
 TEST(Jpeg, RoundTripKeepsSizeResolutionAndColours)
@@ -51,7 +42,7 @@ TEST(Jpeg, UnreadableBytesGiveANullImageWithoutAborting)
 
 TEST(Jpeg, PhotoReadsBitmapThenJpegAndRefusesText)
 {
-    EXPECT_EQ(image::decodePhoto(asBmp(sample())).size(), QSize(40, 30));
+    EXPECT_EQ(image::decodePhoto(testsupport::imageBytes(sample(), "BMP")).size(), QSize(40, 30));
     EXPECT_EQ(image::decodePhoto(image::encodeJpeg(sample())).size(), QSize(40, 30));
     EXPECT_TRUE(image::decodePhoto("Nome: Fulano de Tal").isNull());
     EXPECT_TRUE(image::decodePhoto({}).isNull());
