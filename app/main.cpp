@@ -35,8 +35,8 @@ QByteArray readLine()
 // A line typed at the terminal without echo.
 QByteArray readHidden(const char* prompt)
 {
-    std::fprintf(stderr, "%s", prompt);
-    std::fflush(stderr);
+    // Echo goes off (dropping anything typed before) before the prompt shows:
+    // input typed in answer to the prompt must not be flushed away.
     termios saved{};
     const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
@@ -44,9 +44,11 @@ QByteArray readHidden(const char* prompt)
         quiet.c_lflag &= ~tcflag_t(ECHO);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
+    std::fprintf(stderr, "%s", prompt);
+    std::fflush(stderr);
     QByteArray line = readLine();
     if (terminal)
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
     std::fprintf(stderr, "\n");
     return line;
 }

@@ -152,9 +152,11 @@ bool TDados::AdicionaFiltroDireitos(QString* sql, const QString& colunaOrgao,
     QString filtro;
     const bool result = FiltroDireitosOrgao(&filtro, colunaOrgao, aplicacao, false);
     // An AND criterion of the WHERE clause: the connective alone as the clause
-    // would leave the text unchanged and the user unrestricted.
+    // would leave the text unchanged and the user unrestricted. The existing
+    // condition is parenthesised first, else "a OR b AND filter" lets a through.
     if (result && !filtro.isEmpty())
-        *sql = util::AdicionaCriterioSQL(*sql, filtro, util::tcAnd, util::tcWhere);
+        *sql = util::AdicionaCriterioSQL(util::ProtegeCondicoes(*sql), filtro, util::tcAnd,
+                                         util::tcWhere);
     return result;
 }
 

@@ -492,6 +492,23 @@ QString ObtemClausulaSQL(const QString& sql, TTipoClausulaSQL clausula)
     return clausulas.isEmpty() ? QString() : clausulas.first();
 }
 
+QString ProtegeCondicoes(const QString& sql)
+{
+    QString r = sql;
+    const TListaDelimitadorArea areas = varreClausulas(maiusculasAscii(sql), tcWhere).areas;
+    // From the end, so that earlier positions stay valid.
+    for (auto a = areas.crbegin(); a != areas.crend(); ++a) {
+        if (a->palavra != Chave::Where || a->Fim < a->Inicio)
+            continue;
+        const int corpo = a->Inicio + 5; // 1-based position after "WHERE"
+        if (CopiaIntervalo(sql, corpo, a->Fim).trimmed().isEmpty())
+            continue;
+        r.insert(a->Fim, QLatin1Char(')'));
+        r.insert(corpo - 1, QLatin1Char('('));
+    }
+    return r;
+}
+
 QString SQLDeContagem(const QString& sql)
 {
     const QString contagem =

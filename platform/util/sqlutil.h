@@ -49,6 +49,9 @@ QString AdicionaCriterioSQL(const QString& sql, const QString& criterio,
 TListaStrings ExtraiClausulaSQL(const QString& sql, TTipoClausulaSQL clausula);
 // The first of ExtraiClausulaSQL, or empty.
 QString ObtemClausulaSQL(const QString& sql, TTipoClausulaSQL clausula);
+// Each top-level WHERE condition in parentheses, so that a criterion joined
+// with AND restricts every row the condition lets through, also after an OR.
+QString ProtegeCondicoes(const QString& sql);
 // Every select list replaced by count(*) and the ORDER BY dropped (one count
 // per SELECT of a UNION; DISTINCT goes with the list).
 QString SQLDeContagem(const QString& sql);

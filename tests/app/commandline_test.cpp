@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,6 +213,8 @@ TerminalRun runOnTerminal(const QString& home, const QStringList& args,
     }
     if (pid < 0)
         return r;
+    // False when the program ended or said nothing for ms: a program that
+    // waits for ever fails the test instead of hanging it.
     auto readFor = [&](int ms) {
         pollfd p{master, POLLIN, 0};
         char buf[512];
@@ -223,7 +226,7 @@ TerminalRun runOnTerminal(const QString& home, const QStringList& args,
             if (r.screen.endsWith(": "))
                 return true;
         }
-        return true;
+        return false;
     };
     for (const QByteArray& line : lines) {
         readFor(20000);
@@ -234,7 +237,14 @@ TerminalRun runOnTerminal(const QString& home, const QStringList& args,
     }
     readFor(2000);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; waited += 100) {
+        if (waited >= 120000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        ::usleep(100 * 1000);
+    }
     ::close(master);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;

@@ -208,9 +208,11 @@ TEST_F(DadosTest, RightsFilterFollowsTheRightsTable)
     }
 
     // The filter added to a statement: present for a restricted user, absent
-    // for one who sees every unit or has "gerencia".
-    const QString lista = QStringLiteral(
-        "SELECT O.CodOrgao FROM ADMINI.ORGAO O WHERE O.CodOrgao > 1 ORDER BY O.CodOrgao");
+    // for one who sees every unit or has "gerencia"; an OR in the statement's
+    // own condition does not let unit 20 past it.
+    const QString lista =
+        QStringLiteral("SELECT O.CodOrgao FROM ADMINI.ORGAO O WHERE O.CodOrgao = 20 OR "
+                       "O.CodOrgao > 1 ORDER BY O.CodOrgao");
     const struct
     {
         const char* what;

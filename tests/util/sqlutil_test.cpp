@@ -253,6 +253,31 @@ TEST(ClausulaSQL, CombinaCriterios)
     }
 }
 
+TEST(ClausulaSQL, ProtegeCondicoesParenthesisesEachTopLevelWhere)
+{
+    const struct
+    {
+        const char* sql;
+        const char* esperado;
+    } casos[] = {
+        {"SELECT a FROM t WHERE b = 2 OR c = 3 ORDER BY a",
+         "SELECT a FROM t WHERE( b = 2 OR c = 3 )ORDER BY a"},
+        {"SELECT a FROM t WHERE b = 1 UNION SELECT a FROM u WHERE c = 'x OR y'",
+         "SELECT a FROM t WHERE( b = 1 )UNION SELECT a FROM u WHERE( c = 'x OR y')"},
+        {"SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE d = 1 OR e = 2)",
+         "SELECT a FROM t WHERE( b IN (SELECT c FROM u WHERE d = 1 OR e = 2))"},
+        {"SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(ProtegeCondicoes(u8(c.sql)), u8(c.esperado));
+    }
+    // Joined with AND afterwards, the criterion binds the whole condition.
+    EXPECT_EQ(AdicionaCriterioSQL(ProtegeCondicoes(u8("SELECT a FROM t WHERE b = 2 OR c = 3")),
+                                  u8("x = 1"), tcAnd, tcWhere),
+              u8("SELECT a FROM t WHERE( b = 2 OR c = 3) AND (x = 1) "));
+}
+
 TEST(ClausulaSQL, DateTexts)
 {
     const QDate dia(2005, 3, 5);
