@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace report {
 
@@ -53,13 +54,26 @@ void read(QDataStream& in, FontSpec& f)
     in >> f.family >> f.pointSize >> f.bold >> f.italic;
 }
 
+// A stored picture may come back in another pixel format: compare the pixels.
+bool samePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    for (int row = 0; row < x.height(); ++row)
+        if (memcmp(x.constScanLine(row), y.constScanLine(row), size_t(x.width()) * 4) != 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool Item::operator==(const Item& o) const
 {
     return kind == o.kind && name == o.name && rect == o.rect && text == o.text && font == o.font &&
            alignment == o.alignment && color == o.color && penWidth == o.penWidth &&
-           image == o.image && pictureBytes(picture) == pictureBytes(o.picture);
+           samePixels(image, o.image) && pictureBytes(picture) == pictureBytes(o.picture);
 }
 
 const Item* Page::find(const QString& name) const
