@@ -4,6 +4,7 @@
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
 #include "tests/report/fixturereport.h"
+#include "tests/support/fixedclock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTemporaryDir dir;
+    db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(QDateTime::currentDateTime()));
     // The base reads its logos; an in-memory database with the table stands in.
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
     db.setDatabaseName(QStringLiteral(":memory:"));
