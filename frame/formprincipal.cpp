@@ -5,6 +5,7 @@
 #include "frame/configuracao.h"
 #include "frame/dados.h"
 #include "frame/formlogin.h"
+#include "frame/previewpadrao.h"
 #include "frame/sessao.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -53,6 +54,7 @@ const char* const kAcoesComOrgao[] = {
 TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TFormPrincipal>()), m_config(std::move(config))
 {
+    TPreviewPadrao::Registra(this);
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(util::kApplicationTitle));
     montaJanela();

@@ -27,6 +27,9 @@ class DBNavigator;
 namespace components {
 class TPanelAviso;
 }
+namespace report {
+class Report;
+}
 namespace Ui {
 class TFormPrincipal;
 }
@@ -107,6 +110,8 @@ public:
     void ResetStatusBar();
     int BuscaMdiChildCount() const;
     void NavigatorMenu(QObject*) {}
+    // Opens a preview child window on the report's pages.
+    void PreviewPadrao(report::Report& relatorio);
 
     // Frame parts that windows and tests reach.
     QMdiArea* mdiArea() const { return m_mdi; }

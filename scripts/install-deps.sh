@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   postgresql postgresql-contrib
   fonts-dejavu-core
+  libzint-dev qt6-charts-dev libqt6opengl6-dev poppler-utils
 )
 
 missing=()

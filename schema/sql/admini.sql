@@ -225,3 +225,10 @@ CREATE INDEX ix_servidor_pessoa ON ADMINI.SERVIDOR (CodPessoa);
 CREATE INDEX ix_perfil_grupo ON ADMINI.perfil_pessoa (cd_grupo);
 CREATE INDEX ix_grupo_aplicacao_grupo ON ADMINI.grupo_aplicacao (cd_grupo);
 CREATE INDEX ix_diplomalegal_orgao ON ADMINI.DIPLOMALEGAL (OrgaoEmissor, TipoDiplomaLegal);
+
+-- @both
+-- The logo of a unit in report headers; unit 1's is the university's coat of arms.
+CREATE TABLE ADMINI.LOGOTIPOORGAO (
+    CodOrgao                     INTEGER NOT NULL PRIMARY KEY REFERENCES ORGAO (CodOrgao),
+    Logotipo                     ${BLOB}
+);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPicture>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <vector>
+
+namespace report {
+
+// A font named explicitly, so that a report is the same on every machine.
+struct FontSpec
+{
+    QString family = QStringLiteral("DejaVu Sans");
+    double pointSize = 8;
+    bool bold = false;
+    bool italic = false;
+
+    bool operator==(const FontSpec&) const = default;
+};
+
+enum class ItemKind { Text, Line, Rect, Ellipse, Image, Picture };
+
+// One positioned thing on a page; every length in millimetres from the
+// page's top-left corner. Text stays text; charts and barcodes are pictures.
+struct Item
+{
+    ItemKind kind = ItemKind::Text;
+    QString name; // the control that produced it
+    QRectF rect;
+    QString text;
+    FontSpec font;
+    int alignment = 0x0001 | 0x0080; // Qt::AlignLeft | Qt::AlignTop
+    QColor color = Qt::black;
+    double penWidth = 0.2; // lines and shape outlines
+    QImage image;
+    QPicture picture; // recorded at kPictureUnitsPerMm
+
+    bool operator==(const Item& other) const;
+};
+
+inline constexpr double kPictureUnitsPerMm = 10.0;
+
+struct Page
+{
+    QSizeF size; // millimetres
+    std::vector<Item> items;
+
+    bool operator==(const Page&) const = default;
+    // The first item made by the named control, or nullptr.
+    const Item* find(const QString& name) const;
+    // Every text item, top to bottom then left to right, one line of text each.
+    QStringList textLines() const;
+};
+
+struct Document
+{
+    QString title;
+    std::vector<Page> pages;
+
+    bool operator==(const Document&) const = default;
+    int pageCount() const { return static_cast<int>(pages.size()); }
+};
+
+// A page's non-empty text items, top to bottom then left to right.
+std::vector<const Item*> textInReadingOrder(const Page& page);
+
+// A readable dump (page, kind, position, text) for reference files.
+QString dump(const Document& document);
+
+// The system's own report file: the page model whole, read back equal.
+bool saveDocument(const Document& document, const QString& path, QString* error = nullptr);
+bool loadDocument(Document& document, const QString& path, QString* error = nullptr);
+
+} // namespace report

@@ -1,0 +1,216 @@
+#include "platform/image/jpeg.h"
+#include "platform/report/exports.h"
+#include "platform/report/report.h"
+#include "tests/report/fixturereport.h"
+#include "tests/support/fixedclock.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using report::ControlKind;
+
+class ReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        previous = db::Clock::setInstance(
+            std::make_unique<testsupport::FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(14, 30))));
+        rel.title = QStringLiteral("Alunos por programa");
+        rel.pageHeader = std::make_shared<report::Band>();
+        rel.pageHeader->name = QStringLiteral("Cabecalho");
+        rel.pageHeader->kind = report::BandKind::PageHeader;
+        rel.pageHeader->height = 8;
+        rel.pageHeader->add(testsupport::texto(QStringLiteral("Titulo"), 0, 0, 120, rel.title));
+        rel.pageHeader->add(
+            testsupport::texto(QStringLiteral("Data"), 150, 0, 40, {}, ControlKind::SystemData));
+        rel.pageHeader->controls.back().system = report::SystemDataKind::Date;
+        rel.pageFooter = std::make_shared<report::Band>();
+        rel.pageFooter->name = QStringLiteral("Rodape");
+        rel.pageFooter->kind = report::BandKind::PageFooter;
+        rel.pageFooter->height = 6;
+        rel.pageFooter->add(testsupport::texto(QStringLiteral("PaginaNumero"), 150, 1, 10, {},
+                                               ControlKind::SystemData));
+        rel.pageFooter->add(testsupport::texto(QStringLiteral("PaginaTotal"), 170, 1, 10, {},
+                                               ControlKind::SystemData));
+        rel.pageFooter->controls.back().system = report::SystemDataKind::PageCount;
+        testsupport::montaListagem(rel, dados);
+    }
+    void TearDown() override { db::Clock::setInstance(std::move(previous)); }
+
+    std::unique_ptr<db::Clock> previous;
+    testsupport::FixtureData dados;
+    report::Report rel;
+};
+
+TEST_F(ReportTest, PageModelMatchesTheReferenceDump)
+{
+    const QString dump = report::dump(report::layOut(rel));
+    const QString path = QStringLiteral(TRELMO_GOLDEN_DIR "/listagem.txt");
+    if (qEnvironmentVariableIsSet("TRELMO_UPDATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(dump.toUtf8());
+    }
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(QString::fromUtf8(in.readAll()).toStdString(), dump.toStdString());
+}
+
+TEST_F(ReportTest, GroupsSubDetailsAndPageTotals)
+{
+    const report::Document doc = report::layOut(rel);
+    ASSERT_GE(doc.pageCount(), 3);
+    int disciplinas = 0;
+    QStringList programas;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const report::Page& page = doc.pages[p];
+        EXPECT_EQ(page.find(QStringLiteral("PaginaNumero"))->text, QString::number(p + 1));
+        EXPECT_EQ(page.find(QStringLiteral("PaginaTotal"))->text, QString::number(doc.pageCount()));
+        EXPECT_EQ(page.find(QStringLiteral("Data"))->text, QStringLiteral("05/03/2024"));
+        if (const report::Item* g = page.find(QStringLiteral("Programa"))) {
+            // A group begins right under the column header of a new page.
+            EXPECT_LT(g->rect.top(), 30) << p;
+            programas.append(g->text);
+        }
+        // Each subject row follows its student's row and sits below it.
+        double alunoTop = -1;
+        for (const report::Item& item : page.items) {
+            if (item.name == QLatin1String("Nome"))
+                alunoTop = item.rect.top();
+            if (item.name == QLatin1String("Disciplina")) {
+                ++disciplinas;
+                EXPECT_GT(item.rect.top(), alunoTop);
+            }
+        }
+    }
+    EXPECT_EQ(programas, (QStringList{QStringLiteral("Física"), QStringLiteral("História")}));
+    dados.disciplinas.setFiltered(false);
+    EXPECT_EQ(disciplinas, dados.disciplinas.recordCount());
+    const QStringList ultima = doc.pages.back().textLines();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Alunos no programa: 14")))
+        << ultima.join('|').toStdString();
+}
+
+TEST_F(ReportTest, EventsHideBandsAndChangeControls)
+{
+    rel.detail->beforePrint = [this](report::Band& band, bool& print) {
+        const double nota = dados.alunos.field(QStringLiteral("Nota")).value().toDouble();
+        print = nota >= 7;
+        band.control(QStringLiteral("Nome"))->font.bold = nota >= 9;
+    };
+    const report::Document doc = report::layOut(rel);
+    int impressos = 0;
+    for (const report::Page& page : doc.pages)
+        for (const report::Item& item : page.items)
+            if (item.name == QLatin1String("Nota")) {
+                ++impressos;
+                EXPECT_GE(QLocale().toDouble(item.text), 7.0);
+            }
+    int esperados = 0;
+    for (dados.alunos.first(); !dados.alunos.eof(); dados.alunos.next())
+        esperados += dados.alunos.field(QStringLiteral("Nota")).value().toDouble() >= 7;
+    EXPECT_EQ(impressos, esperados);
+}
+
+TEST_F(ReportTest, PaperAndOrientationLayOutAgain)
+{
+    struct Case
+    {
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        QSizeF size;
+    } cases[] = {{QPageSize::A4, QPageLayout::Portrait, {210, 297}},
+                 {QPageSize::A4, QPageLayout::Landscape, {297, 210}},
+                 {QPageSize::Letter, QPageLayout::Landscape, {279.4, 215.9}}};
+    int portraitPages = 0;
+    for (const Case& c : cases) {
+        rel.page.paper = c.paper;
+        rel.page.orientation = c.orientation;
+        const report::Document doc = report::layOut(rel);
+        EXPECT_NEAR(doc.pages[0].size.width(), c.size.width(), 0.5);
+        EXPECT_NEAR(doc.pages[0].size.height(), c.size.height(), 0.5);
+        if (c.orientation == QPageLayout::Portrait) {
+            portraitPages = doc.pageCount();
+        } else { // fewer rows fit on a landscape page
+            EXPECT_GE(doc.pageCount(), portraitPages);
+        }
+    }
+}
+
+TEST_F(ReportTest, SlicesMakeTheSameDocument)
+{
+    const report::Document whole = report::layOut(rel);
+    report::Layout layout(rel);
+    int slices = 0;
+    while (!layout.step(3))
+        ++slices;
+    EXPECT_GT(slices, 5);
+    EXPECT_TRUE(layout.take() == whole);
+}
+
+TEST_F(ReportTest, ExportsReadBack)
+{
+    const report::Document doc = report::layOut(rel);
+    QTemporaryDir dir;
+    QString erro;
+
+    const QString pdf = dir.filePath(QStringLiteral("rel.pdf"));
+    ASSERT_TRUE(report::exportPdf(doc, pdf, &erro)) << erro.toStdString();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString pdfText = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const QString& linha :
+         {QStringLiteral("Alunos por programa"), QStringLiteral("Física Aluno 01"),
+          QStringLiteral("História Aluno 14"), QStringLiteral("Disciplina 2"),
+          QStringLiteral("05/03/2024")})
+        EXPECT_TRUE(pdfText.contains(linha)) << linha.toStdString();
+    EXPECT_EQ(pdfText.count(QLatin1Char('\f')), doc.pageCount());
+
+    const QString txt = dir.filePath(QStringLiteral("rel.txt"));
+    ASSERT_TRUE(report::exportText(doc, txt, &erro));
+    QFile t(txt);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(t.readAll());
+    EXPECT_EQ(text.count(QLatin1Char('\f')), doc.pageCount() - 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Física Aluno 01")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Alunos no programa: 14")));
+
+    const QString html = dir.filePath(QStringLiteral("rel.html"));
+    ASSERT_TRUE(report::exportHtml(doc, html, &erro));
+    QFile h(html);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    const QString htmlText = QString::fromUtf8(h.readAll());
+    EXPECT_TRUE(htmlText.contains(QStringLiteral(">História Aluno 14</span>")));
+    EXPECT_EQ(htmlText.count(QStringLiteral("class=\"p\"")), doc.pageCount());
+
+    const QString jpg = dir.filePath(QStringLiteral("lista.jpg"));
+    ASSERT_TRUE(report::exportJpegPages(doc, jpg, &erro)) << erro.toStdString();
+    for (int i = 1; i <= doc.pageCount() + 1; ++i) {
+        QFile f(dir.filePath(QStringLiteral("lista-%1.jpg").arg(i)));
+        if (i > doc.pageCount()) {
+            EXPECT_FALSE(f.exists());
+            break;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << i;
+        const QImage img = image::decodeJpeg(f.readAll());
+        EXPECT_EQ(img.width(), qRound(210 / 25.4 * 96));
+        EXPECT_EQ(img.height(), qRound(297 / 25.4 * 96));
+    }
+
+    const QString qrf = dir.filePath(QStringLiteral("rel.qrf"));
+    ASSERT_TRUE(report::saveDocument(doc, qrf, &erro));
+    report::Document lido;
+    ASSERT_TRUE(report::loadDocument(lido, qrf, &erro)) << erro.toStdString();
+    EXPECT_TRUE(lido == doc);
+    EXPECT_FALSE(report::loadDocument(lido, txt, &erro));
+    EXPECT_FALSE(erro.isEmpty());
+}
+
+} // namespace
