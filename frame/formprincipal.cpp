@@ -42,6 +42,8 @@ ui::MessageService& msg()
     return ui::MessageService::instance();
 }
 
+TFormPrincipal* g_principal = nullptr;
+
 // The actions a user without any unit cannot use.
 const char* const kAcoesComOrgao[] = {
     "ActionPessoa",          "ActionPrograma",      "ActionCurso",          "ActionReqNivelPos",
@@ -49,12 +51,18 @@ const char* const kAcoesComOrgao[] = {
 
 } // namespace
 
+TFormPrincipal* FormPrincipal()
+{
+    return g_principal;
+}
+
 TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TFormPrincipal>()), m_config(std::move(config))
 {
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(util::kApplicationTitle));
     montaJanela();
+    g_principal = this;
 }
 
 TFormPrincipal::~TFormPrincipal()
@@ -62,6 +70,8 @@ TFormPrincipal::~TFormPrincipal()
     // FormDestroy: children hidden while the window goes must not reach the
     // toolbar handler of a half-destroyed window.
     disconnect(m_mdi, nullptr, this, nullptr);
+    if (g_principal == this)
+        g_principal = nullptr;
 }
 
 void TFormPrincipal::montaJanela()
@@ -73,6 +83,7 @@ void TFormPrincipal::montaJanela()
     // Top bar: the record toolbar on the left, the application toolbar on the right.
     m_toolBarCad = ui->ToolBarCad;
     montaAcoesDeRegistro();
+    ligaAcoesDeJanelas();
 
     m_toolBar = ui->ToolBar;
     for (QAction* a : applicationToolBarActions(m_aplicacoes)) {

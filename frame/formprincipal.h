@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -107,6 +108,8 @@ public:
     void ResetStatusBar();
     int BuscaMdiChildCount() const;
     void NavigatorMenu(QObject*) {}
+    // Windows pass the state of their own buttons; the main window keeps none.
+    void Hab_Desab_Botoes(const QVariantList&) {}
 
     // Frame parts that windows and tests reach.
     QMdiArea* mdiArea() const { return m_mdi; }
@@ -135,6 +138,7 @@ protected:
 private:
     void montaJanela();
     void montaAcoesDeRegistro();
+    void ligaAcoesDeJanelas();
     JanelaRegistro* janelaRegistroAtiva() const;
     void iniciaAcessorio(const QStringList& programa);
     void atualizaListaJanelas();
@@ -157,5 +161,9 @@ private:
     QPointer<QDialog> m_sobre;
     bool m_mostrouAvisos = false;
 };
+
+// The program's main window while one exists; record windows reach its
+// services through it.
+TFormPrincipal* FormPrincipal();
 
 } // namespace frame

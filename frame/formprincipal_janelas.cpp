@@ -2,6 +2,7 @@
 // toolbar, messages, the status bar, the window menu and the accessories.
 #include "components/avisos/panelaviso.h"
 #include "frame/formprincipal.h"
+#include "frame/formtipoalunotarvolo.h"
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
 #include "platform/ui/actions.h"
@@ -76,23 +77,23 @@ void TFormPrincipal::montaAcoesDeRegistro()
 
     connect(m_operacoes.novo, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Inclusao();
+            ui::reportErrors([j] { j->Inclusao(); });
     });
     connect(m_operacoes.alterar, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Alteracao();
+            ui::reportErrors([j] { j->Alteracao(); });
     });
     connect(m_operacoes.excluir, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Exclusao();
+            ui::reportErrors([j] { j->Exclusao(); });
     });
     connect(m_operacoes.salvar, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Salvamento();
+            ui::reportErrors([j] { j->Salvamento(); });
     });
     connect(m_operacoes.cancelar, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Cancelamento();
+            ui::reportErrors([j] { j->Cancelamento(); });
     });
     connect(m_operacoes.localiza, &QAction::triggered, this,
             &TFormPrincipal::ActionLocalizaExecute);
@@ -109,6 +110,24 @@ void TFormPrincipal::montaAcoesDeRegistro()
     m_itensRegistro = {m_operacoes.novo,    m_operacoes.alterar,           m_operacoes.excluir,
                        m_operacoes.salvar,  m_operacoes.cancelar,          m_operacoes.localiza,
                        m_operacoes.imprime, m_operacoes.visualizaImpressao};
+}
+
+void TFormPrincipal::ligaAcoesDeJanelas()
+{
+    const struct
+    {
+        const char* acao;
+        std::function<void()> abre;
+    } janelas[] = {
+        {"ActionTipoAlunoTarvolo",
+         [this] {
+             TFormTipoAlunoTarvolo* janela = nullptr;
+             CriaJanela(janela);
+         }},
+    };
+    for (const auto& j : janelas)
+        if (QAction* a = acao(QLatin1String(j.acao)))
+            connect(a, &QAction::triggered, this, [abre = j.abre] { ui::reportErrors(abre); });
 }
 
 JanelaRegistro* TFormPrincipal::janelaRegistroAtiva() const

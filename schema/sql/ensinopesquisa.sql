@@ -22,3 +22,8 @@ CREATE TABLE MEMBROCOMISSAO (
 );
 
 CREATE INDEX ix_membrocomissao_pessoa ON MEMBROCOMISSAO (CodPessoa);
+
+CREATE TABLE TIPOALUNO (
+    CodTipoAluno                 INTEGER NOT NULL PRIMARY KEY,
+    NomeTipoAluno                VARCHAR(36) ${PTBR}
+);
