@@ -53,6 +53,18 @@ bool vazio(QWidget* controle)
     return grupoSemEscolha(controle, &grupo);
 }
 
+// A radio group takes the focus on its chosen button, or on its first.
+QWidget* alvoDoFoco(QWidget* controle)
+{
+    auto* grupo = qobject_cast<QGroupBox*>(controle);
+    const QList<QRadioButton*> botoes =
+        grupo ? grupo->findChildren<QRadioButton*>() : QList<QRadioButton*>();
+    for (QRadioButton* b : botoes)
+        if (b->isChecked())
+            return b;
+    return botoes.isEmpty() ? controle : botoes.first();
+}
+
 bool ehEditavel(QWidget* controle)
 {
     return qobject_cast<QLineEdit*>(controle) || qobject_cast<QComboBox*>(controle);
@@ -87,7 +99,7 @@ int VerificaPreenchimento(QWidget* controle, const QString& titulo, ui::MessageK
         resposta = ui::MessageService::instance().show(
             tipo, titulo + QStringLiteral(" deve ser preenchido."), botoes);
     if (controle)
-        controle->setFocus();
+        alvoDoFoco(controle)->setFocus();
     return resposta;
 }
 
