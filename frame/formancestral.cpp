@@ -249,8 +249,9 @@ void TFormAncestral::Exclusao()
         trazParaFrente();
         return;
     }
-    if (pergunta && msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
-                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (pergunta &&
+        msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
+                   QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
     ds->deleteRecord();
     ExcluiDataSetAtivo();
@@ -413,8 +414,8 @@ bool TFormAncestral::FormCloseQuery()
     return msg().show(ui::MessageKind::Warning,
                       QStringLiteral("Há Dados em edição, que serão PERDIDOS caso prossiga "
                                      "fechamento.\nFechar ainda assim?"),
-                      QMessageBox::Yes | QMessageBox::No,
-                      QStringLiteral("Confirmação")) == QMessageBox::Yes;
+                      QMessageBox::Yes | QMessageBox::No, QStringLiteral("Confirmação"),
+                      QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TFormAncestral::FormClose()

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -106,6 +108,44 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
     EXPECT_TRUE(messages->texts().isEmpty())
         << messages->texts().join(QLatin1Char('|')).toStdString();
     save(principal, QStringLiteral("principal.png"));
+    principal.close();
+}
+
+TEST_F(StartupTest, StudentTypesOpenFromTheReferenceTablesMenu)
+{
+    dialogs->addScript([](QDialog& login) {
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
+            ->setText(QString::number(schema::kDemoAdminCode));
+        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
+            ->setText(QStringLiteral("demo-senha"));
+        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
+                          Qt::LeftButton);
+    });
+    app::Program program;
+    ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    frame::TFormPrincipal& principal = *program.principal;
+    principal.resize(1024, 640);
+    principal.show();
+    QTest::qWait(50);
+    principal.acao(QStringLiteral("ActionTipoAlunoTarvolo"))->trigger();
+    QTest::qWait(50);
+    QMdiSubWindow* sub = principal.mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    QWidget* janela = sub->widget();
+    EXPECT_EQ(janela->objectName(), QStringLiteral("FormTipoAlunoTarvolo"));
+    EXPECT_EQ(principal.windowTitle(),
+              QStringLiteral("Sistema Trelmo - Manutenção em Tipo de Aluno"));
+    auto* grid = ui::requireChild<QAbstractItemView>(*janela, QStringLiteral("Grid"));
+    ASSERT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Denominação"));
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("Regular"));
+    for (const char* acao : {"ActionNovo", "ActionAlterar", "ActionExcluir"})
+        EXPECT_TRUE(principal.acao(QLatin1String(acao))->isEnabled()) << acao;
+    EXPECT_TRUE(messages->texts().isEmpty())
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    save(principal, QStringLiteral("FormTipoAlunoTarvolo.png"));
     principal.close();
 }
 

@@ -299,6 +299,9 @@ TEST_F(FormAncestralTest, DeleteAsksUnlessTheHookClearsTheQuestion)
         janela->query().first();
         aciona("ActionExcluir");
         EXPECT_EQ(novasMensagens().count(QStringLiteral("Confirma Exclusão?")), c.perguntas);
+        if (c.pergunta) { // Enter does not delete
+            EXPECT_EQ(messages->shown().last().defaultButton, QMessageBox::No);
+        }
         EXPECT_EQ(nomes(), QLatin1String(c.restam));
         EXPECT_FALSE(janela->query().updatesPending());
     }
@@ -363,6 +366,7 @@ TEST_F(FormAncestralTest, ClosingWhileInsertingAsksAndNoKeepsTheInsert)
               QStringList{QStringLiteral("Há Dados em edição, que serão PERDIDOS caso prossiga "
                                          "fechamento.\nFechar ainda assim?")});
     EXPECT_EQ(messages->shown().last().title, QStringLiteral("Confirmação"));
+    EXPECT_EQ(messages->shown().last().defaultButton, QMessageBox::No);
     EXPECT_EQ(janela->EstadoForm(), 1);
     EXPECT_EQ(janela->query().state(), db::DataSetState::Insert);
     EXPECT_EQ(principal->BuscaMdiChildCount(), 1);
