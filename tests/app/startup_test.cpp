@@ -66,6 +66,19 @@ protected:
         }
     }
 
+    // The login is answered with the person's code and the demonstration password.
+    void entraComo(qlonglong codigo)
+    {
+        dialogs->addScript([codigo](QDialog& login) {
+            ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
+                ->setText(QString::number(codigo));
+            ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
+                ->setText(QStringLiteral("demo-senha"));
+            QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
+                              Qt::LeftButton);
+        });
+    }
+
     QTemporaryDir home;
     app::StartSettings settings;
     util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
@@ -113,14 +126,7 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
 
 TEST_F(StartupTest, StudentTypesOpenFromTheReferenceTablesMenu)
 {
-    dialogs->addScript([](QDialog& login) {
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
-            ->setText(QString::number(schema::kDemoAdminCode));
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
-            ->setText(QStringLiteral("demo-senha"));
-        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
-                          Qt::LeftButton);
-    });
+    entraComo(schema::kDemoAdminCode);
     app::Program program;
     ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
         << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -164,14 +170,7 @@ TEST_F(StartupTest, CancelledLoginStopsBeforeTheMainWindow)
 TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)
 {
     // 1005 holds the read-only group on one department and a special scope.
-    dialogs->addScript([](QDialog& login) {
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
-            ->setText(QString::number(schema::kDemoAdminCode + 4));
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
-            ->setText(QStringLiteral("demo-senha"));
-        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
-                          Qt::LeftButton);
-    });
+    entraComo(schema::kDemoAdminCode + 4);
     app::Program program;
     ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
         << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -194,14 +193,7 @@ TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)
 
 TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
 {
-    dialogs->addScript([](QDialog& login) {
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
-            ->setText(QString::number(schema::kDemoAdminCode + 1));
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
-            ->setText(QStringLiteral("demo-senha"));
-        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
-                          Qt::LeftButton);
-    });
+    entraComo(schema::kDemoAdminCode + 1);
     dialogs->addScript([](QDialog& escolha) {
         EXPECT_EQ(escolha.windowTitle(), QStringLiteral("Escolha de Perfil"));
         auto* grid = ui::requireChild<QAbstractItemView>(escolha, QStringLiteral("DBGrid1"));
