@@ -408,7 +408,11 @@ void TFormAncestral::FormCreate()
 
 bool TFormAncestral::FormCloseQuery()
 {
-    if (!emEdicao(m_dataSetAtivo))
+    // Changes kept in a cache, not yet saved, would be lost as well.
+    bool pendente = emEdicao(m_dataSetAtivo);
+    for (ui::DataSource* fonte : findChildren<ui::DataSource*>())
+        pendente = pendente || (fonte->dataSet() && fonte->dataSet()->updatesPending());
+    if (!pendente)
         return true;
     trazParaFrente();
     return msg().show(ui::MessageKind::Warning,

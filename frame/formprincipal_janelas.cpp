@@ -5,6 +5,7 @@
 #include "frame/formtipoalunotarvolo.h"
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
+#include "frame/verificaerro.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dialogs.h"
@@ -23,6 +24,21 @@
 #include <QToolBar>
 
 namespace frame {
+
+namespace {
+
+// Runs a step of a child window from a menu or toolbar command: whatever
+// escapes it is shown, and never reaches the event loop.
+void executa(const std::function<void()>& passo)
+{
+    try {
+        ui::reportErrors(passo);
+    } catch (const std::exception& e) {
+        VerificaErro(e);
+    }
+}
+
+} // namespace
 
 void ladoALado(QMdiArea& area, Qt::Orientation orientation)
 {
@@ -77,23 +93,23 @@ void TFormPrincipal::montaAcoesDeRegistro()
 
     connect(m_operacoes.novo, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            ui::reportErrors([j] { j->Inclusao(); });
+            executa([j] { j->Inclusao(); });
     });
     connect(m_operacoes.alterar, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            ui::reportErrors([j] { j->Alteracao(); });
+            executa([j] { j->Alteracao(); });
     });
     connect(m_operacoes.excluir, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            ui::reportErrors([j] { j->Exclusao(); });
+            executa([j] { j->Exclusao(); });
     });
     connect(m_operacoes.salvar, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            ui::reportErrors([j] { j->Salvamento(); });
+            executa([j] { j->Salvamento(); });
     });
     connect(m_operacoes.cancelar, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            ui::reportErrors([j] { j->Cancelamento(); });
+            executa([j] { j->Cancelamento(); });
     });
     connect(m_operacoes.localiza, &QAction::triggered, this,
             &TFormPrincipal::ActionLocalizaExecute);
@@ -127,7 +143,7 @@ void TFormPrincipal::ligaAcoesDeJanelas()
     };
     for (const auto& j : janelas)
         if (QAction* a = acao(QLatin1String(j.acao)))
-            connect(a, &QAction::triggered, this, [abre = j.abre] { ui::reportErrors(abre); });
+            connect(a, &QAction::triggered, this, [abre = j.abre] { executa(abre); });
 }
 
 JanelaRegistro* TFormPrincipal::janelaRegistroAtiva() const

@@ -6,6 +6,7 @@
 #include "platform/ui/datasource.h"
 #include "tests/frame/janelafixture.h"
 
+#include <QPointer>
 #include <QTabWidget>
 
 namespace {
@@ -205,6 +206,25 @@ TEST_F(MestreDetalheTest, ANewMasterAndItsDetailsAreSavedOrCancelledTogether)
         EXPECT_EQ(barra(), QStringLiteral("11100"));
     }
     EXPECT_EQ(janela->mestre.recordCount(), 2);
+}
+
+TEST_F(MestreDetalheTest, ClosingWithANewMasterInTheCacheAsksFirst)
+{
+    novoMestreComDetalhes();
+    ASSERT_EQ(janela->mestre.state(), db::DataSetState::Browse);
+    QPointer<JanelaMestreDetalhe> viva(janela);
+    for (const auto resposta : {QMessageBox::No, QMessageBox::Yes}) {
+        novasMensagens();
+        messages->answer(resposta);
+        janela->parentWidget()->close();
+        settle();
+        EXPECT_EQ(novasMensagens().size(), 1);
+        EXPECT_EQ(bool(viva), resposta == QMessageBox::No);
+        if (viva) {
+            EXPECT_TRUE(janela->detalhe.updatesPending());
+        }
+    }
+    EXPECT_EQ(gravado(), QStringLiteral("1 Um,1.1 a"));
 }
 
 } // namespace
