@@ -5,6 +5,7 @@
 #include "frame/sessao.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/datasource.h"
@@ -62,6 +63,37 @@ void voltaAEdicao(db::DataSet& ds, bool inclusao, const db::Bookmark& registro,
             ds.field(i).setValue(digitados.at(i));
     }
 }
+
+// While active, a duplicate key met by an insert passes the dataset's error
+// handler unshown, so that the save can start over.
+class ChaveDuplicadaSemAviso
+{
+public:
+    ChaveDuplicadaSemAviso(db::DataSet& ds, bool ativo)
+        : m_ds(ds), m_original(ds.events().updateError), m_ativo(ativo)
+    {
+        if (!m_ativo)
+            return;
+        m_ds.events().updateError = [original = m_original](db::DataSet& d, const db::DbError& e,
+                                                            db::UpdateKind tipo) {
+            if (e.kind() == db::DbError::Kind::DuplicateKey && tipo == db::UpdateKind::Insert)
+                return db::UpdateAction::Fail;
+            return original ? original(d, e, tipo) : db::UpdateAction::Fail;
+        };
+    }
+    ~ChaveDuplicadaSemAviso()
+    {
+        if (m_ativo)
+            m_ds.events().updateError = m_original;
+    }
+    ChaveDuplicadaSemAviso(const ChaveDuplicadaSemAviso&) = delete;
+    ChaveDuplicadaSemAviso& operator=(const ChaveDuplicadaSemAviso&) = delete;
+
+private:
+    db::DataSet& m_ds;
+    std::function<db::UpdateAction(db::DataSet&, const db::DbError&, db::UpdateKind)> m_original;
+    bool m_ativo;
+};
 
 } // namespace
 
@@ -196,27 +228,43 @@ void TFormAncestral::SalvaDataSetAtivo()
     const bool pendentesAntes = ds.updatesPending();
     const db::Bookmark registro = ds.bookmark();
     db::Transaction tx(ds.database());
-    tx.start();
-    bool postou = false;
-    QVariantList digitados;
-    try {
-        ProcedimentosAntesPostDatasetAtivo(inclusao);
-        digitados = valoresDigitados(ds);
-        ds.post();
-        postou = true;
-        if (ds.updatesPending()) {
-            BeforeDataSetAtivoApplyUpdates(this, 0);
-            ds.applyUpdates();
-            AfterDataSetAtivoApplyUpdates(this, 0);
+    // A new row's key (largest plus one) may be taken by another station
+    // between its reading and the insert: a save in a transaction of its own
+    // then starts over once before the duplicate key is reported.
+    const bool iniciou = tx.start();
+    bool repete = inclusao && iniciou && !pendentesAntes;
+    for (;;) {
+        bool postou = false;
+        QVariantList digitados;
+        try {
+            ProcedimentosAntesPostDatasetAtivo(inclusao);
+            digitados = valoresDigitados(ds);
+            ds.post();
+            postou = true;
+            if (ds.updatesPending()) {
+                BeforeDataSetAtivoApplyUpdates(this, 0);
+                ChaveDuplicadaSemAviso silencio(ds, repete);
+                ds.applyUpdates();
+                AfterDataSetAtivoApplyUpdates(this, 0);
+            }
+            tx.commit();
+            break;
+        } catch (const db::DbError& e) {
+            tx.rollback();
+            if (postou && !pendentesAntes && ds.updatesPending())
+                voltaAEdicao(ds, inclusao, registro, digitados);
+            if (!repete || e.kind() != db::DbError::Kind::DuplicateKey || !emEdicao(&ds))
+                throw;
+            repete = false;
+            tx.start();
+        } catch (...) {
+            tx.rollback();
+            // Changes cached before this save are not ours to drop: they stay
+            // pending with this one.
+            if (postou && !pendentesAntes && ds.updatesPending())
+                voltaAEdicao(ds, inclusao, registro, digitados);
+            throw;
         }
-        tx.commit();
-    } catch (...) {
-        tx.rollback();
-        // Changes cached before this save are not ours to drop: they stay
-        // pending with this one.
-        if (postou && !pendentesAntes && ds.updatesPending())
-            voltaAEdicao(ds, inclusao, registro, digitados);
-        throw;
     }
     ds.commitUpdates();
 }

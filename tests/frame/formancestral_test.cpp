@@ -437,6 +437,48 @@ TEST_F(FormAncestralTest, DuplicateKeyRollsTheWholeSaveBackAndKeepsWhatWasTyped)
     }
 }
 
+TEST_F(FormAncestralTest, ANewKeyTakenWhileSavingIsReadAgainOnce)
+{
+    tiposDeAluno({"Regular"});
+    frame::TFormTipoAlunoTarvolo* janela = abreTipoAluno();
+    ASSERT_NE(janela, nullptr);
+    db::DataSet& q = dados(janela);
+    auto* edit = ui::requireChild<ui::DBEdit>(*janela, QStringLiteral("DBEditDenominacao"));
+    const struct
+    {
+        int tomadas; // saves in which the key is taken just before the insert
+        QStringList mensagens;
+        int estado;
+    } casos[] = {
+        {1, {}, 0},
+        {2, {kDuplicada}, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tomadas);
+        int tentativas = 0;
+        // As another station would, within the saving transaction.
+        q.events().updateRecord = [&](db::DataSet& d, db::UpdateKind tipo) {
+            if (tipo == db::UpdateKind::Insert && ++tentativas <= c.tomadas)
+                db::exec(principalDb,
+                         QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) "
+                                        "VALUES (:C, 'Outra')"),
+                         {{QStringLiteral("C"), d.field(QStringLiteral("CodTipoAluno")).value()}});
+            d.applyUpdateObject(tipo);
+            return db::UpdateAction::Applied;
+        };
+        aciona("ActionNovo");
+        QTest::keyClicks(edit, QStringLiteral("Ouvinte"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        EXPECT_EQ(tentativas, 2);
+        EXPECT_EQ(janela->EstadoForm(), c.estado);
+        EXPECT_EQ(q.field(QStringLiteral("NomeTipoAluno")).asString(), QStringLiteral("Ouvinte"));
+        if (c.estado == 1)
+            aciona("ActionCancelar");
+    }
+    EXPECT_EQ(nomes(), QStringLiteral("1 Regular,2 Ouvinte"));
+}
+
 TEST_F(FormAncestralTest, AFailingDeleteRestoresTheRow)
 {
     tiposDeAluno({"Regular", "Especial"});
