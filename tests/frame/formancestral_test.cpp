@@ -237,6 +237,40 @@ TEST_F(FormAncestralTest, SavingWhileBrowsingRunsTheOneShotHandlerOnce)
     EXPECT_TRUE(novasMensagens().isEmpty());
 }
 
+TEST_F(FormAncestralTest, CancellingAsksWhenTheWindowWantsConfirmation)
+{
+    JanelaTeste* janela = abreTeste();
+    const struct
+    {
+        bool confirma;
+        QMessageBox::StandardButton resposta;
+        int perguntas;
+        int estado;
+    } casos[] = {
+        {true, QMessageBox::No, 1, 1},
+        {true, QMessageBox::Yes, 1, 0},
+        {false, QMessageBox::No, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.confirma);
+        janela->ConfirmaCancelamento = c.confirma;
+        aciona("ActionNovo");
+        if (c.confirma)
+            messages->answer(c.resposta);
+        aciona("ActionCancelar");
+        const QStringList vistas = novasMensagens();
+        EXPECT_EQ(vistas.count(
+                      QStringLiteral("Os dados digitados serão perdidos. Confirma Cancelamento?")),
+                  c.perguntas);
+        EXPECT_EQ(janela->EstadoForm(), c.estado);
+        if (c.estado == 1) {
+            janela->ConfirmaCancelamento = false;
+            aciona("ActionCancelar");
+        }
+        EXPECT_EQ(janela->query().state(), db::DataSetState::Browse);
+    }
+}
+
 TEST_F(FormAncestralTest, FailingValidationKeepsTheEditAndShowsOnlyAMessageGiven)
 {
     tiposDeAluno({"Regular"});
