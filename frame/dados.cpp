@@ -2,6 +2,7 @@
 
 #include "frame/direitos.h"
 #include "frame/sessao.h"
+#include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/querydataset.h"
@@ -76,6 +77,11 @@ QSqlDatabase TDados::database() const
 {
     // The main connection exists only after the login.
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+void TDados::VerificaErro(const std::exception& erro) const
+{
+    frame::VerificaErro(erro);
 }
 
 void TDados::ExecutaSql(const QString& sql, bool execute)

@@ -64,6 +64,8 @@ public:
     // Runs the statement on QueryUtil: as a command when execute is true,
     // else opens it as a query. Errors propagate (db::DbError).
     void ExecutaSql(const QString& sql, bool execute);
+    // The database error's message in its box (frame::VerificaErro).
+    void VerificaErro(const std::exception& erro) const;
 
     // The main connection (DatabasePG2 unless a test names another).
     QSqlDatabase database() const;

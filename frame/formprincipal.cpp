@@ -44,12 +44,19 @@ ui::MessageService& msg()
     return ui::MessageService::instance();
 }
 
+TFormPrincipal* g_principal = nullptr;
+
 // The actions a user without any unit cannot use.
 const char* const kAcoesComOrgao[] = {
     "ActionPessoa",          "ActionPrograma",      "ActionCurso",          "ActionReqNivelPos",
     "ActionAtividadeEnsino", "ActionAlunoEspecial", "ActionMatriculaCurso2"};
 
 } // namespace
+
+TFormPrincipal* FormPrincipal()
+{
+    return g_principal;
+}
 
 TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TFormPrincipal>()), m_config(std::move(config))
@@ -58,6 +65,7 @@ TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(util::kApplicationTitle));
     montaJanela();
+    g_principal = this;
 }
 
 TFormPrincipal::~TFormPrincipal()
@@ -65,6 +73,8 @@ TFormPrincipal::~TFormPrincipal()
     // FormDestroy: children hidden while the window goes must not reach the
     // toolbar handler of a half-destroyed window.
     disconnect(m_mdi, nullptr, this, nullptr);
+    if (g_principal == this)
+        g_principal = nullptr;
 }
 
 void TFormPrincipal::montaJanela()
@@ -76,6 +86,7 @@ void TFormPrincipal::montaJanela()
     // Top bar: the record toolbar on the left, the application toolbar on the right.
     m_toolBarCad = ui->ToolBarCad;
     montaAcoesDeRegistro();
+    ligaAcoesDeJanelas();
 
     m_toolBar = ui->ToolBar;
     for (QAction* a : applicationToolBarActions(m_aplicacoes)) {

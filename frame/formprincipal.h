@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -112,6 +113,8 @@ public:
     void NavigatorMenu(QObject*) {}
     // Opens a preview child window on the report's pages.
     void PreviewPadrao(report::Report& relatorio);
+    // Windows pass the state of their own buttons; the main window keeps none.
+    void Hab_Desab_Botoes(const QVariantList&) {}
 
     // Frame parts that windows and tests reach.
     QMdiArea* mdiArea() const { return m_mdi; }
@@ -140,6 +143,7 @@ protected:
 private:
     void montaJanela();
     void montaAcoesDeRegistro();
+    void ligaAcoesDeJanelas();
     JanelaRegistro* janelaRegistroAtiva() const;
     void iniciaAcessorio(const QStringList& programa);
     void atualizaListaJanelas();
@@ -162,5 +166,9 @@ private:
     QPointer<QDialog> m_sobre;
     bool m_mostrouAvisos = false;
 };
+
+// The program's main window while one exists; record windows reach its
+// services through it.
+TFormPrincipal* FormPrincipal();
 
 } // namespace frame

@@ -2,8 +2,10 @@
 // toolbar, messages, the status bar, the window menu and the accessories.
 #include "components/avisos/panelaviso.h"
 #include "frame/formprincipal.h"
+#include "frame/formtipoalunotarvolo.h"
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
+#include "frame/verificaerro.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dialogs.h"
@@ -22,6 +24,21 @@
 #include <QToolBar>
 
 namespace frame {
+
+namespace {
+
+// Runs a step of a child window from a menu or toolbar command: whatever
+// escapes it is shown, and never reaches the event loop.
+void executa(const std::function<void()>& passo)
+{
+    try {
+        ui::reportErrors(passo);
+    } catch (const std::exception& e) {
+        VerificaErro(e);
+    }
+}
+
+} // namespace
 
 void ladoALado(QMdiArea& area, Qt::Orientation orientation)
 {
@@ -76,23 +93,23 @@ void TFormPrincipal::montaAcoesDeRegistro()
 
     connect(m_operacoes.novo, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Inclusao();
+            executa([j] { j->Inclusao(); });
     });
     connect(m_operacoes.alterar, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Alteracao();
+            executa([j] { j->Alteracao(); });
     });
     connect(m_operacoes.excluir, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Exclusao();
+            executa([j] { j->Exclusao(); });
     });
     connect(m_operacoes.salvar, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Salvamento();
+            executa([j] { j->Salvamento(); });
     });
     connect(m_operacoes.cancelar, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Cancelamento();
+            executa([j] { j->Cancelamento(); });
     });
     connect(m_operacoes.localiza, &QAction::triggered, this,
             &TFormPrincipal::ActionLocalizaExecute);
@@ -109,6 +126,24 @@ void TFormPrincipal::montaAcoesDeRegistro()
     m_itensRegistro = {m_operacoes.novo,    m_operacoes.alterar,           m_operacoes.excluir,
                        m_operacoes.salvar,  m_operacoes.cancelar,          m_operacoes.localiza,
                        m_operacoes.imprime, m_operacoes.visualizaImpressao};
+}
+
+void TFormPrincipal::ligaAcoesDeJanelas()
+{
+    const struct
+    {
+        const char* acao;
+        std::function<void()> abre;
+    } janelas[] = {
+        {"ActionTipoAlunoTarvolo",
+         [this] {
+             TFormTipoAlunoTarvolo* janela = nullptr;
+             CriaJanela(janela);
+         }},
+    };
+    for (const auto& j : janelas)
+        if (QAction* a = acao(QLatin1String(j.acao)))
+            connect(a, &QAction::triggered, this, [abre = j.abre] { executa(abre); });
 }
 
 JanelaRegistro* TFormPrincipal::janelaRegistroAtiva() const

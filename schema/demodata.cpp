@@ -341,6 +341,16 @@ void insertChamber(const QSqlDatabase& c)
     member(admin + 6, QDate(2021, 3, 1), QDate(2024, 2, 29), 1, 12);
 }
 
+void insertReferenceTables(const QSqlDatabase& c)
+{
+    const char* const studentTypes[] = {"Regular", "Especial", "Ouvinte", "Intercâmbio"};
+    int code = 0;
+    for (const char* name : studentTypes)
+        run(c,
+            QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (:C, :N)"),
+            {{QStringLiteral("C"), ++code}, {QStringLiteral("N"), QString::fromUtf8(name)}});
+}
+
 } // namespace
 
 void fillDemoData(const QSqlDatabase& database, const QString& password)
@@ -349,6 +359,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertPersons(database);
     insertSecurity(database);
     insertChamber(database);
+    insertReferenceTables(database);
     for (qlonglong person = kDemoAdminCode; person <= kDemoAdminCode + 7; ++person)
         setPersonPassword(database, person, password);
 }

@@ -36,8 +36,9 @@ QString applicationTitle()
 }
 
 MessageService::Button MessageService::show(MessageKind kind, const QString& text, Buttons buttons,
-                                            const QString& title)
+                                            const QString& title, Button defaultButton)
 {
+    m_defaultButton = defaultButton;
     return present(kind, title.isEmpty() ? applicationTitle() : title, text,
                    buttons == QMessageBox::NoButton ? Buttons(QMessageBox::Ok) : buttons);
 }
@@ -97,6 +98,8 @@ MessageService::Button QtMessageService::present(MessageKind kind, const QString
                                                  const QString& text, Buttons buttons)
 {
     QMessageBox box(iconOf(kind), title, text, buttons, dialogParent());
+    if (defaultButton() != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton());
     box.exec();
     // No button clicked: the box was closed by the end of the program.
     return box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::NoButton;

@@ -25,9 +25,10 @@ public:
     virtual ~MessageService() = default;
 
     // A box of the kind with the buttons (Ok when none); returns the button
-    // chosen. An empty title becomes applicationTitle().
+    // chosen. An empty title becomes applicationTitle(). The default button is
+    // the one Enter presses (NoButton: the box chooses).
     Button show(MessageKind kind, const QString& text, Buttons buttons = QMessageBox::Ok,
-                const QString& title = {});
+                const QString& title = {}, Button defaultButton = QMessageBox::NoButton);
 
     void error(const QString& text, const QString& title = {});
     void information(const QString& text, const QString& title = {});
@@ -46,6 +47,11 @@ protected:
     // title is never empty and buttons never NoButton here.
     virtual Button present(MessageKind kind, const QString& title, const QString& text,
                            Buttons buttons) = 0;
+    // The default button of the box being presented.
+    Button defaultButton() const { return m_defaultButton; }
+
+private:
+    Button m_defaultButton = QMessageBox::NoButton;
 };
 
 // Runs a step a window or control started: a database error or a refusal of

@@ -217,3 +217,8 @@ CREATE TABLE EVENTOACADEMICO (
 
 CREATE INDEX ix_programapg_orgao ON PROGRAMAPG (CodOrgao);
 CREATE INDEX ix_comissaotrelmosis_programa ON COMISSAOTRELMOSIS (CodPrograma);
+
+CREATE TABLE TIPOALUNO (
+    CodTipoAluno                 INTEGER NOT NULL PRIMARY KEY,
+    NomeTipoAluno                VARCHAR(36) ${PTBR}
+);

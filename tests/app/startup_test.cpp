@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,6 +64,19 @@ protected:
         if (!dir.isEmpty()) {
             EXPECT_TRUE(w.grab().save(QDir(dir).filePath(name))) << name.toStdString();
         }
+    }
+
+    // The login is answered with the person's code and the demonstration password.
+    void entraComo(qlonglong codigo)
+    {
+        dialogs->addScript([codigo](QDialog& login) {
+            ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
+                ->setText(QString::number(codigo));
+            ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
+                ->setText(QStringLiteral("demo-senha"));
+            QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
+                              Qt::LeftButton);
+        });
     }
 
     QTemporaryDir home;
@@ -109,6 +124,37 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
     principal.close();
 }
 
+TEST_F(StartupTest, StudentTypesOpenFromTheReferenceTablesMenu)
+{
+    entraComo(schema::kDemoAdminCode);
+    app::Program program;
+    ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    frame::TFormPrincipal& principal = *program.principal;
+    principal.resize(1024, 640);
+    principal.show();
+    QTest::qWait(50);
+    principal.acao(QStringLiteral("ActionTipoAlunoTarvolo"))->trigger();
+    QTest::qWait(50);
+    QMdiSubWindow* sub = principal.mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    QWidget* janela = sub->widget();
+    EXPECT_EQ(janela->objectName(), QStringLiteral("FormTipoAlunoTarvolo"));
+    EXPECT_EQ(principal.windowTitle(),
+              QStringLiteral("Sistema Trelmo - Manutenção em Tipo de Aluno"));
+    auto* grid = ui::requireChild<QAbstractItemView>(*janela, QStringLiteral("Grid"));
+    ASSERT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Denominação"));
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("Regular"));
+    for (const char* acao : {"ActionNovo", "ActionAlterar", "ActionExcluir"})
+        EXPECT_TRUE(principal.acao(QLatin1String(acao))->isEnabled()) << acao;
+    EXPECT_TRUE(messages->texts().isEmpty())
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    save(principal, QStringLiteral("FormTipoAlunoTarvolo.png"));
+    principal.close();
+}
+
 TEST_F(StartupTest, CancelledLoginStopsBeforeTheMainWindow)
 {
     dialogs->addScript([](QDialog& login) {
@@ -124,14 +170,7 @@ TEST_F(StartupTest, CancelledLoginStopsBeforeTheMainWindow)
 TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)
 {
     // 1005 holds the read-only group on one department and a special scope.
-    dialogs->addScript([](QDialog& login) {
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
-            ->setText(QString::number(schema::kDemoAdminCode + 4));
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
-            ->setText(QStringLiteral("demo-senha"));
-        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
-                          Qt::LeftButton);
-    });
+    entraComo(schema::kDemoAdminCode + 4);
     app::Program program;
     ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
         << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -154,14 +193,7 @@ TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)
 
 TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
 {
-    dialogs->addScript([](QDialog& login) {
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
-            ->setText(QString::number(schema::kDemoAdminCode + 1));
-        ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
-            ->setText(QStringLiteral("demo-senha"));
-        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
-                          Qt::LeftButton);
-    });
+    entraComo(schema::kDemoAdminCode + 1);
     dialogs->addScript([](QDialog& escolha) {
         EXPECT_EQ(escolha.windowTitle(), QStringLiteral("Escolha de Perfil"));
         auto* grid = ui::requireChild<QAbstractItemView>(escolha, QStringLiteral("DBGrid1"));

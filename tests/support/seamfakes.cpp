@@ -36,7 +36,7 @@ QStringList RecordingMessageService::texts() const
 MessageService::Button RecordingMessageService::present(MessageKind kind, const QString& title,
                                                         const QString& text, Buttons buttons)
 {
-    m_shown.append({kind, title, text, buttons});
+    m_shown.append({kind, title, text, buttons, defaultButton()});
     if (isSingleButton(buttons))
         return static_cast<Button>(buttons.toInt());
     if (m_answers.isEmpty()) {

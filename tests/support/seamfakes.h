@@ -26,6 +26,7 @@ struct ShownMessage
     QString title;
     QString text;
     MessageService::Buttons buttons;
+    MessageService::Button defaultButton = QMessageBox::NoButton;
 
     bool operator==(const ShownMessage&) const = default;
 };

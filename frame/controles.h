@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/messages.h"
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace db {
+class DataSet;
+}
+
+namespace frame {
+
+// Colours of edit controls (CorDoControle).
+enum ModoCor { CorObrigatorio = 0, CorNormal = 1, CorSomenteLeitura = 2 };
+
+// An empty edit, combo box, memo, date edit or radio group shows caption +
+// " deve ser preenchido." in a box of the kind and buttons and returns the
+// answer; a filled one returns -1. Either way the control then gets the focus.
+int VerificaPreenchimento(QWidget* controle, const QString& titulo, ui::MessageKind tipo,
+                          QMessageBox::StandardButtons botoes);
+
+// Clears the field when the edit is blank or the radio group has no choice.
+void LimpaCampoSeVazio(QWidget* controle, db::DataSet& query, const QString& campo);
+
+// Clears the data field of a bound lookup control and, when given, the extra
+// field of the same dataset.
+void LimpaCampoLookup(QWidget* controle, const QString& campoExtra = {});
+
+// Paints an edit or combo box: required (pale yellow), normal or read-only
+// (silver). Other controls are left alone.
+void CorDoControle(QWidget* controle, int modo);
+
+// Shows the control, bringing forward every tab that holds it, and focuses
+// it. False unless the form is the active window (or active child window).
+bool FocaControle(QWidget* form, QWidget* controle);
+
+// The focused data control of the form writes what it holds into its field.
+void ForcaSaidaDoControle(QWidget* form);
+
+// Focuses the control and flashes it twice in the colour.
+void DestacaControle(QWidget* form, QWidget* controle, const QColor& cor);
+
+// A 0xRRGGBB colour with n taken from each byte, none below 0 nor above 255.
+int EscureceCor(int cor, int n);
+
+} // namespace frame

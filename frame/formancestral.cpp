@@ -1,0 +1,535 @@
+#include "frame/formancestral.h"
+
+#include "frame/controles.h"
+#include "frame/diversasutils.h"
+#include "frame/formprincipal.h"
+#include "frame/sessao.h"
+#include "platform/db/clock.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/messages.h"
+#include "ui_formancestral.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+namespace frame {
+
+namespace {
+
+bool navegando(const db::DataSet* ds)
+{
+    return ds && ds->state() == db::DataSetState::Browse;
+}
+
+ui::MessageService& msg()
+{
+    return ui::MessageService::instance();
+}
+
+// What the record holds in its stored fields, to type it in again.
+QVariantList valoresDigitados(db::DataSet& ds)
+{
+    QVariantList valores;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        valores << ds.field(i).value();
+    return valores;
+}
+
+// A save that failed after the post: the cache is put back as it was and the
+// record is in edit again with what the user typed, so that Cancelar is a
+// real undo and Salvar tries again.
+void voltaAEdicao(db::DataSet& ds, bool inclusao, const db::Bookmark& registro,
+                  const QVariantList& digitados)
+{
+    ds.cancelUpdates();
+    if (inclusao) {
+        ds.append();
+    } else {
+        if (!ds.gotoBookmark(registro))
+            return;
+        ds.edit();
+    }
+    for (int i = 0; i < ds.fieldCount() && i < digitados.size(); ++i) {
+        const db::FieldDef& def = ds.fieldDef(i);
+        if (def.kind == db::FieldKind::Data && !def.readOnly)
+            ds.field(i).setValue(digitados.at(i));
+    }
+}
+
+// While active, a duplicate key met by an insert passes the dataset's error
+// handler unshown, so that the save can start over.
+class ChaveDuplicadaSemAviso
+{
+public:
+    ChaveDuplicadaSemAviso(db::DataSet& ds, bool ativo)
+        : m_ds(ds), m_original(ds.events().updateError), m_ativo(ativo)
+    {
+        if (!m_ativo)
+            return;
+        m_ds.events().updateError = [original = m_original](db::DataSet& d, const db::DbError& e,
+                                                            db::UpdateKind tipo) {
+            if (e.kind() == db::DbError::Kind::DuplicateKey && tipo == db::UpdateKind::Insert)
+                return db::UpdateAction::Fail;
+            return original ? original(d, e, tipo) : db::UpdateAction::Fail;
+        };
+    }
+    ~ChaveDuplicadaSemAviso()
+    {
+        if (m_ativo)
+            m_ds.events().updateError = m_original;
+    }
+    ChaveDuplicadaSemAviso(const ChaveDuplicadaSemAviso&) = delete;
+    ChaveDuplicadaSemAviso& operator=(const ChaveDuplicadaSemAviso&) = delete;
+
+private:
+    db::DataSet& m_ds;
+    std::function<db::UpdateAction(db::DataSet&, const db::DbError&, db::UpdateKind)> m_original;
+    bool m_ativo;
+};
+
+} // namespace
+
+TFormAncestral::TFormAncestral(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFormAncestral>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetDataSetAtivo(nullptr);
+}
+
+TFormAncestral::~TFormAncestral() = default;
+
+bool TFormAncestral::emEdicao(const db::DataSet* dataSet)
+{
+    return dataSet && (dataSet->state() == db::DataSetState::Edit ||
+                       dataSet->state() == db::DataSetState::Insert);
+}
+
+void TFormAncestral::SetDataSetAtivo(db::DataSet* dataSet)
+{
+    m_dataSetAtivo = dataSet;
+    if (TFormPrincipal* p = FormPrincipal())
+        p->ConfiguraBarra(DataSourceAtivo());
+}
+
+ui::DataSource* TFormAncestral::DataSourceAtivo() const
+{
+    if (!m_dataSetAtivo)
+        return nullptr;
+    ui::DataSource* ultimo = nullptr;
+    for (ui::DataSource* ds : findChildren<ui::DataSource*>())
+        if (ds->dataSet() == m_dataSetAtivo)
+            ultimo = ds;
+    return ultimo;
+}
+
+void TFormAncestral::AlteraEstadoForm(int estado)
+{
+    m_estadoForm = estado;
+    TFormPrincipal* p = FormPrincipal();
+    if (!p)
+        return;
+    p->navigator()->setEnabled(estado == 0);
+    p->ConfiguraBarra(DataSourceAtivo());
+    if (estado == 0)
+        p->Estado_dos_Botoes(m_permNovo, m_permAlterar, m_permExcluir, 0, 0,
+                             LocalizaHabilitado ? 1 : 0, 0, 0);
+    else if (estado == 1 || estado == 2)
+        p->Estado_dos_Botoes(0, 0, 0, 1, 1, 0, 0, 0);
+}
+
+void TFormAncestral::Inclusao()
+{
+    db::DataSet* ds = m_dataSetAtivo;
+    if (!ds || emEdicao(ds))
+        return;
+    AlteraEstadoForm(1);
+    try {
+        ds->append();
+    } catch (...) {
+        // A refused insert leaves the window browsing.
+        AlteraEstadoForm(0);
+        throw;
+    }
+}
+
+void TFormAncestral::Alteracao()
+{
+    db::DataSet* ds = m_dataSetAtivo;
+    if (!ds)
+        return;
+    if (ds->isEmpty()) {
+        msg().information(QStringLiteral("Não há registros para Edição."));
+        throw db::Abort();
+    }
+    if (emEdicao(ds))
+        throw db::Abort();
+    AlteraEstadoForm(2);
+    try {
+        ds->edit();
+    } catch (...) {
+        AlteraEstadoForm(0);
+        throw;
+    }
+}
+
+void TFormAncestral::Salvamento()
+{
+    db::DataSet* ds = m_dataSetAtivo;
+    if (emEdicao(ds)) {
+        const bool inclusao = ds->state() == db::DataSetState::Insert;
+        try {
+            ConfirmaEdicaoCorrente();
+            QWidget* controle = nullptr;
+            QString mensagem;
+            if (!PassouConsistenciaAntesSalvamento(controle, mensagem)) {
+                if (controle)
+                    DestacaControleInvalido(controle);
+                if (!mensagem.trimmed().isEmpty())
+                    MostraMensagem(mensagem);
+                trazParaFrente();
+                throw db::Abort();
+            }
+            SalvaDataSetAtivo();
+        } catch (...) {
+            if (navegando(ds))
+                AlteraEstadoForm(0);
+            throw;
+        }
+        if (navegando(ds))
+            AlteraEstadoForm(0);
+        ProcedimentosAposSalvamento(inclusao);
+    }
+    // Taken before the call: the handler runs once, whatever it does.
+    const Handler handler = m_aoSalvarArmado ? std::move(m_aoSalvar) : Handler();
+    m_aoSalvar = nullptr;
+    m_aoSalvarArmado = false;
+    if (handler) {
+        try {
+            handler(this);
+        } catch (...) {
+            // Errors of the one-shot handler are discarded.
+        }
+    }
+}
+
+void TFormAncestral::SalvaDataSetAtivo()
+{
+    db::DataSet& ds = *m_dataSetAtivo;
+    const bool inclusao = ds.state() == db::DataSetState::Insert;
+    const bool pendentesAntes = ds.updatesPending();
+    const db::Bookmark registro = ds.bookmark();
+    db::Transaction tx(ds.database());
+    // A new row's key (largest plus one) may be taken by another station
+    // between its reading and the insert: a save in a transaction of its own
+    // then starts over once before the duplicate key is reported.
+    const bool iniciou = tx.start();
+    bool repete = inclusao && iniciou && !pendentesAntes;
+    for (;;) {
+        bool postou = false;
+        QVariantList digitados;
+        try {
+            ProcedimentosAntesPostDatasetAtivo(inclusao);
+            digitados = valoresDigitados(ds);
+            ds.post();
+            postou = true;
+            if (ds.updatesPending()) {
+                BeforeDataSetAtivoApplyUpdates(this, 0);
+                ChaveDuplicadaSemAviso silencio(ds, repete);
+                ds.applyUpdates();
+                AfterDataSetAtivoApplyUpdates(this, 0);
+            }
+            tx.commit();
+            break;
+        } catch (const db::DbError& e) {
+            tx.rollback();
+            if (postou && !pendentesAntes && ds.updatesPending())
+                voltaAEdicao(ds, inclusao, registro, digitados);
+            if (!repete || e.kind() != db::DbError::Kind::DuplicateKey || !emEdicao(&ds))
+                throw;
+            repete = false;
+            tx.start();
+        } catch (...) {
+            tx.rollback();
+            // Changes cached before this save are not ours to drop: they stay
+            // pending with this one.
+            if (postou && !pendentesAntes && ds.updatesPending())
+                voltaAEdicao(ds, inclusao, registro, digitados);
+            throw;
+        }
+    }
+    ds.commitUpdates();
+}
+
+void TFormAncestral::Cancelamento()
+{
+    db::DataSet* ds = m_dataSetAtivo;
+    if (!emEdicao(ds))
+        return;
+    if (ConfirmaCancelamento &&
+        !msg().question(QStringLiteral("Os dados digitados serão perdidos. Confirma Cancelamento?"),
+                        QStringLiteral("Confirmação")))
+        return;
+    ds->cancel();
+    AlteraEstadoForm(0);
+    m_aoSalvar = nullptr;
+    m_aoSalvarArmado = false;
+}
+
+void TFormAncestral::Exclusao()
+{
+    db::DataSet* ds = m_dataSetAtivo;
+    if (!ds || ds->isEmpty() || emEdicao(ds))
+        return;
+    QString mensagem;
+    bool pergunta = true;
+    if (!PassouConsistenciaAntesExclusao(mensagem, pergunta)) {
+        if (!mensagem.trimmed().isEmpty())
+            MostraMensagem(mensagem);
+        trazParaFrente();
+        return;
+    }
+    if (pergunta &&
+        msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
+                   QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    ds->deleteRecord();
+    ExcluiDataSetAtivo();
+    ProcedimentosAposExclusao();
+    if (m_aposExcluir)
+        m_aposExcluir(this);
+}
+
+void TFormAncestral::ExcluiDataSetAtivo()
+{
+    db::DataSet& ds = *m_dataSetAtivo;
+    if (!ds.updatesPending())
+        return;
+    db::Transaction tx(ds.database());
+    try {
+        tx.start();
+        BeforeDataSetAtivoApplyUpdates(this, 1);
+        ds.applyUpdates();
+        AfterDataSetAtivoApplyUpdates(this, 1);
+        tx.commit();
+    } catch (...) {
+        tx.rollback();
+        ds.cancelUpdates();
+        msg().information(QStringLiteral("Não foi possível excluir o registro."));
+        throw;
+    }
+    ds.commitUpdates();
+}
+
+void TFormAncestral::ReordenaDataSet(db::DataSet* dataSet)
+{
+    if (!dataSet)
+        return;
+    dataSet->close();
+    dataSet->open();
+}
+
+void TFormAncestral::MostraMensagem(const QString& texto)
+{
+    msg().information(texto);
+}
+
+void TFormAncestral::SetIDENTIFICACAO(const QString& codigo)
+{
+    if (codigo == m_identificacao)
+        return;
+    m_identificacao = codigo;
+    m_permEntrada = false;
+    TFormPrincipal* p = FormPrincipal();
+    if (p && p->UsuarioGerencia) {
+        m_permNovo = m_permAlterar = m_permExcluir = 1;
+    } else {
+        m_permNovo = m_permAlterar = m_permExcluir = 0;
+        if (p)
+            for (const Permissao& d : p->Permissoes)
+                if (d.Aplicacao == codigo) {
+                    m_permNovo = d.Novo ? 1 : 0;
+                    m_permAlterar = d.Salvar ? 1 : 0;
+                    m_permExcluir = d.Excluir ? 1 : 0;
+                    m_permEntrada = true;
+                }
+    }
+    if (p) {
+        p->operacoes().novo->setEnabled(m_permNovo == 1);
+        p->operacoes().alterar->setEnabled(m_permAlterar == 1);
+        p->operacoes().excluir->setEnabled(m_permExcluir == 1);
+    }
+    AjustaFormComIdentificacao();
+}
+
+void TFormAncestral::SegurancaAbas(QTabWidget* abas)
+{
+    if (!abas)
+        return;
+    const QString propria = m_identificacao;
+    const TFormPrincipal* p = FormPrincipal();
+    const bool gerencia = p && p->UsuarioGerencia;
+    for (int i = 0; i < abas->count(); ++i) {
+        const QString nome = abas->widget(i)->objectName();
+        if (!nome.contains(QLatin1String("pg")))
+            continue;
+        SetIDENTIFICACAO(nome);
+        abas->setTabVisible(i, m_permEntrada || gerencia);
+    }
+    SetIDENTIFICACAO(propria);
+}
+
+qlonglong TFormAncestral::MaximoDaColuna(const QString& tabela, const QString& coluna,
+                                         const QString& condicao, const db::Params& params) const
+{
+    return frame::MaximoDaColuna(QSqlDatabase::database(QLatin1String(kConexaoPrincipal), false),
+                                 tabela, coluna, condicao, params);
+}
+
+bool TFormAncestral::EventoAcademico(qlonglong periodo, qlonglong orgao)
+{
+    const QSqlDatabase base = QSqlDatabase::database(QLatin1String(kConexaoPrincipal), false);
+    const QDateTime agora = db::Clock::nowOn(base);
+    return db::selectValue(base,
+                           QStringLiteral("SELECT COUNT(*) FROM EVENTOACADEMICO WHERE "
+                                          "CodTipoEvento = 43 AND CodPeriodoLetivo = :Periodo AND "
+                                          "CodOrgao = :Orgao AND DataHoraInicio <= :Agora AND "
+                                          "DataHoraFim >= :Agora"),
+                           {{QStringLiteral("Periodo"), periodo},
+                            {QStringLiteral("Orgao"), orgao},
+                            {QStringLiteral("Agora"), agora}})
+               .toInt() > 0;
+}
+
+void TFormAncestral::Escreve_na_TitleBar(const QString& texto)
+{
+    if (TFormPrincipal* p = FormPrincipal())
+        p->setWindowTitle(ui::applicationTitle() + texto);
+}
+
+void TFormAncestral::Escreve_na_StatusBar(const QString& texto)
+{
+    if (TFormPrincipal* p = FormPrincipal()) {
+        p->painelStatus(2)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        p->painelStatus(2)->setText(texto);
+    }
+}
+
+void TFormAncestral::ConfirmaEdicaoCorrente()
+{
+    // A value the field refused was shown and stays in its control.
+    for (ui::DataSource* fonte : findChildren<ui::DataSource*>())
+        if (fonte->isEditing() && !fonte->updateRecord())
+            throw db::Abort();
+}
+
+void TFormAncestral::DestacaControleInvalido(QWidget* controle)
+{
+    DestacaControle(this, controle, QColor(Qt::blue));
+}
+
+void TFormAncestral::AoSalvarUmaVez(Handler handler)
+{
+    m_aoSalvar = std::move(handler);
+    m_aoSalvarArmado = static_cast<bool>(m_aoSalvar);
+}
+
+void TFormAncestral::FormCreate()
+{
+    if (!m_dataSetAtivo)
+        return;
+    switch (m_dataSetAtivo->state()) {
+    case db::DataSetState::Browse:
+        AlteraEstadoForm(0);
+        break;
+    case db::DataSetState::Edit:
+        AlteraEstadoForm(2);
+        break;
+    case db::DataSetState::Insert:
+        AlteraEstadoForm(1);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TFormAncestral::FormCloseQuery()
+{
+    // Changes kept in a cache, not yet saved, would be lost as well.
+    bool pendente = emEdicao(m_dataSetAtivo);
+    for (ui::DataSource* fonte : findChildren<ui::DataSource*>())
+        pendente = pendente || (fonte->dataSet() && fonte->dataSet()->updatesPending());
+    if (!pendente)
+        return true;
+    trazParaFrente();
+    return msg().show(ui::MessageKind::Warning,
+                      QStringLiteral("Há Dados em edição, que serão PERDIDOS caso prossiga "
+                                     "fechamento.\nFechar ainda assim?"),
+                      QMessageBox::Yes | QMessageBox::No, QStringLiteral("Confirmação"),
+                      QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TFormAncestral::FormClose()
+{
+    if (TFormPrincipal* p = FormPrincipal()) {
+        p->ResetStatusBar();
+        p->Estado_dos_Botoes(0, 0, 0, 0, 0, 0, 0, 0);
+    }
+}
+
+void TFormAncestral::trazParaFrente()
+{
+    if (m_subJanela && m_subJanela->mdiArea())
+        m_subJanela->mdiArea()->setActiveSubWindow(m_subJanela);
+    raise();
+}
+
+void TFormAncestral::ligaAtivacao()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || sub == m_subJanela || !sub->mdiArea())
+        return;
+    m_subJanela = sub;
+    QMdiArea* area = sub->mdiArea();
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* ativa) {
+        if (ativa && ativa == m_subJanela)
+            ui::reportErrors([this] { FormActivate(); });
+    });
+    if (area->activeSubWindow() == sub)
+        ui::reportErrors([this] { FormActivate(); });
+}
+
+bool TFormAncestral::event(QEvent* e)
+{
+    // A window outside the main window's area activates as a window of its own.
+    if (e->type() == QEvent::WindowActivate && isWindow())
+        ui::reportErrors([this] { FormActivate(); });
+    return QWidget::event(e);
+}
+
+void TFormAncestral::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    ligaAtivacao();
+}
+
+void TFormAncestral::closeEvent(QCloseEvent* e)
+{
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    e->accept();
+}
+
+} // namespace frame

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "frame/janelaregistro.h"
+#include "platform/db/sql.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QMdiSubWindow;
+class QTabWidget;
+
+namespace db {
+class DataSet;
+}
+namespace ui {
+class DataSource;
+}
+namespace Ui {
+class TFormAncestral;
+}
+
+namespace frame {
+
+// The ancestor of the record windows: one active dataset that the main
+// window's record toolbar drives, rights from the window's application code,
+// the states browse (0), insert (1) and edit (2), and the transactional save
+// and delete. Descendants override the hooks.
+//
+// A concrete window's constructor ends with FormCreate(), once its datasets
+// and controls exist.
+class TFormAncestral : public QWidget, public JanelaRegistro
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void(QObject* sender)>;
+
+    explicit TFormAncestral(QWidget* parent = nullptr);
+    ~TFormAncestral() override;
+
+    // The record toolbar's operations.
+    void Inclusao() override;
+    void Alteracao() override;
+    void Salvamento() override;
+    void Cancelamento() override;
+    void Exclusao() override;
+    void Localiza() override {}
+    void Imprime(int /*modo*/) override {}
+    bool ImprimeHabilitado() const override { return m_imprimeHabilitado; }
+
+    db::DataSet* DataSetAtivo() const { return m_dataSetAtivo; }
+    void SetDataSetAtivo(db::DataSet* dataSet);
+    // The last data source of the window on the active dataset; none without one.
+    ui::DataSource* DataSourceAtivo() const;
+
+    QString IDENTIFICACAO() const { return m_identificacao; }
+    void SetIDENTIFICACAO(const QString& codigo);
+    int PermNovo() const { return m_permNovo; }
+    int PermAlterar() const { return m_permAlterar; }
+    int PermExcluir() const { return m_permExcluir; }
+    bool PermEntrada() const { return m_permEntrada; }
+    int EstadoForm() const { return m_estadoForm; }
+
+    // Hides the tabs whose name holds "pg" and whose code the user may not
+    // enter, then restores the window's own rights.
+    void SegurancaAbas(QTabWidget* abas);
+
+    // Posts the active dataset and applies its cached changes in one
+    // transaction (joining a running one). On failure everything is rolled
+    // back and the error passed on.
+    void SalvaDataSetAtivo();
+    virtual void ExcluiDataSetAtivo();
+    virtual void ReordenaDataSet(db::DataSet* dataSet);
+    virtual void AlteraEstadoForm(int estado);
+
+    // An academic event of type 43 for the period and unit is running now
+    // (the server's time).
+    bool EventoAcademico(qlonglong periodo, qlonglong orgao);
+    // The largest value of the column on the main connection, 0 when none.
+    qlonglong MaximoDaColuna(const QString& tabela, const QString& coluna,
+                             const QString& condicao = {}, const db::Params& params = {}) const;
+    void Escreve_na_TitleBar(const QString& texto);
+    void Escreve_na_StatusBar(const QString& texto);
+    // Bound controls write what they hold into their fields.
+    void ConfirmaEdicaoCorrente();
+    void DestacaControleInvalido(QWidget* controle);
+    // Runs once after the next Salvamento, also when nothing was edited.
+    void AoSalvarUmaVez(Handler handler);
+    void AoExcluir(Handler handler) { m_aposExcluir = std::move(handler); }
+
+    bool LocalizaHabilitado = false;
+    bool ConfirmaCancelamento = false;
+
+protected:
+    // 0 save, 1 delete.
+    virtual void BeforeDataSetAtivoApplyUpdates(QObject* /*sender*/, int /*tipo*/) {}
+    virtual void AfterDataSetAtivoApplyUpdates(QObject* /*sender*/, int /*tipo*/) {}
+    virtual bool PassouConsistenciaAntesSalvamento(QWidget*& /*controle*/, QString& /*mensagem*/)
+    {
+        return true;
+    }
+    virtual bool PassouConsistenciaAntesExclusao(QString& /*mensagem*/, bool& /*pergunta*/)
+    {
+        return true;
+    }
+    virtual void MostraMensagem(const QString& texto);
+    virtual void ProcedimentosAntesPostDatasetAtivo(bool /*inclusao*/) {}
+    virtual void ProcedimentosAposSalvamento(bool /*eraInclusao*/) {}
+    virtual void ProcedimentosAposExclusao() {}
+    virtual void FormActivate() {}
+    virtual void AjustaIdentificacao() {}
+    virtual void AjustaFormComIdentificacao() {}
+
+    // Creation step: the state follows the active dataset's.
+    virtual void FormCreate();
+    // Closing question: true lets the window close.
+    virtual bool FormCloseQuery();
+    // The window closes: status bar and record toolbar reset.
+    virtual void FormClose();
+
+    // Editing or inserting.
+    static bool emEdicao(const db::DataSet* dataSet);
+    void setImprimeHabilitado(bool habilitado) { m_imprimeHabilitado = habilitado; }
+    void trazParaFrente();
+
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ligaAtivacao();
+
+    std::unique_ptr<Ui::TFormAncestral> ui;
+    db::DataSet* m_dataSetAtivo = nullptr;
+    QString m_identificacao;
+    int m_permNovo = 0;
+    int m_permAlterar = 0;
+    int m_permExcluir = 0;
+    bool m_permEntrada = false;
+    int m_estadoForm = 0;
+    bool m_imprimeHabilitado = false;
+    Handler m_aoSalvar;
+    bool m_aoSalvarArmado = false;
+    Handler m_aposExcluir;
+    QPointer<QMdiSubWindow> m_subJanela;
+};
+
+} // namespace frame

@@ -1,0 +1,142 @@
+#include "frame/formcadastromestredetalhe.h"
+
+#include "platform/db/dataset.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/messages.h"
+#include "ui_formcadastromestredetalhe.h"
+
+#include <QTabWidget>
+
+namespace frame {
+
+TFormCadastroMestreDetalhe::TFormCadastroMestreDetalhe(QWidget* parent)
+    : TFormAncestral(parent), ui(std::make_unique<Ui::TFormCadastroMestreDetalhe>())
+{
+    ui->setupUi(this);
+}
+
+TFormCadastroMestreDetalhe::~TFormCadastroMestreDetalhe() = default;
+
+QTabWidget* TFormCadastroMestreDetalhe::APageControl() const
+{
+    return ui->APageControl;
+}
+
+QWidget* TFormCadastroMestreDetalhe::TabSheetMestre() const
+{
+    return ui->TabSheetMestre;
+}
+
+QWidget* TFormCadastroMestreDetalhe::TabSheetDet() const
+{
+    return ui->TabSheetDet;
+}
+
+void TFormCadastroMestreDetalhe::Inclusao()
+{
+    db::DataSet* ativo = DataSetAtivo();
+    if (ativo && ativo == DataSetMestre)
+        m_incluindoMestre = true;
+    else if (m_incluindoMestre && DataSetMestre &&
+             DataSetMestre->state() == db::DataSetState::Insert)
+        DataSetMestre->post(); // the new master goes into the cache first
+    TFormAncestral::Inclusao();
+}
+
+void TFormCadastroMestreDetalhe::Salvamento()
+{
+    db::DataSet* ativo = DataSetAtivo();
+    if (m_incluindoMestre && ativo == DataSetMestre) {
+        SalvarInclusaoMestre();
+        m_incluindoMestre = false;
+    } else if (m_incluindoMestre && ativo) {
+        // A detail of a new master stays in the cache.
+        ConfirmaEdicaoCorrente();
+        ativo->post();
+        AlteraEstadoForm(0);
+    } else {
+        TFormAncestral::Salvamento();
+    }
+}
+
+void TFormCadastroMestreDetalhe::SalvarInclusaoMestre()
+{
+    m_incluindoMestre = false;
+    AlteraEstadoForm(0);
+}
+
+void TFormCadastroMestreDetalhe::Cancelamento()
+{
+    db::DataSet* ativo = DataSetAtivo();
+    if (m_incluindoMestre && ativo == DataSetMestre) {
+        CancelarInclusaoMestre();
+        m_incluindoMestre = false;
+    } else if (m_incluindoMestre && ativo) {
+        ativo->cancel();
+        AlteraEstadoForm(0);
+    } else {
+        TFormAncestral::Cancelamento();
+    }
+}
+
+QList<db::DataSet*> TFormCadastroMestreDetalhe::detalhesDoMestre() const
+{
+    QList<db::DataSet*> todos;
+    for (ui::DataSource* fonte : findChildren<ui::DataSource*>())
+        if (fonte->dataSet() && !todos.contains(fonte->dataSet()))
+            todos << fonte->dataSet();
+    QList<db::DataSet*> detalhes;
+    QList<db::DataSet*> nivel{DataSetMestre};
+    while (!nivel.isEmpty()) {
+        QList<db::DataSet*> proximo;
+        for (db::DataSet* ds : todos)
+            if (nivel.contains(ds->masterSource()) && !detalhes.contains(ds))
+                proximo << ds;
+        for (db::DataSet* ds : proximo)
+            detalhes.prepend(ds);
+        nivel = proximo;
+    }
+    return detalhes;
+}
+
+void TFormCadastroMestreDetalhe::CancelarInclusaoMestre()
+{
+    if (DataSetMestre) {
+        // The details entered with the new master go with it: kept in the
+        // cache, they would block every later close of their dataset.
+        for (db::DataSet* detalhe : detalhesDoMestre()) {
+            detalhe->cancel();
+            detalhe->cancelUpdates();
+        }
+        DataSetMestre->cancel();
+        DataSetMestre->cancelUpdates();
+    }
+    m_incluindoMestre = false;
+    AlteraEstadoForm(0);
+}
+
+void TFormCadastroMestreDetalhe::Exclusao()
+{
+    db::DataSet* ativo = DataSetAtivo();
+    if (ativo && ativo == DataSetMestre) {
+        ExclusaoMestre();
+    } else if (!m_incluindoMestre) {
+        TFormAncestral::Exclusao();
+    } else if (ativo && !ativo->isEmpty() && !emEdicao(ativo)) {
+        // During a master insertion the detail row leaves the cache only.
+        if (ui::MessageService::instance().question(QStringLiteral("Confirma Exclusão?"),
+                                                    QStringLiteral("Confirmação!")))
+            ativo->deleteRecord();
+    }
+}
+
+void TFormCadastroMestreDetalhe::Cascata(db::DataSet* dataSet)
+{
+    if (!dataSet)
+        return;
+    dataSet->first();
+    while (!dataSet->isEmpty())
+        dataSet->deleteRecord();
+}
+
+} // namespace frame

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "frame/formancestral.h"
+
+#include <QList>
+#include <memory>
+
+class QTabWidget;
+
+namespace Ui {
+class TFormCadastroMestreDetalhe;
+}
+
+namespace frame {
+
+// The window of a master record with detail lists on tabs. A new master and
+// its first details are entered together: the details are kept in the cache
+// until the master is saved (SalvarInclusaoMestre, which the descendant
+// fills) or cancelled.
+class TFormCadastroMestreDetalhe : public TFormAncestral
+{
+    Q_OBJECT
+
+public:
+    explicit TFormCadastroMestreDetalhe(QWidget* parent = nullptr);
+    ~TFormCadastroMestreDetalhe() override;
+
+    void Inclusao() override;
+    void Salvamento() override;
+    void Cancelamento() override;
+    void Exclusao() override;
+
+    // Deletes every row of the dataset.
+    void Cascata(db::DataSet* dataSet);
+
+    bool IncluindoMestre() const { return m_incluindoMestre; }
+
+protected:
+    virtual void SalvarInclusaoMestre();
+    virtual void CancelarInclusaoMestre();
+    virtual void ExclusaoMestre() {}
+
+    QTabWidget* APageControl() const;
+    QWidget* TabSheetMestre() const;
+    QWidget* TabSheetDet() const;
+
+    db::DataSet* DataSetMestre = nullptr;
+    bool m_incluindoMestre = false;
+
+private:
+    // The datasets of the window that follow the master, directly or through
+    // another detail, deepest first.
+    QList<db::DataSet*> detalhesDoMestre() const;
+
+    std::unique_ptr<Ui::TFormCadastroMestreDetalhe> ui;
+};
+
+} // namespace frame

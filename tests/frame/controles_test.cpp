@@ -1,0 +1,220 @@
+#include "frame/controles.h"
+#include "frame/verificaerro.h"
+#include "platform/db/dberror.h"
+#include "platform/util/seam.h"
+#include "platform/util/validationerror.h"
+#include "tests/support/seamfakes.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using Kind = db::DbError::Kind;
+
+TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
+{
+    const db::DbError duplicada(Kind::DuplicateKey, QStringLiteral("23505"), QStringLiteral("dup"));
+    const db::DbError faltando(Kind::MissingValue, QStringLiteral("23502"), QStringLiteral("null"));
+    const db::DbError referida(Kind::StillReferenced, QStringLiteral("787"), QStringLiteral("fk"));
+    const db::DbError outra(Kind::Other, QStringLiteral("42P01"),
+                            QStringLiteral("relação \"X\" não existe"));
+    const db::DbError longa(Kind::ValueTooLong, QStringLiteral("22001"), QStringLiteral("longo"));
+    const std::runtime_error interna("falhou");
+    const util::ValidationError regra(QStringLiteral("Nome inválido"));
+    const struct
+    {
+        const std::exception& erro;
+        ui::MessageKind caixa;
+        QString texto;
+    } casos[] = {
+        {duplicada, ui::MessageKind::Error,
+         QStringLiteral("Existe um registro que usa esse código!")},
+        {faltando, ui::MessageKind::Warning,
+         QStringLiteral("Falta preenchimento de campos obrigatórios")},
+        {referida, ui::MessageKind::Error,
+         QStringLiteral("Existe(m) referência(s) a este registro. Não é possível excluí-lo!")},
+        {outra, ui::MessageKind::Error,
+         QStringLiteral("Erro Interno. Código: 42P01\n\n. Mensagem: relação \"X\" não existe.")},
+        {longa, ui::MessageKind::Error,
+         QStringLiteral("Erro Interno. Código: 22001\n\n. Mensagem: longo.")},
+        {interna, ui::MessageKind::Error, QStringLiteral("Erro Interno. Mensagem: falhou.")},
+        {regra, ui::MessageKind::Error, QStringLiteral("Erro Interno. Mensagem: Nome inválido.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+        frame::VerificaErro(c.erro);
+        ASSERT_EQ(messages->shown().size(), 1);
+        EXPECT_EQ(messages->shown().first().kind, c.caixa);
+        EXPECT_EQ(messages->shown().first().text, c.texto);
+        EXPECT_EQ(messages->shown().first().title, QStringLiteral("Sistema Trelmo"));
+    }
+}
+
+TEST(EscureceCor, TakesFromEachByteWithinTheByte)
+{
+    const struct
+    {
+        int cor, n, esperada;
+    } casos[] = {
+        {0x102030, 32, 0x000010},  {0xFFFFFF, 0x10, 0xEFEFEF}, {0x000000, 5, 0x000000},
+        {0xF0F0F0, -32, 0xFFFFFF}, {0x01FF80, 0, 0x01FF80},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(frame::EscureceCor(c.cor, c.n), c.esperada) << std::hex << c.cor << " " << c.n;
+}
+
+// A form with an edit, a combo box and a radio group on the second tab.
+class ControlesTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        form = std::make_unique<QWidget>();
+        auto* abas = new QTabWidget(form.get());
+        abas->setObjectName(QStringLiteral("Abas"));
+        auto* primeira = new QWidget;
+        primeira->setLayout(new QVBoxLayout);
+        outro = new QLineEdit(primeira);
+        primeira->layout()->addWidget(outro);
+        auto* segunda = new QWidget;
+        auto* layout = new QVBoxLayout(segunda);
+        edit = new QLineEdit(segunda);
+        combo = new QComboBox(segunda);
+        combo->addItems({QString(), QStringLiteral("Sim")});
+        grupo = new QGroupBox(segunda);
+        auto* gl = new QVBoxLayout(grupo);
+        for (const char* t : {"S", "L"})
+            gl->addWidget(new QRadioButton(QLatin1String(t), grupo));
+        layout->addWidget(edit);
+        layout->addWidget(combo);
+        layout->addWidget(grupo);
+        abas->addTab(primeira, QStringLiteral("Um"));
+        abas->addTab(segunda, QStringLiteral("Dois"));
+        (new QVBoxLayout(form.get()))->addWidget(abas);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        outro->setFocus();
+    }
+
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+    std::unique_ptr<QWidget> form;
+    QLineEdit* outro = nullptr;
+    QLineEdit* edit = nullptr;
+    QComboBox* combo = nullptr;
+    QGroupBox* grupo = nullptr;
+};
+
+TEST_F(ControlesTest, VerificaPreenchimentoAsksForEmptyControlsAndFocusesEveryOne)
+{
+    const struct
+    {
+        const char* caso;
+        std::function<QWidget*(ControlesTest&)> prepara;
+        bool vazio;
+    } casos[] = {
+        {"edit vazio", [](ControlesTest& t) { return t.edit; }, true},
+        {"edit em branco",
+         [](ControlesTest& t) {
+             t.edit->setText(QStringLiteral("   "));
+             return t.edit;
+         },
+         true},
+        {"edit preenchido",
+         [](ControlesTest& t) {
+             t.edit->setText(QStringLiteral("Ana"));
+             return t.edit;
+         },
+         false},
+        {"combo sem escolha", [](ControlesTest& t) { return t.combo; }, true},
+        {"combo escolhido",
+         [](ControlesTest& t) {
+             t.combo->setCurrentIndex(1);
+             return t.combo;
+         },
+         false},
+        {"grupo sem escolha", [](ControlesTest& t) { return t.grupo; }, true},
+        {"grupo escolhido",
+         [](ControlesTest& t) {
+             t.grupo->findChildren<QRadioButton*>().at(1)->setChecked(true);
+             return t.grupo;
+         },
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        form->findChild<QTabWidget*>()->setCurrentIndex(0);
+        outro->setFocus();
+        QWidget* controle = c.prepara(*this);
+        if (c.vazio)
+            messages->answer(QMessageBox::Cancel);
+        const int antes = int(messages->shown().size());
+        const int resposta =
+            frame::VerificaPreenchimento(controle, QStringLiteral("Nome"), ui::MessageKind::Warning,
+                                         QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_TRUE(controle->hasFocus() || controle->isAncestorOf(QApplication::focusWidget()));
+        if (c.vazio) {
+            EXPECT_EQ(resposta, QMessageBox::Cancel);
+            ASSERT_EQ(messages->shown().size(), antes + 1);
+            EXPECT_EQ(messages->shown().last().text, QStringLiteral("Nome deve ser preenchido."));
+            EXPECT_EQ(messages->shown().last().kind, ui::MessageKind::Warning);
+        } else {
+            EXPECT_EQ(resposta, -1);
+            EXPECT_EQ(messages->shown().size(), antes);
+        }
+    }
+}
+
+TEST_F(ControlesTest, FocaControleBringsItsTabForwardOnlyOnTheActiveForm)
+{
+    auto* abas = form->findChild<QTabWidget*>();
+    ASSERT_EQ(abas->currentIndex(), 0);
+    EXPECT_TRUE(frame::FocaControle(form.get(), edit));
+    EXPECT_EQ(abas->currentIndex(), 1);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_FALSE(frame::FocaControle(form.get(), nullptr));
+
+    QWidget outraJanela;
+    outraJanela.show();
+    outraJanela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outraJanela));
+    abas->setCurrentIndex(0);
+    EXPECT_FALSE(frame::FocaControle(form.get(), edit));
+    EXPECT_EQ(abas->currentIndex(), 0);
+}
+
+TEST_F(ControlesTest, CorDoControlePaintsOnlyEditControls)
+{
+    const struct
+    {
+        int modo;
+        QColor cor;
+    } casos[] = {
+        {frame::CorObrigatorio, QColor(0xFF, 0xFF, 0xE1)},
+        {frame::CorSomenteLeitura, QColor(0xC0, 0xC0, 0xC0)},
+        {frame::CorNormal, QApplication::palette(edit).color(QPalette::Base)},
+    };
+    QLabel rotulo;
+    const QPalette doRotulo = rotulo.palette();
+    for (const auto& c : casos) {
+        frame::CorDoControle(edit, c.modo);
+        frame::CorDoControle(combo, c.modo);
+        frame::CorDoControle(&rotulo, c.modo);
+        EXPECT_EQ(edit->palette().color(QPalette::Base), c.cor) << c.modo;
+        EXPECT_EQ(combo->palette().color(QPalette::Base), c.cor) << c.modo;
+        EXPECT_EQ(rotulo.palette(), doRotulo);
+    }
+}
+
+} // namespace

@@ -1,0 +1,568 @@
+#include "frame/formcadastroancestral.h"
+#include "frame/formtipoalunotarvolo.h"
+#include "platform/db/dialect.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbwidgets.h"
+#include "platform/ui/widgets.h"
+#include "tests/frame/janelafixture.h"
+#include "tests/support/fixedclock.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using janelatest::JanelaTest;
+
+const QString kDuplicada = QStringLiteral("Existe um registro que usa esse código!");
+const QString kReferencia =
+    QStringLiteral("Existe(m) referência(s) a este registro. Não é possível excluí-lo!");
+const QString kNaoExcluiu = QStringLiteral("Não foi possível excluir o registro.");
+
+// A record window over TIPOALUNO whose code the user types and whose hooks
+// the test sets.
+class JanelaTeste : public frame::TFormCadastroAncestral
+{
+    Q_OBJECT
+
+public:
+    JanelaTeste()
+    {
+        setObjectName(QStringLiteral("JanelaTeste"));
+        Query.setSql(QStringLiteral(
+            "SELECT CodTipoAluno, NomeTipoAluno FROM TIPOALUNO ORDER BY CodTipoAluno"));
+        Query.setUpdateObject(db::UpdateSql::forTable(
+            db::Dialect::of(Query.database()), QStringLiteral("TIPOALUNO"),
+            {QStringLiteral("CodTipoAluno")}, {QStringLiteral("NomeTipoAluno")}));
+        abas = new QTabWidget(Campos());
+        abas->setObjectName(QStringLiteral("Abas"));
+        for (const char* nome : {"Geral", "pg0074", "pg0075"}) {
+            auto* pagina = new QWidget;
+            pagina->setObjectName(QLatin1String(nome));
+            abas->addTab(pagina, QLatin1String(nome));
+        }
+        auto* layout = new QVBoxLayout(Campos());
+        layout->addWidget(abas);
+        FormCreate();
+    }
+
+    void FormCreate() override
+    {
+        TFormCadastroAncestral::FormCreate();
+        SetIDENTIFICACAO(QStringLiteral("pg0035"));
+    }
+
+    db::QueryDataSet& query() { return Query; }
+    void set(const char* campo, const QVariant& valor)
+    {
+        Query.field(QLatin1String(campo)).setValue(valor);
+    }
+
+    std::function<bool(QWidget*&, QString&)> consistenciaSalvamento;
+    std::function<bool(QString&, bool&)> consistenciaExclusao;
+    std::function<void()> antesDeAplicar;
+    int ajustes = 0;
+    QTabWidget* abas = nullptr;
+
+protected:
+    bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override
+    {
+        return consistenciaSalvamento ? consistenciaSalvamento(controle, mensagem) : true;
+    }
+    bool PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta) override
+    {
+        return consistenciaExclusao ? consistenciaExclusao(mensagem, pergunta) : true;
+    }
+    void BeforeDataSetAtivoApplyUpdates(QObject*, int tipo) override
+    {
+        if (tipo == 0 && antesDeAplicar)
+            antesDeAplicar();
+    }
+    void AjustaFormComIdentificacao() override { ++ajustes; }
+};
+
+class FormAncestralTest : public JanelaTest
+{
+protected:
+    void tiposDeAluno(std::initializer_list<const char*> nomes)
+    {
+        int codigo = 0;
+        for (const char* nome : nomes)
+            db::exec(
+                db,
+                QStringLiteral(
+                    "INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (:C, :N)"),
+                {{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), QString::fromUtf8(nome)}});
+    }
+
+    JanelaTeste* abreTeste()
+    {
+        JanelaTeste* janela = nullptr;
+        principal->CriaJanela(janela);
+        settle();
+        EXPECT_EQ(ativa(), janela);
+        return janela;
+    }
+
+    frame::TFormTipoAlunoTarvolo* abreTipoAluno()
+    {
+        QAction* acao = principal->acao(QStringLiteral("ActionTipoAlunoTarvolo"));
+        acao->setEnabled(true);
+        acao->trigger();
+        settle();
+        auto* janela = qobject_cast<frame::TFormTipoAlunoTarvolo*>(ativa());
+        EXPECT_NE(janela, nullptr);
+        return janela;
+    }
+
+    static db::DataSet& dados(QWidget* janela)
+    {
+        return *ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("Grid"))
+                    ->dataSource()
+                    ->dataSet();
+    }
+
+    QString nomes()
+    {
+        const db::RowSet rs = db::select(
+            db, QStringLiteral("SELECT CodTipoAluno, NomeTipoAluno FROM TIPOALUNO ORDER BY 1"));
+        QStringList out;
+        for (int r = 0; r < rs.size(); ++r)
+            out << QStringLiteral("%1 %2")
+                       .arg(rs.value(r, 0).toInt())
+                       .arg(rs.value(r, 1).toString());
+        return out.join(QLatin1Char(','));
+    }
+};
+
+TEST_F(FormAncestralTest, NewStudentTypeTakesTheNextCodeAndNeedsAName)
+{
+    tiposDeAluno({"Regular", "Especial"});
+    frame::TFormTipoAlunoTarvolo* janela = abreTipoAluno();
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(principal->windowTitle(),
+              QStringLiteral("Sistema Trelmo - Manutenção em Tipo de Aluno"));
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    auto* edit = ui::requireChild<ui::DBEdit>(*janela, QStringLiteral("DBEditDenominacao"));
+    auto* localizador = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditLocalizador"));
+
+    // A blank name is refused however it is typed; the row stays in insert.
+    for (const char* branco : {"", "   "}) {
+        SCOPED_TRACE(branco);
+        aciona("ActionNovo");
+        EXPECT_EQ(janela->EstadoForm(), 1);
+        EXPECT_EQ(barra(), QStringLiteral("00011"));
+        EXPECT_FALSE(localizador->isEnabled());
+        QTest::keyClicks(edit, QLatin1String(branco));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("É necessário preencher o campo Denominação")});
+        EXPECT_EQ(janela->EstadoForm(), 1);
+        EXPECT_EQ(dados(janela).state(), db::DataSetState::Insert);
+        aciona("ActionCancelar");
+        EXPECT_EQ(janela->EstadoForm(), 0);
+        EXPECT_TRUE(localizador->isEnabled());
+    }
+
+    aciona("ActionNovo");
+    QTest::keyClicks(edit, QStringLiteral("Ouvinte"));
+    aciona("ActionSalvar");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    EXPECT_EQ(nomes(), QStringLiteral("1 Regular,2 Especial,3 Ouvinte"));
+    EXPECT_FALSE(dados(janela).updatesPending());
+}
+
+TEST_F(FormAncestralTest, EditingAnEmptyTableIsRefused)
+{
+    frame::TFormTipoAlunoTarvolo* janela = abreTipoAluno();
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Não há registros para Edição.")});
+    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(dados(janela).state(), db::DataSetState::Browse);
+    // The first row of an empty table gets code 1.
+    aciona("ActionNovo");
+    QTest::keyClicks(ui::requireChild<ui::DBEdit>(*janela, QStringLiteral("DBEditDenominacao")),
+                     QStringLiteral("Regular"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(nomes(), QStringLiteral("1 Regular"));
+}
+
+TEST_F(FormAncestralTest, LocatorFindsTheFirstNameStartingWithTheText)
+{
+    tiposDeAluno({"Regular", "Especial", "Ouvinte", "Especializando"});
+    frame::TFormTipoAlunoTarvolo* janela = abreTipoAluno();
+    ASSERT_NE(janela, nullptr);
+    auto* localizador = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditLocalizador"));
+    const struct
+    {
+        const char* digitado;
+        const char* esperado; // the current row's name afterwards
+    } casos[] = {
+        {"ou", "Ouvinte"},      {"ESPECIALI", "Especializando"},
+        {"", "Especializando"}, {"e", "Especial"},
+        {"zz", "Especial"},     {"Reg", "Regular"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        localizador->setText(QString::fromUtf8(c.digitado));
+        EXPECT_EQ(dados(janela).field(QStringLiteral("NomeTipoAluno")).asString(),
+                  QString::fromUtf8(c.esperado));
+    }
+}
+
+TEST_F(FormAncestralTest, SavingWhileBrowsingRunsTheOneShotHandlerOnce)
+{
+    JanelaTeste* janela = abreTeste();
+    int chamadas = 0;
+    janela->AoSalvarUmaVez([&](QObject* sender) {
+        EXPECT_EQ(sender, janela);
+        ++chamadas;
+        throw std::runtime_error("descartado");
+    });
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_NO_THROW(janela->Salvamento());
+        EXPECT_EQ(chamadas, 1);
+    }
+    // A cancelled edit disarms it.
+    janela->AoSalvarUmaVez([&](QObject*) { ++chamadas; });
+    aciona("ActionNovo");
+    aciona("ActionCancelar");
+    janela->Salvamento();
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_TRUE(novasMensagens().isEmpty());
+}
+
+TEST_F(FormAncestralTest, CancellingAsksWhenTheWindowWantsConfirmation)
+{
+    JanelaTeste* janela = abreTeste();
+    const struct
+    {
+        bool confirma;
+        QMessageBox::StandardButton resposta;
+        int perguntas;
+        int estado;
+    } casos[] = {
+        {true, QMessageBox::No, 1, 1},
+        {true, QMessageBox::Yes, 1, 0},
+        {false, QMessageBox::No, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.confirma);
+        janela->ConfirmaCancelamento = c.confirma;
+        aciona("ActionNovo");
+        if (c.confirma)
+            messages->answer(c.resposta);
+        aciona("ActionCancelar");
+        const QStringList vistas = novasMensagens();
+        EXPECT_EQ(vistas.count(
+                      QStringLiteral("Os dados digitados serão perdidos. Confirma Cancelamento?")),
+                  c.perguntas);
+        EXPECT_EQ(janela->EstadoForm(), c.estado);
+        if (c.estado == 1) {
+            janela->ConfirmaCancelamento = false;
+            aciona("ActionCancelar");
+        }
+        EXPECT_EQ(janela->query().state(), db::DataSetState::Browse);
+    }
+}
+
+TEST_F(FormAncestralTest, FailingValidationKeepsTheEditAndShowsOnlyAMessageGiven)
+{
+    tiposDeAluno({"Regular"});
+    JanelaTeste* janela = abreTeste();
+    const struct
+    {
+        const char* mensagem;
+        bool comControle;
+        QStringList mostradas;
+    } casos[] = {
+        {"", false, {}},
+        {"  ", true, {}},
+        {"Nome inválido", true, {QStringLiteral("Nome inválido")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        int chamadas = 0;
+        janela->AoSalvarUmaVez([&](QObject*) { ++chamadas; });
+        janela->consistenciaSalvamento = [&](QWidget*& controle, QString& mensagem) {
+            controle = c.comControle ? janela->abas : nullptr;
+            mensagem = QString::fromUtf8(c.mensagem);
+            return false;
+        };
+        aciona("ActionAlterar");
+        janela->set("NomeTipoAluno", QStringLiteral("Outro"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.mostradas);
+        EXPECT_EQ(janela->EstadoForm(), 2);
+        EXPECT_EQ(barra(), QStringLiteral("00011"));
+        EXPECT_EQ(chamadas, 0);
+        EXPECT_EQ(ativa(), janela);
+        aciona("ActionCancelar");
+    }
+    EXPECT_EQ(nomes(), QStringLiteral("1 Regular"));
+}
+
+TEST_F(FormAncestralTest, DeleteAsksUnlessTheHookClearsTheQuestion)
+{
+    tiposDeAluno({"Regular", "Especial", "Ouvinte"});
+    JanelaTeste* janela = abreTeste();
+    const struct
+    {
+        bool pergunta;
+        QMessageBox::StandardButton resposta;
+        int perguntas;
+        const char* restam;
+    } casos[] = {
+        {true, QMessageBox::No, 1, "1 Regular,2 Especial,3 Ouvinte"},
+        {true, QMessageBox::Yes, 1, "2 Especial,3 Ouvinte"},
+        {false, QMessageBox::No, 0, "3 Ouvinte"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.restam);
+        janela->consistenciaExclusao = [&](QString&, bool& pergunta) {
+            pergunta = c.pergunta;
+            return true;
+        };
+        if (c.pergunta)
+            messages->answer(c.resposta);
+        janela->query().first();
+        aciona("ActionExcluir");
+        EXPECT_EQ(novasMensagens().count(QStringLiteral("Confirma Exclusão?")), c.perguntas);
+        if (c.pergunta) { // Enter does not delete
+            EXPECT_EQ(messages->shown().last().defaultButton, QMessageBox::No);
+        }
+        EXPECT_EQ(nomes(), QLatin1String(c.restam));
+        EXPECT_FALSE(janela->query().updatesPending());
+    }
+    // A refusing hook shows its message and deletes nothing.
+    janela->consistenciaExclusao = [](QString& mensagem, bool&) {
+        mensagem = QStringLiteral("Em uso");
+        return false;
+    };
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Em uso")});
+    EXPECT_EQ(nomes(), QStringLiteral("3 Ouvinte"));
+}
+
+TEST_F(FormAncestralTest, TabsWithoutRightsHideAndTheWindowKeepsItsOwnRights)
+{
+    principal->UsuarioGerencia = false;
+    principal->Permissoes = {{QStringLiteral("pg0035"), true, false, true},
+                             {QStringLiteral("pg0074"), false, true, false}};
+    JanelaTeste* janela = abreTeste();
+    janela->SegurancaAbas(janela->abas);
+    EXPECT_TRUE(janela->abas->isTabVisible(0));  // no code in its name
+    EXPECT_TRUE(janela->abas->isTabVisible(1));  // pg0074
+    EXPECT_FALSE(janela->abas->isTabVisible(2)); // pg0075
+    EXPECT_EQ(janela->IDENTIFICACAO(), QStringLiteral("pg0035"));
+    EXPECT_EQ(janela->PermNovo(), 1);
+    EXPECT_EQ(janela->PermAlterar(), 0);
+    EXPECT_EQ(janela->PermExcluir(), 1);
+    EXPECT_TRUE(janela->PermEntrada());
+    EXPECT_EQ(barra().left(3), QStringLiteral("101"));
+
+    // A "gerencia" user sees every tab.
+    principal->UsuarioGerencia = true;
+    janela->SegurancaAbas(janela->abas);
+    EXPECT_TRUE(janela->abas->isTabVisible(2));
+}
+
+TEST_F(FormAncestralTest, SettingTheSameCodeAgainAdjustsNothing)
+{
+    JanelaTeste* janela = abreTeste();
+    const int antes = janela->ajustes;
+    janela->SetIDENTIFICACAO(QStringLiteral("pg0035"));
+    EXPECT_EQ(janela->ajustes, antes);
+    janela->SetIDENTIFICACAO(QStringLiteral("pg0036"));
+    EXPECT_EQ(janela->ajustes, antes + 1);
+    // Without an entry for the code nothing is allowed.
+    principal->UsuarioGerencia = false;
+    janela->SetIDENTIFICACAO(QStringLiteral("pg0037"));
+    EXPECT_EQ(janela->PermNovo() + janela->PermAlterar() + janela->PermExcluir(), 0);
+    EXPECT_FALSE(janela->PermEntrada());
+}
+
+TEST_F(FormAncestralTest, ClosingWhileInsertingAsksAndNoKeepsTheInsert)
+{
+    JanelaTeste* janela = abreTeste();
+    QPointer<JanelaTeste> viva(janela);
+    aciona("ActionNovo");
+    messages->answer(QMessageBox::No);
+    janela->parentWidget()->close();
+    settle();
+    ASSERT_TRUE(viva);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Há Dados em edição, que serão PERDIDOS caso prossiga "
+                                         "fechamento.\nFechar ainda assim?")});
+    EXPECT_EQ(messages->shown().last().title, QStringLiteral("Confirmação"));
+    EXPECT_EQ(messages->shown().last().defaultButton, QMessageBox::No);
+    EXPECT_EQ(janela->EstadoForm(), 1);
+    EXPECT_EQ(janela->query().state(), db::DataSetState::Insert);
+    EXPECT_EQ(principal->BuscaMdiChildCount(), 1);
+
+    messages->answer(QMessageBox::Yes);
+    janela->parentWidget()->close();
+    settle();
+    EXPECT_FALSE(viva);
+    EXPECT_EQ(principal->BuscaMdiChildCount(), 0);
+}
+
+TEST_F(FormAncestralTest, ClosingTheLastReferenceWindowDisablesTheRecordActions)
+{
+    tiposDeAluno({"Regular"});
+    frame::TFormTipoAlunoTarvolo* janela = abreTipoAluno();
+    ASSERT_NE(janela, nullptr);
+    principal->painelStatus(2)->setText(QStringLiteral("outro texto"));
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    janela->parentWidget()->close();
+    settle();
+    EXPECT_EQ(principal->BuscaMdiChildCount(), 0);
+    EXPECT_EQ(barra(), QStringLiteral("00000"));
+    EXPECT_FALSE(habilitada("ActionLocaliza"));
+    EXPECT_EQ(principal->painelStatus(2)->text(), QStringLiteral("Usuário: Ana"));
+}
+
+TEST_F(FormAncestralTest, DuplicateKeyRollsTheWholeSaveBackAndKeepsWhatWasTyped)
+{
+    tiposDeAluno({"Regular"});
+    JanelaTeste* janela = abreTeste();
+    // Work of the same save that must go with it.
+    janela->antesDeAplicar = [this] {
+        db::exec(principalDb, QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, "
+                                             "NomeTipoAluno) VALUES (50, 'x')"));
+    };
+    for (const char* acao : {"ActionNovo", "ActionAlterar"}) {
+        SCOPED_TRACE(acao);
+        if (QLatin1String(acao) == QLatin1String("ActionAlterar")) {
+            tiposDeAluno({"Regular", "Especial"}); // fails: 1 exists
+            janela->query().refresh();
+            janela->query().last();
+        }
+        aciona(acao);
+        janela->set("CodTipoAluno", 1);
+        janela->set("NomeTipoAluno", QStringLiteral("Repetido"));
+        const int estado = janela->EstadoForm();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{kDuplicada});
+        EXPECT_EQ(janela->EstadoForm(), estado);
+        EXPECT_NE(janela->query().state(), db::DataSetState::Browse);
+        EXPECT_EQ(janela->query().field(QStringLiteral("CodTipoAluno")).asInteger(), 1);
+        EXPECT_EQ(janela->query().field(QStringLiteral("NomeTipoAluno")).asString(),
+                  QStringLiteral("Repetido"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno = 50")),
+                  0);
+        EXPECT_FALSE(janela->query().updatesPending());
+
+        // Corrected, the same record saves.
+        janela->set("CodTipoAluno", 7);
+        aciona("ActionSalvar");
+        EXPECT_TRUE(novasMensagens().isEmpty());
+        EXPECT_EQ(janela->EstadoForm(), 0);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno IN (7, 50)")),
+            2);
+        exec(QStringLiteral("DELETE FROM TIPOALUNO"));
+        janela->query().refresh();
+    }
+}
+
+TEST_F(FormAncestralTest, ANewKeyTakenWhileSavingIsReadAgainOnce)
+{
+    tiposDeAluno({"Regular"});
+    frame::TFormTipoAlunoTarvolo* janela = abreTipoAluno();
+    ASSERT_NE(janela, nullptr);
+    db::DataSet& q = dados(janela);
+    auto* edit = ui::requireChild<ui::DBEdit>(*janela, QStringLiteral("DBEditDenominacao"));
+    const struct
+    {
+        int tomadas; // saves in which the key is taken just before the insert
+        QStringList mensagens;
+        int estado;
+    } casos[] = {
+        {1, {}, 0},
+        {2, {kDuplicada}, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tomadas);
+        int tentativas = 0;
+        // As another station would, within the saving transaction.
+        q.events().updateRecord = [&](db::DataSet& d, db::UpdateKind tipo) {
+            if (tipo == db::UpdateKind::Insert && ++tentativas <= c.tomadas)
+                db::exec(principalDb,
+                         QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) "
+                                        "VALUES (:C, 'Outra')"),
+                         {{QStringLiteral("C"), d.field(QStringLiteral("CodTipoAluno")).value()}});
+            d.applyUpdateObject(tipo);
+            return db::UpdateAction::Applied;
+        };
+        aciona("ActionNovo");
+        QTest::keyClicks(edit, QStringLiteral("Ouvinte"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        EXPECT_EQ(tentativas, 2);
+        EXPECT_EQ(janela->EstadoForm(), c.estado);
+        EXPECT_EQ(q.field(QStringLiteral("NomeTipoAluno")).asString(), QStringLiteral("Ouvinte"));
+        if (c.estado == 1)
+            aciona("ActionCancelar");
+    }
+    EXPECT_EQ(nomes(), QStringLiteral("1 Regular,2 Ouvinte"));
+}
+
+TEST_F(FormAncestralTest, AFailingDeleteRestoresTheRow)
+{
+    tiposDeAluno({"Regular", "Especial"});
+    exec(QStringLiteral("CREATE TABLE REF_TIPOALUNO (CodTipoAluno INTEGER REFERENCES TIPOALUNO "
+                        "(CodTipoAluno))"));
+    exec(QStringLiteral("INSERT INTO REF_TIPOALUNO (CodTipoAluno) VALUES (1)"));
+    frame::TFormTipoAlunoTarvolo* janela = abreTipoAluno();
+    ASSERT_NE(janela, nullptr);
+    db::DataSet& q = dados(janela);
+    ASSERT_TRUE(q.locate(QStringLiteral("CodTipoAluno"), 1));
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(),
+              (QStringList{QStringLiteral("Confirma Exclusão?"), kReferencia, kNaoExcluiu}));
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_FALSE(q.updatesPending());
+    EXPECT_TRUE(q.locate(QStringLiteral("NomeTipoAluno"), QStringLiteral("Regular")));
+    EXPECT_EQ(nomes(), QStringLiteral("1 Regular,2 Especial"));
+    EXPECT_EQ(janela->EstadoForm(), 0);
+}
+
+} // namespace
+
+TEST_F(FormAncestralTest, AcademicEventIsRunningOnlyInsideItsIntervalByTheServerClock)
+{
+    db::exec(db, QStringLiteral("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, "
+                                "CodTipoEvento, DataHoraInicio, DataHoraFim) VALUES (2024012, 10, "
+                                "43, '2024-03-01 08:00:00.000', '2024-03-10 18:00:00.000')"));
+    JanelaTeste* janela = abreTeste();
+    const struct
+    {
+        const char* agora;
+        qlonglong periodo;
+        qlonglong orgao;
+        bool corre;
+    } casos[] = {
+        {"2024-03-05T12:00:00", 2024012, 10, true},  {"2024-03-01T08:00:00", 2024012, 10, true},
+        {"2024-02-28T23:59:59", 2024012, 10, false}, {"2024-03-10T18:00:01", 2024012, 10, false},
+        {"2024-03-05T12:00:00", 2024012, 20, false}, {"2024-03-05T12:00:00", 2024021, 10, false},
+    };
+    for (const auto& c : casos) {
+        const QDateTime agora = QDateTime::fromString(QLatin1String(c.agora), Qt::ISODate);
+        auto anterior = db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(agora));
+        EXPECT_EQ(janela->EventoAcademico(c.periodo, c.orgao), c.corre) << c.agora;
+        db::Clock::setInstance(std::move(anterior));
+    }
+    EXPECT_EQ(janela->MaximoDaColuna(QStringLiteral("EVENTOACADEMICO"),
+                                     QStringLiteral("CodPeriodoLetivo")),
+              2024012);
+}
+
+#include "formancestral_test.moc"

@@ -1,0 +1,104 @@
+#pragma once
+
+// A main window without login on a fresh database copy, whose main
+// connection the record windows use, and the message boxes scripted.
+
+#include "frame/formprincipal.h"
+#include "frame/sessao.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/sql.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
+#include "tests/support/testdatabase.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace janelatest {
+
+class JanelaTest : public testsupport::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        principalDb = db::openConnection(tdb->entry(), QLatin1String(frame::kConexaoPrincipal));
+        principal = std::make_unique<frame::TFormPrincipal>(frame::PrincipalConfig{});
+        principal->UsuarioGerencia = true;
+        principal->DefineNomeUsuario(QStringLiteral("Ana"));
+        principal->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    }
+
+    void TearDown() override
+    {
+        principal.reset();
+        db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
+        DatabaseTest::TearDown();
+    }
+
+    // Runs a main-window action as a click would (nothing when disabled).
+    void aciona(const char* nome)
+    {
+        QAction* a = principal->acao(QString::fromUtf8(nome));
+        ASSERT_NE(a, nullptr) << nome;
+        a->trigger();
+        settle();
+    }
+
+    bool habilitada(const char* nome) const
+    {
+        return principal->acao(QString::fromUtf8(nome))->isEnabled();
+    }
+
+    // The record actions Novo, Alterar, Excluir, Salvar, Cancelar as "1"/"0".
+    QString barra() const
+    {
+        QString s;
+        for (const char* n :
+             {"ActionNovo", "ActionAlterar", "ActionExcluir", "ActionSalvar", "ActionCancelar"})
+            s += habilitada(n) ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+
+    QWidget* ativa() const
+    {
+        QMdiSubWindow* sub = principal->mdiArea()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(20);
+    }
+
+    void exec(const QString& sql) { db::exec(db, sql); }
+    int count(const QString& sql) { return db::selectValue(db, sql).toInt(); }
+    QStringList mensagens() const { return messages->texts(); }
+    // The boxes shown since the last call.
+    QStringList novasMensagens()
+    {
+        const QStringList todas = messages->texts();
+        const QStringList novas = todas.mid(m_vistas);
+        m_vistas = todas.size();
+        return novas;
+    }
+
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+    QSqlDatabase principalDb;
+    std::unique_ptr<frame::TFormPrincipal> principal;
+
+private:
+    qsizetype m_vistas = 0;
+};
+
+} // namespace janelatest
