@@ -67,6 +67,8 @@ std::shared_ptr<report::Band> bandaObservacao(double largura, const QString& rot
 
 TRelatorioPadrao::TRelatorioPadrao(QObject* parent) : report::Report(parent)
 {
+    // The standard header starts on the second page.
+    firstPageHeader = false;
     lastPageFooter = true;
     const double w = printableWidth();
 

@@ -15,9 +15,10 @@ namespace {
 constexpr quint32 kMagic = 0x54524c52; // "TRLR"
 constexpr quint16 kVersion = 1;
 
-QByteArray pictureBytes(const QPicture& picture)
+QByteArray pictureBytes(const std::optional<QPicture>& picture)
 {
-    return picture.isNull() ? QByteArray() : QByteArray(picture.data(), int(picture.size()));
+    return !picture || picture->isNull() ? QByteArray()
+                                         : QByteArray(picture->data(), int(picture->size()));
 }
 
 QString mm(double v)
@@ -200,7 +201,7 @@ bool loadDocument(Document& document, const QString& path, QString* error)
             item.kind = ItemKind(kind);
             item.alignment = alignment;
             if (!picture.isEmpty())
-                item.picture.setData(picture.constData(), uint(picture.size()));
+                item.picture.emplace().setData(picture.constData(), uint(picture.size()));
             page.items.push_back(std::move(item));
         }
         result.pages.push_back(std::move(page));

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -36,7 +37,9 @@ struct Item
     QColor color = Qt::black;
     double penWidth = 0.2; // lines and shape outlines
     QImage image;
-    QPicture picture; // recorded at kPictureUnitsPerMm
+    // Recorded at kPictureUnitsPerMm; made only for pictures, since an empty
+    // QPicture still costs an allocation per item.
+    std::optional<QPicture> picture;
 
     bool operator==(const Item& other) const;
 };

@@ -36,10 +36,12 @@ void drawPage(QPainter& painter, const Page& page, double k)
             painter.drawImage(r, item.image);
             break;
         case ItemKind::Picture:
+            if (!item.picture)
+                break;
             painter.save();
             painter.translate(r.topLeft());
             painter.scale(k / kPictureUnitsPerMm, k / kPictureUnitsPerMm);
-            painter.drawPicture(0, 0, item.picture);
+            painter.drawPicture(0, 0, *item.picture);
             painter.restore();
             break;
         }

@@ -75,11 +75,43 @@ struct Run
     FontSpec font;
 };
 
-std::vector<Run> wrap(const QString& text, const FontSpec& spec, double width)
+// A report uses a handful of fonts, and building a QFont with its metrics costs
+// more than measuring with them: a layout keeps one of each per font.
+class Measures
+{
+public:
+    struct Font
+    {
+        FontSpec spec;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+
+    const Font& of(const FontSpec& spec)
+    {
+        for (const std::unique_ptr<Font>& f : m_fonts)
+            if (f->spec == spec)
+                return *f;
+        const QFont font = qfont(spec, kMeasurePxPerMm);
+        m_fonts.push_back(
+            std::make_unique<Font>(Font{spec, font, QFontMetricsF(font, measureDevice())}));
+        return *m_fonts.back();
+    }
+    double width(const FontSpec& spec, const QString& text)
+    {
+        return of(spec).metrics.horizontalAdvance(text) / kMeasurePxPerMm;
+    }
+
+private:
+    std::vector<std::unique_ptr<Font>> m_fonts;
+};
+
+std::vector<Run> wrap(const QString& text, const Measures::Font& measured, double width)
 {
     std::vector<Run> runs;
-    const QFont font = qfont(spec, kMeasurePxPerMm);
-    const double line = lineHeight(spec);
+    const FontSpec& spec = measured.spec;
+    const QFont& font = measured.font;
+    const double line = measured.metrics.lineSpacing() / kMeasurePxPerMm;
     double top = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font, measureDevice());
@@ -242,6 +274,7 @@ struct Layout::Pass
     int rowsDone = 0;
     int rowsTotal = 0;
     QVariantList groupValues;
+    Measures measures;
 
     Pass(Report& r, bool c, int total) : report(r), counting(c), pageCount(total) {}
 
@@ -288,13 +321,13 @@ struct Layout::Pass
         return formatValue(f.value(), c.format);
     }
 
-    Item textItem(const Control& c, const QString& text) const
+    Item textItem(const Control& c, const QString& text)
     {
         Item item;
         item.name = c.name;
         item.rect = c.rect;
         if (c.autoSize && (c.alignment & 0x0f) == 0x0001)
-            item.rect.setWidth(std::max(c.rect.width(), textWidth(c.font, text)));
+            item.rect.setWidth(std::max(c.rect.width(), measures.width(c.font, text)));
         item.text = text;
         item.font = c.font;
         item.alignment = c.alignment;
@@ -307,6 +340,9 @@ struct Layout::Pass
         b.height = band.height;
         for (const Control& c : band.controls) {
             if (!c.visible)
+                continue;
+            // Counting needs only the band's height, which only stretching text changes.
+            if (counting && !c.stretch)
                 continue;
             switch (c.kind) {
             case ControlKind::Label:
@@ -325,7 +361,7 @@ struct Layout::Pass
             case ControlKind::RichText: {
                 const QString text = c.field.isEmpty() ? c.text : fieldText(ds, c);
                 const std::vector<Run> runs = c.kind == ControlKind::Memo
-                                                  ? wrap(text, c.font, c.rect.width())
+                                                  ? wrap(text, measures.of(c.font), c.rect.width())
                                                   : richRuns(text, c.font, c.rect.width());
                 double used = 0;
                 for (const Run& run : runs) {
@@ -410,6 +446,15 @@ struct Layout::Pass
         }
     }
 
+    // Whether a band's content may change when it moves to another page.
+    static bool showsPage(const Band& band)
+    {
+        return std::any_of(band.controls.begin(), band.controls.end(), [](const Control& c) {
+            return c.visible &&
+                   (c.kind == ControlKind::SystemData || c.kind == ControlKind::Expression);
+        });
+    }
+
     // A band with its events and child; fixed bands (page header and footer) never break.
     void print(Band& band, db::DataSet* ds, bool fixed = false)
     {
@@ -421,7 +466,8 @@ struct Layout::Pass
         Built built = build(band, ds);
         if (!fixed && y + built.height > bottom + 0.001 && y > bodyTop + 0.001) {
             newPage();
-            built = build(band, ds);
+            if (showsPage(band))
+                built = build(band, ds);
         }
         place(built, y);
         y += built.height;

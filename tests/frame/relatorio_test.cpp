@@ -20,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -102,6 +104,40 @@ TEST_F(RelatorioTest, HeaderShowsPageDateAndTotalWhenAsked)
         EXPECT_EQ(p3.find(QStringLiteral("LTitulo"))->text, QStringLiteral("Alunos por programa"));
         // The coat of arms comes from unit 1.
         EXPECT_FALSE(p3.find(QStringLiteral("Brasao"))->image.isNull());
+    }
+}
+
+TEST_F(RelatorioTest, PageHeaderOnTheFirstPageOnlyWhereTheBaseAsksForIt)
+{
+    struct Case
+    {
+        const char* base;
+        std::function<std::unique_ptr<report::Report>()> cria;
+        QString rotulo; // a label of the base's page header
+        bool primeira;
+    } cases[] = {
+        {"TRelatorioPadrao", [] { return std::make_unique<frame::TRelatorioPadrao>(); },
+         QStringLiteral("QRLabel998"), false},
+        {"TRelatorioPadraoQorva",
+         [this] { return std::make_unique<frame::TRelatorioPadraoQorva>(db); },
+         QStringLiteral("QRLabel998"), false},
+        {"TRelAncestralPort", [] { return std::make_unique<frame::TRelAncestralPort>(); },
+         QStringLiteral("LabelPagina"), true},
+    };
+    for (const Case& c : cases) {
+        testsupport::FixtureData dados(40);
+        const std::unique_ptr<report::Report> rel = c.cria();
+        testsupport::montaListagem(*rel, dados);
+        const report::Document doc = report::layOut(*rel);
+        ASSERT_GE(doc.pageCount(), 2) << c.base;
+        EXPECT_EQ(doc.pages[0].find(c.rotulo) != nullptr, c.primeira) << c.base;
+        EXPECT_NE(doc.pages[1].find(c.rotulo), nullptr) << c.base;
+        // The first page's body starts at the top margin when the header stays out.
+        if (!c.primeira) {
+            EXPECT_NEAR(doc.pages[0].find(QStringLiteral("ColNome"))->rect.top(),
+                        rel->page.margins.top() + 0.5, 1e-6)
+                << c.base;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QHash>
 #include <QImage>
 
 namespace testsupport {
@@ -26,6 +27,10 @@ struct FixtureData
 {
     db::MemoryDataSet alunos;
     db::MemoryDataSet disciplinas;
+    // The sub-detail's rows for the current student, read again per student
+    // as a parameter query would; porAluno stands in for the server's index.
+    db::MemoryDataSet disciplinasDoAluno;
+    QHash<QString, QList<QVariantList>> porAluno;
 
     explicit FixtureData(int porPrograma = 14)
     {
@@ -40,6 +45,9 @@ struct FixtureData
         disciplinas.addField({.name = "Disciplina", .type = FieldType::String, .size = 60});
         disciplinas.addField({.name = "Conceito", .type = FieldType::String, .size = 2});
         disciplinas.open();
+        for (int i = 0; i < disciplinas.fieldCount(); ++i)
+            disciplinasDoAluno.addField(disciplinas.fieldDef(i));
+        disciplinasDoAluno.open();
         const QStringList programas{QStringLiteral("Física"), QStringLiteral("História")};
         int n = 0;
         for (const QString& programa : programas)
@@ -49,9 +57,12 @@ struct FixtureData
                 alunos.appendRecord(
                     {programa, nome, QDate(2020, 1 + n % 12, 1 + n % 28), 6.5 + (n % 7) * 0.5,
                      n % 5 == 0 ? fotoBmp(QColor(40 * (n % 6), 90, 160)) : QVariant()});
-                for (int d = 1; d <= 1 + n % 3; ++d)
-                    disciplinas.appendRecord({nome, QStringLiteral("Disciplina %1").arg(d),
-                                              d % 2 ? QStringLiteral("A") : QStringLiteral("B")});
+                for (int d = 1; d <= 1 + n % 3; ++d) {
+                    const QVariantList linha{nome, QStringLiteral("Disciplina %1").arg(d),
+                                             d % 2 ? QStringLiteral("A") : QStringLiteral("B")};
+                    disciplinas.appendRecord(linha);
+                    porAluno[nome].append(linha);
+                }
             }
         alunos.first();
     }
@@ -144,13 +155,12 @@ inline void montaListagem(report::Report& r, FixtureData& dados)
     sub->name = QStringLiteral("Disciplinas");
     sub->kind = BandKind::SubDetail;
     sub->height = 5;
-    sub->dataSet = &dados.disciplinas;
+    sub->dataSet = &dados.disciplinasDoAluno;
     sub->masterRow = [&dados] {
-        const QString aluno = dados.alunos.field(QStringLiteral("Nome")).asString();
-        dados.disciplinas.setFilter([aluno](db::DataSet& d) {
-            return d.field(QStringLiteral("Aluno")).asString() == aluno;
-        });
-        dados.disciplinas.setFiltered(true);
+        dados.disciplinasDoAluno.emptyDataSet();
+        for (const QVariantList& linha :
+             dados.porAluno.value(dados.alunos.field(QStringLiteral("Nome")).asString()))
+            dados.disciplinasDoAluno.appendRecord(linha);
     };
     sub->add(campo(QStringLiteral("Disciplina"), 20, 60, QStringLiteral("Disciplina")));
     sub->add(campo(QStringLiteral("Conceito"), 100, 10, QStringLiteral("Conceito")));
