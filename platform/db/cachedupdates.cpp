@@ -57,9 +57,15 @@ public:
 
     Prepared& prepare(const QString& sql, const DataSet& ds)
     {
+        // Rows of one dataset ask for the same statement object again and
+        // again: compare its text's storage before hashing it.
+        if (last && lastSql.constData() == sql.constData() && lastSql.size() == sql.size())
+            return *last;
         auto it = statements.find(sql);
-        if (it != statements.end())
+        if (it != statements.end()) {
+            remember(sql, it->get());
             return **it;
+        }
         auto prepared = std::make_shared<Prepared>(Prepared{QSqlQuery(db), {}});
         Prepared& p = *prepared;
         if (!p.query.prepare(sql))
@@ -84,10 +90,19 @@ public:
             p.bindings.push_back(b);
         }
         statements.insert(sql, prepared);
+        remember(sql, &p);
         return p;
     }
 
+    void remember(const QString& sql, Prepared* p)
+    {
+        lastSql = sql; // a copy keeps the storage compared above alive
+        last = p;
+    }
+
     QSqlDatabase db;
+    QString lastSql;
+    Prepared* last = nullptr;
     QHash<QString, std::shared_ptr<Prepared>> statements;
 };
 

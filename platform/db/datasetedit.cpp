@@ -27,7 +27,7 @@ void DataSet::writeValue(int index, const QVariant& typed, bool internal)
         if (!m_inCalc && !internal)
             fail(QStringLiteral("O campo calculado %1 só é preenchido no cálculo.").arg(d.label()));
         if (Row* r = activeRow())
-            r->values[index] = typed;
+            r->values.set(index, typed);
         return;
     }
     Row* row = internal ? activeRow() : currentRow();
@@ -40,7 +40,7 @@ void DataSet::writeValue(int index, const QVariant& typed, bool internal)
     }
     if (!row)
         return;
-    row->values[index] = typed;
+    row->values.set(index, typed);
     row->calcValid = false;
     const int pos = row == currentRow() ? m_pos : viewIndexOf(row);
     if (pos >= 0)
@@ -154,7 +154,7 @@ void DataSet::post()
                 continue;
             const QVariant key = provisionalKey(g, row);
             fieldvalue::checkFits(m_fields[i], key);
-            row->values[i] = key;
+            row->values.set(i, key);
             row->keyGenerated = true;
         }
         logChange(owner, UpdateKind::Insert);
