@@ -508,17 +508,16 @@ namespace {
 bool holdsType(detail::Cell::Kind kind, FieldType type)
 {
     using K = detail::Cell::Kind;
+    // The field type of each cell kind, in the kinds' order.
+    static constexpr FieldType kTypeOf[] = {
+        FieldType::Unknown, FieldType::Integer, FieldType::Float,    FieldType::Boolean,
+        FieldType::Date,    FieldType::Time,    FieldType::DateTime, FieldType::Decimal,
+        FieldType::String,  FieldType::Unknown};
+    static_assert(std::size(kTypeOf) == static_cast<std::size_t>(K::Boxed) + 1);
     if (kind == K::Null || type == FieldType::Unknown)
         return true;
-    static constexpr std::pair<K, FieldType> kTyped[] = {
-        {K::Integer, FieldType::Integer}, {K::Float, FieldType::Float},
-        {K::Boolean, FieldType::Boolean}, {K::Date, FieldType::Date},
-        {K::Time, FieldType::Time},       {K::DateTime, FieldType::DateTime},
-        {K::Decimal, FieldType::Decimal}, {K::Text, FieldType::String}};
-    for (const auto& [k, t] : kTyped)
-        if (k == kind)
-            return t == type;
-    return false; // boxed: checked by its QVariant type
+    // A boxed value is checked by its QVariant's type.
+    return kind != K::Boxed && kTypeOf[static_cast<std::size_t>(kind)] == type;
 }
 
 } // namespace

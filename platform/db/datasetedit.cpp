@@ -130,9 +130,9 @@ void DataSet::post()
         m_events.beforePost(*this);
     for (int i = 0; i < fieldCount(); ++i) {
         const FieldDef& d = m_fields[i];
-        if (d.kind == FieldKind::Data)
+        if (d.kind == FieldKind::Data && d.type == FieldType::String && d.size > 0)
             fieldvalue::checkFits(d, row->values.at(i)); // also values set internally
-        if (d.kind == FieldKind::Data && d.required && row->values.at(i).isNull()) {
+        if (d.kind == FieldKind::Data && d.required && row->values.cell(i).isNull()) {
             bool generated = false;
             if (m_state == DataSetState::Insert)
                 for (const KeyGenerator& g : m_keyGenerators)
@@ -150,7 +150,7 @@ void DataSet::post()
         detail::Restore<Row*> ov(m_override, row);
         for (const KeyGenerator& g : m_keyGenerators) {
             const int i = fieldIndex(g.field);
-            if (i < 0 || !row->values.at(i).isNull())
+            if (i < 0 || !row->values.cell(i).isNull())
                 continue;
             const QVariant key = provisionalKey(g, row);
             fieldvalue::checkFits(m_fields[i], key);

@@ -199,7 +199,10 @@ Decimal Decimal::fromDouble(double value, int scale)
                       QStringLiteral("Valor numérico inválido ou fora do limite: %1.").arg(value));
     // Most doubles are a decimal of at most `scale` places read back: scaled,
     // they sit next to an integer, far from a rounding half.
-    const double scaled = value * static_cast<double>(pow10(scale));
+    static constexpr double kScales[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    static_assert(std::size(kScales) == Decimal::kMaxScale + 1);
+    const double scaled = value * kScales[scale];
     if (std::fabs(scaled) < 1e14) {
         const double whole = std::round(scaled);
         if (std::fabs(scaled - whole) < 1e-9 + std::fabs(scaled) * 1e-15)

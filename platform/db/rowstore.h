@@ -160,6 +160,10 @@ public:
     void setVariant(const QVariant& v);
 
     QVariant toVariant() const;
+    bool isNull() const
+    {
+        return m_kind == Kind::Null || (m_kind == Kind::Boxed && m_box->isNull());
+    }
     // Frees a boxed value; the cell is null afterwards.
     void reset()
     {
