@@ -609,13 +609,6 @@ QString DataSet::textAt(int row, int fieldIndex)
 
 DataSet::RowPtr DataSet::newRow()
 {
-    auto r = std::make_shared<Row>();
-    r->id = m_nextId++;
-    return r;
-}
-
-detail::RowCells DataSet::newFetchedRow()
-{
     // Rows and their cells come from the arena of this open: one allocation
     // for many rows.
     detail::Arena* arena = m_arena.get();
@@ -625,8 +618,15 @@ detail::RowCells DataSet::newFetchedRow()
     auto* cells = static_cast<detail::Cell*>(
         arena->allocate(sizeof(detail::Cell) * static_cast<std::size_t>(n), alignof(detail::Cell)));
     r->values = detail::Cells(cells, n);
+    return r;
+}
+
+detail::RowCells DataSet::newFetchedRow()
+{
+    RowPtr r = newRow();
+    const detail::RowCells cells{r->values.data(), m_arena.get()};
     m_staging.push_back(std::move(r));
-    return {cells, arena};
+    return cells;
 }
 
 int DataSet::fetchRows(int max, bool silent)
@@ -672,6 +672,7 @@ void DataSet::clearRows()
     m_view.clear();
     m_changes.clear();
     m_kept.clear();
+    m_arena.reset(); // its memory goes with the last row
     m_pos = -1;
     m_bof = m_eof = true;
     for (DataSetObserver* o : m_observers)

@@ -362,7 +362,7 @@ private:
     void setPositionSilently(int pos);
     void checkActive() const;
     void checkBrowse();
-    RowPtr newRow();
+    RowPtr newRow(); // with null cells, in the arena of this open
     void insertAt(int viewPos);
     void logChange(const RowPtr& row, UpdateKind kind, int restoreIndex = -1);
     void fireAfterScroll();

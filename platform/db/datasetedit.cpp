@@ -53,7 +53,6 @@ void DataSet::insertAt(int viewPos)
     if (m_events.beforeInsert)
         m_events.beforeInsert(*this);
     RowPtr row = newRow();
-    row->values.resize(fieldCount());
     row->status = UpdateStatus::Inserted;
     // In the row list the new row goes before the row it is inserted at.
     int rowsPos = static_cast<int>(m_rows.size());

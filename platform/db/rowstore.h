@@ -212,6 +212,7 @@ public:
     const Cell& cell(int i) const { return m_data[i]; }
     void set(int i, const QVariant& v) { m_data[i].setVariant(v); }
     Cell* data() { return m_data; }
+    const Cell* data() const { return m_data; }
     // Drops every value and gives n null cells of its own.
     void resize(int n);
     void clear() { resize(0); }
