@@ -17,6 +17,9 @@ namespace {
 
 // Chunks of arenas that went, kept for the next open on this thread: fresh
 // memory costs a page fault per page on first touch.
+// Set when the list is gone: arenas freed later in the thread's exit free
+// their chunks.
+thread_local bool spareGone = false;
 struct SpareChunks
 {
     static constexpr std::size_t kKeepBytes = 64 * 1024 * 1024;
@@ -26,6 +29,7 @@ struct SpareChunks
     {
         for (const auto& c : chunks)
             std::free(c.first);
+        spareGone = true;
     }
 };
 thread_local SpareChunks spare;
@@ -35,7 +39,8 @@ thread_local SpareChunks spare;
 Arena::~Arena()
 {
     for (const auto& c : m_chunks) {
-        if (c.second == kMaxChunk && spare.bytes + c.second <= SpareChunks::kKeepBytes) {
+        if (!spareGone && c.second == kMaxChunk &&
+            spare.bytes + c.second <= SpareChunks::kKeepBytes) {
             spare.chunks.push_back(c);
             spare.bytes += c.second;
         } else {
@@ -50,7 +55,7 @@ void* Arena::grow(std::size_t bytes, std::size_t align)
     m_chunkSize = std::min(m_chunkSize * 2, kMaxChunk);
     std::size_t size = std::max(m_chunkSize, bytes + align);
     char* chunk = nullptr;
-    if (size == kMaxChunk && !spare.chunks.empty()) {
+    if (!spareGone && size == kMaxChunk && !spare.chunks.empty()) {
         chunk = spare.chunks.back().first;
         spare.chunks.pop_back();
         spare.bytes -= kMaxChunk;
