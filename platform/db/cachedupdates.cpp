@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <utility>
 
 // The change cache: applying it through the update object, in the order the
 // changes were made, with generated keys; commit and cancel of the cache.
@@ -57,9 +58,15 @@ public:
 
     Prepared& prepare(const QString& sql, const DataSet& ds)
     {
+        // Rows of one dataset ask for the same statement object again and
+        // again: compare its text's storage before hashing it.
+        if (last && lastSql.constData() == sql.constData() && lastSql.size() == sql.size())
+            return *last;
         auto it = statements.find(sql);
-        if (it != statements.end())
+        if (it != statements.end()) {
+            remember(sql, it->get());
             return **it;
+        }
         auto prepared = std::make_shared<Prepared>(Prepared{QSqlQuery(db), {}});
         Prepared& p = *prepared;
         if (!p.query.prepare(sql))
@@ -84,10 +91,19 @@ public:
             p.bindings.push_back(b);
         }
         statements.insert(sql, prepared);
+        remember(sql, &p);
         return p;
     }
 
+    void remember(const QString& sql, Prepared* p)
+    {
+        lastSql = sql; // a copy keeps the storage compared above alive
+        last = p;
+    }
+
     QSqlDatabase db;
+    QString lastSql;
+    Prepared* last = nullptr;
     QHash<QString, std::shared_ptr<Prepared>> statements;
 };
 
@@ -266,7 +282,15 @@ void DataSet::writeChanges(ApplyContext& ctx, ApplyPhase phase)
     if (!m_updateSql && !m_events.updateRecord)
         fail(QStringLiteral("O conjunto de dados não tem objeto de atualização."));
     detail::Restore<ApplyContext*> applying(m_applying, &ctx);
-    for (const Change& c : m_changes) {
+    const std::size_t n = m_changes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The rows of a large cache lie beyond the processor's caches: ask
+        // for those a few changes ahead while this one is written.
+        if (i + 8 < n)
+            __builtin_prefetch(m_changes[i + 8].row.get());
+        if (i + 4 < n)
+            __builtin_prefetch(std::as_const(m_changes[i + 4].row->values).data());
+        const Change& c = m_changes[i];
         const bool deleting = c.kind == UpdateKind::Delete;
         if (phase == ApplyPhase::All || deleting == (phase == ApplyPhase::Deletes))
             applyChange(c, ctx);

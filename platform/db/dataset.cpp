@@ -192,6 +192,7 @@ void DataSet::open()
     m_rows.clear();
     m_view.clear();
     m_staging.clear();
+    m_arena.reset();
     m_pos = -1;
     m_group = m_nextGroup++;
     m_openKey = m_master ? masterValues() : QVariantMap();
@@ -261,6 +262,7 @@ void DataSet::closeKeepingCache()
     m_state = DataSetState::Inactive;
     m_rows.clear();
     m_view.clear();
+    m_arena.reset();
     m_pos = -1;
     m_bof = m_eof = true;
     for (DataSetObserver* o : m_observers)
@@ -345,6 +347,7 @@ void DataSet::refresh()
         m_rows.clear();
         m_view.clear();
         m_staging.clear();
+        m_arena.reset();
         m_pos = -1;
         doOpen();
         fetchRows(kFetchChunk, true);
@@ -498,6 +501,27 @@ std::vector<int> DataSet::fieldIndexes(const QStringList& names) const
 
 // --- reading values
 
+namespace {
+
+// Whether a cell's value is already in the field's type (most are: values are
+// decoded by the column's type).
+bool holdsType(detail::Cell::Kind kind, FieldType type)
+{
+    using K = detail::Cell::Kind;
+    // The field type of each cell kind, in the kinds' order.
+    static constexpr FieldType kTypeOf[] = {
+        FieldType::Unknown, FieldType::Integer, FieldType::Float,    FieldType::Boolean,
+        FieldType::Date,    FieldType::Time,    FieldType::DateTime, FieldType::Decimal,
+        FieldType::String,  FieldType::Unknown};
+    static_assert(std::size(kTypeOf) == static_cast<std::size_t>(K::Boxed) + 1);
+    if (kind == K::Null || type == FieldType::Unknown)
+        return true;
+    // A boxed value is checked by its QVariant's type.
+    return kind != K::Boxed && kTypeOf[static_cast<std::size_t>(kind)] == type;
+}
+
+} // namespace
+
 DataSet::Row* DataSet::currentRow() const
 {
     return m_pos >= 0 && m_pos < static_cast<int>(m_view.size()) ? m_view[m_pos] : nullptr;
@@ -528,7 +552,10 @@ QVariant DataSet::readValue(int index) const
     case FieldKind::Data: {
         // Values are stored in the field's type; only a value put in by hand
         // (a key computed by the program) may need converting.
-        const QVariant& v = row->values.at(index);
+        const detail::Cell& cell = row->values.cell(index);
+        if (holdsType(cell.kind(), d.type))
+            return cell.toVariant();
+        QVariant v = cell.toVariant();
         const int stored = fieldvalue::storedTypeId(d.type);
         if (stored == 0 || v.typeId() == stored || !v.isValid())
             return v;
@@ -582,16 +609,22 @@ QString DataSet::textAt(int row, int fieldIndex)
 
 DataSet::RowPtr DataSet::newRow()
 {
-    auto r = std::make_shared<Row>();
+    // Rows and their cells come from the arena of this open: one allocation
+    // for many rows.
+    detail::Arena* arena = m_arena.get();
+    RowPtr r = std::allocate_shared<Row>(detail::ArenaAllocator<Row>(arena));
     r->id = m_nextId++;
+    const int n = fieldCount();
+    auto* cells = static_cast<detail::Cell*>(
+        arena->allocate(sizeof(detail::Cell) * static_cast<std::size_t>(n), alignof(detail::Cell)));
+    r->values = detail::Cells(cells, n);
     return r;
 }
 
-QVariant* DataSet::newFetchedRow()
+detail::RowCells DataSet::newFetchedRow()
 {
     RowPtr r = newRow();
-    r->values.resize(fieldCount());
-    QVariant* cells = r->values.data();
+    const detail::RowCells cells{r->values.data(), m_arena.get()};
     m_staging.push_back(std::move(r));
     return cells;
 }
@@ -639,6 +672,7 @@ void DataSet::clearRows()
     m_view.clear();
     m_changes.clear();
     m_kept.clear();
+    m_arena.reset(); // its memory goes with the last row
     m_pos = -1;
     m_bof = m_eof = true;
     for (DataSetObserver* o : m_observers)

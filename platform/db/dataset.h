@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/field.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/updatesql.h"
 
 #include <QFlags>
@@ -264,8 +265,8 @@ protected:
         quint64 id = 0;
         // One per field, already in the field's type (decoded once when
         // read); lookup fields keep no value.
-        QVariantList values;
-        QVariantList original; // as read, from the row's first change on
+        detail::Cells values;
+        detail::Cells original; // as read, from the row's first change on
         UpdateStatus status = UpdateStatus::Unmodified;
         bool selected = false;
         bool calcValid = false;
@@ -305,7 +306,7 @@ protected:
     void setOpenedFields(std::vector<FieldDef> columns);
     // A new row for the rows being read; its cells (one per field) are filled
     // by the reader with values in the fields' types.
-    QVariant* newFetchedRow();
+    detail::RowCells newFetchedRow();
     int dataColumnCount() const { return m_dataColumns; }
     void fetchAll();
     // Moves up to max rows from doFetch into the dataset; the number visible.
@@ -361,7 +362,7 @@ private:
     void setPositionSilently(int pos);
     void checkActive() const;
     void checkBrowse();
-    RowPtr newRow();
+    RowPtr newRow(); // with null cells, in the arena of this open
     void insertAt(int viewPos);
     void logChange(const RowPtr& row, UpdateKind kind, int restoreIndex = -1);
     void fireAfterScroll();
@@ -407,11 +408,12 @@ private:
     std::vector<RowPtr> m_rows;    // every live row, in order
     std::vector<Row*> m_view;      // the rows that pass the filter
     std::vector<RowPtr> m_staging; // rows read by doFetch, not yet shown
+    detail::ArenaOwner m_arena;    // of the rows read since the open
     int m_pos = -1;
     bool m_bof = true;
     bool m_eof = true;
     DataSetState m_state = DataSetState::Inactive;
-    QVariantList m_editBackup;
+    detail::Cells m_editBackup;
     bool m_modified = false;
     mutable Row* m_override = nullptr;
     mutable bool m_inCalc = false;

@@ -27,7 +27,7 @@ void DataSet::writeValue(int index, const QVariant& typed, bool internal)
         if (!m_inCalc && !internal)
             fail(QStringLiteral("O campo calculado %1 só é preenchido no cálculo.").arg(d.label()));
         if (Row* r = activeRow())
-            r->values[index] = typed;
+            r->values.set(index, typed);
         return;
     }
     Row* row = internal ? activeRow() : currentRow();
@@ -40,7 +40,7 @@ void DataSet::writeValue(int index, const QVariant& typed, bool internal)
     }
     if (!row)
         return;
-    row->values[index] = typed;
+    row->values.set(index, typed);
     row->calcValid = false;
     const int pos = row == currentRow() ? m_pos : viewIndexOf(row);
     if (pos >= 0)
@@ -53,7 +53,6 @@ void DataSet::insertAt(int viewPos)
     if (m_events.beforeInsert)
         m_events.beforeInsert(*this);
     RowPtr row = newRow();
-    row->values.resize(fieldCount());
     row->status = UpdateStatus::Inserted;
     // In the row list the new row goes before the row it is inserted at.
     int rowsPos = static_cast<int>(m_rows.size());
@@ -130,9 +129,9 @@ void DataSet::post()
         m_events.beforePost(*this);
     for (int i = 0; i < fieldCount(); ++i) {
         const FieldDef& d = m_fields[i];
-        if (d.kind == FieldKind::Data)
+        if (d.kind == FieldKind::Data && d.type == FieldType::String && d.size > 0)
             fieldvalue::checkFits(d, row->values.at(i)); // also values set internally
-        if (d.kind == FieldKind::Data && d.required && row->values.at(i).isNull()) {
+        if (d.kind == FieldKind::Data && d.required && row->values.cell(i).isNull()) {
             bool generated = false;
             if (m_state == DataSetState::Insert)
                 for (const KeyGenerator& g : m_keyGenerators)
@@ -150,11 +149,11 @@ void DataSet::post()
         detail::Restore<Row*> ov(m_override, row);
         for (const KeyGenerator& g : m_keyGenerators) {
             const int i = fieldIndex(g.field);
-            if (i < 0 || !row->values.at(i).isNull())
+            if (i < 0 || !row->values.cell(i).isNull())
                 continue;
             const QVariant key = provisionalKey(g, row);
             fieldvalue::checkFits(m_fields[i], key);
-            row->values[i] = key;
+            row->values.set(i, key);
             row->keyGenerated = true;
         }
         logChange(owner, UpdateKind::Insert);

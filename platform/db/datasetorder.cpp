@@ -67,7 +67,7 @@ void DataSet::putDefaultValues(Row* row)
     for (int i = 0; i < m_dataColumns; ++i) {
         const FieldDef& d = m_fields[i];
         if (d.kind == FieldKind::Data && d.defaultValue.isValid() && !d.defaultValue.isNull())
-            row->values[i] = fieldvalue::fromInput(d, d.defaultValue);
+            row->values.set(i, fieldvalue::fromInput(d, d.defaultValue));
     }
 }
 
@@ -107,7 +107,7 @@ void DataSet::rereadRows(const std::vector<RowPtr>& rows)
         if (!doReadRow(m_keyFields, keys, cells.data()))
             continue; // gone, or its key was changed by the server: keep what was written
         for (int i = 0; i < m_dataColumns; ++i)
-            r->values[i] = fieldvalue::toType(m_fields[i], cells[i]);
+            r->values.set(i, fieldvalue::toType(m_fields[i], cells[i]));
         r->calcValid = false;
         const int pos = viewPosition(r->id);
         if (pos >= 0)

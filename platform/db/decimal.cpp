@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 #include <QVariant>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -15,12 +16,25 @@ __extension__ typedef unsigned __int128 u128;
 
 namespace {
 
-constexpr i128 pow10(int n)
+constexpr i128 pow10Slow(int n)
 {
     i128 v = 1;
     for (int i = 0; i < n; ++i)
         v *= 10;
     return v;
+}
+
+// Powers of ten are asked for on every conversion: read them from a table.
+constexpr auto kPow10 = [] {
+    std::array<i128, Decimal::kMaxDigits + 1> t{};
+    for (int i = 0; i <= Decimal::kMaxDigits; ++i)
+        t[static_cast<std::size_t>(i)] = pow10Slow(i);
+    return t;
+}();
+
+constexpr i128 pow10(int n)
+{
+    return n >= 0 && n <= Decimal::kMaxDigits ? kPow10[static_cast<std::size_t>(n)] : pow10Slow(n);
 }
 
 constexpr i128 kLimit = pow10(Decimal::kMaxDigits); // exclusive bound of |units|
@@ -185,7 +199,10 @@ Decimal Decimal::fromDouble(double value, int scale)
                       QStringLiteral("Valor numérico inválido ou fora do limite: %1.").arg(value));
     // Most doubles are a decimal of at most `scale` places read back: scaled,
     // they sit next to an integer, far from a rounding half.
-    const double scaled = value * static_cast<double>(pow10(scale));
+    static constexpr double kScales[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    static_assert(std::size(kScales) == Decimal::kMaxScale + 1);
+    const double scaled = value * kScales[scale];
     if (std::fabs(scaled) < 1e14) {
         const double whole = std::round(scaled);
         if (std::fabs(scaled - whole) < 1e-9 + std::fabs(scaled) * 1e-15)
@@ -216,9 +233,16 @@ int Decimal::signum() const
 
 int Decimal::integerDigits() const
 {
-    i128 whole = A::units(*this) / pow10(m_scale);
     int n = 0;
-    for (; whole != 0; whole /= 10)
+    if (const std::optional<qint64> units = units64()) {
+        // 64-bit division is many times faster than 128-bit.
+        const auto u = static_cast<quint64>(*units);
+        const quint64 mag = *units < 0 ? 0 - u : u;
+        for (quint64 whole = mag / static_cast<quint64>(pow10(m_scale)); whole != 0; whole /= 10)
+            ++n;
+        return n;
+    }
+    for (i128 whole = A::units(*this) / pow10(m_scale); whole != 0; whole /= 10)
         ++n;
     return n;
 }
@@ -293,10 +317,13 @@ QString Decimal::format(QChar decimalPoint, QChar groupSeparator) const
     u128 mag = u < 0 ? static_cast<u128>(-u) : static_cast<u128>(u);
     char digits[48];
     int n = 0;
-    do {
+    for (; mag > std::numeric_limits<quint64>::max(); mag /= 10)
         digits[n++] = static_cast<char>('0' + static_cast<int>(mag % 10));
-        mag /= 10;
-    } while (mag != 0);
+    auto small = static_cast<quint64>(mag); // the rest in fast 64-bit steps
+    do {
+        digits[n++] = static_cast<char>('0' + static_cast<int>(small % 10));
+        small /= 10;
+    } while (small != 0);
     while (n <= m_scale)
         digits[n++] = '0';
     QString out;

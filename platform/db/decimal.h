@@ -71,6 +71,14 @@ public:
     std::optional<qint64> toInt64() const;
     // Equal for equal values whatever the scale.
     std::size_t hash() const;
+    // The units (the value times 10^scale) when they fit in 64 bits.
+    std::optional<qint64> units64() const
+    {
+        const auto lo = static_cast<qint64>(m_lo);
+        if (m_hi != (lo < 0 ? -1 : 0))
+            return std::nullopt;
+        return lo;
+    }
 
 private:
     int compare(const Decimal& other) const;

@@ -68,20 +68,21 @@ QTime isoTime(const char* s, int n, int* used)
     return QTime(h, mi, se, ms);
 }
 
-QDateTime isoDateTime(const char* s, int n)
+// "yyyy-MM-dd[( |T)HH:mm[:ss[.fff]]]" into its date and time.
+bool isoDateTime(const char* s, int n, QDate* date, QTime* time)
 {
-    const QDate date = isoDate(s, n);
-    if (!date.isValid())
-        return {};
-    if (n == 10)
-        return QDateTime(date, QTime(0, 0));
+    *date = isoDate(s, n);
+    if (!date->isValid())
+        return false;
+    if (n == 10) {
+        *time = QTime(0, 0);
+        return true;
+    }
     if (s[10] != ' ' && s[10] != 'T')
-        return {};
+        return false;
     int used = 0;
-    const QTime t = isoTime(s + 11, n - 11, &used);
-    if (!t.isValid() || 11 + used != n)
-        return {};
-    return QDateTime(date, t);
+    *time = isoTime(s + 11, n - 11, &used);
+    return time->isValid() && 11 + used == n;
 }
 
 // Anything the fast forms above do not cover (time zones, far dates).
@@ -98,65 +99,83 @@ QVariant slowDecode(const FieldDef& def, const char* s, int n)
     return fieldvalue::toType(def, text);
 }
 
-QVariant decimalValue(const FieldDef& def, const Decimal& d)
+Decimal decimalValue(const FieldDef& def, const Decimal& d)
 {
-    return QVariant::fromValue(def.precision > 0 ? d.rounded(def.scale) : d);
+    return def.precision > 0 && d.scale() != def.scale ? d.rounded(def.scale) : d;
 }
 
-QVariant decodeText(const FieldDef& def, const char* s, int n)
+// Decodes a value in text form into a cell; text is kept in the arena.
+void decodeText(Cell& cell, Arena& arena, const FieldDef& def, const char* s, int n)
 {
     switch (def.type) {
     case FieldType::String:
     case FieldType::Unknown:
-        return QString::fromUtf8(s, n);
+        cell.setText(arena.keep(s, n), n);
+        return;
     case FieldType::Integer: {
         qint64 v = 0;
         const auto r = std::from_chars(s, s + n, v);
-        if (r.ec == std::errc() && r.ptr == s + n)
-            return static_cast<qlonglong>(v);
+        if (r.ec == std::errc() && r.ptr == s + n) {
+            cell.setInteger(v);
+            return;
+        }
         break;
     }
     case FieldType::Float: {
         double v = 0;
         const auto r = std::from_chars(s, s + n, v);
-        if (r.ec == std::errc() && r.ptr == s + n)
-            return v;
+        if (r.ec == std::errc() && r.ptr == s + n) {
+            cell.setFloat(v);
+            return;
+        }
         break;
     }
     case FieldType::Decimal: {
         const std::optional<Decimal> d = Decimal::parse(s, static_cast<std::size_t>(n));
         if (d)
-            return decimalValue(def, *d);
-        return QVariant(); // PostgreSQL's NaN has no exact value
+            cell.setDecimal(decimalValue(def, *d));
+        else
+            cell.reset(); // PostgreSQL's NaN has no exact value
+        return;
     }
     case FieldType::Boolean:
-        return n > 0 && (s[0] == 't' || s[0] == 'T' || s[0] == '1' || s[0] == 's' || s[0] == 'S' ||
-                         s[0] == 'y');
+        cell.setBoolean(n > 0 && (s[0] == 't' || s[0] == 'T' || s[0] == '1' || s[0] == 's' ||
+                                  s[0] == 'S' || s[0] == 'y'));
+        return;
     case FieldType::Date: {
         const QDate d = n == 10 ? isoDate(s, n) : QDate();
-        if (d.isValid())
-            return d;
+        if (d.isValid()) {
+            cell.setDate(d.toJulianDay());
+            return;
+        }
         break;
     }
     case FieldType::DateTime: {
-        const QDateTime dt = isoDateTime(s, n);
-        if (dt.isValid())
-            return dt;
+        QDate date;
+        QTime time;
+        if (isoDateTime(s, n, &date, &time)) {
+            cell.setDateTime(date.toJulianDay(), time.msecsSinceStartOfDay());
+            return;
+        }
         break;
     }
     case FieldType::Time: {
         int used = 0;
         const QTime t = isoTime(s, n, &used);
-        if (t.isValid() && used == n)
-            return t;
+        if (t.isValid() && used == n) {
+            cell.setTime(t.msecsSinceStartOfDay());
+            return;
+        }
         break;
     }
     case FieldType::Blob:
         if (n >= 2 && s[0] == '\\' && s[1] == 'x')
-            return QByteArray::fromHex(QByteArray::fromRawData(s + 2, n - 2));
-        return QByteArray(s, n);
+            cell.setVariant(QByteArray::fromHex(QByteArray::fromRawData(s + 2, n - 2)));
+        else
+            cell.setVariant(QByteArray(s, n));
+        return;
     }
-    return slowDecode(def, s, n);
+    cell.setVariant(slowDecode(def, s, n));
 }
 
 bool isCanceled(const DbError& e)
@@ -205,27 +224,33 @@ void bindSqlite(sqlite3* h, sqlite3_stmt* st, int index, const QVariant& value, 
         throw sqliteError(h, rc, sql);
 }
 
-QVariant sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def)
+void sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def, Cell& cell, Arena& arena)
 {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_NULL:
-        return QVariant();
+        return;
     case SQLITE_INTEGER: {
         const qlonglong v = sqlite3_column_int64(st, i);
         switch (def.type) {
         case FieldType::Integer:
         case FieldType::Unknown:
-            return v;
+            cell.setInteger(v);
+            return;
         case FieldType::Decimal:
-            return decimalValue(def, Decimal::fromInteger(v));
+            cell.setDecimal(decimalValue(def, Decimal::fromInteger(v)));
+            return;
         case FieldType::Float:
-            return static_cast<double>(v);
+            cell.setFloat(static_cast<double>(v));
+            return;
         case FieldType::Boolean:
-            return v != 0;
+            cell.setBoolean(v != 0);
+            return;
         case FieldType::String:
-            return QString::number(v);
+            cell.setVariant(QString::number(v));
+            return;
         default:
-            return fieldvalue::toType(def, v);
+            cell.setVariant(fieldvalue::toType(def, v));
+            return;
         }
     }
     case SQLITE_FLOAT: {
@@ -233,26 +258,32 @@ QVariant sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def)
         switch (def.type) {
         case FieldType::Float:
         case FieldType::Unknown:
-            return v;
+            cell.setFloat(v);
+            return;
         case FieldType::Decimal:
             if (!std::isfinite(v))
-                return QVariant();
+                return;
             // SQLite's own reading of a REAL keeps 15 digits.
-            return decimalValue(
-                def, Decimal::fromDouble(v, def.precision > 0 ? def.scale : Decimal::kMaxScale));
+            cell.setDecimal(decimalValue(
+                def, Decimal::fromDouble(v, def.precision > 0 ? def.scale : Decimal::kMaxScale)));
+            return;
         default:
-            return fieldvalue::toType(def, v);
+            cell.setVariant(fieldvalue::toType(def, v));
+            return;
         }
     }
     case SQLITE_BLOB: {
         const void* b = sqlite3_column_blob(st, i);
         const int n = sqlite3_column_bytes(st, i);
         const QByteArray bytes(static_cast<const char*>(b), n);
-        return def.type == FieldType::Blob ? QVariant(bytes) : fieldvalue::toType(def, bytes);
+        cell.setVariant(def.type == FieldType::Blob ? QVariant(bytes)
+                                                    : fieldvalue::toType(def, bytes));
+        return;
     }
     default: {
         const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return decodeText(def, s, sqlite3_column_bytes(st, i));
+        decodeText(cell, arena, def, s, sqlite3_column_bytes(st, i));
+        return;
     }
     }
 }
@@ -305,9 +336,9 @@ public:
         while (!m_done && (max < 0 || n < max)) {
             const int rc = sqlite3_step(m_stmt);
             if (rc == SQLITE_ROW) {
-                QVariant* cells = sink();
+                const RowCells row = sink();
                 for (int i = 0; i < cols; ++i)
-                    cells[i] = sqliteCell(m_stmt, i, m_columns[i]);
+                    sqliteCell(m_stmt, i, m_columns[i], row.cells[i], *row.arena);
                 ++n;
                 continue;
             }
@@ -497,13 +528,11 @@ int pgRows(const PGresult* r, const std::vector<FieldDef>& columns, int from, in
     const int cols = static_cast<int>(columns.size());
     int n = 0;
     for (int row = from; row < rows && (max < 0 || n < max); ++row, ++n) {
-        QVariant* cells = sink();
-        for (int c = 0; c < cols; ++c) {
-            if (PQgetisnull(r, row, c))
-                cells[c] = QVariant();
-            else
-                cells[c] = decodeText(columns[c], PQgetvalue(r, row, c), PQgetlength(r, row, c));
-        }
+        const RowCells cells = sink();
+        for (int c = 0; c < cols; ++c)
+            if (!PQgetisnull(r, row, c))
+                decodeText(cells.cells[c], *cells.arena, columns[c], PQgetvalue(r, row, c),
+                           PQgetlength(r, row, c));
     }
     return n;
 }

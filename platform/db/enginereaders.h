@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/field.h"
+#include "platform/db/rowstore.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -11,13 +12,14 @@
 #include <vector>
 
 // Readers of a query's rows straight from the engines' C interfaces: each
-// value is decoded once, by the column's declared type, into the cells of a
-// new row.
+// value is decoded once, by the column's declared type, into the compact
+// cells of a new row (text is kept as the engine's UTF-8).
 
 namespace db::detail {
 
-// Gives the cells of a new row (one per column, at least) to fill.
-using RowSink = std::function<QVariant*()>;
+// Gives the cells of a new row (one per column, at least, all null) to fill
+// and the arena its text is kept in.
+using RowSink = std::function<RowCells()>;
 
 class RowReader
 {

@@ -13,9 +13,9 @@ void MemoryDataSet::doOpen()
     std::vector<QVariantList> copied = std::move(m_copied);
     m_copied.clear();
     for (const QVariantList& values : copied) {
-        QVariant* cells = newFetchedRow();
+        const detail::RowCells row = newFetchedRow();
         for (int i = 0; i < values.size(); ++i)
-            cells[i] = values[i];
+            row.cells[i].setVariant(values[i]);
     }
 }
 

@@ -190,8 +190,13 @@ bool QueryDataSet::doReadRow(const QStringList& keyFields, const QVariantList& k
     std::unique_ptr<detail::RowReader> reader = engineOf(db) == Engine::Sqlite
                                                     ? detail::sqliteReader(db, sql, params)
                                                     : detail::pgReader(db, sql, params);
-    const int read = reader->fetch(1, [cells] { return cells; });
+    detail::Arena arena;
+    detail::Cells row;
+    row.resize(static_cast<int>(reader->columns().size()));
+    const int read = reader->fetch(1, [&] { return detail::RowCells{row.data(), &arena}; });
     reader->close();
+    for (int i = 0; i < row.size() && i < dataColumnCount(); ++i)
+        cells[i] = row.at(i);
     return read > 0;
 }
 

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <thread>
 
 using datasettest::DataSetTest;
@@ -280,6 +282,79 @@ TEST_F(ReadingTest, BookmarksAndKeyLocateOverAQuery)
     ds->cancelUpdates();
     EXPECT_TRUE(ds->locate(QStringLiteral("Cod"), 2));
     EXPECT_FALSE(ds->locate(QStringLiteral("Cod"), 30));
+}
+
+// Rows keep values compactly; each value must come back as it went in, type
+// included, from rows made in place and from rows read into a block of many.
+TEST_F(ReadingTest, StoredValuesComeBackWithTheirType)
+{
+    const QVariant cases[] = {
+        QVariant(7),
+        QVariant(qlonglong(-5)),
+        QVariant(2.5),
+        QVariant(true),
+        QVariant(QDate(2024, 2, 29)),
+        QVariant(QTime(23, 59, 58, 999)),
+        QVariant(QDateTime(QDate(2024, 3, 1), QTime(8, 1, 2, 125))),
+        QVariant(QDateTime(QDate(2024, 3, 1), QTime(8, 1, 2), Qt::UTC)),
+        QVariant::fromValue(Decimal(-705, 2)),
+        QVariant::fromValue(*Decimal::parse(QStringView(u"-123456789012345678901234.5"))),
+        QVariant(QStringLiteral("Álvaro")),
+        QVariant(QByteArray("\0\1", 2)),
+        QVariant(),
+    };
+    auto source = std::make_unique<db::MemoryDataSet>();
+    db::FieldDef def;
+    def.name = QStringLiteral("V");
+    def.type = FieldType::Unknown;
+    source->addField(def);
+    source->open();
+    for (const QVariant& v : cases)
+        source->appendRecord({v});
+    db::MemoryDataSet copy;
+    copy.copyFrom(*source);
+    for (db::DataSet* ds :
+         {static_cast<db::DataSet*>(source.get()), static_cast<db::DataSet*>(&copy)}) {
+        int i = 0;
+        for (ds->first(); !ds->eof(); ds->next(), ++i) {
+            const QVariant v = ds->field(0).value();
+            EXPECT_EQ(v.typeId(), cases[i].typeId()) << i;
+            EXPECT_EQ(v, cases[i]) << i;
+        }
+        EXPECT_EQ(i, static_cast<int>(std::size(cases)));
+    }
+    source.reset(); // the copy's rows hold their own values
+    copy.setRecNo(11);
+    EXPECT_EQ(copy.field(0).value(), QVariant(QStringLiteral("Álvaro")));
+}
+
+// Text read from the engine stays right through edit, cancel, the change
+// cache and a copy that outlives the rows it was read into.
+TEST_F(ReadingTest, TextReadFromTheEngineOutlivesItsRows)
+{
+    for (const db::FetchMode mode : {db::FetchMode::All, db::FetchMode::Lazy}) {
+        auto ds = itemDataSet();
+        ds->setFetchMode(mode);
+        ds->setPacketRows(2);
+        ds->open();
+        const db::Field nome = ds->field(QStringLiteral("Nome"));
+        ds->setRecNo(4);
+        EXPECT_EQ(nome.asString(), QStringLiteral("Álvaro"));
+        ds->edit();
+        nome.setValue(QStringLiteral("Outro"));
+        ds->cancel();
+        EXPECT_EQ(nome.asString(), QStringLiteral("Álvaro"));
+        ds->edit();
+        nome.setValue(QStringLiteral("Outro"));
+        ds->post();
+        EXPECT_EQ(nome.oldValue(), QVariant(QStringLiteral("Álvaro")));
+        db::MemoryDataSet copy;
+        copy.copyFrom(*ds);
+        ds->cancelUpdates();
+        EXPECT_EQ(nome.asString(), QStringLiteral("Álvaro"));
+        ds.reset();
+        EXPECT_EQ(names(copy), QStringLiteral("Ana,bruno,Carla,Outro,Bernardo"));
+    }
 }
 
 } // namespace

@@ -1,0 +1,238 @@
+#pragma once
+
+#include <QVariant>
+#include <QtGlobal>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Storage of a dataset's rows: rows read from the engine live in chunks of
+// an arena (one allocation for many rows) and their values are compact typed
+// cells; text stays UTF-8 until a field is read.
+
+namespace db {
+class Decimal;
+}
+
+namespace db::detail {
+
+// Memory handed out in order from large chunks and given back all at once.
+// Rows count: the arena goes when its owner has let go and its last row is
+// freed (rows and datasets live on one thread).
+class Arena
+{
+public:
+    Arena() = default;
+    ~Arena();
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+
+    void* allocate(std::size_t bytes, std::size_t align = alignof(std::max_align_t))
+    {
+        auto at = (reinterpret_cast<std::uintptr_t>(m_next) + align - 1) & ~(align - 1);
+        if (at + bytes > reinterpret_cast<std::uintptr_t>(m_end))
+            return grow(bytes, align);
+        m_next = reinterpret_cast<char*>(at + bytes);
+        return reinterpret_cast<void*>(at);
+    }
+    // A copy of the bytes (never null, also for none).
+    const char* keep(const char* bytes, int size);
+
+    void* allocateRow(std::size_t bytes, std::size_t align)
+    {
+        ++m_rows;
+        return allocate(bytes, align);
+    }
+    void rowFreed()
+    {
+        if (--m_rows == 0 && m_released)
+            delete this;
+    }
+    // For an arena made with new: the owner lets go.
+    void release()
+    {
+        m_released = true;
+        if (m_rows == 0)
+            delete this;
+    }
+
+private:
+    void* grow(std::size_t bytes, std::size_t align);
+
+    static constexpr std::size_t kMaxChunk = 512 * 1024;
+    std::vector<std::pair<char*, std::size_t>> m_chunks;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    std::size_t m_chunkSize = 8 * 1024;
+    std::size_t m_rows = 0;
+    bool m_released = false;
+};
+
+// The owner's hold on an arena made with new.
+class ArenaOwner
+{
+public:
+    ArenaOwner() = default;
+    ~ArenaOwner() { reset(); }
+    ArenaOwner(const ArenaOwner&) = delete;
+    ArenaOwner& operator=(const ArenaOwner&) = delete;
+
+    Arena* get()
+    {
+        if (!m_arena)
+            m_arena = new Arena;
+        return m_arena;
+    }
+    void reset()
+    {
+        if (m_arena)
+            std::exchange(m_arena, nullptr)->release();
+    }
+
+private:
+    Arena* m_arena = nullptr;
+};
+
+// An allocator for std::allocate_shared that takes rows from an arena.
+template <typename T> struct ArenaAllocator
+{
+    using value_type = T;
+    Arena* arena;
+
+    explicit ArenaAllocator(Arena* a) : arena(a) {}
+    template <typename U> ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+    T* allocate(std::size_t n)
+    {
+        return static_cast<T*>(arena->allocateRow(n * sizeof(T), alignof(T)));
+    }
+    void deallocate(T*, std::size_t) noexcept { arena->rowFreed(); }
+    template <typename U> bool operator==(const ArenaAllocator<U>& other) const
+    {
+        return arena == other.arena;
+    }
+};
+
+// One value: numbers, Booleans, dates, times and small decimals inline, text
+// as UTF-8 kept in an arena, anything else in a QVariant of its own. A cell
+// gives back exactly the QVariant it was given (type included).
+class Cell
+{
+public:
+    enum class Kind : quint8 {
+        Null,
+        Integer,
+        Float,
+        Boolean,
+        Date,
+        Time,
+        DateTime,
+        Decimal,
+        Text,
+        Boxed
+    };
+
+    Cell() = default;
+    Cell(const Cell&) = delete; // a boxed value has one owner
+    Cell& operator=(const Cell&) = delete;
+
+    Kind kind() const { return m_kind; }
+
+    void setInteger(qint64 v) { set(Kind::Integer).m_int = v; }
+    void setFloat(double v) { set(Kind::Float).m_float = v; }
+    void setBoolean(bool v) { set(Kind::Boolean).m_int = v ? 1 : 0; }
+    void setDate(qint64 julianDay) { set(Kind::Date).m_int = julianDay; }
+    void setTime(int msecs) { set(Kind::Time).m_int = msecs; }
+    // A local date and time; the QDateTime is made when read.
+    void setDateTime(qint64 julianDay, int msecs)
+    {
+        set(Kind::DateTime).m_int = julianDay;
+        m_extra = static_cast<quint32>(msecs);
+    }
+    void setDecimal(const Decimal& v);
+    // UTF-8 bytes that live as long as the cell's row (an arena's).
+    void setText(const char* utf8, int size)
+    {
+        set(Kind::Text).m_text = utf8;
+        m_extra = static_cast<quint32>(size);
+    }
+    void setVariant(const QVariant& v);
+
+    QVariant toVariant() const;
+    bool isNull() const
+    {
+        return m_kind == Kind::Null || (m_kind == Kind::Boxed && m_box->isNull());
+    }
+    // Frees a boxed value; the cell is null afterwards.
+    void reset()
+    {
+        if (m_kind == Kind::Boxed)
+            delete m_box;
+        m_kind = Kind::Null;
+    }
+
+private:
+    Cell& set(Kind kind)
+    {
+        reset();
+        m_kind = kind;
+        return *this;
+    }
+
+    union {
+        qint64 m_int = 0;
+        double m_float;
+        const char* m_text;
+        QVariant* m_box;
+    };
+    quint32 m_extra = 0; // text length, time of a date and time, decimal scale
+    Kind m_kind = Kind::Null;
+};
+static_assert(sizeof(Cell) == 16);
+
+// The values of one row, one cell per field. Cells of a row read from the
+// engine sit in an arena; a copy, or a resized set, owns its cells. A copy
+// never points into an arena: its texts become QStrings of their own.
+class Cells
+{
+public:
+    Cells() = default;
+    // Null cells in storage the caller keeps alive (an arena's).
+    Cells(Cell* storage, int size);
+    ~Cells();
+    Cells(const Cells& other);
+    Cells& operator=(const Cells& other);
+    Cells(Cells&& other) noexcept;
+    Cells& operator=(Cells&& other) noexcept;
+
+    int size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    QVariant at(int i) const { return m_data[i].toVariant(); }
+    const Cell& cell(int i) const { return m_data[i]; }
+    void set(int i, const QVariant& v) { m_data[i].setVariant(v); }
+    Cell* data() { return m_data; }
+    const Cell* data() const { return m_data; }
+    // Drops every value and gives n null cells of its own.
+    void resize(int n);
+    void clear() { resize(0); }
+
+    bool operator==(const Cells& other) const;
+    bool operator!=(const Cells& other) const { return !(*this == other); }
+
+private:
+    void release();
+
+    Cell* m_data = nullptr;
+    int m_size = 0;
+    bool m_owned = false;
+};
+
+// The cells of a row being read and the arena its text goes to.
+struct RowCells
+{
+    Cell* cells;
+    Arena* arena;
+};
+
+} // namespace db::detail
