@@ -77,12 +77,16 @@ std::unique_ptr<QSettings> openSettingsFile(const QString& path, bool create)
                 QStringLiteral("Arquivo de configuração não encontrado: %1").arg(path));
         makePrivateDir(folder);
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            f.setPermissions(kOwnerOnly);
+            f.close();
+        } else if (!QFileInfo::exists(path)) {
+            // Another start of the program may have created it meanwhile: that
+            // one is read like any existing file.
             throw SettingsError(
                 QStringLiteral("Não foi possível criar o arquivo de configuração %1: %2")
                     .arg(path, f.errorString()));
-        f.setPermissions(kOwnerOnly);
-        f.close();
+        }
     } else if (!info.isReadable()) {
         throw SettingsError(
             QStringLiteral("Não foi possível ler o arquivo de configuração %1.").arg(path));
