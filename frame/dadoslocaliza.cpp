@@ -22,20 +22,6 @@ TRegCampoConsulta nomeConsulta(const QString& titulo)
     return c;
 }
 
-TRegCampoConsulta campo(const char* nome, const char* titulo, const char* tipo, int largura,
-                        bool grade, bool consulta)
-{
-    TRegCampoConsulta c;
-    c.NomeCampo = QString::fromUtf8(nome);
-    c.TituloColuna = QString::fromUtf8(titulo);
-    c.TituloBotao = c.TituloColuna;
-    c.TipoDeclarado = QString::fromUtf8(tipo);
-    c.LarguraColuna = largura;
-    c.VisivelNaGrade = grade;
-    c.CampoDeConsulta = consulta;
-    return c;
-}
-
 DefinicaoLocaliza orgaos(const QString& titulo, const QStringList& sql)
 {
     DefinicaoLocaliza d;
@@ -43,9 +29,9 @@ DefinicaoLocaliza orgaos(const QString& titulo, const QStringList& sql)
     d.SQL = sql;
     d.TamInicialJanela = QSize(632, 445);
     d.CamposDeConsulta = {
-        campo("CodOrgao", "CodOrgao", "INTEGER", 100, false, false),
-        campo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true),
-        campo("NomeOrgao", "Nome do Órgão", "VARCHAR(72)", 501, true, false),
+        localiza::NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 100, false, false),
+        localiza::NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true),
+        localiza::NovoCampo("NomeOrgao", "Nome do Órgão", "VARCHAR(72)", 501, true, false),
         nomeConsulta(QStringLiteral("Nome do Órgão")),
     };
     return d;
@@ -60,12 +46,10 @@ DefinicaoLocaliza DefinicaoLocalizaPessoa()
     d.SQL = {QStringLiteral("SELECT P.NomePessoa, P.CodPessoa, P.NomeConsulta"),
              QStringLiteral("FROM ADMINI.v_PESSOA P"), QStringLiteral("ORDER BY P.NomePessoa")};
     d.CamposDeConsulta = {
-        campo("NomePessoa", "Nome", "VARCHAR(72)", 455, true, false),
-        campo("CodPessoa", "Código", "INTEGER", 90, true, true),
+        localiza::NovoCampo("NomePessoa", "Nome", "VARCHAR(72)", 455, true, false, "P.NomePessoa"),
+        localiza::NovoCampo("CodPessoa", "Código", "INTEGER", 90, true, true, "P.CodPessoa"),
         nomeConsulta(QStringLiteral("Nome")),
     };
-    d.CamposDeConsulta[0].NomeCompletoCampo = QStringLiteral("P.NomePessoa");
-    d.CamposDeConsulta[1].NomeCompletoCampo = QStringLiteral("P.CodPessoa");
     d.CamposDeConsulta[2].NomeCompletoCampo = QStringLiteral("P.NomeConsulta");
     d.TiposDePesquisaPadrao.CamposAlfaNumericos = localiza::tpcTermoInicial;
     d.TiposDePesquisaPadrao.CamposNumericos = localiza::tpcFraseExata;

@@ -33,6 +33,22 @@ CategoriaTipoDado CategoriaDoTipoDeclarado(const QString& tipoDeclarado)
     }
 }
 
+TRegCampoConsulta NovoCampo(const char* nome, const char* titulo, const char* tipoDeclarado,
+                            int largura, bool visivelNaGrade, bool campoDeConsulta,
+                            const char* nomeCompleto)
+{
+    TRegCampoConsulta c;
+    c.NomeCampo = QString::fromUtf8(nome);
+    c.NomeCompletoCampo = QString::fromUtf8(nomeCompleto);
+    c.TituloColuna = QString::fromUtf8(titulo);
+    c.TituloBotao = c.TituloColuna;
+    c.TipoDeclarado = QString::fromUtf8(tipoDeclarado);
+    c.LarguraColuna = largura;
+    c.VisivelNaGrade = visivelNaGrade;
+    c.CampoDeConsulta = campoDeConsulta;
+    return c;
+}
+
 TCamposDeConsulta::TCamposDeConsulta(std::initializer_list<TRegCampoConsulta> campos)
 {
     for (const TRegCampoConsulta& c : campos)

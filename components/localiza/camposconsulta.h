@@ -38,6 +38,11 @@ struct TRegCampoConsulta
     CategoriaTipoDado categoria() const { return CategoriaDoTipoDeclarado(TipoDeclarado); }
 };
 
+// A field as dialogs declare it: title for the column and the button.
+TRegCampoConsulta NovoCampo(const char* nome, const char* titulo, const char* tipoDeclarado,
+                            int largura, bool visivelNaGrade, bool campoDeConsulta,
+                            const char* nomeCompleto = "");
+
 // The dialog's field list, in order.
 class TCamposDeConsulta
 {

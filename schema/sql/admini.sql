@@ -25,6 +25,20 @@ CREATE TABLE ADMINI.ORGAO (
     EMail                        VARCHAR(50)
 );
 
+-- The university's own units, with their creation and extinction dates.
+CREATE TABLE ADMINI.ORGAOQORVA (
+    CodOrgao                     INTEGER NOT NULL PRIMARY KEY REFERENCES ORGAO (CodOrgao),
+    TipoOrgao                    INTEGER,
+    StatusOrgao                  INTEGER,
+    DataCriacaoOrgao             DATE,
+    DataExtincaoOrgao            DATE
+);
+
+-- The university's register of administrative processes.
+CREATE TABLE ADMINI.PROCESSO (
+    CodProcesso                  VARCHAR(20) NOT NULL PRIMARY KEY
+);
+
 CREATE TABLE ADMINI.PESSOA (
     CodPessoa                    INTEGER NOT NULL PRIMARY KEY,
     NomePessoa                   VARCHAR(72) ${PTBR} NOT NULL,

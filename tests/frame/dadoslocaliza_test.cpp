@@ -1,5 +1,6 @@
 #include "components/localiza/formlocalizabd.h"
 #include "frame/dadoslocaliza.h"
+#include "frame/dmlocalizacoes.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
@@ -23,9 +24,15 @@ protected:
         DatabaseTest::SetUp();
         schema::loadDemoData(db, QStringLiteral("demo-senha"));
         previo = ui::DialogRunner::setInstance(std::make_unique<ui::ScriptedDialogRunner>());
+        mensagensPrevias =
+            ui::MessageService::setInstance(std::make_unique<ui::RecordingMessageService>());
     }
     void TearDown() override
     {
+        EXPECT_TRUE(static_cast<ui::RecordingMessageService&>(ui::MessageService::instance())
+                        .texts()
+                        .isEmpty());
+        ui::MessageService::setInstance(std::move(mensagensPrevias));
         ui::DialogRunner::setInstance(std::move(previo));
         DatabaseTest::TearDown();
     }
@@ -34,6 +41,7 @@ protected:
         return static_cast<ui::ScriptedDialogRunner&>(ui::DialogRunner::instance());
     }
     std::unique_ptr<ui::DialogRunner> previo;
+    std::unique_ptr<ui::MessageService> mensagensPrevias;
 };
 
 TEST_F(LocalizaPessoaTest, NameWithOrWithoutAccentsFindsThePersonAndPickingReturnsTheRow)
@@ -71,6 +79,47 @@ TEST_F(LocalizaPessoaTest, NameWithOrWithoutAccentsFindsThePersonAndPickingRetur
         EXPECT_EQ(dlg.Query()->field(QStringLiteral("NomePessoa")).asString(), nome);
         dlg.TerminaUso();
     }
+}
+
+TEST_F(LocalizaPessoaTest, UnitSearchComparesCapitalsWithoutAccentsFromTwoCharacters)
+{
+    const db::RowSet orgao = db::select(
+        db, QStringLiteral("SELECT CodOrgao, NomeOrgao FROM ADMINI.ORGAO WHERE NomeOrgao LIKE "
+                           "'%ê%' OR NomeOrgao LIKE '%ó%' OR NomeOrgao LIKE '%á%' ORDER BY CodOrgao"));
+    ASSERT_FALSE(orgao.isEmpty());
+    const qlonglong codigo = orgao.value(0, 0).toLongLong();
+    frame::TdmLocalizacoes dm;
+    dm.Conecta(db);
+    localiza::TLocalizaBDDialog& dlg = dm.LocalizaBDOrgao();
+    runner().addScript([&](QDialog& d) {
+        auto& form = static_cast<localiza::TFormLocalizaBD&>(d);
+        EXPECT_EQ(form.CampoAtual().NomeCampo, QStringLiteral("NomeConsulta"));
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
+        auto* busca = d.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
+        edit->setText(QStringLiteral("a"));
+        EXPECT_FALSE(busca->isEnabled());
+        edit->setText(orgao.value(0, 1).toString().toLower());
+        EXPECT_TRUE(busca->isEnabled());
+        busca->click();
+        EXPECT_TRUE(dlg.Query()->locate(QStringLiteral("CodOrgao"), codigo));
+        d.findChild<QPushButton*>(QStringLiteral("btOk"))->setEnabled(true);
+        d.findChild<QPushButton*>(QStringLiteral("btOk"))->click();
+    });
+    ASSERT_TRUE(dlg.Execute());
+    EXPECT_EQ(dlg.Query()->field(QStringLiteral("CodOrgao")).asInteger(), codigo);
+    dlg.TerminaUso();
+}
+
+TEST_F(LocalizaPessoaTest, ProcessNumberCheckAlwaysAsks)
+{
+    db::exec(db, QStringLiteral("INSERT INTO ADMINI.PROCESSO (CodProcesso) VALUES ('61874000123/2024')"));
+    const struct
+    {
+        const char* numero;
+        bool existe;
+    } casos[] = {{"61874000123/2024", true}, {"61874", false}, {"", false}, {"x' OR '1'='1", false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(frame::ProcessoCadastrado(db, QString::fromUtf8(c.numero)), c.existe) << c.numero;
 }
 
 } // namespace
