@@ -128,8 +128,7 @@ void runEngine(const QSqlDatabase& c)
     localiza::TLocalizaBDDialog& dlg = dados.LocalizaPessoa;
     localiza::TFormLocalizaBD form(dlg);
     form.Configura();
-    form.resize(900, 600);
-    form.show();
+    form.show(); // at the size the window opens with
     QApplication::processEvents();
     auto* edit = form.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
     auto* button = form.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
@@ -145,6 +144,7 @@ void runEngine(const QSqlDatabase& c)
     } searches[] = {{"initial term", "maria", 0}, {"any term", "lima", 1}};
     for (const auto& s : searches) {
         QList<double> dialog;
+        QList<double> paint;
         QList<double> bare;
         int rows = 0;
         for (int run = 0; run < kRuns; ++run) {
@@ -154,16 +154,19 @@ void runEngine(const QSqlDatabase& c)
             QElapsedTimer t;
             t.start();
             button->click();
+            const double searched = double(t.nsecsElapsed()) / 1e6;
             QApplication::processEvents(); // the grid paints its rows
             dialog << double(t.nsecsElapsed()) / 1e6;
+            paint << dialog.last() - searched;
             if (!count->text().startsWith(QStringLiteral("Registros: ")))
                 throw std::runtime_error("the search showed no count");
             bare << floorRead(c, dlg.SQLExecutado, &rows);
             if (count->text() != QStringLiteral("Registros: %1").arg(rows))
                 throw std::runtime_error("the dialog and the bare query disagree");
         }
-        std::printf("search %s %s: dialog %.1f ms, bare query %.1f ms (%d rows; runs:",
-                    qPrintable(engine), s.what, median(dialog), median(bare), rows);
+        std::printf("search %s %s: dialog %.1f ms (painting %.1f ms of it), bare query %.1f ms "
+                    "(%d rows; runs dialog/bare:",
+                    qPrintable(engine), s.what, median(dialog), median(paint), median(bare), rows);
         for (int run = 0; run < kRuns; ++run)
             std::printf(" %.1f/%.1f", dialog[run], bare[run]);
         std::printf(")\n");

@@ -186,6 +186,7 @@ void TFormLocalizaBD::montaJanela()
     // The order of the rows is the server's: a title click reopens the query.
     disconnect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, m_grid, nullptr);
     m_grid->setDataSource(m_fonte);
+    m_fonte->setDataSet(m_query); // the grid follows the query's openings
     lr->addWidget(m_grid);
     m_pRegistros->hide();
     m_gbFiltros = nomeado(new QGroupBox(QStringLiteral("Filtro:"), this), "GBFiltros");
@@ -758,8 +759,6 @@ void TFormLocalizaBD::depoisDeRolar()
 
 void TFormLocalizaBD::abre(const QString& sql, bool completa)
 {
-    m_fonte->setDataSet(nullptr);
-    m_pRegistros->hide();
     QString texto = sql;
     if (completa) {
         m_sqlAntesDeCompletar = sql;
@@ -787,17 +786,23 @@ void TFormLocalizaBD::abre(const QString& sql, bool completa)
     m_sqlUltimaAbertura = m_query->sql();
     m_dlg.SQLExecutado = m_sqlUltimaAbertura;
     m_query->open();
-    // The grid shows the field list's columns, titled and sized by it.
+    // The grid shows the field list's columns, titled and sized by it. The
+    // fields keep these settings while the statement returns the same ones.
+    bool colunasMudaram = false;
     for (int i = 0; i < m_query->fieldCount(); ++i) {
         const db::Field f = m_query->field(i);
         const TRegCampoConsulta* c = m_campos.BuscaCampo(f.name());
-        f.setVisible(c && c->VisivelNaGrade);
-        if (c)
-            f.setDisplayLabel(c->titulo());
+        const bool visivel = c && c->VisivelNaGrade;
+        if (f.def().visible != visivel || (c && f.def().displayLabel != c->titulo())) {
+            f.setVisible(visivel);
+            if (c)
+                f.setDisplayLabel(c->titulo());
+            colunasMudaram = true;
+        }
     }
-    m_fonte->setDataSet(m_query);
     if (db::DataSetModel* modelo = m_grid->dataSetModel()) {
-        modelo->resetColumns();
+        if (colunasMudaram)
+            modelo->resetColumns();
         for (int col = 0; col < modelo->columnCount(); ++col) {
             const QString nome = m_query->fieldDef(modelo->fieldIndexOfColumn(col)).name;
             if (const TRegCampoConsulta* c = m_campos.BuscaCampo(nome))
@@ -843,16 +848,12 @@ bool TFormLocalizaBD::Localiza()
                 m_editAcha->setText(texto);
             ValidaTextoBusca(texto, cat, TipoComum(), minimo);
             m_query->close();
-            m_fonte->setDataSet(nullptr);
-            m_pRegistros->hide();
             criterio = CriterioTexto(m_campoAtual, {texto, TipoComum(), minimo},
                                      m_dlg.TipoDoBancoDeDados);
             m_dlg.DescricaoPesquisa = DescreveTexto(m_campoAtual, texto, TipoComum());
         } else {
             const PesquisaData p{m_data1->date(), m_data2->date(), TipoData()};
             m_query->close();
-            m_fonte->setDataSet(nullptr);
-            m_pRegistros->hide();
             criterio = CriterioData(m_campoAtual, p, m_dlg.TipoDoBancoDeDados);
             m_dlg.DescricaoPesquisa = DescreveData(m_campoAtual, p);
         }
