@@ -325,7 +325,16 @@ void TFormLocalizaBD::Configura()
     m_btFiltros->setChecked(m_gbFiltros->isVisibleTo(this));
     m_podeLocalizar = !(op & olNaoPermitirLocalizar);
     (m_dlg.Filtros_TipoConetivoPadrao == tclbdOR ? m_rbFiltroOr : m_rbFiltroAnd)->setChecked(true);
+    const TEstadoLocalizaBD& estado = m_dlg.Estado;
+    if (estado.itens & oplEstadosDosFiltros)
+        AplicaEstadosAtivos(m_dlg.Filtros, estado.FiltrosAsString);
     montaFiltros();
+    m_tipos = m_dlg.TiposDePesquisaPadrao;
+    if (estado.itens & oplTipoDePesquisa) {
+        m_tipos.CamposAlfaNumericos = m_tipos.CamposNumericos = m_tipos.OutrosCampos =
+            estado.TipoPesquisaComum;
+        m_tipos.CamposData = estado.TipoPesquisaData;
+    }
     if (m_dlg.TamInicialJanela.isValid())
         resize(m_dlg.TamInicialJanela);
     m_sbListarTodos->setVisible(op & olPermitirListarTodosRegistros);
@@ -349,6 +358,49 @@ void TFormLocalizaBD::Configura()
     m_editAcha->setCursorPosition(int(m_editAcha->text().size()));
     m_configurando = false;
     montaCampos();
+    aplicaEstado(estado);
+}
+
+void TFormLocalizaBD::aplicaEstado(const TEstadoLocalizaBD& e)
+{
+    if (e.itens & oplCampoConsultaAtual) {
+        const int i = m_campos.IndicePorNome(e.NomeCampoConsultaAtual);
+        if (i >= 0)
+            SelecionaCampo(i);
+    }
+    if (e.itens & oplVisibilidadeOpcoesAvancadas)
+        m_pnConec->setVisible(e.OpcoesAvancadas_Visivel);
+    if (e.itens & oplTamanhoEPosicaoJanela) {
+        resize(e.JanelaTam);
+        if (e.JanelaPos.x() >= 0)
+            move(e.JanelaPos);
+    }
+    if (e.itens & oplTipoVisualCampos) {
+        m_tbPesquisas->setVisible(e.TipoVisualizacaoCampos == 0);
+        m_cbCampos->setVisible(e.TipoVisualizacaoCampos == 1);
+    }
+    if ((e.itens & oplVisibilidadePainelFiltros) && m_btFiltros->isVisibleTo(this)) {
+        m_gbFiltros->setVisible(e.PanelFiltros_Visivel);
+        m_gbFiltros->setFixedWidth(std::max(40, e.PanelFiltros_Largura));
+        m_btFiltros->setChecked(e.PanelFiltros_Visivel);
+    }
+}
+
+TEstadoLocalizaBD TFormLocalizaBD::CapturaEstado() const
+{
+    TEstadoLocalizaBD e;
+    e.JanelaPos = pos();
+    e.JanelaTam = size();
+    e.TipoVisualizacaoCampos = m_cbCampos->isVisibleTo(this) ? 1 : 0;
+    e.FiltrosAsString = EstadosComoTexto(m_dlg.Filtros);
+    e.PanelFiltros_Largura = m_gbFiltros->width();
+    e.PanelFiltros_Visivel = m_gbFiltros->isVisibleTo(this);
+    e.NomeCampoConsultaAtual = m_campoAtual.NomeCampo;
+    e.CamposOrdenacao = m_ordem.nomeCampo;
+    e.OpcoesAvancadas_Visivel = m_pnConec->isVisibleTo(this);
+    e.TipoPesquisaComum = TipoComum();
+    e.TipoPesquisaData = TipoData();
+    return e;
 }
 
 void TFormLocalizaBD::montaCampos()
@@ -459,7 +511,7 @@ void TFormLocalizaBD::SelecionaCampo(int indice)
     if (!ehData && m_categoriaAnterior != CategoriaTipoDado::Data && m_categoriaAnterior != cat)
         m_editAcha->clear();
     m_categoriaAnterior = cat;
-    const TTiposPadraoPesquisa& tp = m_dlg.TiposDePesquisaPadrao;
+    const TTiposPadraoPesquisa& tp = m_tipos;
     if (ehData) {
         DefineTipoData(tp.CamposData);
         ajustaDatas();

@@ -56,11 +56,13 @@ public:
     void DefineTipoComum(TTipoPesquisaComum tipo);
     void DefineTipoData(TTipoPesquisaData tipo);
     QString TextoBusca() const;
+    TEstadoLocalizaBD CapturaEstado() const;
     void DefineTextoBusca(const QString& texto);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void montaJanela();
+    void aplicaEstado(const TEstadoLocalizaBD& e);
     void montaCampos();
     void montaFiltros();
     void mensagem(const QString& texto, TTiposMsgUsuario tipo = tmuInformacao);
@@ -82,6 +84,7 @@ private:
     TLocalizaBDDialog& m_dlg;
     db::QueryDataSet* m_query;
     TCamposDeConsulta m_campos;
+    TTiposPadraoPesquisa m_tipos;
     TRegCampoConsulta m_campoAtual;
     int m_indiceCampo = -1;
     QString m_sqlBase;

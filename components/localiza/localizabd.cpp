@@ -42,6 +42,61 @@ TLocalizaBDDialog::TLocalizaBDDialog(const QSqlDatabase& database, const Definic
 TLocalizaBDDialog::~TLocalizaBDDialog()
 {
     delete m_form;
+    if (!OpcoesPersistencia || ArquivoEstado.isEmpty())
+        return;
+    // Items never captured are written as the properties give them.
+    TEstadoLocalizaBD e = EstadoPadrao();
+    const TEstadoLocalizaBD& atual = Estado;
+    if (atual.itens & oplTamanhoEPosicaoJanela) {
+        e.JanelaPos = atual.JanelaPos;
+        e.JanelaTam = atual.JanelaTam;
+    }
+    if (atual.itens & oplTipoVisualCampos)
+        e.TipoVisualizacaoCampos = atual.TipoVisualizacaoCampos;
+    if (atual.itens & oplEstadosDosFiltros)
+        e.FiltrosAsString = atual.FiltrosAsString;
+    if (atual.itens & oplVisibilidadePainelFiltros) {
+        e.PanelFiltros_Largura = atual.PanelFiltros_Largura;
+        e.PanelFiltros_Visivel = atual.PanelFiltros_Visivel;
+    }
+    if (atual.itens & oplVisibilidadePainelVisualizacaoReg) {
+        e.PanelVisualReg_Largura = atual.PanelVisualReg_Largura;
+        e.PanelVisualReg_Visivel = atual.PanelVisualReg_Visivel;
+    }
+    if (atual.itens & oplCampoConsultaAtual)
+        e.NomeCampoConsultaAtual = atual.NomeCampoConsultaAtual;
+    if (atual.itens & oplCampoOrdenacao)
+        e.CamposOrdenacao = atual.CamposOrdenacao;
+    if (atual.itens & oplVisibilidadeOpcoesAvancadas)
+        e.OpcoesAvancadas_Visivel = atual.OpcoesAvancadas_Visivel;
+    if (atual.itens & oplTipoDePesquisa) {
+        e.TipoPesquisaComum = atual.TipoPesquisaComum;
+        e.TipoPesquisaData = atual.TipoPesquisaData;
+    }
+    e.itens = OpcoesPersistencia;
+    e.Grava(ArquivoEstado, GrupoEstado());
+}
+
+QString TLocalizaBDDialog::GrupoEstado() const
+{
+    const QString dono = parent() ? parent()->objectName() : QStringLiteral("nilaa");
+    return dono + QLatin1Char('.') + objectName();
+}
+
+TEstadoLocalizaBD TLocalizaBDDialog::EstadoPadrao() const
+{
+    TEstadoLocalizaBD e;
+    e.JanelaTam = TamInicialJanela.isValid() ? TamInicialJanela : QSize(0, 0);
+    e.TipoVisualizacaoCampos = TipoDeSelecaoCampos == tscComboBox ? 1 : 0;
+    e.FiltrosAsString = EstadosComoTexto(Filtros);
+    e.PanelFiltros_Visivel = m_opcoes & olFiltrosVisivel;
+    e.PanelVisualReg_Visivel = m_opcoes & olPanelVisualizacaoVisivel;
+    for (int i = 0; i < CamposDeConsulta.Quantidade(); ++i)
+        if (CamposDeConsulta[i].CampoConsultaAtual && e.NomeCampoConsultaAtual.isEmpty())
+            e.NomeCampoConsultaAtual = CamposDeConsulta[i].NomeCampo;
+    e.TipoPesquisaComum = TiposDePesquisaPadrao.CamposAlfaNumericos;
+    e.TipoPesquisaData = TiposDePesquisaPadrao.CamposData;
+    return e;
 }
 
 void TLocalizaBDDialog::setOpcoes(TOpcoesLocaliza opcoes)
@@ -76,6 +131,9 @@ bool TLocalizaBDDialog::Execute()
     if (m_executando)
         return false;
     m_executando = true;
+    if (!m_estadoLido && OpcoesPersistencia && !ArquivoEstado.isEmpty())
+        Estado = TEstadoLocalizaBD::Le(ArquivoEstado, GrupoEstado(), OpcoesPersistencia);
+    m_estadoLido = true;
     m_form = new TFormLocalizaBD(*this);
     bool resultado = false;
     int modal = mrNenhum;
@@ -107,8 +165,13 @@ bool TLocalizaBDDialog::Execute()
             m_fechouPorUnico = modal == mrOk;
         }
         resultado = modal == mrOk || modal == mrNovo;
-        if (resultado)
+        if (resultado) {
             m_ultimoCampo = m_form->CampoAtual();
+            if (OpcoesPersistencia) {
+                Estado = m_form->CapturaEstado();
+                Estado.itens = OpcoesPersistencia;
+            }
+        }
         m_novoClicado = modal == mrNovo;
         m_primeiroTermo = m_form->TextoBusca().section(QRegularExpression(QStringLiteral("[&|]")), 0, 0).trimmed();
         if (!resultado)

@@ -2,6 +2,7 @@
 
 #include "components/localiza/camposconsulta.h"
 #include "components/localiza/dialetobanco.h"
+#include "components/localiza/estadolocaliza.h"
 #include "components/localiza/filtros.h"
 #include "components/localiza/pesquisasql.h"
 
@@ -121,6 +122,16 @@ public:
     TParametrosFiltro Parametros;
     QSize TamInicialJanela;
 
+    // The remembered state: the items kept, in the group "owner.name" of the
+    // settings file (an INI file). Nothing is read or written while
+    // OpcoesPersistencia is empty.
+    TOpcoesPersistenciaLocaliza OpcoesPersistencia;
+    QString ArquivoEstado;
+    TEstadoLocalizaBD Estado;
+    QString GrupoEstado() const;
+    // The state the properties give, for the items not remembered.
+    TEstadoLocalizaBD EstadoPadrao() const;
+
     TOpcoesLocaliza Opcoes() const { return m_opcoes; }
     // olPosicionarAoDigitar brings olPermitirPosicionarAoDigitar, and
     // olFecharSeUnicoRegistroOuVazio brings olCarregarAoAbrir.
@@ -169,6 +180,7 @@ private:
     TOpcoesLocaliza m_opcoes;
     QPointer<TFormLocalizaBD> m_form;
     bool m_executando = false;
+    bool m_estadoLido = false;
     bool m_novoClicado = false;
     bool m_fechouPorVazio = false;
     bool m_fechouPorUnico = false;

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -463,6 +465,106 @@ TEST_F(LocalizaExecuteTest, SingleRowOrEmptyListingClosesWithoutShowing)
     EXPECT_FALSE(dlg->Execute());
     EXPECT_TRUE(dlg->FechouPorVazio());
     EXPECT_TRUE(runner->ran().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class LocalizaEstadoTest : public LocalizaExecuteTest
+{
+protected:
+    std::unique_ptr<TLocalizaBDDialog> novoDialogo(TOpcoesPersistenciaLocaliza itens)
+    {
+        auto d = std::make_unique<TLocalizaBDDialog>(db, definicao(), &dono);
+        d->setObjectName(QStringLiteral("LocalizaBusca"));
+        d->OpcoesPersistencia = itens;
+        d->ArquivoEstado = arquivo();
+        return d;
+    }
+    QString arquivo() const { return pasta.filePath(QStringLiteral("trelmo.ini")); }
+
+    QObject dono;
+    QTemporaryDir pasta;
+};
+
+TEST_F(LocalizaEstadoTest, NothingIsWrittenWithoutItems)
+{
+    dono.setObjectName(QStringLiteral("FormBusca"));
+    auto d = novoDialogo({});
+    script([](QDialog& j) { filho<QPushButton>(j, "btCancelar")->click(); });
+    d->Execute();
+    d.reset();
+    EXPECT_TRUE(QSettings(arquivo(), QSettings::IniFormat).childGroups().isEmpty());
+}
+
+TEST_F(LocalizaEstadoTest, ChosenFieldKindAndSizeComeBackOnTheNextRun)
+{
+    dono.setObjectName(QStringLiteral("FormBusca"));
+    const TOpcoesPersistenciaLocaliza itens =
+        oplTamanhoEPosicaoJanela | oplCampoConsultaAtual | oplTipoDePesquisa;
+    auto d = novoDialogo(itens);
+    script([](QDialog& j) {
+        filho<QToolButton>(j, "BtCampo_Cod")->click();
+        filho<QGroupBox>(j, "rgOpcoes")->findChildren<QRadioButton*>().at(2)->click();
+        j.resize(700, 500);
+        filho<QLineEdit>(j, "EditAcha")->setText(QStringLiteral("3"));
+        filho<QPushButton>(j, "btLocaliza")->click();
+        QApplication::processEvents();
+        auto* grid = filho<ui::DBGrid>(j, "Grid");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 0)).center());
+        filho<QPushButton>(j, "btOk")->click();
+    });
+    ASSERT_TRUE(d->Execute());
+    d.reset();
+    QSettings s(arquivo(), QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("FormBusca.LocalizaBusca"));
+    EXPECT_EQ(s.value(QStringLiteral("JanelaTam.x")).toInt(), 700);
+    EXPECT_EQ(s.value(QStringLiteral("NomeCampoConsultaAtual")).toString(), QStringLiteral("Cod"));
+    EXPECT_EQ(s.value(QStringLiteral("TipoPesquisaComum")).toInt(), int(tpcFraseExata));
+
+    auto outro = novoDialogo(itens);
+    script([](QDialog& j) {
+        auto& f = static_cast<TFormLocalizaBD&>(j);
+        EXPECT_EQ(f.CampoAtual().NomeCampo, QStringLiteral("Cod"));
+        EXPECT_EQ(f.TipoComum(), tpcFraseExata);
+        EXPECT_EQ(j.size(), QSize(700, 500));
+    });
+    outro->Execute();
+}
+
+TEST_F(LocalizaEstadoTest, AMissingValueDropsItsItemAndFilterStatesFollowNames)
+{
+    {
+        QSettings s(arquivo(), QSettings::IniFormat);
+        s.beginGroup(QStringLiteral("G"));
+        for (const char* k : {"JanelaPos.x", "JanelaPos.y", "JanelaTam.x"})
+            s.setValue(QString::fromLatin1(k), 300);
+        s.setValue(QStringLiteral("TipoVisualizacaoCampos"), 1);
+    }
+    const TEstadoLocalizaBD e = TEstadoLocalizaBD::Le(
+        arquivo(), QStringLiteral("G"), oplTamanhoEPosicaoJanela | oplTipoVisualCampos);
+    EXPECT_EQ(e.itens, TOpcoesPersistenciaLocaliza(oplTipoVisualCampos));
+    EXPECT_EQ(e.JanelaPos, QPoint(-1, -1));
+    EXPECT_EQ(e.JanelaTam, QSize(200, 200));
+
+    TFiltros antes;
+    antes.Adiciona(QStringLiteral("Direitos"), QStringLiteral("1=1"), true, false);
+    antes.Adiciona(QString(), QStringLiteral("2=2"), true, false);
+    const QString texto = EstadosComoTexto(antes);
+    TFiltros depois;
+    depois.Adiciona(QStringLiteral("Novo"), QStringLiteral("3=3"), true, true);
+    depois.Adiciona(QStringLiteral("Direitos"), QStringLiteral("1=1"), true, true);
+    AplicaEstadosAtivos(depois, texto);
+    EXPECT_TRUE(depois.ItemPorIndice(0).Active);  // no state of its own
+    EXPECT_FALSE(depois.ItemPorIndice(1).Active); // found by name
+    TFiltros semNome;
+    semNome.Adiciona(QString(), QStringLiteral("9=9"), true, true);
+    semNome.Adiciona(QString(), QStringLiteral("8=8"), true, true);
+    AplicaEstadosAtivos(semNome, texto);
+    EXPECT_TRUE(semNome.ItemPorIndice(0).Active);  // IDX_0 is not stored: the first was named
+    EXPECT_FALSE(semNome.ItemPorIndice(1).Active); // IDX_1
 }
 
 } // namespace
