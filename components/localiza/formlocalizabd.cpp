@@ -855,6 +855,15 @@ void TFormLocalizaBD::abre(const QString& sql, bool completa)
     if (db::DataSetModel* modelo = m_grid->dataSetModel()) {
         if (colunasMudaram)
             modelo->resetColumns();
+        // Columns stand in the field list's order, whatever the SELECT's (a
+        // reset of the model forgets moved sections).
+        QHeaderView* titulos = m_grid->horizontalHeader();
+        int destino = 0;
+        for (int i = 0; i < m_campos.Quantidade(); ++i)
+            for (int col = 0; col < modelo->columnCount(); ++col)
+                if (m_query->fieldDef(modelo->fieldIndexOfColumn(col))
+                        .name.compare(m_campos[i].NomeCampo, Qt::CaseInsensitive) == 0)
+                    titulos->moveSection(titulos->visualIndex(col), destino++);
         for (int col = 0; col < modelo->columnCount(); ++col) {
             const QString nome = m_query->fieldDef(modelo->fieldIndexOfColumn(col)).name;
             if (const TRegCampoConsulta* c = m_campos.BuscaCampo(nome))

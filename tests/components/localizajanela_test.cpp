@@ -364,6 +364,14 @@ TEST_F(LocalizaJanelaTest, TitleClicksOrderOnTheServer)
     emit grid->horizontalHeader()->sectionClicked(colunaValor);
     EXPECT_EQ(codigos(), (QList<int>{1, 2}));
     EXPECT_TRUE(dlg->SQLExecutado.contains(QStringLiteral("ORDER BY Valor DESC")));
+    // The columns stand in the field list's order, not the statement's.
+    QStringList titulos;
+    for (int v = 0; v < grid->model()->columnCount(); ++v)
+        titulos << grid->model()
+                       ->headerData(grid->horizontalHeader()->logicalIndex(v), Qt::Horizontal)
+                       .toString();
+    EXPECT_EQ(titulos.join(QLatin1Char(',')),
+              QStringLiteral("Nome,NomeConsulta,Cod,Valor,Dia,Momento"));
 }
 
 class LocalizaExecuteTest : public LocalizaJanelaTest
@@ -565,6 +573,40 @@ TEST_F(LocalizaEstadoTest, AMissingValueDropsItsItemAndFilterStatesFollowNames)
     AplicaEstadosAtivos(semNome, texto);
     EXPECT_TRUE(semNome.ItemPorIndice(0).Active);  // IDX_0 is not stored: the first was named
     EXPECT_FALSE(semNome.ItemPorIndice(1).Active); // IDX_1
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LocalizaExecuteTest, RepeatsTheLastSearchAndRefusesANestedRun)
+{
+    dlg->setOpcoes(dlg->Opcoes() | olManterUltimaPesquisa);
+    bool aninhado = true;
+    script([&](QDialog& d) {
+        aninhado = dlg->Execute(); // from inside its own window
+        filho<QToolButton>(d, "BtCampo_Cod")->click();
+        filho<QGroupBox>(d, "rgOpcoes")->findChildren<QRadioButton*>().at(2)->click();
+        filho<QLineEdit>(d, "EditAcha")->setText(QStringLiteral("11|3"));
+        filho<QPushButton>(d, "btLocaliza")->click();
+        filho<QPushButton>(d, "btCancelar")->click();
+    });
+    EXPECT_FALSE(dlg->Execute());
+    EXPECT_FALSE(aninhado);
+    script([&](QDialog& d) {
+        auto& f = static_cast<TFormLocalizaBD&>(d);
+        EXPECT_EQ(f.CampoAtual().NomeCampo, QStringLiteral("Cod"));
+        EXPECT_EQ(f.TipoComum(), tpcFraseExata);
+        EXPECT_EQ(codigos(), (QList<int>{3, 11})); // already searched
+    });
+    dlg->Execute();
+    // A text to start with wins over the last search.
+    dlg->TxtInicialDePesquisa = QStringLiteral("ana");
+    script([&](QDialog& d) {
+        EXPECT_EQ(filho<QLineEdit>(d, "EditAcha")->text(), QStringLiteral("ana"));
+        EXPECT_FALSE(dlg->Query()->isActive());
+    });
+    dlg->Execute();
 }
 
 } // namespace
