@@ -71,6 +71,7 @@ Outcome start(Program& program, const StartSettings& settings)
     program.dadosCurso = std::make_unique<cursos::TDadosCurso>();
     program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();
     program.localizacoes = std::make_unique<frame::TdmLocalizacoes>();
+    program.localizacoes->Conecta(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal)));
     return Outcome::Run;
 }
 

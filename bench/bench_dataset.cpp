@@ -6,6 +6,7 @@
 //     prepared insert loop in one transaction.
 // Runs on SQLite (a temporary folder) and on the PostgreSQL server named by
 // TRELMO_TEST_PGHOST/PGPORT/PGUSER (a temporary database, dropped at the end).
+#include "bench/benchengines.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -226,46 +227,5 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     QCoreApplication app(argc, argv);
-    schema::registerAll();
-    try {
-        QTemporaryDir dir;
-        db::ServerEntry sqlite;
-        sqlite.engine = db::Engine::Sqlite;
-        sqlite.folder = dir.path();
-        schema::createDatabases(sqlite);
-        runEngine(db::openConnection(sqlite, QStringLiteral("bench_sqlite")));
-        db::closeConnection(QStringLiteral("bench_sqlite"));
-
-        const QString host = qEnvironmentVariable("TRELMO_TEST_PGHOST");
-        if (host.isEmpty()) {
-            std::printf("PostgreSQL skipped: TRELMO_TEST_PGHOST is not set\n");
-            return 0;
-        }
-        db::ServerEntry pg;
-        pg.engine = db::Engine::Postgres;
-        pg.host = host;
-        pg.port = qEnvironmentVariableIntValue("TRELMO_TEST_PGPORT");
-        pg.admini.user = qEnvironmentVariable("TRELMO_TEST_PGUSER", QStringLiteral("postgres"));
-        pg.ensino.user = pg.admini.user;
-        pg.database = QStringLiteral("trelmo_bench_%1").arg(QCoreApplication::applicationPid());
-        db::ServerEntry admin = pg;
-        admin.database = QStringLiteral("postgres");
-        try {
-            schema::createDatabases(pg);
-            runEngine(db::openConnection(pg, QStringLiteral("bench_pg")));
-        } catch (...) {
-            db::closeConnection(QStringLiteral("bench_pg"));
-            db::exec(db::openConnection(admin, QStringLiteral("bench_admin")),
-                     QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.database));
-            throw;
-        }
-        db::closeConnection(QStringLiteral("bench_pg"));
-        db::exec(db::openConnection(admin, QStringLiteral("bench_admin")),
-                 QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.database));
-        db::closeConnection(QStringLiteral("bench_admin"));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_dataset: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::runOnEngines("bench_dataset", runEngine);
 }

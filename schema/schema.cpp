@@ -42,6 +42,7 @@ QString applyPlaceholders(QString sql, db::Engine engine)
     const bool pg = engine == db::Engine::Postgres;
     sql.replace(QStringLiteral("${PTBR}"),
                 pg ? QStringLiteral("COLLATE \"pt-BR-x-icu\"") : QStringLiteral("COLLATE PTBR"));
+    sql.replace(QStringLiteral("${BINARY}"), pg ? QStringLiteral("COLLATE \"C\"") : QString());
     sql.replace(QStringLiteral("${BLOB}"), pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB"));
     sql.replace(QStringLiteral("${TEMP}"), pg ? QString() : QStringLiteral("TEMP"));
     return sql;

@@ -2,13 +2,15 @@
 -- servants and the security tables of the systems that share it.
 -- Statements end with ';' at the end of a line. Lines "-- @sqlite",
 -- "-- @postgres" and "-- @both" choose the engine of the lines below them;
--- ${PTBR} is the Portuguese collation, ${BLOB} the binary type.
+-- ${PTBR} is the Portuguese collation, ${BINARY} byte order (search columns
+-- already in capitals without accents, so that a prefix LIKE is an index
+-- range), ${BLOB} the binary type.
 
 CREATE TABLE ADMINI.ORGAO (
     CodOrgao                     INTEGER NOT NULL PRIMARY KEY,
     NomeOrgao                    VARCHAR(72) ${PTBR} NOT NULL,
     SiglaOrgao                   VARCHAR(8) ${PTBR},
-    NomeConsulta                 VARCHAR(72) ${PTBR},
+    NomeConsulta                 VARCHAR(72) ${BINARY},
     CodOrgaoHierarquicamSuperior INTEGER,
     CodOrgaoReferencia           INTEGER,
     AmbitoOrgao                  VARCHAR(1),
@@ -21,6 +23,15 @@ CREATE TABLE ADMINI.ORGAO (
     Telefone                     VARCHAR(12),
     Fax                          VARCHAR(12),
     EMail                        VARCHAR(50)
+);
+
+-- The university's own units, with their creation and extinction dates.
+CREATE TABLE ADMINI.ORGAOQORVA (
+    CodOrgao                     INTEGER NOT NULL PRIMARY KEY REFERENCES ORGAO (CodOrgao),
+    TipoOrgao                    INTEGER,
+    StatusOrgao                  INTEGER,
+    DataCriacaoOrgao             DATE,
+    DataExtincaoOrgao            DATE
 );
 
 CREATE TABLE ADMINI.PESSOA (
@@ -79,7 +90,7 @@ CREATE TABLE ADMINI.PESSOA (
     DataEntradaEstrangeiro       DATE,
     DataProrrogVistoEstrangeiro  DATE,
     Foto                         ${BLOB},
-    NomeConsulta                 VARCHAR(72) ${PTBR},
+    NomeConsulta                 VARCHAR(72) ${BINARY},
     UFOrgaoEmissorRG             VARCHAR(2),
     CodMunicipioNaturalidade     INTEGER,
     UsuarioUltimaAtu             INTEGER,
@@ -219,12 +230,20 @@ CREATE INDEX ADMINI.ix_servidor_pessoa ON SERVIDOR (CodPessoa);
 CREATE INDEX ADMINI.ix_perfil_grupo ON perfil_pessoa (cd_grupo);
 CREATE INDEX ADMINI.ix_grupo_aplicacao_grupo ON grupo_aplicacao (cd_grupo);
 CREATE INDEX ADMINI.ix_diplomalegal_orgao ON DIPLOMALEGAL (OrgaoEmissor, TipoDiplomaLegal);
+CREATE INDEX ADMINI.ix_pessoa_nomeconsulta ON PESSOA (NomeConsulta);
+CREATE INDEX ADMINI.ix_orgao_nomeconsulta ON ORGAO (NomeConsulta);
 -- @postgres
 CREATE INDEX ix_orgao_superior ON ADMINI.ORGAO (CodOrgaoHierarquicamSuperior);
 CREATE INDEX ix_servidor_pessoa ON ADMINI.SERVIDOR (CodPessoa);
 CREATE INDEX ix_perfil_grupo ON ADMINI.perfil_pessoa (cd_grupo);
 CREATE INDEX ix_grupo_aplicacao_grupo ON ADMINI.grupo_aplicacao (cd_grupo);
 CREATE INDEX ix_diplomalegal_orgao ON ADMINI.DIPLOMALEGAL (OrgaoEmissor, TipoDiplomaLegal);
+CREATE INDEX ix_pessoa_nomeconsulta ON ADMINI.PESSOA (NomeConsulta);
+CREATE INDEX ix_orgao_nomeconsulta ON ADMINI.ORGAO (NomeConsulta);
+-- Typed names are searched as UPPER(col) LIKE 'PREFIX%': pattern operators
+-- serve LIKE under the ICU collation.
+CREATE INDEX ix_pessoa_upper_nome ON ADMINI.PESSOA (UPPER(NomePessoa) varchar_pattern_ops);
+CREATE INDEX ix_orgao_upper_sigla ON ADMINI.ORGAO (UPPER(SiglaOrgao) varchar_pattern_ops);
 
 -- @both
 -- The logo of a unit in report headers; unit 1's is the university's coat of arms.

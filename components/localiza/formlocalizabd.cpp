@@ -1,0 +1,1021 @@
+#include "components/localiza/formlocalizabd.h"
+
+#include "platform/db/datasetmodel.h"
+#include "platform/db/dberror.h"
+#include "platform/db/querydataset.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messages.h"
+#include "platform/util/sqlutil.h"
+#include "platform/util/validationerror.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace localiza {
+
+namespace {
+
+const QDate kDataVazia(1900, 1, 1);
+
+template <typename W> W* nomeado(W* w, const char* nome)
+{
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
+QDateEdit* novaData(QWidget* pai, const char* nome)
+{
+    auto* d = nomeado(new QDateEdit(pai), nome);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setMinimumDate(kDataVazia);
+    d->setSpecialValueText(QStringLiteral(" "));
+    d->setDate(kDataVazia);
+    return d;
+}
+
+} // namespace
+
+TFormLocalizaBD::TFormLocalizaBD(TLocalizaBDDialog& dialogo, QWidget* parent)
+    : QDialog(parent), m_dlg(dialogo), m_query(dialogo.Query())
+{
+    setObjectName(QStringLiteral("FormLocalizaBD"));
+    setWindowTitle(QStringLiteral("Pesquisa..."));
+    setMinimumSize(492, 243);
+    montaJanela();
+}
+
+TFormLocalizaBD::~TFormLocalizaBD() = default;
+
+void TFormLocalizaBD::montaJanela()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 0);
+
+    m_pPesquisarPor = nomeado(new QWidget(this), "PPesquisarPor");
+    auto* lp = new QHBoxLayout(m_pPesquisarPor);
+    lp->setContentsMargins(0, 0, 0, 0);
+    m_lPesquisarPor =
+        nomeado(new QLabel(QStringLiteral("Pesquisar Por: "), m_pPesquisarPor), "LPesquisarPor");
+    m_tbPesquisas = nomeado(new QWidget(m_pPesquisarPor), "TBPesquisas");
+    new QHBoxLayout(m_tbPesquisas);
+    m_tbPesquisas->layout()->setContentsMargins(0, 0, 0, 0);
+    m_botoesCampos = new QButtonGroup(this);
+    m_cbCampos = nomeado(new QComboBox(m_pPesquisarPor), "CBCamposPesquisa");
+    lp->addWidget(m_lPesquisarPor);
+    lp->addWidget(m_tbPesquisas, 1);
+    lp->addWidget(m_cbCampos, 1);
+    raiz->addWidget(m_pPesquisarPor);
+
+    auto* linha = nomeado(new QWidget(this), "Panel1");
+    auto* ll = new QHBoxLayout(linha);
+    ll->setContentsMargins(0, 0, 0, 0);
+    m_lAcha = nomeado(new QGroupBox(QStringLiteral("Localizar "), linha), "LAcha");
+    auto* la = new QHBoxLayout(m_lAcha);
+    m_editAcha = nomeado(new QLineEdit(m_lAcha), "EditAcha");
+    m_editAcha->setToolTip(QStringLiteral("Digite o que quiser procurar"));
+    m_editAcha->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_data1 = novaData(m_lAcha, "Data1");
+    m_lAte = new QLabel(QStringLiteral("até"), m_lAcha);
+    m_data2 = novaData(m_lAcha, "Data2");
+    la->addWidget(m_editAcha, 1);
+    la->addWidget(m_data1);
+    la->addWidget(m_lAte);
+    la->addWidget(m_data2);
+    m_btLocaliza = nomeado(new QPushButton(QStringLiteral("Localizar"), linha), "btLocaliza");
+    m_btLocaliza->setToolTip(QStringLiteral("Faz a Pesquisa"));
+    m_btLocaliza->setEnabled(false);
+    m_btLocaliza->setAutoDefault(false);
+    m_btOk = nomeado(new QPushButton(QStringLiteral("Ok"), linha), "btOk");
+    m_btOk->setAutoDefault(false);
+    m_btCancelar = nomeado(new QPushButton(QStringLiteral("Cancelar"), linha), "btCancelar");
+    m_btCancelar->setAutoDefault(false);
+    m_sbNovo = nomeado(new QPushButton(QStringLiteral("Novo"), linha), "SBNovo");
+    m_sbNovo->setAutoDefault(false);
+    ll->addWidget(m_lAcha, 1);
+    for (QPushButton* b : {m_btLocaliza, m_btOk, m_btCancelar, m_sbNovo})
+        ll->addWidget(b);
+    raiz->addWidget(linha);
+
+    auto* tipos = nomeado(new QWidget(this), "PTiposPesquisa");
+    auto* lt = new QHBoxLayout(tipos);
+    lt->setContentsMargins(0, 0, 0, 0);
+    m_rgOpcoes = nomeado(new QGroupBox(QStringLiteral("Tipo de Pesquisa:"), tipos), "rgOpcoes");
+    auto* lo = new QHBoxLayout(m_rgOpcoes);
+    for (const QString& t : {QStringLiteral("&Termo Inicial"), QStringLiteral("&Qualquer Termo"),
+                             QStringLiteral("Frase E&xata")}) {
+        m_rbComum << new QRadioButton(t, m_rgOpcoes);
+        lo->addWidget(m_rbComum.last());
+    }
+    m_rbComum[1]->setChecked(true);
+    m_rgOpcoesData =
+        nomeado(new QGroupBox(QStringLiteral("Tipo de Pesquisa:"), tipos), "RgOpcoesData");
+    auto* ld = new QHBoxLayout(m_rgOpcoesData);
+    for (const QString& t :
+         {QStringLiteral("&A Partir de"), QStringLiteral("&Maior que"),
+          QStringLiteral("Me&nor que"), QStringLiteral("No &Período"), QStringLiteral("&Igual")}) {
+        m_rbData << new QRadioButton(t, m_rgOpcoesData);
+        ld->addWidget(m_rbData.last());
+    }
+    m_rbData[0]->setChecked(true);
+    m_cbAutoPosicionar =
+        nomeado(new QCheckBox(QStringLiteral("Auto Posicionar"), tipos), "CBAutoPosicionar");
+    m_cbAutoPosicionar->setChecked(true);
+    m_btConec = nomeado(new QToolButton(tipos), "btConec");
+    m_btConec->setText(QStringLiteral("..."));
+    m_btConec->setToolTip(QStringLiteral("Demais opções"));
+    m_btFiltros = nomeado(new QToolButton(tipos), "btFiltros");
+    m_btFiltros->setText(QStringLiteral("Filtros"));
+    m_btFiltros->setToolTip(QStringLiteral("Filtros"));
+    m_btFiltros->setCheckable(true);
+    m_btFiltros->setChecked(true);
+    lt->addWidget(m_rgOpcoes, 1);
+    lt->addWidget(m_rgOpcoesData, 1);
+    lt->addWidget(m_cbAutoPosicionar);
+    lt->addWidget(m_btConec);
+    lt->addWidget(m_btFiltros);
+    raiz->addWidget(tipos);
+
+    m_pnConec = nomeado(new QWidget(this), "pnConec");
+    auto* lc = new QHBoxLayout(m_pnConec);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->addWidget(new QLabel(QStringLiteral("Conectivo:"), m_pnConec));
+    m_btAnd = nomeado(new QPushButton(QStringLiteral("&E"), m_pnConec), "btAnd");
+    m_btOr = nomeado(new QPushButton(QStringLiteral("&OU"), m_pnConec), "btOr");
+    m_sbListarTodos =
+        nomeado(new QPushButton(QStringLiteral("&Listar Tudo"), m_pnConec), "SBListarTodos");
+    m_sbAlteraVisual =
+        nomeado(new QPushButton(QStringLiteral("&Alterar Visual"), m_pnConec), "SBAlteraVisual");
+    for (QPushButton* b : {m_btAnd, m_btOr, m_sbListarTodos, m_sbAlteraVisual}) {
+        b->setAutoDefault(false);
+        lc->addWidget(b);
+    }
+    lc->addStretch();
+    m_pnConec->hide();
+    raiz->addWidget(m_pnConec);
+
+    auto* centro = new QHBoxLayout;
+    m_pRegistros = nomeado(new QWidget(this), "PRegistros");
+    auto* lr = new QVBoxLayout(m_pRegistros);
+    lr->setContentsMargins(0, 0, 0, 0);
+    m_fonte = new ui::DataSource(this);
+    m_fonte->setAutoEdit(false);
+    m_grid = nomeado(new ui::DBGrid(m_pRegistros), "Grid");
+    m_grid->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The order of the rows is the server's: a title click reopens the query.
+    disconnect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, m_grid, nullptr);
+    m_grid->setDataSource(m_fonte);
+    m_fonte->setDataSet(m_query); // the grid follows the query's openings
+    lr->addWidget(m_grid);
+    m_pRegistros->hide();
+    m_gbFiltros = nomeado(new QGroupBox(QStringLiteral("Filtro:"), this), "GBFiltros");
+    auto* lf = new QVBoxLayout(m_gbFiltros);
+    auto* sb = nomeado(new QScrollArea(m_gbFiltros), "SBFiltros");
+    auto* linhas = new QWidget(sb);
+    m_linhasFiltros = new QVBoxLayout(linhas);
+    m_linhasFiltros->addStretch();
+    sb->setWidget(linhas);
+    sb->setWidgetResizable(true);
+    lf->addWidget(sb, 1);
+    m_pConjuncao = nomeado(new QWidget(m_gbFiltros), "PConjuncaoFiltro");
+    auto* lj = new QVBoxLayout(m_pConjuncao);
+    m_rbFiltroAnd = nomeado(new QRadioButton(QStringLiteral("todos os critérios"), m_pConjuncao),
+                            "RBFiltroAnd");
+    m_rbFiltroAnd->setToolTip(
+        QStringLiteral("Somente os registros que atenderem a TODOS os\ncritérios serão mostrados"));
+    m_rbFiltroOr =
+        nomeado(new QRadioButton(QStringLiteral("pelo menos um"), m_pConjuncao), "RBFiltroOR");
+    m_rbFiltroOr->setToolTip(QStringLiteral(
+        "Serão mostrados os registros que atenderem \nqualquer um dos critérios selecionados"));
+    lj->addWidget(m_rbFiltroAnd);
+    lj->addWidget(m_rbFiltroOr);
+    lf->addWidget(m_pConjuncao);
+    m_pAplicarFiltro = nomeado(new QWidget(m_gbFiltros), "PAplicarFiltro");
+    auto* lpa = new QHBoxLayout(m_pAplicarFiltro);
+    auto* naoAplicado = new QLabel(QStringLiteral("Filtro não aplicado"), m_pAplicarFiltro);
+    naoAplicado->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
+    m_sbAplicaFiltros =
+        nomeado(new QPushButton(QStringLiteral("Aplicar"), m_pAplicarFiltro), "SBAplicaFiltros");
+    m_sbAplicaFiltros->setToolTip(QStringLiteral("Aplicar (sobre Última Pesquisa)"));
+    m_sbAplicaFiltros->setEnabled(false);
+    lpa->addWidget(naoAplicado);
+    lpa->addWidget(m_sbAplicaFiltros);
+    m_pAplicarFiltro->hide();
+    lf->addWidget(m_pAplicarFiltro);
+    centro->addWidget(m_pRegistros, 1);
+    centro->addWidget(m_gbFiltros);
+    raiz->addLayout(centro, 1);
+
+    m_lDicaFixa = nomeado(new QLabel(this), "LDicaFixa");
+    m_lDicaFixa->hide();
+    raiz->addWidget(m_lDicaFixa);
+    m_status = nomeado(new QStatusBar(this), "StatusBar");
+    m_status->setSizeGripEnabled(false);
+    m_painelRegistros = nomeado(new QLabel(m_status), "PainelRegistros");
+    m_painelFiltro = nomeado(new QLabel(m_status), "PainelFiltro");
+    m_painelMensagem = nomeado(new QLabel(m_status), "PainelMensagem");
+    m_status->addWidget(m_painelRegistros);
+    m_status->addWidget(m_painelFiltro);
+    m_status->addWidget(m_painelMensagem, 1);
+    raiz->addWidget(m_status);
+
+    connect(m_btLocaliza, &QPushButton::clicked, this, [this] { Localiza(); });
+    connect(m_btOk, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(m_btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
+    connect(m_sbNovo, &QPushButton::clicked, this, &TFormLocalizaBD::novo);
+    connect(m_sbListarTodos, &QPushButton::clicked, this, [this] {
+        ListarTodos();
+        m_editAcha->setFocus();
+    });
+    connect(m_sbAlteraVisual, &QPushButton::clicked, this, [this] {
+        const bool botoes = m_tbPesquisas->isVisible();
+        m_tbPesquisas->setVisible(!botoes);
+        m_cbCampos->setVisible(botoes);
+    });
+    connect(m_btConec, &QToolButton::clicked, this,
+            [this] { m_pnConec->setVisible(!m_pnConec->isVisible()); });
+    connect(m_btFiltros, &QToolButton::toggled, m_gbFiltros, &QWidget::setVisible);
+    connect(m_btAnd, &QPushButton::clicked, this, [this] { conetivo(QLatin1Char('&')); });
+    connect(m_btOr, &QPushButton::clicked, this, [this] { conetivo(QLatin1Char('|')); });
+    connect(m_editAcha, &QLineEdit::textChanged, this, &TFormLocalizaBD::textoMudou);
+    connect(m_editAcha, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("&Copiar"), m_editAcha, &QLineEdit::copy);
+        menu.addAction(QStringLiteral("Co&lar"), this, &TFormLocalizaBD::colar);
+        menu.exec(m_editAcha->mapToGlobal(p));
+    });
+    m_editAcha->installEventFilter(this);
+    for (QRadioButton* rb : m_rbComum)
+        connect(rb, &QRadioButton::toggled, this, [this] {
+            m_btAnd->setEnabled(TipoComum() != tpcFraseExata);
+            atualizaAutoPosicionar();
+        });
+    for (QRadioButton* rb : m_rbData)
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                ajustaDatas();
+        });
+    for (QDateEdit* d : {m_data1, m_data2})
+        connect(d, &QDateEdit::dateChanged, this, [this] {
+            if (m_dlg.OnAchaChange)
+                m_dlg.OnAchaChange({m_data1->date().toString(QStringLiteral("dd/MM/yyyy")),
+                                    m_data2->date().toString(QStringLiteral("dd/MM/yyyy"))});
+            if (!(m_dlg.Opcoes() & olPermitirSelecaoNula))
+                m_btOk->setEnabled(false);
+        });
+    connect(m_grid, &QAbstractItemView::clicked, this, &TFormLocalizaBD::linhaClicada);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_dlg.OnDuploClique) {
+            m_dlg.OnDuploClique();
+            return;
+        }
+        if (!(m_dlg.Opcoes() & olPermitirSelecao) || (m_dlg.Opcoes() & olMultiSelecao))
+            return;
+        if (m_query->isEmpty() && !(m_dlg.Opcoes() & olPermitirSelecaoNula)) {
+            mensagem(QStringLiteral("Não Existe Registro Selecionado. Verifique."));
+            return;
+        }
+        done(mrOk);
+    });
+    connect(m_fonte, &ui::DataSource::recordChanged, this, &TFormLocalizaBD::depoisDeRolar);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TFormLocalizaBD::OrdenaPorColuna);
+    connect(m_botoesCampos, &QButtonGroup::idClicked, this, &TFormLocalizaBD::SelecionaCampo);
+    connect(m_cbCampos, &QComboBox::activated, this,
+            [this](int i) { SelecionaCampo(m_cbCampos->itemText(i).left(4).trimmed().toInt()); });
+    for (QRadioButton* rb : {m_rbFiltroAnd, m_rbFiltroOr})
+        connect(rb, &QRadioButton::clicked, this, [this] {
+            mostraConjuncao();
+            m_pAplicarFiltro->setVisible(m_query->isActive());
+        });
+    connect(m_sbAplicaFiltros, &QPushButton::clicked, this, &TFormLocalizaBD::AplicaFiltros);
+}
+
+void TFormLocalizaBD::Configura()
+{
+    if (m_configurando)
+        return;
+    m_configurando = true;
+    const TOpcoesLocaliza op = m_dlg.Opcoes();
+    setWindowTitle(m_dlg.TxtTitulo);
+    const bool comFiltros = (op & olFiltrosHabilitados) && m_dlg.Filtros.QuantidadeVisiveis() > 0;
+    m_gbFiltros->setVisible(comFiltros && (op & olFiltrosVisivel));
+    m_btFiltros->setVisible(comFiltros);
+    m_btFiltros->setChecked(m_gbFiltros->isVisibleTo(this));
+    m_podeLocalizar = !(op & olNaoPermitirLocalizar);
+    (m_dlg.Filtros_TipoConetivoPadrao == tclbdOR ? m_rbFiltroOr : m_rbFiltroAnd)->setChecked(true);
+    const TEstadoLocalizaBD& estado = m_dlg.Estado;
+    if (estado.itens & oplEstadosDosFiltros)
+        AplicaEstadosAtivos(m_dlg.Filtros, estado.FiltrosAsString);
+    montaFiltros();
+    m_tipos = m_dlg.TiposDePesquisaPadrao;
+    if (estado.itens & oplTipoDePesquisa) {
+        m_tipos.CamposAlfaNumericos = m_tipos.CamposNumericos = m_tipos.OutrosCampos =
+            estado.TipoPesquisaComum;
+        m_tipos.CamposData = estado.TipoPesquisaData;
+    }
+    if (m_dlg.TamInicialJanela.isValid())
+        resize(m_dlg.TamInicialJanela);
+    m_sbListarTodos->setVisible(op & olPermitirListarTodosRegistros);
+    m_sbAlteraVisual->setVisible(op & olPermitirTrocarTipoSelecaoCampos);
+    m_grid->setShowGrid(op & (olGradeH | olGradeV));
+    m_sbNovo->setVisible(op & olBotaoNovo);
+    m_lDicaFixa->setText(m_dlg.TxtDicaFixa);
+    m_lDicaFixa->setVisible(!m_dlg.TxtDicaFixa.isEmpty());
+    m_cbAutoPosicionar->setChecked(op & olPosicionarAoDigitar);
+    m_grid->setMultiSelect(op & olMultiSelecao);
+    if (op & olMultiSelecao)
+        m_grid->setToolTip(QStringLiteral("Mantenha <CTRL> pressionado para selecionar registros"));
+    m_rgOpcoes->parentWidget()->setVisible(!(op & olOcultarPainelTipoPesquisa));
+    m_status->setVisible(!(op & olOcultarBarraStatus));
+    m_grid->horizontalHeader()->setVisible(op & olMostrarTituloDosCampos);
+    m_tbPesquisas->setVisible(m_dlg.TipoDeSelecaoCampos == tscBotoes);
+    m_cbCampos->setVisible(m_dlg.TipoDeSelecaoCampos == tscComboBox);
+    m_campos = m_dlg.CamposDeConsulta;
+    m_sqlBase = m_dlg.Parametros.AplicaParametros(m_dlg.SQL.join(QLatin1Char('\n')));
+    m_editAcha->setText(m_dlg.TxtInicialDePesquisa);
+    m_editAcha->setCursorPosition(int(m_editAcha->text().size()));
+    m_configurando = false;
+    montaCampos();
+    aplicaEstado(estado);
+}
+
+void TFormLocalizaBD::aplicaEstado(const TEstadoLocalizaBD& e)
+{
+    if (e.itens & oplCampoConsultaAtual) {
+        const int i = m_campos.IndicePorNome(e.NomeCampoConsultaAtual);
+        if (i >= 0)
+            SelecionaCampo(i);
+    }
+    if (e.itens & oplVisibilidadeOpcoesAvancadas)
+        m_pnConec->setVisible(e.OpcoesAvancadas_Visivel);
+    if (e.itens & oplTamanhoEPosicaoJanela) {
+        resize(e.JanelaTam);
+        if (e.JanelaPos.x() >= 0)
+            move(e.JanelaPos);
+    }
+    if (e.itens & oplTipoVisualCampos) {
+        m_tbPesquisas->setVisible(e.TipoVisualizacaoCampos == 0);
+        m_cbCampos->setVisible(e.TipoVisualizacaoCampos == 1);
+    }
+    if ((e.itens & oplVisibilidadePainelFiltros) && m_btFiltros->isVisibleTo(this)) {
+        m_gbFiltros->setVisible(e.PanelFiltros_Visivel);
+        m_gbFiltros->setFixedWidth(std::max(40, e.PanelFiltros_Largura));
+        m_btFiltros->setChecked(e.PanelFiltros_Visivel);
+    }
+}
+
+TEstadoLocalizaBD TFormLocalizaBD::CapturaEstado() const
+{
+    TEstadoLocalizaBD e;
+    e.JanelaPos = pos();
+    e.JanelaTam = size();
+    e.TipoVisualizacaoCampos = m_cbCampos->isVisibleTo(this) ? 1 : 0;
+    e.FiltrosAsString = EstadosComoTexto(m_dlg.Filtros);
+    e.PanelFiltros_Largura = m_gbFiltros->width();
+    e.PanelFiltros_Visivel = m_gbFiltros->isVisibleTo(this);
+    e.NomeCampoConsultaAtual = m_campoAtual.NomeCampo;
+    e.CamposOrdenacao = m_ordem.nomeCampo;
+    e.OpcoesAvancadas_Visivel = m_pnConec->isVisibleTo(this);
+    e.TipoPesquisaComum = TipoComum();
+    e.TipoPesquisaData = TipoData();
+    return e;
+}
+
+void TFormLocalizaBD::montaCampos()
+{
+    for (QAbstractButton* b : m_botoesCampos->buttons()) {
+        m_botoesCampos->removeButton(b);
+        delete b;
+    }
+    m_cbCampos->clear();
+    int atual = -1;
+    for (int i = 0; i < m_campos.Quantidade(); ++i) {
+        const TRegCampoConsulta& c = m_campos[i];
+        if (c.CampoDeConsulta && c.Tipo != TipoCampo::Dado)
+            throw util::ValidationError(QStringLiteral("Campo ") + c.NomeCampo +
+                                        QStringLiteral(" não pode ser Campo de Consulta..."));
+        if (!c.CampoDeConsulta)
+            continue;
+        auto* b = new QToolButton(m_tbPesquisas);
+        b->setObjectName(QStringLiteral("BtCampo_") + c.NomeCampo);
+        b->setText(c.botao());
+        b->setCheckable(true);
+        b->setMinimumWidth(std::max(70, int(8 * c.botao().size())));
+        b->setToolTip(m_lPesquisarPor->text() + QLatin1Char(' ') + c.titulo());
+        m_botoesCampos->addButton(b, i);
+        m_tbPesquisas->layout()->addWidget(b);
+        m_cbCampos->addItem(QStringLiteral("%1").arg(i, 4) + c.botao());
+        if (c.CampoConsultaAtual && atual < 0)
+            atual = i;
+    }
+    m_pPesquisarPor->setVisible(m_campos.QuantidadeDeConsulta() > 1);
+    if (atual < 0) {
+        for (int i = 0; i < m_campos.Quantidade() && atual < 0; ++i)
+            if (m_campos[i].CampoDeConsulta)
+                atual = i;
+    }
+    if (atual >= 0)
+        SelecionaCampo(atual);
+}
+
+void TFormLocalizaBD::montaFiltros()
+{
+    while (m_linhasFiltros->count() > 1) {
+        QLayoutItem* item = m_linhasFiltros->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    const TFiltros& filtros = m_dlg.Filtros;
+    for (int i = 0; i < filtros.Quantidade(); ++i) {
+        TFiltro& f = filtros.ItemPorIndice(i);
+        if (!f.Visible || !(f.Active || f.Enabled))
+            continue;
+        auto* linha = new QWidget;
+        linha->setObjectName(QStringLiteral("FrameFiltro%1").arg(i));
+        auto* l = new QHBoxLayout(linha);
+        l->setContentsMargins(0, 0, 0, 0);
+        if (f.Enabled) {
+            auto* cb = new QCheckBox(f.NomeExibicao, linha);
+            cb->setObjectName(QStringLiteral("CBHabilitacao"));
+            cb->setChecked(f.Active);
+            cb->setToolTip(f.Hint);
+            connect(cb, &QCheckBox::toggled, this, [this, &f](bool on) {
+                f.Active = on;
+                mostraConjuncao();
+                m_pAplicarFiltro->setVisible(m_query->isActive());
+            });
+            l->addWidget(cb);
+        } else {
+            auto* lb = new QLabel(
+                (f.Active ? QString() : QStringLiteral("Negado -> ")) + f.NomeExibicao, linha);
+            lb->setObjectName(QStringLiteral("LFiltroNotActive"));
+            lb->setStyleSheet(QStringLiteral("font-weight: bold"));
+            lb->setToolTip(f.Hint);
+            l->addWidget(lb);
+        }
+        m_linhasFiltros->insertWidget(m_linhasFiltros->count() - 1, linha);
+    }
+    mostraConjuncao();
+}
+
+void TFormLocalizaBD::mostraConjuncao()
+{
+    m_pConjuncao->setVisible(m_dlg.Filtros.QuantidadeMarcaveis() > 1);
+}
+
+void TFormLocalizaBD::SelecionaCampo(int indice)
+{
+    if (indice < 0 || indice >= m_campos.Quantidade() || !m_campos[indice].CampoDeConsulta)
+        return;
+    if (QAbstractButton* b = m_botoesCampos->button(indice))
+        b->setChecked(true);
+    for (int i = 0; i < m_cbCampos->count(); ++i)
+        if (m_cbCampos->itemText(i).left(4).trimmed().toInt() == indice)
+            m_cbCampos->setCurrentIndex(i);
+    m_campoAtual = m_campos[indice];
+    m_indiceCampo = indice;
+    const CategoriaTipoDado cat = m_campoAtual.categoria();
+    const bool ehData = cat == CategoriaTipoDado::Data;
+    m_data1->setVisible(ehData);
+    m_data2->setVisible(ehData);
+    m_lAte->setVisible(ehData);
+    m_rgOpcoesData->setVisible(ehData);
+    m_editAcha->setVisible(!ehData);
+    m_rgOpcoes->setVisible(!ehData);
+    m_btAnd->setVisible(!ehData);
+    m_btOr->setVisible(!ehData);
+    m_cbAutoPosicionar->setVisible(!ehData && (m_dlg.Opcoes() & olPermitirPosicionarAoDigitar));
+    if (!ehData && m_categoriaAnterior != CategoriaTipoDado::Data && m_categoriaAnterior != cat)
+        m_editAcha->clear();
+    m_categoriaAnterior = cat;
+    const TTiposPadraoPesquisa& tp = m_tipos;
+    if (ehData) {
+        DefineTipoData(tp.CamposData);
+        ajustaDatas();
+    } else {
+        DefineTipoComum(cat == CategoriaTipoDado::Texto   ? tp.CamposAlfaNumericos
+                        : cat == CategoriaTipoDado::Outro ? tp.OutrosCampos
+                                                          : tp.CamposNumericos);
+    }
+    if (m_dlg.OnCampoConsultaAtualChange) {
+        QString sql = m_sqlBase;
+        m_dlg.OnCampoConsultaAtualChange(m_campoAtual, sql);
+        if (sql != m_sqlBase) {
+            const Ordenacao nova = OrdenacaoDoSQL(sql, m_campos);
+            if (util::ObtemClausulaSQL(sql, util::tcOrderBy) !=
+                    util::ObtemClausulaSQL(m_sqlBase, util::tcOrderBy) &&
+                !nova.vazia()) {
+                m_ordem = nova;
+                m_ordemEscolhida = true;
+            }
+            m_sqlBase = sql;
+        }
+    }
+    if (ehData)
+        m_btLocaliza->setEnabled(m_podeLocalizar);
+    else
+        m_editAcha->setFocus();
+    atualizaEstadoBusca();
+}
+
+TTipoPesquisaComum TFormLocalizaBD::TipoComum() const
+{
+    for (int i = 0; i < m_rbComum.size(); ++i)
+        if (m_rbComum[i]->isChecked())
+            return TTipoPesquisaComum(i + 1);
+    return tpcQualquerTermo;
+}
+
+TTipoPesquisaData TFormLocalizaBD::TipoData() const
+{
+    static const TTipoPesquisaData ordem[] = {tpdAPartirDe, tpdMaiorQue, tpdMenorQue, tpdNoPeriodo,
+                                              tpdIgual};
+    for (int i = 0; i < m_rbData.size(); ++i)
+        if (m_rbData[i]->isChecked())
+            return ordem[i];
+    return tpdAPartirDe;
+}
+
+void TFormLocalizaBD::DefineTipoComum(TTipoPesquisaComum tipo)
+{
+    if (tipo != tpcDefault)
+        m_rbComum[int(tipo) - 1]->setChecked(true);
+}
+
+void TFormLocalizaBD::DefineTipoData(TTipoPesquisaData tipo)
+{
+    static const int botao[] = {-1, 1, 2, 3, 4, 0};
+    if (tipo != tpdDefault)
+        m_rbData[botao[int(tipo)]]->setChecked(true);
+}
+
+QString TFormLocalizaBD::TextoBusca() const
+{
+    return m_editAcha->text();
+}
+
+void TFormLocalizaBD::DefineTextoBusca(const QString& texto)
+{
+    m_editAcha->setText(texto);
+}
+
+void TFormLocalizaBD::ajustaDatas()
+{
+    const QDate hoje = QDate::currentDate();
+    const QDate inicioMes(hoje.year(), hoje.month(), 1);
+    const auto vazia = [](QDateEdit* d) { return d->date() == kDataVazia; };
+    if (TipoData() == tpdNoPeriodo) {
+        if (vazia(m_data1) || m_data1->date() == hoje)
+            m_data1->setDate(inicioMes);
+        if (vazia(m_data2))
+            m_data2->setDate(hoje);
+    } else if (vazia(m_data1) || m_data1->date() == inicioMes) {
+        m_data1->setDate(hoje);
+    }
+    const bool periodo = TipoData() == tpdNoPeriodo;
+    const bool ehData = m_campoAtual.categoria() == CategoriaTipoDado::Data;
+    m_data2->setVisible(periodo && ehData);
+    m_lAte->setVisible(periodo && ehData);
+}
+
+void TFormLocalizaBD::mensagem(const QString& texto, TTiposMsgUsuario tipo)
+{
+    if (m_dlg.OnMsgUsuario) {
+        m_dlg.OnMsgUsuario(texto, tipo);
+        return;
+    }
+    QApplication::beep();
+    m_painelMensagem->setText(texto);
+    QTimer::singleShot(7000, m_painelMensagem, [l = m_painelMensagem] { l->clear(); });
+    if (tipo == tmuErro)
+        ui::MessageService::instance().error(texto);
+    else if (tipo == tmuAviso)
+        ui::MessageService::instance().warning(texto);
+    else if (m_status->isHidden())
+        ui::MessageService::instance().information(texto);
+}
+
+void TFormLocalizaBD::atualizaEstadoBusca()
+{
+    if (m_campoAtual.categoria() == CategoriaTipoDado::Data)
+        return;
+    const int minimo = m_dlg.TamMinimoCampoPesquisa;
+    m_btLocaliza->setEnabled(m_podeLocalizar &&
+                             (minimo <= 0 || m_editAcha->text().size() >= minimo));
+    atualizaAutoPosicionar();
+}
+
+void TFormLocalizaBD::atualizaAutoPosicionar()
+{
+    const QString t = m_editAcha->text();
+    m_cbAutoPosicionar->setEnabled(!t.contains(QLatin1Char('&')) && !t.contains(QLatin1Char('|')) &&
+                                   TipoComum() != tpcQualquerTermo);
+}
+
+void TFormLocalizaBD::textoMudou()
+{
+    atualizaEstadoBusca();
+    if (m_dlg.OnAchaChange)
+        m_dlg.OnAchaChange({m_editAcha->text()});
+    autoPosiciona();
+    m_grid->viewport()->update();
+}
+
+void TFormLocalizaBD::autoPosiciona()
+{
+    if (!m_cbAutoPosicionar->isChecked() || !m_cbAutoPosicionar->isEnabled() ||
+        !m_cbAutoPosicionar->isVisible() || !m_query->isActive() || !m_digitadoPeloUsuario)
+        return;
+    const QString t = m_editAcha->text();
+    const CategoriaTipoDado cat = m_campoAtual.categoria();
+    QVariant chave;
+    bool ok = true;
+    if (cat == CategoriaTipoDado::Texto)
+        chave = t;
+    else if (cat == CategoriaTipoDado::Inteiro)
+        chave = t.toLongLong(&ok);
+    else if (cat == CategoriaTipoDado::Real)
+        chave = QLocale().toDouble(t, &ok);
+    else
+        return;
+    if (!ok)
+        return;
+    try {
+        m_query->locate(m_campoAtual.NomeCampo, chave,
+                        db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey);
+    } catch (const std::exception&) {
+        // A failed auto-positioning is silent.
+    }
+}
+
+bool TFormLocalizaBD::aceitaTecla(QChar c) const
+{
+    if (c == QLatin1Char('&') && !m_btAnd->isEnabled())
+        return false;
+    if (c == QLatin1Char('|') && !m_btOr->isEnabled())
+        return false;
+    const CategoriaTipoDado cat = m_campoAtual.categoria();
+    const bool conetivo = c == QLatin1Char('&') || c == QLatin1Char('|');
+    if (cat == CategoriaTipoDado::Inteiro)
+        return c.isDigit() || conetivo;
+    if (cat == CategoriaTipoDado::Real) {
+        const QChar sep = QLocale().decimalPoint().at(0);
+        if (c == sep)
+            return !m_editAcha->text().contains(sep);
+        return c.isDigit() || conetivo;
+    }
+    return true;
+}
+
+bool TFormLocalizaBD::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_editAcha || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->matches(QKeySequence::Paste)) {
+        colar();
+        return true;
+    }
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_btOk->isEnabled() && m_query->isActive() && valorDoCampoAtual() == m_editAcha->text())
+            done(mrOk);
+        else
+            Localiza();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if ((m_dlg.Opcoes() & olNaoNavegarViaTeclaUpDown) || !m_query->isActive() ||
+            m_query->isEmpty())
+            return true;
+        const int pagina =
+            std::max(1, m_grid->viewport()->height() /
+                                std::max(1, m_grid->verticalHeader()->defaultSectionSize()) -
+                            1);
+        const int passo = k->key() == Qt::Key_Up       ? -1
+                          : k->key() == Qt::Key_Down   ? 1
+                          : k->key() == Qt::Key_PageUp ? -pagina
+                                                       : pagina;
+        m_query->moveBy(passo);
+        linhaClicada();
+        return true;
+    }
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return false;
+    default:
+        break;
+    }
+    const QString texto = k->text();
+    if (texto.size() == 1 && texto[0].isPrint()) {
+        if (!aceitaTecla(texto[0])) {
+            QApplication::beep();
+            return true;
+        }
+        m_digitadoPeloUsuario = true;
+    }
+    return false;
+}
+
+void TFormLocalizaBD::colar()
+{
+    QString t = QApplication::clipboard()->text();
+    t.remove(QLatin1Char('&'));
+    t.remove(QLatin1Char('|'));
+    m_editAcha->insert(t);
+}
+
+void TFormLocalizaBD::conetivo(QChar c)
+{
+    const QString t = m_editAcha->text();
+    if (t.isEmpty())
+        return mensagem(QStringLiteral("Operador utiliza dois operandos. Especifique o primeiro."));
+    if (t.endsWith(QLatin1Char('|')))
+        return mensagem(QStringLiteral("Especifique o segundo operando do operador lógico OU."));
+    if (t.endsWith(QLatin1Char('&')))
+        return mensagem(QStringLiteral("Especifique o segundo operando do operador lógico E."));
+    m_editAcha->setText(t + c);
+    m_editAcha->setFocus();
+    m_editAcha->end(false);
+}
+
+QString TFormLocalizaBD::valorDoCampoAtual() const
+{
+    if (!m_query->isActive() || m_query->isEmpty() || !m_query->hasField(m_campoAtual.NomeCampo))
+        return {};
+    return m_query->field(m_campoAtual.NomeCampo).asString();
+}
+
+void TFormLocalizaBD::linhaClicada()
+{
+    const TOpcoesLocaliza op = m_dlg.Opcoes();
+    m_btOk->setEnabled(op & olPermitirSelecaoNula);
+    m_digitadoPeloUsuario = false;
+    if (!m_query->isActive() || m_query->isEmpty() || !m_query->hasField(m_campoAtual.NomeCampo))
+        return;
+    const db::Field f = m_query->field(m_campoAtual.NomeCampo);
+    if (f.isNull())
+        return;
+    if (m_campoAtual.categoria() != CategoriaTipoDado::Data) {
+        m_editAcha->setText(f.asString());
+        m_editAcha->selectAll();
+    }
+    if (op & olMultiSelecao)
+        m_btOk->setEnabled(!m_query->selectedBookmarks().isEmpty() || (op & olPermitirSelecaoNula));
+    else
+        m_btOk->setEnabled(true);
+}
+
+void TFormLocalizaBD::depoisDeRolar()
+{
+    if (!m_query->isActive())
+        return;
+    const TOpcoesLocaliza op = m_dlg.Opcoes();
+    if (op & olMultiSelecao)
+        m_btOk->setEnabled(!m_query->selectedBookmarks().isEmpty() || (op & olPermitirSelecaoNula));
+    else
+        m_btOk->setEnabled(valorDoCampoAtual() == m_editAcha->text() ||
+                           (op & olPermitirSelecaoNula));
+    if (m_dlg.OnAfterScroll)
+        m_dlg.OnAfterScroll(*m_query);
+}
+
+void TFormLocalizaBD::abre(const QString& sql, bool completa)
+{
+    QString texto = sql;
+    if (completa) {
+        m_sqlAntesDeCompletar = sql;
+        if (!m_ordemEscolhida) {
+            m_ordem = OrdenacaoDoSQL(m_sqlBase, m_campos);
+        }
+        const SQLCompletado c =
+            CompletaSQL(sql, m_dlg.StrRestricaoParaClausulaWhere, m_dlg.Filtros,
+                        m_rbFiltroOr->isChecked() ? tclbdOR : tclbdAND, m_ordem);
+        texto = c.sql;
+        m_dlg.CriterioFiltros = c.criterioFiltros;
+        m_dlg.DescricaoFiltros = c.descricaoFiltros;
+        m_painelFiltro->setText(c.filtroUsuarioVisivel ? QStringLiteral("Filtro Aplicado")
+                                                       : QString());
+        m_pAplicarFiltro->hide();
+    } else {
+        texto = util::AdicionaCriterioSQL(texto,
+                                          m_ordem.expressao + (m_ordem.descendente
+                                                                   ? QStringLiteral(" DESC")
+                                                                   : QStringLiteral(" ASC")),
+                                          util::tcAnd, util::tcOrderBy, true);
+    }
+    m_query->close();
+    m_query->setSql(texto);
+    if (m_dlg.OnBeforeOpenDataSet)
+        m_dlg.OnBeforeOpenDataSet(*m_query);
+    m_sqlUltimaAbertura = m_query->sql();
+    m_dlg.SQLExecutado = m_sqlUltimaAbertura;
+    m_query->open();
+    // The grid shows the field list's columns, titled and sized by it. The
+    // fields keep these settings while the statement returns the same ones.
+    bool colunasMudaram = false;
+    for (int i = 0; i < m_query->fieldCount(); ++i) {
+        const db::Field f = m_query->field(i);
+        const TRegCampoConsulta* c = m_campos.BuscaCampo(f.name());
+        const bool visivel = c && c->VisivelNaGrade;
+        if (f.def().visible != visivel || (c && f.def().displayLabel != c->titulo())) {
+            f.setVisible(visivel);
+            if (c)
+                f.setDisplayLabel(c->titulo());
+            colunasMudaram = true;
+        }
+    }
+    if (db::DataSetModel* modelo = m_grid->dataSetModel()) {
+        if (colunasMudaram)
+            modelo->resetColumns();
+        // Columns stand in the field list's order, whatever the SELECT's (a
+        // reset of the model forgets moved sections).
+        QHeaderView* titulos = m_grid->horizontalHeader();
+        int destino = 0;
+        for (int i = 0; i < m_campos.Quantidade(); ++i)
+            for (int col = 0; col < modelo->columnCount(); ++col)
+                if (m_query->fieldDef(modelo->fieldIndexOfColumn(col))
+                        .name.compare(m_campos[i].NomeCampo, Qt::CaseInsensitive) == 0)
+                    titulos->moveSection(titulos->visualIndex(col), destino++);
+        for (int col = 0; col < modelo->columnCount(); ++col) {
+            const QString nome = m_query->fieldDef(modelo->fieldIndexOfColumn(col)).name;
+            if (const TRegCampoConsulta* c = m_campos.BuscaCampo(nome))
+                m_grid->setColumnWidth(col, c->LarguraColuna);
+        }
+    }
+    const TOpcoesLocaliza op = m_dlg.Opcoes();
+    const int n = m_query->recordCount();
+    m_painelRegistros->setText(
+        op & olOcultarQtdRegistrosMostrados ? QString() : QStringLiteral("Registros: %1").arg(n));
+    m_pRegistros->setVisible(n > 0);
+    m_sbAplicaFiltros->setEnabled(true);
+    if (m_ordem.vazia() || !(op & olIndicarOrdenacao)) {
+        m_grid->horizontalHeader()->setSortIndicatorShown(false);
+    } else if (db::DataSetModel* modelo = m_grid->dataSetModel()) {
+        for (int col = 0; col < modelo->columnCount(); ++col)
+            if (m_query->fieldDef(modelo->fieldIndexOfColumn(col))
+                    .name.compare(m_ordem.nomeCampo, Qt::CaseInsensitive) == 0) {
+                m_grid->horizontalHeader()->setSortIndicatorShown(true);
+                m_grid->horizontalHeader()->setSortIndicator(
+                    col, m_ordem.descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+            }
+    }
+    if (m_campoAtual.categoria() != CategoriaTipoDado::Data &&
+        m_editAcha->text().trimmed().isEmpty() && !(op & olNaoPosicionarPrimeiroRegistroAoAbrir) &&
+        n > 0)
+        linhaClicada();
+    if (m_dlg.OnAfterOpenDataSet)
+        m_dlg.OnAfterOpenDataSet(*m_query);
+}
+
+bool TFormLocalizaBD::Localiza()
+{
+    if (!m_podeLocalizar)
+        return false;
+    const CategoriaTipoDado cat = m_campoAtual.categoria();
+    const int minimo = m_dlg.TamMinimoCampoPesquisa;
+    QString criterio;
+    try {
+        if (cat != CategoriaTipoDado::Data) {
+            const QString texto = NormalizaTextoBusca(m_editAcha->text());
+            if (texto != m_editAcha->text())
+                m_editAcha->setText(texto);
+            ValidaTextoBusca(texto, cat, TipoComum(), minimo);
+            m_query->close();
+            criterio =
+                CriterioTexto(m_campoAtual, {texto, TipoComum(), minimo}, m_dlg.TipoDoBancoDeDados);
+            m_dlg.DescricaoPesquisa = DescreveTexto(m_campoAtual, texto, TipoComum());
+        } else {
+            const PesquisaData p{m_data1->date(), m_data2->date(), TipoData()};
+            m_query->close();
+            criterio = CriterioData(m_campoAtual, p, m_dlg.TipoDoBancoDeDados);
+            m_dlg.DescricaoPesquisa = DescreveData(m_campoAtual, p);
+        }
+    } catch (const util::ValidationError& e) {
+        mensagem(e.message());
+        return false;
+    }
+    m_dlg.CriterioPesquisa = util::CombinaCriterios(
+        criterio, m_dlg.StrRestricaoParaClausulaWhere.trimmed(), util::tcAnd);
+    const QString sql = criterio.isEmpty() ? m_sqlBase
+                                           : util::AdicionaCriterioSQL(m_sqlBase, criterio,
+                                                                       util::tcAnd, util::tcWhere);
+    if (m_dlg.OnPesquisaComeca)
+        m_dlg.OnPesquisaComeca();
+    if (!ui::reportErrors([&] { abre(sql, true); }))
+        return false;
+    m_dlg.Ultima = {true, m_editAcha->text(), m_indiceCampo, TipoComum(), TipoData()};
+    if (m_dlg.OnPesquisaTermina)
+        m_dlg.OnPesquisaTermina();
+    m_btOk->setEnabled(m_dlg.Opcoes() & olPermitirSelecaoNula);
+    if (m_query->isEmpty()) {
+        mensagem(QStringLiteral("A pesquisa não resultou em nenhum registro. Verifique."));
+        return true;
+    }
+    m_grid->setFocus();
+    return true;
+}
+
+void TFormLocalizaBD::ListarTodos()
+{
+    m_dlg.DescricaoPesquisa = {QStringLiteral("Todos Registros")};
+    ui::reportErrors([&] { abre(m_sqlBase, true); });
+}
+
+void TFormLocalizaBD::OrdenaPorColuna(int coluna)
+{
+    if (!(m_dlg.Opcoes() & olOrdenarNoClickDoTitulo) || !m_grid->dataSetModel())
+        return;
+    const int idx = m_grid->dataSetModel()->fieldIndexOfColumn(coluna);
+    if (idx < 0)
+        return;
+    const QString nome = m_query->fieldDef(idx).name;
+    const TRegCampoConsulta* c = m_campos.BuscaCampo(nome);
+    if (!c)
+        return;
+    if (c->Tipo != TipoCampo::Dado)
+        return mensagem(QStringLiteral("Não é possível ordenar por essa coluna."));
+    if (m_ordem.nomeCampo.compare(c->NomeCampo, Qt::CaseInsensitive) == 0 && !m_ordem.vazia())
+        m_ordem.descendente = !m_ordem.descendente;
+    else
+        m_ordem = {c->expressao(), c->NomeCampo, false};
+    m_ordemEscolhida = true;
+    if (!m_query->isActive())
+        return;
+    const db::Bookmark atual = m_query->bookmark();
+    const QVariant chave = m_query->field(c->NomeCampo).value();
+    Q_UNUSED(atual);
+    ui::reportErrors([&] { abre(m_sqlUltimaAbertura, false); });
+    if (m_query->isActive() && !chave.isNull())
+        m_query->locate(c->NomeCampo, chave);
+}
+
+void TFormLocalizaBD::AplicaFiltros()
+{
+    ui::reportErrors([&] { abre(m_sqlAntesDeCompletar, true); });
+}
+
+void TFormLocalizaBD::novo()
+{
+    TTipoRetornoEventoLBD resposta = trelbdFecharComoNovo;
+    if (m_dlg.OnBotaoNovoClick)
+        m_dlg.OnBotaoNovoClick(resposta);
+    if (resposta == trelbdFecharComoNovo)
+        done(mrNovo);
+    else if (resposta == trelbdFecharComoCancelar)
+        done(mrCancelar);
+}
+
+int TFormLocalizaBD::DecideAntesDeMostrar()
+{
+    if (m_campos.Quantidade() == 0)
+        throw util::ValidationError(
+            QStringLiteral("É necessário ter algum campo em CamposDeConsulta antes de dar SHOW"));
+    const TOpcoesLocaliza op = m_dlg.Opcoes();
+    if (m_pesquisarAntes) {
+        m_editAcha->selectAll();
+        Localiza();
+        return -1;
+    }
+    if (op & olCarregarAoAbrir) {
+        ListarTodos();
+        if ((op & olFecharSeUnicoRegistroOuVazio) && m_query->isActive()) {
+            const int n = m_query->recordCount();
+            if (n == 0)
+                return mrCancelar;
+            if (n == 1)
+                return mrOk;
+        }
+    }
+    return -1;
+}
+
+} // namespace localiza

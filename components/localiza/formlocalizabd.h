@@ -1,0 +1,144 @@
+#pragma once
+
+#include "components/localiza/localizabd.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace ui {
+class DBGrid;
+class DataSource;
+} // namespace ui
+
+namespace localiza {
+
+// The modal window of TLocalizaBDDialog: it exists only while Execute runs
+// and works on the dialog's query. Widgets carry the names tests use.
+class TFormLocalizaBD : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormLocalizaBD(TLocalizaBDDialog& dialogo, QWidget* parent = nullptr);
+    ~TFormLocalizaBD() override;
+
+    // Settings of the dialog onto the window.
+    void Configura();
+    // What Execute asks before showing: -1 show the window, else the modal
+    // result reached without showing it.
+    int DecideAntesDeMostrar();
+    void MarcaPesquisarAntesDeMostrar(bool marca) { m_pesquisarAntes = marca; }
+
+    // Actions, also reachable through the named widgets.
+    bool Localiza(); // false when the search was refused or aborted
+    void ListarTodos();
+    void SelecionaCampo(int indice);
+    void OrdenaPorColuna(int coluna);
+    void AplicaFiltros();
+
+    const TRegCampoConsulta& CampoAtual() const { return m_campoAtual; }
+    int IndiceCampoAtual() const { return m_indiceCampo; }
+    TTipoPesquisaComum TipoComum() const;
+    TTipoPesquisaData TipoData() const;
+    void DefineTipoComum(TTipoPesquisaComum tipo);
+    void DefineTipoData(TTipoPesquisaData tipo);
+    QString TextoBusca() const;
+    TEstadoLocalizaBD CapturaEstado() const;
+    void DefineTextoBusca(const QString& texto);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void montaJanela();
+    void aplicaEstado(const TEstadoLocalizaBD& e);
+    void montaCampos();
+    void montaFiltros();
+    void mensagem(const QString& texto, TTiposMsgUsuario tipo = tmuInformacao);
+    void abre(const QString& sql, bool completa);
+    void linhaClicada();
+    void depoisDeRolar();
+    void textoMudou();
+    void ajustaDatas();
+    void atualizaEstadoBusca();
+    void atualizaAutoPosicionar();
+    void autoPosiciona();
+    void colar();
+    void conetivo(QChar c);
+    void novo();
+    QString valorDoCampoAtual() const;
+    bool aceitaTecla(QChar c) const;
+    void mostraConjuncao();
+
+    TLocalizaBDDialog& m_dlg;
+    db::QueryDataSet* m_query;
+    TCamposDeConsulta m_campos;
+    TTiposPadraoPesquisa m_tipos;
+    TRegCampoConsulta m_campoAtual;
+    int m_indiceCampo = -1;
+    QString m_sqlBase;
+    QString m_sqlUltimaAbertura;   // completed: reordering reuses it
+    QString m_sqlAntesDeCompletar; // for applying filters again
+    Ordenacao m_ordem;
+    bool m_ordemEscolhida = false;
+    bool m_digitadoPeloUsuario = false;
+    bool m_pesquisarAntes = false;
+    bool m_podeLocalizar = true;
+    bool m_configurando = false;
+    CategoriaTipoDado m_categoriaAnterior = CategoriaTipoDado::Texto;
+
+    QWidget* m_pPesquisarPor;
+    QLabel* m_lPesquisarPor;
+    QWidget* m_tbPesquisas;
+    QButtonGroup* m_botoesCampos;
+    QComboBox* m_cbCampos;
+    QGroupBox* m_lAcha;
+    QLineEdit* m_editAcha;
+    QDateEdit* m_data1;
+    QDateEdit* m_data2;
+    QLabel* m_lAte;
+    QPushButton* m_btLocaliza;
+    QPushButton* m_btOk;
+    QPushButton* m_btCancelar;
+    QPushButton* m_sbNovo;
+    QGroupBox* m_rgOpcoes;
+    QGroupBox* m_rgOpcoesData;
+    QList<QRadioButton*> m_rbComum;
+    QList<QRadioButton*> m_rbData;
+    QCheckBox* m_cbAutoPosicionar;
+    QToolButton* m_btConec;
+    QToolButton* m_btFiltros;
+    QWidget* m_pnConec;
+    QPushButton* m_btAnd;
+    QPushButton* m_btOr;
+    QPushButton* m_sbListarTodos;
+    QPushButton* m_sbAlteraVisual;
+    QWidget* m_pRegistros;
+    ui::DBGrid* m_grid;
+    ui::DataSource* m_fonte;
+    QGroupBox* m_gbFiltros;
+    QVBoxLayout* m_linhasFiltros;
+    QWidget* m_pConjuncao;
+    QRadioButton* m_rbFiltroAnd;
+    QRadioButton* m_rbFiltroOr;
+    QWidget* m_pAplicarFiltro;
+    QPushButton* m_sbAplicaFiltros;
+    QLabel* m_lDicaFixa;
+    QStatusBar* m_status;
+    QLabel* m_painelRegistros;
+    QLabel* m_painelFiltro;
+    QLabel* m_painelMensagem;
+};
+
+} // namespace localiza

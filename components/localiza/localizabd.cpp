@@ -1,0 +1,195 @@
+#include "components/localiza/localizabd.h"
+
+#include "components/localiza/formlocalizabd.h"
+#include "platform/db/querydataset.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/util/validationerror.h"
+
+#include <QRegularExpression>
+
+namespace localiza {
+
+TOpcoesLocaliza OpcoesPadrao()
+{
+    return olPermitirRedimensionarJanela | olGradeH | olGradeV | olMostrarTituloDosCampos |
+           olAcoesAnimadas | olOrdenarNoClickDoTitulo | olIndicarOrdenacao | olPermitirSelecao |
+           olPermitirTrocarTipoSelecaoCampos | olSelecionadoListaRefleteSelecao;
+}
+
+TLocalizaBDDialog::TLocalizaBDDialog(const QSqlDatabase& database, const DefinicaoLocaliza& d,
+                                     QObject* parent)
+    : QObject(parent), TxtTitulo(d.TxtTitulo), SQL(d.SQL),
+      TamMinimoCampoPesquisa(d.TamMinimoCampoPesquisa),
+      TipoDoBancoDeDados(TipoBancoDaConexao(database)), CamposDeConsulta(d.CamposDeConsulta),
+      TiposDePesquisaPadrao(d.TiposDePesquisaPadrao), TamInicialJanela(d.TamInicialJanela),
+      m_query(std::make_unique<db::QueryDataSet>(database))
+{
+    setOpcoes(d.Opcoes);
+    Parametros.ReconstroiParametros(SQL.join(QLatin1Char('\n')));
+    for (const DefinicaoFiltro& f : d.Filtros) {
+        TFiltro& novo = Filtros.Adiciona(f.NomeFiltro, f.SQLFiltro, f.Enabled, f.Active, f.Visible,
+                                         f.NomeExibicao);
+        novo.Hint = f.Hint;
+    }
+}
+
+TLocalizaBDDialog::~TLocalizaBDDialog()
+{
+    delete m_form;
+    if (!OpcoesPersistencia || ArquivoEstado.isEmpty())
+        return;
+    // Items never captured are written as the properties give them.
+    TEstadoLocalizaBD e = EstadoPadrao();
+    const TEstadoLocalizaBD& atual = Estado;
+    if (atual.itens & oplTamanhoEPosicaoJanela) {
+        e.JanelaPos = atual.JanelaPos;
+        e.JanelaTam = atual.JanelaTam;
+    }
+    if (atual.itens & oplTipoVisualCampos)
+        e.TipoVisualizacaoCampos = atual.TipoVisualizacaoCampos;
+    if (atual.itens & oplEstadosDosFiltros)
+        e.FiltrosAsString = atual.FiltrosAsString;
+    if (atual.itens & oplVisibilidadePainelFiltros) {
+        e.PanelFiltros_Largura = atual.PanelFiltros_Largura;
+        e.PanelFiltros_Visivel = atual.PanelFiltros_Visivel;
+    }
+    if (atual.itens & oplVisibilidadePainelVisualizacaoReg) {
+        e.PanelVisualReg_Largura = atual.PanelVisualReg_Largura;
+        e.PanelVisualReg_Visivel = atual.PanelVisualReg_Visivel;
+    }
+    if (atual.itens & oplCampoConsultaAtual)
+        e.NomeCampoConsultaAtual = atual.NomeCampoConsultaAtual;
+    if (atual.itens & oplCampoOrdenacao)
+        e.CamposOrdenacao = atual.CamposOrdenacao;
+    if (atual.itens & oplVisibilidadeOpcoesAvancadas)
+        e.OpcoesAvancadas_Visivel = atual.OpcoesAvancadas_Visivel;
+    if (atual.itens & oplTipoDePesquisa) {
+        e.TipoPesquisaComum = atual.TipoPesquisaComum;
+        e.TipoPesquisaData = atual.TipoPesquisaData;
+    }
+    e.itens = OpcoesPersistencia;
+    e.Grava(ArquivoEstado, GrupoEstado());
+}
+
+QString TLocalizaBDDialog::GrupoEstado() const
+{
+    const QString dono = parent() ? parent()->objectName() : QStringLiteral("nilaa");
+    return dono + QLatin1Char('.') + objectName();
+}
+
+TEstadoLocalizaBD TLocalizaBDDialog::EstadoPadrao() const
+{
+    TEstadoLocalizaBD e;
+    e.JanelaTam = TamInicialJanela.isValid() ? TamInicialJanela : QSize(0, 0);
+    e.TipoVisualizacaoCampos = TipoDeSelecaoCampos == tscComboBox ? 1 : 0;
+    e.FiltrosAsString = EstadosComoTexto(Filtros);
+    e.PanelFiltros_Visivel = m_opcoes & olFiltrosVisivel;
+    e.PanelVisualReg_Visivel = m_opcoes & olPanelVisualizacaoVisivel;
+    for (int i = 0; i < CamposDeConsulta.Quantidade(); ++i)
+        if (CamposDeConsulta[i].CampoConsultaAtual && e.NomeCampoConsultaAtual.isEmpty())
+            e.NomeCampoConsultaAtual = CamposDeConsulta[i].NomeCampo;
+    e.TipoPesquisaComum = TiposDePesquisaPadrao.CamposAlfaNumericos;
+    e.TipoPesquisaData = TiposDePesquisaPadrao.CamposData;
+    return e;
+}
+
+void TLocalizaBDDialog::setOpcoes(TOpcoesLocaliza opcoes)
+{
+    if (opcoes & olPosicionarAoDigitar)
+        opcoes |= olPermitirPosicionarAoDigitar;
+    if (opcoes & olFecharSeUnicoRegistroOuVazio)
+        opcoes |= olCarregarAoAbrir;
+    m_opcoes = opcoes;
+    if (m_form)
+        m_form->Configura();
+}
+
+TFormLocalizaBD& TLocalizaBDDialog::FormLocalizaBD() const
+{
+    if (!m_form)
+        throw util::ValidationError(QStringLiteral(
+            "A FormLocalizaBD só é instanciada ao se executar o método EXECUTE!, Por enquanto ela "
+            "não existe!"));
+    return *m_form;
+}
+
+void TLocalizaBDDialog::TerminaUso()
+{
+    m_query->close();
+    if (OnTerminouUso)
+        OnTerminouUso();
+}
+
+bool TLocalizaBDDialog::Execute()
+{
+    if (m_executando)
+        return false;
+    m_executando = true;
+    if (!m_estadoLido && OpcoesPersistencia && !ArquivoEstado.isEmpty())
+        Estado = TEstadoLocalizaBD::Le(ArquivoEstado, GrupoEstado(), OpcoesPersistencia);
+    m_estadoLido = true;
+    m_form = new TFormLocalizaBD(*this);
+    bool resultado = false;
+    int modal = mrNenhum;
+    m_fechouPorVazio = m_fechouPorUnico = false;
+    try {
+        if (OnAfterCreateForm)
+            OnAfterCreateForm();
+        if (OnBeforeExecute)
+            OnBeforeExecute();
+        // The placeholders may have changed with the lines of SQL.
+        Parametros.ReconstroiParametros(SQL.join(QLatin1Char('\n')));
+        m_form->Configura();
+        const bool repete =
+            (m_opcoes & olManterUltimaPesquisa) && Ultima.existe && TxtInicialDePesquisa.isEmpty();
+        if (repete) {
+            m_form->SelecionaCampo(Ultima.indiceCampo);
+            m_form->DefineTextoBusca(Ultima.texto);
+            m_form->DefineTipoComum(Ultima.comum);
+            m_form->DefineTipoData(Ultima.data);
+        }
+        m_form->MarcaPesquisarAntesDeMostrar(repete);
+        modal = m_form->DecideAntesDeMostrar();
+        if (modal < 0) {
+            if (OnShow)
+                OnShow();
+            modal = ui::DialogRunner::instance().run(*m_form);
+        } else {
+            m_fechouPorVazio = modal == mrCancelar;
+            m_fechouPorUnico = modal == mrOk;
+        }
+        resultado = modal == mrOk || modal == mrNovo;
+        if (resultado) {
+            m_ultimoCampo = m_form->CampoAtual();
+            if (OpcoesPersistencia) {
+                Estado = m_form->CapturaEstado();
+                Estado.itens = OpcoesPersistencia;
+            }
+        }
+        m_novoClicado = modal == mrNovo;
+        m_primeiroTermo = m_form->TextoBusca()
+                              .section(QRegularExpression(QStringLiteral("[&|]")), 0, 0)
+                              .trimmed();
+        if (!resultado)
+            TerminaUso();
+    } catch (const util::ValidationError& e) {
+        ui::MessageService::instance().error(QStringLiteral("Erro: ") + e.message());
+        TerminaUso();
+        resultado = false;
+    } catch (...) {
+        TerminaUso();
+        m_executando = false;
+        delete m_form;
+        throw;
+    }
+    m_executando = false;
+    m_selecionados = m_query->isActive() ? m_query->selectedBookmarks() : QList<db::Bookmark>{};
+    if (OnBeforeFreeForm)
+        OnBeforeFreeForm();
+    delete m_form;
+    Filtros.RemoveExcluirAposUso();
+    return resultado;
+}
+
+} // namespace localiza

@@ -1,0 +1,63 @@
+#include "frame/dmlocalizacoes.h"
+
+#include "platform/db/sql.h"
+#include "platform/util/validationerror.h"
+
+namespace frame {
+
+localiza::DefinicaoLocaliza DefinicaoLocalizaBDOrgao()
+{
+    using namespace localiza;
+    DefinicaoLocaliza d;
+    d.TxtTitulo = QStringLiteral("Selecione a Instituição de Proficiência");
+    d.SQL = {QStringLiteral("select O.NomeOrgao, O.CodOrgao, O.NomeConsulta, O.SiglaOrgao,"),
+             QStringLiteral("       OU.CodOrgao Qorva"), QStringLiteral("from ADMINI.ORGAO O"),
+             QStringLiteral(" left join ADMINI.ORGAOQORVA OU on (O.CodOrgao = OU.CodOrgao)")};
+    d.Opcoes = olGradeH | olGradeV | olMostrarTituloDosCampos | olAcoesAnimadas |
+               olOrdenarNoClickDoTitulo | olIndicarOrdenacao | olPermitirSelecao |
+               olPermitirTrocarTipoSelecaoCampos | olSelecionadoListaRefleteSelecao;
+    d.TamInicialJanela = QSize(621, 394);
+    d.TamMinimoCampoPesquisa = 2;
+    d.CamposDeConsulta = {
+        NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true, "O.SiglaOrgao"),
+        NovoCampo("NomeOrgao", "Nome", "VARCHAR(72)", 455, true, false, "O.NomeOrgao"),
+        NovoCampo("NomeConsulta", "Nome", "VARCHAR(72)", 100, false, true, "O.NomeConsulta"),
+        NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 100, false, false, "O.CodOrgao"),
+        NovoCampo("Qorva", "Qorva", "INTEGER", 50, true, true, "OU.CodOrgao"),
+    };
+    d.CamposDeConsulta[2].CampoConsultaAtual = true;
+    d.CamposDeConsulta[2].ConteudoMaiusculo = true;
+    d.CamposDeConsulta[2].ConteudoSemAcento = true;
+    // A fixed rights filter, off: a caller that needs it sets {aplicacao}
+    // with ValorTexto and activates it.
+    d.Filtros = {{QStringLiteral("EscopoUsuario"),
+                  QStringLiteral("exists (select * from DIREITOSORGAOPG where O.CodOrgao = "
+                                 "CodOrgao and Aplicacao = {aplicacao})"),
+                  false, false, false}};
+    return d;
+}
+
+bool ProcessoCadastrado(const QSqlDatabase& database, const QString& numero)
+{
+    return db::selectValue(database,
+                           QStringLiteral("select Count(*) from ADMINI.PROCESSO where "
+                                          "CodProcesso = :Numero"),
+                           {{QStringLiteral("Numero"), numero}})
+               .toLongLong() != 0;
+}
+
+void TdmLocalizacoes::Conecta(const QSqlDatabase& database)
+{
+    m_localizaBDOrgao =
+        std::make_unique<localiza::TLocalizaBDDialog>(database, DefinicaoLocalizaBDOrgao(), this);
+    m_localizaBDOrgao->setObjectName(QStringLiteral("LocalizaBDOrgao"));
+}
+
+localiza::TLocalizaBDDialog& TdmLocalizacoes::LocalizaBDOrgao() const
+{
+    if (!m_localizaBDOrgao)
+        throw util::ValidationError(QStringLiteral("dmLocalizacoes sem conexão"));
+    return *m_localizaBDOrgao;
+}
+
+} // namespace frame
