@@ -1,5 +1,7 @@
 #include "components/datahora/dbdatetime.h"
 
+#include "platform/ui/messages.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -30,8 +32,8 @@ TDBDateTime::TDBDateTime(QWidget* parent)
     resize(width(), 21);
     m_editData->setObjectName(QStringLiteral("EditData"));
     m_editData->setInputMask(QStringLiteral("00/00/0000;_"));
-    QAction* calendario = m_editData->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                                QLineEdit::TrailingPosition);
+    QAction* calendario = m_editData->addAction(
+        style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
     calendario->setObjectName(QStringLiteral("BtnCalendario"));
     m_editHora->setObjectName(QStringLiteral("EditHora"));
     m_editHora->setInputMask(QStringLiteral("99:99:99;_"));
@@ -207,11 +209,25 @@ void TDBDateTime::AbreCalendario()
 
 bool TDBDateTime::commitField()
 {
-    if (!m_pendente)
+    const QString textoData = m_editData->text();
+    const bool dataInvalida = m_kind != TDateTimeKind::dtkTime && !SemDigitos(textoData) &&
+                              !QDate::fromString(textoData, kFormatoData).isValid();
+    if (!m_pendente && !dataInvalida)
         return true;
+    if (m_commitando) // the message box taking the focus leaves the control again
+        return false;
     const std::optional<db::Field> f = field();
     if (!f)
         return false;
+    if (dataInvalida) {
+        // Kept in the control for correction rather than dropped in silence.
+        m_commitando = true;
+        ui::MessageService::instance().error(
+            QStringLiteral("'%1' não é um valor válido para o campo %2.")
+                .arg(textoData, f->def().label()));
+        m_commitando = false;
+        return false;
+    }
     QVariant valor;
     if (m_data.isValid() || m_hora != QTime(0, 0)) {
         const QDate dia = m_data.isValid() ? m_data : kDiaZero;
@@ -227,10 +243,12 @@ bool TDBDateTime::commitField()
             break;
         }
     }
-    if (!m_link.write(valor))
-        return false;
-    m_pendente = false;
-    return true;
+    m_commitando = true;
+    const bool escrito = m_link.write(valor);
+    m_commitando = false;
+    if (escrito)
+        m_pendente = false;
+    return escrito;
 }
 
 void TDBDateTime::Sai()

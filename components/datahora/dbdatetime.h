@@ -85,6 +85,7 @@ private:
     bool m_vazio = true; // the field holds null
     bool m_pendente = false;
     bool m_carregando = false;
+    bool m_commitando = false;
 };
 
 } // namespace components

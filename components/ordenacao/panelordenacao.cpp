@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
+#include <stdexcept>
 
 namespace components {
 
@@ -54,7 +55,7 @@ TPanelOrdenacao::TPanelOrdenacao(QWidget* parent)
             &TPanelOrdenacao::AtualizaBotoes);
     connect(ui->GridClassificacao, &QTableWidget::cellEntered, this, [this](int, int coluna) {
         ui->GridClassificacao->viewport()->setCursor(coluna == kColunaTipo ? Qt::PointingHandCursor
-                                                                            : Qt::ArrowCursor);
+                                                                           : Qt::ArrowCursor);
     });
     connect(ui->BTCima, &QToolButton::clicked, this, [this] { Move(-1); });
     connect(ui->BTBaixo, &QToolButton::clicked, this, [this] { Move(1); });
@@ -79,6 +80,8 @@ void TPanelOrdenacao::AdicionaCampo(const TCampoOrdenacao& campo)
 
 void TPanelOrdenacao::setTipoOrdenacao(int indice, TTipoOrdenacao tipo)
 {
+    if (indice < 0 || indice >= m_campos.size())
+        throw std::out_of_range("TPanelOrdenacao::setTipoOrdenacao");
     m_campos[indice].setTipoOrdenacao(tipo);
     emit OnChange(indice);
     Mostra();
@@ -138,8 +141,8 @@ void TPanelOrdenacao::CliqueGrid(int linha, int coluna)
     if (coluna != kColunaTipo || m_readOnly || linha < 0 || linha >= m_campos.size())
         return;
     const bool ascendente = m_campos.at(linha).TipoOrdenacao() == TTipoOrdenacao::toAscendente;
-    setTipoOrdenacao(linha, ascendente ? TTipoOrdenacao::toDescendente
-                                       : TTipoOrdenacao::toAscendente);
+    setTipoOrdenacao(linha,
+                     ascendente ? TTipoOrdenacao::toDescendente : TTipoOrdenacao::toAscendente);
 }
 
 void TPanelOrdenacao::Move(int deslocamento)

@@ -35,6 +35,7 @@ public:
     const QList<TCampoOrdenacao>& Campos() const { return m_campos; }
     void setCampos(const QList<TCampoOrdenacao>& campos);
     void AdicionaCampo(const TCampoOrdenacao& campo);
+    // Throws std::out_of_range for an index outside the list.
     void setTipoOrdenacao(int indice, TTipoOrdenacao tipo);
 
     // The chosen text of each field in list order, with " ASC" or " DESC"

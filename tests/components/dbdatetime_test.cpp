@@ -1,7 +1,11 @@
 #include "components/datahora/dbdatetime.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/datasource.h"
+#include "platform/util/seam.h"
+#include "tests/support/seamfakes.h"
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,8 +29,7 @@ struct Janela
     TDBDateTime* editor;
     QLineEdit* outro;
 
-    explicit Janela(db::FieldType tipo = db::FieldType::DateTime,
-                    const QVariant& valor = kInicio)
+    explicit Janela(db::FieldType tipo = db::FieldType::DateTime, const QVariant& valor = kInicio)
     {
         db::FieldDef def;
         def.name = QStringLiteral("Inicio");
@@ -112,6 +115,50 @@ TEST(DBDateTime, LeavingWritesTheSumOrNull)
             EXPECT_EQ(f.asDateTime(), c.esperado.toDateTime());
         }
     }
+}
+
+TEST(DBDateTime, AnImpossibleDateIsRefusedAndKeptForCorrection)
+{
+    struct Caso
+    {
+        const char* digitado;
+        const char* mostrado;
+    };
+    const Caso casos[] = {{"31022006", "31/02/2006"}, {"150320", "15/03/20"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> mensagens;
+        Janela j;
+        j.ds.edit();
+        Janela::digita(j.editor->DateCtrl(), "");
+        Janela::digita(j.editor->DateCtrl(), c.digitado);
+        j.sai();
+        EXPECT_EQ(
+            mensagens->texts(),
+            QStringList{
+                QStringLiteral("'%1' não é um valor válido para o campo Inicio.").arg(c.mostrado)});
+        EXPECT_EQ(j.editor->DateCtrl()->text(), c.mostrado);
+        EXPECT_EQ(j.ds.field(QStringLiteral("Inicio")).asDateTime(), kInicio);
+    }
+}
+
+TEST(DBDateTime, CalendarChoosesTheDateOnlyWhileEditing)
+{
+    Janela j;
+    QAction* botao = j.editor->findChild<QAction*>(QStringLiteral("BtnCalendario"));
+    ASSERT_NE(botao, nullptr);
+    botao->trigger();
+    EXPECT_EQ(j.editor->findChild<QCalendarWidget*>(), nullptr);
+    j.ds.edit();
+    botao->trigger();
+    auto* calendario = j.editor->findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+    ASSERT_NE(calendario, nullptr);
+    EXPECT_EQ(calendario->selectedDate(), QDate(2006, 3, 15));
+    emit calendario->clicked(QDate(2006, 4, 1));
+    EXPECT_EQ(j.editor->DateCtrl()->text(), "01/04/2006");
+    j.sai();
+    EXPECT_EQ(j.ds.field(QStringLiteral("Inicio")).asDateTime(),
+              QDateTime(QDate(2006, 4, 1), QTime(14, 30)));
 }
 
 TEST(DBDateTime, ControlsAreReadOnlyUnlessTheDataSetIsEdited)

@@ -34,8 +34,7 @@ const CasoOrderBy kOrderBy[] = {
     {{}, ""},
     {{{"PL.AnoPeriodo, PL.OrdemPeriodo", Desc}, {"EA.DataHoraInicio", Asc}, {"O.NomeOrgao", Asc}},
      "PL.AnoPeriodo DESC, PL.OrdemPeriodo DESC,EA.DataHoraInicio ASC,O.NomeOrgao ASC"},
-    {{{"COALESCE(P.NomeSocial, P.NomePessoa)", Desc}},
-     "COALESCE(P.NomeSocial, P.NomePessoa) DESC"},
+    {{{"COALESCE(P.NomeSocial, P.NomePessoa)", Desc}}, "COALESCE(P.NomeSocial, P.NomePessoa) DESC"},
     {{{"SUBSTRING(P.Nome, 1, 3),P.Codigo", Asc}}, "SUBSTRING(P.Nome, 1, 3) ASC,P.Codigo ASC"},
     {{{"UPPER(LOWER(A, B), C)", Asc}, {"X", Desc}}, "UPPER(LOWER(A, B), C) ASC,X DESC"},
     // An unbalanced parenthesis leaves the end without a direction.
@@ -84,9 +83,9 @@ struct CasoOrdem
 };
 
 const CasoOrdem kOrdens[] = {
-    {"", true},      {"3", true},     {"1,2", true},  {"10,3,4", true}, {"1, 2", true},
-    {"1;2", false},  {"a", false},    {"1,b", false}, {"1 ,2", false},  {"1.5", false},
-    {"0x10", false}, {"1,,2", true},
+    {"", true},      {"3", true},    {"1,2", true},   {"10,3,4", true},
+    {"1, 2", true},  {"1;2", false}, {"a", false},    {"1,b", false},
+    {"1 ,2", false}, {"1.5", false}, {"0x10", false}, {"1,,2", true},
 };
 
 TEST(PanelOrdenacao, PositionsInTheSelectMustBeIntegers)
