@@ -36,7 +36,7 @@ TDBDateTime::TDBDateTime(QWidget* parent)
         style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
     calendario->setObjectName(QStringLiteral("BtnCalendario"));
     m_editHora->setObjectName(QStringLiteral("EditHora"));
-    m_editHora->setInputMask(QStringLiteral("99:99:99;_"));
+    m_editHora->setInputMask(QStringLiteral("00:00:00;_"));
     for (QLineEdit* edit : {m_editData, m_editHora})
         edit->installEventFilter(this);
     connect(m_editData, &QLineEdit::textEdited, this, &TDBDateTime::DataEditada);
@@ -85,7 +85,7 @@ void TDBDateTime::setDateCtrlAlign(TDateCtrlAlign align)
 void TDBDateTime::setEnableSeconds(bool enable)
 {
     m_enableSeconds = enable;
-    m_editHora->setInputMask(enable ? QStringLiteral("99:99:99;_") : QStringLiteral("99:99;_"));
+    m_editHora->setInputMask(enable ? QStringLiteral("00:00:00;_") : QStringLiteral("00:00;_"));
     MostraPartes();
 }
 
@@ -108,6 +108,12 @@ void TDBDateTime::Dispoe()
         setTabOrder(m_editHora, m_editData);
     else
         setTabOrder(m_editData, m_editHora);
+}
+
+QSize TDBDateTime::sizeHint() const
+{
+    // Laid out by hand: as high as an edit, wide enough for both parts.
+    return {m_dateCtrlWidth + m_editHora->sizeHint().width(), m_editData->sizeHint().height()};
 }
 
 void TDBDateTime::loadField()

@@ -48,6 +48,8 @@ public:
     QLineEdit* DateCtrl() const { return m_editData; }
     QLineEdit* TimeCtrl() const { return m_editHora; }
 
+    QSize sizeHint() const override;
+
     void loadField() override;
     bool commitField() override;
     void updateEditable() override;
