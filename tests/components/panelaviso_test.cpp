@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -42,10 +43,14 @@ QPushButton* botao(const TFAviso& aviso, int i)
     return ui::requireChild<QPushButton>(aviso, QStringLiteral("BtnAcao%1").arg(i));
 }
 
-// Lets the deferred removal run.
-void esperaRemocao()
+// Lets the deferred removal run: waits for the panel's removal timer to fire
+// (a fixed pause is too short on a loaded machine).
+void esperaRemocao(const TPanelAviso& painel)
 {
-    QTest::qWait(20);
+    const QTimer* timer = painel.findChild<QTimer*>(QStringLiteral("TimerRemove"));
+    for (int waited = 0; timer && timer->isActive() && waited < 5000; waited += 5)
+        QTest::qWait(5);
+    QTest::qWait(1);
 }
 
 TEST(PanelAviso, EmptyPanelIsHiddenAndNoticeShowsIt)
@@ -107,7 +112,7 @@ TEST(PanelAviso, IdentifiersWithoutOneAreUnique)
 
     // The smallest free number is taken again.
     ASSERT_TRUE(j.painel->RemoveAviso(0));
-    esperaRemocao();
+    esperaRemocao(*j.painel);
     EXPECT_EQ(j.painel->NovaIDUnica(), QStringLiteral("IDUnica1"));
 }
 
@@ -157,7 +162,7 @@ TEST(PanelAviso, ActionReceivesItsButtonAndTheNoticeIndex)
 
     // The index follows the list when an earlier notice goes away.
     j.painel->RemoveAviso(0);
-    esperaRemocao();
+    esperaRemocao(*j.painel);
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(indice, 0);
 
@@ -188,7 +193,7 @@ TEST(PanelAviso, ClosingTheOnlyNoticeHidesThePanelAfterTheClick)
     QTest::mouseClick(botao(*aviso, 1), Qt::LeftButton);
     // Still there right after the click: the removal waits for the event loop.
     EXPECT_EQ(painel->QuantidadeAvisos(), 1);
-    esperaRemocao();
+    esperaRemocao(*j.painel);
     EXPECT_EQ(painel->QuantidadeAvisos(), 0);
     EXPECT_TRUE(aviso.isNull());
     EXPECT_TRUE(painel->isHidden());
@@ -201,7 +206,7 @@ TEST(PanelAviso, RemovalOutsideTheListChangesNothing)
     j.painel->AdicionaAviso(QStringLiteral("t"), {}, QStringLiteral("A"), {}, {}, 1);
     EXPECT_FALSE(j.painel->RemoveAviso(-1));
     EXPECT_FALSE(j.painel->RemoveAviso(1));
-    esperaRemocao();
+    esperaRemocao(*j.painel);
     EXPECT_EQ(j.painel->QuantidadeAvisos(), 1);
     EXPECT_FALSE(j.painel->isHidden());
 }
@@ -213,7 +218,7 @@ TEST(PanelAviso, SecondRemovalBeforeTheTimerReplacesTheFirst)
         j.painel->AdicionaAviso(QStringLiteral("t"), {}, QString::fromLatin1(id), {}, {}, 1);
     EXPECT_TRUE(j.painel->RemoveAviso(0));
     EXPECT_TRUE(j.painel->RemoveAviso(2));
-    esperaRemocao();
+    esperaRemocao(*j.painel);
     ASSERT_EQ(j.painel->QuantidadeAvisos(), 2);
     EXPECT_EQ(j.painel->Aviso(0)->Identificador(), QStringLiteral("A"));
     EXPECT_EQ(j.painel->Aviso(1)->Identificador(), QStringLiteral("B"));
@@ -335,7 +340,7 @@ TEST(PanelAviso, PropertyChangesReachTheNotices)
     // Without hiding when empty the panel stays after its last notice.
     j.painel->setOcultarSeVazio(false);
     j.painel->RemoveAviso(0);
-    esperaRemocao();
+    esperaRemocao(*j.painel);
     EXPECT_FALSE(j.painel->isHidden());
     EXPECT_EQ(j.painel->height(), 4);
     j.painel->setOcultarSeVazio(true);
