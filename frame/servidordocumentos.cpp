@@ -81,8 +81,8 @@ QString salvaPrivado(const QString& nome, const QByteArray& dados)
     if (!arquivo.open(QIODevice::WriteOnly) ||
         !arquivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
         arquivo.write(dados) != dados.size() || !arquivo.commit())
-        throw util::ValidationError(QStringLiteral("Não foi possível gravar %1: %2")
-                                        .arg(caminho, arquivo.errorString()));
+        throw util::ValidationError(
+            QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
     return caminho;
 }
 

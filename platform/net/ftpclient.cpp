@@ -155,8 +155,8 @@ void FtpClient::upload(const QString& localPath, const QString& remotePath)
     checkPath(remotePath);
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
-        throw FtpError(QStringLiteral("Não foi possível ler %1: %2")
-                           .arg(localPath, file.errorString()));
+        throw FtpError(
+            QStringLiteral("Não foi possível ler %1: %2").arg(localPath, file.errorString()));
     d->prepare(remotePath);
     curl_easy_setopt(d->curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(d->curl, CURLOPT_READFUNCTION, readFrom);
@@ -206,8 +206,7 @@ bool FtpClient::remove(const QString& remotePath)
 {
     checkPath(remotePath);
     d->prepare(QString());
-    curl_slist* commands =
-        curl_slist_append(nullptr, ("DELE " + remotePath.toUtf8()).constData());
+    curl_slist* commands = curl_slist_append(nullptr, ("DELE " + remotePath.toUtf8()).constData());
     curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(d->curl, CURLOPT_QUOTE, commands);
     const bool ok = d->perform() == CURLE_OK;

@@ -71,9 +71,9 @@ TEST_F(ServidorDocumentos, UploadLandsByteIdenticalInTheFolderOfTheEntry)
     const struct
     {
         QString entrada, pasta, outra;
-    } cases[] = {{QStringLiteral("teste"), QStringLiteral("Teste"),
-                  QStringLiteral("CredenciamentoDocente")},
-                 {kProducao, QStringLiteral("CredenciamentoDocente"), QStringLiteral("Teste")}};
+    } cases[] = {
+        {QStringLiteral("teste"), QStringLiteral("Teste"), QStringLiteral("CredenciamentoDocente")},
+        {kProducao, QStringLiteral("CredenciamentoDocente"), QStringLiteral("Teste")}};
     const QByteArray dados = binario();
     grava(QDir(localFolder()).filePath(QStringLiteral("escolhido.pdf")), dados);
     for (const auto& c : cases) {
@@ -83,7 +83,8 @@ TEST_F(ServidorDocumentos, UploadLandsByteIdenticalInTheFolderOfTheEntry)
         EXPECT_TRUE(frame::EnviaDocumento(QStringLiteral("escolhido.pdf"),
                                           QStringLiteral("Anexo-15-1.pdf"), localFolder()));
         frame::DesconectaServidorDocumentos();
-        EXPECT_EQ(le(remoto(c.pasta + QStringLiteral("/Anexo-15-1.pdf"))), dados) << c.entrada.toStdString();
+        EXPECT_EQ(le(remoto(c.pasta + QStringLiteral("/Anexo-15-1.pdf"))), dados)
+            << c.entrada.toStdString();
         EXPECT_FALSE(QFile::exists(remoto(c.outra + QStringLiteral("/Anexo-15-1.pdf"))))
             << c.entrada.toStdString();
         QFile::remove(remoto(c.pasta + QStringLiteral("/Anexo-15-1.pdf")));
@@ -160,9 +161,12 @@ TEST_F(ServidorDocumentos, OpenSavesAKnownDocumentPrivatelyAndHandsItToTheOpener
 TEST_F(ServidorDocumentos, UnsafeNamesAndTypesAreRefusedBeforeAnyCommand)
 {
     grava(remoto(QStringLiteral("Teste/setup.exe")), "MZ");
-    const QString nomes[] = {QStringLiteral("../Anexo.pdf"),  QStringLiteral(".."),
-                             QStringLiteral("pasta/a.pdf"),   QStringLiteral("pasta\\a.pdf"),
-                             QStringLiteral("a.pdf\r\nDELE b"), QStringLiteral("a\n.pdf"),
+    const QString nomes[] = {QStringLiteral("../Anexo.pdf"),
+                             QStringLiteral(".."),
+                             QStringLiteral("pasta/a.pdf"),
+                             QStringLiteral("pasta\\a.pdf"),
+                             QStringLiteral("a.pdf\r\nDELE b"),
+                             QStringLiteral("a\n.pdf"),
                              QStringLiteral("")};
     grava(QDir(localFolder()).filePath(QStringLiteral("a.pdf")), "conteudo");
     ASSERT_TRUE(frame::ConectaServidorDocumentos());
@@ -177,7 +181,8 @@ TEST_F(ServidorDocumentos, UnsafeNamesAndTypesAreRefusedBeforeAnyCommand)
     }
     for (const char* tipo : {"setup.exe", "script.sh", "atalho.desktop", "sem-extensao"})
         EXPECT_THROW(frame::AbreDocumento(QLatin1String(tipo)), util::ValidationError) << tipo;
-    EXPECT_EQ(server.commands().size(), antes) << server.commands().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(server.commands().size(), antes)
+        << server.commands().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(downloads()));
     EXPECT_TRUE(opener->opened().isEmpty());
 }
@@ -213,6 +218,20 @@ TEST_F(ServidorDocumentos, WrongPasswordIsReportedByTheConnectResultOnly)
         EXPECT_FALSE(e.message().contains(errado.password)) << e.what();
     }
     EXPECT_TRUE(messages->shown().isEmpty());
+}
+
+TEST_F(ServidorDocumentos, TlsSwitchNeverFallsBackToPlainText)
+{
+    // The loopback server speaks no TLS: the account must not be sent in the clear.
+    net::FtpSettings tls = server.settings();
+    tls.tls = true;
+    configura(tls);
+    EXPECT_FALSE(frame::ConectaServidorDocumentos());
+    const QStringList comandos = server.commands();
+    EXPECT_TRUE(comandos.filter(QStringLiteral("AUTH")).size() > 0)
+        << comandos.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(comandos.filter(QStringLiteral("USER")).isEmpty());
+    EXPECT_TRUE(comandos.filter(QStringLiteral("PASS")).isEmpty());
 }
 
 } // namespace
