@@ -7,6 +7,7 @@
 #include "frame/formlogin.h"
 #include "frame/formprincipal.h"
 #include "frame/formsobre.h"
+#include "frame/servidordocumentos.h"
 #include "frame/sessao.h"
 #include "platform/db/clock.h"
 #include "platform/ui/programend.h"
@@ -49,6 +50,9 @@ Outcome start(Program& program, const StartSettings& settings)
     auto login = std::make_unique<frame::TFormLogin>(
         frame::LoginConfig{settings.servidores, settings.arquivoIni, settings.chavePublica,
                            settings.pastaAtualizacao});
+    frame::ConfiguraServidorDocumentos({settings.servidorDocumentos,
+                                        settings.servidores.production().name,
+                                        settings.pastaDocumentos});
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());
 

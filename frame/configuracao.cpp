@@ -48,11 +48,20 @@ const Chave kCalculadora{"Acessorios/Calculadora", "gnome-calculator"};
 const Chave kBlocoDeNotas{"Acessorios/BlocoDeNotas", "gedit"};
 const Chave kCalendario{"Acessorios/Calendario", "gnome-clocks"};
 const Chave kChavePublica{"Atualizacao/ChavePublica", ""};
+// [ServidorDocumentos]: the FTP server of attached documents. No password
+// default: it is written by whoever sets the account up.
+const QString kDocHost = QStringLiteral("ServidorDocumentos/host");
+const QString kDocPort = QStringLiteral("ServidorDocumentos/port");
+const QString kDocUser = QStringLiteral("ServidorDocumentos/user");
+const QString kDocPassword = QStringLiteral("ServidorDocumentos/password");
+const QString kDocTls = QStringLiteral("ServidorDocumentos/tls");
+constexpr int kDocPortPadrao = 21;
 // trelmo.ini
 const QString kUsuario = QStringLiteral("Login/User");
 
 const QString kPastaTeste = QStringLiteral("teste");
 const QString kPastaAtualizacao = QStringLiteral("atualizacao");
+const QString kPastaDocumentos = QStringLiteral("documentos");
 
 QString chaveLinha(int i)
 {
@@ -78,6 +87,12 @@ void escrevePadroes(QSettings& s)
     for (const Chave& c : {kCalculadora, kBlocoDeNotas, kCalendario, kChavePublica})
         if (!s.contains(QLatin1String(c.nome)))
             s.setValue(QLatin1String(c.nome), QLatin1String(c.padrao));
+    if (!s.contains(kDocHost)) {
+        s.setValue(kDocHost, QString());
+        s.setValue(kDocPort, kDocPortPadrao);
+        s.setValue(kDocUser, QString());
+        s.setValue(kDocTls, false);
+    }
 }
 
 [[noreturn]] void recusa(const QString& path, const QString& texto)
@@ -178,6 +193,15 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
     c.chavePublica =
         s.value(QLatin1String(kChavePublica.nome), QLatin1String(kChavePublica.padrao)).toString();
     c.pastaAtualizacao = QDir(dataDir).filePath(kPastaAtualizacao);
+    c.pastaDocumentos = QDir(dataDir).filePath(kPastaDocumentos);
+    c.servidorDocumentos.host = s.value(kDocHost).toString().trimmed();
+    c.servidorDocumentos.port = inteiro(s, settingsPath, kDocPort, kDocPortPadrao, 1, 65535);
+    c.servidorDocumentos.user = s.value(kDocUser).toString();
+    c.servidorDocumentos.password = s.value(kDocPassword).toString();
+    const QString tls = s.value(kDocTls, false).toString().trimmed().toLower();
+    if (tls != QLatin1String("true") && tls != QLatin1String("false"))
+        recusa(settingsPath, QStringLiteral("%1=%2 deve ser true ou false.").arg(kDocTls, tls));
+    c.servidorDocumentos.tls = tls == QLatin1String("true");
     auto programa = [&](const Chave& chave) {
         return QProcess::splitCommand(
             s.value(QLatin1String(chave.nome), QLatin1String(chave.padrao)).toString());

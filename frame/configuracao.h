@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/serverconfig.h"
+#include "platform/net/ftpclient.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,8 @@ struct Configuracao
     QStringList calculadora;  // program and arguments of the accessories
     QStringList blocoDeNotas;
     QStringList calendario;
+    net::FtpSettings servidorDocumentos; // [ServidorDocumentos]
+    QString pastaDocumentos;             // private folder for opened documents
 
     // Reads settingsPath (created with the defaults when missing; missing
     // defaults are added when the file is writable). Throws util::SettingsError

@@ -78,6 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             false,
             {QStringLiteral("[Servidor_producao]"), QStringLiteral("engine=postgress")}},
+        RefusedSettings{"document server TLS switch not a Boolean",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
+                        "[ServidorDocumentos]\nhost=docs\ntls=sim\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("ServidorDocumentos/tls=sim")}},
         RefusedSettings{"empty entry name",
                         "[Servidores]\nProducao=\nTeste=teste\n[Servidor_teste]\nengine=sqlite\n",
                         0600,
@@ -196,6 +205,26 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     const frame::Configuracao tuned = frame::Configuracao::load(path, c.arquivoIni, data);
     EXPECT_EQ(tuned.servidores.production().busyTimeoutMs, 2000);
     EXPECT_EQ(tuned.servidores.test().busyTimeoutMs, 300);
+
+    // The document server: no account and no password until someone writes them.
+    EXPECT_TRUE(c.servidorDocumentos.host.isEmpty());
+    EXPECT_EQ(c.servidorDocumentos.port, 21);
+    EXPECT_TRUE(c.servidorDocumentos.password.isEmpty());
+    EXPECT_FALSE(c.servidorDocumentos.tls);
+    EXPECT_FALSE(util::holdsCredentials(QSettings(path, QSettings::IniFormat)));
+    EXPECT_EQ(c.pastaDocumentos, data + QStringLiteral("/documentos"));
+    {
+        QSettings edit(path, QSettings::IniFormat);
+        edit.setValue(QStringLiteral("ServidorDocumentos/host"), QStringLiteral("docs.example"));
+        edit.setValue(QStringLiteral("ServidorDocumentos/user"), QStringLiteral("anexos"));
+        edit.setValue(QStringLiteral("ServidorDocumentos/password"), QStringLiteral("segredo"));
+        edit.setValue(QStringLiteral("ServidorDocumentos/tls"), true);
+    }
+    const frame::Configuracao docs = frame::Configuracao::load(path, c.arquivoIni, data);
+    EXPECT_EQ(docs.servidorDocumentos.host, QStringLiteral("docs.example"));
+    EXPECT_EQ(docs.servidorDocumentos.user, QStringLiteral("anexos"));
+    EXPECT_EQ(docs.servidorDocumentos.password, QStringLiteral("segredo"));
+    EXPECT_TRUE(docs.servidorDocumentos.tls);
 }
 
 TEST(Settings, RememberedUserOnlyFromARegularFile)

@@ -1,0 +1,237 @@
+#include "frame/servidordocumentos.h"
+#include "frame/sessao.h"
+#include "platform/util/seam.h"
+#include "platform/util/validationerror.h"
+#include "tests/support/ftpserver.h"
+#include "tests/support/seamfakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProducao = QStringLiteral("producao");
+
+// Every byte value, with CR, LF and NUL among them: what a text-mode transfer mangles.
+QByteArray binario()
+{
+    QByteArray b("%PDF-1.4\r\n\0\n\r\r\n", 16);
+    for (int round = 0; round < 40; ++round)
+        for (int i = 0; i < 256; ++i)
+            b.append(char(i));
+    return b;
+}
+
+QByteArray le(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void grava(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+class ServidorDocumentos : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started()) << "pyftpdlib did not start";
+        configura(server.settings());
+        frame::ServidorAtual() = QStringLiteral("teste");
+    }
+    void TearDown() override
+    {
+        frame::DesconectaServidorDocumentos();
+        frame::ServidorAtual().clear();
+    }
+    void configura(const net::FtpSettings& ftp)
+    {
+        frame::ConfiguraServidorDocumentos({ftp, kProducao, downloads()});
+    }
+    QString downloads() const { return local.filePath(QStringLiteral("dados/documentos")); }
+    QString remoto(const QString& path) const { return QDir(server.root()).filePath(path); }
+    QString localFolder() const { return local.filePath(QStringLiteral("origem")); }
+
+    testsupport::LoopbackFtpServer server;
+    QTemporaryDir local;
+    util::ScopedSeam<ui::Opener, ui::RecordingOpener> opener;
+};
+
+TEST_F(ServidorDocumentos, UploadLandsByteIdenticalInTheFolderOfTheEntry)
+{
+    const struct
+    {
+        QString entrada, pasta, outra;
+    } cases[] = {
+        {QStringLiteral("teste"), QStringLiteral("Teste"), QStringLiteral("CredenciamentoDocente")},
+        {kProducao, QStringLiteral("CredenciamentoDocente"), QStringLiteral("Teste")}};
+    const QByteArray dados = binario();
+    grava(QDir(localFolder()).filePath(QStringLiteral("escolhido.pdf")), dados);
+    for (const auto& c : cases) {
+        QDir(server.root()).mkpath(c.pasta);
+        frame::ServidorAtual() = c.entrada;
+        ASSERT_TRUE(frame::ConectaServidorDocumentos());
+        EXPECT_TRUE(frame::EnviaDocumento(QStringLiteral("escolhido.pdf"),
+                                          QStringLiteral("Anexo-15-1.pdf"), localFolder()));
+        frame::DesconectaServidorDocumentos();
+        EXPECT_EQ(le(remoto(c.pasta + QStringLiteral("/Anexo-15-1.pdf"))), dados)
+            << c.entrada.toStdString();
+        EXPECT_FALSE(QFile::exists(remoto(c.outra + QStringLiteral("/Anexo-15-1.pdf"))))
+            << c.entrada.toStdString();
+        QFile::remove(remoto(c.pasta + QStringLiteral("/Anexo-15-1.pdf")));
+    }
+}
+
+TEST_F(ServidorDocumentos, UploadContinuesAnInterruptedOneAndRefusesAStaleLongerFile)
+{
+    const QByteArray dados = binario();
+    const struct
+    {
+        const char* what;
+        QByteArray jaNoServidor;
+        bool aceito;
+    } cases[] = {{"half sent before", dados.left(dados.size() / 2), true},
+                 {"a longer file of the same name", dados + "sobra", false}};
+    grava(QDir(localFolder()).filePath(QStringLiteral("a.pdf")), dados);
+    for (const auto& c : cases) {
+        grava(remoto(QStringLiteral("Teste/a.pdf")), c.jaNoServidor);
+        ASSERT_TRUE(frame::ConectaServidorDocumentos());
+        if (c.aceito) {
+            EXPECT_TRUE(frame::EnviaDocumento(QStringLiteral("a.pdf"), QStringLiteral("a.pdf"),
+                                              localFolder()))
+                << c.what;
+            EXPECT_EQ(le(remoto(QStringLiteral("Teste/a.pdf"))), dados) << c.what;
+        } else {
+            EXPECT_THROW(frame::EnviaDocumento(QStringLiteral("a.pdf"), QStringLiteral("a.pdf"),
+                                               localFolder()),
+                         net::FtpError)
+                << c.what;
+        }
+        frame::DesconectaServidorDocumentos();
+    }
+}
+
+TEST_F(ServidorDocumentos, RefusedUploadRaisesTheServersReply)
+{
+    QDir(server.root()).mkpath(QStringLiteral("Teste"));
+    grava(QDir(localFolder()).filePath(QStringLiteral("a.pdf")), "conteudo");
+    configura(server.settings(/*readOnly=*/true));
+    ASSERT_TRUE(frame::ConectaServidorDocumentos());
+    try {
+        frame::EnviaDocumento(QStringLiteral("a.pdf"), QStringLiteral("a.pdf"), localFolder());
+        ADD_FAILURE() << "the upload was not refused";
+    } catch (const net::FtpError& e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("550 "))) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(remoto(QStringLiteral("Teste/a.pdf"))));
+}
+
+TEST_F(ServidorDocumentos, OpenSavesAKnownDocumentPrivatelyAndHandsItToTheOpener)
+{
+    const QByteArray dados = binario();
+    grava(remoto(QStringLiteral("Teste/Anexo-15-1.pdf")), dados);
+    grava(remoto(QStringLiteral("CredenciamentoDocente/Anexo-15-1.pdf")), "outro");
+
+    EXPECT_FALSE(frame::AbreDocumento(QStringLiteral("Desconhecido.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(downloads())) << "an unknown name wrote locally";
+    EXPECT_TRUE(opener->opened().isEmpty());
+
+    // Twice: the second copy replaces the first.
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_TRUE(frame::AbreDocumento(QStringLiteral("Anexo-15-1.pdf")));
+    const QString salvo = QDir(downloads()).filePath(QStringLiteral("Anexo-15-1.pdf"));
+    EXPECT_EQ(le(salvo), dados);
+    EXPECT_EQ(opener->opened(), QList<QUrl>(2, QUrl::fromLocalFile(salvo)));
+    const QFile::Permissions outros = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions execucao = QFile::ExeOwner | QFile::ExeUser | outros;
+    EXPECT_FALSE(QFileInfo(downloads()).permissions() & outros);
+    EXPECT_FALSE(QFileInfo(salvo).permissions() & execucao);
+}
+
+TEST_F(ServidorDocumentos, UnsafeNamesAndTypesAreRefusedBeforeAnyCommand)
+{
+    grava(remoto(QStringLiteral("Teste/setup.exe")), "MZ");
+    const QString nomes[] = {QStringLiteral("../Anexo.pdf"),
+                             QStringLiteral(".."),
+                             QStringLiteral("pasta/a.pdf"),
+                             QStringLiteral("pasta\\a.pdf"),
+                             QStringLiteral("a.pdf\r\nDELE b"),
+                             QStringLiteral("a\n.pdf"),
+                             QStringLiteral("")};
+    grava(QDir(localFolder()).filePath(QStringLiteral("a.pdf")), "conteudo");
+    ASSERT_TRUE(frame::ConectaServidorDocumentos());
+    const qsizetype antes = server.commands().size();
+    ASSERT_GT(antes, 0) << "the server's command log is not read";
+    for (const QString& nome : nomes) {
+        EXPECT_THROW(frame::EnviaDocumento(QStringLiteral("a.pdf"), nome, localFolder()),
+                     util::ValidationError)
+            << nome.toStdString();
+        EXPECT_THROW(frame::AbreDocumento(nome), util::ValidationError) << nome.toStdString();
+        EXPECT_THROW(frame::ExcluiDocumento(nome), util::ValidationError) << nome.toStdString();
+    }
+    for (const char* tipo : {"setup.exe", "script.sh", "atalho.desktop", "sem-extensao"})
+        EXPECT_THROW(frame::AbreDocumento(QLatin1String(tipo)), util::ValidationError) << tipo;
+    EXPECT_EQ(server.commands().size(), antes)
+        << server.commands().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(downloads()));
+    EXPECT_TRUE(opener->opened().isEmpty());
+}
+
+TEST_F(ServidorDocumentos, DeleteReturnsTheServersAnswer)
+{
+    grava(remoto(QStringLiteral("Teste/a.pdf")), "conteudo");
+    const struct
+    {
+        const char* nome;
+        bool aceito;
+    } cases[] = {{"a.pdf", true}, {"a.pdf", false}, {"nunca-enviado.pdf", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(frame::ExcluiDocumento(QLatin1String(c.nome)), c.aceito) << c.nome;
+    EXPECT_FALSE(QFile::exists(remoto(QStringLiteral("Teste/a.pdf"))));
+}
+
+TEST_F(ServidorDocumentos, WrongPasswordIsReportedByTheConnectResultOnly)
+{
+    grava(QDir(localFolder()).filePath(QStringLiteral("a.pdf")), "conteudo");
+    net::FtpSettings errado = server.settings();
+    errado.password = QStringLiteral("senha-errada-123");
+    configura(errado);
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+    EXPECT_FALSE(frame::ConectaServidorDocumentos());
+    EXPECT_TRUE(messages->shown().isEmpty());
+    // The caller goes on; the transfer fails without naming the password.
+    try {
+        frame::EnviaDocumento(QStringLiteral("a.pdf"), QStringLiteral("a.pdf"), localFolder());
+        ADD_FAILURE() << "the upload succeeded without a log-in";
+    } catch (const net::FtpError& e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("530 "))) << e.what();
+        EXPECT_FALSE(e.message().contains(errado.password)) << e.what();
+    }
+    EXPECT_TRUE(messages->shown().isEmpty());
+}
+
+TEST_F(ServidorDocumentos, TlsSwitchNeverFallsBackToPlainText)
+{
+    // The loopback server speaks no TLS: the account must not be sent in the clear.
+    net::FtpSettings tls = server.settings();
+    tls.tls = true;
+    configura(tls);
+    EXPECT_FALSE(frame::ConectaServidorDocumentos());
+    const QStringList comandos = server.commands();
+    EXPECT_TRUE(comandos.filter(QStringLiteral("AUTH")).size() > 0)
+        << comandos.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(comandos.filter(QStringLiteral("USER")).isEmpty());
+    EXPECT_TRUE(comandos.filter(QStringLiteral("PASS")).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+
+// A pyftpdlib server on 127.0.0.1 at a free port, serving a temporary root,
+// stopped with the object.
+
+#include "platform/net/ftpclient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class LoopbackFtpServer
+{
+public:
+    LoopbackFtpServer()
+    {
+        m_password = QString::number(QRandomGenerator::global()->generate64(), 36);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FTP_TEST_USER"), m_user);
+        env.insert(QStringLiteral("FTP_TEST_PASSWORD"), m_password);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The system's interpreter: the one pyftpdlib is installed for.
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral(TRELMO_FTPSERVER_SCRIPT), root(), logPath()});
+        if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000))
+            m_port = m_process.readLine().trimmed().toInt();
+    }
+    ~LoopbackFtpServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    LoopbackFtpServer(const LoopbackFtpServer&) = delete;
+    LoopbackFtpServer& operator=(const LoopbackFtpServer&) = delete;
+
+    bool started() const { return m_port > 0; }
+    QString root() const { return m_dir.filePath(QStringLiteral("root")); }
+    QString logPath() const { return m_dir.filePath(QStringLiteral("commands.log")); }
+    // The account with every right, or the one that may only read.
+    net::FtpSettings settings(bool readOnly = false) const
+    {
+        net::FtpSettings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = m_port;
+        s.user = readOnly ? m_user + QStringLiteral("_ro") : m_user;
+        s.password = m_password;
+        s.timeoutS = 10;
+        return s;
+    }
+    // The commands the server received so far.
+    QStringList commands() const
+    {
+        QFile f(logPath());
+        QStringList out;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (line.contains("<- "))
+                    out << QString::fromUtf8(line.mid(line.indexOf("<- ") + 3));
+        return out;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_rootMade = QDir(m_dir.path()).mkpath(QStringLiteral("root"));
+    QString m_user = QStringLiteral("documentos");
+    QString m_password;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+} // namespace testsupport
