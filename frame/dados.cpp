@@ -95,10 +95,8 @@ void TDados::ExecutaSql(const QString& sql, bool execute)
         m_queryUtil->open();
 }
 
-bool TDados::CarregaFoto(const QByteArray& blob, QImage* bitmap) const
+bool TDados::CarregaFoto(const QByteArray& blob, QImage* bitmap)
 {
-    if (blob.isEmpty())
-        return false;
     const QImage image = image::decodePhoto(blob);
     if (image.isNull())
         return false;

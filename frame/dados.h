@@ -76,7 +76,7 @@ public:
 
     // The photo of a blob: a bitmap, else a JPEG. False (image untouched) for
     // an empty blob or one that is neither.
-    bool CarregaFoto(const QByteArray& blob, QImage* bitmap) const;
+    static bool CarregaFoto(const QByteArray& blob, QImage* bitmap);
     // Now, by the program's clock (the database server's time).
     QDateTime DataDoSistema() const;
     // The text without accents, from the server routine.

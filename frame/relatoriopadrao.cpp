@@ -1,15 +1,14 @@
 #include "frame/relatoriopadrao.h"
 
+#include "frame/dados.h"
 #include "frame/previewpadrao.h"
 #include "platform/db/clock.h"
-#include "platform/db/dberror.h"
-#include "platform/image/jpeg.h"
+#include "platform/db/sql.h"
 #include "platform/report/exports.h"
 #include "platform/ui/printdialog.h"
 
 #include <QLocale>
 #include <QPrinter>
-#include <QSqlQuery>
 #include <limits>
 
 namespace frame {
@@ -198,26 +197,16 @@ TRelatorioPadraoQorva::TRelatorioPadraoQorva(QSqlDatabase database, QObject* par
 
 bool TRelatorioPadraoQorva::CarregaFoto(const QByteArray& blob, QImage& imagem)
 {
-    if (blob.isEmpty())
-        return false;
-    const QImage lida = image::decodePhoto(blob);
-    if (lida.isNull())
-        return false;
-    imagem = lida;
-    return true;
+    return TDados::CarregaFoto(blob, &imagem);
 }
 
 bool TRelatorioPadraoQorva::carregaLogotipo(int codOrgao, QImage& imagem)
 {
-    QSqlQuery q(m_db);
-    q.prepare(
-        QStringLiteral("SELECT Logotipo FROM ADMINI.LOGOTIPOORGAO WHERE CodOrgao = :CodOrgao"));
-    q.bindValue(QStringLiteral(":CodOrgao"), codOrgao);
-    if (!q.exec())
-        throw db::DbError::fromStatement(m_db, q.lastError(), q.lastQuery());
-    if (!q.next())
-        return false;
-    return CarregaFoto(q.value(0).toByteArray(), imagem);
+    const QVariant logo = db::selectValue(
+        m_db,
+        QStringLiteral("SELECT Logotipo FROM ADMINI.LOGOTIPOORGAO WHERE CodOrgao = :CodOrgao"),
+        {{QStringLiteral("CodOrgao"), codOrgao}});
+    return CarregaFoto(logo.toByteArray(), imagem);
 }
 
 void TRelatorioPadraoQorva::CarregaLogotipoOrgao(int codOrgao)

@@ -1,9 +1,10 @@
 #include "platform/image/jpeg.h"
 
+#include "platform/util/paths.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -152,13 +153,7 @@ bool saveJpeg(const QImage& image, const QString& path, int quality, int dotsPer
             *error = QStringLiteral("A imagem não pôde ser convertida em JPEG.");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return util::writeFileAtomically(path, bytes, error);
 }
 
 QImage decodePhoto(const QByteArray& bytes)

@@ -2,6 +2,7 @@
 
 #include "platform/image/jpeg.h"
 #include "platform/report/render.h"
+#include "platform/util/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,17 +19,6 @@ namespace report {
 namespace {
 
 constexpr double kTextColumnMm = 2.0; // one character of the text export
-
-bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
 
 QPageLayout layoutFor(const Page& page)
 {
@@ -115,7 +105,8 @@ QString documentText(const Document& document)
 
 bool exportText(const Document& document, const QString& path, QString* error)
 {
-    return writeFile(path, (documentText(document) + QLatin1Char('\n')).toUtf8(), error);
+    return util::writeFileAtomically(path, (documentText(document) + QLatin1Char('\n')).toUtf8(),
+                                     error);
 }
 
 bool exportHtml(const Document& document, const QString& path, QString* error)
@@ -145,7 +136,7 @@ bool exportHtml(const Document& document, const QString& path, QString* error)
         html += QStringLiteral("</div>\n");
     }
     html += QStringLiteral("</body></html>\n");
-    return writeFile(path, html.toUtf8(), error);
+    return util::writeFileAtomically(path, html.toUtf8(), error);
 }
 
 bool exportJpegPage(const Document& document, int page, const QString& path, QString* error)
