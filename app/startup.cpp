@@ -2,6 +2,7 @@
 
 #include "bolsas/dadosbolsas.h"
 #include "cursos/dadoscurso.h"
+#include "cursos/janelas.h"
 #include "frame/dados.h"
 #include "frame/dmlocalizacoes.h"
 #include "frame/formlogin.h"
@@ -73,6 +74,7 @@ Outcome start(Program& program, const StartSettings& settings)
     program.sobre = std::make_unique<frame::TFormSobre>(program.principal.get());
     program.principal->setFormSobre(program.sobre.get());
     program.dadosCurso = std::make_unique<cursos::TDadosCurso>();
+    cursos::RegistraJanelas(*program.principal);
     program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();
     program.localizacoes = std::make_unique<frame::TdmLocalizacoes>();
     program.localizacoes->Conecta(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal)));

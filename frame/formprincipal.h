@@ -102,6 +102,10 @@ public:
         return found;
     }
     bool Ja_Criada(const QString& nome) const;
+    // Modules that frame/ does not include (cursos/, bolsas/) wire their
+    // windows to the main window's actions through this; errors of abre are
+    // shown as those of every other window command.
+    void LigaAcao(const QString& nomeAcao, std::function<void()> abre);
     void Estado_dos_Botoes(int novo, int alterar, int excluir, int salvar, int cancelar,
                            int localizar, int setimo, int oitavo);
     void ConfiguraBarra(ui::DataSource* dataSource);

@@ -142,8 +142,13 @@ void TFormPrincipal::ligaAcoesDeJanelas()
          }},
     };
     for (const auto& j : janelas)
-        if (QAction* a = acao(QLatin1String(j.acao)))
-            connect(a, &QAction::triggered, this, [abre = j.abre] { executa(abre); });
+        LigaAcao(QLatin1String(j.acao), j.abre);
+}
+
+void TFormPrincipal::LigaAcao(const QString& nomeAcao, std::function<void()> abre)
+{
+    if (QAction* a = acao(nomeAcao))
+        connect(a, &QAction::triggered, this, [abre = std::move(abre)] { executa(abre); });
 }
 
 JanelaRegistro* TFormPrincipal::janelaRegistroAtiva() const
