@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,8 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
@@ -188,6 +191,23 @@ void TFormLocalizaBD::montaJanela()
     m_fonte->setDataSet(m_query); // the grid follows the query's openings
     lr->addWidget(m_grid);
     m_pRegistros->hide();
+    // Shown instead of the rows while a slow read runs; it alone takes input.
+    m_pAguarde2 = nomeado(new QWidget(this), "PAguarde2");
+    auto* lag = new QVBoxLayout(m_pAguarde2);
+    lag->addStretch();
+    lag->addWidget(new QLabel(QStringLiteral("Pesquisando..."), m_pAguarde2), 0, Qt::AlignHCenter);
+    auto* animacao = new QProgressBar(m_pAguarde2);
+    animacao->setRange(0, 0);
+    animacao->setTextVisible(false);
+    animacao->setMaximumWidth(240);
+    lag->addWidget(animacao, 0, Qt::AlignHCenter);
+    m_btInterrompe =
+        nomeado(new QPushButton(QStringLiteral("&Interromper"), m_pAguarde2), "btInterrompe");
+    m_btInterrompe->setAutoDefault(false);
+    m_btInterrompe->setToolTip(QStringLiteral("Interrompe a pesquisa (Esc)"));
+    lag->addWidget(m_btInterrompe, 0, Qt::AlignHCenter);
+    lag->addStretch();
+    m_pAguarde2->hide();
     m_gbFiltros = nomeado(new QGroupBox(QStringLiteral("Filtro:"), this), "GBFiltros");
     auto* lf = new QVBoxLayout(m_gbFiltros);
     auto* sb = nomeado(new QScrollArea(m_gbFiltros), "SBFiltros");
@@ -223,6 +243,7 @@ void TFormLocalizaBD::montaJanela()
     m_pAplicarFiltro->hide();
     lf->addWidget(m_pAplicarFiltro);
     centro->addWidget(m_pRegistros, 1);
+    centro->addWidget(m_pAguarde2, 1);
     centro->addWidget(m_gbFiltros);
     raiz->addLayout(centro, 1);
 
@@ -234,12 +255,16 @@ void TFormLocalizaBD::montaJanela()
     m_painelRegistros = nomeado(new QLabel(m_status), "PainelRegistros");
     m_painelFiltro = nomeado(new QLabel(m_status), "PainelFiltro");
     m_painelMensagem = nomeado(new QLabel(m_status), "PainelMensagem");
+    m_painelAguarde = nomeado(new QLabel(QStringLiteral("Aguarde..."), m_status), "PainelAguarde");
+    m_painelAguarde->hide();
+    m_status->addWidget(m_painelAguarde);
     m_status->addWidget(m_painelRegistros);
     m_status->addWidget(m_painelFiltro);
     m_status->addWidget(m_painelMensagem, 1);
     raiz->addWidget(m_status);
 
     connect(m_btLocaliza, &QPushButton::clicked, this, [this] { Localiza(); });
+    connect(m_btInterrompe, &QPushButton::clicked, this, [this] { m_cancelador.cancel(); });
     connect(m_btOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(m_btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
     connect(m_sbNovo, &QPushButton::clicked, this, &TFormLocalizaBD::novo);
@@ -690,6 +715,29 @@ bool TFormLocalizaBD::aceitaTecla(QChar c) const
 
 bool TFormLocalizaBD::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_aguardando) {
+        // While a read runs only the stop button and Esc reach the program:
+        // anything else would start work on the busy connection.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                m_cancelador.cancel();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return watched != m_btInterrompe;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
     if (watched != m_editAcha || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
@@ -808,7 +856,7 @@ void TFormLocalizaBD::depoisDeRolar()
         m_dlg.OnAfterScroll(*m_query);
 }
 
-void TFormLocalizaBD::abre(const QString& sql, bool completa)
+bool TFormLocalizaBD::abre(const QString& sql, bool completa)
 {
     QString texto = sql;
     if (completa) {
@@ -838,7 +886,8 @@ void TFormLocalizaBD::abre(const QString& sql, bool completa)
         m_dlg.OnBeforeOpenDataSet(*m_query);
     m_sqlUltimaAbertura = m_query->sql();
     m_dlg.SQLExecutado = m_sqlUltimaAbertura;
-    m_query->open();
+    if (!abreAguardando())
+        return false;
     // The grid shows the field list's columns, titled and sized by it. The
     // fields keep these settings while the statement returns the same ones.
     bool colunasMudaram = false;
@@ -894,6 +943,55 @@ void TFormLocalizaBD::abre(const QString& sql, bool completa)
         linhaClicada();
     if (m_dlg.OnAfterOpenDataSet)
         m_dlg.OnAfterOpenDataSet(*m_query);
+    return true;
+}
+
+bool TFormLocalizaBD::abreAguardando()
+{
+    // A quick read shows nothing; a slow one shows the waiting display and
+    // keeps the window alive for its stop button.
+    constexpr qint64 kMostraEsperaMs = 300;
+    m_cancelador = m_query->cancelHandle();
+    QElapsedTimer relogio;
+    relogio.start();
+    db::WaitHook espera([&] {
+        if (!m_aguardando) {
+            if (relogio.elapsed() < kMostraEsperaMs)
+                return;
+            mostraEspera(true);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    });
+    const auto fim = qScopeGuard([this] { mostraEspera(false); });
+    try {
+        m_query->open();
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::Canceled)
+            throw;
+        mostraEspera(false);
+        m_query->close();
+        mensagem(QStringLiteral("Pesquisa interrompida."));
+        return false;
+    }
+    return true;
+}
+
+void TFormLocalizaBD::mostraEspera(bool mostra)
+{
+    if (mostra == m_aguardando)
+        return;
+    m_aguardando = mostra;
+    if (mostra) {
+        qApp->installEventFilter(this);
+        m_pRegistros->hide();
+        m_pAguarde2->show();
+        m_painelAguarde->show();
+        m_btInterrompe->setFocus();
+    } else {
+        qApp->removeEventFilter(this);
+        m_pAguarde2->hide();
+        m_painelAguarde->hide();
+    }
 }
 
 bool TFormLocalizaBD::Localiza()
@@ -930,7 +1028,8 @@ bool TFormLocalizaBD::Localiza()
                                                                        util::tcAnd, util::tcWhere);
     if (m_dlg.OnPesquisaComeca)
         m_dlg.OnPesquisaComeca();
-    if (!ui::reportErrors([&] { abre(sql, true); }))
+    bool aberta = false;
+    if (!ui::reportErrors([&] { aberta = abre(sql, true); }) || !aberta)
         return false;
     m_dlg.Ultima = {true, m_editAcha->text(), m_indiceCampo, TipoComum(), TipoData()};
     if (m_dlg.OnPesquisaTermina)

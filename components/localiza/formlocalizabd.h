@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/localiza/localizabd.h"
+#include "platform/db/driverhandle.h"
 
 #include <QDialog>
 
@@ -66,7 +67,10 @@ private:
     void montaCampos();
     void montaFiltros();
     void mensagem(const QString& texto, TTiposMsgUsuario tipo = tmuInformacao);
-    void abre(const QString& sql, bool completa);
+    // False when the user stopped the read.
+    bool abre(const QString& sql, bool completa);
+    bool abreAguardando();
+    void mostraEspera(bool mostra);
     void linhaClicada();
     void depoisDeRolar();
     void textoMudou();
@@ -139,6 +143,11 @@ private:
     QLabel* m_painelRegistros;
     QLabel* m_painelFiltro;
     QLabel* m_painelMensagem;
+    QLabel* m_painelAguarde;
+    QWidget* m_pAguarde2;
+    QPushButton* m_btInterrompe;
+    db::QueryCanceller m_cancelador;
+    bool m_aguardando = false;
 };
 
 } // namespace localiza

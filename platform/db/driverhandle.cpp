@@ -62,6 +62,25 @@ void QueryCanceller::cancel() const
     }
 }
 
+namespace {
+thread_local WaitHook* g_waitHook = nullptr;
+}
+
+WaitHook::WaitHook(std::function<void()> tick) : m_tick(std::move(tick)), m_outer(g_waitHook)
+{
+    g_waitHook = this;
+}
+
+WaitHook::~WaitHook()
+{
+    g_waitHook = m_outer;
+}
+
+WaitHook* WaitHook::current()
+{
+    return g_waitHook;
+}
+
 namespace detail {
 
 namespace {

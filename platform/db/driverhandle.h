@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -30,6 +31,28 @@ public:
 private:
     struct State;
     std::shared_ptr<State> m_state;
+};
+
+// While one lives, the reads of its thread call tick() every so often as the
+// engine works on a statement (PostgreSQL: while the result is awaited;
+// SQLite: between steps of the statement), so that a window can stay
+// responsive and offer to stop the read through a QueryCanceller. tick must
+// not use the connection being read. Hooks nest; the innermost one ticks.
+class WaitHook
+{
+public:
+    explicit WaitHook(std::function<void()> tick);
+    ~WaitHook();
+    WaitHook(const WaitHook&) = delete;
+    WaitHook& operator=(const WaitHook&) = delete;
+
+    // The innermost hook of this thread, or null.
+    static WaitHook* current();
+    void tick() { m_tick(); }
+
+private:
+    std::function<void()> m_tick;
+    WaitHook* m_outer;
 };
 
 namespace detail {

@@ -6,6 +6,7 @@
 #include "platform/db/placeholders.h"
 #include "platform/db/transaction.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QTime>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 namespace db::detail {
@@ -288,6 +290,47 @@ void sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def, Cell& cell, Arena&
     }
 }
 
+// Lets the thread's wait hook tick while a statement steps; a tick that
+// throws stops the statement as a cancel would.
+class SqliteTicker
+{
+public:
+    explicit SqliteTicker(sqlite3* handle) : m_handle(handle), m_hook(WaitHook::current())
+    {
+        if (m_hook) {
+            m_clock.start();
+            sqlite3_progress_handler(m_handle, 2000, &SqliteTicker::progress, this);
+        }
+    }
+    ~SqliteTicker()
+    {
+        if (m_hook)
+            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    }
+    SqliteTicker(const SqliteTicker&) = delete;
+    SqliteTicker& operator=(const SqliteTicker&) = delete;
+
+private:
+    static int progress(void* self)
+    {
+        auto* t = static_cast<SqliteTicker*>(self);
+        if (t->m_clock.elapsed() < kTickMs)
+            return 0;
+        t->m_clock.restart();
+        try {
+            t->m_hook->tick();
+            return 0;
+        } catch (...) {
+            return 1;
+        }
+    }
+
+    static constexpr int kTickMs = 40;
+    sqlite3* m_handle;
+    WaitHook* m_hook;
+    QElapsedTimer m_clock;
+};
+
 class SqliteReader : public RowReader
 {
 public:
@@ -333,6 +376,7 @@ public:
     {
         int n = 0;
         const int cols = static_cast<int>(m_columns.size());
+        const SqliteTicker ticker(m_handle);
         while (!m_done && (max < 0 || n < max)) {
             const int rc = sqlite3_step(m_stmt);
             if (rc == SQLITE_ROW) {
@@ -516,8 +560,39 @@ PGresult* pgExec(PGconn* conn, const QString& prefix, const QString& sql, const 
     for (int i = 0; i < names.size(); ++i)
         if (pgText(requiredParam(params, names[i]), &storage[i]))
             values[i] = storage[i].constData();
-    return PQexecParams(conn, text.constData(), static_cast<int>(names.size()), nullptr,
-                        values.data(), nullptr, nullptr, 0);
+    WaitHook* hook = WaitHook::current();
+    if (!hook)
+        return PQexecParams(conn, text.constData(), static_cast<int>(names.size()), nullptr,
+                            values.data(), nullptr, nullptr, 0);
+    // The same statement sent without blocking: the hook ticks while the
+    // server works; a cancel ends the wait with the server's error result.
+    if (!PQsendQueryParams(conn, text.constData(), static_cast<int>(names.size()), nullptr,
+                           values.data(), nullptr, nullptr, 0))
+        return nullptr;
+    bool hookFailed = false;
+    while (PQconsumeInput(conn) && PQisBusy(conn)) {
+        pollfd p{PQsocket(conn), POLLIN, 0};
+        ::poll(&p, 1, 40);
+        if (hookFailed)
+            continue;
+        try {
+            hook->tick();
+        } catch (...) {
+            // Stop the statement, as the cancel button would, and wait for it.
+            hookFailed = true;
+            if (PGcancel* c = PQgetCancel(conn)) {
+                char error[256];
+                PQcancel(c, error, sizeof error);
+                PQfreeCancel(c);
+            }
+        }
+    }
+    PGresult* result = nullptr;
+    while (PGresult* r = PQgetResult(conn)) {
+        PQclear(result);
+        result = r;
+    }
+    return result;
 }
 
 // Decodes the rows of a result, from row `from` on; the number handed over.

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace localiza;
@@ -311,6 +313,60 @@ TEST_F(LocalizaJanelaTest, MessagesOfTheSearch)
     busca(QStringLiteral("zzzz"), tpcQualquerTermo);
     EXPECT_EQ(w<QLabel>("PainelMensagem")->text(),
               QStringLiteral("A pesquisa não resultou em nenhum registro. Verifique."));
+}
+
+TEST_F(LocalizaJanelaTest, ASlowSearchShowsItsWaitAndStopsOnRequest)
+{
+    // A view that takes minutes to scan; only a stop ends the search early.
+    db::exec(db, QStringLiteral("CREATE VIEW LENTA AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                "SELECT i + 1 FROM n WHERE i < 200000000) "
+                                "SELECT i AS Cod, 'x' || i AS Nome FROM n"));
+    DefinicaoLocaliza d;
+    d.SQL = {QStringLiteral("SELECT Cod, Nome FROM LENTA")};
+    d.TamMinimoCampoPesquisa = 0;
+    d.CamposDeConsulta = {campo("Nome", "VARCHAR(40)", true), campo("Cod", "INTEGER")};
+    form.reset();
+    dlg = std::make_unique<TLocalizaBDDialog>(db, d);
+    dlg->OnMsgUsuario = [this](const QString& m, TTiposMsgUsuario) { mensagens << m; };
+    form = std::make_unique<TFormLocalizaBD>(*dlg);
+    form->Configura();
+    form->show();
+    const struct
+    {
+        const char* como;
+        bool pelaTecla;
+    } casos[] = {{"button", false}, {"Esc", true}};
+    for (const auto& c : casos) {
+        mensagens.clear();
+        bool esperaVisivel = false;
+        bool fechouNaEspera = false;
+        QTimer::singleShot(600, form.get(), [&] {
+            esperaVisivel = w<QWidget>("PAguarde2")->isVisible() &&
+                            w<QLabel>("PainelAguarde")->text() == QStringLiteral("Aguarde...");
+            // Other controls take no input while the read runs.
+            QTest::mouseClick(w<QPushButton>("btCancelar"), Qt::LeftButton);
+            fechouNaEspera = !form->isVisible();
+            if (c.pelaTecla)
+                QTest::keyClick(form.get(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(w<QPushButton>("btInterrompe"), Qt::LeftButton);
+        });
+        QElapsedTimer relogio;
+        relogio.start();
+        w<QLineEdit>("EditAcha")->setText(QStringLiteral("zzz"));
+        escolheTipo("rgOpcoes", int(tpcQualquerTermo) - 1);
+        EXPECT_FALSE(form->Localiza()) << c.como;
+        EXPECT_LT(relogio.elapsed(), 20000) << c.como;
+        EXPECT_TRUE(esperaVisivel) << c.como;
+        EXPECT_FALSE(fechouNaEspera) << c.como;
+        EXPECT_TRUE(form->isVisible()) << c.como;
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("Pesquisa interrompida.")}) << c.como;
+        EXPECT_FALSE(w<QWidget>("PAguarde2")->isVisible()) << c.como;
+        EXPECT_FALSE(dlg->Query()->isActive()) << c.como;
+        // The connection serves the next statement.
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM BUSCA")).toInt(), 9);
+    }
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(LocalizaJanelaTest, KeysAndPasteOfTheSearchBox)
