@@ -29,12 +29,38 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace localiza {
+
+namespace {
+
+// Lets the window colour the cells it draws.
+class DelegadoGrade : public QStyledItemDelegate
+{
+public:
+    DelegadoGrade(const TFormLocalizaBD& form, QObject* parent)
+        : QStyledItemDelegate(parent), m_form(form)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        m_form.PintaCelula(*opcao, indice);
+    }
+
+private:
+    const TFormLocalizaBD& m_form;
+};
+
+} // namespace
 
 namespace {
 
@@ -115,9 +141,17 @@ void TFormLocalizaBD::montaJanela()
     m_btCancelar->setAutoDefault(false);
     m_sbNovo = nomeado(new QPushButton(QStringLiteral("Novo"), linha), "SBNovo");
     m_sbNovo->setAutoDefault(false);
+    m_pBtCustomizavel = nomeado(new QWidget(linha), "PBtCustomizavel");
+    auto* lcu = new QHBoxLayout(m_pBtCustomizavel);
+    lcu->setContentsMargins(3, 0, 4, 0);
+    m_sbCustomizavel = nomeado(new QPushButton(m_pBtCustomizavel), "SBCustomizavel");
+    m_sbCustomizavel->setAutoDefault(false);
+    lcu->addWidget(m_sbCustomizavel);
+    m_pBtCustomizavel->hide();
     ll->addWidget(m_lAcha, 1);
     for (QPushButton* b : {m_btLocaliza, m_btOk, m_btCancelar, m_sbNovo})
         ll->addWidget(b);
+    ll->addWidget(m_pBtCustomizavel);
     raiz->addWidget(linha);
 
     auto* tipos = nomeado(new QWidget(this), "PTiposPesquisa");
@@ -189,7 +223,29 @@ void TFormLocalizaBD::montaJanela()
     disconnect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, m_grid, nullptr);
     m_grid->setDataSource(m_fonte);
     m_fonte->setDataSet(m_query); // the grid follows the query's openings
-    lr->addWidget(m_grid);
+    auto* linhaRegistros = new QHBoxLayout;
+    linhaRegistros->setContentsMargins(0, 0, 0, 0);
+    lr->addLayout(linhaRegistros);
+    m_splitVisualizacao = new QSplitter(Qt::Horizontal, m_pRegistros);
+    m_splitVisualizacao->addWidget(m_grid);
+    m_pVisualizacaoReg = nomeado(new QWidget(m_splitVisualizacao), "PVisualizacaoReg");
+    m_pVisualizacaoReg->setMinimumWidth(40);
+    m_splitVisualizacao->addWidget(m_pVisualizacaoReg);
+    m_splitVisualizacao->setStretchFactor(0, 1);
+    m_splitVisualizacao->setChildrenCollapsible(false);
+    m_pVisualizacaoReg->hide();
+    linhaRegistros->addWidget(m_splitVisualizacao, 1);
+    m_pDir = nomeado(new QWidget(m_pRegistros), "PDir");
+    auto* ldir = new QVBoxLayout(m_pDir);
+    ldir->setContentsMargins(0, 0, 0, 0);
+    m_sbVisualizaDados = nomeado(new QToolButton(m_pDir), "SBVisualizaDados");
+    m_sbVisualizaDados->setToolTip(QStringLiteral("Visualizar melhor o Registro"));
+    m_sbVisualizaDados->setArrowType(Qt::LeftArrow);
+    m_sbVisualizaDados->setCheckable(true);
+    ldir->addWidget(m_sbVisualizaDados);
+    ldir->addStretch();
+    linhaRegistros->addWidget(m_pDir);
+    m_grid->setItemDelegate(new DelegadoGrade(*this, m_grid));
     m_pRegistros->hide();
     // Shown instead of the rows while a slow read runs; it alone takes input.
     m_pAguarde2 = nomeado(new QWidget(this), "PAguarde2");
@@ -265,6 +321,9 @@ void TFormLocalizaBD::montaJanela()
 
     connect(m_btLocaliza, &QPushButton::clicked, this, [this] { Localiza(); });
     connect(m_btInterrompe, &QPushButton::clicked, this, [this] { m_cancelador.cancel(); });
+    connect(m_sbCustomizavel, &QPushButton::clicked, this, &TFormLocalizaBD::botaoCustomClicado);
+    connect(m_sbVisualizaDados, &QToolButton::clicked, this,
+            [this] { mostraVisualizacao(!m_pVisualizacaoReg->isVisibleTo(this)); });
     connect(m_btOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(m_btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
     connect(m_sbNovo, &QPushButton::clicked, this, &TFormLocalizaBD::novo);
@@ -365,6 +424,19 @@ void TFormLocalizaBD::Configura()
     m_sbAlteraVisual->setVisible(op & olPermitirTrocarTipoSelecaoCampos);
     m_grid->setShowGrid(op & (olGradeH | olGradeV));
     m_sbNovo->setVisible(op & olBotaoNovo);
+    aplicaBotaoCustom();
+    m_gbFiltros->setFixedWidth(std::max(40, m_dlg.LarguraPanelFiltros));
+    m_pDir->setVisible(op & olPermitirOcultarPanelVisualizacao);
+    {
+        const TEstadoLocalizaBD& e = m_dlg.Estado;
+        const bool lembrado = (e.itens & oplVisibilidadePainelVisualizacaoReg) &&
+                              (op & olPermitirOcultarPanelVisualizacao);
+        const int largura =
+            std::max(40, lembrado ? e.PanelVisualReg_Largura : m_dlg.LarguraPanelVisualizacao);
+        mostraVisualizacao(lembrado ? e.PanelVisualReg_Visivel
+                                    : bool(op & olPanelVisualizacaoVisivel));
+        m_splitVisualizacao->setSizes({std::max(1, width() - largura), largura});
+    }
     m_lDicaFixa->setText(m_dlg.TxtDicaFixa);
     m_lDicaFixa->setVisible(!m_dlg.TxtDicaFixa.isEmpty());
     m_cbAutoPosicionar->setChecked(op & olPosicionarAoDigitar);
@@ -419,6 +491,8 @@ TEstadoLocalizaBD TFormLocalizaBD::CapturaEstado() const
     e.FiltrosAsString = EstadosComoTexto(m_dlg.Filtros);
     e.PanelFiltros_Largura = m_gbFiltros->width();
     e.PanelFiltros_Visivel = m_gbFiltros->isVisibleTo(this);
+    e.PanelVisualReg_Largura = m_pVisualizacaoReg->width();
+    e.PanelVisualReg_Visivel = m_pVisualizacaoReg->isVisibleTo(this);
     e.NomeCampoConsultaAtual = m_campoAtual.NomeCampo;
     e.CamposOrdenacao = m_ordem.nomeCampo;
     e.OpcoesAvancadas_Visivel = m_pnConec->isVisibleTo(this);
@@ -925,6 +999,7 @@ bool TFormLocalizaBD::abre(const QString& sql, bool completa)
     m_painelRegistros->setText(
         op & olOcultarQtdRegistrosMostrados ? QString() : QStringLiteral("Registros: %1").arg(n));
     m_pRegistros->setVisible(n > 0);
+    m_sbCustomizavel->setEnabled(n > 0 || !m_dlg.BotaoCustom.EnabledApenasSeHouverRegistros);
     m_sbAplicaFiltros->setEnabled(true);
     if (m_ordem.vazia() || !(op & olIndicarOrdenacao)) {
         m_grid->horizontalHeader()->setSortIndicatorShown(false);
@@ -1115,6 +1190,80 @@ int TFormLocalizaBD::DecideAntesDeMostrar()
         }
     }
     return -1;
+}
+
+void TFormLocalizaBD::aplicaBotaoCustom()
+{
+    const TPropsBotaoCustomizavel& b = m_dlg.BotaoCustom;
+    m_sbCustomizavel->setText(b.Caption);
+    m_sbCustomizavel->setIcon(b.Glyph);
+    m_sbCustomizavel->setToolTip(b.Hint);
+    const int largura = b.LarguraAutomatica
+                            ? m_sbCustomizavel->fontMetrics().horizontalAdvance(b.Caption) + 5 +
+                                  (b.Glyph.isNull() ? 0 : 18)
+                            : b.Largura;
+    m_sbCustomizavel->setFixedWidth(largura);
+    m_pBtCustomizavel->setFixedWidth(largura + 7);
+    m_pBtCustomizavel->setVisible(b.Mostrar);
+    if (!m_query->isActive())
+        m_sbCustomizavel->setEnabled(!b.EnabledApenasSeHouverRegistros);
+}
+
+void TFormLocalizaBD::botaoCustomClicado()
+{
+    const TPropsBotaoCustomizavel& b = m_dlg.BotaoCustom;
+    if (b.OnClick)
+        b.OnClick();
+    if (b.ModalResultNoClick != mrNenhum) {
+        m_fechadoPeloCustom = true;
+        done(b.ModalResultNoClick);
+    }
+}
+
+void TFormLocalizaBD::mostraVisualizacao(bool mostra)
+{
+    m_pVisualizacaoReg->setVisible(mostra);
+    m_sbVisualizaDados->setChecked(mostra);
+    m_sbVisualizaDados->setArrowType(mostra ? Qt::RightArrow : Qt::LeftArrow);
+}
+
+int TFormLocalizaBD::colunaDoCampo(const QString& nome) const
+{
+    const db::DataSetModel* modelo = m_grid->dataSetModel();
+    if (!modelo)
+        return -1;
+    for (int col = 0; col < modelo->columnCount(); ++col)
+        if (m_query->fieldDef(modelo->fieldIndexOfColumn(col))
+                .name.compare(nome, Qt::CaseInsensitive) == 0)
+            return col;
+    return -1;
+}
+
+void TFormLocalizaBD::PintaCelula(QStyleOptionViewItem& opcao, const QModelIndex& indice) const
+{
+    const int colunaAtual = colunaDoCampo(m_campoAtual.NomeCampo);
+    const bool selecionada = opcao.state & QStyle::State_Selected;
+    if (!selecionada) {
+        if (indice.column() == colunaAtual && m_dlg.CorDaColunaDoCampoDeConsultaAtual.isValid())
+            opcao.backgroundBrush = m_dlg.CorDaColunaDoCampoDeConsultaAtual;
+        return;
+    }
+    // The focused row turns to the "matching" colour when it holds what the
+    // search box says (or, with multi-selection, when it is selected).
+    bool confere = false;
+    if (m_dlg.Opcoes() & olPermitirSelecao) {
+        if (m_dlg.Opcoes() & olMultiSelecao)
+            confere = true;
+        else if (colunaAtual >= 0)
+            confere =
+                indice.sibling(indice.row(), colunaAtual).data().toString() == m_editAcha->text();
+    }
+    const QColor fundo = confere ? m_dlg.CorDoFocoSelecionado
+                         : m_dlg.CorDoFocoNaoSelecionado.isValid()
+                             ? m_dlg.CorDoFocoNaoSelecionado
+                             : opcao.palette.color(QPalette::Highlight);
+    opcao.palette.setColor(QPalette::Highlight, fundo);
+    opcao.palette.setColor(QPalette::HighlightedText, m_dlg.CorFonteFocoSelecionado);
 }
 
 } // namespace localiza

@@ -14,7 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QStatusBar;
+class QStyleOptionViewItem;
+class QModelIndex;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -60,6 +63,11 @@ public:
     TEstadoLocalizaBD CapturaEstado() const;
     void DefineTextoBusca(const QString& texto);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The empty area callers fill with their own preview of the current row.
+    QWidget* PVisualizacaoReg() const { return m_pVisualizacaoReg; }
+    bool FechadoPeloBotaoCustom() const { return m_fechadoPeloCustom; }
+    // Colours of a grid cell: the current field's column and the focused row.
+    void PintaCelula(QStyleOptionViewItem& opcao, const QModelIndex& indice) const;
 
 private:
     void montaJanela();
@@ -71,6 +79,10 @@ private:
     bool abre(const QString& sql, bool completa);
     bool abreAguardando();
     void mostraEspera(bool mostra);
+    void aplicaBotaoCustom();
+    void botaoCustomClicado();
+    void mostraVisualizacao(bool mostra);
+    int colunaDoCampo(const QString& nome) const;
     void linhaClicada();
     void depoisDeRolar();
     void textoMudou();
@@ -144,6 +156,13 @@ private:
     QLabel* m_painelFiltro;
     QLabel* m_painelMensagem;
     QLabel* m_painelAguarde;
+    QWidget* m_pBtCustomizavel;
+    QPushButton* m_sbCustomizavel;
+    QSplitter* m_splitVisualizacao;
+    QWidget* m_pVisualizacaoReg;
+    QWidget* m_pDir;
+    QToolButton* m_sbVisualizaDados;
+    bool m_fechadoPeloCustom = false;
     QWidget* m_pAguarde2;
     QPushButton* m_btInterrompe;
     db::QueryCanceller m_cancelador;

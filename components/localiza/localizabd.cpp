@@ -86,6 +86,8 @@ TEstadoLocalizaBD TLocalizaBDDialog::EstadoPadrao() const
     e.FiltrosAsString = EstadosComoTexto(Filtros);
     e.PanelFiltros_Visivel = m_opcoes & olFiltrosVisivel;
     e.PanelVisualReg_Visivel = m_opcoes & olPanelVisualizacaoVisivel;
+    e.PanelFiltros_Largura = LarguraPanelFiltros;
+    e.PanelVisualReg_Largura = LarguraPanelVisualizacao;
     for (int i = 0; i < CamposDeConsulta.Quantidade(); ++i)
         if (CamposDeConsulta[i].CampoConsultaAtual && e.NomeCampoConsultaAtual.isEmpty())
             e.NomeCampoConsultaAtual = CamposDeConsulta[i].NomeCampo;
@@ -132,7 +134,7 @@ bool TLocalizaBDDialog::Execute()
     m_form = new TFormLocalizaBD(*this);
     bool resultado = false;
     int modal = mrNenhum;
-    m_fechouPorVazio = m_fechouPorUnico = false;
+    m_fechouPorVazio = m_fechouPorUnico = m_botaoCustomClicado = false;
     try {
         if (OnAfterCreateForm)
             OnAfterCreateForm();
@@ -159,6 +161,7 @@ bool TLocalizaBDDialog::Execute()
             m_fechouPorVazio = modal == mrCancelar;
             m_fechouPorUnico = modal == mrOk;
         }
+        m_botaoCustomClicado = m_form->FechadoPeloBotaoCustom();
         resultado = modal == mrOk || modal == mrNovo;
         if (resultado) {
             m_ultimoCampo = m_form->CampoAtual();

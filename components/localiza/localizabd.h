@@ -7,7 +7,9 @@
 #include "components/localiza/pesquisasql.h"
 #include "platform/db/dataset.h"
 
+#include <QColor>
 #include <QFlags>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -67,6 +69,20 @@ enum TTiposSelecaoCampos { tscBotoes, tscComboBox };
 // Modal results of the search window.
 enum ResultadoLocaliza { mrNenhum = 0, mrOk = 1, mrCancelar = 2, mrNovo = 6 };
 
+// The optional caller-defined button of the search window.
+struct TPropsBotaoCustomizavel
+{
+    QString Caption = QStringLiteral("Custom");
+    bool LarguraAutomatica = true;
+    int Largura = 61;
+    QString Hint;
+    QIcon Glyph;
+    int ModalResultNoClick = mrNenhum; // closes the window with it; 0 keeps it open
+    bool Mostrar = false;
+    bool EnabledApenasSeHouverRegistros = true;
+    std::function<void()> OnClick;
+};
+
 // A filter as a dialog declares it.
 struct DefinicaoFiltro
 {
@@ -120,6 +136,15 @@ public:
     TFiltros Filtros;
     TParametrosFiltro Parametros;
     QSize TamInicialJanela;
+    int LarguraPanelVisualizacao = 200;
+    int LarguraPanelFiltros = 200;
+    QColor CorDaColunaDoCampoDeConsultaAtual = QColor(255, 255, 225); // tooltip yellow
+    QColor CorDoFocoSelecionado = QColor(0, 0, 255);
+    QColor CorDoFocoNaoSelecionado; // invalid: the palette's highlight
+    QColor CorFonteFocoSelecionado = QColor(255, 255, 255);
+    TPropsBotaoCustomizavel BotaoCustom;
+    // The last window was closed by the custom button with a non-zero result.
+    bool BotaoCustomClicado() const { return m_botaoCustomClicado; }
 
     // The remembered state: the items kept, in the group "owner.name" of the
     // settings file (an INI file). Nothing is read or written while
@@ -183,6 +208,7 @@ private:
     bool m_novoClicado = false;
     bool m_fechouPorVazio = false;
     bool m_fechouPorUnico = false;
+    bool m_botaoCustomClicado = false;
     TRegCampoConsulta m_ultimoCampo;
     QString m_primeiroTermo;
     QList<db::Bookmark> m_selecionados;

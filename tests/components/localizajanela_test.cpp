@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -525,6 +526,76 @@ TEST_F(LocalizaExecuteTest, ChoosingOneRowOrSeveralOrNovo)
     script([](QDialog& d) { filho<QPushButton>(d, "btCancelar")->click(); });
     EXPECT_FALSE(dlg->Execute());
     EXPECT_FALSE(dlg->Query()->isActive());
+}
+
+TEST_F(LocalizaExecuteTest, CustomButtonPreviewPanelAndRowColours)
+{
+    dlg->BotaoCustom.Mostrar = true;
+    dlg->BotaoCustom.Caption = QStringLiteral("Imprimir");
+    dlg->BotaoCustom.ModalResultNoClick = mrOk;
+    int cliques = 0;
+    dlg->BotaoCustom.OnClick = [&] { ++cliques; };
+    dlg->setOpcoes((dlg->Opcoes() | olPermitirOcultarPanelVisualizacao | olPermitirSelecao) &
+                   ~TOpcoesLocaliza(olMultiSelecao));
+    dlg->LarguraPanelVisualizacao = 120;
+    script([&](QDialog& d) {
+        auto* custom = filho<QPushButton>(d, "SBCustomizavel");
+        EXPECT_TRUE(custom->isVisibleTo(&d));
+        EXPECT_EQ(custom->text(), QStringLiteral("Imprimir"));
+        // Enabled only once rows are listed.
+        EXPECT_FALSE(custom->isEnabled());
+        d.resize(800, 600);
+        filho<QLineEdit>(d, "EditAcha")->setText(QStringLiteral("jos"));
+        filho<QPushButton>(d, "btLocaliza")->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(custom->isEnabled());
+
+        // The preview panel starts hidden and follows its button.
+        auto* painel = filho<QWidget>(d, "PVisualizacaoReg");
+        EXPECT_FALSE(painel->isVisibleTo(&d));
+        filho<QToolButton>(d, "SBVisualizaDados")->click();
+        EXPECT_TRUE(painel->isVisibleTo(&d));
+
+        // The current field's column is tinted; the focused row takes the
+        // "matching" colour only while it holds the search box's text.
+        auto& janela = static_cast<TFormLocalizaBD&>(d);
+        auto* grid = filho<ui::DBGrid>(d, "Grid");
+        int colunaNome = 0;
+        while (grid->model()->headerData(colunaNome, Qt::Horizontal).toString() !=
+               QStringLiteral("Nome"))
+            ++colunaNome;
+        const QModelIndex nome = grid->model()->index(1, colunaNome);
+        filho<QLineEdit>(d, "EditAcha")->setText(nome.data().toString());
+        QStyleOptionViewItem opcao;
+        janela.PintaCelula(opcao, nome);
+        EXPECT_EQ(opcao.backgroundBrush.color(), dlg->CorDaColunaDoCampoDeConsultaAtual);
+        opcao = {};
+        opcao.state |= QStyle::State_Selected;
+        janela.PintaCelula(opcao, nome);
+        EXPECT_EQ(opcao.palette.color(QPalette::Highlight), dlg->CorDoFocoSelecionado);
+        filho<QLineEdit>(d, "EditAcha")->setText(QStringLiteral("outra"));
+        opcao = {};
+        opcao.state |= QStyle::State_Selected;
+        janela.PintaCelula(opcao, nome);
+        EXPECT_NE(opcao.palette.color(QPalette::Highlight), dlg->CorDoFocoSelecionado);
+        custom->click();
+    });
+    EXPECT_TRUE(dlg->Execute());
+    EXPECT_EQ(cliques, 1);
+    EXPECT_TRUE(dlg->BotaoCustomClicado());
+    dlg->TerminaUso();
+
+    // A custom button with no result keeps the window open.
+    dlg->BotaoCustom.ModalResultNoClick = mrNenhum;
+    script([&](QDialog& d) {
+        filho<QPushButton>(d, "SBCustomizavel")->setEnabled(true);
+        filho<QPushButton>(d, "SBCustomizavel")->click();
+        EXPECT_TRUE(d.isVisible());
+        filho<QPushButton>(d, "btCancelar")->click();
+    });
+    EXPECT_FALSE(dlg->Execute());
+    EXPECT_EQ(cliques, 2);
+    EXPECT_FALSE(dlg->BotaoCustomClicado());
 }
 
 TEST_F(LocalizaExecuteTest, SingleRowOrEmptyListingClosesWithoutShowing)
