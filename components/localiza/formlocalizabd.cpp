@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -106,13 +107,46 @@ void TFormLocalizaBD::montaJanela()
     lp->setContentsMargins(0, 0, 0, 0);
     m_lPesquisarPor =
         nomeado(new QLabel(QStringLiteral("Pesquisar Por: "), m_pPesquisarPor), "LPesquisarPor");
-    m_tbPesquisas = nomeado(new QWidget(m_pPesquisarPor), "TBPesquisas");
+    // The field buttons scroll sideways when they do not fit.
+    m_pPesquisas = nomeado(new QWidget(m_pPesquisarPor), "PPesquisas");
+    auto* lps = new QHBoxLayout(m_pPesquisas);
+    lps->setContentsMargins(0, 0, 0, 0);
+    lps->setSpacing(0);
+    m_btEsq = nomeado(new QToolButton(m_pPesquisas), "BtEsq");
+    m_btDir = nomeado(new QToolButton(m_pPesquisas), "BtDir");
+    m_btEsq->setArrowType(Qt::LeftArrow);
+    m_btDir->setArrowType(Qt::RightArrow);
+    m_rolagemCampos = new QScrollArea(m_pPesquisas);
+    m_rolagemCampos->setFrameShape(QFrame::NoFrame);
+    m_rolagemCampos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rolagemCampos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rolagemCampos->setWidgetResizable(true);
+    m_tbPesquisas = nomeado(new QWidget(m_rolagemCampos), "TBPesquisas");
     new QHBoxLayout(m_tbPesquisas);
     m_tbPesquisas->layout()->setContentsMargins(0, 0, 0, 0);
+    m_rolagemCampos->setWidget(m_tbPesquisas);
+    m_rolagemCampos->setFixedHeight(m_tbPesquisas->sizeHint().height());
+    lps->addWidget(m_btEsq);
+    lps->addWidget(m_rolagemCampos, 1);
+    lps->addWidget(m_btDir);
+    for (QToolButton* b : {m_btEsq, m_btDir}) {
+        b->setAutoRepeat(true);
+        b->setAutoRepeatDelay(250);
+        b->setAutoRepeatInterval(15);
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this, b] {
+            QScrollBar* barra = m_rolagemCampos->horizontalScrollBar();
+            barra->setValue(barra->value() + (b == m_btEsq ? -18 : 18));
+        });
+    }
+    connect(m_rolagemCampos->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &TFormLocalizaBD::atualizaRolagemCampos);
+    connect(m_rolagemCampos->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            &TFormLocalizaBD::atualizaRolagemCampos);
     m_botoesCampos = new QButtonGroup(this);
     m_cbCampos = nomeado(new QComboBox(m_pPesquisarPor), "CBCamposPesquisa");
     lp->addWidget(m_lPesquisarPor);
-    lp->addWidget(m_tbPesquisas, 1);
+    lp->addWidget(m_pPesquisas, 1);
     lp->addWidget(m_cbCampos, 1);
     raiz->addWidget(m_pPesquisarPor);
 
@@ -208,6 +242,7 @@ void TFormLocalizaBD::montaJanela()
         lc->addWidget(b);
     }
     lc->addStretch();
+    m_pnConec->setFixedHeight(26);
     m_pnConec->hide();
     raiz->addWidget(m_pnConec);
 
@@ -332,12 +367,11 @@ void TFormLocalizaBD::montaJanela()
         m_editAcha->setFocus();
     });
     connect(m_sbAlteraVisual, &QPushButton::clicked, this, [this] {
-        const bool botoes = m_tbPesquisas->isVisible();
-        m_tbPesquisas->setVisible(!botoes);
+        const bool botoes = m_pPesquisas->isVisible();
+        m_pPesquisas->setVisible(!botoes);
         m_cbCampos->setVisible(botoes);
     });
-    connect(m_btConec, &QToolButton::clicked, this,
-            [this] { m_pnConec->setVisible(!m_pnConec->isVisible()); });
+    connect(m_btConec, &QToolButton::clicked, this, &TFormLocalizaBD::alternaOpcoesAvancadas);
     connect(m_btFiltros, &QToolButton::toggled, m_gbFiltros, &QWidget::setVisible);
     connect(m_btAnd, &QPushButton::clicked, this, [this] { conetivo(QLatin1Char('&')); });
     connect(m_btOr, &QPushButton::clicked, this, [this] { conetivo(QLatin1Char('|')); });
@@ -446,7 +480,7 @@ void TFormLocalizaBD::Configura()
     m_rgOpcoes->parentWidget()->setVisible(!(op & olOcultarPainelTipoPesquisa));
     m_status->setVisible(!(op & olOcultarBarraStatus));
     m_grid->horizontalHeader()->setVisible(op & olMostrarTituloDosCampos);
-    m_tbPesquisas->setVisible(m_dlg.TipoDeSelecaoCampos == tscBotoes);
+    m_pPesquisas->setVisible(m_dlg.TipoDeSelecaoCampos == tscBotoes);
     m_cbCampos->setVisible(m_dlg.TipoDeSelecaoCampos == tscComboBox);
     m_campos = m_dlg.CamposDeConsulta;
     m_sqlBase = m_dlg.Parametros.AplicaParametros(m_dlg.SQL.join(QLatin1Char('\n')));
@@ -464,15 +498,17 @@ void TFormLocalizaBD::aplicaEstado(const TEstadoLocalizaBD& e)
         if (i >= 0)
             SelecionaCampo(i);
     }
-    if (e.itens & oplVisibilidadeOpcoesAvancadas)
+    if (e.itens & oplVisibilidadeOpcoesAvancadas) {
         m_pnConec->setVisible(e.OpcoesAvancadas_Visivel);
+        m_conecAberto = e.OpcoesAvancadas_Visivel;
+    }
     if (e.itens & oplTamanhoEPosicaoJanela) {
         resize(e.JanelaTam);
         if (e.JanelaPos.x() >= 0)
             move(e.JanelaPos);
     }
     if (e.itens & oplTipoVisualCampos) {
-        m_tbPesquisas->setVisible(e.TipoVisualizacaoCampos == 0);
+        m_pPesquisas->setVisible(e.TipoVisualizacaoCampos == 0);
         m_cbCampos->setVisible(e.TipoVisualizacaoCampos == 1);
     }
     if ((e.itens & oplVisibilidadePainelFiltros) && m_btFiltros->isVisibleTo(this)) {
@@ -495,7 +531,7 @@ TEstadoLocalizaBD TFormLocalizaBD::CapturaEstado() const
     e.PanelVisualReg_Visivel = m_pVisualizacaoReg->isVisibleTo(this);
     e.NomeCampoConsultaAtual = m_campoAtual.NomeCampo;
     e.CamposOrdenacao = m_ordem.nomeCampo;
-    e.OpcoesAvancadas_Visivel = m_pnConec->isVisibleTo(this);
+    e.OpcoesAvancadas_Visivel = m_conecAberto;
     e.TipoPesquisaComum = TipoComum();
     e.TipoPesquisaData = TipoData();
     return e;
@@ -1264,6 +1300,48 @@ void TFormLocalizaBD::PintaCelula(QStyleOptionViewItem& opcao, const QModelIndex
                              : opcao.palette.color(QPalette::Highlight);
     opcao.palette.setColor(QPalette::Highlight, fundo);
     opcao.palette.setColor(QPalette::HighlightedText, m_dlg.CorFonteFocoSelecionado);
+}
+
+void TFormLocalizaBD::alternaOpcoesAvancadas()
+{
+    const bool mostrar = !m_conecAberto;
+    m_conecAberto = mostrar;
+    delete m_animacaoConec;
+    m_animacaoConec = nullptr;
+    if (!(m_dlg.Opcoes() & olAcoesAnimadas)) {
+        m_pnConec->setFixedHeight(26);
+        m_pnConec->setVisible(mostrar);
+        return;
+    }
+    // Grows or shrinks a pixel at a time, repainting as it goes.
+    if (mostrar && !m_pnConec->isVisible()) {
+        m_pnConec->setFixedHeight(2);
+        m_pnConec->show();
+    }
+    m_animacaoConec = new QTimer(this);
+    m_animacaoConec->setInterval(1);
+    connect(m_animacaoConec, &QTimer::timeout, this, [this, mostrar] {
+        const int altura = m_pnConec->height() + (mostrar ? 1 : -1);
+        m_pnConec->setFixedHeight(std::clamp(altura, 2, 26));
+        m_pnConec->repaint();
+        m_grid->viewport()->update();
+        if (altura > 2 && altura < 26)
+            return;
+        m_animacaoConec->deleteLater();
+        m_animacaoConec = nullptr;
+        if (!mostrar) {
+            m_pnConec->hide();
+            m_pnConec->setFixedHeight(26);
+        }
+    });
+    m_animacaoConec->start();
+}
+
+void TFormLocalizaBD::atualizaRolagemCampos()
+{
+    const QScrollBar* barra = m_rolagemCampos->horizontalScrollBar();
+    m_btEsq->setVisible(barra->value() > barra->minimum());
+    m_btDir->setVisible(barra->value() < barra->maximum());
 }
 
 } // namespace localiza

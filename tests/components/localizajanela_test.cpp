@@ -370,6 +370,40 @@ TEST_F(LocalizaJanelaTest, ASlowSearchShowsItsWaitAndStopsOnRequest)
     EXPECT_TRUE(erros().isEmpty()) << erros().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(LocalizaJanelaTest, FieldBarScrollsAndTheAdvancedBarGrows)
+{
+    // Six field buttons do not fit a narrow window: the right arrow shows,
+    // and after scrolling the left one too.
+    form->resize(300, 400);
+    QApplication::processEvents();
+    auto* esq = w<QToolButton>("BtEsq");
+    auto* dir = w<QToolButton>("BtDir");
+    EXPECT_FALSE(esq->isVisible());
+    EXPECT_TRUE(dir->isVisible());
+    dir->click();
+    EXPECT_TRUE(esq->isVisible());
+    esq->click();
+    EXPECT_FALSE(esq->isVisible());
+    form->resize(1400, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(dir->isVisible());
+
+    // Animated: the bar grows a pixel at a time to 26, and shrinks away.
+    auto* barra = w<QWidget>("pnConec");
+    for (const bool animada : {false, true}) {
+        dlg->setOpcoes(animada ? dlg->Opcoes() | olAcoesAnimadas
+                               : dlg->Opcoes() & ~TOpcoesLocaliza(olAcoesAnimadas));
+        w<QToolButton>("btConec")->click();
+        if (animada) {
+            EXPECT_LT(barra->height(), 26);
+        }
+        QTRY_COMPARE(barra->height(), 26);
+        EXPECT_TRUE(barra->isVisible());
+        w<QToolButton>("btConec")->click();
+        QTRY_VERIFY(!barra->isVisible());
+    }
+}
+
 TEST_F(LocalizaJanelaTest, KeysAndPasteOfTheSearchBox)
 {
     QLineEdit* edit = w<QLineEdit>("EditAcha");
