@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kPersons = 200000;
-constexpr int kRuns = 3;
+constexpr int kRuns = 7; // the median of several runs steadies a loaded machine
 constexpr int kBatchRows = 400;
 
 const char* const kFirst[] = {"Ana",    "Álvaro", "Beatriz", "Bruno",  "Cecília", "César",
