@@ -113,7 +113,7 @@ double floorWrite(const QSqlDatabase& c, const QString& path)
 class SilentMessages : public ui::MessageService
 {
 protected:
-    Button present(MessageKind, const QString&, const QString&, Buttons) override
+    Button present(ui::MessageKind, const QString&, const QString&, Buttons) override
     {
         return QMessageBox::Ok;
     }
