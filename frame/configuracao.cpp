@@ -1,5 +1,6 @@
 #include "frame/configuracao.h"
 
+#include "components/extracao/codificacao.h"
 #include "platform/util/settingsfile.h"
 
 #include <QDir>
@@ -56,6 +57,9 @@ const QString kDocUser = QStringLiteral("ServidorDocumentos/user");
 const QString kDocPassword = QStringLiteral("ServidorDocumentos/password");
 const QString kDocTls = QStringLiteral("ServidorDocumentos/tls");
 constexpr int kDocPortPadrao = 21;
+// [Extracao]: the character set of extraction files, whose readers expect
+// Windows-1252 bytes.
+const QString kCodificacaoExtracao = QStringLiteral("Extracao/codificacao");
 // trelmo.ini
 const QString kUsuario = QStringLiteral("Login/User");
 
@@ -93,6 +97,8 @@ void escrevePadroes(QSettings& s)
         s.setValue(kDocUser, QString());
         s.setValue(kDocTls, false);
     }
+    if (!s.contains(kCodificacaoExtracao))
+        s.setValue(kCodificacaoExtracao, QLatin1String(extracao::kCodificacaoPadrao));
 }
 
 [[noreturn]] void recusa(const QString& path, const QString& texto)
@@ -202,6 +208,13 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
     if (tls != QLatin1String("true") && tls != QLatin1String("false"))
         recusa(settingsPath, QStringLiteral("%1=%2 deve ser true ou false.").arg(kDocTls, tls));
     c.servidorDocumentos.tls = tls == QLatin1String("true");
+    c.codificacaoExtracao =
+        s.value(kCodificacaoExtracao, QLatin1String(extracao::kCodificacaoPadrao))
+            .toString()
+            .trimmed();
+    if (!extracao::Codificacao::NomeValido(c.codificacaoExtracao))
+        recusa(settingsPath, QStringLiteral("%1=%2 não é uma codificação de caracteres conhecida.")
+                                 .arg(kCodificacaoExtracao, c.codificacaoExtracao));
     auto programa = [&](const Chave& chave) {
         return QProcess::splitCommand(
             s.value(QLatin1String(chave.nome), QLatin1String(chave.padrao)).toString());

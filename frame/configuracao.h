@@ -23,6 +23,7 @@ struct Configuracao
     QStringList calendario;
     net::FtpSettings servidorDocumentos; // [ServidorDocumentos]
     QString pastaDocumentos;             // private folder for opened documents
+    QString codificacaoExtracao;         // character set of extraction files
 
     // Reads settingsPath (created with the defaults when missing; missing
     // defaults are added when the file is writable). Throws util::SettingsError

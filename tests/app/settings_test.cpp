@@ -87,6 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         false,
                         {QStringLiteral("ServidorDocumentos/tls=sim")}},
+        RefusedSettings{"unknown character set of extraction files",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
+                        "[Extracao]\ncodificacao=klingon\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Extracao/codificacao=klingon")}},
         RefusedSettings{"empty entry name",
                         "[Servidores]\nProducao=\nTeste=teste\n[Servidor_teste]\nengine=sqlite\n",
                         0600,
