@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "bolsas/dadosbolsas.h"
+#include "components/diplomalegal/documentomodelo.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/janelas.h"
 #include "frame/dados.h"
@@ -54,6 +55,7 @@ Outcome start(Program& program, const StartSettings& settings)
     frame::ConfiguraServidorDocumentos({settings.servidorDocumentos,
                                         settings.servidores.production().name,
                                         settings.pastaDocumentos});
+    diplomalegal::ConfiguraDocumentosModelo({settings.pastaModelos, settings.senhaModelos});
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());
 

@@ -56,6 +56,10 @@ const QString kDocUser = QStringLiteral("ServidorDocumentos/user");
 const QString kDocPassword = QStringLiteral("ServidorDocumentos/password");
 const QString kDocTls = QStringLiteral("ServidorDocumentos/tls");
 constexpr int kDocPortPadrao = 21;
+// [Documentos]: the password that protects the copies of document templates
+// opened for viewing; never written by the program, no default.
+const QString kSenhaModelos = QStringLiteral("Documentos/SenhaProtecao");
+const QString kPastaModelos = QStringLiteral("modelos");
 // trelmo.ini
 const QString kUsuario = QStringLiteral("Login/User");
 
@@ -194,6 +198,8 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
         s.value(QLatin1String(kChavePublica.nome), QLatin1String(kChavePublica.padrao)).toString();
     c.pastaAtualizacao = QDir(dataDir).filePath(kPastaAtualizacao);
     c.pastaDocumentos = QDir(dataDir).filePath(kPastaDocumentos);
+    c.pastaModelos = QDir(dataDir).filePath(kPastaModelos);
+    c.senhaModelos = s.value(kSenhaModelos).toString();
     c.servidorDocumentos.host = s.value(kDocHost).toString().trimmed();
     c.servidorDocumentos.port = inteiro(s, settingsPath, kDocPort, kDocPortPadrao, 1, 65535);
     c.servidorDocumentos.user = s.value(kDocUser).toString();
