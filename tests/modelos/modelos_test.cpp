@@ -8,6 +8,7 @@
 #include "platform/office/storedobject.h"
 #include "platform/office/templatemerge.h"
 #include "platform/util/validationerror.h"
+#include "schema/demodata.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
@@ -277,6 +278,18 @@ TEST_F(ModelosTest, TemplateMergesWithTheStandardFieldsAndReachesTheOpener)
         QStringLiteral("Ata 12/2005 de 31/12/2004.\n"
                        "Em 31 de dezembro de 2004: Aprovação \"ad referendum\", com vírgula"));
     EXPECT_TRUE(mensagens().shown().isEmpty());
+}
+
+TEST_F(ModelosTest, DemonstrationTemplateMerges)
+{
+    schema::insertDemoModelos(db);
+    const QString caminho =
+        GeraDocumentoDoDiploma(db, 1, {QStringLiteral("7/2024"), QDate(2024, 5, 2), {}});
+    const QString texto = office::plainText(arquivo(caminho));
+    for (const QString& valor : {QStringLiteral("7/2024"), QStringLiteral("02/05/2024"),
+                                 QStringLiteral("2 de maio de 2024")})
+        EXPECT_TRUE(texto.contains(valor)) << qPrintable(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("DipLegal_"))) << qPrintable(texto);
 }
 
 TEST_F(ModelosTest, CallerMayStopTheGeneration)
