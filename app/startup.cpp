@@ -2,6 +2,7 @@
 
 #include "bolsas/dadosbolsas.h"
 #include "components/extracao/codificacao.h"
+#include "components/diplomalegal/documentomodelo.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/janelas.h"
 #include "frame/dados.h"
@@ -56,6 +57,7 @@ Outcome start(Program& program, const StartSettings& settings)
                                         settings.servidores.production().name,
                                         settings.pastaDocumentos});
     extracao::DefineCodificacaoPadrao(settings.codificacaoExtracao);
+    diplomalegal::ConfiguraDocumentosModelo({settings.pastaModelos, settings.senhaModelos});
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());
 

@@ -60,6 +60,10 @@ constexpr int kDocPortPadrao = 21;
 // [Extracao]: the character set of extraction files, whose readers expect
 // Windows-1252 bytes.
 const QString kCodificacaoExtracao = QStringLiteral("Extracao/codificacao");
+// [Documentos]: the password that protects the copies of document templates
+// opened for viewing; never written by the program, no default.
+const QString kSenhaModelos = QStringLiteral("Documentos/SenhaProtecao");
+const QString kPastaModelos = QStringLiteral("modelos");
 // trelmo.ini
 const QString kUsuario = QStringLiteral("Login/User");
 
@@ -200,6 +204,8 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
         s.value(QLatin1String(kChavePublica.nome), QLatin1String(kChavePublica.padrao)).toString();
     c.pastaAtualizacao = QDir(dataDir).filePath(kPastaAtualizacao);
     c.pastaDocumentos = QDir(dataDir).filePath(kPastaDocumentos);
+    c.pastaModelos = QDir(dataDir).filePath(kPastaModelos);
+    c.senhaModelos = s.value(kSenhaModelos).toString();
     c.servidorDocumentos.host = s.value(kDocHost).toString().trimmed();
     c.servidorDocumentos.port = inteiro(s, settingsPath, kDocPort, kDocPortPadrao, 1, 65535);
     c.servidorDocumentos.user = s.value(kDocUser).toString();

@@ -24,6 +24,8 @@ struct Configuracao
     net::FtpSettings servidorDocumentos; // [ServidorDocumentos]
     QString pastaDocumentos;             // private folder for opened documents
     QString codificacaoExtracao;         // character set of extraction files
+    QString pastaModelos;                // private folder for documents from templates
+    QString senhaModelos;                // protects copies of templates; empty: none
 
     // Reads settingsPath (created with the defaults when missing; missing
     // defaults are added when the file is writable). Throws util::SettingsError

@@ -251,3 +251,12 @@ CREATE TABLE ADMINI.LOGOTIPOORGAO (
     CodOrgao                     INTEGER NOT NULL PRIMARY KEY REFERENCES ORGAO (CodOrgao),
     Logotipo                     ${BLOB}
 );
+
+-- Document templates of legal instruments: the stored layout ("BDOC", aspect,
+-- size, then an OpenDocument or Office Open XML package).
+CREATE TABLE ADMINI.MASCARADIPLOMALEGAL (
+    CodMascaraDiploma            INTEGER NOT NULL PRIMARY KEY,
+    TipoDiplomaLegal             INTEGER,
+    DescricaoMascara             VARCHAR(100) ${PTBR},
+    EspecificacaoMascara         ${BLOB}
+);

@@ -222,3 +222,14 @@ CREATE TABLE TIPOALUNO (
     CodTipoAluno                 INTEGER NOT NULL PRIMARY KEY,
     NomeTipoAluno                VARCHAR(36) ${PTBR}
 );
+
+-- Document templates: the merge fields of each template and where their values come from.
+CREATE TABLE CAMPOMASCARA (
+    CodMascaraDiploma            INTEGER NOT NULL,
+    NrSeqCampo                   INTEGER NOT NULL,
+    DenominacaoCampo             VARCHAR(100) ${PTBR},
+    NomeCampoMesclagem           VARCHAR(60),
+    DescricaoOrigemConteudo      VARCHAR(254),
+    ExemploConteudo              VARCHAR(254),
+    PRIMARY KEY (CodMascaraDiploma, NrSeqCampo)
+);

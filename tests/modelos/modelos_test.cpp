@@ -1,0 +1,473 @@
+#include "components/diplomalegal/dadosmesclagem.h"
+#include "components/diplomalegal/dadosparamodelo.h"
+#include "components/diplomalegal/documentomodelo.h"
+#include "components/diplomalegal/fdadosdocumento.h"
+#include "platform/db/sql.h"
+#include "platform/office/cp1252.h"
+#include "platform/office/package.h"
+#include "platform/office/storedobject.h"
+#include "platform/office/templatemerge.h"
+#include "platform/util/validationerror.h"
+#include "schema/demodata.h"
+#include "tests/support/seamfakes.h"
+#include "tests/support/testdatabase.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace diplomalegal;
+
+namespace {
+
+QByteArray odtPadrao()
+{
+    return office::buildOpenDocumentText(
+        {QStringLiteral("Ata «DipLegal_IdentificacaoDocumento» de «DipLegal_DataEmissao»."),
+         QStringLiteral("Em «DipLegal_DataEmissaoExt»: «Assunto do Documento»")});
+}
+
+// A docx whose fields are one simple field and one field split over runs.
+QByteArray docxPadrao()
+{
+    const QByteArray w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    office::Package p;
+    p.add(QStringLiteral("[Content_Types].xml"),
+          "<?xml version=\"1.0\"?><Types "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
+    p.add(
+        QStringLiteral("word/document.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"" + w +
+            "\"><w:body><w:p><w:r><w:t xml:space=\"preserve\">Ata </w:t></w:r>"
+            "<w:fldSimple w:instr=\" MERGEFIELD DipLegal_IdentificacaoDocumento \\* MERGEFORMAT \">"
+            "<w:r><w:t>«DipLegal_IdentificacaoDocumento»</w:t></w:r></w:fldSimple>"
+            "<w:r><w:t xml:space=\"preserve\"> de </w:t></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+            "<w:r><w:instrText xml:space=\"preserve\"> MERGEFIELD </w:instrText></w:r>"
+            "<w:r><w:instrText>\"DipLegal_DataEmissaoExt\"</w:instrText></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+            "<w:r><w:rPr><w:b/></w:rPr><w:t>«DipLegal_DataEmissaoExt»</w:t></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p></w:body></w:document>");
+    p.add(QStringLiteral("word/settings.xml"),
+          "<?xml version=\"1.0\"?><w:settings xmlns:w=\"" + w +
+              "\"><w:zoom w:percent=\"100\"/><w:defaultTabStop w:val=\"708\"/></w:settings>");
+    return p.write();
+}
+
+QByteArray arquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entradas(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                 QDir::System);
+}
+
+// The database with the seams replaced, a private documents folder and the
+// temporary folder redirected, so that every file the routines leave is seen.
+class ModelosTest : public testsupport::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ASSERT_TRUE(casa.isValid());
+        pastaTemp = casa.filePath(QStringLiteral("tmp"));
+        pastaDocs = casa.filePath(QStringLiteral("docs"));
+        ASSERT_TRUE(QDir().mkpath(pastaTemp));
+        tmpAnterior = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(pastaTemp));
+        ConfiguraDocumentosModelo({pastaDocs, {}});
+        mensagensPrevias =
+            ui::MessageService::setInstance(std::make_unique<ui::RecordingMessageService>());
+        openerPrevio = ui::Opener::setInstance(std::make_unique<ui::RecordingOpener>());
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(entradas(pastaTemp), QStringList()) << "temporary files left behind";
+        ui::Opener::setInstance(std::move(openerPrevio));
+        ui::MessageService::setInstance(std::move(mensagensPrevias));
+        ConfiguraDocumentosModelo({});
+        qputenv("TMPDIR", tmpAnterior);
+        DatabaseTest::TearDown();
+    }
+
+    ui::RecordingMessageService& mensagens()
+    {
+        return static_cast<ui::RecordingMessageService&>(ui::MessageService::instance());
+    }
+    ui::RecordingOpener& opener()
+    {
+        return static_cast<ui::RecordingOpener&>(ui::Opener::instance());
+    }
+
+    void insereMascara(int cod, const QVariant& conteudo, bool camposPadrao = true)
+    {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO ADMINI.MASCARADIPLOMALEGAL (CodMascaraDiploma, "
+                                "TipoDiplomaLegal, DescricaoMascara, EspecificacaoMascara) "
+                                "VALUES (:C, 16, 'Ata \"oficial\"', :E)"),
+                 {{QStringLiteral("C"), cod}, {QStringLiteral("E"), conteudo}});
+        if (!camposPadrao)
+            return;
+        int seq = 0;
+        for (const TRegCampoMesclagemPadrao& p : TRegsCampoMesclagemPadrao())
+            insereCampo(cod, ++seq, p.DenominacaoCampo, p.NomeCampoMesclagem);
+    }
+    void insereCampo(int cod, int seq, const QString& denominacao, const QString& nome)
+    {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO CAMPOMASCARA (CodMascaraDiploma, NrSeqCampo, "
+                                "DenominacaoCampo, NomeCampoMesclagem) VALUES (:C, :S, :D, :N)"),
+                 {{QStringLiteral("C"), cod},
+                  {QStringLiteral("S"), seq},
+                  {QStringLiteral("D"), denominacao},
+                  {QStringLiteral("N"), nome}});
+    }
+
+    QTemporaryDir casa;
+    QString pastaTemp;
+    QString pastaDocs;
+    QByteArray tmpAnterior;
+    std::unique_ptr<ui::MessageService> mensagensPrevias;
+    std::unique_ptr<ui::Opener> openerPrevio;
+};
+
+// --- the merge data file ---------------------------------------------------
+
+TEST_F(ModelosTest, StandardFieldsFillTheFileFromTheInstrument)
+{
+    insereMascara(7, QVariant(QMetaType::fromType<QByteArray>()));
+    struct Caso
+    {
+        const char* nome;
+        ValoresPadraoMesclagem valores;
+        QByteArray registro;
+    } casos[] = {
+        {"no date of issue",
+         {QStringLiteral("12/2005"), QDate(), {}},
+         "\"        \",\"                      \",\"12/2005\""},
+        {"zero date",
+         {QStringLiteral("12/2005"), QDate(1899, 12, 30), {}},
+         "\"        \",\"                      \",\"12/2005\""},
+        {"dated, identification masked",
+         {QStringLiteral("122005"), QDate(2004, 12, 31), QStringLiteral("99/9999;_")},
+         "\"31/12/2004\",\"31 de dezembro de 2004\",\"12/2005\""},
+        {"mask literal already stored",
+         {QStringLiteral("12/2005"), QDate(2005, 3, 1), QStringLiteral("99/9999")},
+         "\"01/03/2005\",\"1 de março de 2005\",\"12/2005\""},
+        {"blank identification",
+         {QStringLiteral("  "), QDate(2005, 3, 1), {}},
+         "\"01/03/2005\",\"1 de março de 2005\",\"          \""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDadosMesclagem mesclagem;
+        mesclagem.InicializaConformeMascara(&c.valores, db, 7);
+        TDadosParaModelo dados;
+        dados.CarregaDeMesclagem(mesclagem);
+        EXPECT_EQ(dados.ConteudoArquivo(),
+                  "\"DipLegal_DataEmissao\",\"DipLegal_DataEmissaoExt\","
+                  "\"DipLegal_IdentificacaoDocumento\"\r\n" +
+                      office::toWindows1252(QString::fromUtf8(c.registro)) + "\r\n");
+    }
+}
+
+TEST(DadosParaModelo, FileBytes)
+{
+    using Valores = QList<std::pair<QString, QString>>;
+    struct Caso
+    {
+        const char* nome;
+        Valores valores;
+        QByteArray esperado;
+    } casos[] = {
+        {"no field: the unnamed column only", {}, "\"\"\r\n"},
+        {"all blank: the name row only",
+         {{QStringLiteral("A"), QStringLiteral(" ")}, {QStringLiteral("B"), {}}},
+         "\"A\",\"B\"\r\n"},
+        {"sorted without regard to case",
+         {{QStringLiteral("b"), QStringLiteral("2")},
+          {QStringLiteral("C"), QStringLiteral("3")},
+          {QStringLiteral("a"), QStringLiteral("1")}},
+         "\"a\",\"b\",\"C\"\r\n\"1\",\"2\",\"3\"\r\n"},
+        {"blank and stop become underscores in the header only",
+         {{QStringLiteral("Nome do.Campo"), QStringLiteral("valor com. ponto")}},
+         "\"Nome_do_Campo\"\r\n\"valor com. ponto\"\r\n"},
+        {"inner quotes doubled",
+         {{QStringLiteral("Q\"n"), QStringLiteral("diz \"sim\"")}},
+         "\"Q\"\"n\"\r\n\"diz \"\"sim\"\"\"\r\n"},
+        {"Windows-1252",
+         {{QStringLiteral("Ação"), QStringLiteral("“Mês” – €")}},
+         QByteArray("\"A\xe7\xe3o\"\r\n\"\x93M\xeas\x94 \x96 \x80\"\r\n")},
+        {"a name beyond 38 characters is cut and never found again",
+         {{QString(40, QLatin1Char('N')), QStringLiteral("1")},
+          {QString(40, QLatin1Char('N')), QStringLiteral("2")}},
+         "\"" + QByteArray(38, 'N') + "\",\"" + QByteArray(38, 'N') + "\"\r\n\"1\",\"2\"\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDadosParaModelo dados;
+        for (const auto& [nome, valor] : c.valores)
+            dados.DefineValor(nome, valor);
+        EXPECT_EQ(dados.ConteudoArquivo(), c.esperado);
+    }
+}
+
+TEST(DadosMesclagem, MonthsAndDatesInWords)
+{
+    EXPECT_EQ(NomeDoMes(3, 0), QStringLiteral("MARÇO"));
+    EXPECT_EQ(NomeDoMes(3, 1), QStringLiteral("Março"));
+    EXPECT_EQ(DataPorExtenso(QStringLiteral("Natal"), 2, QDate(2004, 12, 31)),
+              QStringLiteral("Natal, 31 de dezembro de 2004"));
+    for (const int mes : {0, 13}) {
+        try {
+            NomeDoMes(mes, 2);
+            ADD_FAILURE() << mes;
+        } catch (const util::ValidationError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Mês %1 é um mês inválido!").arg(mes));
+        }
+    }
+}
+
+TEST_F(ModelosTest, OwnFieldsAreSetByNameAndUnknownOnesRefused)
+{
+    insereMascara(3, QVariant(QMetaType::fromType<QByteArray>()), false);
+    insereCampo(3, 1, QStringLiteral("Assunto"), QStringLiteral("Assunto do Documento"));
+    TDadosMesclagem m;
+    m.InicializaConformeMascara(nullptr, db, 3);
+    EXPECT_TRUE(m.DefineValorCampo(QStringLiteral("  assunto DO documento "), QStringLiteral("x")));
+    EXPECT_FALSE(m.DefineValorCampo(QStringLiteral("Outro"), QStringLiteral("y")));
+    EXPECT_FALSE(m.DefineValorCampoPorIndice(1, QStringLiteral("y")));
+    EXPECT_EQ(m.Valores(), QList<QStringList>{{QStringLiteral("x")}});
+    try {
+        m.IndiceCampo(QStringLiteral(" outro "));
+        ADD_FAILURE();
+    } catch (const util::ValidationError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Campo de Mesclagem com nome mesclagem: OUTRO não achado"));
+    }
+}
+
+// --- documents from templates ----------------------------------------------
+
+TEST_F(ModelosTest, TemplateMergesWithTheStandardFieldsAndReachesTheOpener)
+{
+    insereMascara(1, office::wrapStoredObject(odtPadrao()));
+    insereCampo(1, 4, QStringLiteral("Assunto"), QStringLiteral("Assunto do Documento"));
+    const ValoresPadraoMesclagem valores{QStringLiteral("12/2005"), QDate(2004, 12, 31), {}};
+    const QString caminho = GeraDocumentoDoDiploma(db, 1, valores, [](TDadosMesclagem& m) {
+        return m.DefineValorCampo(QStringLiteral("Assunto do Documento"),
+                                  QStringLiteral("Aprovação \"ad referendum\", com vírgula"));
+    });
+    ASSERT_FALSE(caminho.isEmpty());
+    EXPECT_EQ(opener().opened(), QList<QUrl>{QUrl::fromLocalFile(caminho)});
+    EXPECT_TRUE(caminho.startsWith(pastaDocs));
+    EXPECT_EQ(QFile::permissions(pastaDocs) & 0x0077, QFileDevice::Permissions());
+    const QByteArray documento = arquivo(caminho);
+    EXPECT_EQ(office::packageKind(documento), office::PackageKind::OpenDocumentText);
+    EXPECT_EQ(
+        office::plainText(documento),
+        QStringLiteral("Ata 12/2005 de 31/12/2004.\n"
+                       "Em 31 de dezembro de 2004: Aprovação \"ad referendum\", com vírgula"));
+    EXPECT_TRUE(mensagens().shown().isEmpty());
+}
+
+TEST_F(ModelosTest, DemonstrationTemplateMerges)
+{
+    schema::insertDemoModelos(db);
+    const QString caminho =
+        GeraDocumentoDoDiploma(db, 1, {QStringLiteral("7/2024"), QDate(2024, 5, 2), {}});
+    const QString texto = office::plainText(arquivo(caminho));
+    for (const QString& valor : {QStringLiteral("7/2024"), QStringLiteral("02/05/2024"),
+                                 QStringLiteral("2 de maio de 2024")})
+        EXPECT_TRUE(texto.contains(valor)) << qPrintable(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("DipLegal_"))) << qPrintable(texto);
+}
+
+TEST_F(ModelosTest, CallerMayStopTheGeneration)
+{
+    insereMascara(1, office::wrapStoredObject(odtPadrao()));
+    EXPECT_TRUE(
+        GeraDocumentoDoDiploma(db, 1, {}, [](TDadosMesclagem&) { return false; }).isEmpty());
+    EXPECT_TRUE(opener().opened().isEmpty());
+}
+
+TEST_F(ModelosTest, TemplatesThatCannotBeMergedSayWhy)
+{
+    office::Package planilha;
+    planilha.add(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
+    planilha.add(QStringLiteral("content.xml"), "<x/>");
+    struct Caso
+    {
+        const char* nome;
+        std::optional<QVariant> conteudo; // nothing: no template row
+        QString mensagem;
+    } casos[] = {
+        {"no template", std::nullopt, QStringLiteral("Documento Modelo Inexistente")},
+        {"null template", QVariant(QMetaType::fromType<QByteArray>()),
+         QStringLiteral("Documento Modelo sem conteúdo")},
+        {"no signature", QByteArray("PK\x03\x04 not stored"),
+         QStringLiteral("Formato de fluxo inválido")},
+        {"size beyond the content", QByteArray("BDOC\x01\0\0\0\xff\0\0\0ab", 14),
+         QStringLiteral("Formato de fluxo inválido")},
+        {"not a text document", office::wrapStoredObject(planilha.write()),
+         QStringLiteral("Objeto não é um documento de texto (OpenDocument .odt ou Office Open XML "
+                        ".docx).")},
+    };
+    int cod = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++cod;
+        if (c.conteudo)
+            insereMascara(cod, *c.conteudo);
+        try {
+            GeraDocumentoDoDiploma(db, cod, {QStringLiteral("1/2005"), QDate(2005, 1, 1), {}});
+            ADD_FAILURE() << "generated";
+        } catch (const util::ValidationError& e) {
+            EXPECT_EQ(e.message(), c.mensagem);
+        }
+        EXPECT_TRUE(opener().opened().isEmpty());
+        EXPECT_EQ(entradas(pastaTemp), QStringList());
+    }
+    EXPECT_EQ(entradas(pastaDocs), QStringList());
+}
+
+TEST_F(ModelosTest, FailureAfterTheDataFileLeavesNothingBehind)
+{
+    insereMascara(1, office::wrapStoredObject(odtPadrao()));
+    opener().setResult(false);
+    EXPECT_THROW(GeraDocumentoDoDiploma(db, 1, {QStringLiteral("1/2005"), QDate(), {}}),
+                 util::ValidationError);
+    EXPECT_EQ(entradas(pastaTemp), QStringList());
+}
+
+TEST_F(ModelosTest, TemporaryNamesAreCreatedExclusively)
+{
+    QFile ocupado(QDir(pastaTemp).filePath(QStringLiteral("ARQTEMP1.tmp")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.write("do usuário");
+    ocupado.close();
+    const QString alvo = casa.filePath(QStringLiteral("alvo"));
+    ASSERT_TRUE(QFile::link(alvo, QDir(pastaTemp).filePath(QStringLiteral("ARQTEMP2.tmp"))));
+
+    const QString nome = NomeArquivoTemporario(pastaTemp, QStringLiteral("tmp"));
+    EXPECT_EQ(QFileInfo(nome).fileName(), QStringLiteral("ARQTEMP3.tmp"));
+    EXPECT_FALSE(QFileInfo::exists(alvo)) << "a planted link was followed";
+    EXPECT_EQ(arquivo(ocupado.fileName()), QByteArray("do usuário"));
+    EXPECT_EQ(QFile::permissions(nome) & 0x0077, QFileDevice::Permissions());
+    for (const QString& f : entradas(pastaTemp))
+        QFile::remove(QDir(pastaTemp).filePath(f));
+}
+
+TEST(ModelosOffice, WordFieldsMergeSimpleAndSplit)
+{
+    const QByteArray docx = office::mergeFields(
+        docxPadrao(), {{office::mergeKey(QStringLiteral("DipLegal_IdentificacaoDocumento")),
+                        QStringLiteral("12/2005")},
+                       {office::mergeKey(QStringLiteral("DipLegal_DataEmissaoExt")),
+                        QStringLiteral("31 de dezembro de 2004")}});
+    EXPECT_EQ(office::plainText(docx), QStringLiteral("Ata 12/2005 de 31 de dezembro de 2004"));
+    const auto package = office::Package::read(docx);
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(package->entry(QStringLiteral("word/document.xml"))->contains("<w:b/>"))
+        << "the field's look is kept";
+}
+
+// --- the document frame ----------------------------------------------------
+
+TEST_F(ModelosTest, FrameShowsTheTemplateOrNoContent)
+{
+    insereMascara(1, office::wrapStoredObject(odtPadrao()));
+    insereMascara(2, QVariant(QMetaType::fromType<QByteArray>()));
+    TFDadosDocumento frame;
+    frame.setDatabase(db);
+    frame.show();
+    auto* vazio = frame.findChild<QLabel*>(QStringLiteral("LDocVazio"));
+    auto* documento = frame.findChild<QWidget*>(QStringLiteral("DocumentoOle"));
+    ASSERT_TRUE(vazio && documento);
+    struct Caso
+    {
+        int cod;
+        bool vazio;
+        QString caption;
+    } casos[] = {{1, false, QStringLiteral("Trelmo (Ata \"oficial\")")},
+                 {2, true, QStringLiteral("Trelmo (Ata \"oficial\")")},
+                 {-1, true, {}},
+                 {999, true, {}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cod);
+        frame.Carrega(c.cod);
+        EXPECT_EQ(vazio->isVisible(), c.vazio);
+        EXPECT_EQ(vazio->text(), QStringLiteral("Sem Conteúdo"));
+        EXPECT_EQ(documento->isVisible(), !c.vazio);
+        EXPECT_EQ(frame.AVerConteudo->isEnabled(), !c.vazio);
+        EXPECT_EQ(frame.Caption(), c.caption);
+    }
+}
+
+TEST_F(ModelosTest, ViewContentOpensAProtectedCopyOrWarns)
+{
+    const QString aviso =
+        QStringLiteral("Quaisquer alterações no conteúdo do Documento serão DESCARTADAS.");
+    office::Package planilha;
+    planilha.add(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
+    planilha.add(QStringLiteral("content.xml"), "<x/>");
+    struct Caso
+    {
+        const char* nome;
+        QByteArray pacote;
+        QString senha;
+        bool avisa;
+        QByteArray marca; // what protection leaves in the copy
+    } casos[] = {
+        {"text document, password set", odtPadrao(), QStringLiteral("segredo"), false,
+         "text:protected=\"true\""},
+        {"Word document, password set", docxPadrao(), QStringLiteral("segredo"), false,
+         "w:documentProtection w:edit=\"comments\""},
+        {"no password: nothing protected", odtPadrao(), {}, true, {}},
+        {"a spreadsheet cannot be protected",
+         planilha.write(),
+         QStringLiteral("segredo"),
+         true,
+         {}},
+    };
+    int cod = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        insereMascara(++cod, office::wrapStoredObject(c.pacote));
+        ConfiguraDocumentosModelo({pastaDocs, c.senha});
+        TFDadosDocumento frame;
+        frame.setDatabase(db);
+        frame.Carrega(cod);
+        const qsizetype antes = mensagens().shown().size();
+        frame.AVerConteudo->trigger();
+        const auto& shown = mensagens().shown();
+        ASSERT_EQ(shown.size() - antes, c.avisa ? 1 : 0);
+        if (c.avisa) {
+            EXPECT_EQ(shown.last().text, aviso);
+            EXPECT_EQ(shown.last().title, QStringLiteral("Atenção"));
+            EXPECT_EQ(shown.last().kind, ui::MessageKind::Warning);
+        }
+        ASSERT_FALSE(opener().opened().isEmpty());
+        const QByteArray copia = arquivo(opener().opened().last().toLocalFile());
+        const auto p = office::Package::read(copia);
+        ASSERT_TRUE(p);
+        QByteArray tudo;
+        for (const auto& e : p->entries())
+            tudo += e.data;
+        if (!c.marca.isEmpty()) {
+            EXPECT_TRUE(tudo.contains(c.marca));
+        }
+        EXPECT_FALSE(tudo.contains("segredo")) << "the password is stored only as a hash";
+    }
+}
+
+} // namespace
