@@ -454,8 +454,33 @@ TEST_F(RelSegurancaTest, UsersListIsSortedAsChosenAndPagedOfTotal)
         std::stable_sort(ordenadas.begin(), ordenadas.end(),
                          [&ordem](const QString& a, const QString& b) { return ordem(a, b); });
         EXPECT_EQ(chaves, ordenadas);
+        // Enter prints: the print dialog is asked (and cancelled here).
+        const qsizetype pedidos = impressao->requests().size();
+        QTest::keyClick(j, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(impressao->requests().size(), pedidos + 1);
+        EXPECT_EQ(impressao->requests().last().pageCount, doc.pageCount());
         fechaTudo();
     }
+}
+
+TEST_F(RelSegurancaTest, UsersListThatCannotReadItsDataSaysSoAndShowsAnEmptyReport)
+{
+    seguranca();
+    exec(QStringLiteral("ALTER TABLE ADMINI.grupo_aplicacao RENAME TO grupo_aplicacao_antiga"));
+    frame::AbreOpcoesImpressaoUsuarios(*principal);
+    settle();
+    QWidget* j = ativa();
+    ASSERT_NE(j, nullptr);
+    const report::Document doc = visualiza(j, "BtVisualizar");
+    const QStringList vistas = novasMensagens();
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_TRUE(vistas.first().startsWith(QStringLiteral("Não foi possível obter dados.\n\n")))
+        << vistas.first().toStdString();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.pages[0].find(QStringLiteral("QRDBTextUsuario")), nullptr);
+    EXPECT_EQ(doc.pages[0].find(QStringLiteral("QRLabelPagina"))->text,
+              QStringLiteral("Página 1 de 1"));
 }
 
 TEST_F(RelSegurancaTest, RightsOfADemonstrationUserInThePreview)
