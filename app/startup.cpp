@@ -10,6 +10,7 @@
 #include "frame/formlogin.h"
 #include "frame/formprincipal.h"
 #include "frame/formsobre.h"
+#include "frame/relseguranca.h"
 #include "frame/servidordocumentos.h"
 #include "frame/sessao.h"
 #include "platform/db/clock.h"
@@ -58,6 +59,7 @@ Outcome start(Program& program, const StartSettings& settings)
                                         settings.pastaDocumentos});
     extracao::DefineCodificacaoPadrao(settings.codificacaoExtracao);
     diplomalegal::ConfiguraDocumentosModelo({settings.pastaModelos, settings.senhaModelos});
+    frame::DefineInstituicao(settings.instituicao);
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());
 

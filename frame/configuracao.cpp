@@ -64,6 +64,12 @@ const QString kCodificacaoExtracao = QStringLiteral("Extracao/codificacao");
 // opened for viewing; never written by the program, no default.
 const QString kSenhaModelos = QStringLiteral("Documentos/SenhaProtecao");
 const QString kPastaModelos = QStringLiteral("modelos");
+// [Instituicao]: the header lines of the security reports.
+const QString kInstMinisterio = QStringLiteral("Instituicao/Ministerio");
+const QString kInstUniversidade = QStringLiteral("Instituicao/Universidade");
+const QString kInstSetor = QStringLiteral("Instituicao/Setor");
+const QString kInstCentro = QStringLiteral("Instituicao/CentroProcessamento");
+const QString kInstModulo = QStringLiteral("Instituicao/ModuloSeguranca");
 // trelmo.ini
 const QString kUsuario = QStringLiteral("Login/User");
 
@@ -228,6 +234,12 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
     c.calculadora = programa(kCalculadora);
     c.blocoDeNotas = programa(kBlocoDeNotas);
     c.calendario = programa(kCalendario);
+    for (const auto& [chave, valor] : {std::pair{&kInstMinisterio, &c.instituicao.ministerio},
+                                       std::pair{&kInstUniversidade, &c.instituicao.universidade},
+                                       std::pair{&kInstSetor, &c.instituicao.setor},
+                                       std::pair{&kInstCentro, &c.instituicao.centroProcessamento},
+                                       std::pair{&kInstModulo, &c.instituicao.moduloSeguranca}})
+        *valor = s.value(*chave, *valor).toString();
     return c;
 }
 

@@ -8,6 +8,16 @@
 
 namespace frame {
 
+// The institution's lines on the headers of the security reports ([Instituicao]).
+struct Instituicao
+{
+    QString ministerio = QStringLiteral("MINISTÉRIO DA EDUCAÇÃO");
+    QString universidade = QStringLiteral("UNIVERSIDADE QORVA");
+    QString setor = QStringLiteral("PRÓ-REITORIA DE PESQUISA E PÓS-GRADUAÇÃO");
+    QString centroProcessamento = QStringLiteral("NÚCLEO DE PROCESSAMENTO DE DADOS");
+    QString moduloSeguranca = QStringLiteral("MÓDULO DE SEGURANÇA");
+};
+
 // Everything the program reads from settings.ini, each key with its default,
 // read once at start. Keys of trelmo.ini (the remembered user) are read and
 // written through the two functions below, so that every key of both files is
@@ -26,6 +36,7 @@ struct Configuracao
     QString codificacaoExtracao;         // character set of extraction files
     QString pastaModelos;                // private folder for documents from templates
     QString senhaModelos;                // protects copies of templates; empty: none
+    Instituicao instituicao;
 
     // Reads settingsPath (created with the defaults when missing; missing
     // defaults are added when the file is writable). Throws util::SettingsError

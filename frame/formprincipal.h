@@ -38,6 +38,7 @@ class TFormPrincipal;
 namespace frame {
 
 class TFormLogin;
+class TFormPreview;
 class JanelaRegistro;
 
 // Settings the main window needs beyond the login's.
@@ -116,7 +117,7 @@ public:
     int BuscaMdiChildCount() const;
     void NavigatorMenu(QObject*) {}
     // Opens a preview child window on the report's pages.
-    void PreviewPadrao(report::Report& relatorio);
+    TFormPreview* PreviewPadrao(report::Report& relatorio);
     // Windows pass the state of their own buttons; the main window keeps none.
     void Hab_Desab_Botoes(const QVariantList&) {}
 

@@ -2,6 +2,9 @@
 // toolbar, messages, the status bar, the window menu and the accessories.
 #include "components/avisos/panelaviso.h"
 #include "frame/formprincipal.h"
+#include "frame/formselecaodireitogrupo.h"
+#include "frame/formselecaoescopousuario.h"
+#include "frame/formselecaoreldireitousuario.h"
 #include "frame/formtipoalunotarvolo.h"
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
@@ -138,6 +141,21 @@ void TFormPrincipal::ligaAcoesDeJanelas()
         {"ActionTipoAlunoTarvolo",
          [this] {
              TFormTipoAlunoTarvolo* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionRelDireitosGrupoUsuarios",
+         [this] {
+             TFormSelecaoDireitoGrupo* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionRelDireitosUsuarios",
+         [this] {
+             TFormSelecaoRelDireitoUsuario* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionRelatorioEscopoUsuarios",
+         [this] {
+             TFormSelecaoEscopoUsuario* janela = nullptr;
              CriaJanela(janela);
          }},
     };

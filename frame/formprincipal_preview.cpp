@@ -6,7 +6,7 @@
 
 namespace frame {
 
-void TFormPrincipal::PreviewPadrao(report::Report& relatorio)
+TFormPreview* TFormPrincipal::PreviewPadrao(report::Report& relatorio)
 {
     TPreviewBase::defineArquivoEstado(m_config.arquivoIni);
     auto* preview = new TFormPreview();
@@ -15,6 +15,7 @@ void TFormPrincipal::PreviewPadrao(report::Report& relatorio)
     preview->setRelatorio(&relatorio);
     sub->show();
     preview->aguardaRelatorio();
+    return preview;
 }
 
 } // namespace frame

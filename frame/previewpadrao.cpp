@@ -21,12 +21,11 @@ void TPreviewPadrao::Registra(TFormPrincipal* principal)
     principalRegistrado() = principal;
 }
 
-void TPreviewPadrao::PreviewPadrao(report::Report& relatorio)
+TFormPreview* TPreviewPadrao::PreviewPadrao(report::Report& relatorio)
 {
     if (TFormPrincipal* p = principalRegistrado())
-        p->PreviewPadrao(relatorio);
-    else
-        Show(relatorio);
+        return p->PreviewPadrao(relatorio);
+    return Show(relatorio);
 }
 
 TFormPreview* TPreviewPadrao::Show(report::Report& relatorio)

@@ -16,7 +16,7 @@ public:
     // The main window whose child windows previews become (null: none).
     static void Registra(TFormPrincipal* principal);
     // The main window's standard preview when there is one, else a window of its own.
-    static void PreviewPadrao(report::Report& relatorio);
+    static TFormPreview* PreviewPadrao(report::Report& relatorio);
     // A preview window for the report; returns once its pages are laid out.
     static TFormPreview* Show(report::Report& relatorio);
     // The same as a normal window shown modally.
