@@ -1,7 +1,11 @@
 // The main window's services to its child windows: open-or-reuse, the record
 // toolbar, messages, the status bar, the window menu and the accessories.
 #include "components/avisos/panelaviso.h"
+#include "frame/form1.h"
+#include "frame/formaplicacoes.h"
+#include "frame/formgrupoaplicacao.h"
 #include "frame/formprincipal.h"
+#include "frame/formsegversao.h"
 #include "frame/formtipoalunotarvolo.h"
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
@@ -140,6 +144,32 @@ void TFormPrincipal::ligaAcoesDeJanelas()
              TFormTipoAlunoTarvolo* janela = nullptr;
              CriaJanela(janela);
          }},
+        {"ActionAplicacoes",
+         [this] {
+             TFormAplicacoes* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionGrupoAplicacoes",
+         [this] {
+             TFormGrupoAplicacao* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        // A dialog of its own each time, with the values of that moment.
+        {"ActionVersoes",
+         [this] {
+             TFormSegVersao dialogo(QSqlDatabase::database(QLatin1String(kConexaoPrincipal)),
+                                    m_config.chavePublica, IdentificacaoLogin, this);
+             ui::DialogRunner::instance().run(dialogo);
+         }},
+        // It runs any statement on the main connection: only for the
+        // management group, and only on the test server.
+        {"Action1",
+         [this] {
+             if (!UsuarioGerencia || !servidorDeTeste())
+                 return;
+             TForm1* janela = nullptr;
+             CriaJanela(janela);
+         }},
     };
     for (const auto& j : janelas)
         LigaAcao(QLatin1String(j.acao), j.abre);
@@ -149,6 +179,12 @@ void TFormPrincipal::LigaAcao(const QString& nomeAcao, std::function<void()> abr
 {
     if (QAction* a = acao(nomeAcao))
         connect(a, &QAction::triggered, this, [abre = std::move(abre)] { executa(abre); });
+}
+
+bool TFormPrincipal::servidorDeTeste() const
+{
+    return !m_config.nomeServidorTesteId.isEmpty() &&
+           ServidorAtual() == m_config.nomeServidorTesteId;
 }
 
 JanelaRegistro* TFormPrincipal::janelaRegistroAtiva() const
