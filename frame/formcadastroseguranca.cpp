@@ -6,8 +6,7 @@
 
 namespace frame {
 
-db::FieldDef TFormCadastroSeguranca::campo(const QString& nome, const QString& rotulo,
-                                           bool visivel)
+db::FieldDef TFormCadastroSeguranca::campo(const QString& nome, const QString& rotulo, bool visivel)
 {
     db::FieldDef f;
     f.name = nome;
