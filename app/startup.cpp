@@ -68,6 +68,7 @@ Outcome start(Program& program, const StartSettings& settings)
     pc.nomeServidorTeste = settings.servidores.test().displayName;
     pc.nomeServidorTesteId = settings.servidores.test().name;
     pc.nomeServidorProducaoId = settings.servidores.production().name;
+    pc.chavePublica = settings.chavePublica;
     pc.calculadora = settings.calculadora;
     pc.blocoDeNotas = settings.blocoDeNotas;
     pc.calendario = settings.calendario;

@@ -48,6 +48,7 @@ struct PrincipalConfig
     QString nomeServidorTeste;   // display name of the test entry
     QString nomeServidorTesteId; // entry name of the test server
     QString nomeServidorProducaoId;
+    QString chavePublica;    // the key file stations verify published installers with
     QStringList calculadora; // program and arguments of the accessories
     QStringList blocoDeNotas;
     QStringList calendario;
@@ -147,6 +148,7 @@ protected:
 
 private:
     void montaJanela();
+    bool servidorDeTeste() const;
     void montaAcoesDeRegistro();
     void ligaAcoesDeJanelas();
     JanelaRegistro* janelaRegistroAtiva() const;

@@ -1,10 +1,14 @@
 // The main window's services to its child windows: open-or-reuse, the record
 // toolbar, messages, the status bar, the window menu and the accessories.
 #include "components/avisos/panelaviso.h"
+#include "frame/form1.h"
+#include "frame/formaplicacoes.h"
+#include "frame/formgrupoaplicacao.h"
 #include "frame/formprincipal.h"
 #include "frame/formselecaodireitogrupo.h"
 #include "frame/formselecaoescopousuario.h"
 #include "frame/formselecaoreldireitousuario.h"
+#include "frame/formsegversao.h"
 #include "frame/formtipoalunotarvolo.h"
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
@@ -156,6 +160,30 @@ void TFormPrincipal::ligaAcoesDeJanelas()
         {"ActionRelatorioEscopoUsuarios",
          [this] {
              TFormSelecaoEscopoUsuario* janela = nullptr;
+        {"ActionAplicacoes",
+         [this] {
+             TFormAplicacoes* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionGrupoAplicacoes",
+         [this] {
+             TFormGrupoAplicacao* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        // A dialog of its own each time, with the values of that moment.
+        {"ActionVersoes",
+         [this] {
+             TFormSegVersao dialogo(QSqlDatabase::database(QLatin1String(kConexaoPrincipal)),
+                                    m_config.chavePublica, IdentificacaoLogin, this);
+             ui::DialogRunner::instance().run(dialogo);
+         }},
+        // It runs any statement on the main connection: only for the
+        // management group, and only on the test server.
+        {"Action1",
+         [this] {
+             if (!UsuarioGerencia || !servidorDeTeste())
+                 return;
+             TForm1* janela = nullptr;
              CriaJanela(janela);
          }},
     };
@@ -167,6 +195,12 @@ void TFormPrincipal::LigaAcao(const QString& nomeAcao, std::function<void()> abr
 {
     if (QAction* a = acao(nomeAcao))
         connect(a, &QAction::triggered, this, [abre = std::move(abre)] { executa(abre); });
+}
+
+bool TFormPrincipal::servidorDeTeste() const
+{
+    return !m_config.nomeServidorTesteId.isEmpty() &&
+           ServidorAtual() == m_config.nomeServidorTesteId;
 }
 
 JanelaRegistro* TFormPrincipal::janelaRegistroAtiva() const

@@ -46,6 +46,7 @@ const OperationRow Operations[] = {
     {&OperationActions::minimizaTodas, "WindowMinimizeAll1", "Minimiza todas"},
     {&OperationActions::fechaJanelaAtiva, "WindowClose1", "Fecha Janela Ativa"},
     {&OperationActions::textoAjuda, "ActionTextoAjuda", "Texto de Ajuda"},
+    {&OperationActions::console, "Action1", "Action1"},
 };
 
 const OperationRow PlainItems[] = {

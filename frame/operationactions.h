@@ -33,6 +33,8 @@ struct OperationActions
     QAction* minimizaTodas = nullptr;       // WindowMinimizeAll1
     QAction* fechaJanelaAtiva = nullptr;    // WindowClose1
     QAction* textoAjuda = nullptr;          // ActionTextoAjuda
+    // The database console: no menu item, button or shortcut reaches it.
+    QAction* console = nullptr; // Action1
 
     // Plain menu items.
     QAction* novoUsuario = nullptr;        // NovoUsuario1

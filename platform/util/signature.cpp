@@ -13,23 +13,36 @@ bool sodiumReady()
 }
 } // namespace
 
-QByteArray readPublicKey(const QString& path)
+namespace {
+// size bytes, raw or as hexadecimal digits (spaces and line breaks ignored).
+QByteArray readBytesFile(const QString& path, qsizetype size)
 {
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray content = f.read(4096);
-    if (content.size() == crypto_sign_PUBLICKEYBYTES)
+    if (content.size() == size)
         return content;
     QByteArray hex = content;
     hex.replace(' ', QByteArray())
         .replace('\n', QByteArray())
         .replace('\r', QByteArray())
         .replace('\t', QByteArray());
-    const QByteArray key = QByteArray::fromHex(hex);
-    if (hex.size() != 2 * crypto_sign_PUBLICKEYBYTES || key.size() != crypto_sign_PUBLICKEYBYTES)
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    if (hex.size() != 2 * size || bytes.size() != size)
         return {};
-    return key;
+    return bytes;
+}
+} // namespace
+
+QByteArray readPublicKey(const QString& path)
+{
+    return readBytesFile(path, crypto_sign_PUBLICKEYBYTES);
+}
+
+QByteArray readSignature(const QString& path)
+{
+    return readBytesFile(path, crypto_sign_BYTES);
 }
 
 bool verifyDetached(const QByteArray& data, const QByteArray& signature,

@@ -11,6 +11,8 @@ namespace util {
 // Reads a public key file: the 32 key bytes, as 64 hexadecimal digits (spaces
 // and line breaks ignored) or raw. Empty when the file is missing or malformed.
 QByteArray readPublicKey(const QString& path);
+// Reads a detached signature file the same way: 64 bytes, hexadecimal or raw.
+QByteArray readSignature(const QString& path);
 
 // True only when the signature (64 bytes) of data verifies with the key (32 bytes).
 bool verifyDetached(const QByteArray& data, const QByteArray& signature,

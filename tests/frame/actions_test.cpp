@@ -326,6 +326,8 @@ TEST_F(MainMenusTest, OperationActionsCarryCaptionsHintsShortcutsAndCodes)
         {"WindowMinimizeAll1", "Minimiza todas", nullptr, "", 0, ""},
         {"WindowClose1", "Fecha Janela Ativa", nullptr, "", 0, ""},
         {"ActionTextoAjuda", "Texto de Ajuda", nullptr, "", 0, ""},
+        // The database console: no shortcut, menu item or button.
+        {"Action1", "Action1", nullptr, "", 0, ""},
     };
     QStringList listed;
     for (const QAction* a : operations.list)

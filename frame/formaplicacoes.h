@@ -1,0 +1,37 @@
+#pragma once
+
+#include "frame/formcadastroseguranca.h"
+
+#include <memory>
+
+namespace Ui {
+class TFormAplicacoes;
+}
+
+namespace frame {
+
+// A version as the security tables keep it, six digits without separator
+// ("003090"): its number, or -1 for any other text.
+int numeroDaVersao(const QString& texto);
+
+// The applications of this system with the oldest and newest program version
+// each allows.
+class TFormAplicacoes : public TFormCadastroSeguranca
+{
+    Q_OBJECT
+
+public:
+    explicit TFormAplicacoes(QWidget* parent = nullptr);
+    ~TFormAplicacoes() override;
+
+    void AlteraEstadoForm(int estado) override;
+
+protected:
+    void FormCreate() override;
+    bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
+
+private:
+    std::unique_ptr<Ui::TFormAplicacoes> ui;
+};
+
+} // namespace frame
