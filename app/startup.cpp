@@ -8,6 +8,7 @@
 #include "frame/formlogin.h"
 #include "frame/formprincipal.h"
 #include "frame/formsobre.h"
+#include "frame/seguranca.h"
 #include "frame/servidordocumentos.h"
 #include "frame/sessao.h"
 #include "platform/db/clock.h"
@@ -54,6 +55,7 @@ Outcome start(Program& program, const StartSettings& settings)
     frame::ConfiguraServidorDocumentos({settings.servidorDocumentos,
                                         settings.servidores.production().name,
                                         settings.pastaDocumentos});
+    frame::ConfiguraValidadePerfis(settings.validadePerfis);
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());
 

@@ -3,6 +3,7 @@
 #include "platform/db/serverconfig.h"
 #include "platform/net/ftpclient.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,7 @@ struct Configuracao
     QStringList calendario;
     net::FtpSettings servidorDocumentos; // [ServidorDocumentos]
     QString pastaDocumentos;             // private folder for opened documents
+    QDate validadePerfis;                // [Seguranca] ValidadePerfis
 
     // Reads settingsPath (created with the defaults when missing; missing
     // defaults are added when the file is writable). Throws util::SettingsError

@@ -1,8 +1,12 @@
 // The main window's services to its child windows: open-or-reuse, the record
 // toolbar, messages, the status bar, the window menu and the accessories.
 #include "components/avisos/panelaviso.h"
+#include "frame/formescopousuario.h"
+#include "frame/formescopousuarioespecial.h"
+#include "frame/formgrupousuario.h"
 #include "frame/formprincipal.h"
 #include "frame/formtipoalunotarvolo.h"
+#include "frame/formusuarios.h"
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
 #include "frame/verificaerro.h"
@@ -138,6 +142,26 @@ void TFormPrincipal::ligaAcoesDeJanelas()
         {"ActionTipoAlunoTarvolo",
          [this] {
              TFormTipoAlunoTarvolo* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionUsuarios",
+         [this] {
+             TFormUsuarios* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionGrupoUsuarios",
+         [this] {
+             TFormGrupoUsuario* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionEscopoUsuarios",
+         [this] {
+             TFormEscopoUsuario* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionEscopoUsuarioEspecial",
+         [this] {
+             TFormEscopoUsuarioEspecial* janela = nullptr;
              CriaJanela(janela);
          }},
     };

@@ -87,6 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         false,
                         {QStringLiteral("ServidorDocumentos/tls=sim")}},
+        RefusedSettings{"profile validity already past",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
+                        "[Seguranca]\nValidadePerfis=2020-01-01\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Seguranca/ValidadePerfis=2020-01-01")}},
+        RefusedSettings{"profile validity not a date",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
+                        "[Seguranca]\nValidadePerfis=31/12/2099\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Seguranca/ValidadePerfis=31/12/2099")}},
         RefusedSettings{"empty entry name",
                         "[Servidores]\nProducao=\nTeste=teste\n[Servidor_teste]\nengine=sqlite\n",
                         0600,
@@ -191,6 +209,7 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     EXPECT_EQ(p.busyTimeoutMs, 2000);
     EXPECT_EQ(c.calculadora, QStringList{QStringLiteral("gnome-calculator")});
     EXPECT_TRUE(c.chavePublica.isEmpty());
+    EXPECT_EQ(c.validadePerfis, QDate(2099, 12, 31));
 
     // The file written holds the defaults; reading it again gives the same.
     const frame::Configuracao again = frame::Configuracao::load(path, c.arquivoIni, data);
