@@ -1,5 +1,6 @@
 #include "frame/formcadastrochavealteravel.h"
 
+#include "frame/seguranca.h"
 #include "platform/ui/messages.h"
 
 #include <QMdiSubWindow>
@@ -41,6 +42,7 @@ void TFormCadastroChaveAlteravel::substitui(const QVariantList& valores)
 void TFormCadastroChaveAlteravel::showEvent(QShowEvent* event)
 {
     TFormCadastroAncestral::showEvent(event);
+    MostraCamposInteiros(Campos());
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (sub && !m_dimensionada && TamanhoInicial.isValid()) {
         m_dimensionada = true;

@@ -103,6 +103,12 @@ void TFormEscopoUsuarioEspecial::FormCreate()
     resize(qMax(width(), 496), qMax(height(), 436));
 }
 
+void TFormEscopoUsuarioEspecial::showEvent(QShowEvent* event)
+{
+    TFormCadastroAncestral::showEvent(event);
+    MostraCamposInteiros(Campos());
+}
+
 void TFormEscopoUsuarioEspecial::FormActivate()
 {
     TFormCadastroAncestral::FormActivate();

@@ -34,6 +34,7 @@ public slots:
 protected:
     void FormCreate() override;
     void FormActivate() override;
+    void showEvent(QShowEvent* event) override;
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
 
 private:

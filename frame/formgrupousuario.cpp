@@ -67,6 +67,7 @@ void TFormGrupoUsuario::FormCreate()
 void TFormGrupoUsuario::showEvent(QShowEvent* event)
 {
     TFormCadastroAncestral::showEvent(event);
+    MostraCamposInteiros(Campos());
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !m_dimensionada) {
         m_dimensionada = true;
         sub->resize(374, sub->height());

@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace frame {
@@ -57,6 +58,19 @@ QWidget* PainelDeCampos(QWidget* area)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(painel);
     return painel;
+}
+
+void MostraCamposInteiros(QWidget* area)
+{
+    for (QWidget* w = area; w; w = w->parentWidget())
+        if (auto* caixa = qobject_cast<QScrollArea*>(w)) {
+            if (QWidget* conteudo = caixa->widget()) {
+                conteudo->adjustSize();
+                caixa->setMinimumHeight(conteudo->minimumSizeHint().height() +
+                                        2 * caixa->frameWidth());
+            }
+            return;
+        }
 }
 
 localiza::TLocalizaBDDialog* CriaLocaliza(QObject* janela, const QSqlDatabase& base,

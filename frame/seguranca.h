@@ -40,6 +40,8 @@ bool Preenchidos(std::initializer_list<std::pair<QWidget*, const char*>> control
 
 // A panel filling the area, for a window's own controls (setupUi).
 QWidget* PainelDeCampos(QWidget* area);
+// The scrolled box around the area grows to show all of its controls.
+void MostraCamposInteiros(QWidget* area);
 
 // A window's picker, found by its name.
 localiza::TLocalizaBDDialog* CriaLocaliza(QObject* janela, const QSqlDatabase& base,
