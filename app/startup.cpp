@@ -11,6 +11,7 @@
 #include "frame/formprincipal.h"
 #include "frame/formsobre.h"
 #include "frame/relseguranca.h"
+#include "frame/seguranca.h"
 #include "frame/servidordocumentos.h"
 #include "frame/sessao.h"
 #include "platform/db/clock.h"
@@ -60,6 +61,7 @@ Outcome start(Program& program, const StartSettings& settings)
     extracao::DefineCodificacaoPadrao(settings.codificacaoExtracao);
     diplomalegal::ConfiguraDocumentosModelo({settings.pastaModelos, settings.senhaModelos});
     frame::DefineInstituicao(settings.instituicao);
+    frame::ConfiguraValidadePerfis(settings.validadePerfis);
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());
 

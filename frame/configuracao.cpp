@@ -70,6 +70,10 @@ const QString kInstUniversidade = QStringLiteral("Instituicao/Universidade");
 const QString kInstSetor = QStringLiteral("Instituicao/Setor");
 const QString kInstCentro = QStringLiteral("Instituicao/CentroProcessamento");
 const QString kInstModulo = QStringLiteral("Instituicao/ModuloSeguranca");
+// [Seguranca]: the validity of the profiles the users window saves; a date
+// already past would lock the saved users out.
+const QString kValidadePerfis = QStringLiteral("Seguranca/ValidadePerfis");
+const QString kValidadePerfisPadrao = QStringLiteral("2099-12-31");
 // trelmo.ini
 const QString kUsuario = QStringLiteral("Login/User");
 
@@ -101,6 +105,8 @@ void escrevePadroes(QSettings& s)
     for (const Chave& c : {kCalculadora, kBlocoDeNotas, kCalendario, kChavePublica})
         if (!s.contains(QLatin1String(c.nome)))
             s.setValue(QLatin1String(c.nome), QLatin1String(c.padrao));
+    if (!s.contains(kValidadePerfis))
+        s.setValue(kValidadePerfis, kValidadePerfisPadrao);
     if (!s.contains(kDocHost)) {
         s.setValue(kDocHost, QString());
         s.setValue(kDocPort, kDocPortPadrao);
@@ -227,6 +233,11 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
     if (!extracao::Codificacao::NomeValido(c.codificacaoExtracao))
         recusa(settingsPath, QStringLiteral("%1=%2 não é uma codificação de caracteres conhecida.")
                                  .arg(kCodificacaoExtracao, c.codificacaoExtracao));
+    const QString validade = s.value(kValidadePerfis, kValidadePerfisPadrao).toString().trimmed();
+    c.validadePerfis = QDate::fromString(validade, Qt::ISODate);
+    if (!c.validadePerfis.isValid() || c.validadePerfis < QDate::currentDate())
+        recusa(settingsPath, QStringLiteral("%1=%2 deve ser uma data futura no formato AAAA-MM-DD.")
+                                 .arg(kValidadePerfis, validade));
     auto programa = [&](const Chave& chave) {
         return QProcess::splitCommand(
             s.value(QLatin1String(chave.nome), QLatin1String(chave.padrao)).toString());

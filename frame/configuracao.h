@@ -3,6 +3,7 @@
 #include "platform/db/serverconfig.h"
 #include "platform/net/ftpclient.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,7 @@ struct Configuracao
     QString pastaModelos;                // private folder for documents from templates
     QString senhaModelos;                // protects copies of templates; empty: none
     Instituicao instituicao;
+    QDate validadePerfis;                // [Seguranca] ValidadePerfis
 
     // Reads settingsPath (created with the defaults when missing; missing
     // defaults are added when the file is writable). Throws util::SettingsError

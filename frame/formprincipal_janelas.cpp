@@ -4,12 +4,16 @@
 #include "frame/form1.h"
 #include "frame/formaplicacoes.h"
 #include "frame/formgrupoaplicacao.h"
+#include "frame/formescopousuario.h"
+#include "frame/formescopousuarioespecial.h"
+#include "frame/formgrupousuario.h"
 #include "frame/formprincipal.h"
 #include "frame/formselecaodireitogrupo.h"
 #include "frame/formselecaoescopousuario.h"
 #include "frame/formselecaoreldireitousuario.h"
 #include "frame/formsegversao.h"
 #include "frame/formtipoalunotarvolo.h"
+#include "frame/formusuarios.h"
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
 #include "frame/verificaerro.h"
@@ -184,6 +188,24 @@ void TFormPrincipal::ligaAcoesDeJanelas()
              if (!UsuarioGerencia || !servidorDeTeste())
                  return;
              TForm1* janela = nullptr;
+        {"ActionUsuarios",
+         [this] {
+             TFormUsuarios* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionGrupoUsuarios",
+         [this] {
+             TFormGrupoUsuario* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionEscopoUsuarios",
+         [this] {
+             TFormEscopoUsuario* janela = nullptr;
+             CriaJanela(janela);
+         }},
+        {"ActionEscopoUsuarioEspecial",
+         [this] {
+             TFormEscopoUsuarioEspecial* janela = nullptr;
              CriaJanela(janela);
          }},
     };

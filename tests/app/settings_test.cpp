@@ -91,11 +91,25 @@ INSTANTIATE_TEST_SUITE_P(
                         "[Servidores]\nProducao=producao\nTeste=teste\n"
                         "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
                         "[Extracao]\ncodificacao=klingon\n",
+        RefusedSettings{"profile validity already past",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
+                        "[Seguranca]\nValidadePerfis=2020-01-01\n",
                         0600,
                         0700,
                         false,
                         false,
                         {QStringLiteral("Extracao/codificacao=klingon")}},
+                        {QStringLiteral("Seguranca/ValidadePerfis=2020-01-01")}},
+        RefusedSettings{"profile validity not a date",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
+                        "[Seguranca]\nValidadePerfis=31/12/2099\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Seguranca/ValidadePerfis=31/12/2099")}},
         RefusedSettings{"empty entry name",
                         "[Servidores]\nProducao=\nTeste=teste\n[Servidor_teste]\nengine=sqlite\n",
                         0600,
@@ -200,6 +214,7 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     EXPECT_EQ(p.busyTimeoutMs, 2000);
     EXPECT_EQ(c.calculadora, QStringList{QStringLiteral("gnome-calculator")});
     EXPECT_TRUE(c.chavePublica.isEmpty());
+    EXPECT_EQ(c.validadePerfis, QDate(2099, 12, 31));
 
     // The file written holds the defaults; reading it again gives the same.
     const frame::Configuracao again = frame::Configuracao::load(path, c.arquivoIni, data);
