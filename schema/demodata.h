@@ -17,4 +17,7 @@ void loadDemoData(const QSqlDatabase& database, const QString& password);
 // The same inside the caller's transaction (the schema builder's).
 void fillDemoData(const QSqlDatabase& database, const QString& password);
 
+// Kinds of legal instruments and a few instruments.
+void insertDemoDiplomaLegal(const QSqlDatabase& database);
+
 } // namespace schema
