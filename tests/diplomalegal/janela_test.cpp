@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,7 +54,10 @@ TEST_F(JanelaTest, KindListDecidesSelectionPanel)
 TEST_F(JanelaTest, SearchAndNewNeedAKind)
 {
     auto c = componente();
+    int finalizados = 0;
+    c->OnTerminouUso = [&](QObject*) { ++finalizados; };
     dialogs->addScript([&](QDialog& d) {
+        EXPECT_FALSE(c->Execute()); // not while it runs
         for (const char* botao : {"BBLocaliza", "BBNovo"}) {
             filho(d, botao)->click();
             EXPECT_EQ(linhaMensagem(d), QStringLiteral("Selecione um Tipo de Documento antes."));
@@ -65,6 +69,7 @@ TEST_F(JanelaTest, SearchAndNewNeedAKind)
     EXPECT_EQ(messages->texts(),
               QStringList(2, QStringLiteral("Selecione um Tipo de Documento antes.")));
     EXPECT_EQ(dialogs->ran().size(), 1); // no search dialog ran
+    EXPECT_EQ(finalizados, 1);
 }
 
 TEST_F(JanelaTest, OkChecksStopAtTheFirstMissingValue)
@@ -105,6 +110,46 @@ TEST_F(JanelaTest, OkChecksStopAtTheFirstMissingValue)
                                                  "ADMINI.DIPLOMALEGAL"))
                   .toString(),
               QStringLiteral("Cria o curso d'Agua"));
+}
+
+TEST_F(JanelaTest, PremiumLeaveChecks)
+{
+    const QDate inicio(1999, 1, 1);
+    const QDate fim(2003, 12, 31);
+    const struct
+    {
+        int dias;
+        QDate inicio;
+        QDate fim;
+        int abono;
+        const char* mensagem; // empty: accepted
+    } casos[] = {
+        {0, inicio, fim, 0, "Deve-se informar o Nº de Dias Adquiridos"},
+        {90, QDate(), fim, 0, "Deve-se informar o Período de Aquisição"},
+        {90, inicio, QDate(), 0, "Deve-se informar o Período de Aquisição"},
+        {90, fim, inicio, 0, "Data de Fim do período deve ser superior à de início"},
+        {90, inicio, fim, -1, "Nº dias Usados para Abono Permanência informado está inválido"},
+        {90, inicio, fim, 0, ""},
+    };
+    for (const auto& caso : casos) {
+        auto c = componente();
+        c->setTiposDiplomaLegal(QStringLiteral("21"));
+        dialogs->addScript([&](QDialog& d) {
+            novoCompleto(*c, d, QStringLiteral("Portaria 9"), 1, QStringLiteral("Licença"));
+            QTabWidget* abas = filho<QTabWidget>(d, "pcDadosDipLeg");
+            EXPECT_TRUE(abas->isTabVisible(abas->indexOf(filho<QWidget>(d, "tsLicencaPremio"))));
+            campo(*c, "LP_NrDiasAdquiridos").setValue(caso.dias);
+            for (const auto& [nome, data] : {std::pair{"LP_DataInicioAquisicao", caso.inicio},
+                                             std::pair{"LP_DataFimAquisicao", caso.fim}})
+                campo(*c, nome).setValue(data.isValid() ? QVariant(data) : QVariant());
+            campo(*c, "LP_NrDiasUsadosAbonoPermanencia").setValue(caso.abono);
+            filho(d, "BBOk")->click();
+            if (*caso.mensagem) {
+                EXPECT_EQ(linhaMensagem(d), QString::fromUtf8(caso.mensagem));
+            }
+        });
+        EXPECT_EQ(c->Execute(), !*caso.mensagem) << caso.mensagem;
+    }
 }
 
 TEST_F(JanelaTest, ChamberFixesTheIssuingOrgan)
@@ -202,6 +247,47 @@ TEST_F(JanelaTest, InsertingAnExistingNameAsks)
         ASSERT_FALSE(messages->shown().isEmpty());
         EXPECT_EQ(messages->shown().last().text,
                   QStringLiteral("Nome do Diploma Legal já existe!\nDeseja continuar?"));
+    }
+}
+
+TEST_F(JanelaTest, SearchFollowsScopeKindAndChamber)
+{
+    insereDiploma(QStringLiteral("PG00000001"), 16, QStringLiteral("Ata A"), 300);
+    insereDiploma(QStringLiteral("PG00000002"), 5, QStringLiteral("Ato B"), 301);
+    insereDiploma(QStringLiteral("PG00000003"), 14, QStringLiteral("Parecer C"), 1340);
+    insereDiploma(QStringLiteral("PG00000004"), 14, QStringLiteral("Parecer D"), 301);
+    const struct
+    {
+        qlonglong sistema;
+        qlonglong tipo;
+        qlonglong escopo;
+        qlonglong orgaoPadrao;
+        QStringList achados;
+    } casos[] = {
+        {0, 16, 0, 0, {QStringLiteral("PG00000001")}},
+        {5, 16, 200, 0, {QStringLiteral("PG00000001")}},
+        {5, 16, 201, 0, {}},
+        {5, 5, 201, 0, {QStringLiteral("PG00000002")}},
+        // Kind 14 has no scope condition in either block.
+        {5, 14, 200, 0, {QStringLiteral("PG00000003"), QStringLiteral("PG00000004")}},
+        // The chamber's users see only what the chamber issued, in both blocks.
+        {5, 14, 200, 1340, {QStringLiteral("PG00000003")}},
+        {0, 14, 0, 1340, {QStringLiteral("PG00000003")}},
+    };
+    auto c = componente();
+    TFCompDiplomaLegal& janela = c->Janela();
+    for (const auto& caso : casos) {
+        janela.TipoSistemaQorva = caso.sistema;
+        janela.CodOrgaoEscopo = caso.escopo;
+        janela.Default_OrgaoEmissor = caso.orgaoPadrao;
+        const db::RowSet rs =
+            db::select(db, janela.SQLLocalizaDiploma(caso.tipo).join(QLatin1Char('\n')));
+        QStringList achados;
+        for (int i = 0; i < rs.size(); ++i)
+            achados.append(rs.text(i, QStringLiteral("DiplomaLegal")));
+        achados.sort();
+        EXPECT_EQ(achados, caso.achados)
+            << caso.sistema << " " << caso.tipo << " " << caso.escopo << " " << caso.orgaoPadrao;
     }
 }
 
