@@ -152,6 +152,54 @@ TEST_F(JanelaTest, PremiumLeaveChecks)
     }
 }
 
+TEST_F(JanelaTest, ConsistencyEventHasTheLastWord)
+{
+    for (const qlonglong tipo : {16, 21}) {
+        auto c = componente();
+        c->setTiposDiplomaLegal(QString::number(tipo));
+        bool licenca = false;
+        c->setOnConsisteSalvamento([&](QString& msg, const TValoresDipLegal& v, bool incluindo) {
+            licenca = dynamic_cast<const TValoresDipLegalLicencaPremio*>(&v) != nullptr;
+            if (incluindo && v.IdentificacaoDocumento == QStringLiteral("Ata 13"))
+                msg = QStringLiteral("Número reservado");
+        });
+        dialogs->addScript([&](QDialog& d) {
+            novoCompleto(*c, d, QStringLiteral("Ata 13"), 300, QStringLiteral("Bancas"));
+            campo(*c, "LP_NrDiasAdquiridos").setValue(30);
+            campo(*c, "LP_DataInicioAquisicao").setValue(QDate(2000, 1, 1));
+            campo(*c, "LP_DataFimAquisicao").setValue(QDate(2004, 1, 1));
+            filho(d, "BBOk")->click();
+            EXPECT_EQ(linhaMensagem(d), QStringLiteral("Número reservado"));
+        });
+        EXPECT_FALSE(c->Execute());
+        EXPECT_EQ(licenca, tipo == 21);
+    }
+}
+
+TEST_F(JanelaTest, PrintNeedsTheDocumentRoutine)
+{
+    const struct
+    {
+        bool opcao;
+        bool evento;
+        bool rotina;
+    } casos[] = {{true, true, false}, {true, false, true}, {false, true, true}, {true, true, true}};
+    for (const auto& caso : casos) {
+        auto c = componente();
+        if (caso.rotina)
+            TFCompDiplomaLegal::GeradorDocumento() = [](TFCompDiplomaLegal&, qlonglong, int) {};
+        if (caso.evento)
+            c->OnRequisitaDadosMesclagem = [](QObject*, TDadosMesclagem*&) { return true; };
+        c->setOpcoes(caso.opcao ? TOpcoesDipLegal(odPermitirGerarDocumentoWord)
+                                : TOpcoesDipLegal());
+        dialogs->addScript([&](QDialog& d) {
+            EXPECT_EQ(filho(d, "BBImprime")->isEnabled(), caso.opcao && caso.evento && caso.rotina);
+        });
+        c->Execute();
+        TFCompDiplomaLegal::GeradorDocumento() = nullptr;
+    }
+}
+
 TEST_F(JanelaTest, ChamberFixesTheIssuingOrgan)
 {
     auto c = componente();
