@@ -1,5 +1,6 @@
 #include "frame/diversasutils.h"
 
+#include "components/diplomalegal/dadosdiplomalegal.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/transaction.h"
@@ -363,21 +364,20 @@ QString RegistraDiplomaLegal(const QSqlDatabase& database, const QString& identi
 
     QString chave;
     if (existentes.isEmpty() || forcaNovo) {
-        const QVariant maior = db::selectValue(
-            database, QStringLiteral("select max(DiplomaLegal) from ADMINI.DIPLOMALEGAL where ") +
-                          d.like(QStringLiteral("DiplomaLegal"), QStringLiteral("'PG%'")));
-        const int numero = maior.isNull() ? 1 : maior.toString().mid(2, 8).toInt() + 1;
-        chave = QStringLiteral("PG%1").arg(numero, 8, 10, QLatin1Char('0'));
-        db::exec(database,
-                 QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
-                                "IdentificacaoDocumento, AssuntoDiplomaLegal, OrgaoEmissor, "
-                                "DataEmissao) VALUES (:Chave, :Tipo, :Identificacao, "
-                                ":Identificacao, :Orgao, :Data)"),
-                 {{QStringLiteral("Chave"), chave},
-                  {QStringLiteral("Tipo"), tipo},
-                  {QStringLiteral("Identificacao"), identificacao},
-                  {QStringLiteral("Orgao"), orgao},
-                  {QStringLiteral("Data"), dataEmissao}});
+        chave = diplomalegal::InsereComChaveNova(
+            database, QStringLiteral("PG"), [&](const QString& nova) {
+                db::exec(database,
+                         QStringLiteral(
+                             "INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+                             "IdentificacaoDocumento, AssuntoDiplomaLegal, OrgaoEmissor, "
+                             "DataEmissao) VALUES (:Chave, :Tipo, :Identificacao, "
+                             ":Identificacao, :Orgao, :Data)"),
+                         {{QStringLiteral("Chave"), nova},
+                          {QStringLiteral("Tipo"), tipo},
+                          {QStringLiteral("Identificacao"), identificacao},
+                          {QStringLiteral("Orgao"), orgao},
+                          {QStringLiteral("Data"), dataEmissao}});
+            });
     } else {
         chave = existentes.text(0, QStringLiteral("DiplomaLegal"));
         db::exec(database,

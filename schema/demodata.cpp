@@ -363,6 +363,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     for (qlonglong person = kDemoAdminCode; person <= kDemoAdminCode + 7; ++person)
         setPersonPassword(database, person, password);
     insertDemoModelos(database);
+    insertDemoDiplomaLegal(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -19,4 +19,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password);
 // One legal-instrument document template with the three standard merge fields.
 void insertDemoModelos(const QSqlDatabase& database);
 
+// Kinds of legal instruments and a few instruments.
+void insertDemoDiplomaLegal(const QSqlDatabase& database);
+
 } // namespace schema

@@ -259,4 +259,17 @@ CREATE TABLE ADMINI.MASCARADIPLOMALEGAL (
     TipoDiplomaLegal             INTEGER,
     DescricaoMascara             VARCHAR(100) ${PTBR},
     EspecificacaoMascara         ${BLOB}
+-- @both
+-- Legal instruments: their kinds and the premium-leave data of kind 21.
+CREATE TABLE ADMINI.TIPODIPLOMALEGAL (
+    TipoDiplomaLegal             INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoDiplomaLegal  VARCHAR(72) ${PTBR} NOT NULL
+);
+
+CREATE TABLE ADMINI.DIPLOMALEGALLICENCAPREMIO (
+    DiplomaLegal                 VARCHAR(10) NOT NULL PRIMARY KEY REFERENCES DIPLOMALEGAL (DiplomaLegal),
+    NrDiasAdquiridos             INTEGER,
+    DataInicioAquisicao          DATE,
+    DataFimAquisicao             DATE,
+    NrDiasUsadosAbonoPermanencia INTEGER
 );
