@@ -16,5 +16,7 @@ constexpr qlonglong kDemoAdminCode = 1001;
 void loadDemoData(const QSqlDatabase& database, const QString& password);
 // The same inside the caller's transaction (the schema builder's).
 void fillDemoData(const QSqlDatabase& database, const QString& password);
+// The reference tables, event types and help texts.
+void insertDemoApoio(const QSqlDatabase& database);
 
 } // namespace schema
