@@ -28,6 +28,7 @@ TFormTipoEvento::TFormTipoEvento(QWidget* parent)
                        "IndicadorExibicao) VALUES (:CodTipoEvento, :DenominacaoTipoEvento, "
                        "'N', 'N', 'N', 'N', :IndicadorExibicao)"),
         QStringLiteral("DELETE FROM TIPOEVENTO WHERE CodTipoEvento = :OLD_CodTipoEvento")));
+    setMinimumSize(543, 349);
     Query.events().updateRecord = [this](db::DataSet& q, db::UpdateKind tipo) {
         return QueryUpdateRecord(q, tipo);
     };

@@ -14,6 +14,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <optional>
 
 namespace cursos {
@@ -201,6 +202,11 @@ void TFormTabelaApoio::montaControles()
         }
         poe(e.controle == Controle::Radio ? nullptr : e.rotulo, w, e.sufixo);
         m_extras.append(w);
+    }
+    // Every control shows without scrolling; the grid takes what is left.
+    if (auto* caixa = findChild<QScrollArea*>(QStringLiteral("ScrollBox"))) {
+        Campos()->updateGeometry();
+        caixa->setMinimumHeight(caixa->widget()->sizeHint().height() + 2 * caixa->frameWidth());
     }
 }
 

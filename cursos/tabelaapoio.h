@@ -83,16 +83,16 @@ struct Membro
     const char* tabela;
     const char* aplicacao;
     const char* chave;
-    bool chaveTexto; // a one-character code
-    const char* nome;
-    int tamanhoNome;
-    const char* nomeEdit;
-    Validacao validacao;
-    const char* mensagemB; // style B
-    NovoCodigo codigo;
-    bool barraDeTitulo;
-    bool corObrigatoria;
-    unsigned travas;
+    bool chaveTexto = false; // a one-character code
+    const char* nome = nullptr;
+    int tamanhoNome = 72;
+    const char* nomeEdit = "DBEditDenominacao";
+    Validacao validacao = Validacao::A;
+    const char* mensagemB = nullptr; // style B
+    NovoCodigo codigo = NovoCodigo::MaisUm;
+    bool barraDeTitulo = false;
+    bool corObrigatoria = false;
+    unsigned travas = TravaGrade | TravaLocalizador | TravaNavegador | FocoAoEditar;
     std::vector<Extra> extras = {};
     std::vector<Calculado> calculados = {};
     // Grid columns in order; empty: the name under "Denominação".

@@ -459,8 +459,8 @@ TEST_F(TipoEventoTest, ScreenshotOnTheDemonstrationData)
     EXPECT_EQ(dados(janela).recordCount(), 4);
     const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
     if (!pasta.isEmpty()) {
-        principal->resize(820, 560);
-        principal->mdiArea()->activeSubWindow()->resize(600, 420);
+        principal->resize(860, 620);
+        principal->mdiArea()->activeSubWindow()->resize(680, 480);
         settle();
         EXPECT_TRUE(
             principal->grab().save(QDir(pasta).filePath(QStringLiteral("FormTipoEvento.png"))));
