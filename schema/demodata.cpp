@@ -364,6 +364,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
         setPersonPassword(database, person, password);
     insertDemoModelos(database);
     insertDemoDiplomaLegal(database);
+    insertDemoApoio(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

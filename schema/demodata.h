@@ -21,5 +21,7 @@ void insertDemoModelos(const QSqlDatabase& database);
 
 // Kinds of legal instruments and a few instruments.
 void insertDemoDiplomaLegal(const QSqlDatabase& database);
+// The reference tables, event types and help texts.
+void insertDemoApoio(const QSqlDatabase& database);
 
 } // namespace schema

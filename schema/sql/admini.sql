@@ -272,4 +272,38 @@ CREATE TABLE ADMINI.DIPLOMALEGALLICENCAPREMIO (
     DataInicioAquisicao          DATE,
     DataFimAquisicao             DATE,
     NrDiasUsadosAbonoPermanencia INTEGER
+-- Reference tables shared with the other systems, and their help texts.
+CREATE TABLE ADMINI.TIPOENDERECO (
+    CodTipoEndereco              INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoEndereco      VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE ADMINI.TIPOVISTOESTRANGEIRO (
+    CodTipoVisto                 INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoVisto         VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE ADMINI.TIPONECESSIDADEESPECIAL (
+    TipoNecessidadeEspecial      INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoNecessidadeEsp VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE ADMINI.TIPORECURSOAPOIO (
+    TipoRecursoApoio             INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoRecursoApoio  VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE ADMINI.TIPOAPOIONECESSIDADE (
+    TipoApoioNecessidade         INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoApoioNecessid VARCHAR(72) ${PTBR}
+);
+
+-- Help texts of several systems, numbered within each system.
+CREATE TABLE ADMINI.TEXTOAJUDA (
+    cd_sistema                   VARCHAR(15) NOT NULL,
+    CodAjuda                     INTEGER NOT NULL,
+    IdCampo                      VARCHAR(20) ${PTBR},
+    TextoCompacto                VARCHAR(50) ${PTBR},
+    TextoExtenso                 TEXT,
+    PRIMARY KEY (cd_sistema, CodAjuda)
 );

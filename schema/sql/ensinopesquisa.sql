@@ -232,4 +232,148 @@ CREATE TABLE CAMPOMASCARA (
     DescricaoOrigemConteudo      VARCHAR(254),
     ExemploConteudo              VARCHAR(254),
     PRIMARY KEY (CodMascaraDiploma, NrSeqCampo)
+-- Reference tables: small code-and-name tables kept by their own windows,
+-- and the event types with their restricted-update flag per course level.
+CREATE TABLE TIPOATIVPRETENDIDA (
+    CodTipoAtivPretendida        INTEGER NOT NULL PRIMARY KEY,
+    NomeTipoAtivPretendida       VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE TIPOMODALINGRESSO (
+    CodTipoModalidade            INTEGER NOT NULL PRIMARY KEY,
+    NomeTipoModalidade           VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE NIVELCURSO (
+    CodNivelCurso                INTEGER NOT NULL PRIMARY KEY,
+    NomeNivelCurso               VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE NIVELCURSOPG (
+    CodNivelCursoPG              INTEGER NOT NULL PRIMARY KEY,
+    NomeNivelCursoPG             VARCHAR(72) ${PTBR},
+    AmbitoNivelCursoPG           VARCHAR(1),
+    SiglaNivelCursoPG            VARCHAR(5) ${PTBR},
+    NrMesesMaximo                INTEGER
+);
+
+CREATE TABLE TIPOVINCULOEMPREGO (
+    CodTipoVinculoEmprego        INTEGER NOT NULL PRIMARY KEY,
+    NomeTipoVinculoEmprego       VARCHAR(72) ${PTBR}
+);
+
+-- One-character codes "1" to "9".
+CREATE TABLE TIPOSITUACAO (
+    CodTipoSituacao              VARCHAR(1) NOT NULL PRIMARY KEY,
+    DenominacaoTipoSituacao      VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE MES (
+    CodMes                       INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoMes               VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE REGIMECURSO (
+    CodRegimeCurso               INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoRegimeCurso       VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE IDIOMA (
+    CodIdioma                    INTEGER NOT NULL PRIMARY KEY,
+    NomeIdioma                   VARCHAR(15) ${PTBR}
+);
+
+CREATE TABLE CARATER (
+    CodCarater                   INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoCarater           VARCHAR(20) ${PTBR},
+    SiglaCarater                 VARCHAR(2) ${PTBR}
+);
+
+CREATE TABLE TIPOREQUISITOTITULO (
+    CodRequisitoTitulo           INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoRequisitoTitulo VARCHAR(200) ${PTBR},
+    FormaCalculo                 VARCHAR(6)
+);
+
+CREATE TABLE TIPOAVALIACAO (
+    CodTipoAvaliacao             VARCHAR(1) NOT NULL PRIMARY KEY,
+    DenominacaoTipoAvaliacao     VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE PERIODICIDADE (
+    CodPeriodicidade             INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoPeriodicidade     VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE MANTENEDOR (
+    CodMantenedor                INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoMantenedor        VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE SITUACAOEDICAOCURSOPG (
+    CodSitEdicaoCursoPG          INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoSitEdicaoCursoPG  VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE TIPOCOLABORADOR (
+    CodTipoColaborador           INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoColaborador   VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE TIPOVINCULOCREDENCIADO (
+    CodTipoVinculoCredenciado    INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoVinculoCredenciado VARCHAR(72) ${PTBR},
+    ServidorQorva                VARCHAR(1)
+);
+
+CREATE TABLE TIPOREGISTROALUNO (
+    CodRegistroAluno             INTEGER NOT NULL PRIMARY KEY,
+    NomeRegistroAluno            VARCHAR(72) ${PTBR},
+    SitAluDecorrenteRegistro     VARCHAR(36),
+    PositivaNegativa             VARCHAR(1),
+    AmbitoNivelCursoPG           VARCHAR(1),
+    Descricao                    VARCHAR(255) ${PTBR}
+);
+
+CREATE TABLE ESCOPOCREDENCIAMENTO (
+    CodEscopoCredenc             INTEGER NOT NULL PRIMARY KEY,
+    DenominacaEscopoCredenc      VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE TIPOORIENTACAO (
+    CodTipoOrientacao            INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoOrientacao        VARCHAR(72) ${PTBR},
+    DescricaoOrientacao          VARCHAR(255) ${PTBR}
+);
+
+CREATE TABLE TIPORECITAL (
+    CodTipoRecital               INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoRecital       VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE INSTRUMENTOMUSICAL (
+    CodInstrumentoMusical        INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoInstrumentoMusical VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE TIPOEVENTO (
+    CodTipoEvento                INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoEvento        VARCHAR(72) ${PTBR},
+    IndicadorExecucaoFuturo      VARCHAR(1),
+    IndicadorExecucaoPresente    VARCHAR(1),
+    IndicadorExecucaoPassado     VARCHAR(1),
+    IndicadorVerificarHierarquia VARCHAR(1),
+    HoraInicioPermissaoExecucao  TIMESTAMP(3),
+    HoraFimPermissaoExecucao     TIMESTAMP(3),
+    IndicadorExibicao            VARCHAR(1)
+);
+
+-- Per event type and course level: restricted updating, who set it and when.
+CREATE TABLE TIPOEVENTONIVELCURSO (
+    CodTipoEvento                INTEGER NOT NULL REFERENCES TIPOEVENTO (CodTipoEvento),
+    CodNivelCurso                INTEGER NOT NULL,
+    UsuarioUltimaAtualizacao     INTEGER,
+    DataHoraUltimaAtualizacao    TIMESTAMP(3),
+    IndicadorAtualizacaoRestrita VARCHAR(1),
+    PRIMARY KEY (CodTipoEvento, CodNivelCurso)
 );

@@ -1,0 +1,138 @@
+#include "cursos/formtextoajuda.h"
+
+#include "frame/controles.h"
+#include "platform/db/sql.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messages.h"
+#include "ui_formtextoajuda.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace cursos {
+
+namespace {
+
+const QString kSistema = QStringLiteral("trelmosis");
+const QString kTitulo = QStringLiteral("Sistema Trelmo");
+const QString kTabela = QStringLiteral("ADMINI.TEXTOAJUDA");
+
+void campo(db::DataSet& query, const char* nome, db::FieldType tipo, const char* titulo,
+           bool somenteLeitura = false)
+{
+    db::FieldDef f;
+    f.name = QLatin1String(nome);
+    f.type = tipo;
+    f.visible = titulo != nullptr;
+    f.displayLabel = titulo ? QString::fromUtf8(titulo) : QString();
+    f.readOnly = somenteLeitura;
+    if (somenteLeitura)
+        f.defaultValue = kSistema;
+    query.addField(f);
+}
+
+} // namespace
+
+TFormTextoAjuda::TFormTextoAjuda(QWidget* parent)
+    : TFormCadastroAncestral(parent), ui(std::make_unique<Ui::TFormTextoAjuda>())
+{
+    setObjectName(QStringLiteral("FormTextoAjuda"));
+    setWindowTitle(QStringLiteral("Textos de Ajuda"));
+    auto* campos = new QWidget(Campos());
+    ui->setupUi(campos);
+    auto* layout = new QVBoxLayout(Campos());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(campos);
+    if (auto* rotulo = findChild<QLabel*>(QStringLiteral("Label1")))
+        rotulo->setText(QStringLiteral("&Localiza:"));
+
+    // Only this system's rows; the identification second, for the locator.
+    Query.setSql(QStringLiteral("SELECT cd_sistema, IdCampo, CodAjuda, TextoCompacto, TextoExtenso "
+                                "FROM ADMINI.TEXTOAJUDA WHERE cd_sistema = :Sistema "
+                                "ORDER BY IdCampo"));
+    Query.setParam(QStringLiteral("Sistema"), kSistema);
+    campo(Query, "cd_sistema", db::FieldType::String, nullptr, true);
+    campo(Query, "IdCampo", db::FieldType::String, "Identificação do Campo");
+    campo(Query, "CodAjuda", db::FieldType::Integer, nullptr);
+    campo(Query, "TextoCompacto", db::FieldType::String, "Texto Compacto");
+    campo(Query, "TextoExtenso", db::FieldType::String, nullptr);
+    Query.setUpdateObject(db::UpdateSql(
+        QStringLiteral("UPDATE ADMINI.TEXTOAJUDA SET IdCampo = :IdCampo, "
+                       "TextoCompacto = :TextoCompacto, TextoExtenso = :TextoExtenso "
+                       "WHERE cd_sistema = :OLD_cd_sistema AND CodAjuda = :OLD_CodAjuda"),
+        QStringLiteral("INSERT INTO ADMINI.TEXTOAJUDA (cd_sistema, IdCampo, CodAjuda, "
+                       "TextoCompacto, TextoExtenso) VALUES (:cd_sistema, :IdCampo, :CodAjuda, "
+                       ":TextoCompacto, :TextoExtenso)"),
+        QStringLiteral("DELETE FROM ADMINI.TEXTOAJUDA WHERE cd_sistema = :OLD_cd_sistema "
+                       "AND CodAjuda = :OLD_CodAjuda AND IdCampo = :OLD_IdCampo")));
+    // Numbered within the system: other systems' texts do not count.
+    Query.addKeyGenerator({.field = QStringLiteral("CodAjuda"),
+                           .table = kTabela,
+                           .scopeFields = {QStringLiteral("cd_sistema")}});
+    Query.events().beforePost = [this](db::DataSet& q) { QueryBeforePost(q); };
+    Query.setKeyFields(QStringLiteral("cd_sistema;CodAjuda"));
+
+    const struct
+    {
+        ui::BoundControl* controle;
+        const char* campo;
+    } ligacoes[] = {
+        {ui->EditIdCampo, "IdCampo"},
+        {ui->EditTextoCompacto, "TextoCompacto"},
+        {ui->MemoTextoExtenso, "TextoExtenso"},
+        {ui->DBTextSistema, "cd_sistema"},
+    };
+    for (const auto& l : ligacoes) {
+        l.controle->setDataSource(DataSource);
+        l.controle->setDataField(QLatin1String(l.campo));
+    }
+    FormCreate();
+}
+
+TFormTextoAjuda::~TFormTextoAjuda() = default;
+
+void TFormTextoAjuda::FormCreate()
+{
+    TFormCadastroAncestral::FormCreate();
+    SetIDENTIFICACAO(QStringLiteral("pg0100"));
+}
+
+void TFormTextoAjuda::AlteraEstadoForm(int estado)
+{
+    TFormCadastroAncestral::AlteraEstadoForm(estado);
+    const bool navegando = estado == 0;
+    Grid()->setEnabled(navegando);
+    EditLocalizador()->setEnabled(navegando);
+    if (auto* rotulo = findChild<QLabel*>(QStringLiteral("Label1")))
+        rotulo->setEnabled(navegando);
+    ui->EditIdCampo->setEnabled(!navegando);
+    ui->EditTextoCompacto->setEnabled(!navegando);
+    if (!navegando)
+        frame::FocaControle(this, ui->EditIdCampo);
+}
+
+void TFormTextoAjuda::QueryBeforePost(db::DataSet& query)
+{
+    // Blanks are an identification too: only an empty one is refused.
+    const QString id = ui->EditIdCampo->text();
+    if (id.isEmpty()) {
+        ui::MessageService::instance().warning(
+            QStringLiteral("Campo de identificação precisa ser preenchido!"), kTitulo);
+        throw db::Abort();
+    }
+    const db::RowSet outros =
+        db::select(query.database(),
+                   QStringLiteral("SELECT CodAjuda, IdCampo FROM ADMINI.TEXTOAJUDA "
+                                  "WHERE cd_sistema = :Sistema AND IdCampo = :IdCampo"),
+                   {{QStringLiteral("Sistema"), query.field(QStringLiteral("cd_sistema")).value()},
+                    {QStringLiteral("IdCampo"), id}});
+    const bool novo = query.state() == db::DataSetState::Insert;
+    if (outros.size() > 0 &&
+        (novo || outros.value(0, 0).toLongLong() !=
+                     query.field(QStringLiteral("CodAjuda")).value().toLongLong())) {
+        ui::MessageService::instance().warning(QStringLiteral("Campo já cadastrado!"), kTitulo);
+        throw db::Abort();
+    }
+}
+
+} // namespace cursos

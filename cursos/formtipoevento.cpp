@@ -1,0 +1,92 @@
+#include "cursos/formtipoevento.h"
+
+#include "frame/formprincipal.h"
+#include "platform/db/clock.h"
+#include "platform/db/sql.h"
+
+namespace cursos {
+
+namespace {
+
+const QString kCodigo = QStringLiteral("CodTipoEvento");
+const QString kRestrita = QStringLiteral("IndicadorAtualizacaoRestrita");
+
+} // namespace
+
+TFormTipoEvento::TFormTipoEvento(QWidget* parent)
+    : TFormTabelaApoio(membro("TFormTipoEvento"), parent)
+{
+    // The four execution and hierarchy indicators start as "N" and are not
+    // changed here.
+    Query.setUpdateObject(db::UpdateSql(
+        QStringLiteral("UPDATE TIPOEVENTO SET DenominacaoTipoEvento = :DenominacaoTipoEvento, "
+                       "IndicadorExibicao = :IndicadorExibicao "
+                       "WHERE CodTipoEvento = :OLD_CodTipoEvento"),
+        QStringLiteral("INSERT INTO TIPOEVENTO (CodTipoEvento, DenominacaoTipoEvento, "
+                       "IndicadorExecucaoFuturo, IndicadorExecucaoPresente, "
+                       "IndicadorExecucaoPassado, IndicadorVerificarHierarquia, "
+                       "IndicadorExibicao) VALUES (:CodTipoEvento, :DenominacaoTipoEvento, "
+                       "'N', 'N', 'N', 'N', :IndicadorExibicao)"),
+        QStringLiteral("DELETE FROM TIPOEVENTO WHERE CodTipoEvento = :OLD_CodTipoEvento")));
+    setMinimumSize(543, 349);
+    Query.events().updateRecord = [this](db::DataSet& q, db::UpdateKind tipo) {
+        return QueryUpdateRecord(q, tipo);
+    };
+}
+
+// Runs inside the save or delete transaction: both tables change together.
+db::UpdateAction TFormTipoEvento::QueryUpdateRecord(db::DataSet& query, db::UpdateKind tipo)
+{
+    const QSqlDatabase base = query.database();
+    if (tipo == db::UpdateKind::Delete) {
+        // Every course level's row goes with the type.
+        db::exec(base, QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO WHERE CodTipoEvento = :C"),
+                 {{QStringLiteral("C"), query.field(kCodigo).oldValue()}});
+        query.applyUpdateObject(tipo);
+        return db::UpdateAction::Applied;
+    }
+    if (tipo == db::UpdateKind::Insert)
+        query.applyUpdateObject(tipo);
+
+    const QVariant codigo = query.field(kCodigo).value();
+    const QString flag = query.field(kRestrita).asString().trimmed();
+    const frame::TFormPrincipal* principal = frame::FormPrincipal();
+    const db::Params nivel{
+        {QStringLiteral("C"), codigo},
+        {QStringLiteral("U"), principal ? principal->CodPessoaUsuario.toLongLong() : QVariant()},
+        {QStringLiteral("D"), db::Clock::nowOn(base)},
+        {QStringLiteral("F"), flag}};
+    const db::Params chave{{QStringLiteral("C"), codigo}};
+    const bool existe =
+        tipo == db::UpdateKind::Modify &&
+        db::selectValue(base,
+                        QStringLiteral("SELECT COUNT(*) FROM TIPOEVENTONIVELCURSO "
+                                       "WHERE CodTipoEvento = :C AND CodNivelCurso = 2"),
+                        chave)
+                .toInt() > 0;
+    if (flag == QLatin1String("S") || flag == QLatin1String("N")) {
+        // The row records who set the flag and when, also when only the name changed.
+        db::exec(base,
+                 existe ? QStringLiteral("UPDATE TIPOEVENTONIVELCURSO SET "
+                                         "UsuarioUltimaAtualizacao = :U, "
+                                         "DataHoraUltimaAtualizacao = :D, "
+                                         "IndicadorAtualizacaoRestrita = :F "
+                                         "WHERE CodTipoEvento = :C AND CodNivelCurso = 2")
+                        : QStringLiteral("INSERT INTO TIPOEVENTONIVELCURSO (CodTipoEvento, "
+                                         "CodNivelCurso, UsuarioUltimaAtualizacao, "
+                                         "DataHoraUltimaAtualizacao, "
+                                         "IndicadorAtualizacaoRestrita) "
+                                         "VALUES (:C, 2, :U, :D, :F)"),
+                 nivel);
+    } else if (existe) {
+        db::exec(base,
+                 QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO "
+                                "WHERE CodTipoEvento = :C AND CodNivelCurso = 2"),
+                 chave);
+    }
+    if (tipo == db::UpdateKind::Modify)
+        query.applyUpdateObject(tipo);
+    return db::UpdateAction::Applied;
+}
+
+} // namespace cursos

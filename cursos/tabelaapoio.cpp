@@ -1,0 +1,316 @@
+#include "cursos/tabelaapoio.h"
+
+#include "frame/controles.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sql.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbradiogroup.h"
+#include "platform/ui/dbwidgets.h"
+#include "platform/ui/messages.h"
+
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <optional>
+
+namespace cursos {
+
+namespace {
+
+QString texto(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kDenominacao = QStringLiteral("Denominação");
+
+} // namespace
+
+TFormTabelaApoio::TFormTabelaApoio(const Membro& membro, QWidget* parent)
+    : TFormCadastroAncestral(parent), m_membro(membro)
+{
+    setObjectName(texto(membro.classe).mid(1));
+    setWindowTitle(texto(membro.titulo));
+    montaQuery();
+    montaControles();
+    FormCreate();
+}
+
+TFormTabelaApoio::~TFormTabelaApoio() = default;
+
+void TFormTabelaApoio::montaQuery()
+{
+    const Membro& m = m_membro;
+    const QString chave = texto(m.chave);
+    const QString nome = texto(m.nome);
+    QStringList colunas{chave, nome};
+    QStringList outras{nome};
+    for (const Extra& e : m.extras) {
+        colunas << texto(e.campo);
+        outras << texto(e.campo);
+    }
+    QString sql = m.sql ? texto(m.sql)
+                        : QStringLiteral("SELECT %1 FROM %2")
+                              .arg(colunas.join(QStringLiteral(", ")), texto(m.tabela));
+    if (m.ordem)
+        sql += QStringLiteral(" ORDER BY ") + texto(m.ordem);
+    Query.setSql(sql);
+
+    // Shown: the grid's columns, or every column under its own name.
+    auto titulo = [&m](const QString& campo) -> std::optional<QString> {
+        if (m.todasAsColunas)
+            return QString();
+        if (m.grade.empty())
+            return campo == texto(m.nome) ? std::optional<QString>(kDenominacao) : std::nullopt;
+        for (const Coluna& c : m.grade)
+            if (campo.compare(texto(c.campo), Qt::CaseInsensitive) == 0)
+                return texto(c.titulo);
+        return std::nullopt;
+    };
+    auto declara = [&](const QString& campo, db::FieldType tipo, db::FieldKind tipoCampo,
+                       int tamanho, const char* inicial) {
+        db::FieldDef f;
+        f.name = campo;
+        f.type = tipo;
+        f.kind = tipoCampo;
+        f.size = tamanho;
+        const std::optional<QString> t = titulo(campo);
+        f.visible = t.has_value();
+        f.displayLabel = t.value_or(QString());
+        if (inicial)
+            f.defaultValue = texto(inicial);
+        Query.addField(f);
+    };
+    declara(chave, m.chaveTexto ? db::FieldType::String : db::FieldType::Integer,
+            db::FieldKind::Data, m.chaveTexto ? 1 : 0, nullptr);
+    declara(nome, db::FieldType::String, db::FieldKind::Data, m.tamanhoNome, nullptr);
+    for (const Extra& e : m.extras)
+        declara(texto(e.campo), e.inteiro ? db::FieldType::Integer : db::FieldType::String,
+                db::FieldKind::Data, 0, e.valorInicial);
+    for (const Calculado& c : m.calculados)
+        declara(texto(c.campo), db::FieldType::String, db::FieldKind::Calculated, c.tamanho,
+                nullptr);
+    if (!m.calculados.empty())
+        Query.events().calcFields = [&m](db::DataSet& q) {
+            for (const Calculado& c : m.calculados) {
+                const QString valor = q.field(texto(c.origem)).asString().trimmed();
+                QString mostra = texto(c.outro);
+                for (const Opcao& o : c.textos)
+                    if (valor == texto(o.valor))
+                        mostra = texto(o.texto);
+                q.field(texto(c.campo)).setValue(mostra);
+            }
+        };
+
+    Query.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(Query.database()),
+                                                  texto(m.tabela), {chave}, outras, m.confereNome));
+    if (m.codigo == NovoCodigo::MaisUm)
+        Query.addKeyGenerator({.field = chave, .table = texto(m.tabela)});
+    else if (m.codigo == NovoCodigo::UmDigito)
+        Query.addKeyGenerator({.field = chave,
+                               .table = texto(m.tabela),
+                               .compute = [this](const QSqlDatabase& base, db::DataSet&) {
+                                   const QVariant codigo = proximoDigito(base);
+                                   if (!codigo.isValid())
+                                       throw db::DbError(
+                                           db::DbError::Kind::Other, QString(),
+                                           QStringLiteral("Não há código livre de um dígito."));
+                                   return codigo;
+                               }});
+    Query.events().beforePost = [this](db::DataSet& q) { QueryBeforePost(q); };
+    Query.setKeyFields(chave);
+}
+
+void TFormTabelaApoio::montaControles()
+{
+    const Membro& m = m_membro;
+    auto* grade = new QGridLayout(Campos());
+    grade->setContentsMargins(0, 0, 0, 0);
+    int linha = 0;
+    auto poe = [&](const char* rotulo, QWidget* controle, const char* sufixo = nullptr) {
+        if (rotulo) {
+            auto* l = new QLabel(texto(rotulo), Campos());
+            l->setBuddy(controle);
+            grade->addWidget(l, linha, 0);
+        }
+        grade->addWidget(controle, linha, 1, 1, sufixo ? 1 : 2);
+        if (sufixo)
+            grade->addWidget(new QLabel(texto(sufixo), Campos()), linha, 2);
+        ++linha;
+    };
+    auto edit = [&](const QString& nomeControle, const QString& campo, int tamanho) {
+        auto* e = new ui::DBEdit(Campos());
+        e->setObjectName(nomeControle);
+        if (tamanho > 0)
+            e->setMaxLength(tamanho);
+        e->setDataSource(DataSource);
+        e->setDataField(campo);
+        return e;
+    };
+    if (m.codigo == NovoCodigo::Digitado) {
+        m_codigo = edit(QStringLiteral("DBEditCodigo"), texto(m.chave), 1);
+        poe("&Código:", m_codigo);
+    }
+    m_nome = edit(texto(m.nomeEdit), texto(m.nome), m.tamanhoNome);
+    poe("&Denominação:", m_nome);
+    for (const Extra& e : m.extras) {
+        QWidget* w = nullptr;
+        switch (e.controle) {
+        case Controle::Edit: {
+            auto* d = edit(texto(e.nomeControle), texto(e.campo), e.tamanho);
+            if (e.inteiro)
+                d->setValidator(new QIntValidator(0, 99, d));
+            w = d;
+            break;
+        }
+        case Controle::Radio: {
+            auto* r = new ui::DBRadioGroup(Campos());
+            r->setObjectName(texto(e.nomeControle));
+            r->setTitle(texto(e.rotulo));
+            QList<ui::DBRadioGroup::Item> itens;
+            for (const Opcao& o : e.opcoes)
+                itens.append({texto(o.texto), texto(o.valor)});
+            r->setDataSource(DataSource);
+            r->setDataField(texto(e.campo));
+            r->setItems(itens, e.colunas);
+            w = r;
+            break;
+        }
+        case Controle::Combo: {
+            auto* c = new ui::DBComboBox(Campos());
+            c->setObjectName(texto(e.nomeControle));
+            for (const Opcao& o : e.opcoes)
+                c->addItem(texto(o.texto));
+            c->setDataSource(DataSource);
+            c->setDataField(texto(e.campo));
+            w = c;
+            break;
+        }
+        case Controle::Memo: {
+            auto* t = new ui::DBMemo(Campos());
+            t->setObjectName(texto(e.nomeControle));
+            t->setDataSource(DataSource);
+            t->setDataField(texto(e.campo));
+            t->setMaximumHeight(80);
+            w = t;
+            break;
+        }
+        }
+        poe(e.controle == Controle::Radio ? nullptr : e.rotulo, w, e.sufixo);
+        m_extras.append(w);
+    }
+    // Every control shows without scrolling; the grid takes what is left.
+    if (auto* caixa = findChild<QScrollArea*>(QStringLiteral("ScrollBox"))) {
+        Campos()->updateGeometry();
+        caixa->setMinimumHeight(caixa->widget()->sizeHint().height() + 2 * caixa->frameWidth());
+    }
+}
+
+void TFormTabelaApoio::FormCreate()
+{
+    TFormCadastroAncestral::FormCreate();
+    SetIDENTIFICACAO(texto(m_membro.aplicacao));
+}
+
+void TFormTabelaApoio::FormActivate()
+{
+    TFormCadastroAncestral::FormActivate();
+    if (m_membro.barraDeTitulo)
+        Escreve_na_TitleBar(QStringLiteral(" - ") + windowTitle());
+    if (m_membro.corObrigatoria)
+        frame::CorDoControle(m_nome, frame::CorObrigatorio);
+    for (QWidget* w : m_extras)
+        if (qobject_cast<ui::DBComboBox*>(w))
+            frame::CorDoControle(w, frame::CorNormal);
+}
+
+void TFormTabelaApoio::AlteraEstadoForm(int estado)
+{
+    TFormCadastroAncestral::AlteraEstadoForm(estado);
+    const bool navegando = estado == 0;
+    const unsigned t = m_membro.travas;
+    if (t & TravaGrade)
+        Grid()->setEnabled(navegando);
+    if (t & TravaLocalizador)
+        EditLocalizador()->setEnabled(navegando);
+    if (m_codigo) {
+        // The code is the row's key: typed on a new row, never changed after.
+        m_codigo->setEnabled(estado == 1);
+        m_nome->setEnabled(!navegando);
+    }
+    if ((t & FocoAoEditar) && (estado == 1 || estado == 2))
+        frame::FocaControle(this, m_nome);
+}
+
+void TFormTabelaApoio::Inclusao()
+{
+    TFormCadastroAncestral::Inclusao();
+    if ((m_membro.travas & FocoNaInclusao) && EstadoForm() == 1)
+        frame::FocaControle(this, m_nome);
+}
+
+bool TFormTabelaApoio::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem)
+{
+    const Validacao v = m_membro.validacao;
+    if ((v == Validacao::B || v == Validacao::BA) && m_nome->text().trimmed().isEmpty()) {
+        controle = m_nome;
+        mensagem = texto(m_membro.mensagemB);
+        return false;
+    }
+    return true;
+}
+
+void TFormTabelaApoio::recusa(const QString& mensagem)
+{
+    frame::FocaControle(this, m_nome);
+    ui::MessageService::instance().information(mensagem);
+    throw db::Abort();
+}
+
+void TFormTabelaApoio::QueryBeforePost(db::DataSet& query)
+{
+    const Membro& m = m_membro;
+    if (m.validacao == Validacao::CodigoENome) {
+        for (const auto& [controle, titulo] :
+             {std::pair<QWidget*, QString>{m_codigo, QStringLiteral("Código")},
+              std::pair<QWidget*, QString>{m_nome, kDenominacao}})
+            if (frame::VerificaPreenchimento(controle, titulo, ui::MessageKind::Information,
+                                             QMessageBox::Ok) >= 0)
+                throw db::Abort();
+    } else if (m.validacao != Validacao::B &&
+               query.field(texto(m.nome)).asString().trimmed().isEmpty()) {
+        recusa(QStringLiteral("É necessário preencher o campo Denominação"));
+    }
+    for (const Extra& e : m.extras) {
+        if (e.obrigatorio && query.field(texto(e.campo)).asString().trimmed().isEmpty())
+            recusa(texto(e.obrigatorio));
+        // The combo's separator item records no situation.
+        if (e.controle == Controle::Combo && e.opcoes.size() > 2 &&
+            query.field(texto(e.campo)).asString() == texto(e.opcoes[2].texto))
+            query.field(texto(e.campo)).clear();
+    }
+    if (m.codigo == NovoCodigo::UmDigito && query.state() == db::DataSetState::Insert &&
+        !proximoDigito(query.database()).isValid())
+        recusa(QStringLiteral("Não é possível incluir outro Tipo de Situação: os códigos vão de "
+                              "1 a 9 e o código 9 já está em uso."));
+}
+
+// "1" to "9" after the largest code; invalid when "9" is taken.
+QVariant TFormTabelaApoio::proximoDigito(const QSqlDatabase& base) const
+{
+    const QString maior =
+        db::selectValue(base, QStringLiteral("SELECT MAX(%1) FROM %2")
+                                  .arg(texto(m_membro.chave), texto(m_membro.tabela)))
+            .toString()
+            .trimmed();
+    const int proximo = maior.isEmpty() || maior == QLatin1String("0") ? 1 : maior.toInt() + 1;
+    if (proximo > 9)
+        return {};
+    return QString::asprintf("%.1d", proximo);
+}
+
+} // namespace cursos

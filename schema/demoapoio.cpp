@@ -1,0 +1,207 @@
+// Demonstration rows of the reference tables, the event types and the help texts.
+#include "platform/db/sql.h"
+#include "schema/demodata.h"
+
+#include <QDateTime>
+#include <initializer_list>
+
+namespace schema {
+
+namespace {
+
+struct Tabela
+{
+    const char* tabela;
+    const char* chave;
+    const char* nome;
+    std::initializer_list<const char*> nomes;
+};
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+void insertDemoApoio(const QSqlDatabase& c)
+{
+    const Tabela simples[] = {
+        {"TIPOATIVPRETENDIDA",
+         "CodTipoAtivPretendida",
+         "NomeTipoAtivPretendida",
+         {"Docência", "Pesquisa", "Atividade profissional"}},
+        {"TIPOMODALINGRESSO",
+         "CodTipoModalidade",
+         "NomeTipoModalidade",
+         {"Processo seletivo", "Transferência", "Convênio"}},
+        {"NIVELCURSO",
+         "CodNivelCurso",
+         "NomeNivelCurso",
+         {"Graduação", "Pós-Graduação", "Extensão"}},
+        {"TIPOVINCULOEMPREGO",
+         "CodTipoVinculoEmprego",
+         "NomeTipoVinculoEmprego",
+         {"Sem vínculo", "Servidor público", "Empresa privada"}},
+        {"MES",
+         "CodMes",
+         "DenominacaoMes",
+         {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro",
+          "Outubro", "Novembro", "Dezembro"}},
+        {"REGIMECURSO",
+         "CodRegimeCurso",
+         "DenominacaoRegimeCurso",
+         {"Semestral", "Anual", "Modular"}},
+        {"IDIOMA", "CodIdioma", "NomeIdioma", {"Português", "Inglês", "Espanhol", "Francês"}},
+        {"PERIODICIDADE",
+         "CodPeriodicidade",
+         "DenominacaoPeriodicidade",
+         {"Semestral", "Anual", "Trimestral"}},
+        {"MANTENEDOR",
+         "CodMantenedor",
+         "DenominacaoMantenedor",
+         {"Universidade", "Fundação de apoio", "Convênio externo"}},
+        {"SITUACAOEDICAOCURSOPG",
+         "CodSitEdicaoCursoPG",
+         "DenominacaoSitEdicaoCursoPG",
+         {"Planejada", "Em andamento", "Encerrada", "Cancelada"}},
+        {"TIPOCOLABORADOR",
+         "CodTipoColaborador",
+         "DenominacaoTipoColaborador",
+         {"Professor visitante", "Pesquisador associado", "Coorientador externo"}},
+        {"ESCOPOCREDENCIAMENTO",
+         "CodEscopoCredenc",
+         "DenominacaEscopoCredenc",
+         {"Programa", "Curso", "Disciplina"}},
+        {"TIPORECITAL",
+         "CodTipoRecital",
+         "DenominacaoTipoRecital",
+         {"Recital de meio de curso", "Recital de conclusão"}},
+        {"INSTRUMENTOMUSICAL",
+         "CodInstrumentoMusical",
+         "DenominacaoInstrumentoMusical",
+         {"Piano", "Violino", "Violoncelo", "Flauta transversal"}},
+        {"ADMINI.TIPOENDERECO",
+         "CodTipoEndereco",
+         "DenominacaoTipoEndereco",
+         {"Residencial", "Comercial", "Correspondência"}},
+        {"ADMINI.TIPOVISTOESTRANGEIRO",
+         "CodTipoVisto",
+         "DenominacaoTipoVisto",
+         {"Temporário de estudante", "Permanente", "Diplomático"}},
+        {"ADMINI.TIPONECESSIDADEESPECIAL",
+         "TipoNecessidadeEspecial",
+         "DenominacaoTipoNecessidadeEsp",
+         {"Visual", "Auditiva", "Física", "Intelectual"}},
+        {"ADMINI.TIPORECURSOAPOIO",
+         "TipoRecursoApoio",
+         "DenominacaoTipoRecursoApoio",
+         {"Intérprete de Libras", "Ledor", "Prova ampliada"}},
+        {"ADMINI.TIPOAPOIONECESSIDADE",
+         "TipoApoioNecessidade",
+         "DenominacaoTipoApoioNecessid",
+         {"Acompanhamento pedagógico", "Tempo adicional", "Acessibilidade física"}},
+    };
+    for (const Tabela& t : simples) {
+        // Table and column names come from the list above.
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:C, :N)")
+                                .arg(u(t.tabela), u(t.chave), u(t.nome));
+        QList<db::Params> linhas;
+        int codigo = 0;
+        for (const char* nome : t.nomes)
+            linhas.append({{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), u(nome)}});
+        db::execMany(c, sql, linhas);
+    }
+
+    auto linhas = [&c](const char* sql, std::initializer_list<db::Params> valores) {
+        db::execMany(c, u(sql), QList<db::Params>(valores));
+    };
+    const QString C = QStringLiteral("C"), N = QStringLiteral("N"), A = QStringLiteral("A"),
+                  S = QStringLiteral("S"), M = QStringLiteral("M");
+    linhas("INSERT INTO TIPOSITUACAO (CodTipoSituacao, DenominacaoTipoSituacao) VALUES (:C, :N)",
+           {{{C, u("1")}, {N, u("Em funcionamento")}},
+            {{C, u("2")}, {N, u("Em extinção")}},
+            {{C, u("3")}, {N, u("Extinto")}}});
+    linhas("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG, "
+           "SiglaNivelCursoPG, NrMesesMaximo) VALUES (:C, :N, :A, :S, :M)",
+           {{{C, 1}, {N, u("Mestrado")}, {A, u("S")}, {S, u("ME")}, {M, 24}},
+            {{C, 2}, {N, u("Doutorado")}, {A, u("S")}, {S, u("DO")}, {M, 48}},
+            {{C, 3}, {N, u("Especialização")}, {A, u("L")}, {S, u("ESP")}, {M, 18}}});
+    linhas("INSERT INTO CARATER (CodCarater, DenominacaoCarater, SiglaCarater) "
+           "VALUES (:C, :N, :S)",
+           {{{C, 1}, {N, u("Obrigatória")}, {S, u("OB")}},
+            {{C, 2}, {N, u("Optativa")}, {S, u("OP")}},
+            {{C, 3}, {N, u("Eletiva")}, {S, u("EL")}}});
+    linhas("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
+           "DenominacaoTipoRequisitoTitulo, FormaCalculo) VALUES (:C, :N, :S)",
+           {{{C, 1}, {N, u("Créditos em disciplinas")}, {S, u("Somar")}},
+            {{C, 2}, {N, u("Publicações")}, {S, u("Contar")}},
+            {{C, 3}, {N, u("Proficiência em idioma")}, {S, u("Contar")}}});
+    linhas("INSERT INTO TIPOAVALIACAO (CodTipoAvaliacao, DenominacaoTipoAvaliacao) "
+           "VALUES (:C, :N)",
+           {{{C, u("N")}, {N, u("Nota")}}, {{C, u("C")}, {N, u("Conceito")}}});
+    linhas("INSERT INTO TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado, "
+           "DenominacaoVinculoCredenciado, ServidorQorva) VALUES (:C, :N, :S)",
+           {{{C, 1}, {N, u("Permanente")}, {S, u("S")}},
+            {{C, 2}, {N, u("Colaborador")}, {S, u("N")}},
+            {{C, 3}, {N, u("Visitante")}, {S, u("N")}}});
+    linhas("INSERT INTO TIPOORIENTACAO (CodTipoOrientacao, DenominacaoOrientacao, "
+           "DescricaoOrientacao) VALUES (:C, :N, :S)",
+           {{{C, 1}, {N, u("Orientação")}, {S, u("Orientador principal")}},
+            {{C, 2}, {N, u("Coorientação")}, {S, u("Divide a orientação")}}});
+    linhas("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+           "SitAluDecorrenteRegistro, PositivaNegativa, AmbitoNivelCursoPG, Descricao) "
+           "VALUES (:C, :N, :S, :M, :A, :D)",
+           {{{C, 1},
+             {N, u("Trancamento")},
+             {S, u("AFASTADO")},
+             {M, u("-")},
+             {A, u("S")},
+             {QStringLiteral("D"), u("Interrompe o curso por um período")}},
+            {{C, 2},
+             {N, u("Desligamento")},
+             {S, u("DESLIGADO")},
+             {M, u("-")},
+             {A, u("")},
+             {QStringLiteral("D"), u("Encerra o vínculo do aluno")}},
+            {{C, 3},
+             {N, u("Prorrogação de prazo")},
+             {S, QVariant()},
+             {M, u("+")},
+             {A, u("L")},
+             {QStringLiteral("D"), u("Estende o prazo de conclusão")}}});
+
+    const QDateTime quando(QDate(2026, 3, 2), QTime(9, 30));
+    linhas("INSERT INTO TIPOEVENTO (CodTipoEvento, DenominacaoTipoEvento, "
+           "IndicadorExecucaoFuturo, IndicadorExecucaoPresente, IndicadorExecucaoPassado, "
+           "IndicadorVerificarHierarquia, IndicadorExibicao) "
+           "VALUES (:C, :N, 'N', 'N', 'N', 'N', :S)",
+           {{{C, 1}, {N, u("Matrícula")}, {S, u("S")}},
+            {{C, 2}, {N, u("Lançamento de notas")}, {S, u("S")}},
+            {{C, 3}, {N, u("Trancamento de disciplina")}, {S, u("S")}},
+            {{C, 4}, {N, u("Defesa de dissertação")}, {S, u("N")}}});
+    linhas("INSERT INTO TIPOEVENTONIVELCURSO (CodTipoEvento, CodNivelCurso, "
+           "UsuarioUltimaAtualizacao, DataHoraUltimaAtualizacao, IndicadorAtualizacaoRestrita) "
+           "VALUES (:C, 2, :U, :D, :S)",
+           {{{C, 1},
+             {QStringLiteral("U"), kDemoAdminCode},
+             {QStringLiteral("D"), quando},
+             {S, u("N")}},
+            {{C, 2},
+             {QStringLiteral("U"), kDemoAdminCode},
+             {QStringLiteral("D"), quando},
+             {S, u("S")}}});
+
+    linhas("INSERT INTO ADMINI.TEXTOAJUDA (cd_sistema, CodAjuda, IdCampo, TextoCompacto, "
+           "TextoExtenso) VALUES ('trelmosis', :C, :N, :S, :D)",
+           {{{C, 1},
+             {N, u("NomePessoa")},
+             {S, u("Nome completo da pessoa")},
+             {QStringLiteral("D"), u("Nome completo, sem abreviações, como no documento.")}},
+            {{C, 2},
+             {N, u("CodPeriodoLetivo")},
+             {S, u("Período letivo")},
+             {QStringLiteral("D"), u("Ano, ordem e letra da periodicidade do período.")}}});
+}
+
+} // namespace schema
