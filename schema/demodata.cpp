@@ -362,6 +362,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertReferenceTables(database);
     for (qlonglong person = kDemoAdminCode; person <= kDemoAdminCode + 7; ++person)
         setPersonPassword(database, person, password);
+    insertDemoPeriodos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -17,4 +17,8 @@ void loadDemoData(const QSqlDatabase& database, const QString& password);
 // The same inside the caller's transaction (the schema builder's).
 void fillDemoData(const QSqlDatabase& database, const QString& password);
 
+// Academic periods, knowledge areas, programs, courses, editions, classes and
+// level title requirements.
+void insertDemoPeriodos(const QSqlDatabase& database);
+
 } // namespace schema
