@@ -11,7 +11,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace cursos {
@@ -126,6 +128,21 @@ void TFormPeriodo::FormCreate()
     TFormCadastroAncestral::FormCreate();
     SetIDENTIFICACAO(QStringLiteral("pg0007"));
     mostraRegistro();
+}
+
+void TFormPeriodo::showEvent(QShowEvent* event)
+{
+    TFormCadastroAncestral::showEvent(event);
+    if (m_dimensionada)
+        return;
+    m_dimensionada = true;
+    // The fields take their whole height above the grid, and the window is
+    // taller than the other small tables' for the periodicity's rows.
+    if (auto* caixa = findChild<QScrollArea*>(QStringLiteral("ScrollBox"));
+        caixa && caixa->widget())
+        caixa->setMinimumHeight(caixa->widget()->minimumSizeHint().height() + 4);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->resize(400, 480);
 }
 
 void TFormPeriodo::FormActivate()

@@ -34,6 +34,7 @@ public:
 protected:
     void FormCreate() override;
     void FormActivate() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void QueryAfterInsert(db::DataSet& query);
@@ -45,6 +46,7 @@ private:
 
     std::unique_ptr<Ui::TFormPeriodo> ui;
     bool m_mostrando = false;
+    bool m_dimensionada = false;
 };
 
 } // namespace cursos

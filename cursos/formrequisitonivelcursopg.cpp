@@ -143,13 +143,16 @@ TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(QWidget* parent)
     db::QueryDataSet& q = QueryRequisitoNivelCursoPG;
     q.setCachedUpdates(true);
     q.setSql(QStringLiteral(
-        "SELECT RN.CodNivelCursoPG, RN.CodRequisitoTitulo, RN.DataInicio, RN.NrSeqRequisito, "
-        "RN.DataFim, RN.ValorRequisito, RN.DescricaoRequisito, RN.PeriodoLetivoInicio, "
-        "RN.PeriodoLetivoFim, NC.NomeNivelCursoPG, TR.DenominacaoTipoRequisitoTitulo "
+        "SELECT NC.NomeNivelCursoPG, TR.DenominacaoTipoRequisitoTitulo, RN.CodNivelCursoPG, "
+        "RN.CodRequisitoTitulo, RN.DataInicio, RN.NrSeqRequisito, RN.DataFim, RN.ValorRequisito, "
+        "RN.DescricaoRequisito, RN.PeriodoLetivoInicio, RN.PeriodoLetivoFim "
         "FROM REQUISITONIVELCURSOPG RN "
         "JOIN NIVELCURSOPG NC ON (RN.CodNivelCursoPG = NC.CodNivelCursoPG) "
         "JOIN TIPOREQUISITOTITULO TR ON (RN.CodRequisitoTitulo = TR.CodRequisitoTitulo) "
         "ORDER BY NC.NomeNivelCursoPG, RN.DataInicio DESC"));
+    // The grid's columns in their order first.
+    q.addField(campo(kNomeNivel, db::FieldType::String, QStringLiteral("Nível do Curso"), true));
+    q.addField(campo(kNomeRequisito, db::FieldType::String, QStringLiteral("Requisito"), true));
     q.addField(campo(kNivel, db::FieldType::Integer));
     q.addField(campo(kRequisito, db::FieldType::Integer));
     q.addField(campo(kInicio, db::FieldType::DateTime, QStringLiteral("Data de Início"), true));
@@ -159,8 +162,6 @@ TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(QWidget* parent)
     q.addField(campo(kDescricao, db::FieldType::String, QStringLiteral("Descrição"), true));
     q.addField(campo(kPeriodoInicio, db::FieldType::Integer));
     q.addField(campo(kPeriodoFim, db::FieldType::Integer));
-    q.addField(campo(kNomeNivel, db::FieldType::String, QStringLiteral("Nível do Curso"), true));
-    q.addField(campo(kNomeRequisito, db::FieldType::String, QStringLiteral("Requisito"), true));
     q.setUpdateObject(
         db::UpdateSql::forTable(db::Dialect::of(q.database()), kTabela, {kNivel, kRequisito, kSeq},
                                 {kInicio, kFim, kValor, kDescricao, kPeriodoInicio, kPeriodoFim}));

@@ -192,12 +192,12 @@ void insertRequirements(const QSqlDatabase& c)
         const char* text;
         int fromPeriod;
     } rows[] = {
-        {1, 1, 1, QDate(2004, 3, 1), QDate(2006, 2, 28), 24, "Créditos mínimos", 2004011},
-        {1, 1, 2, QDate(2006, 3, 1), QDate(), 30, "Créditos mínimos", 2006011},
-        {1, 2, 1, QDate(2004, 3, 1), QDate(), 1, "Uma língua estrangeira", 2004011},
-        {2, 1, 1, QDate(2004, 3, 1), QDate(), 48, "Créditos mínimos", 2004011},
-        {2, 2, 1, QDate(2004, 3, 1), QDate(), 2, "Duas línguas estrangeiras", 2004011},
-        {2, 3, 1, QDate(2010, 3, 1), QDate(), 1, "", 2010011},
+        {1, 1, 1, QDate(2004, 3, 1), QDate(2006, 2, 28), 24, "Créditos mínimos", 2004012},
+        {1, 1, 2, QDate(2006, 3, 1), QDate(), 30, "Créditos mínimos", 2006012},
+        {1, 2, 1, QDate(2004, 3, 1), QDate(), 1, "Uma língua estrangeira", 2004012},
+        {2, 1, 1, QDate(2004, 3, 1), QDate(), 48, "Créditos mínimos", 2004012},
+        {2, 2, 1, QDate(2004, 3, 1), QDate(), 2, "Duas línguas estrangeiras", 2004012},
+        {2, 3, 1, QDate(2010, 3, 1), QDate(), 1, "", 2010012},
     };
     for (const auto& r : rows)
         run(c,
@@ -329,7 +329,7 @@ void insertCourses(const QSqlDatabase& c)
 
     // The current period of the stricto-sensu courses.
     run(c, QStringLiteral("INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, "
-                          "CodPeriodoLetivo) SELECT CodCurso, CodPrograma, 2026011 FROM CURSOPG "
+                          "CodPeriodoLetivo) SELECT CodCurso, CodPrograma, 2026012 FROM CURSOPG "
                           "WHERE CodPrograma IS NOT NULL"));
 }
 
