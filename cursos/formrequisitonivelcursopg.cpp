@@ -151,8 +151,14 @@ TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(QWidget* parent)
         "JOIN TIPOREQUISITOTITULO TR ON (RN.CodRequisitoTitulo = TR.CodRequisitoTitulo) "
         "ORDER BY NC.NomeNivelCursoPG, RN.DataInicio DESC"));
     // The grid's columns in their order first.
-    q.addField(campo(kNomeNivel, db::FieldType::String, QStringLiteral("Nível do Curso"), true));
-    q.addField(campo(kNomeRequisito, db::FieldType::String, QStringLiteral("Requisito"), true));
+    db::FieldDef nomeNivel =
+        campo(kNomeNivel, db::FieldType::String, QStringLiteral("Nível do Curso"), true);
+    nomeNivel.displayWidth = 16;
+    q.addField(nomeNivel);
+    db::FieldDef nomeRequisito =
+        campo(kNomeRequisito, db::FieldType::String, QStringLiteral("Requisito"), true);
+    nomeRequisito.displayWidth = 24;
+    q.addField(nomeRequisito);
     q.addField(campo(kNivel, db::FieldType::Integer));
     q.addField(campo(kRequisito, db::FieldType::Integer));
     q.addField(campo(kInicio, db::FieldType::DateTime, QStringLiteral("Data de Início"), true));
