@@ -3,6 +3,9 @@
 #include "cursos/formtextoajuda.h"
 #include "cursos/formtipoevento.h"
 #include "cursos/tabelasapoio.h"
+#include "cursos/formperiodo.h"
+#include "cursos/formperiodocorrente.h"
+#include "cursos/formrequisitonivelcursopg.h"
 #include "frame/formprincipal.h"
 
 namespace cursos {
@@ -16,6 +19,10 @@ template <class T> std::function<void()> abre(frame::TFormPrincipal& principal)
         T* janela = nullptr;
         principal.CriaJanela(janela);
     };
+template <class T> void abre(frame::TFormPrincipal& principal)
+{
+    T* janela = nullptr;
+    principal.CriaJanela(janela);
 }
 
 } // namespace
@@ -60,6 +67,14 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     };
     for (const auto& j : janelas)
         principal.LigaAcao(QLatin1String(j.acao), j.abre(principal));
+    principal.LigaAcao(QStringLiteral("ActionPeriodo"),
+                       [&principal] { abre<TFormPeriodo>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionPeriodoLetivoCorrente"),
+                       [&principal] { abre<TFormPeriodoCorrente>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionPeriodoCorrente"),
+                       [&principal] { abre<TFormPeriodoPrograma>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionReqNivelPos"),
+                       [&principal] { abre<TFormRequisitoNivelCursoPG>(principal); });
 }
 
 } // namespace cursos

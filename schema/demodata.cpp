@@ -365,6 +365,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoModelos(database);
     insertDemoDiplomaLegal(database);
     insertDemoApoio(database);
+    insertDemoPeriodos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -24,4 +24,8 @@ void insertDemoDiplomaLegal(const QSqlDatabase& database);
 // The reference tables, event types and help texts.
 void insertDemoApoio(const QSqlDatabase& database);
 
+// Academic periods, knowledge areas, programs, courses, editions, classes and
+// level title requirements.
+void insertDemoPeriodos(const QSqlDatabase& database);
+
 } // namespace schema

@@ -31,7 +31,8 @@ CREATE TABLE ADMINI.ORGAOQORVA (
     TipoOrgao                    INTEGER,
     StatusOrgao                  INTEGER,
     DataCriacaoOrgao             DATE,
-    DataExtincaoOrgao            DATE
+    DataExtincaoOrgao            DATE,
+    IndicadorOrgaoEnsino         VARCHAR(1)
 );
 
 CREATE TABLE ADMINI.PESSOA (

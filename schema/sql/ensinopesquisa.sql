@@ -290,6 +290,63 @@ CREATE TABLE CARATER (
 );
 
 CREATE TABLE TIPOREQUISITOTITULO (
+-- Academic periods and courses.
+
+-- One row per periodicity letter and order within the year.
+CREATE TABLE TIPOPERIODO (
+    CodTipoPeriodo               INTEGER NOT NULL PRIMARY KEY,
+    SiglaPeriodo                 VARCHAR(1) NOT NULL,
+    OrdemPeriodo                 INTEGER NOT NULL,
+    DenominacaoTipoPeriodo       VARCHAR(81) ${PTBR}
+);
+
+CREATE INDEX ix_tipoperiodo_sigla ON TIPOPERIODO (SiglaPeriodo, OrdemPeriodo);
+
+-- The code is year, order and the letter's place in "ASQTBM" (2005012).
+CREATE TABLE PERIODOLETIVO (
+    CodPeriodoLetivo             INTEGER NOT NULL PRIMARY KEY,
+    NrSemanas                    INTEGER,
+    AnoPeriodo                   INTEGER NOT NULL,
+    SiglaPeriodo                 VARCHAR(1) NOT NULL,
+    OrdemPeriodo                 INTEGER NOT NULL,
+    IndicadorPeriodoEspecial     VARCHAR(1),
+    CodTipoPeriodo               INTEGER,
+    IndicadorPeriodoCorrente     VARCHAR(1)
+);
+
+-- The current period of a course within its program.
+CREATE TABLE CONTROLETRELMOSIS (
+    CodCurso                     INTEGER NOT NULL,
+    CodPrograma                  INTEGER NOT NULL,
+    CodPeriodoLetivo             INTEGER NOT NULL,
+    PRIMARY KEY (CodCurso, CodPrograma)
+);
+
+-- Four levels: great areas (G), areas (A), sub-areas (S), specialities (E).
+CREATE TABLE AREACONHECIMENTO (
+    CodAreaConhecimento          VARCHAR(8) NOT NULL PRIMARY KEY,
+    NomeAreaConhecimento         VARCHAR(85) ${PTBR} NOT NULL,
+    NivelHierarquico             VARCHAR(1) NOT NULL,
+    CodGrandeArea                VARCHAR(8),
+    CodArea                      VARCHAR(8),
+    CodSubArea                   VARCHAR(8)
+);
+
+CREATE INDEX ix_areaconhecimento_grandearea ON AREACONHECIMENTO (CodGrandeArea);
+CREATE INDEX ix_areaconhecimento_area ON AREACONHECIMENTO (CodArea);
+CREATE INDEX ix_areaconhecimento_subarea ON AREACONHECIMENTO (CodSubArea);
+
+-- Course levels and title requirement types belong to the reference tables;
+-- created here only when that block has not created them.
+CREATE TABLE IF NOT EXISTS NIVELCURSOPG (
+    CodNivelCursoPG              INTEGER NOT NULL PRIMARY KEY,
+    NomeNivelCursoPG             VARCHAR(72) ${PTBR},
+    AmbitoNivelCursoPG           VARCHAR(1),
+    SiglaNivelCursoPG            VARCHAR(5),
+    NrMesesMaximo                INTEGER
+);
+
+CREATE TABLE IF NOT EXISTS TIPOREQUISITOTITULO (
     CodRequisitoTitulo           INTEGER NOT NULL PRIMARY KEY,
     DenominacaoTipoRequisitoTitulo VARCHAR(200) ${PTBR},
     FormaCalculo                 VARCHAR(6)
@@ -376,4 +433,100 @@ CREATE TABLE TIPOEVENTONIVELCURSO (
     DataHoraUltimaAtualizacao    TIMESTAMP(3),
     IndicadorAtualizacaoRestrita VARCHAR(1),
     PRIMARY KEY (CodTipoEvento, CodNivelCurso)
+-- Title requirements of a course level with their validity; an open end is null.
+CREATE TABLE REQUISITONIVELCURSOPG (
+    CodNivelCursoPG              INTEGER NOT NULL,
+    CodRequisitoTitulo           INTEGER NOT NULL,
+    NrSeqRequisito               INTEGER NOT NULL,
+    DataInicio                   TIMESTAMP(3) NOT NULL,
+    DataFim                      TIMESTAMP(3),
+    ValorRequisito               INTEGER NOT NULL,
+    DescricaoRequisito           VARCHAR(72) ${PTBR},
+    PeriodoLetivoInicio          INTEGER,
+    PeriodoLetivoFim             INTEGER,
+    PRIMARY KEY (CodNivelCursoPG, CodRequisitoTitulo, NrSeqRequisito)
+);
+
+CREATE INDEX ix_requisitonivelcursopg_inicio
+    ON REQUISITONIVELCURSOPG (CodNivelCursoPG, CodRequisitoTitulo, DataInicio);
+
+-- The university's register of all its courses.
+CREATE TABLE CURSOQORVA (
+    CodCurso                     INTEGER NOT NULL PRIMARY KEY,
+    NomeCurso                    VARCHAR(72) ${PTBR} NOT NULL,
+    CodNivelCurso                INTEGER,
+    DataCriacao                  TIMESTAMP(3),
+    DiplomaLegal                 VARCHAR(20),
+    NrProcesso                   VARCHAR(17),
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    CodTipoSituacao              VARCHAR(1),
+    AmbitoCurso                  VARCHAR(1),
+    CodPessoa                    INTEGER,
+    ModalidadeEnsino             INTEGER
+);
+
+-- Graduate courses, stricto and lato sensu.
+CREATE TABLE CURSOPG (
+    CodCurso                     INTEGER NOT NULL PRIMARY KEY REFERENCES CURSOQORVA (CodCurso),
+    CodPrograma                  INTEGER,
+    CodCursoCAPES                VARCHAR(13),
+    CodNivelCursoPG              INTEGER,
+    Titulacao                    VARCHAR(72) ${PTBR},
+    CodRegimeCurso               INTEGER,
+    CodPeriodicidadeSelecao      INTEGER,
+    CodPeriodicidadeInscricao    INTEGER,
+    DiplomaLegal                 VARCHAR(20),
+    DataAprovacaoCAPES           TIMESTAMP(3),
+    CaducidadeCreditos           INTEGER,
+    PrazoCarencia                INTEGER,
+    CodMesInicioInscricao        INTEGER,
+    CodMesFimInscricao           INTEGER,
+    CodMesInicioSelecao          INTEGER,
+    CodMesFimSelecao             INTEGER,
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3),
+    CodOrgao                     INTEGER
+);
+
+CREATE INDEX ix_cursopg_orgao ON CURSOPG (CodOrgao);
+CREATE INDEX ix_cursopg_programa ON CURSOPG (CodPrograma);
+
+-- Editions of a lato-sensu course.
+CREATE TABLE CURSOPGEDICAO (
+    CodCurso                     INTEGER NOT NULL REFERENCES CURSOQORVA (CodCurso),
+    EdicaoCurso                  INTEGER NOT NULL,
+    NomeCurso                    VARCHAR(72) ${PTBR},
+    Duracao                      INTEGER,
+    Parecer                      VARCHAR(8),
+    Credenciamento               INTEGER,
+    CodMantenedor                INTEGER,
+    CodPeriodicidade             INTEGER,
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3),
+    CargaHorariaMin              INTEGER,
+    SituacaoEdicao               INTEGER,
+    CargaHorariaMax              INTEGER,
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    AnoInicio                    INTEGER,
+    CodProcesso                  VARCHAR(17),
+    PRIMARY KEY (CodCurso, EdicaoCurso)
+);
+
+-- Classes of an edition; the short name is unique within the edition.
+CREATE TABLE TURMAPGEDICAO (
+    CodCurso                     INTEGER NOT NULL,
+    EdicaoCurso                  INTEGER NOT NULL,
+    TurmaEdicaoCurso             VARCHAR(1) NOT NULL,
+    SiglaTurmaEdicao             VARCHAR(8),
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    Cidade                       VARCHAR(32) ${PTBR},
+    UF                           VARCHAR(2),
+    NrInscritosSelecao           INTEGER,
+    NrVagasOferecidas            INTEGER,
+    PRIMARY KEY (CodCurso, EdicaoCurso, TurmaEdicaoCurso),
+    UNIQUE (CodCurso, EdicaoCurso, SiglaTurmaEdicao),
+    FOREIGN KEY (CodCurso, EdicaoCurso) REFERENCES CURSOPGEDICAO (CodCurso, EdicaoCurso)
 );

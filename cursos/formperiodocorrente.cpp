@@ -1,0 +1,278 @@
+#include "cursos/formperiodocorrente.h"
+
+#include "components/localiza/localizabd.h"
+#include "cursos/formselecaocurso.h"
+#include "frame/sessao.h"
+#include "platform/db/dataset.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "ui_formperiodocorrente.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace cursos {
+
+namespace {
+
+QSqlDatabase principal()
+{
+    return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
+}
+
+localiza::DefinicaoLocaliza definicaoPeriodo()
+{
+    const char* periodo = "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || "
+                          "CAST(PL.OrdemPeriodo AS VARCHAR(4))";
+    localiza::DefinicaoLocaliza d;
+    d.TxtTitulo = QStringLiteral("Selecione o Período Letivo");
+    d.SQL = {QStringLiteral("SELECT %1 AS PeriodoLetivo, PL.SiglaPeriodo, PL.CodPeriodoLetivo, "
+                            "TP.DenominacaoTipoPeriodo, PL.AnoPeriodo, PL.OrdemPeriodo")
+                 .arg(QLatin1String(periodo)),
+             QStringLiteral("FROM PERIODOLETIVO PL JOIN TIPOPERIODO TP ON "
+                            "(PL.CodTipoPeriodo = TP.CodTipoPeriodo)"),
+             QStringLiteral("ORDER BY PL.AnoPeriodo DESC, PL.OrdemPeriodo DESC")};
+    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
+    d.TamInicialJanela = QSize(458, 377);
+    d.CamposDeConsulta = {
+        localiza::NovoCampo("PeriodoLetivo", "PeriodoLetivo", "VARCHAR(9)", 100, true, true,
+                            periodo),
+        localiza::NovoCampo("SiglaPeriodo", "SiglaPeriodo", "VARCHAR(1)", 10, false, false,
+                            "PL.SiglaPeriodo"),
+        localiza::NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false,
+                            "PL.CodPeriodoLetivo"),
+        localiza::NovoCampo("DenominacaoTipoPeriodo", "Tipo Periodo", "VARCHAR(81)", 150, true,
+                            true, "TP.DenominacaoTipoPeriodo"),
+        localiza::NovoCampo("AnoPeriodo", "AnoPeriodo", "INTEGER", 10, false, false,
+                            "PL.AnoPeriodo"),
+        localiza::NovoCampo("OrdemPeriodo", "OrdemPeriodo", "INTEGER", 10, false, false,
+                            "PL.OrdemPeriodo"),
+    };
+    d.CamposDeConsulta[0].CampoConsultaAtual = true;
+    return d;
+}
+
+} // namespace
+
+TFormPeriodoControle::TFormPeriodoControle(const QString& rotuloCurso, const QString& botao,
+                                           QWidget* parent)
+    : QWidget(parent)
+{
+    Ui::TFormPeriodoControle ui;
+    ui.setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui.LabelCurso->setText(rotuloCurso);
+    ui.BitBtn1->setText(botao);
+    EditCurso = ui.EditCurso;
+    EditPeriodo = ui.EditPeriodo;
+    m_botaoCurso = ui.EditCursoBotao;
+    m_botaoPeriodo = ui.EditPeriodoBotao;
+    m_bitBtn1 = ui.BitBtn1;
+    m_localizaPeriodo =
+        std::make_unique<localiza::TLocalizaBDDialog>(principal(), definicaoPeriodo(), this);
+    m_localizaPeriodo->setObjectName(QStringLiteral("LocalizaPeriodoLetivo"));
+    const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
+    connect(m_botaoCurso, &QToolButton::clicked, this, passo([this] { EditCursoButtonClick(); }));
+    connect(m_botaoPeriodo, &QToolButton::clicked, this,
+            passo([this] { EditPeriodoButtonClick(); }));
+    connect(m_bitBtn1, &QPushButton::clicked, this, passo([this] { BitBtn1Click(); }));
+}
+
+TFormPeriodoControle::~TFormPeriodoControle() = default;
+
+QString TFormPeriodoControle::textoPeriodo(qlonglong ano, qlonglong ordem, const QString& tipo)
+{
+    return QStringLiteral("%1/%2 %3").arg(ano).arg(ordem).arg(tipo.trimmed());
+}
+
+void TFormPeriodoControle::DefinePeriodo(qlonglong codigo, const QString& texto)
+{
+    CodPeriodoLetivo = codigo;
+    EditPeriodo->setText(texto);
+}
+
+void TFormPeriodoControle::EditCursoButtonClick()
+{
+    TFormSelecaoCurso selecao(this, escopoSelecao(), 0);
+    selecao.CondicaoAplicacao = {aplicacao()};
+    if (ui::DialogRunner::instance().run(selecao) == 1 && selecao.Selecionou == 1)
+        escolheu(selecao.CodCurso, selecao.NomeCurso);
+    atualizaPeriodo();
+}
+
+void TFormPeriodoControle::EditPeriodoButtonClick()
+{
+    localiza::TLocalizaBDDialog& dlg = *m_localizaPeriodo;
+    if (dlg.Execute()) {
+        db::DataSet& q = *dlg.Query();
+        DefinePeriodo(q.field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
+                      textoPeriodo(q.field(QStringLiteral("AnoPeriodo")).asInteger(),
+                                   q.field(QStringLiteral("OrdemPeriodo")).asInteger(),
+                                   q.field(QStringLiteral("DenominacaoTipoPeriodo")).asString()));
+    }
+    dlg.TerminaUso();
+}
+
+void TFormPeriodoControle::BitBtn1Click()
+{
+    // Only a change that was written is announced.
+    if (gravaPeriodo())
+        ui::MessageService::instance().information(QStringLiteral("Período Letivo Autalizado - ") +
+                                                   EditPeriodo->text());
+}
+
+TFormPeriodoCorrente::TFormPeriodoCorrente(QWidget* parent)
+    : TFormPeriodoControle(QStringLiteral("Curso:"),
+                           QStringLiteral("Altera Período Letivo Corrente para o Curso"), parent)
+{
+    setObjectName(QStringLiteral("FormPeriodoCorrente"));
+    setWindowTitle(QStringLiteral("Atualização de Período Letivo Corrente"));
+    EditPeriodo->clear();
+}
+
+void TFormPeriodoCorrente::escolheu(qlonglong codigo, const QString& nome)
+{
+    CodPrograma = db::selectValue(principal(),
+                                  QStringLiteral("SELECT CodPrograma FROM CURSOPG WHERE "
+                                                 "CodCurso = :Curso"),
+                                  {{QStringLiteral("Curso"), codigo}})
+                      .toLongLong();
+    CarregaPeriodoCorrente(codigo);
+    EditCurso->setText(nome);
+}
+
+void TFormPeriodoCorrente::CarregaPeriodoCorrente(qlonglong codigo)
+{
+    CodCurso = codigo;
+    const db::RowSet rs = db::select(
+        principal(),
+        QStringLiteral("SELECT PL.AnoPeriodo, PL.OrdemPeriodo, CP.CodPeriodoLetivo "
+                       "FROM CONTROLETRELMOSIS CP, PERIODOLETIVO PL WHERE CP.CodCurso "
+                       "= :Curso AND CP.CodPrograma = :Programa AND "
+                       "CP.CodPeriodoLetivo = PL.CodPeriodoLetivo"),
+        {{QStringLiteral("Curso"), CodCurso}, {QStringLiteral("Programa"), CodPrograma}});
+    if (rs.isEmpty()) {
+        DefinePeriodo(0, QString());
+        return;
+    }
+    DefinePeriodo(rs.integer(0, QStringLiteral("CodPeriodoLetivo")),
+                  QStringLiteral("%1/%2")
+                      .arg(rs.integer(0, QStringLiteral("AnoPeriodo")))
+                      .arg(rs.integer(0, QStringLiteral("OrdemPeriodo"))));
+}
+
+void TFormPeriodoCorrente::atualizaPeriodo()
+{
+    const db::RowSet rs = db::select(
+        principal(),
+        QStringLiteral("SELECT PL.AnoPeriodo, PL.OrdemPeriodo, TP.DenominacaoTipoPeriodo "
+                       "FROM CONTROLETRELMOSIS CTPG, PERIODOLETIVO PL, TIPOPERIODO TP "
+                       "WHERE PL.CodTipoPeriodo = TP.CodTipoPeriodo AND CTPG.CodCurso = :Curso "
+                       "AND CTPG.CodPrograma = :Programa AND CTPG.CodPeriodoLetivo = "
+                       "PL.CodPeriodoLetivo ORDER BY PL.CodPeriodoLetivo DESC"),
+        {{QStringLiteral("Curso"), CodCurso}, {QStringLiteral("Programa"), CodPrograma}});
+    EditPeriodo->setText(rs.isEmpty()
+                             ? QStringLiteral(" ")
+                             : textoPeriodo(rs.integer(0, QStringLiteral("AnoPeriodo")),
+                                            rs.integer(0, QStringLiteral("OrdemPeriodo")),
+                                            rs.text(0, QStringLiteral("DenominacaoTipoPeriodo"))));
+}
+
+bool TFormPeriodoCorrente::gravaPeriodo()
+{
+    if (CodCurso == 0 || CodPrograma == 0 || CodPeriodoLetivo == 0)
+        return false;
+    const QSqlDatabase base = principal();
+    const db::Params chave = {{QStringLiteral("Curso"), CodCurso},
+                              {QStringLiteral("Programa"), CodPrograma},
+                              {QStringLiteral("Periodo"), CodPeriodoLetivo}};
+    db::TransactionGuard tx(base);
+    const bool existe =
+        db::selectValue(base,
+                        QStringLiteral("SELECT COUNT(*) FROM CONTROLETRELMOSIS WHERE CodCurso = "
+                                       ":Curso AND CodPrograma = :Programa"),
+                        chave)
+            .toInt() > 0;
+    if (existe)
+        db::exec(base,
+                 QStringLiteral("UPDATE CONTROLETRELMOSIS SET CodPeriodoLetivo = :Periodo WHERE "
+                                "CodCurso = :Curso AND CodPrograma = :Programa"),
+                 chave);
+    else
+        db::exec(base,
+                 QStringLiteral("INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, "
+                                "CodPeriodoLetivo) VALUES (:Curso, :Programa, :Periodo)"),
+                 chave);
+    tx.commit();
+    return true;
+}
+
+TFormPeriodoPrograma::TFormPeriodoPrograma(QWidget* parent)
+    : TFormPeriodoControle(QStringLiteral("Programa:"),
+                           QStringLiteral("Altera Período Letivo do Programa"), parent)
+{
+    setObjectName(QStringLiteral("FormPeriodoPrograma"));
+    setWindowTitle(QStringLiteral("Atualização de Período Letivo do Programa"));
+    EditPeriodo->clear();
+}
+
+void TFormPeriodoPrograma::escolheu(qlonglong codigo, const QString& /*nome*/)
+{
+    CarregaPeriodoCorrente(codigo);
+}
+
+void TFormPeriodoPrograma::CarregaPeriodoCorrente(qlonglong codigo)
+{
+    CodCurso = codigo;
+    const db::RowSet rs =
+        db::select(principal(),
+                   QStringLiteral("SELECT O.NomeOrgao, PPG.CodPrograma FROM ADMINI.ORGAO O, "
+                                  "PROGRAMAPG PPG WHERE O.CodOrgao = :Orgao AND O.CodOrgao = "
+                                  "PPG.CodOrgao"),
+                   {{QStringLiteral("Orgao"), codigo}});
+    CodPrograma = rs.isEmpty() ? 0 : rs.integer(0, QStringLiteral("CodPrograma"));
+    EditCurso->setText(rs.isEmpty() ? QString() : rs.text(0, QStringLiteral("NomeOrgao")));
+    atualizaPeriodo();
+}
+
+void TFormPeriodoPrograma::atualizaPeriodo()
+{
+    const db::RowSet rs = db::select(
+        principal(),
+        QStringLiteral("SELECT PL.AnoPeriodo, PL.OrdemPeriodo, PL.CodPeriodoLetivo, "
+                       "TP.DenominacaoTipoPeriodo FROM PROGRAMAPG PPG, PERIODOLETIVO PL, "
+                       "TIPOPERIODO TP WHERE PL.CodTipoPeriodo = TP.CodTipoPeriodo AND "
+                       "PPG.CodPrograma = :Programa AND PPG.PeriodoLetivoPrograma = "
+                       "PL.CodPeriodoLetivo ORDER BY PL.CodPeriodoLetivo DESC"),
+        {{QStringLiteral("Programa"), CodPrograma}});
+    if (rs.isEmpty())
+        DefinePeriodo(0, QStringLiteral(" "));
+    else
+        DefinePeriodo(rs.integer(0, QStringLiteral("CodPeriodoLetivo")),
+                      textoPeriodo(rs.integer(0, QStringLiteral("AnoPeriodo")),
+                                   rs.integer(0, QStringLiteral("OrdemPeriodo")),
+                                   rs.text(0, QStringLiteral("DenominacaoTipoPeriodo"))));
+}
+
+bool TFormPeriodoPrograma::gravaPeriodo()
+{
+    // A program without a period keeps it: 0 is never written.
+    if (CodPrograma == 0 || CodPeriodoLetivo == 0)
+        return false;
+    const QSqlDatabase base = principal();
+    db::TransactionGuard tx(base);
+    const int linhas = db::exec(
+        base,
+        QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = "
+                       ":Periodo WHERE CodPrograma = :Programa"),
+        {{QStringLiteral("Periodo"), CodPeriodoLetivo}, {QStringLiteral("Programa"), CodPrograma}});
+    tx.commit();
+    return linhas > 0;
+}
+
+} // namespace cursos

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace localiza {
+class TLocalizaBDDialog;
+}
+
+namespace cursos {
+
+// What the two current-period windows share: a course or program display, a
+// period display, each with its chooser, and the button that writes.
+class TFormPeriodoControle : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~TFormPeriodoControle() override;
+
+    // In hand: the course (or program unit), the program and the period; 0 is none.
+    qlonglong CodCurso = 0;
+    qlonglong CodPrograma = 0;
+    qlonglong CodPeriodoLetivo = 0;
+
+    // Takes the course (or program unit) into hand and shows its period.
+    virtual void CarregaPeriodoCorrente(qlonglong codigo) = 0;
+    // Takes the period into hand and shows it.
+    void DefinePeriodo(qlonglong codigo, const QString& texto);
+
+    void EditCursoButtonClick();
+    void EditPeriodoButtonClick();
+    void BitBtn1Click();
+
+protected:
+    TFormPeriodoControle(const QString& rotuloCurso, const QString& botao, QWidget* parent);
+
+    // Writes the period in hand, in one transaction; false when nothing was written.
+    virtual bool gravaPeriodo() = 0;
+    // The picker's scope and application code.
+    virtual int escopoSelecao() const = 0;
+    virtual QString aplicacao() const = 0;
+    // A choice of the picker.
+    virtual void escolheu(qlonglong codigo, const QString& nome) = 0;
+    // The period display after the picker closes.
+    virtual void atualizaPeriodo() = 0;
+
+    // "2025/1 1º Semestre" for the row's year, order and period type.
+    static QString textoPeriodo(qlonglong ano, qlonglong ordem, const QString& tipo);
+
+    QLineEdit* EditCurso = nullptr;
+    QLineEdit* EditPeriodo = nullptr;
+
+private:
+    QToolButton* m_botaoCurso = nullptr;
+    QToolButton* m_botaoPeriodo = nullptr;
+    QPushButton* m_bitBtn1 = nullptr;
+    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPeriodo;
+};
+
+// The current period of one course within its program (CONTROLETRELMOSIS).
+class TFormPeriodoCorrente : public TFormPeriodoControle
+{
+    Q_OBJECT
+
+public:
+    explicit TFormPeriodoCorrente(QWidget* parent = nullptr);
+    void CarregaPeriodoCorrente(qlonglong codigo) override;
+
+protected:
+    bool gravaPeriodo() override;
+    int escopoSelecao() const override { return 2; }
+    QString aplicacao() const override { return QStringLiteral("pg0142"); }
+    void escolheu(qlonglong codigo, const QString& nome) override;
+    void atualizaPeriodo() override;
+};
+
+// The academic period of a program (PROGRAMAPG.PeriodoLetivoPrograma).
+class TFormPeriodoPrograma : public TFormPeriodoControle
+{
+    Q_OBJECT
+
+public:
+    explicit TFormPeriodoPrograma(QWidget* parent = nullptr);
+    void CarregaPeriodoCorrente(qlonglong codigo) override;
+
+protected:
+    bool gravaPeriodo() override;
+    int escopoSelecao() const override { return 0; }
+    QString aplicacao() const override { return QStringLiteral("pg0143"); }
+    void escolheu(qlonglong codigo, const QString& nome) override;
+    void atualizaPeriodo() override;
+};
+
+} // namespace cursos

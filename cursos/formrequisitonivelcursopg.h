@@ -1,0 +1,80 @@
+#pragma once
+
+#include "frame/formancestral.h"
+#include "platform/db/querydataset.h"
+
+#include <QDate>
+#include <functional>
+#include <memory>
+
+namespace localiza {
+class TLocalizaBDDialog;
+}
+namespace report {
+class Report;
+}
+namespace ui {
+class DataSource;
+}
+namespace Ui {
+class TFormRequisitoNivelCursoPG;
+}
+
+namespace cursos {
+
+// The title requirements of each course level with their validity: a new
+// validity ends the one in force the day before it starts.
+class TFormRequisitoNivelCursoPG : public frame::TFormAncestral
+{
+    Q_OBJECT
+
+public:
+    explicit TFormRequisitoNivelCursoPG(QWidget* parent = nullptr);
+    ~TFormRequisitoNivelCursoPG() override;
+
+    void AlteraEstadoForm(int estado) override;
+
+    // The level of the report ("Nível:" at the foot); 0 forgets it.
+    void EscolheNivelRelatorio(qlonglong codigo, const QString& nome);
+    void BitBtn1Click();
+    // Where the report goes; by default the main window's preview.
+    std::function<void(report::Report&)> OnPreviewRelatorio;
+
+    // The choices of the search buttons, into the record.
+    void EscolheNivel(qlonglong codigo, const QString& nome);
+    void EscolheRequisito(qlonglong codigo, const QString& nome);
+    void EscolhePeriodoInicio(qlonglong codigo, const QString& texto);
+    void EscolhePeriodoFim(qlonglong codigo, const QString& texto);
+
+    db::QueryDataSet QueryRequisitoNivelCursoPG;
+
+protected:
+    void FormCreate() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    void ProcedimentosAposSalvamento(bool eraInclusao) override;
+
+private:
+    void QueryBeforePost(db::DataSet& query);
+    void mostraPeriodos();
+    QString textoPeriodo(const QVariant& codigo) const;
+    // The row of the record being edited, or inserted, is in edit.
+    bool garanteEdicao();
+    void botaoNivel();
+    void botaoRequisito();
+    void botaoPeriodoInicio();
+    void botaoPeriodoFim();
+    void botaoNivelRelatorio();
+
+    std::unique_ptr<Ui::TFormRequisitoNivelCursoPG> ui;
+    ui::DataSource* m_fonte = nullptr;
+    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaNivel;
+    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaNivel2;
+    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaRequisito;
+    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPeriodo;
+    qlonglong m_nivelRelatorio = 0;
+    QString m_nomeNivelRelatorio;
+};
+
+} // namespace cursos

@@ -1,0 +1,230 @@
+#include "cursos/formperiodo.h"
+#include "cursos/formperiodocorrente.h"
+#include "cursos/formselecaocurso.h"
+#include "platform/ui/widgets.h"
+#include "tests/periodos/periodosfixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+using periodostest::PeriodosTest;
+
+const QString kAtualizado = QStringLiteral("Período Letivo Autalizado - ");
+
+class PeriodoTest : public PeriodosTest
+{
+protected:
+    cursos::TFormPeriodo* abre()
+    {
+        aciona("ActionPeriodo");
+        return qobject_cast<cursos::TFormPeriodo*>(ativa());
+    }
+
+    // Types a new period and saves it.
+    void novo(cursos::TFormPeriodo& janela, const char* ano, const char* ordem, const char* radio,
+              const char* semanas)
+    {
+        aciona("ActionNovo");
+        ui::requireChild<QComboBox>(janela, QStringLiteral("DBEdit1"))
+            ->setEditText(QLatin1String(ano));
+        QTest::keyClicks(ui::requireChild<QLineEdit>(janela, QStringLiteral("DBEdit2")),
+                         QLatin1String(ordem));
+        ui::requireChild<QRadioButton>(janela, QLatin1String(radio))->setChecked(true);
+        QTest::keyClicks(ui::requireChild<QLineEdit>(janela, QStringLiteral("DBEdit7")),
+                         QLatin1String(semanas));
+        aciona("ActionSalvar");
+    }
+
+    int periodos(const QString& condicao = QStringLiteral("1 = 1"))
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM PERIODOLETIVO WHERE ") + condicao);
+    }
+};
+
+TEST_F(PeriodoTest, NewPeriodsFollowTheChecksAndTakeTheirCode)
+{
+    cadastraPeriodos();
+    cursos::TFormPeriodo* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        const char* ano;
+        const char* ordem;
+        const char* radio;
+        const char* semanas;
+        const char* mensagem; // empty: saved
+        const char* codigo;   // the row expected after a save
+    } casos[] = {
+        {"2005", "1", "RadioSemestral", "18", "Esse período já está cadastrado!", nullptr},
+        {"1900", "1", "RadioSemestral", "18", "Ano precisa ser maior que 1900!", nullptr},
+        {"2006", "5", "RadioTrimestral", "12", "Período inválido para Periodicidade escolhida!",
+         nullptr},
+        {"2006", "0", "RadioSemestral", "18", "Período inválido para Periodicidade escolhida!",
+         nullptr},
+        {"2006", "1", "RadioAnual", "18", "Período inválido para Periodicidade escolhida!",
+         nullptr},
+        {"2006", "1", "RadioSemestral", "", "Nro de Semanas deve ser preenchido.", nullptr},
+        {"1901", "1", "RadioSemestral", "18", "",
+         "CodPeriodoLetivo = 1901012 AND CodTipoPeriodo = 1"},
+        {"2006", "4", "RadioTrimestral", "12", "",
+         "CodPeriodoLetivo = 2006044 AND CodTipoPeriodo = 6 AND IndicadorPeriodoCorrente = 'N'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ano) + "/" + c.ordem + " " + c.radio);
+        const int antes = periodos();
+        novo(*janela, c.ano, c.ordem, c.radio, c.semanas);
+        const QString esperada = QString::fromUtf8(c.mensagem);
+        if (esperada.isEmpty()) {
+            EXPECT_TRUE(novasMensagens().isEmpty());
+            EXPECT_EQ(periodos(QString::fromLatin1(c.codigo)), 1);
+            EXPECT_EQ(janela->EstadoForm(), 0);
+        } else {
+            EXPECT_EQ(novasMensagens(), QStringList{esperada});
+            EXPECT_EQ(periodos(), antes);
+            EXPECT_EQ(janela->EstadoForm(), 1);
+            aciona("ActionCancelar");
+        }
+    }
+}
+
+TEST_F(PeriodoTest, AStoredPeriodChangesOnlyItsWeeks)
+{
+    cadastraPeriodos();
+    cursos::TFormPeriodo* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    ASSERT_EQ(janela->EstadoForm(), 2);
+    EXPECT_FALSE(ui::requireChild<QComboBox>(*janela, QStringLiteral("DBEdit1"))->isEnabled());
+    EXPECT_FALSE(ui::requireChild<QLineEdit>(*janela, QStringLiteral("DBEdit2"))->isEnabled());
+    EXPECT_FALSE(
+        ui::requireChild<QGroupBox>(*janela, QStringLiteral("rgPeriodicidade"))->isEnabled());
+    auto* semanas = ui::requireChild<QLineEdit>(*janela, QStringLiteral("DBEdit7"));
+    EXPECT_TRUE(semanas->isEnabled());
+    semanas->selectAll();
+    QTest::keyClicks(semanas, QStringLiteral("20"));
+    // Editing never runs the duplicate test: the period itself exists.
+    aciona("ActionSalvar");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(periodos(QStringLiteral("CodPeriodoLetivo = 2005022 AND NrSemanas = 20")), 1);
+}
+
+class PeriodoCorrenteTest : public PeriodosTest
+{
+protected:
+    void SetUp() override
+    {
+        PeriodosTest::SetUp();
+        cadastraUnidades();
+        cadastraCursos();
+        cadastraPeriodos();
+        principal->EscopoTotal = true;
+    }
+
+    // The picker's answer: a double-click on the node with the text.
+    void escolhe(const QString& texto)
+    {
+        dialogs->addScript([texto](QDialog& d) {
+            auto* arvore = ui::requireChild<QTreeWidget>(d, QStringLiteral("TreeViewCurso"));
+            for (int i = 0; i < arvore->topLevelItemCount(); ++i)
+                arvore->topLevelItem(i)->setExpanded(true);
+            for (QTreeWidgetItem* i :
+                 arvore->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+                i->setExpanded(true);
+            QTreeWidgetItem* alvo = item(arvore, texto);
+            ASSERT_NE(alvo, nullptr) << texto.toStdString();
+            arvore->setCurrentItem(alvo);
+            emit arvore->itemDoubleClicked(alvo, 0);
+        });
+    }
+
+    static void clica(QWidget& janela, const char* nome)
+    {
+        ui::requireChild<QAbstractButton>(janela, QLatin1String(nome))->click();
+        settle();
+    }
+};
+
+TEST_F(PeriodoCorrenteTest, TheCoursePeriodIsAnnouncedOnlyAfterItsWrite)
+{
+    aciona("ActionPeriodoLetivoCorrente");
+    auto* janela = qobject_cast<cursos::TFormPeriodoCorrente*>(ativa());
+    ASSERT_NE(janela, nullptr);
+    const QString linhas = QStringLiteral("SELECT COUNT(*) FROM CONTROLETRELMOSIS");
+
+    // Nothing in hand: nothing written, nothing shown.
+    clica(*janela, "BitBtn1");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(count(linhas), 0);
+
+    escolhe(QStringLiteral("Mestrado em Matemática (Mestrado)"));
+    clica(*janela, "EditCursoBotao");
+    EXPECT_EQ(janela->CodCurso, 1);
+    EXPECT_EQ(janela->CodPrograma, 7);
+    EXPECT_EQ(janela->CodPeriodoLetivo, 0);
+    // A course without a period: still nothing.
+    clica(*janela, "BitBtn1");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(count(linhas), 0);
+
+    // Inserted, then updated: each change announced once written.
+    for (const auto& [codigo, texto] :
+         {std::pair{2005012, "2005/1 1º S"}, std::pair{2005022, "2005/2 2º S"}}) {
+        janela->DefinePeriodo(codigo, QString::fromUtf8(texto));
+        clica(*janela, "BitBtn1");
+        EXPECT_EQ(novasMensagens(), QStringList{kAtualizado + QString::fromUtf8(texto)});
+        EXPECT_EQ(count(linhas), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT CodPeriodoLetivo FROM CONTROLETRELMOSIS WHERE "
+                                       "CodCurso = 1 AND CodPrograma = 7")),
+                  codigo);
+    }
+    // The stored period is shown when the course is chosen again.
+    escolhe(QStringLiteral("Mestrado em Matemática (Mestrado)"));
+    clica(*janela, "EditCursoBotao");
+    EXPECT_EQ(janela->CodPeriodoLetivo, 2005022);
+    EXPECT_EQ(ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditPeriodo"))->text(),
+              QStringLiteral("2005/2 2º S"));
+}
+
+TEST_F(PeriodoCorrenteTest, AProgramWithoutPeriodNeverGetsZero)
+{
+    aciona("ActionPeriodoCorrente");
+    auto* janela = qobject_cast<cursos::TFormPeriodoPrograma*>(ativa());
+    ASSERT_NE(janela, nullptr);
+    const QString periodo =
+        QStringLiteral("SELECT COALESCE(PeriodoLetivoPrograma, -1) FROM PROGRAMAPG WHERE "
+                       "CodPrograma = 7");
+
+    dialogs->addScript(
+        [](QDialog& d) { EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione o Programa")); });
+    clica(*janela, "EditCursoBotao");
+    EXPECT_EQ(janela->CodPrograma, 0);
+
+    escolhe(QStringLiteral("Programa de Matemática"));
+    clica(*janela, "EditCursoBotao");
+    EXPECT_EQ(janela->CodPrograma, 7);
+    EXPECT_EQ(janela->CodPeriodoLetivo, 0);
+    clica(*janela, "BitBtn1");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(count(periodo), -1);
+
+    janela->DefinePeriodo(2005022, QStringLiteral("2005/2 2º S"));
+    clica(*janela, "BitBtn1");
+    EXPECT_EQ(novasMensagens(), QStringList{kAtualizado + QStringLiteral("2005/2 2º S")});
+    EXPECT_EQ(count(periodo), 2005022);
+
+    // Chosen again, the program shows its period.
+    escolhe(QStringLiteral("Programa de Matemática"));
+    clica(*janela, "EditCursoBotao");
+    EXPECT_EQ(janela->CodPeriodoLetivo, 2005022);
+    EXPECT_EQ(ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditCurso"))->text(),
+              QStringLiteral("Programa de Matemática"));
+}
+
+} // namespace

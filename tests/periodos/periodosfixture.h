@@ -1,0 +1,165 @@
+#pragma once
+
+// A main window with the course module's windows wired, on a small set of
+// units, courses, periods and levels.
+
+#include "cursos/janelas.h"
+#include "platform/db/dialect.h"
+#include "platform/ui/dialogs.h"
+#include "tests/frame/janelafixture.h"
+
+#include <QDateTime>
+#include <QTreeWidget>
+#include <utility>
+
+namespace periodostest {
+
+class PeriodosTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        cursos::RegistraJanelas(*principal);
+        // Enabled as the login does for a user who may enter them.
+        for (const char* nome : {"ActionPeriodo", "ActionPeriodoLetivoCorrente",
+                                 "ActionPeriodoCorrente", "ActionReqNivelPos"})
+            principal->acao(QLatin1String(nome))->setEnabled(true);
+        auto runner = std::make_unique<ui::ScriptedDialogRunner>();
+        dialogs = runner.get();
+        previo = ui::DialogRunner::setInstance(std::move(runner));
+    }
+
+    void TearDown() override
+    {
+        ui::DialogRunner::setInstance(std::move(previo));
+        JanelaTest::TearDown();
+    }
+
+    // Unit 1 is its own parent here, a teaching unit of type 35, so that only
+    // the pickers' own rule keeps it out of the sub-units.
+    void cadastraUnidades()
+    {
+        const struct
+        {
+            int code, parent, type;
+            const char* name;
+            const char* teaching;
+        } units[] = {{1, 1, 35, "Universidade", "S"},
+                     {10, 1, 35, "Centro de Exatas", nullptr},
+                     {100, 10, 4, "Departamento de Matemática", "S"},
+                     {101, 10, 4, "Departamento de Física", "S"},
+                     {200, 100, 11, "Programa de Matemática", nullptr},
+                     {201, 101, 11, "Programa de Física", nullptr}};
+        for (const auto& u : units) {
+            db::exec(db,
+                     QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, "
+                                    "NomeConsulta, CodOrgaoHierarquicamSuperior) VALUES "
+                                    "(:C, :N, 'U', :N, :P)"),
+                     {{QStringLiteral("C"), u.code},
+                      {QStringLiteral("N"), QString::fromUtf8(u.name)},
+                      {QStringLiteral("P"), u.parent}});
+            db::exec(
+                db,
+                QStringLiteral("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao, "
+                               "IndicadorOrgaoEnsino) VALUES (:C, :T, :E)"),
+                {{QStringLiteral("C"), u.code},
+                 {QStringLiteral("T"), u.type},
+                 {QStringLiteral("E"), u.teaching ? QVariant(QString::fromLatin1(u.teaching))
+                                                  : QVariant(QMetaType::fromType<QString>())}});
+        }
+    }
+
+    void cadastraNiveis()
+    {
+        exec(QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                            "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
+        exec(QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                            "AmbitoNivelCursoPG) VALUES (3, 'Especialização', 'L')"));
+        exec(QStringLiteral("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
+                            "DenominacaoTipoRequisitoTitulo, FormaCalculo) VALUES "
+                            "(1, 'Créditos', 'Somar')"));
+    }
+
+    // Program 7 (unit 200) with a master's course; a lato-sensu course of the
+    // mathematics department with two editions of two classes each.
+    void cadastraCursos()
+    {
+        cadastraNiveis();
+        exec(QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (7, 200)"));
+        exec(QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (8, 201)"));
+        exec(QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES "
+                            "(1, 'Mestrado em Matemática')"));
+        exec(QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, "
+                            "CodOrgao) VALUES (1, 7, 1, 200)"));
+        exec(QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES "
+                            "(20, 'Especialização em Ensino')"));
+        exec(QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG, CodOrgao) VALUES "
+                            "(20, 3, 100)"));
+        for (int edicao : {1, 2}) {
+            exec(QStringLiteral("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, AnoInicio) "
+                                "VALUES (20, %1, %2)")
+                     .arg(edicao)
+                     .arg(2022 + edicao));
+            for (const char* turma : {"A", "B"})
+                exec(QStringLiteral("INSERT INTO TURMAPGEDICAO (CodCurso, EdicaoCurso, "
+                                    "TurmaEdicaoCurso, SiglaTurmaEdicao) VALUES (20, %1, '%2', "
+                                    "'%2')")
+                         .arg(edicao)
+                         .arg(QLatin1String(turma)));
+        }
+    }
+
+    void cadastraPeriodos()
+    {
+        int codigo = 0;
+        for (const auto& [letra, quantos] : {std::pair{"S", 2}, std::pair{"T", 4}})
+            for (int ordem = 1; ordem <= quantos; ++ordem)
+                exec(QStringLiteral("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, "
+                                    "OrdemPeriodo, DenominacaoTipoPeriodo) VALUES "
+                                    "(%1, '%2', %3, '%3º %2')")
+                         .arg(++codigo)
+                         .arg(QLatin1String(letra))
+                         .arg(ordem));
+        exec(QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, AnoPeriodo, "
+                            "SiglaPeriodo, OrdemPeriodo, IndicadorPeriodoEspecial, "
+                            "CodTipoPeriodo, IndicadorPeriodoCorrente) VALUES "
+                            "(2005012, 18, 2005, 'S', 1, 'N', 1, 'N')"));
+        exec(QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, AnoPeriodo, "
+                            "SiglaPeriodo, OrdemPeriodo, IndicadorPeriodoEspecial, "
+                            "CodTipoPeriodo, IndicadorPeriodoCorrente) VALUES "
+                            "(2005022, 18, 2005, 'S', 2, 'N', 2, 'N')"));
+    }
+
+    // The rights table of the main connection, as the login fills it.
+    void direitos(const QList<std::pair<int, const char*>>& linhas)
+    {
+        db::exec(principalDb, QStringLiteral("CREATE TEMP TABLE DIREITOSORGAOPG (CodOrgao "
+                                             "INTEGER, Escopo VARCHAR(1), Aplicacao VARCHAR(8))"));
+        for (const auto& [orgao, aplicacao] : linhas)
+            db::exec(principalDb,
+                     QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
+                                    "VALUES (:O, 'E', :A)"),
+                     {{QStringLiteral("O"), orgao},
+                      {QStringLiteral("A"), QString::fromLatin1(aplicacao)}});
+    }
+
+    // The tree's item with the text, anywhere; null when there is none.
+    static QTreeWidgetItem* item(QTreeWidget* arvore, const QString& texto)
+    {
+        const QList<QTreeWidgetItem*> achados =
+            arvore->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+        return achados.isEmpty() ? nullptr : achados.first();
+    }
+
+    static QString dataFim(const QVariant& v)
+    {
+        return v.isNull() ? QStringLiteral("-")
+                          : db::Dialect::toDateTime(v).date().toString(Qt::ISODate);
+    }
+
+    ui::ScriptedDialogRunner* dialogs = nullptr;
+    std::unique_ptr<ui::DialogRunner> previo;
+};
+
+} // namespace periodostest

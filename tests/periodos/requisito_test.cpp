@@ -1,0 +1,161 @@
+#include "cursos/formrequisitonivelcursopg.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/report.h"
+#include "platform/ui/widgets.h"
+#include "tests/periodos/periodosfixture.h"
+#include "tests/support/fixedclock.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using periodostest::PeriodosTest;
+
+const QStringList kConfirmacao = {
+    QStringLiteral("Já existe cadastro para esse requisito.\nA data de fim do registro existente "
+                   "será alterada.")};
+
+class RequisitoTest : public PeriodosTest
+{
+protected:
+    void SetUp() override
+    {
+        PeriodosTest::SetUp();
+        cadastraNiveis();
+        cadastraPeriodos();
+        // Level 1, requirement 1, open since 01/03/2004.
+        db::exec(db,
+                 QStringLiteral("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, "
+                                "CodRequisitoTitulo, NrSeqRequisito, DataInicio, ValorRequisito, "
+                                "DescricaoRequisito, PeriodoLetivoInicio) VALUES (1, 1, 1, :I, "
+                                "24, 'Créditos mínimos', 2005012)"),
+                 {{QStringLiteral("I"), QDateTime(QDate(2004, 3, 1), QTime(0, 0))}});
+    }
+
+    cursos::TFormRequisitoNivelCursoPG* abre()
+    {
+        aciona("ActionReqNivelPos");
+        return qobject_cast<cursos::TFormRequisitoNivelCursoPG*>(ativa());
+    }
+
+    // A new requirement of level 1, type 1 from the date (dd/mm/yyyy), saved.
+    void insere(cursos::TFormRequisitoNivelCursoPG& janela, const char* inicio)
+    {
+        aciona("ActionNovo");
+        janela.EscolheNivel(1, QStringLiteral("Mestrado"));
+        janela.EscolheRequisito(1, QStringLiteral("Créditos"));
+        janela.EscolhePeriodoInicio(2005022, QStringLiteral("2005/2 - 2º S"));
+        auto* data = ui::requireChild<QLineEdit>(janela, QStringLiteral("EditDataInicio"));
+        data->setFocus();
+        data->home(false);
+        QTest::keyClicks(data, QString::fromLatin1(inicio).remove(QLatin1Char('/')));
+        QTest::keyClicks(ui::requireChild<QLineEdit>(janela, QStringLiteral("EditValor")),
+                         QStringLiteral("30"));
+        aciona("ActionSalvar");
+    }
+
+    // "seq:end" of the level's rows of requirement 1, by start.
+    QStringList linhas()
+    {
+        const db::RowSet rs = db::select(
+            db, QStringLiteral("SELECT NrSeqRequisito, DataFim FROM REQUISITONIVELCURSOPG WHERE "
+                               "CodNivelCursoPG = 1 AND CodRequisitoTitulo = 1 ORDER BY "
+                               "DataInicio"));
+        QStringList out;
+        for (int r = 0; r < rs.size(); ++r)
+            out << QString::number(rs.integer(r, QStringLiteral("NrSeqRequisito"))) +
+                       QLatin1Char(':') + dataFim(rs.value(r, QStringLiteral("DataFim")));
+        return out;
+    }
+};
+
+TEST_F(RequisitoTest, ANewValidityEndsTheOpenOneTheDayBefore)
+{
+    const struct
+    {
+        const char* inicio;
+        QMessageBox::StandardButton resposta; // NoButton: no question expected
+        QStringList mensagens;
+        QStringList depois;
+        int estado;
+    } casos[] = {
+        // Cancel changes nothing; the record stays as typed.
+        {"01/03/2006", QMessageBox::Cancel, kConfirmacao, {QStringLiteral("1:-")}, 1},
+        // Before the open row's start: refused.
+        {"01/03/2003",
+         QMessageBox::NoButton,
+         {QStringLiteral("Já existe um registro com vigência nesta data.")},
+         {QStringLiteral("1:-")},
+         1},
+        {"01/03/2004",
+         QMessageBox::NoButton,
+         {QStringLiteral("Já existe um registro igual ao que você está tentando inserir.")},
+         {QStringLiteral("1:-")},
+         1},
+        {"01/03/2006",
+         QMessageBox::Ok,
+         kConfirmacao,
+         {QStringLiteral("1:2006-02-28"), QStringLiteral("2:-")},
+         0},
+    };
+    cursos::TFormRequisitoNivelCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inicio);
+        if (c.resposta != QMessageBox::NoButton)
+            messages->answer(c.resposta);
+        insere(*janela, c.inicio);
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        EXPECT_EQ(linhas(), c.depois);
+        EXPECT_EQ(janela->EstadoForm(), c.estado);
+        if (c.estado != 0)
+            aciona("ActionCancelar");
+    }
+}
+
+TEST_F(RequisitoTest, TheReportNeedsALevelAndListsItsRequirements)
+{
+    // The report's emission date comes from the clock.
+    struct Relogio
+    {
+        std::unique_ptr<db::Clock> previo = db::Clock::setInstance(
+            std::make_unique<testsupport::FixedClock>(QDateTime(QDate(2026, 5, 4), QTime(9, 0))));
+        ~Relogio() { db::Clock::setInstance(std::move(previo)); }
+    } relogio;
+    cursos::TFormRequisitoNivelCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    QString paginas;
+    janela->OnPreviewRelatorio = [&](report::Report& r) {
+        paginas = report::dump(report::layOut(r));
+    };
+    auto* botao = ui::requireChild<QPushButton>(*janela, QStringLiteral("BitBtn1"));
+
+    botao->click();
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Selecione um Nível primeiro")});
+    EXPECT_TRUE(paginas.isEmpty());
+
+    janela->EscolheNivelRelatorio(3, QStringLiteral("Especialização"));
+    botao->click();
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Não há dados para esta consulta!")});
+
+    janela->EscolheNivelRelatorio(1, QStringLiteral("Mestrado"));
+    botao->click();
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    for (const char* texto : {"Requisitos por Nivel de Pós Graduação", "Mestrado", "Créditos",
+                              "01/03/2004", "Descrição:", "Créditos mínimos"})
+        EXPECT_TRUE(paginas.contains(QString::fromUtf8(texto))) << texto;
+}
+
+TEST_F(RequisitoTest, RightsAreThoseOfTheStrictoSensuCourse)
+{
+    principal->UsuarioGerencia = false;
+    principal->Permissoes = {frame::Permissao{QStringLiteral("pg0028"), true, true, true},
+                             frame::Permissao{QStringLiteral("pg0027"), false, true, false}};
+    cursos::TFormRequisitoNivelCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->IDENTIFICACAO(), QStringLiteral("pg0027"));
+    EXPECT_EQ(barra(), QStringLiteral("01000"));
+}
+
+} // namespace

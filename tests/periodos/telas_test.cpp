@@ -1,0 +1,67 @@
+// The windows on the demonstration data; with TRELMO_SCREENSHOT_DIR set they
+// are saved there as pictures.
+#include "cursos/formperiodo.h"
+#include "cursos/formrequisitonivelcursopg.h"
+#include "cursos/formselecaocurso.h"
+#include "frame/direitos.h"
+#include "schema/demodata.h"
+#include "tests/periodos/periodosfixture.h"
+
+#include <QDir>
+#include <QMdiSubWindow>
+
+namespace {
+
+using periodostest::PeriodosTest;
+
+class TelasTest : public PeriodosTest
+{
+protected:
+    static void salva(QWidget& w, const char* nome)
+    {
+        const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
+        if (!pasta.isEmpty()) {
+            EXPECT_TRUE(w.grab().save(QDir(pasta).filePath(QLatin1String(nome)))) << nome;
+        }
+    }
+};
+
+TEST_F(TelasTest, WindowsOnTheDemonstrationData)
+{
+    schema::loadDemoData(db, QStringLiteral("demo-senha"));
+
+    aciona("ActionPeriodo");
+    auto* periodo = qobject_cast<cursos::TFormPeriodo*>(ativa());
+    ASSERT_NE(periodo, nullptr);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM PERIODOLETIVO")), 40);
+    settle();
+    salva(*periodo->parentWidget(), "FormPeriodo.png");
+    periodo->parentWidget()->close();
+    settle();
+
+    // A secretary of the exact-sciences centre: the tree opens expanded.
+    principal->EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{10, QStringLiteral("H")}},
+                              {frame::Permissao{QStringLiteral("pg0027"), true, true, true}});
+    cursos::TFormSelecaoCurso selecao(nullptr, 2, 1);
+    selecao.resize(560, 460);
+    selecao.show();
+    settle();
+    auto* arvore = selecao.findChild<QTreeWidget*>(QStringLiteral("TreeViewCurso"));
+    ASSERT_NE(arvore, nullptr);
+    ASSERT_GT(arvore->topLevelItemCount(), 0);
+    EXPECT_TRUE(arvore->topLevelItem(0)->isExpanded());
+    EXPECT_NE(item(arvore, QStringLiteral("Mestrado em Ciência da Computação (Mestrado)")),
+              nullptr);
+    salva(selecao, "FormSelecaoCurso.png");
+    selecao.hide();
+
+    aciona("ActionReqNivelPos");
+    auto* requisito = qobject_cast<cursos::TFormRequisitoNivelCursoPG*>(ativa());
+    ASSERT_NE(requisito, nullptr);
+    EXPECT_GT(requisito->QueryRequisitoNivelCursoPG.recordCount(), 3);
+    settle();
+    salva(*requisito->parentWidget(), "FormRequisitoNivelCursoPG.png");
+}
+
+} // namespace
