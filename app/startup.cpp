@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "bolsas/dadosbolsas.h"
-#include "components/extracao/codificacao.h"
 #include "components/diplomalegal/documentomodelo.h"
+#include "components/extracao/codificacao.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/janelas.h"
 #include "frame/dados.h"

@@ -1,11 +1,11 @@
 #include "cursos/janelas.h"
 
-#include "cursos/formtextoajuda.h"
-#include "cursos/formtipoevento.h"
-#include "cursos/tabelasapoio.h"
 #include "cursos/formperiodo.h"
 #include "cursos/formperiodocorrente.h"
 #include "cursos/formrequisitonivelcursopg.h"
+#include "cursos/formtextoajuda.h"
+#include "cursos/formtipoevento.h"
+#include "cursos/tabelasapoio.h"
 #include "frame/formprincipal.h"
 
 namespace cursos {
@@ -19,10 +19,6 @@ template <class T> std::function<void()> abre(frame::TFormPrincipal& principal)
         T* janela = nullptr;
         principal.CriaJanela(janela);
     };
-template <class T> void abre(frame::TFormPrincipal& principal)
-{
-    T* janela = nullptr;
-    principal.CriaJanela(janela);
 }
 
 } // namespace
@@ -64,17 +60,13 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
         {"ActionInstrumentoMusical", abre<TFormInstrumentoMusical>},
         {"ActionTipoEvento", abre<TFormTipoEvento>},
         {"ActionTextoAjuda", abre<TFormTextoAjuda>},
+        {"ActionPeriodo", abre<TFormPeriodo>},
+        {"ActionPeriodoLetivoCorrente", abre<TFormPeriodoCorrente>},
+        {"ActionPeriodoCorrente", abre<TFormPeriodoPrograma>},
+        {"ActionReqNivelPos", abre<TFormRequisitoNivelCursoPG>},
     };
     for (const auto& j : janelas)
         principal.LigaAcao(QLatin1String(j.acao), j.abre(principal));
-    principal.LigaAcao(QStringLiteral("ActionPeriodo"),
-                       [&principal] { abre<TFormPeriodo>(principal); });
-    principal.LigaAcao(QStringLiteral("ActionPeriodoLetivoCorrente"),
-                       [&principal] { abre<TFormPeriodoCorrente>(principal); });
-    principal.LigaAcao(QStringLiteral("ActionPeriodoCorrente"),
-                       [&principal] { abre<TFormPeriodoPrograma>(principal); });
-    principal.LigaAcao(QStringLiteral("ActionReqNivelPos"),
-                       [&principal] { abre<TFormRequisitoNivelCursoPG>(principal); });
 }
 
 } // namespace cursos

@@ -38,7 +38,7 @@ struct Configuracao
     QString pastaModelos;                // private folder for documents from templates
     QString senhaModelos;                // protects copies of templates; empty: none
     Instituicao instituicao;
-    QDate validadePerfis;                // [Seguranca] ValidadePerfis
+    QDate validadePerfis; // [Seguranca] ValidadePerfis
 
     // Reads settingsPath (created with the defaults when missing; missing
     // defaults are added when the file is writable). Throws util::SettingsError

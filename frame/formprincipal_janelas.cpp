@@ -3,15 +3,15 @@
 #include "components/avisos/panelaviso.h"
 #include "frame/form1.h"
 #include "frame/formaplicacoes.h"
-#include "frame/formgrupoaplicacao.h"
 #include "frame/formescopousuario.h"
 #include "frame/formescopousuarioespecial.h"
+#include "frame/formgrupoaplicacao.h"
 #include "frame/formgrupousuario.h"
 #include "frame/formprincipal.h"
+#include "frame/formsegversao.h"
 #include "frame/formselecaodireitogrupo.h"
 #include "frame/formselecaoescopousuario.h"
 #include "frame/formselecaoreldireitousuario.h"
-#include "frame/formsegversao.h"
 #include "frame/formtipoalunotarvolo.h"
 #include "frame/formusuarios.h"
 #include "frame/janelaregistro.h"
@@ -164,6 +164,8 @@ void TFormPrincipal::ligaAcoesDeJanelas()
         {"ActionRelatorioEscopoUsuarios",
          [this] {
              TFormSelecaoEscopoUsuario* janela = nullptr;
+             CriaJanela(janela);
+         }},
         {"ActionAplicacoes",
          [this] {
              TFormAplicacoes* janela = nullptr;
@@ -188,6 +190,8 @@ void TFormPrincipal::ligaAcoesDeJanelas()
              if (!UsuarioGerencia || !servidorDeTeste())
                  return;
              TForm1* janela = nullptr;
+             CriaJanela(janela);
+         }},
         {"ActionUsuarios",
          [this] {
              TFormUsuarios* janela = nullptr;

@@ -7,7 +7,7 @@ namespace frame {
 
 TFormSelecaoRelDireitoUsuario::TFormSelecaoRelDireitoUsuario(QWidget* parent)
     : TFormSelecaoSeguranca(false, parent),
-      LocalizaUsuario(m_db, DefinicaoLocalizaUsuarioSistema(), this),
+      LocalizaUsuario(m_db, DefinicaoLocalizaUsuarioRelatorio(), this),
       ui(std::make_unique<Ui::TFormSelecaoRelDireitoUsuario>())
 {
     ui->setupUi(this);

@@ -2,6 +2,8 @@
 
 #include "components/localiza/localizabd.h"
 #include "frame/controles.h"
+#include "frame/formopcoesimpressaousuarios.h"
+#include "frame/formprincipal.h"
 #include "frame/localizaseguranca.h"
 #include "frame/seguranca.h"
 #include "frame/sessao.h"
@@ -233,7 +235,8 @@ void TFormUsuarios::SpeedButtonGrupoClick()
 
 void TFormUsuarios::BitBtnOpcoesImpressaoClick()
 {
-    // Opens the print options of the users report.
+    if (TFormPrincipal* principal = FormPrincipal())
+        AbreOpcoesImpressaoUsuarios(*principal);
 }
 
 } // namespace frame

@@ -168,7 +168,7 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaGrupoSistema()
     return d;
 }
 
-localiza::DefinicaoLocaliza DefinicaoLocalizaUsuarioSistema()
+localiza::DefinicaoLocaliza DefinicaoLocalizaUsuarioRelatorio()
 {
     localiza::DefinicaoLocaliza d;
     d.TxtTitulo = QStringLiteral("Selecione o Usuário");

@@ -28,7 +28,7 @@ const Instituicao& instituicao();
 
 // The pickers of the selection windows, for this system's groups and users.
 localiza::DefinicaoLocaliza DefinicaoLocalizaGrupoSistema();
-localiza::DefinicaoLocaliza DefinicaoLocalizaUsuarioSistema();
+localiza::DefinicaoLocaliza DefinicaoLocalizaUsuarioRelatorio();
 // Opens the picker with CD_SISTEMA set; true when a row was chosen (the row is
 // then the current one of its query until TerminaUso).
 bool executaLocalizaSistema(localiza::TLocalizaBDDialog& dialogo);

@@ -362,8 +362,8 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertReferenceTables(database);
     for (qlonglong person = kDemoAdminCode; person <= kDemoAdminCode + 7; ++person)
         setPersonPassword(database, person, password);
-    insertDemoModelos(database);
     insertDemoDiplomaLegal(database);
+    insertDemoModelos(database);
     insertDemoApoio(database);
     insertDemoPeriodos(database);
 }

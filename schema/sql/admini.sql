@@ -253,13 +253,6 @@ CREATE TABLE ADMINI.LOGOTIPOORGAO (
     Logotipo                     ${BLOB}
 );
 
--- Document templates of legal instruments: the stored layout ("BDOC", aspect,
--- size, then an OpenDocument or Office Open XML package).
-CREATE TABLE ADMINI.MASCARADIPLOMALEGAL (
-    CodMascaraDiploma            INTEGER NOT NULL PRIMARY KEY,
-    TipoDiplomaLegal             INTEGER,
-    DescricaoMascara             VARCHAR(100) ${PTBR},
-    EspecificacaoMascara         ${BLOB}
 -- @both
 -- Legal instruments: their kinds and the premium-leave data of kind 21.
 CREATE TABLE ADMINI.TIPODIPLOMALEGAL (
@@ -273,6 +266,17 @@ CREATE TABLE ADMINI.DIPLOMALEGALLICENCAPREMIO (
     DataInicioAquisicao          DATE,
     DataFimAquisicao             DATE,
     NrDiasUsadosAbonoPermanencia INTEGER
+);
+
+-- Document templates of legal instruments: the stored layout ("BDOC", aspect,
+-- size, then an OpenDocument or Office Open XML package).
+CREATE TABLE ADMINI.MASCARADIPLOMALEGAL (
+    CodMascaraDiploma            INTEGER NOT NULL PRIMARY KEY,
+    TipoDiplomaLegal             INTEGER,
+    DescricaoMascara             VARCHAR(100) ${PTBR},
+    EspecificacaoMascara         ${BLOB}
+);
+
 -- Reference tables shared with the other systems, and their help texts.
 CREATE TABLE ADMINI.TIPOENDERECO (
     CodTipoEndereco              INTEGER NOT NULL PRIMARY KEY,

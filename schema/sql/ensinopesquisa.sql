@@ -232,6 +232,8 @@ CREATE TABLE CAMPOMASCARA (
     DescricaoOrigemConteudo      VARCHAR(254),
     ExemploConteudo              VARCHAR(254),
     PRIMARY KEY (CodMascaraDiploma, NrSeqCampo)
+);
+
 -- Reference tables: small code-and-name tables kept by their own windows,
 -- and the event types with their restricted-update flag per course level.
 CREATE TABLE TIPOATIVPRETENDIDA (
@@ -290,63 +292,6 @@ CREATE TABLE CARATER (
 );
 
 CREATE TABLE TIPOREQUISITOTITULO (
--- Academic periods and courses.
-
--- One row per periodicity letter and order within the year.
-CREATE TABLE TIPOPERIODO (
-    CodTipoPeriodo               INTEGER NOT NULL PRIMARY KEY,
-    SiglaPeriodo                 VARCHAR(1) NOT NULL,
-    OrdemPeriodo                 INTEGER NOT NULL,
-    DenominacaoTipoPeriodo       VARCHAR(81) ${PTBR}
-);
-
-CREATE INDEX ix_tipoperiodo_sigla ON TIPOPERIODO (SiglaPeriodo, OrdemPeriodo);
-
--- The code is year, order and the letter's place in "ASQTBM" (2005012).
-CREATE TABLE PERIODOLETIVO (
-    CodPeriodoLetivo             INTEGER NOT NULL PRIMARY KEY,
-    NrSemanas                    INTEGER,
-    AnoPeriodo                   INTEGER NOT NULL,
-    SiglaPeriodo                 VARCHAR(1) NOT NULL,
-    OrdemPeriodo                 INTEGER NOT NULL,
-    IndicadorPeriodoEspecial     VARCHAR(1),
-    CodTipoPeriodo               INTEGER,
-    IndicadorPeriodoCorrente     VARCHAR(1)
-);
-
--- The current period of a course within its program.
-CREATE TABLE CONTROLETRELMOSIS (
-    CodCurso                     INTEGER NOT NULL,
-    CodPrograma                  INTEGER NOT NULL,
-    CodPeriodoLetivo             INTEGER NOT NULL,
-    PRIMARY KEY (CodCurso, CodPrograma)
-);
-
--- Four levels: great areas (G), areas (A), sub-areas (S), specialities (E).
-CREATE TABLE AREACONHECIMENTO (
-    CodAreaConhecimento          VARCHAR(8) NOT NULL PRIMARY KEY,
-    NomeAreaConhecimento         VARCHAR(85) ${PTBR} NOT NULL,
-    NivelHierarquico             VARCHAR(1) NOT NULL,
-    CodGrandeArea                VARCHAR(8),
-    CodArea                      VARCHAR(8),
-    CodSubArea                   VARCHAR(8)
-);
-
-CREATE INDEX ix_areaconhecimento_grandearea ON AREACONHECIMENTO (CodGrandeArea);
-CREATE INDEX ix_areaconhecimento_area ON AREACONHECIMENTO (CodArea);
-CREATE INDEX ix_areaconhecimento_subarea ON AREACONHECIMENTO (CodSubArea);
-
--- Course levels and title requirement types belong to the reference tables;
--- created here only when that block has not created them.
-CREATE TABLE IF NOT EXISTS NIVELCURSOPG (
-    CodNivelCursoPG              INTEGER NOT NULL PRIMARY KEY,
-    NomeNivelCursoPG             VARCHAR(72) ${PTBR},
-    AmbitoNivelCursoPG           VARCHAR(1),
-    SiglaNivelCursoPG            VARCHAR(5),
-    NrMesesMaximo                INTEGER
-);
-
-CREATE TABLE IF NOT EXISTS TIPOREQUISITOTITULO (
     CodRequisitoTitulo           INTEGER NOT NULL PRIMARY KEY,
     DenominacaoTipoRequisitoTitulo VARCHAR(200) ${PTBR},
     FormaCalculo                 VARCHAR(6)
@@ -433,6 +378,54 @@ CREATE TABLE TIPOEVENTONIVELCURSO (
     DataHoraUltimaAtualizacao    TIMESTAMP(3),
     IndicadorAtualizacaoRestrita VARCHAR(1),
     PRIMARY KEY (CodTipoEvento, CodNivelCurso)
+);
+
+-- Academic periods and courses.
+
+-- One row per periodicity letter and order within the year.
+CREATE TABLE TIPOPERIODO (
+    CodTipoPeriodo               INTEGER NOT NULL PRIMARY KEY,
+    SiglaPeriodo                 VARCHAR(1) NOT NULL,
+    OrdemPeriodo                 INTEGER NOT NULL,
+    DenominacaoTipoPeriodo       VARCHAR(81) ${PTBR}
+);
+
+CREATE INDEX ix_tipoperiodo_sigla ON TIPOPERIODO (SiglaPeriodo, OrdemPeriodo);
+
+-- The code is year, order and the letter's place in "ASQTBM" (2005012).
+CREATE TABLE PERIODOLETIVO (
+    CodPeriodoLetivo             INTEGER NOT NULL PRIMARY KEY,
+    NrSemanas                    INTEGER,
+    AnoPeriodo                   INTEGER NOT NULL,
+    SiglaPeriodo                 VARCHAR(1) NOT NULL,
+    OrdemPeriodo                 INTEGER NOT NULL,
+    IndicadorPeriodoEspecial     VARCHAR(1),
+    CodTipoPeriodo               INTEGER,
+    IndicadorPeriodoCorrente     VARCHAR(1)
+);
+
+-- The current period of a course within its program.
+CREATE TABLE CONTROLETRELMOSIS (
+    CodCurso                     INTEGER NOT NULL,
+    CodPrograma                  INTEGER NOT NULL,
+    CodPeriodoLetivo             INTEGER NOT NULL,
+    PRIMARY KEY (CodCurso, CodPrograma)
+);
+
+-- Four levels: great areas (G), areas (A), sub-areas (S), specialities (E).
+CREATE TABLE AREACONHECIMENTO (
+    CodAreaConhecimento          VARCHAR(8) NOT NULL PRIMARY KEY,
+    NomeAreaConhecimento         VARCHAR(85) ${PTBR} NOT NULL,
+    NivelHierarquico             VARCHAR(1) NOT NULL,
+    CodGrandeArea                VARCHAR(8),
+    CodArea                      VARCHAR(8),
+    CodSubArea                   VARCHAR(8)
+);
+
+CREATE INDEX ix_areaconhecimento_grandearea ON AREACONHECIMENTO (CodGrandeArea);
+CREATE INDEX ix_areaconhecimento_area ON AREACONHECIMENTO (CodArea);
+CREATE INDEX ix_areaconhecimento_subarea ON AREACONHECIMENTO (CodSubArea);
+
 -- Title requirements of a course level with their validity; an open end is null.
 CREATE TABLE REQUISITONIVELCURSOPG (
     CodNivelCursoPG              INTEGER NOT NULL,

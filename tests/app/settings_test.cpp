@@ -91,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "[Servidores]\nProducao=producao\nTeste=teste\n"
                         "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
                         "[Extracao]\ncodificacao=klingon\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Extracao/codificacao=klingon")}},
         RefusedSettings{"profile validity already past",
                         "[Servidores]\nProducao=producao\nTeste=teste\n"
                         "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
@@ -99,7 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
                         0700,
                         false,
                         false,
-                        {QStringLiteral("Extracao/codificacao=klingon")}},
                         {QStringLiteral("Seguranca/ValidadePerfis=2020-01-01")}},
         RefusedSettings{"profile validity not a date",
                         "[Servidores]\nProducao=producao\nTeste=teste\n"

@@ -13,8 +13,10 @@
 #include "tests/frame/janelafixture.h"
 #include "tests/support/securityfixture.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
@@ -396,6 +398,20 @@ INSTANTIATE_TEST_SUITE_P(
                                "503/10/101/E", "503/11/1/H"}),
                      linhasDe({"501/trelmosis/pg0025/20", "502/bibliosis/bb0001/10"})}),
     [](const ::testing::TestParamInfo<CasoExclusao>& p) { return std::string(p.param.nome); });
+
+TEST_F(SegurancaTest, PrintOptionsButtonOpensTheUsersReportOptionsOnce)
+{
+    QWidget* janela = abre("ActionUsuarios");
+    for (int vez = 0; vez < 2; ++vez) {
+        ui::requireChild<QAbstractButton>(*janela, QStringLiteral("BitBtnOpcoesImpressao"))
+            ->click();
+        EXPECT_EQ(ativa()->objectName(), QStringLiteral("FormOpcoesImpressaoUsuarios"));
+    }
+    int opcoes = 0;
+    for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+        opcoes += sub->widget()->objectName() == QLatin1String("FormOpcoesImpressaoUsuarios");
+    EXPECT_EQ(opcoes, 1);
+}
 
 TEST_F(SegurancaTest, RefusedDeleteListsTheProfileAgainWithItsScopes)
 {
