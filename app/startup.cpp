@@ -2,6 +2,7 @@
 
 #include "bolsas/dadosbolsas.h"
 #include "components/diplomalegal/documentomodelo.h"
+#include "components/diplomalegal/geradordocumento.h"
 #include "components/extracao/codificacao.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/janelas.h"
@@ -60,6 +61,7 @@ Outcome start(Program& program, const StartSettings& settings)
                                         settings.pastaDocumentos});
     extracao::DefineCodificacaoPadrao(settings.codificacaoExtracao);
     diplomalegal::ConfiguraDocumentosModelo({settings.pastaModelos, settings.senhaModelos});
+    diplomalegal::InstalaGeradorDocumento();
     frame::DefineInstituicao(settings.instituicao);
     frame::ConfiguraValidadePerfis(settings.validadePerfis);
     program.dados = std::make_unique<frame::TDados>();

@@ -58,6 +58,8 @@ public:
     localiza::TLocalizaBDDialog* LocalizaMascara;
 
     void setDataBase(const QSqlDatabase& database);
+    QSqlDatabase dataBase() const { return m_db; }
+    TCompDipLegal& Componente() const { return m_comp; }
     // Applies the component's configuration to the controls.
     void Configura();
     void DefineTipos(const QString& tipos);

@@ -1,7 +1,10 @@
+#include "components/diplomalegal/compdiplomalegal.h"
 #include "components/diplomalegal/dadosmesclagem.h"
 #include "components/diplomalegal/dadosparamodelo.h"
 #include "components/diplomalegal/documentomodelo.h"
 #include "components/diplomalegal/fdadosdocumento.h"
+#include "components/diplomalegal/formdiplomalegal.h"
+#include "components/diplomalegal/geradordocumento.h"
 #include "platform/db/sql.h"
 #include "platform/office/cp1252.h"
 #include "platform/office/package.h"
@@ -290,6 +293,32 @@ TEST_F(ModelosTest, DemonstrationTemplateMerges)
                                  QStringLiteral("2 de maio de 2024")})
         EXPECT_TRUE(texto.contains(valor)) << qPrintable(texto);
     EXPECT_FALSE(texto.contains(QStringLiteral("DipLegal_"))) << qPrintable(texto);
+}
+
+TEST_F(ModelosTest, InstrumentWindowGeneratesItsDocumentThroughTheInstalledRoutine)
+{
+    schema::insertDemoModelos(db);
+    TCompDipLegal componente(db);
+    componente.setSiglaSistema(QStringLiteral("PG"));
+    int pedidos = 0;
+    componente.OnRequisitaDadosMesclagem = [&](QObject*, TDadosMesclagem*& dados) {
+        ++pedidos;
+        return dados != nullptr;
+    };
+    TFCompDiplomaLegal janela(componente, db);
+    janela.MDDipLegal.append();
+    janela.MDDipLegal.field(QStringLiteral("IdentificacaoDocumento"))
+        .setValue(QStringLiteral("7/2024"));
+    janela.MDDipLegal.field(QStringLiteral("DataEmissao")).setValue(QDate(2024, 5, 2));
+    janela.MDDipLegal.post();
+    InstalaGeradorDocumento();
+    TFCompDiplomaLegal::GeradorDocumento()(janela, 1, TFCompDiplomaLegal::eiGeraDocumento);
+    TFCompDiplomaLegal::GeradorDocumento() = nullptr;
+    EXPECT_EQ(pedidos, 1);
+    ASSERT_EQ(opener().opened().size(), 1);
+    const QString texto = office::plainText(arquivo(opener().opened().first().toLocalFile()));
+    for (const QString& valor : {QStringLiteral("7/2024"), QStringLiteral("2 de maio de 2024")})
+        EXPECT_TRUE(texto.contains(valor)) << qPrintable(texto);
 }
 
 TEST_F(ModelosTest, CallerMayStopTheGeneration)
