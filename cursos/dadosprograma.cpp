@@ -97,9 +97,8 @@ const ColunaEndereco kColunasEndereco[] = {
 TDadosPrograma::TDadosPrograma(const QSqlDatabase& database, QObject* parent)
     : QObject(parent), QueryPrograma(database), QueryAreaConcentracao(database),
       QueryProgramaLinha(database), QueryOrgaoAssociado(database), QueryProgramaProjeto(database),
-      QueryAvaliacaoProgramaPG(database), QueryAproveitamento(database),
-      QueryMinimoAprov(database), QueryTipoAproveitamento(database), m_db(database),
-      m_queryCoordenador(database)
+      QueryAvaliacaoProgramaPG(database), QueryAproveitamento(database), QueryMinimoAprov(database),
+      QueryTipoAproveitamento(database), m_db(database), m_queryCoordenador(database)
 {
     setObjectName(QStringLiteral("DadosPrograma"));
     m_queryCoordenador.setSql(QStringLiteral(
@@ -129,11 +128,11 @@ void TDadosPrograma::configuraPrograma()
         "WHERE P.CodPrograma = :Codigo"));
     QueryPrograma.setCachedUpdates(true);
     QueryPrograma.setKeyFields(QStringLiteral("CodPrograma"));
-    QueryPrograma.setUpdateObject(
-        tabela(m_db, "PROGRAMAPG", {QStringLiteral("CodPrograma")},
-               {QStringLiteral("CodOrgao"), QStringLiteral("DiplomaLegal"),
-                QStringLiteral("HomePage"), QStringLiteral("CodCAPES"),
-                QStringLiteral("CodAreaConhecimento"), QStringLiteral("IndicadorMultidisciplinar")}));
+    QueryPrograma.setUpdateObject(tabela(
+        m_db, "PROGRAMAPG", {QStringLiteral("CodPrograma")},
+        {QStringLiteral("CodOrgao"), QStringLiteral("DiplomaLegal"), QStringLiteral("HomePage"),
+         QStringLiteral("CodCAPES"), QStringLiteral("CodAreaConhecimento"),
+         QStringLiteral("IndicadorMultidisciplinar")}));
     QueryPrograma.addKeyGenerator(
         {.field = QStringLiteral("CodPrograma"), .table = QStringLiteral("PROGRAMAPG")});
     db::FieldDef coordenador;
@@ -152,7 +151,9 @@ void TDadosPrograma::configuraPrograma()
         if (m_janela)
             m_janela->CriaArvoreAreaConcentracao();
     };
-    e.updateRecord = [this](db::DataSet& q, db::UpdateKind kind) { return aplicaPrograma(q, kind); };
+    e.updateRecord = [this](db::DataSet& q, db::UpdateKind kind) {
+        return aplicaPrograma(q, kind);
+    };
 }
 
 void TDadosPrograma::configuraDetalhes()
@@ -181,24 +182,24 @@ void TDadosPrograma::configuraDetalhes()
         "SELECT CodLinha, NomeLinhaPesquisa, Descricao, DataInicio, DataFim, SitLinhaPesquisa, "
         "IndicadorVinculoLinha, CodPrograma, CodAreaConcentracao, CodOrgao, CodPessoa "
         "FROM LINHAPESQUISA WHERE CodPrograma = :CodPrograma ORDER BY NomeLinhaPesquisa"));
-    QueryProgramaLinha.setUpdateObject(tabela(
-        m_db, "LINHAPESQUISA", {QStringLiteral("CodLinha")},
-        {QStringLiteral("NomeLinhaPesquisa"), QStringLiteral("Descricao"),
-         QStringLiteral("DataInicio"), QStringLiteral("DataFim"),
-         QStringLiteral("SitLinhaPesquisa"), QStringLiteral("IndicadorVinculoLinha"),
-         QStringLiteral("CodPrograma"), QStringLiteral("CodAreaConcentracao"),
-         QStringLiteral("CodOrgao"), QStringLiteral("CodPessoa")}));
+    QueryProgramaLinha.setUpdateObject(
+        tabela(m_db, "LINHAPESQUISA", {QStringLiteral("CodLinha")},
+               {QStringLiteral("NomeLinhaPesquisa"), QStringLiteral("Descricao"),
+                QStringLiteral("DataInicio"), QStringLiteral("DataFim"),
+                QStringLiteral("SitLinhaPesquisa"), QStringLiteral("IndicadorVinculoLinha"),
+                QStringLiteral("CodPrograma"), QStringLiteral("CodAreaConcentracao"),
+                QStringLiteral("CodOrgao"), QStringLiteral("CodPessoa")}));
     QueryProgramaLinha.setKeyFields(QStringLiteral("CodLinha"));
     QueryProgramaLinha.addKeyGenerator(
         {.field = QStringLiteral("CodLinha"), .table = QStringLiteral("LINHAPESQUISA")});
     QueryProgramaLinha.events().beforePost = [this](db::DataSet& q) { linhaBeforePost(q); };
 
     // The unit's code and the row's (null for a program without superior unit).
-    QueryOrgaoAssociado.setSql(QStringLiteral(
-        "SELECT O.NomeOrgao, O.CodOrgao, OA.CodOrgao AS CodOrgao_1, OA.CodPrograma, "
-        "OA.DataInicio, OA.DataFim FROM ORGAOASSOCIADO OA "
-        "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = OA.CodOrgao "
-        "WHERE OA.CodPrograma = :CodPrograma"));
+    QueryOrgaoAssociado.setSql(
+        QStringLiteral("SELECT O.NomeOrgao, O.CodOrgao, OA.CodOrgao AS CodOrgao_1, OA.CodPrograma, "
+                       "OA.DataInicio, OA.DataFim FROM ORGAOASSOCIADO OA "
+                       "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = OA.CodOrgao "
+                       "WHERE OA.CodPrograma = :CodPrograma"));
     {
         const db::Dialect d = db::Dialect::of(m_db);
         const QString onde =
@@ -240,12 +241,12 @@ void TDadosPrograma::configuraDetalhes()
     QueryProgramaProjeto.setUpdateObject(projeto);
     QueryProgramaProjeto.setKeyFields(QStringLiteral("CodProjeto"));
 
-    QueryAvaliacaoProgramaPG.setSql(QStringLiteral(
-        "SELECT HAPG.CodPrograma, HAPG.DataInicioConceito, HAPG.DataFimConceito, "
-        "HAPG.Conceito, HAPG.DiplomaLegal, HAPG.CodOrgao, O.NomeOrgao "
-        "FROM HISTORICOAVALIAPROGRAMAPG HAPG LEFT JOIN ADMINI.ORGAO O ON "
-        "O.CodOrgao = HAPG.CodOrgao WHERE HAPG.CodPrograma = :CodPrograma "
-        "ORDER BY HAPG.DataInicioConceito"));
+    QueryAvaliacaoProgramaPG.setSql(
+        QStringLiteral("SELECT HAPG.CodPrograma, HAPG.DataInicioConceito, HAPG.DataFimConceito, "
+                       "HAPG.Conceito, HAPG.DiplomaLegal, HAPG.CodOrgao, O.NomeOrgao "
+                       "FROM HISTORICOAVALIAPROGRAMAPG HAPG LEFT JOIN ADMINI.ORGAO O ON "
+                       "O.CodOrgao = HAPG.CodOrgao WHERE HAPG.CodPrograma = :CodPrograma "
+                       "ORDER BY HAPG.DataInicioConceito"));
     QueryAvaliacaoProgramaPG.setUpdateObject(
         tabela(m_db, "HISTORICOAVALIAPROGRAMAPG",
                {QStringLiteral("CodPrograma"), QStringLiteral("DataInicioConceito"),
@@ -254,9 +255,7 @@ void TDadosPrograma::configuraDetalhes()
                 QStringLiteral("DiplomaLegal")}));
     QueryAvaliacaoProgramaPG.setKeyFields(
         QStringLiteral("CodPrograma;DataInicioConceito;CodOrgao"));
-    QueryAvaliacaoProgramaPG.events().newRecord = [this](db::DataSet& q) {
-        avaliacaoNewRecord(q);
-    };
+    QueryAvaliacaoProgramaPG.events().newRecord = [this](db::DataSet& q) { avaliacaoNewRecord(q); };
     QueryAvaliacaoProgramaPG.events().beforePost = [this](db::DataSet& q) {
         avaliacaoBeforePost(q);
     };
@@ -288,11 +287,11 @@ void TDadosPrograma::configuraIndices()
                               "CAST(%1.OrdemPeriodo AS VARCHAR(2))")
             .arg(QLatin1String(alias));
     };
-    const QString juncoes = QStringLiteral(
-        " JOIN TIPOINDICEAPROVEITAMENTO T ON T.TipoIndiceAproveitamento = "
-        "IA.TipoIndiceAproveitamento JOIN PERIODOLETIVO PI ON PI.CodPeriodoLetivo = "
-        "IA.PeriodoLetivoInicio LEFT JOIN PERIODOLETIVO PF ON PF.CodPeriodoLetivo = "
-        "IA.PeriodoLetivoFim WHERE IA.CodOrgao = :CodOrgao ");
+    const QString juncoes =
+        QStringLiteral(" JOIN TIPOINDICEAPROVEITAMENTO T ON T.TipoIndiceAproveitamento = "
+                       "IA.TipoIndiceAproveitamento JOIN PERIODOLETIVO PI ON PI.CodPeriodoLetivo = "
+                       "IA.PeriodoLetivoInicio LEFT JOIN PERIODOLETIVO PF ON PF.CodPeriodoLetivo = "
+                       "IA.PeriodoLetivoFim WHERE IA.CodOrgao = :CodOrgao ");
     const QString periodos = QStringLiteral("T.DenominacaoTipoIndice, %1 AS PeriodoInicio, "
                                             "%2 AS PeriodoFim")
                                  .arg(periodo("PI"), periodo("PF"));
@@ -304,8 +303,8 @@ void TDadosPrograma::configuraIndices()
         QStringList colunas;
         for (const QString& c : chave + outros)
             colunas << QStringLiteral("IA.") + c;
-        q.setSql(QStringLiteral("SELECT %1, %2 FROM %3 IA").arg(colunas.join(QStringLiteral(", ")),
-                                                                 periodos, QLatin1String(nome)) +
+        q.setSql(QStringLiteral("SELECT %1, %2 FROM %3 IA")
+                     .arg(colunas.join(QStringLiteral(", ")), periodos, QLatin1String(nome)) +
                  juncoes +
                  QStringLiteral("ORDER BY IA.PeriodoLetivoInicio DESC, "
                                 "IA.TipoIndiceAproveitamento, IA.") +
@@ -332,20 +331,20 @@ void TDadosPrograma::configuraIndices()
         };
     }
 
-    QueryTipoAproveitamento.setSql(QStringLiteral(
-        "SELECT * FROM TIPOINDICEAPROVEITAMENTO ORDER BY TipoIndiceAproveitamento"));
+    QueryTipoAproveitamento.setSql(
+        QStringLiteral("SELECT * FROM TIPOINDICEAPROVEITAMENTO ORDER BY TipoIndiceAproveitamento"));
 }
 
 void TDadosPrograma::AbrePrograma()
 {
     // Another program: the details close before their master.
-    for (db::QueryDataSet* q : {&QueryMinimoAprov, &QueryAproveitamento, &QueryAvaliacaoProgramaPG,
-                                &QueryProgramaProjeto, &QueryOrgaoAssociado, &QueryProgramaLinha,
-                                &QueryAreaConcentracao, &QueryPrograma})
+    for (db::QueryDataSet* q :
+         {&QueryMinimoAprov, &QueryAproveitamento, &QueryAvaliacaoProgramaPG, &QueryProgramaProjeto,
+          &QueryOrgaoAssociado, &QueryProgramaLinha, &QueryAreaConcentracao, &QueryPrograma})
         q->close();
-    for (db::QueryDataSet* q : {&QueryPrograma, &QueryAreaConcentracao, &QueryProgramaLinha,
-                                &QueryOrgaoAssociado, &QueryProgramaProjeto,
-                                &QueryAvaliacaoProgramaPG})
+    for (db::QueryDataSet* q :
+         {&QueryPrograma, &QueryAreaConcentracao, &QueryProgramaLinha, &QueryOrgaoAssociado,
+          &QueryProgramaProjeto, &QueryAvaliacaoProgramaPG})
         q->open();
 }
 

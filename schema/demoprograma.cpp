@@ -62,13 +62,13 @@ const Programa kProgramas[] = {
 void insertDemoPrograma(const QSqlDatabase& c)
 {
     // The national evaluation agency, which grades programs by years.
-    db::exec(c,
-             QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, "
-                            "NomeConsulta) VALUES (727, :N, 'CAPES', :C)"),
-             {{QStringLiteral("N"),
-               txt("Coordenação de Aperfeiçoamento de Pessoal de Nível Superior")},
-              {QStringLiteral("C"),
-               QStringLiteral("COORDENACAO DE APERFEICOAMENTO DE PESSOAL DE NIVEL SUPERIOR")}});
+    db::exec(
+        c,
+        QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, "
+                       "NomeConsulta) VALUES (727, :N, 'CAPES', :C)"),
+        {{QStringLiteral("N"), txt("Coordenação de Aperfeiçoamento de Pessoal de Nível Superior")},
+         {QStringLiteral("C"),
+          QStringLiteral("COORDENACAO DE APERFEICOAMENTO DE PESSOAL DE NIVEL SUPERIOR")}});
 
     db::exec(c, txt("INSERT INTO TIPOINDICEAPROVEITAMENTO (TipoIndiceAproveitamento, "
                     "DenominacaoTipoIndice, Sigla) VALUES (1, 'Coeficiente de Rendimento', "
@@ -144,9 +144,8 @@ void insertDemoPrograma(const QSqlDatabase& c)
                      {{QStringLiteral("L"), linha},
                       {QStringLiteral("N"), txt(p.linhas[l])},
                       {QStringLiteral("I"), QDate(2005 + l, 3, 1)},
-                      {QStringLiteral("F"),
-                       encerrada ? QVariant(QDate(2020, 12, 31))
-                                 : QVariant(QMetaType::fromType<QDate>())},
+                      {QStringLiteral("F"), encerrada ? QVariant(QDate(2020, 12, 31))
+                                                      : QVariant(QMetaType::fromType<QDate>())},
                       {QStringLiteral("S"), encerrada ? 2 : 1},
                       {QStringLiteral("P"), p.codigo},
                       {QStringLiteral("A"), l == 0 ? 1 : 2},
@@ -167,9 +166,8 @@ void insertDemoPrograma(const QSqlDatabase& c)
                       {QStringLiteral("L"), linha},
                       {QStringLiteral("S"), encerrada ? 2 : 0},
                       {QStringLiteral("I"), QDate(2010 + l, 3, 1)},
-                      {QStringLiteral("F"),
-                       encerrada ? QVariant(QDate(2019, 12, 31))
-                                 : QVariant(QMetaType::fromType<QDate>())},
+                      {QStringLiteral("F"), encerrada ? QVariant(QDate(2019, 12, 31))
+                                                      : QVariant(QMetaType::fromType<QDate>())},
                       {QStringLiteral("A"), txt(p.area)},
                       {QStringLiteral("O"), p.orgao},
                       {QStringLiteral("U"), p.superior}});

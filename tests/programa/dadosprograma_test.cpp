@@ -5,6 +5,7 @@
 #include "platform/db/sql.h"
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
+#include "schema/demodata.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
@@ -150,10 +151,11 @@ TEST_F(ProgramaTest, NovoProgramaRecebeComissaoEOrgaoAssociadoNaMesmaTransacao)
         dados->Salva();
         EXPECT_EQ(dados->QueryPrograma.field(QStringLiteral("CodPrograma")).asInteger(), esperado);
         const db::RowSet comissao =
-            db::select(db, QStringLiteral("SELECT C.CodComissao, C.CategoriaComissao, "
-                                          "C.CodOrgaoPai, T.CodOrgao FROM COMISSAO C JOIN "
-                                          "COMISSAOTRELMOSIS T ON T.CodComissao = C.CodComissao "
-                                          "WHERE T.CodPrograma = :P"),
+            db::select(db,
+                       QStringLiteral("SELECT C.CodComissao, C.CategoriaComissao, "
+                                      "C.CodOrgaoPai, T.CodOrgao FROM COMISSAO C JOIN "
+                                      "COMISSAOTRELMOSIS T ON T.CodComissao = C.CodComissao "
+                                      "WHERE T.CodPrograma = :P"),
                        {{QStringLiteral("P"), esperado}});
         ASSERT_EQ(comissao.size(), 1);
         EXPECT_EQ(comissao.integer(0, QStringLiteral("CodComissao")), esperado + 3);
@@ -164,13 +166,13 @@ TEST_F(ProgramaTest, NovoProgramaRecebeComissaoEOrgaoAssociadoNaMesmaTransacao)
         }
         EXPECT_EQ(comissao.integer(0, QStringLiteral("CodOrgao")), c.orgao);
         const db::RowSet associado = db::select(
-            db, QStringLiteral("SELECT CodOrgao, DataInicio, DataFim FROM ORGAOASSOCIADO WHERE "
-                               "CodPrograma = :P"),
+            db,
+            QStringLiteral("SELECT CodOrgao, DataInicio, DataFim FROM ORGAOASSOCIADO WHERE "
+                           "CodPrograma = :P"),
             {{QStringLiteral("P"), esperado}});
         ASSERT_EQ(associado.size(), 1);
         EXPECT_EQ(associado.value(0, QStringLiteral("CodOrgao")).isNull(), c.superior.isNull());
-        EXPECT_EQ(associado.dateTime(0, QStringLiteral("DataInicio")),
-                  c.criacao.toDateTime());
+        EXPECT_EQ(associado.dateTime(0, QStringLiteral("DataInicio")), c.criacao.toDateTime());
         EXPECT_TRUE(associado.value(0, QStringLiteral("DataFim")).isNull());
         ++esperado;
     }
@@ -303,14 +305,14 @@ TEST_F(ProgramaTest, AvaliacaoDaCapesPorAnos)
     janela.vazios.clear();
     janela.verificados.clear();
     EXPECT_TRUE(posta(q).isEmpty());
-    EXPECT_EQ(janela.verificados,
-              (QStringList{QStringLiteral("EditOrgaoAvaliador"), QStringLiteral("EditConceito"),
-                           QStringLiteral("EditInicioAvaliacao"),
-                           QStringLiteral("EditFimAvaliacao")}));
+    EXPECT_EQ(
+        janela.verificados,
+        (QStringList{QStringLiteral("EditOrgaoAvaliador"), QStringLiteral("EditConceito"),
+                     QStringLiteral("EditInicioAvaliacao"), QStringLiteral("EditFimAvaliacao")}));
     dados->Salva();
-    const db::RowSet r = db::select(
-        db, QStringLiteral("SELECT DataInicioConceito, DataFimConceito, CodOrgao FROM "
-                           "HISTORICOAVALIAPROGRAMAPG WHERE CodPrograma = 4"));
+    const db::RowSet r =
+        db::select(db, QStringLiteral("SELECT DataInicioConceito, DataFimConceito, CodOrgao FROM "
+                                      "HISTORICOAVALIAPROGRAMAPG WHERE CodPrograma = 4"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.dateTime(0, QStringLiteral("DataInicioConceito")), dt(2017, 1, 1).toDateTime());
     EXPECT_EQ(r.dateTime(0, QStringLiteral("DataFimConceito")), dt(2020, 12, 31).toDateTime());
@@ -335,8 +337,9 @@ TEST_F(ProgramaTest, RegrasDeDatasDaLinha)
         {QDate(2024, 6, 16), semData, 1, "Nenhuma data pode ser superior a data de hoje!"},
         {QDate(2012, 1, 1), QDate(2024, 6, 16), 2,
          "Nenhuma data pode ser superior a data de hoje!"},
-        {QDate(2012, 1, 1), semData, 2, "É preciso informar a Data de Fim de uma Linha "
-                                        "Desativada."},
+        {QDate(2012, 1, 1), semData, 2,
+         "É preciso informar a Data de Fim de uma Linha "
+         "Desativada."},
         {QDate(2012, 1, 1), QDate(2011, 1, 1), 2,
          "A data de fim da Linha de Pesquisa deve ser maior que a de Início."},
         {QDate(2009, 1, 1), semData, 1,
@@ -348,8 +351,9 @@ TEST_F(ProgramaTest, RegrasDeDatasDaLinha)
          "A data de Fim da Linha deve ser menor que a data de Fim da Área de Concentração."},
         // No end date under an area that has one passes the end-date checks.
         {QDate(2012, 1, 1), semData, 1, ""},
-        {QDate(2024, 6, 15), semData, 1, "A data de Início da Linha deve ser menor que a data "
-                                         "de Fim da Área de Concentração."},
+        {QDate(2024, 6, 15), semData, 1,
+         "A data de Início da Linha deve ser menor que a data "
+         "de Fim da Área de Concentração."},
     };
     abre(4);
     db::DataSet& q = dados->QueryProgramaLinha;
@@ -401,14 +405,13 @@ TEST_F(ProgramaTest, CoordenadorEhQuemOcupaAFuncaoDeDirigente)
                                 "MatriculaServidor, DataFim) VALUES (1, 11, :F), (2, 13, NULL), "
                                 "(3, 12, :Fim)"),
                  {{QStringLiteral("F"), f.contains(QLatin1String("ended"))
-                                           ? QVariant(QDate(2020, 1, 1))
-                                           : QVariant(QMetaType::fromType<QDate>())},
+                                            ? QVariant(QDate(2020, 1, 1))
+                                            : QVariant(QMetaType::fromType<QDate>())},
                   {QStringLiteral("Fim"), QDate(2019, 1, 1)}});
         }
         dados->QueryPrograma.close();
         abre(4);
-        EXPECT_EQ(dados->QueryPrograma.field(QStringLiteral("NomePessoa")).asString(),
-                  u(c.nome));
+        EXPECT_EQ(dados->QueryPrograma.field(QStringLiteral("NomePessoa")).asString(), u(c.nome));
     }
 }
 
@@ -423,9 +426,8 @@ TEST_F(ProgramaTest, DiplomaAntigoSoSaiQuandoTrocadoESemOutraReferencia)
         const char* novo;
         bool outraReferencia;
         bool antigoFica;
-    } casos[] = {{"PG00000001", false, true},
-                 {"PG00000002", true, true},
-                 {"PG00000003", false, false}};
+    } casos[] = {
+        {"PG00000001", false, true}, {"PG00000002", true, true}, {"PG00000003", false, false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.novo);
         exec(QStringLiteral("UPDATE PROGRAMAPG SET DiplomaLegal = 'PG00000001'"));
@@ -458,12 +460,14 @@ TEST_F(ProgramaTest, EnderecoGravaSoOsValoresPreenchidos)
         const char* cidade;
         const char* bairro;
         qlonglong cep;
-    } casos[] = {{{}, "Brasília", "Asa Norte", 70000000},
-                 {{.Cidade = QStringLiteral("Goiânia")}, "Goiânia", "Asa Norte", 70000000},
-                 {{.Cidade = u("Santa Bárbara d'Oeste")}, "Santa Bárbara d'Oeste", "Asa Norte",
-                  70000000},
-                 {{.Bairro = QStringLiteral("Centro"), .CEP = QStringLiteral("13.450-000")},
-                  "Santa Bárbara d'Oeste", "Centro", 13450000}};
+    } casos[] = {
+        {{}, "Brasília", "Asa Norte", 70000000},
+        {{.Cidade = QStringLiteral("Goiânia")}, "Goiânia", "Asa Norte", 70000000},
+        {{.Cidade = u("Santa Bárbara d'Oeste")}, "Santa Bárbara d'Oeste", "Asa Norte", 70000000},
+        {{.Bairro = QStringLiteral("Centro"), .CEP = QStringLiteral("13.450-000")},
+         "Santa Bárbara d'Oeste",
+         "Centro",
+         13450000}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cidade);
         dados->SalvaEndereco(200, c.endereco);
@@ -473,8 +477,7 @@ TEST_F(ProgramaTest, EnderecoGravaSoOsValoresPreenchidos)
         EXPECT_EQ(r.value(0, QStringLiteral("Cidade")).toString(), u(c.cidade));
         EXPECT_EQ(r.value(0, QStringLiteral("Bairro")).toString(), u(c.bairro));
         EXPECT_EQ(r.integer(0, QStringLiteral("CEP")), c.cep);
-        EXPECT_EQ(r.value(0, QStringLiteral("NomeOrgao")).toString(),
-                  u("Programa de Matemática"));
+        EXPECT_EQ(r.value(0, QStringLiteral("NomeOrgao")).toString(), u("Programa de Matemática"));
     }
     // The other units keep their address.
     EXPECT_EQ(conta(QStringLiteral("ADMINI.ORGAO WHERE Cidade = 'Brasília'")), 3);
@@ -530,6 +533,51 @@ TEST_F(ProgramaTest, IndicesSaoDaUnidadeDoPrograma)
     EXPECT_EQ(q.field(QStringLiteral("DenominacaoTipoIndice")).asString(),
               QStringLiteral("Coeficiente"));
     EXPECT_EQ(q.field(QStringLiteral("Valor")).asDecimal().toString(), QStringLiteral("1.50"));
+}
+
+TEST_F(ProgramaTest, ErroAoGravarMostraAMensagemEMantemAsAlteracoes)
+{
+    exec(QStringLiteral("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
+                        "NomeAreaConcentracao) VALUES (4, 1, 'Álgebra')"));
+    exec(QStringLiteral("INSERT INTO LINHAPESQUISA (CodLinha, SitLinhaPesquisa, "
+                        "IndicadorVinculoLinha, CodPrograma, CodAreaConcentracao) VALUES "
+                        "(1, 1, 'C', 4, 1)"));
+    abre(4);
+    dados->QueryAreaConcentracao.deleteRecord();
+    dados->QueryPrograma.edit();
+    dados->QueryPrograma.field(QStringLiteral("HomePage"))
+        .setValue(QStringLiteral("https://ppg.example"));
+    dados->QueryPrograma.post();
+    const qsizetype antes = mensagens->texts().size();
+    EXPECT_ANY_THROW(dados->Salva());
+    EXPECT_EQ(mensagens->texts().size(), antes + 1);
+    EXPECT_TRUE(dados->QueryAreaConcentracao.updatesPending());
+    EXPECT_TRUE(dados->QueryPrograma.updatesPending());
+    EXPECT_EQ(conta(QStringLiteral("AREACONCENTRACAO")), 1);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT HomePage FROM PROGRAMAPG")).isNull());
+}
+
+TEST(ProgramaDemo, ProgramasDeDemonstracaoAbremComSeusDetalhes)
+{
+    testsupport::TestDatabase tdb;
+    QSqlDatabase db = tdb.connection();
+    schema::loadDemoData(db, QStringLiteral("demo-senha"));
+    cursos::TDadosPrograma dados(db);
+    for (int programa = 1; programa <= 3; ++programa) {
+        SCOPED_TRACE(programa);
+        dados.QueryPrograma.setParam(QStringLiteral("Codigo"), programa);
+        dados.AbrePrograma();
+        EXPECT_FALSE(dados.QueryPrograma.field(QStringLiteral("NomePessoa")).asString().isEmpty());
+        EXPECT_EQ(dados.QueryAreaConcentracao.recordCount(), 2);
+        // The closed line and its concluded project are filtered out.
+        EXPECT_EQ(dados.QueryProgramaLinha.recordCount(), 2);
+        EXPECT_EQ(dados.QueryProgramaProjeto.recordCount(), 2);
+        EXPECT_EQ(dados.QueryOrgaoAssociado.recordCount(), 1);
+        EXPECT_EQ(dados.QueryAvaliacaoProgramaPG.recordCount(), 2);
+        dados.AbreIndices();
+        EXPECT_EQ(dados.QueryAproveitamento.recordCount(), 5);
+        EXPECT_EQ(dados.QueryMinimoAprov.recordCount(), 1);
+    }
 }
 
 } // namespace
