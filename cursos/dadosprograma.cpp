@@ -1,5 +1,6 @@
 #include "cursos/dadosprograma.h"
 
+#include "frame/dados.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
@@ -11,6 +12,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
@@ -604,6 +606,17 @@ void TDadosPrograma::avaliacaoBeforePost(db::DataSet& q)
     if (ultimo.isValid() && primeiro.isValid() && ultimo > inicio &&
         (!fim.isValid() || primeiro < fim))
         recusa(s("Período inválido! Não é permitido intercalar períodos!"));
+}
+
+TDadosPrograma* DadosPrograma()
+{
+    static QPointer<TDadosPrograma> dados;
+    frame::TDados* modulo = frame::Dados();
+    if (!modulo)
+        return nullptr;
+    if (!dados || dados->parent() != modulo)
+        dados = new TDadosPrograma(modulo->database(), modulo);
+    return dados;
 }
 
 } // namespace cursos

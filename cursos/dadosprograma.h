@@ -105,4 +105,8 @@ private:
     db::QueryDataSet m_queryCoordenador;
 };
 
+// The program part of the main data module: made on first use on the main
+// data module's connection and gone with it; null before the module exists.
+TDadosPrograma* DadosPrograma();
+
 } // namespace cursos

@@ -1,5 +1,6 @@
 // The program data group alone, with a stand-in for its window.
 #include "cursos/dadosprograma.h"
+#include "frame/dados.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
@@ -578,6 +579,24 @@ TEST(ProgramaDemo, ProgramasDeDemonstracaoAbremComSeusDetalhes)
         EXPECT_EQ(dados.QueryAproveitamento.recordCount(), 5);
         EXPECT_EQ(dados.QueryMinimoAprov.recordCount(), 1);
     }
+}
+
+TEST_F(ProgramaTest, GrupoEhParteDoModuloDeDados)
+{
+    EXPECT_EQ(cursos::DadosPrograma(), nullptr);
+    {
+        frame::TDados modulo;
+        modulo.setConnectionName(tdb->connectionName());
+        frame::setDados(&modulo);
+        cursos::TDadosPrograma* grupo = cursos::DadosPrograma();
+        ASSERT_NE(grupo, nullptr);
+        EXPECT_EQ(cursos::DadosPrograma(), grupo);
+        grupo->QueryPrograma.setParam(QStringLiteral("Codigo"), 4);
+        grupo->AbrePrograma();
+        EXPECT_EQ(grupo->QueryPrograma.field(QStringLiteral("CodOrgao")).asInteger(), 200);
+    }
+    // The module took the group with it.
+    EXPECT_EQ(cursos::DadosPrograma(), nullptr);
 }
 
 } // namespace
