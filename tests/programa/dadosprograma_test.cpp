@@ -599,4 +599,30 @@ TEST_F(ProgramaTest, GrupoEhParteDoModuloDeDados)
     EXPECT_EQ(cursos::DadosPrograma(), nullptr);
 }
 
+TEST_F(ProgramaTest, OrgaoAssociadoSemUnidadeSeAlteraEArvoreAcompanhaOPrograma)
+{
+    postaNovo(300);
+    dados->Salva();
+    const qlonglong programa =
+        dados->QueryPrograma.field(QStringLiteral("CodPrograma")).asInteger();
+    janela.arvores = 0;
+    abre(programa);
+    EXPECT_GT(janela.arvores, 0);
+    db::DataSet& q = dados->QueryOrgaoAssociado;
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_TRUE(q.field(QStringLiteral("CodOrgao_1")).isNull());
+    // The row without unit is found by its null key.
+    q.edit();
+    q.field(QStringLiteral("DataFim")).setValue(dt(2030, 1, 1));
+    q.post();
+    q.append();
+    EXPECT_EQ(q.field(QStringLiteral("CodPrograma")).asInteger(), programa);
+    q.field(QStringLiteral("CodOrgao_1")).setValue(10);
+    q.post();
+    dados->Salva();
+    EXPECT_EQ(
+        conta(QStringLiteral("ORGAOASSOCIADO WHERE CodOrgao IS NULL AND DataFim IS NOT NULL")), 1);
+    EXPECT_EQ(conta(QStringLiteral("ORGAOASSOCIADO WHERE CodOrgao = 10")), 1);
+}
+
 } // namespace
