@@ -366,6 +366,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoModelos(database);
     insertDemoApoio(database);
     insertDemoPeriodos(database);
+    insertDemoPrograma(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -28,4 +28,8 @@ void insertDemoApoio(const QSqlDatabase& database);
 // level title requirements.
 void insertDemoPeriodos(const QSqlDatabase& database);
 
+// Areas, research lines and projects, evaluations, associated units and
+// approval indices of the first demonstration programs.
+void insertDemoPrograma(const QSqlDatabase& database);
+
 } // namespace schema

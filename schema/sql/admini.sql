@@ -312,3 +312,25 @@ CREATE TABLE ADMINI.TEXTOAJUDA (
     TextoExtenso                 TEXT,
     PRIMARY KEY (cd_sistema, CodAjuda)
 );
+
+-- Programs: the functions of a unit and who holds them, read to name a
+-- program's coordinator (the holder of its unit's director function).
+CREATE TABLE ADMINI.QUADROFUNCOES (
+    NrSeqFuncao                  INTEGER NOT NULL PRIMARY KEY,
+    CodOrgao                     INTEGER NOT NULL REFERENCES ORGAO (CodOrgao),
+    DirigenteOrgao               VARCHAR(1)
+);
+
+-- An open end is the current holder.
+CREATE TABLE ADMINI.HISTORICOOCUPACAOFUNCAO (
+    NrSeqFuncao                  INTEGER NOT NULL REFERENCES QUADROFUNCOES (NrSeqFuncao),
+    MatriculaServidor            INTEGER NOT NULL REFERENCES SERVIDOR (MatriculaServidor),
+    DataFim                      DATE
+);
+
+-- @sqlite
+CREATE INDEX ADMINI.ix_quadrofuncoes_orgao ON QUADROFUNCOES (CodOrgao);
+CREATE INDEX ADMINI.ix_historicoocupacao_funcao ON HISTORICOOCUPACAOFUNCAO (NrSeqFuncao);
+-- @postgres
+CREATE INDEX ix_quadrofuncoes_orgao ON ADMINI.QUADROFUNCOES (CodOrgao);
+CREATE INDEX ix_historicoocupacao_funcao ON ADMINI.HISTORICOOCUPACAOFUNCAO (NrSeqFuncao);

@@ -523,3 +523,156 @@ CREATE TABLE TURMAPGEDICAO (
     UNIQUE (CodCurso, EdicaoCurso, SiglaTurmaEdicao),
     FOREIGN KEY (CodCurso, EdicaoCurso) REFERENCES CURSOPGEDICAO (CodCurso, EdicaoCurso)
 );
+
+-- Programs: concentration areas, associated units, evaluations, approval
+-- indices, commissions, research lines and projects.
+
+-- Commissions of every kind; category 2 is a graduate program's.
+CREATE TABLE COMISSAO (
+    CodComissao                  INTEGER NOT NULL PRIMARY KEY,
+    Descricao                    VARCHAR(255) ${PTBR},
+    CategoriaComissao            INTEGER,
+    DiplomaLegal                 VARCHAR(20),
+    CodOrgaoPai                  INTEGER
+);
+
+CREATE TABLE AREACONCENTRACAO (
+    CodPrograma                  INTEGER NOT NULL REFERENCES PROGRAMAPG (CodPrograma),
+    CodAreaConcentracao          INTEGER NOT NULL,
+    NomeAreaConcentracao         VARCHAR(255) ${PTBR} NOT NULL,
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    CodCAPES                     VARCHAR(13),
+    PRIMARY KEY (CodPrograma, CodAreaConcentracao)
+);
+
+-- A unique key, not a primary one: a new program whose unit has no superior
+-- unit is associated with a null unit.
+CREATE TABLE ORGAOASSOCIADO (
+    CodPrograma                  INTEGER NOT NULL REFERENCES PROGRAMAPG (CodPrograma),
+    CodOrgao                     INTEGER,
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    UNIQUE (CodPrograma, CodOrgao)
+);
+
+CREATE TABLE HISTORICOAVALIAPROGRAMAPG (
+    CodPrograma                  INTEGER NOT NULL REFERENCES PROGRAMAPG (CodPrograma),
+    DataInicioConceito           TIMESTAMP(3) NOT NULL,
+    DataFimConceito              TIMESTAMP(3),
+    Conceito                     VARCHAR(1),
+    DiplomaLegal                 VARCHAR(20),
+    CodOrgao                     INTEGER NOT NULL,
+    PRIMARY KEY (CodPrograma, DataInicioConceito, CodOrgao)
+);
+
+CREATE TABLE TIPOINDICEAPROVEITAMENTO (
+    TipoIndiceAproveitamento     INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoIndice        VARCHAR(72) ${PTBR},
+    Sigla                        VARCHAR(8)
+);
+
+-- Keyed by the program's unit, not by its program code.
+CREATE TABLE INDICEAPROVEITAMENTOPG (
+    CodOrgao                     INTEGER NOT NULL,
+    TipoIndiceAproveitamento     INTEGER NOT NULL
+                                 REFERENCES TIPOINDICEAPROVEITAMENTO (TipoIndiceAproveitamento),
+    Conceito                     VARCHAR(2) NOT NULL,
+    PeriodoLetivoInicio          INTEGER NOT NULL,
+    PeriodoLetivoFim             INTEGER,
+    Valor                        NUMERIC(5,2),
+    PRIMARY KEY (CodOrgao, TipoIndiceAproveitamento, Conceito, PeriodoLetivoInicio)
+);
+
+CREATE TABLE APROVEITAMENTOMINIMOPG (
+    CodOrgao                     INTEGER NOT NULL,
+    TipoIndiceAproveitamento     INTEGER NOT NULL
+                                 REFERENCES TIPOINDICEAPROVEITAMENTO (TipoIndiceAproveitamento),
+    PeriodoLetivoInicio          INTEGER NOT NULL,
+    PeriodoLetivoFim             INTEGER,
+    ValorMinimoAproveitamento    NUMERIC(5,2),
+    PRIMARY KEY (CodOrgao, TipoIndiceAproveitamento, PeriodoLetivoInicio)
+);
+
+-- Situation 1 "Em Andamento", 2 "Desativada"; kind "C" a program's line, "I"
+-- an individual one.
+CREATE TABLE LINHAPESQUISA (
+    CodLinha                     INTEGER NOT NULL PRIMARY KEY,
+    NomeLinhaPesquisa            VARCHAR(200) ${PTBR},
+    Descricao                    TEXT,
+    DataInicio                   DATE,
+    DataFim                      DATE,
+    SitLinhaPesquisa             INTEGER NOT NULL,
+    IndicadorVinculoLinha        VARCHAR(1) NOT NULL,
+    CodPrograma                  INTEGER REFERENCES PROGRAMAPG (CodPrograma),
+    CodAreaConcentracao          INTEGER,
+    CodOrgao                     INTEGER,
+    CodPessoa                    INTEGER,
+    FOREIGN KEY (CodPrograma, CodAreaConcentracao)
+        REFERENCES AREACONCENTRACAO (CodPrograma, CodAreaConcentracao)
+);
+
+CREATE INDEX ix_linhapesquisa_programa ON LINHAPESQUISA (CodPrograma, CodAreaConcentracao);
+
+CREATE TABLE AREALINHA (
+    CodLinha                     INTEGER NOT NULL REFERENCES LINHAPESQUISA (CodLinha),
+    CodAreaConhecimento          VARCHAR(8) NOT NULL
+                                 REFERENCES AREACONHECIMENTO (CodAreaConhecimento),
+    PRIMARY KEY (CodLinha, CodAreaConhecimento)
+);
+
+CREATE TABLE LINHAGRUPO (
+    CodLinha                     INTEGER NOT NULL REFERENCES LINHAPESQUISA (CodLinha),
+    CodGrupo                     INTEGER NOT NULL,
+    PRIMARY KEY (CodLinha, CodGrupo)
+);
+
+-- Situation 0 "Em andamento", 1 "Desativado", 2 "Concluído", 3 "Em fase de
+-- anteprojeto"; a line's project is "L", an isolated one "I".
+CREATE TABLE PROJETOPESQUISA (
+    CodProjeto                   INTEGER NOT NULL PRIMARY KEY,
+    TituloProjeto                VARCHAR(200) ${PTBR} NOT NULL,
+    TituloConsulta               VARCHAR(200) ${BINARY},
+    ObjetivoProjeto              TEXT,
+    Descricao                    TEXT,
+    MotivacaoProjeto             TEXT,
+    MetodologiaProjeto           TEXT,
+    Bibliografia                 TEXT,
+    JustificativaDesativacao     TEXT,
+    IndicadorVinculoProjeto      VARCHAR(1),
+    CodLinha                     INTEGER REFERENCES LINHAPESQUISA (CodLinha),
+    LinhaTematica                VARCHAR(200) ${PTBR},
+    SitProjetoPesquisa           INTEGER NOT NULL,
+    DataInicio                   DATE NOT NULL,
+    DataPrevisaoFim              DATE,
+    DataFim                      DATE,
+    CodAreaConhecimento          VARCHAR(8) NOT NULL
+                                 REFERENCES AREACONHECIMENTO (CodAreaConhecimento),
+    CodCAPES                     VARCHAR(13),
+    LocalOrigem                  INTEGER,
+    UnidadeOrigem                INTEGER,
+    LocalRealizacao              INTEGER,
+    CodProjetoPai                INTEGER,
+    CodTipoProjeto               INTEGER,
+    CodFinalidadeProjeto         INTEGER,
+    CodGrupo                     INTEGER,
+    CodComissao                  INTEGER,
+    DiplomaLegalAprovEtica       VARCHAR(20),
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3)
+);
+
+CREATE INDEX ix_projetopesquisa_linha ON PROJETOPESQUISA (CodLinha);
+CREATE INDEX ix_projetopesquisa_origem ON PROJETOPESQUISA (LocalOrigem);
+
+-- The university's team of a project; only the end of a participation changes.
+CREATE TABLE ATIVIDADEPESQUISA (
+    CodProjeto                   INTEGER NOT NULL REFERENCES PROJETOPESQUISA (CodProjeto),
+    CodPessoa                    INTEGER NOT NULL,
+    DataInicio                   DATE NOT NULL,
+    DataFim                      DATE,
+    FormaParticipacao            VARCHAR(1) NOT NULL,
+    CodAtividadeTecnica          VARCHAR(3),
+    CodOutraAtividade            INTEGER,
+    PRIMARY KEY (CodProjeto, CodPessoa, DataInicio)
+);
