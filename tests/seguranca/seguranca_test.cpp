@@ -1,7 +1,7 @@
 #include "components/localiza/formlocalizabd.h"
 #include "components/localiza/localizabd.h"
+#include "frame/formescopoaplicacao.h"
 #include "frame/formescopousuario.h"
-#include "frame/formescopousuarioespecial.h"
 #include "frame/formgrupousuario.h"
 #include "frame/formusuarios.h"
 #include "frame/seguranca.h"

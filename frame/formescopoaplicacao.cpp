@@ -1,11 +1,11 @@
-#include "frame/formescopousuarioespecial.h"
+#include "frame/formescopoaplicacao.h"
 
 #include "components/localiza/localizabd.h"
 #include "frame/localizaseguranca.h"
 #include "frame/seguranca.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/util/product.h"
-#include "ui_formescopousuarioespecial.h"
+#include "ui_formescopoaplicacao.h"
 
 #include <QLineEdit>
 
