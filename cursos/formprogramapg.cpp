@@ -1,0 +1,1147 @@
+#include "cursos/formprogramapg.h"
+
+#include "components/diplomalegal/dbdiplomalegal.h"
+#include "components/localiza/localizabd.h"
+#include "cursos/aberturapesquisa.h"
+#include "frame/controles.h"
+#include "frame/dadoslocaliza.h"
+#include "frame/formlocareaconhec.h"
+#include "frame/formprincipal.h"
+#include "frame/sessao.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/sql.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/util/dateutils.h"
+#include "platform/util/validationerror.h"
+#include "ui_formprogramapg.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace cursos {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Programa de Pós-Graduação - ");
+
+constexpr int kCodigoRole = Qt::UserRole; // the node's area, line or project code
+constexpr int kNivelRole = Qt::UserRole + 1;
+enum Nivel { NivelArea = 0, NivelLinha = 1, NivelProjeto = 2 };
+
+ui::MessageService& msg()
+{
+    return ui::MessageService::instance();
+}
+
+QString s(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+int estadoDe(const db::DataSet& ds)
+{
+    switch (ds.state()) {
+    case db::DataSetState::Insert:
+        return 1;
+    case db::DataSetState::Edit:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// Captions of the checks of required controls.
+struct Obrigatorio
+{
+    const char* controle;
+    const char* titulo;
+};
+constexpr Obrigatorio kObrigatorios[] = {
+    {"EditOrgao", "Campo Nome Programa"},
+    {"EditArea", "Campo Area de Conhecimento"},
+    {"EditConc", "Campo Area de Concentração"},
+    {"EditOrgaoAvaliador", "Órgão Avaliador"},
+    {"EditConceito", "Conceito"},
+    {"EditInicioAvaliacao", "Início da Avaliação"},
+    {"EditFimAvaliacao", "Fim da Avaliação"},
+};
+
+// Only the fields named are columns of the grid.
+void colunas(ui::DBGrid* grade, const QStringList& campos)
+{
+    db::DataSetModel* modelo = grade->dataSetModel();
+    db::DataSet* ds = grade->dataSource() ? grade->dataSource()->dataSet() : nullptr;
+    if (!modelo || !ds || !ds->isActive())
+        return;
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        const int indice = modelo->fieldIndexOfColumn(c);
+        const QString nome = indice >= 0 ? ds->fieldDef(indice).name : QString();
+        grade->setColumnHidden(c, !campos.contains(nome, Qt::CaseInsensitive));
+    }
+}
+
+localiza::DefinicaoLocaliza definicaoOrgaoNovo()
+{
+    localiza::DefinicaoLocaliza d;
+    d.TxtTitulo = QStringLiteral("Selecione o Programa que deseja Incluir");
+    // Units of type 11 (programs) not registered yet.
+    d.SQL = {QStringLiteral("SELECT O.CodOrgao, O.NomeOrgao, O.SiglaOrgao, O.NomeConsulta, "
+                            "O.Logradouro, O.NrLogradouro, O.ComplementoLogradouro, O.Bairro, "
+                            "O.Cidade, O.CEP, O.Telefone, O.Fax, O.EMail, "
+                            "O.CodOrgaoHierarquicamSuperior"),
+             QStringLiteral("FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
+                            "O.CodOrgao"),
+             QStringLiteral("WHERE OU.TipoOrgao = 11 AND O.CodOrgao NOT IN (SELECT "
+                            "PP.CodOrgao FROM PROGRAMAPG PP WHERE PP.CodOrgao IS NOT NULL)"),
+             QStringLiteral("ORDER BY O.NomeOrgao")};
+    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
+    d.TamInicialJanela = QSize(542, 395);
+    d.CamposDeConsulta = {
+        localiza::NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true, "O.SiglaOrgao"),
+        localiza::NovoCampo("NomeOrgao", "Nome", "VARCHAR(72)", 517, true, false, "O.NomeOrgao"),
+        localiza::NovoCampo("NomeConsulta", "Nome", "VARCHAR(72)", 100, false, true,
+                            "O.NomeConsulta"),
+        localiza::NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false, "O.CodOrgao"),
+    };
+    d.CamposDeConsulta[2].ConteudoMaiusculo = true;
+    d.CamposDeConsulta[2].ConteudoSemAcento = true;
+    d.CamposDeConsulta[2].CampoConsultaAtual = true;
+    return d;
+}
+
+localiza::DefinicaoLocaliza definicaoOrgaoAssociado()
+{
+    localiza::DefinicaoLocaliza d;
+    d.TxtTitulo = QStringLiteral("Selecione o Orgão Associado");
+    d.SQL = {QStringLiteral("SELECT O.CodOrgao, O.NomeOrgao, O.SiglaOrgao, O.NomeConsulta"),
+             QStringLiteral("FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
+                            "O.CodOrgao"),
+             QStringLiteral("WHERE OU.StatusOrgao = 'A' AND OU.TipoOrgao IN (2, 4, 5, 17, 35)"),
+             QStringLiteral("ORDER BY O.NomeOrgao")};
+    d.TamInicialJanela = QSize(455, 409);
+    d.CamposDeConsulta = {
+        localiza::NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true, "O.SiglaOrgao"),
+        localiza::NovoCampo("NomeOrgao", "NomeÓrgão", "VARCHAR(72)", 430, true, true,
+                            "O.NomeOrgao"),
+        localiza::NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false, "O.CodOrgao"),
+    };
+    d.CamposDeConsulta[1].CampoConsultaAtual = true;
+    d.Filtros = {{.NomeFiltro = QStringLiteral("OrgaoAssociado"),
+                  .SQLFiltro = QStringLiteral("O.CodOrgao NOT IN (SELECT OA.CodOrgao FROM "
+                                              "ORGAOASSOCIADO OA WHERE OA.CodPrograma = "
+                                              "{CodPrograma} AND OA.CodOrgao IS NOT NULL)")}};
+    return d;
+}
+
+localiza::DefinicaoLocaliza definicaoAno()
+{
+    localiza::DefinicaoLocaliza d;
+    d.SQL = {QStringLiteral("SELECT DISTINCT AnoPeriodo"), QStringLiteral("FROM PERIODOLETIVO"),
+             QStringLiteral("ORDER BY AnoPeriodo DESC")};
+    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
+    d.TamMinimoCampoPesquisa = 1;
+    d.CamposDeConsulta = {
+        localiza::NovoCampo("AnoPeriodo", "Ano", "INTEGER", 80, true, true, "AnoPeriodo")};
+    return d;
+}
+
+localiza::DefinicaoLocaliza definicaoPeriodo()
+{
+    const char* texto =
+        "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(2))";
+    localiza::DefinicaoLocaliza d;
+    d.SQL = {
+        QStringLiteral("SELECT %1 AS PeriodoLetivo, PL.CodPeriodoLetivo").arg(QLatin1String(texto)),
+        QStringLiteral("FROM PERIODOLETIVO PL"),
+        QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")};
+    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
+    d.TamMinimoCampoPesquisa = 1;
+    d.TamInicialJanela = QSize(300, 300);
+    d.CamposDeConsulta = {
+        localiza::NovoCampo("PeriodoLetivo", "Período", "VARCHAR(8)", 120, true, true, texto),
+        localiza::NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false,
+                            "PL.CodPeriodoLetivo"),
+    };
+    return d;
+}
+
+} // namespace
+
+localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal)
+{
+    localiza::DefinicaoLocaliza d;
+    d.TxtTitulo = s("Selecione o Programa de Pós-Graduação");
+    d.SQL = {QStringLiteral("SELECT DISTINCT O.NomeOrgao, PP.CodPrograma, O.SiglaOrgao, "
+                            "O.NomeConsulta"),
+             QStringLiteral("FROM PROGRAMAPG PP JOIN ADMINI.ORGAO O ON O.CodOrgao = PP.CodOrgao")};
+    // Only the units the user manages, unless every unit is the user's.
+    if (!escopoTotal)
+        d.SQL << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = O.CodOrgao AND "
+                                "(DPG.Aplicacao = 'pg0026' OR DPG.Aplicacao = 'gerencia')");
+    d.SQL << QStringLiteral("ORDER BY O.NomeOrgao");
+    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
+    d.TamInicialJanela = QSize(455, 379);
+    d.CamposDeConsulta = {
+        localiza::NovoCampo("NomeOrgao", "Programa", "VARCHAR(72)", 330, true, false,
+                            "O.NomeOrgao"),
+        localiza::NovoCampo("CodPrograma", "CodPrograma", "INTEGER", 10, false, false,
+                            "PP.CodPrograma"),
+        localiza::NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true, "O.SiglaOrgao"),
+        localiza::NovoCampo("NomeConsulta", "Programa", "VARCHAR(72)", 100, false, true,
+                            "O.NomeConsulta"),
+    };
+    d.CamposDeConsulta[3].ConteudoMaiusculo = true;
+    d.CamposDeConsulta[3].ConteudoSemAcento = true;
+    d.CamposDeConsulta[3].CampoConsultaAtual = true;
+    return d;
+}
+
+TFormProgramaPG::TFormProgramaPG(QWidget* parent)
+    : TFormCadastroMestreDetalhe(parent), ui(std::make_unique<Ui::TFormProgramaPG>()),
+      m_dados(DadosPrograma())
+{
+    if (!m_dados)
+        throw util::ValidationError(QStringLiteral("O módulo de dados não foi criado."));
+    setObjectName(QStringLiteral("FormProgramaPG"));
+    setWindowTitle(kTitulo);
+
+    // The program's tabs take the place of the ancestor's two.
+    auto* campos = new QWidget;
+    ui->setupUi(campos);
+    QTabWidget* abas = APageControl();
+    abas->setObjectName(QStringLiteral("PageControl"));
+    while (abas->count() > 0)
+        abas->removeTab(0);
+    TabSheetMestre()->hide();
+    TabSheetDet()->hide();
+    while (ui->Abas->count() > 0) {
+        const QString titulo = ui->Abas->tabText(0);
+        QWidget* aba = ui->Abas->widget(0);
+        ui->Abas->removeTab(0);
+        abas->addTab(aba, titulo);
+    }
+    delete campos;
+
+    TDadosPrograma& d = *m_dados;
+    const auto fonte = [this](db::DataSet& ds, const char* nome) {
+        auto* f = new ui::DataSource(&ds, this);
+        f->setObjectName(QLatin1String(nome));
+        f->setAutoEdit(false);
+        return f;
+    };
+    DataSourcePrograma = fonte(d.QueryPrograma, "DataSourcePrograma");
+    DataSourceAreaConcentracao = fonte(d.QueryAreaConcentracao, "DataSourceAreaConcentracao");
+    DataSourceProgramaLinha = fonte(d.QueryProgramaLinha, "DataSourceProgramaLinha");
+    DataSourceOrgaoAssociado = fonte(d.QueryOrgaoAssociado, "DataSourceOrgaoAssociado");
+    DataSourceProgramaProjeto = fonte(d.QueryProgramaProjeto, "DataSourceProgramaProjeto");
+    DataSourceAvaliacaoProgramaPG =
+        fonte(d.QueryAvaliacaoProgramaPG, "DataSourceAvaliacaoProgramaPG");
+    DataSourceAproveitamento = fonte(d.QueryAproveitamento, "DataSourceAproveitamento");
+    DataSourceMinimoAprov = fonte(d.QueryMinimoAprov, "DataSourceMinimoAprov");
+    DataSourceTipoAproveitamento = fonte(d.QueryTipoAproveitamento, "DataSourceTipoAproveitamento");
+
+    for (const char* nome : {"Valor", "Nome"}) {
+        db::FieldDef f;
+        f.name = QLatin1String(nome);
+        f.size = 3;
+        m_simNao.addField(f);
+    }
+    m_simNao.open();
+    m_simNao.appendRecord({QStringLiteral("S"), QStringLiteral("Sim")});
+    m_simNao.appendRecord({QStringLiteral("N"), s("Não")});
+    m_fonteSimNao = new ui::DataSource(&m_simNao, this);
+
+    criaDiplomas();
+    ligaControles();
+    criaLocalizadores();
+
+    d.setJanela(this);
+    DataSetMestre = &d.QueryPrograma;
+    SetDataSetAtivo(&d.QueryPrograma);
+    SetIDENTIFICACAO(QStringLiteral("pg0026"));
+    FormCreate();
+}
+
+TFormProgramaPG::~TFormProgramaPG()
+{
+    if (m_dados)
+        m_dados->setJanela(nullptr);
+}
+
+void TFormProgramaPG::criaDiplomas()
+{
+    const auto editor = [this](QLayout* lugar, ui::DataSource* fonte, const char* nome,
+                               const char* tipo) {
+        auto* e = new diplomalegal::TDBDiplomaLegal(m_dados->QueryPrograma.database(), this);
+        e->setObjectName(QLatin1String(nome));
+        e->CampoASerExibido = QStringLiteral("IdentificacaoDocumento");
+        e->CampoAtualizacaoDiplomaLegal = QStringLiteral("DiplomaLegal");
+        e->DipLegal().setSiglaSistema(QStringLiteral("PG"));
+        e->DipLegal().setTiposDiplomaLegal(QLatin1String(tipo));
+        e->TxtTituloSelecao = QStringLiteral("Selecione o Diploma Legal");
+        e->TxtTituloConsulta = QStringLiteral("Consulta de Diploma Legal");
+        e->setDataSource(fonte);
+        e->setDataField(QStringLiteral("DiplomaLegal"));
+        lugar->addWidget(e);
+        return e;
+    };
+    EditDiplomaLegal = editor(ui->LugarDiplomaLegal, DataSourcePrograma, "EditDiplomaLegal", "5");
+    EditDiplomaLegal->CampoAtualizacaoIdentificacaoDocumento =
+        QStringLiteral("IdentificacaoDocumento");
+    DiplomaLegalAvaliacao = editor(ui->LugarDiplomaAvaliacao, DataSourceAvaliacaoProgramaPG,
+                                   "DiplomaLegalAvaliacao", "20");
+}
+
+void TFormProgramaPG::ligaControles()
+{
+    const auto liga = [](ui::BoundControl* controle, ui::DataSource* fonte, const char* campo) {
+        controle->setDataSource(fonte);
+        controle->setDataField(QLatin1String(campo));
+    };
+    liga(ui->EditOrgao, DataSourcePrograma, "NomeOrgao");
+    liga(ui->EditSigla, DataSourcePrograma, "SiglaOrgao");
+    liga(ui->EditCodCAPES, DataSourcePrograma, "CodCAPES");
+    liga(ui->EditCoordenador, DataSourcePrograma, "NomePessoa");
+    liga(ui->EditArea, DataSourcePrograma, "NomeAreaConhecimento");
+    liga(ui->EditHomePage, DataSourcePrograma, "HomePage");
+    ui->RxDBComboBox1->setListSource(m_fonteSimNao);
+    ui->RxDBComboBox1->setKeyField(QStringLiteral("Valor"));
+    ui->RxDBComboBox1->setListField(QStringLiteral("Nome"));
+    liga(ui->RxDBComboBox1, DataSourcePrograma, "IndicadorMultidisciplinar");
+
+    ui->GridAvaliacao->setDataSource(DataSourceAvaliacaoProgramaPG);
+    ui->GridAvaliacao->setSelectionBehavior(QAbstractItemView::SelectRows);
+    liga(ui->EditOrgaoAvaliador, DataSourceAvaliacaoProgramaPG, "NomeOrgao");
+    liga(ui->EditConceito, DataSourceAvaliacaoProgramaPG, "Conceito");
+    liga(ui->EditInicioAvaliacao, DataSourceAvaliacaoProgramaPG, "DataInicioConceito");
+    liga(ui->EditFimAvaliacao, DataSourceAvaliacaoProgramaPG, "DataFimConceito");
+
+    liga(ui->EditConc, DataSourceAreaConcentracao, "NomeAreaConcentracao");
+    liga(ui->EditAreaCodCAPES, DataSourceAreaConcentracao, "CodCAPES");
+    liga(ui->EditAreaInicio, DataSourceAreaConcentracao, "DataInicio");
+    liga(ui->EditAreaFim, DataSourceAreaConcentracao, "DataFim");
+
+    ui->GridLinhas->setDataSource(DataSourceProgramaLinha);
+    ui->GridOrgaos->setDataSource(DataSourceOrgaoAssociado);
+    liga(ui->EditUnidade, DataSourceOrgaoAssociado, "NomeOrgao");
+    liga(ui->DataInicioUnidade, DataSourceOrgaoAssociado, "DataInicio");
+    liga(ui->DataFimUnidade, DataSourceOrgaoAssociado, "DataFim");
+    ui->DBGrid1->setDataSource(DataSourceProgramaProjeto);
+
+    ui->DBComboBox1->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                               QStringLiteral("D"), QStringLiteral("FF")});
+    liga(ui->DBComboBox1, DataSourceAproveitamento, "Conceito");
+    for (ui::DBLookupComboBox* tipo : {ui->RxDBLookupCombo1, ui->RxDBLookupCombo2}) {
+        tipo->setListSource(DataSourceTipoAproveitamento);
+        tipo->setKeyField(QStringLiteral("TipoIndiceAproveitamento"));
+        tipo->setListField(QStringLiteral("DenominacaoTipoIndice"));
+    }
+    liga(ui->RxDBLookupCombo1, DataSourceAproveitamento, "TipoIndiceAproveitamento");
+    liga(ui->RxDBComboEdit1, DataSourceAproveitamento, "PeriodoInicio");
+    liga(ui->RxDBComboEdit2, DataSourceAproveitamento, "PeriodoFim");
+    liga(ui->DBEdit1, DataSourceAproveitamento, "Valor");
+    ui->DBGrid2->setDataSource(DataSourceAproveitamento);
+    liga(ui->RxDBLookupCombo2, DataSourceMinimoAprov, "TipoIndiceAproveitamento");
+    liga(ui->RxDBComboEdit3, DataSourceMinimoAprov, "PeriodoInicio");
+    liga(ui->RxDBComboEdit4, DataSourceMinimoAprov, "PeriodoFim");
+    liga(ui->DBEdit2, DataSourceMinimoAprov, "ValorMinimoAproveitamento");
+    ui->DBGrid3->setDataSource(DataSourceMinimoAprov);
+    // Values: digits and the decimal point only.
+    for (QLineEdit* valor :
+         {static_cast<QLineEdit*>(ui->DBEdit1), static_cast<QLineEdit*>(ui->DBEdit2)})
+        valor->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), valor));
+
+    // The caption is the unit's name once one is shown.
+    connect(ui->EditOrgao, &QLineEdit::textChanged, this,
+            [this](const QString& texto) { setWindowTitle(texto.isEmpty() ? kTitulo : texto); });
+    connect(ui->EditConceito, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (texto != texto.toUpper())
+            ui->EditConceito->setText(texto.toUpper());
+    });
+
+    connect(APageControl(), &QTabWidget::currentChanged, this,
+            [this](int i) { ui::reportErrors([&] { abaMudou(i); }); });
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this](int i) { ui::reportErrors([&] { subAbaMudou(i); }); });
+
+    const auto botao = [this](QToolButton* b, void (TFormProgramaPG::*acao)()) {
+        connect(b, &QToolButton::clicked, this,
+                [this, acao] { ui::reportErrors([&] { (this->*acao)(); }); });
+    };
+    botao(ui->BotaoOrgao, &TFormProgramaPG::botaoOrgao);
+    botao(ui->BotaoArea, &TFormProgramaPG::botaoArea);
+    botao(ui->BotaoOrgaoAvaliador, &TFormProgramaPG::botaoOrgaoAvaliador);
+    botao(ui->BotaoAnoInicio, &TFormProgramaPG::botaoAnoInicio);
+    botao(ui->BotaoAnoFim, &TFormProgramaPG::botaoAnoFim);
+    botao(ui->BotaoUnidade, &TFormProgramaPG::botaoUnidade);
+    int n = 1;
+    for (QToolButton* b :
+         {ui->BotaoComboEdit1, ui->BotaoComboEdit2, ui->BotaoComboEdit3, ui->BotaoComboEdit4}) {
+        const int periodo = n++;
+        connect(b, &QToolButton::clicked, this,
+                [this, periodo] { ui::reportErrors([&] { botaoPeriodo(periodo); }); });
+    }
+    for (ui::DBLookupComboBox* tipo : {ui->RxDBLookupCombo1, ui->RxDBLookupCombo2})
+        connect(tipo, &QComboBox::activated, this, [this, tipo] {
+            db::DataSet* ds = tipo->dataSource() ? tipo->dataSource()->dataSet() : nullptr;
+            if (emEdicao(ds))
+                ds->field(QStringLiteral("DenominacaoTipoIndice")).setValue(tipo->currentText());
+        });
+
+    connect(ui->GridAvaliacao, &QAbstractItemView::clicked, this, [this] {
+        paineisPorOrgao();
+        mostraAnos();
+    });
+    connect(ui->GridLinhas, &QAbstractItemView::doubleClicked, this,
+            [this] { ui::reportErrors([&] { AbreLinhaSelecionada(0); }); });
+    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this] { ui::reportErrors([&] { AbreProjetoSelecionado(false); }); });
+    connect(ui->RadioLinhasEncerradas, &QRadioButton::toggled, this,
+            [this](bool marcado) { ui::reportErrors([&] { filtraLinhas(marcado); }); });
+    connect(ui->RadioProjetosEncerrados, &QRadioButton::toggled, this,
+            [this](bool marcado) { ui::reportErrors([&] { filtraProjetos(marcado); }); });
+
+    QTreeWidget* arvore = ui->TreeViewArea;
+    m_pmLinhaProjeto = new QMenu(this);
+    m_pmLinhaProjeto->setObjectName(QStringLiteral("pmLinhaProjeto"));
+    m_incluirLinha = m_pmLinhaProjeto->addAction(QStringLiteral("Incluir &Linha da Area"));
+    m_incluirLinha->setObjectName(QStringLiteral("IncluirLInha1"));
+    m_incluirProjeto = m_pmLinhaProjeto->addAction(QStringLiteral("Incluir &Projeto da Linha"));
+    m_incluirProjeto->setObjectName(QStringLiteral("IncluirProjeto1"));
+    habilitaMenu(nullptr);
+    connect(m_incluirLinha, &QAction::triggered, this,
+            [this] { ui::reportErrors([&] { IncluiLinha(true); }); });
+    connect(m_incluirProjeto, &QAction::triggered, this,
+            [this] { ui::reportErrors([&] { IncluiProjeto(true); }); });
+    connect(arvore, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* item) { ui::reportErrors([&] { itemExpandido(item); }); });
+    connect(arvore, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { ui::reportErrors([&] { itemSelecionado(item); }); });
+    connect(arvore, &QWidget::customContextMenuRequested, this, [this, arvore](const QPoint& p) {
+        // A right click selects the node under it.
+        if (QTreeWidgetItem* item = arvore->itemAt(p))
+            arvore->setCurrentItem(item);
+        m_pmLinhaProjeto->popup(arvore->viewport()->mapToGlobal(p));
+    });
+}
+
+void TFormProgramaPG::criaLocalizadores()
+{
+    const QSqlDatabase base = m_dados->QueryPrograma.database();
+    m_localizaOrgao = std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoOrgaoNovo());
+    m_localizaOrgaoAssociado =
+        std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoOrgaoAssociado());
+    const frame::TFormPrincipal* p = frame::FormPrincipal();
+    m_localizaPrograma = std::make_unique<localiza::TLocalizaBDDialog>(
+        base, DefinicaoLocalizaPrograma(p && p->EscopoTotal));
+    m_localizaAno = std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoAno());
+    m_localizaPeriodo = std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoPeriodo());
+}
+
+void TFormProgramaPG::AbreQuery()
+{
+    TDadosPrograma& d = *m_dados;
+    d.AbrePrograma();
+    CriaArvoreAreaConcentracao();
+    // The tree follows deleted areas, lines and projects.
+    AoExcluir([this](QObject*) { CriaArvoreAreaConcentracao(); });
+    DataSetMestre = &d.QueryPrograma;
+    SetDataSetAtivo(&d.QueryPrograma);
+    m_mudandoAba = true;
+    APageControl()->setCurrentIndex(0);
+    m_mudandoAba = false;
+    m_abaAtual = 0;
+    SetIDENTIFICACAO(QStringLiteral("pg0026"));
+    SegurancaAbas(APageControl());
+    resize(548, 336);
+    const frame::TFormPrincipal* p = frame::FormPrincipal();
+    for (diplomalegal::TDBDiplomaLegal* e : {EditDiplomaLegal, DiplomaLegalAvaliacao}) {
+        if (p && p->EscopoTotal) {
+            e->DipLegal().setORGAOSQLRestricao({});
+            e->DipLegal().setDefault_OrgaoEmissor(1);
+        } else {
+            e->DipLegal().setORGAOSQLRestricao(QStringLiteral(
+                "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
+        }
+    }
+    PageControlChange();
+}
+
+void TFormProgramaPG::FormActivate()
+{
+    PageControlChange();
+}
+
+void TFormProgramaPG::abaMudou(int indice)
+{
+    if (m_mudandoAba)
+        return;
+    if (IncluindoMestre() && DataSetAtivo() == DataSetMestre && indice != m_abaAtual) {
+        m_mudandoAba = true;
+        APageControl()->setCurrentIndex(m_abaAtual);
+        m_mudandoAba = false;
+        msg().information(
+            s("É preciso salvar o novo Programa de Pós-Graduação antes de continuar!"));
+        return;
+    }
+    m_abaAtual = indice;
+    PageControlChange();
+}
+
+void TFormProgramaPG::subAbaMudou(int indice)
+{
+    if (m_mudandoAba)
+        return;
+    if (emEdicao(DataSetAtivo())) {
+        m_mudandoAba = true;
+        ui->PageControl1->setCurrentIndex(m_subAbaAtual);
+        m_mudandoAba = false;
+        msg().information(s("Não é possível mudar de aba em modo de edição!"));
+        return;
+    }
+    m_subAbaAtual = indice;
+    if (APageControl()->currentWidget() == ui->pg0238)
+        PageControlChange();
+}
+
+void TFormProgramaPG::PageControlChange()
+{
+    TDadosPrograma& d = *m_dados;
+    QWidget* aba = APageControl()->currentWidget();
+    db::DataSet* ativo = &d.QueryPrograma;
+    QString codigo = QStringLiteral("pg0026");
+    int estado = 0;
+    if (aba == ui->TabSheetIdent) {
+        estado = IncluindoMestre() && d.QueryPrograma.state() == db::DataSetState::Insert
+                     ? 1
+                     : (d.QueryPrograma.state() == db::DataSetState::Edit ? 2 : 0);
+    } else if (aba == ui->TabSheetEnd) {
+        carregaEndereco();
+        estado = emEdicao(&d.QueryPrograma) ? 2 : 0;
+    } else if (aba == ui->pg0055) {
+        ativo = &d.QueryAvaliacaoProgramaPG;
+        codigo = QStringLiteral("pg0055");
+        estado = estadoDe(*ativo);
+        colunas(ui->GridAvaliacao,
+                {QStringLiteral("Conceito"), QStringLiteral("NomeOrgao"),
+                 QStringLiteral("DataInicioConceito"), QStringLiteral("DataFimConceito")});
+    } else if (aba == ui->pg0030) {
+        ativo = &d.QueryAreaConcentracao;
+        codigo = QStringLiteral("pg0030");
+        estado = emEdicao(ativo) ? 2 : 0;
+    } else if (aba == ui->pg0045) {
+        ativo = &d.QueryProgramaLinha;
+        codigo = QStringLiteral("pg0045");
+        colunas(ui->GridLinhas, {QStringLiteral("NomeLinhaPesquisa")});
+    } else if (aba == ui->pg0046) {
+        ativo = &d.QueryOrgaoAssociado;
+        codigo = QStringLiteral("pg0046");
+        if (!ativo->isActive())
+            ativo->open();
+        colunas(ui->GridOrgaos, {QStringLiteral("NomeOrgao"), QStringLiteral("DataInicio"),
+                                 QStringLiteral("DataFim")});
+    } else if (aba == ui->pg0047) {
+        ativo = &d.QueryProgramaProjeto;
+        codigo = QStringLiteral("pg0047");
+        filtraProjetos(ui->RadioProjetosEncerrados->isChecked());
+    } else if (aba == ui->pg0238) {
+        codigo = QStringLiteral("pg0238");
+        if (!emEdicao(&d.QueryAproveitamento) && !emEdicao(&d.QueryMinimoAprov)) {
+            d.QueryTipoAproveitamento.close();
+            d.AbreIndices();
+        }
+        const bool minimo = ui->PageControl1->currentWidget() == ui->TabSheet2;
+        ativo = minimo ? static_cast<db::DataSet*>(&d.QueryMinimoAprov)
+                       : static_cast<db::DataSet*>(&d.QueryAproveitamento);
+        estado = estadoDe(*ativo);
+        const QStringList comuns{QStringLiteral("PeriodoInicio"),
+                                 QStringLiteral("DenominacaoTipoIndice")};
+        colunas(ui->DBGrid2, comuns + QStringList{QStringLiteral("Conceito")});
+        colunas(ui->DBGrid3, comuns + QStringList{QStringLiteral("ValorMinimoAproveitamento")});
+    }
+    SetIDENTIFICACAO(codigo);
+    SetDataSetAtivo(ativo);
+    AlteraEstadoForm(estado);
+    if (aba == ui->pg0055) {
+        paineisPorOrgao();
+        mostraAnos();
+    }
+}
+
+void TFormProgramaPG::AlteraEstadoForm(int estado)
+{
+    if (!ui || !m_dados)
+        return;
+    QWidget* aba = APageControl()->currentWidget();
+    LocalizaHabilitado = aba == ui->TabSheetIdent;
+    TFormCadastroMestreDetalhe::AlteraEstadoForm(estado);
+    const bool navega = estado == 0;
+    if (aba == ui->TabSheetIdent) {
+        ui->EditArea->setEnabled(!navega);
+        ui->BotaoArea->setEnabled(!navega);
+        ui->RxDBComboBox1->setEnabled(!navega);
+        ui->EditOrgao->setEnabled(estado == 1);
+        ui->BotaoOrgao->setEnabled(estado == 1);
+        if (estado == 1)
+            ui->EditOrgao->setFocus();
+    } else if (aba == ui->TabSheetEnd) {
+        for (QLineEdit* e :
+             {ui->EditLogradouro, ui->EditNro, ui->EditComplemento, ui->EditBairro, ui->EditCEP,
+              ui->EditCidade, ui->EditTelefone, ui->EditFax, ui->EditEmail})
+            e->setReadOnly(navega);
+        if (navega) {
+            // The address is not a record of its own.
+            if (frame::TFormPrincipal* p = frame::FormPrincipal())
+                p->Estado_dos_Botoes(0, PermAlterar(), PermExcluir(), 0, 0, 0, 0, 0);
+        } else {
+            ui->EditLogradouro->setFocus();
+        }
+    } else if (aba == ui->pg0055) {
+        TDadosPrograma& d = *m_dados;
+        ui->GridAvaliacao->setEnabled(navega);
+        bool inicio = estado == 1;
+        bool fim = estado == 1;
+        if (estado == 2) {
+            // Only the ends of the history move: the first start, the last end.
+            const db::RowSet limites = db::select(
+                d.QueryPrograma.database(),
+                QStringLiteral("SELECT MIN(DataInicioConceito) AS Inicio, MAX(DataFimConceito) "
+                               "AS Fim FROM HISTORICOAVALIAPROGRAMAPG WHERE CodPrograma = :P"),
+                {{QStringLiteral("P"),
+                  d.QueryPrograma.field(QStringLiteral("CodPrograma")).value()}});
+            db::DataSet& av = d.QueryAvaliacaoProgramaPG;
+            inicio = !limites.isEmpty() &&
+                     limites.dateTime(0, QStringLiteral("Inicio")) ==
+                         av.field(QStringLiteral("DataInicioConceito")).asDateTime();
+            fim =
+                !limites.isEmpty() && limites.dateTime(0, QStringLiteral("Fim")) ==
+                                          av.field(QStringLiteral("DataFimConceito")).asDateTime();
+        }
+        ui->BotaoAnoInicio->setEnabled(inicio);
+        ui->EditInicioAvaliacao->setEnabled(inicio);
+        ui->BotaoAnoFim->setEnabled(fim);
+        ui->EditFimAvaliacao->setEnabled(fim);
+        ui->BotaoOrgaoAvaliador->setEnabled(estado == 1);
+        if (estado == 1) {
+            ui->ComboAnoInicio->clear();
+            ui->ComboAnoFim->clear();
+        }
+        if (!navega)
+            ui->EditConceito->setFocus();
+    } else if (aba == ui->pg0030) {
+        ui->TreeViewArea->setEnabled(navega);
+        if (!navega)
+            ui->EditConc->setFocus();
+    } else if (aba == ui->pg0046) {
+        ui->GridOrgaos->setEnabled(navega);
+        ui->BotaoUnidade->setEnabled(estado == 1);
+        ui->DataInicioUnidade->setEnabled(!navega);
+        ui->DataFimUnidade->setEnabled(!navega);
+    } else if (aba == ui->pg0238) {
+        // The concept, type and start period are the key of a stored row.
+        ui->DBGrid2->setEnabled(navega);
+        ui->DBGrid3->setEnabled(navega);
+        for (QWidget* chave :
+             {static_cast<QWidget*>(ui->DBComboBox1), static_cast<QWidget*>(ui->RxDBLookupCombo1),
+              static_cast<QWidget*>(ui->BotaoComboEdit1),
+              static_cast<QWidget*>(ui->RxDBLookupCombo2),
+              static_cast<QWidget*>(ui->BotaoComboEdit3)})
+            chave->setEnabled(estado == 1);
+        for (QWidget* outro :
+             {static_cast<QWidget*>(ui->BotaoComboEdit2), static_cast<QWidget*>(ui->DBEdit1),
+              static_cast<QWidget*>(ui->BotaoComboEdit4), static_cast<QWidget*>(ui->DBEdit2)})
+            outro->setEnabled(!navega);
+    }
+}
+
+void TFormProgramaPG::paineisPorOrgao()
+{
+    db::DataSet& q = m_dados->QueryAvaliacaoProgramaPG;
+    const bool porAno = q.isActive() && !q.isEmpty() &&
+                        q.field(QStringLiteral("CodOrgao")).asInteger() == kOrgaoAvaliadorPorAno;
+    ui->Panel2->setEnabled(porAno);
+    ui->Panel2->setVisible(porAno);
+    ui->Panel1->setEnabled(!porAno);
+    ui->Panel1->setVisible(!porAno);
+}
+
+void TFormProgramaPG::mostraAnos()
+{
+    db::DataSet& q = m_dados->QueryAvaliacaoProgramaPG;
+    if (!q.isActive() || q.isEmpty() || q.state() == db::DataSetState::Insert)
+        return;
+    const auto ano = [&q](const char* campo) {
+        const db::Field f = q.field(QLatin1String(campo));
+        return QString::number(util::AnoDaData(f.isNull() ? QDate() : f.asDateTime().date()));
+    };
+    ui->ComboAnoInicio->setText(ano("DataInicioConceito"));
+    ui->ComboAnoFim->setText(ano("DataFimConceito"));
+}
+
+QString TFormProgramaPG::AnoInicio() const
+{
+    return ui->ComboAnoInicio->text();
+}
+
+QString TFormProgramaPG::AnoFim() const
+{
+    return ui->ComboAnoFim->text();
+}
+
+bool TFormProgramaPG::VerificaPreenchimento(const QString& controle)
+{
+    auto* w = findChild<QWidget*>(controle);
+    if (!w)
+        return true;
+    QString titulo = controle;
+    for (const Obrigatorio& o : kObrigatorios)
+        if (controle == QLatin1String(o.controle))
+            titulo = s(o.titulo);
+    return frame::VerificaPreenchimento(w, titulo, ui::MessageKind::Information, QMessageBox::Ok) ==
+           -1;
+}
+
+void TFormProgramaPG::Inclusao()
+{
+    QWidget* aba = APageControl()->currentWidget();
+    if (aba == ui->pg0045) {
+        IncluiLinha(false);
+        return;
+    }
+    if (aba == ui->pg0047) {
+        IncluiProjeto(false);
+        return;
+    }
+    TFormCadastroMestreDetalhe::Inclusao();
+    if (aba == ui->pg0055) {
+        // A new evaluation is CAPES's, by years.
+        paineisPorOrgao();
+        ui->ComboAnoInicio->clear();
+        ui->ComboAnoFim->clear();
+    }
+}
+
+void TFormProgramaPG::Alteracao()
+{
+    QWidget* aba = APageControl()->currentWidget();
+    if (aba == ui->pg0045)
+        AbreLinhaSelecionada(2);
+    else if (aba == ui->pg0047)
+        AbreProjetoSelecionado(true);
+    else
+        TFormCadastroMestreDetalhe::Alteracao();
+}
+
+void TFormProgramaPG::Localiza()
+{
+    TDadosPrograma& d = *m_dados;
+    if (DataSetAtivo() != &d.QueryPrograma || emEdicao(&d.QueryPrograma))
+        return;
+    localiza::TLocalizaBDDialog& l = *m_localizaPrograma;
+    if (l.Execute()) {
+        d.QueryPrograma.setParam(QStringLiteral("Codigo"),
+                                 l.Query()->field(QStringLiteral("CodPrograma")).asInteger());
+        d.AbrePrograma();
+        CriaArvoreAreaConcentracao();
+        PageControlChange();
+    }
+    l.TerminaUso();
+}
+
+// --- the research windows
+
+void TFormProgramaPG::AbreLinhaSelecionada(int modo)
+{
+    const AberturaPesquisa& a = AberturaPesquisaRegistrada();
+    db::DataSet& linhas = m_dados->QueryProgramaLinha;
+    if (!a.Linha || !linhas.isActive() || linhas.isEmpty())
+        return;
+    AberturaLinha l;
+    l.ModoAbertura = modo;
+    l.CodLinha = linhas.field(QStringLiteral("CodLinha")).asInteger();
+    a.Linha(l);
+}
+
+void TFormProgramaPG::AbreProjetoSelecionado(bool registro)
+{
+    const AberturaPesquisa& a = AberturaPesquisaRegistrada();
+    db::DataSet& projetos = m_dados->QueryProgramaProjeto;
+    if (!projetos.isActive() || projetos.isEmpty())
+        return;
+    const qlonglong codigo = projetos.field(QStringLiteral("CodProjeto")).asInteger();
+    if (!registro) {
+        if (a.Projeto)
+            a.Projeto(codigo);
+        return;
+    }
+    if (!a.ProjPesq)
+        return;
+    AberturaProjeto p;
+    p.ModoAbertura = 2;
+    p.CodProjeto = codigo;
+    a.ProjPesq(p);
+}
+
+QTreeWidgetItem* TFormProgramaPG::noSelecionado(int nivel) const
+{
+    QTreeWidgetItem* item = ui->TreeViewArea->currentItem();
+    return item && item->data(0, kNivelRole).toInt() == nivel ? item : nullptr;
+}
+
+void TFormProgramaPG::IncluiLinha(bool daArvore)
+{
+    const AberturaPesquisa& a = AberturaPesquisaRegistrada();
+    TDadosPrograma& d = *m_dados;
+    if (!a.Linha || d.QueryPrograma.isEmpty())
+        return;
+    AberturaLinha l;
+    l.ModoAbertura = 1;
+    l.CodProgramaNovaLinha = d.QueryPrograma.field(QStringLiteral("CodPrograma")).asInteger();
+    l.CodOrgao = d.QueryPrograma.field(QStringLiteral("CodOrgao")).asInteger();
+    l.NomeOrgao = d.QueryPrograma.field(QStringLiteral("NomeOrgao")).asString();
+    if (daArvore) {
+        const QTreeWidgetItem* item = noSelecionado(NivelArea);
+        if (!item)
+            return;
+        l.CodAreaConcentracao = item->data(0, kCodigoRole).toLongLong();
+        l.NomeAreaConcentracao = item->text(0);
+    }
+    a.Linha(l);
+}
+
+void TFormProgramaPG::IncluiProjeto(bool daArvore)
+{
+    const AberturaPesquisa& a = AberturaPesquisaRegistrada();
+    TDadosPrograma& d = *m_dados;
+    if (!a.ProjPesq || d.QueryPrograma.isEmpty())
+        return;
+    AberturaProjeto p;
+    p.ModoAbertura = 1;
+    p.CodOrgao = d.QueryPrograma.field(QStringLiteral("CodOrgao")).asInteger();
+    p.CodPrograma = d.QueryPrograma.field(QStringLiteral("CodPrograma")).asInteger();
+    if (daArvore) {
+        const QTreeWidgetItem* item = noSelecionado(NivelLinha);
+        if (!item)
+            return;
+        const db::RowSet linha =
+            db::select(d.QueryPrograma.database(),
+                       QStringLiteral("SELECT NomeLinhaPesquisa, CodLinha FROM LINHAPESQUISA "
+                                      "WHERE CodLinha = :L"),
+                       {{QStringLiteral("L"), item->data(0, kCodigoRole).toLongLong()}});
+        if (linha.isEmpty())
+            return;
+        p.CodLinha = linha.integer(0, QStringLiteral("CodLinha"));
+        p.NomeLinhaPesquisa = linha.text(0, QStringLiteral("NomeLinhaPesquisa"));
+    }
+    a.ProjPesq(p);
+}
+
+// --- the concentration-area tree
+
+void TFormProgramaPG::CriaArvoreAreaConcentracao()
+{
+    if (!ui || !m_dados)
+        return;
+    QTreeWidget* arvore = ui->TreeViewArea;
+    arvore->clear();
+    db::DataSet& areas = m_dados->QueryAreaConcentracao;
+    if (!areas.isActive())
+        return;
+    // Read again, unless areas entered with a new program are only in the cache.
+    if (!areas.updatesPending() && !emEdicao(&areas)) {
+        areas.close();
+        areas.open();
+    }
+    areas.recordCount();
+    const int codigo = areas.fieldIndex(QStringLiteral("CodAreaConcentracao"));
+    const int nome = areas.fieldIndex(QStringLiteral("NomeAreaConcentracao"));
+    for (int r = 0; r < areas.fetchedCount(); ++r) {
+        auto* item = new QTreeWidgetItem(arvore, {areas.valueAt(r, nome).toString()});
+        item->setData(0, kCodigoRole, areas.valueAt(r, codigo));
+        item->setData(0, kNivelRole, NivelArea);
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    habilitaMenu(nullptr);
+}
+
+void TFormProgramaPG::itemExpandido(QTreeWidgetItem* item)
+{
+    if (!item || item->childCount() > 0)
+        return;
+    const int nivel = item->data(0, kNivelRole).toInt();
+    if (nivel == NivelProjeto)
+        return;
+    const QSqlDatabase base = m_dados->QueryPrograma.database();
+    const QVariant codigo = item->data(0, kCodigoRole);
+    // Closed lines and projects are in the tree as well.
+    const db::RowSet filhos =
+        nivel == NivelArea
+            ? db::select(base,
+                         QStringLiteral("SELECT CodLinha, NomeLinhaPesquisa FROM LINHAPESQUISA "
+                                        "WHERE CodAreaConcentracao = :A AND CodPrograma = :P "
+                                        "ORDER BY NomeLinhaPesquisa"),
+                         {{QStringLiteral("A"), codigo},
+                          {QStringLiteral("P"),
+                           m_dados->QueryPrograma.field(QStringLiteral("CodPrograma")).value()}})
+            : db::select(base,
+                         QStringLiteral("SELECT CodProjeto, TituloProjeto FROM PROJETOPESQUISA "
+                                        "WHERE CodLinha = :L ORDER BY TituloProjeto"),
+                         {{QStringLiteral("L"), codigo}});
+    for (int r = 0; r < filhos.size(); ++r) {
+        auto* filho = new QTreeWidgetItem(item, {filhos.value(r, 1).toString()});
+        filho->setData(0, kCodigoRole, filhos.value(r, 0));
+        filho->setData(0, kNivelRole, nivel + 1);
+        filho->setChildIndicatorPolicy(nivel == NivelArea ? QTreeWidgetItem::ShowIndicator
+                                                          : QTreeWidgetItem::DontShowIndicator);
+    }
+    if (item->childCount() == 0)
+        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+}
+
+void TFormProgramaPG::itemSelecionado(QTreeWidgetItem* item)
+{
+    habilitaMenu(item);
+    db::DataSet& areas = m_dados->QueryAreaConcentracao;
+    if (item && item->data(0, kNivelRole).toInt() == NivelArea && areas.isActive() &&
+        !emEdicao(&areas))
+        areas.locate(QStringLiteral("CodAreaConcentracao"), item->data(0, kCodigoRole));
+}
+
+void TFormProgramaPG::habilitaMenu(QTreeWidgetItem* item)
+{
+    const AberturaPesquisa& a = AberturaPesquisaRegistrada();
+    const int nivel = item ? item->data(0, kNivelRole).toInt() : -1;
+    m_incluirLinha->setEnabled(nivel == NivelArea && a.Linha);
+    m_incluirProjeto->setEnabled(nivel == NivelLinha && a.ProjPesq);
+}
+
+void TFormProgramaPG::filtraLinhas(bool encerradas)
+{
+    db::DataSet& q = m_dados->QueryProgramaLinha;
+    q.setFilter([encerradas](db::DataSet& ds) {
+        return ds.field(QStringLiteral("DataFim")).isNull() != encerradas;
+    });
+    q.setFiltered(true);
+    colunas(ui->GridLinhas, {QStringLiteral("NomeLinhaPesquisa")});
+}
+
+void TFormProgramaPG::filtraProjetos(bool encerrados)
+{
+    db::DataSet& q = m_dados->QueryProgramaProjeto;
+    q.setFilter([encerrados](db::DataSet& ds) {
+        return ds.field(QStringLiteral("DataFim")).isNull() != encerrados;
+    });
+    q.setFiltered(true);
+    colunas(ui->DBGrid1,
+            {QStringLiteral("DataInicio"),
+             encerrados ? QStringLiteral("DataFim") : QStringLiteral("DataPrevisaoFim"),
+             QStringLiteral("TituloProjeto")});
+}
+
+// --- pickers
+
+void TFormProgramaPG::botaoOrgao()
+{
+    localiza::TLocalizaBDDialog& l = *m_localizaOrgao;
+    if (l.Execute())
+        EscolheOrgao(*l.Query());
+    l.TerminaUso();
+}
+
+void TFormProgramaPG::EscolheOrgao(db::DataSet& orgao)
+{
+    db::DataSet& q = m_dados->QueryPrograma;
+    if (q.state() != db::DataSetState::Insert)
+        return;
+    for (const char* campo : {"CodOrgao", "CodOrgaoHierarquicamSuperior", "NomeOrgao", "SiglaOrgao",
+                              "Logradouro", "NrLogradouro", "ComplementoLogradouro", "CEP",
+                              "Bairro", "Cidade", "Telefone", "Fax", "EMail"}) {
+        const QString nome = QLatin1String(campo);
+        if (orgao.hasField(nome))
+            q.field(nome).setValue(orgao.field(nome).value());
+    }
+    // The coordinator follows the unit through the calculated field.
+}
+
+void TFormProgramaPG::botaoArea()
+{
+    frame::TFormLocAreaConhec picker(this, m_dados->QueryPrograma.database());
+    picker.Inicializa(2);
+    if (ui::DialogRunner::instance().run(picker) == QDialog::Accepted)
+        EscolheAreaConhecimento(picker.CodAreaEscolhida, picker.NomeAreaEscolhida);
+}
+
+void TFormProgramaPG::EscolheAreaConhecimento(const QString& codigo, const QString& nome)
+{
+    db::DataSet& q = m_dados->QueryPrograma;
+    if (!emEdicao(&q))
+        return;
+    q.field(QStringLiteral("CodAreaConhecimento")).setValue(codigo);
+    q.field(QStringLiteral("NomeAreaConhecimento")).setValue(nome);
+}
+
+void TFormProgramaPG::botaoOrgaoAvaliador()
+{
+    // The main data module's unit search.
+    localiza::TLocalizaBDDialog dialogo(m_dados->QueryPrograma.database(),
+                                        frame::DefinicaoLocalizaOrgao());
+    if (dialogo.Execute())
+        EscolheOrgaoAvaliador(dialogo.Query()->field(QStringLiteral("CodOrgao")).asInteger(),
+                              dialogo.Query()->field(QStringLiteral("NomeOrgao")).asString());
+    dialogo.TerminaUso();
+}
+
+void TFormProgramaPG::EscolheOrgaoAvaliador(qlonglong codigo, const QString& nome)
+{
+    db::DataSet& q = m_dados->QueryAvaliacaoProgramaPG;
+    if (!emEdicao(&q))
+        return;
+    q.field(QStringLiteral("NomeOrgao")).setValue(nome);
+    q.field(QStringLiteral("CodOrgao")).setValue(codigo);
+    paineisPorOrgao();
+}
+
+void TFormProgramaPG::botaoAnoInicio()
+{
+    if (ui->EditOrgaoAvaliador->text().trimmed().isEmpty()) {
+        msg().information(s("Deve selecionar um orgão antes!"));
+        return;
+    }
+    localiza::TLocalizaBDDialog& l = *m_localizaAno;
+    l.StrRestricaoParaClausulaWhere.clear();
+    if (l.Execute())
+        EscolheAnoInicio(
+            static_cast<int>(l.Query()->field(QStringLiteral("AnoPeriodo")).asInteger()));
+    l.TerminaUso();
+}
+
+void TFormProgramaPG::botaoAnoFim()
+{
+    const int inicio = ui->ComboAnoInicio->text().trimmed().toInt();
+    if (inicio <= 0) {
+        msg().information(s("Deve selecionar um Ano Início antes!"));
+        return;
+    }
+    localiza::TLocalizaBDDialog& l = *m_localizaAno;
+    // A number the window holds, not typed text.
+    l.StrRestricaoParaClausulaWhere = QStringLiteral("AnoPeriodo >= %1").arg(inicio);
+    if (l.Execute())
+        EscolheAnoFim(static_cast<int>(l.Query()->field(QStringLiteral("AnoPeriodo")).asInteger()));
+    l.TerminaUso();
+}
+
+void TFormProgramaPG::EscolheAnoInicio(int ano)
+{
+    db::DataSet& q = m_dados->QueryAvaliacaoProgramaPG;
+    if (!emEdicao(&q))
+        return;
+    q.field(QStringLiteral("DataInicioConceito"))
+        .setValue(QDateTime(QDate(ano, 1, 1), QTime(0, 0)));
+    ui->ComboAnoInicio->setText(QString::number(ano));
+}
+
+void TFormProgramaPG::EscolheAnoFim(int ano)
+{
+    db::DataSet& q = m_dados->QueryAvaliacaoProgramaPG;
+    if (!emEdicao(&q))
+        return;
+    q.field(QStringLiteral("DataFimConceito")).setValue(QDateTime(QDate(ano, 12, 31), QTime(0, 0)));
+    ui->ComboAnoFim->setText(QString::number(ano));
+}
+
+void TFormProgramaPG::botaoUnidade()
+{
+    localiza::TLocalizaBDDialog& l = *m_localizaOrgaoAssociado;
+    l.FiltroPorNome(QStringLiteral("OrgaoAssociado"))
+        .Parametros.ParametroPorNome(QStringLiteral("CodPrograma"))
+        .ValorNumero(m_dados->QueryPrograma.field(QStringLiteral("CodPrograma")).asInteger());
+    if (l.Execute())
+        EscolheOrgaoAssociado(l.Query()->field(QStringLiteral("CodOrgao")).asInteger(),
+                              l.Query()->field(QStringLiteral("NomeOrgao")).asString());
+    l.TerminaUso();
+}
+
+void TFormProgramaPG::EscolheOrgaoAssociado(qlonglong codigo, const QString& nome)
+{
+    db::DataSet& q = m_dados->QueryOrgaoAssociado;
+    if (!emEdicao(&q))
+        return;
+    q.field(QStringLiteral("NomeOrgao")).setValue(nome);
+    q.field(QStringLiteral("CodOrgao")).setValue(codigo);
+    q.field(QStringLiteral("CodOrgao_1")).setValue(codigo);
+    // Proposed: the lifetime of the program's own unit.
+    const db::RowSet datas = db::select(
+        q.database(),
+        QStringLiteral("SELECT DataCriacaoOrgao, DataExtincaoOrgao FROM ADMINI.ORGAOQORVA "
+                       "WHERE CodOrgao = :O"),
+        {{QStringLiteral("O"), m_dados->QueryPrograma.field(QStringLiteral("CodOrgao")).value()}});
+    if (datas.isEmpty())
+        return;
+    for (const auto& [coluna, campo] :
+         {std::pair{"DataCriacaoOrgao", "DataInicio"}, std::pair{"DataExtincaoOrgao", "DataFim"}}) {
+        const QDate dia = datas.date(0, QLatin1String(coluna));
+        q.field(QLatin1String(campo))
+            .setValue(dia.isValid() ? QVariant(QDateTime(dia, QTime(0, 0)))
+                                    : QVariant(QMetaType(QMetaType::QDateTime)));
+    }
+}
+
+void TFormProgramaPG::botaoPeriodo(int botao)
+{
+    TDadosPrograma& d = *m_dados;
+    db::DataSet& q = botao <= 2 ? static_cast<db::DataSet&>(d.QueryAproveitamento)
+                                : static_cast<db::DataSet&>(d.QueryMinimoAprov);
+    const bool fim = botao % 2 == 0;
+    const db::Field inicio = q.field(QStringLiteral("PeriodoLetivoInicio"));
+    if (fim && inicio.isNull()) {
+        msg().information(s("Seleciona um Período de Início antes!"));
+        return;
+    }
+    // The periods of the program's period type from its academic period on;
+    // numbers the program holds, not typed text.
+    const QVariant periodoPrograma = db::selectValue(
+        q.database(),
+        QStringLiteral("SELECT PeriodoLetivoPrograma FROM PROGRAMAPG WHERE CodPrograma = :P"),
+        {{QStringLiteral("P"), d.QueryPrograma.field(QStringLiteral("CodPrograma")).value()}});
+    QStringList restricao;
+    if (!periodoPrograma.isNull()) {
+        const qlonglong base = periodoPrograma.toLongLong();
+        restricao << QStringLiteral("PL.SiglaPeriodo = (SELECT P2.SiglaPeriodo FROM "
+                                    "PERIODOLETIVO P2 WHERE P2.CodPeriodoLetivo = %1) AND "
+                                    "PL.CodPeriodoLetivo >= %1")
+                         .arg(base);
+    }
+    if (fim)
+        restricao << QStringLiteral("PL.CodPeriodoLetivo > %1").arg(inicio.asInteger());
+    localiza::TLocalizaBDDialog& l = *m_localizaPeriodo;
+    l.StrRestricaoParaClausulaWhere = restricao.join(QStringLiteral(" AND "));
+    if (l.Execute())
+        EscolhePeriodo(botao, l.Query()->field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
+                       l.Query()->field(QStringLiteral("PeriodoLetivo")).asString());
+    l.TerminaUso();
+}
+
+void TFormProgramaPG::EscolhePeriodo(int botao, qlonglong codigo, const QString& texto)
+{
+    TDadosPrograma& d = *m_dados;
+    db::DataSet& q = botao <= 2 ? static_cast<db::DataSet&>(d.QueryAproveitamento)
+                                : static_cast<db::DataSet&>(d.QueryMinimoAprov);
+    if (!emEdicao(&q))
+        return;
+    const bool fim = botao % 2 == 0;
+    q.field(fim ? QStringLiteral("PeriodoFim") : QStringLiteral("PeriodoInicio")).setValue(texto);
+    q.field(fim ? QStringLiteral("PeriodoLetivoFim") : QStringLiteral("PeriodoLetivoInicio"))
+        .setValue(codigo);
+}
+
+} // namespace cursos
