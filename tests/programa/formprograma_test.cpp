@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -471,6 +472,140 @@ TEST_F(FormProgramaTest, AcaoProgramaListaOsProgramasDoUsuarioEAbreOEscolhido)
         EXPECT_EQ(janela->windowTitle(), novo ? u("Programa de Pós-Graduação - ") : nomeOrgao(201));
         // One program window at a time.
         EXPECT_EQ(principal->mdiArea()->subWindowList().size(), 1);
+    }
+}
+
+TEST_F(FormProgramaTest, AvaliacaoNovaPelaJanelaEhDaCapesPorAnos)
+{
+    // The demonstration program 1 was evaluated for 2013-2016 and 2017-2020.
+    const struct
+    {
+        int inicio;
+        int fim; // 0: the end-year box left empty
+        const char* mensagem;
+    } casos[] = {{2015, 2018, "Período inválido! Não é permitido intercalar períodos!"},
+                 {2021, 0, "Campo Ano Fim deve ser preenchido!"},
+                 {2021, 2024, nullptr}};
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0055");
+    db::DataSet& avaliacoes = janela->Dados().QueryAvaliacaoProgramaPG;
+    const QString total =
+        QStringLiteral("SELECT COUNT(*) FROM HISTORICOAVALIAPROGRAMAPG WHERE CodPrograma = 1");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inicio * 10000 + c.fim);
+        const int antes = conta(total);
+        aciona("ActionNovo");
+        ASSERT_EQ(avaliacoes.state(), db::DataSetState::Insert);
+        EXPECT_TRUE(filho(janela, "Panel2")->isVisibleTo(janela));
+        EXPECT_FALSE(filho(janela, "Panel1")->isVisibleTo(janela));
+        EXPECT_EQ(filho<QLineEdit>(janela, "EditOrgaoAvaliador")->text(), nomeOrgao(727));
+        EXPECT_TRUE(filho<QLineEdit>(janela, "ComboAnoInicio")->text().isEmpty());
+        janela->EscolheAnoInicio(c.inicio);
+        if (c.fim)
+            janela->EscolheAnoFim(c.fim);
+        avaliacoes.field(QStringLiteral("Conceito")).setValue(QStringLiteral("7"));
+        novasMensagens();
+        aciona("ActionSalvar");
+        if (c.mensagem) {
+            EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+            EXPECT_EQ(conta(total), antes);
+            aciona("ActionCancelar");
+            continue;
+        }
+        EXPECT_TRUE(novasMensagens().isEmpty());
+        const db::RowSet nova = db::select(
+            db, QStringLiteral("SELECT DataInicioConceito, DataFimConceito, CodOrgao FROM "
+                               "HISTORICOAVALIAPROGRAMAPG WHERE CodPrograma = 1 AND Conceito "
+                               "= '7'"));
+        ASSERT_EQ(nova.size(), 1);
+        EXPECT_EQ(nova.date(0, QStringLiteral("DataInicioConceito")), QDate(2021, 1, 1));
+        EXPECT_EQ(nova.date(0, QStringLiteral("DataFimConceito")), QDate(2024, 12, 31));
+        EXPECT_EQ(nova.integer(0, QStringLiteral("CodOrgao")), 727);
+    }
+}
+
+TEST_F(FormProgramaTest, AreaNovaPelaJanelaConfereDatasEEntraNaArvore)
+{
+    const auto dia = [](int a, int m, int d) { return QVariant(QDateTime(QDate(a, m, d), {})); };
+    const QVariant nenhum(QMetaType(QMetaType::QDateTime));
+    const struct
+    {
+        QVariant inicio;
+        QVariant fim;
+        const char* mensagem;
+    } casos[] = {
+        {nenhum, nenhum, "Data de Início é campo obrigatório!"},
+        {dia(2010, 3, 1), dia(2009, 3, 1),
+         "Data de Fim deve ser maior que Data de Início! "
+         "Verifique."},
+        {dia(2010, 3, 1), nenhum, nullptr},
+    };
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0030");
+    auto* arvore = filho<QTreeWidget>(janela, "TreeViewArea");
+    db::DataSet& areas = janela->Dados().QueryAreaConcentracao;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem ? c.mensagem : "ok");
+        aciona("ActionNovo");
+        ASSERT_EQ(areas.state(), db::DataSetState::Insert);
+        EXPECT_FALSE(arvore->isEnabled());
+        areas.field(QStringLiteral("NomeAreaConcentracao")).setValue(u("Topologia"));
+        areas.field(QStringLiteral("DataInicio")).setValue(c.inicio);
+        areas.field(QStringLiteral("DataFim")).setValue(c.fim);
+        novasMensagens();
+        aciona("ActionSalvar");
+        if (c.mensagem) {
+            EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+            EXPECT_EQ(areas.state(), db::DataSetState::Insert);
+            aciona("ActionCancelar");
+            continue;
+        }
+        // The third area of the program, in the tree at once.
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT CodCAPES FROM AREACONCENTRACAO "
+                                                     "WHERE CodPrograma = 1 AND "
+                                                     "NomeAreaConcentracao = 'Topologia'"))
+                      .toString(),
+                  QStringLiteral("3"));
+        EXPECT_TRUE(arvore->isEnabled());
+        ASSERT_EQ(arvore->topLevelItemCount(), 3);
+        EXPECT_EQ(arvore->findItems(u("Topologia"), Qt::MatchExactly).size(), 1);
+    }
+}
+
+TEST_F(FormProgramaTest, LinhasEProjetosAtuaisOuEncerrados)
+{
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        const char* aba;
+        const char* opcao;
+        db::DataSet* lista;
+        QString contagem;
+    } casos[] = {
+        {"pg0045", "RadioLinhasEncerradas", &janela->Dados().QueryProgramaLinha,
+         QStringLiteral("SELECT COUNT(*) FROM LINHAPESQUISA WHERE CodPrograma = 1 AND DataFim "
+                        "IS NOT NULL")},
+        {"pg0045", "RadioLinhasAtuais", &janela->Dados().QueryProgramaLinha,
+         QStringLiteral("SELECT COUNT(*) FROM LINHAPESQUISA WHERE CodPrograma = 1 AND DataFim "
+                        "IS NULL")},
+        {"pg0047", "RadioProjetosEncerrados", &janela->Dados().QueryProgramaProjeto,
+         QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE LocalOrigem = 200 AND "
+                        "DataFim IS NOT NULL")},
+        {"pg0047", "RadioProjetosAtuais", &janela->Dados().QueryProgramaProjeto,
+         QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE LocalOrigem = 200 AND "
+                        "DataFim IS NULL")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.opcao);
+        mostra(janela, c.aba);
+        filho<QRadioButton>(janela, c.opcao)->setChecked(true);
+        settle();
+        const int esperado = conta(c.contagem);
+        EXPECT_GT(esperado, 0);
+        EXPECT_EQ(c.lista->recordCount(), esperado);
     }
 }
 
