@@ -609,4 +609,96 @@ TEST_F(FormProgramaTest, LinhasEProjetosAtuaisOuEncerrados)
     }
 }
 
+TEST_F(FormProgramaTest, UnidadeVinculadaPropoeAVidaDaUnidadeEConfereAsDatas)
+{
+    db::exec(db,
+             QStringLiteral("UPDATE ADMINI.ORGAOQORVA SET DataCriacaoOrgao = :D WHERE "
+                            "CodOrgao = 200"),
+             {{QStringLiteral("D"), QDate(2001, 5, 10)}});
+    const QVariant criacao(QDateTime(QDate(2001, 5, 10), {}));
+    const struct
+    {
+        int unidade; // 0: none chosen
+        QVariant fim;
+        const char* mensagem;
+    } casos[] = {
+        {0, {}, "O campo Unidades Vinculadas é obrigatório!"},
+        {130, QDateTime(QDate(2000, 1, 1), {}),
+         "Data de término não pode ser anterior à data de início!"},
+        {130, {}, nullptr},
+    };
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0046");
+    db::DataSet& unidades = janela->Dados().QueryOrgaoAssociado;
+    const QString vinculo = QStringLiteral("SELECT COUNT(*) FROM ORGAOASSOCIADO WHERE "
+                                           "CodPrograma = 1 AND CodOrgao = 130");
+    ASSERT_EQ(conta(vinculo), 0);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem ? c.mensagem : "ok");
+        aciona("ActionNovo");
+        ASSERT_EQ(unidades.state(), db::DataSetState::Insert);
+        EXPECT_EQ(unidades.field(QStringLiteral("CodPrograma")).asInteger(), 1);
+        if (c.unidade) {
+            janela->EscolheOrgaoAssociado(c.unidade, nomeOrgao(c.unidade));
+            EXPECT_EQ(unidades.field(QStringLiteral("DataInicio")).value().toDateTime(),
+                      criacao.toDateTime());
+        }
+        if (c.fim.isValid())
+            unidades.field(QStringLiteral("DataFim")).setValue(c.fim);
+        novasMensagens();
+        aciona("ActionSalvar");
+        if (c.mensagem) {
+            EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+            EXPECT_EQ(conta(vinculo), 0);
+            aciona("ActionCancelar");
+        } else {
+            EXPECT_TRUE(novasMensagens().isEmpty());
+            EXPECT_EQ(conta(vinculo), 1);
+        }
+    }
+}
+
+TEST_F(FormProgramaTest, IndiceDeAproveitamentoPedeCadaCampoDaChaveEOValor)
+{
+    const qlonglong periodo =
+        db::selectValue(db, QStringLiteral("SELECT MAX(CodPeriodoLetivo) FROM PERIODOLETIVO "
+                                           "WHERE CodPeriodoLetivo <> 2025012"))
+            .toLongLong();
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0238");
+    db::DataSet& indices = janela->Dados().QueryAproveitamento;
+    aciona("ActionNovo");
+    ASSERT_EQ(indices.state(), db::DataSetState::Insert);
+    EXPECT_EQ(indices.field(QStringLiteral("CodOrgao")).asInteger(), 200);
+    // Each save names the first field still missing; the one after fills it.
+    const struct
+    {
+        const char* falta;
+        std::function<void()> preenche;
+    } passos[] = {
+        {"Selecione um Conceito!",
+         [&] { indices.field(QStringLiteral("Conceito")).setValue(QStringLiteral("B")); }},
+        {"Selecione um Tipo de Indice!",
+         [&] { indices.field(QStringLiteral("TipoIndiceAproveitamento")).setValue(1); }},
+        {"Selecione um Período de Início!",
+         [&] { janela->EscolhePeriodo(1, periodo, QStringLiteral("ultimo")); }},
+        {"Entre com um Valor!", [&] { indices.field(QStringLiteral("Valor")).setValue(3.5); }},
+    };
+    const QString gravados = QStringLiteral("SELECT COUNT(*) FROM INDICEAPROVEITAMENTOPG WHERE "
+                                            "CodOrgao = 200 AND PeriodoLetivoInicio = :P");
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.falta);
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{u(p.falta)});
+        EXPECT_EQ(indices.state(), db::DataSetState::Insert);
+        p.preenche();
+    }
+    aciona("ActionSalvar");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(conta(gravados, {{QStringLiteral("P"), periodo}}), 1);
+}
+
 } // namespace
