@@ -3,6 +3,7 @@
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "components/localiza/localizabd.h"
 #include "cursos/aberturapesquisa.h"
+#include "cursos/formprogramapg_comum.h"
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/formlocareaconhec.h"
@@ -37,15 +38,8 @@ constexpr int kCodigoRole = Qt::UserRole; // the node's area, line or project co
 constexpr int kNivelRole = Qt::UserRole + 1;
 enum Nivel { NivelArea = 0, NivelLinha = 1, NivelProjeto = 2 };
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using programapg::msg;
+using programapg::s;
 
 int estadoDe(const db::DataSet& ds)
 {

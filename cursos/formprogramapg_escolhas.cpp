@@ -3,6 +3,7 @@
 // the approval indices, and the program search.
 #include "components/localiza/localizabd.h"
 #include "cursos/formprogramapg.h"
+#include "cursos/formprogramapg_comum.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/formlocareaconhec.h"
 #include "frame/formprincipal.h"
@@ -16,15 +17,8 @@ namespace cursos {
 
 namespace {
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using programapg::msg;
+using programapg::s;
 
 localiza::DefinicaoLocaliza definicaoOrgaoNovo()
 {

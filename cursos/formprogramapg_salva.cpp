@@ -2,6 +2,7 @@
 // the new program with its details, the delete and the close questions.
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "cursos/formprogramapg.h"
+#include "cursos/formprogramapg_comum.h"
 #include "frame/dados.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -17,15 +18,8 @@ namespace cursos {
 
 namespace {
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using programapg::msg;
+using programapg::s;
 
 QVariant nuloTexto()
 {
