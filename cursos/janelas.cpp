@@ -1,12 +1,18 @@
 #include "cursos/janelas.h"
 
+#include "components/localiza/localizabd.h"
 #include "cursos/formperiodo.h"
 #include "cursos/formperiodocorrente.h"
+#include "cursos/formprogramapg.h"
 #include "cursos/formrequisitonivelcursopg.h"
 #include "cursos/formtextoajuda.h"
 #include "cursos/formtipoevento.h"
 #include "cursos/tabelasapoio.h"
 #include "frame/formprincipal.h"
+#include "frame/sessao.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace cursos {
 
@@ -21,7 +27,54 @@ template <class T> std::function<void()> abre(frame::TFormPrincipal& principal)
     };
 }
 
+// The main window's program action: the program search, then the window on
+// the chosen program or on a new one.
+void ActionPrograma(frame::TFormPrincipal& principal)
+{
+    const QString aplicacao = QStringLiteral("pg0026");
+    bool podeIncluir = principal.UsuarioGerencia;
+    for (const frame::Permissao& p : principal.Permissoes)
+        podeIncluir = podeIncluir || (p.Aplicacao == aplicacao && p.Novo);
+    localiza::TLocalizaBDDialog dialogo(
+        QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false),
+        DefinicaoLocalizaPrograma(principal.EscopoTotal));
+    if (podeIncluir)
+        dialogo.setOpcoes(dialogo.Opcoes() | localiza::olBotaoNovo);
+    if (!dialogo.Execute()) {
+        dialogo.TerminaUso();
+        return;
+    }
+    const bool novo = dialogo.NovoClicado();
+    // No program has code 0: the window opens empty for the new one.
+    const qlonglong codigo =
+        novo ? 0 : dialogo.Query()->field(QStringLiteral("CodPrograma")).asInteger();
+    dialogo.TerminaUso();
+    AbreProgramaPG(principal, codigo, novo);
+}
+
 } // namespace
+
+void AbreProgramaPG(frame::TFormPrincipal& principal, qlonglong codigo, bool novo)
+{
+    // One program at a time: the open window goes first (its close questions
+    // may keep it).
+    for (QMdiSubWindow* sub : principal.mdiArea()->subWindowList()) {
+        QWidget* w = sub->widget();
+        if (!w || w->objectName() != QLatin1String("FormProgramaPG"))
+            continue;
+        if (!w->close())
+            return;
+        delete sub;
+    }
+    TFormProgramaPG* janela = nullptr;
+    principal.CriaJanela(janela);
+    if (!janela)
+        return;
+    janela->Dados().QueryPrograma.setParam(QStringLiteral("Codigo"), codigo);
+    janela->AbreQuery();
+    if (novo && janela->PermNovo() == 1)
+        janela->Inclusao();
+}
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
@@ -67,6 +120,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     };
     for (const auto& j : janelas)
         principal.LigaAcao(QLatin1String(j.acao), j.abre(principal));
+    principal.LigaAcao(QStringLiteral("ActionPrograma"),
+                       [&principal] { ActionPrograma(principal); });
 }
 
 } // namespace cursos

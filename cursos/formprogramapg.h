@@ -1,0 +1,168 @@
+#pragma once
+
+#include "cursos/dadosprograma.h"
+#include "frame/formcadastromestredetalhe.h"
+#include "platform/db/memorydataset.h"
+
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTreeWidgetItem;
+
+namespace diplomalegal {
+class TDBDiplomaLegal;
+}
+namespace localiza {
+class TLocalizaBDDialog;
+struct DefinicaoLocaliza;
+} // namespace localiza
+namespace ui {
+class DataSource;
+}
+namespace Ui {
+class TFormProgramaPG;
+}
+
+namespace cursos {
+
+// The program search: only the units whose programs the user manages, unless
+// every unit is the user's.
+localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal);
+
+// The record window of one graduate program: identification, the unit's
+// address, evaluations, concentration areas with the tree of their lines and
+// projects, lines, associated units, projects and approval indices. The
+// program and its details are the program data group's datasets; lines and
+// projects are created and edited in the research windows.
+class TFormProgramaPG : public frame::TFormCadastroMestreDetalhe, public IJanelaPrograma
+{
+    Q_OBJECT
+
+public:
+    explicit TFormProgramaPG(QWidget* parent = nullptr);
+    ~TFormProgramaPG() override;
+
+    // Loads the program whose code the caller put into the program query's
+    // parameter.
+    void AbreQuery();
+
+    // What the program data reads of the window.
+    void CriaArvoreAreaConcentracao() override;
+    bool VerificaPreenchimento(const QString& controle) override;
+    QString AnoInicio() const override;
+    QString AnoFim() const override;
+
+    void Inclusao() override;
+    void Alteracao() override;
+    void Salvamento() override;
+    void Localiza() override;
+    void AlteraEstadoForm(int estado) override;
+
+    // The choices of the pickers, into the row being edited.
+    void EscolheOrgao(db::DataSet& orgao);
+    void EscolheAreaConhecimento(const QString& codigo, const QString& nome);
+    void EscolheOrgaoAvaliador(qlonglong codigo, const QString& nome);
+    void EscolheAnoInicio(int ano);
+    void EscolheAnoFim(int ano);
+    void EscolheOrgaoAssociado(qlonglong codigo, const QString& nome);
+    // Periods of the index tabs: 1 and 2 start and end of the indices, 3 and
+    // 4 of the minimums.
+    void EscolhePeriodo(int botao, qlonglong codigo, const QString& texto);
+
+    // The tree's popup items.
+    QAction* IncluirLInha1() const { return m_incluirLinha; }
+    QAction* IncluirProjeto1() const { return m_incluirProjeto; }
+    // The research windows on the selected line (mode as the line window
+    // takes it) or project (its record window, or the project window that a
+    // double click opens).
+    void AbreLinhaSelecionada(int modo);
+    void AbreProjetoSelecionado(bool registro);
+
+    TDadosPrograma& Dados() const { return *m_dados; }
+
+protected:
+    void SalvarInclusaoMestre() override;
+    void CancelarInclusaoMestre() override;
+    void ExclusaoMestre() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
+    void AfterDataSetAtivoApplyUpdates(QObject* sender, int tipo) override;
+    void ProcedimentosAposSalvamento(bool eraInclusao) override;
+
+private:
+    void ligaControles();
+    void criaDiplomas();
+    void criaLocalizadores();
+    void PageControlChange();
+    void abaMudou(int indice);
+    void subAbaMudou(int indice);
+    void paineisPorOrgao();
+    void mostraAnos();
+    void itemExpandido(QTreeWidgetItem* item);
+    void itemSelecionado(QTreeWidgetItem* item);
+    void habilitaMenu(QTreeWidgetItem* item);
+    // The tree's selected node when it is of the level, else none.
+    QTreeWidgetItem* noSelecionado(int nivel) const;
+    void IncluiLinha(bool daArvore);
+    void IncluiProjeto(bool daArvore);
+    void filtraLinhas(bool encerradas);
+    void filtraProjetos(bool encerrados);
+
+    // Buttons of the pickers.
+    void botaoOrgao();
+    void botaoArea();
+    void botaoOrgaoAvaliador();
+    void botaoAnoInicio();
+    void botaoAnoFim();
+    void botaoUnidade();
+    void botaoPeriodo(int botao);
+
+    // Saving.
+    bool FazConsistenciaPrograma();
+    bool FazConsistenciaUnidadesVinculadas();
+    bool FazConsistenciaAproveitamento();
+    void salvaEndereco();
+    void carregaEndereco();
+    // The instrument editor of the active dataset, none elsewhere.
+    diplomalegal::TDBDiplomaLegal* diplomaDoAtivo() const;
+    // Saves (Yes) or cancels the dataset after making it active.
+    void salvaOuCancela(db::DataSet& dataSet, bool salva);
+
+    std::unique_ptr<Ui::TFormProgramaPG> ui;
+    QPointer<TDadosPrograma> m_dados;
+
+public:
+    ui::DataSource* DataSourcePrograma = nullptr;
+    ui::DataSource* DataSourceAreaConcentracao = nullptr;
+    ui::DataSource* DataSourceProgramaLinha = nullptr;
+    ui::DataSource* DataSourceOrgaoAssociado = nullptr;
+    ui::DataSource* DataSourceProgramaProjeto = nullptr;
+    ui::DataSource* DataSourceAvaliacaoProgramaPG = nullptr;
+    ui::DataSource* DataSourceAproveitamento = nullptr;
+    ui::DataSource* DataSourceMinimoAprov = nullptr;
+    ui::DataSource* DataSourceTipoAproveitamento = nullptr;
+    diplomalegal::TDBDiplomaLegal* EditDiplomaLegal = nullptr;
+    diplomalegal::TDBDiplomaLegal* DiplomaLegalAvaliacao = nullptr;
+
+private:
+    db::MemoryDataSet m_simNao;
+    ui::DataSource* m_fonteSimNao = nullptr;
+    QMenu* m_pmLinhaProjeto = nullptr;
+    QAction* m_incluirLinha = nullptr;
+    QAction* m_incluirProjeto = nullptr;
+    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgao;
+    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgaoAssociado;
+    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPrograma;
+    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaAno;
+    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPeriodo;
+    int m_abaAtual = 0;
+    int m_subAbaAtual = 0;
+    bool m_mudandoAba = false;
+    // The instrument key the row named before its save.
+    QString m_diplomaAnterior;
+};
+
+} // namespace cursos

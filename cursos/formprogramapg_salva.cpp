@@ -1,0 +1,377 @@
+// The program window's steps that change the database: the save of each tab,
+// the new program with its details, the delete and the close questions.
+#include "components/diplomalegal/dbdiplomalegal.h"
+#include "cursos/formprogramapg.h"
+#include "cursos/formprogramapg_comum.h"
+#include "frame/dados.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/messages.h"
+#include "platform/util/validationerror.h"
+#include "ui_formprogramapg.h"
+
+#include <QTabWidget>
+
+namespace cursos {
+
+namespace {
+
+using programapg::msg;
+using programapg::s;
+
+QVariant nuloTexto()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
+
+} // namespace
+
+void TFormProgramaPG::carregaEndereco()
+{
+    db::DataSet& q = m_dados->QueryPrograma;
+    const bool comDados = q.isActive() && !q.isEmpty();
+    const auto texto = [&](const char* campo) {
+        return comDados ? q.field(QLatin1String(campo)).asString() : QString();
+    };
+    ui->EditLogradouro->setText(texto("Logradouro"));
+    ui->EditNro->setText(texto("NrLogradouro"));
+    ui->EditComplemento->setText(texto("ComplementoLogradouro"));
+    ui->EditBairro->setText(texto("Bairro"));
+    ui->EditCEP->setText(texto("CEP"));
+    ui->EditCidade->setText(texto("Cidade"));
+    ui->EditTelefone->setText(texto("Telefone"));
+    ui->EditFax->setText(texto("Fax"));
+    ui->EditEmail->setText(texto("EMail"));
+}
+
+void TFormProgramaPG::salvaEndereco()
+{
+    db::DataSet& q = m_dados->QueryPrograma;
+    if (!emEdicao(&q))
+        return;
+    // Only the filled edits; an empty one leaves its column as it is.
+    const auto lido = [](QLineEdit* e) { return e->text(); };
+    const EnderecoPrograma endereco{
+        lido(ui->EditLogradouro), lido(ui->EditNro),    lido(ui->EditComplemento),
+        lido(ui->EditBairro),     lido(ui->EditCidade), lido(ui->EditCEP),
+        lido(ui->EditTelefone),   lido(ui->EditFax),    lido(ui->EditEmail)};
+    if (!endereco.EMail.trimmed().isEmpty())
+        frame::ValidaEmail(endereco.EMail.trimmed());
+    m_dados->SalvaEndereco(q.field(QStringLiteral("CodOrgao")).asInteger(), endereco);
+    q.cancel();
+    if (!q.updatesPending())
+        q.refresh();
+    carregaEndereco();
+    AlteraEstadoForm(0);
+}
+
+bool TFormProgramaPG::FazConsistenciaPrograma()
+{
+    TDadosPrograma& d = *m_dados;
+    db::DataSet* ativo = DataSetAtivo();
+    if (ativo == &d.QueryPrograma && emEdicao(ativo)) {
+        if (!VerificaPreenchimento(QStringLiteral("EditOrgao")) ||
+            !VerificaPreenchimento(QStringLiteral("EditArea")))
+            return false;
+        const QString email = ui->EditEmail->text().trimmed();
+        if (!email.isEmpty()) {
+            try {
+                frame::ValidaEmail(email);
+            } catch (const util::ValidationError& e) {
+                msg().information(e.message());
+                APageControl()->setCurrentWidget(ui->TabSheetEnd);
+                ui->EditEmail->setFocus();
+                return false;
+            }
+        }
+    } else if (ativo == &d.QueryAreaConcentracao && emEdicao(ativo)) {
+        if (!VerificaPreenchimento(QStringLiteral("EditConc")))
+            return false;
+        const db::Field inicio = ativo->field(QStringLiteral("DataInicio"));
+        const db::Field fim = ativo->field(QStringLiteral("DataFim"));
+        if (inicio.isNull()) {
+            msg().information(s("Data de Início é campo obrigatório!"));
+            return false;
+        }
+        if (!fim.isNull() && fim.asDateTime() < inicio.asDateTime()) {
+            msg().information(s("Data de Fim deve ser maior que Data de Início! Verifique."));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TFormProgramaPG::FazConsistenciaUnidadesVinculadas()
+{
+    db::DataSet& q = m_dados->QueryOrgaoAssociado;
+    if (!emEdicao(&q))
+        return true;
+    if (q.field(QStringLiteral("NomeOrgao")).asString().trimmed().isEmpty()) {
+        msg().information(s("O campo Unidades Vinculadas é obrigatório!"));
+        return false;
+    }
+    const db::Field inicio = q.field(QStringLiteral("DataInicio"));
+    const db::Field fim = q.field(QStringLiteral("DataFim"));
+    if (!inicio.isNull() && !fim.isNull() && fim.asDateTime() < inicio.asDateTime()) {
+        msg().information(s("Data de término não pode ser anterior à data de início!"));
+        return false;
+    }
+    return true;
+}
+
+bool TFormProgramaPG::FazConsistenciaAproveitamento()
+{
+    db::DataSet* q = DataSetAtivo();
+    if (!emEdicao(q))
+        return true;
+    const bool indices = q == &m_dados->QueryAproveitamento;
+    const struct
+    {
+        const char* campo;
+        const char* mensagem;
+        bool soIndices;
+    } regras[] = {
+        {"Conceito", "Selecione um Conceito!", true},
+        {"TipoIndiceAproveitamento", "Selecione um Tipo de Indice!", false},
+        {"PeriodoLetivoInicio", "Selecione um Período de Início!", false},
+        {indices ? "Valor" : "ValorMinimoAproveitamento", "Entre com um Valor!", false},
+    };
+    for (const auto& r : regras) {
+        if (r.soIndices && !indices)
+            continue;
+        if (q->field(QLatin1String(r.campo)).asString().trimmed().isEmpty()) {
+            msg().information(s(r.mensagem));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFormProgramaPG::Salvamento()
+{
+    db::DataSet* ativo = DataSetAtivo();
+    QWidget* aba = APageControl()->currentWidget();
+    if (aba == ui->TabSheetEnd && ativo == &m_dados->QueryPrograma) {
+        salvaEndereco();
+        return;
+    }
+    if (emEdicao(ativo))
+        ConfirmaEdicaoCorrente();
+    if (!FazConsistenciaPrograma())
+        throw db::Abort();
+    if (!IncluindoMestre()) {
+        if ((aba == ui->pg0046 && !FazConsistenciaUnidadesVinculadas()) ||
+            (aba == ui->pg0238 && !FazConsistenciaAproveitamento()))
+            throw db::Abort();
+    }
+    TFormCadastroMestreDetalhe::Salvamento();
+}
+
+diplomalegal::TDBDiplomaLegal* TFormProgramaPG::diplomaDoAtivo() const
+{
+    if (DataSetAtivo() == &m_dados->QueryPrograma)
+        return EditDiplomaLegal;
+    if (DataSetAtivo() == &m_dados->QueryAvaliacaoProgramaPG)
+        return DiplomaLegalAvaliacao;
+    return nullptr;
+}
+
+void TFormProgramaPG::ProcedimentosAntesPostDatasetAtivo(bool /*inclusao*/)
+{
+    m_diplomaAnterior.clear();
+    diplomalegal::TDBDiplomaLegal* editor = diplomaDoAtivo();
+    db::DataSet* ativo = DataSetAtivo();
+    if (!editor || !emEdicao(ativo))
+        return;
+    const db::Field diploma = ativo->field(QStringLiteral("DiplomaLegal"));
+    if (diploma.asString().trimmed().isEmpty())
+        diploma.setValue(nuloTexto());
+    if (ativo->state() == db::DataSetState::Edit)
+        m_diplomaAnterior = diploma.oldValue().toString();
+    editor->SalvaEAtualizaCampo();
+}
+
+void TFormProgramaPG::AfterDataSetAtivoApplyUpdates(QObject* /*sender*/, int tipo)
+{
+    // The instrument the row no longer names, in the save's transaction.
+    if (tipo != 0 || m_diplomaAnterior.isEmpty() || !DataSetAtivo())
+        return;
+    m_dados->ExcluiDiplomaSubstituido(
+        m_diplomaAnterior, DataSetAtivo()->field(QStringLiteral("DiplomaLegal")).asString());
+}
+
+void TFormProgramaPG::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
+{
+    m_diplomaAnterior.clear();
+    if (DataSetAtivo() == &m_dados->QueryAreaConcentracao)
+        CriaArvoreAreaConcentracao();
+}
+
+void TFormProgramaPG::SalvarInclusaoMestre()
+{
+    TDadosPrograma& d = *m_dados;
+    db::DataSet& q = d.QueryPrograma;
+    if (emEdicao(&q)) {
+        const db::Field diploma = q.field(QStringLiteral("DiplomaLegal"));
+        if (diploma.asString().trimmed().isEmpty())
+            diploma.setValue(nuloTexto());
+    }
+    db::Transaction tx(q.database());
+    tx.start();
+    try {
+        if (emEdicao(&q)) {
+            EditDiplomaLegal->SalvaEAtualizaCampo();
+            q.post();
+        }
+        // Master first, then its details; an edited program's old instrument
+        // goes only when no row refers to it any more.
+        d.Salva();
+    } catch (...) {
+        tx.rollback();
+        throw;
+    }
+    TFormCadastroMestreDetalhe::SalvarInclusaoMestre();
+    CriaArvoreAreaConcentracao();
+}
+
+void TFormProgramaPG::CancelarInclusaoMestre()
+{
+    db::Transaction(m_dados->QueryPrograma.database()).rollback();
+    TFormCadastroMestreDetalhe::CancelarInclusaoMestre();
+    CriaArvoreAreaConcentracao();
+}
+
+void TFormProgramaPG::ExclusaoMestre()
+{
+    TDadosPrograma& d = *m_dados;
+    db::DataSet& q = d.QueryPrograma;
+    if (!q.isActive() || q.isEmpty() || emEdicao(&q))
+        return;
+    if (!msg().question(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Confirmação!")))
+        return;
+    const QSqlDatabase base = q.database();
+    const qlonglong programa = q.field(QStringLiteral("CodPrograma")).asInteger();
+    // The lines in the list as shown.
+    db::DataSet& linhas = d.QueryProgramaLinha;
+    linhas.recordCount();
+    const int colunaLinha = linhas.fieldIndex(QStringLiteral("CodLinha"));
+    for (int r = 0; r < linhas.fetchedCount(); ++r) {
+        const db::Params linha{{QStringLiteral("L"), linhas.valueAt(r, colunaLinha)}};
+        if (db::selectValue(base,
+                            QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA PR JOIN "
+                                           "LINHAPESQUISA LP ON LP.CodLinha = PR.CodLinha "
+                                           "WHERE LP.CodLinha = :L"),
+                            linha)
+                .toLongLong() > 0) {
+            msg().information(s("Exclusão não permitida, pois existe Linha de Pesquisa deste "
+                                "Programa vinculada a Projeto de Pesquisa."));
+            return;
+        }
+        const db::RowSet grupos = db::select(
+            base,
+            QStringLiteral("SELECT GP.CodGrupo FROM LINHAPESQUISA LP JOIN LINHAGRUPO GP ON "
+                           "GP.CodLinha = LP.CodLinha WHERE LP.CodLinha = :L"),
+            linha);
+        for (int g = 0; g < grupos.size(); ++g)
+            if (db::selectValue(
+                    base, QStringLiteral("SELECT COUNT(*) FROM LINHAGRUPO WHERE CodGrupo = :G"),
+                    {{QStringLiteral("G"), grupos.value(g, 0)}})
+                    .toLongLong() == 1) {
+                msg().information(s("Exclusão não permitida, pois Linha de Pesquisa do Programa "
+                                    "é a única Linha de um Grupo de Pesquisa."));
+                return;
+            }
+    }
+    if (linhas.fetchedCount() > 0) {
+        msg().information(QStringLiteral("Exclua as Linhas de Pesquisa vinculadas a este "
+                                         "Programa através do módulo de Linha"));
+        return;
+    }
+    const QString diploma = q.field(QStringLiteral("DiplomaLegal")).asString();
+    const db::Params codigo{{QStringLiteral("P"), programa}};
+    db::Transaction tx(base);
+    tx.start();
+    try {
+        db::exec(base, QStringLiteral("DELETE FROM ORGAOASSOCIADO WHERE CodPrograma = :P"), codigo);
+        db::exec(base,
+                 QStringLiteral("DELETE FROM AREALINHA WHERE CodLinha IN (SELECT CodLinha FROM "
+                                "LINHAPESQUISA WHERE CodPrograma = :P)"),
+                 codigo);
+        q.deleteRecord();
+        q.applyUpdates();
+        // The program's act, unless another row still names it.
+        d.ExcluiDiplomaSubstituido(diploma, QString());
+        tx.commit();
+    } catch (...) {
+        tx.rollback();
+        q.cancelUpdates();
+        throw;
+    }
+    q.commitUpdates();
+    CriaArvoreAreaConcentracao();
+    AlteraEstadoForm(0);
+}
+
+void TFormProgramaPG::salvaOuCancela(db::DataSet& dataSet, bool salva)
+{
+    if (&dataSet == &m_dados->QueryPrograma) {
+        m_mudandoAba = true;
+        if (APageControl()->currentWidget() != ui->TabSheetEnd)
+            APageControl()->setCurrentWidget(ui->TabSheetIdent);
+        m_mudandoAba = false;
+        m_abaAtual = APageControl()->currentIndex();
+    }
+    SetDataSetAtivo(&dataSet);
+    if (salva)
+        Salvamento();
+    else
+        Cancelamento();
+}
+
+bool TFormProgramaPG::FormCloseQuery()
+{
+    TDadosPrograma& d = *m_dados;
+    const auto pergunta = [](const QString& texto) {
+        return msg().show(ui::MessageKind::Question, texto,
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                          QStringLiteral("Atenção!"), QMessageBox::Yes);
+    };
+    // A failed save keeps the window and what was typed.
+    bool salvou = true;
+    const auto resolve = [&](db::DataSet& ds, bool salva) {
+        ui::reportErrors([&] {
+            try {
+                salvaOuCancela(ds, salva);
+            } catch (...) {
+                salvou = false;
+                throw;
+            }
+        });
+    };
+    if (IncluindoMestre()) {
+        const auto resposta =
+            pergunta(s("A inclusão do Programa de Pós-Graduação não foi salva. Deseja salvá-la?"));
+        if (resposta == QMessageBox::Cancel)
+            return false;
+        resolve(d.QueryPrograma, resposta == QMessageBox::Yes);
+        return salvou;
+    }
+    const bool programa = d.QueryPrograma.state() == db::DataSetState::Edit;
+    const bool area = emEdicao(&d.QueryAreaConcentracao);
+    if (programa || area) {
+        const auto resposta = pergunta(s("Existem informações não salvas. Deseja salvá-las?"));
+        if (resposta == QMessageBox::Cancel)
+            return false;
+        if (programa)
+            resolve(d.QueryPrograma, resposta == QMessageBox::Yes);
+        if (area && salvou)
+            resolve(d.QueryAreaConcentracao, resposta == QMessageBox::Yes);
+        if (!salvou)
+            return false;
+    }
+    return TFormCadastroMestreDetalhe::FormCloseQuery();
+}
+
+} // namespace cursos

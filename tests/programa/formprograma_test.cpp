@@ -1,0 +1,704 @@
+// The program window on the demonstration data, driven as the main window
+// drives it; with TRELMO_SCREENSHOT_DIR set its concentration-area tab is
+// saved there as a picture.
+#include "components/diplomalegal/dbdiplomalegal.h"
+#include "cursos/aberturapesquisa.h"
+#include "cursos/formprogramapg.h"
+#include "cursos/janelas.h"
+#include "frame/dados.h"
+#include "platform/db/querydataset.h"
+#include "platform/ui/dbgrid.h"
+#include "schema/demodata.h"
+#include "tests/frame/janelafixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+using cursos::TFormProgramaPG;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A window whose master insertion a test can mark, to save a program row
+// edited during one.
+class JanelaPrograma : public TFormProgramaPG
+{
+public:
+    void marcaInclusao() { m_incluindoMestre = true; }
+};
+
+class FormProgramaTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        schema::loadDemoData(db, QStringLiteral("demo-senha"));
+        modulo = std::make_unique<frame::TDados>();
+        modulo->setConnectionName(QLatin1String(frame::kConexaoPrincipal));
+        frame::setDados(modulo.get());
+        cursos::RegistraJanelas(*principal);
+    }
+
+    void TearDown() override
+    {
+        cursos::RegistraAberturaPesquisa({});
+        // A new program left unsaved goes without saving.
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<TFormProgramaPG*>(sub->widget()); j && j->IncluindoMestre())
+                messages->answer(QMessageBox::No);
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+        frame::setDados(nullptr);
+        modulo.reset();
+        JanelaTest::TearDown();
+    }
+
+    TFormProgramaPG* abre(qlonglong programa, bool novo = false)
+    {
+        cursos::AbreProgramaPG(*principal, programa, novo);
+        settle();
+        auto* janela = qobject_cast<TFormProgramaPG*>(ativa());
+        EXPECT_NE(janela, nullptr);
+        return janela;
+    }
+
+    template <class T = QWidget> T* filho(QWidget* janela, const char* nome)
+    {
+        auto* w = janela->findChild<T*>(QLatin1String(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+
+    QTabWidget* abas(QWidget* janela) { return filho<QTabWidget>(janela, "PageControl"); }
+
+    void mostra(QWidget* janela, const char* aba)
+    {
+        abas(janela)->setCurrentWidget(filho(janela, aba));
+        settle();
+    }
+
+    // A unit of type 11 that is no program yet, chosen for the new program.
+    void escolheUnidade(TFormProgramaPG* janela, int orgao)
+    {
+        db::QueryDataSet escolhido(principalDb);
+        escolhido.setSql(QStringLiteral("SELECT CodOrgao, NomeOrgao, SiglaOrgao, "
+                                        "CodOrgaoHierarquicamSuperior, Cidade FROM ADMINI.ORGAO "
+                                        "WHERE CodOrgao = :O"));
+        escolhido.setParam(QStringLiteral("O"), orgao);
+        escolhido.open();
+        janela->EscolheOrgao(escolhido);
+        janela->EscolheAreaConhecimento(QStringLiteral("10100008"), u("Matemática"));
+    }
+
+    QString nomeOrgao(int orgao)
+    {
+        return db::selectValue(db,
+                               QStringLiteral("SELECT NomeOrgao FROM ADMINI.ORGAO WHERE "
+                                              "CodOrgao = :O"),
+                               {{QStringLiteral("O"), orgao}})
+            .toString();
+    }
+
+    void insereDiploma(const char* chave, int tipo)
+    {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+                                "IdentificacaoDocumento, AssuntoDiplomaLegal, OrgaoEmissor, "
+                                "DataEmissao) VALUES (:K, :T, :I, 'Ato', 1, :D)"),
+                 {{QStringLiteral("K"), QLatin1String(chave)},
+                  {QStringLiteral("T"), tipo},
+                  {QStringLiteral("I"), QStringLiteral("Ato ") + QLatin1String(chave)},
+                  {QStringLiteral("D"), QDate(2005, 4, 14)}});
+    }
+
+    int conta(const QString& sql, const db::Params& p = {})
+    {
+        return db::selectValue(db, sql, p).toInt();
+    }
+
+    std::unique_ptr<frame::TDados> modulo;
+};
+
+TEST_F(FormProgramaTest, LegendaEArvoreDasAreasNosDadosDeDemonstracao)
+{
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    const QString unidade = nomeOrgao(200);
+    EXPECT_EQ(janela->windowTitle(), unidade);
+    EXPECT_EQ(filho<QLineEdit>(janela, "EditOrgao")->text(), unidade);
+    EXPECT_FALSE(filho<QLineEdit>(janela, "EditCoordenador")->text().isEmpty());
+
+    mostra(janela, "pg0030");
+    auto* arvore = filho<QTreeWidget>(janela, "TreeViewArea");
+    ASSERT_EQ(arvore->topLevelItemCount(), 2);
+    // Areas, their lines (closed ones too) and the lines' projects.
+    QTreeWidgetItem* area = arvore->topLevelItem(0);
+    area->setExpanded(true);
+    ASSERT_GT(area->childCount(), 0);
+    area->child(0)->setExpanded(true);
+    EXPECT_GT(area->child(0)->childCount(), 0);
+    arvore->setCurrentItem(area);
+    janela->resize(640, 420);
+
+    const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
+    if (!pasta.isEmpty()) {
+        EXPECT_TRUE(
+            janela->grab().save(QDir(pasta).filePath(QStringLiteral("FormProgramaPG.png"))));
+    }
+
+    // A new program: the plain caption until its unit is chosen.
+    janela = abre(0, true);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_TRUE(janela->IncluindoMestre());
+    EXPECT_EQ(janela->windowTitle(), u("Programa de Pós-Graduação - "));
+    escolheUnidade(janela, 212);
+    EXPECT_EQ(janela->windowTitle(), nomeOrgao(212));
+}
+
+TEST_F(FormProgramaTest, NovoProgramaNaoSaiDaIdentificacaoAntesDeSalvo)
+{
+    TFormProgramaPG* janela = abre(0, true);
+    ASSERT_NE(janela, nullptr);
+    for (const char* aba : {"TabSheetEnd", "pg0030", "pg0238"}) {
+        SCOPED_TRACE(aba);
+        novasMensagens();
+        mostra(janela, aba);
+        EXPECT_EQ(abas(janela)->currentWidget(), filho(janela, "TabSheetIdent"));
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u("É preciso salvar o novo Programa de Pós-Graduação antes de "
+                                "continuar!")});
+    }
+    // Once saved, the other tabs open.
+    escolheUnidade(janela, 212);
+    aciona("ActionSalvar");
+    EXPECT_FALSE(janela->IncluindoMestre());
+    mostra(janela, "pg0030");
+    EXPECT_EQ(abas(janela)->currentWidget(), filho(janela, "pg0030"));
+}
+
+TEST_F(FormProgramaTest, FecharDuranteInclusaoPerguntaSeSalva)
+{
+    const struct
+    {
+        QMessageBox::StandardButton resposta;
+        bool fecha;
+        int gravados;
+    } casos[] = {
+        {QMessageBox::Yes, true, 1}, {QMessageBox::No, true, 0}, {QMessageBox::Cancel, false, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        db::exec(db, QStringLiteral("DELETE FROM ORGAOASSOCIADO WHERE CodPrograma IN (SELECT "
+                                    "CodPrograma FROM PROGRAMAPG WHERE CodOrgao = 212)"));
+        db::exec(db, QStringLiteral("DELETE FROM COMISSAOTRELMOSIS WHERE CodOrgao = 212"));
+        db::exec(db, QStringLiteral("DELETE FROM PROGRAMAPG WHERE CodOrgao = 212"));
+        QPointer<TFormProgramaPG> janela = abre(0, true);
+        ASSERT_FALSE(janela.isNull());
+        escolheUnidade(janela, 212);
+        novasMensagens();
+        messages->answer(c.resposta);
+        janela->close();
+        settle();
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u("A inclusão do Programa de Pós-Graduação não foi salva. Deseja "
+                                "salvá-la?")});
+        EXPECT_EQ(janela.isNull(), c.fecha);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PROGRAMAPG WHERE CodOrgao = 212")),
+                  c.gravados);
+        if (!c.fecha) {
+            EXPECT_TRUE(janela->IncluindoMestre());
+            EXPECT_EQ(janela->windowTitle(), nomeOrgao(212));
+            // Leaves without saving.
+            messages->answer(QMessageBox::No);
+            janela->close();
+            settle();
+            EXPECT_TRUE(janela.isNull());
+        }
+    }
+}
+
+TEST_F(FormProgramaTest, ExclusaoRecusadaNaoTocaNadaEPermitidaApagaOPrograma)
+{
+    // Program 9 on unit 212: no lines, an associated unit and its own act.
+    insereDiploma("PG00000901", 5);
+    db::exec(db, QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, DiplomaLegal) "
+                                "VALUES (9, 212, 'PG00000901')"));
+    db::exec(db, QStringLiteral("INSERT INTO ORGAOASSOCIADO (CodPrograma, CodOrgao) VALUES "
+                                "(9, 100)"));
+    const QString semProjetos[] = {
+        QStringLiteral("DELETE FROM ATIVIDADEPESQUISA WHERE CodProjeto IN (SELECT CodProjeto FROM "
+                       "PROJETOPESQUISA WHERE CodLinha IN (SELECT CodLinha FROM LINHAPESQUISA "
+                       "WHERE CodPrograma = 1))"),
+        QStringLiteral("DELETE FROM PROJETOPESQUISA WHERE CodLinha IN (SELECT CodLinha FROM "
+                       "LINHAPESQUISA WHERE CodPrograma = 1)")};
+    const struct
+    {
+        int programa;
+        bool tiraProjetos;
+        const char* mensagem;
+    } casos[] = {
+        {1, false,
+         "Exclusão não permitida, pois existe Linha de Pesquisa deste Programa vinculada a "
+         "Projeto de Pesquisa."},
+        {1, true,
+         "Exclua as Linhas de Pesquisa vinculadas a este Programa através do módulo de "
+         "Linha"},
+        {9, false, nullptr},
+    };
+    const QString estado =
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM PROGRAMAPG) * 10000 + (SELECT COUNT(*) FROM "
+                       "ORGAOASSOCIADO) * 100 + (SELECT COUNT(*) FROM AREALINHA)");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.programa);
+        if (c.tiraProjetos)
+            for (const QString& sql : semProjetos)
+                db::exec(db, sql);
+        TFormProgramaPG* janela = abre(c.programa);
+        ASSERT_NE(janela, nullptr);
+        const int antes = conta(estado);
+        novasMensagens();
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        const QStringList vistas = novasMensagens();
+        ASSERT_EQ(vistas.size(), c.mensagem ? 2 : 1);
+        EXPECT_EQ(vistas.first(), QStringLiteral("Confirma Exclusão?"));
+        if (c.mensagem) {
+            EXPECT_EQ(vistas.last(), u(c.mensagem));
+            EXPECT_EQ(conta(estado), antes);
+            EXPECT_FALSE(janela->Dados().QueryPrograma.isEmpty());
+        } else {
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PROGRAMAPG WHERE "
+                                           "CodPrograma = 9")),
+                      0);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ORGAOASSOCIADO WHERE "
+                                           "CodPrograma = 9")),
+                      0);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE "
+                                           "DiplomaLegal = 'PG00000901'")),
+                      0);
+        }
+    }
+}
+
+TEST_F(FormProgramaTest, DiplomaDoProgramaEditadoDuranteInclusaoSoSaiQuandoTrocadoESemUso)
+{
+    insereDiploma("PG00000911", 5);
+    insereDiploma("PG00000912", 5);
+    const struct
+    {
+        const char* novo;        // the act chosen in the window
+        bool avaliacaoUsaAntigo; // an evaluation still names the old act
+        bool antigoFica;
+    } casos[] = {
+        {"PG00000911", false, true}, {"PG00000912", true, true}, {"PG00000912", false, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.novo) + (c.avaliacaoUsaAntigo ? " used" : ""));
+        if (!conta(QStringLiteral("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE "
+                                  "DiplomaLegal = 'PG00000911'")))
+            insereDiploma("PG00000911", 5);
+        db::exec(db, QStringLiteral("UPDATE PROGRAMAPG SET DiplomaLegal = 'PG00000911' WHERE "
+                                    "CodPrograma = 2"));
+        db::exec(db, QStringLiteral("UPDATE HISTORICOAVALIAPROGRAMAPG SET DiplomaLegal = NULL"));
+        if (c.avaliacaoUsaAntigo)
+            db::exec(db, QStringLiteral("UPDATE HISTORICOAVALIAPROGRAMAPG SET DiplomaLegal = "
+                                        "'PG00000911' WHERE CodPrograma = 3"));
+        JanelaPrograma* janela = nullptr;
+        principal->CriaJanela(janela);
+        ASSERT_NE(janela, nullptr);
+        janela->Dados().QueryPrograma.setParam(QStringLiteral("Codigo"), 2);
+        janela->AbreQuery();
+        settle();
+        aciona("ActionAlterar");
+        // As the instrument's dialog leaves it after a choice.
+        janela->EditDiplomaLegal->DipLegal().CarregaDiplomaLegal(QLatin1String(c.novo));
+        janela->marcaInclusao();
+        aciona("ActionSalvar");
+        EXPECT_FALSE(janela->IncluindoMestre());
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT DiplomaLegal FROM PROGRAMAPG "
+                                                     "WHERE CodPrograma = 2"))
+                      .toString(),
+                  QLatin1String(c.novo));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE "
+                                       "DiplomaLegal = 'PG00000911'")),
+                  c.antigoFica ? 1 : 0);
+        janela->close();
+        settle();
+    }
+}
+
+TEST_F(FormProgramaTest, EnderecoGravaSoOQuePreenchido)
+{
+    const QString cidades[] = {u("Brasília"), u("Santa Bárbara d'Oeste")};
+    for (const QString& cidade : cidades) {
+        SCOPED_TRACE(cidade.toStdString());
+        db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET Logradouro = NULL, NrLogradouro = "
+                                    "NULL, ComplementoLogradouro = NULL, Bairro = NULL, Cidade = "
+                                    "NULL, CEP = NULL, Telefone = NULL, Fax = NULL, EMail = NULL "
+                                    "WHERE CodOrgao = 200"));
+        TFormProgramaPG* janela = abre(1);
+        ASSERT_NE(janela, nullptr);
+        mostra(janela, "TabSheetEnd");
+        aciona("ActionAlterar");
+        filho<QLineEdit>(janela, "EditCidade")->setText(cidade);
+        aciona("ActionSalvar");
+        const db::RowSet orgao = db::select(
+            db, QStringLiteral("SELECT Logradouro, NrLogradouro, Bairro, Cidade, CEP, EMail "
+                               "FROM ADMINI.ORGAO WHERE CodOrgao = 200"));
+        ASSERT_EQ(orgao.size(), 1);
+        EXPECT_EQ(orgao.text(0, QStringLiteral("Cidade")), cidade);
+        for (const char* outra : {"Logradouro", "NrLogradouro", "Bairro", "CEP", "EMail"})
+            EXPECT_TRUE(orgao.value(0, QLatin1String(outra)).isNull()) << outra;
+        EXPECT_EQ(filho<QLineEdit>(janela, "EditCidade")->text(), cidade);
+        EXPECT_EQ(janela->EstadoForm(), 0);
+    }
+}
+
+TEST_F(FormProgramaTest, ItensDaArvoreAbremAsJanelasDePesquisa)
+{
+    // Without the research windows the items stay disabled.
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0030");
+    auto* arvore = filho<QTreeWidget>(janela, "TreeViewArea");
+    ASSERT_GT(arvore->topLevelItemCount(), 0);
+    arvore->setCurrentItem(arvore->topLevelItem(0));
+    EXPECT_FALSE(janela->IncluirLInha1()->isEnabled());
+
+    QList<cursos::AberturaLinha> linhas;
+    QList<cursos::AberturaProjeto> projetos;
+    cursos::RegistraAberturaPesquisa(
+        {.Linha = [&](const cursos::AberturaLinha& l) { linhas << l; },
+         .ProjPesq = [&](const cursos::AberturaProjeto& p) { projetos << p; },
+         .Projeto = {}});
+    janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0030");
+    arvore = filho<QTreeWidget>(janela, "TreeViewArea");
+    QTreeWidgetItem* area = arvore->topLevelItem(0);
+    arvore->setCurrentItem(area);
+    EXPECT_TRUE(janela->IncluirLInha1()->isEnabled());
+    EXPECT_FALSE(janela->IncluirProjeto1()->isEnabled());
+    janela->IncluirLInha1()->trigger();
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas[0].ModoAbertura, 1);
+    EXPECT_EQ(linhas[0].CodProgramaNovaLinha, 1);
+    EXPECT_EQ(linhas[0].CodOrgao, 200);
+    EXPECT_EQ(linhas[0].NomeOrgao, nomeOrgao(200));
+    EXPECT_EQ(linhas[0].CodAreaConcentracao, area->data(0, Qt::UserRole).toLongLong());
+    EXPECT_EQ(linhas[0].NomeAreaConcentracao, area->text(0));
+
+    area->setExpanded(true);
+    ASSERT_GT(area->childCount(), 0);
+    QTreeWidgetItem* linha = area->child(0);
+    arvore->setCurrentItem(linha);
+    EXPECT_FALSE(janela->IncluirLInha1()->isEnabled());
+    EXPECT_TRUE(janela->IncluirProjeto1()->isEnabled());
+    janela->IncluirProjeto1()->trigger();
+    ASSERT_EQ(projetos.size(), 1);
+    EXPECT_EQ(projetos[0].ModoAbertura, 1);
+    EXPECT_EQ(projetos[0].CodPrograma, 1);
+    EXPECT_EQ(projetos[0].CodOrgao, 200);
+    EXPECT_EQ(projetos[0].CodLinha, linha->data(0, Qt::UserRole).toLongLong());
+    EXPECT_EQ(projetos[0].NomeLinhaPesquisa, linha->text(0));
+
+    // A project node opens neither.
+    linha->setExpanded(true);
+    ASSERT_GT(linha->childCount(), 0);
+    arvore->setCurrentItem(linha->child(0));
+    EXPECT_FALSE(janela->IncluirLInha1()->isEnabled());
+    EXPECT_FALSE(janela->IncluirProjeto1()->isEnabled());
+}
+
+TEST_F(FormProgramaTest, AcaoProgramaListaOsProgramasDoUsuarioEAbreOEscolhido)
+{
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    principal->acao(QStringLiteral("ActionPrograma"))->setEnabled(true);
+    // Unit 200 (program 1) by the program right, 201 (program 2) by
+    // "gerencia", 202 (program 3) only by another application.
+    db::exec(principalDb, QStringLiteral("CREATE TEMP TABLE DIREITOSORGAOPG (CodOrgao INTEGER, "
+                                         "Escopo VARCHAR(1), Aplicacao VARCHAR(8))"));
+    for (const auto& [orgao, aplicacao] :
+         {std::pair{200, "pg0026"}, std::pair{201, "gerencia"}, std::pair{202, "pg0027"}})
+        db::exec(principalDb,
+                 QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
+                                "VALUES (:O, 'E', :A)"),
+                 {{QStringLiteral("O"), orgao}, {QStringLiteral("A"), QLatin1String(aplicacao)}});
+    const int todos = conta(QStringLiteral("SELECT COUNT(*) FROM PROGRAMAPG"));
+    const struct
+    {
+        bool escopoTotal;
+        int listados;
+        const char* botao; // btOk on program 2, or SBNovo
+    } casos[] = {{true, todos, "btOk"}, {false, 2, "btOk"}, {false, 2, "SBNovo"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.botao) + (c.escopoTotal ? " total" : " restrito"));
+        principal->EscopoTotal = c.escopoTotal;
+        int listados = -1;
+        dialogos->addScript([&](QDialog& d) {
+            auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+            ASSERT_NE(grade, nullptr);
+            db::DataSet& q = *grade->dataSource()->dataSet();
+            listados = q.recordCount();
+            d.resize(800, 600);
+            QApplication::processEvents();
+            int linha = -1;
+            for (int r = 0; r < listados; ++r)
+                if (q.valueAt(r, q.fieldIndex(QStringLiteral("CodPrograma"))).toLongLong() == 2)
+                    linha = r;
+            ASSERT_GE(linha, 0);
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(grade->model()->index(linha, 0)).center());
+            auto* botao = d.findChild<QPushButton*>(QLatin1String(c.botao));
+            ASSERT_NE(botao, nullptr);
+            ASSERT_TRUE(botao->isEnabled());
+            botao->click();
+        });
+        aciona("ActionPrograma");
+        EXPECT_EQ(listados, c.listados);
+        auto* janela = qobject_cast<TFormProgramaPG*>(ativa());
+        ASSERT_NE(janela, nullptr) << novasMensagens().join(QLatin1Char('|')).toStdString();
+        const bool novo = QLatin1String(c.botao) == QLatin1String("SBNovo");
+        EXPECT_EQ(janela->IncluindoMestre(), novo);
+        EXPECT_EQ(janela->windowTitle(), novo ? u("Programa de Pós-Graduação - ") : nomeOrgao(201));
+        // One program window at a time.
+        EXPECT_EQ(principal->mdiArea()->subWindowList().size(), 1);
+    }
+}
+
+TEST_F(FormProgramaTest, AvaliacaoNovaPelaJanelaEhDaCapesPorAnos)
+{
+    // The demonstration program 1 was evaluated for 2013-2016 and 2017-2020.
+    const struct
+    {
+        int inicio;
+        int fim; // 0: the end-year box left empty
+        const char* mensagem;
+    } casos[] = {{2015, 2018, "Período inválido! Não é permitido intercalar períodos!"},
+                 {2021, 0, "Campo Ano Fim deve ser preenchido!"},
+                 {2021, 2024, nullptr}};
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0055");
+    db::DataSet& avaliacoes = janela->Dados().QueryAvaliacaoProgramaPG;
+    const QString total =
+        QStringLiteral("SELECT COUNT(*) FROM HISTORICOAVALIAPROGRAMAPG WHERE CodPrograma = 1");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inicio * 10000 + c.fim);
+        const int antes = conta(total);
+        aciona("ActionNovo");
+        ASSERT_EQ(avaliacoes.state(), db::DataSetState::Insert);
+        EXPECT_TRUE(filho(janela, "Panel2")->isVisibleTo(janela));
+        EXPECT_FALSE(filho(janela, "Panel1")->isVisibleTo(janela));
+        EXPECT_EQ(filho<QLineEdit>(janela, "EditOrgaoAvaliador")->text(), nomeOrgao(727));
+        EXPECT_TRUE(filho<QLineEdit>(janela, "ComboAnoInicio")->text().isEmpty());
+        janela->EscolheAnoInicio(c.inicio);
+        if (c.fim)
+            janela->EscolheAnoFim(c.fim);
+        avaliacoes.field(QStringLiteral("Conceito")).setValue(QStringLiteral("7"));
+        novasMensagens();
+        aciona("ActionSalvar");
+        if (c.mensagem) {
+            EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+            EXPECT_EQ(conta(total), antes);
+            aciona("ActionCancelar");
+            continue;
+        }
+        EXPECT_TRUE(novasMensagens().isEmpty());
+        const db::RowSet nova = db::select(
+            db, QStringLiteral("SELECT DataInicioConceito, DataFimConceito, CodOrgao FROM "
+                               "HISTORICOAVALIAPROGRAMAPG WHERE CodPrograma = 1 AND Conceito "
+                               "= '7'"));
+        ASSERT_EQ(nova.size(), 1);
+        EXPECT_EQ(nova.date(0, QStringLiteral("DataInicioConceito")), QDate(2021, 1, 1));
+        EXPECT_EQ(nova.date(0, QStringLiteral("DataFimConceito")), QDate(2024, 12, 31));
+        EXPECT_EQ(nova.integer(0, QStringLiteral("CodOrgao")), 727);
+    }
+}
+
+TEST_F(FormProgramaTest, AreaNovaPelaJanelaConfereDatasEEntraNaArvore)
+{
+    const auto dia = [](int a, int m, int d) { return QVariant(QDateTime(QDate(a, m, d), {})); };
+    const QVariant nenhum(QMetaType(QMetaType::QDateTime));
+    const struct
+    {
+        QVariant inicio;
+        QVariant fim;
+        const char* mensagem;
+    } casos[] = {
+        {nenhum, nenhum, "Data de Início é campo obrigatório!"},
+        {dia(2010, 3, 1), dia(2009, 3, 1),
+         "Data de Fim deve ser maior que Data de Início! "
+         "Verifique."},
+        {dia(2010, 3, 1), nenhum, nullptr},
+    };
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0030");
+    auto* arvore = filho<QTreeWidget>(janela, "TreeViewArea");
+    db::DataSet& areas = janela->Dados().QueryAreaConcentracao;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem ? c.mensagem : "ok");
+        aciona("ActionNovo");
+        ASSERT_EQ(areas.state(), db::DataSetState::Insert);
+        EXPECT_FALSE(arvore->isEnabled());
+        areas.field(QStringLiteral("NomeAreaConcentracao")).setValue(u("Topologia"));
+        areas.field(QStringLiteral("DataInicio")).setValue(c.inicio);
+        areas.field(QStringLiteral("DataFim")).setValue(c.fim);
+        novasMensagens();
+        aciona("ActionSalvar");
+        if (c.mensagem) {
+            EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+            EXPECT_EQ(areas.state(), db::DataSetState::Insert);
+            aciona("ActionCancelar");
+            continue;
+        }
+        // The third area of the program, in the tree at once.
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT CodCAPES FROM AREACONCENTRACAO "
+                                                     "WHERE CodPrograma = 1 AND "
+                                                     "NomeAreaConcentracao = 'Topologia'"))
+                      .toString(),
+                  QStringLiteral("3"));
+        EXPECT_TRUE(arvore->isEnabled());
+        ASSERT_EQ(arvore->topLevelItemCount(), 3);
+        EXPECT_EQ(arvore->findItems(u("Topologia"), Qt::MatchExactly).size(), 1);
+    }
+}
+
+TEST_F(FormProgramaTest, LinhasEProjetosAtuaisOuEncerrados)
+{
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        const char* aba;
+        const char* opcao;
+        db::DataSet* lista;
+        QString contagem;
+    } casos[] = {
+        {"pg0045", "RadioLinhasEncerradas", &janela->Dados().QueryProgramaLinha,
+         QStringLiteral("SELECT COUNT(*) FROM LINHAPESQUISA WHERE CodPrograma = 1 AND DataFim "
+                        "IS NOT NULL")},
+        {"pg0045", "RadioLinhasAtuais", &janela->Dados().QueryProgramaLinha,
+         QStringLiteral("SELECT COUNT(*) FROM LINHAPESQUISA WHERE CodPrograma = 1 AND DataFim "
+                        "IS NULL")},
+        {"pg0047", "RadioProjetosEncerrados", &janela->Dados().QueryProgramaProjeto,
+         QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE LocalOrigem = 200 AND "
+                        "DataFim IS NOT NULL")},
+        {"pg0047", "RadioProjetosAtuais", &janela->Dados().QueryProgramaProjeto,
+         QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE LocalOrigem = 200 AND "
+                        "DataFim IS NULL")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.opcao);
+        mostra(janela, c.aba);
+        filho<QRadioButton>(janela, c.opcao)->setChecked(true);
+        settle();
+        const int esperado = conta(c.contagem);
+        EXPECT_GT(esperado, 0);
+        EXPECT_EQ(c.lista->recordCount(), esperado);
+    }
+}
+
+TEST_F(FormProgramaTest, UnidadeVinculadaPropoeAVidaDaUnidadeEConfereAsDatas)
+{
+    db::exec(db,
+             QStringLiteral("UPDATE ADMINI.ORGAOQORVA SET DataCriacaoOrgao = :D WHERE "
+                            "CodOrgao = 200"),
+             {{QStringLiteral("D"), QDate(2001, 5, 10)}});
+    const QVariant criacao(QDateTime(QDate(2001, 5, 10), {}));
+    const struct
+    {
+        int unidade; // 0: none chosen
+        QVariant fim;
+        const char* mensagem;
+    } casos[] = {
+        {0, {}, "O campo Unidades Vinculadas é obrigatório!"},
+        {130, QDateTime(QDate(2000, 1, 1), {}),
+         "Data de término não pode ser anterior à data de início!"},
+        {130, {}, nullptr},
+    };
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0046");
+    db::DataSet& unidades = janela->Dados().QueryOrgaoAssociado;
+    const QString vinculo = QStringLiteral("SELECT COUNT(*) FROM ORGAOASSOCIADO WHERE "
+                                           "CodPrograma = 1 AND CodOrgao = 130");
+    ASSERT_EQ(conta(vinculo), 0);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem ? c.mensagem : "ok");
+        aciona("ActionNovo");
+        ASSERT_EQ(unidades.state(), db::DataSetState::Insert);
+        EXPECT_EQ(unidades.field(QStringLiteral("CodPrograma")).asInteger(), 1);
+        if (c.unidade) {
+            janela->EscolheOrgaoAssociado(c.unidade, nomeOrgao(c.unidade));
+            EXPECT_EQ(unidades.field(QStringLiteral("DataInicio")).value().toDateTime(),
+                      criacao.toDateTime());
+        }
+        if (c.fim.isValid())
+            unidades.field(QStringLiteral("DataFim")).setValue(c.fim);
+        novasMensagens();
+        aciona("ActionSalvar");
+        if (c.mensagem) {
+            EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+            EXPECT_EQ(conta(vinculo), 0);
+            aciona("ActionCancelar");
+        } else {
+            EXPECT_TRUE(novasMensagens().isEmpty());
+            EXPECT_EQ(conta(vinculo), 1);
+        }
+    }
+}
+
+TEST_F(FormProgramaTest, IndiceDeAproveitamentoPedeCadaCampoDaChaveEOValor)
+{
+    const qlonglong periodo =
+        db::selectValue(db, QStringLiteral("SELECT MAX(CodPeriodoLetivo) FROM PERIODOLETIVO "
+                                           "WHERE CodPeriodoLetivo <> 2025012"))
+            .toLongLong();
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0238");
+    db::DataSet& indices = janela->Dados().QueryAproveitamento;
+    aciona("ActionNovo");
+    ASSERT_EQ(indices.state(), db::DataSetState::Insert);
+    EXPECT_EQ(indices.field(QStringLiteral("CodOrgao")).asInteger(), 200);
+    // Each save names the first field still missing; the one after fills it.
+    const struct
+    {
+        const char* falta;
+        std::function<void()> preenche;
+    } passos[] = {
+        {"Selecione um Conceito!",
+         [&] { indices.field(QStringLiteral("Conceito")).setValue(QStringLiteral("B")); }},
+        {"Selecione um Tipo de Indice!",
+         [&] { indices.field(QStringLiteral("TipoIndiceAproveitamento")).setValue(1); }},
+        {"Selecione um Período de Início!",
+         [&] { janela->EscolhePeriodo(1, periodo, QStringLiteral("ultimo")); }},
+        {"Entre com um Valor!", [&] { indices.field(QStringLiteral("Valor")).setValue(3.5); }},
+    };
+    const QString gravados = QStringLiteral("SELECT COUNT(*) FROM INDICEAPROVEITAMENTOPG WHERE "
+                                            "CodOrgao = 200 AND PeriodoLetivoInicio = :P");
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.falta);
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{u(p.falta)});
+        EXPECT_EQ(indices.state(), db::DataSetState::Insert);
+        p.preenche();
+    }
+    aciona("ActionSalvar");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(conta(gravados, {{QStringLiteral("P"), periodo}}), 1);
+}
+
+} // namespace
