@@ -32,4 +32,7 @@ void insertDemoPeriodos(const QSqlDatabase& database);
 // approval indices of the first demonstration programs.
 void insertDemoPrograma(const QSqlDatabase& database);
 
+// The CAPES complement texts of two base years of the first program.
+void insertDemoCapes(const QSqlDatabase& database);
+
 } // namespace schema
