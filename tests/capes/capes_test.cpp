@@ -213,7 +213,7 @@ protected:
                     int(q.valueAt(r, q.fieldIndex(QStringLiteral("AnoBase"))).toLongLong()));
         });
         filho<QToolButton>(janela, QStringLiteral("EditAnoButton"))->click();
-        settle();
+        volta(janela);
         return anos;
     }
 
@@ -292,7 +292,14 @@ TEST_F(CapesTest, YearListOffersOnlyUndescribedYearsWithPeriodsFrom2004ToNow)
         .set(QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
     esperados.insert(2026);
     EXPECT_EQ(anosOferecidos(janela), esperados);
+
+    // Saving without a year keeps the insertion.
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Campo 'Ano' deve ser preenchido! Verifique.")});
+    EXPECT_EQ(janela->QueryUtil.state(), db::DataSetState::Insert);
     aciona("ActionCancelar");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROGRAMACAPES")), 3);
 }
 
 TEST_F(CapesTest, DeletingOnLibraryClearsOnlyThatTextOfThatYear)
@@ -319,6 +326,16 @@ TEST_F(CapesTest, DeletingOnLibraryClearsOnlyThatTextOfThatYear)
     EXPECT_EQ(abaAtual(janela), QStringLiteral("TabSheet10"));
     EXPECT_EQ(janela->QueryUtil.field(QStringLiteral("AnoBase")).asInteger(), 2024);
     EXPECT_TRUE(filho<ui::DBMemo>(janela, QStringLiteral("DBMemo8"))->toPlainText().isEmpty());
+
+    // On the year tab the whole year goes.
+    mostraAba(janela, "TabSheet22");
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROGRAMACAPES WHERE CodPrograma = 1 AND "
+                                   "AnoBase = 2024")),
+              0);
+    EXPECT_EQ(lidos(1, 2023), textosDe(1, 2023));
+    EXPECT_EQ(lidos(2, 2024), textosDe(2, 2024));
 }
 
 TEST_F(CapesTest, TabCannotChangeWhileEditing)
