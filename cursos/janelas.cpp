@@ -1,6 +1,7 @@
 #include "cursos/janelas.h"
 
 #include "components/localiza/localizabd.h"
+#include "cursos/formcompprograma.h"
 #include "cursos/formperiodo.h"
 #include "cursos/formperiodocorrente.h"
 #include "cursos/formprogramapg.h"
@@ -117,6 +118,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
         {"ActionPeriodoLetivoCorrente", abre<TFormPeriodoCorrente>},
         {"ActionPeriodoCorrente", abre<TFormPeriodoPrograma>},
         {"ActionReqNivelPos", abre<TFormRequisitoNivelCursoPG>},
+        {"ActionCompPrograma", AcaoCompPrograma},
     };
     for (const auto& j : janelas)
         principal.LigaAcao(QLatin1String(j.acao), j.abre(principal));

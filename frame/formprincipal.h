@@ -103,6 +103,9 @@ public:
             ref = static_cast<T*>(w);
         return found;
     }
+    // Shows a new child window, also when one of its class is open (windows
+    // that may exist several times); the window frees itself when closed.
+    void MostraNovaJanela(QWidget* janela);
     bool Ja_Criada(const QString& nome) const;
     // Modules that frame/ does not include (cursos/, bolsas/) wire their
     // windows to the main window's actions through this; errors of abre are

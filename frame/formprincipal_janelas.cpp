@@ -286,16 +286,21 @@ bool TFormPrincipal::CriaJanela(const QMetaObject& classe, QWidget** ref, bool c
     }
     if (create) {
         QWidget* w = make();
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow* sub = m_mdi->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        // A window that closes itself would leave its empty frame behind.
-        connect(w, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
-        w->show();
+        MostraNovaJanela(w);
         if (ref)
             *ref = w;
     }
     return false;
+}
+
+void TFormPrincipal::MostraNovaJanela(QWidget* janela)
+{
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = m_mdi->addSubWindow(janela);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself would leave its empty frame behind.
+    connect(janela, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
+    janela->show();
 }
 
 bool TFormPrincipal::Ja_Criada(const QString& nome) const

@@ -35,5 +35,7 @@ void insertDemoPrograma(const QSqlDatabase& database);
 // Concentration and related areas, evaluations, title requirements, curricula
 // and their activities of the stricto-sensu demonstration courses.
 void insertDemoCurso(const QSqlDatabase& database);
+// The CAPES complement texts of two base years of the first program.
+void insertDemoCapes(const QSqlDatabase& database);
 
 } // namespace schema

@@ -757,3 +757,31 @@ CREATE TABLE CURRICULOPG (
     CodAreaConcentracao          INTEGER,
     PRIMARY KEY (CodCurso, CodCurriculoPG)
 );
+-- CAPES complement: the nineteen narrative texts a program reports for each
+-- base year, from 2004 on.
+CREATE TABLE PROGRAMACAPES (
+    AnoBase                      INTEGER NOT NULL,
+    CodPrograma                  INTEGER NOT NULL,
+    PropostaPrograma             TEXT,
+    IntegracaoGraduacao          TEXT,
+    AtividadesComplementares     TEXT,
+    TrabalhosPreparacao          TEXT,
+    Intercambios                 TEXT,
+    AutoAvaliacao                TEXT,
+    EnsinoDistancia              TEXT,
+    Biblioteca                   TEXT,
+    EstagioDocencia              TEXT,
+    Laboratorio                  TEXT,
+    Melhorias                    TEXT,
+    Nucleacao                    TEXT,
+    OutrasInformacoesInfra       TEXT,
+    RecursosInformatica          TEXT,
+    Solidariedade                TEXT,
+    Transparencia                TEXT,
+    OutrasInformacoes            TEXT,
+    CriticasSugestoesCAPES       TEXT,
+    CriticasSugestoesComissoes   TEXT,
+    PRIMARY KEY (AnoBase, CodPrograma)
+);
+
+CREATE INDEX ix_programacapes_programa ON PROGRAMACAPES (CodPrograma, AnoBase);

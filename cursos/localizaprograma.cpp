@@ -1,0 +1,78 @@
+#include "cursos/localizaprograma.h"
+
+#include "frame/direitos.h"
+#include "platform/db/querydataset.h"
+
+namespace cursos {
+
+namespace {
+
+const QString kParametroAplicacao = QStringLiteral("aplicacao");
+
+QStringList sqlProgramas(bool escopoTotal)
+{
+    QStringList sql{QStringLiteral("SELECT DISTINCT O.NomeOrgao, PP.CodPrograma, O.SiglaOrgao, "
+                                   "O.CodOrgao, O.NomeConsulta"),
+                    QStringLiteral("FROM PROGRAMAPG PP, ADMINI.ORGAO O")};
+    if (!escopoTotal)
+        sql << QStringLiteral(", DIREITOSORGAOPG DPG");
+    sql << QStringLiteral("WHERE O.CodOrgao = PP.CodOrgao");
+    if (!escopoTotal)
+        sql << QStringLiteral("AND (DPG.Aplicacao = {aplicacao} OR DPG.Aplicacao = '%1')")
+                   .arg(QLatin1String(frame::kGerencia))
+            << QStringLiteral("AND O.CodOrgao = DPG.CodOrgao");
+    sql << QStringLiteral("ORDER BY O.NomeOrgao");
+    return sql;
+}
+
+} // namespace
+
+localiza::DefinicaoLocaliza DefinicaoLocalizaProgramaPG()
+{
+    localiza::DefinicaoLocaliza d;
+    d.TxtTitulo = QStringLiteral("Selecione Programa");
+    d.SQL = sqlProgramas(true);
+    d.TamInicialJanela = QSize(455, 379);
+    d.TamMinimoCampoPesquisa = 2;
+    d.CamposDeConsulta = {
+        localiza::NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true, "O.SiglaOrgao"),
+        localiza::NovoCampo("NomeOrgao", "Nome", "VARCHAR(72)", 350, true, false, "O.NomeOrgao"),
+        localiza::NovoCampo("NomeConsulta", "Nome", "VARCHAR(72)", 100, false, true,
+                            "O.NomeConsulta"),
+        localiza::NovoCampo("CodPrograma", "CodPrograma", "INTEGER", 10, false, false,
+                            "PP.CodPrograma"),
+        localiza::NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false, "O.CodOrgao"),
+    };
+    d.CamposDeConsulta[2].CampoConsultaAtual = true;
+    d.CamposDeConsulta[2].ConteudoMaiusculo = true;
+    d.CamposDeConsulta[2].ConteudoSemAcento = true;
+    return d;
+}
+
+std::optional<ProgramaEscolhido> LocalizaProgramaPG(const QSqlDatabase& database,
+                                                    const QString& aplicacao, bool escopoTotal)
+{
+    localiza::TLocalizaBDDialog dialogo(database, DefinicaoLocalizaProgramaPG());
+    dialogo.setObjectName(QStringLiteral("LocalizaProgramaPGInicial"));
+    dialogo.SQL = sqlProgramas(escopoTotal);
+    localiza::TOpcoesLocaliza opcoes = dialogo.Opcoes();
+    opcoes.setFlag(localiza::olCarregarAoAbrir, !escopoTotal);
+    dialogo.setOpcoes(opcoes);
+    if (!escopoTotal) {
+        dialogo.Parametros.ReconstroiParametros(dialogo.SQL.join(QLatin1Char('\n')));
+        dialogo.Parametros.ParametroPorNome(kParametroAplicacao)
+            .ValorTexto(aplicacao, dialogo.TipoDoBancoDeDados);
+    }
+    std::optional<ProgramaEscolhido> escolhido;
+    if (dialogo.Execute()) {
+        db::DataSet& q = *dialogo.Query();
+        escolhido = ProgramaEscolhido{q.field(QStringLiteral("CodPrograma")).asInteger(),
+                                      q.field(QStringLiteral("CodOrgao")).asInteger(),
+                                      q.field(QStringLiteral("SiglaOrgao")).asString(),
+                                      q.field(QStringLiteral("NomeOrgao")).asString()};
+    }
+    dialogo.TerminaUso();
+    return escolhido;
+}
+
+} // namespace cursos

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "components/localiza/localizabd.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+namespace cursos {
+
+// The program chosen in the program search.
+struct ProgramaEscolhido
+{
+    qlonglong CodPrograma = 0;
+    qlonglong CodOrgao = 0;
+    QString SiglaOrgao;
+    QString NomeOrgao;
+};
+
+// The program search of the registry actions ("Selecione Programa"): the
+// programs with their unit's acronym and name, by name.
+localiza::DefinicaoLocaliza DefinicaoLocalizaProgramaPG();
+
+// Runs the program search for an application code: a user who does not see
+// every unit is offered only the programs of the units where the code (or
+// "gerencia") is among his rights, all of them loaded when the window opens.
+// Empty when the search is cancelled.
+std::optional<ProgramaEscolhido> LocalizaProgramaPG(const QSqlDatabase& database,
+                                                    const QString& aplicacao, bool escopoTotal);
+
+} // namespace cursos
