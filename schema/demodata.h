@@ -32,4 +32,7 @@ void insertDemoPeriodos(const QSqlDatabase& database);
 // approval indices of the first demonstration programs.
 void insertDemoPrograma(const QSqlDatabase& database);
 
+// Countries, states and their cities.
+void insertDemoLugares(const QSqlDatabase& database);
+
 } // namespace schema

@@ -756,4 +756,37 @@ CREATE TABLE CURRICULOPG (
     CodPrograma                  INTEGER,
     CodAreaConcentracao          INTEGER,
     PRIMARY KEY (CodCurso, CodCurriculoPG)
+
+-- Groups: the ingress groups of a course and the prerequisite groups of a
+-- teaching activity by the period its prerequisites start in.
+CREATE TABLE GRUPOINGRESSOPG (
+    CodCurso                     INTEGER NOT NULL REFERENCES CURSOPG (CodCurso),
+    NrSeqGrupoIngresso           INTEGER NOT NULL,
+    CodGrupoIngresso             VARCHAR(8) NOT NULL,
+    PeriodoLetivoIngresso        INTEGER NOT NULL REFERENCES PERIODOLETIVO (CodPeriodoLetivo),
+    CodOrgaoInstituicao          INTEGER,
+    CodCidade                    INTEGER,
+    UF                           VARCHAR(2),
+    PRIMARY KEY (CodCurso, NrSeqGrupoIngresso)
+);
+
+CREATE TABLE GRUPOPREREQPG (
+    CodAtividadeEnsino           INTEGER NOT NULL REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
+    PeriodoLetivoInicio          INTEGER NOT NULL,
+    CodGrupoPreRequisitoPG       INTEGER NOT NULL,
+    PRIMARY KEY (CodAtividadeEnsino, PeriodoLetivoInicio, CodGrupoPreRequisitoPG)
+);
+
+-- Components are numbered 1, 2, ... within their group in the order written.
+CREATE TABLE COMPONENTEGRUPOPREREQPG (
+    CodAtividadeEnsino           INTEGER NOT NULL,
+    PeriodoLetivoInicio          INTEGER NOT NULL,
+    CodGrupoPreRequisitoPG       INTEGER NOT NULL,
+    CodComponentePreReqPG        INTEGER NOT NULL,
+    CodAtivPreReq                INTEGER NOT NULL REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
+    CodTipoAvaliacao             VARCHAR(1),
+    PRIMARY KEY (CodAtividadeEnsino, PeriodoLetivoInicio, CodGrupoPreRequisitoPG,
+                 CodComponentePreReqPG),
+    FOREIGN KEY (CodAtividadeEnsino, PeriodoLetivoInicio, CodGrupoPreRequisitoPG)
+        REFERENCES GRUPOPREREQPG (CodAtividadeEnsino, PeriodoLetivoInicio, CodGrupoPreRequisitoPG)
 );
