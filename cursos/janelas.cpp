@@ -1,5 +1,6 @@
 #include "cursos/janelas.h"
 
+#include "cursos/formcursoespecializacao.h"
 #include "cursos/formperiodo.h"
 #include "cursos/formperiodocorrente.h"
 #include "cursos/formrequisitonivelcursopg.h"
@@ -64,6 +65,10 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
         {"ActionPeriodoLetivoCorrente", abre<TFormPeriodoCorrente>},
         {"ActionPeriodoCorrente", abre<TFormPeriodoPrograma>},
         {"ActionReqNivelPos", abre<TFormRequisitoNivelCursoPG>},
+        {"ActionCursoEspecializacao",
+         [](frame::TFormPrincipal& p) -> std::function<void()> {
+             return [&p] { TFormCursoEspecializacao::ActionCursoEspecializacaoExecute(p); };
+         }},
     };
     for (const auto& j : janelas)
         principal.LigaAcao(QLatin1String(j.acao), j.abre(principal));

@@ -368,6 +368,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoPeriodos(database);
     insertDemoPrograma(database);
     insertDemoLugares(database);
+    insertDemoLato(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -35,4 +35,8 @@ void insertDemoPrograma(const QSqlDatabase& database);
 // Countries, states and their cities.
 void insertDemoLugares(const QSqlDatabase& database);
 
+// Coordinators of the lato-sensu editions, students of their classes and
+// the registrations that ended their course.
+void insertDemoLato(const QSqlDatabase& database);
+
 } // namespace schema

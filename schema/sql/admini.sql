@@ -197,7 +197,8 @@ CREATE TABLE ADMINI.DADOFUNCIONAL (
     MatriculaServidor            INTEGER NOT NULL PRIMARY KEY REFERENCES SERVIDOR (MatriculaServidor),
     DataEfetivoExercicioQorva    DATE,
     DataAposentadoria            DATE,
-    DataDesligamento             DATE
+    DataDesligamento             DATE,
+    CodCategoria                 INTEGER
 );
 
 -- The administrative record of students' course links.
