@@ -4,6 +4,7 @@
 #include "cursos/formcursoespecializacao.h"
 #include "cursos/formselecaocurso.h"
 #include "cursos/janelas.h"
+#include "frame/formlocareaconhec.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/dialogs.h"
 #include "schema/demodata.h"
@@ -67,7 +68,13 @@ protected:
             d.done(resultado);
         });
         aciona("ActionCursoEspecializacao");
-        // The main window is active again once the picker has closed.
+        reativa();
+    }
+
+    // The main window and the course window are active again once a dialog
+    // has closed.
+    void reativa()
+    {
         if (TFormCursoEspecializacao* j = janela()) {
             principal->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
@@ -397,6 +404,71 @@ TEST_F(LatoTest, NewClassChecksSiglaAndPlaces)
     EXPECT_EQ(nova.text(0, QStringLiteral("Cidade")), QStringLiteral("São João da Barra"));
     EXPECT_EQ(nova.integer(0, QStringLiteral("NrVagasOferecidas")), 4);
     EXPECT_EQ(nova.date(0, QStringLiteral("DataInicio")), QDate(2026, 3, 1));
+}
+
+// Dates of a class typed out of order are corrected, each with its notice;
+// the course was created on 01/03/2015.
+TEST_F(LatoTest, ClassDatesAreCorrected)
+{
+    const struct
+    {
+        const char* inicio;
+        const char* fim;
+        QDate inicioFinal, fimFinal;
+        const char* aviso;
+    } casos[] = {
+        {"01/01/2014", nullptr, QDate(2015, 3, 1), QDate(),
+         "A data de início deve ser mais recente que a data de criação do curso."},
+        {"01/03/2026", "01/01/2026", QDate(2026, 3, 1), QDate(2026, 3, 1),
+         "A data de fim deve ser mais recente que a data de início."},
+        {nullptr, "01/06/2026", QDate(2026, 6, 1), QDate(2026, 6, 1),
+         "A data de início deve ser definida pois há uma data de fim."},
+        {"01/03/2026", "01/06/2026", QDate(2026, 3, 1), QDate(2026, 6, 1), nullptr},
+    };
+    abre(1, 20, 2, "U");
+    aba(TFormCursoEspecializacao::AbaTurma);
+    db::DataSet& turma = janela()->QueryTurma;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aviso ? c.aviso : "in order");
+        aciona("ActionNovo");
+        ASSERT_EQ(turma.state(), db::DataSetState::Insert);
+        for (const auto& [controleData, texto] :
+             {std::pair{"DBDateEditInicio", c.inicio}, std::pair{"DBDateEditFim", c.fim}})
+            if (texto) {
+                digita(controleData, QString::fromLatin1(texto));
+                emit controle(controleData)->editingFinished();
+            }
+        EXPECT_EQ(turma.field(QStringLiteral("DataInicio")).asDate(), c.inicioFinal);
+        EXPECT_EQ(turma.field(QStringLiteral("DataFim")).asDate(), c.fimFinal);
+        EXPECT_EQ(novasMensagens(),
+                  c.aviso ? QStringList{QString::fromUtf8(c.aviso)} : QStringList());
+        cancela();
+    }
+}
+
+// The related areas are written at once, without a transaction of the window.
+TEST_F(LatoTest, RelatedAreasAreAddedAndRemovedAtOnce)
+{
+    const QString area =
+        valor(QStringLiteral("SELECT MIN(CodAreaConhecimento) FROM AREACONHECIMENTO"));
+    const QString conta = QStringLiteral("SELECT COUNT(*) FROM AREASAFINS WHERE CodCurso = 21");
+    abre(1, 21, 1, "U");
+    aba(TFormCursoEspecializacao::AbaArea);
+    EXPECT_EQ(janela()->IDENTIFICACAO(), QStringLiteral("pg0059"));
+    dialogs->addScript([&](QDialog& d) {
+        auto& escolha = static_cast<frame::TFormLocAreaConhec&>(d);
+        EXPECT_EQ(escolha.NumeroNiveis(), 4);
+        escolha.CodAreaEscolhida = area;
+        d.done(1);
+    });
+    aciona("ActionNovo");
+    reativa();
+    EXPECT_EQ(count(conta), 1);
+    EXPECT_EQ(janela()->QueryAreaConhecimentoCurso.recordCount(), 1);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(conta), 0);
+    EXPECT_TRUE(janela()->QueryAreaConhecimentoCurso.isEmpty());
 }
 
 // Keys run from "U" on to "Z"; past "Z" there is none and no class is begun.
