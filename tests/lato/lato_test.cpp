@@ -406,6 +406,37 @@ TEST_F(LatoTest, NewClassChecksSiglaAndPlaces)
     EXPECT_EQ(nova.date(0, QStringLiteral("DataInicio")), QDate(2026, 3, 1));
 }
 
+// A coordinator's end must come after the start, which is part of the key
+// and not changed once saved.
+TEST_F(LatoTest, CoordinatorEndComesAfterItsStart)
+{
+    const QString refusado =
+        QStringLiteral("Campo Início deve ser menor que campo Fim! Verifique.");
+    const struct
+    {
+        const char* fim;
+        bool aceito;
+    } casos[] = {{"01/01/2023", false}, {"01/02/2023", false}, {"31/01/2024", true}};
+    abre(1, 20, 1, "U");
+    aba(TFormCursoEspecializacao::AbaCoordenador);
+    ASSERT_TRUE(janela()->QueryCoordenador.locate(QStringLiteral("CodPessoa"), 1002));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fim);
+        aciona("ActionAlterar");
+        EXPECT_FALSE(controle("deInicioCoordenador")->isEnabled());
+        digita("deFimCoordenador", QString::fromLatin1(c.fim));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.aceito ? QStringList() : QStringList{refusado});
+        if (!c.aceito)
+            cancela();
+    }
+    EXPECT_EQ(db::select(db, QStringLiteral("SELECT DataFim FROM COORDENADORPGEDICAO WHERE "
+                                            "CodCurso = 20 AND EdicaoCurso = 1 AND "
+                                            "CodPessoa = 1002"))
+                  .date(0, QStringLiteral("DataFim")),
+              QDate(2024, 1, 31));
+}
+
 // Dates of a class typed out of order are corrected, each with its notice;
 // the course was created on 01/03/2015.
 TEST_F(LatoTest, ClassDatesAreCorrected)
