@@ -5,6 +5,8 @@
 #include "cursos/formselecaocurso.h"
 #include "cursos/janelas.h"
 #include "frame/formlocareaconhec.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/dialogs.h"
 #include "schema/demodata.h"
@@ -13,7 +15,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -404,6 +408,58 @@ TEST_F(LatoTest, NewClassChecksSiglaAndPlaces)
     EXPECT_EQ(nova.text(0, QStringLiteral("Cidade")), QStringLiteral("São João da Barra"));
     EXPECT_EQ(nova.integer(0, QStringLiteral("NrVagasOferecidas")), 4);
     EXPECT_EQ(nova.date(0, QStringLiteral("DataInicio")), QDate(2026, 3, 1));
+}
+
+// The coordinator is picked among the servants still in service in the
+// teaching categories 15 and 16.
+TEST_F(LatoTest, CoordinatorIsAnActiveTeachingServant)
+{
+    exec(QStringLiteral("UPDATE ADMINI.DADOFUNCIONAL SET DataDesligamento = '2020-01-01' "
+                        "WHERE MatriculaServidor = 50005"));
+    exec(QStringLiteral("UPDATE ADMINI.DADOFUNCIONAL SET CodCategoria = 3 "
+                        "WHERE MatriculaServidor = 50007"));
+    const struct
+    {
+        int pessoa;
+        bool oferecida;
+    } casos[] = {{1005, false}, {1007, false}, {1009, true}};
+    abre(1, 20, 2, "U");
+    aba(TFormCursoEspecializacao::AbaCoordenador);
+    aciona("ActionNovo");
+    ASSERT_EQ(janela()->QueryCoordenador.state(), db::DataSetState::Insert);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pessoa);
+        const QString nome =
+            valor(QStringLiteral("SELECT NomeConsulta FROM ADMINI.PESSOA WHERE CodPessoa = %1")
+                      .arg(c.pessoa));
+        bool achou = false;
+        dialogs->addScript([&](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(nome.section(' ', 0, 0));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            auto* grid = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+            db::DataSet& lista = *grid->dataSource()->dataSet();
+            for (lista.first(); !lista.eof(); lista.next())
+                if (lista.field(QStringLiteral("CodPessoa")).asInteger() == c.pessoa) {
+                    achou = true;
+                    QTest::mouseClick(
+                        grid->viewport(), Qt::LeftButton, {},
+                        grid->visualRect(grid->model()->index(lista.recNo() - 1, 0)).center());
+                    d.findChild<QPushButton*>(QStringLiteral("btOk"))->click();
+                    return;
+                }
+        });
+        controle<QToolButton>("BotaoCoordenador")->click();
+        reativa();
+        EXPECT_EQ(achou, c.oferecida);
+    }
+    EXPECT_EQ(janela()->QueryCoordenador.field(QStringLiteral("CodPessoa")).asInteger(), 1009);
+    digita("deInicioCoordenador", QStringLiteral("01/02/2025"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM COORDENADORPGEDICAO WHERE CodCurso = 20 "
+                                   "AND EdicaoCurso = 2 AND CodPessoa = 1009 AND "
+                                   "TipoCoordenador = 1")),
+              1);
 }
 
 // A coordinator's end must come after the start, which is part of the key
