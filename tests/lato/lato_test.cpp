@@ -4,6 +4,7 @@
 #include "cursos/formcursoespecializacao.h"
 #include "cursos/formselecaocurso.h"
 #include "cursos/janelas.h"
+#include "frame/direitos.h"
 #include "frame/formlocareaconhec.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -408,6 +409,50 @@ TEST_F(LatoTest, NewClassChecksSiglaAndPlaces)
     EXPECT_EQ(nova.text(0, QStringLiteral("Cidade")), QStringLiteral("São João da Barra"));
     EXPECT_EQ(nova.integer(0, QStringLiteral("NrVagasOferecidas")), 4);
     EXPECT_EQ(nova.date(0, QStringLiteral("DataInicio")), QDate(2026, 3, 1));
+}
+
+// A user who does not see every unit picks the course's unit among those of
+// the rights table, listed as the search opens.
+TEST_F(LatoTest, UnitPickerKeepsToTheUsersUnits)
+{
+    principal->EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{11, QStringLiteral("H")}},
+                              {frame::Permissao{QStringLiteral("pg0056"), true, true, true}});
+    abre(1, 21, 1, "U");
+    aba(TFormCursoEspecializacao::AbaCurso);
+    aciona("ActionAlterar");
+    QList<qlonglong> oferecidas;
+    QString escolhida;
+    dialogs->addScript([&](QDialog& d) {
+        auto* grid = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+        db::DataSet& lista = *grid->dataSource()->dataSet();
+        for (lista.first(); !lista.eof(); lista.next())
+            oferecidas << lista.field(QStringLiteral("CodOrgao")).asInteger();
+        lista.first();
+        escolhida = lista.field(QStringLiteral("NomeOrgao")).asString();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 0)).center());
+        d.findChild<QPushButton*>(QStringLiteral("btOk"))->click();
+    });
+    controle<QToolButton>("BotaoOrgao")->click();
+    reativa();
+    ASSERT_FALSE(oferecidas.isEmpty());
+    for (qlonglong orgao : oferecidas)
+        EXPECT_EQ(db::selectValue(principalDb,
+                                  QStringLiteral("SELECT COUNT(*) FROM DIREITOSORGAOPG WHERE "
+                                                 "CodOrgao = %1 AND Aplicacao = 'pg0056'")
+                                      .arg(orgao))
+                      .toInt(),
+                  1)
+            << orgao;
+    EXPECT_EQ(controle("RxDBComboEdit2")->text(), escolhida);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT O.NomeOrgao FROM CURSOPG C JOIN "
+                                                 "ADMINI.ORGAO O ON (O.CodOrgao = C.CodOrgao) "
+                                                 "WHERE C.CodCurso = 21"))
+                  .toString(),
+              escolhida);
 }
 
 // The coordinator is picked among the servants still in service in the
