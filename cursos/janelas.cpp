@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/formcompprograma.h"
+#include "cursos/formcursoespecializacao.h"
 #include "cursos/formperiodo.h"
 #include "cursos/formperiodocorrente.h"
 #include "cursos/formprogramapg.h"
@@ -119,6 +120,10 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
         {"ActionPeriodoCorrente", abre<TFormPeriodoPrograma>},
         {"ActionReqNivelPos", abre<TFormRequisitoNivelCursoPG>},
         {"ActionCompPrograma", AcaoCompPrograma},
+        {"ActionCursoEspecializacao",
+         [](frame::TFormPrincipal& p) -> std::function<void()> {
+             return [&p] { TFormCursoEspecializacao::ActionCursoEspecializacaoExecute(p); };
+         }},
     };
     for (const auto& j : janelas)
         principal.LigaAcao(QLatin1String(j.acao), j.abre(principal));

@@ -188,17 +188,7 @@ void TFormAncestral::Salvamento()
     if (emEdicao(ds)) {
         const bool inclusao = ds->state() == db::DataSetState::Insert;
         try {
-            ConfirmaEdicaoCorrente();
-            QWidget* controle = nullptr;
-            QString mensagem;
-            if (!PassouConsistenciaAntesSalvamento(controle, mensagem)) {
-                if (controle)
-                    DestacaControleInvalido(controle);
-                if (!mensagem.trimmed().isEmpty())
-                    MostraMensagem(mensagem);
-                trazParaFrente();
-                throw db::Abort();
-            }
+            ConsisteAntesSalvamento();
             SalvaDataSetAtivo();
         } catch (...) {
             if (navegando(ds))
@@ -219,6 +209,21 @@ void TFormAncestral::Salvamento()
         } catch (...) {
             // Errors of the one-shot handler are discarded.
         }
+    }
+}
+
+void TFormAncestral::ConsisteAntesSalvamento()
+{
+    ConfirmaEdicaoCorrente();
+    QWidget* controle = nullptr;
+    QString mensagem;
+    if (!PassouConsistenciaAntesSalvamento(controle, mensagem)) {
+        if (controle)
+            DestacaControleInvalido(controle);
+        if (!mensagem.trimmed().isEmpty())
+            MostraMensagem(mensagem);
+        trazParaFrente();
+        throw db::Abort();
     }
 }
 

@@ -68,6 +68,9 @@ public:
     // enter, then restores the window's own rights.
     void SegurancaAbas(QTabWidget* abas);
 
+    // The bound controls' values written and the window's checks passed;
+    // else the offending control is marked, the text shown and db::Abort thrown.
+    void ConsisteAntesSalvamento();
     // Posts the active dataset and applies its cached changes in one
     // transaction (joining a running one). On failure everything is rolled
     // back and the error passed on.

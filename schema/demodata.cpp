@@ -369,6 +369,8 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoPrograma(database);
     insertDemoCurso(database);
     insertDemoCapes(database);
+    insertDemoLugares(database);
+    insertDemoLato(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -37,5 +37,11 @@ void insertDemoPrograma(const QSqlDatabase& database);
 void insertDemoCurso(const QSqlDatabase& database);
 // The CAPES complement texts of two base years of the first program.
 void insertDemoCapes(const QSqlDatabase& database);
+// Countries, states and their cities.
+void insertDemoLugares(const QSqlDatabase& database);
+
+// Coordinators of the lato-sensu editions, students of their classes and
+// the registrations that ended their course.
+void insertDemoLato(const QSqlDatabase& database);
 
 } // namespace schema

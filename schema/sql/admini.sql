@@ -197,7 +197,8 @@ CREATE TABLE ADMINI.DADOFUNCIONAL (
     MatriculaServidor            INTEGER NOT NULL PRIMARY KEY REFERENCES SERVIDOR (MatriculaServidor),
     DataEfetivoExercicioQorva    DATE,
     DataAposentadoria            DATE,
-    DataDesligamento             DATE
+    DataDesligamento             DATE,
+    CodCategoria                 INTEGER
 );
 
 -- The administrative record of students' course links.
@@ -334,3 +335,27 @@ CREATE INDEX ADMINI.ix_historicoocupacao_funcao ON HISTORICOOCUPACAOFUNCAO (NrSe
 -- @postgres
 CREATE INDEX ix_quadrofuncoes_orgao ON ADMINI.QUADROFUNCOES (CodOrgao);
 CREATE INDEX ix_historicoocupacao_funcao ON ADMINI.HISTORICOOCUPACAOFUNCAO (NrSeqFuncao);
+
+-- @both
+-- Places: countries, states and cities, read by the pickers of courses,
+-- classes and ingress groups.
+CREATE TABLE ADMINI.PAIS (
+    CodPais                      INTEGER NOT NULL PRIMARY KEY,
+    NomePais                     VARCHAR(72) ${PTBR} NOT NULL
+);
+
+CREATE TABLE ADMINI.UF (
+    UF                           VARCHAR(2) NOT NULL PRIMARY KEY,
+    NomeEstado                   VARCHAR(72) ${PTBR} NOT NULL
+);
+
+CREATE TABLE ADMINI.MUNICIPIO (
+    CodMunicipio                 INTEGER NOT NULL PRIMARY KEY,
+    NomeMunicipio                VARCHAR(72) ${PTBR} NOT NULL,
+    UFMunicipio                  VARCHAR(2) NOT NULL REFERENCES UF (UF)
+);
+
+-- @sqlite
+CREATE INDEX ADMINI.ix_municipio_uf ON MUNICIPIO (UFMunicipio);
+-- @postgres
+CREATE INDEX ix_municipio_uf ON ADMINI.MUNICIPIO (UFMunicipio);

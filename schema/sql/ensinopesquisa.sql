@@ -785,3 +785,113 @@ CREATE TABLE PROGRAMACAPES (
 );
 
 CREATE INDEX ix_programacapes_programa ON PROGRAMACAPES (CodPrograma, AnoBase);
+
+-- Groups: the ingress groups of a course and the prerequisite groups of a
+-- teaching activity by the period its prerequisites start in.
+CREATE TABLE GRUPOINGRESSOPG (
+    CodCurso                     INTEGER NOT NULL REFERENCES CURSOPG (CodCurso),
+    NrSeqGrupoIngresso           INTEGER NOT NULL,
+    CodGrupoIngresso             VARCHAR(8) NOT NULL,
+    PeriodoLetivoIngresso        INTEGER NOT NULL REFERENCES PERIODOLETIVO (CodPeriodoLetivo),
+    CodOrgaoInstituicao          INTEGER,
+    CodCidade                    INTEGER,
+    UF                           VARCHAR(2),
+    PRIMARY KEY (CodCurso, NrSeqGrupoIngresso)
+);
+
+CREATE TABLE GRUPOPREREQPG (
+    CodAtividadeEnsino           INTEGER NOT NULL REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
+    PeriodoLetivoInicio          INTEGER NOT NULL,
+    CodGrupoPreRequisitoPG       INTEGER NOT NULL,
+    PRIMARY KEY (CodAtividadeEnsino, PeriodoLetivoInicio, CodGrupoPreRequisitoPG)
+);
+
+-- Components are numbered 1, 2, ... within their group in the order written.
+CREATE TABLE COMPONENTEGRUPOPREREQPG (
+    CodAtividadeEnsino           INTEGER NOT NULL,
+    PeriodoLetivoInicio          INTEGER NOT NULL,
+    CodGrupoPreRequisitoPG       INTEGER NOT NULL,
+    CodComponentePreReqPG        INTEGER NOT NULL,
+    CodAtivPreReq                INTEGER NOT NULL REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
+    CodTipoAvaliacao             VARCHAR(1),
+    PRIMARY KEY (CodAtividadeEnsino, PeriodoLetivoInicio, CodGrupoPreRequisitoPG,
+                 CodComponentePreReqPG),
+    FOREIGN KEY (CodAtividadeEnsino, PeriodoLetivoInicio, CodGrupoPreRequisitoPG)
+        REFERENCES GRUPOPREREQPG (CodAtividadeEnsino, PeriodoLetivoInicio, CodGrupoPreRequisitoPG)
+);
+
+-- Lato-sensu courses: coordinators of an edition, students' course links
+-- and their academic registrations.
+CREATE TABLE COORDENADORPGEDICAO (
+    CodCurso                     INTEGER NOT NULL,
+    EdicaoCurso                  INTEGER NOT NULL,
+    CodPessoa                    INTEGER NOT NULL,
+    TipoCoordenador              INTEGER,
+    DataInicio                   DATE NOT NULL,
+    DataFim                      DATE,
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAut                TIMESTAMP(3),
+    PRIMARY KEY (CodCurso, EdicaoCurso, CodPessoa, DataInicio),
+    FOREIGN KEY (CodCurso, EdicaoCurso) REFERENCES CURSOPGEDICAO (CodCurso, EdicaoCurso)
+);
+
+-- One row per admission of a student to a course.
+CREATE TABLE ALUNOCURSOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    CodCurso                     INTEGER NOT NULL REFERENCES CURSOQORVA (CodCurso),
+    DataIngresso                 DATE,
+    DataDefesa                   DATE,
+    DataUltimaMatricula          DATE,
+    AproveitamentoCreditos       INTEGER,
+    CodOrgaoSanduiche            INTEGER,
+    TipoDedicacao                VARCHAR(1),
+    CodTipoVinculoEmprego        INTEGER,
+    IndicadorVinculoEmprego      VARCHAR(1),
+    IndicadorDocente             VARCHAR(1),
+    InstituicaoProfissional      VARCHAR(72) ${PTBR},
+    FuncaoProfissional           VARCHAR(72) ${PTBR},
+    CursoGraduacao               VARCHAR(72) ${PTBR},
+    CodTipoModalidade            INTEGER,
+    CodTipoAtivPretendida        INTEGER,
+    CodOrgaoOrigem               INTEGER,
+    CodTipoAluno                 INTEGER,
+    CodPeriodoLetivo             INTEGER,
+    MatriculaAluno               INTEGER,
+    EdicaoCurso                  INTEGER,
+    TurmaEdicaoCurso             VARCHAR(1),
+    CodAreaConcentracao          INTEGER,
+    CodPrograma                  INTEGER,
+    CodLinha                     INTEGER,
+    TurmaIngresso                VARCHAR(8),
+    NrSeqGrupoIngresso           INTEGER,
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG)
+);
+
+CREATE INDEX ix_alunocursopg_turma ON ALUNOCURSOPG (CodCurso, EdicaoCurso, TurmaEdicaoCurso);
+
+CREATE TABLE REGISTROALUNOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqRegistroAlunoPG         INTEGER NOT NULL,
+    CodRegistroAluno             INTEGER NOT NULL REFERENCES TIPOREGISTROALUNO (CodRegistroAluno),
+    DataInicio                   DATE NOT NULL,
+    DataFim                      DATE,
+    CodPeriodoLetivo             INTEGER,
+    NrMeses                      INTEGER,
+    CodOrgao                     INTEGER,
+    CodCursoDestino              INTEGER,
+    CodExaminadorExterno         INTEGER,
+    NrProcesso                   VARCHAR(17),
+    ObsRegistro                  VARCHAR(255) ${PTBR},
+    NrSemestres                  INTEGER,
+    NrSeqRegistroAlunoPGRelaciona INTEGER,
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3),
+    CodCurso                     INTEGER,
+    DataIngresso                 DATE,
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG) REFERENCES ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG)
+);

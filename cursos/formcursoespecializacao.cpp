@@ -1,0 +1,911 @@
+#include "cursos/formcursoespecializacao.h"
+
+#include "components/localiza/localizabd.h"
+#include "cursos/formselecaocurso.h"
+#include "frame/controles.h"
+#include "frame/formprincipal.h"
+#include "frame/sessao.h"
+#include "platform/db/clock.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbradiogroup.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "ui_formcursoespecializacao.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace cursos {
+
+namespace {
+
+const QString kCodCurso = QStringLiteral("CodCurso");
+const QString kEdicao = QStringLiteral("EdicaoCurso");
+
+QSqlDatabase conexao()
+{
+    return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
+}
+
+// The tabs in page order: each is the application of its own code.
+const char* const kCodigosAbas[] = {"pg0056", "pg0057", "pg0058", "pg0059", "pg0102"};
+
+// The university's process-number prefix: an emptied number shows it again
+// while editing, and a number left as the bare prefix is stored empty.
+const QString kPrefixoProcesso = QStringLiteral("61874");
+
+db::DataSetEvents::Hook repoePrefixo(const QString& nome)
+{
+    return [nome](db::DataSet& d) {
+        if (d.field(nome).asString().isEmpty())
+            d.field(nome).setValue(kPrefixoProcesso);
+    };
+}
+
+void limpaPrefixo(const db::Field& numero)
+{
+    if (numero.asString() == kPrefixoProcesso)
+        numero.clear();
+}
+
+db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotulo = {},
+                   bool visivel = false, int largura = 0)
+{
+    db::FieldDef f;
+    f.name = nome;
+    f.type = tipo;
+    f.displayLabel = rotulo;
+    f.visible = visivel;
+    f.displayWidth = largura;
+    if (tipo == db::FieldType::DateTime || tipo == db::FieldType::Date)
+        f.displayFormat = QStringLiteral("dd/mm/yyyy");
+    return f;
+}
+
+// Active servants of the teaching categories.
+localiza::DefinicaoLocaliza definicaoCoordenador()
+{
+    using namespace localiza;
+    DefinicaoLocaliza d;
+    d.TxtTitulo = QStringLiteral("Selecione o Coordenador");
+    d.SQL = {QStringLiteral("select P.CodPessoa, P.NomePessoa, P.NomeConsulta, P.DataNascimento, "
+                            "P.CPF, P.NrRegistroGeral, P.NomeMae"),
+             QStringLiteral("from ADMINI.v_PESSOA P, ADMINI.SERVIDOR S, ADMINI.DADOFUNCIONAL DF"),
+             QStringLiteral("where P.CodPessoa = S.CodPessoa and "
+                            "S.MatriculaServidor = DF.MatriculaServidor and"),
+             QStringLiteral("DF.DataDesligamento is Null and"),
+             QStringLiteral("DF.CodCategoria in (15,16)")};
+    d.Opcoes = (OpcoesPadrao() | olPosicionarAoDigitar | olPermitirPosicionarAoDigitar |
+                olManterUltimaPesquisa) &
+               ~TOpcoesLocaliza(olCarregarAoAbrir);
+    d.TamInicialJanela = QSize(586, 450);
+    d.TiposDePesquisaPadrao.CamposNumericos = tpcFraseExata;
+    d.TiposDePesquisaPadrao.CamposAlfaNumericos = tpcTermoInicial;
+    d.CamposDeConsulta = {
+        NovoCampo("NomePessoa", "Nome", "VARCHAR(72)", 241, true, false, "P.NomePessoa"),
+        NovoCampo("NomeConsulta", "Nome", "VARCHAR(72)", 100, false, true, "P.NomeConsulta"),
+        NovoCampo("DataNascimento", "Data de Nascimento", "DATE", 90, true, true,
+                  "P.DataNascimento"),
+        NovoCampo("CPF", "CPF", "BIGINT", 90, true, true, "P.CPF"),
+        NovoCampo("NrRegistroGeral", "RG", "VARCHAR(20)", 80, true, true, "P.NrRegistroGeral"),
+        NovoCampo("NomeMae", "Nome da Mãe", "VARCHAR(72)", 200, true, true, "P.NomeMae"),
+        NovoCampo("CodPessoa", "CodPessoa", "INTEGER", 10, false, false, "P.CodPessoa"),
+    };
+    d.CamposDeConsulta[1].CampoConsultaAtual = true;
+    d.CamposDeConsulta[1].ConteudoMaiusculo = false;
+    d.CamposDeConsulta[1].ConteudoSemAcento = true;
+    return d;
+}
+
+} // namespace
+
+TFormCursoEspecializacao::TFormCursoEspecializacao(QWidget* parent)
+    : TFormAncestral(parent), QueryCurso(conexao()), QueryCursoPGEdicao(conexao()),
+      QueryCoordenador(conexao()), QueryAreaConhecimentoCurso(conexao()), QueryTurma(conexao()),
+      QueryNivelCursoPG(conexao()), QuerySituacaoCurso(conexao()), QueryMantenedor(conexao()),
+      QueryPeriodicidade(conexao()), QuerySituacaoEdicaoCursoPG(conexao()), QueryUF(conexao()),
+      ui(std::make_unique<Ui::TFormCursoEspecializacao>())
+{
+    setObjectName(QStringLiteral("FormCursoEspecializacao"));
+    setWindowTitle(QStringLiteral("Cadastro de Curso Lato Sensu"));
+    auto* campos = new QWidget(this);
+    ui->setupUi(campos);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(campos);
+    setMinimumSize(574, 337);
+
+    const struct
+    {
+        db::QueryDataSet* query;
+        const char* sql;
+    } consultas[] = {
+        {&QueryNivelCursoPG, "select * from NIVELCURSOPG where AmbitoNivelCursoPG = 'L' "
+                             "order by NomeNivelCursoPG"},
+        {&QuerySituacaoCurso, "select * from TIPOSITUACAO"},
+        {&QueryMantenedor, "select * from MANTENEDOR"},
+        {&QueryPeriodicidade, "select * from PERIODICIDADE"},
+        {&QuerySituacaoEdicaoCursoPG, "select * from SITUACAOEDICAOCURSOPG"},
+        {&QueryUF, "select * from ADMINI.UF order by NomeEstado"},
+    };
+    for (const auto& c : consultas)
+        c.query->setSql(QString::fromUtf8(c.sql));
+
+    montaCurso();
+    montaEdicao();
+    montaCoordenador();
+    montaArea();
+    montaTurma();
+    ligaControles();
+    m_localizaCoordenador =
+        std::make_unique<localiza::TLocalizaBDDialog>(base(), definicaoCoordenador(), this);
+    m_localizaCoordenador->setObjectName(QStringLiteral("LocalizaCoordenador"));
+
+    ui->PageControl1->setCurrentIndex(AbaCurso);
+    SetIDENTIFICACAO(QStringLiteral("pg0056"));
+    SegurancaAbas(ui->PageControl1);
+    LocalizaHabilitado = true;
+    CarregaCurso(0);
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this](int indice) { ui::reportErrors([this, indice] { abaMudou(indice); }); });
+    FormCreate();
+}
+
+TFormCursoEspecializacao::~TFormCursoEspecializacao()
+{
+    // Details first: they follow the editions.
+    QueryTurma.setMasterSource(nullptr, {});
+    QueryCoordenador.setMasterSource(nullptr, {});
+}
+
+QSqlDatabase TFormCursoEspecializacao::base() const
+{
+    return conexao();
+}
+
+QDate TFormCursoEspecializacao::hoje() const
+{
+    return db::Clock::nowOn(base()).date();
+}
+
+QTabWidget* TFormCursoEspecializacao::PageControl() const
+{
+    return ui->PageControl1;
+}
+
+void TFormCursoEspecializacao::informa(const QString& texto) const
+{
+    ui::MessageService::instance().information(texto, QStringLiteral("Sistema Trelmo"));
+}
+
+void TFormCursoEspecializacao::avisa(const QString& texto) const
+{
+    ui::MessageService::instance().warning(texto, QStringLiteral("Sistema Trelmo"));
+}
+
+void TFormCursoEspecializacao::montaCurso()
+{
+    db::QueryDataSet& q = QueryCurso;
+    q.setCachedUpdates(true);
+    q.setSql(QStringLiteral(
+        "select CU.CodCurso, CU.NomeCurso, CU.CodNivelCurso, CU.DataCriacao, CU.NrProcesso, "
+        "CU.CodTipoSituacao, CU.AmbitoCurso, CU.ModalidadeEnsino, CPG.CodNivelCursoPG, "
+        "CPG.CodOrgao, O.NomeOrgao "
+        "from CURSOQORVA CU join CURSOPG CPG on (CPG.CodCurso = CU.CodCurso) "
+        "left join ADMINI.ORGAO O on (O.CodOrgao = CPG.CodOrgao) "
+        "where CU.CodCurso = :CodCurso"));
+    q.setUpdateObject(
+        db::UpdateSql::forTable(db::Dialect::of(base()), QStringLiteral("CURSOQORVA"), {kCodCurso},
+                                {QStringLiteral("NomeCurso"), QStringLiteral("CodNivelCurso"),
+                                 QStringLiteral("DataCriacao"), QStringLiteral("NrProcesso"),
+                                 QStringLiteral("CodTipoSituacao"), QStringLiteral("AmbitoCurso"),
+                                 QStringLiteral("ModalidadeEnsino")}));
+    q.addKeyGenerator({.field = kCodCurso, .table = QStringLiteral("CURSOQORVA")});
+    q.setKeyFields(kCodCurso);
+    q.events().newRecord = [this](db::DataSet& d) { QueryCursoNewRecord(d); };
+    q.events().afterEdit = repoePrefixo(QStringLiteral("NrProcesso"));
+    q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
+        return QueryCursoUpdateRecord(d, tipo);
+    };
+    m_fonteCurso = new ui::DataSource(&q, this);
+    m_fonteCurso->setObjectName(QStringLiteral("DataSourceCurso"));
+}
+
+void TFormCursoEspecializacao::montaEdicao()
+{
+    db::QueryDataSet& q = QueryCursoPGEdicao;
+    q.setCachedUpdates(true);
+    q.setSql(QStringLiteral("select CPGE.* from CURSOPGEDICAO CPGE where CodCurso = :CodCurso "
+                            "order by EdicaoCurso DESC"));
+    q.addField(campo(kEdicao, db::FieldType::Integer, QStringLiteral("Edição"), true, 6));
+    const QStringList outros = {
+        QStringLiteral("NomeCurso"),        QStringLiteral("Duracao"),
+        QStringLiteral("Parecer"),          QStringLiteral("Credenciamento"),
+        QStringLiteral("CodMantenedor"),    QStringLiteral("CodPeriodicidade"),
+        QStringLiteral("UsuarioUltimaAtu"), QStringLiteral("DataUltimaAtu"),
+        QStringLiteral("CargaHorariaMin"),  QStringLiteral("SituacaoEdicao"),
+        QStringLiteral("CargaHorariaMax"),  QStringLiteral("DataInicio"),
+        QStringLiteral("DataFim"),          QStringLiteral("AnoInicio"),
+        QStringLiteral("CodProcesso")};
+    for (const QString& nome : outros) {
+        db::FieldDef f;
+        f.name = nome;
+        f.visible = false;
+        f.type = nome.startsWith(QLatin1String("Data")) ? db::FieldType::DateTime
+                 : nome == QLatin1String("NomeCurso") || nome == QLatin1String("Parecer") ||
+                         nome == QLatin1String("CodProcesso")
+                     ? db::FieldType::String
+                     : db::FieldType::Integer;
+        if (f.type == db::FieldType::DateTime)
+            f.displayFormat = QStringLiteral("dd/mm/yyyy");
+        q.addField(f);
+    }
+    q.setUpdateObject(db::UpdateSql::forTable(
+        db::Dialect::of(base()), QStringLiteral("CURSOPGEDICAO"), {kCodCurso, kEdicao}, outros));
+    q.setKeyFields(QStringLiteral("CodCurso;EdicaoCurso"));
+    q.events().newRecord = [this](db::DataSet& d) { QueryEdicaoNewRecord(d); };
+    q.events().afterEdit = repoePrefixo(QStringLiteral("CodProcesso"));
+    q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
+        return QueryEdicaoUpdateRecord(d, tipo);
+    };
+    m_fonteEdicao = new ui::DataSource(&q, this);
+    m_fonteEdicao->setObjectName(QStringLiteral("DataSourceEdicao"));
+}
+
+void TFormCursoEspecializacao::montaCoordenador()
+{
+    db::QueryDataSet& q = QueryCoordenador;
+    q.setCachedUpdates(true);
+    q.setSql(QStringLiteral(
+        "select CPGE.DataInicio, P.NomePessoa, CPGE.CodCurso, CPGE.EdicaoCurso, CPGE.CodPessoa, "
+        "CPGE.TipoCoordenador, CPGE.DataFim, CPGE.UsuarioUltimaAtu, CPGE.DataUltimaAut "
+        "from COORDENADORPGEDICAO CPGE join ADMINI.v_PESSOA P on (P.CodPessoa = CPGE.CodPessoa) "
+        "where CPGE.CodCurso = :CodCurso and CPGE.EdicaoCurso = :EdicaoCurso "
+        "order by CPGE.DataInicio DESC, TipoCoordenador"));
+    q.addField(
+        campo(QStringLiteral("DataInicio"), db::FieldType::Date, QStringLiteral("Início"), true));
+    q.addField(campo(QStringLiteral("NomePessoa"), db::FieldType::String,
+                     QStringLiteral("Coordenador"), true, 30));
+    q.addField(campo(QStringLiteral("DataFim"), db::FieldType::Date));
+    db::FieldDef tipo = campo(QStringLiteral("TipoCoordenadorExt"), db::FieldType::String,
+                              QStringLiteral("Tipo"), true, 11);
+    tipo.kind = db::FieldKind::Calculated;
+    tipo.size = 11;
+    q.addField(tipo);
+    q.events().calcFields = [](db::DataSet& d) {
+        const qlonglong t = d.field(QStringLiteral("TipoCoordenador")).asInteger();
+        d.field(QStringLiteral("TipoCoordenadorExt"))
+            .setValue(t == 1   ? QStringLiteral("Coordenador")
+                      : t == 2 ? QStringLiteral("Substituto")
+                               : QString());
+    };
+    q.setUpdateObject(db::UpdateSql::forTable(
+        db::Dialect::of(base()), QStringLiteral("COORDENADORPGEDICAO"),
+        {kCodCurso, kEdicao, QStringLiteral("CodPessoa"), QStringLiteral("DataInicio")},
+        {QStringLiteral("TipoCoordenador"), QStringLiteral("DataFim"),
+         QStringLiteral("UsuarioUltimaAtu"), QStringLiteral("DataUltimaAut")}));
+    q.setKeyFields(QStringLiteral("CodCurso;EdicaoCurso;CodPessoa;DataInicio"));
+    q.setMasterSource(&QueryCursoPGEdicao, {kCodCurso, kEdicao});
+    q.events().newRecord = [this](db::DataSet& d) {
+        d.field(QStringLiteral("TipoCoordenador")).setValue(1);
+        d.field(kCodCurso).setValue(m_codCurso);
+        d.field(kEdicao).setValue(edicaoEmVista());
+    };
+    m_fonteCoordenador = new ui::DataSource(&q, this);
+    m_fonteCoordenador->setObjectName(QStringLiteral("DataSourceCoordenador"));
+}
+
+void TFormCursoEspecializacao::montaArea()
+{
+    db::QueryDataSet& q = QueryAreaConhecimentoCurso;
+    q.setSql(QStringLiteral("select AC.NomeAreaConhecimento, AA.CodCurso, AA.CodAreaConhecimento "
+                            "from AREASAFINS AA join AREACONHECIMENTO AC on "
+                            "(AC.CodAreaConhecimento = AA.CodAreaConhecimento) "
+                            "where AA.CodCurso = :CodCurso order by AC.NomeAreaConhecimento"));
+    q.addField(campo(QStringLiteral("NomeAreaConhecimento"), db::FieldType::String,
+                     QStringLiteral("Área de Conhecimento"), true, 50));
+    q.addField(campo(kCodCurso, db::FieldType::Integer));
+    q.addField(campo(QStringLiteral("CodAreaConhecimento"), db::FieldType::String));
+    m_fonteArea = new ui::DataSource(&q, this);
+    m_fonteArea->setObjectName(QStringLiteral("DataSourceArea"));
+}
+
+void TFormCursoEspecializacao::ligaControles()
+{
+    for (ui::DataSource* fonte :
+         {m_fonteCurso, m_fonteEdicao, m_fonteCoordenador, m_fonteArea, m_fonteTurma})
+        fonte->setAutoEdit(false);
+    const struct
+    {
+        ui::BoundControl* controle;
+        ui::DataSource* fonte;
+        const char* campo;
+    } ligados[] = {
+        {ui->EditNome, m_fonteCurso, "NomeCurso"},
+        {ui->RxDBComboEdit2, m_fonteCurso, "NomeOrgao"},
+        {ui->lcbNivelCursoPG, m_fonteCurso, "CodNivelCursoPG"},
+        {ui->deDataCriacao, m_fonteCurso, "DataCriacao"},
+        {ui->lcbTipoSituacao, m_fonteCurso, "CodTipoSituacao"},
+        {ui->EditNrProcesso, m_fonteCurso, "NrProcesso"},
+        {ui->RadioModalidade, m_fonteCurso, "ModalidadeEnsino"},
+        {ui->RadioAmbito, m_fonteCurso, "AmbitoCurso"},
+        {ui->EditNomeEdicao, m_fonteEdicao, "NomeCurso"},
+        {ui->EditEdicao, m_fonteEdicao, "EdicaoCurso"},
+        {ui->EditAnoInicio, m_fonteEdicao, "AnoInicio"},
+        {ui->EditDuracao, m_fonteEdicao, "Duracao"},
+        {ui->EditParecer, m_fonteEdicao, "Parecer"},
+        {ui->lcbMantenedor, m_fonteEdicao, "CodMantenedor"},
+        {ui->lcbPeriodicidade, m_fonteEdicao, "CodPeriodicidade"},
+        {ui->lcbSituacaoEdicao, m_fonteEdicao, "SituacaoEdicao"},
+        {ui->EditCodProcesso, m_fonteEdicao, "CodProcesso"},
+        {ui->EditCargaHorariaMin, m_fonteEdicao, "CargaHorariaMin"},
+        {ui->EditCargaHorariaMax, m_fonteEdicao, "CargaHorariaMax"},
+        {ui->deDataInicioEdicao, m_fonteEdicao, "DataInicio"},
+        {ui->deDataFimEdicao, m_fonteEdicao, "DataFim"},
+        {ui->RadioCredenciamento, m_fonteEdicao, "Credenciamento"},
+        {ui->EditCoordenador, m_fonteCoordenador, "NomePessoa"},
+        {ui->deInicioCoordenador, m_fonteCoordenador, "DataInicio"},
+        {ui->deFimCoordenador, m_fonteCoordenador, "DataFim"},
+        {ui->RadioTipoCoordenador, m_fonteCoordenador, "TipoCoordenador"},
+        {ui->DBEditTurma, m_fonteTurma, "SiglaTurmaEdicao"},
+        {ui->DBDateEditInicio, m_fonteTurma, "DataInicio"},
+        {ui->DBDateEditFim, m_fonteTurma, "DataFim"},
+        {ui->DBEditCidade, m_fonteTurma, "Cidade"},
+        {ui->DBEditVagas, m_fonteTurma, "NrVagasOferecidas"},
+    };
+    for (const auto& l : ligados) {
+        l.controle->setDataSource(l.fonte);
+        l.controle->setDataField(QString::fromUtf8(l.campo));
+    }
+    ui->RadioModalidade->setItems({{QStringLiteral("Presencial"), QStringLiteral("1")},
+                                   {QStringLiteral("A Distância"), QStringLiteral("2")},
+                                   {QStringLiteral("Semi-Presencial"), QStringLiteral("3")}},
+                                  3);
+    ui->RadioAmbito->setItems({{QStringLiteral("Interno"), QStringLiteral("I")},
+                               {QStringLiteral("Interinstitucional"), QStringLiteral("U")}},
+                              2);
+    ui->RadioCredenciamento->setItems({{QStringLiteral("Temporário"), QStringLiteral("1")},
+                                       {QStringLiteral("Permanente"), QStringLiteral("2")}},
+                                      2);
+    ui->RadioTipoCoordenador->setItems(
+        {{QStringLiteral("Coordenador"), QStringLiteral("1")},
+         {QStringLiteral("Coordenador Substituto"), QStringLiteral("2")}},
+        2);
+    const struct
+    {
+        ui::DBLookupComboBox* combo;
+        db::QueryDataSet* lista;
+        const char* chave;
+        const char* nome;
+    } combos[] = {
+        {ui->lcbNivelCursoPG, &QueryNivelCursoPG, "CodNivelCursoPG", "NomeNivelCursoPG"},
+        {ui->lcbTipoSituacao, &QuerySituacaoCurso, "CodTipoSituacao", "DenominacaoTipoSituacao"},
+        {ui->lcbMantenedor, &QueryMantenedor, "CodMantenedor", "DenominacaoMantenedor"},
+        {ui->lcbPeriodicidade, &QueryPeriodicidade, "CodPeriodicidade", "DenominacaoPeriodicidade"},
+        {ui->lcbSituacaoEdicao, &QuerySituacaoEdicaoCursoPG, "CodSitEdicaoCursoPG",
+         "DenominacaoSitEdicaoCursoPG"},
+    };
+    for (const auto& c : combos) {
+        c.combo->setListSource(new ui::DataSource(c.lista, this));
+        c.combo->setKeyField(QString::fromUtf8(c.chave));
+        c.combo->setListField(QString::fromUtf8(c.nome));
+    }
+    const auto digitos = [](QLineEdit* edit) {
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+    };
+    for (QLineEdit* edit :
+         {static_cast<QLineEdit*>(ui->EditNrProcesso), static_cast<QLineEdit*>(ui->EditCodProcesso),
+          static_cast<QLineEdit*>(ui->EditDuracao), static_cast<QLineEdit*>(ui->EditAnoInicio)})
+        digitos(edit);
+    ui->DBGridEdicao->setDataSource(m_fonteEdicao);
+    ui->DBGridCoordenador->setDataSource(m_fonteCoordenador);
+    ui->DBGridArea->setDataSource(m_fonteArea);
+    ui->DBGridTurma->setDataSource(m_fonteTurma);
+
+    const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
+    connect(ui->BotaoOrgao, &QToolButton::clicked, this,
+            passo([this] { RxDBComboEdit2ButtonClick(); }));
+    connect(ui->BotaoCoordenador, &QToolButton::clicked, this,
+            passo([this] { BotaoCoordenadorClick(); }));
+    // The name follows the latest edition: it is not typed while editing.
+    connect(ui->EditNome, &QLineEdit::textEdited, this, [this] {
+        if (QueryCurso.state() != db::DataSetState::Edit)
+            return;
+        ui->EditNome->loadField();
+        informa(QStringLiteral("O Nome do Curso é o mesmo nome da ultima edição do curso!"));
+    });
+}
+
+db::DataSet* TFormCursoEspecializacao::dataSetDaAba(int indice)
+{
+    switch (indice) {
+    case AbaEdicao:
+        return &QueryCursoPGEdicao;
+    case AbaCoordenador:
+        return &QueryCoordenador;
+    case AbaArea:
+        return &QueryAreaConhecimentoCurso;
+    case AbaTurma:
+        return &QueryTurma;
+    default:
+        return &QueryCurso;
+    }
+}
+
+void TFormCursoEspecializacao::FechaCurso()
+{
+    for (db::DataSet* q :
+         std::initializer_list<db::DataSet*>{&QueryTurma, &QueryCoordenador, &QueryCursoPGEdicao,
+                                             &QueryAreaConhecimentoCurso, &QueryCurso})
+        if (q->isActive())
+            q->close();
+}
+
+void TFormCursoEspecializacao::AbreCurso()
+{
+    for (db::QueryDataSet* q : {&QueryPeriodicidade, &QueryMantenedor, &QuerySituacaoCurso,
+                                &QueryNivelCursoPG, &QuerySituacaoEdicaoCursoPG, &QueryUF})
+        if (!q->isActive())
+            q->open();
+    for (db::QueryDataSet* q : {&QueryCurso, &QueryCursoPGEdicao, &QueryAreaConhecimentoCurso})
+        q->setParam(kCodCurso, m_codCurso);
+    QueryCurso.open();
+    QueryCursoPGEdicao.open();
+    QueryCoordenador.open();
+    QueryAreaConhecimentoCurso.open();
+    AbreTurmas();
+}
+
+void TFormCursoEspecializacao::CarregaCurso(qlonglong codCurso)
+{
+    m_codCurso = codCurso;
+    FechaCurso();
+    AbreCurso();
+    aplicaAba(ui->PageControl1->currentIndex());
+}
+
+void TFormCursoEspecializacao::LocalizaEdicao(qlonglong edicao)
+{
+    m_edicao = edicao;
+    QueryCursoPGEdicao.locate(QStringLiteral("CodCurso;EdicaoCurso"), {m_codCurso, edicao});
+}
+
+qlonglong TFormCursoEspecializacao::edicaoEmVista()
+{
+    if (!QueryCursoPGEdicao.isActive() || QueryCursoPGEdicao.isEmpty())
+        return 0;
+    return QueryCursoPGEdicao.field(kEdicao).asInteger();
+}
+
+void TFormCursoEspecializacao::MostraEscolha(const TFormSelecaoCurso& selecao)
+{
+    if (emEdicao(DataSetAtivo()))
+        return;
+    TurmaSelecionada = selecao.TurmaEdicaoCurso;
+    m_mudandoAba = true;
+    ui->PageControl1->setCurrentIndex(AbaTurma);
+    m_mudandoAba = false;
+    m_abaAtual = AbaTurma;
+    CarregaCurso(selecao.CodCurso);
+    show();
+    LocalizaEdicao(selecao.EdicaoCurso);
+    aplicaAba(AbaTurma);
+}
+
+void TFormCursoEspecializacao::abaMudou(int indice)
+{
+    if (m_mudandoAba)
+        return;
+    if (emEdicao(DataSetAtivo())) {
+        m_mudandoAba = true;
+        ui->PageControl1->setCurrentIndex(m_abaAtual);
+        m_mudandoAba = false;
+        informa(QStringLiteral("Você não pode trocar de aba em modo de Edição!"));
+        return;
+    }
+    m_abaAtual = indice;
+    aplicaAba(indice);
+}
+
+void TFormCursoEspecializacao::aplicaAba(int indice)
+{
+    m_abaAtual = indice;
+    db::DataSet* ds = dataSetDaAba(indice);
+    SetDataSetAtivo(ds);
+    SetIDENTIFICACAO(QString::fromLatin1(kCodigosAbas[indice]));
+    if (indice == AbaTurma && !emEdicao(ds))
+        AbreTurmas();
+    AlteraEstadoForm(ds->state() == db::DataSetState::Insert ? 1 : 0);
+}
+
+void TFormCursoEspecializacao::AlteraEstadoForm(int estado)
+{
+    TFormAncestral::AlteraEstadoForm(estado);
+    const bool navegando = estado == 0;
+    switch (m_abaAtual) {
+    case AbaCurso:
+        ui->BotaoOrgao->setEnabled(!navegando);
+        break;
+    case AbaEdicao:
+        ui->DBGridEdicao->setEnabled(navegando);
+        break;
+    case AbaCoordenador:
+        ui->DBGridCoordenador->setEnabled(navegando);
+        ui->deInicioCoordenador->setEnabled(estado != 2);
+        ui->BotaoCoordenador->setEnabled(estado == 1);
+        break;
+    case AbaArea:
+        if (frame::TFormPrincipal* p = frame::FormPrincipal(); p && navegando)
+            p->Estado_dos_Botoes(PermNovo(), 0, PermExcluir(), 0, 0, 1, 0, 0);
+        break;
+    case AbaTurma:
+        AlteraEstadoTurma(estado);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormCursoEspecializacao::FormActivate()
+{
+    TFormAncestral::FormActivate();
+    Escreve_na_TitleBar(QStringLiteral(" - ") + windowTitle());
+}
+
+void TFormCursoEspecializacao::FormClose()
+{
+    // A new course whose first edition was never saved leaves nothing behind.
+    desfazCursoPendente();
+    TFormAncestral::FormClose();
+}
+
+void TFormCursoEspecializacao::desfazCursoPendente()
+{
+    if (!m_cursoPendente)
+        return;
+    m_cursoPendente = false;
+    db::Transaction(base()).rollback();
+}
+
+void TFormCursoEspecializacao::Inclusao()
+{
+    switch (m_abaAtual) {
+    case AbaArea:
+        IncluiArea();
+        return;
+    case AbaEdicao:
+        m_nomeNovaEdicao = QueryCursoPGEdicao.isEmpty()
+                               ? QueryCurso.field(QStringLiteral("NomeCurso")).asString()
+                               : QueryCursoPGEdicao.field(QStringLiteral("NomeCurso")).asString();
+        break;
+    case AbaCoordenador:
+        if (edicaoEmVista() == 0)
+            return;
+        break;
+    case AbaTurma: {
+        if (edicaoEmVista() == 0)
+            return;
+        m_chaveNovaTurma = proximaChaveTurma();
+        if (m_chaveNovaTurma.isEmpty()) {
+            avisa(QStringLiteral("A edição já tem turmas de todas as letras até \"Z\": não há "
+                                 "chave livre para uma nova turma."));
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    TFormAncestral::Inclusao();
+    if (m_abaAtual == AbaCoordenador)
+        frame::FocaControle(this, ui->BotaoCoordenador);
+}
+
+void TFormCursoEspecializacao::Exclusao()
+{
+    ui::MessageService& msg = ui::MessageService::instance();
+    switch (m_abaAtual) {
+    case AbaArea:
+        ExcluiArea();
+        return;
+    case AbaCurso:
+        if (QueryCurso.isEmpty() ||
+            msg.show(ui::MessageKind::Question,
+                     QStringLiteral("Você perderá todos os dados cadastrados para esse curso! \n"
+                                    "                           Deseja Continuar?"),
+                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        break;
+    case AbaEdicao: {
+        if (QueryCursoPGEdicao.isEmpty())
+            return;
+        const qlonglong edicoes =
+            db::selectValue(base(),
+                            QStringLiteral("select count(CodCurso) from CURSOPGEDICAO where "
+                                           "CodCurso = :CodCurso"),
+                            {{kCodCurso, m_codCurso}})
+                .toLongLong();
+        if (edicoes <= 1 &&
+            msg.show(ui::MessageKind::Question,
+                     QStringLiteral("         Você está excluindo a última edição do curso!\n"
+                                    "Você perderá todos os dados cadastrados para esse curso. \n"
+                                    "                              Deseja Continuar?"),
+                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        break;
+    }
+    default:
+        break;
+    }
+    TFormAncestral::Exclusao();
+}
+
+void TFormCursoEspecializacao::salvaNaTransacao(bool confirma)
+{
+    db::DataSet& ds = *DataSetAtivo();
+    const bool inclusao = ds.state() == db::DataSetState::Insert;
+    QVariantList digitados;
+    db::Transaction tx(base());
+    const bool iniciou = tx.start();
+    bool postou = false;
+    try {
+        // A failure undoes this save only, not the new course it may follow.
+        db::Savepoint ponto(base());
+        try {
+            ProcedimentosAntesPostDatasetAtivo(inclusao);
+            for (int i = 0; i < ds.fieldCount(); ++i)
+                digitados << ds.field(i).value();
+            ds.post();
+            postou = true;
+            ds.applyUpdates();
+            ponto.release();
+        } catch (...) {
+            ponto.rollback();
+            throw;
+        }
+    } catch (...) {
+        if (iniciou)
+            tx.rollback();
+        if (postou && ds.updatesPending()) {
+            // Back to what the user typed, so that Salvar tries again.
+            ds.cancelUpdates();
+            if (inclusao)
+                ds.append();
+            else
+                ds.edit();
+            for (int i = 0; i < ds.fieldCount() && i < digitados.size(); ++i)
+                if (ds.fieldDef(i).kind == db::FieldKind::Data && !ds.fieldDef(i).readOnly)
+                    ds.field(i).setValue(digitados.at(i));
+        }
+        throw;
+    }
+    if (confirma)
+        tx.commit();
+    ds.commitUpdates();
+}
+
+void TFormCursoEspecializacao::Salvamento()
+{
+    db::DataSet* ds = DataSetAtivo();
+    const bool cursoNovo = ds == &QueryCurso && QueryCurso.state() == db::DataSetState::Insert;
+    const bool primeiraEdicao = m_cursoPendente && ds == &QueryCursoPGEdicao;
+    if (!emEdicao(ds) || (!cursoNovo && !primeiraEdicao)) {
+        TFormAncestral::Salvamento();
+        return;
+    }
+    ConsisteAntesSalvamento();
+    if (cursoNovo) {
+        // Kept uncommitted: the course is stored with its first edition.
+        salvaNaTransacao(false);
+        m_codCurso = QueryCurso.field(kCodCurso).asInteger();
+        m_cursoPendente = true;
+        AlteraEstadoForm(0);
+        QueryCursoPGEdicao.close();
+        QueryCursoPGEdicao.setParam(kCodCurso, m_codCurso);
+        QueryCursoPGEdicao.open();
+        QueryAreaConhecimentoCurso.close();
+        QueryAreaConhecimentoCurso.setParam(kCodCurso, m_codCurso);
+        QueryAreaConhecimentoCurso.open();
+        m_mudandoAba = true;
+        ui->PageControl1->setCurrentIndex(AbaEdicao);
+        m_mudandoAba = false;
+        aplicaAba(AbaEdicao);
+        Inclusao();
+        return;
+    }
+    try {
+        salvaNaTransacao(true);
+    } catch (...) {
+        // A failed commit took the course with it.
+        if (!db::Transaction(base()).isRunning()) {
+            m_cursoPendente = false;
+            QueryCursoPGEdicao.cancel();
+            QueryCursoPGEdicao.cancelUpdates();
+            m_mudandoAba = true;
+            ui->PageControl1->setCurrentIndex(AbaCurso);
+            m_mudandoAba = false;
+            CarregaCurso(0);
+        }
+        throw;
+    }
+    m_cursoPendente = false;
+    AlteraEstadoForm(0);
+    ProcedimentosAposSalvamento(true);
+}
+
+void TFormCursoEspecializacao::Cancelamento()
+{
+    db::DataSet* ds = DataSetAtivo();
+    if (!emEdicao(ds))
+        return;
+    if (ds->isModified() &&
+        !ui::MessageService::instance().question(
+            QStringLiteral("Os dados digitados serão perdidos. Confirma Cancelamento?"),
+            QStringLiteral("Confirmação")))
+        return;
+    const bool desfazCurso = m_cursoPendente;
+    m_cursoPendente = false;
+    db::Transaction(base()).rollback();
+    ds->cancel();
+    AlteraEstadoForm(0);
+    if (desfazCurso) {
+        // The rolled-back course is gone: the window starts over, empty.
+        QueryCurso.close();
+        m_mudandoAba = true;
+        ui->PageControl1->setCurrentIndex(AbaCurso);
+        m_mudandoAba = false;
+        CarregaCurso(0);
+    }
+}
+
+void TFormCursoEspecializacao::Localiza()
+{
+    if (emEdicao(DataSetAtivo()))
+        return;
+    TFormSelecaoCurso selecao(this, 1, 1);
+    const int resultado = ui::DialogRunner::instance().run(selecao);
+    if (resultado == 1 && selecao.Selecionou == 1) {
+        MostraEscolha(selecao);
+    } else if (resultado == 6) {
+        m_mudandoAba = true;
+        ui->PageControl1->setCurrentIndex(AbaCurso);
+        m_mudandoAba = false;
+        CarregaCurso(0);
+        if (PermNovo() == 1)
+            Inclusao();
+        else
+            ui::MessageService::instance().information(
+                QStringLiteral("Usuário sem permissão para essa operação!"));
+    }
+}
+
+void TFormCursoEspecializacao::ActionCursoEspecializacaoExecute(frame::TFormPrincipal& principal)
+{
+    TFormSelecaoCurso selecao(&principal, 1, 1);
+    const int resultado = ui::DialogRunner::instance().run(selecao);
+    if (resultado != 6 && (resultado != 1 || selecao.Selecionou != 1))
+        return;
+    TFormCursoEspecializacao* janela = nullptr;
+    const bool existia = principal.CriaJanela(janela);
+    if (existia)
+        for (QMdiSubWindow* sub : principal.mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<TFormCursoEspecializacao*>(sub->widget()))
+                janela = j;
+    if (!janela)
+        return;
+    if (resultado == 1) {
+        janela->MostraEscolha(selecao);
+        return;
+    }
+    if (emEdicao(janela->DataSetAtivo()))
+        return;
+    janela->m_mudandoAba = true;
+    janela->ui->PageControl1->setCurrentIndex(AbaCurso);
+    janela->m_mudandoAba = false;
+    janela->CarregaCurso(0);
+    if (janela->PermNovo() == 1) {
+        janela->Inclusao();
+        return;
+    }
+    if (!existia)
+        janela->close();
+    ui::MessageService::instance().information(
+        QStringLiteral("Usuário sem permissão para essa operação!"));
+}
+
+bool TFormCursoEspecializacao::PassouConsistenciaAntesSalvamento(QWidget*& controle,
+                                                                 QString& mensagem)
+{
+    switch (m_abaAtual) {
+    case AbaCurso:
+        return ConsisteCurso(controle, mensagem);
+    case AbaEdicao:
+        return ConsisteCursoPGEdicao(controle, mensagem);
+    case AbaCoordenador:
+        return ConsisteCoordenador(controle, mensagem);
+    case AbaTurma:
+        return ConsisteTurma(controle, mensagem);
+    default:
+        return true;
+    }
+}
+
+bool TFormCursoEspecializacao::PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta)
+{
+    pergunta = true;
+    QString recusa;
+    const bool permitida = m_abaAtual == AbaCurso    ? turmasSemAlunos(0, recusa)
+                           : m_abaAtual == AbaEdicao ? turmasSemAlunos(edicaoEmVista(), recusa)
+                           : m_abaAtual == AbaTurma  ? ExclusaoTurmaPermitida(recusa)
+                                                     : true;
+    // A class with students is refused in a warning box of its own.
+    if (!permitida)
+        avisa(recusa);
+    mensagem.clear();
+    return permitida;
+}
+
+void TFormCursoEspecializacao::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
+{
+    switch (m_abaAtual) {
+    case AbaCurso:
+        limpaPrefixo(QueryCurso.field(QStringLiteral("NrProcesso")));
+        break;
+    case AbaEdicao: {
+        db::DataSet& q = QueryCursoPGEdicao;
+        limpaPrefixo(q.field(QStringLiteral("CodProcesso")));
+        if (frame::TFormPrincipal* p = frame::FormPrincipal())
+            q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(p->CodPessoaUsuario.toLongLong());
+        q.field(QStringLiteral("DataUltimaAtu")).setValue(QDateTime(hoje(), QTime(0, 0)));
+        break;
+    }
+    case AbaTurma:
+        AntesPostTurma(inclusao);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormCursoEspecializacao::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
+{
+    if (m_abaAtual == AbaEdicao) {
+        const qlonglong edicao = edicaoEmVista();
+        CarregaCurso(m_codCurso);
+        LocalizaEdicao(edicao);
+    } else if (m_abaAtual == AbaTurma) {
+        RefazMDAlunos();
+        QueryTurmaAfterScroll();
+    }
+}
+
+void TFormCursoEspecializacao::ProcedimentosAposExclusao()
+{
+    if (m_abaAtual == AbaCurso) {
+        CarregaCurso(0);
+    } else if (m_abaAtual == AbaEdicao) {
+        const bool restou = db::selectValue(base(),
+                                            QStringLiteral("select count(*) from CURSOQORVA where "
+                                                           "CodCurso = :CodCurso"),
+                                            {{kCodCurso, m_codCurso}})
+                                .toLongLong() > 0;
+        CarregaCurso(restou ? m_codCurso : 0);
+    } else if (m_abaAtual == AbaTurma) {
+        RefazMDAlunos();
+        QueryTurmaAfterScroll();
+    }
+}
+
+} // namespace cursos

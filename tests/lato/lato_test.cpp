@@ -1,0 +1,681 @@
+// The lato-sensu course window on the demonstration data: course 20 has
+// editions 1 and 2 with classes U and B, course 21 one edition whose class U
+// holds three students, course 22 one edition without classes.
+#include "cursos/formcursoespecializacao.h"
+#include "cursos/formselecaocurso.h"
+#include "cursos/janelas.h"
+#include "frame/direitos.h"
+#include "frame/formlocareaconhec.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbwidgets.h"
+#include "platform/ui/dialogs.h"
+#include "schema/demodata.h"
+#include "tests/frame/janelafixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+using cursos::TFormCursoEspecializacao;
+
+class LatoTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        schema::loadDemoData(db, QStringLiteral("demo-senha"));
+        cursos::RegistraJanelas(*principal);
+        principal->acao(QStringLiteral("ActionCursoEspecializacao"))->setEnabled(true);
+        principal->EscopoTotal = true;
+        auto runner = std::make_unique<ui::ScriptedDialogRunner>();
+        dialogs = runner.get();
+        previo = ui::DialogRunner::setInstance(std::move(runner));
+    }
+
+    void TearDown() override
+    {
+        if (QWidget* w = janela())
+            w->parentWidget()->close();
+        settle();
+        ui::DialogRunner::setInstance(std::move(previo));
+        JanelaTest::TearDown();
+    }
+
+    TFormCursoEspecializacao* janela() const
+    {
+        return principal->findChild<TFormCursoEspecializacao*>();
+    }
+
+    // The action, with the picker answering as the user would.
+    void abre(int resultado, qlonglong curso = 0, qlonglong edicao = 0, const char* turma = "")
+    {
+        pede(resultado, curso, edicao, turma);
+        ASSERT_NE(janela(), nullptr);
+    }
+
+    void pede(int resultado, qlonglong curso = 0, qlonglong edicao = 0, const char* turma = "")
+    {
+        dialogs->addScript([=](QDialog& d) {
+            auto& selecao = static_cast<cursos::TFormSelecaoCurso&>(d);
+            if (resultado == 1) {
+                selecao.CodCurso = curso;
+                selecao.EdicaoCurso = edicao;
+                selecao.TurmaEdicaoCurso = QString::fromLatin1(turma);
+                selecao.Selecionou = 1;
+            }
+            d.done(resultado);
+        });
+        aciona("ActionCursoEspecializacao");
+        reativa();
+    }
+
+    // The main window and the course window are active again once a dialog
+    // has closed.
+    void reativa()
+    {
+        if (TFormCursoEspecializacao* j = janela()) {
+            principal->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+            principal->mdiArea()->setActiveSubWindow(
+                qobject_cast<QMdiSubWindow*>(j->parentWidget()));
+            settle();
+        }
+    }
+
+    // Cancelar, confirming the loss of what was typed; the boxes are dropped.
+    void cancela()
+    {
+        if (janela()->DataSetAtivo()->isModified())
+            messages->answer(QMessageBox::Yes);
+        aciona("ActionCancelar");
+        novasMensagens();
+    }
+
+    // A course's tab, as a click on it.
+    void aba(int indice)
+    {
+        janela()->PageControl()->setCurrentIndex(indice);
+        settle();
+    }
+
+    template <class T = QLineEdit> T* controle(const char* nome) const
+    {
+        T* c = janela()->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+
+    // Typing: the text is the user's edit (key clicks know only ASCII).
+    void digita(const char* nome, const QString& texto)
+    {
+        QLineEdit* edit = controle(nome);
+        edit->setFocus();
+        edit->setText(texto);
+        emit edit->textEdited(texto);
+    }
+
+    void escolhe(const char* combo, const QString& texto)
+    {
+        auto* c = controle<QComboBox>(combo);
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << combo << texto.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+
+    QString valor(const QString& sql) { return db::selectValue(db, sql).toString(); }
+
+    ui::ScriptedDialogRunner* dialogs = nullptr;
+    std::unique_ptr<ui::DialogRunner> previo;
+};
+
+const QString kNome = QStringLiteral("Especialização em Águas Urbanas");
+
+// A new course is written but not committed until its first edition is
+// saved: another connection does not see it meanwhile, saving the edition
+// stores both and cancelling it leaves nothing.
+TEST_F(LatoTest, NewCourseLivesOnlyWithItsFirstEdition)
+{
+    for (const bool salva : {true, false}) {
+        SCOPED_TRACE(salva ? "save" : "cancel");
+        abre(6);
+        auto* j = janela();
+        EXPECT_EQ(j->PageControl()->currentIndex(), TFormCursoEspecializacao::AbaCurso);
+        EXPECT_EQ(j->QueryCurso.state(), db::DataSetState::Insert);
+        digita("EditNome", kNome);
+        escolhe("lcbNivelCursoPG", QStringLiteral("Especialização"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(j->PageControl()->currentIndex(), TFormCursoEspecializacao::AbaEdicao);
+        EXPECT_EQ(j->QueryCursoPGEdicao.state(), db::DataSetState::Insert);
+        EXPECT_EQ(controle("EditNomeEdicao")->text(), kNome);
+        const QString conta = QStringLiteral("SELECT COUNT(*) FROM CURSOQORVA WHERE NomeCurso = "
+                                             "'Especialização em Águas Urbanas'");
+        EXPECT_EQ(count(conta), 0);
+        EXPECT_EQ(db::selectValue(principalDb, conta).toInt(), 1);
+
+        digita("EditEdicao", QStringLiteral("1"));
+        digita("EditAnoInicio", QStringLiteral("2026"));
+        if (salva) {
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), QStringList());
+            EXPECT_EQ(count(conta), 1);
+            const QString codigo =
+                valor(QStringLiteral("SELECT CodCurso FROM CURSOQORVA WHERE NomeCurso = "
+                                     "'Especialização em Águas Urbanas'"));
+            EXPECT_EQ(codigo, QStringLiteral("23")); // the largest code plus one
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPGEDICAO WHERE "
+                                           "CodCurso = 23 AND AnoInicio = 2026")),
+                      1);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = 23 "
+                                           "AND CodNivelCursoPG = 3")),
+                      1);
+            EXPECT_EQ(valor(QStringLiteral("SELECT NrProcesso FROM CURSOQORVA WHERE "
+                                           "CodCurso = 23")),
+                      QString());
+            exec(QStringLiteral("DELETE FROM CURSOPGEDICAO WHERE CodCurso = 23"));
+            exec(QStringLiteral("DELETE FROM CURSOPG WHERE CodCurso = 23"));
+            exec(QStringLiteral("DELETE FROM CURSOQORVA WHERE CodCurso = 23"));
+        } else {
+            cancela();
+            EXPECT_EQ(count(conta), 0);
+            EXPECT_EQ(db::selectValue(principalDb, conta).toInt(), 0);
+            EXPECT_EQ(
+                db::selectValue(principalDb, QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE "
+                                                            "CodCurso = 23"))
+                    .toInt(),
+                0);
+            EXPECT_EQ(j->PageControl()->currentIndex(), TFormCursoEspecializacao::AbaCurso);
+            EXPECT_EQ(j->QueryCurso.state(), db::DataSetState::Browse);
+        }
+        novasMensagens();
+    }
+}
+
+// The course's and the edition's process numbers: the bare prefix is stored
+// empty, any other number must be in the university's register.
+TEST_F(LatoTest, ProcessNumberMustExistUnlessItIsTheBarePrefix)
+{
+    const QString inexistente =
+        QStringLiteral("Número de Processo Inexistente! Tente outro Número de Processo.");
+    const struct
+    {
+        int aba;
+        const char* controle;
+        const char* consulta;
+        const char* numero;
+        bool aceito;
+        const char* gravado;
+    } casos[] = {
+        {TFormCursoEspecializacao::AbaCurso, "EditNrProcesso",
+         "SELECT NrProcesso FROM CURSOQORVA WHERE CodCurso = 20", "61874", true, ""},
+        {TFormCursoEspecializacao::AbaCurso, "EditNrProcesso",
+         "SELECT NrProcesso FROM CURSOQORVA WHERE CodCurso = 20", "61874000999202411", false, ""},
+        {TFormCursoEspecializacao::AbaCurso, "EditNrProcesso",
+         "SELECT NrProcesso FROM CURSOQORVA WHERE CodCurso = 20", "61874000123202411", true,
+         "61874000123202411"},
+        {TFormCursoEspecializacao::AbaEdicao, "EditCodProcesso",
+         "SELECT CodProcesso FROM CURSOPGEDICAO WHERE CodCurso = 20 AND EdicaoCurso = 2",
+         "61874000999202411", false, ""},
+        {TFormCursoEspecializacao::AbaEdicao, "EditCodProcesso",
+         "SELECT CodProcesso FROM CURSOPGEDICAO WHERE CodCurso = 20 AND EdicaoCurso = 2",
+         "61874000123202411", true, "61874000123202411"},
+    };
+    abre(1, 20, 2, "U");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        aba(c.aba);
+        aciona("ActionAlterar");
+        digita(c.controle, QString::fromLatin1(c.numero));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.aceito ? QStringList() : QStringList{inexistente});
+        EXPECT_EQ(valor(QString::fromLatin1(c.consulta)), QString::fromLatin1(c.gravado));
+        if (!c.aceito)
+            cancela();
+    }
+}
+
+TEST_F(LatoTest, TabsDoNotChangeWhileEditing)
+{
+    abre(1, 20, 2, "U");
+    EXPECT_EQ(janela()->PageControl()->currentIndex(), TFormCursoEspecializacao::AbaTurma);
+    EXPECT_EQ(janela()->IDENTIFICACAO(), QStringLiteral("pg0102"));
+    for (int origem : {TFormCursoEspecializacao::AbaCurso, TFormCursoEspecializacao::AbaEdicao,
+                       TFormCursoEspecializacao::AbaTurma}) {
+        aba(origem);
+        aciona("ActionAlterar");
+        aba(TFormCursoEspecializacao::AbaCoordenador);
+        EXPECT_EQ(janela()->PageControl()->currentIndex(), origem);
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("Você não pode trocar de aba em modo de Edição!")});
+        cancela();
+        aba(TFormCursoEspecializacao::AbaCoordenador);
+        EXPECT_EQ(janela()->IDENTIFICACAO(), QStringLiteral("pg0058"));
+        EXPECT_EQ(janela()->DataSetAtivo(), &janela()->QueryCoordenador);
+    }
+}
+
+// The course carries the name of its latest edition.
+TEST_F(LatoTest, RenamingAnEditionRenamesTheCourseOnlyForTheLatest)
+{
+    const struct
+    {
+        qlonglong edicao;
+        bool renomeia;
+    } casos[] = {{1, false}, {2, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.edicao);
+        abre(1, 20, c.edicao, "U");
+        aba(TFormCursoEspecializacao::AbaEdicao);
+        aciona("ActionAlterar");
+        const QString nome = QStringLiteral("Especialização em Gestão Escolar %1").arg(c.edicao);
+        digita("EditNomeEdicao", nome);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(valor(QStringLiteral("SELECT NomeCurso FROM CURSOPGEDICAO WHERE CodCurso = 20 "
+                                       "AND EdicaoCurso = %1")
+                            .arg(c.edicao)),
+                  nome);
+        EXPECT_EQ(valor(QStringLiteral("SELECT NomeCurso FROM CURSOQORVA WHERE CodCurso = 20")),
+                  c.renomeia ? nome : QStringLiteral("Especialização em Gestão Escolar"));
+        EXPECT_EQ(janela()->QueryCurso.field(QStringLiteral("NomeCurso")).asString(),
+                  c.renomeia ? nome : QStringLiteral("Especialização em Gestão Escolar"));
+    }
+}
+
+// The last edition takes the course along, after two questions; a "No" to
+// either keeps everything.
+TEST_F(LatoTest, DeletingTheOnlyEditionAsksTwiceAndRemovesTheCourse)
+{
+    const QString conta =
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM CURSOQORVA WHERE CodCurso = 22) + "
+                       "(SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = 22) + "
+                       "(SELECT COUNT(*) FROM CURSOPGEDICAO WHERE CodCurso = 22) + "
+                       "(SELECT COUNT(*) FROM COORDENADORPGEDICAO WHERE CodCurso = 22) + "
+                       "(SELECT COUNT(*) FROM AREASAFINS WHERE CodCurso = 22)");
+    exec(QStringLiteral("INSERT INTO AREASAFINS (CodCurso, CodAreaConhecimento) "
+                        "SELECT 22, MIN(CodAreaConhecimento) FROM AREACONHECIMENTO"));
+    ASSERT_EQ(count(conta), 5);
+    const struct
+    {
+        QList<QMessageBox::StandardButton> respostas;
+        int restam;
+    } casos[] = {{{QMessageBox::No}, 5},
+                 {{QMessageBox::Yes, QMessageBox::No}, 5},
+                 {{QMessageBox::Yes, QMessageBox::Yes}, 0}};
+    abre(1, 22, 1, "");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.restam);
+        aba(TFormCursoEspecializacao::AbaEdicao);
+        for (QMessageBox::StandardButton r : c.respostas)
+            messages->answer(r);
+        aciona("ActionExcluir");
+        const QStringList perguntas = novasMensagens();
+        ASSERT_EQ(perguntas.size(), c.respostas.size());
+        EXPECT_TRUE(perguntas.first().contains(
+            QStringLiteral("Você está excluindo a última edição do curso!")));
+        EXPECT_EQ(count(conta), c.restam);
+    }
+    EXPECT_EQ(janela()->CodCurso(), 0);
+}
+
+// A class, an edition or a course whose classes hold students is not deleted.
+TEST_F(LatoTest, ClassesWithStudentsAreNotDeleted)
+{
+    const struct
+    {
+        qlonglong curso, edicao;
+        const char* turma;
+        int aba;
+        int perguntas; // asked before the refusal
+        const char* mensagem;
+    } casos[] = {
+        {20, 2, "B", TFormCursoEspecializacao::AbaTurma, 0,
+         "Esta turma tem 1 aluno vinculado e não pode ser excluída."},
+        {20, 2, "U", TFormCursoEspecializacao::AbaTurma, 0,
+         "Esta turma tem 3 alunos vinculados e não pode ser excluída."},
+        {21, 1, "U", TFormCursoEspecializacao::AbaEdicao, 1,
+         "Esta turma tem 3 alunos vinculados e não pode ser excluída."},
+        {21, 1, "U", TFormCursoEspecializacao::AbaCurso, 1,
+         "Esta turma tem 3 alunos vinculados e não pode ser excluída."},
+    };
+    const QString turmas = QStringLiteral("SELECT COUNT(*) FROM TURMAPGEDICAO");
+    const int antes = count(turmas);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        abre(1, c.curso, c.edicao, c.turma);
+        aba(c.aba);
+        for (int i = 0; i < c.perguntas; ++i)
+            messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        const QStringList vistas = novasMensagens();
+        ASSERT_EQ(vistas.size(), c.perguntas + 1);
+        EXPECT_EQ(vistas.last(), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(count(turmas), antes);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOQORVA WHERE CodCurso = 21")), 1);
+}
+
+// A new class of edition 2 of course 20 (classes U and B): the sigla must be
+// new in the edition and the places cover the course's four active students.
+TEST_F(LatoTest, NewClassChecksSiglaAndPlaces)
+{
+    const struct
+    {
+        const char* sigla;
+        const char* vagas;
+        const char* mensagem;
+    } casos[] = {
+        {"B", "10", "Turma já cadastrada!"},
+        {"C", "3",
+         "O número de alunos ativos vinculados ao curso é: 4\n"
+         "As vagas oferecidas não podem ser menos que os alunos ativos."},
+        {"C", "4", nullptr},
+    };
+    abre(1, 20, 2, "U");
+    aba(TFormCursoEspecializacao::AbaTurma);
+    aciona("ActionNovo");
+    auto* j = janela();
+    ASSERT_EQ(j->QueryTurma.state(), db::DataSetState::Insert);
+    EXPECT_EQ(j->QueryTurma.field(QStringLiteral("TurmaEdicaoCurso")).asString(),
+              QStringLiteral("V"));
+    EXPECT_EQ(controle("DBEditTurma")->text(), QString()); // "U" is taken
+    EXPECT_EQ(controle("DBEditCidade")->text(), QStringLiteral("Qorva"));
+    digita("DBDateEditInicio", QStringLiteral("01/03/2026"));
+    digita("DBDateEditFim", QStringLiteral("31/08/2027"));
+    digita("DBEditCidade", QStringLiteral("são  joão DA barra"));
+    emit controle("DBEditCidade")->editingFinished();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sigla);
+        digita("DBEditTurma", QString::fromLatin1(c.sigla));
+        digita("DBEditVagas", QString::fromLatin1(c.vagas));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
+    }
+    const db::RowSet nova = db::select(
+        db, QStringLiteral("SELECT SiglaTurmaEdicao, Cidade, NrVagasOferecidas, DataInicio FROM "
+                           "TURMAPGEDICAO WHERE CodCurso = 20 AND EdicaoCurso = 2 AND "
+                           "TurmaEdicaoCurso = 'V'"));
+    ASSERT_EQ(nova.size(), 1);
+    EXPECT_EQ(nova.text(0, QStringLiteral("SiglaTurmaEdicao")), QStringLiteral("C"));
+    EXPECT_EQ(nova.text(0, QStringLiteral("Cidade")), QStringLiteral("São João da Barra"));
+    EXPECT_EQ(nova.integer(0, QStringLiteral("NrVagasOferecidas")), 4);
+    EXPECT_EQ(nova.date(0, QStringLiteral("DataInicio")), QDate(2026, 3, 1));
+}
+
+// A user who does not see every unit picks the course's unit among those of
+// the rights table, listed as the search opens.
+TEST_F(LatoTest, UnitPickerKeepsToTheUsersUnits)
+{
+    principal->EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{11, QStringLiteral("H")}},
+                              {frame::Permissao{QStringLiteral("pg0056"), true, true, true}});
+    abre(1, 21, 1, "U");
+    aba(TFormCursoEspecializacao::AbaCurso);
+    aciona("ActionAlterar");
+    QList<qlonglong> oferecidas;
+    QString escolhida;
+    dialogs->addScript([&](QDialog& d) {
+        auto* grid = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+        db::DataSet& lista = *grid->dataSource()->dataSet();
+        for (lista.first(); !lista.eof(); lista.next())
+            oferecidas << lista.field(QStringLiteral("CodOrgao")).asInteger();
+        lista.first();
+        escolhida = lista.field(QStringLiteral("NomeOrgao")).asString();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 0)).center());
+        d.findChild<QPushButton*>(QStringLiteral("btOk"))->click();
+    });
+    controle<QToolButton>("BotaoOrgao")->click();
+    reativa();
+    ASSERT_FALSE(oferecidas.isEmpty());
+    for (qlonglong orgao : oferecidas)
+        EXPECT_EQ(db::selectValue(principalDb,
+                                  QStringLiteral("SELECT COUNT(*) FROM DIREITOSORGAOPG WHERE "
+                                                 "CodOrgao = %1 AND Aplicacao = 'pg0056'")
+                                      .arg(orgao))
+                      .toInt(),
+                  1)
+            << orgao;
+    EXPECT_EQ(controle("RxDBComboEdit2")->text(), escolhida);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT O.NomeOrgao FROM CURSOPG C JOIN "
+                                                 "ADMINI.ORGAO O ON (O.CodOrgao = C.CodOrgao) "
+                                                 "WHERE C.CodCurso = 21"))
+                  .toString(),
+              escolhida);
+}
+
+// The coordinator is picked among the servants still in service in the
+// teaching categories 15 and 16.
+TEST_F(LatoTest, CoordinatorIsAnActiveTeachingServant)
+{
+    exec(QStringLiteral("UPDATE ADMINI.DADOFUNCIONAL SET DataDesligamento = '2020-01-01' "
+                        "WHERE MatriculaServidor = 50005"));
+    exec(QStringLiteral("UPDATE ADMINI.DADOFUNCIONAL SET CodCategoria = 3 "
+                        "WHERE MatriculaServidor = 50007"));
+    const struct
+    {
+        int pessoa;
+        bool oferecida;
+    } casos[] = {{1005, false}, {1007, false}, {1009, true}};
+    abre(1, 20, 2, "U");
+    aba(TFormCursoEspecializacao::AbaCoordenador);
+    aciona("ActionNovo");
+    ASSERT_EQ(janela()->QueryCoordenador.state(), db::DataSetState::Insert);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pessoa);
+        const QString nome =
+            valor(QStringLiteral("SELECT NomeConsulta FROM ADMINI.PESSOA WHERE CodPessoa = %1")
+                      .arg(c.pessoa));
+        bool achou = false;
+        dialogs->addScript([&](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(nome.section(' ', 0, 0));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            auto* grid = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+            db::DataSet& lista = *grid->dataSource()->dataSet();
+            for (lista.first(); !lista.eof(); lista.next())
+                if (lista.field(QStringLiteral("CodPessoa")).asInteger() == c.pessoa) {
+                    achou = true;
+                    QTest::mouseClick(
+                        grid->viewport(), Qt::LeftButton, {},
+                        grid->visualRect(grid->model()->index(lista.recNo() - 1, 0)).center());
+                    d.findChild<QPushButton*>(QStringLiteral("btOk"))->click();
+                    return;
+                }
+        });
+        controle<QToolButton>("BotaoCoordenador")->click();
+        reativa();
+        EXPECT_EQ(achou, c.oferecida);
+    }
+    EXPECT_EQ(janela()->QueryCoordenador.field(QStringLiteral("CodPessoa")).asInteger(), 1009);
+    digita("deInicioCoordenador", QStringLiteral("01/02/2025"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM COORDENADORPGEDICAO WHERE CodCurso = 20 "
+                                   "AND EdicaoCurso = 2 AND CodPessoa = 1009 AND "
+                                   "TipoCoordenador = 1")),
+              1);
+}
+
+// A coordinator's end must come after the start, which is part of the key
+// and not changed once saved.
+TEST_F(LatoTest, CoordinatorEndComesAfterItsStart)
+{
+    const QString refusado =
+        QStringLiteral("Campo Início deve ser menor que campo Fim! Verifique.");
+    const struct
+    {
+        const char* fim;
+        bool aceito;
+    } casos[] = {{"01/01/2023", false}, {"01/02/2023", false}, {"31/01/2024", true}};
+    abre(1, 20, 1, "U");
+    aba(TFormCursoEspecializacao::AbaCoordenador);
+    ASSERT_TRUE(janela()->QueryCoordenador.locate(QStringLiteral("CodPessoa"), 1002));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fim);
+        aciona("ActionAlterar");
+        EXPECT_FALSE(controle("deInicioCoordenador")->isEnabled());
+        digita("deFimCoordenador", QString::fromLatin1(c.fim));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.aceito ? QStringList() : QStringList{refusado});
+        if (!c.aceito)
+            cancela();
+    }
+    EXPECT_EQ(db::select(db, QStringLiteral("SELECT DataFim FROM COORDENADORPGEDICAO WHERE "
+                                            "CodCurso = 20 AND EdicaoCurso = 1 AND "
+                                            "CodPessoa = 1002"))
+                  .date(0, QStringLiteral("DataFim")),
+              QDate(2024, 1, 31));
+}
+
+// Dates of a class typed out of order are corrected, each with its notice;
+// the course was created on 01/03/2015.
+TEST_F(LatoTest, ClassDatesAreCorrected)
+{
+    const struct
+    {
+        const char* inicio;
+        const char* fim;
+        QDate inicioFinal, fimFinal;
+        const char* aviso;
+    } casos[] = {
+        {"01/01/2014", nullptr, QDate(2015, 3, 1), QDate(),
+         "A data de início deve ser mais recente que a data de criação do curso."},
+        {"01/03/2026", "01/01/2026", QDate(2026, 3, 1), QDate(2026, 3, 1),
+         "A data de fim deve ser mais recente que a data de início."},
+        {nullptr, "01/06/2026", QDate(2026, 6, 1), QDate(2026, 6, 1),
+         "A data de início deve ser definida pois há uma data de fim."},
+        {"01/03/2026", "01/06/2026", QDate(2026, 3, 1), QDate(2026, 6, 1), nullptr},
+    };
+    abre(1, 20, 2, "U");
+    aba(TFormCursoEspecializacao::AbaTurma);
+    db::DataSet& turma = janela()->QueryTurma;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aviso ? c.aviso : "in order");
+        aciona("ActionNovo");
+        ASSERT_EQ(turma.state(), db::DataSetState::Insert);
+        for (const auto& [controleData, texto] :
+             {std::pair{"DBDateEditInicio", c.inicio}, std::pair{"DBDateEditFim", c.fim}})
+            if (texto) {
+                digita(controleData, QString::fromLatin1(texto));
+                emit controle(controleData)->editingFinished();
+            }
+        EXPECT_EQ(turma.field(QStringLiteral("DataInicio")).asDate(), c.inicioFinal);
+        EXPECT_EQ(turma.field(QStringLiteral("DataFim")).asDate(), c.fimFinal);
+        EXPECT_EQ(novasMensagens(),
+                  c.aviso ? QStringList{QString::fromUtf8(c.aviso)} : QStringList());
+        cancela();
+    }
+}
+
+// The related areas are written at once, without a transaction of the window.
+TEST_F(LatoTest, RelatedAreasAreAddedAndRemovedAtOnce)
+{
+    const QString area =
+        valor(QStringLiteral("SELECT MIN(CodAreaConhecimento) FROM AREACONHECIMENTO"));
+    const QString conta = QStringLiteral("SELECT COUNT(*) FROM AREASAFINS WHERE CodCurso = 21");
+    abre(1, 21, 1, "U");
+    aba(TFormCursoEspecializacao::AbaArea);
+    EXPECT_EQ(janela()->IDENTIFICACAO(), QStringLiteral("pg0059"));
+    dialogs->addScript([&](QDialog& d) {
+        auto& escolha = static_cast<frame::TFormLocAreaConhec&>(d);
+        EXPECT_EQ(escolha.NumeroNiveis(), 4);
+        escolha.CodAreaEscolhida = area;
+        d.done(1);
+    });
+    aciona("ActionNovo");
+    reativa();
+    EXPECT_EQ(count(conta), 1);
+    EXPECT_EQ(janela()->QueryAreaConhecimentoCurso.recordCount(), 1);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(conta), 0);
+    EXPECT_TRUE(janela()->QueryAreaConhecimentoCurso.isEmpty());
+}
+
+// Keys run from "U" on to "Z"; past "Z" there is none and no class is begun.
+TEST_F(LatoTest, NewClassKeyStopsAtZ)
+{
+    abre(1, 20, 2, "U");
+    aba(TFormCursoEspecializacao::AbaTurma);
+    for (const char* chave : {"V", "W", "X", "Y", "Z"}) {
+        aciona("ActionNovo");
+        ASSERT_EQ(janela()->QueryTurma.state(), db::DataSetState::Insert);
+        EXPECT_EQ(janela()->QueryTurma.field(QStringLiteral("TurmaEdicaoCurso")).asString(),
+                  QString::fromLatin1(chave));
+        cancela();
+        exec(QStringLiteral("INSERT INTO TURMAPGEDICAO (CodCurso, EdicaoCurso, TurmaEdicaoCurso, "
+                            "SiglaTurmaEdicao) VALUES (20, 2, '%1', 'S%1')")
+                 .arg(QLatin1String(chave)));
+    }
+    novasMensagens();
+    aciona("ActionNovo");
+    EXPECT_EQ(janela()->QueryTurma.state(), db::DataSetState::Browse);
+    const QStringList vistas = novasMensagens();
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_TRUE(vistas.first().contains(QStringLiteral("\"Z\"")));
+}
+
+// The counts of a class: its students, the active ones, and why the others left.
+TEST_F(LatoTest, ClassCountsFollowTheLatestRegistration)
+{
+    const struct
+    {
+        qlonglong edicao;
+        const char* turma;
+        const char* ativos;
+        const char* termino;
+        const char* conclusao;
+        const char* outros;
+    } casos[] = {
+        {1, "U", "0", "2", "1", "0"}, {1, "B", "0", "0", "1", "2"}, {2, "U", "3", "0", "0", "0"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.turma);
+        abre(1, 20, c.edicao, c.turma);
+        EXPECT_EQ(janela()->QueryTurma.field(QStringLiteral("TurmaEdicaoCurso")).asString(),
+                  QString::fromLatin1(c.turma));
+        EXPECT_EQ(controle<QLabel>("DBTextAlunosAtivos")->text(), QString::fromLatin1(c.ativos));
+        EXPECT_EQ(controle<QLabel>("LabelAlunosNaoAtivos30")->text(),
+                  QString::fromLatin1(c.termino));
+        EXPECT_EQ(controle<QLabel>("LabelAlunosNaoAtivos27")->text(),
+                  QString::fromLatin1(c.conclusao));
+        EXPECT_EQ(controle<QLabel>("LabelAlunosNaoAtivosOutro")->text(),
+                  QString::fromLatin1(c.outros));
+    }
+}
+
+TEST_F(LatoTest, NewCourseNeedsTheRight)
+{
+    principal->UsuarioGerencia = false;
+    pede(6);
+    settle();
+    EXPECT_EQ(janela(), nullptr);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Usuário sem permissão para essa operação!")});
+}
+
+TEST_F(LatoTest, ScreenshotOnTheClassesTab)
+{
+    abre(1, 20, 2, "U");
+    auto* sub = janela()->parentWidget();
+    sub->resize(760, 520);
+    settle();
+    EXPECT_EQ(janela()->PageControl()->currentWidget()->objectName(), QStringLiteral("pg0102"));
+    const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
+    if (!pasta.isEmpty()) {
+        EXPECT_TRUE(
+            sub->grab().save(QDir(pasta).filePath(QStringLiteral("FormCursoEspecializacao.png"))));
+    }
+}
+
+} // namespace
