@@ -9,6 +9,7 @@
 #include "cursos/formrequisitonivelcursopg.h"
 #include "cursos/formtextoajuda.h"
 #include "cursos/formtipoevento.h"
+#include "cursos/localizaprograma.h"
 #include "cursos/tabelasapoio.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
@@ -37,20 +38,14 @@ void ActionPrograma(frame::TFormPrincipal& principal)
     bool podeIncluir = principal.UsuarioGerencia;
     for (const frame::Permissao& p : principal.Permissoes)
         podeIncluir = podeIncluir || (p.Aplicacao == aplicacao && p.Novo);
-    localiza::TLocalizaBDDialog dialogo(
-        QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false),
-        DefinicaoLocalizaPrograma(principal.EscopoTotal));
-    if (podeIncluir)
-        dialogo.setOpcoes(dialogo.Opcoes() | localiza::olBotaoNovo);
-    if (!dialogo.Execute()) {
-        dialogo.TerminaUso();
+    const std::optional<ProgramaEscolhido> escolhido =
+        LocalizaProgramaPG(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false),
+                           aplicacao, principal.EscopoTotal, podeIncluir);
+    if (!escolhido)
         return;
-    }
-    const bool novo = dialogo.NovoClicado();
     // No program has code 0: the window opens empty for the new one.
-    const qlonglong codigo =
-        novo ? 0 : dialogo.Query()->field(QStringLiteral("CodPrograma")).asInteger();
-    dialogo.TerminaUso();
+    const bool novo = escolhido->Novo;
+    const qlonglong codigo = novo ? 0 : escolhido->CodPrograma;
     AbreProgramaPG(principal, codigo, novo);
 }
 

@@ -50,13 +50,15 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaProgramaPG()
 }
 
 std::optional<ProgramaEscolhido> LocalizaProgramaPG(const QSqlDatabase& database,
-                                                    const QString& aplicacao, bool escopoTotal)
+                                                    const QString& aplicacao, bool escopoTotal,
+                                                    bool comNovo)
 {
     localiza::TLocalizaBDDialog dialogo(database, DefinicaoLocalizaProgramaPG());
     dialogo.setObjectName(QStringLiteral("LocalizaProgramaPGInicial"));
     dialogo.SQL = sqlProgramas(escopoTotal);
     localiza::TOpcoesLocaliza opcoes = dialogo.Opcoes();
     opcoes.setFlag(localiza::olCarregarAoAbrir, !escopoTotal);
+    opcoes.setFlag(localiza::olBotaoNovo, comNovo);
     dialogo.setOpcoes(opcoes);
     if (!escopoTotal) {
         dialogo.Parametros.ReconstroiParametros(dialogo.SQL.join(QLatin1Char('\n')));
@@ -64,7 +66,12 @@ std::optional<ProgramaEscolhido> LocalizaProgramaPG(const QSqlDatabase& database
             .ValorTexto(aplicacao, dialogo.TipoDoBancoDeDados);
     }
     std::optional<ProgramaEscolhido> escolhido;
-    if (dialogo.Execute()) {
+    if (!dialogo.Execute()) {
+        // cancelled
+    } else if (dialogo.NovoClicado()) {
+        escolhido = ProgramaEscolhido{};
+        escolhido->Novo = true;
+    } else {
         db::DataSet& q = *dialogo.Query();
         escolhido = ProgramaEscolhido{q.field(QStringLiteral("CodPrograma")).asInteger(),
                                       q.field(QStringLiteral("CodOrgao")).asInteger(),

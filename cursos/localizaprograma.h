@@ -15,6 +15,8 @@ struct ProgramaEscolhido
     qlonglong CodOrgao = 0;
     QString SiglaOrgao;
     QString NomeOrgao;
+    // "Novo" was pressed: no program was chosen.
+    bool Novo = false;
 };
 
 // The program search of the registry actions ("Selecione Programa"): the
@@ -24,8 +26,9 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaProgramaPG();
 // Runs the program search for an application code: a user who does not see
 // every unit is offered only the programs of the units where the code (or
 // "gerencia") is among his rights, all of them loaded when the window opens.
-// Empty when the search is cancelled.
+// With comNovo the dialog offers "Novo". Empty when the search is cancelled.
 std::optional<ProgramaEscolhido> LocalizaProgramaPG(const QSqlDatabase& database,
-                                                    const QString& aplicacao, bool escopoTotal);
+                                                    const QString& aplicacao, bool escopoTotal,
+                                                    bool comNovo = false);
 
 } // namespace cursos

@@ -129,10 +129,10 @@ protected:
         curso.field(QStringLiteral("CodPrograma")).setValue(1);
         curso.field(QStringLiteral("CodNivelCursoPG")).setValue(1);
         // Chosen values the window's boxes no longer show.
-        for (const char* c : {"CodMesInicioInscricao", "CodMesFimInscricao", "CodMesInicioSelecao",
-                              "CodMesFimSelecao", "CodPeriodicidadeSelecao",
-                              "CodPeriodicidadeInscricao", "CodRegimeCurso",
-                              "CaducidadeCreditos", "PrazoCarencia"})
+        for (const char* c :
+             {"CodMesInicioInscricao", "CodMesFimInscricao", "CodMesInicioSelecao",
+              "CodMesFimSelecao", "CodPeriodicidadeSelecao", "CodPeriodicidadeInscricao",
+              "CodRegimeCurso", "CaducidadeCreditos", "PrazoCarencia"})
             curso.field(QLatin1String(c)).setValue(1);
     }
 
@@ -165,9 +165,9 @@ TEST_F(CursoTest, NovoCursoGravaAsDuasLinhasComOProximoCodigo)
     EXPECT_EQ(curso.integer(0, QStringLiteral("UsuarioUltimaAtu")), 1234);
     EXPECT_EQ(curso.dateTime(0, QStringLiteral("DataUltimaAtu")), kAgora);
     for (const char* coluna :
-         {"CodMesInicioInscricao", "CodMesFimInscricao", "CodMesInicioSelecao",
-          "CodMesFimSelecao", "CodPeriodicidadeSelecao", "CodPeriodicidadeInscricao",
-          "CodRegimeCurso", "CaducidadeCreditos", "PrazoCarencia"})
+         {"CodMesInicioInscricao", "CodMesFimInscricao", "CodMesInicioSelecao", "CodMesFimSelecao",
+          "CodPeriodicidadeSelecao", "CodPeriodicidadeInscricao", "CodRegimeCurso",
+          "CaducidadeCreditos", "PrazoCarencia"})
         EXPECT_TRUE(curso.value(0, QLatin1String(coluna)).isNull()) << coluna;
 }
 
@@ -200,15 +200,16 @@ TEST_F(CursoTest, FalhaNaGravacaoDoCursoNaoDeixaNenhumaDasLinhas)
         valor(QStringLiteral("SELECT MAX(CodCurso) FROM CURSOQORVA")).toLongLong() + 1;
     novoCurso(u("Mestrado em Artes"));
     ASSERT_TRUE(posta(dados->QueryCursoPG).isEmpty());
-    dados->QueryCursoPG.events().updateRecord = [](db::DataSet&, db::UpdateKind) ->
-        db::UpdateAction {
-            throw db::DbError(db::DbError::Kind::Other, QString(), QStringLiteral("disco cheio"));
-        };
+    dados->QueryCursoPG.events().updateRecord = [](db::DataSet&,
+                                                   db::UpdateKind) -> db::UpdateAction {
+        throw db::DbError(db::DbError::Kind::Other, QString(), QStringLiteral("disco cheio"));
+    };
     EXPECT_FALSE(salva().isEmpty());
     const db::Params c{{QStringLiteral("C"), codigo}};
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CURSOQORVA WHERE CodCurso = :C"), c).toInt(),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM CURSOQORVA WHERE CodCurso = :C"), c).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = :C"), c).toInt(),
               0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = :C"), c).toInt(), 0);
     // Kept for another try.
     EXPECT_TRUE(dados->QueryCursoQorva.updatesPending());
     EXPECT_TRUE(dados->QueryCursoPG.updatesPending());
@@ -344,11 +345,8 @@ TEST_F(CursoTest, PeriodosDaAtividadeDentroDoCurriculo)
         QVariant fim;
         QString mensagem;
     } casos[] = {
-        {2, 2016012, nulo(), {}},
-        {2, 2015022, nulo(), antes},
-        {1, 2004012, 2015022, {}},
-        {1, 2004012, 2016012, depois},
-        {2, 2016012, 2030012, {}},
+        {2, 2016012, nulo(), {}},      {2, 2015022, nulo(), antes}, {1, 2004012, 2015022, {}},
+        {1, 2004012, 2016012, depois}, {2, 2016012, 2030012, {}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.inicio);
@@ -447,7 +445,8 @@ TEST_F(CursoTest, CursoSalvoApagaSoOInstrumentoSubstituidoESemUso)
         db::exec(db, QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal) VALUES (:K)"),
                  {{QStringLiteral("K"), QString::fromLatin1(chave)}});
     // DL-C is also the instrument of a program.
-    db::exec(db, QStringLiteral("UPDATE PROGRAMAPG SET DiplomaLegal = 'DL-C' WHERE CodPrograma = 2"));
+    db::exec(db,
+             QStringLiteral("UPDATE PROGRAMAPG SET DiplomaLegal = 'DL-C' WHERE CodPrograma = 2"));
     const struct
     {
         const char* antigo;
@@ -464,7 +463,8 @@ TEST_F(CursoTest, CursoSalvoApagaSoOInstrumentoSubstituidoESemUso)
                          {QStringLiteral("DBEditPrograma"), u("Matemática")},
                          {QStringLiteral("ComboSituacao"), u("Em funcionamento")}};
         dados->QueryCursoPG.edit();
-        dados->QueryCursoPG.field(QStringLiteral("DiplomaLegal")).setValue(QString::fromLatin1(caso.novo));
+        dados->QueryCursoPG.field(QStringLiteral("DiplomaLegal"))
+            .setValue(QString::fromLatin1(caso.novo));
         ASSERT_EQ(posta(dados->QueryCursoPG), QStringList());
         ASSERT_EQ(salva(), QStringList());
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL "
@@ -473,8 +473,9 @@ TEST_F(CursoTest, CursoSalvoApagaSoOInstrumentoSubstituidoESemUso)
                       .toInt(),
                   caso.antigoFica ? 1 : 0);
         if (!caso.antigoFica)
-            db::exec(db, QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal) "
-                                        "VALUES (:K)"),
+            db::exec(db,
+                     QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal) "
+                                    "VALUES (:K)"),
                      {{QStringLiteral("K"), QString::fromLatin1(caso.antigo)}});
     }
 }

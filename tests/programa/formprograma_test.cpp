@@ -2,6 +2,7 @@
 // drives it; with TRELMO_SCREENSHOT_DIR set its concentration-area tab is
 // saved there as a picture.
 #include "components/diplomalegal/dbdiplomalegal.h"
+#include "components/localiza/formlocalizabd.h"
 #include "cursos/aberturapesquisa.h"
 #include "cursos/formprogramapg.h"
 #include "cursos/janelas.h"
@@ -445,6 +446,9 @@ TEST_F(FormProgramaTest, AcaoProgramaListaOsProgramasDoUsuarioEAbreOEscolhido)
         principal->EscopoTotal = c.escopoTotal;
         int listados = -1;
         dialogos->addScript([&](QDialog& d) {
+            // A user who sees every unit gets an empty list until he searches.
+            if (c.escopoTotal)
+                qobject_cast<localiza::TFormLocalizaBD*>(&d)->ListarTodos();
             auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
             ASSERT_NE(grade, nullptr);
             db::DataSet& q = *grade->dataSource()->dataSet();
