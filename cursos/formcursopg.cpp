@@ -148,8 +148,7 @@ TFormCursoPG::TFormCursoPG(QWidget* parent)
     for (const auto& b : botoesPesquisa)
         connect(b.botao, &QToolButton::clicked, this,
                 passo([this, clique = b.clique] { (this->*clique)(); }));
-    connect(ui->DBGrid2, &QAbstractItemView::clicked, this,
-            passo([this] { regraOrgao727(true); }));
+    connect(ui->DBGrid2, &QAbstractItemView::clicked, this, passo([this] { regraOrgao727(true); }));
     connect(ui->PageControlCursoPG, &QTabWidget::currentChanged, this,
             [this](int indice) { trocaDeAba(indice); });
     FormCreate();
@@ -308,37 +307,37 @@ void TFormCursoPG::criaPesquisas()
                     QStringLiteral("FROM NIVELCURSOPG")},
                    {NovoCampo("NomeNivelCursoPG", "Nível do Curso", "VARCHAR(72)", 400, true, true),
                     NovoCampo("CodNivelCursoPG", "CodNivelCursoPG", "INTEGER", 10, false, false),
-                    NovoCampo("AmbitoNivelCursoPG", "AmbitoNivelCursoPG", "VARCHAR(1)", 10,
-                              false, false)}));
-    cria(LocalizaPrograma, "LocalizaPrograma",
-         definicao("Selecione o Programa",
-                   {QStringLiteral("SELECT O.NomeOrgao, PG.CodPrograma, PG.CodOrgao, "
-                                   "O.NomeConsulta, O.SiglaOrgao"),
-                    QStringLiteral("FROM PROGRAMAPG PG, ADMINI.ORGAO O"),
-                    QStringLiteral("WHERE PG.CodOrgao = O.CodOrgao")},
-                   {NovoCampo("NomeOrgao", "Programa", "VARCHAR(72)", 400, true, false,
-                              "O.NomeOrgao"),
-                    nomeConsulta("Programa", "O.NomeConsulta"),
-                    NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 80, true, true, "O.SiglaOrgao"),
-                    NovoCampo("CodPrograma", "CodPrograma", "INTEGER", 10, false, false,
-                              "PG.CodPrograma"),
-                    NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false, "PG.CodOrgao")}));
+                    NovoCampo("AmbitoNivelCursoPG", "AmbitoNivelCursoPG", "VARCHAR(1)", 10, false,
+                              false)}));
+    cria(
+        LocalizaPrograma, "LocalizaPrograma",
+        definicao(
+            "Selecione o Programa",
+            {QStringLiteral("SELECT O.NomeOrgao, PG.CodPrograma, PG.CodOrgao, "
+                            "O.NomeConsulta, O.SiglaOrgao"),
+             QStringLiteral("FROM PROGRAMAPG PG, ADMINI.ORGAO O"),
+             QStringLiteral("WHERE PG.CodOrgao = O.CodOrgao")},
+            {NovoCampo("NomeOrgao", "Programa", "VARCHAR(72)", 400, true, false, "O.NomeOrgao"),
+             nomeConsulta("Programa", "O.NomeConsulta"),
+             NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 80, true, true, "O.SiglaOrgao"),
+             NovoCampo("CodPrograma", "CodPrograma", "INTEGER", 10, false, false, "PG.CodPrograma"),
+             NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false, "PG.CodOrgao")}));
     cria(LocalizaPessoa, "LocalizaPessoa", frame::DefinicaoLocalizaPessoa());
     // The program is bound when the search opens (CodPrograma).
     cria(LocalizaNomeAreaConcentracao, "LocalizaNomeAreaConcentracao",
-         definicao("Selecione a Área de Concentração",
-                   {QStringLiteral("SELECT NomeAreaConcentracao, DataFim, DataInicio, "
-                                   "CodAreaConcentracao, CodPrograma, CodCAPES"),
-                    QStringLiteral("FROM AREACONCENTRACAO"),
-                    QStringLiteral("WHERE CodPrograma = :CodPrograma")},
-                   {NovoCampo("NomeAreaConcentracao", "Área de Concentração", "VARCHAR(255)", 330,
-                              true, true),
-                    NovoCampo("DataFim", "Data de Fim", "DATE", 90, true, false),
-                    NovoCampo("DataInicio", "Data de Início", "DATE", 90, true, false),
-                    NovoCampo("CodAreaConcentracao", "CodAreaConcentracao", "INTEGER", 10, false,
-                              false),
-                    NovoCampo("CodPrograma", "CodPrograma", "INTEGER", 10, false, false),
-                    NovoCampo("CodCAPES", "CodCAPES", "VARCHAR(13)", 10, false, false)}));
+         definicao(
+             "Selecione a Área de Concentração",
+             {QStringLiteral("SELECT NomeAreaConcentracao, DataFim, DataInicio, "
+                             "CodAreaConcentracao, CodPrograma, CodCAPES"),
+              QStringLiteral("FROM AREACONCENTRACAO"),
+              QStringLiteral("WHERE CodPrograma = :CodPrograma")},
+             {NovoCampo("NomeAreaConcentracao", "Área de Concentração", "VARCHAR(255)", 330, true,
+                        true),
+              NovoCampo("DataFim", "Data de Fim", "DATE", 90, true, false),
+              NovoCampo("DataInicio", "Data de Início", "DATE", 90, true, false),
+              NovoCampo("CodAreaConcentracao", "CodAreaConcentracao", "INTEGER", 10, false, false),
+              NovoCampo("CodPrograma", "CodPrograma", "INTEGER", 10, false, false),
+              NovoCampo("CodCAPES", "CodCAPES", "VARCHAR(13)", 10, false, false)}));
     // Every knowledge area but the program's own; the course is bound (CodCurso).
     cria(LocalizaNomeAreaConhecimento, "LocalizaNomeAreaConhecimento",
          definicao("Selecione a Área de Conhecimento",
@@ -350,8 +349,8 @@ void TFormCursoPG::criaPesquisas()
                     QStringLiteral("ORDER BY AC.NomeAreaConhecimento")},
                    {NovoCampo("NomeAreaConhecimento", "Área de Conhecimento", "VARCHAR(85)", 400,
                               true, true, "AC.NomeAreaConhecimento"),
-                    NovoCampo("CodAreaConhecimento", "CodAreaConhecimento", "VARCHAR(8)", 90,
-                              true, true, "AC.CodAreaConhecimento")}));
+                    NovoCampo("CodAreaConhecimento", "CodAreaConhecimento", "VARCHAR(8)", 90, true,
+                              true, "AC.CodAreaConhecimento")}));
     cria(LocalizaOrgao, "LocalizaOrgao",
          definicao("Selecione o Órgão",
                    {QStringLiteral("SELECT NomeOrgao, SiglaOrgao, CodOrgao, NomeConsulta"),
@@ -471,8 +470,8 @@ void TFormCursoPG::reabreDetalhes(const QString& codigo)
         const QVariant programa = d.QueryCursoPG.isEmpty()
                                       ? QVariant(qlonglong(0))
                                       : d.QueryCursoPG.field(QStringLiteral("CodPrograma")).value();
-        reabre(d.QueryConcentracaoCurso,
-               {{QStringLiteral("CodigoPrograma"), programa}, {QStringLiteral("CodigoCurso"), curso}});
+        reabre(d.QueryConcentracaoCurso, {{QStringLiteral("CodigoPrograma"), programa},
+                                          {QStringLiteral("CodigoCurso"), curso}});
     } else if (codigo == kAbaAreasAfins) {
         reabre(d.QueryAreaConhecimento, {{QStringLiteral("CodigoCurso"), curso}});
     } else if (codigo == kAbaAvaliacao) {
@@ -544,14 +543,12 @@ void TFormCursoPG::estadoCurso(int estado)
         if (curso.isActive() && !curso.isEmpty()) {
             m_codCursoAtual = curso.field(QStringLiteral("CodCurso")).asInteger();
             m_codNivelCursoAtual = curso.field(QStringLiteral("CodNivelCursoPG")).asInteger();
-            setWindowTitle(kTitulo + QStringLiteral(": %1 - %2 - %3")
-                                         .arg(m_codCursoAtual)
-                                         .arg(curso.field(QStringLiteral("NomeCurso"))
-                                                  .asString()
-                                                  .trimmed(),
-                                              curso.field(QStringLiteral("NomeNivelCursoPG"))
-                                                  .asString()
-                                                  .trimmed()));
+            setWindowTitle(
+                kTitulo +
+                QStringLiteral(": %1 - %2 - %3")
+                    .arg(m_codCursoAtual)
+                    .arg(curso.field(QStringLiteral("NomeCurso")).asString().trimmed(),
+                         curso.field(QStringLiteral("NomeNivelCursoPG")).asString().trimmed()));
         } else {
             setWindowTitle(kTitulo);
         }
@@ -636,8 +633,7 @@ void TFormCursoPG::regraOrgao727(bool preencheAnos)
 {
     db::QueryDataSet& q = m_dados->QueryHistoricoCurso;
     const bool comLinha = q.isActive() && !q.isEmpty();
-    const bool porAno =
-        comLinha && q.field(QStringLiteral("CodOrgao")).asInteger() == kOrgaoPorAno;
+    const bool porAno = comLinha && q.field(QStringLiteral("CodOrgao")).asInteger() == kOrgaoPorAno;
     ui->Panel5->setVisible(porAno);
     ui->Panel5->setEnabled(porAno);
     ui->Panel4->setVisible(!porAno);
@@ -707,10 +703,9 @@ void TFormCursoPG::CarregaCurso(qlonglong codCurso)
         ui->EditNomeCursoPG->clear();
     }
     d.AbreCurso(m_codCursoAtual);
-    m_codNivelCursoAtual =
-        d.QueryCursoPG.isActive() && !d.QueryCursoPG.isEmpty()
-            ? d.QueryCursoPG.field(QStringLiteral("CodNivelCursoPG")).asInteger()
-            : 0;
+    m_codNivelCursoAtual = d.QueryCursoPG.isActive() && !d.QueryCursoPG.isEmpty()
+                               ? d.QueryCursoPG.field(QStringLiteral("CodNivelCursoPG")).asInteger()
+                               : 0;
     AtivaAba();
 }
 
@@ -790,19 +785,21 @@ void TFormCursoPG::SalvaCurso()
             {{QStringLiteral("O"), orgao.value()}}));
 
     // The instrument, the course's CURSOQORVA row and its CURSOPG row are
-    // written in one transaction: a failure leaves none of them.
+    // written in one transaction: a failure leaves none of them. Without an
+    // instrument the module's save runs its own (and may retry a new code
+    // another station took meanwhile).
     db::Transaction tx(d.database());
-    tx.start();
     try {
-        if (!DBDiplomaLegal->Vazio())
+        if (!DBDiplomaLegal->Vazio()) {
+            tx.start();
             DBDiplomaLegal->SalvaEAtualizaCampo();
+        }
         curso.post();
     } catch (...) {
         // A refused row stays in edit with what was typed.
         tx.rollback();
         throw;
     }
-    const qlonglong codigo = curso.field(QStringLiteral("CodCurso")).asInteger();
     bool salvou = true;
     try {
         d.Salva();
@@ -813,6 +810,8 @@ void TFormCursoPG::SalvaCurso()
     }
     if (!salvou)
         msg().error(s("Não foi possível completar salvamento!"));
+    // The code of a new course is given by the save.
+    const qlonglong codigo = curso.field(QStringLiteral("CodCurso")).asInteger();
     AlteraEstadoForm(0);
     if (salvou) {
         CursoNovo = false;
@@ -837,7 +836,8 @@ bool TFormCursoPG::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString
         if (ds->field(QStringLiteral("DataInicio")).isNull())
             return recusa(ui->EditDataInicio, s("Data de Início é campo obrigatório!"));
     } else if (codigo == kAbaAreasAfins) {
-        if (inclusao && ds->field(QStringLiteral("CodAreaConhecimento")).asString().trimmed().isEmpty())
+        if (inclusao &&
+            ds->field(QStringLiteral("CodAreaConhecimento")).asString().trimmed().isEmpty())
             return recusa(nullptr, s("Área de Conhecimento deve ser preenchido."));
     } else if (codigo == kAbaAvaliacao) {
         if (ds->field(QStringLiteral("CodOrgao")).asInteger() == kOrgaoPorAno) {
@@ -915,11 +915,11 @@ bool TFormCursoPG::EscolheAreaConcentracao(qlonglong codPrograma, qlonglong codA
     q.field(QStringLiteral("NomeAreaConcentracao")).setValue(nome);
     // The program area's CAPES code, which the save writes back to it.
     q.field(QStringLiteral("CodCAPES"))
-        .setValue(db::selectValue(m_dados->database(),
-                                  QStringLiteral("SELECT CodCAPES FROM AREACONCENTRACAO WHERE "
-                                                 "CodPrograma = :P AND CodAreaConcentracao = :A"),
-                                  {{QStringLiteral("P"), codPrograma},
-                                   {QStringLiteral("A"), codArea}}));
+        .setValue(
+            db::selectValue(m_dados->database(),
+                            QStringLiteral("SELECT CodCAPES FROM AREACONCENTRACAO WHERE "
+                                           "CodPrograma = :P AND CodAreaConcentracao = :A"),
+                            {{QStringLiteral("P"), codPrograma}, {QStringLiteral("A"), codArea}}));
     m_codAreaEscolhida = codArea;
     m_codProgramaArea = codPrograma;
     return true;
@@ -946,7 +946,8 @@ void TFormCursoPG::EscolheAnoInicio(int ano)
     db::QueryDataSet& q = m_dados->QueryHistoricoCurso;
     if (!emEdicao(&q))
         return;
-    q.field(QStringLiteral("DataInicioConceito")).setValue(QDateTime(QDate(ano, 1, 1), QTime(0, 0)));
+    q.field(QStringLiteral("DataInicioConceito"))
+        .setValue(QDateTime(QDate(ano, 1, 1), QTime(0, 0)));
     ui->ComboAnoInicio->setText(QString::number(ano));
 }
 
@@ -1024,8 +1025,9 @@ void TFormCursoPG::BuscaAreaConhecimento()
     parametros(d, {{QStringLiteral("CodCurso"), m_codCursoAtual}});
     // A cancelled search keeps the area chosen before.
     if (d.Execute())
-        EscolheAreaConhecimento(d.Query()->field(QStringLiteral("CodAreaConhecimento")).asString(),
-                                d.Query()->field(QStringLiteral("NomeAreaConhecimento")).asString());
+        EscolheAreaConhecimento(
+            d.Query()->field(QStringLiteral("CodAreaConhecimento")).asString(),
+            d.Query()->field(QStringLiteral("NomeAreaConhecimento")).asString());
     d.TerminaUso();
 }
 

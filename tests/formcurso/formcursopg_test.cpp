@@ -64,8 +64,7 @@ protected:
         exec(u("UPDATE CURSOQORVA SET CodNivelCurso = 2, CodTipoSituacao = 'A', AmbitoCurso = "
                "'U', ModalidadeEnsino = 1 WHERE CodCurso = 1"));
         for (const auto& [programa, area, nome] :
-             {std::tuple{7, 1, "Álgebra"}, std::tuple{7, 2, "Análise"},
-              std::tuple{8, 1, "Óptica"}})
+             {std::tuple{7, 1, "Álgebra"}, std::tuple{7, 2, "Análise"}, std::tuple{8, 1, "Óptica"}})
             db::exec(db,
                      u("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
                        "NomeAreaConcentracao, CodCAPES) VALUES (:P, :A, :N, :C)"),
@@ -132,7 +131,11 @@ protected:
     {
         auto* edit = ui::requireChild<QLineEdit>(janela, QLatin1String(controle));
         edit->setFocus();
-        edit->selectAll();
+        // A date box keeps its separators: typing starts at its beginning.
+        if (edit->inputMask().isEmpty())
+            edit->selectAll();
+        else
+            edit->home(false);
         QTest::keyClicks(edit, texto);
     }
 
@@ -156,10 +159,10 @@ protected:
             .toInt();
     }
 
-    // Runs the search dialog of the window when the button is clicked: the
-    // names it lists, and the row of the name chosen (none: cancelled).
-    QStringList pesquisa(TFormCursoPG& janela, const char* dialogo, const char* botao,
-                         const char* campo, const QString& escolha)
+    // Runs the search dialog of the window that abre opens: the names it
+    // lists, and the row of the name chosen (none: cancelled).
+    QStringList pesquisa(TFormCursoPG& janela, const char* dialogo, const char* campo,
+                         const QString& escolha, const std::function<void()>& abre)
     {
         auto* dlg = janela.findChild<localiza::TLocalizaBDDialog*>(QLatin1String(dialogo));
         EXPECT_NE(dlg, nullptr);
@@ -175,8 +178,9 @@ protected:
             ok->setEnabled(true);
             ok->click();
         });
-        ui::requireChild<QToolButton>(janela, QLatin1String(botao))->click();
+        abre();
         settle();
+        EXPECT_EQ(dialogs->pendingScripts(), 0);
         return listados;
     }
 };
@@ -287,7 +291,8 @@ TEST_F(FormCursoTest, CursoExistenteMostraCodigoNomeENivelEMantemONome)
     EXPECT_EQ(janela->CodProgramaCurso, 7);
     JanelaTest::aciona("ActionAlterar");
     EXPECT_EQ(janela->EstadoForm(), 2);
-    EXPECT_FALSE(ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"))->isEnabled());
+    EXPECT_FALSE(
+        ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"))->isEnabled());
     JanelaTest::aciona("ActionCancelar");
 
     // An internal course has no responsible person: no search opens.
@@ -311,8 +316,10 @@ TEST_F(FormCursoTest, AreaDeConcentracaoVemDoProgramaENaoSeRepete)
         QStringList aoSalvar;
         int linhas;
     } casos[] = {
-        {"Álgebra", {u("Área de Concentração já existente!")},
-         {u("Área de Concentração deve ser preenchido.")}, 1},
+        {"Álgebra",
+         {u("Área de Concentração já existente!")},
+         {u("Área de Concentração deve ser preenchido.")},
+         1},
         {"", {}, {u("Área de Concentração deve ser preenchido.")}, 1},
         {"Análise", {}, {}, 2},
     };
@@ -322,15 +329,17 @@ TEST_F(FormCursoTest, AreaDeConcentracaoVemDoProgramaENaoSeRepete)
             JanelaTest::aciona("ActionNovo");
         ASSERT_EQ(janela->EstadoForm(), 1);
         // Only the areas of the course's program are offered.
-        EXPECT_EQ(pesquisa(*janela, "LocalizaNomeAreaConcentracao", "BotaoNomeAreaConcentracao",
-                           "NomeAreaConcentracao", u(c.escolha)),
+        auto* botao =
+            ui::requireChild<QToolButton>(*janela, QStringLiteral("BotaoNomeAreaConcentracao"));
+        EXPECT_EQ(pesquisa(*janela, "LocalizaNomeAreaConcentracao", "NomeAreaConcentracao",
+                           u(c.escolha), [botao] { botao->click(); }),
                   (QStringList{u("Álgebra"), u("Análise")}));
         EXPECT_EQ(novasMensagens(), c.aoEscolher);
         if (!c.aoEscolher.isEmpty()) {
-            EXPECT_TRUE(ui::requireChild<QLineEdit>(*janela,
-                                                    QStringLiteral("DBComboNomeAreaConcentracao"))
-                            ->text()
-                            .isEmpty());
+            EXPECT_TRUE(
+                ui::requireChild<QLineEdit>(*janela, QStringLiteral("DBComboNomeAreaConcentracao"))
+                    ->text()
+                    .isEmpty());
         }
         digita(*janela, "EditDataInicio", QStringLiteral("01032020"));
         JanelaTest::aciona("ActionSalvar");
@@ -340,13 +349,53 @@ TEST_F(FormCursoTest, AreaDeConcentracaoVemDoProgramaENaoSeRepete)
     EXPECT_EQ(janela->EstadoForm(), 0);
 }
 
+TEST_F(FormCursoTest, AreaAfimEscolhidaAoIncluirForaADoPrograma)
+{
+    for (const auto& [codigo, nome] :
+         {std::pair{"10100008", "Matemática"}, std::pair{"10200002", "Probabilidade"},
+          std::pair{"10300007", "Ciência da Computação"}})
+        db::exec(db,
+                 u("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, NomeAreaConhecimento, "
+                   "NivelHierarquico) VALUES (:C, :N, '2')"),
+                 {{QStringLiteral("C"), u(codigo)}, {QStringLiteral("N"), u(nome)}});
+    exec(u("UPDATE PROGRAMAPG SET CodAreaConhecimento = '10100008' WHERE CodPrograma = 7"));
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    ASSERT_NE(janela, nullptr);
+    aba(*janela, "pg0048");
+    const struct
+    {
+        const char* escolha; // empty: the search is cancelled
+        QStringList mensagens;
+        int linhas;
+    } casos[] = {
+        {"", {u("Área de Conhecimento deve ser preenchido.")}, 0},
+        {"Probabilidade", {}, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escolha);
+        // The search opens as the insertion starts; the program's own area
+        // is not offered.
+        EXPECT_EQ(pesquisa(*janela, "LocalizaNomeAreaConhecimento", "NomeAreaConhecimento",
+                           u(c.escolha), [this] { JanelaTest::aciona("ActionNovo"); }),
+                  (QStringList{u("Ciência da Computação"), u("Probabilidade")}));
+        ASSERT_EQ(janela->EstadoForm(), 1);
+        JanelaTest::aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM AREASAFINS WHERE CodCurso = 1 AND "
+                          "CodAreaConhecimento = '10200002'")),
+                  c.linhas);
+        if (janela->EstadoForm() != 0)
+            JanelaTest::aciona("ActionCancelar");
+    }
+}
+
 TEST_F(FormCursoTest, AvaliacaoDoOrgao727PorAnosDosDemaisPorDatas)
 {
     const struct
     {
         qlonglong orgao;
         const char* sigla;
-        int anoInicio, anoFim;           // 0: not chosen
+        int anoInicio, anoFim;            // 0: not chosen
         const char *dataInicio, *dataFim; // typed, dd/mm/yyyy without slashes
         QStringList mensagens;
         const char* gravado; // "start..end", empty: nothing
@@ -382,8 +431,9 @@ TEST_F(FormCursoTest, AvaliacaoDoOrgao727PorAnosDosDemaisPorDatas)
         JanelaTest::aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.mensagens);
         const db::RowSet rs = db::select(
-            db, u("SELECT DataInicioConceito, DataFimConceito FROM HISTORICOAVALIACAOCURSO WHERE "
-                  "CodCurso = 1 AND CodOrgao = :O"),
+            db,
+            u("SELECT DataInicioConceito, DataFimConceito FROM HISTORICOAVALIACAOCURSO WHERE "
+              "CodCurso = 1 AND CodOrgao = :O"),
             {{QStringLiteral("O"), c.orgao}});
         if (!*c.gravado) {
             EXPECT_EQ(rs.size(), 0);
@@ -391,10 +441,11 @@ TEST_F(FormCursoTest, AvaliacaoDoOrgao727PorAnosDosDemaisPorDatas)
             continue;
         }
         ASSERT_EQ(rs.size(), 1);
-        EXPECT_EQ(rs.dateTime(0, QStringLiteral("DataInicioConceito")).date().toString(Qt::ISODate) +
-                      QStringLiteral("..") +
-                      rs.dateTime(0, QStringLiteral("DataFimConceito")).date().toString(Qt::ISODate),
-                  QLatin1String(c.gravado));
+        EXPECT_EQ(
+            rs.dateTime(0, QStringLiteral("DataInicioConceito")).date().toString(Qt::ISODate) +
+                QStringLiteral("..") +
+                rs.dateTime(0, QStringLiteral("DataFimConceito")).date().toString(Qt::ISODate),
+            QLatin1String(c.gravado));
         EXPECT_EQ(janela->EstadoForm(), 0);
     }
 }
@@ -416,9 +467,8 @@ TEST_F(JanelaCursoTest, TelaDoCursoComDadosDeDemonstracao)
     janela->CarregaCurso(codigo);
     settle();
     EXPECT_TRUE(janela->windowTitle().startsWith(u("Curso de Pós Graduação: %1 - ").arg(codigo)));
-    EXPECT_FALSE(ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"))
-                     ->text()
-                     .isEmpty());
+    EXPECT_FALSE(
+        ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"))->text().isEmpty());
     const QString dir = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
         janela->parentWidget()->showMaximized();
