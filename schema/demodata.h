@@ -32,4 +32,8 @@ void insertDemoPeriodos(const QSqlDatabase& database);
 // approval indices of the first demonstration programs.
 void insertDemoPrograma(const QSqlDatabase& database);
 
+// Concentration and related areas, evaluations, title requirements, curricula
+// and their activities of the stricto-sensu demonstration courses.
+void insertDemoCurso(const QSqlDatabase& database);
+
 } // namespace schema
