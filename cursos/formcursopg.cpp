@@ -1108,6 +1108,9 @@ std::function<void()> AbreCursoPG(frame::TFormPrincipal& principal)
         janela = janelaAberta(principal);
         if (!janela)
             return;
+        // The picker took the focus: the record toolbar acts on this window.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
+            principal.mdiArea()->setActiveSubWindow(sub);
         // A window holding changes keeps them: it only comes forward.
         if (editando(janela->DataSetAtivo()))
             return;

@@ -15,6 +15,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+// Failures show the texts.
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << texto.toStdString();
+}
+
 namespace {
 
 using cursos::TFormCursoPG;
@@ -32,6 +38,7 @@ protected:
     {
         PeriodosTest::SetUp();
         dados = std::make_unique<frame::TDados>();
+        frame::setDados(dados.get());
         principal->EscopoTotal = true;
         principal->CodPessoaUsuario = QStringLiteral("4321");
         principal->acao(QStringLiteral("ActionCurso"))->setEnabled(true);
@@ -83,13 +90,25 @@ protected:
                      {{QStringLiteral("C"), codigo}, {QStringLiteral("S"), u(sigla)}});
     }
 
+    // A scripted dialog is shown as a window of its own: the main window is
+    // active again once it is gone, as after a modal one.
+    void reativa()
+    {
+        principal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    }
+
     // The picker of the main window's action answers with the script.
     TFormCursoPG* aciona(std::function<void(QDialog&)> seletor)
     {
         dialogs->addScript(std::move(seletor));
         JanelaTest::aciona("ActionCurso");
         EXPECT_EQ(dialogs->pendingScripts(), 0);
-        return qobject_cast<TFormCursoPG*>(ativa());
+        reativa();
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* janela = qobject_cast<TFormCursoPG*>(sub->widget()))
+                return janela;
+        return nullptr;
     }
 
     TFormCursoPG* abreCurso(const QString& no)
@@ -136,7 +155,9 @@ protected:
             edit->selectAll();
         else
             edit->home(false);
-        QTest::keyClicks(edit, texto);
+        // One key per character, accented ones included.
+        for (const QChar ch : texto)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 
     // A new course with what the case fills; saved with the toolbar.
@@ -181,6 +202,7 @@ protected:
         abre();
         settle();
         EXPECT_EQ(dialogs->pendingScripts(), 0);
+        reativa();
         return listados;
     }
 };
@@ -240,8 +262,10 @@ TEST_F(FormCursoTest, SalvarCursoNovoExigeNomeEPrograma)
     ASSERT_NE(janela, nullptr);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        if (janela->EstadoForm() != 1)
-            JanelaTest::aciona("ActionNovo");
+        // Each case types into a new course of its own.
+        if (janela->EstadoForm() != 0)
+            JanelaTest::aciona("ActionCancelar");
+        JanelaTest::aciona("ActionNovo");
         ASSERT_EQ(janela->EstadoForm(), 1);
         preencheNovo(*janela, u(c.nome), c.programa);
         JanelaTest::aciona("ActionSalvar");
