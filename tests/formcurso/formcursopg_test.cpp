@@ -497,7 +497,7 @@ TEST_F(JanelaCursoTest, TelaDoCursoComDadosDeDemonstracao)
     if (!dir.isEmpty()) {
         janela->parentWidget()->showMaximized();
         settle();
-        EXPECT_TRUE(janela->grab().save(QDir(dir).filePath(QStringLiteral("formcursopg.png"))));
+        EXPECT_TRUE(janela->grab().save(QDir(dir).filePath(QStringLiteral("FormCursoPG.png"))));
     }
 }
 
