@@ -149,6 +149,16 @@ TFormCursoPG::TFormCursoPG(QWidget* parent)
         connect(b.botao, &QToolButton::clicked, this,
                 passo([this, clique = b.clique] { (this->*clique)(); }));
     connect(ui->DBGrid2, &QAbstractItemView::clicked, this, passo([this] { regraOrgao727(true); }));
+    // The grade is typed in capitals.
+    connect(ui->EditConceito, &QLineEdit::textEdited, this,
+            [e = ui->EditConceito](const QString& t) {
+                const QString maiusculo = t.toUpper();
+                if (maiusculo == t)
+                    return;
+                const int posicao = e->cursorPosition();
+                e->setText(maiusculo);
+                e->setCursorPosition(posicao);
+            });
     connect(ui->PageControlCursoPG, &QTabWidget::currentChanged, this,
             [this](int indice) { trocaDeAba(indice); });
     FormCreate();

@@ -317,6 +317,12 @@ TEST_F(FormCursoTest, CursoExistenteMostraCodigoNomeENivelEMantemONome)
     EXPECT_EQ(janela->EstadoForm(), 2);
     EXPECT_FALSE(
         ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"))->isEnabled());
+    // A tab is not left with the course in edit.
+    QTabWidget* abas = janela->PageControlCursoPG();
+    abas->setCurrentIndex(1);
+    EXPECT_EQ(abas->currentIndex(), 0);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Você deve salvar ou cancelar antes de mudar de aba!")});
     JanelaTest::aciona("ActionCancelar");
 
     // An internal course has no responsible person: no search opens.
@@ -451,12 +457,13 @@ TEST_F(FormCursoTest, AvaliacaoDoOrgao727PorAnosDosDemaisPorDatas)
             digita(*janela, "EditDataInicioConceito", QLatin1String(c.dataInicio));
         if (*c.dataFim)
             digita(*janela, "EditDataFimConceito", QLatin1String(c.dataFim));
-        digita(*janela, "EditConceito", QStringLiteral("5"));
+        digita(*janela, "EditConceito", QStringLiteral("a"));
         JanelaTest::aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.mensagens);
         const db::RowSet rs = db::select(
             db,
-            u("SELECT DataInicioConceito, DataFimConceito FROM HISTORICOAVALIACAOCURSO WHERE "
+            u("SELECT DataInicioConceito, DataFimConceito, Conceito FROM HISTORICOAVALIACAOCURSO "
+              "WHERE "
               "CodCurso = 1 AND CodOrgao = :O"),
             {{QStringLiteral("O"), c.orgao}});
         if (!*c.gravado) {
@@ -465,6 +472,8 @@ TEST_F(FormCursoTest, AvaliacaoDoOrgao727PorAnosDosDemaisPorDatas)
             continue;
         }
         ASSERT_EQ(rs.size(), 1);
+        // The grade is kept in capitals.
+        EXPECT_EQ(rs.text(0, QStringLiteral("Conceito")).trimmed(), QStringLiteral("A"));
         EXPECT_EQ(
             rs.dateTime(0, QStringLiteral("DataInicioConceito")).date().toString(Qt::ISODate) +
                 QStringLiteral("..") +
