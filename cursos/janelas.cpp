@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/formcompprograma.h"
 #include "cursos/formcursoespecializacao.h"
+#include "cursos/formcursopg.h"
 #include "cursos/formperiodo.h"
 #include "cursos/formperiodocorrente.h"
 #include "cursos/formprogramapg.h"
@@ -119,6 +120,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
          [](frame::TFormPrincipal& p) -> std::function<void()> {
              return [&p] { TFormCursoEspecializacao::ActionCursoEspecializacaoExecute(p); };
          }},
+        {"ActionCurso", AbreCursoPG},
     };
     for (const auto& j : janelas)
         principal.LigaAcao(QLatin1String(j.acao), j.abre(principal));

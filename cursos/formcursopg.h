@@ -1,0 +1,157 @@
+#pragma once
+
+#include "cursos/dadoscurso.h"
+#include "frame/formancestral.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTabWidget;
+
+namespace diplomalegal {
+class TDBDiplomaLegal;
+}
+namespace frame {
+class TFormPrincipal;
+}
+namespace localiza {
+class TLocalizaBDDialog;
+}
+namespace ui {
+class DataSource;
+}
+namespace Ui {
+class TFormCursoPG;
+}
+
+namespace cursos {
+
+// The record window of one stricto-sensu course. Each tab is a part of the
+// course with its own application code, so that rights are granted per tab;
+// the rows live in the course data module, which reads this window's fields
+// and controls through IJanelaCurso.
+class TFormCursoPG : public frame::TFormAncestral, public IJanelaCurso
+{
+    Q_OBJECT
+
+public:
+    explicit TFormCursoPG(QWidget* parent = nullptr);
+    ~TFormCursoPG() override;
+
+    // What the course data reads.
+    qlonglong CodCursoAtual() const override { return m_codCursoAtual; }
+    qlonglong CodNivelCursoAtual() const override { return m_codNivelCursoAtual; }
+    qlonglong CodProgramaArea() const override { return m_codProgramaArea; }
+    qlonglong CodAreaConcentracaoEscolhida() const override { return m_codAreaEscolhida; }
+    QString CodAreaConhecimentoEscolhida() const override { return m_codAreaConhecimento; }
+    QString NomeAreaConhecimentoEscolhida() const override { return m_nomeAreaConhecimento; }
+    QString Texto(const QString& controle) const override;
+    void DefineTexto(const QString& controle, const QString& texto) override;
+    QDate Data(const QString& controle) const override;
+    void Foca(const QString& controle) override;
+
+    // The course whose requirement lists were last filled; 0 none.
+    qlonglong CodCursoGrades = 0;
+    // A new course is being inserted and its CURSOQORVA row was appended.
+    bool CursoNovo = false;
+    // The program of the course shown.
+    qlonglong CodProgramaCurso = 0;
+
+    // Loads the course (0: an empty window for a new one).
+    void CarregaCurso(qlonglong codCurso);
+    // The save of tab "Curso".
+    void SalvaCurso();
+
+    void Inclusao() override;
+    void Alteracao() override;
+    void Salvamento() override;
+    void Localiza() override;
+    void AlteraEstadoForm(int estado) override;
+
+    // The pickers' choices, as their dialogs hand them over.
+    void EscolheNivel(qlonglong codigo, const QString& nome);
+    void EscolhePrograma(qlonglong codPrograma, qlonglong codOrgao, const QString& nomeOrgao);
+    void EscolheResponsavel(qlonglong codPessoa, const QString& nome);
+    // False when the course already has the area (refused with a message).
+    bool EscolheAreaConcentracao(qlonglong codPrograma, qlonglong codArea, const QString& nome);
+    void EscolheAreaConhecimento(const QString& codigo, const QString& nome);
+    void EscolheOrgao(qlonglong codOrgao, const QString& sigla);
+    void EscolheAnoInicio(int ano);
+    void EscolheAnoFim(int ano);
+
+    // The picker buttons.
+    void BotaoNivelClick();
+    void BotaoProgramaClick();
+    void BotaoResponsavelClick();
+    void BotaoAreaConcentracaoClick();
+    void BuscaAreaConhecimento();
+    void BotaoOrgaoClick();
+    void BotaoAnoInicioClick();
+    void BotaoAnoFimClick();
+
+    QTabWidget* PageControlCursoPG() const;
+
+protected:
+    void FormCreate() override;
+    void FormActivate() override;
+    void FormClose() override;
+    bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
+    void ProcedimentosAposSalvamento(bool eraInclusao) override;
+
+private:
+    QString aba() const;
+    db::QueryDataSet* dataSetDaAba(const QString& codigo) const;
+    void AtivaAba();
+    void trocaDeAba(int indice);
+    void reabreDetalhes(const QString& codigo);
+    void estadoCurso(int estado);
+    void estadoTitulacao(int estado);
+    void estadoAreas(int estado);
+    void estadoAreasAfins(int estado);
+    void estadoAvaliacao(int estado);
+    void regraOrgao727(bool preencheAnos);
+    void salvaComModulo();
+    void ligaControles();
+    void criaPesquisas();
+    QWidget* controle(const QString& nome) const;
+
+    std::unique_ptr<Ui::TFormCursoPG> ui;
+    TDadosCurso* m_dados = nullptr;
+    ui::DataSource* dsCursoPG = nullptr;
+    ui::DataSource* dsCursoQorva = nullptr;
+    ui::DataSource* dsConcentracaoCurso = nullptr;
+    ui::DataSource* dsAreaConhecimento = nullptr;
+    ui::DataSource* DataSourceHistoricoCurso = nullptr;
+    ui::DataSource* dsTipoSituacao = nullptr;
+    ui::DataSource* dsRegimeCurso = nullptr;
+    ui::DataSource* dsMes = nullptr;
+    ui::DataSource* dsPeriodicidade = nullptr;
+    diplomalegal::TDBDiplomaLegal* DBDiplomaLegal = nullptr;
+    diplomalegal::TDBDiplomaLegal* EditDiplomaLegal = nullptr;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNivelCurso;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPrograma;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPessoa;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNomeAreaConcentracao;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNomeAreaConhecimento;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaOrgao;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaAno;
+
+    qlonglong m_codCursoAtual = 0;
+    qlonglong m_codNivelCursoAtual = 0;
+    qlonglong m_codProgramaArea = 0;
+    qlonglong m_codAreaEscolhida = 0;
+    QString m_codAreaConhecimento;
+    QString m_nomeAreaConhecimento;
+    int m_abaAtual = 0;
+    bool m_trocandoAba = false;
+    // The related-area search runs when the insert or edit state is entered
+    // by the user, not when the state is only shown again.
+    bool m_buscaAreaAfim = false;
+};
+
+// The main window's "Curso Stricto Sensu": the course picker, then the window
+// with the chosen course, or empty in insertion for "Novo".
+std::function<void()> AbreCursoPG(frame::TFormPrincipal& principal);
+
+} // namespace cursos

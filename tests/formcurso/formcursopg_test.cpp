@@ -1,0 +1,513 @@
+#include "components/localiza/localizabd.h"
+#include "cursos/dadoscurso.h"
+#include "cursos/formcursopg.h"
+#include "frame/dados.h"
+#include "platform/db/querydataset.h"
+#include "platform/ui/widgets.h"
+#include "schema/demodata.h"
+#include "tests/periodos/periodosfixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+// Failures show the texts.
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << texto.toStdString();
+}
+
+namespace {
+
+using cursos::TFormCursoPG;
+
+QString u(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+// A main window with the course module wired and its data module.
+class JanelaCursoTest : public periodostest::PeriodosTest
+{
+protected:
+    void SetUp() override
+    {
+        PeriodosTest::SetUp();
+        dados = std::make_unique<frame::TDados>();
+        frame::setDados(dados.get());
+        principal->EscopoTotal = true;
+        principal->CodPessoaUsuario = QStringLiteral("4321");
+        principal->acao(QStringLiteral("ActionCurso"))->setEnabled(true);
+    }
+
+    void TearDown() override
+    {
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+        dados.reset();
+        PeriodosTest::TearDown();
+    }
+
+    std::unique_ptr<frame::TDados> dados;
+};
+
+// On the units, levels and courses of the period tests: course 1 ("Mestrado
+// em Matemática", level "Mestrado") of program 7, which has two areas;
+// program 8 has one.
+class FormCursoTest : public JanelaCursoTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaCursoTest::SetUp();
+        cadastraUnidades();
+        cadastraCursos();
+        exec(u("INSERT INTO TIPOSITUACAO (CodTipoSituacao, DenominacaoTipoSituacao) VALUES "
+               "('A', 'Ativo')"));
+        exec(u("UPDATE CURSOQORVA SET CodNivelCurso = 2, CodTipoSituacao = 'A', AmbitoCurso = "
+               "'U', ModalidadeEnsino = 1 WHERE CodCurso = 1"));
+        for (const auto& [programa, area, nome] :
+             {std::tuple{7, 1, "Álgebra"}, std::tuple{7, 2, "Análise"}, std::tuple{8, 1, "Óptica"}})
+            db::exec(db,
+                     u("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
+                       "NomeAreaConcentracao, CodCAPES) VALUES (:P, :A, :N, :C)"),
+                     {{QStringLiteral("P"), programa},
+                      {QStringLiteral("A"), area},
+                      {QStringLiteral("N"), u(nome)},
+                      {QStringLiteral("C"), QStringLiteral("C%1%2").arg(programa).arg(area)}});
+        db::exec(db,
+                 u("INSERT INTO CONCENTRACAOCURSO (CodCurso, CodPrograma, CodAreaConcentracao, "
+                   "DataInicio) VALUES (1, 7, 1, :I)"),
+                 {{QStringLiteral("I"), QDateTime(QDate(2015, 3, 1), QTime(0, 0))}});
+        for (const auto& [codigo, sigla] : {std::pair{727, "CAPES"}, std::pair{500, "CONS"}})
+            db::exec(db,
+                     u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, NomeConsulta, "
+                       "CodOrgaoHierarquicamSuperior) VALUES (:C, :S, :S, :S, 1)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("S"), u(sigla)}});
+    }
+
+    // A scripted dialog is shown as a window of its own: the main window is
+    // active again once it is gone, as after a modal one.
+    void reativa()
+    {
+        principal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    }
+
+    // The picker of the main window's action answers with the script.
+    TFormCursoPG* aciona(std::function<void(QDialog&)> seletor)
+    {
+        dialogs->addScript(std::move(seletor));
+        JanelaTest::aciona("ActionCurso");
+        EXPECT_EQ(dialogs->pendingScripts(), 0);
+        reativa();
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* janela = qobject_cast<TFormCursoPG*>(sub->widget()))
+                return janela;
+        return nullptr;
+    }
+
+    TFormCursoPG* abreCurso(const QString& no)
+    {
+        return aciona([no](QDialog& d) {
+            auto* arvore = ui::requireChild<QTreeWidget>(d, QStringLiteral("TreeViewCurso"));
+            // The tree loads each level as it is expanded.
+            QTreeWidgetItem* achado = nullptr;
+            for (int nivel = 0; nivel < 4 && !achado; ++nivel) {
+                const QList<QTreeWidgetItem*> itens =
+                    arvore->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
+                for (QTreeWidgetItem* it : itens)
+                    if (it->text(0) == no)
+                        achado = it;
+                for (QTreeWidgetItem* it : itens)
+                    arvore->expandItem(it);
+            }
+            ASSERT_NE(achado, nullptr) << qPrintable(no);
+            arvore->setCurrentItem(achado);
+            ui::requireChild<QPushButton>(d, QStringLiteral("btConfirma"))->click();
+        });
+    }
+
+    TFormCursoPG* abreNovo()
+    {
+        return aciona([](QDialog& d) {
+            ui::requireChild<QPushButton>(d, QStringLiteral("btNovo"))->click();
+        });
+    }
+
+    static void aba(TFormCursoPG& janela, const char* codigo)
+    {
+        janela.PageControlCursoPG()->setCurrentWidget(
+            ui::requireChild<QWidget>(janela, QLatin1String(codigo)));
+        settle();
+    }
+
+    static void digita(TFormCursoPG& janela, const char* controle, const QString& texto)
+    {
+        auto* edit = ui::requireChild<QLineEdit>(janela, QLatin1String(controle));
+        edit->setFocus();
+        // A date box keeps its separators: typing starts at its beginning.
+        if (edit->inputMask().isEmpty())
+            edit->selectAll();
+        else
+            edit->home(false);
+        // One key per character, accented ones included.
+        for (const QChar ch : texto)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    // A new course with what the case fills; saved with the toolbar.
+    void preencheNovo(TFormCursoPG& janela, const QString& nome, bool programa)
+    {
+        digita(janela, "EditNomeCursoPG", nome);
+        janela.EscolheNivel(1, QStringLiteral("Mestrado"));
+        if (programa)
+            janela.EscolhePrograma(7, 200, u("Programa de Matemática"));
+        auto* situacao = ui::requireChild<QComboBox>(janela, QStringLiteral("ComboSituacao"));
+        ASSERT_GT(situacao->count(), 0);
+        situacao->setCurrentIndex(0);
+        emit situacao->activated(0);
+    }
+
+    int cursosChamados(const QString& nome)
+    {
+        return db::selectValue(db, u("SELECT COUNT(*) FROM CURSOQORVA WHERE NomeCurso = :N"),
+                               {{QStringLiteral("N"), nome}})
+            .toInt();
+    }
+
+    // Runs the search dialog of the window that abre opens: the names it
+    // lists, and the row of the name chosen (none: cancelled).
+    QStringList pesquisa(TFormCursoPG& janela, const char* dialogo, const char* campo,
+                         const QString& escolha, const std::function<void()>& abre)
+    {
+        auto* dlg = janela.findChild<localiza::TLocalizaBDDialog*>(QLatin1String(dialogo));
+        EXPECT_NE(dlg, nullptr);
+        QStringList listados;
+        dialogs->addScript([&](QDialog& d) {
+            db::DataSet& q = *dlg->Query();
+            const int coluna = q.fieldIndex(QLatin1String(campo));
+            for (int r = 0; r < q.recordCount(); ++r)
+                listados << q.valueAt(r, coluna).toString();
+            if (escolha.isEmpty() || !q.locate(QLatin1String(campo), escolha))
+                return;
+            auto* ok = ui::requireChild<QPushButton>(d, QStringLiteral("btOk"));
+            ok->setEnabled(true);
+            ok->click();
+        });
+        abre();
+        settle();
+        EXPECT_EQ(dialogs->pendingScripts(), 0);
+        reativa();
+        return listados;
+    }
+};
+
+TEST_F(FormCursoTest, NovoDoSeletorSegueAPermissaoDeInclusao)
+{
+    const struct
+    {
+        bool gerencia;
+        bool novo;
+        QStringList mensagens;
+        bool abre;
+    } casos[] = {
+        {true, false, {}, true},
+        {false, true, {}, true},
+        {false, false, {u("Usuário sem permissão para essa operação!")}, false},
+    };
+    const int antes = count(u("SELECT COUNT(*) FROM CURSOQORVA"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.gerencia ? "gerencia" : (c.novo ? "novo" : "sem novo"));
+        principal->UsuarioGerencia = c.gerencia;
+        principal->Permissoes = {{QStringLiteral("pg0027"), c.novo, true, false}};
+        TFormCursoPG* janela = abreNovo();
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        ASSERT_EQ(janela != nullptr, c.abre);
+        if (!janela)
+            continue;
+        EXPECT_EQ(janela->EstadoForm(), 1);
+        EXPECT_EQ(janela->windowTitle(), u("Curso de Pós Graduação"));
+        EXPECT_EQ(janela->CodCursoAtual(), 0);
+        auto* nome = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"));
+        EXPECT_TRUE(nome->isEnabled());
+        EXPECT_TRUE(nome->text().isEmpty());
+        digita(*janela, "EditNomeCursoPG", u("Curso Cancelado"));
+        JanelaTest::aciona("ActionCancelar");
+        EXPECT_EQ(janela->EstadoForm(), 0);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM CURSOQORVA")), antes);
+        EXPECT_EQ(cursosChamados(u("Curso Cancelado")), 0);
+        janela->close();
+        settle();
+    }
+}
+
+TEST_F(FormCursoTest, SalvarCursoNovoExigeNomeEPrograma)
+{
+    const struct
+    {
+        const char* nome;
+        bool programa;
+        QStringList mensagens;
+    } casos[] = {
+        {"", true, {u("É necessário preencher o campo ''Nome do Curso''.")}},
+        {"Doutorado em Matemática", false, {u("Escolha um Programa antes de prosseguir!")}},
+        {"Doutorado em Matemática", true, {}},
+    };
+    TFormCursoPG* janela = abreNovo();
+    ASSERT_NE(janela, nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Each case types into a new course of its own.
+        if (janela->EstadoForm() != 0)
+            JanelaTest::aciona("ActionCancelar");
+        JanelaTest::aciona("ActionNovo");
+        ASSERT_EQ(janela->EstadoForm(), 1);
+        preencheNovo(*janela, u(c.nome), c.programa);
+        JanelaTest::aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        // A refused course stays in insertion with nothing written.
+        EXPECT_EQ(janela->EstadoForm(), c.mensagens.isEmpty() ? 0 : 1);
+        EXPECT_EQ(cursosChamados(u(c.nome)), c.mensagens.isEmpty() ? 1 : 0);
+    }
+    // The next code after the greatest (20), in both rows, with the user's stamp.
+    const db::RowSet rs = db::select(
+        db, u("SELECT Q.NomeCurso, Q.CodNivelCurso, C.CodPrograma, C.UsuarioUltimaAtu, "
+              "C.CodRegimeCurso, C.CodMesInicioInscricao FROM CURSOQORVA Q JOIN CURSOPG C ON "
+              "(C.CodCurso = Q.CodCurso) WHERE Q.CodCurso = 21"));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, QStringLiteral("NomeCurso")), u("Doutorado em Matemática"));
+    EXPECT_EQ(rs.integer(0, QStringLiteral("CodNivelCurso")), 2);
+    EXPECT_EQ(rs.integer(0, QStringLiteral("CodPrograma")), 7);
+    EXPECT_EQ(rs.integer(0, QStringLiteral("UsuarioUltimaAtu")), 4321);
+    EXPECT_TRUE(rs.value(0, QStringLiteral("CodRegimeCurso")).isNull());
+    EXPECT_TRUE(rs.value(0, QStringLiteral("CodMesInicioInscricao")).isNull());
+    EXPECT_EQ(janela->windowTitle(),
+              u("Curso de Pós Graduação: 21 - Doutorado em Matemática - Mestrado"));
+}
+
+TEST_F(FormCursoTest, FalhaAoGravarOCursoNaoDeixaNenhumaLinha)
+{
+    TFormCursoPG* janela = abreNovo();
+    ASSERT_NE(janela, nullptr);
+    preencheNovo(*janela, u("Doutorado em Física"), true);
+    const int cursos = count(u("SELECT COUNT(*) FROM CURSOQORVA"));
+    exec(u("ALTER TABLE CURSOPG RENAME TO FORA_CURSOPG"));
+    JanelaTest::aciona("ActionSalvar");
+    exec(u("ALTER TABLE FORA_CURSOPG RENAME TO CURSOPG"));
+    EXPECT_EQ(novasMensagens(), QStringList{u("Não foi possível completar salvamento!")});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM CURSOQORVA")), cursos);
+    EXPECT_EQ(cursosChamados(u("Doutorado em Física")), 0);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso > 20")), 0);
+}
+
+TEST_F(FormCursoTest, CursoExistenteMostraCodigoNomeENivelEMantemONome)
+{
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->windowTitle(), u("Curso de Pós Graduação: 1 - Mestrado em Matemática - "
+                                       "Mestrado"));
+    EXPECT_EQ(janela->CodCursoAtual(), 1);
+    EXPECT_EQ(janela->CodProgramaCurso, 7);
+    JanelaTest::aciona("ActionAlterar");
+    EXPECT_EQ(janela->EstadoForm(), 2);
+    EXPECT_FALSE(
+        ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"))->isEnabled());
+    // A tab is not left with the course in edit.
+    QTabWidget* abas = janela->PageControlCursoPG();
+    abas->setCurrentIndex(1);
+    EXPECT_EQ(abas->currentIndex(), 0);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Você deve salvar ou cancelar antes de mudar de aba!")});
+    JanelaTest::aciona("ActionCancelar");
+
+    // An internal course has no responsible person: no search opens.
+    const qsizetype rodados = dialogs->ran().size();
+    ui::requireChild<QToolButton>(*janela, QStringLiteral("BotaoNomeResponsavel"))->click();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Responsável pode ser selecionado para curso de ambito "
+                            "Interinstitucional.")});
+    EXPECT_EQ(dialogs->ran().size(), rodados);
+}
+
+TEST_F(FormCursoTest, AreaDeConcentracaoVemDoProgramaENaoSeRepete)
+{
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    ASSERT_NE(janela, nullptr);
+    aba(*janela, "pg0053");
+    const struct
+    {
+        const char* escolha; // empty: the search is cancelled
+        QStringList aoEscolher;
+        QStringList aoSalvar;
+        int linhas;
+    } casos[] = {
+        {"Álgebra",
+         {u("Área de Concentração já existente!")},
+         {u("Área de Concentração deve ser preenchido.")},
+         1},
+        {"", {}, {u("Área de Concentração deve ser preenchido.")}, 1},
+        {"Análise", {}, {}, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escolha);
+        if (janela->EstadoForm() != 1)
+            JanelaTest::aciona("ActionNovo");
+        ASSERT_EQ(janela->EstadoForm(), 1);
+        // Only the areas of the course's program are offered.
+        auto* botao =
+            ui::requireChild<QToolButton>(*janela, QStringLiteral("BotaoNomeAreaConcentracao"));
+        EXPECT_EQ(pesquisa(*janela, "LocalizaNomeAreaConcentracao", "NomeAreaConcentracao",
+                           u(c.escolha), [botao] { botao->click(); }),
+                  (QStringList{u("Álgebra"), u("Análise")}));
+        EXPECT_EQ(novasMensagens(), c.aoEscolher);
+        if (!c.aoEscolher.isEmpty()) {
+            EXPECT_TRUE(
+                ui::requireChild<QLineEdit>(*janela, QStringLiteral("DBComboNomeAreaConcentracao"))
+                    ->text()
+                    .isEmpty());
+        }
+        digita(*janela, "EditDataInicio", QStringLiteral("01032020"));
+        JanelaTest::aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.aoSalvar);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM CONCENTRACAOCURSO WHERE CodCurso = 1")), c.linhas);
+    }
+    EXPECT_EQ(janela->EstadoForm(), 0);
+}
+
+TEST_F(FormCursoTest, AreaAfimEscolhidaAoIncluirForaADoPrograma)
+{
+    for (const auto& [codigo, nome] :
+         {std::pair{"10100008", "Matemática"}, std::pair{"10200002", "Probabilidade"},
+          std::pair{"10300007", "Ciência da Computação"}})
+        db::exec(db,
+                 u("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, NomeAreaConhecimento, "
+                   "NivelHierarquico) VALUES (:C, :N, '2')"),
+                 {{QStringLiteral("C"), u(codigo)}, {QStringLiteral("N"), u(nome)}});
+    exec(u("UPDATE PROGRAMAPG SET CodAreaConhecimento = '10100008' WHERE CodPrograma = 7"));
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    ASSERT_NE(janela, nullptr);
+    aba(*janela, "pg0048");
+    const struct
+    {
+        const char* escolha; // empty: the search is cancelled
+        QStringList mensagens;
+        int linhas;
+    } casos[] = {
+        {"", {u("Área de Conhecimento deve ser preenchido.")}, 0},
+        {"Probabilidade", {}, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escolha);
+        // The search opens as the insertion starts; the program's own area
+        // is not offered.
+        EXPECT_EQ(pesquisa(*janela, "LocalizaNomeAreaConhecimento", "NomeAreaConhecimento",
+                           u(c.escolha), [this] { JanelaTest::aciona("ActionNovo"); }),
+                  (QStringList{u("Ciência da Computação"), u("Probabilidade")}));
+        ASSERT_EQ(janela->EstadoForm(), 1);
+        JanelaTest::aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM AREASAFINS WHERE CodCurso = 1 AND "
+                          "CodAreaConhecimento = '10200002'")),
+                  c.linhas);
+        if (janela->EstadoForm() != 0)
+            JanelaTest::aciona("ActionCancelar");
+    }
+}
+
+TEST_F(FormCursoTest, AvaliacaoDoOrgao727PorAnosDosDemaisPorDatas)
+{
+    const struct
+    {
+        qlonglong orgao;
+        const char* sigla;
+        int anoInicio, anoFim;            // 0: not chosen
+        const char *dataInicio, *dataFim; // typed, dd/mm/yyyy without slashes
+        QStringList mensagens;
+        const char* gravado; // "start..end", empty: nothing
+    } casos[] = {
+        {727, "CAPES", 0, 2006, "", "", {u("Ano Início é campo obrigatório!")}, ""},
+        {727, "CAPES", 2004, 2006, "", "", {}, "2004-01-01..2006-12-31"},
+        {500, "CONS", 0, 0, "", "", {u("Data Início é campo obrigatório!")}, ""},
+        {500, "CONS", 0, 0, "01032010", "", {u("Data Fim é campo obrigatório!")}, ""},
+        {500, "CONS", 0, 0, "01032010", "28022013", {}, "2010-03-01..2013-02-28"},
+    };
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    ASSERT_NE(janela, nullptr);
+    aba(*janela, "pg0051");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.sigla) + " " + c.dataInicio);
+        JanelaTest::aciona("ActionNovo");
+        ASSERT_EQ(janela->EstadoForm(), 1);
+        janela->EscolheOrgao(c.orgao, u(c.sigla));
+        const bool porAno = c.orgao == 727;
+        EXPECT_EQ(ui::requireChild<QWidget>(*janela, QStringLiteral("Panel5"))->isVisibleTo(janela),
+                  porAno);
+        EXPECT_EQ(ui::requireChild<QWidget>(*janela, QStringLiteral("Panel4"))->isVisibleTo(janela),
+                  !porAno);
+        if (c.anoInicio)
+            janela->EscolheAnoInicio(c.anoInicio);
+        if (c.anoFim)
+            janela->EscolheAnoFim(c.anoFim);
+        if (*c.dataInicio)
+            digita(*janela, "EditDataInicioConceito", QLatin1String(c.dataInicio));
+        if (*c.dataFim)
+            digita(*janela, "EditDataFimConceito", QLatin1String(c.dataFim));
+        digita(*janela, "EditConceito", QStringLiteral("a"));
+        JanelaTest::aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        const db::RowSet rs = db::select(
+            db,
+            u("SELECT DataInicioConceito, DataFimConceito, Conceito FROM HISTORICOAVALIACAOCURSO "
+              "WHERE "
+              "CodCurso = 1 AND CodOrgao = :O"),
+            {{QStringLiteral("O"), c.orgao}});
+        if (!*c.gravado) {
+            EXPECT_EQ(rs.size(), 0);
+            JanelaTest::aciona("ActionCancelar");
+            continue;
+        }
+        ASSERT_EQ(rs.size(), 1);
+        // The grade is kept in capitals.
+        EXPECT_EQ(rs.text(0, QStringLiteral("Conceito")).trimmed(), QStringLiteral("A"));
+        EXPECT_EQ(
+            rs.dateTime(0, QStringLiteral("DataInicioConceito")).date().toString(Qt::ISODate) +
+                QStringLiteral("..") +
+                rs.dateTime(0, QStringLiteral("DataFimConceito")).date().toString(Qt::ISODate),
+            QLatin1String(c.gravado));
+        EXPECT_EQ(janela->EstadoForm(), 0);
+    }
+}
+
+// The window on a course of the demonstration data; saved when
+// TRELMO_SCREENSHOT_DIR is set.
+TEST_F(JanelaCursoTest, TelaDoCursoComDadosDeDemonstracao)
+{
+    schema::loadDemoData(db, QStringLiteral("demo-senha"));
+    const qlonglong codigo =
+        db::selectValue(db, u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN NIVELCURSOPG N ON "
+                              "(N.CodNivelCursoPG = C.CodNivelCursoPG) WHERE "
+                              "N.AmbitoNivelCursoPG = 'S'"))
+            .toLongLong();
+    ASSERT_GT(codigo, 0);
+    TFormCursoPG* janela = nullptr;
+    principal->CriaJanela(janela);
+    ASSERT_NE(janela, nullptr);
+    janela->CarregaCurso(codigo);
+    settle();
+    EXPECT_TRUE(janela->windowTitle().startsWith(u("Curso de Pós Graduação: %1 - ").arg(codigo)));
+    EXPECT_FALSE(
+        ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"))->text().isEmpty());
+    const QString dir = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        janela->parentWidget()->showMaximized();
+        settle();
+        EXPECT_TRUE(janela->grab().save(QDir(dir).filePath(QStringLiteral("FormCursoPG.png"))));
+    }
+}
+
+} // namespace
