@@ -579,6 +579,18 @@ QVariant DataSet::readValue(int index) const
     return {};
 }
 
+const detail::Cell* DataSet::typedCell(int index) const
+{
+    const Row* row = activeRow();
+    if (!row)
+        return nullptr;
+    const FieldDef& d = m_fields.at(index);
+    if (d.kind != FieldKind::Data)
+        return nullptr;
+    const detail::Cell& cell = row->values.cell(index);
+    return holdsType(cell.kind(), d.type) ? &cell : nullptr;
+}
+
 QVariant DataSet::readOldValue(int index) const
 {
     Row* row = activeRow();

@@ -350,6 +350,9 @@ private:
     Row* activeRow() const;
     Row* currentRow() const;
     QVariant readValue(int index) const;
+    // The active row's cell of a data field when it already holds the
+    // field's type (null included), so reading it is a copy; else nullptr.
+    const detail::Cell* typedCell(int index) const;
     QVariant readOldValue(int index) const;
     void writeValue(int index, const QVariant& typed, bool internal = false);
     void ensureCalc(Row* row) const;
@@ -419,6 +422,9 @@ private:
     mutable bool m_inCalc = false;
     quint64 m_nextId = 1;
     QLocale m_textLocale; // made once per open: no locale built per cell
+    // UTF-8 of the last value read through Field::asUtf8 per field, for
+    // values not kept as UTF-8 in a row.
+    mutable std::vector<QByteArray> m_utf8;
 
     std::unique_ptr<IndexKeeper> m_indexKeeper;
     std::vector<std::unique_ptr<KeyIndex>> m_keyIndexes;
