@@ -84,8 +84,7 @@ const char* Arena::keep(const char* bytes, int size)
 void Cell::setDecimal(const Decimal& v)
 {
     if (const std::optional<qint64> units = v.units64()) {
-        set(Kind::Decimal).m_int = *units;
-        m_extra = static_cast<quint32>(v.scale());
+        setDecimal(*units, v.scale());
         return;
     }
     set(Kind::Boxed).m_box = new QVariant(QVariant::fromValue(v));

@@ -155,6 +155,12 @@ public:
         m_extra = static_cast<quint32>(msecs);
     }
     void setDecimal(const Decimal& v);
+    // A decimal of units × 10^-scale (units as Decimal::units64 gives them).
+    void setDecimal(qint64 units, int scale)
+    {
+        set(Kind::Decimal).m_int = units;
+        m_extra = static_cast<quint32>(scale);
+    }
     // UTF-8 bytes that live as long as the cell's row (an arena's).
     void setText(const char* utf8, int size)
     {

@@ -1,4 +1,5 @@
 #include "platform/db/driverhandle.h"
+#include "platform/db/engine.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/transaction.h"
 #include "tests/db/datasetfixture.h"
@@ -355,6 +356,47 @@ TEST_F(ReadingTest, TextReadFromTheEngineOutlivesItsRows)
         ds.reset();
         EXPECT_EQ(names(copy), QStringLiteral("Ana,bruno,Carla,Outro,Bernardo"));
     }
+}
+
+// Dates and decimals are decoded without the general parsers; they must read
+// as the general conversion reads them (invalid dates as null).
+TEST_F(ReadingTest, DatesAndDecimalsDecodeAsTheGeneralConversion)
+{
+    const struct
+    {
+        const char* text;
+        bool valid;
+    } dates[] = {{"0001-01-01", true},  {"1582-10-15", true},  {"1900-02-28", true},
+                 {"2000-02-29", true},  {"2024-12-31", true},  {"9999-12-31", true},
+                 {"2023-02-29", false}, {"1900-02-29", false}, {"2024-13-01", false},
+                 {"2024-00-10", false}, {"2024-04-31", false}, {"0000-01-01", false}};
+    const double amounts[] = {10.5, 0.1, -7.05, 0.005, 2.675, -0.125, 1234567890.12, 99999999.995};
+    exec("DELETE FROM T_ITEM");
+    int cod = 0;
+    const bool sqlite = db::engineOf(db) == db::Engine::Sqlite;
+    for (const auto& d : dates)
+        if (d.valid || sqlite) // the server refuses an invalid date
+            exec("INSERT INTO T_ITEM (Cod, Dia) VALUES (:C, :D)",
+                 {{"C", ++cod}, {"D", QString::fromLatin1(d.text)}});
+    for (const double a : amounts)
+        exec("INSERT INTO T_ITEM (Cod, Valor) VALUES (:C, :V)", {{"C", ++cod}, {"V", a}});
+    db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Dia, Valor FROM T_ITEM ORDER BY Cod"));
+    ds.open();
+    for (const auto& d : dates) {
+        if (!d.valid && !sqlite)
+            continue;
+        SCOPED_TRACE(d.text);
+        const QDate want = QDate::fromString(QString::fromLatin1(d.text), Qt::ISODate);
+        ASSERT_EQ(want.isValid(), d.valid);
+        EXPECT_EQ(ds.field(1).value(), d.valid ? QVariant(want) : QVariant());
+        ds.next();
+    }
+    for (const double a : amounts) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(ds.field(2).asDecimal().toString(), Decimal::fromDouble(a, 2).toString());
+        ds.next();
+    }
+    EXPECT_TRUE(ds.eof());
 }
 
 // Typed reads and the UTF-8 view give what value() gives, for every kind of
