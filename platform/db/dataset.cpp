@@ -625,6 +625,10 @@ int DataSet::fetchRows(int max, bool silent)
     m_rows.insert(m_rows.end(), std::make_move_iterator(staged.begin()),
                   std::make_move_iterator(staged.end()));
     m_view.insert(m_view.end(), accepted.begin(), accepted.end());
+    // The next packet reuses the buffer (its pointers were moved out).
+    staged.clear();
+    if (m_staging.empty())
+        m_staging.swap(staged);
     if (!silent && !accepted.empty())
         for (DataSetObserver* o : m_observers)
             o->rowsInserted(*this, first, last);

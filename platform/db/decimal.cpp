@@ -204,9 +204,11 @@ std::optional<qint64> Decimal::unitsOfDouble(double value, int scale)
     // Also false for NaN and infinity.
     if (!(std::fabs(scaled) < 1e14))
         return std::nullopt;
-    const double whole = std::round(scaled);
-    if (std::fabs(scaled - whole) < 1e-9 + std::fabs(scaled) * 1e-15)
-        return static_cast<qint64>(whole);
+    // Rounded half away from zero: exact in this range, and cheaper than a
+    // call to round().
+    const auto whole = static_cast<qint64>(scaled + (scaled < 0 ? -0.5 : 0.5));
+    if (std::fabs(scaled - static_cast<double>(whole)) < 1e-9 + std::fabs(scaled) * 1e-15)
+        return whole;
     return std::nullopt;
 }
 

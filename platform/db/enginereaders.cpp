@@ -48,9 +48,10 @@ QDate isoDate(const char* s, int n)
         return {};
     // The day number straight from the parts (the calendar's checks cost
     // more than the reading): years 1 to 9999 of the Gregorian calendar.
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && leap))
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1])
+        return {};
+    if (m == 2 && d == 29 && !((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
         return {};
     const int a = (14 - m) / 12;
     const qint64 yy = y + 4800 - a;
