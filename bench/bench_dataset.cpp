@@ -1,7 +1,9 @@
 // Measures the dataset layer against its floors on the same connection:
 //  1. reading every row of a 100,000-row query through a dataset, against a
 //     forward-only QSqlQuery loop over the same SQL and against a loop over
-//     the engine's own C interface (sqlite3_step, PQexec + PQgetvalue);
+//     the engine's own C interface (sqlite3_step, PQexec + PQgetvalue): each
+//     value as a QVariant (against both), and each in its type with text in
+//     place (against the C loop);
 //  2. inserting 100,000 rows through cached updates and one apply, against a
 //     prepared insert loop in one transaction.
 // Runs on SQLite (a temporary folder) and on the PostgreSQL server named by
@@ -163,29 +165,46 @@ void runEngine(const QSqlDatabase& db)
     // Freeing the rows afterwards is not reading them: the dataset of a run
     // goes away before the next one starts, outside the clock.
     std::unique_ptr<db::QueryDataSet> kept;
+    const auto readAll = [&](const auto& readRow) {
+        return best(
+            kReadRepeats, [&] { kept.reset(); },
+            [&] {
+                kept = std::make_unique<db::QueryDataSet>(db, kSelect);
+                db::QueryDataSet& ds = *kept;
+                ds.open();
+                const db::Field fields[] = {ds.field(0), ds.field(1), ds.field(2), ds.field(3)};
+                for (ds.first(); !ds.eof(); ds.next())
+                    readRow(fields);
+            });
+    };
     const Usage before = Usage::now();
-    const double viaDataSet = best(
-        kReadRepeats, [&] { kept.reset(); },
-        [&] {
-            kept = std::make_unique<db::QueryDataSet>(db, kSelect);
-            db::QueryDataSet& ds = *kept;
-            ds.open();
-            const db::Field fields[] = {ds.field(0), ds.field(1), ds.field(2), ds.field(3)};
-            for (ds.first(); !ds.eof(); ds.next())
-                for (const db::Field& f : fields)
-                    sink += f.value().isNull() ? 0 : 1;
-        });
+    // Every value as a QVariant, as QSqlQuery gives it.
+    const double viaDataSet = readAll([&](const db::Field* fields) {
+        for (int i = 0; i < 4; ++i)
+            sink += fields[i].value().isNull() ? 0 : 1;
+    });
     kept.reset();
     const Usage after = Usage::now();
-    std::printf("read %s: C API %.1f ms, QSqlQuery %.1f ms, dataset %.1f ms (%d rows)\n",
-                qPrintable(engine), cApi, plain, viaDataSet, kRows);
+    // Every value in its type, as the C loop reads it: text in place.
+    const double typed = readAll([&](const db::Field* fields) {
+        sink += fields[0].asInteger();
+        const QUtf8StringView nome = fields[1].asUtf8();
+        sink += nome.size() + !nome.isNull();
+        sink += fields[2].asDecimal().units64().value_or(0);
+        sink += fields[3].asDate().toJulianDay();
+    });
+    kept.reset();
+    std::printf("read %s: C API %.1f ms, QSqlQuery %.1f ms, dataset %.1f ms, dataset typed %.1f "
+                "ms (%d rows)\n",
+                qPrintable(engine), cApi, plain, viaDataSet, typed, kRows);
     std::printf(
         "memory %s read: %.0f minor and %.0f major page faults per 100k rows and open, peak %ld "
         "kB\n",
         qPrintable(engine), double(after.minor - before.minor) * 100000.0 / kRows / kReadRepeats,
         double(after.major - before.major) * 100000.0 / kRows / kReadRepeats, after.maxRssKb);
     std::printf("ratio %s read: %.2f\n", qPrintable(engine), viaDataSet / plain);
-    std::printf("ratio %s read-capi: %.2f\n", qPrintable(engine), viaDataSet / cApi);
+    std::printf("ratio %s read-capi-variant: %.2f\n", qPrintable(engine), viaDataSet / cApi);
+    std::printf("ratio %s read-capi: %.2f\n", qPrintable(engine), typed / cApi);
 
     // Inserting.
     const auto empty = [&] { db::exec(db, QStringLiteral("DELETE FROM B_NOVO")); };

@@ -501,37 +501,6 @@ std::vector<int> DataSet::fieldIndexes(const QStringList& names) const
 
 // --- reading values
 
-namespace {
-
-// Whether a cell's value is already in the field's type (most are: values are
-// decoded by the column's type).
-bool holdsType(detail::Cell::Kind kind, FieldType type)
-{
-    using K = detail::Cell::Kind;
-    // The field type of each cell kind, in the kinds' order.
-    static constexpr FieldType kTypeOf[] = {
-        FieldType::Unknown, FieldType::Integer, FieldType::Float,    FieldType::Boolean,
-        FieldType::Date,    FieldType::Time,    FieldType::DateTime, FieldType::Decimal,
-        FieldType::String,  FieldType::Unknown};
-    static_assert(std::size(kTypeOf) == static_cast<std::size_t>(K::Boxed) + 1);
-    if (kind == K::Null || type == FieldType::Unknown)
-        return true;
-    // A boxed value is checked by its QVariant's type.
-    return kind != K::Boxed && kTypeOf[static_cast<std::size_t>(kind)] == type;
-}
-
-} // namespace
-
-DataSet::Row* DataSet::currentRow() const
-{
-    return m_pos >= 0 && m_pos < static_cast<int>(m_view.size()) ? m_view[m_pos] : nullptr;
-}
-
-DataSet::Row* DataSet::activeRow() const
-{
-    return m_override ? m_override : currentRow();
-}
-
 void DataSet::ensureCalc(Row* row) const
 {
     if (row->calcValid || !m_events.calcFields)
@@ -553,7 +522,7 @@ QVariant DataSet::readValue(int index) const
         // Values are stored in the field's type; only a value put in by hand
         // (a key computed by the program) may need converting.
         const detail::Cell& cell = row->values.cell(index);
-        if (holdsType(cell.kind(), d.type))
+        if (detail::holdsType(cell.kind(), d.type))
             return cell.toVariant();
         QVariant v = cell.toVariant();
         const int stored = fieldvalue::storedTypeId(d.type);
@@ -656,6 +625,10 @@ int DataSet::fetchRows(int max, bool silent)
     m_rows.insert(m_rows.end(), std::make_move_iterator(staged.begin()),
                   std::make_move_iterator(staged.end()));
     m_view.insert(m_view.end(), accepted.begin(), accepted.end());
+    // The next packet reuses the buffer (its pointers were moved out).
+    staged.clear();
+    if (m_staging.empty())
+        m_staging.swap(staged);
     if (!silent && !accepted.empty())
         for (DataSetObserver* o : m_observers)
             o->rowsInserted(*this, first, last);
@@ -729,6 +702,9 @@ void DataSet::fireAfterScroll()
 
 void DataSet::notifyCurrent()
 {
+    // Scrolling with nobody watching (reports, batch reads) pays nothing.
+    if (m_observers.empty())
+        return;
     for (DataSetObserver* o :
          QVarLengthArray<DataSetObserver*, 8>(m_observers.begin(), m_observers.end()))
         o->currentChanged(*this);

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -350,6 +351,9 @@ private:
     Row* activeRow() const;
     Row* currentRow() const;
     QVariant readValue(int index) const;
+    // The active row's cell of a data field when it already holds the
+    // field's type (null included), so reading it is a copy; else nullptr.
+    const detail::Cell* typedCell(int index) const;
     QVariant readOldValue(int index) const;
     void writeValue(int index, const QVariant& typed, bool internal = false);
     void ensureCalc(Row* row) const;
@@ -419,6 +423,9 @@ private:
     mutable bool m_inCalc = false;
     quint64 m_nextId = 1;
     QLocale m_textLocale; // made once per open: no locale built per cell
+    // UTF-8 of the last value read through Field::asUtf8 per field, for
+    // values not kept as UTF-8 in a row.
+    mutable std::vector<QByteArray> m_utf8;
 
     std::unique_ptr<IndexKeeper> m_indexKeeper;
     std::vector<std::unique_ptr<KeyIndex>> m_keyIndexes;
@@ -450,6 +457,50 @@ private:
     std::vector<DataSet*> m_lookupUsers;
     std::vector<DataSet*> m_lookupSources;
 };
+
+namespace detail {
+
+// Whether a cell's value is already in the field's type (most are: values are
+// decoded by the column's type).
+inline bool holdsType(Cell::Kind kind, FieldType type)
+{
+    using K = Cell::Kind;
+    // The field type of each cell kind, in the kinds' order.
+    static constexpr FieldType kTypeOf[] = {
+        FieldType::Unknown, FieldType::Integer, FieldType::Float,    FieldType::Boolean,
+        FieldType::Date,    FieldType::Time,    FieldType::DateTime, FieldType::Decimal,
+        FieldType::String,  FieldType::Unknown};
+    static_assert(std::size(kTypeOf) == static_cast<std::size_t>(K::Boxed) + 1);
+    if (kind == K::Null || type == FieldType::Unknown)
+        return true;
+    // A boxed value is checked by its QVariant's type.
+    return kind != K::Boxed && kTypeOf[static_cast<std::size_t>(kind)] == type;
+}
+
+} // namespace detail
+
+// Inline: typed field reads go through these once per value.
+inline DataSet::Row* DataSet::currentRow() const
+{
+    return m_pos >= 0 && m_pos < static_cast<int>(m_view.size()) ? m_view[m_pos] : nullptr;
+}
+
+inline DataSet::Row* DataSet::activeRow() const
+{
+    return m_override ? m_override : currentRow();
+}
+
+inline const detail::Cell* DataSet::typedCell(int index) const
+{
+    const Row* row = activeRow();
+    if (!row)
+        return nullptr;
+    const FieldDef& d = m_fields.at(index);
+    if (d.kind != FieldKind::Data)
+        return nullptr;
+    const detail::Cell& cell = row->values.cell(index);
+    return detail::holdsType(cell.kind(), d.type) ? &cell : nullptr;
+}
 
 // Saves datasets in one transaction, listed master first: starts one unless
 // one is running (joining it), applies the datasets' pending changes --

@@ -191,23 +191,35 @@ Decimal::Decimal(qint64 units, int scale)
     *this = A::make(units, scale);
 }
 
+std::optional<qint64> Decimal::unitsOfDouble(double value, int scale)
+{
+    // Most doubles are a decimal of at most `scale` places read back: scaled,
+    // they sit next to an integer, far from a rounding half.
+    static constexpr double kScales[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    static_assert(std::size(kScales) == Decimal::kMaxScale + 1);
+    if (scale < 0 || scale > kMaxScale)
+        return std::nullopt;
+    const double scaled = value * kScales[scale];
+    // Also false for NaN and infinity.
+    if (!(std::fabs(scaled) < 1e14))
+        return std::nullopt;
+    // Rounded half away from zero: exact in this range, and cheaper than a
+    // call to round().
+    const auto whole = static_cast<qint64>(scaled + (scaled < 0 ? -0.5 : 0.5));
+    if (std::fabs(scaled - static_cast<double>(whole)) < 1e-9 + std::fabs(scaled) * 1e-15)
+        return whole;
+    return std::nullopt;
+}
+
 Decimal Decimal::fromDouble(double value, int scale)
 {
     checkScale(scale);
     if (!std::isfinite(value) || std::fabs(value) >= 1e38)
         throw DbError(DbError::Kind::Other, QString(),
                       QStringLiteral("Valor numérico inválido ou fora do limite: %1.").arg(value));
-    // Most doubles are a decimal of at most `scale` places read back: scaled,
-    // they sit next to an integer, far from a rounding half.
-    static constexpr double kScales[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    static_assert(std::size(kScales) == Decimal::kMaxScale + 1);
-    const double scaled = value * kScales[scale];
-    if (std::fabs(scaled) < 1e14) {
-        const double whole = std::round(scaled);
-        if (std::fabs(scaled - whole) < 1e-9 + std::fabs(scaled) * 1e-15)
-            return A::make(static_cast<qint64>(whole), scale);
-    }
+    if (const std::optional<qint64> units = unitsOfDouble(value, scale))
+        return A::make(*units, scale);
     char buffer[64];
     const int n = std::snprintf(buffer, sizeof buffer, "%.15g", value);
     const std::optional<Decimal> d = parse(buffer, static_cast<std::size_t>(n));

@@ -71,6 +71,10 @@ public:
     std::optional<qint64> toInt64() const;
     // Equal for equal values whatever the scale.
     std::size_t hash() const;
+    // The units of a double at the scale when it is one read back (scaled,
+    // next to an integer well inside 64 bits): what fromDouble gives then,
+    // without a Decimal. Empty otherwise, also for NaN and infinity.
+    static std::optional<qint64> unitsOfDouble(double value, int scale);
     // The units (the value times 10^scale) when they fit in 64 bits.
     std::optional<qint64> units64() const
     {

@@ -46,7 +46,18 @@ QDate isoDate(const char* s, int n)
     if (n < 10 || s[4] != '-' || s[7] != '-' || !digitsAt(s, 0, 4, &y) || !digitsAt(s, 5, 2, &m) ||
         !digitsAt(s, 8, 2, &d))
         return {};
-    return QDate(y, m, d);
+    // The day number straight from the parts (the calendar's checks cost
+    // more than the reading): years 1 to 9999 of the Gregorian calendar.
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1])
+        return {};
+    if (m == 2 && d == 29 && !((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
+        return {};
+    const int a = (14 - m) / 12;
+    const qint64 yy = y + 4800 - a;
+    const int mm = m + 12 * a - 3;
+    return QDate::fromJulianDay(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 -
+                                32045);
 }
 
 // "HH:mm:ss[.fff...]" from s; the length it took in *used.
@@ -226,13 +237,17 @@ void bindSqlite(sqlite3* h, sqlite3_stmt* st, int index, const QVariant& value, 
         throw sqliteError(h, rc, sql);
 }
 
+// Reads the column's value once: the sqlite3_value_* calls skip the checks
+// and locking each sqlite3_column_* call repeats. Safe because a connection
+// is used by one thread only (as Qt requires); valid until the next step.
 void sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def, Cell& cell, Arena& arena)
 {
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_value* value = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return;
     case SQLITE_INTEGER: {
-        const qlonglong v = sqlite3_column_int64(st, i);
+        const qlonglong v = sqlite3_value_int64(value);
         switch (def.type) {
         case FieldType::Integer:
         case FieldType::Unknown:
@@ -256,7 +271,7 @@ void sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def, Cell& cell, Arena&
         }
     }
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(st, i);
+        const double v = sqlite3_value_double(value);
         switch (def.type) {
         case FieldType::Float:
         case FieldType::Unknown:
@@ -265,6 +280,12 @@ void sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def, Cell& cell, Arena&
         case FieldType::Decimal:
             if (!std::isfinite(v))
                 return;
+            if (def.precision > 0) {
+                if (const std::optional<qint64> units = Decimal::unitsOfDouble(v, def.scale)) {
+                    cell.setDecimal(*units, def.scale);
+                    return;
+                }
+            }
             // SQLite's own reading of a REAL keeps 15 digits.
             cell.setDecimal(decimalValue(
                 def, Decimal::fromDouble(v, def.precision > 0 ? def.scale : Decimal::kMaxScale)));
@@ -275,16 +296,16 @@ void sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def, Cell& cell, Arena&
         }
     }
     case SQLITE_BLOB: {
-        const void* b = sqlite3_column_blob(st, i);
-        const int n = sqlite3_column_bytes(st, i);
+        const void* b = sqlite3_value_blob(value);
+        const int n = sqlite3_value_bytes(value);
         const QByteArray bytes(static_cast<const char*>(b), n);
         cell.setVariant(def.type == FieldType::Blob ? QVariant(bytes)
                                                     : fieldvalue::toType(def, bytes));
         return;
     }
     default: {
-        const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        decodeText(cell, arena, def, s, sqlite3_column_bytes(st, i));
+        const char* s = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        decodeText(cell, arena, def, s, sqlite3_value_bytes(value));
         return;
     }
     }

@@ -69,6 +69,26 @@ bool isFloating(const QVariant& v)
 
 // --- Field
 
+namespace {
+
+// A typed read straight from a cell that holds the field's type: its value
+// when it is of the kind read, the type's zero when null; nullopt sends the
+// caller to the conversion of value().
+template <typename T>
+std::optional<T> fromCell(const detail::Cell* c, detail::Cell::Kind kind,
+                          T (detail::Cell::*read)() const)
+{
+    if (!c)
+        return std::nullopt;
+    if (c->kind() == kind)
+        return (c->*read)();
+    if (c->kind() == detail::Cell::Kind::Null)
+        return T{};
+    return std::nullopt;
+}
+
+} // namespace
+
 const FieldDef& Field::def() const
 {
     return m_ds->m_fields.at(m_index);
@@ -88,6 +108,8 @@ QVariant Field::oldValue() const
 }
 bool Field::isNull() const
 {
+    if (const detail::Cell* c = m_ds->typedCell(m_index))
+        return c->kind() == detail::Cell::Kind::Null;
     return value().isNull();
 }
 QString Field::asString() const
@@ -95,8 +117,30 @@ QString Field::asString() const
     return fieldvalue::toText(def(), value(), m_ds->m_textLocale);
 }
 
+QUtf8StringView Field::asUtf8() const
+{
+    const detail::Cell* c = m_ds->typedCell(m_index);
+    // Text read from the engine: its bytes in the row's arena.
+    if (c && c->kind() == detail::Cell::Kind::Text)
+        return c->text();
+    if (c ? c->kind() == detail::Cell::Kind::Null : value().isNull())
+        return {};
+    QByteArray bytes = asString().toUtf8();
+    std::vector<QByteArray>& kept = m_ds->m_utf8;
+    if (kept.size() <= static_cast<std::size_t>(m_index))
+        kept.resize(m_ds->m_fields.size());
+    // The same value keeps its buffer: a view taken before stays valid.
+    QByteArray& slot = kept[static_cast<std::size_t>(m_index)];
+    if (slot != bytes)
+        slot = std::move(bytes);
+    return QUtf8StringView(slot.constData(), slot.size());
+}
+
 qlonglong Field::asInteger() const
 {
+    if (const auto cell =
+            fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::Integer, &detail::Cell::integer))
+        return *cell;
     const QVariant v = value();
     if (v.isNull())
         return 0;
@@ -109,12 +153,18 @@ qlonglong Field::asInteger() const
 
 double Field::asFloat() const
 {
+    if (const auto cell =
+            fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::Float, &detail::Cell::floating))
+        return *cell;
     const QVariant v = value();
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
 Decimal Field::asDecimal() const
 {
+    if (const auto cell =
+            fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::Decimal, &detail::Cell::decimal))
+        return *cell;
     const QVariant v = value();
     if (v.isNull())
         return {};
@@ -129,14 +179,23 @@ Decimal Field::asDecimal() const
 
 QDate Field::asDate() const
 {
+    if (const auto cell =
+            fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::Date, &detail::Cell::date))
+        return *cell;
     return Dialect::toDate(value());
 }
 QDateTime Field::asDateTime() const
 {
+    if (const auto cell = fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::DateTime,
+                                   &detail::Cell::dateTime))
+        return *cell;
     return Dialect::toDateTime(value());
 }
 bool Field::asBoolean() const
 {
+    if (const auto cell =
+            fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::Boolean, &detail::Cell::boolean))
+        return *cell;
     return value().toBool();
 }
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QUtf8StringView>
 #include <QVariant>
 #include <functional>
 
@@ -107,6 +108,14 @@ public:
 
     // Text forms follow the default locale (dd/MM/yyyy, decimal comma).
     QString asString() const;
+    // asString() as UTF-8 without a QString: text read from the engine is
+    // given where the row keeps it; other values (edited text, numbers,
+    // calculated and lookup fields) from a buffer the dataset keeps per
+    // field. A null view for null. The view is valid until the dataset moves
+    // to another row, the value changes, or the dataset closes or goes.
+    QUtf8StringView asUtf8() const;
+    // The typed reads copy the stored value when it is in the field's type,
+    // without building a QVariant.
     qlonglong asInteger() const; // 0 for null
     double asFloat() const;      // 0 for null
     Decimal asDecimal() const;   // exact, at the field's scale; 0 for null

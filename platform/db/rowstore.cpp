@@ -84,8 +84,7 @@ const char* Arena::keep(const char* bytes, int size)
 void Cell::setDecimal(const Decimal& v)
 {
     if (const std::optional<qint64> units = v.units64()) {
-        set(Kind::Decimal).m_int = *units;
-        m_extra = static_cast<quint32>(v.scale());
+        setDecimal(*units, v.scale());
         return;
     }
     set(Kind::Boxed).m_box = new QVariant(QVariant::fromValue(v));
@@ -139,6 +138,11 @@ void Cell::setVariant(const QVariant& v)
     set(Kind::Boxed).m_box = box;
 }
 
+Decimal Cell::decimal() const
+{
+    return Decimal(m_int, static_cast<int>(m_extra));
+}
+
 QVariant Cell::toVariant() const
 {
     switch (m_kind) {
@@ -149,16 +153,15 @@ QVariant Cell::toVariant() const
     case Kind::Float:
         return QVariant(m_float);
     case Kind::Boolean:
-        return QVariant(m_int != 0);
+        return QVariant(boolean());
     case Kind::Date:
-        return QVariant(QDate::fromJulianDay(m_int));
+        return QVariant(date());
     case Kind::Time:
-        return QVariant(QTime::fromMSecsSinceStartOfDay(static_cast<int>(m_int)));
+        return QVariant(time());
     case Kind::DateTime:
-        return QVariant(QDateTime(QDate::fromJulianDay(m_int),
-                                  QTime::fromMSecsSinceStartOfDay(static_cast<int>(m_extra))));
+        return QVariant(dateTime());
     case Kind::Decimal:
-        return QVariant::fromValue(Decimal(m_int, static_cast<int>(m_extra)));
+        return QVariant::fromValue(decimal());
     case Kind::Text: {
         // Moved into the variant: copying would count references twice.
         QVariant v{QString()};

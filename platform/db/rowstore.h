@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QUtf8StringView>
 #include <QVariant>
 #include <QtGlobal>
 #include <cstddef>
@@ -151,6 +155,12 @@ public:
         m_extra = static_cast<quint32>(msecs);
     }
     void setDecimal(const Decimal& v);
+    // A decimal of units × 10^-scale (units as Decimal::units64 gives them).
+    void setDecimal(qint64 units, int scale)
+    {
+        set(Kind::Decimal).m_int = units;
+        m_extra = static_cast<quint32>(scale);
+    }
     // UTF-8 bytes that live as long as the cell's row (an arena's).
     void setText(const char* utf8, int size)
     {
@@ -160,6 +170,23 @@ public:
     void setVariant(const QVariant& v);
 
     QVariant toVariant() const;
+    // The value of a cell of that kind, without a QVariant.
+    qint64 integer() const { return m_int; }
+    double floating() const { return m_float; }
+    bool boolean() const { return m_int != 0; }
+    QDate date() const { return QDate::fromJulianDay(m_int); }
+    QTime time() const { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(m_int)); }
+    QDateTime dateTime() const
+    {
+        return QDateTime(QDate::fromJulianDay(m_int),
+                         QTime::fromMSecsSinceStartOfDay(static_cast<int>(m_extra)));
+    }
+    Decimal decimal() const;
+    // The bytes where they are kept (never a null view).
+    QUtf8StringView text() const
+    {
+        return QUtf8StringView(m_text, static_cast<qsizetype>(m_extra));
+    }
     bool isNull() const
     {
         return m_kind == Kind::Null || (m_kind == Kind::Boxed && m_box->isNull());

@@ -1,4 +1,5 @@
 #include "platform/db/driverhandle.h"
+#include "platform/db/engine.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/transaction.h"
 #include "tests/db/datasetfixture.h"
@@ -355,6 +356,268 @@ TEST_F(ReadingTest, TextReadFromTheEngineOutlivesItsRows)
         ds.reset();
         EXPECT_EQ(names(copy), QStringLiteral("Ana,bruno,Carla,Outro,Bernardo"));
     }
+}
+
+// Dates and decimals are decoded without the general parsers; they must read
+// as the general conversion reads them (invalid dates as null).
+TEST_F(ReadingTest, DatesAndDecimalsDecodeAsTheGeneralConversion)
+{
+    const struct
+    {
+        const char* text;
+        bool valid;
+    } dates[] = {{"0001-01-01", true},  {"1582-10-15", true},  {"1900-02-28", true},
+                 {"2000-02-29", true},  {"2024-12-31", true},  {"9999-12-31", true},
+                 {"2023-02-29", false}, {"1900-02-29", false}, {"2024-13-01", false},
+                 {"2024-00-10", false}, {"2024-04-31", false}, {"0000-01-01", false}};
+    const double amounts[] = {10.5, 0.1, -7.05, 0.005, 2.675, -0.125, 1234567890.12, 99999999.995};
+    exec("DELETE FROM T_ITEM");
+    int cod = 0;
+    const bool sqlite = db::engineOf(db) == db::Engine::Sqlite;
+    for (const auto& d : dates)
+        if (d.valid || sqlite) // the server refuses an invalid date
+            exec("INSERT INTO T_ITEM (Cod, Dia) VALUES (:C, :D)",
+                 {{"C", ++cod}, {"D", QString::fromLatin1(d.text)}});
+    for (const double a : amounts)
+        exec("INSERT INTO T_ITEM (Cod, Valor) VALUES (:C, :V)", {{"C", ++cod}, {"V", a}});
+    db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Dia, Valor FROM T_ITEM ORDER BY Cod"));
+    ds.open();
+    for (const auto& d : dates) {
+        if (!d.valid && !sqlite)
+            continue;
+        SCOPED_TRACE(d.text);
+        const QDate want = QDate::fromString(QString::fromLatin1(d.text), Qt::ISODate);
+        ASSERT_EQ(want.isValid(), d.valid);
+        EXPECT_EQ(ds.field(1).value(), d.valid ? QVariant(want) : QVariant());
+        ds.next();
+    }
+    for (const double a : amounts) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(ds.field(2).asDecimal().toString(), Decimal::fromDouble(a, 2).toString());
+        ds.next();
+    }
+    EXPECT_TRUE(ds.eof());
+}
+
+// Typed reads and the UTF-8 view give what value() gives, for every kind of
+// field, wherever a row keeps its values: read into an arena, edited, put
+// back by a cancel, inserted into the change cache, copied into a memory
+// dataset.
+class TypedReadTest : public DataSetTest
+{
+protected:
+    static constexpr const char* kNames[] = {"Cod", "Inteiro", "Fracao", "Valor",
+                                             "Dia", "Momento", "Ativo",  "Texto"};
+    // Non-ASCII text (two-, three- and four-byte characters), empty text
+    // against null, extremes of each type.
+    static std::vector<QVariantList> rows()
+    {
+        const auto dec = [](const char* s) {
+            return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(s)));
+        };
+        return {
+            {1, 42, 2.5, dec("-12345.67"), QDate(2024, 2, 29),
+             QDateTime(QDate(2024, 3, 1), QTime(8, 1, 2, 125)), true,
+             QStringLiteral("Ação ü 日本 \U0001F600")},
+            {2, 0, -0.125, dec("0.00"), QDate(1900, 1, 1),
+             QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999)), false, QStringLiteral("")},
+            {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+            {4, -2147483647 - 1, 1e300, dec("9999999999.99"), QDate(9999, 12, 31),
+             QDateTime(QDate(1970, 1, 1), QTime(0, 0)), true, QStringLiteral("x")},
+        };
+    }
+
+    void SetUp() override
+    {
+        DataSetTest::SetUp();
+        exec("CREATE TABLE T_TIPOS (Cod INTEGER NOT NULL PRIMARY KEY, Inteiro INTEGER, "
+             "Fracao DOUBLE PRECISION, Valor NUMERIC(12,2), Dia DATE, Momento TIMESTAMP(3), "
+             "Ativo BOOLEAN, Texto VARCHAR(40))");
+        for (const QVariantList& r : rows()) {
+            db::Params params;
+            for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i)
+                params.insert(QString::fromLatin1(kNames[i]), r[i]);
+            exec("INSERT INTO T_TIPOS (Cod, Inteiro, Fracao, Valor, Dia, Momento, Ativo, Texto) "
+                 "VALUES (:Cod, :Inteiro, :Fracao, :Valor, :Dia, :Momento, :Ativo, :Texto)",
+                 params);
+        }
+    }
+
+    std::unique_ptr<db::QueryDataSet> tipos()
+    {
+        auto ds = std::make_unique<db::QueryDataSet>(
+            db, QStringLiteral("SELECT Cod, Inteiro, Fracao, Valor, Dia, Momento, Ativo, Texto "
+                               "FROM T_TIPOS ORDER BY Cod"));
+        ds->setCachedUpdates(true);
+        ds->setUpdateObject(db::UpdateSql(
+            QStringLiteral("UPDATE T_TIPOS SET Inteiro = :Inteiro WHERE Cod = :OLD_Cod"),
+            QStringLiteral("INSERT INTO T_TIPOS (Cod) VALUES (:Cod)"),
+            QStringLiteral("DELETE FROM T_TIPOS WHERE Cod = :OLD_Cod")));
+        return ds;
+    }
+
+    // The values as a row holds them once set: an empty text is no value.
+    static QVariantList written(QVariantList values)
+    {
+        for (QVariant& v : values)
+            if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                v = QVariant();
+        return values;
+    }
+    // Sets every field but the key from the values of a row.
+    static void put(db::DataSet& ds, const QVariantList& values)
+    {
+        for (int i = 1; i < ds.fieldCount(); ++i)
+            ds.field(i).setValue(values[i]);
+    }
+
+    // The active row holds the values; each typed read and the view agree
+    // with value().
+    static void expectRow(db::DataSet& ds, const QVariantList& want, const std::string& where)
+    {
+        for (int i = 0; i < ds.fieldCount(); ++i) {
+            const db::Field f = ds.field(i);
+            SCOPED_TRACE(where + ", " + kNames[i]);
+            const QVariant v = f.value();
+            EXPECT_EQ(v.isNull(), want[i].isNull());
+            if (!want[i].isNull()) {
+                EXPECT_EQ(v, want[i]);
+            }
+            EXPECT_EQ(f.isNull(), v.isNull());
+            switch (f.type()) {
+            case FieldType::Integer:
+                EXPECT_EQ(f.asInteger(), v.isNull() ? 0 : v.toLongLong());
+                break;
+            case FieldType::Float:
+                EXPECT_EQ(f.asFloat(), v.isNull() ? 0.0 : v.toDouble());
+                break;
+            case FieldType::Decimal:
+                EXPECT_EQ(f.asDecimal().toString(),
+                          v.isNull() ? Decimal().toString() : v.value<Decimal>().toString());
+                break;
+            case FieldType::Date:
+                EXPECT_EQ(f.asDate(), v.toDate());
+                break;
+            case FieldType::DateTime:
+                EXPECT_EQ(f.asDateTime(), v.toDateTime());
+                break;
+            case FieldType::Boolean:
+                EXPECT_EQ(f.asBoolean(), v.toBool());
+                break;
+            case FieldType::String:
+                break;
+            default:
+                ADD_FAILURE() << "unexpected field type";
+            }
+            const QUtf8StringView text = f.asUtf8();
+            EXPECT_EQ(text.isNull(), v.isNull());
+            EXPECT_EQ(QByteArray(text.data(), text.size()), f.asString().toUtf8());
+        }
+    }
+    static void expectRows(db::DataSet& ds, const std::vector<QVariantList>& want,
+                           const std::string& where)
+    {
+        int i = 0;
+        for (ds.first(); !ds.eof(); ds.next(), ++i)
+            if (i < static_cast<int>(want.size()))
+                expectRow(ds, want[i], where + ", row " + std::to_string(i + 1));
+        EXPECT_EQ(i, static_cast<int>(want.size())) << where;
+    }
+};
+
+TEST_F(TypedReadTest, TypedReadsAgreeWithValueWhereverTheRowLives)
+{
+    const std::vector<QVariantList> read = rows();
+    for (const db::FetchMode mode : {db::FetchMode::All, db::FetchMode::Lazy}) {
+        SCOPED_TRACE(mode == db::FetchMode::All ? "all rows" : "lazy");
+        auto ds = tipos();
+        ds->setFetchMode(mode);
+        ds->setPacketRows(2);
+        ds->open();
+        expectRows(*ds, read, "read");
+
+        // Row 1 takes row 2's values (empty text, zeros), then row 3's nulls
+        // which a cancel takes back.
+        std::vector<QVariantList> now = read;
+        ds->setRecNo(1);
+        ds->edit();
+        put(*ds, read[1]);
+        now[0] = written(read[1]);
+        now[0][0] = 1;
+        expectRow(*ds, now[0], "editing");
+        ds->post();
+        expectRow(*ds, now[0], "posted");
+        ds->edit();
+        put(*ds, read[2]);
+        ds->cancel();
+        expectRow(*ds, now[0], "edit cancelled");
+        // Row 3 (nulls) takes row 4's values and row 4 row 1's, through the
+        // change cache.
+        for (const auto& [recNo, from] : {std::pair{3, 3}, std::pair{4, 0}}) {
+            ds->setRecNo(recNo);
+            ds->edit();
+            put(*ds, read[from]);
+            ds->post();
+            now[recNo - 1] = read[from];
+            now[recNo - 1][0] = recNo;
+        }
+        ds->append();
+        ds->field(0).setValue(5);
+        put(*ds, read[0]);
+        expectRow(*ds, QVariantList{5} + read[0].mid(1), "inserting");
+        ds->post();
+        now.push_back(QVariantList{5} + read[0].mid(1));
+        expectRows(*ds, now, "cached");
+
+        db::MemoryDataSet copy;
+        copy.copyFrom(*ds);
+        expectRows(copy, now, "copied");
+        ds->cancelUpdates();
+        expectRows(*ds, read, "changes cancelled");
+        ds.reset();
+        expectRows(copy, now, "copy after its source");
+    }
+}
+
+// Values not kept as UTF-8 in the row come from a buffer per field: views of
+// several fields, and a second read of the same value, leave each view valid.
+TEST_F(TypedReadTest, Utf8ViewsOfOtherValuesStayValid)
+{
+    auto ds = tipos();
+    ds->open();
+    const auto viewsAgree = [&](const std::string& where) {
+        SCOPED_TRACE(where);
+        std::vector<QUtf8StringView> views;
+        for (int i = 0; i < ds->fieldCount(); ++i)
+            views.push_back(ds->field(i).asUtf8());
+        for (int i = 0; i < ds->fieldCount(); ++i) {
+            const QUtf8StringView again = ds->field(i).asUtf8();
+            EXPECT_EQ(again.data(), views[i].data()) << kNames[i];
+            const QString text = ds->field(i).asString();
+            EXPECT_EQ(QByteArray(views[i].data(), views[i].size()), text.toUtf8()) << kNames[i];
+            EXPECT_EQ(views[i].isNull(), ds->field(i).isNull()) << kNames[i];
+        }
+    };
+    ds->setRecNo(1);
+    viewsAgree("read");
+    EXPECT_EQ(ds->field(QStringLiteral("Inteiro")).asUtf8(), QUtf8StringView("42"));
+    EXPECT_EQ(ds->field(QStringLiteral("Ativo")).asUtf8(), QUtf8StringView("Sim"));
+    ds->setRecNo(2);
+    viewsAgree("empty text");
+    EXPECT_FALSE(ds->field(QStringLiteral("Texto")).asUtf8().isNull());
+    EXPECT_TRUE(ds->field(QStringLiteral("Texto")).asUtf8().isEmpty());
+    ds->setRecNo(3);
+    viewsAgree("nulls");
+    ds->edit();
+    ds->field(QStringLiteral("Texto")).setValue(QStringLiteral("Édito"));
+    viewsAgree("edited");
+    EXPECT_EQ(ds->field(QStringLiteral("Texto")).asUtf8(), QUtf8StringView("Édito"));
+    ds->cancel();
+    viewsAgree("edit cancelled");
+    ds->setRecNo(1);
+    ds->edit();
+    ds->field(QStringLiteral("Texto")).setValue(ds->field(QStringLiteral("Texto")).value());
+    viewsAgree("text set again");
 }
 
 } // namespace
