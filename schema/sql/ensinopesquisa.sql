@@ -677,6 +677,87 @@ CREATE TABLE ATIVIDADEPESQUISA (
     PRIMARY KEY (CodProjeto, CodPessoa, DataInicio)
 );
 
+-- Courses: concentration and related areas, evaluations, title requirements
+-- and curricula of a stricto-sensu course.
+CREATE TABLE CONCENTRACAOCURSO (
+    CodCurso                     INTEGER NOT NULL REFERENCES CURSOPG (CodCurso),
+    CodPrograma                  INTEGER NOT NULL,
+    CodAreaConcentracao          INTEGER NOT NULL,
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    PRIMARY KEY (CodCurso, CodPrograma, CodAreaConcentracao),
+    FOREIGN KEY (CodPrograma, CodAreaConcentracao)
+        REFERENCES AREACONCENTRACAO (CodPrograma, CodAreaConcentracao)
+);
+
+CREATE INDEX ix_concentracaocurso_area ON CONCENTRACAOCURSO (CodPrograma, CodAreaConcentracao);
+
+-- Related knowledge areas of a course.
+CREATE TABLE AREASAFINS (
+    CodCurso                     INTEGER NOT NULL REFERENCES CURSOPG (CodCurso),
+    CodAreaConhecimento          VARCHAR(8) NOT NULL
+                                 REFERENCES AREACONHECIMENTO (CodAreaConhecimento),
+    PRIMARY KEY (CodCurso, CodAreaConhecimento)
+);
+
+-- Evaluations of a course; an open end is null.
+CREATE TABLE HISTORICOAVALIACAOCURSO (
+    CodCurso                     INTEGER NOT NULL REFERENCES CURSOPG (CodCurso),
+    DataInicioConceito           TIMESTAMP(3) NOT NULL,
+    DataFimConceito              TIMESTAMP(3),
+    Conceito                     VARCHAR(2),
+    DiplomaLegal                 VARCHAR(20),
+    CodOrgao                     INTEGER,
+    PRIMARY KEY (CodCurso, DataInicioConceito)
+);
+
+-- Title requirements of a course, numbered by Sequencia within their type.
+CREATE TABLE REQUISITOCURSO (
+    CodCurso                     INTEGER NOT NULL REFERENCES CURSOPG (CodCurso),
+    CodRequisitoTitulo           INTEGER NOT NULL
+                                 REFERENCES TIPOREQUISITOTITULO (CodRequisitoTitulo),
+    Sequencia                    INTEGER NOT NULL,
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    ValorRequisito               INTEGER,
+    DescricaoRequisito           VARCHAR(72) ${PTBR},
+    CodCarater                   INTEGER,
+    PeriodoLetivoInicio          INTEGER,
+    PeriodoLetivoFim             INTEGER,
+    CodIdioma                    INTEGER,
+    PRIMARY KEY (CodCurso, CodRequisitoTitulo, Sequencia)
+);
+
+-- The languages of a language requirement.
+CREATE TABLE REQUISITOCURSOIDIOMA (
+    CodCurso                     INTEGER NOT NULL,
+    CodRequisitoTitulo           INTEGER NOT NULL,
+    Sequencia                    INTEGER NOT NULL,
+    CodIdioma                    INTEGER NOT NULL REFERENCES IDIOMA (CodIdioma),
+    ValorRequisito               INTEGER,
+    CodCarater                   INTEGER,
+    PeriodoLetivoInicio          INTEGER,
+    PeriodoLetivoFim             INTEGER,
+    PRIMARY KEY (CodCurso, CodRequisitoTitulo, Sequencia, CodIdioma),
+    FOREIGN KEY (CodCurso, CodRequisitoTitulo, Sequencia)
+        REFERENCES REQUISITOCURSO (CodCurso, CodRequisitoTitulo, Sequencia)
+);
+
+-- Curricula of a course, numbered 1, 2, ... within it.
+CREATE TABLE CURRICULOPG (
+    CodCurso                     INTEGER NOT NULL REFERENCES CURSOPG (CodCurso),
+    CodCurriculoPG               INTEGER NOT NULL,
+    NomeCurriculo                VARCHAR(72) ${PTBR},
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    CodTipoSituacao              VARCHAR(1),
+    PeriodoLetivoInicio          INTEGER,
+    PeriodoLetivoFim             INTEGER,
+    CodPrograma                  INTEGER,
+    CodAreaConcentracao          INTEGER,
+    PRIMARY KEY (CodCurso, CodCurriculoPG)
+);
+
 -- Groups: the ingress groups of a course and the prerequisite groups of a
 -- teaching activity by the period its prerequisites start in.
 CREATE TABLE GRUPOINGRESSOPG (
