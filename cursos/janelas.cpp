@@ -1,5 +1,6 @@
 #include "cursos/janelas.h"
 
+#include "cursos/formcopiacurriculo.h"
 #include "cursos/formperiodo.h"
 #include "cursos/formperiodocorrente.h"
 #include "cursos/formrequisitonivelcursopg.h"
@@ -64,6 +65,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
         {"ActionPeriodoLetivoCorrente", abre<TFormPeriodoCorrente>},
         {"ActionPeriodoCorrente", abre<TFormPeriodoPrograma>},
         {"ActionReqNivelPos", abre<TFormRequisitoNivelCursoPG>},
+        {"ActionCopiaEstruturaCurricular", abre<TFormCopiaCurriculo>},
     };
     for (const auto& j : janelas)
         principal.LigaAcao(QLatin1String(j.acao), j.abre(principal));
