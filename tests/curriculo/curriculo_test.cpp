@@ -194,15 +194,20 @@ protected:
         cadastraCurriculos(1, 7);
     }
 
-    // Scripts the next run of the window's search: the column's values over
-    // the rows it lists go to valores; with an escolha the row holding it is
-    // chosen, without one the search is closed.
+    // Scripts the next run of the window's search: what is typed is searched
+    // first, then the column's values over the rows listed go to valores;
+    // with an escolha the row holding it is chosen, without one the search is
+    // closed.
     void roteiro(QObject* janela, const char* busca, const QString& coluna, QStringList* valores,
-                 const QString& escolha = {})
+                 const QString& escolha = {}, const QString& digitado = {})
     {
         auto* dlg = janela->findChild<localiza::TLocalizaBDDialog*>(QLatin1String(busca));
         ASSERT_NE(dlg, nullptr) << busca;
-        dialogs->addScript([dlg, coluna, valores, escolha](QDialog& d) {
+        dialogs->addScript([dlg, coluna, valores, escolha, digitado](QDialog& d) {
+            if (!digitado.isEmpty()) {
+                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(digitado);
+                d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            }
             db::DataSet& q = *dlg->Query();
             const int i = q.fieldIndex(coluna);
             ASSERT_GE(i, 0) << qPrintable(coluna);
@@ -288,19 +293,23 @@ TEST_F(CurriculoTest, PeriodPickerOffersOnlyPeriodsInsideTheCurriculumOfTheProgr
     {
         int curriculo;
         qlonglong inicio, fim;
+        const char* digitado; // searched by "Periodicidade"
         const char* periodos; // latest first
     } casos[] = {
-        {1, semestre(2004, 1), semestre(2006, 2), "2006/2|2006/1|2005/2|2005/1|2004/2|2004/1"},
+        {1, semestre(2004, 1), semestre(2006, 2), "", "2006/2|2006/1|2005/2|2005/1|2004/2|2004/1"},
+        // A search keeps the curriculum's bounds.
+        {1, semestre(2004, 1), semestre(2006, 2), "2º", "2006/2|2005/2|2004/2"},
         // Without an end: every period from the start on.
-        {2, semestre(2005, 2), 0, "2007/2|2007/1|2006/2|2006/1|2005/2"},
+        {2, semestre(2005, 2), 0, "", "2007/2|2007/1|2006/2|2006/1|2005/2"},
     };
     for (const auto& c : casos) {
         cursos::TFormVisualizaCurriculo janela(1, c.curriculo, 7, c.inicio, c.fim);
         QStringList oferecidos;
         roteiro(&janela, "LocalizaPeriodo", QStringLiteral("PeriodoLetivo"), &oferecidos,
-                QStringLiteral("2006/2"));
+                QStringLiteral("2006/2"), QString::fromUtf8(c.digitado));
         clica(&janela, "EditPeriodoBotao");
-        EXPECT_EQ(oferecidos.join(QLatin1Char('|')), QLatin1String(c.periodos)) << c.curriculo;
+        EXPECT_EQ(oferecidos.join(QLatin1Char('|')), QLatin1String(c.periodos))
+            << c.curriculo << " " << c.digitado;
         // The choice shows the period and lists its activities.
         EXPECT_EQ(texto(&janela, "EditPeriodo"), QStringLiteral("2006/2"));
         EXPECT_TRUE(janela.Query1.isActive());
