@@ -4,6 +4,7 @@
 #include "platform/db/querydataset.h"
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>

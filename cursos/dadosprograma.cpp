@@ -1,5 +1,6 @@
 #include "cursos/dadosprograma.h"
 
+#include "cursos/diplomasubstituido.h"
 #include "frame/dados.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
@@ -56,24 +57,6 @@ db::UpdateAction erroDeAtualizacao(const db::DbError& erro)
     frame::VerificaErro(erro);
     return db::UpdateAction::Abort;
 }
-
-// Columns that keep an instrument key; an instrument still named by one of
-// them is never deleted.
-struct ReferenciaDiploma
-{
-    const char* tabela;
-    const char* coluna;
-};
-constexpr ReferenciaDiploma kReferenciasDiploma[] = {
-    {"PROGRAMAPG", "DiplomaLegal"},
-    {"HISTORICOAVALIAPROGRAMAPG", "DiplomaLegal"},
-    {"COMISSAO", "DiplomaLegal"},
-    {"PROJETOPESQUISA", "DiplomaLegalAprovEtica"},
-    {"CURSOQORVA", "DiplomaLegal"},
-    {"CURSOPG", "DiplomaLegal"},
-    {"HISTORICOCURSOALUNOPG", "DiplomaLegalValidacao"},
-    {"ADMINI.DIPLOMALEGALLICENCAPREMIO", "DiplomaLegal"},
-};
 
 // The address columns of a unit, in the order of EnderecoPrograma.
 struct ColunaEndereco
@@ -379,16 +362,7 @@ void TDadosPrograma::Salva()
 
 void TDadosPrograma::ExcluiDiplomaSubstituido(const QString& antigo, const QString& novo) const
 {
-    if (antigo.isEmpty() || antigo == novo)
-        return;
-    for (const ReferenciaDiploma& r : kReferenciasDiploma) {
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :Chave")
-                                .arg(QLatin1String(r.tabela), QLatin1String(r.coluna));
-        if (db::selectValue(m_db, sql, {{QStringLiteral("Chave"), antigo}}).toLongLong() > 0)
-            return;
-    }
-    db::exec(m_db, QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = :Chave"),
-             {{QStringLiteral("Chave"), antigo}});
+    cursos::ExcluiDiplomaSubstituido(m_db, antigo, novo);
 }
 
 void TDadosPrograma::SalvaEndereco(qlonglong codOrgao, const EnderecoPrograma& endereco) const

@@ -367,6 +367,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoApoio(database);
     insertDemoPeriodos(database);
     insertDemoPrograma(database);
+    insertDemoCurso(database);
     insertDemoLugares(database);
 }
 

@@ -32,7 +32,12 @@ void insertDemoPeriodos(const QSqlDatabase& database);
 // approval indices of the first demonstration programs.
 void insertDemoPrograma(const QSqlDatabase& database);
 
+// Concentration and related areas, evaluations, title requirements, curricula
+// and their activities of the stricto-sensu demonstration courses.
+void insertDemoCurso(const QSqlDatabase& database);
+
 // Countries, states and their cities.
 void insertDemoLugares(const QSqlDatabase& database);
+
 
 } // namespace schema

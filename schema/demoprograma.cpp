@@ -3,6 +3,7 @@
 // and the directors that name each program's coordinator.
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
+#include "schema/demovalores.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,21 +13,9 @@ namespace schema {
 
 namespace {
 
-QString txt(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QVariant dt(const QDate& d)
-{
-    return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0)))
-                       : QVariant(QMetaType::fromType<QDateTime>());
-}
-
-QVariant nulo()
-{
-    return QVariant(QMetaType::fromType<qlonglong>());
-}
+using demo::dt;
+using demo::nulo;
+using demo::txt;
 
 struct Programa
 {

@@ -1,0 +1,507 @@
+// The course data module on the demonstration data, with a stand-in for the
+// course window.
+#include "cursos/dadoscurso.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sql.h"
+#include "schema/demodata.h"
+#include "tests/frame/janelafixture.h"
+#include "tests/support/fixedclock.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <memory>
+#include <string>
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QVariant nulo()
+{
+    return QVariant(QMetaType::fromType<qlonglong>());
+}
+
+// What the module reads of the course window.
+class JanelaTeste : public cursos::IJanelaCurso
+{
+public:
+    qlonglong CodCursoAtual() const override { return curso; }
+    qlonglong CodNivelCursoAtual() const override { return nivel; }
+    qlonglong CodProgramaArea() const override { return programaArea; }
+    qlonglong CodAreaConcentracaoEscolhida() const override { return areaEscolhida; }
+    QString CodAreaConhecimentoEscolhida() const override { return QString(); }
+    QString NomeAreaConhecimentoEscolhida() const override { return QString(); }
+    QString Texto(const QString& controle) const override { return textos.value(controle); }
+    void DefineTexto(const QString& controle, const QString& texto) override
+    {
+        textos[controle] = texto;
+    }
+    QDate Data(const QString& controle) const override { return datas.value(controle); }
+    void Foca(const QString& controle) override { focado = controle; }
+
+    qlonglong curso = 0;
+    qlonglong nivel = 0;
+    qlonglong programaArea = 0;
+    qlonglong areaEscolhida = 0;
+    QHash<QString, QString> textos;
+    QHash<QString, QDate> datas;
+    QString focado;
+};
+
+const QDateTime kAgora(QDate(2026, 5, 4), QTime(10, 30));
+
+class CursoTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        schema::loadDemoData(db, QStringLiteral("demo-senha"));
+        principal->CodPessoaUsuario = QStringLiteral("1234");
+        dados = std::make_unique<cursos::TDadosCurso>(db);
+        dados->setJanela(&janela);
+    }
+
+    void TearDown() override
+    {
+        dados.reset();
+        JanelaTest::TearDown();
+    }
+
+    QVariant valor(const QString& sql, const db::Params& p = {})
+    {
+        return db::selectValue(db, sql, p);
+    }
+
+    void abre(qlonglong curso)
+    {
+        janela.curso = curso;
+        dados->AbreCurso(curso);
+    }
+
+    // Posts the row in edit; the texts of the boxes shown meanwhile.
+    QStringList posta(db::DataSet& q)
+    {
+        novasMensagens();
+        try {
+            q.post();
+        } catch (const db::Abort&) {
+        }
+        return novasMensagens();
+    }
+
+    // Saves; empty when it went through, else the boxes shown ("abort"
+    // when none).
+    QStringList salva()
+    {
+        novasMensagens();
+        try {
+            dados->Salva();
+            return {};
+        } catch (const db::Abort&) {
+        } catch (const db::DbError& e) {
+            return {e.text()};
+        }
+        const QStringList m = novasMensagens();
+        return m.isEmpty() ? QStringList{QStringLiteral("abort")} : m;
+    }
+
+    // A new course of program 1 with the window's required controls filled.
+    void novoCurso(const QString& nome)
+    {
+        abre(0);
+        janela.textos = {{QStringLiteral("EditNomeCursoPG"), nome},
+                         {QStringLiteral("DBEditNivelCursoPG"), u("Mestrado")},
+                         {QStringLiteral("DBEditPrograma"), u("Matemática")},
+                         {QStringLiteral("ComboSituacao"), u("Em funcionamento")}};
+        db::DataSet& qorva = dados->QueryCursoQorva;
+        qorva.append();
+        qorva.field(QStringLiteral("NomeCurso")).setValue(nome);
+        qorva.field(QStringLiteral("AmbitoCurso")).setValue(QStringLiteral("U"));
+        qorva.field(QStringLiteral("CodPessoa")).setValue(1);
+        qorva.field(QStringLiteral("CodTipoSituacao")).setValue(QStringLiteral("1"));
+        db::DataSet& curso = dados->QueryCursoPG;
+        curso.append();
+        curso.field(QStringLiteral("CodPrograma")).setValue(1);
+        curso.field(QStringLiteral("CodNivelCursoPG")).setValue(1);
+        // Chosen values the window's boxes no longer show.
+        for (const char* c : {"CodMesInicioInscricao", "CodMesFimInscricao", "CodMesInicioSelecao",
+                              "CodMesFimSelecao", "CodPeriodicidadeSelecao",
+                              "CodPeriodicidadeInscricao", "CodRegimeCurso",
+                              "CaducidadeCreditos", "PrazoCarencia"})
+            curso.field(QLatin1String(c)).setValue(1);
+    }
+
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{kAgora};
+    JanelaTeste janela;
+    std::unique_ptr<cursos::TDadosCurso> dados;
+};
+
+TEST_F(CursoTest, NovoCursoGravaAsDuasLinhasComOProximoCodigo)
+{
+    const qlonglong codigo =
+        valor(QStringLiteral("SELECT MAX(CodCurso) FROM CURSOQORVA")).toLongLong() + 1;
+    const QString nome = u("Mestrado  profissional em matemática");
+    novoCurso(nome);
+    ASSERT_TRUE(posta(dados->QueryCursoPG).isEmpty());
+    EXPECT_EQ(dados->QueryCursoPG.field(QStringLiteral("CodCurso")).asInteger(), codigo);
+    ASSERT_EQ(salva(), QStringList());
+
+    const db::Params c{{QStringLiteral("C"), codigo}};
+    const db::RowSet qorva =
+        db::select(db, QStringLiteral("SELECT * FROM CURSOQORVA WHERE CodCurso = :C"), c);
+    ASSERT_EQ(qorva.size(), 1);
+    EXPECT_EQ(qorva.text(0, QStringLiteral("NomeCurso")), nome);
+    EXPECT_EQ(qorva.integer(0, QStringLiteral("CodNivelCurso")), 2);
+    // An internal course has no responsible person.
+    EXPECT_TRUE(qorva.value(0, QStringLiteral("CodPessoa")).isNull());
+    const db::RowSet curso =
+        db::select(db, QStringLiteral("SELECT * FROM CURSOPG WHERE CodCurso = :C"), c);
+    ASSERT_EQ(curso.size(), 1);
+    EXPECT_EQ(curso.integer(0, QStringLiteral("UsuarioUltimaAtu")), 1234);
+    EXPECT_EQ(curso.dateTime(0, QStringLiteral("DataUltimaAtu")), kAgora);
+    for (const char* coluna :
+         {"CodMesInicioInscricao", "CodMesFimInscricao", "CodMesInicioSelecao",
+          "CodMesFimSelecao", "CodPeriodicidadeSelecao", "CodPeriodicidadeInscricao",
+          "CodRegimeCurso", "CaducidadeCreditos", "PrazoCarencia"})
+        EXPECT_TRUE(curso.value(0, QLatin1String(coluna)).isNull()) << coluna;
+}
+
+TEST_F(CursoTest, CursoSemCampoObrigatorioNaoEhPostado)
+{
+    const struct
+    {
+        const char* controle;
+        const char* mensagem;
+    } casos[] = {
+        {"EditNomeCursoPG", "É necessário preencher o campo ''Nome do Curso''."},
+        {"DBEditNivelCursoPG", "É necessário preencher o campo ''Nível do Curso''."},
+        {"DBEditPrograma", "É necessário preencher o campo ''Programa''."},
+        {"ComboSituacao", "É necessário preencher o campo ''Situação''."},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.controle);
+        novoCurso(u("Mestrado em Artes"));
+        janela.textos[QLatin1String(caso.controle)] = QStringLiteral("   ");
+        EXPECT_EQ(posta(dados->QueryCursoPG), QStringList{u(caso.mensagem)});
+        EXPECT_EQ(janela.focado, QLatin1String(caso.controle));
+        EXPECT_EQ(dados->QueryCursoPG.state(), db::DataSetState::Insert);
+        EXPECT_FALSE(dados->QueryCursoQorva.updatesPending());
+    }
+}
+
+TEST_F(CursoTest, FalhaNaGravacaoDoCursoNaoDeixaNenhumaDasLinhas)
+{
+    const qlonglong codigo =
+        valor(QStringLiteral("SELECT MAX(CodCurso) FROM CURSOQORVA")).toLongLong() + 1;
+    novoCurso(u("Mestrado em Artes"));
+    ASSERT_TRUE(posta(dados->QueryCursoPG).isEmpty());
+    dados->QueryCursoPG.events().updateRecord = [](db::DataSet&, db::UpdateKind) ->
+        db::UpdateAction {
+            throw db::DbError(db::DbError::Kind::Other, QString(), QStringLiteral("disco cheio"));
+        };
+    EXPECT_FALSE(salva().isEmpty());
+    const db::Params c{{QStringLiteral("C"), codigo}};
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CURSOQORVA WHERE CodCurso = :C"), c).toInt(),
+              0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = :C"), c).toInt(), 0);
+    // Kept for another try.
+    EXPECT_TRUE(dados->QueryCursoQorva.updatesPending());
+    EXPECT_TRUE(dados->QueryCursoPG.updatesPending());
+}
+
+TEST_F(CursoTest, AreaDoCursoReescreveCodigoCAPESDaAreaDoPrograma)
+{
+    abre(2); // the doctorate of program 1 offers its areas 1 and 2
+    db::DataSet& areas = dados->QueryConcentracaoCurso;
+    ASSERT_EQ(areas.recordCount(), 2);
+    const struct
+    {
+        int area;
+        const char* codigo;
+    } casos[] = {{1, "4.01"}, {2, "12'; --"}};
+    for (const auto& caso : casos) {
+        ASSERT_TRUE(areas.locate(QStringLiteral("CodAreaConcentracao"), caso.area));
+        areas.edit();
+        areas.field(QStringLiteral("CodCAPES")).setValue(u(caso.codigo));
+        areas.post();
+    }
+    ASSERT_EQ(salva(), QStringList());
+    for (const auto& caso : casos)
+        EXPECT_EQ(valor(QStringLiteral("SELECT CodCAPES FROM AREACONCENTRACAO WHERE "
+                                       "CodPrograma = 1 AND CodAreaConcentracao = :A"),
+                        {{QStringLiteral("A"), caso.area}})
+                      .toString(),
+                  u(caso.codigo));
+
+    // A new course area takes the window's choice and rewrites that code too.
+    abre(1);
+    janela.programaArea = 1;
+    janela.areaEscolhida = 2;
+    dados->QueryConcentracaoCurso.append();
+    dados->QueryConcentracaoCurso.field(QStringLiteral("CodCAPES")).setValue(u("7"));
+    dados->QueryConcentracaoCurso.post();
+    ASSERT_EQ(salva(), QStringList());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CONCENTRACAOCURSO WHERE CodCurso = 1 "
+                                   "AND CodPrograma = 1 AND CodAreaConcentracao = 2"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CodCAPES FROM AREACONCENTRACAO WHERE CodPrograma = 1 "
+                                   "AND CodAreaConcentracao = 2"))
+                  .toString(),
+              u("7"));
+}
+
+TEST_F(CursoTest, RequisitoRecebeAProximaSequenciaDoSeuTipo)
+{
+    abre(1); // has credits 1 and 2 and the language requirement 1
+    janela.textos = {{QStringLiteral("EditRequisito"), u("Créditos")},
+                     {QStringLiteral("EditValorRequisito"), u("10")},
+                     {QStringLiteral("ComboPInicio"), u("2020/1 - 1º Semestre")},
+                     {QStringLiteral("ComboPFim"), u("/ -")}};
+    const struct
+    {
+        int tipo;
+        int sequencia;
+    } casos[] = {{1, 3}, {2, 1}, {2, 2}, {3, 2}};
+    db::DataSet& req = dados->QueryRequisitoCurso;
+    for (const auto& caso : casos) {
+        req.append();
+        req.field(QStringLiteral("CodRequisitoTitulo")).setValue(caso.tipo);
+        req.field(QStringLiteral("ValorRequisito")).setValue(10);
+        req.field(QStringLiteral("PeriodoLetivoInicio")).setValue(2020012);
+        req.field(QStringLiteral("DataInicio")).setValue(QDateTime(QDate(2020, 3, 1), QTime()));
+        req.field(QStringLiteral("DataFim")).setValue(QDateTime(QDate(2021, 2, 28), QTime()));
+        ASSERT_EQ(posta(req), QStringList());
+        EXPECT_EQ(req.field(QStringLiteral("Sequencia")).asInteger(), caso.sequencia);
+    }
+    EXPECT_EQ(janela.textos.value(QStringLiteral("ComboPFim")), QString());
+    ASSERT_EQ(salva(), QStringList());
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tipo * 10 + caso.sequencia);
+        const db::RowSet r = db::select(
+            db,
+            QStringLiteral("SELECT DataInicio, DataFim FROM REQUISITOCURSO WHERE CodCurso = 1 "
+                           "AND CodRequisitoTitulo = :T AND Sequencia = :S"),
+            {{QStringLiteral("T"), caso.tipo}, {QStringLiteral("S"), caso.sequencia}});
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r.dateTime(0, QStringLiteral("DataInicio")).date(), QDate(2020, 3, 1));
+        EXPECT_EQ(r.dateTime(0, QStringLiteral("DataFim")).date(), QDate(2021, 2, 28));
+    }
+}
+
+TEST_F(CursoTest, EncerrarCurriculoEncerraAsAtividadesAbertas)
+{
+    // Curriculum 2 of course 1 is open with open activities; one ends earlier.
+    db::exec(db, QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET PeriodoLetivoFim = 2020012 "
+                                "WHERE CodCurso = 1 AND CodCurriculoPG = 2 AND "
+                                "CodAtividadeEnsino = 9013"));
+    abre(1);
+    db::DataSet& curriculo = dados->QueryCurriculo;
+    ASSERT_TRUE(curriculo.locate(QStringLiteral("CodCurriculoPG"), 2));
+    curriculo.edit();
+    curriculo.field(QStringLiteral("PeriodoLetivoFim")).setValue(2024022);
+    curriculo.post();
+    ASSERT_EQ(salva(), QStringList());
+    const struct
+    {
+        int atividade;
+        int fim;
+    } esperados[] = {{9011, 2024022}, {9012, 2024022}, {9013, 2020012}, {9014, 2024022}};
+    for (const auto& e : esperados)
+        EXPECT_EQ(valor(QStringLiteral("SELECT PeriodoLetivoFim FROM ATIVIDADECURRICULARPG "
+                                       "WHERE CodCurso = 1 AND CodCurriculoPG = 2 AND "
+                                       "CodAtividadeEnsino = :A"),
+                        {{QStringLiteral("A"), e.atividade}})
+                      .toInt(),
+                  e.fim)
+            << e.atividade;
+    // The other curriculum's activities are left alone.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ATIVIDADECURRICULARPG WHERE "
+                                   "CodCurso = 1 AND CodCurriculoPG = 1 AND "
+                                   "PeriodoLetivoFim = 2015022"))
+                  .toInt(),
+              3);
+}
+
+TEST_F(CursoTest, PeriodosDaAtividadeDentroDoCurriculo)
+{
+    db::exec(db, QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
+                                "NomeAtividadeEnsino, CodOrgao) VALUES (9999, 'Nova', 200)"));
+    const QString antes = u("Período de início da atividade não pode ser menor que \r\n"
+                            "período de início do currículo!");
+    const QString depois =
+        u("Período de fim da atividade não pode ser maior que \r\nperíodo fim do currículo!");
+    // Curriculum 1 runs 2004/1 to 2015/2, curriculum 2 from 2016/1 on.
+    const struct
+    {
+        int curriculo;
+        int inicio;
+        QVariant fim;
+        QString mensagem;
+    } casos[] = {
+        {2, 2016012, nulo(), {}},
+        {2, 2015022, nulo(), antes},
+        {1, 2004012, 2015022, {}},
+        {1, 2004012, 2016012, depois},
+        {2, 2016012, 2030012, {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.inicio);
+        db::exec(db, QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE "
+                                    "CodAtividadeEnsino = 9999"));
+        abre(1);
+        db::DataSet& curriculo = dados->QueryCurriculo;
+        ASSERT_TRUE(curriculo.locate(QStringLiteral("CodCurriculoPG"), caso.curriculo));
+        // A change of the curriculum in the same save.
+        curriculo.edit();
+        curriculo.field(QStringLiteral("NomeCurriculo")).setValue(u("Renomeado"));
+        curriculo.post();
+        db::DataSet& atividade = dados->QueryAtividadeCurricular;
+        atividade.append();
+        atividade.field(QStringLiteral("CodAtividadeEnsino")).setValue(9999);
+        atividade.field(QStringLiteral("PeriodoLetivoInicio")).setValue(caso.inicio);
+        atividade.field(QStringLiteral("PeriodoLetivoFim")).setValue(caso.fim);
+        atividade.post();
+        const QStringList resultado = salva();
+        const db::Params k{{QStringLiteral("K"), caso.curriculo}};
+        const int gravadas = valor(QStringLiteral("SELECT COUNT(*) FROM ATIVIDADECURRICULARPG "
+                                                  "WHERE CodCurso = 1 AND CodCurriculoPG = :K "
+                                                  "AND CodAtividadeEnsino = 9999"),
+                                   k)
+                                 .toInt();
+        const QString nome = valor(QStringLiteral("SELECT NomeCurriculo FROM CURRICULOPG WHERE "
+                                                  "CodCurso = 1 AND CodCurriculoPG = :K"),
+                                   k)
+                                 .toString();
+        if (caso.mensagem.isEmpty()) {
+            EXPECT_EQ(resultado, QStringList());
+            EXPECT_EQ(gravadas, 1);
+            EXPECT_EQ(nome, u("Renomeado"));
+        } else {
+            EXPECT_EQ(resultado, QStringList{caso.mensagem});
+            EXPECT_EQ(gravadas, 0);
+            EXPECT_NE(nome, u("Renomeado"));
+        }
+        dados->FechaCurso();
+        db::exec(db, QStringLiteral("UPDATE CURRICULOPG SET NomeCurriculo = 'Original'"));
+    }
+}
+
+TEST_F(CursoTest, MudarInicioDaAtividadeMantemTipoDeRequisitoEGrupo)
+{
+    db::exec(db, QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = 5 "
+                                "WHERE CodCurso = 1 AND CodCurriculoPG = 2 AND "
+                                "CodAtividadeEnsino = 9011"));
+    const QVariant linha = valor(QStringLiteral(
+        "SELECT CodLinha FROM ATIVIDADECURRICULARPG WHERE CodCurso = 1 AND CodCurriculoPG = 2 "
+        "AND CodAtividadeEnsino = 9011"));
+    ASSERT_FALSE(linha.isNull());
+    abre(1);
+    ASSERT_TRUE(dados->QueryCurriculo.locate(QStringLiteral("CodCurriculoPG"), 2));
+    // 9011 has a line and a group, 9012 neither.
+    for (int atividade : {9011, 9012}) {
+        db::DataSet& q = dados->QueryAtividadeCurricular;
+        ASSERT_TRUE(q.locate(QStringLiteral("CodAtividadeEnsino"), atividade));
+        q.edit();
+        q.field(QStringLiteral("PeriodoLetivoInicio")).setValue(2017012);
+        q.post();
+    }
+    ASSERT_EQ(salva(), QStringList());
+    const struct
+    {
+        int atividade;
+        QVariant linha, grupo;
+    } esperados[] = {{9011, linha, 5}, {9012, nulo(), nulo()}};
+    for (const auto& e : esperados) {
+        SCOPED_TRACE(e.atividade);
+        const db::Params a{{QStringLiteral("A"), e.atividade}};
+        const db::RowSet r = db::select(
+            db,
+            QStringLiteral("SELECT PeriodoLetivoInicio, PeriodoLetivoFim, CodCarater, "
+                           "CodRequisitoTitulo, EtapaAconselhada, CodGrupoAlternativo, CodLinha "
+                           "FROM ATIVIDADECURRICULARPG WHERE CodCurso = 1 AND "
+                           "CodCurriculoPG = 2 AND CodAtividadeEnsino = :A"),
+            a);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r.integer(0, QStringLiteral("PeriodoLetivoInicio")), 2017012);
+        EXPECT_TRUE(r.value(0, QStringLiteral("PeriodoLetivoFim")).isNull());
+        EXPECT_EQ(r.integer(0, QStringLiteral("CodRequisitoTitulo")), 1);
+        EXPECT_EQ(r.integer(0, QStringLiteral("CodCarater")), 1);
+        EXPECT_EQ(r.integer(0, QStringLiteral("EtapaAconselhada")), 1);
+        EXPECT_EQ(r.value(0, QStringLiteral("CodGrupoAlternativo")).isNull(), e.grupo.isNull());
+        if (!e.grupo.isNull()) {
+            EXPECT_EQ(r.integer(0, QStringLiteral("CodGrupoAlternativo")), e.grupo.toLongLong());
+        }
+        EXPECT_EQ(r.value(0, QStringLiteral("CodLinha")).isNull(), e.linha.isNull());
+    }
+}
+
+TEST_F(CursoTest, CursoSalvoApagaSoOInstrumentoSubstituidoESemUso)
+{
+    for (const char* chave : {"DL-A", "DL-B", "DL-C"})
+        db::exec(db, QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal) VALUES (:K)"),
+                 {{QStringLiteral("K"), QString::fromLatin1(chave)}});
+    // DL-C is also the instrument of a program.
+    db::exec(db, QStringLiteral("UPDATE PROGRAMAPG SET DiplomaLegal = 'DL-C' WHERE CodPrograma = 2"));
+    const struct
+    {
+        const char* antigo;
+        const char* novo;
+        bool antigoFica;
+    } casos[] = {{"DL-A", "DL-A", true}, {"DL-A", "DL-B", false}, {"DL-C", "DL-B", true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.antigo) + " -> " + caso.novo);
+        db::exec(db, QStringLiteral("UPDATE CURSOPG SET DiplomaLegal = :D WHERE CodCurso = 1"),
+                 {{QStringLiteral("D"), QString::fromLatin1(caso.antigo)}});
+        abre(1);
+        janela.textos = {{QStringLiteral("EditNomeCursoPG"), u("Mestrado em Matemática")},
+                         {QStringLiteral("DBEditNivelCursoPG"), u("Mestrado")},
+                         {QStringLiteral("DBEditPrograma"), u("Matemática")},
+                         {QStringLiteral("ComboSituacao"), u("Em funcionamento")}};
+        dados->QueryCursoPG.edit();
+        dados->QueryCursoPG.field(QStringLiteral("DiplomaLegal")).setValue(QString::fromLatin1(caso.novo));
+        ASSERT_EQ(posta(dados->QueryCursoPG), QStringList());
+        ASSERT_EQ(salva(), QStringList());
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL "
+                                       "WHERE DiplomaLegal = :K"),
+                        {{QStringLiteral("K"), QString::fromLatin1(caso.antigo)}})
+                      .toInt(),
+                  caso.antigoFica ? 1 : 0);
+        if (!caso.antigoFica)
+            db::exec(db, QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal) "
+                                        "VALUES (:K)"),
+                     {{QStringLiteral("K"), QString::fromLatin1(caso.antigo)}});
+    }
+}
+
+TEST_F(CursoTest, CursoDeDemonstracaoAbreComSeusDetalhes)
+{
+    abre(2);
+    EXPECT_EQ(dados->QueryCursoPG.field(QStringLiteral("NomeCurso")).asString(),
+              u("Doutorado em Matemática"));
+    EXPECT_EQ(dados->QueryConcentracaoCurso.recordCount(), 2);
+    EXPECT_EQ(dados->QueryAreaConhecimento.recordCount(), 1);
+    EXPECT_EQ(dados->QueryHistoricoCurso.recordCount(), 2);
+    EXPECT_EQ(dados->QueryRequisitoCurso.recordCount(), 4);
+    EXPECT_EQ(dados->QueryRequisito.recordCount(), 2);
+    EXPECT_EQ(dados->QueryCurriculo.recordCount(), 2);
+    // The listed period text of an unset end is the bare separators.
+    ASSERT_TRUE(dados->QueryCurriculo.locate(QStringLiteral("CodCurriculoPG"), 2));
+    EXPECT_EQ(dados->QueryCurriculo.field(QStringLiteral("PeriodoFim")).asString().trimmed(),
+              u("/ -"));
+    EXPECT_EQ(dados->QueryAtividadeCurricular.recordCount(), 4);
+    janela.nivel = 2;
+    dados->PreencheGrids();
+    EXPECT_EQ(dados->MemoryDataRequisitoCurso.recordCount(), 4);
+    const int nivel = dados->MemoryDataRequisitoNivel.recordCount();
+    dados->PreencheGrids();
+    EXPECT_EQ(dados->MemoryDataRequisitoCurso.recordCount(), 8);
+    EXPECT_EQ(dados->MemoryDataRequisitoNivel.recordCount(), 2 * nivel);
+}
+
+} // namespace
