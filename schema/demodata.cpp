@@ -369,6 +369,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoPrograma(database);
     insertDemoCurso(database);
     insertDemoLugares(database);
+    insertDemoPreRequisitos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

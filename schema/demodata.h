@@ -39,5 +39,8 @@ void insertDemoCurso(const QSqlDatabase& database);
 // Countries, states and their cities.
 void insertDemoLugares(const QSqlDatabase& database);
 
+// Prerequisite groups of the demonstration activities, for the periods their
+// curricula list them from.
+void insertDemoPreRequisitos(const QSqlDatabase& database);
 
 } // namespace schema
