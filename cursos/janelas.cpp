@@ -4,6 +4,7 @@
 #include "cursos/formcompprograma.h"
 #include "cursos/formcursoespecializacao.h"
 #include "cursos/formcursopg.h"
+#include "cursos/formcopiacurriculo.h"
 #include "cursos/formperiodo.h"
 #include "cursos/formperiodocorrente.h"
 #include "cursos/formprogramapg.h"
@@ -121,6 +122,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
              return [&p] { TFormCursoEspecializacao::ActionCursoEspecializacaoExecute(p); };
          }},
         {"ActionCurso", AbreCursoPG},
+        {"ActionCopiaEstruturaCurricular", abre<TFormCopiaCurriculo>},
     };
     for (const auto& j : janelas)
         principal.LigaAcao(QLatin1String(j.acao), j.abre(principal));

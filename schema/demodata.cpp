@@ -371,6 +371,8 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoCapes(database);
     insertDemoLugares(database);
     insertDemoLato(database);
+    insertDemoLugares(database);
+    insertDemoPreRequisitos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)
