@@ -2,9 +2,9 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/formcompprograma.h"
+#include "cursos/formcopiacurriculo.h"
 #include "cursos/formcursoespecializacao.h"
 #include "cursos/formcursopg.h"
-#include "cursos/formcopiacurriculo.h"
 #include "cursos/formperiodo.h"
 #include "cursos/formperiodocorrente.h"
 #include "cursos/formprogramapg.h"

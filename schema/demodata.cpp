@@ -371,7 +371,6 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoCapes(database);
     insertDemoLugares(database);
     insertDemoLato(database);
-    insertDemoLugares(database);
     insertDemoPreRequisitos(database);
 }
 

@@ -44,9 +44,6 @@ void insertDemoLugares(const QSqlDatabase& database);
 // the registrations that ended their course.
 void insertDemoLato(const QSqlDatabase& database);
 
-// Countries, states and their cities.
-void insertDemoLugares(const QSqlDatabase& database);
-
 // Prerequisite groups of the demonstration activities, for the periods their
 // curricula list them from.
 void insertDemoPreRequisitos(const QSqlDatabase& database);
