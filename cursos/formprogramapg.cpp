@@ -21,6 +21,7 @@
 #include "ui_formprogramapg.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -69,18 +70,44 @@ constexpr Obrigatorio kObrigatorios[] = {
     {"EditFimAvaliacao", "Fim da Avaliação"},
 };
 
-// Only the fields named are columns of the grid.
-void colunas(ui::DBGrid* grade, const QStringList& campos)
+// A grid column: its field and, when it has one, its title.
+struct Coluna
+{
+    const char* campo;
+    const char* titulo = nullptr;
+};
+
+// Only the fields named are columns of the grid, under their titles.
+void colunas(ui::DBGrid* grade, std::initializer_list<Coluna> campos)
 {
     db::DataSetModel* modelo = grade->dataSetModel();
     db::DataSet* ds = grade->dataSource() ? grade->dataSource()->dataSet() : nullptr;
     if (!modelo || !ds || !ds->isActive())
         return;
+    QStringList nomes;
+    for (const Coluna& c : campos) {
+        const QString nome = QString::fromUtf8(c.campo);
+        nomes << nome;
+        // Untitled columns show the field's name as written here, on every engine.
+        if (ds->fieldIndex(nome) >= 0)
+            ds->field(nome).setDisplayLabel(c.titulo ? QString::fromUtf8(c.titulo) : nome);
+    }
+    QHeaderView* cabecalho = grade->horizontalHeader();
     for (int c = 0; c < modelo->columnCount(); ++c) {
         const int indice = modelo->fieldIndexOfColumn(c);
         const QString nome = indice >= 0 ? ds->fieldDef(indice).name : QString();
-        grade->setColumnHidden(c, !campos.contains(nome, Qt::CaseInsensitive));
+        grade->setColumnHidden(c, !nomes.contains(nome, Qt::CaseInsensitive));
     }
+    // In the order named, whatever the order of the statement's fields.
+    for (int i = 0; i < nomes.size(); ++i)
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            const int indice = modelo->fieldIndexOfColumn(c);
+            if (indice >= 0 &&
+                ds->fieldDef(indice).name.compare(nomes[i], Qt::CaseInsensitive) == 0)
+                cabecalho->moveSection(cabecalho->visualIndex(c), i);
+        }
+    if (modelo->columnCount() > 0)
+        emit modelo->headerDataChanged(Qt::Horizontal, 0, modelo->columnCount() - 1);
 }
 
 } // namespace
@@ -399,9 +426,10 @@ void TFormProgramaPG::PageControlChange()
         ativo = &d.QueryAvaliacaoProgramaPG;
         codigo = QStringLiteral("pg0055");
         estado = estadoDe(*ativo);
-        colunas(ui->GridAvaliacao,
-                {QStringLiteral("Conceito"), QStringLiteral("NomeOrgao"),
-                 QStringLiteral("DataInicioConceito"), QStringLiteral("DataFimConceito")});
+        colunas(ui->GridAvaliacao, {{"Conceito"},
+                                    {"NomeOrgao", "Órgão avaliador"},
+                                    {"DataInicioConceito", "Início de Validade"},
+                                    {"DataFimConceito", "Fim de Validade"}});
     } else if (aba == ui->pg0030) {
         ativo = &d.QueryAreaConcentracao;
         codigo = QStringLiteral("pg0030");
@@ -409,14 +437,14 @@ void TFormProgramaPG::PageControlChange()
     } else if (aba == ui->pg0045) {
         ativo = &d.QueryProgramaLinha;
         codigo = QStringLiteral("pg0045");
-        colunas(ui->GridLinhas, {QStringLiteral("NomeLinhaPesquisa")});
+        colunas(ui->GridLinhas, {{"NomeLinhaPesquisa"}});
     } else if (aba == ui->pg0046) {
         ativo = &d.QueryOrgaoAssociado;
         codigo = QStringLiteral("pg0046");
         if (!ativo->isActive())
             ativo->open();
-        colunas(ui->GridOrgaos, {QStringLiteral("NomeOrgao"), QStringLiteral("DataInicio"),
-                                 QStringLiteral("DataFim")});
+        colunas(ui->GridOrgaos,
+                {{"NomeOrgao", "Unidade Vinculada"}, {"DataInicio", "Inicio"}, {"DataFim", "Fim"}});
     } else if (aba == ui->pg0047) {
         ativo = &d.QueryProgramaProjeto;
         codigo = QStringLiteral("pg0047");
@@ -431,10 +459,12 @@ void TFormProgramaPG::PageControlChange()
         ativo = minimo ? static_cast<db::DataSet*>(&d.QueryMinimoAprov)
                        : static_cast<db::DataSet*>(&d.QueryAproveitamento);
         estado = estadoDe(*ativo);
-        const QStringList comuns{QStringLiteral("PeriodoInicio"),
-                                 QStringLiteral("DenominacaoTipoIndice")};
-        colunas(ui->DBGrid2, comuns + QStringList{QStringLiteral("Conceito")});
-        colunas(ui->DBGrid3, comuns + QStringList{QStringLiteral("ValorMinimoAproveitamento")});
+        colunas(ui->DBGrid2, {{"PeriodoInicio", "Periodo Início"},
+                              {"DenominacaoTipoIndice", "Tipo Indice"},
+                              {"Conceito"}});
+        colunas(
+            ui->DBGrid3,
+            {{"PeriodoInicio"}, {"DenominacaoTipoIndice"}, {"ValorMinimoAproveitamento", "Valor"}});
     }
     SetIDENTIFICACAO(codigo);
     SetDataSetAtivo(ativo);
@@ -799,7 +829,7 @@ void TFormProgramaPG::filtraLinhas(bool encerradas)
         return ds.field(QStringLiteral("DataFim")).isNull() != encerradas;
     });
     q.setFiltered(true);
-    colunas(ui->GridLinhas, {QStringLiteral("NomeLinhaPesquisa")});
+    colunas(ui->GridLinhas, {{"NomeLinhaPesquisa"}});
 }
 
 void TFormProgramaPG::filtraProjetos(bool encerrados)
@@ -809,10 +839,9 @@ void TFormProgramaPG::filtraProjetos(bool encerrados)
         return ds.field(QStringLiteral("DataFim")).isNull() != encerrados;
     });
     q.setFiltered(true);
-    colunas(ui->DBGrid1,
-            {QStringLiteral("DataInicio"),
-             encerrados ? QStringLiteral("DataFim") : QStringLiteral("DataPrevisaoFim"),
-             QStringLiteral("TituloProjeto")});
+    const Coluna fim =
+        encerrados ? Coluna{"DataFim", "Fim"} : Coluna{"DataPrevisaoFim", "Previsão Fim"};
+    colunas(ui->DBGrid1, {{"DataInicio", "Início"}, fim, {"TituloProjeto", "Projeto de Pesquisa"}});
 }
 
 } // namespace cursos

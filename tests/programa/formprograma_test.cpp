@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -493,6 +494,18 @@ TEST_F(FormProgramaTest, AvaliacaoNovaPelaJanelaEhDaCapesPorAnos)
     TFormProgramaPG* janela = abre(1);
     ASSERT_NE(janela, nullptr);
     mostra(janela, "pg0055");
+    {
+        // The grid shows the evaluation columns under their titles.
+        auto* grade = filho<ui::DBGrid>(janela, "GridAvaliacao");
+        QStringList titulos;
+        for (int v = 0; v < grade->model()->columnCount(); ++v) {
+            const int c = grade->horizontalHeader()->logicalIndex(v);
+            if (!grade->isColumnHidden(c))
+                titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+        }
+        EXPECT_EQ(titulos, (QStringList{u("Conceito"), u("Órgão avaliador"),
+                                        u("Início de Validade"), u("Fim de Validade")}));
+    }
     db::DataSet& avaliacoes = janela->Dados().QueryAvaliacaoProgramaPG;
     const QString total =
         QStringLiteral("SELECT COUNT(*) FROM HISTORICOAVALIAPROGRAMAPG WHERE CodPrograma = 1");
