@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <memory>
 
 // Failures show the texts.
 inline void PrintTo(const QString& texto, std::ostream* os)
@@ -66,7 +67,39 @@ protected:
     void TearDown() override
     {
         aba.reset();
+        fechaJanelas();
+        dados.reset();
         PeriodosTest::TearDown();
+    }
+
+    // The course window on course 1 and the tab, for a user with every
+    // right on the course and, on the tab, Novo only when `novo`.
+    cursos::TFormCursoPG* abreJanela(const char* codigo, bool novo)
+    {
+        if (!dados) {
+            dados = std::make_unique<frame::TDados>();
+            frame::setDados(dados.get());
+        }
+        principal->EscopoTotal = true;
+        principal->CodPessoaUsuario = QStringLiteral("4321");
+        principal->UsuarioGerencia = false;
+        principal->Permissoes = {{QStringLiteral("pg0027"), true, true, true},
+                                 {QLatin1String(codigo), novo, true, true}};
+        cursos::TFormCursoPG* janela = nullptr;
+        principal->CriaJanela(janela);
+        if (!janela)
+            return nullptr;
+        janela->CarregaCurso(1);
+        janela->PageControlCursoPG()->setCurrentWidget(
+            ui::requireChild<QWidget>(*janela, QLatin1String(codigo)));
+        settle();
+        return janela;
+    }
+
+    void fechaJanelas()
+    {
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
     }
 
     template <class T> T* filho(const char* nome)
@@ -75,6 +108,7 @@ protected:
     }
 
     std::unique_ptr<Aba> aba;
+    std::unique_ptr<frame::TDados> dados;
 };
 
 // Course 1, curriculum 1: alternative activities 10 to 13 in no group, 15 in
@@ -366,21 +400,10 @@ TEST_F(GruposTest, FalhaNaGravacaoMantemOTrabalho)
 // The group's record actions follow the rights of the curricula's tab.
 TEST_F(GruposTest, NovoSegueODireitoDaAba)
 {
-    auto dadosFrame = std::make_unique<frame::TDados>();
-    frame::setDados(dadosFrame.get());
-    principal->EscopoTotal = true;
-    principal->CodPessoaUsuario = QStringLiteral("4321");
     for (const bool novo : {true, false}) {
         SCOPED_TRACE(novo ? "com novo" : "sem novo");
-        principal->UsuarioGerencia = false;
-        principal->Permissoes = {{QStringLiteral("pg0027"), true, true, true},
-                                 {QStringLiteral("pg0052"), novo, true, true}};
-        cursos::TFormCursoPG* janela = nullptr;
-        principal->CriaJanela(janela);
+        cursos::TFormCursoPG* janela = abreJanela("pg0052", novo);
         ASSERT_NE(janela, nullptr);
-        janela->CarregaCurso(1);
-        janela->PageControlCursoPG()->setCurrentWidget(
-            ui::requireChild<QWidget>(*janela, QStringLiteral("pg0052")));
         TAbaGrupoAlternativo* grupos = janela->AbaGrupoAlternativo();
         auto* subAbas = qobject_cast<QTabWidget*>(grupos->parentWidget()->parentWidget());
         ASSERT_NE(subAbas, nullptr);
@@ -391,10 +414,8 @@ TEST_F(GruposTest, NovoSegueODireitoDaAba)
         EXPECT_EQ(grupos->Estado(), novo ? 1 : 0);
         if (novo)
             aciona("ActionCancelar");
-        principal->mdiArea()->closeAllSubWindows();
-        settle();
+        fechaJanelas();
     }
-    dadosFrame.reset();
 }
 
 } // namespace
@@ -504,6 +525,30 @@ TEST_F(GrupoIngressoTest, NovoGrupoNumeradoNoCurso)
     EXPECT_EQ(grade->item(0, 0)->text(), u("T'2006"));
     EXPECT_EQ(grade->item(0, 1)->text(), u("2005/2"));
     EXPECT_EQ(aba->Atual().NomeMunicipio, u("Uberlândia"));
+}
+
+// The record toolbar drives the page: a refused save keeps the insert, a
+// saved group is listed.
+TEST_F(GrupoIngressoTest, BarraDeRegistroNaAba)
+{
+    cursos::TFormCursoPG* janela = abreJanela("pg0251", true);
+    ASSERT_NE(janela, nullptr);
+    TAbaGrupoIngresso* pagina = janela->AbaGrupoIngresso();
+    EXPECT_EQ(pagina->Grupos().size(), 1);
+    EXPECT_EQ(barra(), u("11100"));
+    aciona("ActionNovo");
+    EXPECT_EQ(pagina->Estado(), 1);
+    EXPECT_EQ(barra(), u("00011"));
+    ui::requireChild<QLineEdit>(*pagina, u("EditCodigo"))->setText(u("NOVO"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Período de Ingresso é campo obrigatório!")});
+    EXPECT_EQ(pagina->Estado(), 1);
+    EXPECT_EQ(linhas(), 2);
+    pagina->EscolhePeriodo(2005022, u("2005/2"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(pagina->Estado(), 0);
+    EXPECT_EQ(linhas(), 3);
+    EXPECT_EQ(pagina->Grupos().size(), 2);
 }
 
 TEST_F(GrupoIngressoTest, CidadesSoDoEstadoEscolhido)
