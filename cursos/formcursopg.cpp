@@ -2,6 +2,8 @@
 
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "components/localiza/localizabd.h"
+#include "cursos/abagrupoingresso.h"
+#include "cursos/abagruposcurso.h"
 #include "cursos/formselecaocurso.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
@@ -123,6 +125,7 @@ TFormCursoPG::TFormCursoPG(QWidget* parent)
             });
     connect(ui->PageControlCursoPG, &QTabWidget::currentChanged, this,
             [this](int indice) { trocaDeAba(indice); });
+    criaAbasProprias();
     FormCreate();
 }
 
@@ -336,7 +339,7 @@ void TFormCursoPG::trocaDeAba(int indice)
 {
     if (m_trocandoAba)
         return;
-    if (emEdicao(DataSetAtivo())) {
+    if (emEdicao(DataSetAtivo()) || abaPropriaEmEdicao()) {
         m_trocandoAba = true;
         ui->PageControlCursoPG->setCurrentIndex(m_abaAtual);
         m_trocandoAba = false;
@@ -413,6 +416,8 @@ void TFormCursoPG::AlteraEstadoForm(int estado)
     // Without a saved course the parts of a course have nothing to hang on.
     if (estado == 0 && m_codCursoAtual == 0 && codigo != kAbaCurso && codigo != kAbaGrupoIngresso)
         conjuntoDesligado();
+    if (const TAbaRegistro* propria = abaPropria(); propria && propria->Estado() == 0)
+        mostraAbaPropria();
 }
 
 void TFormCursoPG::estadoCurso(int estado)
@@ -609,6 +614,10 @@ void TFormCursoPG::CarregaCurso(qlonglong codCurso)
 
 void TFormCursoPG::Inclusao()
 {
+    if (TAbaRegistro* propria = abaPropria()) {
+        propria->Novo();
+        return;
+    }
     const QString codigo = aba();
     if (codigo == kAbaAreas) {
         // A new course area starts without a chosen area.
@@ -632,6 +641,10 @@ void TFormCursoPG::Inclusao()
 
 void TFormCursoPG::Alteracao()
 {
+    if (TAbaRegistro* propria = abaPropria()) {
+        propria->Altera();
+        return;
+    }
     m_buscaAreaAfim = aba() == kAbaAreasAfins;
     try {
         TFormAncestral::Alteracao();
@@ -644,6 +657,10 @@ void TFormCursoPG::Alteracao()
 
 void TFormCursoPG::Salvamento()
 {
+    if (TAbaRegistro* propria = abaPropria()) {
+        propria->Salva();
+        return;
+    }
     const QString codigo = aba();
     // The title is a column of the course row: saved with the course, in
     // one transaction with its CURSOQORVA row.
@@ -651,6 +668,22 @@ void TFormCursoPG::Salvamento()
         SalvaCurso();
     else
         TFormAncestral::Salvamento();
+}
+
+void TFormCursoPG::Cancelamento()
+{
+    if (TAbaRegistro* propria = abaPropria())
+        propria->Cancela();
+    else
+        TFormAncestral::Cancelamento();
+}
+
+void TFormCursoPG::Exclusao()
+{
+    if (TAbaRegistro* propria = abaPropria())
+        propria->Exclui();
+    else
+        TFormAncestral::Exclusao();
 }
 
 void TFormCursoPG::Localiza()
@@ -754,6 +787,71 @@ bool TFormCursoPG::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString
 void TFormCursoPG::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
 {
     AtivaAba();
+}
+
+// --- the pages that keep their own rows
+
+void TFormCursoPG::criaAbasProprias()
+{
+    // The alternative groups are a sub-tab of the curricula's page.
+    auto* subAbas = ui->pg0052->findChild<QTabWidget*>();
+    if (!subAbas) {
+        subAbas = new QTabWidget(ui->pg0052);
+        subAbas->setObjectName(QStringLiteral("PageControlEstrutura"));
+        auto* l = new QVBoxLayout(ui->pg0052);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(subAbas);
+    }
+    m_abaGrupos = new TAbaGrupoAlternativo(m_dados->database(), subAbas);
+    subAbas->addTab(m_abaGrupos, QStringLiteral("Grupo Alternativas"));
+    connect(subAbas, &QTabWidget::currentChanged, this, [this] {
+        if (abaPropria() == m_abaGrupos)
+            ui::reportErrors([this] { mostraAbaPropria(); });
+    });
+    m_abaIngresso = new TAbaGrupoIngresso(m_dados->database(), ui->pg0251);
+    auto* l = new QVBoxLayout(ui->pg0251);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_abaIngresso);
+}
+
+TAbaRegistro* TFormCursoPG::abaPropria() const
+{
+    const QString codigo = aba();
+    if (codigo == kAbaGrupoIngresso)
+        return m_abaIngresso;
+    if (codigo != kAbaCurriculo || !m_abaGrupos || !m_abaGrupos->parentWidget())
+        return nullptr;
+    const auto* abas = qobject_cast<QTabWidget*>(m_abaGrupos->parentWidget()->parentWidget());
+    return abas && abas->currentWidget() == m_abaGrupos ? m_abaGrupos : nullptr;
+}
+
+bool TFormCursoPG::abaPropriaEmEdicao() const
+{
+    return (m_abaGrupos && m_abaGrupos->Estado() != 0) ||
+           (m_abaIngresso && m_abaIngresso->Estado() != 0);
+}
+
+void TFormCursoPG::mostraAbaPropria()
+{
+    TAbaRegistro* propria = abaPropria();
+    if (!propria)
+        return;
+    propria->DefinePermissoes(PermNovo(), PermAlterar(), PermExcluir());
+    db::QueryDataSet& curso = m_dados->QueryCursoPG;
+    if (propria == m_abaIngresso) {
+        const bool comCurso = curso.isActive() && !curso.isEmpty();
+        m_abaIngresso->Carrega(m_codCursoAtual,
+                               comCurso ? curso.field(QStringLiteral("CodOrgao")).asInteger() : 0);
+        return;
+    }
+    // The groups of the curriculum current on the curricula's sub-tab.
+    db::QueryDataSet& curriculos = m_dados->QueryCurriculo;
+    const bool comCurriculo = curriculos.isActive() && !curriculos.isEmpty();
+    m_abaGrupos->Carrega(
+        m_codCursoAtual,
+        comCurriculo ? curriculos.field(QStringLiteral("CodCurriculoPG")).asInteger() : 0,
+        comCurriculo ? curriculos.field(QStringLiteral("NomeCurriculo")).asString().trimmed()
+                     : QString());
 }
 
 // --- the main window's action

@@ -27,6 +27,10 @@ class TFormCursoPG;
 
 namespace cursos {
 
+class TAbaGrupoAlternativo;
+class TAbaGrupoIngresso;
+class TAbaRegistro;
+
 // The record window of one stricto-sensu course. Each tab is a part of the
 // course with its own application code, so that rights are granted per tab;
 // the rows live in the course data module, which reads this window's fields
@@ -66,6 +70,8 @@ public:
     void Inclusao() override;
     void Alteracao() override;
     void Salvamento() override;
+    void Cancelamento() override;
+    void Exclusao() override;
     void Localiza() override;
     void AlteraEstadoForm(int estado) override;
 
@@ -91,6 +97,9 @@ public:
     void BotaoAnoFimClick();
 
     QTabWidget* PageControlCursoPG() const;
+    // The page of alternative-activity groups, a sub-tab of the curricula.
+    TAbaGrupoAlternativo* AbaGrupoAlternativo() const { return m_abaGrupos; }
+    TAbaGrupoIngresso* AbaGrupoIngresso() const { return m_abaIngresso; }
 
 protected:
     void FormCreate() override;
@@ -115,6 +124,11 @@ private:
     void ligaControles();
     void criaPesquisas();
     QWidget* controle(const QString& nome) const;
+    void criaAbasProprias();
+    // The shown page that keeps its own rows; null for the others.
+    TAbaRegistro* abaPropria() const;
+    bool abaPropriaEmEdicao() const;
+    void mostraAbaPropria();
 
     std::unique_ptr<Ui::TFormCursoPG> ui;
     TDadosCurso* m_dados = nullptr;
@@ -148,6 +162,8 @@ private:
     // The related-area search runs when the insert or edit state is entered
     // by the user, not when the state is only shown again.
     bool m_buscaAreaAfim = false;
+    TAbaGrupoAlternativo* m_abaGrupos = nullptr;
+    TAbaGrupoIngresso* m_abaIngresso = nullptr;
 };
 
 // The main window's "Curso Stricto Sensu": the course picker, then the window

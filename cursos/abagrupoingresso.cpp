@@ -1,0 +1,451 @@
+#include "cursos/abagrupoingresso.h"
+
+#include "components/localiza/localizabd.h"
+#include "frame/formprincipal.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/messages.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace cursos {
+
+namespace {
+
+QString s(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+ui::MessageService& msg()
+{
+    return ui::MessageService::instance();
+}
+
+QString texto(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+} // namespace
+
+TAbaGrupoIngresso::TAbaGrupoIngresso(const QSqlDatabase& database, QWidget* parent)
+    : TAbaRegistro(parent), m_db(database)
+{
+    setObjectName(QStringLiteral("AbaGrupoIngresso"));
+    auto* layout = new QVBoxLayout(this);
+    auto* campos = new QGridLayout;
+    const auto edit = [this](const char* nome) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nome));
+        return e;
+    };
+    const auto botao = [this](const char* nome, const QString& dica, const char* rotulo) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(nome));
+        b->setText(QLatin1String(rotulo));
+        b->setToolTip(dica);
+        m_botoes.append(b);
+        return b;
+    };
+    EditCodigo = edit("EditCodigo");
+    EditCodigo->setMaxLength(8);
+    campos->addWidget(new QLabel(s("Código:"), this), 0, 0);
+    campos->addWidget(EditCodigo, 0, 1);
+    const struct
+    {
+        QLineEdit*& edit;
+        const char* nome;
+        const char* rotulo;
+        const char* botao;
+        const char* limpa;
+        const char* dica;
+        void (TAbaGrupoIngresso::*escolhe)();
+        std::function<void()> limpar;
+    } linhas[] = {
+        {EditPeriodo, "EditPeriodo", "Período de Ingresso:", "BotaoPeriodo", "SBLimpaPeriodo",
+         "Limpar Período de Ingresso", &TAbaGrupoIngresso::BotaoPeriodoClick,
+         [this] { EscolhePeriodo(0, {}); }},
+        {EditInstituicao, "EditInstituicao", "Instituição:", "BotaoInstituicao",
+         "SBLimpaInstituicao", "Limpar Instituição", &TAbaGrupoIngresso::BotaoInstituicaoClick,
+         [this] { EscolheInstituicao(0, {}); }},
+        {EditUF, "EditUF", "UF:", "BotaoUF", "SBLimpaUF", "Limpar UF",
+         &TAbaGrupoIngresso::BotaoUFClick, [this] { EscolheEstado({}, {}); }},
+        {EditCidade, "EditCidade", "Cidade:", "BotaoCidade", "SBLimpaCidade", "Limpar Cidade",
+         &TAbaGrupoIngresso::BotaoCidadeClick, [this] { EscolheCidade(0, {}); }},
+    };
+    int linha = 1;
+    for (const auto& l : linhas) {
+        l.edit = edit(l.nome);
+        l.edit->setReadOnly(true);
+        QToolButton* escolhe = botao(l.botao, {}, "...");
+        QToolButton* limpa = botao(l.limpa, s(l.dica), "X");
+        connect(escolhe, &QToolButton::clicked, this,
+                [this, f = l.escolhe] { ui::reportErrors([&] { (this->*f)(); }); });
+        connect(limpa, &QToolButton::clicked, this, [f = l.limpar] { f(); });
+        campos->addWidget(new QLabel(s(l.rotulo), this), linha, 0);
+        campos->addWidget(l.edit, linha, 1);
+        campos->addWidget(escolhe, linha, 2);
+        campos->addWidget(limpa, linha, 3);
+        ++linha;
+    }
+    layout->addLayout(campos);
+    GridGrupoIngresso = new QTableWidget(0, 2, this);
+    GridGrupoIngresso->setObjectName(QStringLiteral("GridGrupoIngresso"));
+    GridGrupoIngresso->setHorizontalHeaderLabels({QStringLiteral("Grupo"), s("Período")});
+    GridGrupoIngresso->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridGrupoIngresso->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridGrupoIngresso->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridGrupoIngresso->verticalHeader()->hide();
+    connect(GridGrupoIngresso, &QTableWidget::currentCellChanged, this,
+            [this](int atual) { SelecionaLinha(atual); });
+    layout->addWidget(GridGrupoIngresso);
+    criaPesquisas();
+    alteraEstado(0);
+}
+
+TAbaGrupoIngresso::~TAbaGrupoIngresso() = default;
+
+void TAbaGrupoIngresso::criaPesquisas()
+{
+    using localiza::NovoCampo;
+    const auto cria = [this](std::unique_ptr<localiza::TLocalizaBDDialog>& d, const char* nome,
+                             const char* titulo, QStringList sql,
+                             localiza::TCamposDeConsulta campos) {
+        d = pesquisa(m_db, nome, titulo, std::move(sql), std::move(campos));
+    };
+    // Periods of the same kind as the program's.
+    cria(LocalizaPeriodo, "LocalizaPeriodo", "Selecione o Período",
+         {QStringLiteral("SELECT PL.CodPeriodoLetivo, PL.AnoPeriodo, PL.OrdemPeriodo, "
+                         "TP.DenominacaoTipoPeriodo FROM PERIODOLETIVO PL"),
+          QStringLiteral("JOIN TIPOPERIODO TP ON PL.CodTipoPeriodo = TP.CodTipoPeriodo"),
+          QStringLiteral("JOIN PROGRAMAPG P ON P.CodOrgao = :CodOrgao"),
+          QStringLiteral("JOIN PERIODOLETIVO PLA ON PLA.CodPeriodoLetivo = "
+                         "P.PeriodoLetivoPrograma"),
+          QStringLiteral("WHERE PL.SiglaPeriodo = PLA.SiglaPeriodo"),
+          QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
+         {NovoCampo("AnoPeriodo", "Ano", "INTEGER", 60, true, true),
+          NovoCampo("OrdemPeriodo", "Ordem", "INTEGER", 50, true, false),
+          NovoCampo("DenominacaoTipoPeriodo", "Tipo", "VARCHAR(40)", 150, true, false),
+          NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false)});
+    cria(LocalizaInstituicao, "LocalizaInstituicao", "Selecione a Instituição",
+         {QStringLiteral("SELECT O.NomeOrgao, O.SiglaOrgao, O.CodOrgao FROM ADMINI.ORGAO O"),
+          QStringLiteral("WHERE O.AmbitoOrgao = 'E'")},
+         {NovoCampo("NomeOrgao", "Instituição", "VARCHAR(72)", 300, true, true),
+          NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 80, true, true),
+          NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false)});
+    cria(LocalizaEstado, "LocalizaEstado", "Selecione a UF",
+         {QStringLiteral("SELECT UF, NomeEstado FROM ADMINI.UF")},
+         {NovoCampo("UF", "UF", "VARCHAR(2)", 40, true, true),
+          NovoCampo("NomeEstado", "Nome", "VARCHAR(72)", 250, true, true)});
+    LocalizaEstado->setOpcoes(LocalizaEstado->Opcoes() | localiza::olCarregarAoAbrir);
+    cria(LocalizaMunicipio, "LocalizaMunicipio", "Selecione a Cidade",
+         {QStringLiteral("SELECT CodMunicipio, NomeMunicipio, UFMunicipio FROM ADMINI.MUNICIPIO")},
+         {NovoCampo("NomeMunicipio", "Cidade", "VARCHAR(72)", 250, true, true),
+          NovoCampo("UFMunicipio", "UF", "VARCHAR(2)", 40, true, false),
+          NovoCampo("CodMunicipio", "CodMunicipio", "INTEGER", 10, false, false)});
+}
+
+void TAbaGrupoIngresso::Carrega(qlonglong codCurso, qlonglong codOrgaoCurso)
+{
+    m_codCurso = codCurso;
+    m_codOrgaoCurso = codOrgaoCurso;
+    const db::RowSet r = db::select(
+        m_db,
+        QStringLiteral(
+            "SELECT GI.NrSeqGrupoIngresso, GI.CodGrupoIngresso, GI.PeriodoLetivoIngresso, "
+            "PL.AnoPeriodo, PL.OrdemPeriodo, GI.CodOrgaoInstituicao, O.NomeOrgao, GI.UF, "
+            "UF.NomeEstado, GI.CodCidade, M.NomeMunicipio FROM GRUPOINGRESSOPG GI "
+            "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = GI.PeriodoLetivoIngresso "
+            "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = GI.CodOrgaoInstituicao "
+            "LEFT JOIN ADMINI.UF UF ON UF.UF = GI.UF "
+            "LEFT JOIN ADMINI.MUNICIPIO M ON M.CodMunicipio = GI.CodCidade "
+            "WHERE GI.CodCurso = :C ORDER BY PL.CodPeriodoLetivo DESC, GI.NrSeqGrupoIngresso"),
+        {{QStringLiteral("C"), codCurso}});
+    m_grupos.clear();
+    for (int i = 0; i < r.size(); ++i) {
+        GrupoIngresso g;
+        g.NrSeqGrupoIngresso = r.integer(i, QStringLiteral("NrSeqGrupoIngresso"));
+        g.CodGrupoIngresso = r.text(i, QStringLiteral("CodGrupoIngresso")).trimmed();
+        g.PeriodoLetivoIngresso = r.value(i, QStringLiteral("PeriodoLetivoIngresso"));
+        g.PeriodoLetivo = QStringLiteral("%1/%2")
+                              .arg(r.integer(i, QStringLiteral("AnoPeriodo")))
+                              .arg(r.integer(i, QStringLiteral("OrdemPeriodo")));
+        g.CodOrgaoInstituicao = r.value(i, QStringLiteral("CodOrgaoInstituicao"));
+        g.NomeOrgao = texto(r.value(i, QStringLiteral("NomeOrgao")));
+        g.UF = r.value(i, QStringLiteral("UF"));
+        g.NomeEstado = texto(r.value(i, QStringLiteral("NomeEstado")));
+        g.CodCidade = r.value(i, QStringLiteral("CodCidade"));
+        g.NomeMunicipio = texto(r.value(i, QStringLiteral("NomeMunicipio")));
+        m_grupos.append(g);
+    }
+    {
+        const QSignalBlocker bloqueio(GridGrupoIngresso);
+        GridGrupoIngresso->setRowCount(static_cast<int>(m_grupos.size()));
+        for (int i = 0; i < m_grupos.size(); ++i) {
+            GridGrupoIngresso->setItem(i, 0, new QTableWidgetItem(m_grupos.at(i).CodGrupoIngresso));
+            GridGrupoIngresso->setItem(i, 1, new QTableWidgetItem(m_grupos.at(i).PeriodoLetivo));
+        }
+    }
+    m_linha = -1;
+    SelecionaLinha(m_grupos.isEmpty() ? -1 : 0);
+    alteraEstado(0);
+}
+
+void TAbaGrupoIngresso::SelecionaLinha(int linha)
+{
+    if (m_estado != 0)
+        return;
+    m_linha = linha >= 0 && linha < m_grupos.size() ? linha : -1;
+    m_atual = m_linha >= 0 ? m_grupos.at(m_linha) : GrupoIngresso();
+    if (m_linha >= 0 && GridGrupoIngresso->currentRow() != m_linha) {
+        const QSignalBlocker bloqueio(GridGrupoIngresso);
+        GridGrupoIngresso->setCurrentCell(m_linha, 0);
+    }
+    mostraAtual();
+    AtualizaBotoes();
+}
+
+void TAbaGrupoIngresso::mostraAtual()
+{
+    EditCodigo->setText(m_atual.CodGrupoIngresso);
+    mostraEscolhas();
+}
+
+void TAbaGrupoIngresso::mostraEscolhas()
+{
+    EditPeriodo->setText(m_atual.PeriodoLetivo);
+    EditInstituicao->setText(m_atual.NomeOrgao);
+    EditUF->setText(texto(m_atual.UF));
+    EditCidade->setText(m_atual.NomeMunicipio);
+}
+
+void TAbaGrupoIngresso::AtualizaBotoes() const
+{
+    frame::TFormPrincipal* p = frame::FormPrincipal();
+    if (!p)
+        return;
+    if (m_estado != 0) {
+        p->Estado_dos_Botoes(0, 0, 0, 1, 1, 0, 0, 0);
+        return;
+    }
+    const int curso = m_codCurso != 0 ? 1 : 0;
+    const int linha = m_linha >= 0 ? 1 : 0;
+    p->Estado_dos_Botoes(m_permNovo * curso, m_permAlterar * linha, m_permExcluir * linha, 0, 0, 1,
+                         0, 0);
+}
+
+void TAbaGrupoIngresso::alteraEstado(int estado)
+{
+    m_estado = estado;
+    const bool escrita = estado != 0;
+    EditCodigo->setEnabled(escrita);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{EditPeriodo, EditInstituicao, EditUF, EditCidade})
+        w->setEnabled(escrita);
+    for (QToolButton* b : m_botoes)
+        b->setEnabled(escrita);
+    GridGrupoIngresso->setEnabled(!escrita);
+    AtualizaBotoes();
+}
+
+bool TAbaGrupoIngresso::Novo()
+{
+    if (m_estado != 0 || m_codCurso == 0 || m_permNovo != 1)
+        return false;
+    m_atual = GrupoIngresso();
+    mostraAtual();
+    alteraEstado(1);
+    return true;
+}
+
+bool TAbaGrupoIngresso::Altera()
+{
+    if (m_estado != 0 || m_linha < 0 || m_permAlterar != 1)
+        return false;
+    alteraEstado(2);
+    return true;
+}
+
+void TAbaGrupoIngresso::Cancela()
+{
+    const int linha = m_linha;
+    alteraEstado(0);
+    SelecionaLinha(linha);
+}
+
+bool TAbaGrupoIngresso::Salva()
+{
+    if (m_estado == 0)
+        return false;
+    m_atual.CodGrupoIngresso = EditCodigo->text().trimmed();
+    if (m_atual.CodGrupoIngresso.isEmpty()) {
+        msg().plain(s("Código é campo obrigatório!"));
+        EditCodigo->setFocus();
+        return false;
+    }
+    if (m_atual.PeriodoLetivoIngresso.isNull()) {
+        msg().plain(s("Período de Ingresso é campo obrigatório!"));
+        EditPeriodo->setFocus();
+        return false;
+    }
+    db::Params p{{QStringLiteral("C"), m_codCurso},
+                 {QStringLiteral("Codigo"), m_atual.CodGrupoIngresso},
+                 {QStringLiteral("Periodo"), m_atual.PeriodoLetivoIngresso},
+                 {QStringLiteral("Orgao"), m_atual.CodOrgaoInstituicao},
+                 {QStringLiteral("Cidade"), m_atual.CodCidade},
+                 {QStringLiteral("UF"), m_atual.UF}};
+    db::Transaction tx(m_db);
+    try {
+        tx.start();
+        if (m_estado == 1) {
+            // Numbered within the course.
+            p.insert(QStringLiteral("Seq"),
+                     db::selectValue(m_db,
+                                     QStringLiteral("SELECT MAX(NrSeqGrupoIngresso) FROM "
+                                                    "GRUPOINGRESSOPG WHERE CodCurso = :C"),
+                                     {{QStringLiteral("C"), m_codCurso}})
+                             .toLongLong() +
+                         1);
+            db::exec(m_db,
+                     QStringLiteral("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, "
+                                    "CodGrupoIngresso, PeriodoLetivoIngresso, "
+                                    "CodOrgaoInstituicao, CodCidade, UF) VALUES (:C, :Seq, "
+                                    ":Codigo, :Periodo, :Orgao, :Cidade, :UF)"),
+                     p);
+        } else {
+            p.insert(QStringLiteral("Seq"), m_atual.NrSeqGrupoIngresso);
+            db::exec(m_db,
+                     QStringLiteral("UPDATE GRUPOINGRESSOPG SET CodGrupoIngresso = :Codigo, "
+                                    "PeriodoLetivoIngresso = :Periodo, CodOrgaoInstituicao = "
+                                    ":Orgao, CodCidade = :Cidade, UF = :UF WHERE CodCurso = :C "
+                                    "AND NrSeqGrupoIngresso = :Seq"),
+                     p);
+        }
+        tx.commit();
+    } catch (...) {
+        // The row stays in edit with what was typed.
+        tx.rollback();
+        throw;
+    }
+    const qlonglong seq = p.value(QStringLiteral("Seq")).toLongLong();
+    Carrega(m_codCurso, m_codOrgaoCurso);
+    for (int i = 0; i < m_grupos.size(); ++i)
+        if (m_grupos.at(i).NrSeqGrupoIngresso == seq)
+            SelecionaLinha(i);
+    return true;
+}
+
+bool TAbaGrupoIngresso::Exclui()
+{
+    if (m_estado != 0 || m_linha < 0 || m_permExcluir != 1)
+        return false;
+    if (!msg().question(s("Confirma exclusão?")))
+        return false;
+    db::exec(
+        m_db,
+        QStringLiteral("DELETE FROM GRUPOINGRESSOPG WHERE CodCurso = :C AND "
+                       "NrSeqGrupoIngresso = :Seq"),
+        {{QStringLiteral("C"), m_codCurso}, {QStringLiteral("Seq"), m_atual.NrSeqGrupoIngresso}});
+    Carrega(m_codCurso, m_codOrgaoCurso);
+    return true;
+}
+
+void TAbaGrupoIngresso::EscolhePeriodo(qlonglong codigo, const QString& texto)
+{
+    m_atual.PeriodoLetivoIngresso = codigo != 0 ? QVariant(codigo) : QVariant();
+    m_atual.PeriodoLetivo = texto.trimmed();
+    mostraEscolhas();
+}
+
+void TAbaGrupoIngresso::EscolheInstituicao(qlonglong codOrgao, const QString& nome)
+{
+    m_atual.CodOrgaoInstituicao = codOrgao != 0 ? QVariant(codOrgao) : QVariant();
+    m_atual.NomeOrgao = nome.trimmed();
+    mostraEscolhas();
+}
+
+void TAbaGrupoIngresso::EscolheEstado(const QString& uf, const QString& nome)
+{
+    m_atual.UF = uf.trimmed().isEmpty() ? QVariant() : QVariant(uf.trimmed());
+    m_atual.NomeEstado = nome.trimmed();
+    mostraEscolhas();
+}
+
+void TAbaGrupoIngresso::EscolheCidade(qlonglong codMunicipio, const QString& nome)
+{
+    m_atual.CodCidade = codMunicipio != 0 ? QVariant(codMunicipio) : QVariant();
+    m_atual.NomeMunicipio = nome.trimmed();
+    mostraEscolhas();
+}
+
+void TAbaGrupoIngresso::BotaoPeriodoClick()
+{
+    localiza::TLocalizaBDDialog& d = *LocalizaPeriodo;
+    d.setOpcoes(d.Opcoes() | localiza::olCarregarAoAbrir);
+    d.OnBeforeOpenDataSet = [orgao = m_codOrgaoCurso](db::DataSet& q) {
+        static_cast<db::QueryDataSet&>(q).setParam(QStringLiteral("CodOrgao"), orgao);
+    };
+    if (d.Execute()) {
+        db::QueryDataSet& q = *d.Query();
+        EscolhePeriodo(q.field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
+                       QStringLiteral("%1/%2")
+                           .arg(q.field(QStringLiteral("AnoPeriodo")).asInteger())
+                           .arg(q.field(QStringLiteral("OrdemPeriodo")).asInteger()));
+    }
+    d.TerminaUso();
+}
+
+void TAbaGrupoIngresso::BotaoInstituicaoClick()
+{
+    localiza::TLocalizaBDDialog& d = *LocalizaInstituicao;
+    if (d.Execute())
+        EscolheInstituicao(d.Query()->field(QStringLiteral("CodOrgao")).asInteger(),
+                           d.Query()->field(QStringLiteral("NomeOrgao")).asString());
+    d.TerminaUso();
+}
+
+void TAbaGrupoIngresso::BotaoUFClick()
+{
+    localiza::TLocalizaBDDialog& d = *LocalizaEstado;
+    if (d.Execute())
+        EscolheEstado(d.Query()->field(QStringLiteral("UF")).asString(),
+                      d.Query()->field(QStringLiteral("NomeEstado")).asString());
+    d.TerminaUso();
+}
+
+void TAbaGrupoIngresso::BotaoCidadeClick()
+{
+    // With a state chosen only its cities are listed, at once; without one
+    // nothing is read until the user searches.
+    localiza::TLocalizaBDDialog& d = *LocalizaMunicipio;
+    const QString uf = texto(m_atual.UF);
+    QStringList sql{QStringLiteral("SELECT CodMunicipio, NomeMunicipio, UFMunicipio FROM "
+                                   "ADMINI.MUNICIPIO")};
+    localiza::TOpcoesLocaliza opcoes =
+        d.Opcoes() & ~localiza::TOpcoesLocaliza(localiza::olCarregarAoAbrir);
+    if (!uf.isEmpty()) {
+        sql.append(QStringLiteral("WHERE UFMunicipio = :UF"));
+        opcoes |= localiza::olCarregarAoAbrir;
+    }
+    d.SQL = sql;
+    d.setOpcoes(opcoes);
+    d.OnBeforeOpenDataSet = [uf](db::DataSet& q) {
+        auto& query = static_cast<db::QueryDataSet&>(q);
+        if (query.paramNames().contains(QStringLiteral("UF"), Qt::CaseInsensitive))
+            query.setParam(QStringLiteral("UF"), uf);
+    };
+    if (d.Execute())
+        EscolheCidade(d.Query()->field(QStringLiteral("CodMunicipio")).asInteger(),
+                      d.Query()->field(QStringLiteral("NomeMunicipio")).asString());
+    d.TerminaUso();
+}
+
+} // namespace cursos

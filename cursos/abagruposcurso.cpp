@@ -1,0 +1,558 @@
+#include "cursos/abagruposcurso.h"
+
+#include "components/localiza/localizabd.h"
+#include "frame/formprincipal.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/messages.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace cursos {
+
+namespace {
+
+QString s(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+ui::MessageService& msg()
+{
+    return ui::MessageService::instance();
+}
+
+// The activities are alternative ones under this caracter.
+constexpr int kCaraterAlternativo = 2;
+
+} // namespace
+
+void OrdenaAtividades(QList<AtividadeAlternativa>& lista, OrdemLista ordem)
+{
+    QCollator colacao{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    const auto chave = [ordem](const AtividadeAlternativa& a) -> const QString& {
+        return ordem == OrdemLista::Sigla ? a.SiglaAtividadeEnsino : a.NomeAtividadeEnsino;
+    };
+    std::stable_sort(lista.begin(), lista.end(),
+                     [&](const AtividadeAlternativa& a, const AtividadeAlternativa& b) {
+                         return colacao.compare(chave(a), chave(b)) > 0;
+                     });
+}
+
+TAbaGrupoAlternativo::TAbaGrupoAlternativo(const QSqlDatabase& database, QWidget* parent)
+    : TAbaRegistro(parent), m_db(database)
+{
+    setObjectName(QStringLiteral("TabSheet3"));
+    auto* layout = new QVBoxLayout(this);
+
+    LabelCurriculo = new QLabel(this);
+    LabelCurriculo->setObjectName(QStringLiteral("LabelCurriculo"));
+    QFont negrito = LabelCurriculo->font();
+    negrito.setBold(true);
+    LabelCurriculo->setFont(negrito);
+    layout->addWidget(LabelCurriculo);
+
+    const auto novoEdit = [this](const char* nome) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nome));
+        return e;
+    };
+    auto* linha = new QHBoxLayout;
+    EditGrupo = novoEdit("EditGrupo");
+    EditGrupo->setReadOnly(true);
+    BotaoGrupo = new QToolButton(this);
+    BotaoGrupo->setObjectName(QStringLiteral("BotaoGrupo"));
+    BotaoGrupo->setText(QStringLiteral("..."));
+    EditNrAtiv = novoEdit("EditNrAtiv");
+    EditNrCreditos = novoEdit("EditNrCreditos");
+    for (QLineEdit* e : {EditNrAtiv, EditNrCreditos})
+        e->setValidator(new QIntValidator(0, 999999, e));
+    auto* ou = new QLabel(QStringLiteral("OU"), this);
+    ou->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
+    DBLookupComboBox2 = new QComboBox(this);
+    DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
+    linha->addWidget(new QLabel(QStringLiteral("Grupo:"), this));
+    linha->addWidget(EditGrupo);
+    linha->addWidget(BotaoGrupo);
+    linha->addWidget(new QLabel(QStringLiteral("Nr. Atividades:"), this));
+    linha->addWidget(EditNrAtiv);
+    linha->addWidget(ou);
+    linha->addWidget(new QLabel(s("Nr. Créditos:"), this));
+    linha->addWidget(EditNrCreditos);
+    linha->addWidget(new QLabel(s("Caráter:"), this));
+    linha->addWidget(DBLookupComboBox2);
+    layout->addLayout(linha);
+
+    const auto grade = [this](const char* nome) {
+        auto* g = new QTableWidget(0, 3, this);
+        g->setObjectName(QLatin1String(nome));
+        g->setHorizontalHeaderLabels({QStringLiteral("Sigla"),
+                                      QStringLiteral("Atividade de Ensino"),
+                                      QStringLiteral("Periodo")});
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->verticalHeader()->hide();
+        g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        return g;
+    };
+    const auto escolhaOrdem = [this](const char* nome, QRadioButton*& sigla) {
+        auto* caixa = new QGroupBox(this);
+        caixa->setObjectName(QLatin1String(nome));
+        auto* l = new QHBoxLayout(caixa);
+        auto* atividade = new QRadioButton(QStringLiteral("Atividade"), caixa);
+        sigla = new QRadioButton(QStringLiteral("Sigla"), caixa);
+        atividade->setObjectName(QLatin1String(nome) + QStringLiteral("Atividade"));
+        sigla->setObjectName(QLatin1String(nome) + QStringLiteral("Sigla"));
+        sigla->setChecked(true);
+        l->addWidget(atividade);
+        l->addWidget(sigla);
+        connect(sigla, &QRadioButton::toggled, this, [this] { ordena(); });
+        return caixa;
+    };
+    GridCurriculo = grade("GridCurriculo");
+    GridGrupo = grade("GridGrupo");
+    RadioGroup1 = escolhaOrdem("RadioGroup1", SiglaCurriculo);
+    RadioGroup2 = escolhaOrdem("RadioGroup2", SiglaGrupo);
+
+    const auto botao = [this](const char* nome, const char* texto) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(nome));
+        b->setText(QLatin1String(texto));
+        return b;
+    };
+    BBVaiTudo = botao("BBVaiTudo", ">>");
+    BBVai = botao("BBVai", ">");
+    BBVolta = botao("BBVolta", "<");
+    BBVoltaTudo = botao("BBVoltaTudo", "<<");
+    connect(BBVaiTudo, &QToolButton::clicked, this, [this] { VaiParaGrupo(true); });
+    connect(BBVai, &QToolButton::clicked, this, [this] { VaiParaGrupo(false); });
+    connect(BBVolta, &QToolButton::clicked, this, [this] { VoltaDoGrupo(false); });
+    connect(BBVoltaTudo, &QToolButton::clicked, this, [this] { VoltaDoGrupo(true); });
+    connect(GridCurriculo, &QAbstractItemView::doubleClicked, this,
+            [this] { VaiParaGrupo(false); });
+    connect(GridGrupo, &QAbstractItemView::doubleClicked, this, [this] { VoltaDoGrupo(false); });
+
+    auto* listas = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(new QLabel(QStringLiteral("Atividades Curriculares:"), this));
+    esquerda->addWidget(GridCurriculo);
+    esquerda->addWidget(RadioGroup1);
+    auto* nota = new QLabel(s("Atividades exibidas com caráter alternativo!"), this);
+    nota->setStyleSheet(QStringLiteral("color: green"));
+    esquerda->addWidget(nota);
+    auto* meio = new QVBoxLayout;
+    meio->addStretch();
+    for (QToolButton* b : {BBVaiTudo, BBVai, BBVolta, BBVoltaTudo})
+        meio->addWidget(b);
+    meio->addStretch();
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(new QLabel(QStringLiteral("Atividades Selecionada(s):"), this));
+    direita->addWidget(GridGrupo);
+    direita->addWidget(RadioGroup2);
+    listas->addLayout(esquerda);
+    listas->addLayout(meio);
+    listas->addLayout(direita);
+    layout->addLayout(listas);
+
+    LocalizaGrupo =
+        pesquisa(m_db, "LocalizaGrupo", "Selecione o Grupo",
+                 {QStringLiteral("SELECT CodGrupoAlternativo, NrAtividades, NrCreditos FROM "
+                                 "GRUPOALTERNATIVOPG"),
+                  QStringLiteral("WHERE CodCurriculoPG = :K AND CodCurso = :C")},
+                 {localiza::NovoCampo("CodGrupoAlternativo", "Grupo", "INTEGER", 60, true, true),
+                  localiza::NovoCampo("NrAtividades", "Nr. Atividades", "INTEGER", 90, true, false),
+                  localiza::NovoCampo("NrCreditos", "Nr. Créditos", "INTEGER", 90, true, false)},
+                 [this](db::DataSet& q) {
+                     auto& query = static_cast<db::QueryDataSet&>(q);
+                     query.setParam(QStringLiteral("K"), m_codCurriculo);
+                     query.setParam(QStringLiteral("C"), m_codCurso);
+                 });
+    LocalizaGrupo->setOpcoes(LocalizaGrupo->Opcoes() | localiza::olCarregarAoAbrir);
+    connect(BotaoGrupo, &QToolButton::clicked, this,
+            [this] { ui::reportErrors([this] { BotaoGrupoClick(); }); });
+    alteraEstado(0);
+}
+
+TAbaGrupoAlternativo::~TAbaGrupoAlternativo() = default;
+
+void TAbaGrupoAlternativo::BotaoGrupoClick()
+{
+    localiza::TLocalizaBDDialog& d = *LocalizaGrupo;
+    if (d.Execute())
+        EscolheGrupo(d.Query()->field(QStringLiteral("CodGrupoAlternativo")).asInteger());
+    d.TerminaUso();
+}
+
+void TAbaGrupoAlternativo::Carrega(qlonglong codCurso, qlonglong codCurriculo,
+                                   const QString& nomeCurriculo)
+{
+    // The group shown stays while its curriculum does.
+    const qlonglong grupo =
+        codCurso == m_codCurso && codCurriculo == m_codCurriculo ? m_codGrupo : 0;
+    m_codCurso = codCurso;
+    m_codCurriculo = codCurriculo;
+    m_codGrupo = 0;
+    LabelCurriculo->setText(
+        QStringLiteral("Currículo: %1 - %2").arg(codCurriculo).arg(nomeCurriculo));
+    DBLookupComboBox2->clear();
+    const db::RowSet carateres =
+        db::select(m_db, QStringLiteral("SELECT DenominacaoCarater, CodCarater FROM CARATER "
+                                        "ORDER BY DenominacaoCarater DESC"));
+    for (int i = 0; i < carateres.size(); ++i)
+        DBLookupComboBox2->addItem(
+            carateres.text(i, QStringLiteral("DenominacaoCarater")).trimmed(),
+            carateres.integer(i, QStringLiteral("CodCarater")));
+    if (grupo != 0) {
+        EscolheGrupo(grupo);
+        return;
+    }
+    limpaCampos();
+    carregaListas();
+    alteraEstado(0);
+}
+
+void TAbaGrupoAlternativo::limpaCampos()
+{
+    EditGrupo->clear();
+    EditNrAtiv->clear();
+    EditNrCreditos->clear();
+    DBLookupComboBox2->setCurrentIndex(-1);
+}
+
+void TAbaGrupoAlternativo::EscolheGrupo(qlonglong codGrupo)
+{
+    const db::RowSet r = db::select(
+        m_db,
+        QStringLiteral("SELECT NrAtividades, NrCreditos, CodCarater FROM GRUPOALTERNATIVOPG "
+                       "WHERE CodCurso = :C AND CodCurriculoPG = :K AND CodGrupoAlternativo = :G"),
+        {{QStringLiteral("C"), m_codCurso},
+         {QStringLiteral("K"), m_codCurriculo},
+         {QStringLiteral("G"), codGrupo}});
+    limpaCampos();
+    m_codGrupo = 0;
+    if (!r.isEmpty()) {
+        m_codGrupo = codGrupo;
+        EditGrupo->setText(QString::number(codGrupo));
+        const auto numero = [&](const char* coluna) {
+            const QVariant v = r.value(0, QLatin1String(coluna));
+            return v.isNull() ? QString() : QString::number(v.toLongLong());
+        };
+        EditNrAtiv->setText(numero("NrAtividades"));
+        EditNrCreditos->setText(numero("NrCreditos"));
+        const QVariant carater = r.value(0, QStringLiteral("CodCarater"));
+        DBLookupComboBox2->setCurrentIndex(
+            carater.isNull() ? -1 : DBLookupComboBox2->findData(carater.toLongLong()));
+    }
+    carregaListas();
+    alteraEstado(0);
+}
+
+QList<AtividadeAlternativa> TAbaGrupoAlternativo::atividades(bool doGrupo) const
+{
+    // The left list: alternative activities in no group; the right one: the
+    // group's, whatever their caracter.
+    const QString condicao = doGrupo ? QStringLiteral("AC.CodGrupoAlternativo = :G")
+                                     : QStringLiteral("AC.CodGrupoAlternativo IS NULL AND "
+                                                      "AC.CodCarater = :Carater");
+    db::Params params{{QStringLiteral("C"), m_codCurso}, {QStringLiteral("K"), m_codCurriculo}};
+    if (doGrupo)
+        params.insert(QStringLiteral("G"), m_codGrupo);
+    else
+        params.insert(QStringLiteral("Carater"), kCaraterAlternativo);
+    const db::RowSet r = db::select(
+        m_db,
+        QStringLiteral("SELECT AE.CodAtividadeEnsino, AE.NomeAtividadeEnsino, "
+                       "AE.SiglaAtividadeEnsino, PL.CodPeriodoLetivo, PL.AnoPeriodo, "
+                       "PL.OrdemPeriodo FROM ATIVIDADEENSINO AE "
+                       "JOIN ATIVIDADECURRICULARPG AC ON AE.CodAtividadeEnsino = "
+                       "AC.CodAtividadeEnsino "
+                       "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = AC.PeriodoLetivoInicio "
+                       "WHERE AC.CodCurso = :C AND AC.CodCurriculoPG = :K AND ") +
+            condicao,
+        params);
+    QList<AtividadeAlternativa> lista;
+    for (int i = 0; i < r.size(); ++i)
+        lista.append({r.integer(i, QStringLiteral("CodAtividadeEnsino")),
+                      r.text(i, QStringLiteral("NomeAtividadeEnsino")).trimmed(),
+                      r.text(i, QStringLiteral("SiglaAtividadeEnsino")).trimmed(),
+                      QStringLiteral("%1/%2")
+                          .arg(r.integer(i, QStringLiteral("AnoPeriodo")))
+                          .arg(r.integer(i, QStringLiteral("OrdemPeriodo"))),
+                      r.integer(i, QStringLiteral("CodPeriodoLetivo"))});
+    return lista;
+}
+
+void TAbaGrupoAlternativo::carregaListas()
+{
+    m_curriculo = atividades(false);
+    m_grupo = m_codGrupo != 0 ? atividades(true) : QList<AtividadeAlternativa>();
+    ordena();
+}
+
+OrdemLista TAbaGrupoAlternativo::ordem(const QRadioButton* sigla) const
+{
+    return sigla->isChecked() ? OrdemLista::Sigla : OrdemLista::Atividade;
+}
+
+void TAbaGrupoAlternativo::ordena()
+{
+    OrdenaAtividades(m_curriculo, ordem(SiglaCurriculo));
+    OrdenaAtividades(m_grupo, ordem(SiglaGrupo));
+    mostra(GridCurriculo, m_curriculo);
+    mostra(GridGrupo, m_grupo);
+    ajustaBotoes();
+}
+
+void TAbaGrupoAlternativo::mostra(QTableWidget* grade, const QList<AtividadeAlternativa>& lista)
+{
+    grade->clearSelection();
+    grade->setRowCount(static_cast<int>(lista.size()));
+    for (int i = 0; i < lista.size(); ++i) {
+        const AtividadeAlternativa& a = lista.at(i);
+        int coluna = 0;
+        for (const QString& texto :
+             {a.SiglaAtividadeEnsino, a.NomeAtividadeEnsino, a.PeriodoLetivoInicio})
+            grade->setItem(i, coluna++, new QTableWidgetItem(texto));
+    }
+}
+
+void TAbaGrupoAlternativo::moveLinhas(QTableWidget* origem, QList<AtividadeAlternativa>& de,
+                                      QList<AtividadeAlternativa>& para, bool tudo)
+{
+    if (tudo)
+        origem->selectAll();
+    QList<int> linhas;
+    for (const QModelIndex& i : origem->selectionModel()->selectedRows())
+        linhas.append(i.row());
+    std::sort(linhas.begin(), linhas.end(), std::greater<>());
+    for (int linha : linhas) {
+        para.append(de.at(linha));
+        de.removeAt(linha);
+    }
+    ordena();
+}
+
+void TAbaGrupoAlternativo::VaiParaGrupo(bool tudo)
+{
+    moveLinhas(GridCurriculo, m_curriculo, m_grupo, tudo);
+}
+
+void TAbaGrupoAlternativo::VoltaDoGrupo(bool tudo)
+{
+    moveLinhas(GridGrupo, m_grupo, m_curriculo, tudo);
+}
+
+void TAbaGrupoAlternativo::ajustaBotoes()
+{
+    const bool escrita = m_estado != 0;
+    const bool comCurriculo = !m_curriculo.isEmpty();
+    const bool comGrupo = !m_grupo.isEmpty();
+    BBVai->setEnabled(escrita && comCurriculo);
+    BBVaiTudo->setEnabled(escrita && comCurriculo);
+    RadioGroup1->setEnabled(comCurriculo);
+    BBVolta->setEnabled(escrita && comGrupo);
+    BBVoltaTudo->setEnabled(escrita && comGrupo);
+    RadioGroup2->setEnabled(comGrupo);
+}
+
+void TAbaGrupoAlternativo::AtualizaBotoes() const
+{
+    frame::TFormPrincipal* p = frame::FormPrincipal();
+    if (!p)
+        return;
+    if (m_estado != 0) {
+        p->Estado_dos_Botoes(0, 0, 0, 1, 1, 0, 0, 0);
+        return;
+    }
+    // Without a curriculum there is nothing to hang a group on; without a
+    // group there is nothing to change.
+    const int curriculo = m_codCurriculo != 0 ? 1 : 0;
+    const int grupo = m_codGrupo != 0 ? 1 : 0;
+    p->Estado_dos_Botoes(m_permNovo * curriculo, m_permAlterar * grupo, m_permExcluir * grupo, 0, 0,
+                         0, 0, 0);
+}
+
+void TAbaGrupoAlternativo::alteraEstado(int estado)
+{
+    m_estado = estado;
+    const bool escrita = estado != 0;
+    BotaoGrupo->setEnabled(!escrita && m_codCurriculo != 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{EditNrAtiv, EditNrCreditos, DBLookupComboBox2,
+                                                      GridCurriculo, GridGrupo})
+        w->setEnabled(escrita);
+    ajustaBotoes();
+    AtualizaBotoes();
+}
+
+bool TAbaGrupoAlternativo::Novo()
+{
+    if (m_estado != 0 || m_codCurriculo == 0 || m_permNovo != 1)
+        return false;
+    const qlonglong maximo =
+        db::selectValue(m_db,
+                        QStringLiteral("SELECT MAX(CodGrupoAlternativo) FROM GRUPOALTERNATIVOPG "
+                                       "WHERE CodCurso = :C AND CodCurriculoPG = :K"),
+                        {{QStringLiteral("C"), m_codCurso}, {QStringLiteral("K"), m_codCurriculo}})
+            .toLongLong();
+    m_codGrupo = 0;
+    limpaCampos();
+    carregaListas();
+    EditGrupo->setText(QString::number(maximo + 1));
+    alteraEstado(1);
+    return true;
+}
+
+bool TAbaGrupoAlternativo::Altera()
+{
+    if (m_estado != 0 || m_codGrupo == 0 || m_permAlterar != 1)
+        return false;
+    alteraEstado(2);
+    return true;
+}
+
+void TAbaGrupoAlternativo::Cancela()
+{
+    if (m_codGrupo != 0)
+        EscolheGrupo(m_codGrupo);
+    else
+        Carrega(m_codCurso, m_codCurriculo,
+                LabelCurriculo->text().section(QStringLiteral(" - "), 1));
+}
+
+bool TAbaGrupoAlternativo::Salva()
+{
+    if (m_estado == 0)
+        return false;
+    const QString nrAtiv = EditNrAtiv->text().trimmed();
+    const QString nrCreditos = EditNrCreditos->text().trimmed();
+    if (nrAtiv.isEmpty() == nrCreditos.isEmpty()) {
+        msg().warning(s("Os campos Nr. Atividades e Nr. Créditos devem ser \r\npreenchidos, mas "
+                        "nunca simultaneamente!"));
+        EditNrAtiv->setFocus();
+        return false;
+    }
+    if (DBLookupComboBox2->currentIndex() < 0) {
+        msg().plain(QStringLiteral("Campo carater deve ser preenchido!"));
+        DBLookupComboBox2->setFocus();
+        return false;
+    }
+    if (!nrAtiv.isEmpty() && nrAtiv.toLongLong() > m_grupo.size()) {
+        msg().plain(s("Número de atividades deve ser menor ou igual ao número de atividades "
+                      "selecionadas!"));
+        EditNrAtiv->setFocus();
+        return false;
+    }
+    if (m_grupo.isEmpty()) {
+        if (!msg().question(s("Não há atividades selecionadas e o grupo será excluído! Deseja "
+                              "continuar?")))
+            return false;
+        return excluiGrupo();
+    }
+
+    const qlonglong grupo = EditGrupo->text().toLongLong();
+    const auto numero = [](const QString& t) {
+        return t.isEmpty() ? QVariant() : QVariant(t.toLongLong());
+    };
+    const db::Params chaves{{QStringLiteral("C"), m_codCurso},
+                            {QStringLiteral("K"), m_codCurriculo},
+                            {QStringLiteral("G"), grupo}};
+    db::Params linha = chaves;
+    linha.insert(QStringLiteral("NrAtiv"), numero(nrAtiv));
+    linha.insert(QStringLiteral("NrCred"), numero(nrCreditos));
+    linha.insert(QStringLiteral("Carater"), DBLookupComboBox2->currentData());
+    const QString membro =
+        QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = %1 "
+                       "WHERE CodCurso = :C AND CodCurriculoPG = :K AND "
+                       "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :P");
+    const auto atividade = [&](const AtividadeAlternativa& a) {
+        db::Params p = chaves;
+        p.insert(QStringLiteral("A"), a.CodAtividadeEnsino);
+        p.insert(QStringLiteral("P"), a.CodPeriodoLetivo);
+        return p;
+    };
+    // The group's row and its activities are written together: on a failure
+    // nothing is kept, the error is reported and the user's edit stays as it
+    // was, to try again.
+    db::Transaction tx(m_db);
+    try {
+        tx.start();
+        if (m_estado == 1)
+            db::exec(m_db,
+                     QStringLiteral("INSERT INTO GRUPOALTERNATIVOPG (CodGrupoAlternativo, "
+                                    "NrAtividades, CodCurso, CodCurriculoPG, CodCarater, "
+                                    "NrCreditos) VALUES (:G, :NrAtiv, :C, :K, :Carater, :NrCred)"),
+                     linha);
+        else
+            db::exec(m_db,
+                     QStringLiteral("UPDATE GRUPOALTERNATIVOPG SET NrAtividades = :NrAtiv, "
+                                    "NrCreditos = :NrCred, CodCarater = :Carater WHERE CodCurso "
+                                    "= :C AND CodCurriculoPG = :K AND CodGrupoAlternativo = :G"),
+                     linha);
+        for (const AtividadeAlternativa& a : m_grupo)
+            db::exec(m_db, membro.arg(QStringLiteral(":G")), atividade(a));
+        for (const AtividadeAlternativa& a : m_curriculo)
+            db::exec(m_db, membro.arg(QStringLiteral("NULL")), atividade(a));
+        tx.commit();
+    } catch (...) {
+        tx.rollback();
+        throw;
+    }
+    EscolheGrupo(grupo);
+    return true;
+}
+
+bool TAbaGrupoAlternativo::Exclui()
+{
+    if (m_estado != 0 || m_codGrupo == 0 || m_permExcluir != 1)
+        return false;
+    if (!msg().question(s("Confirma exclusão?")))
+        return false;
+    return excluiGrupo();
+}
+
+bool TAbaGrupoAlternativo::excluiGrupo()
+{
+    const db::Params chaves{{QStringLiteral("C"), m_codCurso},
+                            {QStringLiteral("K"), m_codCurriculo},
+                            {QStringLiteral("G"), EditGrupo->text().toLongLong()}};
+    // The group's activities are freed with it, or neither happens.
+    db::Transaction tx(m_db);
+    try {
+        tx.start();
+        db::exec(m_db,
+                 QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = NULL "
+                                "WHERE CodCurso = :C AND CodCurriculoPG = :K AND "
+                                "CodGrupoAlternativo = :G"),
+                 chaves);
+        db::exec(m_db,
+                 QStringLiteral("DELETE FROM GRUPOALTERNATIVOPG WHERE CodCurso = :C AND "
+                                "CodCurriculoPG = :K AND CodGrupoAlternativo = :G"),
+                 chaves);
+        tx.commit();
+    } catch (...) {
+        tx.rollback();
+        throw;
+    }
+    m_codGrupo = 0;
+    limpaCampos();
+    carregaListas();
+    alteraEstado(0);
+    return true;
+}
+
+} // namespace cursos

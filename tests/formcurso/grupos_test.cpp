@@ -1,0 +1,597 @@
+#include "components/localiza/localizabd.h"
+#include "cursos/abagrupoingresso.h"
+#include "cursos/abagruposcurso.h"
+#include "cursos/dadoscurso.h"
+#include "cursos/formcursopg.h"
+#include "frame/dados.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/widgets.h"
+#include "tests/periodos/periodosfixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <memory>
+
+// Failures show the texts.
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << texto.toStdString();
+}
+
+namespace {
+
+using cursos::AtividadeAlternativa;
+using cursos::TAbaGrupoAlternativo;
+using cursos::TAbaGrupoIngresso;
+
+QString u(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+const QString kAmbos =
+    u("Os campos Nr. Atividades e Nr. Créditos devem ser \r\npreenchidos, mas nunca "
+      "simultaneamente!");
+const QString kExcede =
+    u("Número de atividades deve ser menor ou igual ao número de atividades selecionadas!");
+const QString kSemAtividades =
+    u("Não há atividades selecionadas e o grupo será excluído! Deseja continuar?");
+
+// A page of the course window on its own, on the period tests' units and
+// courses, with the periods 2005/1 and 2005/2.
+template <class Aba> class AbaTest : public periodostest::PeriodosTest
+{
+protected:
+    void SetUp() override
+    {
+        PeriodosTest::SetUp();
+        cadastraUnidades();
+        cadastraCursos();
+        cadastraPeriodos();
+    }
+
+    // The page, with every right, once the rows exist.
+    void criaAba()
+    {
+        aba = std::make_unique<Aba>(principalDb);
+        aba->DefinePermissoes(1, 1, 1);
+    }
+
+    void TearDown() override
+    {
+        aba.reset();
+        fechaJanelas();
+        dados.reset();
+        PeriodosTest::TearDown();
+    }
+
+    // The course window on course 1 and the tab, for a user with every
+    // right on the course and, on the tab, Novo only when `novo`.
+    cursos::TFormCursoPG* abreJanela(const char* codigo, bool novo)
+    {
+        if (!dados) {
+            dados = std::make_unique<frame::TDados>();
+            frame::setDados(dados.get());
+        }
+        principal->EscopoTotal = true;
+        principal->CodPessoaUsuario = QStringLiteral("4321");
+        principal->UsuarioGerencia = false;
+        principal->Permissoes = {{QStringLiteral("pg0027"), true, true, true},
+                                 {QLatin1String(codigo), novo, true, true}};
+        cursos::TFormCursoPG* janela = nullptr;
+        principal->CriaJanela(janela);
+        if (!janela)
+            return nullptr;
+        janela->CarregaCurso(1);
+        janela->PageControlCursoPG()->setCurrentWidget(
+            ui::requireChild<QWidget>(*janela, QLatin1String(codigo)));
+        settle();
+        return janela;
+    }
+
+    void fechaJanelas()
+    {
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+    }
+
+    template <class T> T* filho(const char* nome)
+    {
+        return ui::requireChild<T>(*aba, QLatin1String(nome));
+    }
+
+    std::unique_ptr<Aba> aba;
+    std::unique_ptr<frame::TDados> dados;
+};
+
+// Course 1, curriculum 1: alternative activities 10 to 13 in no group, 15 in
+// group 2 and 16 in group 4; 14 is compulsory. Curriculum 2 has its own
+// alternative activity 17.
+class GruposTest : public AbaTest<TAbaGrupoAlternativo>
+{
+protected:
+    void SetUp() override
+    {
+        AbaTest::SetUp();
+        for (const auto& [codigo, nome] :
+             {std::pair{1, "Obrigatória"}, std::pair{2, "Alternativa"}, std::pair{3, "Optativa"}})
+            db::exec(db, u("INSERT INTO CARATER (CodCarater, DenominacaoCarater) VALUES (:C, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+        for (int curriculo : {1, 2})
+            db::exec(db,
+                     u("INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, "
+                       "PeriodoLetivoInicio) VALUES (1, :K, :N, 2005012)"),
+                     {{QStringLiteral("K"), curriculo},
+                      {QStringLiteral("N"), QStringLiteral("Currículo %1").arg(curriculo)}});
+        // Group 2 asks for credits, group 4 for one activity.
+        for (const auto& [grupo, nrAtiv, nrCred] :
+             {std::tuple{2, QVariant(), QVariant(4)}, std::tuple{4, QVariant(1), QVariant()}})
+            db::exec(db,
+                     u("INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, "
+                       "CodGrupoAlternativo, NrAtividades, NrCreditos, CodCarater) VALUES "
+                       "(1, 1, :G, :A, :N, 2)"),
+                     {{QStringLiteral("G"), grupo},
+                      {QStringLiteral("A"), nrAtiv},
+                      {QStringLiteral("N"), nrCred}});
+        const struct
+        {
+            int codigo;
+            const char* nome;
+            const char* sigla;
+            int curriculo;
+            int carater;
+            QVariant grupo;
+        } atividades[] = {
+            {10, "Álgebra Linear", "MAT010", 1, 2, {}},
+            {11, "Análise Real", "MAT011", 1, 2, {}},
+            {12, "O'Brien: Teoria dos Nós", "MAT012", 1, 2, {}},
+            {13, "Óptica Geométrica", "FIS013", 1, 2, {}},
+            {14, "Seminário", "MAT014", 1, 1, {}},
+            {15, "Topologia", "MAT015", 1, 2, 2},
+            {16, "Geometria", "MAT016", 1, 2, 4},
+            {17, "Zoologia", "BIO017", 2, 2, {}},
+        };
+        for (const auto& a : atividades) {
+            db::exec(db,
+                     u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                       "SiglaAtividadeEnsino) VALUES (:A, :N, :S)"),
+                     {{QStringLiteral("A"), a.codigo},
+                      {QStringLiteral("N"), u(a.nome)},
+                      {QStringLiteral("S"), u(a.sigla)}});
+            db::exec(db,
+                     u("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
+                       "CodAtividadeEnsino, PeriodoLetivoInicio, CodCarater, "
+                       "CodGrupoAlternativo) VALUES (1, :K, :A, 2005012, :C, :G)"),
+                     {{QStringLiteral("K"), a.curriculo},
+                      {QStringLiteral("A"), a.codigo},
+                      {QStringLiteral("C"), a.carater},
+                      {QStringLiteral("G"), a.grupo}});
+        }
+        criaAba();
+        aba->Carrega(1, 1, u("Currículo 1"));
+        novasMensagens();
+    }
+
+    static QList<qlonglong> codigos(const QList<AtividadeAlternativa>& lista)
+    {
+        QList<qlonglong> r;
+        for (const AtividadeAlternativa& a : lista)
+            r.append(a.CodAtividadeEnsino);
+        return r;
+    }
+
+    // The activities of the curriculum with their group (0: none).
+    QMap<int, int> membros()
+    {
+        QMap<int, int> r;
+        const db::RowSet rs = db::select(
+            db, u("SELECT CodAtividadeEnsino, CodGrupoAlternativo FROM ATIVIDADECURRICULARPG "
+                  "WHERE CodCurso = 1"));
+        for (int i = 0; i < rs.size(); ++i)
+            r.insert(rs.value(i, 0).toInt(), rs.value(i, 1).toInt());
+        return r;
+    }
+
+    QList<int> grupos()
+    {
+        QList<int> r;
+        const db::RowSet rs = db::select(db, u("SELECT CodGrupoAlternativo FROM GRUPOALTERNATIVOPG "
+                                               "ORDER BY CodGrupoAlternativo"));
+        for (int i = 0; i < rs.size(); ++i)
+            r.append(rs.value(i, 0).toInt());
+        return r;
+    }
+
+    // A new group with the first `quantas` activities of the left list.
+    void novoGrupo(int quantas, const QString& nrAtiv, const QString& nrCreditos)
+    {
+        ASSERT_TRUE(aba->Novo());
+        filho<QLineEdit>("EditNrAtiv")->setText(nrAtiv);
+        filho<QLineEdit>("EditNrCreditos")->setText(nrCreditos);
+        auto* carater = filho<QComboBox>("DBLookupComboBox2");
+        carater->setCurrentIndex(carater->findText(u("Alternativa")));
+        auto* grade = filho<QTableWidget>("GridCurriculo");
+        for (int i = 0; i < quantas; ++i)
+            grade->selectionModel()->select(grade->model()->index(i, 0),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
+        filho<QToolButton>("BBVai")->click();
+    }
+};
+
+// Only the curriculum's alternative activities in no group, sorted
+// descending in the Portuguese collation; a quote is no special case.
+TEST_F(GruposTest, ListaSoAlternativasSemGrupoEmOrdemDecrescente)
+{
+    EXPECT_EQ(codigos(aba->Curriculo()), (QList<qlonglong>{12, 11, 10, 13}));
+    filho<QRadioButton>("RadioGroup1Atividade")->setChecked(true);
+    EXPECT_EQ(codigos(aba->Curriculo()), (QList<qlonglong>{13, 12, 11, 10}));
+    EXPECT_TRUE(aba->Grupo().isEmpty());
+
+    aba->EscolheGrupo(4);
+    EXPECT_EQ(codigos(aba->Grupo()), QList<qlonglong>{16});
+    aba->EscolheGrupo(2);
+    EXPECT_EQ(codigos(aba->Grupo()), QList<qlonglong>{15});
+    EXPECT_EQ(filho<QLineEdit>("EditGrupo")->text(), u("2"));
+}
+
+// The picker lists the curriculum's groups; each choice shows its group.
+TEST_F(GruposTest, SeletorDeGrupoMostraCadaEscolha)
+{
+    auto* dlg = aba->findChild<localiza::TLocalizaBDDialog*>(u("LocalizaGrupo"));
+    ASSERT_NE(dlg, nullptr);
+    for (const int grupo : {4, 2}) {
+        SCOPED_TRACE(grupo);
+        QList<int> listados;
+        dialogs->addScript([&](QDialog& d) {
+            db::DataSet& q = *dlg->Query();
+            const int coluna = q.fieldIndex(u("CodGrupoAlternativo"));
+            for (int r = 0; r < q.recordCount(); ++r)
+                listados << q.valueAt(r, coluna).toInt();
+            ASSERT_TRUE(q.locate(u("CodGrupoAlternativo"), grupo));
+            auto* ok = ui::requireChild<QPushButton>(d, QStringLiteral("btOk"));
+            ok->setEnabled(true);
+            ok->click();
+        });
+        filho<QToolButton>("BotaoGrupo")->click();
+        settle();
+        EXPECT_EQ(dialogs->pendingScripts(), 0);
+        std::sort(listados.begin(), listados.end());
+        EXPECT_EQ(listados, (QList<int>{2, 4}));
+        EXPECT_EQ(aba->CodGrupoAtual(), grupo);
+        EXPECT_EQ(codigos(aba->Grupo()), QList<qlonglong>{grupo == 4 ? 16 : 15});
+    }
+}
+
+TEST_F(GruposTest, OrdenaEmMemoriaNaColacaoPortuguesa)
+{
+    const QStringList nomes{u("Álgebra"), u("Zoologia"), u("O'Brien"), u("Óptica"),
+                            u("Análise"), u("d'Ávila"),  u("Dados")};
+    QList<AtividadeAlternativa> lista;
+    for (const QString& n : nomes)
+        lista.append({0, n, n, {}, 0});
+    cursos::OrdenaAtividades(lista, cursos::OrdemLista::Atividade);
+    QStringList obtido;
+    for (const AtividadeAlternativa& a : lista)
+        obtido.append(a.NomeAtividadeEnsino);
+    EXPECT_EQ(obtido, (QStringList{u("Zoologia"), u("Óptica"), u("O'Brien"), u("Dados"),
+                                   u("d'Ávila"), u("Análise"), u("Álgebra")}));
+}
+
+// The checks refuse in order and write nothing; the group stays in insert.
+TEST_F(GruposTest, SalvarRecusaNumerosInvalidos)
+{
+    const struct
+    {
+        int atividades;
+        const char* nrAtiv;
+        const char* nrCreditos;
+        QString mensagem;
+    } casos[] = {
+        {2, "", "", kAmbos},
+        {2, "1", "4", kAmbos},
+        {2, "3", "", kExcede},
+    };
+    const auto antes = membros();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nrAtiv);
+        novoGrupo(c.atividades, u(c.nrAtiv), u(c.nrCreditos));
+        EXPECT_FALSE(aba->Salva());
+        EXPECT_EQ(novasMensagens(), QStringList{c.mensagem});
+        EXPECT_EQ(aba->Estado(), 1);
+        EXPECT_EQ(aba->Grupo().size(), c.atividades);
+        EXPECT_EQ(grupos(), (QList<int>{2, 4}));
+        EXPECT_EQ(membros(), antes);
+        aba->Cancela();
+    }
+}
+
+TEST_F(GruposTest, SalvarGravaGrupoEAtividadesJuntos)
+{
+    const struct
+    {
+        const char* nrAtiv;
+        const char* nrCreditos;
+    } casos[] = {{"", "4"}, {"2", ""}};
+    int esperado = 5;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nrAtiv);
+        novoGrupo(2, u(c.nrAtiv), u(c.nrCreditos));
+        const QList<qlonglong> escolhidas = codigos(aba->Grupo());
+        ASSERT_TRUE(aba->Salva());
+        EXPECT_TRUE(novasMensagens().isEmpty());
+        EXPECT_EQ(aba->Estado(), 0);
+        EXPECT_EQ(aba->CodGrupoAtual(), esperado);
+        const auto m = membros();
+        for (qlonglong a : escolhidas)
+            EXPECT_EQ(m.value(a), esperado) << a;
+        EXPECT_EQ(m.value(15), 2);
+        EXPECT_EQ(m.value(16), 4);
+        ++esperado;
+    }
+    EXPECT_EQ(grupos(), (QList<int>{2, 4, 5, 6}));
+}
+
+// Emptying a group and saving asks to delete it: No keeps everything, Yes
+// deletes it and frees its activities only.
+TEST_F(GruposTest, GrupoSemAtividadesPerguntaEExclui)
+{
+    for (const auto resposta : {QMessageBox::No, QMessageBox::Yes}) {
+        aba->EscolheGrupo(2);
+        ASSERT_TRUE(aba->Altera());
+        filho<QToolButton>("BBVoltaTudo")->click();
+        EXPECT_TRUE(aba->Grupo().isEmpty());
+        messages->answer(resposta);
+        const bool salvou = aba->Salva();
+        EXPECT_EQ(novasMensagens(), QStringList{kSemAtividades});
+        if (resposta == QMessageBox::No) {
+            EXPECT_FALSE(salvou);
+            EXPECT_EQ(aba->Estado(), 2);
+            EXPECT_EQ(grupos(), (QList<int>{2, 4}));
+            EXPECT_EQ(membros().value(15), 2);
+            aba->Cancela();
+            EXPECT_EQ(codigos(aba->Grupo()), QList<qlonglong>{15});
+        } else {
+            EXPECT_TRUE(salvou);
+            EXPECT_EQ(aba->Estado(), 0);
+            EXPECT_EQ(grupos(), QList<int>{4});
+            EXPECT_EQ(membros().value(15), 0);
+            EXPECT_EQ(membros().value(16), 4);
+            EXPECT_TRUE(codigos(aba->Curriculo()).contains(15));
+        }
+    }
+}
+
+TEST_F(GruposTest, ExcluirLiberaSoAsAtividadesDoGrupo)
+{
+    aba->EscolheGrupo(4);
+    messages->answer(QMessageBox::Yes);
+    ASSERT_TRUE(aba->Exclui());
+    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma exclusão?")});
+    EXPECT_EQ(grupos(), QList<int>{2});
+    EXPECT_EQ(membros().value(16), 0);
+    EXPECT_EQ(membros().value(15), 2);
+    EXPECT_EQ(aba->CodGrupoAtual(), 0);
+}
+
+// A save that fails at the database keeps nothing and leaves the user's
+// group pending, to be saved again.
+TEST_F(GruposTest, FalhaNaGravacaoMantemOTrabalho)
+{
+    novoGrupo(2, {}, u("4"));
+    const QList<qlonglong> escolhidas = codigos(aba->Grupo());
+    const auto antes = membros();
+    // Another station took the group's number meanwhile.
+    exec(u("INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, CodGrupoAlternativo) "
+           "VALUES (1, 1, 5)"));
+    EXPECT_THROW(aba->Salva(), db::DbError);
+    EXPECT_EQ(aba->Estado(), 1);
+    EXPECT_EQ(codigos(aba->Grupo()), escolhidas);
+    EXPECT_EQ(membros(), antes);
+}
+
+// The group's record actions follow the rights of the curricula's tab.
+TEST_F(GruposTest, NovoSegueODireitoDaAba)
+{
+    for (const bool novo : {true, false}) {
+        SCOPED_TRACE(novo ? "com novo" : "sem novo");
+        cursos::TFormCursoPG* janela = abreJanela("pg0052", novo);
+        ASSERT_NE(janela, nullptr);
+        TAbaGrupoAlternativo* grupos = janela->AbaGrupoAlternativo();
+        auto* subAbas = qobject_cast<QTabWidget*>(grupos->parentWidget()->parentWidget());
+        ASSERT_NE(subAbas, nullptr);
+        subAbas->setCurrentWidget(grupos);
+        settle();
+        EXPECT_EQ(habilitada("ActionNovo"), novo);
+        aciona("ActionNovo");
+        EXPECT_EQ(grupos->Estado(), novo ? 1 : 0);
+        if (novo)
+            aciona("ActionCancelar");
+        fechaJanelas();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Course 1 has ingress group 3 and course 20 group 7; two states with their
+// cities; periods 2005/1 and 2005/2.
+class GrupoIngressoTest : public AbaTest<TAbaGrupoIngresso>
+{
+protected:
+    void SetUp() override
+    {
+        AbaTest::SetUp();
+        exec(u("INSERT INTO ADMINI.UF (UF, NomeEstado) VALUES ('MG', 'Minas Gerais')"));
+        exec(u("INSERT INTO ADMINI.UF (UF, NomeEstado) VALUES ('SP', 'São Paulo')"));
+        for (const auto& [codigo, nome, uf] :
+             {std::tuple{1, "Belo Horizonte", "MG"}, std::tuple{2, "Uberlândia", "MG"},
+              std::tuple{3, "Campinas", "SP"}})
+            db::exec(db,
+                     u("INSERT INTO ADMINI.MUNICIPIO (CodMunicipio, NomeMunicipio, UFMunicipio) "
+                       "VALUES (:C, :N, :U)"),
+                     {{QStringLiteral("C"), codigo},
+                      {QStringLiteral("N"), u(nome)},
+                      {QStringLiteral("U"), u(uf)}});
+        for (const auto& [curso, seq] : {std::pair{1, 3}, std::pair{20, 7}})
+            db::exec(db,
+                     u("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, "
+                       "CodGrupoIngresso, PeriodoLetivoIngresso) VALUES (:C, :S, 'ANTIGO', "
+                       "2005012)"),
+                     {{QStringLiteral("C"), curso}, {QStringLiteral("S"), seq}});
+        criaAba();
+        aba->Carrega(1, 200);
+        novasMensagens();
+    }
+
+    int linhas() { return count(u("SELECT COUNT(*) FROM GRUPOINGRESSOPG")); }
+
+    // The cities the picker lists when it opens; nothing is chosen.
+    QStringList cidadesListadas()
+    {
+        auto* dlg = aba->findChild<localiza::TLocalizaBDDialog*>(u("LocalizaMunicipio"));
+        EXPECT_NE(dlg, nullptr);
+        QStringList listadas;
+        dialogs->addScript([&](QDialog&) {
+            db::DataSet& q = *dlg->Query();
+            if (!q.isActive())
+                return;
+            const int coluna = q.fieldIndex(u("NomeMunicipio"));
+            for (int r = 0; r < q.recordCount(); ++r)
+                listadas << q.valueAt(r, coluna).toString().trimmed();
+        });
+        filho<QToolButton>("BotaoCidade")->click();
+        settle();
+        EXPECT_EQ(dialogs->pendingScripts(), 0);
+        listadas.sort();
+        return listadas;
+    }
+};
+
+TEST_F(GrupoIngressoTest, CodigoEPeriodoSaoObrigatorios)
+{
+    const struct
+    {
+        const char* codigo;
+        bool periodo;
+        QString mensagem;
+    } casos[] = {
+        {"", true, u("Código é campo obrigatório!")},
+        {"G1", false, u("Período de Ingresso é campo obrigatório!")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        ASSERT_TRUE(aba->Novo());
+        filho<QLineEdit>("EditCodigo")->setText(u(c.codigo));
+        if (c.periodo)
+            aba->EscolhePeriodo(2005012, u("2005/1"));
+        EXPECT_FALSE(aba->Salva());
+        EXPECT_EQ(novasMensagens(), QStringList{c.mensagem});
+        EXPECT_EQ(aba->Estado(), 1);
+        EXPECT_EQ(linhas(), 2);
+        aba->Cancela();
+    }
+}
+
+// A new group is numbered after the course's own last one and listed with
+// its period.
+TEST_F(GrupoIngressoTest, NovoGrupoNumeradoNoCurso)
+{
+    ASSERT_TRUE(aba->Novo());
+    filho<QLineEdit>("EditCodigo")->setText(u("T'2006"));
+    aba->EscolhePeriodo(2005022, u("2005/2"));
+    aba->EscolheEstado(u("MG"), u("Minas Gerais"));
+    aba->EscolheCidade(2, u("Uberlândia"));
+    ASSERT_TRUE(aba->Salva());
+    EXPECT_EQ(aba->Estado(), 0);
+    const db::RowSet r =
+        db::select(db, u("SELECT CodGrupoIngresso, PeriodoLetivoIngresso, UF, CodCidade FROM "
+                         "GRUPOINGRESSOPG WHERE CodCurso = 1 AND NrSeqGrupoIngresso = 4"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, u("CodGrupoIngresso")).trimmed(), u("T'2006"));
+    EXPECT_EQ(r.integer(0, u("PeriodoLetivoIngresso")), 2005022);
+    EXPECT_EQ(r.text(0, u("UF")), u("MG"));
+    EXPECT_EQ(r.integer(0, u("CodCidade")), 2);
+    auto* grade = filho<QTableWidget>("GridGrupoIngresso");
+    ASSERT_EQ(grade->rowCount(), 2);
+    EXPECT_EQ(grade->item(0, 0)->text(), u("T'2006"));
+    EXPECT_EQ(grade->item(0, 1)->text(), u("2005/2"));
+    EXPECT_EQ(aba->Atual().NomeMunicipio, u("Uberlândia"));
+}
+
+// The record toolbar drives the page: a refused save keeps the insert, a
+// saved group is listed.
+TEST_F(GrupoIngressoTest, BarraDeRegistroNaAba)
+{
+    cursos::TFormCursoPG* janela = abreJanela("pg0251", true);
+    ASSERT_NE(janela, nullptr);
+    TAbaGrupoIngresso* pagina = janela->AbaGrupoIngresso();
+    EXPECT_EQ(pagina->Grupos().size(), 1);
+    EXPECT_EQ(barra(), u("11100"));
+    aciona("ActionNovo");
+    EXPECT_EQ(pagina->Estado(), 1);
+    EXPECT_EQ(barra(), u("00011"));
+    ui::requireChild<QLineEdit>(*pagina, u("EditCodigo"))->setText(u("NOVO"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Período de Ingresso é campo obrigatório!")});
+    EXPECT_EQ(pagina->Estado(), 1);
+    EXPECT_EQ(linhas(), 2);
+    pagina->EscolhePeriodo(2005022, u("2005/2"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(pagina->Estado(), 0);
+    EXPECT_EQ(linhas(), 3);
+    EXPECT_EQ(pagina->Grupos().size(), 2);
+}
+
+TEST_F(GrupoIngressoTest, CidadesSoDoEstadoEscolhido)
+{
+    ASSERT_TRUE(aba->Novo());
+    EXPECT_TRUE(cidadesListadas().isEmpty());
+    aba->EscolheEstado(u("MG"), u("Minas Gerais"));
+    EXPECT_EQ(cidadesListadas(), (QStringList{u("Belo Horizonte"), u("Uberlândia")}));
+    aba->EscolheEstado(u("SP"), u("São Paulo"));
+    EXPECT_EQ(cidadesListadas(), QStringList{u("Campinas")});
+}
+
+TEST_F(GrupoIngressoTest, BotoesDeLimpar)
+{
+    const struct
+    {
+        const char* botao;
+        const char* edit;
+        std::function<bool(const cursos::GrupoIngresso&)> vazio;
+    } casos[] = {
+        {"SBLimpaPeriodo", "EditPeriodo",
+         [](const auto& g) {
+             return g.PeriodoLetivoIngresso.isNull() && g.PeriodoLetivo.isEmpty();
+         }},
+        {"SBLimpaInstituicao", "EditInstituicao",
+         [](const auto& g) { return g.CodOrgaoInstituicao.isNull() && g.NomeOrgao.isEmpty(); }},
+        {"SBLimpaUF", "EditUF",
+         [](const auto& g) { return g.UF.isNull() && g.NomeEstado.isEmpty(); }},
+        {"SBLimpaCidade", "EditCidade",
+         [](const auto& g) { return g.CodCidade.isNull() && g.NomeMunicipio.isEmpty(); }},
+    };
+    ASSERT_TRUE(aba->Altera());
+    aba->EscolhePeriodo(2005022, u("2005/2"));
+    aba->EscolheInstituicao(100, u("Universidade"));
+    aba->EscolheEstado(u("SP"), u("São Paulo"));
+    aba->EscolheCidade(3, u("Campinas"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        EXPECT_FALSE(c.vazio(aba->Atual()));
+        filho<QToolButton>(c.botao)->click();
+        EXPECT_TRUE(c.vazio(aba->Atual()));
+        EXPECT_TRUE(filho<QLineEdit>(c.edit)->text().isEmpty());
+    }
+}
+
+} // namespace
