@@ -27,6 +27,8 @@ class TFormCursoPG;
 
 namespace cursos {
 
+class TAbaEstruturaCurso;
+
 // The record window of one stricto-sensu course. Each tab is a part of the
 // course with its own application code, so that rights are granted per tab;
 // the rows live in the course data module, which reads this window's fields
@@ -66,6 +68,7 @@ public:
     void Inclusao() override;
     void Alteracao() override;
     void Salvamento() override;
+    void Exclusao() override;
     void Localiza() override;
     void AlteraEstadoForm(int estado) override;
 
@@ -148,6 +151,7 @@ private:
     // The related-area search runs when the insert or edit state is entered
     // by the user, not when the state is only shown again.
     bool m_buscaAreaAfim = false;
+    TAbaEstruturaCurso* m_estrutura = nullptr;
 };
 
 // The main window's "Curso Stricto Sensu": the course picker, then the window
