@@ -370,26 +370,7 @@ void TDadosCurso::configuraCurriculos()
     QueryCurriculo.setCachedUpdates(true);
     QueryCurriculo.setKeyFields(QStringLiteral("CodCurso;CodCurriculoPG"));
     QueryCurriculo.setMasterSource(&QueryCursoPG, {QStringLiteral("CodCurso")});
-    {
-        db::UpdateSql u = tabela(m_db, "CURRICULOPG", nomes({"CodCurso", "CodCurriculoPG"}),
-                                 nomes({"DataInicio", "NomeCurriculo", "DataFim",
-                                        "PeriodoLetivoInicio", "PeriodoLetivoFim"}));
-        u.setSql(
-            db::UpdateKind::Modify,
-            {QStringLiteral("UPDATE CURRICULOPG SET DataInicio = :DataInicio, "
-                            "NomeCurriculo = :NomeCurriculo, DataFim = :DataFim, "
-                            "PeriodoLetivoInicio = :PeriodoLetivoInicio, "
-                            "PeriodoLetivoFim = :PeriodoLetivoFim WHERE "
-                            "CodCurso = :OLD_CodCurso AND CodCurriculoPG = :OLD_CodCurriculoPG")});
-        u.setSql(db::UpdateKind::Insert,
-                 {QStringLiteral("INSERT INTO CURRICULOPG (PeriodoLetivoFim, CodCurso, "
-                                 "CodCurriculoPG, DataInicio, NomeCurriculo, DataFim, "
-                                 "CodTipoSituacao, PeriodoLetivoInicio, CodPrograma) VALUES "
-                                 "(:PeriodoLetivoFim, :CodCurso, :CodCurriculoPG, :DataInicio, "
-                                 ":NomeCurriculo, :DataFim, 'A', :PeriodoLetivoInicio, "
-                                 ":CodPrograma)")});
-        QueryCurriculo.setUpdateObject(u);
-    }
+    UsaAreaNoCurriculo(false);
     // Numbered within the course, unsaved curricula included.
     QueryCurriculo.addKeyGenerator({.field = QStringLiteral("CodCurriculoPG"),
                                     .table = QStringLiteral("CURRICULOPG"),
@@ -872,6 +853,32 @@ db::UpdateAction TDadosCurso::atividadeUpdateRecord(db::DataSet& q, db::UpdateKi
                  .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
              valores);
     return db::UpdateAction::Applied;
+}
+
+void TDadosCurso::UsaAreaNoCurriculo(bool comArea)
+{
+    db::UpdateSql u = tabela(m_db, "CURRICULOPG", nomes({"CodCurso", "CodCurriculoPG"}),
+                             nomes({"DataInicio", "NomeCurriculo", "DataFim", "PeriodoLetivoInicio",
+                                    "PeriodoLetivoFim"}));
+    const QString area =
+        comArea ? QStringLiteral("CodAreaConcentracao = :CodAreaConcentracao, ") : QString();
+    u.setSql(db::UpdateKind::Modify,
+             {QStringLiteral("UPDATE CURRICULOPG SET DataInicio = :DataInicio, "
+                             "NomeCurriculo = :NomeCurriculo, DataFim = :DataFim, "
+                             "PeriodoLetivoInicio = :PeriodoLetivoInicio, ") +
+              area +
+              QStringLiteral("PeriodoLetivoFim = :PeriodoLetivoFim WHERE "
+                             "CodCurso = :OLD_CodCurso AND CodCurriculoPG = :OLD_CodCurriculoPG")});
+    u.setSql(db::UpdateKind::Insert,
+             {QStringLiteral("INSERT INTO CURRICULOPG (PeriodoLetivoFim, CodCurso, "
+                             "CodCurriculoPG, DataInicio, NomeCurriculo, DataFim, "
+                             "CodTipoSituacao, PeriodoLetivoInicio, %1CodPrograma) VALUES "
+                             "(:PeriodoLetivoFim, :CodCurso, :CodCurriculoPG, :DataInicio, "
+                             ":NomeCurriculo, :DataFim, 'A', :PeriodoLetivoInicio, %2"
+                             ":CodPrograma)")
+                  .arg(comArea ? QStringLiteral("CodAreaConcentracao, ") : QString(),
+                       comArea ? QStringLiteral(":CodAreaConcentracao, ") : QString())});
+    QueryCurriculo.setUpdateObject(u);
 }
 
 TDadosCurso* DadosCurso()

@@ -101,6 +101,9 @@ public:
     // The datasets Salva applies, master first.
     QList<db::DataSet*> ConjuntosDoCurso();
 
+    // The curriculum statements write CodAreaConcentracao only when asked.
+    void UsaAreaNoCurriculo(bool comArea);
+
 private:
     void configuraCurso();
     void configuraAreas();

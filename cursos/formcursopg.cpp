@@ -4,6 +4,7 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/abagrupoingresso.h"
 #include "cursos/abagruposcurso.h"
+#include "cursos/abaestruturacurso.h"
 #include "cursos/formselecaocurso.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
@@ -94,6 +95,7 @@ TFormCursoPG::TFormCursoPG(QWidget* parent)
 
     ligaControles();
     criaPesquisas();
+    m_estrutura = new TAbaEstruturaCurso(*this, *m_dados, ui->pg0052);
 
     const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
     const struct
@@ -331,7 +333,7 @@ db::QueryDataSet* TFormCursoPG::dataSetDaAba(const QString& codigo) const
     if (codigo == kAbaAvaliacao)
         return &d.QueryHistoricoCurso;
     if (codigo == kAbaCurriculo)
-        return &d.QueryCurriculo;
+        return m_estrutura ? m_estrutura->DataSetAtivo() : &d.QueryCurriculo;
     return nullptr; // the ingress groups are the window's own
 }
 
@@ -413,6 +415,8 @@ void TFormCursoPG::AlteraEstadoForm(int estado)
         estadoAreasAfins(estado);
     else if (codigo == kAbaAvaliacao)
         estadoAvaliacao(estado);
+    else if (codigo == kAbaCurriculo)
+        m_estrutura->AlteraEstado(estado);
     // Without a saved course the parts of a course have nothing to hang on.
     if (estado == 0 && m_codCursoAtual == 0 && codigo != kAbaCurso && codigo != kAbaGrupoIngresso)
         conjuntoDesligado();
@@ -666,6 +670,8 @@ void TFormCursoPG::Salvamento()
     // one transaction with its CURSOQORVA row.
     if (codigo == kAbaCurso || codigo == kAbaTitulacao)
         SalvaCurso();
+    else if (codigo == kAbaCurriculo)
+        m_estrutura->Salva();
     else
         TFormAncestral::Salvamento();
 }
@@ -682,6 +688,8 @@ void TFormCursoPG::Exclusao()
 {
     if (TAbaRegistro* propria = abaPropria())
         propria->Exclui();
+    else if (aba() == kAbaCurriculo)
+        m_estrutura->Exclui();
     else
         TFormAncestral::Exclusao();
 }

@@ -30,6 +30,7 @@ namespace cursos {
 class TAbaGrupoAlternativo;
 class TAbaGrupoIngresso;
 class TAbaRegistro;
+class TAbaEstruturaCurso;
 
 // The record window of one stricto-sensu course. Each tab is a part of the
 // course with its own application code, so that rights are granted per tab;
@@ -164,6 +165,7 @@ private:
     bool m_buscaAreaAfim = false;
     TAbaGrupoAlternativo* m_abaGrupos = nullptr;
     TAbaGrupoIngresso* m_abaIngresso = nullptr;
+    TAbaEstruturaCurso* m_estrutura = nullptr;
 };
 
 // The main window's "Curso Stricto Sensu": the course picker, then the window

@@ -1,0 +1,528 @@
+#include "cursos/abaestruturacurso.h"
+
+#include "cursos/dadoscurso.h"
+#include "cursos/formcursopg.h"
+#include "cursos/formvisualizacurriculo.h"
+#include "frame/controles.h"
+#include "frame/dados.h"
+#include "frame/formprincipal.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbwidgets.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/util/acertatexto.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace cursos {
+
+namespace {
+
+QString s(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+ui::MessageService& msg()
+{
+    return ui::MessageService::instance();
+}
+
+void botoes(int novo, int alterar, int excluir, int salvar, int cancelar)
+{
+    if (frame::TFormPrincipal* p = frame::FormPrincipal())
+        p->Estado_dos_Botoes(novo, alterar, excluir, salvar, cancelar, 1, 0, 0);
+}
+
+bool editando(const db::DataSet& q)
+{
+    return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
+}
+
+QString campo(db::DataSet& q, const char* nome)
+{
+    return q.field(QLatin1String(nome)).asString().trimmed();
+}
+
+} // namespace
+
+TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados, QWidget* pagina)
+    : QWidget(pagina), m_janela(janela), m_dados(dados)
+{
+    setObjectName(QStringLiteral("AbaEstruturaCurso"));
+    auto* fora = new QVBoxLayout(pagina);
+    fora->setContentsMargins(0, 0, 0, 0);
+    fora->addWidget(this);
+    DataSourceCurriculo = new ui::DataSource(&dados.QueryCurriculo, this);
+    DataSourceCurriculo->setObjectName(QStringLiteral("DataSourceCurriculo"));
+    DataSourceCurriculo->setAutoEdit(false);
+    DataSourceAtividadeCurricular = new ui::DataSource(&dados.QueryAtividadeCurricular, this);
+    DataSourceAtividadeCurricular->setObjectName(QStringLiteral("DataSourceAtividadeCurricular"));
+    DataSourceAtividadeCurricular->setAutoEdit(false);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setTabPosition(QTabWidget::South);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl1);
+
+    const auto edit = [](QWidget* pai, ui::DataSource* fonte, const char* nome, const char* dado,
+                         bool ehData = false) {
+        ui::DBEdit* e = ehData ? new ui::DBDateEdit(pai) : new ui::DBEdit(pai);
+        e->setObjectName(QLatin1String(nome));
+        e->setDataSource(fonte);
+        e->setDataField(QLatin1String(dado));
+        return e;
+    };
+
+    auto* tab1 = new QWidget;
+    tab1->setObjectName(QStringLiteral("TabSheet1"));
+    auto* f1 = new QFormLayout(tab1);
+    edAreaConcentracao =
+        edit(tab1, DataSourceCurriculo, "edAreaConcentracao", "NomeAreaConcentracao");
+    edAreaConcentracao->setReadOnly(true);
+    edNomeCurriculoPG = edit(tab1, DataSourceCurriculo, "edNomeCurriculoPG", "NomeCurriculo");
+    edNomeCurriculoPG->setMaxLength(72);
+    edPeriodoInicio = edit(tab1, DataSourceCurriculo, "edPeriodoInicio", "PeriodoInicio");
+    edPeriodoFim = edit(tab1, DataSourceCurriculo, "edPeriodoFim", "PeriodoFim");
+    for (ui::DBEdit* e : {edPeriodoInicio, edPeriodoFim})
+        e->setReadOnly(true);
+    deDataInicio = static_cast<ui::DBDateEdit*>(
+        edit(tab1, DataSourceCurriculo, "deDataInicio", "DataInicio", true));
+    deDataFim =
+        static_cast<ui::DBDateEdit*>(edit(tab1, DataSourceCurriculo, "deDataFim", "DataFim", true));
+    f1->addRow(s("Área Concentração:"), edAreaConcentracao);
+    f1->addRow(s("Nome Currículo:"), edNomeCurriculoPG);
+    f1->addRow(s("Periodo Letivo Inicio:"), edPeriodoInicio);
+    f1->addRow(s("Periodo Letivo Fim:"), edPeriodoFim);
+    f1->addRow(s("Data de Início:"), deDataInicio);
+    f1->addRow(s("Data de Fim:"), deDataFim);
+    DBGridCurriculo = new ui::DBGrid(tab1);
+    DBGridCurriculo->setObjectName(QStringLiteral("DBGridCurriculo"));
+    DBGridCurriculo->setDataSource(DataSourceCurriculo);
+    f1->addRow(s("Curriculos"), DBGridCurriculo);
+    PageControl1->addTab(tab1, s("Currículo"));
+
+    auto* tab2 = new QWidget;
+    tab2->setObjectName(QStringLiteral("TabSheet2"));
+    auto* f2 = new QFormLayout(tab2);
+    edNomeAtividade =
+        edit(tab2, DataSourceAtividadeCurricular, "edNomeAtividade", "NomeAtividadeEnsino");
+    edNomeAtividade->setReadOnly(true);
+    RadioButton1 = new QRadioButton(s("Atividade do Programa"), tab2);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(s("Atividade de outro Programa"), tab2);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    EditOrgao = edit(tab2, DataSourceAtividadeCurricular, "EditOrgao", "NomeOrgao");
+    EditOrgao->setEnabled(false);
+    RxDBComboEdit1 =
+        edit(tab2, DataSourceAtividadeCurricular, "RxDBComboEdit1", "PeriodoInicio");
+    RxDBComboEdit2 = edit(tab2, DataSourceAtividadeCurricular, "RxDBComboEdit2", "PeriodoFim");
+    edEtapa = edit(tab2, DataSourceAtividadeCurricular, "edEtapa", "EtapaAconselhada");
+    edEtapa->setMaxLength(2);
+    EditLinha = edit(tab2, DataSourceAtividadeCurricular, "EditLinha", "NomeLinhaPesquisa");
+    for (ui::DBEdit* e : {RxDBComboEdit1, RxDBComboEdit2, EditLinha})
+        e->setReadOnly(true);
+    Button2 = new QPushButton(s("Abrir Atividade"), tab2);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = new QPushButton(s("Visualizar currículo por Período"), tab2);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    DBGridAtividadeCurricular = new ui::DBGrid(tab2);
+    DBGridAtividadeCurricular->setObjectName(QStringLiteral("DBGridAtividadeCurricular"));
+    DBGridAtividadeCurricular->setDataSource(DataSourceAtividadeCurricular);
+    f2->addRow(s("Atividade:"), edNomeAtividade);
+    f2->addRow(RadioButton1, RadioButton2);
+    f2->addRow(QString(), EditOrgao);
+    f2->addRow(s("Periodo Início:"), RxDBComboEdit1);
+    f2->addRow(s("Periodo Fim:"), RxDBComboEdit2);
+    f2->addRow(s("Etapa Aconselhada:"), edEtapa);
+    f2->addRow(s("Linha de Pesquisa:"), EditLinha);
+    f2->addRow(Button2, Button1);
+    f2->addRow(s("GRADE"), DBGridAtividadeCurricular);
+    PageControl1->addTab(tab2, s("Atividade Curricular"));
+
+    const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
+    connect(Button2, &QPushButton::clicked, this, passo([this] { AbreAtividade(); }));
+    connect(Button1, &QPushButton::clicked, this, passo([this] { VisualizaCurriculo(); }));
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int indice) { trocaSubAba(indice); });
+}
+
+db::QueryDataSet* TAbaEstruturaCurso::DataSetAtivo() const
+{
+    return m_subAba == 1 ? &m_dados.QueryAtividadeCurricular : &m_dados.QueryCurriculo;
+}
+
+bool TAbaEstruturaCurso::emEdicao() const
+{
+    return editando(*DataSetAtivo());
+}
+
+void TAbaEstruturaCurso::trocaSubAba(int indice)
+{
+    if (m_trocando)
+        return;
+    if (emEdicao()) {
+        // The pending edit is dropped: the sub-tab changes anyway.
+        msg().information(s("Você deve salvar ou cancelar antes de mudar de aba!"));
+        db::QueryDataSet* q = DataSetAtivo();
+        q->cancel();
+    }
+    m_subAba = indice;
+    // The pages after these two keep their own rows and read the curriculum
+    // chosen here: it stays current.
+    if (indice > 1)
+        return;
+    m_janela.SetDataSetAtivo(DataSetAtivo());
+    reabre(*DataSetAtivo());
+    m_janela.AlteraEstadoForm(0);
+}
+
+void TAbaEstruturaCurso::reabre(db::QueryDataSet& q)
+{
+    if (!m_dados.QueryCursoPG.isActive() || editando(q))
+        return;
+    q.cancelUpdates();
+    q.close();
+    q.open();
+}
+
+void TAbaEstruturaCurso::AlteraEstado(int estado)
+{
+    const bool escrita = estado != 0;
+    if (escrita)
+        botoes(0, 0, 0, 1, 1);
+    else
+        botoes(m_janela.PermNovo(), m_janela.PermAlterar(), m_janela.PermExcluir(), 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{edNomeCurriculoPG, edAreaConcentracao,
+                                                      edPeriodoInicio, edPeriodoFim, deDataInicio,
+                                                      deDataFim})
+        w->setEnabled(escrita && m_subAba == 0);
+    DBGridCurriculo->setEnabled(!escrita);
+    for (QWidget* w : std::initializer_list<QWidget*>{edNomeAtividade, EditLinha, RadioButton1,
+                                                      RadioButton2, RxDBComboEdit1,
+                                                      RxDBComboEdit2, edEtapa})
+        w->setEnabled(escrita && m_subAba == 1);
+    db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
+    Button2->setEnabled(escrita && m_subAba == 1 && a.isActive() && !a.isEmpty() &&
+                        !a.field(QStringLiteral("PeriodoLetivoFim")).isNull());
+    DBGridAtividadeCurricular->setEnabled(!escrita);
+    Button1->setEnabled(!escrita);
+    if (estado == 1 && m_subAba == 1)
+        RadioButton1->setChecked(true);
+}
+
+// --- curricula
+
+bool TAbaEstruturaCurso::consisteCurriculo()
+{
+    db::QueryDataSet& q = m_dados.QueryCurriculo;
+    if (frame::VerificaPreenchimento(edNomeCurriculoPG, s("Nome do Currículo"),
+                                     ui::MessageKind::Warning, QMessageBox::Ok) != -1)
+        return false;
+    const QString inicio = edPeriodoInicio->text().trimmed();
+    // An empty end period still shows its separators.
+    const QString fim = q.field(QStringLiteral("PeriodoLetivoFim")).isNull()
+                            ? QString()
+                            : edPeriodoFim->text().trimmed();
+    const db::Field dataInicio = q.field(QStringLiteral("DataInicio"));
+    const db::Field dataFim = q.field(QStringLiteral("DataFim"));
+    if (inicio.isEmpty()) {
+        msg().plain(QStringLiteral("Periodo Letivo de Inicio deve ser preenchido"));
+        return false;
+    }
+    if (!dataFim.isNull() && fim.isEmpty()) {
+        msg().warning(s("O campo ''Periodo Fim'' deve ser preenchido"));
+        return false;
+    }
+    if (!fim.isEmpty() && !frame::PeriodoAnteriorOuIgual(inicio, fim)) {
+        msg().plain(s("Periodo Letivo de Inicio deve ser menor do que Periodo Letivo de Fim! "
+                      "Verifique."));
+        return false;
+    }
+    if (dataFim.isNull() && !fim.isEmpty()) {
+        msg().warning(s("O campo ''Data Fim'' deve ser preenchido"));
+        return false;
+    }
+    // The year of a period is the first four digits of its code.
+    const auto anoPeriodo = [&](const char* c) { return campo(q, c).left(4).toInt(); };
+    if (!dataInicio.isNull() &&
+        anoPeriodo("PeriodoLetivoInicio") > dataInicio.asDateTime().date().year()) {
+        msg().plain(s("Data início não é válida para o período selecionado!"));
+        return false;
+    }
+    if (!fim.isEmpty() && !dataFim.isNull() &&
+        dataFim.asDateTime().date().year() < anoPeriodo("PeriodoLetivoFim")) {
+        msg().plain(s("Data fim não é válida para o período selecionado!"));
+        return false;
+    }
+    try {
+        q.field(QStringLiteral("NomeCurriculo"))
+            .setValue(util::AcertaTexto(campo(q, "NomeCurriculo"), QLatin1Char('A'),
+                                        QLatin1Char('P'), 1, QStringLiteral("NomeCurriculo")));
+    } catch (const std::exception& e) {
+        msg().plain(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (!dataInicio.isNull() && !dataFim.isNull() &&
+        dataFim.asDateTime() < dataInicio.asDateTime()) {
+        msg().plain(s("Data de Início não pode ser maior que Data de Fim! Verifique."));
+        return false;
+    }
+    return true;
+}
+
+void TAbaEstruturaCurso::salvaCurriculo()
+{
+    db::QueryDataSet& q = m_dados.QueryCurriculo;
+    m_janela.ConfirmaEdicaoCorrente();
+    if (!editando(q) || !consisteCurriculo())
+        return;
+    q.field(QStringLiteral("CodCurso")).setValue(m_janela.CodCursoAtual());
+    // The area goes with the row only when one was chosen.
+    const bool comArea = !q.field(QStringLiteral("CodAreaConcentracao")).isNull();
+    m_dados.UsaAreaNoCurriculo(comArea);
+    try {
+        m_janela.SalvaDataSetAtivo();
+    } catch (...) {
+        m_dados.UsaAreaNoCurriculo(false);
+        throw;
+    }
+    m_dados.UsaAreaNoCurriculo(false);
+    reabre(q);
+    m_janela.AlteraEstadoForm(0);
+}
+
+void TAbaEstruturaCurso::excluiCurriculo()
+{
+    db::QueryDataSet& q = m_dados.QueryCurriculo;
+    if (editando(q) || m_janela.CodCursoAtual() == 0 || q.isEmpty())
+        return;
+    const QVariant curriculo = q.field(QStringLiteral("CodCurriculoPG")).value();
+    q.deleteRecord();
+    db::Transaction tx(m_dados.database());
+    try {
+        tx.start();
+        // The activities first: they hang on the curriculum.
+        db::exec(m_dados.database(),
+                 QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
+                                "CodCurriculoPG = :R"),
+                 {{QStringLiteral("C"), m_janela.CodCursoAtual()},
+                  {QStringLiteral("R"), curriculo}});
+        q.applyUpdates();
+        tx.commit();
+        q.commitUpdates();
+    } catch (...) {
+        tx.rollback();
+        msg().plain(s("Não foi possivel realizar exclusão de Curriculo!"));
+    }
+    reabre(q);
+    reabre(m_dados.QueryAtividadeCurricular);
+}
+
+// --- activities
+
+bool TAbaEstruturaCurso::emAtualizacao()
+{
+    if (editando(m_dados.QueryAtividadeCurricular))
+        return true;
+    msg().plain(s("Você não está em modo de atualização!"));
+    return false;
+}
+
+void TAbaEstruturaCurso::EscolheAtividade(qlonglong codAtividade, const QString& nome,
+                                          qlonglong codOrgao, const QString& nomeOrgao)
+{
+    if (!emAtualizacao())
+        return;
+    db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
+    a.field(QStringLiteral("CodAtividadeEnsino")).setValue(codAtividade);
+    a.field(QStringLiteral("NomeAtividadeEnsino")).setValue(nome);
+    a.field(QStringLiteral("NomeOrgao")).setValue(nomeOrgao);
+    a.field(QStringLiteral("CodOrgaoAtividade")).setValue(codOrgao);
+    const bool doPrograma = codOrgao == m_dados.QueryCursoPG.field(QStringLiteral("CodOrgao")).asInteger();
+    (doPrograma ? RadioButton1 : RadioButton2)->setChecked(true);
+}
+
+void TAbaEstruturaCurso::EscolheLinha(qlonglong codLinha, const QString& nome)
+{
+    if (!emAtualizacao())
+        return;
+    db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
+    a.field(QStringLiteral("CodLinha")).setValue(codLinha);
+    a.field(QStringLiteral("NomeLinhaPesquisa")).setValue(nome);
+}
+
+bool TAbaEstruturaCurso::EscolhePeriodoAtividade(bool inicio, qlonglong codigo,
+                                                 const QString& texto)
+{
+    db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
+    if (!editando(a))
+        return false;
+    if (inicio) {
+        const db::RowSet usados = db::select(
+            m_dados.database(),
+            QStringLiteral("SELECT PeriodoLetivoInicio FROM ATIVIDADECURRICULARPG WHERE "
+                           "CodCurso = :C AND CodAtividadeEnsino = :A AND CodCurriculoPG = :R"),
+            {{QStringLiteral("C"), m_janela.CodCursoAtual()},
+             {QStringLiteral("A"), a.field(QStringLiteral("CodAtividadeEnsino")).value()},
+             {QStringLiteral("R"), a.field(QStringLiteral("CodCurriculoPG")).value()}});
+        for (int i = 0; i < usados.size(); ++i)
+            if (usados.integer(i, QStringLiteral("PeriodoLetivoInicio")) == codigo) {
+                msg().plain(s("Período igual a outro desta atividade nesse currículo!"));
+                return false;
+            }
+    }
+    a.field(QLatin1String(inicio ? "PeriodoLetivoInicio" : "PeriodoLetivoFim")).setValue(codigo);
+    a.field(QLatin1String(inicio ? "PeriodoInicio" : "PeriodoFim")).setValue(texto);
+    return true;
+}
+
+void TAbaEstruturaCurso::AbreAtividade()
+{
+    db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
+    if (!editando(a) || a.field(QStringLiteral("PeriodoLetivoFim")).isNull())
+        return;
+    const QVariant posterior = db::selectValue(
+        m_dados.database(),
+        QStringLiteral("SELECT COUNT(*) FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
+                       "CodCurriculoPG = :R AND CodAtividadeEnsino = :A AND "
+                       "PeriodoLetivoInicio > :I"),
+        {{QStringLiteral("C"), m_janela.CodCursoAtual()},
+         {QStringLiteral("R"), a.field(QStringLiteral("CodCurriculoPG")).value()},
+         {QStringLiteral("A"), a.field(QStringLiteral("CodAtividadeEnsino")).value()},
+         {QStringLiteral("I"), a.field(QStringLiteral("PeriodoLetivoInicio")).value()}});
+    if (posterior.toLongLong() > 0) {
+        msg().plain(s("Atividade não pode ser aberta pois existe atividade posterior a \r\n"
+                      "esta!"));
+        return;
+    }
+    a.field(QStringLiteral("PeriodoLetivoFim")).clear();
+    a.field(QStringLiteral("PeriodoFim")).clear();
+}
+
+void TAbaEstruturaCurso::salvaAtividade()
+{
+    db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
+    if (!editando(a))
+        return;
+    m_janela.ConfirmaEdicaoCorrente();
+    for (const auto& [controle, titulo] :
+         {std::pair<QWidget*, const char*>{edNomeAtividade, "Nome da Atividade"},
+          {RxDBComboEdit1, "Período Início"}})
+        if (frame::VerificaPreenchimento(controle, s(titulo), ui::MessageKind::Warning,
+                                         QMessageBox::Ok) != -1)
+            return;
+    const QString inicio = campo(a, "PeriodoInicio");
+    const QString fim = campo(a, "PeriodoFim");
+    if (!a.field(QStringLiteral("PeriodoLetivoFim")).isNull() && !fim.isEmpty() &&
+        !frame::PeriodoAnteriorOuIgual(inicio, fim)) {
+        msg().plain(s("Período de Início não pode ser maior do que Período de Fim!"));
+        return;
+    }
+    a.post();
+    db::Transaction tx(m_dados.database());
+    try {
+        tx.start();
+        a.applyUpdates();
+        tx.commit();
+        a.commitUpdates();
+    } catch (const db::Abort&) {
+        tx.rollback();
+    } catch (...) {
+        tx.rollback();
+        msg().plain(s("Não Realizou Salvamento!"));
+    }
+    a.cancelUpdates();
+    reabre(a);
+    m_janela.AlteraEstadoForm(0);
+}
+
+void TAbaEstruturaCurso::excluiAtividade()
+{
+    db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
+    if (editando(a) || m_janela.CodCursoAtual() == 0 || a.isEmpty())
+        return;
+    db::Transaction tx(m_dados.database());
+    try {
+        tx.start();
+        db::exec(m_dados.database(),
+                 QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
+                                "PeriodoLetivoInicio = :I AND CodCurriculoPG = :R AND "
+                                "CodAtividadeEnsino = :A"),
+                 {{QStringLiteral("C"), m_janela.CodCursoAtual()},
+                  {QStringLiteral("I"), a.field(QStringLiteral("PeriodoLetivoInicio")).value()},
+                  {QStringLiteral("R"), a.field(QStringLiteral("CodCurriculoPG")).value()},
+                  {QStringLiteral("A"), a.field(QStringLiteral("CodAtividadeEnsino")).value()}});
+        tx.commit();
+    } catch (...) {
+        tx.rollback();
+        msg().plain(s("Não foi possivel realizar exclusão de Atividade Curricular!"));
+    }
+    reabre(a);
+}
+
+// --- the toolbar's operations
+
+void TAbaEstruturaCurso::Salva()
+{
+    if (m_subAba == 1)
+        salvaAtividade();
+    else
+        salvaCurriculo();
+}
+
+void TAbaEstruturaCurso::Exclui()
+{
+    if (!msg().question(s("Confirma Exclusão?")))
+        return;
+    if (m_subAba == 1)
+        excluiAtividade();
+    else
+        excluiCurriculo();
+}
+
+void TAbaEstruturaCurso::EscolheAreaConcentracao(qlonglong codArea, const QString& nome)
+{
+    db::QueryDataSet& q = m_dados.QueryCurriculo;
+    if (!editando(q))
+        return;
+    q.field(QStringLiteral("CodAreaConcentracao")).setValue(codArea);
+    q.field(QStringLiteral("NomeAreaConcentracao")).setValue(nome);
+    q.field(QStringLiteral("NomeCurriculo")).setValue(nome);
+}
+
+void TAbaEstruturaCurso::EscolhePeriodoCurriculo(bool inicio, qlonglong codigo,
+                                                 const QString& texto)
+{
+    db::QueryDataSet& q = m_dados.QueryCurriculo;
+    if (!editando(q))
+        return;
+    q.field(QLatin1String(inicio ? "PeriodoLetivoInicio" : "PeriodoLetivoFim")).setValue(codigo);
+    q.field(QLatin1String(inicio ? "PeriodoInicio" : "PeriodoFim")).setValue(texto);
+}
+
+void TAbaEstruturaCurso::VisualizaCurriculo()
+{
+    db::QueryDataSet& q = m_dados.QueryCurriculo;
+    if (!q.isActive() || q.isEmpty())
+        return;
+    TFormVisualizaCurriculo janela(
+        m_janela.CodCursoAtual(), q.field(QStringLiteral("CodCurriculoPG")).asInteger(),
+        m_janela.CodProgramaCurso, q.field(QStringLiteral("PeriodoLetivoInicio")).asInteger(),
+        q.field(QStringLiteral("PeriodoLetivoFim")).asInteger(), &m_janela);
+    ui::DialogRunner::instance().run(janela);
+}
+
+} // namespace cursos
