@@ -126,8 +126,7 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     EditOrgao = edit(tab2, DataSourceAtividadeCurricular, "EditOrgao", "NomeOrgao");
     EditOrgao->setEnabled(false);
-    RxDBComboEdit1 =
-        edit(tab2, DataSourceAtividadeCurricular, "RxDBComboEdit1", "PeriodoInicio");
+    RxDBComboEdit1 = edit(tab2, DataSourceAtividadeCurricular, "RxDBComboEdit1", "PeriodoInicio");
     RxDBComboEdit2 = edit(tab2, DataSourceAtividadeCurricular, "RxDBComboEdit2", "PeriodoFim");
     edEtapa = edit(tab2, DataSourceAtividadeCurricular, "edEtapa", "EtapaAconselhada");
     edEtapa->setMaxLength(2);
@@ -205,14 +204,14 @@ void TAbaEstruturaCurso::AlteraEstado(int estado)
         botoes(0, 0, 0, 1, 1);
     else
         botoes(m_janela.PermNovo(), m_janela.PermAlterar(), m_janela.PermExcluir(), 0, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{edNomeCurriculoPG, edAreaConcentracao,
-                                                      edPeriodoInicio, edPeriodoFim, deDataInicio,
-                                                      deDataFim})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{edNomeCurriculoPG, edAreaConcentracao, edPeriodoInicio,
+                                         edPeriodoFim, deDataInicio, deDataFim})
         w->setEnabled(escrita && m_subAba == 0);
     DBGridCurriculo->setEnabled(!escrita);
-    for (QWidget* w : std::initializer_list<QWidget*>{edNomeAtividade, EditLinha, RadioButton1,
-                                                      RadioButton2, RxDBComboEdit1,
-                                                      RxDBComboEdit2, edEtapa})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{edNomeAtividade, EditLinha, RadioButton1, RadioButton2,
+                                         RxDBComboEdit1, RxDBComboEdit2, edEtapa})
         w->setEnabled(escrita && m_subAba == 1);
     db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
     Button2->setEnabled(escrita && m_subAba == 1 && a.isActive() && !a.isEmpty() &&
@@ -315,11 +314,11 @@ void TAbaEstruturaCurso::excluiCurriculo()
     try {
         tx.start();
         // The activities first: they hang on the curriculum.
-        db::exec(m_dados.database(),
-                 QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
-                                "CodCurriculoPG = :R"),
-                 {{QStringLiteral("C"), m_janela.CodCursoAtual()},
-                  {QStringLiteral("R"), curriculo}});
+        db::exec(
+            m_dados.database(),
+            QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
+                           "CodCurriculoPG = :R"),
+            {{QStringLiteral("C"), m_janela.CodCursoAtual()}, {QStringLiteral("R"), curriculo}});
         q.applyUpdates();
         tx.commit();
         q.commitUpdates();
@@ -351,7 +350,8 @@ void TAbaEstruturaCurso::EscolheAtividade(qlonglong codAtividade, const QString&
     a.field(QStringLiteral("NomeAtividadeEnsino")).setValue(nome);
     a.field(QStringLiteral("NomeOrgao")).setValue(nomeOrgao);
     a.field(QStringLiteral("CodOrgaoAtividade")).setValue(codOrgao);
-    const bool doPrograma = codOrgao == m_dados.QueryCursoPG.field(QStringLiteral("CodOrgao")).asInteger();
+    const bool doPrograma =
+        codOrgao == m_dados.QueryCursoPG.field(QStringLiteral("CodOrgao")).asInteger();
     (doPrograma ? RadioButton1 : RadioButton2)->setChecked(true);
 }
 

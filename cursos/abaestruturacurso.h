@@ -10,13 +10,13 @@ class QTabWidget;
 namespace db {
 class DataSet;
 class QueryDataSet;
-}
+} // namespace db
 namespace ui {
 class DataSource;
 class DBEdit;
 class DBDateEdit;
 class DBGrid;
-}
+} // namespace ui
 
 namespace cursos {
 

@@ -2,9 +2,9 @@
 
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "components/localiza/localizabd.h"
+#include "cursos/abaestruturacurso.h"
 #include "cursos/abagrupoingresso.h"
 #include "cursos/abagruposcurso.h"
-#include "cursos/abaestruturacurso.h"
 #include "cursos/formselecaocurso.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
