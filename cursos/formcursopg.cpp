@@ -2,6 +2,7 @@
 
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "components/localiza/localizabd.h"
+#include "cursos/abarequisitoscurso.h"
 #include "cursos/formselecaocurso.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
@@ -92,6 +93,8 @@ TFormCursoPG::TFormCursoPG(QWidget* parent)
 
     ligaControles();
     criaPesquisas();
+    m_abaRequisitos = new TAbaRequisitosCurso(*m_dados, *this, ui->pg0050);
+    (new QVBoxLayout(ui->pg0050))->addWidget(m_abaRequisitos);
 
     const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
     const struct
@@ -370,6 +373,8 @@ void TFormCursoPG::reabreDetalhes(const QString& codigo)
                                           {QStringLiteral("CodigoCurso"), curso}});
     } else if (codigo == kAbaAreasAfins) {
         reabre(d.QueryAreaConhecimento, {{QStringLiteral("CodigoCurso"), curso}});
+    } else if (codigo == kAbaRequisitos) {
+        m_abaRequisitos->Ativa();
     } else if (codigo == kAbaAvaliacao) {
         if (!emEdicao(&d.QueryAreaConhecimento) && !emEdicao(&d.QueryRequisito))
             reabre(d.QueryHistoricoCurso, {{QStringLiteral("CodigoCurso"), curso}});
@@ -410,6 +415,8 @@ void TFormCursoPG::AlteraEstadoForm(int estado)
         estadoAreasAfins(estado);
     else if (codigo == kAbaAvaliacao)
         estadoAvaliacao(estado);
+    else if (codigo == kAbaRequisitos)
+        m_abaRequisitos->AlteraEstado(estado);
     // Without a saved course the parts of a course have nothing to hang on.
     if (estado == 0 && m_codCursoAtual == 0 && codigo != kAbaCurso && codigo != kAbaGrupoIngresso)
         conjuntoDesligado();
@@ -651,6 +658,8 @@ void TFormCursoPG::Salvamento()
         SalvaCurso();
     else
         TFormAncestral::Salvamento();
+    if (codigo == kAbaRequisitos)
+        m_abaRequisitos->AplicaIdiomas();
 }
 
 void TFormCursoPG::Localiza()

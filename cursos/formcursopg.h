@@ -27,6 +27,8 @@ class TFormCursoPG;
 
 namespace cursos {
 
+class TAbaRequisitosCurso;
+
 // The record window of one stricto-sensu course. Each tab is a part of the
 // course with its own application code, so that rights are granted per tab;
 // the rows live in the course data module, which reads this window's fields
@@ -136,6 +138,7 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNomeAreaConhecimento;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaOrgao;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaAno;
+    TAbaRequisitosCurso* m_abaRequisitos = nullptr;
 
     qlonglong m_codCursoAtual = 0;
     qlonglong m_codNivelCursoAtual = 0;
