@@ -373,4 +373,34 @@ TEST_F(RequisitosTest, DuploCliqueEscolheALinhaClicada)
     }
 }
 
+TEST_F(RequisitosTest, SalvarORequisitoGravaOsIdiomasPendentes)
+{
+    TFormCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    QTabWidget* abas = subAbas(*janela);
+    cursos::TDadosCurso& d = modulo();
+    ASSERT_TRUE(
+        d.QueryRequisitoCurso.locate(QStringLiteral("CodRequisitoTitulo;Sequencia"), {2, 2}));
+    abas->setCurrentIndex(1);
+    ASSERT_EQ(abas->currentIndex(), 1);
+    // A language row posted but not yet written.
+    d.QueryReqIdioma.append();
+    d.QueryReqIdioma.field(QStringLiteral("CodIdioma")).setValue(1);
+    d.QueryReqIdioma.post();
+    ASSERT_TRUE(d.QueryReqIdioma.updatesPending());
+    abas->setCurrentIndex(0);
+    ASSERT_EQ(abas->currentIndex(), 0);
+    const QString idiomasDoSegundo =
+        u("SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodCurso = 1 AND "
+          "CodRequisitoTitulo = 2 AND Sequencia = 2");
+    EXPECT_EQ(count(idiomasDoSegundo), 1);
+    aciona("ActionAlterar");
+    ASSERT_EQ(janela->EstadoForm(), 2);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(count(idiomasDoSegundo), 2);
+    EXPECT_FALSE(d.QueryReqIdioma.updatesPending());
+}
+
 } // namespace
