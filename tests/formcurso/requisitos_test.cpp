@@ -263,19 +263,32 @@ TEST_F(RequisitosTest, SeletoresSemOQueOsPrecedeAvisam)
 {
     TFormCursoPG* janela = abre();
     ASSERT_NE(janela, nullptr);
-    aciona("ActionNovo");
-    ASSERT_EQ(janela->EstadoForm(), 1);
+    QTabWidget* abas = subAbas(*janela);
+    // On a new row of each sub-tab ("Proficiências" of a language requirement).
     const struct
     {
+        int aba;
         const char* botao;
         const char* mensagem;
     } casos[] = {
-        {"BotaoComboPInicio", "Escolha um Requisito antes!"},
-        {"BotaoComboPFim", "Entre com o Periodo de Inicio antes!"},
+        {0, "BotaoComboPInicio", "Escolha um Requisito antes!"},
+        {0, "BotaoComboPFim", "Entre com o Periodo de Inicio antes!"},
+        {1, "BotaoRxDBComboEdit3", "Escolha um Idioma antes!"},
+        {1, "BotaoRxDBComboEdit4", "Entre com o Periodo de Inicio antes!"},
     };
-    novasMensagens();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.botao);
+        if (abas->currentIndex() != c.aba) {
+            aciona("ActionCancelar");
+            ASSERT_TRUE(modulo().QueryRequisitoCurso.locate(
+                QStringLiteral("CodRequisitoTitulo;Sequencia"), {2, 1}));
+            abas->setCurrentIndex(c.aba);
+            ASSERT_EQ(abas->currentIndex(), c.aba);
+        }
+        if (janela->EstadoForm() != 1)
+            aciona("ActionNovo");
+        ASSERT_EQ(janela->EstadoForm(), 1);
+        novasMensagens();
         const auto rodados = dialogs->ran().size();
         ui::requireChild<QToolButton>(*janela, QLatin1String(c.botao))->click();
         settle();
