@@ -5,6 +5,7 @@
 #include "cursos/abaestruturacurso.h"
 #include "cursos/abagrupoingresso.h"
 #include "cursos/abagruposcurso.h"
+#include "cursos/abarequisitoscurso.h"
 #include "cursos/formselecaocurso.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
@@ -96,6 +97,8 @@ TFormCursoPG::TFormCursoPG(QWidget* parent)
     ligaControles();
     criaPesquisas();
     m_estrutura = new TAbaEstruturaCurso(*this, *m_dados, ui->pg0052);
+    m_abaRequisitos = new TAbaRequisitosCurso(*m_dados, *this, ui->pg0050);
+    (new QVBoxLayout(ui->pg0050))->addWidget(m_abaRequisitos);
 
     const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
     const struct
@@ -375,6 +378,8 @@ void TFormCursoPG::reabreDetalhes(const QString& codigo)
                                           {QStringLiteral("CodigoCurso"), curso}});
     } else if (codigo == kAbaAreasAfins) {
         reabre(d.QueryAreaConhecimento, {{QStringLiteral("CodigoCurso"), curso}});
+    } else if (codigo == kAbaRequisitos) {
+        m_abaRequisitos->Ativa();
     } else if (codigo == kAbaAvaliacao) {
         if (!emEdicao(&d.QueryAreaConhecimento) && !emEdicao(&d.QueryRequisito))
             reabre(d.QueryHistoricoCurso, {{QStringLiteral("CodigoCurso"), curso}});
@@ -417,6 +422,8 @@ void TFormCursoPG::AlteraEstadoForm(int estado)
         estadoAvaliacao(estado);
     else if (codigo == kAbaCurriculo)
         m_estrutura->AlteraEstado(estado);
+    else if (codigo == kAbaRequisitos)
+        m_abaRequisitos->AlteraEstado(estado);
     // Without a saved course the parts of a course have nothing to hang on.
     if (estado == 0 && m_codCursoAtual == 0 && codigo != kAbaCurso && codigo != kAbaGrupoIngresso)
         conjuntoDesligado();
@@ -674,6 +681,8 @@ void TFormCursoPG::Salvamento()
         m_estrutura->Salva();
     else
         TFormAncestral::Salvamento();
+    if (codigo == kAbaRequisitos)
+        m_abaRequisitos->AplicaIdiomas();
 }
 
 void TFormCursoPG::Cancelamento()

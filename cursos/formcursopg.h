@@ -31,6 +31,7 @@ class TAbaGrupoAlternativo;
 class TAbaGrupoIngresso;
 class TAbaRegistro;
 class TAbaEstruturaCurso;
+class TAbaRequisitosCurso;
 
 // The record window of one stricto-sensu course. Each tab is a part of the
 // course with its own application code, so that rights are granted per tab;
@@ -151,6 +152,7 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNomeAreaConhecimento;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaOrgao;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaAno;
+    TAbaRequisitosCurso* m_abaRequisitos = nullptr;
 
     qlonglong m_codCursoAtual = 0;
     qlonglong m_codNivelCursoAtual = 0;

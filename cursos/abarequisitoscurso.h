@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QTabWidget;
+class QToolButton;
+
+namespace db {
+class DataSet;
+class QueryDataSet;
+} // namespace db
+namespace localiza {
+class TLocalizaBDDialog;
+}
+namespace ui {
+class DataSource;
+class DBEdit;
+class DBGrid;
+class DBLookupComboBox;
+} // namespace ui
+
+namespace cursos {
+
+class TDadosCurso;
+class TFormCursoPG;
+
+// Tab "Requisitos" of the course window: the course's title requirements
+// ("Geral") and the languages of a language requirement ("Proficiências").
+class TAbaRequisitosCurso : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TAbaRequisitosCurso(TDadosCurso& dados, TFormCursoPG& janela, QWidget* parent);
+    ~TAbaRequisitosCurso() override;
+
+    // The tab became the window's current one (or is shown again).
+    void Ativa();
+    void AlteraEstado(int estado);
+    // After a save: the language rows still pending are written.
+    void AplicaIdiomas();
+
+    // True when the course asks for less than its level (the current row).
+    bool ValidaCredito() const;
+
+    // The pickers' buttons and what their choices write.
+    void BotaoRequisitoClick();
+    void BotaoPeriodoInicioClick();
+    void BotaoPeriodoFimClick();
+    void BotaoIdiomaClick();
+    void EscolheRequisito(qlonglong codigo, const QString& nome);
+    void EscolhePeriodoInicio(qlonglong codigo, const QString& texto);
+    void EscolhePeriodoFim(qlonglong codigo, const QString& texto);
+    void EscolheIdioma(qlonglong codigo, const QString& nome);
+
+    // A double-click on a row of a requirement list: that row's requirement
+    // is the one whose languages are shown.
+    void SelecionaRequisito(db::DataSet& lista, int linha);
+
+private:
+    bool proficiencias() const;
+    db::QueryDataSet& ativo() const;
+    void trocaSubAba(int indice);
+    void mostraGeral();
+    void mostraProficiencias();
+    void atualizaAviso();
+    void abreIdiomas(const QVariant& tipo, const QVariant& sequencia);
+    // Runs the period search between the bounds; true when one was chosen.
+    bool escolhePeriodo(bool inicio, const QVariantMap& parametros);
+    void criaControles();
+    void criaPesquisas();
+
+    TDadosCurso& m_dados;
+    TFormCursoPG& m_janela;
+    ui::DataSource* dsReqCurso = nullptr;
+    ui::DataSource* DataSourceReqIdioma = nullptr;
+    ui::DataSource* DataSourceCarater = nullptr;
+    QTabWidget* PageControl2 = nullptr;
+    ui::DBEdit* EditRequisito = nullptr;
+    ui::DBEdit* ComboPInicio = nullptr;
+    ui::DBEdit* ComboPFim = nullptr;
+    ui::DBLookupComboBox* ComboCarater = nullptr;
+    ui::DBEdit* EditValorRequisito = nullptr;
+    ui::DBEdit* EditDescricao = nullptr;
+    QLabel* Label34 = nullptr;
+    ui::DBGrid* DBGridRequisitoCurso = nullptr;
+    QLabel* DBText5 = nullptr;
+    ui::DBEdit* RxDBComboEdit5 = nullptr;
+    ui::DBEdit* RxDBComboEdit3 = nullptr;
+    ui::DBEdit* RxDBComboEdit4 = nullptr;
+    ui::DBLookupComboBox* DBLookupComboBox3 = nullptr;
+    ui::DBEdit* DBEdit1 = nullptr;
+    QLabel* Label67 = nullptr;
+    ui::DBGrid* DBGrid1 = nullptr;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaRequisito;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodo;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaIdioma;
+    bool m_trocando = false;
+};
+
+} // namespace cursos

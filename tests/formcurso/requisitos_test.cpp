@@ -1,0 +1,419 @@
+#include "components/localiza/localizabd.h"
+#include "cursos/dadoscurso.h"
+#include "cursos/formcursopg.h"
+#include "frame/dados.h"
+#include "platform/db/querydataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/widgets.h"
+#include "tests/periodos/periodosfixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << texto.toStdString();
+}
+
+namespace {
+
+using cursos::TFormCursoPG;
+
+QString u(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+// Course 1 (level 1, program 7 of unit 200, whose first period is 2005/1)
+// on tab "Requisitos". Its language requirements: type 2 number 1 from
+// 2005/1 to 2005/2 in English and French, type 2 number 2 from 2006/2 in
+// German; and credits (type 1) from 2005/1. The level asks for 24 credits.
+class RequisitosTest : public periodostest::PeriodosTest
+{
+protected:
+    void SetUp() override
+    {
+        PeriodosTest::SetUp();
+        dados = std::make_unique<frame::TDados>();
+        frame::setDados(dados.get());
+        principal->EscopoTotal = true;
+        principal->UsuarioGerencia = true;
+        cadastraUnidades();
+        cadastraCursos();
+        cadastraPeriodos();
+        for (const auto& [codigo, ano, ordem] :
+             {std::tuple{2006012, 2006, 1}, std::tuple{2006022, 2006, 2},
+              std::tuple{2007012, 2007, 1}})
+            db::exec(db,
+                     u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, AnoPeriodo, "
+                       "SiglaPeriodo, OrdemPeriodo, IndicadorPeriodoEspecial, CodTipoPeriodo, "
+                       "IndicadorPeriodoCorrente) VALUES (:C, 18, :A, 'S', :O, 'N', :O, 'N')"),
+                     {{QStringLiteral("C"), codigo},
+                      {QStringLiteral("A"), ano},
+                      {QStringLiteral("O"), ordem}});
+        exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE CodPrograma = 7"));
+        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+               "AmbitoNivelCursoPG) VALUES (2, 'Doutorado', 'S')"));
+        for (const auto& [codigo, nome] : {std::pair{2, "Proficiência em Idioma"},
+                                           std::pair{3, "Dissertação"}, std::pair{4, "Tese"}})
+            db::exec(db,
+                     u("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
+                       "DenominacaoTipoRequisitoTitulo) VALUES (:C, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+        for (const auto& [codigo, nome] :
+             {std::pair{1, "Inglês"}, std::pair{2, "Francês"}, std::pair{3, "Alemão"}})
+            db::exec(db, u("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (:C, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+        const QDateTime marco(QDate(2005, 3, 1), QTime(0, 0));
+        db::exec(db,
+                 u("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, CodRequisitoTitulo, "
+                   "NrSeqRequisito, DataInicio, ValorRequisito, DescricaoRequisito, "
+                   "PeriodoLetivoInicio) VALUES (1, 1, 1, :D, 24, 'Créditos do nível', "
+                   "2005012)"),
+                 {{QStringLiteral("D"), marco}});
+        for (const auto& [tipo, sequencia, inicio, fim] :
+             {std::tuple{2, 1, 2005012, QVariant(2005022)}, std::tuple{2, 2, 2006022, QVariant()},
+              std::tuple{1, 1, 2005012, QVariant()}})
+            db::exec(db,
+                     u("INSERT INTO REQUISITOCURSO (CodCurso, CodRequisitoTitulo, Sequencia, "
+                       "DataInicio, ValorRequisito, PeriodoLetivoInicio, PeriodoLetivoFim) "
+                       "VALUES (1, :T, :S, :D, 1, :I, :F)"),
+                     {{QStringLiteral("T"), tipo},
+                      {QStringLiteral("S"), sequencia},
+                      {QStringLiteral("D"), marco},
+                      {QStringLiteral("I"), inicio},
+                      {QStringLiteral("F"), fim}});
+        for (const auto& [sequencia, idioma] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 3}})
+            db::exec(db,
+                     u("INSERT INTO REQUISITOCURSOIDIOMA (CodCurso, CodRequisitoTitulo, "
+                       "Sequencia, CodIdioma, ValorRequisito) VALUES (1, 2, :S, :I, 1)"),
+                     {{QStringLiteral("S"), sequencia}, {QStringLiteral("I"), idioma}});
+    }
+
+    void TearDown() override
+    {
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+        dados.reset();
+        PeriodosTest::TearDown();
+    }
+
+    TFormCursoPG* abre()
+    {
+        TFormCursoPG* janela = nullptr;
+        principal->CriaJanela(janela);
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<TFormCursoPG*>(sub->widget()))
+                janela = j;
+        if (!janela)
+            return nullptr;
+        janela->show();
+        janela->CarregaCurso(1);
+        janela->PageControlCursoPG()->setCurrentWidget(
+            ui::requireChild<QWidget>(*janela, QStringLiteral("pg0050")));
+        settle();
+        return janela;
+    }
+
+    static cursos::TDadosCurso& modulo() { return *cursos::DadosCurso(); }
+
+    static QTabWidget* subAbas(TFormCursoPG& janela)
+    {
+        return ui::requireChild<QTabWidget>(janela, QStringLiteral("PageControl2"));
+    }
+
+    // The row of the requirement list holding the requirement.
+    static int linha(int tipo, int sequencia)
+    {
+        db::QueryDataSet& q = modulo().QueryRequisitoCurso;
+        for (int r = 0; r < q.recordCount(); ++r)
+            if (q.valueAt(r, q.fieldIndex(QStringLiteral("CodRequisitoTitulo"))).toInt() == tipo &&
+                q.valueAt(r, q.fieldIndex(QStringLiteral("Sequencia"))).toInt() == sequencia)
+                return r;
+        return -1;
+    }
+
+    static QStringList idiomas()
+    {
+        db::QueryDataSet& q = modulo().QueryReqIdioma;
+        QStringList nomes;
+        for (int r = 0; r < q.recordCount(); ++r)
+            nomes << q.valueAt(r, q.fieldIndex(QStringLiteral("NomeIdioma"))).toString().trimmed();
+        return nomes;
+    }
+
+    // Clicks the picker button and lists the search's rows (column campo);
+    // the row whose column equals escolha is chosen (none: cancelled).
+    QStringList pesquisa(TFormCursoPG& janela, const char* dialogo, const char* botao,
+                         const char* campo, const QString& escolha = {})
+    {
+        auto* dlg = janela.findChild<localiza::TLocalizaBDDialog*>(QLatin1String(dialogo));
+        EXPECT_NE(dlg, nullptr);
+        QStringList listados;
+        dialogs->addScript([&](QDialog& d) {
+            db::DataSet& q = *dlg->Query();
+            const int coluna = q.fieldIndex(QLatin1String(campo));
+            for (int r = 0; r < q.recordCount(); ++r)
+                listados << q.valueAt(r, coluna).toString().trimmed();
+            const int escolhida = escolha.isEmpty() ? -1 : int(listados.indexOf(escolha));
+            if (escolhida < 0)
+                return;
+            q.setRecNo(escolhida + 1);
+            auto* ok = ui::requireChild<QPushButton>(d, QStringLiteral("btOk"));
+            ok->setEnabled(true);
+            ok->click();
+        });
+        ui::requireChild<QToolButton>(janela, QLatin1String(botao))->click();
+        settle();
+        EXPECT_EQ(dialogs->pendingScripts(), 0);
+        // The dialog was a window of its own: the toolbar acts on the
+        // active one again.
+        principal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        return listados;
+    }
+
+    std::unique_ptr<frame::TDados> dados;
+};
+
+TEST_F(RequisitosTest, CadaNivelSoOfereceOsTiposQueLhePermitem)
+{
+    const struct
+    {
+        int nivel;
+        QStringList tipos;
+    } casos[] = {
+        {1, {"1", "2", "3"}},
+        {2, {"1", "2", "4"}},
+        {3, {"1", "2", "4"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nivel);
+        db::exec(db, u("UPDATE CURSOPG SET CodNivelCursoPG = :N WHERE CodCurso = 1"),
+                 {{QStringLiteral("N"), c.nivel}});
+        TFormCursoPG* janela = abre();
+        ASSERT_NE(janela, nullptr);
+        aciona("ActionNovo");
+        ASSERT_EQ(janela->EstadoForm(), 1);
+        QStringList tipos =
+            pesquisa(*janela, "LocalizaRequisito", "BotaoEditRequisito", "CodRequisitoTitulo");
+        tipos.sort();
+        EXPECT_EQ(tipos, c.tipos);
+        aciona("ActionCancelar");
+    }
+}
+
+TEST_F(RequisitosTest, ValorAbaixoDoNivelAvisaSemImpedirOSalvamento)
+{
+    TFormCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    auto* aviso = ui::requireChild<QLabel>(*janela, QStringLiteral("Label34"));
+    auto* valor = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditValorRequisito"));
+    const struct
+    {
+        const char* valor;
+        bool aviso;
+    } casos[] = {{"20", true}, {"24", false}, {"30", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        aciona("ActionNovo");
+        ASSERT_EQ(janela->EstadoForm(), 1);
+        pesquisa(*janela, "LocalizaRequisito", "BotaoEditRequisito", "CodRequisitoTitulo",
+                 QStringLiteral("1"));
+        // The level's requirement arrives as the new one's start.
+        EXPECT_EQ(valor->text(), QStringLiteral("24"));
+        EXPECT_EQ(ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditDescricao"))->text(),
+                  u("Créditos do nível"));
+        EXPECT_EQ(
+            ui::requireChild<QLineEdit>(*janela, QStringLiteral("ComboPInicio"))->text().trimmed(),
+            u("2005/1 - 1º S"));
+        valor->setFocus();
+        valor->selectAll();
+        QTest::keyClicks(valor, QLatin1String(c.valor));
+        QTest::keyClick(valor, Qt::Key_Return);
+        EXPECT_EQ(!aviso->isHidden(), c.aviso);
+        aciona("ActionCancelar");
+    }
+    // Closed at 20 besides the open one of 1: below 24, and saved all the same.
+    exec(u("UPDATE REQUISITOCURSO SET PeriodoLetivoFim = 2005022 WHERE CodCurso = 1 AND "
+           "CodRequisitoTitulo = 1"));
+    aciona("ActionNovo");
+    pesquisa(*janela, "LocalizaRequisito", "BotaoEditRequisito", "CodRequisitoTitulo",
+             QStringLiteral("1"));
+    valor->setFocus();
+    valor->selectAll();
+    QTest::keyClicks(valor, QStringLiteral("20"));
+    QTest::keyClick(valor, Qt::Key_Return);
+    EXPECT_FALSE(aviso->isHidden());
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REQUISITOCURSO WHERE CodCurso = 1 AND "
+                      "CodRequisitoTitulo = 1 AND ValorRequisito = 20")),
+              1);
+}
+
+TEST_F(RequisitosTest, SeletoresSemOQueOsPrecedeAvisam)
+{
+    TFormCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    QTabWidget* abas = subAbas(*janela);
+    // On a new row of each sub-tab ("Proficiências" of a language requirement).
+    const struct
+    {
+        int aba;
+        const char* botao;
+        const char* mensagem;
+    } casos[] = {
+        {0, "BotaoComboPInicio", "Escolha um Requisito antes!"},
+        {0, "BotaoComboPFim", "Entre com o Periodo de Inicio antes!"},
+        {1, "BotaoRxDBComboEdit3", "Escolha um Idioma antes!"},
+        {1, "BotaoRxDBComboEdit4", "Entre com o Periodo de Inicio antes!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        if (abas->currentIndex() != c.aba) {
+            aciona("ActionCancelar");
+            ASSERT_TRUE(modulo().QueryRequisitoCurso.locate(
+                QStringLiteral("CodRequisitoTitulo;Sequencia"), {2, 1}));
+            abas->setCurrentIndex(c.aba);
+            ASSERT_EQ(abas->currentIndex(), c.aba);
+        }
+        if (janela->EstadoForm() != 1)
+            aciona("ActionNovo");
+        ASSERT_EQ(janela->EstadoForm(), 1);
+        novasMensagens();
+        const auto rodados = dialogs->ran().size();
+        ui::requireChild<QToolButton>(*janela, QLatin1String(c.botao))->click();
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+        EXPECT_EQ(dialogs->ran().size(), rodados);
+    }
+}
+
+TEST_F(RequisitosTest, PeriodosFicamEntreOsRequisitosVizinhosDoTipo)
+{
+    TFormCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    // A new language requirement starts after the latest one's start.
+    aciona("ActionNovo");
+    pesquisa(*janela, "LocalizaRequisito", "BotaoEditRequisito", "CodRequisitoTitulo",
+             QStringLiteral("2"));
+    EXPECT_EQ(pesquisa(*janela, "LocalizaPeriodo", "BotaoComboPInicio", "CodPeriodoLetivo"),
+              QStringList{QStringLiteral("2007012")});
+    aciona("ActionCancelar");
+    // The first one ends before the second one starts.
+    ASSERT_TRUE(modulo().QueryRequisitoCurso.locate(QStringLiteral("CodRequisitoTitulo;Sequencia"),
+                                                    {2, 1}));
+    aciona("ActionAlterar");
+    ASSERT_EQ(janela->EstadoForm(), 2);
+    EXPECT_EQ(pesquisa(*janela, "LocalizaPeriodo", "BotaoComboPFim", "CodPeriodoLetivo"),
+              (QStringList{QStringLiteral("2006012"), QStringLiteral("2005022")}));
+    aciona("ActionCancelar");
+}
+
+TEST_F(RequisitosTest, ProficienciasSoParaRequisitoDeIdiomaComOsSeusIdiomas)
+{
+    TFormCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    QTabWidget* abas = subAbas(*janela);
+    const struct
+    {
+        int tipo;
+        int sequencia;
+        QStringList idiomas; // empty: stays on "Geral"
+    } casos[] = {
+        {2, 1, {u("Francês"), u("Inglês")}},
+        {1, 1, {}},
+        {2, 2, {u("Alemão")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo * 10 + c.sequencia);
+        abas->setCurrentIndex(0);
+        ASSERT_TRUE(modulo().QueryRequisitoCurso.locate(
+            QStringLiteral("CodRequisitoTitulo;Sequencia"), {c.tipo, c.sequencia}));
+        abas->setCurrentIndex(1);
+        settle();
+        EXPECT_EQ(abas->currentIndex(), c.idiomas.isEmpty() ? 0 : 1);
+        if (!c.idiomas.isEmpty()) {
+            EXPECT_EQ(idiomas(), c.idiomas);
+            EXPECT_EQ(janela->DataSetAtivo(), &modulo().QueryReqIdioma);
+        }
+    }
+    // A language added there is written by the save.
+    aciona("ActionNovo");
+    pesquisa(*janela, "LocalizaIdioma", "BotaoRxDBComboEdit5", "NomeIdioma", u("Inglês"));
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodCurso = 1 AND "
+                      "CodRequisitoTitulo = 2 AND Sequencia = 2")),
+              2);
+    EXPECT_EQ(idiomas(), (QStringList{u("Alemão"), u("Inglês")}));
+}
+
+TEST_F(RequisitosTest, DuploCliqueEscolheALinhaClicada)
+{
+    TFormCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    auto* grade = ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGridRequisitoCurso"));
+    const struct
+    {
+        int tipo;
+        int sequencia;
+        QStringList idiomas;
+    } casos[] = {
+        {2, 2, {u("Alemão")}},
+        {2, 1, {u("Francês"), u("Inglês")}},
+        {1, 1, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo * 10 + c.sequencia);
+        const int r = linha(c.tipo, c.sequencia);
+        ASSERT_GE(r, 0);
+        emit grade->doubleClicked(grade->model()->index(r, 0));
+        settle();
+        EXPECT_EQ(idiomas(), c.idiomas);
+        EXPECT_EQ(janela->EstadoForm(), 2);
+        janela->AlteraEstadoForm(0);
+    }
+}
+
+TEST_F(RequisitosTest, SalvarORequisitoGravaOsIdiomasPendentes)
+{
+    TFormCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    QTabWidget* abas = subAbas(*janela);
+    cursos::TDadosCurso& d = modulo();
+    ASSERT_TRUE(
+        d.QueryRequisitoCurso.locate(QStringLiteral("CodRequisitoTitulo;Sequencia"), {2, 2}));
+    abas->setCurrentIndex(1);
+    ASSERT_EQ(abas->currentIndex(), 1);
+    // A language row posted but not yet written.
+    d.QueryReqIdioma.append();
+    d.QueryReqIdioma.field(QStringLiteral("CodIdioma")).setValue(1);
+    d.QueryReqIdioma.post();
+    ASSERT_TRUE(d.QueryReqIdioma.updatesPending());
+    abas->setCurrentIndex(0);
+    ASSERT_EQ(abas->currentIndex(), 0);
+    const QString idiomasDoSegundo =
+        u("SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodCurso = 1 AND "
+          "CodRequisitoTitulo = 2 AND Sequencia = 2");
+    EXPECT_EQ(count(idiomasDoSegundo), 1);
+    aciona("ActionAlterar");
+    ASSERT_EQ(janela->EstadoForm(), 2);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(count(idiomasDoSegundo), 2);
+    EXPECT_FALSE(d.QueryReqIdioma.updatesPending());
+}
+
+} // namespace
