@@ -152,7 +152,10 @@ protected:
     QStringList pesquisa(TFormCursoPG& janela, const char* dialogo, const char* botao,
                          const char* campo, const QString& escolha = {})
     {
-        auto* dlg = janela.findChild<localiza::TLocalizaBDDialog*>(QLatin1String(dialogo));
+        // Other tabs have searches of the same name: this tab's page owns its own.
+        auto* pagina = janela.findChild<QWidget*>(QStringLiteral("pg0050"));
+        auto* dlg = pagina ? pagina->findChild<localiza::TLocalizaBDDialog*>(QLatin1String(dialogo))
+                           : nullptr;
         EXPECT_NE(dlg, nullptr);
         QStringList listados;
         dialogs->addScript([&](QDialog& d) {
