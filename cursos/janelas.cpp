@@ -3,7 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/formcompprograma.h"
 #include "cursos/formcopiacurriculo.h"
-#include "cursos/formcursoespecializacao.h"
+#include "cursos/formcursolato.h"
 #include "cursos/formcursopg.h"
 #include "cursos/formperiodo.h"
 #include "cursos/formperiodocorrente.h"

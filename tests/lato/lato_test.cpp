@@ -1,7 +1,7 @@
 // The lato-sensu course window on the demonstration data: course 20 has
 // editions 1 and 2 with classes U and B, course 21 one edition whose class U
 // holds three students, course 22 one edition without classes.
-#include "cursos/formcursoespecializacao.h"
+#include "cursos/formcursolato.h"
 #include "cursos/formselecaocurso.h"
 #include "cursos/janelas.h"
 #include "frame/direitos.h"

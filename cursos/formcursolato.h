@@ -74,7 +74,7 @@ protected:
     void FormClose() override;
 
 private:
-    // Window frame (formcursoespecializacao.cpp).
+    // Window frame (formcursolato.cpp).
     void montaCurso();
     void montaEdicao();
     void montaCoordenador();
@@ -90,7 +90,7 @@ private:
     void salvaNaTransacao(bool confirma);
     void desfazCursoPendente();
 
-    // Course and editions (formcursoespecializacao_curso.cpp).
+    // Course and editions (formcursolato_curso.cpp).
     void QueryCursoNewRecord(db::DataSet& q);
     db::UpdateAction QueryCursoUpdateRecord(db::DataSet& q, db::UpdateKind tipo);
     void QueryEdicaoNewRecord(db::DataSet& q);
@@ -109,7 +109,7 @@ private:
     bool turmasSemAlunos(qlonglong edicao, QString& mensagem) const;
     void excluiTurmasSemAlunos(qlonglong codCurso, qlonglong edicao) const;
 
-    // Classes (formcursoespecializacao_turma.cpp).
+    // Classes (formcursolato_turma.cpp).
     void montaTurma();
     void AbreTurmas();
     void RefazMDAlunos();

@@ -1,5 +1,5 @@
 // The classes of the edition in view and the counts of their students.
-#include "cursos/formcursoespecializacao.h"
+#include "cursos/formcursolato.h"
 #include "frame/controles.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -7,7 +7,7 @@
 #include "platform/ui/messages.h"
 #include "platform/util/acertatexto.h"
 #include "platform/util/validationerror.h"
-#include "ui_formcursoespecializacao.h"
+#include "ui_formcursolato.h"
 
 #include <QComboBox>
 #include <QHash>

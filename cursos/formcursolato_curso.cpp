@@ -1,12 +1,12 @@
 // The course, its editions, coordinators and related areas.
 #include "components/localiza/localizabd.h"
-#include "cursos/formcursoespecializacao.h"
+#include "cursos/formcursolato.h"
 #include "frame/dmlocalizacoes.h"
 #include "frame/formlocareaconhec.h"
 #include "frame/formprincipal.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dialogs.h"
-#include "ui_formcursoespecializacao.h"
+#include "ui_formcursolato.h"
 
 namespace cursos {
 

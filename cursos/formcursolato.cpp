@@ -1,4 +1,4 @@
-#include "cursos/formcursoespecializacao.h"
+#include "cursos/formcursolato.h"
 
 #include "components/localiza/localizabd.h"
 #include "cursos/formselecaocurso.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
-#include "ui_formcursoespecializacao.h"
+#include "ui_formcursolato.h"
 
 #include <QComboBox>
 #include <QDateTime>
