@@ -1,8 +1,10 @@
 #include "cursos/abaestruturacurso.h"
 
+#include "components/localiza/localizabd.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/formcursopg.h"
 #include "cursos/formvisualizacurriculo.h"
+#include "cursos/pesquisacurso.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "frame/formprincipal.h"
@@ -17,10 +19,13 @@
 #include "platform/util/acertatexto.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace cursos {
@@ -101,10 +106,29 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
         edit(tab1, DataSourceCurriculo, "deDataInicio", "DataInicio", true));
     deDataFim =
         static_cast<ui::DBDateEdit*>(edit(tab1, DataSourceCurriculo, "deDataFim", "DataFim", true));
-    f1->addRow(s("Área Concentração:"), edAreaConcentracao);
+    const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
+    // A picker: its read-only text and the button that runs its search.
+    const auto comBotao = [this, &passo](QWidget* pai, ui::DBEdit* e, auto clique) {
+        e->setReadOnly(true);
+        auto* b = new QToolButton(pai);
+        b->setObjectName(QStringLiteral("Botao") + e->objectName());
+        b->setText(QStringLiteral("..."));
+        connect(b, &QToolButton::clicked, this, passo(clique));
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(e);
+        h->addWidget(b);
+        auto* w = new QWidget(pai);
+        w->setLayout(h);
+        return w;
+    };
+    f1->addRow(s("Área Concentração:"),
+               comBotao(tab1, edAreaConcentracao, [this] { BotaoAreaClick(); }));
     f1->addRow(s("Nome Currículo:"), edNomeCurriculoPG);
-    f1->addRow(s("Periodo Letivo Inicio:"), edPeriodoInicio);
-    f1->addRow(s("Periodo Letivo Fim:"), edPeriodoFim);
+    f1->addRow(s("Periodo Letivo Inicio:"),
+               comBotao(tab1, edPeriodoInicio, [this] { BotaoPeriodoCurriculoClick(true); }));
+    f1->addRow(s("Periodo Letivo Fim:"),
+               comBotao(tab1, edPeriodoFim, [this] { BotaoPeriodoCurriculoClick(false); }));
     f1->addRow(s("Data de Início:"), deDataInicio);
     f1->addRow(s("Data de Fim:"), deDataFim);
     DBGridCurriculo = new ui::DBGrid(tab1);
@@ -129,7 +153,6 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     RxDBComboEdit1 = edit(tab2, DataSourceAtividadeCurricular, "RxDBComboEdit1", "PeriodoInicio");
     RxDBComboEdit2 = edit(tab2, DataSourceAtividadeCurricular, "RxDBComboEdit2", "PeriodoFim");
     edEtapa = edit(tab2, DataSourceAtividadeCurricular, "edEtapa", "EtapaAconselhada");
-    edEtapa->setMaxLength(2);
     EditLinha = edit(tab2, DataSourceAtividadeCurricular, "EditLinha", "NomeLinhaPesquisa");
     for (ui::DBEdit* e : {RxDBComboEdit1, RxDBComboEdit2, EditLinha})
         e->setReadOnly(true);
@@ -140,27 +163,68 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     DBGridAtividadeCurricular = new ui::DBGrid(tab2);
     DBGridAtividadeCurricular->setObjectName(QStringLiteral("DBGridAtividadeCurricular"));
     DBGridAtividadeCurricular->setDataSource(DataSourceAtividadeCurricular);
-    f2->addRow(s("Atividade:"), edNomeAtividade);
+    DataSourceCarater = new ui::DataSource(&dados.QueryCarater, this);
+    DataSourceCarater->setObjectName(QStringLiteral("DataSourceCarater"));
+    DBLookupComboBox1 = new ui::DBLookupComboBox(tab2);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setListSource(DataSourceCarater);
+    DBLookupComboBox1->setKeyField(QStringLiteral("CodCarater"));
+    DBLookupComboBox1->setListField(QStringLiteral("DenominacaoCarater"));
+    DBLookupComboBox1->setDataSource(DataSourceAtividadeCurricular);
+    DBLookupComboBox1->setDataField(QStringLiteral("CodCarater"));
+    // Digits only, at most two: the binding sizes the edit by the field.
+    edEtapa->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), edEtapa));
+    f2->addRow(s("Atividade:"), comBotao(tab2, edNomeAtividade, [this] { BotaoAtividadeClick(); }));
     f2->addRow(RadioButton1, RadioButton2);
     f2->addRow(QString(), EditOrgao);
-    f2->addRow(s("Periodo Início:"), RxDBComboEdit1);
-    f2->addRow(s("Periodo Fim:"), RxDBComboEdit2);
+    f2->addRow(s("Periodo Início:"),
+               comBotao(tab2, RxDBComboEdit1, [this] { BotaoPeriodoAtividadeClick(true); }));
+    f2->addRow(s("Periodo Fim:"),
+               comBotao(tab2, RxDBComboEdit2, [this] { BotaoPeriodoAtividadeClick(false); }));
+    f2->addRow(s("Carater:"), DBLookupComboBox1);
     f2->addRow(s("Etapa Aconselhada:"), edEtapa);
-    f2->addRow(s("Linha de Pesquisa:"), EditLinha);
+    f2->addRow(s("Linha de Pesquisa:"), comBotao(tab2, EditLinha, [this] { BotaoLinhaClick(); }));
     f2->addRow(Button2, Button1);
     f2->addRow(s("GRADE"), DBGridAtividadeCurricular);
     PageControl1->addTab(tab2, s("Atividade Curricular"));
 
-    const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
     connect(Button2, &QPushButton::clicked, this, passo([this] { AbreAtividade(); }));
     connect(Button1, &QPushButton::clicked, this, passo([this] { VisualizaCurriculo(); }));
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int indice) { trocaSubAba(indice); });
+    // In browse the radio buttons show where the shown activity comes from.
+    connect(edNomeAtividade, &QLineEdit::textChanged, this, [this] {
+        db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
+        if (a.isActive() && a.state() == db::DataSetState::Browse && !a.isEmpty())
+            marcaOrigemAtividade(a.field(QStringLiteral("CodOrgaoAtividade")).asInteger());
+    });
+    criaPesquisas();
 }
+
+TAbaEstruturaCurso::~TAbaEstruturaCurso() = default;
 
 db::QueryDataSet* TAbaEstruturaCurso::DataSetAtivo() const
 {
     return m_subAba == 1 ? &m_dados.QueryAtividadeCurricular : &m_dados.QueryCurriculo;
+}
+
+void TAbaEstruturaCurso::Ativa()
+{
+    db::QueryDataSet& curriculos = m_dados.QueryCurriculo;
+    db::QueryDataSet& atividades = m_dados.QueryAtividadeCurricular;
+    if (editando(curriculos) || editando(atividades))
+        return;
+    m_trocando = true;
+    PageControl1->setCurrentIndex(0);
+    m_trocando = false;
+    m_subAba = 0;
+    reabre(curriculos);
+    if (!curriculos.isActive())
+        return;
+    curriculos.last();
+    if (atividades.isActive())
+        atividades.last();
 }
 
 bool TAbaEstruturaCurso::emEdicao() const
@@ -209,10 +273,15 @@ void TAbaEstruturaCurso::AlteraEstado(int estado)
                                          edPeriodoFim, deDataInicio, deDataFim})
         w->setEnabled(escrita && m_subAba == 0);
     DBGridCurriculo->setEnabled(!escrita);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{edNomeAtividade, EditLinha, RadioButton1, RadioButton2,
-                                         RxDBComboEdit1, RxDBComboEdit2, edEtapa})
+    for (QWidget* w : std::initializer_list<QWidget*>{edNomeAtividade, EditLinha, RadioButton1,
+                                                      RadioButton2, RxDBComboEdit1, RxDBComboEdit2,
+                                                      DBLookupComboBox1, edEtapa})
         w->setEnabled(escrita && m_subAba == 1);
+    // A picker's button follows its text.
+    for (ui::DBEdit* e : {edAreaConcentracao, edPeriodoInicio, edPeriodoFim, edNomeAtividade,
+                          RxDBComboEdit1, RxDBComboEdit2, EditLinha})
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("Botao") + e->objectName()))
+            b->setEnabled(e->isEnabled());
     db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
     Button2->setEnabled(escrita && m_subAba == 1 && a.isActive() && !a.isEmpty() &&
                         !a.field(QStringLiteral("PeriodoLetivoFim")).isNull());
@@ -340,6 +409,13 @@ bool TAbaEstruturaCurso::emAtualizacao()
     return false;
 }
 
+void TAbaEstruturaCurso::marcaOrigemAtividade(qlonglong codOrgao)
+{
+    const bool doPrograma =
+        codOrgao == m_dados.QueryCursoPG.field(QStringLiteral("CodOrgao")).asInteger();
+    (doPrograma ? RadioButton1 : RadioButton2)->setChecked(true);
+}
+
 void TAbaEstruturaCurso::EscolheAtividade(qlonglong codAtividade, const QString& nome,
                                           qlonglong codOrgao, const QString& nomeOrgao)
 {
@@ -350,9 +426,7 @@ void TAbaEstruturaCurso::EscolheAtividade(qlonglong codAtividade, const QString&
     a.field(QStringLiteral("NomeAtividadeEnsino")).setValue(nome);
     a.field(QStringLiteral("NomeOrgao")).setValue(nomeOrgao);
     a.field(QStringLiteral("CodOrgaoAtividade")).setValue(codOrgao);
-    const bool doPrograma =
-        codOrgao == m_dados.QueryCursoPG.field(QStringLiteral("CodOrgao")).asInteger();
-    (doPrograma ? RadioButton1 : RadioButton2)->setChecked(true);
+    marcaOrigemAtividade(codOrgao);
 }
 
 void TAbaEstruturaCurso::EscolheLinha(qlonglong codLinha, const QString& nome)
@@ -420,6 +494,7 @@ void TAbaEstruturaCurso::salvaAtividade()
     m_janela.ConfirmaEdicaoCorrente();
     for (const auto& [controle, titulo] :
          {std::pair<QWidget*, const char*>{edNomeAtividade, "Nome da Atividade"},
+          {DBLookupComboBox1, "Carater"},
           {RxDBComboEdit1, "Período Início"}})
         if (frame::VerificaPreenchimento(controle, s(titulo), ui::MessageKind::Warning,
                                          QMessageBox::Ok) != -1)
@@ -523,6 +598,187 @@ void TAbaEstruturaCurso::VisualizaCurriculo()
         m_janela.CodProgramaCurso, q.field(QStringLiteral("PeriodoLetivoInicio")).asInteger(),
         q.field(QStringLiteral("PeriodoLetivoFim")).asInteger(), &m_janela);
     ui::DialogRunner::instance().run(janela);
+}
+
+void TAbaEstruturaCurso::AposAlteracao()
+{
+    db::QueryDataSet* q = DataSetAtivo();
+    if (!editando(*q))
+        return;
+    db::Field fim = q->field(QStringLiteral("PeriodoFim"));
+    if (fim.asString().trimmed() == QLatin1String("/ -"))
+        fim.clear();
+}
+
+// --- the pickers
+
+void TAbaEstruturaCurso::criaPesquisas()
+{
+    using localiza::NovoCampo;
+    const QSqlDatabase base = m_dados.database();
+    LocalizaAreaConcentracao = CriaPesquisa(
+        base, this, "LocalizaAreaConcentracao",
+        DefinicaoPesquisa(
+            "Selecione a Área de Concentração",
+            {QStringLiteral("SELECT A.NomeAreaConcentracao, C.CodAreaConcentracao, "
+                            "C.CodPrograma FROM CONCENTRACAOCURSO C JOIN AREACONCENTRACAO A ON "
+                            "(A.CodPrograma = C.CodPrograma AND A.CodAreaConcentracao = "
+                            "C.CodAreaConcentracao)"),
+             QStringLiteral("WHERE C.CodPrograma = :CodPrograma AND C.CodCurso = :CodCurso")},
+            {NovoCampo("NomeAreaConcentracao", "Área de Concentração", "VARCHAR(255)", 350, true,
+                       true),
+             NovoCampo("CodAreaConcentracao", "CodAreaConcentracao", "INTEGER", 10, false,
+                       false)}));
+    // Every period of the program's periodicity between the bounds.
+    LocalizaPeriodo = CriaPesquisa(
+        base, this, "LocalizaPeriodo",
+        DefinicaoPesquisa(
+            "Selecione o Período",
+            SelecaoPeriodos() +
+                QStringList{QStringLiteral("JOIN PROGRAMAPG P ON P.CodOrgao = :CodOrgao"),
+                            QStringLiteral("JOIN PERIODOLETIVO PLA ON PLA.CodPeriodoLetivo = "
+                                           "P.PeriodoLetivoPrograma"),
+                            QStringLiteral("WHERE PL.SiglaPeriodo = PLA.SiglaPeriodo AND "
+                                           "PL.CodPeriodoLetivo >= :Minimo AND "
+                                           "PL.CodPeriodoLetivo <= :Maximo"),
+                            QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
+            {NovoCampo("PeriodoLetivo", "Periodo Letivo", "VARCHAR(9)", 100, true, true),
+             NovoCampo("DenominacaoTipoPeriodo", "Periodicidade", "VARCHAR(72)", 200, true, false),
+             NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false)}));
+    // The statement is completed by the choice of the radio buttons.
+    LocalizaAtividade =
+        CriaPesquisa(base, this, "LocalizaAtividade",
+                     DefinicaoPesquisa(
+                         "Selecione a Atividade", {},
+                         {NovoCampo("SiglaAtividadeEnsino", "Sigla", "VARCHAR(10)", 80, true, true),
+                          NovoCampo("NomeAtividadeEnsino", "Nome", "VARCHAR(72)", 300, true, true),
+                          NovoCampo("NomeOrgao", "Programa", "VARCHAR(72)", 200, true, false),
+                          NovoCampo("CodAtividadeEnsino", "Código", "INTEGER", 60, true, false),
+                          NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false)},
+                         false));
+    LocalizaLinha = CriaPesquisa(
+        base, this, "LocalizaLinha",
+        DefinicaoPesquisa(
+            "Selecione a Linha de Pesquisa",
+            {QStringLiteral("SELECT DISTINCT L.NomeLinhaPesquisa, L.CodLinha FROM CURSOPG CPG "
+                            "JOIN CURRICULOPG C ON (C.CodCurso = CPG.CodCurso AND "
+                            "C.CodPrograma = CPG.CodPrograma) JOIN LINHAPESQUISA L ON "
+                            "(L.CodPrograma = C.CodPrograma AND L.CodAreaConcentracao = "
+                            "C.CodAreaConcentracao)"),
+             QStringLiteral("WHERE CPG.CodCurso = :CodCurso")},
+            {NovoCampo("NomeLinhaPesquisa", "Linha de Pesquisa", "VARCHAR(200)", 350, true, true),
+             NovoCampo("CodLinha", "CodLinha", "INTEGER", 10, false, false)}));
+}
+
+bool TAbaEstruturaCurso::escolhePeriodo(const QVariant& minimo, const QVariant& maximo,
+                                        qlonglong& codigo, QString& texto)
+{
+    localiza::TLocalizaBDDialog& d = *LocalizaPeriodo;
+    d.TxtInicialDePesquisa.clear();
+    ParametrosPesquisa(
+        d, {{QStringLiteral("CodOrgao"),
+             m_dados.QueryCursoPG.field(QStringLiteral("CodOrgao")).value()},
+            {QStringLiteral("Minimo"), minimo.isNull() ? QVariant(qlonglong(0)) : minimo},
+            {QStringLiteral("Maximo"), maximo.isNull() ? QVariant(qlonglong(999999999)) : maximo}});
+    const bool escolheu = d.Execute();
+    if (escolheu) {
+        db::DataSet& q = *d.Query();
+        codigo = q.field(QStringLiteral("CodPeriodoLetivo")).asInteger();
+        texto = q.field(QStringLiteral("PeriodoLetivo")).asString().trimmed() +
+                QStringLiteral(" - ") +
+                q.field(QStringLiteral("DenominacaoTipoPeriodo")).asString();
+    }
+    d.TerminaUso();
+    return escolheu;
+}
+
+void TAbaEstruturaCurso::BotaoAreaClick()
+{
+    if (!editando(m_dados.QueryCurriculo))
+        return;
+    localiza::TLocalizaBDDialog& d = *LocalizaAreaConcentracao;
+    d.TxtInicialDePesquisa.clear();
+    ParametrosPesquisa(d, {{QStringLiteral("CodPrograma"), m_janela.CodProgramaCurso},
+                           {QStringLiteral("CodCurso"), m_janela.CodCursoAtual()}});
+    if (d.Execute())
+        EscolheAreaConcentracao(
+            d.Query()->field(QStringLiteral("CodAreaConcentracao")).asInteger(),
+            d.Query()->field(QStringLiteral("NomeAreaConcentracao")).asString());
+    d.TerminaUso();
+}
+
+void TAbaEstruturaCurso::BotaoPeriodoCurriculoClick(bool inicio)
+{
+    db::QueryDataSet& q = m_dados.QueryCurriculo;
+    if (!editando(q))
+        return;
+    // An edited curriculum cannot end before its activities end.
+    QVariant minimo;
+    if (!inicio && q.state() == db::DataSetState::Edit)
+        minimo = db::selectValue(
+            m_dados.database(),
+            QStringLiteral("SELECT MAX(PeriodoLetivoFim) FROM ATIVIDADECURRICULARPG WHERE "
+                           "CodCurso = :C AND CodCurriculoPG = :R"),
+            {{QStringLiteral("C"), m_dados.QueryCursoPG.field(QStringLiteral("CodCurso")).value()},
+             {QStringLiteral("R"), q.field(QStringLiteral("CodCurriculoPG")).value()}});
+    qlonglong codigo = 0;
+    QString texto;
+    if (escolhePeriodo(minimo, {}, codigo, texto))
+        EscolhePeriodoCurriculo(inicio, codigo, texto);
+}
+
+void TAbaEstruturaCurso::BotaoAtividadeClick()
+{
+    if (!emAtualizacao())
+        return;
+    localiza::TLocalizaBDDialog& d = *LocalizaAtividade;
+    const bool doPrograma = RadioButton1->isChecked();
+    d.SQL = {QStringLiteral("SELECT AE.NomeAtividadeEnsino, AE.CodAtividadeEnsino, "
+                            "AE.SiglaAtividadeEnsino, AE.CodOrgao, O.NomeOrgao"),
+             QStringLiteral("FROM ATIVIDADEENSINO AE"),
+             QStringLiteral("JOIN ADMINI.ORGAO O ON (O.CodOrgao = AE.CodOrgao)"),
+             doPrograma ? QStringLiteral("WHERE AE.CodOrgao = :CodOrgao")
+                        : QStringLiteral("JOIN ADMINI.ORGAOQORVA OU ON (OU.CodOrgao = O.CodOrgao "
+                                         "AND OU.TipoOrgao = 11)"),
+             QStringLiteral("ORDER BY AE.SiglaAtividadeEnsino")};
+    // Only the program's own activities are few enough to list at once.
+    d.setOpcoes(doPrograma ? d.Opcoes() | localiza::olCarregarAoAbrir
+                           : d.Opcoes() & ~localiza::TOpcoesLocaliza(localiza::olCarregarAoAbrir));
+    ParametrosPesquisa(d, {{QStringLiteral("CodOrgao"),
+                            m_dados.QueryCursoPG.field(QStringLiteral("CodOrgao")).value()}});
+    if (d.Execute()) {
+        db::DataSet& q = *d.Query();
+        EscolheAtividade(q.field(QStringLiteral("CodAtividadeEnsino")).asInteger(),
+                         q.field(QStringLiteral("NomeAtividadeEnsino")).asString(),
+                         q.field(QStringLiteral("CodOrgao")).asInteger(),
+                         q.field(QStringLiteral("NomeOrgao")).asString());
+    }
+    d.TerminaUso();
+}
+
+void TAbaEstruturaCurso::BotaoPeriodoAtividadeClick(bool inicio)
+{
+    if (!editando(m_dados.QueryAtividadeCurricular))
+        return;
+    // Inside the curriculum's span.
+    db::QueryDataSet& c = m_dados.QueryCurriculo;
+    qlonglong codigo = 0;
+    QString texto;
+    if (escolhePeriodo(c.field(QStringLiteral("PeriodoLetivoInicio")).value(),
+                       c.field(QStringLiteral("PeriodoLetivoFim")).value(), codigo, texto))
+        EscolhePeriodoAtividade(inicio, codigo, texto);
+}
+
+void TAbaEstruturaCurso::BotaoLinhaClick()
+{
+    if (!emAtualizacao())
+        return;
+    localiza::TLocalizaBDDialog& d = *LocalizaLinha;
+    ParametrosPesquisa(d, {{QStringLiteral("CodCurso"), m_janela.CodCursoAtual()}});
+    if (d.Execute())
+        EscolheLinha(d.Query()->field(QStringLiteral("CodLinha")).asInteger(),
+                     d.Query()->field(QStringLiteral("NomeLinhaPesquisa")).asString());
+    d.TerminaUso();
 }
 
 } // namespace cursos

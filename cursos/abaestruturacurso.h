@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QWidget>
+#include <memory>
 
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+namespace localiza {
+class TLocalizaBDDialog;
+}
 namespace db {
 class DataSet;
 class QueryDataSet;
@@ -16,6 +21,7 @@ class DataSource;
 class DBEdit;
 class DBDateEdit;
 class DBGrid;
+class DBLookupComboBox;
 } // namespace ui
 
 namespace cursos {
@@ -31,7 +37,11 @@ class TAbaEstruturaCurso : public QWidget
 
 public:
     TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados, QWidget* pagina);
+    ~TAbaEstruturaCurso() override;
 
+    // On entering the tab: the curricula's sub-tab, the lists reread and on
+    // their last rows.
+    void Ativa();
     // The dataset of the sub-tab shown.
     db::QueryDataSet* DataSetAtivo() const;
     void AlteraEstado(int estado);
@@ -50,6 +60,15 @@ public:
     void EscolheLinha(qlonglong codLinha, const QString& nome);
     void AbreAtividade();
     void VisualizaCurriculo();
+    // After the window's edit: an empty end period shows no separators.
+    void AposAlteracao();
+
+    // The pickers' buttons.
+    void BotaoAreaClick();
+    void BotaoPeriodoCurriculoClick(bool inicio);
+    void BotaoAtividadeClick();
+    void BotaoPeriodoAtividadeClick(bool inicio);
+    void BotaoLinhaClick();
 
     QTabWidget* PageControl1 = nullptr;
 
@@ -61,6 +80,13 @@ private:
     void excluiCurriculo();
     void excluiAtividade();
     void reabre(db::QueryDataSet& q);
+    void criaPesquisas();
+    // Runs the period search between the bounds (null: open); true and the
+    // code and text of the chosen period when one was chosen.
+    bool escolhePeriodo(const QVariant& minimo, const QVariant& maximo, qlonglong& codigo,
+                        QString& texto);
+    // The radio buttons follow the activity's unit.
+    void marcaOrigemAtividade(qlonglong codOrgao);
     bool emEdicao() const;
     bool emAtualizacao();
 
@@ -68,6 +94,7 @@ private:
     TDadosCurso& m_dados;
     ui::DataSource* DataSourceCurriculo = nullptr;
     ui::DataSource* DataSourceAtividadeCurricular = nullptr;
+    ui::DataSource* DataSourceCarater = nullptr;
     ui::DBEdit* edNomeCurriculoPG = nullptr;
     ui::DBEdit* edAreaConcentracao = nullptr;
     ui::DBEdit* edPeriodoInicio = nullptr;
@@ -81,11 +108,16 @@ private:
     QRadioButton* RadioButton2 = nullptr;
     ui::DBEdit* RxDBComboEdit1 = nullptr;
     ui::DBEdit* RxDBComboEdit2 = nullptr;
+    ui::DBLookupComboBox* DBLookupComboBox1 = nullptr;
     ui::DBEdit* edEtapa = nullptr;
     ui::DBEdit* EditLinha = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button1 = nullptr;
     ui::DBGrid* DBGridAtividadeCurricular = nullptr;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaAreaConcentracao;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodo;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaAtividade;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaLinha;
     int m_subAba = 0;
     bool m_trocando = false;
 };

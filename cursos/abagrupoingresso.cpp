@@ -1,6 +1,7 @@
 #include "cursos/abagrupoingresso.h"
 
 #include "components/localiza/localizabd.h"
+#include "cursos/pesquisacurso.h"
 #include "frame/formprincipal.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
@@ -136,10 +137,13 @@ void TAbaGrupoIngresso::criaPesquisas()
           NovoCampo("DenominacaoTipoPeriodo", "Tipo", "VARCHAR(40)", 150, true, false),
           NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false)});
     cria(LocalizaInstituicao, "LocalizaInstituicao", "Selecione a Instituição",
-         {QStringLiteral("SELECT O.NomeOrgao, O.SiglaOrgao, O.CodOrgao FROM ADMINI.ORGAO O"),
+         {QStringLiteral("SELECT O.NomeOrgao, O.SiglaOrgao, O.CodOrgao, P.NomePais "
+                         "FROM ADMINI.ORGAO O"),
+          QStringLiteral("JOIN ADMINI.PAIS P ON (P.CodPais = O.CodPais)"),
           QStringLiteral("WHERE O.AmbitoOrgao = 'E'")},
          {NovoCampo("NomeOrgao", "Instituição", "VARCHAR(72)", 300, true, true),
           NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 80, true, true),
+          NovoCampo("NomePais", "País", "VARCHAR(72)", 150, true, false),
           NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false)});
     cria(LocalizaEstado, "LocalizaEstado", "Selecione a UF",
          {QStringLiteral("SELECT UF, NomeEstado FROM ADMINI.UF")},
@@ -390,9 +394,7 @@ void TAbaGrupoIngresso::BotaoPeriodoClick()
 {
     localiza::TLocalizaBDDialog& d = *LocalizaPeriodo;
     d.setOpcoes(d.Opcoes() | localiza::olCarregarAoAbrir);
-    d.OnBeforeOpenDataSet = [orgao = m_codOrgaoCurso](db::DataSet& q) {
-        static_cast<db::QueryDataSet&>(q).setParam(QStringLiteral("CodOrgao"), orgao);
-    };
+    ParametrosPesquisa(d, {{QStringLiteral("CodOrgao"), m_codOrgaoCurso}});
     if (d.Execute()) {
         db::QueryDataSet& q = *d.Query();
         EscolhePeriodo(q.field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
@@ -437,11 +439,7 @@ void TAbaGrupoIngresso::BotaoCidadeClick()
     }
     d.SQL = sql;
     d.setOpcoes(opcoes);
-    d.OnBeforeOpenDataSet = [uf](db::DataSet& q) {
-        auto& query = static_cast<db::QueryDataSet&>(q);
-        if (query.paramNames().contains(QStringLiteral("UF"), Qt::CaseInsensitive))
-            query.setParam(QStringLiteral("UF"), uf);
-    };
+    ParametrosPesquisa(d, {{QStringLiteral("UF"), uf}});
     if (d.Execute())
         EscolheCidade(d.Query()->field(QStringLiteral("CodMunicipio")).asInteger(),
                       d.Query()->field(QStringLiteral("NomeMunicipio")).asString());

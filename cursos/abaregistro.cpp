@@ -1,6 +1,7 @@
 #include "cursos/abaregistro.h"
 
 #include "components/localiza/localizabd.h"
+#include "cursos/pesquisacurso.h"
 
 namespace cursos {
 
@@ -9,15 +10,8 @@ TAbaRegistro::pesquisa(const QSqlDatabase& database, const char* nome, const cha
                        QStringList sql, localiza::TCamposDeConsulta campos,
                        std::function<void(db::DataSet&)> aoAbrir)
 {
-    localiza::DefinicaoLocaliza def;
-    def.TxtTitulo = QString::fromUtf8(titulo);
-    def.SQL = std::move(sql);
-    def.Opcoes = localiza::OpcoesPadrao() | localiza::olPermitirListarTodosRegistros;
-    def.TamMinimoCampoPesquisa = 1;
-    def.CamposDeConsulta = std::move(campos);
-    def.CamposDeConsulta[0].CampoConsultaAtual = true;
-    auto d = std::make_unique<localiza::TLocalizaBDDialog>(database, def, this);
-    d->setObjectName(QLatin1String(nome));
+    auto d = CriaPesquisa(database, this, nome,
+                          DefinicaoPesquisa(titulo, std::move(sql), std::move(campos), false));
     d->OnBeforeOpenDataSet = std::move(aoAbrir);
     return d;
 }

@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/formcursopg.h"
+#include "cursos/pesquisacurso.h"
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
 #include "platform/db/querydataset.h"
@@ -48,19 +49,6 @@ bool editando(const db::DataSet& ds)
 QVariant valor(db::DataSet& ds, const char* campo)
 {
     return ds.field(QLatin1String(campo)).value();
-}
-
-localiza::DefinicaoLocaliza pesquisa(const char* titulo, QStringList sql,
-                                     localiza::TCamposDeConsulta campos)
-{
-    localiza::DefinicaoLocaliza d;
-    d.TxtTitulo = s(titulo);
-    d.SQL = std::move(sql);
-    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir |
-               localiza::olPermitirListarTodosRegistros;
-    d.TamMinimoCampoPesquisa = 1;
-    d.CamposDeConsulta = std::move(campos);
-    return d;
 }
 
 // The requirement type a course level may not have: a master's course has
@@ -233,43 +221,40 @@ void TAbaRequisitosCurso::criaPesquisas()
         d->setObjectName(QLatin1String(nome));
     };
     // The type the course's level may not have is bound (Excluido).
-    cria(
-        LocalizaRequisito, "LocalizaRequisito",
-        pesquisa("Selecione o Requisito",
-                 {QStringLiteral("SELECT CodRequisitoTitulo, DenominacaoTipoRequisitoTitulo, "
-                                 "FormaCalculo FROM TIPOREQUISITOTITULO"),
-                  QStringLiteral("WHERE CodRequisitoTitulo <> :Excluido")},
-                 {NovoCampo("CodRequisitoTitulo", "CodRequisitoTitulo", "INTEGER", 60, true, false),
-                  NovoCampo("DenominacaoTipoRequisitoTitulo", "Denominação", "VARCHAR(200)", 300,
-                            true, true),
-                  NovoCampo("FormaCalculo", "Cálculo", "VARCHAR(6)", 80, true, false)}));
+    cria(LocalizaRequisito, "LocalizaRequisito",
+         DefinicaoPesquisa(
+             "Selecione o Requisito",
+             {QStringLiteral("SELECT CodRequisitoTitulo, DenominacaoTipoRequisitoTitulo, "
+                             "FormaCalculo FROM TIPOREQUISITOTITULO"),
+              QStringLiteral("WHERE CodRequisitoTitulo <> :Excluido")},
+             {NovoCampo("CodRequisitoTitulo", "CodRequisitoTitulo", "INTEGER", 60, true, false),
+              NovoCampo("DenominacaoTipoRequisitoTitulo", "Denominação", "VARCHAR(200)", 300, true,
+                        true),
+              NovoCampo("FormaCalculo", "Cálculo", "VARCHAR(6)", 80, true, false)}));
     // The program's periods of its periodicity, from its first one, strictly
     // between the bounds; the program is bound by its unit or its code.
-    cria(
-        LocalizaPeriodo, "LocalizaPeriodo",
-        pesquisa("Selecione o Período",
-                 {QStringLiteral("SELECT CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || "
-                                 "CAST(PL.OrdemPeriodo AS VARCHAR(4)) AS PeriodoLetivo, "
-                                 "TP.DenominacaoTipoPeriodo, PL.CodPeriodoLetivo"),
-                  QStringLiteral("FROM PERIODOLETIVO PL JOIN TIPOPERIODO TP ON "
-                                 "PL.CodTipoPeriodo = TP.CodTipoPeriodo"),
-                  QStringLiteral("JOIN PERIODOLETIVO PL1 ON (PL1.CodPeriodoLetivo <= "
-                                 "PL.CodPeriodoLetivo AND PL1.SiglaPeriodo = PL.SiglaPeriodo)"),
-                  QStringLiteral("JOIN PROGRAMAPG PPG ON ((PPG.CodOrgao = :Orgao OR "
-                                 "PPG.CodPrograma = :Programa) AND "
-                                 "PPG.PeriodoLetivoPrograma = PL1.CodPeriodoLetivo)"),
-                  QStringLiteral("WHERE PL.CodPeriodoLetivo >= :Minimo AND "
-                                 "PL.CodPeriodoLetivo > :Inferior AND "
-                                 "PL.CodPeriodoLetivo < :Superior"),
-                  QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-                 {NovoCampo("PeriodoLetivo", "Período", "VARCHAR(9)", 90, true, true),
-                  NovoCampo("DenominacaoTipoPeriodo", "Tipo", "VARCHAR(72)", 200, true, false),
-                  NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false)}));
+    cria(LocalizaPeriodo, "LocalizaPeriodo",
+         DefinicaoPesquisa(
+             "Selecione o Período",
+             SelecaoPeriodos() +
+                 QStringList{
+                     QStringLiteral("JOIN PERIODOLETIVO PL1 ON (PL1.CodPeriodoLetivo <= "
+                                    "PL.CodPeriodoLetivo AND PL1.SiglaPeriodo = PL.SiglaPeriodo)"),
+                     QStringLiteral("JOIN PROGRAMAPG PPG ON ((PPG.CodOrgao = :Orgao OR "
+                                    "PPG.CodPrograma = :Programa) AND "
+                                    "PPG.PeriodoLetivoPrograma = PL1.CodPeriodoLetivo)"),
+                     QStringLiteral("WHERE PL.CodPeriodoLetivo >= :Minimo AND "
+                                    "PL.CodPeriodoLetivo > :Inferior AND "
+                                    "PL.CodPeriodoLetivo < :Superior"),
+                     QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
+             {NovoCampo("PeriodoLetivo", "Período", "VARCHAR(9)", 90, true, true),
+              NovoCampo("DenominacaoTipoPeriodo", "Tipo", "VARCHAR(72)", 200, true, false),
+              NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false)}));
     cria(LocalizaIdioma, "LocalizaIdioma",
-         pesquisa("Selecione o Idioma",
-                  {QStringLiteral("SELECT CodIdioma, NomeIdioma FROM IDIOMA")},
-                  {NovoCampo("NomeIdioma", "Idioma", "VARCHAR(15)", 200, true, true),
-                   NovoCampo("CodIdioma", "CodIdioma", "INTEGER", 10, false, false)}));
+         DefinicaoPesquisa("Selecione o Idioma",
+                           {QStringLiteral("SELECT CodIdioma, NomeIdioma FROM IDIOMA")},
+                           {NovoCampo("NomeIdioma", "Idioma", "VARCHAR(15)", 200, true, true),
+                            NovoCampo("CodIdioma", "CodIdioma", "INTEGER", 10, false, false)}));
 }
 
 // --- state
@@ -469,9 +454,7 @@ void TAbaRequisitosCurso::BotaoRequisitoClick()
     localiza::TLocalizaBDDialog& d = *LocalizaRequisito;
     d.TxtInicialDePesquisa.clear();
     const qlonglong excluido = tipoExcluido(m_janela.CodNivelCursoAtual());
-    d.OnBeforeOpenDataSet = [excluido](db::DataSet& q) {
-        static_cast<db::QueryDataSet&>(q).setParam(QStringLiteral("Excluido"), excluido);
-    };
+    ParametrosPesquisa(d, {{QStringLiteral("Excluido"), excluido}});
     if (d.Execute())
         EscolheRequisito(
             d.Query()->field(QStringLiteral("CodRequisitoTitulo")).asInteger(),
@@ -534,11 +517,7 @@ bool TAbaRequisitosCurso::escolhePeriodo(bool inicio, const QVariantMap& limites
     for (auto it = limites.cbegin(); it != limites.cend(); ++it)
         if (!it.value().isNull())
             p.insert(it.key(), it.value());
-    d.OnBeforeOpenDataSet = [p](db::DataSet& q) {
-        auto& query = static_cast<db::QueryDataSet&>(q);
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            query.setParam(it.key(), it.value());
-    };
+    ParametrosPesquisa(d, p);
     bool escolheu = false;
     if (d.Execute()) {
         db::DataSet& q = *d.Query();

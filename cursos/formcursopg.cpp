@@ -352,7 +352,11 @@ void TFormCursoPG::trocaDeAba(int indice)
         return;
     }
     m_abaAtual = indice;
-    ui::reportErrors([this] { AtivaAba(); });
+    ui::reportErrors([this] {
+        if (aba() == kAbaCurriculo)
+            m_estrutura->Ativa();
+        AtivaAba();
+    });
 }
 
 void TFormCursoPG::reabreDetalhes(const QString& codigo)
@@ -664,6 +668,8 @@ void TFormCursoPG::Alteracao()
         throw;
     }
     m_buscaAreaAfim = false;
+    if (aba() == kAbaCurriculo)
+        m_estrutura->AposAlteracao();
 }
 
 void TFormCursoPG::Salvamento()

@@ -1,5 +1,6 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/formcursopg.h"
+#include "cursos/pesquisacurso.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
@@ -24,24 +25,6 @@ ui::MessageService& msg()
     return ui::MessageService::instance();
 }
 
-localiza::DefinicaoLocaliza definicao(const char* titulo, QStringList sql,
-                                      localiza::TCamposDeConsulta campos)
-{
-    localiza::DefinicaoLocaliza d;
-    d.TxtTitulo = s(titulo);
-    d.SQL = std::move(sql);
-    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir |
-               localiza::olPermitirListarTodosRegistros;
-    d.TamMinimoCampoPesquisa = 1;
-    d.CamposDeConsulta = std::move(campos);
-    for (int i = 0; i < d.CamposDeConsulta.Quantidade(); ++i)
-        if (d.CamposDeConsulta[i].CampoDeConsulta) {
-            d.CamposDeConsulta[i].CampoConsultaAtual = true;
-            break;
-        }
-    return d;
-}
-
 localiza::TRegCampoConsulta nomeConsulta(const char* titulo, const char* completo)
 {
     localiza::TRegCampoConsulta c =
@@ -49,16 +32,6 @@ localiza::TRegCampoConsulta nomeConsulta(const char* titulo, const char* complet
     c.ConteudoMaiusculo = true;
     c.ConteudoSemAcento = true;
     return c;
-}
-
-// Binds the parameters of a search's statement each time it opens.
-void parametros(localiza::TLocalizaBDDialog& d, db::Params valores)
-{
-    d.OnBeforeOpenDataSet = [valores = std::move(valores)](db::DataSet& q) {
-        auto& query = static_cast<db::QueryDataSet&>(q);
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            query.setParam(it.key(), it.value());
-    };
 }
 
 } // namespace
@@ -73,16 +46,17 @@ void TFormCursoPG::criaPesquisas()
         d->setObjectName(QLatin1String(nome));
     };
     cria(LocalizaNivelCurso, "LocalizaNivelCurso",
-         definicao("Selecione o Nível do Curso",
-                   {QStringLiteral("SELECT CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG"),
-                    QStringLiteral("FROM NIVELCURSOPG")},
-                   {NovoCampo("NomeNivelCursoPG", "Nível do Curso", "VARCHAR(72)", 400, true, true),
-                    NovoCampo("CodNivelCursoPG", "CodNivelCursoPG", "INTEGER", 10, false, false),
-                    NovoCampo("AmbitoNivelCursoPG", "AmbitoNivelCursoPG", "VARCHAR(1)", 10, false,
-                              false)}));
+         DefinicaoPesquisa(
+             "Selecione o Nível do Curso",
+             {QStringLiteral("SELECT CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG"),
+              QStringLiteral("FROM NIVELCURSOPG")},
+             {NovoCampo("NomeNivelCursoPG", "Nível do Curso", "VARCHAR(72)", 400, true, true),
+              NovoCampo("CodNivelCursoPG", "CodNivelCursoPG", "INTEGER", 10, false, false),
+              NovoCampo("AmbitoNivelCursoPG", "AmbitoNivelCursoPG", "VARCHAR(1)", 10, false,
+                        false)}));
     cria(
         LocalizaPrograma, "LocalizaPrograma",
-        definicao(
+        DefinicaoPesquisa(
             "Selecione o Programa",
             {QStringLiteral("SELECT O.NomeOrgao, PG.CodPrograma, PG.CodOrgao, "
                             "O.NomeConsulta, O.SiglaOrgao"),
@@ -96,7 +70,7 @@ void TFormCursoPG::criaPesquisas()
     cria(LocalizaPessoa, "LocalizaPessoa", frame::DefinicaoLocalizaPessoa());
     // The program is bound when the search opens (CodPrograma).
     cria(LocalizaNomeAreaConcentracao, "LocalizaNomeAreaConcentracao",
-         definicao(
+         DefinicaoPesquisa(
              "Selecione a Área de Concentração",
              {QStringLiteral("SELECT NomeAreaConcentracao, DataFim, DataInicio, "
                              "CodAreaConcentracao, CodPrograma, CodCAPES"),
@@ -110,33 +84,35 @@ void TFormCursoPG::criaPesquisas()
               NovoCampo("CodPrograma", "CodPrograma", "INTEGER", 10, false, false),
               NovoCampo("CodCAPES", "CodCAPES", "VARCHAR(13)", 10, false, false)}));
     // Every knowledge area but the program's own; the course is bound (CodCurso).
-    cria(LocalizaNomeAreaConhecimento, "LocalizaNomeAreaConhecimento",
-         definicao("Selecione a Área de Conhecimento",
-                   {QStringLiteral("SELECT AC.NomeAreaConhecimento, AC.CodAreaConhecimento"),
-                    QStringLiteral("FROM AREACONHECIMENTO AC, PROGRAMAPG PPG, CURSOPG C"),
-                    QStringLiteral("WHERE C.CodCurso = :CodCurso AND C.CodPrograma = "
-                                   "PPG.CodPrograma AND (PPG.CodAreaConhecimento IS NULL OR "
-                                   "PPG.CodAreaConhecimento <> AC.CodAreaConhecimento)"),
-                    QStringLiteral("ORDER BY AC.NomeAreaConhecimento")},
-                   {NovoCampo("NomeAreaConhecimento", "Área de Conhecimento", "VARCHAR(85)", 400,
-                              true, true, "AC.NomeAreaConhecimento"),
-                    NovoCampo("CodAreaConhecimento", "CodAreaConhecimento", "VARCHAR(8)", 90, true,
-                              true, "AC.CodAreaConhecimento")}));
+    cria(
+        LocalizaNomeAreaConhecimento, "LocalizaNomeAreaConhecimento",
+        DefinicaoPesquisa("Selecione a Área de Conhecimento",
+                          {QStringLiteral("SELECT AC.NomeAreaConhecimento, AC.CodAreaConhecimento"),
+                           QStringLiteral("FROM AREACONHECIMENTO AC, PROGRAMAPG PPG, CURSOPG C"),
+                           QStringLiteral("WHERE C.CodCurso = :CodCurso AND C.CodPrograma = "
+                                          "PPG.CodPrograma AND (PPG.CodAreaConhecimento IS NULL OR "
+                                          "PPG.CodAreaConhecimento <> AC.CodAreaConhecimento)"),
+                           QStringLiteral("ORDER BY AC.NomeAreaConhecimento")},
+                          {NovoCampo("NomeAreaConhecimento", "Área de Conhecimento", "VARCHAR(85)",
+                                     400, true, true, "AC.NomeAreaConhecimento"),
+                           NovoCampo("CodAreaConhecimento", "CodAreaConhecimento", "VARCHAR(8)", 90,
+                                     true, true, "AC.CodAreaConhecimento")}));
     cria(LocalizaOrgao, "LocalizaOrgao",
-         definicao("Selecione o Órgão",
-                   {QStringLiteral("SELECT NomeOrgao, SiglaOrgao, CodOrgao, NomeConsulta"),
-                    QStringLiteral("FROM ADMINI.ORGAO"), QStringLiteral("ORDER BY SiglaOrgao")},
-                   {NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 80, true, true),
-                    NovoCampo("NomeOrgao", "Nome", "VARCHAR(72)", 400, true, false),
-                    nomeConsulta("Nome", "NomeConsulta"),
-                    NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false)}));
+         DefinicaoPesquisa("Selecione o Órgão",
+                           {QStringLiteral("SELECT NomeOrgao, SiglaOrgao, CodOrgao, NomeConsulta"),
+                            QStringLiteral("FROM ADMINI.ORGAO"),
+                            QStringLiteral("ORDER BY SiglaOrgao")},
+                           {NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 80, true, true),
+                            NovoCampo("NomeOrgao", "Nome", "VARCHAR(72)", 400, true, false),
+                            nomeConsulta("Nome", "NomeConsulta"),
+                            NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false)}));
     // The first year offered is bound (AnoMinimo).
     cria(LocalizaAno, "LocalizaAno",
-         definicao("Selecione o Ano",
-                   {QStringLiteral("SELECT DISTINCT AnoPeriodo FROM PERIODOLETIVO"),
-                    QStringLiteral("WHERE AnoPeriodo >= :AnoMinimo"),
-                    QStringLiteral("ORDER BY AnoPeriodo DESC")},
-                   {NovoCampo("AnoPeriodo", "Ano", "INTEGER", 80, true, true)}));
+         DefinicaoPesquisa("Selecione o Ano",
+                           {QStringLiteral("SELECT DISTINCT AnoPeriodo FROM PERIODOLETIVO"),
+                            QStringLiteral("WHERE AnoPeriodo >= :AnoMinimo"),
+                            QStringLiteral("ORDER BY AnoPeriodo DESC")},
+                           {NovoCampo("AnoPeriodo", "Ano", "INTEGER", 80, true, true)}));
 }
 
 void TFormCursoPG::EscolheNivel(qlonglong codigo, const QString& nome)
@@ -285,7 +261,7 @@ void TFormCursoPG::BotaoAreaConcentracaoClick()
         return;
     localiza::TLocalizaBDDialog& d = *LocalizaNomeAreaConcentracao;
     d.TxtInicialDePesquisa.clear();
-    parametros(d, {{QStringLiteral("CodPrograma"), CodProgramaCurso}});
+    ParametrosPesquisa(d, {{QStringLiteral("CodPrograma"), CodProgramaCurso}});
     if (d.Execute()) {
         db::DataSet& q = *d.Query();
         EscolheAreaConcentracao(q.field(QStringLiteral("CodPrograma")).asInteger(),
@@ -299,7 +275,7 @@ void TFormCursoPG::BuscaAreaConhecimento()
 {
     localiza::TLocalizaBDDialog& d = *LocalizaNomeAreaConhecimento;
     d.TxtInicialDePesquisa.clear();
-    parametros(d, {{QStringLiteral("CodCurso"), m_codCursoAtual}});
+    ParametrosPesquisa(d, {{QStringLiteral("CodCurso"), m_codCursoAtual}});
     // A cancelled search keeps the area chosen before.
     if (d.Execute())
         EscolheAreaConhecimento(
@@ -326,7 +302,7 @@ void TFormCursoPG::BotaoAnoInicioClick()
         return;
     }
     localiza::TLocalizaBDDialog& d = *LocalizaAno;
-    parametros(d, {{QStringLiteral("AnoMinimo"), 0}});
+    ParametrosPesquisa(d, {{QStringLiteral("AnoMinimo"), 0}});
     if (d.Execute())
         EscolheAnoInicio(int(d.Query()->field(QStringLiteral("AnoPeriodo")).asInteger()));
     d.TerminaUso();
@@ -340,7 +316,7 @@ void TFormCursoPG::BotaoAnoFimClick()
         return;
     }
     localiza::TLocalizaBDDialog& d = *LocalizaAno;
-    parametros(d, {{QStringLiteral("AnoMinimo"), inicio.toInt()}});
+    ParametrosPesquisa(d, {{QStringLiteral("AnoMinimo"), inicio.toInt()}});
     if (d.Execute())
         EscolheAnoFim(int(d.Query()->field(QStringLiteral("AnoPeriodo")).asInteger()));
     d.TerminaUso();

@@ -34,10 +34,9 @@ struct Atividade
     int etapa;
 };
 constexpr Atividade kAtividades[] = {
-    {"Seminários de Pesquisa", "SEM", 1, 1},
-    {"Metodologia da Pesquisa", "MET", 1, 1},
-    {"Tópicos Especiais", "TOP", 2, 2},
-    {"Estágio em Docência", "EST", 3, 3},
+    {"Seminários de Pesquisa", "SEM", 1, 1}, {"Metodologia da Pesquisa", "MET", 1, 1},
+    {"Tópicos Especiais", "TOP", 2, 2},      {"Estágio em Docência", "EST", 3, 3},
+    {"Tópicos Avançados", "TAV", 2, 2},      {"Leituras Dirigidas", "LEI", 2, 3},
 };
 
 int codigoAtividade(int programa, int indice)

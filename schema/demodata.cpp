@@ -372,6 +372,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoLugares(database);
     insertDemoLato(database);
     insertDemoPreRequisitos(database);
+    insertDemoGrupos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

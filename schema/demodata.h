@@ -47,5 +47,8 @@ void insertDemoLato(const QSqlDatabase& database);
 // Prerequisite groups of the demonstration activities, for the periods their
 // curricula list them from.
 void insertDemoPreRequisitos(const QSqlDatabase& database);
+// The alternative-activity and ingress groups of the courses' current
+// curricula (after the places).
+void insertDemoGrupos(const QSqlDatabase& database);
 
 } // namespace schema

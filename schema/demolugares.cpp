@@ -64,6 +64,9 @@ void insertDemoLugares(const QSqlDatabase& database)
     db::execMany(database,
                  QStringLiteral("INSERT INTO ADMINI.PAIS (CodPais, NomePais) VALUES (:C, :N)"),
                  paises);
+    // The external institutions are Brazilian.
+    db::exec(database,
+             QStringLiteral("UPDATE ADMINI.ORGAO SET CodPais = 1 WHERE AmbitoOrgao = 'E'"));
 
     QList<db::Params> estados;
     QList<db::Params> cidades;

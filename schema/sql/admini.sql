@@ -22,7 +22,9 @@ CREATE TABLE ADMINI.ORGAO (
     CEP                          INTEGER,
     Telefone                     VARCHAR(12),
     Fax                          VARCHAR(12),
-    EMail                        VARCHAR(50)
+    EMail                        VARCHAR(50),
+    -- The country of an external institution.
+    CodPais                      INTEGER
 );
 
 -- The university's own units, with their creation and extinction dates.

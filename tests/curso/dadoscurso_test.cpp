@@ -495,7 +495,7 @@ TEST_F(CursoTest, CursoDeDemonstracaoAbreComSeusDetalhes)
     ASSERT_TRUE(dados->QueryCurriculo.locate(QStringLiteral("CodCurriculoPG"), 2));
     EXPECT_EQ(dados->QueryCurriculo.field(QStringLiteral("PeriodoFim")).asString().trimmed(),
               u("/ -"));
-    EXPECT_EQ(dados->QueryAtividadeCurricular.recordCount(), 4);
+    EXPECT_EQ(dados->QueryAtividadeCurricular.recordCount(), 6);
     janela.nivel = 2;
     dados->PreencheGrids();
     EXPECT_EQ(dados->MemoryDataRequisitoCurso.recordCount(), 4);

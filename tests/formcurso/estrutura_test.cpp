@@ -6,7 +6,9 @@
 #include "platform/ui/widgets.h"
 #include "tests/periodos/periodosfixture.h"
 
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTabWidget>
 
 inline void PrintTo(const QString& texto, std::ostream* os)
@@ -74,6 +76,54 @@ protected:
     {
         aba->PageControl1->setCurrentIndex(indice);
         settle();
+    }
+
+    // Periods 2004/2 and 2006/1 and a trimester around the fixture's; the
+    // program runs on semesters. Areas 1 (the course's) and 2 of program 7
+    // with a line each; activities of another program and of a department.
+    void cadastraEscolhas()
+    {
+        for (const auto& [codigo, ano, ordem, sigla, tipo] :
+             {std::tuple{2004022, 2004, 2, "S", 2}, std::tuple{2006012, 2006, 1, "S", 1},
+              std::tuple{2005031, 2005, 1, "T", 3}})
+            db::exec(db,
+                     u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, AnoPeriodo, "
+                       "SiglaPeriodo, OrdemPeriodo, IndicadorPeriodoEspecial, CodTipoPeriodo, "
+                       "IndicadorPeriodoCorrente) VALUES (:C, 18, :A, :S, :O, 'N', :T, 'N')"),
+                     {{QStringLiteral("C"), codigo},
+                      {QStringLiteral("A"), ano},
+                      {QStringLiteral("S"), QString::fromLatin1(sigla)},
+                      {QStringLiteral("O"), ordem},
+                      {QStringLiteral("T"), tipo}});
+        exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE CodPrograma = 7"));
+        for (const auto& [area, nome] : {std::pair{1, "Álgebra"}, std::pair{2, "Análise"}}) {
+            db::exec(db,
+                     u("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
+                       "NomeAreaConcentracao) VALUES (7, :A, :N)"),
+                     {{QStringLiteral("A"), area}, {QStringLiteral("N"), u(nome)}});
+            db::exec(
+                db,
+                u("INSERT INTO LINHAPESQUISA (CodLinha, NomeLinhaPesquisa, "
+                  "SitLinhaPesquisa, IndicadorVinculoLinha, CodPrograma, "
+                  "CodAreaConcentracao) VALUES (:A, :N, 1, 'S', 7, :A)"),
+                {{QStringLiteral("A"), area}, {QStringLiteral("N"), u("Linha de ") + u(nome)}});
+        }
+        exec(u("INSERT INTO CONCENTRACAOCURSO (CodCurso, CodPrograma, CodAreaConcentracao) "
+               "VALUES (1, 7, 1)"));
+        for (const auto& [codigo, nome, orgao] :
+             {std::tuple{2, "Mecânica", 201}, std::tuple{3, "Cálculo", 100}})
+            db::exec(db,
+                     u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                       "SiglaAtividadeEnsino, CodOrgao) VALUES (:C, :N, :N, :O)"),
+                     {{QStringLiteral("C"), codigo},
+                      {QStringLiteral("N"), u(nome)},
+                      {QStringLiteral("O"), orgao}});
+    }
+
+    QStringList escolhe(const char* dialogo, const char* botao, const char* campo,
+                        const QString& escolha = {})
+    {
+        return pesquisa(*aba, dialogo, botao, campo, escolha);
     }
 
     std::unique_ptr<frame::TDados> dados;
@@ -173,6 +223,96 @@ TEST_F(EstruturaTest, PeriodoRepetidoEAberturaDaLinhaMaisAntiga)
     aba->AbreAtividade();
     EXPECT_EQ(novasMensagens(), QStringList{});
     EXPECT_TRUE(atividades().field(QStringLiteral("PeriodoLetivoFim")).isNull());
+    janela->Cancelamento();
+}
+
+TEST_F(EstruturaTest, PesquisasDoCurriculo)
+{
+    cadastraEscolhas();
+    const QStringList semestres{u("2006/1"), u("2005/2"), u("2005/1"), u("2004/2")};
+
+    // A new curriculum: the course's own areas, every semester of the program.
+    janela->Inclusao();
+    ASSERT_EQ(janela->EstadoForm(), 1);
+    EXPECT_EQ(escolhe("LocalizaAreaConcentracao", "BotaoedAreaConcentracao", "NomeAreaConcentracao",
+                      u("Álgebra")),
+              QStringList{u("Álgebra")});
+    EXPECT_EQ(curriculo().field(QStringLiteral("NomeCurriculo")).asString(), u("Álgebra"));
+    EXPECT_EQ(curriculo().field(QStringLiteral("CodAreaConcentracao")).asInteger(), 1);
+    EXPECT_EQ(escolhe("LocalizaPeriodo", "BotaoedPeriodoInicio", "PeriodoLetivo"), semestres);
+    EXPECT_EQ(escolhe("LocalizaPeriodo", "BotaoedPeriodoFim", "PeriodoLetivo"), semestres);
+    janela->Cancelamento();
+
+    // An edited one cannot end before its activities (the latest ended in 2005/1).
+    janela->Alteracao();
+    ASSERT_EQ(janela->EstadoForm(), 2);
+    EXPECT_EQ(escolhe("LocalizaPeriodo", "BotaoedPeriodoFim", "PeriodoLetivo", u("2005/2")),
+              semestres.mid(0, 3));
+    EXPECT_EQ(curriculo().field(QStringLiteral("PeriodoLetivoFim")).asInteger(), 2005022);
+    EXPECT_EQ(curriculo().field(QStringLiteral("PeriodoFim")).asString(), u("2005/2 - 2º S"));
+    janela->Cancelamento();
+    EXPECT_EQ(novasMensagens(), QStringList{});
+}
+
+TEST_F(EstruturaTest, PesquisasDaAtividade)
+{
+    cadastraEscolhas();
+    exec(u("UPDATE CURRICULOPG SET CodAreaConcentracao = 1, PeriodoLetivoFim = 2005022 "
+           "WHERE CodCurso = 1"));
+    curriculo().close();
+    curriculo().open();
+    subAba(1);
+    ASSERT_TRUE(atividades().locate(QStringLiteral("PeriodoLetivoInicio"), 2005022));
+    janela->Alteracao();
+    ASSERT_EQ(janela->EstadoForm(), 2);
+    auto* doPrograma = ui::requireChild<QRadioButton>(*aba, QStringLiteral("RadioButton1"));
+    auto* deOutro = ui::requireChild<QRadioButton>(*aba, QStringLiteral("RadioButton2"));
+
+    // The program's own activities, or those of any program.
+    EXPECT_TRUE(doPrograma->isChecked());
+    EXPECT_EQ(escolhe("LocalizaAtividade", "BotaoedNomeAtividade", "NomeAtividadeEnsino"),
+              QStringList{u("Álgebra")});
+    deOutro->setChecked(true);
+    EXPECT_EQ(escolhe("LocalizaAtividade", "BotaoedNomeAtividade", "NomeAtividadeEnsino"),
+              (QStringList{u("Álgebra"), u("Mecânica")}));
+    doPrograma->setChecked(true);
+    escolhe("LocalizaAtividade", "BotaoedNomeAtividade", "NomeAtividadeEnsino", u("Álgebra"));
+    EXPECT_TRUE(doPrograma->isChecked());
+    deOutro->setChecked(true);
+    escolhe("LocalizaAtividade", "BotaoedNomeAtividade", "NomeAtividadeEnsino", u("Mecânica"));
+    EXPECT_TRUE(deOutro->isChecked());
+    EXPECT_EQ(atividades().field(QStringLiteral("CodAtividadeEnsino")).asInteger(), 2);
+    EXPECT_EQ(atividades().field(QStringLiteral("NomeOrgao")).asString().trimmed(),
+              u("Programa de Física"));
+
+    // Periods inside the curriculum's span; lines of its areas.
+    for (const char* botao : {"BotaoRxDBComboEdit1", "BotaoRxDBComboEdit2"})
+        EXPECT_EQ(escolhe("LocalizaPeriodo", botao, "PeriodoLetivo"),
+                  (QStringList{u("2005/2"), u("2005/1")}))
+            << botao;
+    EXPECT_EQ(
+        escolhe("LocalizaLinha", "BotaoEditLinha", "NomeLinhaPesquisa", u("Linha de Álgebra")),
+        QStringList{u("Linha de Álgebra")});
+    EXPECT_EQ(atividades().field(QStringLiteral("CodLinha")).asInteger(), 1);
+    janela->Cancelamento();
+    EXPECT_EQ(novasMensagens(), QStringList{});
+}
+
+TEST_F(EstruturaTest, AtividadeExigeCaraterEEtapaSoTemDigitos)
+{
+    subAba(1);
+    ASSERT_TRUE(atividades().locate(QStringLiteral("PeriodoLetivoInicio"), 2005022));
+    janela->Alteracao();
+    ASSERT_EQ(janela->EstadoForm(), 2);
+    // The row's open end shows no separators once edited.
+    EXPECT_TRUE(atividades().field(QStringLiteral("PeriodoFim")).asString().isEmpty());
+    auto* etapa = ui::requireChild<QLineEdit>(*aba, QStringLiteral("edEtapa"));
+    etapa->clear();
+    QTest::keyClicks(etapa, QStringLiteral("a1b2c3"));
+    EXPECT_EQ(etapa->text(), u("12"));
+    janela->Salvamento();
+    EXPECT_EQ(novasMensagens(), QStringList{u("Carater deve ser preenchido.")});
+    EXPECT_EQ(janela->EstadoForm(), 2);
     janela->Cancelamento();
 }
 

@@ -1,4 +1,5 @@
 #include "components/localiza/localizabd.h"
+#include "cursos/abagruposcurso.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/formcursopg.h"
 #include "frame/dados.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -507,6 +509,32 @@ TEST_F(JanelaCursoTest, TelaDoCursoComDadosDeDemonstracao)
         janela->parentWidget()->showMaximized();
         settle();
         EXPECT_TRUE(janela->grab().save(QDir(dir).filePath(QStringLiteral("FormCursoPG.png"))));
+    }
+
+    // The current curriculum's alternative group: two of its optional
+    // activities, a third one free.
+    janela->PageControlCursoPG()->setCurrentWidget(
+        ui::requireChild<QWidget>(*janela, QStringLiteral("pg0052")));
+    settle();
+    ui::requireChild<QTabWidget>(*janela, QStringLiteral("PageControl1"))->setCurrentIndex(2);
+    settle();
+    auto* grupos = janela->findChild<cursos::TAbaGrupoAlternativo*>();
+    ASSERT_NE(grupos, nullptr);
+    grupos->EscolheGrupo(1);
+    settle();
+    const auto siglas = [&](const char* grade) {
+        auto* g = ui::requireChild<QTableWidget>(*grupos, QLatin1String(grade));
+        QStringList s;
+        for (int r = 0; r < g->rowCount(); ++r)
+            s << g->item(r, 0)->text().left(3);
+        s.sort();
+        return s;
+    };
+    EXPECT_EQ(siglas("GridCurriculo"), QStringList{u("LEI")});
+    EXPECT_EQ(siglas("GridGrupo"), (QStringList{u("TAV"), u("TOP")}));
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(
+            janela->grab().save(QDir(dir).filePath(QStringLiteral("FormCursoPGGrupos.png"))));
     }
 }
 

@@ -147,38 +147,12 @@ protected:
         return nomes;
     }
 
-    // Clicks the picker button and lists the search's rows (column campo);
-    // the row whose column equals escolha is chosen (none: cancelled).
+    // The requirement tab's picker.
     QStringList pesquisa(TFormCursoPG& janela, const char* dialogo, const char* botao,
                          const char* campo, const QString& escolha = {})
     {
-        // Other tabs have searches of the same name: this tab's page owns its own.
-        auto* pagina = janela.findChild<QWidget*>(QStringLiteral("pg0050"));
-        auto* dlg = pagina ? pagina->findChild<localiza::TLocalizaBDDialog*>(QLatin1String(dialogo))
-                           : nullptr;
-        EXPECT_NE(dlg, nullptr);
-        QStringList listados;
-        dialogs->addScript([&](QDialog& d) {
-            db::DataSet& q = *dlg->Query();
-            const int coluna = q.fieldIndex(QLatin1String(campo));
-            for (int r = 0; r < q.recordCount(); ++r)
-                listados << q.valueAt(r, coluna).toString().trimmed();
-            const int escolhida = escolha.isEmpty() ? -1 : int(listados.indexOf(escolha));
-            if (escolhida < 0)
-                return;
-            q.setRecNo(escolhida + 1);
-            auto* ok = ui::requireChild<QPushButton>(d, QStringLiteral("btOk"));
-            ok->setEnabled(true);
-            ok->click();
-        });
-        ui::requireChild<QToolButton>(janela, QLatin1String(botao))->click();
-        settle();
-        EXPECT_EQ(dialogs->pendingScripts(), 0);
-        // The dialog was a window of its own: the toolbar acts on the
-        // active one again.
-        principal->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
-        return listados;
+        return PeriodosTest::pesquisa(*ui::requireChild<QWidget>(janela, QStringLiteral("pg0050")),
+                                      dialogo, botao, campo, escolha);
     }
 
     std::unique_ptr<frame::TDados> dados;

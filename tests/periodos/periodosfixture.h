@@ -3,12 +3,18 @@
 // A main window with the course module's windows wired, on a small set of
 // units, courses, periods and levels.
 
+#include "components/localiza/localizabd.h"
 #include "cursos/janelas.h"
 #include "platform/db/dialect.h"
+#include "platform/db/querydataset.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
 #include "tests/frame/janelafixture.h"
 
 #include <QDateTime>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <utility>
 
@@ -156,6 +162,42 @@ protected:
     {
         return v.isNull() ? QStringLiteral("-")
                           : db::Dialect::toDateTime(v).date().toString(Qt::ISODate);
+    }
+
+    // Clicks a picker's button on the page and lists the search's rows
+    // (column campo); the row whose column equals escolha is chosen (none:
+    // cancelled). Pages may have searches of the same name: the page's own
+    // is read.
+    QStringList pesquisa(QWidget& pagina, const char* dialogo, const char* botao, const char* campo,
+                         const QString& escolha = {})
+    {
+        auto* dlg = pagina.findChild<localiza::TLocalizaBDDialog*>(QLatin1String(dialogo));
+        EXPECT_NE(dlg, nullptr);
+        QStringList listados;
+        dialogs->addScript([&](QDialog& d) {
+            // A search that does not list on opening lists on request.
+            if (!dlg->Query()->isActive())
+                ui::requireChild<QPushButton>(d, QStringLiteral("SBListarTodos"))->click();
+            db::DataSet& q = *dlg->Query();
+            const int coluna = q.fieldIndex(QLatin1String(campo));
+            for (int r = 0; r < q.recordCount(); ++r)
+                listados << q.valueAt(r, coluna).toString().trimmed();
+            const int escolhida = escolha.isEmpty() ? -1 : int(listados.indexOf(escolha));
+            if (escolhida < 0)
+                return;
+            q.setRecNo(escolhida + 1);
+            auto* ok = ui::requireChild<QPushButton>(d, QStringLiteral("btOk"));
+            ok->setEnabled(true);
+            ok->click();
+        });
+        ui::requireChild<QToolButton>(pagina, QLatin1String(botao))->click();
+        settle();
+        EXPECT_EQ(dialogs->pendingScripts(), 0);
+        // The dialog was a window of its own: the toolbar acts on the
+        // active one again.
+        principal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        return listados;
     }
 
     ui::ScriptedDialogRunner* dialogs = nullptr;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/db/sql.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <memory>
+
+class QObject;
+
+namespace localiza {
+struct DefinicaoLocaliza;
+class TCamposDeConsulta;
+class TLocalizaBDDialog;
+} // namespace localiza
+
+namespace cursos {
+
+// The search dialogs of the course windows: they search by their first
+// searchable field and may list every row; `carregaAoAbrir` lists them as
+// the dialog opens.
+localiza::DefinicaoLocaliza DefinicaoPesquisa(const char* titulo, QStringList sql,
+                                              localiza::TCamposDeConsulta campos,
+                                              bool carregaAoAbrir = true);
+
+std::unique_ptr<localiza::TLocalizaBDDialog>
+CriaPesquisa(const QSqlDatabase& database, QObject* dono, const char* nome,
+             const localiza::DefinicaoLocaliza& definicao);
+
+// The head of a period search: PeriodoLetivo ("year/order"),
+// DenominacaoTipoPeriodo and CodPeriodoLetivo of PERIODOLETIVO PL joined with
+// its type TP; the caller adds its joins, bounds and order.
+QStringList SelecaoPeriodos();
+
+// Binds these values to the search's statement each time it opens; a name
+// the statement does not use is skipped.
+void ParametrosPesquisa(localiza::TLocalizaBDDialog& pesquisa, db::Params valores);
+
+} // namespace cursos
