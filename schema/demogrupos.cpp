@@ -21,10 +21,11 @@ constexpr int kInstituicaoParceira = 9001;
 
 void insertDemoGrupos(const QSqlDatabase& database)
 {
-    const db::RowSet cursos = db::select(
-        database, QStringLiteral("SELECT DISTINCT CodCurso FROM CURRICULOPG WHERE "
-                                 "CodCurriculoPG = :K ORDER BY CodCurso"),
-        {{QStringLiteral("K"), kCurriculoVigente}});
+    const db::RowSet cursos =
+        db::select(database,
+                   QStringLiteral("SELECT DISTINCT CodCurso FROM CURRICULOPG WHERE "
+                                  "CodCurriculoPG = :K ORDER BY CodCurso"),
+                   {{QStringLiteral("K"), kCurriculoVigente}});
     const QVariant cidade = db::selectValue(
         database, QStringLiteral("SELECT MIN(CodMunicipio) FROM ADMINI.MUNICIPIO WHERE "
                                  "UFMunicipio = 'QV'"));

@@ -561,6 +561,21 @@ TEST_F(GrupoIngressoTest, CidadesSoDoEstadoEscolhido)
     EXPECT_EQ(cidadesListadas(), QStringList{u("Campinas")});
 }
 
+TEST_F(GrupoIngressoTest, InstituicoesExternasComOSeuPais)
+{
+    exec(u("INSERT INTO ADMINI.PAIS (CodPais, NomePais) VALUES (1, 'Brasil')"));
+    exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, AmbitoOrgao, CodPais) "
+           "VALUES (9001, 'Universidade do Vale Azul', 'UVA', 'E', 1)"));
+    ASSERT_TRUE(aba->Novo());
+    EXPECT_EQ(pesquisa(*aba, "LocalizaInstituicao", "BotaoInstituicao", "NomePais"),
+              QStringList{u("Brasil")});
+    EXPECT_EQ(pesquisa(*aba, "LocalizaInstituicao", "BotaoInstituicao", "NomeOrgao",
+                       u("Universidade do Vale Azul")),
+              QStringList{u("Universidade do Vale Azul")});
+    EXPECT_EQ(aba->Atual().NomeOrgao, u("Universidade do Vale Azul"));
+    aba->Cancela();
+}
+
 TEST_F(GrupoIngressoTest, BotoesDeLimpar)
 {
     const struct
