@@ -5,6 +5,7 @@
 #include "cursos/formcursopg.h"
 #include "cursos/formvisualizacurriculo.h"
 #include "cursos/pesquisacurso.h"
+#include "cursos/texto.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "frame/formprincipal.h"
@@ -32,15 +33,7 @@ namespace cursos {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 void botoes(int novo, int alterar, int excluir, int salvar, int cancelar)
 {

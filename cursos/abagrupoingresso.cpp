@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/pesquisacurso.h"
+#include "cursos/texto.h"
 #include "frame/formprincipal.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
@@ -20,15 +21,7 @@ namespace cursos {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 QString texto(const QVariant& v)
 {

@@ -1,6 +1,7 @@
 #include "cursos/abagruposcurso.h"
 
 #include "components/localiza/localizabd.h"
+#include "cursos/texto.h"
 #include "frame/formprincipal.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
@@ -26,15 +27,7 @@ namespace cursos {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 // The activities are alternative ones under this caracter.
 constexpr int kCaraterAlternativo = 2;

@@ -4,6 +4,7 @@
 #include "cursos/dadoscurso.h"
 #include "cursos/formcursopg.h"
 #include "cursos/pesquisacurso.h"
+#include "cursos/texto.h"
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
 #include "platform/db/querydataset.h"
@@ -31,15 +32,7 @@ constexpr qlonglong kRequisitoIdioma = 2;
 constexpr qlonglong kSemInferior = 0;
 constexpr qlonglong kSemSuperior = 999999999;
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 bool editando(const db::DataSet& ds)
 {

@@ -1,6 +1,7 @@
 #include "cursos/dadoscurso.h"
 
 #include "cursos/diplomasubstituido.h"
+#include "cursos/texto.h"
 #include "frame/dados.h"
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
@@ -17,11 +18,6 @@
 namespace cursos {
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QPointer<TDadosCurso>& instancia()
 {

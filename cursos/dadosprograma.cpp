@@ -1,6 +1,7 @@
 #include "cursos/dadosprograma.h"
 
 #include "cursos/diplomasubstituido.h"
+#include "cursos/texto.h"
 #include "frame/dados.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
@@ -21,11 +22,6 @@
 namespace cursos {
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QVariant nulo(QMetaType::Type type)
 {

@@ -37,10 +37,7 @@ QSqlDatabase conexaoPrincipal()
     return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
 }
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 db::FieldDef campo(const QString& nome, db::FieldType tipo, bool visivel = false,
                    const QString& rotulo = {})

@@ -7,6 +7,7 @@
 #include "cursos/abagruposcurso.h"
 #include "cursos/abarequisitoscurso.h"
 #include "cursos/formselecaocurso.h"
+#include "cursos/texto.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "frame/formprincipal.h"
@@ -46,15 +47,7 @@ const QString kTitulo = QStringLiteral("Curso de Pós Graduação");
 // The unit whose evaluations are entered by years.
 constexpr qlonglong kOrgaoPorAno = 727;
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 frame::TFormPrincipal* principal()
 {

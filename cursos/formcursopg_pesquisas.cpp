@@ -1,6 +1,7 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/formcursopg.h"
 #include "cursos/pesquisacurso.h"
+#include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
@@ -15,15 +16,7 @@ namespace cursos {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 localiza::TRegCampoConsulta nomeConsulta(const char* titulo, const char* completo)
 {

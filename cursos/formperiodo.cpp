@@ -45,10 +45,7 @@ db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotul
     return f;
 }
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 QSqlDatabase principal()
 {

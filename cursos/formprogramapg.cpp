@@ -3,7 +3,7 @@
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "components/localiza/localizabd.h"
 #include "cursos/aberturapesquisa.h"
-#include "cursos/formprogramapg_comum.h"
+#include "cursos/texto.h"
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/formlocareaconhec.h"
@@ -39,8 +39,7 @@ constexpr int kCodigoRole = Qt::UserRole; // the node's area, line or project co
 constexpr int kNivelRole = Qt::UserRole + 1;
 enum Nivel { NivelArea = 0, NivelLinha = 1, NivelProjeto = 2 };
 
-using programapg::msg;
-using programapg::s;
+using ui::msg;
 
 int estadoDe(const db::DataSet& ds)
 {

@@ -3,7 +3,7 @@
 // the approval indices, and the program search.
 #include "components/localiza/localizabd.h"
 #include "cursos/formprogramapg.h"
-#include "cursos/formprogramapg_comum.h"
+#include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/formlocareaconhec.h"
 #include "frame/formprincipal.h"
@@ -17,8 +17,7 @@ namespace cursos {
 
 namespace {
 
-using programapg::msg;
-using programapg::s;
+using ui::msg;
 
 localiza::DefinicaoLocaliza definicaoOrgaoNovo()
 {

@@ -2,7 +2,7 @@
 // the new program with its details, the delete and the close questions.
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "cursos/formprogramapg.h"
-#include "cursos/formprogramapg_comum.h"
+#include "cursos/texto.h"
 #include "frame/dados.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -18,8 +18,7 @@ namespace cursos {
 
 namespace {
 
-using programapg::msg;
-using programapg::s;
+using ui::msg;
 
 QVariant nuloTexto()
 {

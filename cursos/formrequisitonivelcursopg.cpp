@@ -34,10 +34,7 @@ const QString kPeriodoFim = QStringLiteral("PeriodoLetivoFim");
 const QString kNomeNivel = QStringLiteral("NomeNivelCursoPG");
 const QString kNomeRequisito = QStringLiteral("DenominacaoTipoRequisitoTitulo");
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 QSqlDatabase principal()
 {

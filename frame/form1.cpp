@@ -22,10 +22,7 @@
 namespace frame {
 
 namespace {
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 } // namespace
 
 TForm1::TForm1(QWidget* parent)

@@ -30,10 +30,7 @@ bool navegando(const db::DataSet* ds)
     return ds && ds->state() == db::DataSetState::Browse;
 }
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 // What the record holds in its stored fields, to type it in again.
 QVariantList valoresDigitados(db::DataSet& ds)

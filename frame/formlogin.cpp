@@ -32,10 +32,7 @@ namespace frame {
 
 namespace {
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 // The workstation's address, or loopback when it has none.
 QString enderecoIPConexao()

@@ -39,10 +39,7 @@ QSqlDatabase principal()
     return QSqlDatabase::database(QLatin1String(kConexaoPrincipal), false);
 }
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 TFormPrincipal* g_principal = nullptr;
 

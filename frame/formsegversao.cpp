@@ -19,10 +19,7 @@ namespace frame {
 
 namespace {
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 QString sistema()
 {

@@ -28,10 +28,7 @@ const QString kGrupo = QStringLiteral("cd_grupo");
 const QString kDsGrupo = QStringLiteral("ds_grupo");
 const QString kSistema = QLatin1String(util::kSystemCode);
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 } // namespace
 

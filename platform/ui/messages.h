@@ -68,4 +68,10 @@ protected:
                    Buttons buttons) override;
 };
 
+// The message service, as windows call it.
+inline MessageService& msg()
+{
+    return MessageService::instance();
+}
+
 } // namespace ui
