@@ -4,39 +4,27 @@
 #include "frame/dados.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/widgets.h"
-#include "tests/periodos/periodosfixture.h"
+#include "tests/formcurso/cursofixture.h"
 
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabWidget>
 
-inline void PrintTo(const QString& texto, std::ostream* os)
-{
-    *os << texto.toStdString();
-}
-
 namespace {
 
 using cursos::TAbaEstruturaCurso;
 using cursos::TFormCursoPG;
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using cursotest::u;
 
 // Course 1 with curriculum 1 from the first half of 2005, whose activity 1
 // ran in that half and runs again from the second.
-class EstruturaTest : public periodostest::PeriodosTest
+class EstruturaTest : public cursotest::JanelaCursoBase
 {
 protected:
     void SetUp() override
     {
-        PeriodosTest::SetUp();
-        dados = std::make_unique<frame::TDados>();
-        frame::setDados(dados.get());
-        principal->EscopoTotal = true;
+        JanelaCursoBase::SetUp();
         cadastraUnidades();
         cadastraCursos();
         cadastraPeriodos();
@@ -59,14 +47,6 @@ protected:
         aba = janela->findChild<TAbaEstruturaCurso*>();
         ASSERT_NE(aba, nullptr);
         novasMensagens();
-    }
-
-    void TearDown() override
-    {
-        principal->mdiArea()->closeAllSubWindows();
-        settle();
-        dados.reset();
-        PeriodosTest::TearDown();
     }
 
     db::QueryDataSet& curriculo() { return cursos::DadosCurso()->QueryCurriculo; }
@@ -126,7 +106,6 @@ protected:
         return pesquisa(*aba, dialogo, botao, campo, escolha);
     }
 
-    std::unique_ptr<frame::TDados> dados;
     TFormCursoPG* janela = nullptr;
     TAbaEstruturaCurso* aba = nullptr;
 };

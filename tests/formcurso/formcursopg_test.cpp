@@ -6,7 +6,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/ui/widgets.h"
 #include "schema/demodata.h"
-#include "tests/periodos/periodosfixture.h"
+#include "tests/formcurso/cursofixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,44 +17,21 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-// Failures show the texts.
-inline void PrintTo(const QString& texto, std::ostream* os)
-{
-    *os << texto.toStdString();
-}
-
 namespace {
 
 using cursos::TFormCursoPG;
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using cursotest::u;
 
 // A main window with the course module wired and its data module.
-class JanelaCursoTest : public periodostest::PeriodosTest
+class JanelaCursoTest : public cursotest::JanelaCursoBase
 {
 protected:
     void SetUp() override
     {
-        PeriodosTest::SetUp();
-        dados = std::make_unique<frame::TDados>();
-        frame::setDados(dados.get());
-        principal->EscopoTotal = true;
+        JanelaCursoBase::SetUp();
         principal->CodPessoaUsuario = QStringLiteral("4321");
         principal->acao(QStringLiteral("ActionCurso"))->setEnabled(true);
     }
-
-    void TearDown() override
-    {
-        principal->mdiArea()->closeAllSubWindows();
-        settle();
-        dados.reset();
-        PeriodosTest::TearDown();
-    }
-
-    std::unique_ptr<frame::TDados> dados;
 };
 
 // On the units, levels and courses of the period tests: course 1 ("Mestrado

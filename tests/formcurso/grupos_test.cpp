@@ -6,7 +6,7 @@
 #include "frame/dados.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/widgets.h"
-#include "tests/periodos/periodosfixture.h"
+#include "tests/formcurso/cursofixture.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,22 +19,13 @@
 #include <QToolButton>
 #include <memory>
 
-// Failures show the texts.
-inline void PrintTo(const QString& texto, std::ostream* os)
-{
-    *os << texto.toStdString();
-}
-
 namespace {
 
 using cursos::AtividadeAlternativa;
 using cursos::TAbaGrupoAlternativo;
 using cursos::TAbaGrupoIngresso;
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using cursotest::u;
 
 const QString kAmbos =
     u("Os campos Nr. Atividades e Nr. Créditos devem ser \r\npreenchidos, mas nunca "

@@ -5,7 +5,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/widgets.h"
-#include "tests/periodos/periodosfixture.h"
+#include "tests/formcurso/cursofixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,33 +15,21 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-inline void PrintTo(const QString& texto, std::ostream* os)
-{
-    *os << texto.toStdString();
-}
-
 namespace {
 
 using cursos::TFormCursoPG;
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using cursotest::u;
 
 // Course 1 (level 1, program 7 of unit 200, whose first period is 2005/1)
 // on tab "Requisitos". Its language requirements: type 2 number 1 from
 // 2005/1 to 2005/2 in English and French, type 2 number 2 from 2006/2 in
 // German; and credits (type 1) from 2005/1. The level asks for 24 credits.
-class RequisitosTest : public periodostest::PeriodosTest
+class RequisitosTest : public cursotest::JanelaCursoBase
 {
 protected:
     void SetUp() override
     {
-        PeriodosTest::SetUp();
-        dados = std::make_unique<frame::TDados>();
-        frame::setDados(dados.get());
-        principal->EscopoTotal = true;
+        JanelaCursoBase::SetUp();
         principal->UsuarioGerencia = true;
         cadastraUnidades();
         cadastraCursos();
@@ -95,14 +83,6 @@ protected:
                      {{QStringLiteral("S"), sequencia}, {QStringLiteral("I"), idioma}});
     }
 
-    void TearDown() override
-    {
-        principal->mdiArea()->closeAllSubWindows();
-        settle();
-        dados.reset();
-        PeriodosTest::TearDown();
-    }
-
     TFormCursoPG* abre()
     {
         TFormCursoPG* janela = nullptr;
@@ -154,8 +134,6 @@ protected:
         return PeriodosTest::pesquisa(*ui::requireChild<QWidget>(janela, QStringLiteral("pg0050")),
                                       dialogo, botao, campo, escolha);
     }
-
-    std::unique_ptr<frame::TDados> dados;
 };
 
 TEST_F(RequisitosTest, CadaNivelSoOfereceOsTiposQueLhePermitem)
