@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -261,19 +262,66 @@ public:
     static QStringList splitNames(const QString& names);
 
 protected:
-    struct Row : std::enable_shared_from_this<Row>
+    struct Row
     {
         quint64 id = 0;
         // One per field, already in the field's type (decoded once when
         // read); lookup fields keep no value.
         detail::Cells values;
-        detail::Cells original; // as read, from the row's first change on
+        detail::Cells original;         // as read, from the row's first change on
+        detail::Arena* arena = nullptr; // where the row lives
+        quint32 holders = 0;            // the RowPtrs that hold it
         UpdateStatus status = UpdateStatus::Unmodified;
         bool selected = false;
         bool calcValid = false;
         bool keyGenerated = false;
     };
-    using RowPtr = std::shared_ptr<Row>;
+    // A counted hold on a row of an arena; the last one gives the row back.
+    // The count is plain: rows and datasets live on one thread, and a row
+    // costs neither a control block nor an atomic operation.
+    class RowPtr
+    {
+    public:
+        RowPtr() = default;
+        explicit RowPtr(Row* row) : m_row(row)
+        {
+            if (m_row)
+                ++m_row->holders;
+        }
+        RowPtr(const RowPtr& other) : RowPtr(other.m_row) {}
+        RowPtr(RowPtr&& other) noexcept : m_row(std::exchange(other.m_row, nullptr)) {}
+        RowPtr& operator=(const RowPtr& other)
+        {
+            RowPtr(other).swap(*this);
+            return *this;
+        }
+        RowPtr& operator=(RowPtr&& other) noexcept
+        {
+            RowPtr(std::move(other)).swap(*this);
+            return *this;
+        }
+        ~RowPtr()
+        {
+            if (m_row && --m_row->holders == 0)
+                giveBack(m_row);
+        }
+        void swap(RowPtr& other) noexcept { std::swap(m_row, other.m_row); }
+        Row* get() const { return m_row; }
+        Row* operator->() const { return m_row; }
+        Row& operator*() const { return *m_row; }
+        explicit operator bool() const { return m_row != nullptr; }
+        bool operator==(const RowPtr& other) const { return m_row == other.m_row; }
+
+    private:
+        static void giveBack(Row* row)
+        {
+            detail::Arena* arena = row->arena;
+            row->~Row();
+            arena->rowFreed();
+        }
+
+        Row* m_row = nullptr;
+    };
 
     // Subclasses fill the fields (setOpenedFields) and the first rows.
     virtual void doOpen() = 0;
@@ -377,6 +425,8 @@ private:
     QVariant provisionalKey(const KeyGenerator& gen, Row* row);
     QVariant computeKey(const KeyGenerator& gen, Row* row);
     void applyChange(const Change& change, class ApplyContext& ctx);
+    // The value a statement of the update object binds for a field.
+    QVariant bindingValue(int field, bool old, Row* row) const;
     // Writes the change log (or the phase's part of it) inside the running
     // transaction.
     void writeChanges(class ApplyContext& ctx, ApplyPhase phase = ApplyPhase::All);

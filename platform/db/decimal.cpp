@@ -185,10 +185,10 @@ struct DecimalAccess
 
 using A = DecimalAccess;
 
-Decimal::Decimal(qint64 units, int scale)
+void Decimal::badScale(int scale)
 {
-    checkScale(scale);
-    *this = A::make(units, scale);
+    checkScale(scale); // throws: the scale is out of range
+    Q_UNREACHABLE();
 }
 
 std::optional<qint64> Decimal::unitsOfDouble(double value, int scale)
@@ -250,7 +250,9 @@ int Decimal::integerDigits() const
         // 64-bit division is many times faster than 128-bit.
         const auto u = static_cast<quint64>(*units);
         const quint64 mag = *units < 0 ? 0 - u : u;
-        for (quint64 whole = mag / static_cast<quint64>(pow10(m_scale)); whole != 0; whole /= 10)
+        // One division, then comparisons with the powers of ten.
+        const quint64 whole = mag / static_cast<quint64>(pow10(m_scale));
+        while (n < 19 && whole >= static_cast<quint64>(pow10(n)))
             ++n;
         return n;
     }

@@ -19,8 +19,14 @@ public:
     static constexpr int kMaxDigits = 38;
 
     Decimal() = default;
-    // units × 10^-scale: Decimal(123456, 2) is 1234.56.
-    Decimal(qint64 units, int scale);
+    // units × 10^-scale: Decimal(123456, 2) is 1234.56. Inline: every
+    // decimal read from a row is made here.
+    Decimal(qint64 units, int scale)
+        : m_lo(static_cast<quint64>(units)), m_hi(units < 0 ? -1 : 0), m_scale(scale)
+    {
+        if (scale < 0 || scale > kMaxScale) [[unlikely]]
+            badScale(scale);
+    }
     static Decimal fromInteger(qint64 value) { return Decimal(value, 0); }
     // The double rounded half away from zero to the scale (its shortest exact
     // reading first, so 2.675 becomes 2.68). DbError for NaN, infinity or
@@ -86,6 +92,7 @@ public:
 
 private:
     int compare(const Decimal& other) const;
+    [[noreturn]] static void badScale(int scale);
 
     // The units as two halves of a 128-bit integer, so that the value stays
     // eight-byte aligned and fits inside a QVariant without an allocation.

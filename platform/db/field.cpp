@@ -402,7 +402,7 @@ void checkFits(const FieldDef& def, const QVariant& typed)
 {
     if (def.type != FieldType::String || def.size <= 0 || typed.typeId() != QMetaType::QString)
         return;
-    const QString s = typed.toString();
+    const QString& s = *static_cast<const QString*>(typed.constData());
     if (s.size() <= def.size)
         return;
     const qsizetype n = characters(s);
@@ -491,17 +491,21 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
     if (!input.isValid() || input.isNull())
         return QVariant();
     const bool isText = input.typeId() == QMetaType::QString;
-    const QString str = isText ? input.toString() : QString();
+    // The input's own text, not a copy: each copy counts a reference.
+    static const QString kNoText;
+    const QString& str = isText ? *static_cast<const QString*>(input.constData()) : kNoText;
     // An empty text is no value, as in the record windows' edits.
     if (isText && QStringView(str).trimmed().isEmpty() && def.type != FieldType::Blob)
         return QVariant();
-    const QString text = isText && def.type != FieldType::String ? str.trimmed() : str;
-    switch (def.type) {
-    case FieldType::String: {
+    if (def.type == FieldType::String) {
         const QVariant v = isText ? input : QVariant(input.toString());
         checkFits(def, v);
         return v;
     }
+    const QString text = isText ? str.trimmed() : QString();
+    switch (def.type) {
+    case FieldType::String:
+        break; // above
     case FieldType::Integer: {
         if (input.typeId() == QMetaType::ULongLong && input.toULongLong() > quint64(LLONG_MAX))
             badValue(def, input);

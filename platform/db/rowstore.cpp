@@ -138,11 +138,6 @@ void Cell::setVariant(const QVariant& v)
     set(Kind::Boxed).m_box = box;
 }
 
-Decimal Cell::decimal() const
-{
-    return Decimal(m_int, static_cast<int>(m_extra));
-}
-
 QVariant Cell::toVariant() const
 {
     switch (m_kind) {

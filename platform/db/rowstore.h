@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/decimal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -15,10 +17,6 @@
 // Storage of a dataset's rows: rows read from the engine live in chunks of
 // an arena (one allocation for many rows) and their values are compact typed
 // cells; text stays UTF-8 until a field is read.
-
-namespace db {
-class Decimal;
-}
 
 namespace db::detail {
 
@@ -99,25 +97,6 @@ private:
     Arena* m_arena = nullptr;
 };
 
-// An allocator for std::allocate_shared that takes rows from an arena.
-template <typename T> struct ArenaAllocator
-{
-    using value_type = T;
-    Arena* arena;
-
-    explicit ArenaAllocator(Arena* a) : arena(a) {}
-    template <typename U> ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
-    T* allocate(std::size_t n)
-    {
-        return static_cast<T*>(arena->allocateRow(n * sizeof(T), alignof(T)));
-    }
-    void deallocate(T*, std::size_t) noexcept { arena->rowFreed(); }
-    template <typename U> bool operator==(const ArenaAllocator<U>& other) const
-    {
-        return arena == other.arena;
-    }
-};
-
 // One value: numbers, Booleans, dates, times and small decimals inline, text
 // as UTF-8 kept in an arena, anything else in a QVariant of its own. A cell
 // gives back exactly the QVariant it was given (type included).
@@ -181,7 +160,7 @@ public:
         return QDateTime(QDate::fromJulianDay(m_int),
                          QTime::fromMSecsSinceStartOfDay(static_cast<int>(m_extra)));
     }
-    Decimal decimal() const;
+    Decimal decimal() const { return Decimal(m_int, static_cast<int>(m_extra)); }
     // The bytes where they are kept (never a null view).
     QUtf8StringView text() const
     {
