@@ -280,12 +280,60 @@ bool bindLikeQt(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
+// Binds a row's own cell as bindLikeQt binds the QVariant Dialect::bindValue
+// makes of it, without either (dates and decimals as the same text); false
+// for the kinds left to the QVariant.
+bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, bool* ok)
+{
+    using K = detail::Cell::Kind;
+    int rc = SQLITE_OK;
+    switch (cell.kind()) {
+    case K::Null:
+        rc = sqlite3_bind_null(st, index);
+        break;
+    case K::Integer:
+        rc = sqlite3_bind_int64(st, index, cell.integer());
+        break;
+    case K::Float:
+        rc = sqlite3_bind_double(st, index, cell.floating());
+        break;
+    case K::Boolean:
+        rc = sqlite3_bind_int(st, index, cell.boolean() ? 1 : 0);
+        break;
+    case K::Date: {
+        int y = 0, m = 0, d = 0;
+        cell.date().getDate(&y, &m, &d);
+        if (y < 1000 || y > 9999)
+            return false; // Qt's own text for other years
+        char text[10];
+        for (int i = 3; i >= 0; --i, y /= 10)
+            text[i] = static_cast<char>('0' + y % 10);
+        text[4] = text[7] = '-';
+        text[5] = static_cast<char>('0' + m / 10);
+        text[6] = static_cast<char>('0' + m % 10);
+        text[8] = static_cast<char>('0' + d / 10);
+        text[9] = static_cast<char>('0' + d % 10);
+        rc = sqlite3_bind_text(st, index, text, 10, SQLITE_TRANSIENT);
+        break;
+    }
+    case K::Decimal: {
+        char text[Decimal::kMaxChars];
+        rc = sqlite3_bind_text(st, index, text, cell.decimal().toChars(text), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        return false;
+    }
+    *ok = rc == SQLITE_OK;
+    return true;
+}
+
 // Runs a statement without Qt: the rows it changed, or -1 when Qt must run
 // it (a value of a type bound here differently, or one SQLite refused to
 // bind: nothing ran). A failed step is reported as Qt's driver reports it.
-template <typename ValueOf>
-int execDirect(ApplyContext::Prepared& p, const ValueOf& valueOf, const QSqlDatabase& database,
-               const QString& sql)
+template <typename ValueOf, typename CellOf>
+int execDirect(ApplyContext::Prepared& p, const ValueOf& valueOf, const CellOf& cellOf,
+               const QSqlDatabase& database, const QString& sql)
 {
     sqlite3_stmt* st = p.direct;
     sqlite3_reset(st);
@@ -295,6 +343,9 @@ int execDirect(ApplyContext::Prepared& p, const ValueOf& valueOf, const QSqlData
     for (std::size_t i = 0; i < p.bindings.size() && bound; ++i) {
         const ApplyContext::Binding& b = p.bindings[i];
         if (p.directIndex[i] == 0)
+            continue;
+        if (const detail::Cell* cell = cellOf(b);
+            cell && bindCell(st, p.directIndex[i], *cell, &bound))
             continue;
         values.append(Dialect::bindValue(valueOf(b)));
         bound = bindLikeQt(st, p.directIndex[i], values.back());
@@ -339,8 +390,14 @@ void DataSet::applyUpdateObject(UpdateKind kind)
         const auto valueOf = [&](const ApplyContext::Binding& b) {
             return bindingValue(b.field, b.old, row);
         };
+        // A new value is the row's own cell (bindingValue reads it as is).
+        const auto cellOf = [&](const ApplyContext::Binding& b) -> const detail::Cell* {
+            return b.old || m_fields[b.field].kind == FieldKind::Lookup
+                       ? nullptr
+                       : &row->values.cell(b.field);
+        };
         if (p.direct)
-            affected = execDirect(p, valueOf, m_db, list[s]);
+            affected = execDirect(p, valueOf, cellOf, m_db, list[s]);
         if (affected < 0) {
             for (const ApplyContext::Binding& b : p.bindings)
                 p.query.bindValue(b.placeholder, Dialect::bindValue(valueOf(b)));

@@ -579,16 +579,18 @@ QString DataSet::textAt(int row, int fieldIndex)
 DataSet::RowPtr DataSet::newRow()
 {
     // Rows and their cells come from the arena of this open: one allocation
-    // for many rows.
+    // for many rows; a row's cells follow it.
+    static_assert(sizeof(Row) % alignof(detail::Cell) == 0 &&
+                  alignof(Row) >= alignof(detail::Cell));
     detail::Arena* arena = m_arena.get();
-    RowPtr r(new (arena->allocateRow(sizeof(Row), alignof(Row))) Row);
-    r->arena = arena;
-    r->id = m_nextId++;
     const int n = fieldCount();
-    auto* cells = static_cast<detail::Cell*>(
-        arena->allocate(sizeof(detail::Cell) * static_cast<std::size_t>(n), alignof(detail::Cell)));
-    r->values = detail::Cells(cells, n);
-    return r;
+    void* at = arena->allocateRow(sizeof(Row) + sizeof(detail::Cell) * static_cast<std::size_t>(n),
+                                  alignof(Row));
+    Row* row = new (at)
+        Row{.id = m_nextId++,
+            .values = detail::Cells(reinterpret_cast<detail::Cell*>(static_cast<Row*>(at) + 1), n),
+            .arena = arena};
+    return RowPtr(row);
 }
 
 detail::RowCells DataSet::newFetchedRow()
@@ -777,6 +779,15 @@ void DataSet::last()
 
 void DataSet::next()
 {
+    // Reading through the rows with nobody to tell of it: only the cursor
+    // moves (what the general steps below come to then).
+    if (m_state == DataSetState::Browse && m_details.empty() &&
+        m_pos + 1 < static_cast<int>(m_view.size()) && !m_events.beforeScroll &&
+        !m_events.afterScroll && m_observers.empty()) {
+        ++m_pos;
+        m_bof = m_eof = false;
+        return;
+    }
     checkActive();
     checkBrowse();
     if (m_pos + 1 >= static_cast<int>(m_view.size()))

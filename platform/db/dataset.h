@@ -552,6 +552,73 @@ inline const detail::Cell* DataSet::typedCell(int index) const
     return detail::holdsType(cell.kind(), d.type) ? &cell : nullptr;
 }
 
+// The typed reads of a field: a copy from the cell when it holds the field's
+// type or is null; any other value goes through the general reads.
+inline bool Field::isNull() const
+{
+    if (const detail::Cell* c = m_ds->typedCell(m_index))
+        return c->kind() == detail::Cell::Kind::Null;
+    return nullOfValue();
+}
+inline QUtf8StringView Field::asUtf8() const
+{
+    if (const detail::Cell* c = m_ds->typedCell(m_index)) {
+        if (c->kind() == detail::Cell::Kind::Text)
+            return c->text();
+        if (c->kind() == detail::Cell::Kind::Null)
+            return {};
+    }
+    return utf8OfValue();
+}
+
+namespace detail {
+
+// The cell's value when it is of the kind read, the type's zero when null;
+// else what the general read gives.
+template <typename T, T (Cell::*Read)() const, typename General>
+inline T readCell(const Cell* c, Cell::Kind kind, const General& general)
+{
+    if (c && c->kind() == kind)
+        return (c->*Read)();
+    if (c && c->kind() == Cell::Kind::Null)
+        return T{};
+    return general();
+}
+
+} // namespace detail
+
+inline qlonglong Field::asInteger() const
+{
+    return detail::readCell<qlonglong, &detail::Cell::integer>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::Integer, [this] { return integerOfValue(); });
+}
+inline double Field::asFloat() const
+{
+    return detail::readCell<double, &detail::Cell::floating>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::Float, [this] { return floatOfValue(); });
+}
+inline Decimal Field::asDecimal() const
+{
+    return detail::readCell<Decimal, &detail::Cell::decimal>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::Decimal, [this] { return decimalOfValue(); });
+}
+inline QDate Field::asDate() const
+{
+    return detail::readCell<QDate, &detail::Cell::date>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::Date, [this] { return dateOfValue(); });
+}
+inline QDateTime Field::asDateTime() const
+{
+    return detail::readCell<QDateTime, &detail::Cell::dateTime>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::DateTime,
+        [this] { return dateTimeOfValue(); });
+}
+inline bool Field::asBoolean() const
+{
+    return detail::readCell<bool, &detail::Cell::boolean>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::Boolean, [this] { return booleanOfValue(); });
+}
+
 // Saves datasets in one transaction, listed master first: starts one unless
 // one is running (joining it), applies the datasets' pending changes --
 // deletions from the last dataset to the first (details before their

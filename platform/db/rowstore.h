@@ -10,6 +10,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,8 +40,16 @@ public:
         m_next = reinterpret_cast<char*>(at + bytes);
         return reinterpret_cast<void*>(at);
     }
-    // A copy of the bytes (never null, also for none).
-    const char* keep(const char* bytes, int size);
+    // A copy of the bytes (never null, also for none). Inline: every text
+    // read from the engine is kept here.
+    const char* keep(const char* bytes, int size)
+    {
+        char* to = static_cast<char*>(allocate(static_cast<std::size_t>(size) + 1, 1));
+        if (size > 0)
+            std::memcpy(to, bytes, static_cast<std::size_t>(size));
+        to[size] = '\0';
+        return to;
+    }
 
     void* allocateRow(std::size_t bytes, std::size_t align)
     {
@@ -205,7 +214,10 @@ class Cells
 public:
     Cells() = default;
     // Null cells in storage the caller keeps alive (an arena's).
-    Cells(Cell* storage, int size);
+    Cells(Cell* storage, int size) : m_data(storage), m_size(size)
+    {
+        std::uninitialized_default_construct_n(storage, size);
+    }
     ~Cells();
     Cells(const Cells& other);
     Cells& operator=(const Cells& other);

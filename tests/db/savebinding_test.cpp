@@ -76,6 +76,7 @@ TEST_F(SaveBindingTest, EveryKindOfValueIsStoredAsAPreparedQueryStoresIt)
         {"DOUBLE PRECISION", QVariant(0.1), QVariant(-1e300)},
         {"BOOLEAN", QVariant(true), QVariant(false)},
         {"DATE", QVariant(QDate(2024, 2, 29)), QVariant(QDate(1900, 1, 1))},
+        {"DATE", QVariant(QDate(999, 12, 31)), QVariant(QDate(9999, 12, 31))},
         {"TIMESTAMP(3)", QVariant(QDateTime(QDate(2024, 3, 1), QTime(8, 1, 2, 125))),
          QVariant(QDate(2024, 3, 2))},
         {"TIME", QVariant(QTime(23, 59, 58, 999)), QVariant(QTime(0, 0))},
