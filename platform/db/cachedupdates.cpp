@@ -252,13 +252,13 @@ QVariant DataSet::bindingValue(int field, bool old, Row* row) const
 
 namespace {
 
-// Binds a value as Qt's SQLite driver binds it; false for a type this does
-// not cover (the row then goes through Qt).
+// Binds a value as Qt's SQLite driver binds it; false when not bound (a type
+// this leaves to Qt, or a value SQLite refused): the row then goes through Qt.
 bool bindLikeQt(sqlite3_stmt* st, int index, const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::UnknownType:
+    if (v.isNull()) // also a null of a type, as Qt's driver tests first
         return sqlite3_bind_null(st, index) == SQLITE_OK;
+    switch (v.typeId()) {
     case QMetaType::Bool:
         return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0) == SQLITE_OK;
     case QMetaType::Int:
