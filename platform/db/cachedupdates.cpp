@@ -2,13 +2,17 @@
 #include "platform/db/dataset_p.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/driverhandle.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <sqlite3.h>
 #include <utility>
 
 // The change cache: applying it through the update object, in the order the
@@ -52,6 +56,15 @@ public:
     {
         QSqlQuery query;
         std::vector<Binding> bindings;
+        // SQLite: the same statement run without Qt's driver, each value
+        // bound from its cell; its parameter number per binding.
+        sqlite3_stmt* direct = nullptr;
+        std::vector<int> directIndex;
+
+        Prepared(QSqlQuery q) : query(std::move(q)) {}
+        ~Prepared() { sqlite3_finalize(direct); }
+        Prepared(const Prepared&) = delete;
+        Prepared& operator=(const Prepared&) = delete;
     };
 
     explicit ApplyContext(QSqlDatabase database) : db(std::move(database)) {}
@@ -67,7 +80,7 @@ public:
             remember(sql, it->get());
             return **it;
         }
-        auto prepared = std::make_shared<Prepared>(Prepared{QSqlQuery(db), {}});
+        auto prepared = std::make_shared<Prepared>(QSqlQuery(db));
         Prepared& p = *prepared;
         if (!p.query.prepare(sql))
             throw DbError::fromStatement(db, p.query.lastError(), sql);
@@ -90,9 +103,44 @@ public:
                 fail(QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(name));
             p.bindings.push_back(b);
         }
+        prepareDirect(sql, p);
         statements.insert(sql, prepared);
         remember(sql, &p);
         return p;
+    }
+
+    // Only when every parameter of SQLite's statement is a binding of the
+    // same name (as Qt's driver binds them); otherwise Qt runs it.
+    void prepareDirect(const QString& sql, Prepared& p)
+    {
+        sqlite3* h = engineOf(db) == Engine::Sqlite ? sqliteHandle(db) : nullptr;
+        if (!h)
+            return;
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &st, &tail) !=
+                SQLITE_OK ||
+            !st || !QByteArray(tail).trimmed().isEmpty()) {
+            sqlite3_finalize(st);
+            return;
+        }
+        std::vector<int> index(p.bindings.size(), 0);
+        const int count = sqlite3_bind_parameter_count(st);
+        for (int i = 1; i <= count; ++i) {
+            const char* name = sqlite3_bind_parameter_name(st, i);
+            std::size_t b = 0;
+            while (name && b < p.bindings.size() &&
+                   p.bindings[b].placeholder != QString::fromUtf8(name))
+                ++b;
+            if (!name || b == p.bindings.size() || index[b] != 0) {
+                sqlite3_finalize(st);
+                return;
+            }
+            index[b] = i;
+        }
+        p.direct = st;
+        p.directIndex = std::move(index);
     }
 
     void remember(const QString& sql, Prepared* p)
@@ -193,6 +241,139 @@ void DataSet::propagateKey(const QString& fieldName, const QVariant& from, const
     }
 }
 
+QVariant DataSet::bindingValue(int field, bool old, Row* row) const
+{
+    if (m_fields[field].kind == FieldKind::Lookup)
+        return readValue(field);
+    if (old)
+        return readOldValue(field);
+    return row->values.at(field);
+}
+
+namespace {
+
+// Binds a value as Qt's SQLite driver binds it; false when not bound (a type
+// this leaves to Qt, or a value SQLite refused): the row then goes through Qt.
+bool bindLikeQt(sqlite3_stmt* st, int index, const QVariant& v)
+{
+    if (v.isNull()) // also a null of a type, as Qt's driver tests first
+        return sqlite3_bind_null(st, index) == SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0) == SQLITE_OK;
+    case QMetaType::Int:
+        return sqlite3_bind_int(st, index, v.toInt()) == SQLITE_OK;
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
+    case QMetaType::QString: {
+        // The text lives in the variant, which outlives the step.
+        const auto* text = static_cast<const QString*>(v.constData());
+        if (text->isNull())
+            return sqlite3_bind_null(st, index) == SQLITE_OK;
+        return sqlite3_bind_text16(st, index, text->utf16(), static_cast<int>(text->size() * 2),
+                                   SQLITE_STATIC) == SQLITE_OK;
+    }
+    default:
+        return false;
+    }
+}
+
+// Binds a row's own cell as bindLikeQt binds the QVariant Dialect::bindValue
+// makes of it, without either (dates and decimals as the same text); false
+// for the kinds left to the QVariant.
+bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, bool* ok)
+{
+    using K = detail::Cell::Kind;
+    int rc = SQLITE_OK;
+    switch (cell.kind()) {
+    case K::Null:
+        rc = sqlite3_bind_null(st, index);
+        break;
+    case K::Integer:
+        rc = sqlite3_bind_int64(st, index, cell.integer());
+        break;
+    case K::Float:
+        rc = sqlite3_bind_double(st, index, cell.floating());
+        break;
+    case K::Boolean:
+        rc = sqlite3_bind_int(st, index, cell.boolean() ? 1 : 0);
+        break;
+    case K::Date: {
+        int y = 0, m = 0, d = 0;
+        cell.date().getDate(&y, &m, &d);
+        if (y < 1000 || y > 9999)
+            return false; // Qt's own text for other years
+        char text[10];
+        for (int i = 3; i >= 0; --i, y /= 10)
+            text[i] = static_cast<char>('0' + y % 10);
+        text[4] = text[7] = '-';
+        text[5] = static_cast<char>('0' + m / 10);
+        text[6] = static_cast<char>('0' + m % 10);
+        text[8] = static_cast<char>('0' + d / 10);
+        text[9] = static_cast<char>('0' + d % 10);
+        rc = sqlite3_bind_text(st, index, text, 10, SQLITE_TRANSIENT);
+        break;
+    }
+    case K::Decimal: {
+        char text[Decimal::kMaxChars];
+        rc = sqlite3_bind_text(st, index, text, cell.decimal().toChars(text), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        return false;
+    }
+    *ok = rc == SQLITE_OK;
+    return true;
+}
+
+// Runs a statement without Qt: the rows it changed, or -1 when Qt must run
+// it (a value of a type bound here differently, or one SQLite refused to
+// bind: nothing ran). A failed step is reported as Qt's driver reports it.
+template <typename ValueOf, typename CellOf>
+int execDirect(ApplyContext::Prepared& p, const ValueOf& valueOf, const CellOf& cellOf,
+               const QSqlDatabase& database, const QString& sql)
+{
+    sqlite3_stmt* st = p.direct;
+    sqlite3_reset(st);
+    QVarLengthArray<QVariant, 16> values;
+    values.reserve(static_cast<qsizetype>(p.bindings.size()));
+    bool bound = true;
+    for (std::size_t i = 0; i < p.bindings.size() && bound; ++i) {
+        const ApplyContext::Binding& b = p.bindings[i];
+        if (p.directIndex[i] == 0)
+            continue;
+        if (const detail::Cell* cell = cellOf(b);
+            cell && bindCell(st, p.directIndex[i], *cell, &bound))
+            continue;
+        values.append(Dialect::bindValue(valueOf(b)));
+        bound = bindLikeQt(st, p.directIndex[i], values.back());
+    }
+    if (!bound) {
+        sqlite3_clear_bindings(st);
+        return -1;
+    }
+    sqlite3* h = sqlite3_db_handle(st);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        // Not run again through Qt: a busy file would be waited for twice
+        // and an interrupt would be lost.
+        const QSqlError e(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
+                          QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))),
+                          QSqlError::ConnectionError, QString::number(rc));
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        throw DbError::fromStatement(database, e, sql);
+    }
+    const int changes = sqlite3_changes(h);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return changes;
+}
+
+} // namespace
+
 void DataSet::applyUpdateObject(UpdateKind kind)
 {
     if (!m_applying)
@@ -205,21 +386,28 @@ void DataSet::applyUpdateObject(UpdateKind kind)
     const QStringList& list = m_updateSql->sql(kind);
     for (int s = 0; s < list.size(); ++s) {
         ApplyContext::Prepared& p = m_applying->prepare(list[s], *this);
-        for (const ApplyContext::Binding& b : p.bindings) {
-            QVariant v;
-            if (m_fields[b.field].kind == FieldKind::Lookup)
-                v = readValue(b.field);
-            else if (b.old)
-                v = readOldValue(b.field);
-            else
-                v = row->values.at(b.field);
-            p.query.bindValue(b.placeholder, Dialect::bindValue(v));
+        int affected = -1;
+        const auto valueOf = [&](const ApplyContext::Binding& b) {
+            return bindingValue(b.field, b.old, row);
+        };
+        // A new value is the row's own cell (bindingValue reads it as is).
+        const auto cellOf = [&](const ApplyContext::Binding& b) -> const detail::Cell* {
+            return b.old || m_fields[b.field].kind == FieldKind::Lookup
+                       ? nullptr
+                       : &row->values.cell(b.field);
+        };
+        if (p.direct)
+            affected = execDirect(p, valueOf, cellOf, m_db, list[s]);
+        if (affected < 0) {
+            for (const ApplyContext::Binding& b : p.bindings)
+                p.query.bindValue(b.placeholder, Dialect::bindValue(valueOf(b)));
+            if (!p.query.exec())
+                throw DbError::fromStatement(m_db, p.query.lastError(), list[s]);
+            affected = p.query.numRowsAffected();
         }
-        if (!p.query.exec())
-            throw DbError::fromStatement(m_db, p.query.lastError(), list[s]);
         // The last statement writes the row itself: touching none means
         // another user changed or deleted it since it was read.
-        if (s == list.size() - 1 && p.query.numRowsAffected() == 0)
+        if (s == list.size() - 1 && affected == 0)
             throw DbError(DbError::Kind::NoRowAffected, QString(),
                           QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
                                          "nenhuma linha foi afetada pela %1.")

@@ -579,15 +579,18 @@ QString DataSet::textAt(int row, int fieldIndex)
 DataSet::RowPtr DataSet::newRow()
 {
     // Rows and their cells come from the arena of this open: one allocation
-    // for many rows.
+    // for many rows; a row's cells follow it.
+    static_assert(sizeof(Row) % alignof(detail::Cell) == 0 &&
+                  alignof(Row) >= alignof(detail::Cell));
     detail::Arena* arena = m_arena.get();
-    RowPtr r = std::allocate_shared<Row>(detail::ArenaAllocator<Row>(arena));
-    r->id = m_nextId++;
     const int n = fieldCount();
-    auto* cells = static_cast<detail::Cell*>(
-        arena->allocate(sizeof(detail::Cell) * static_cast<std::size_t>(n), alignof(detail::Cell)));
-    r->values = detail::Cells(cells, n);
-    return r;
+    void* at = arena->allocateRow(sizeof(Row) + sizeof(detail::Cell) * static_cast<std::size_t>(n),
+                                  alignof(Row));
+    Row* row = new (at)
+        Row{.id = m_nextId++,
+            .values = detail::Cells(reinterpret_cast<detail::Cell*>(static_cast<Row*>(at) + 1), n),
+            .arena = arena};
+    return RowPtr(row);
 }
 
 detail::RowCells DataSet::newFetchedRow()
@@ -612,27 +615,44 @@ int DataSet::fetchRows(int max, bool silent)
     m_staging.clear();
     if (staged.empty())
         return 0;
+    // Without a filter every row shows: no list of accepted rows is built.
+    const bool filtered = isFiltered();
     std::vector<Row*> accepted;
-    accepted.reserve(staged.size());
-    for (const RowPtr& r : staged)
-        if (accepts(r.get()))
-            accepted.push_back(r.get());
+    if (filtered) {
+        accepted.reserve(staged.size());
+        for (const RowPtr& r : staged)
+            if (accepts(r.get()))
+                accepted.push_back(r.get());
+    }
+    const int count =
+        filtered ? static_cast<int>(accepted.size()) : static_cast<int>(staged.size());
     const int first = static_cast<int>(m_view.size());
-    const int last = first + static_cast<int>(accepted.size()) - 1;
-    if (!silent && !accepted.empty())
+    const int last = first + count - 1;
+    if (!silent && count > 0)
         for (DataSetObserver* o : m_observers)
             o->rowsAboutToBeInserted(*this, first, last);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(staged.begin()),
-                  std::make_move_iterator(staged.end()));
-    m_view.insert(m_view.end(), accepted.begin(), accepted.end());
-    // The next packet reuses the buffer (its pointers were moved out).
-    staged.clear();
+    if (filtered) {
+        m_view.insert(m_view.end(), accepted.begin(), accepted.end());
+    } else {
+        m_view.reserve(m_view.size() + staged.size());
+        for (const RowPtr& r : staged)
+            m_view.push_back(r.get());
+    }
+    if (m_rows.empty()) {
+        // The first packet becomes the rows as they are; the next packet
+        // reuses the old buffer.
+        m_rows.swap(staged);
+    } else {
+        m_rows.insert(m_rows.end(), std::make_move_iterator(staged.begin()),
+                      std::make_move_iterator(staged.end()));
+        staged.clear();
+    }
     if (m_staging.empty())
         m_staging.swap(staged);
-    if (!silent && !accepted.empty())
+    if (!silent && count > 0)
         for (DataSetObserver* o : m_observers)
             o->rowsInserted(*this, first, last);
-    return static_cast<int>(accepted.size());
+    return count;
 }
 
 void DataSet::clearRows()
@@ -759,6 +779,15 @@ void DataSet::last()
 
 void DataSet::next()
 {
+    // Reading through the rows with nobody to tell of it: only the cursor
+    // moves (what the general steps below come to then).
+    if (m_state == DataSetState::Browse && m_details.empty() &&
+        m_pos + 1 < static_cast<int>(m_view.size()) && !m_events.beforeScroll &&
+        !m_events.afterScroll && m_observers.empty()) {
+        ++m_pos;
+        m_bof = m_eof = false;
+        return;
+    }
     checkActive();
     checkBrowse();
     if (m_pos + 1 >= static_cast<int>(m_view.size()))

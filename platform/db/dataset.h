@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -261,19 +262,66 @@ public:
     static QStringList splitNames(const QString& names);
 
 protected:
-    struct Row : std::enable_shared_from_this<Row>
+    struct Row
     {
         quint64 id = 0;
         // One per field, already in the field's type (decoded once when
         // read); lookup fields keep no value.
         detail::Cells values;
-        detail::Cells original; // as read, from the row's first change on
+        detail::Cells original;         // as read, from the row's first change on
+        detail::Arena* arena = nullptr; // where the row lives
+        quint32 holders = 0;            // the RowPtrs that hold it
         UpdateStatus status = UpdateStatus::Unmodified;
         bool selected = false;
         bool calcValid = false;
         bool keyGenerated = false;
     };
-    using RowPtr = std::shared_ptr<Row>;
+    // A counted hold on a row of an arena; the last one gives the row back.
+    // The count is plain: rows and datasets live on one thread, and a row
+    // costs neither a control block nor an atomic operation.
+    class RowPtr
+    {
+    public:
+        RowPtr() = default;
+        explicit RowPtr(Row* row) : m_row(row)
+        {
+            if (m_row)
+                ++m_row->holders;
+        }
+        RowPtr(const RowPtr& other) : RowPtr(other.m_row) {}
+        RowPtr(RowPtr&& other) noexcept : m_row(std::exchange(other.m_row, nullptr)) {}
+        RowPtr& operator=(const RowPtr& other)
+        {
+            RowPtr(other).swap(*this);
+            return *this;
+        }
+        RowPtr& operator=(RowPtr&& other) noexcept
+        {
+            RowPtr(std::move(other)).swap(*this);
+            return *this;
+        }
+        ~RowPtr()
+        {
+            if (m_row && --m_row->holders == 0)
+                giveBack(m_row);
+        }
+        void swap(RowPtr& other) noexcept { std::swap(m_row, other.m_row); }
+        Row* get() const { return m_row; }
+        Row* operator->() const { return m_row; }
+        Row& operator*() const { return *m_row; }
+        explicit operator bool() const { return m_row != nullptr; }
+        bool operator==(const RowPtr& other) const { return m_row == other.m_row; }
+
+    private:
+        static void giveBack(Row* row)
+        {
+            detail::Arena* arena = row->arena;
+            row->~Row();
+            arena->rowFreed();
+        }
+
+        Row* m_row = nullptr;
+    };
 
     // Subclasses fill the fields (setOpenedFields) and the first rows.
     virtual void doOpen() = 0;
@@ -377,6 +425,8 @@ private:
     QVariant provisionalKey(const KeyGenerator& gen, Row* row);
     QVariant computeKey(const KeyGenerator& gen, Row* row);
     void applyChange(const Change& change, class ApplyContext& ctx);
+    // The value a statement of the update object binds for a field.
+    QVariant bindingValue(int field, bool old, Row* row) const;
     // Writes the change log (or the phase's part of it) inside the running
     // transaction.
     void writeChanges(class ApplyContext& ctx, ApplyPhase phase = ApplyPhase::All);
@@ -500,6 +550,73 @@ inline const detail::Cell* DataSet::typedCell(int index) const
         return nullptr;
     const detail::Cell& cell = row->values.cell(index);
     return detail::holdsType(cell.kind(), d.type) ? &cell : nullptr;
+}
+
+// The typed reads of a field: a copy from the cell when it holds the field's
+// type or is null; any other value goes through the general reads.
+inline bool Field::isNull() const
+{
+    if (const detail::Cell* c = m_ds->typedCell(m_index))
+        return c->kind() == detail::Cell::Kind::Null;
+    return nullOfValue();
+}
+inline QUtf8StringView Field::asUtf8() const
+{
+    if (const detail::Cell* c = m_ds->typedCell(m_index)) {
+        if (c->kind() == detail::Cell::Kind::Text)
+            return c->text();
+        if (c->kind() == detail::Cell::Kind::Null)
+            return {};
+    }
+    return utf8OfValue();
+}
+
+namespace detail {
+
+// The cell's value when it is of the kind read, the type's zero when null;
+// else what the general read gives.
+template <typename T, T (Cell::*Read)() const, typename General>
+inline T readCell(const Cell* c, Cell::Kind kind, const General& general)
+{
+    if (c && c->kind() == kind)
+        return (c->*Read)();
+    if (c && c->kind() == Cell::Kind::Null)
+        return T{};
+    return general();
+}
+
+} // namespace detail
+
+inline qlonglong Field::asInteger() const
+{
+    return detail::readCell<qlonglong, &detail::Cell::integer>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::Integer, [this] { return integerOfValue(); });
+}
+inline double Field::asFloat() const
+{
+    return detail::readCell<double, &detail::Cell::floating>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::Float, [this] { return floatOfValue(); });
+}
+inline Decimal Field::asDecimal() const
+{
+    return detail::readCell<Decimal, &detail::Cell::decimal>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::Decimal, [this] { return decimalOfValue(); });
+}
+inline QDate Field::asDate() const
+{
+    return detail::readCell<QDate, &detail::Cell::date>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::Date, [this] { return dateOfValue(); });
+}
+inline QDateTime Field::asDateTime() const
+{
+    return detail::readCell<QDateTime, &detail::Cell::dateTime>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::DateTime,
+        [this] { return dateTimeOfValue(); });
+}
+inline bool Field::asBoolean() const
+{
+    return detail::readCell<bool, &detail::Cell::boolean>(
+        m_ds->typedCell(m_index), detail::Cell::Kind::Boolean, [this] { return booleanOfValue(); });
 }
 
 // Saves datasets in one transaction, listed master first: starts one unless

@@ -142,7 +142,7 @@ void DataSet::post()
         }
     }
     const bool inserting = m_state == DataSetState::Insert;
-    const RowPtr owner = row->shared_from_this();
+    const RowPtr owner(row);
     const UpdateStatus oldStatus = row->status;
     const size_t oldChanges = m_changes.size();
     if (inserting) {

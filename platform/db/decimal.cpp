@@ -185,31 +185,10 @@ struct DecimalAccess
 
 using A = DecimalAccess;
 
-Decimal::Decimal(qint64 units, int scale)
+void Decimal::badScale(int scale)
 {
-    checkScale(scale);
-    *this = A::make(units, scale);
-}
-
-std::optional<qint64> Decimal::unitsOfDouble(double value, int scale)
-{
-    // Most doubles are a decimal of at most `scale` places read back: scaled,
-    // they sit next to an integer, far from a rounding half.
-    static constexpr double kScales[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    static_assert(std::size(kScales) == Decimal::kMaxScale + 1);
-    if (scale < 0 || scale > kMaxScale)
-        return std::nullopt;
-    const double scaled = value * kScales[scale];
-    // Also false for NaN and infinity.
-    if (!(std::fabs(scaled) < 1e14))
-        return std::nullopt;
-    // Rounded half away from zero: exact in this range, and cheaper than a
-    // call to round().
-    const auto whole = static_cast<qint64>(scaled + (scaled < 0 ? -0.5 : 0.5));
-    if (std::fabs(scaled - static_cast<double>(whole)) < 1e-9 + std::fabs(scaled) * 1e-15)
-        return whole;
-    return std::nullopt;
+    checkScale(scale); // throws: the scale is out of range
+    Q_UNREACHABLE();
 }
 
 Decimal Decimal::fromDouble(double value, int scale)
@@ -250,7 +229,9 @@ int Decimal::integerDigits() const
         // 64-bit division is many times faster than 128-bit.
         const auto u = static_cast<quint64>(*units);
         const quint64 mag = *units < 0 ? 0 - u : u;
-        for (quint64 whole = mag / static_cast<quint64>(pow10(m_scale)); whole != 0; whole /= 10)
+        // One division, then comparisons with the powers of ten.
+        const quint64 whole = mag / static_cast<quint64>(pow10(m_scale));
+        while (n < 19 && whole >= static_cast<quint64>(pow10(n)))
             ++n;
         return n;
     }
@@ -323,11 +304,13 @@ int Decimal::compare(const Decimal& other) const
     return fa == fb ? 0 : (fa < fb ? -1 : 1);
 }
 
-QString Decimal::format(QChar decimalPoint, QChar groupSeparator) const
+namespace {
+
+// The digits of |units| from the last, at least scale + 1 of them; their
+// number.
+int reversedDigits(i128 u, int scale, char* digits)
 {
-    const i128 u = A::units(*this);
     u128 mag = u < 0 ? static_cast<u128>(-u) : static_cast<u128>(u);
-    char digits[48];
     int n = 0;
     for (; mag > std::numeric_limits<quint64>::max(); mag /= 10)
         digits[n++] = static_cast<char>('0' + static_cast<int>(mag % 10));
@@ -336,8 +319,36 @@ QString Decimal::format(QChar decimalPoint, QChar groupSeparator) const
         digits[n++] = static_cast<char>('0' + static_cast<int>(small % 10));
         small /= 10;
     } while (small != 0);
-    while (n <= m_scale)
+    while (n <= scale)
         digits[n++] = '0';
+    return n;
+}
+
+} // namespace
+
+int Decimal::toChars(char* out) const
+{
+    const i128 u = A::units(*this);
+    char digits[kMaxChars];
+    const int n = reversedDigits(u, m_scale, digits);
+    int k = 0;
+    if (u < 0)
+        out[k++] = '-';
+    for (int i = n - 1; i >= m_scale; --i)
+        out[k++] = digits[i];
+    if (m_scale > 0) {
+        out[k++] = '.';
+        for (int i = m_scale - 1; i >= 0; --i)
+            out[k++] = digits[i];
+    }
+    return k;
+}
+
+QString Decimal::format(QChar decimalPoint, QChar groupSeparator) const
+{
+    const i128 u = A::units(*this);
+    char digits[kMaxChars];
+    const int n = reversedDigits(u, m_scale, digits);
     QString out;
     out.reserve(n + n / 3 + 2);
     if (u < 0)
@@ -359,7 +370,8 @@ QString Decimal::format(QChar decimalPoint, QChar groupSeparator) const
 
 QString Decimal::toString() const
 {
-    return format(QLatin1Char('.'));
+    char text[kMaxChars];
+    return QString::fromLatin1(text, toChars(text));
 }
 
 double Decimal::toDouble() const

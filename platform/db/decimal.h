@@ -3,8 +3,10 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
+#include <cmath>
 #include <compare>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 
 namespace db {
@@ -19,8 +21,14 @@ public:
     static constexpr int kMaxDigits = 38;
 
     Decimal() = default;
-    // units × 10^-scale: Decimal(123456, 2) is 1234.56.
-    Decimal(qint64 units, int scale);
+    // units × 10^-scale: Decimal(123456, 2) is 1234.56. Inline: every
+    // decimal read from a row is made here.
+    Decimal(qint64 units, int scale)
+        : m_lo(static_cast<quint64>(units)), m_hi(units < 0 ? -1 : 0), m_scale(scale)
+    {
+        if (scale < 0 || scale > kMaxScale) [[unlikely]]
+            badScale(scale);
+    }
     static Decimal fromInteger(qint64 value) { return Decimal(value, 0); }
     // The double rounded half away from zero to the scale (its shortest exact
     // reading first, so 2.675 becomes 2.68). DbError for NaN, infinity or
@@ -59,6 +67,9 @@ public:
 
     // "1234.56": '.' and exactly scale() decimals.
     QString toString() const;
+    // toString() as ASCII into out (kMaxChars at least); its length.
+    static constexpr int kMaxChars = 48;
+    int toChars(char* out) const;
     // Brazilian form: "1.234,56", or "1234,56" without grouping.
     QString toBrazilian(bool grouping = true) const
     {
@@ -74,7 +85,28 @@ public:
     // The units of a double at the scale when it is one read back (scaled,
     // next to an integer well inside 64 bits): what fromDouble gives then,
     // without a Decimal. Empty otherwise, also for NaN and infinity.
-    static std::optional<qint64> unitsOfDouble(double value, int scale);
+    // Inline: every NUMERIC value SQLite keeps as a REAL is read through it.
+    static std::optional<qint64> unitsOfDouble(double value, int scale)
+    {
+        // Most doubles are a decimal of at most `scale` places read back:
+        // scaled, they sit next to an integer, far from a rounding half.
+        static constexpr double kScales[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                             1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                             1e14, 1e15, 1e16, 1e17, 1e18};
+        static_assert(std::size(kScales) == kMaxScale + 1);
+        if (scale < 0 || scale > kMaxScale)
+            return std::nullopt;
+        const double scaled = value * kScales[scale];
+        // Also false for NaN and infinity.
+        if (!(std::fabs(scaled) < 1e14))
+            return std::nullopt;
+        // Rounded half away from zero: exact in this range, and cheaper than
+        // a call to round().
+        const auto whole = static_cast<qint64>(scaled + (scaled < 0 ? -0.5 : 0.5));
+        if (std::fabs(scaled - static_cast<double>(whole)) < 1e-9 + std::fabs(scaled) * 1e-15)
+            return whole;
+        return std::nullopt;
+    }
     // The units (the value times 10^scale) when they fit in 64 bits.
     std::optional<qint64> units64() const
     {
@@ -86,6 +118,7 @@ public:
 
 private:
     int compare(const Decimal& other) const;
+    [[noreturn]] static void badScale(int scale);
 
     // The units as two halves of a 128-bit integer, so that the value stays
     // eight-byte aligned and fits inside a QVariant without an allocation.

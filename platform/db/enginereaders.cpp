@@ -42,10 +42,17 @@ bool digitsAt(const char* s, int from, int count, int* out)
 
 QDate isoDate(const char* s, int n)
 {
-    int y, m, d;
-    if (n < 10 || s[4] != '-' || s[7] != '-' || !digitsAt(s, 0, 4, &y) || !digitsAt(s, 5, 2, &m) ||
-        !digitsAt(s, 8, 2, &d))
+    if (n < 10 || s[4] != '-' || s[7] != '-')
         return {};
+    // The eight digits at once: one test instead of one per character.
+    const auto digit = [s](int i) { return static_cast<unsigned char>(s[i]) - unsigned('0'); };
+    const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3), m0 = digit(5),
+                   m1 = digit(6), d0 = digit(8), d1 = digit(9);
+    if ((y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) | (d1 > 9))
+        return {};
+    const int y = static_cast<int>(y0 * 1000 + y1 * 100 + y2 * 10 + y3);
+    const int m = static_cast<int>(m0 * 10 + m1);
+    const int d = static_cast<int>(d0 * 10 + d1);
     // The day number straight from the parts (the calendar's checks cost
     // more than the reading): years 1 to 9999 of the Gregorian calendar.
     static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

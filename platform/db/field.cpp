@@ -69,26 +69,6 @@ bool isFloating(const QVariant& v)
 
 // --- Field
 
-namespace {
-
-// A typed read straight from a cell that holds the field's type: its value
-// when it is of the kind read, the type's zero when null; nullopt sends the
-// caller to the conversion of value().
-template <typename T>
-std::optional<T> fromCell(const detail::Cell* c, detail::Cell::Kind kind,
-                          T (detail::Cell::*read)() const)
-{
-    if (!c)
-        return std::nullopt;
-    if (c->kind() == kind)
-        return (c->*read)();
-    if (c->kind() == detail::Cell::Kind::Null)
-        return T{};
-    return std::nullopt;
-}
-
-} // namespace
-
 const FieldDef& Field::def() const
 {
     return m_ds->m_fields.at(m_index);
@@ -106,10 +86,8 @@ QVariant Field::oldValue() const
 {
     return fieldvalue::toType(def(), m_ds->readOldValue(m_index));
 }
-bool Field::isNull() const
+bool Field::nullOfValue() const
 {
-    if (const detail::Cell* c = m_ds->typedCell(m_index))
-        return c->kind() == detail::Cell::Kind::Null;
     return value().isNull();
 }
 QString Field::asString() const
@@ -117,13 +95,10 @@ QString Field::asString() const
     return fieldvalue::toText(def(), value(), m_ds->m_textLocale);
 }
 
-QUtf8StringView Field::asUtf8() const
+QUtf8StringView Field::utf8OfValue() const
 {
-    const detail::Cell* c = m_ds->typedCell(m_index);
-    // Text read from the engine: its bytes in the row's arena.
-    if (c && c->kind() == detail::Cell::Kind::Text)
-        return c->text();
-    if (c ? c->kind() == detail::Cell::Kind::Null : value().isNull())
+    // A cell in the field's type here holds neither text nor null.
+    if (!m_ds->typedCell(m_index) && value().isNull())
         return {};
     QByteArray bytes = asString().toUtf8();
     std::vector<QByteArray>& kept = m_ds->m_utf8;
@@ -136,11 +111,8 @@ QUtf8StringView Field::asUtf8() const
     return QUtf8StringView(slot.constData(), slot.size());
 }
 
-qlonglong Field::asInteger() const
+qlonglong Field::integerOfValue() const
 {
-    if (const auto cell =
-            fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::Integer, &detail::Cell::integer))
-        return *cell;
     const QVariant v = value();
     if (v.isNull())
         return 0;
@@ -151,20 +123,14 @@ qlonglong Field::asInteger() const
     return ok ? n : static_cast<qlonglong>(std::llround(v.toString().toDouble()));
 }
 
-double Field::asFloat() const
+double Field::floatOfValue() const
 {
-    if (const auto cell =
-            fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::Float, &detail::Cell::floating))
-        return *cell;
     const QVariant v = value();
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-Decimal Field::asDecimal() const
+Decimal Field::decimalOfValue() const
 {
-    if (const auto cell =
-            fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::Decimal, &detail::Cell::decimal))
-        return *cell;
     const QVariant v = value();
     if (v.isNull())
         return {};
@@ -177,25 +143,16 @@ Decimal Field::asDecimal() const
     return Decimal::parse(v.toString()).value_or(Decimal());
 }
 
-QDate Field::asDate() const
+QDate Field::dateOfValue() const
 {
-    if (const auto cell =
-            fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::Date, &detail::Cell::date))
-        return *cell;
     return Dialect::toDate(value());
 }
-QDateTime Field::asDateTime() const
+QDateTime Field::dateTimeOfValue() const
 {
-    if (const auto cell = fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::DateTime,
-                                   &detail::Cell::dateTime))
-        return *cell;
     return Dialect::toDateTime(value());
 }
-bool Field::asBoolean() const
+bool Field::booleanOfValue() const
 {
-    if (const auto cell =
-            fromCell(m_ds->typedCell(m_index), detail::Cell::Kind::Boolean, &detail::Cell::boolean))
-        return *cell;
     return value().toBool();
 }
 
@@ -402,7 +359,7 @@ void checkFits(const FieldDef& def, const QVariant& typed)
 {
     if (def.type != FieldType::String || def.size <= 0 || typed.typeId() != QMetaType::QString)
         return;
-    const QString s = typed.toString();
+    const QString& s = *static_cast<const QString*>(typed.constData());
     if (s.size() <= def.size)
         return;
     const qsizetype n = characters(s);
@@ -491,17 +448,21 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
     if (!input.isValid() || input.isNull())
         return QVariant();
     const bool isText = input.typeId() == QMetaType::QString;
-    const QString str = isText ? input.toString() : QString();
+    // The input's own text, not a copy: each copy counts a reference.
+    static const QString kNoText;
+    const QString& str = isText ? *static_cast<const QString*>(input.constData()) : kNoText;
     // An empty text is no value, as in the record windows' edits.
     if (isText && QStringView(str).trimmed().isEmpty() && def.type != FieldType::Blob)
         return QVariant();
-    const QString text = isText && def.type != FieldType::String ? str.trimmed() : str;
-    switch (def.type) {
-    case FieldType::String: {
+    if (def.type == FieldType::String) {
         const QVariant v = isText ? input : QVariant(input.toString());
         checkFits(def, v);
         return v;
     }
+    const QString text = isText ? str.trimmed() : QString();
+    switch (def.type) {
+    case FieldType::String:
+        break; // above
     case FieldType::Integer: {
         if (input.typeId() == QMetaType::ULongLong && input.toULongLong() > quint64(LLONG_MAX))
             badValue(def, input);

@@ -151,6 +151,17 @@ public:
 
 private:
     FieldDef& mutableDef() const;
+    // The typed reads above are inline (at the end of dataset.h): reports
+    // and loops read every value of every row. When the cell does not hold
+    // the field's type they call these, which read any value.
+    bool nullOfValue() const;
+    QUtf8StringView utf8OfValue() const;
+    qlonglong integerOfValue() const;
+    double floatOfValue() const;
+    Decimal decimalOfValue() const;
+    QDate dateOfValue() const;
+    QDateTime dateTimeOfValue() const;
+    bool booleanOfValue() const;
 
     DataSet* m_ds;
     int m_index;
@@ -196,3 +207,6 @@ bool isFloating(const QVariant& value);
 bool parseDeclaredType(const QString& declared, FieldDef* def);
 
 } // namespace db
+
+// The inline typed reads of Field need the whole DataSet.
+#include "platform/db/dataset.h"

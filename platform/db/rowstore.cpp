@@ -70,15 +70,6 @@ void* Arena::grow(std::size_t bytes, std::size_t align)
     return allocate(bytes, align);
 }
 
-const char* Arena::keep(const char* bytes, int size)
-{
-    char* to = static_cast<char*>(allocate(static_cast<std::size_t>(size) + 1, 1));
-    if (size > 0)
-        std::memcpy(to, bytes, static_cast<std::size_t>(size));
-    to[size] = '\0';
-    return to;
-}
-
 // --- Cell
 
 void Cell::setDecimal(const Decimal& v)
@@ -138,11 +129,6 @@ void Cell::setVariant(const QVariant& v)
     set(Kind::Boxed).m_box = box;
 }
 
-Decimal Cell::decimal() const
-{
-    return Decimal(m_int, static_cast<int>(m_extra));
-}
-
 QVariant Cell::toVariant() const
 {
     switch (m_kind) {
@@ -176,11 +162,6 @@ QVariant Cell::toVariant() const
 }
 
 // --- Cells
-
-Cells::Cells(Cell* storage, int size) : m_data(storage), m_size(size)
-{
-    std::uninitialized_default_construct_n(storage, size);
-}
 
 Cells::~Cells()
 {

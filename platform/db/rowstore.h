@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/decimal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -8,6 +10,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,10 +18,6 @@
 // Storage of a dataset's rows: rows read from the engine live in chunks of
 // an arena (one allocation for many rows) and their values are compact typed
 // cells; text stays UTF-8 until a field is read.
-
-namespace db {
-class Decimal;
-}
 
 namespace db::detail {
 
@@ -41,8 +40,16 @@ public:
         m_next = reinterpret_cast<char*>(at + bytes);
         return reinterpret_cast<void*>(at);
     }
-    // A copy of the bytes (never null, also for none).
-    const char* keep(const char* bytes, int size);
+    // A copy of the bytes (never null, also for none). Inline: every text
+    // read from the engine is kept here.
+    const char* keep(const char* bytes, int size)
+    {
+        char* to = static_cast<char*>(allocate(static_cast<std::size_t>(size) + 1, 1));
+        if (size > 0)
+            std::memcpy(to, bytes, static_cast<std::size_t>(size));
+        to[size] = '\0';
+        return to;
+    }
 
     void* allocateRow(std::size_t bytes, std::size_t align)
     {
@@ -97,25 +104,6 @@ public:
 
 private:
     Arena* m_arena = nullptr;
-};
-
-// An allocator for std::allocate_shared that takes rows from an arena.
-template <typename T> struct ArenaAllocator
-{
-    using value_type = T;
-    Arena* arena;
-
-    explicit ArenaAllocator(Arena* a) : arena(a) {}
-    template <typename U> ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
-    T* allocate(std::size_t n)
-    {
-        return static_cast<T*>(arena->allocateRow(n * sizeof(T), alignof(T)));
-    }
-    void deallocate(T*, std::size_t) noexcept { arena->rowFreed(); }
-    template <typename U> bool operator==(const ArenaAllocator<U>& other) const
-    {
-        return arena == other.arena;
-    }
 };
 
 // One value: numbers, Booleans, dates, times and small decimals inline, text
@@ -181,7 +169,7 @@ public:
         return QDateTime(QDate::fromJulianDay(m_int),
                          QTime::fromMSecsSinceStartOfDay(static_cast<int>(m_extra)));
     }
-    Decimal decimal() const;
+    Decimal decimal() const { return Decimal(m_int, static_cast<int>(m_extra)); }
     // The bytes where they are kept (never a null view).
     QUtf8StringView text() const
     {
@@ -226,7 +214,10 @@ class Cells
 public:
     Cells() = default;
     // Null cells in storage the caller keeps alive (an arena's).
-    Cells(Cell* storage, int size);
+    Cells(Cell* storage, int size) : m_data(storage), m_size(size)
+    {
+        std::uninitialized_default_construct_n(storage, size);
+    }
     ~Cells();
     Cells(const Cells& other);
     Cells& operator=(const Cells& other);

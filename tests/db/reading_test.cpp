@@ -369,7 +369,8 @@ TEST_F(ReadingTest, DatesAndDecimalsDecodeAsTheGeneralConversion)
     } dates[] = {{"0001-01-01", true},  {"1582-10-15", true},  {"1900-02-28", true},
                  {"2000-02-29", true},  {"2024-12-31", true},  {"9999-12-31", true},
                  {"2023-02-29", false}, {"1900-02-29", false}, {"2024-13-01", false},
-                 {"2024-00-10", false}, {"2024-04-31", false}, {"0000-01-01", false}};
+                 {"2024-00-10", false}, {"2024-04-31", false}, {"0000-01-01", false},
+                 {"2024-1a-01", false}, {"2O24-01-01", false}, {"2024-01-0/", false}};
     const double amounts[] = {10.5, 0.1, -7.05, 0.005, 2.675, -0.125, 1234567890.12, 99999999.995};
     exec("DELETE FROM T_ITEM");
     int cod = 0;
