@@ -32,6 +32,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -61,18 +62,31 @@ void fail(const QSqlQuery& q)
     throw std::runtime_error(q.lastError().text().toStdString());
 }
 
-// The best of a few runs, in milliseconds.
+struct Measure
+{
+    std::function<void()> prepare;
+    std::function<void()> run;
+};
+
+// The best of a few runs of each, in milliseconds. The runs take turns, so
+// that a disturbance of the machine falls on all of them alike.
+std::vector<double> bestOfEach(int repeats, const std::vector<Measure>& measures)
+{
+    std::vector<double> ms(measures.size(), 1e18);
+    for (int r = 0; r < repeats; ++r)
+        for (std::size_t m = 0; m < measures.size(); ++m) {
+            measures[m].prepare();
+            QElapsedTimer t;
+            t.start();
+            measures[m].run();
+            ms[m] = std::min(ms[m], t.nsecsElapsed() / 1e6);
+        }
+    return ms;
+}
+
 double best(int repeats, const std::function<void()>& prepare, const std::function<void()>& run)
 {
-    double ms = 1e18;
-    for (int r = 0; r < repeats; ++r) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
-    }
-    return ms;
+    return bestOfEach(repeats, {{prepare, run}}).front();
 }
 
 // Reads every value of the query as a C program would: numbers converted,
@@ -145,55 +159,69 @@ void runEngine(const QSqlDatabase& db)
                      "CREATE TABLE B_NOVO (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(60), "
                      "Valor NUMERIC(12,2), Dia DATE)"));
     insertLoop(db, QStringLiteral("B_ITEM"));
+    // A settled table: otherwise the server's own vacuum of the fresh rows
+    // runs during whichever reads come after it.
+    if (db::engineOf(db) == db::Engine::Postgres)
+        db::exec(db, QStringLiteral("VACUUM ANALYZE B_ITEM"));
 
     // Reading.
     qlonglong sink = 0;
-    const double plain = best(
-        kReadRepeats, [] {},
-        [&] {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-            if (!q.exec(kSelect))
-                fail(q);
-            while (q.next())
-                for (int i = 0; i < 4; ++i)
-                    sink += q.value(i).isNull() ? 0 : 1;
-        });
-    const double cApi = best(
-        kReadRepeats, [] {}, [&] { cApiLoop(db, &sink); });
+    const auto plainRead = [&] {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(kSelect))
+            fail(q);
+        while (q.next())
+            for (int i = 0; i < 4; ++i)
+                sink += q.value(i).isNull() ? 0 : 1;
+    };
     // Freeing the rows afterwards is not reading them: the dataset of a run
     // goes away before the next one starts, outside the clock.
     std::unique_ptr<db::QueryDataSet> kept;
     const auto readAll = [&](const auto& readRow) {
-        return best(
-            kReadRepeats, [&] { kept.reset(); },
-            [&] {
-                kept = std::make_unique<db::QueryDataSet>(db, kSelect);
-                db::QueryDataSet& ds = *kept;
-                ds.open();
-                const db::Field fields[] = {ds.field(0), ds.field(1), ds.field(2), ds.field(3)};
-                for (ds.first(); !ds.eof(); ds.next())
-                    readRow(fields);
-            });
+        return [&, readRow] {
+            kept = std::make_unique<db::QueryDataSet>(db, kSelect);
+            db::QueryDataSet& ds = *kept;
+            ds.open();
+            const db::Field fields[] = {ds.field(0), ds.field(1), ds.field(2), ds.field(3)};
+            for (ds.first(); !ds.eof(); ds.next())
+                readRow(fields);
+        };
     };
-    const Usage before = Usage::now();
     // Every value as a QVariant, as QSqlQuery gives it.
-    const double viaDataSet = readAll([&](const db::Field* fields) {
+    const auto variantRead = readAll([&](const db::Field* fields) {
         for (int i = 0; i < 4; ++i)
             sink += fields[i].value().isNull() ? 0 : 1;
     });
-    kept.reset();
-    const Usage after = Usage::now();
     // Every value in its type, as the C loop reads it: text in place.
-    const double typed = readAll([&](const db::Field* fields) {
+    const auto typedRead = readAll([&](const db::Field* fields) {
         sink += fields[0].asInteger();
         const QUtf8StringView nome = fields[1].asUtf8();
         sink += nome.size() + !nome.isNull();
         sink += fields[2].asDecimal().units64().value_or(0);
         sink += fields[3].asDate().toJulianDay();
     });
+    // The memory the dataset's opens cost, counted apart from the clock.
+    const Usage before = Usage::now();
+    for (int r = 0; r < kReadRepeats; ++r) {
+        kept.reset();
+        variantRead();
+    }
     kept.reset();
+    const Usage after = Usage::now();
+    const auto none = [] {};
+    const auto release = [&] { kept.reset(); };
+    const std::vector<double> reads =
+        bestOfEach(kReadRepeats, {{none, plainRead},
+                                  {none, [&] { cApiLoop(db, &sink); }},
+                                  {release, variantRead},
+                                  {release, typedRead}});
+    kept.reset();
+    const double plain = reads[0];
+    const double cApi = reads[1];
+    const double viaDataSet = reads[2];
+    const double typed = reads[3];
     std::printf("read %s: C API %.1f ms, QSqlQuery %.1f ms, dataset %.1f ms, dataset typed %.1f "
                 "ms (%d rows)\n",
                 qPrintable(engine), cApi, plain, viaDataSet, typed, kRows);
