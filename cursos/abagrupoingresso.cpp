@@ -3,7 +3,6 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/pesquisacurso.h"
 #include "cursos/texto.h"
-#include "frame/formprincipal.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -226,17 +225,7 @@ void TAbaGrupoIngresso::mostraEscolhas()
 
 void TAbaGrupoIngresso::AtualizaBotoes() const
 {
-    frame::TFormPrincipal* p = frame::FormPrincipal();
-    if (!p)
-        return;
-    if (m_estado != 0) {
-        p->Estado_dos_Botoes(0, 0, 0, 1, 1, 0, 0, 0);
-        return;
-    }
-    const int curso = m_codCurso != 0 ? 1 : 0;
-    const int linha = m_linha >= 0 ? 1 : 0;
-    p->Estado_dos_Botoes(m_permNovo * curso, m_permAlterar * linha, m_permExcluir * linha, 0, 0, 1,
-                         0, 0);
+    mostraBotoes(m_codCurso != 0, m_linha >= 0, 1);
 }
 
 void TAbaGrupoIngresso::alteraEstado(int estado)

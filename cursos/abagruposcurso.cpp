@@ -2,7 +2,6 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/texto.h"
-#include "frame/formprincipal.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -365,19 +364,9 @@ void TAbaGrupoAlternativo::ajustaBotoes()
 
 void TAbaGrupoAlternativo::AtualizaBotoes() const
 {
-    frame::TFormPrincipal* p = frame::FormPrincipal();
-    if (!p)
-        return;
-    if (m_estado != 0) {
-        p->Estado_dos_Botoes(0, 0, 0, 1, 1, 0, 0, 0);
-        return;
-    }
     // Without a curriculum there is nothing to hang a group on; without a
     // group there is nothing to change.
-    const int curriculo = m_codCurriculo != 0 ? 1 : 0;
-    const int grupo = m_codGrupo != 0 ? 1 : 0;
-    p->Estado_dos_Botoes(m_permNovo * curriculo, m_permAlterar * grupo, m_permExcluir * grupo, 0, 0,
-                         0, 0, 0);
+    mostraBotoes(m_codCurriculo != 0, m_codGrupo != 0, 0);
 }
 
 void TAbaGrupoAlternativo::alteraEstado(int estado)

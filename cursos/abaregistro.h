@@ -49,6 +49,11 @@ protected:
     pesquisa(const QSqlDatabase& database, const char* nome, const char* titulo, QStringList sql,
              localiza::TCamposDeConsulta campos, std::function<void(db::DataSet&)> aoAbrir = {});
 
+    // The record toolbar for the page's state: in browse, Novo needs what a
+    // new row hangs on and Alterar and Excluir a current row, each within
+    // the page's rights; `localizar` enables the search.
+    void mostraBotoes(bool podeIncluir, bool temLinha, int localizar) const;
+
     int m_estado = 0;
     int m_permNovo = 0;
     int m_permAlterar = 0;

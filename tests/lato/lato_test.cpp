@@ -673,8 +673,7 @@ TEST_F(LatoTest, ScreenshotOnTheClassesTab)
     EXPECT_EQ(janela()->PageControl()->currentWidget()->objectName(), QStringLiteral("pg0102"));
     const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
     if (!pasta.isEmpty()) {
-        EXPECT_TRUE(
-            sub->grab().save(QDir(pasta).filePath(QStringLiteral("FormCursoEspecializacao.png"))));
+        EXPECT_TRUE(sub->grab().save(QDir(pasta).filePath(QStringLiteral("FormCursoLato.png"))));
     }
 }
 
