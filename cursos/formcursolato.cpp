@@ -254,6 +254,11 @@ void TFormCursoEspecializacao::montaEdicao()
     q.setUpdateObject(db::UpdateSql::forTable(
         db::Dialect::of(base()), QStringLiteral("CURSOPGEDICAO"), {kCodCurso, kEdicao}, outros));
     q.setKeyFields(QStringLiteral("CodCurso;EdicaoCurso"));
+    // The first edition of a new course follows the course's code, which is
+    // read again when both are written.
+    q.addKeyGenerator({.field = kCodCurso, .compute = [this](const QSqlDatabase&, db::DataSet&) {
+                           return QueryCurso.field(kCodCurso).value();
+                       }});
     q.events().newRecord = [this](db::DataSet& d) { QueryEdicaoNewRecord(d); };
     q.events().afterEdit = repoePrefixo(QStringLiteral("CodProcesso"));
     q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
@@ -576,7 +581,11 @@ void TFormCursoEspecializacao::desfazCursoPendente()
     if (!m_cursoPendente)
         return;
     m_cursoPendente = false;
-    db::Transaction(base()).rollback();
+    // Nothing of the pending course was written: dropping the cache undoes it.
+    if (emEdicao(&QueryCursoPGEdicao))
+        QueryCursoPGEdicao.cancel();
+    QueryCursoPGEdicao.cancelUpdates();
+    QueryCurso.cancelUpdates();
 }
 
 void TFormCursoEspecializacao::Inclusao()
@@ -599,8 +608,7 @@ void TFormCursoEspecializacao::Inclusao()
             return;
         m_chaveNovaTurma = proximaChaveTurma();
         if (m_chaveNovaTurma.isEmpty()) {
-            avisa(QStringLiteral("A edição já tem turmas de todas as letras até \"Z\": não há "
-                                 "chave livre para uma nova turma."));
+            avisa(MensagemSemChaveTurma());
             return;
         }
         break;
@@ -652,50 +660,6 @@ void TFormCursoEspecializacao::Exclusao()
     TFormAncestral::Exclusao();
 }
 
-void TFormCursoEspecializacao::salvaNaTransacao(bool confirma)
-{
-    db::DataSet& ds = *DataSetAtivo();
-    const bool inclusao = ds.state() == db::DataSetState::Insert;
-    QVariantList digitados;
-    db::Transaction tx(base());
-    const bool iniciou = tx.start();
-    bool postou = false;
-    try {
-        // A failure undoes this save only, not the new course it may follow.
-        db::Savepoint ponto(base());
-        try {
-            ProcedimentosAntesPostDatasetAtivo(inclusao);
-            for (int i = 0; i < ds.fieldCount(); ++i)
-                digitados << ds.field(i).value();
-            ds.post();
-            postou = true;
-            ds.applyUpdates();
-            ponto.release();
-        } catch (...) {
-            ponto.rollback();
-            throw;
-        }
-    } catch (...) {
-        if (iniciou)
-            tx.rollback();
-        if (postou && ds.updatesPending()) {
-            // Back to what the user typed, so that Salvar tries again.
-            ds.cancelUpdates();
-            if (inclusao)
-                ds.append();
-            else
-                ds.edit();
-            for (int i = 0; i < ds.fieldCount() && i < digitados.size(); ++i)
-                if (ds.fieldDef(i).kind == db::FieldKind::Data && !ds.fieldDef(i).readOnly)
-                    ds.field(i).setValue(digitados.at(i));
-        }
-        throw;
-    }
-    if (confirma)
-        tx.commit();
-    ds.commitUpdates();
-}
-
 void TFormCursoEspecializacao::Salvamento()
 {
     db::DataSet* ds = DataSetAtivo();
@@ -706,18 +670,17 @@ void TFormCursoEspecializacao::Salvamento()
         return;
     }
     ConsisteAntesSalvamento();
+    ProcedimentosAntesPostDatasetAtivo(true);
     if (cursoNovo) {
-        // Kept uncommitted: the course is stored with its first edition.
-        salvaNaTransacao(false);
+        // The new course waits in the cache, not in an open transaction: it is
+        // written with its first edition, and another desk's work goes on.
+        QueryCurso.post();
         m_codCurso = QueryCurso.field(kCodCurso).asInteger();
         m_cursoPendente = true;
         AlteraEstadoForm(0);
         QueryCursoPGEdicao.close();
         QueryCursoPGEdicao.setParam(kCodCurso, m_codCurso);
         QueryCursoPGEdicao.open();
-        QueryAreaConhecimentoCurso.close();
-        QueryAreaConhecimentoCurso.setParam(kCodCurso, m_codCurso);
-        QueryAreaConhecimentoCurso.open();
         m_mudandoAba = true;
         ui->PageControl1->setCurrentIndex(AbaEdicao);
         m_mudandoAba = false;
@@ -725,19 +688,25 @@ void TFormCursoEspecializacao::Salvamento()
         Inclusao();
         return;
     }
+    db::DataSet& edicao = QueryCursoPGEdicao;
+    QVariantList digitados;
+    for (int i = 0; i < edicao.fieldCount(); ++i)
+        digitados << edicao.field(i).value();
+    edicao.post();
     try {
-        salvaNaTransacao(true);
+        // Course, its CURSOPG row and the edition in one transaction; the
+        // course's code is final only there.
+        db::saveUpdates(base(), {&QueryCurso, &edicao});
     } catch (...) {
-        // A failed commit took the course with it.
-        if (!db::Transaction(base()).isRunning()) {
-            m_cursoPendente = false;
-            QueryCursoPGEdicao.cancel();
-            QueryCursoPGEdicao.cancelUpdates();
-            m_mudandoAba = true;
-            ui->PageControl1->setCurrentIndex(AbaCurso);
-            m_mudandoAba = false;
-            CarregaCurso(0);
-        }
+        // Back to what was typed, the course still pending, so that Salvar
+        // tries again or Cancelar drops both.
+        edicao.cancelUpdates();
+        edicao.append();
+        const int codigo = edicao.fieldIndex(kCodCurso);
+        for (int i = 0; i < edicao.fieldCount() && i < digitados.size(); ++i)
+            if (i != codigo && edicao.fieldDef(i).kind == db::FieldKind::Data &&
+                !edicao.fieldDef(i).readOnly)
+                edicao.field(i).setValue(digitados.at(i));
         throw;
     }
     m_cursoPendente = false;
@@ -756,13 +725,11 @@ void TFormCursoEspecializacao::Cancelamento()
             QStringLiteral("Confirmação")))
         return;
     const bool desfazCurso = m_cursoPendente;
-    m_cursoPendente = false;
-    db::Transaction(base()).rollback();
     ds->cancel();
+    desfazCursoPendente();
     AlteraEstadoForm(0);
     if (desfazCurso) {
-        // The rolled-back course is gone: the window starts over, empty.
-        QueryCurso.close();
+        // The pending course is dropped: the window starts over, empty.
         m_mudandoAba = true;
         ui->PageControl1->setCurrentIndex(AbaCurso);
         m_mudandoAba = false;

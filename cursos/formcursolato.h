@@ -31,8 +31,9 @@ class TFormSelecaoCurso;
 
 // A lato-sensu course with its editions, the coordinators of each edition,
 // the related knowledge areas and the classes of each edition; each tab is an
-// application of its own. A new course is kept uncommitted until its first
-// edition is saved, so that no course is stored without an edition.
+// application of its own. A new course waits in the cache until its first
+// edition is saved, and both are written together, so that no course is
+// stored without an edition.
 class TFormCursoEspecializacao : public frame::TFormAncestral
 {
     Q_OBJECT
@@ -85,9 +86,7 @@ private:
     void abaMudou(int indice);
     void aplicaAba(int indice);
     db::DataSet* dataSetDaAba(int indice);
-    // Saves the active dataset inside the running transaction (or a new one)
-    // under a savepoint; commits only when asked.
-    void salvaNaTransacao(bool confirma);
+    // Drops the new course waiting for its first edition.
     void desfazCursoPendente();
 
     // Course and editions (formcursolato_curso.cpp).
@@ -124,6 +123,7 @@ private:
     bool ExclusaoTurmaPermitida(QString& mensagem);
     QString proximaChaveTurma();
     static QString MensagemTurmaComAlunos(qlonglong alunos);
+    static QString MensagemSemChaveTurma();
 
     QSqlDatabase base() const;
     QDate hoje() const;
@@ -156,7 +156,8 @@ private:
     qlonglong m_codCurso = 0;
     qlonglong m_edicao = 0;
     int m_abaAtual = AbaCurso;
-    // A new course saved but not committed: its first edition is being typed.
+    // A new course posted to the cache but not written: its first edition is
+    // being typed.
     bool m_cursoPendente = false;
     bool m_mudandoAba = false;
     QString m_nomeNovaEdicao;

@@ -144,7 +144,10 @@ db::UpdateAction TFormCursoEspecializacao::QueryCursoUpdateRecord(db::DataSet& q
 
 void TFormCursoEspecializacao::QueryEdicaoNewRecord(db::DataSet& q)
 {
-    q.field(kCodCurso).setValue(m_codCurso);
+    // A pending course's code is final only when it is written: the edition
+    // takes it then, from the key generator.
+    if (!m_cursoPendente)
+        q.field(kCodCurso).setValue(m_codCurso);
     q.field(QStringLiteral("NomeCurso")).setValue(m_nomeNovaEdicao);
     q.field(QStringLiteral("Credenciamento")).setValue(1);
     q.field(QStringLiteral("CodProcesso")).setValue(kPrefixoProcesso);

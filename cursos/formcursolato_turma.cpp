@@ -265,6 +265,12 @@ QString TFormCursoEspecializacao::proximaChaveTurma()
     return seguinte < QLatin1Char('A') ? QStringLiteral("A") : QString(seguinte);
 }
 
+QString TFormCursoEspecializacao::MensagemSemChaveTurma()
+{
+    return QStringLiteral("A edição já tem turmas de todas as letras até \"Z\": não há chave "
+                          "livre para uma nova turma.");
+}
+
 void TFormCursoEspecializacao::QueryTurmaNewRecord(db::DataSet& q)
 {
     const qlonglong edicao = edicaoEmVista();
@@ -393,11 +399,21 @@ void TFormCursoEspecializacao::AntesPostTurma(bool inclusao)
     const QString uf = ui->DBLookupComboBoxUF->currentData().toString();
     q.field(QStringLiteral("UF")).setValue(uf.isEmpty() ? QVariant() : QVariant(uf));
     const QString sigla = q.field(kSigla).asString().trimmed().toUpper();
-    if (sigla.isEmpty()) {
-        avisa(QStringLiteral("Campo de sigla da turma deve ser preenchido!"));
-        throw db::Abort();
-    }
+    // Inside the saving transaction: refusals are thrown, shown once it ended.
+    const auto recusa = [](const QString& texto) {
+        throw util::ValidationError(texto, util::ValidationError::Severity::Warning);
+    };
+    if (sigla.isEmpty())
+        recusa(QStringLiteral("Campo de sigla da turma deve ser preenchido!"));
     q.field(kSigla).setValue(sigla);
+    if (inclusao) {
+        // Read again inside the saving transaction: a class another desk added
+        // since Novo moves this one to the next free letter.
+        const QString chave = proximaChaveTurma();
+        if (chave.isEmpty())
+            recusa(MensagemSemChaveTurma());
+        q.field(kTurma).setValue(chave);
+    }
     const db::RowSet mesmas = db::select(
         base(),
         QStringLiteral("select TurmaEdicaoCurso from TURMAPGEDICAO where SiglaTurmaEdicao = "
@@ -407,10 +423,8 @@ void TFormCursoEspecializacao::AntesPostTurma(bool inclusao)
          {kCodCurso, q.field(kCodCurso).value()}});
     const QString propria = q.field(kTurma).asString();
     for (int i = 0; i < mesmas.size(); ++i)
-        if (inclusao || mesmas.text(i, kTurma) != propria) {
-            avisa(QStringLiteral("Turma já cadastrada!"));
-            throw db::Abort();
-        }
+        if (inclusao || mesmas.text(i, kTurma) != propria)
+            recusa(QStringLiteral("Turma já cadastrada!"));
 }
 
 bool TFormCursoEspecializacao::ExclusaoTurmaPermitida(QString& mensagem)

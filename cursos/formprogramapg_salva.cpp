@@ -237,7 +237,8 @@ void TFormProgramaPG::SalvarInclusaoMestre()
 
 void TFormProgramaPG::CancelarInclusaoMestre()
 {
-    db::Transaction(m_dados->QueryPrograma.database()).rollback();
+    // The new program lives only in the cache: nothing on the connection is
+    // this window's to roll back.
     TFormCadastroMestreDetalhe::CancelarInclusaoMestre();
     CriaArvoreAreaConcentracao();
 }

@@ -393,8 +393,10 @@ void TFormRequisitoNivelCursoPG::mostraPeriodos()
                                             : QString());
 }
 
-void TFormRequisitoNivelCursoPG::QueryBeforePost(db::DataSet& q)
+bool TFormRequisitoNivelCursoPG::PassouConsistenciaAntesSalvamento(QWidget*&, QString&)
 {
+    db::DataSet& q = QueryRequisitoNivelCursoPG;
+    m_vigenciaEncerrada = QDateTime();
     const struct
     {
         const QString& campo;
@@ -443,7 +445,7 @@ void TFormRequisitoNivelCursoPG::QueryBeforePost(db::DataSet& q)
     sql += QStringLiteral(" ORDER BY DataInicio DESC");
     const db::RowSet rs = db::select(base, sql, chave);
     if (rs.isEmpty())
-        return;
+        return true;
     const QDateTime existente = db::Dialect::toDateTime(rs.value(0, kInicio));
     if (inicio < existente) {
         msg().error(QStringLiteral("Já existe um registro com vigência nesta data."));
@@ -454,14 +456,25 @@ void TFormRequisitoNivelCursoPG::QueryBeforePost(db::DataSet& q)
                                   "registro existente será alterada."),
                    QMessageBox::Ok | QMessageBox::Cancel, {}, QMessageBox::Ok) != QMessageBox::Ok)
         throw db::Abort();
+    m_vigenciaEncerrada = existente;
+    return true;
+}
+
+void TFormRequisitoNivelCursoPG::QueryBeforePost(db::DataSet& q)
+{
+    if (!m_vigenciaEncerrada.isValid())
+        return;
+    const QDateTime existente = m_vigenciaEncerrada;
+    m_vigenciaEncerrada = QDateTime();
     // The day before, computed here: the engines' date arithmetic differs.
-    db::exec(base,
+    db::exec(q.database(),
              QStringLiteral("UPDATE REQUISITONIVELCURSOPG SET DataFim = :Fim WHERE "
                             "CodNivelCursoPG = :Nivel AND CodRequisitoTitulo = :Requisito AND "
                             "DataInicio = :Existente"),
-             {{QStringLiteral("Fim"), QDateTime(inicio.date().addDays(-1), QTime(0, 0))},
-              {QStringLiteral("Nivel"), chave.value(QStringLiteral("Nivel"))},
-              {QStringLiteral("Requisito"), chave.value(QStringLiteral("Requisito"))},
+             {{QStringLiteral("Fim"),
+               QDateTime(q.field(kInicio).asDateTime().date().addDays(-1), QTime(0, 0))},
+              {QStringLiteral("Nivel"), q.field(kNivel).asInteger()},
+              {QStringLiteral("Requisito"), q.field(kRequisito).asInteger()},
               {QStringLiteral("Existente"), existente}});
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/querydataset.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <functional>
 #include <memory>
 
@@ -54,8 +55,12 @@ protected:
     bool FormCloseQuery() override;
     void FormClose() override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
+    // The record's checks and the question on the validity in force, asked
+    // before the save's transaction starts.
+    bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
 
 private:
+    // Ends the validity in force that the person agreed to end.
     void QueryBeforePost(db::DataSet& query);
     void mostraPeriodos();
     QString textoPeriodo(const QVariant& codigo) const;
@@ -73,6 +78,8 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaNivel2;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaRequisito;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPeriodo;
+    // The start of the validity the saved record ends the day before its own.
+    QDateTime m_vigenciaEncerrada;
     qlonglong m_nivelRelatorio = 0;
     QString m_nomeNivelRelatorio;
 };

@@ -9,6 +9,7 @@
 #include "frame/sessao.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
@@ -59,6 +60,15 @@ TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TFormPrincipal>()), m_config(std::move(config))
 {
     TPreviewPadrao::Registra(this);
+    // A box raised inside a save is shown once the save's transaction ended.
+    ui::MessageService::setHoldWhile([] {
+        for (const char* nome : {kConexaoPrincipal, kConexaoAdmini}) {
+            const QSqlDatabase base = QSqlDatabase::database(QLatin1String(nome), false);
+            if (base.isOpen() && db::Transaction(base).isRunning())
+                return true;
+        }
+        return false;
+    });
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(util::kApplicationTitle));
     montaJanela();
@@ -70,6 +80,7 @@ TFormPrincipal::~TFormPrincipal()
     // FormDestroy: children hidden while the window goes must not reach the
     // toolbar handler of a half-destroyed window.
     disconnect(m_mdi, nullptr, this, nullptr);
+    ui::MessageService::setHoldWhile({});
     if (g_principal == this)
         g_principal = nullptr;
 }

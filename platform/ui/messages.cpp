@@ -7,6 +7,10 @@
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
 
+#include <QCoreApplication>
+#include <QList>
+#include <QTimer>
+
 namespace ui {
 
 namespace {
@@ -28,6 +32,32 @@ QMessageBox::Icon iconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+struct HeldBox
+{
+    MessageKind kind;
+    QString title;
+    QString text;
+    MessageService::Buttons buttons;
+};
+
+std::function<bool()>& holdPredicate()
+{
+    static std::function<bool()> busy;
+    return busy;
+}
+
+QList<HeldBox>& heldBoxes()
+{
+    static QList<HeldBox> boxes;
+    return boxes;
+}
+
+bool isSingleButton(MessageService::Buttons buttons)
+{
+    const int b = buttons.toInt();
+    return b != 0 && (b & (b - 1)) == 0;
+}
+
 } // namespace
 
 QString applicationTitle()
@@ -38,9 +68,34 @@ QString applicationTitle()
 MessageService::Button MessageService::show(MessageKind kind, const QString& text, Buttons buttons,
                                             const QString& title, Button defaultButton)
 {
+    const QString caption = title.isEmpty() ? applicationTitle() : title;
+    const Buttons offered = buttons == QMessageBox::NoButton ? Buttons(QMessageBox::Ok) : buttons;
+    const std::function<bool()>& busy = holdPredicate();
+    if (isSingleButton(offered) && busy && busy()) {
+        heldBoxes().append({kind, caption, text, offered});
+        if (heldBoxes().size() == 1 && QCoreApplication::instance())
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { showHeld(); });
+        return static_cast<Button>(offered.toInt());
+    }
+    showHeld();
     m_defaultButton = defaultButton;
-    return present(kind, title.isEmpty() ? applicationTitle() : title, text,
-                   buttons == QMessageBox::NoButton ? Buttons(QMessageBox::Ok) : buttons);
+    return present(kind, caption, text, offered);
+}
+
+void MessageService::setHoldWhile(std::function<bool()> busy)
+{
+    showHeld();
+    holdPredicate() = std::move(busy);
+}
+
+void MessageService::showHeld()
+{
+    MessageService& service = instance();
+    while (!heldBoxes().isEmpty()) {
+        const HeldBox box = heldBoxes().takeFirst();
+        service.m_defaultButton = QMessageBox::NoButton;
+        service.present(box.kind, box.title, box.text, box.buttons);
+    }
 }
 
 void MessageService::error(const QString& text, const QString& title)
@@ -79,7 +134,10 @@ bool reportErrors(const std::function<void()>& step)
     } catch (const db::DbError& e) {
         MessageService::instance().error(e.text());
     } catch (const util::ValidationError& e) {
-        MessageService::instance().error(e.message());
+        if (e.severity() == util::ValidationError::Severity::Warning)
+            MessageService::instance().warning(e.message());
+        else
+            MessageService::instance().error(e.message());
     }
     return false;
 }
@@ -91,6 +149,8 @@ MessageService& MessageService::instance()
 
 std::unique_ptr<MessageService> MessageService::setInstance(std::unique_ptr<MessageService> service)
 {
+    // Held boxes belong to the service they were meant for.
+    showHeld();
     return util::SeamSlot<MessageService, QtMessageService>::replace(std::move(service));
 }
 

@@ -37,6 +37,14 @@ public:
     // A Yes/No question; true when the answer is Yes.
     bool question(const QString& text, const QString& title = {});
 
+    // While busy() is true (a transaction runs on the program's connection),
+    // a box that only informs (one button) is held, not shown, so that no
+    // transaction stays open while a person reads it: held boxes are shown in
+    // order before the next box, or when the event loop next runs.
+    static void setHoldWhile(std::function<bool()> busy);
+    // Shows the boxes held so far.
+    static void showHeld();
+
     // The program's service; by default QMessageBox boxes.
     static MessageService& instance();
     // Replaces the program's service (tests) and returns the previous one;

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
+#include "platform/db/transaction.h"
 #include "platform/util/seam.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
@@ -29,6 +30,11 @@ protected:
     {
         DatabaseTest::SetUp();
         principalDb = db::openConnection(tdb->entry(), QLatin1String(frame::kConexaoPrincipal));
+        // A box waits for the person: no transaction may stay open meanwhile.
+        messages->setWatcher([this](const ui::ShownMessage& m) {
+            EXPECT_FALSE(db::Transaction(principalDb).isRunning())
+                << "a transaction is open while the box waits: " << m.text.toStdString();
+        });
         principal = std::make_unique<frame::TFormPrincipal>(frame::PrincipalConfig{});
         principal->UsuarioGerencia = true;
         principal->DefineNomeUsuario(QStringLiteral("Ana"));
@@ -52,6 +58,8 @@ protected:
         ASSERT_NE(a, nullptr) << nome;
         a->trigger();
         settle();
+        EXPECT_FALSE(db::Transaction(principalDb).isRunning())
+            << "a transaction stays open after " << nome;
     }
 
     bool habilitada(const char* nome) const

@@ -6,6 +6,7 @@
 #include "cursos/janelas.h"
 #include "frame/direitos.h"
 #include "frame/formlocareaconhec.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
@@ -138,9 +139,9 @@ protected:
 
 const QString kNome = QStringLiteral("Especialização em Águas Urbanas");
 
-// A new course is written but not committed until its first edition is
-// saved: another connection does not see it meanwhile, saving the edition
-// stores both and cancelling it leaves nothing.
+// A new course waits in the window until its first edition is saved: nothing
+// is written meanwhile, saving the edition stores both and cancelling it
+// leaves nothing.
 TEST_F(LatoTest, NewCourseLivesOnlyWithItsFirstEdition)
 {
     for (const bool salva : {true, false}) {
@@ -159,7 +160,8 @@ TEST_F(LatoTest, NewCourseLivesOnlyWithItsFirstEdition)
         const QString conta = QStringLiteral("SELECT COUNT(*) FROM CURSOQORVA WHERE NomeCurso = "
                                              "'Especialização em Águas Urbanas'");
         EXPECT_EQ(count(conta), 0);
-        EXPECT_EQ(db::selectValue(principalDb, conta).toInt(), 1);
+        EXPECT_EQ(db::selectValue(principalDb, conta).toInt(), 0);
+        EXPECT_FALSE(db::Transaction(principalDb).isRunning());
 
         digita("EditEdicao", QStringLiteral("1"));
         digita("EditAnoInicio", QStringLiteral("2026"));
@@ -197,6 +199,81 @@ TEST_F(LatoTest, NewCourseLivesOnlyWithItsFirstEdition)
         }
         novasMensagens();
     }
+}
+
+// Two desks: while one types the first edition of a new course, the other
+// saves a course of its own (the same code) and a failed save elsewhere on the
+// first desk's connection rolls back; the pending course then takes the next
+// code, with its edition, and no course is ever stored without one.
+TEST_F(LatoTest, PendingCourseLeavesOtherDesksFree)
+{
+    abre(6);
+    auto* j = janela();
+    digita("EditNome", kNome);
+    escolhe("lcbNivelCursoPG", QStringLiteral("Especialização"));
+    aciona("ActionSalvar");
+    ASSERT_EQ(j->QueryCursoPGEdicao.state(), db::DataSetState::Insert);
+    EXPECT_EQ(j->CodCurso(), 23);
+    digita("EditEdicao", QStringLiteral("1"));
+
+    // The other desk is not held up by the pending course.
+    {
+        db::TransactionGuard outra(db);
+        exec(QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso, CodNivelCurso) "
+                            "VALUES (23, 'Curso da outra mesa', 2)"));
+        exec(QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG) VALUES (23, 3)"));
+        exec(QStringLiteral("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, NomeCurso) "
+                            "VALUES (23, 1, 'Curso da outra mesa')"));
+        outra.commit();
+    }
+    // Another window's failed save on this desk's connection.
+    {
+        db::TransactionGuard falha(principalDb);
+        EXPECT_THROW(db::exec(principalDb, QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, "
+                                                          "NomeCurso) VALUES (23, 'x')")),
+                     db::DbError);
+    }
+    EXPECT_FALSE(db::Transaction(principalDb).isRunning());
+
+    digita("EditAnoInicio", QStringLiteral("2026"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(j->CodCurso(), 24);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NomeCurso FROM CURSOQORVA WHERE CodCurso = 24")), kNome);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPGEDICAO WHERE CodCurso = 24 AND "
+                                   "EdicaoCurso = 1 AND AnoInicio = 2026")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = 24")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOQORVA C WHERE C.CodCurso >= 20 AND "
+                                   "NOT EXISTS (SELECT 1 FROM CURSOPGEDICAO E WHERE "
+                                   "E.CodCurso = C.CodCurso)")),
+              0);
+}
+
+// A first edition the database refuses keeps what was typed and the course
+// pending, with nothing written: Salvar stores both once the cause is gone.
+TEST_F(LatoTest, RefusedFirstEditionKeepsTheCoursePending)
+{
+    exec(QStringLiteral("CREATE UNIQUE INDEX ux_teste_ano ON CURSOPGEDICAO (AnoInicio, "
+                        "EdicaoCurso)"));
+    abre(6);
+    auto* j = janela();
+    digita("EditNome", kNome);
+    escolhe("lcbNivelCursoPG", QStringLiteral("Especialização"));
+    aciona("ActionSalvar");
+    digita("EditEdicao", QStringLiteral("1"));
+    digita("EditAnoInicio", QStringLiteral("2024")); // course 21's first edition
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOQORVA WHERE CodCurso = 23")), 0);
+    ASSERT_EQ(j->QueryCursoPGEdicao.state(), db::DataSetState::Insert);
+    EXPECT_EQ(controle("EditEdicao")->text(), QStringLiteral("1"));
+    digita("EditAnoInicio", QStringLiteral("2026"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPGEDICAO WHERE CodCurso = 23 AND "
+                                   "AnoInicio = 2026")),
+              1);
 }
 
 // The course's and the edition's process numbers: the bare prefix is stored
@@ -601,6 +678,37 @@ TEST_F(LatoTest, RelatedAreasAreAddedAndRemovedAtOnce)
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(count(conta), 0);
     EXPECT_TRUE(janela()->QueryAreaConhecimentoCurso.isEmpty());
+}
+
+// Two desks add a class to one edition: the class key proposed at Novo is
+// read again when saving, and a short name the other desk took meanwhile is
+// refused by name, keeping what was typed.
+TEST_F(LatoTest, ClassKeyTakenByAnotherDeskIsTakenAgain)
+{
+    abre(1, 22, 1, "");
+    aba(TFormCursoEspecializacao::AbaTurma);
+    aciona("ActionNovo");
+    auto* j = janela();
+    ASSERT_EQ(j->QueryTurma.state(), db::DataSetState::Insert);
+    EXPECT_EQ(j->QueryTurma.field(QStringLiteral("TurmaEdicaoCurso")).asString(),
+              QStringLiteral("U"));
+    EXPECT_EQ(controle("DBEditTurma")->text(), QStringLiteral("U"));
+    digita("DBDateEditInicio", QStringLiteral("01/03/2026"));
+    digita("DBDateEditFim", QStringLiteral("31/08/2027"));
+    digita("DBEditVagas", QStringLiteral("20"));
+    // The other desk saves class "U", named "U", first.
+    exec(QStringLiteral("INSERT INTO TURMAPGEDICAO (CodCurso, EdicaoCurso, TurmaEdicaoCurso, "
+                        "SiglaTurmaEdicao) VALUES (22, 1, 'U', 'U')"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Turma já cadastrada!")});
+    ASSERT_EQ(j->QueryTurma.state(), db::DataSetState::Insert);
+    EXPECT_EQ(controle("DBEditVagas")->text(), QStringLiteral("20"));
+    digita("DBEditTurma", QStringLiteral("T2"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor(QStringLiteral("SELECT TurmaEdicaoCurso FROM TURMAPGEDICAO WHERE CodCurso = "
+                                   "22 AND EdicaoCurso = 1 AND SiglaTurmaEdicao = 'T2'")),
+              QStringLiteral("V"));
 }
 
 // Keys run from "U" on to "Z"; past "Z" there is none and no class is begun.

@@ -37,6 +37,8 @@ MessageService::Button RecordingMessageService::present(MessageKind kind, const 
                                                         const QString& text, Buttons buttons)
 {
     m_shown.append({kind, title, text, buttons, defaultButton()});
+    if (m_watcher)
+        m_watcher(m_shown.last());
     if (isSingleButton(buttons))
         return static_cast<Button>(buttons.toInt());
     if (m_answers.isEmpty()) {

@@ -43,6 +43,12 @@ public:
 
     const QList<ShownMessage>& shown() const { return m_shown; }
     QStringList texts() const;
+    // Called with every box as it is shown, to check the program's state
+    // while it waits for the person.
+    void setWatcher(std::function<void(const ShownMessage&)> watcher)
+    {
+        m_watcher = std::move(watcher);
+    }
 
 protected:
     Button present(MessageKind kind, const QString& title, const QString& text,
@@ -51,6 +57,7 @@ protected:
 private:
     QList<Button> m_answers;
     QList<ShownMessage> m_shown;
+    std::function<void(const ShownMessage&)> m_watcher;
 };
 
 // Shows each dialog run (not modally blocking), hands it to the next script,

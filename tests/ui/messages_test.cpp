@@ -240,3 +240,36 @@ TEST(ReportErrors, ShowsDatabaseErrorsAndRefusalsAndKeepsAbortsSilent)
 }
 
 } // namespace
+
+// While the program is busy (a transaction runs), a box that only informs is
+// held and shown, in order, before the next box or when the event loop runs;
+// a box that asks cannot wait: it is shown at once, after those held.
+TEST(MessageService, InformingBoxesWaitUntilTheProgramIsNoLongerBusy)
+{
+    Messages messages;
+    bool ocupado = true;
+    MessageService::setHoldWhile([&ocupado] { return ocupado; });
+    MessageService& service = MessageService::instance();
+    service.warning(QStringLiteral("Turma já cadastrada!"));
+    service.error(QStringLiteral("Campo já cadastrado!"));
+    EXPECT_TRUE(messages->texts().isEmpty());
+    messages->answer(QMessageBox::Yes);
+    EXPECT_TRUE(service.question(QStringLiteral("Confirma?")));
+    EXPECT_EQ(messages->texts(),
+              (QStringList{QStringLiteral("Turma já cadastrada!"),
+                           QStringLiteral("Campo já cadastrado!"), QStringLiteral("Confirma?")}));
+    EXPECT_EQ(messages->shown().at(0).kind, MessageKind::Warning);
+
+    service.warning(QStringLiteral("Ainda ocupado"));
+    ocupado = false;
+    service.information(QStringLiteral("Depois"));
+    EXPECT_EQ(messages->texts().mid(3),
+              (QStringList{QStringLiteral("Ainda ocupado"), QStringLiteral("Depois")}));
+
+    ocupado = true;
+    service.information(QStringLiteral("No laço de eventos"));
+    ocupado = false;
+    QTest::qWait(10);
+    EXPECT_EQ(messages->texts().last(), QStringLiteral("No laço de eventos"));
+    MessageService::setHoldWhile({});
+}
