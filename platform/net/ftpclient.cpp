@@ -37,7 +37,7 @@ QString temporaryName(const QString& remotePath)
            QStringLiteral(".parcial");
 }
 
-// One easy handle kept across operations, so that its connection is reused.
+// The transfer under way, as curl's callbacks see it.
 struct Transfer
 {
     FtpClient::Progress progress;
@@ -52,6 +52,7 @@ struct Transfer
 
 } // namespace
 
+// One easy handle kept across operations, so that its connection is reused.
 struct FtpClient::Impl
 {
     FtpSettings settings;
@@ -321,17 +322,22 @@ void FtpClient::upload(const QString& localPath, const QString& remotePath)
     curl_easy_setopt(d->curl, CURLOPT_SEEKDATA, &file);
     curl_easy_setopt(d->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
     d->watchTransfer(true);
-    try {
-        const CURLcode rc = d->perform();
-        if (rc != CURLE_OK)
-            throw d->failure(rc);
-        const std::optional<qint64> stored = size(partial);
+    // Every byte under the temporary name before the old file is replaced,
+    // and under the final name after the rename.
+    const auto checkStored = [&](const QString& path) {
+        const std::optional<qint64> stored = size(path);
         if (stored != file.size())
             throw FtpError(Kind::Incomplete,
                            QStringLiteral("O servidor guardou %1 bytes de %2 (%3).")
                                .arg(stored.value_or(0))
                                .arg(file.size())
                                .arg(remotePath));
+    };
+    try {
+        const CURLcode rc = d->perform();
+        if (rc != CURLE_OK)
+            throw d->failure(rc);
+        checkStored(partial);
         if (!d->command({"RNFR " + partial.toUtf8(), "RNTO " + remotePath.toUtf8()},
                         d->settings.timeoutS))
             throw FtpError(Kind::Refused, d->safeReply());
@@ -339,6 +345,7 @@ void FtpClient::upload(const QString& localPath, const QString& remotePath)
         d->command({"DELE " + partial.toUtf8()}, qMin(d->settings.timeoutS, kCleanupTimeoutS));
         throw;
     }
+    checkStored(remotePath);
 }
 
 std::optional<qint64> FtpClient::size(const QString& remotePath)
