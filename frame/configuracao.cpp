@@ -56,7 +56,11 @@ const QString kDocPort = QStringLiteral("ServidorDocumentos/port");
 const QString kDocUser = QStringLiteral("ServidorDocumentos/user");
 const QString kDocPassword = QStringLiteral("ServidorDocumentos/password");
 const QString kDocTls = QStringLiteral("ServidorDocumentos/tls");
+// The longest one transfer may take, connecting included.
+const QString kDocTimeout = QStringLiteral("ServidorDocumentos/timeout_s");
 constexpr int kDocPortPadrao = 21;
+constexpr int kDocTimeoutPadrao = 300;
+constexpr int kDocTimeoutMaximo = 86400;
 // [Extracao]: the character set of extraction files, whose readers expect
 // Windows-1252 bytes.
 const QString kCodificacaoExtracao = QStringLiteral("Extracao/codificacao");
@@ -113,6 +117,8 @@ void escrevePadroes(QSettings& s)
         s.setValue(kDocUser, QString());
         s.setValue(kDocTls, false);
     }
+    if (!s.contains(kDocTimeout))
+        s.setValue(kDocTimeout, kDocTimeoutPadrao);
     if (!s.contains(kCodificacaoExtracao))
         s.setValue(kCodificacaoExtracao, QLatin1String(extracao::kCodificacaoPadrao));
 }
@@ -226,6 +232,8 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
     if (tls != QLatin1String("true") && tls != QLatin1String("false"))
         recusa(settingsPath, QStringLiteral("%1=%2 deve ser true ou false.").arg(kDocTls, tls));
     c.servidorDocumentos.tls = tls == QLatin1String("true");
+    c.servidorDocumentos.timeoutS =
+        inteiro(s, settingsPath, kDocTimeout, kDocTimeoutPadrao, 1, kDocTimeoutMaximo);
     c.codificacaoExtracao =
         s.value(kCodificacaoExtracao, QLatin1String(extracao::kCodificacaoPadrao))
             .toString()

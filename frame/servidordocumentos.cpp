@@ -2,6 +2,7 @@
 
 #include "frame/sessao.h"
 #include "platform/ui/opener.h"
+#include "platform/ui/progress.h"
 #include "platform/util/paths.h"
 #include "platform/util/validationerror.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <memory>
+#include <optional>
 
 namespace frame {
 
@@ -68,7 +70,75 @@ void verificaTipo(const QString& nome)
                 .arg(nome));
 }
 
-QString salvaPrivado(const QString& nome, const QByteArray& dados)
+using Kind = net::FtpError::Kind;
+
+// The person's wording of what failed on the document server. A refusal keeps
+// the server's own reply, which names the cause.
+net::FtpError comTexto(const net::FtpError& e)
+{
+    const net::FtpSettings& ftp = config().ftp;
+    switch (e.kind()) {
+    case Kind::Login:
+        return {e.kind(),
+                QStringLiteral("Usuário ou senha do servidor de documentos recusados (%1).")
+                    .arg(e.message())};
+    case Kind::Connect:
+        return {e.kind(),
+                QStringLiteral("Não foi possível conectar ao servidor de documentos %1, porta %2 "
+                               "(%3).")
+                    .arg(ftp.host)
+                    .arg(ftp.port)
+                    .arg(e.message())};
+    case Kind::Timeout:
+        return {e.kind(), QStringLiteral("Transferência interrompida: o servidor de documentos não "
+                                         "a concluiu em %1 segundos.")
+                              .arg(ftp.timeoutS)};
+    case Kind::Stopped:
+        return {e.kind(), QStringLiteral("Transferência interrompida a pedido do usuário.")};
+    case Kind::Incomplete:
+        return {e.kind(), QStringLiteral("Transferência interrompida. %1").arg(e.message())};
+    case Kind::Refused:
+    case Kind::Local:
+        break;
+    }
+    return e;
+}
+
+// Runs an operation on the server; its failure reaches the caller in the person's words.
+template <class Operacao> auto noServidor(Operacao operacao)
+{
+    try {
+        return operacao();
+    } catch (const net::FtpError& e) {
+        throw comTexto(e);
+    }
+}
+
+// Shows the session's transfers with "Cancelar" for as long as it lives.
+class Acompanhamento
+{
+public:
+    Acompanhamento(net::FtpClient& sessao, const QString& texto)
+        : m_sessao(sessao), m_progresso(ui::ProgressService::instance().start(texto))
+    {
+        m_sessao.setProgress([progresso = m_progresso.get()](qint64 feito, qint64 total) {
+            return progresso->advance(feito, total);
+        });
+    }
+    ~Acompanhamento() { m_sessao.setProgress({}); }
+    Acompanhamento(const Acompanhamento&) = delete;
+    Acompanhamento& operator=(const Acompanhamento&) = delete;
+
+private:
+    net::FtpClient& m_sessao;
+    std::unique_ptr<ui::Progress> m_progresso;
+};
+
+// Streams the document into the private folder. Written beside and renamed
+// over only when complete: a link planted under the name is replaced, not
+// followed, and a failed or stopped transfer leaves nothing to be opened.
+QString baixaPrivado(net::FtpClient& sessao, const QString& remoto, const QString& nome,
+                     qint64 tamanho)
 {
     const QString pasta = config().pastaDownload;
     if (pasta.isEmpty() || !util::makePrivateDir(pasta) ||
@@ -76,11 +146,17 @@ QString salvaPrivado(const QString& nome, const QByteArray& dados)
         throw util::ValidationError(
             QStringLiteral("Não foi possível criar a pasta de documentos %1.").arg(pasta));
     const QString caminho = QDir(pasta).filePath(nome);
-    // Written beside and renamed over: a link planted under the name is replaced, not followed.
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) ||
-        !arquivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
-        arquivo.write(dados) != dados.size() || !arquivo.commit())
+        !arquivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        throw util::ValidationError(
+            QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+    {
+        Acompanhamento acompanhamento(
+            sessao, QStringLiteral("Baixando \"%1\" do servidor de documentos...").arg(nome));
+        sessao.download(remoto, arquivo, tamanho);
+    }
+    if (!arquivo.commit())
         throw util::ValidationError(
             QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
     return caminho;
@@ -96,7 +172,12 @@ void ConfiguraServidorDocumentos(const ServidorDocumentosConfig& c)
 bool ConectaServidorDocumentos()
 {
     sessaoEnvio() = std::make_unique<net::FtpClient>(config().ftp);
-    return sessaoEnvio()->login();
+    try {
+        sessaoEnvio()->login();
+        return true;
+    } catch (const net::FtpError&) {
+        return false;
+    }
 }
 
 void DesconectaServidorDocumentos()
@@ -110,7 +191,13 @@ bool EnviaDocumento(const QString& arquivoLocal, const QString& arquivoRemoto,
     verificaNome(arquivoRemoto);
     if (!sessaoEnvio())
         throw net::FtpError(QStringLiteral("Não há sessão aberta com o servidor de documentos."));
-    sessaoEnvio()->upload(QDir(pastaLocal).filePath(arquivoLocal), pastaServidor() + arquivoRemoto);
+    noServidor([&] {
+        Acompanhamento acompanhamento(
+            *sessaoEnvio(),
+            QStringLiteral("Enviando \"%1\" ao servidor de documentos...").arg(arquivoLocal));
+        sessaoEnvio()->upload(QDir(pastaLocal).filePath(arquivoLocal),
+                              pastaServidor() + arquivoRemoto);
+    });
     return true;
 }
 
@@ -118,22 +205,27 @@ bool AbreDocumento(const QString& nome)
 {
     verificaNome(nome);
     verificaTipo(nome);
-    // A session of its own, so that an upload session stays as it is.
-    net::FtpClient sessao(config().ftp);
-    sessao.login();
-    const QString remoto = pastaServidor() + nome;
-    if (!sessao.size(remoto))
-        return false;
-    const QString caminho = salvaPrivado(nome, sessao.download(remoto));
-    return ui::Opener::instance().openFile(caminho);
+    const std::optional<QString> caminho = noServidor([&]() -> std::optional<QString> {
+        // A session of its own, so that an upload session stays as it is.
+        net::FtpClient sessao(config().ftp);
+        sessao.login();
+        const QString remoto = pastaServidor() + nome;
+        const std::optional<qint64> tamanho = sessao.size(remoto);
+        if (!tamanho)
+            return std::nullopt;
+        return baixaPrivado(sessao, remoto, nome, *tamanho);
+    });
+    return caminho && ui::Opener::instance().openFile(*caminho);
 }
 
 bool ExcluiDocumento(const QString& nome)
 {
     verificaNome(nome);
-    net::FtpClient sessao(config().ftp);
-    sessao.login();
-    return sessao.remove(pastaServidor() + nome);
+    return noServidor([&] {
+        net::FtpClient sessao(config().ftp);
+        sessao.login();
+        return sessao.remove(pastaServidor() + nome);
+    });
 }
 
 } // namespace frame

@@ -20,23 +20,30 @@ struct ServidorDocumentosConfig
 // Set at start-up from the settings file.
 void ConfiguraServidorDocumentos(const ServidorDocumentosConfig& config);
 
+// Transfers show their progress with "Cancelar" (ui::ProgressService) and end
+// by the deadline of the settings. Their failures throw net::FtpError worded
+// for the person by kind: account refused, server unreachable, transfer
+// interrupted (deadline, stop, size other than announced); a refusal carries
+// the server's reply.
+
 // Opens the upload session; false when the log-in failed (nothing is shown).
 bool ConectaServidorDocumentos();
 // Logs out and ends the upload session.
 void DesconectaServidorDocumentos();
 // Stores pastaLocal/arquivoLocal as the remote name in the server's folder,
-// continuing an interrupted upload of it. True; throws net::FtpError with the
-// server's reply on failure and util::ValidationError for a name that is not
-// a plain file name.
+// replacing a file of that name only once the new one arrived whole. True;
+// throws net::FtpError on failure and util::ValidationError for a name that
+// is not a plain file name.
 bool EnviaDocumento(const QString& arquivoLocal, const QString& arquivoRemoto,
                     const QString& pastaLocal);
 // Downloads the document into the private download folder and hands it to the
 // desktop's opener. False when the server does not have it (nothing is
 // written). Throws util::ValidationError for a name that is not a plain file
-// name or a type the program does not open, net::FtpError when the transfer
-// fails.
+// name or a type the program does not open, net::FtpError when the log-in or
+// the transfer fails; then no new file is left to be opened.
 bool AbreDocumento(const QString& nome);
-// True when the server accepted the deletion.
+// True when the server accepted the deletion; throws net::FtpError when the
+// server could not be reached or refused the account.
 bool ExcluiDocumento(const QString& nome);
 
 } // namespace frame

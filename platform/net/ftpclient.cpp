@@ -1,12 +1,18 @@
 #include "platform/net/ftpclient.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <curl/curl.h>
 
 namespace net {
 
 namespace {
+
+using Kind = FtpError::Kind;
+
+// Clearing up after a failure must not keep the caller for another full deadline.
+constexpr int kCleanupTimeoutS = 10;
 
 void globalInit()
 {
@@ -22,49 +28,41 @@ void checkPath(const QString& path)
             throw FtpError(QStringLiteral("Nome de arquivo inválido no servidor FTP."));
 }
 
-size_t collectReply(char* data, size_t size, size_t count, void* user)
+// Beside the final name, so that the rename stays within one folder, and
+// unique, so that two desks sending the same name do not write into one file.
+QString temporaryName(const QString& remotePath)
 {
-    const QString line = QString::fromUtf8(data, qsizetype(size * count)).trimmed();
-    // Replies start with a three-digit code; other header lines are curl's own.
-    if (line.size() >= 3 && line.at(0).isDigit() && line.at(1).isDigit() && line.at(2).isDigit())
-        *static_cast<QString*>(user) = line;
-    return size * count;
+    return remotePath + QLatin1Char('.') +
+           QString::number(QRandomGenerator::global()->generate64(), 36) +
+           QStringLiteral(".parcial");
 }
 
-size_t appendTo(char* data, size_t size, size_t count, void* user)
+// The transfer under way, as curl's callbacks see it.
+struct Transfer
 {
-    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
-    return size * count;
-}
-
-// Header lines of size queries and log-ins arrive here too; they are not data.
-size_t discard(char*, size_t size, size_t count, void*)
-{
-    return size * count;
-}
-
-size_t readFrom(char* buffer, size_t size, size_t count, void* user)
-{
-    const qint64 n = static_cast<QFile*>(user)->read(buffer, qint64(size * count));
-    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
-}
-
-int seekIn(void* user, curl_off_t offset, int origin)
-{
-    if (origin != SEEK_SET)
-        return CURL_SEEKFUNC_CANTSEEK;
-    return static_cast<QFile*>(user)->seek(offset) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
-}
+    FtpClient::Progress progress;
+    bool uploading = false;
+    QIODevice* sink = nullptr;
+    qint64 expected = 0; // bytes announced, for a download
+    qint64 received = 0;
+    bool stopped = false; // the progress callback said stop
+    bool tooLong = false; // more bytes than announced
+    QString sinkError;    // the local write failed
+};
 
 } // namespace
 
+// One easy handle kept across operations, so that its connection is reused.
 struct FtpClient::Impl
 {
     FtpSettings settings;
     CURL* curl = nullptr;
-    QString reply;      // last reply of the server
-    QString replyOfRun; // reply seen during the current operation
+    QString reply;         // last reply of the server
+    QString replyOfRun;    // reply seen during the current operation
+    bool answered = false; // the server has replied at least once
     char errorText[CURL_ERROR_SIZE] = {};
+    FtpClient::Progress progress;
+    Transfer transfer;
 
     QByteArray url(const QString& path) const
     {
@@ -84,12 +82,73 @@ struct FtpClient::Impl
         return u + segments.join('/');
     }
 
+    static size_t collectReply(char* data, size_t size, size_t count, void* user)
+    {
+        auto* self = static_cast<Impl*>(user);
+        const QString line = QString::fromUtf8(data, qsizetype(size * count)).trimmed();
+        // Replies start with a three-digit code; other header lines are curl's own.
+        if (line.size() >= 3 && line.at(0).isDigit() && line.at(1).isDigit() &&
+            line.at(2).isDigit()) {
+            self->replyOfRun = line;
+            self->answered = true;
+        }
+        return size * count;
+    }
+
+    // Header lines of size queries and log-ins arrive here too; they are not data.
+    static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+    static size_t writeTo(char* data, size_t size, size_t count, void* user)
+    {
+        Transfer& t = static_cast<Impl*>(user)->transfer;
+        const qint64 n = qint64(size * count);
+        // Cut as soon as the file outgrows its announced size: a lying server
+        // cannot fill the disk.
+        if (t.received + n > t.expected) {
+            t.tooLong = true;
+            return 0;
+        }
+        if (t.sink->write(data, n) != n) {
+            t.sinkError = t.sink->errorString();
+            return 0;
+        }
+        t.received += n;
+        return size * count;
+    }
+
+    static size_t readFrom(char* buffer, size_t size, size_t count, void* user)
+    {
+        const qint64 n = static_cast<QFile*>(user)->read(buffer, qint64(size * count));
+        return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+    }
+
+    static int seekIn(void* user, curl_off_t offset, int origin)
+    {
+        if (origin != SEEK_SET)
+            return CURL_SEEKFUNC_CANTSEEK;
+        return static_cast<QFile*>(user)->seek(offset) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
+    }
+
+    static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
+                          curl_off_t ulNow)
+    {
+        Transfer& t = static_cast<Impl*>(user)->transfer;
+        const qint64 done = t.uploading ? ulNow : dlNow;
+        const qint64 total = t.uploading ? ulTotal : (dlTotal > 0 ? dlTotal : t.expected);
+        if (t.progress && !t.progress(done, total)) {
+            t.stopped = true;
+            return 1;
+        }
+        return 0;
+    }
+
     // Resets the handle (the connection stays open) to the common options.
-    void prepare(const QString& path)
+    void prepare(const QString& path, int timeoutS)
     {
         curl_easy_reset(curl);
         replyOfRun.clear();
         errorText[0] = 0;
+        transfer = Transfer();
         curl_easy_setopt(curl, CURLOPT_URL, url(path).constData());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(curl, CURLOPT_USERNAME, settings.user.toUtf8().constData());
@@ -98,14 +157,26 @@ struct FtpClient::Impl
         curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, CURLFTPMETHOD_NOCWD);
         curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L); // TYPE I
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(settings.timeoutS));
-        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(settings.timeoutS));
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(settings.timeoutS));
+        // One deadline for the whole operation: a server that trickles a byte
+        // now and then must not hold the caller beyond it.
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(timeoutS));
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(timeoutS));
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeoutS));
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectReply);
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &replyOfRun);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    }
+    void prepare(const QString& path) { prepare(path, settings.timeoutS); }
+
+    // Reports the bytes of the coming transfer to the caller's progress.
+    void watchTransfer(bool uploading)
+    {
+        transfer.progress = progress;
+        transfer.uploading = uploading;
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     }
 
     CURLcode perform()
@@ -126,6 +197,82 @@ struct FtpClient::Impl
             r.replace(settings.password, QStringLiteral("***"));
         return r;
     }
+
+    // What the failed operation amounts to, for the caller to word.
+    FtpError failure(CURLcode rc) const
+    {
+        switch (rc) {
+        case CURLE_LOGIN_DENIED:
+            return FtpError(Kind::Login, safeReply());
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_GOT_NOTHING:
+            return FtpError(Kind::Connect, safeReply());
+        case CURLE_OPERATION_TIMEDOUT:
+            if (!answered)
+                return FtpError(Kind::Connect, safeReply());
+            return FtpError(
+                Kind::Timeout,
+                QStringLiteral("A operação não terminou em %1 segundos.").arg(settings.timeoutS));
+        case CURLE_ABORTED_BY_CALLBACK:
+            if (transfer.stopped)
+                return FtpError(Kind::Stopped, QStringLiteral("Transferência interrompida."));
+            break;
+        case CURLE_WRITE_ERROR:
+            if (transfer.tooLong)
+                return tooLong();
+            if (!transfer.sinkError.isNull())
+                return FtpError(Kind::Local, QStringLiteral("Não foi possível gravar o arquivo: %1")
+                                                 .arg(transfer.sinkError));
+            break;
+        case CURLE_READ_ERROR:
+            return FtpError(Kind::Local,
+                            QStringLiteral("Não foi possível ler o arquivo: %1").arg(safeReply()));
+        case CURLE_PARTIAL_FILE:
+            // curl reads no further than the size the server announced, and
+            // the server then complains that the rest was not taken.
+            if (!transfer.uploading && transfer.received == transfer.expected)
+                return tooLong();
+            if (!transfer.uploading)
+                return tooShort();
+            return FtpError(Kind::Incomplete, safeReply());
+        default:
+            break;
+        }
+        return FtpError(Kind::Refused, safeReply());
+    }
+
+    FtpError tooLong() const
+    {
+        return FtpError(
+            Kind::Incomplete,
+            QStringLiteral("O servidor anunciou %1 bytes e enviou mais.").arg(transfer.expected));
+    }
+    FtpError tooShort() const
+    {
+        return FtpError(Kind::Incomplete,
+                        QStringLiteral("O servidor anunciou %1 bytes e enviou %2.")
+                            .arg(transfer.expected)
+                            .arg(transfer.received));
+    }
+
+    // Runs commands on the control connection; false when one is refused.
+    bool command(const QList<QByteArray>& lines, int timeoutS)
+    {
+        prepare(QString(), timeoutS);
+        curl_slist* commands = nullptr;
+        for (const QByteArray& line : lines)
+            commands = curl_slist_append(commands, line.constData());
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
+        const CURLcode rc = perform();
+        curl_slist_free_all(commands);
+        return rc == CURLE_OK;
+    }
 };
 
 FtpClient::FtpClient(FtpSettings settings) : d(std::make_unique<Impl>())
@@ -141,13 +288,20 @@ FtpClient::~FtpClient()
         curl_easy_cleanup(d->curl); // sends QUIT on an open connection
 }
 
-bool FtpClient::login()
+void FtpClient::setProgress(Progress progress)
+{
+    d->progress = std::move(progress);
+}
+
+void FtpClient::login()
 {
     if (!d->curl)
-        return false;
+        throw FtpError(Kind::Local, QStringLiteral("Não foi possível iniciar a sessão FTP."));
     d->prepare(QString());
     curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    return d->perform() == CURLE_OK;
+    const CURLcode rc = d->perform();
+    if (rc != CURLE_OK)
+        throw d->failure(rc);
 }
 
 void FtpClient::upload(const QString& localPath, const QString& remotePath)
@@ -156,25 +310,42 @@ void FtpClient::upload(const QString& localPath, const QString& remotePath)
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
         throw FtpError(
+            Kind::Local,
             QStringLiteral("Não foi possível ler %1: %2").arg(localPath, file.errorString()));
-    d->prepare(remotePath);
+    // Never resumed: a file left under the name may be another document.
+    const QString partial = temporaryName(remotePath);
+    d->prepare(partial);
     curl_easy_setopt(d->curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(d->curl, CURLOPT_READFUNCTION, readFrom);
+    curl_easy_setopt(d->curl, CURLOPT_READFUNCTION, Impl::readFrom);
     curl_easy_setopt(d->curl, CURLOPT_READDATA, &file);
-    curl_easy_setopt(d->curl, CURLOPT_SEEKFUNCTION, seekIn);
+    curl_easy_setopt(d->curl, CURLOPT_SEEKFUNCTION, Impl::seekIn);
     curl_easy_setopt(d->curl, CURLOPT_SEEKDATA, &file);
     curl_easy_setopt(d->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    curl_easy_setopt(d->curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(-1));
-    if (d->perform() != CURLE_OK)
-        throw FtpError(d->safeReply());
-    // Resuming trusts the remote size: a different file left under the same
-    // name would pass as done, so the result is checked.
-    const std::optional<qint64> stored = size(remotePath);
-    if (stored != file.size())
-        throw FtpError(QStringLiteral("O servidor guardou %1 bytes de %2 (%3).")
-                           .arg(stored.value_or(0))
-                           .arg(file.size())
-                           .arg(remotePath));
+    d->watchTransfer(true);
+    // Every byte under the temporary name before the old file is replaced,
+    // and under the final name after the rename.
+    const auto checkStored = [&](const QString& path) {
+        const std::optional<qint64> stored = size(path);
+        if (stored != file.size())
+            throw FtpError(Kind::Incomplete,
+                           QStringLiteral("O servidor guardou %1 bytes de %2 (%3).")
+                               .arg(stored.value_or(0))
+                               .arg(file.size())
+                               .arg(remotePath));
+    };
+    try {
+        const CURLcode rc = d->perform();
+        if (rc != CURLE_OK)
+            throw d->failure(rc);
+        checkStored(partial);
+        if (!d->command({"RNFR " + partial.toUtf8(), "RNTO " + remotePath.toUtf8()},
+                        d->settings.timeoutS))
+            throw FtpError(Kind::Refused, d->safeReply());
+    } catch (const FtpError&) {
+        d->command({"DELE " + partial.toUtf8()}, qMin(d->settings.timeoutS, kCleanupTimeoutS));
+        throw;
+    }
+    checkStored(remotePath);
 }
 
 std::optional<qint64> FtpClient::size(const QString& remotePath)
@@ -182,36 +353,37 @@ std::optional<qint64> FtpClient::size(const QString& remotePath)
     checkPath(remotePath);
     d->prepare(remotePath);
     curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    if (d->perform() != CURLE_OK)
+    const CURLcode rc = d->perform();
+    if (rc == CURLE_REMOTE_FILE_NOT_FOUND)
         return std::nullopt;
+    if (rc != CURLE_OK)
+        throw d->failure(rc);
     curl_off_t n = -1;
     if (curl_easy_getinfo(d->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &n) != CURLE_OK || n < 0)
         return std::nullopt;
     return qint64(n);
 }
 
-QByteArray FtpClient::download(const QString& remotePath)
+void FtpClient::download(const QString& remotePath, QIODevice& to, qint64 expectedSize)
 {
     checkPath(remotePath);
-    QByteArray data;
     d->prepare(remotePath);
-    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, appendTo);
-    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &data);
-    if (d->perform() != CURLE_OK)
-        throw FtpError(d->safeReply());
-    return data;
+    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, Impl::writeTo);
+    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, d.get());
+    d->watchTransfer(false);
+    d->transfer.sink = &to;
+    d->transfer.expected = expectedSize;
+    const CURLcode rc = d->perform();
+    if (rc != CURLE_OK)
+        throw d->failure(rc);
+    if (d->transfer.received != expectedSize)
+        throw d->tooShort();
 }
 
 bool FtpClient::remove(const QString& remotePath)
 {
     checkPath(remotePath);
-    d->prepare(QString());
-    curl_slist* commands = curl_slist_append(nullptr, ("DELE " + remotePath.toUtf8()).constData());
-    curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(d->curl, CURLOPT_QUOTE, commands);
-    const bool ok = d->perform() == CURLE_OK;
-    curl_slist_free_all(commands);
-    return ok;
+    return d->command({"DELE " + remotePath.toUtf8()}, d->settings.timeoutS);
 }
 
 QString FtpClient::lastReply() const

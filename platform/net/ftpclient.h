@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+
+class QIODevice;
 
 namespace net {
 
@@ -16,22 +18,37 @@ struct FtpSettings
     QString password;
     // Explicit TLS (AUTH TLS on the plain port) for the control and data channels.
     bool tls = false;
-    // Applies to connecting, to each server reply and to a stalled transfer.
+    // The longest one operation may take, from connecting to its last byte;
+    // it bounds connecting and each server reply too.
     int timeoutS = 300;
 };
 
-// A transfer the server refused or that failed; the text is the server's last
-// reply (or the transfer error when the server said nothing), never the password.
+// An operation the server refused or that failed. The text is the server's
+// last reply (or the transfer error when the server said nothing, or what the
+// client found wrong), never the password; the kind says what failed.
 class FtpError : public std::runtime_error
 {
 public:
-    explicit FtpError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+    enum class Kind {
+        Refused,    // the server answered the command with an error
+        Login,      // the server refused the account
+        Connect,    // no connection, or the server never answered
+        Timeout,    // the operation outran its deadline
+        Stopped,    // the progress callback asked to stop
+        Incomplete, // fewer or more bytes than announced
+        Local,      // the local file could not be read or written
+    };
+
+    FtpError(Kind kind, const QString& message)
+        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
     {
     }
+    explicit FtpError(const QString& message) : FtpError(Kind::Refused, message) {}
+    Kind kind() const { return m_kind; }
     QString message() const { return m_message; }
 
 private:
+    Kind m_kind;
     QString m_message;
 };
 
@@ -41,20 +58,32 @@ private:
 class FtpClient
 {
 public:
+    // Told the bytes moved so far and the total (0 when not known); returns
+    // false to stop the transfer.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+
     explicit FtpClient(FtpSettings settings);
     ~FtpClient(); // logs out
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
 
-    // Connects and logs in; false when either fails (see lastReply()).
-    bool login();
-    // Stores the local file; an earlier interrupted upload of the same remote
-    // path is continued from the size the server reports. Throws FtpError.
+    // Called during the transfers of upload() and download(); none by default.
+    void setProgress(Progress progress);
+
+    // Connects and logs in. Throws FtpError (Login when the account is refused).
+    void login();
+    // Stores the local file under a temporary name beside remotePath, checks
+    // its size there and renames it over remotePath, so that a failed or
+    // stopped upload leaves an older file of that name as it was. Throws
+    // FtpError.
     void upload(const QString& localPath, const QString& remotePath);
-    // The size the server reports; nullopt when it reports none (no such file).
+    // The size the server reports; nullopt when the server has no such file.
+    // Throws FtpError when the question itself fails.
     std::optional<qint64> size(const QString& remotePath);
-    // The whole file in memory. Throws FtpError.
-    QByteArray download(const QString& remotePath);
+    // Writes the file into `to` as it arrives. `expectedSize` is the size the
+    // server announced: a transfer that runs longer is cut there and one that
+    // ends shorter is refused (Incomplete). Throws FtpError.
+    void download(const QString& remotePath, QIODevice& to, qint64 expectedSize);
     // True when the server accepted the deletion.
     bool remove(const QString& remotePath);
 

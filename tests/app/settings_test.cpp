@@ -87,6 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         false,
                         {QStringLiteral("ServidorDocumentos/tls=sim")}},
+        RefusedSettings{"document server deadline of no time",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
+                        "[ServidorDocumentos]\nhost=docs\ntimeout_s=0\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("ServidorDocumentos/timeout_s=0")}},
         RefusedSettings{"unknown character set of extraction files",
                         "[Servidores]\nProducao=producao\nTeste=teste\n"
                         "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
@@ -239,6 +248,7 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     EXPECT_EQ(c.servidorDocumentos.port, 21);
     EXPECT_TRUE(c.servidorDocumentos.password.isEmpty());
     EXPECT_FALSE(c.servidorDocumentos.tls);
+    EXPECT_EQ(c.servidorDocumentos.timeoutS, 300);
     EXPECT_FALSE(util::holdsCredentials(QSettings(path, QSettings::IniFormat)));
     EXPECT_EQ(c.pastaDocumentos, data + QStringLiteral("/documentos"));
     {
@@ -247,12 +257,14 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
         edit.setValue(QStringLiteral("ServidorDocumentos/user"), QStringLiteral("anexos"));
         edit.setValue(QStringLiteral("ServidorDocumentos/password"), QStringLiteral("segredo"));
         edit.setValue(QStringLiteral("ServidorDocumentos/tls"), true);
+        edit.setValue(QStringLiteral("ServidorDocumentos/timeout_s"), 45);
     }
     const frame::Configuracao docs = frame::Configuracao::load(path, c.arquivoIni, data);
     EXPECT_EQ(docs.servidorDocumentos.host, QStringLiteral("docs.example"));
     EXPECT_EQ(docs.servidorDocumentos.user, QStringLiteral("anexos"));
     EXPECT_EQ(docs.servidorDocumentos.password, QStringLiteral("segredo"));
     EXPECT_TRUE(docs.servidorDocumentos.tls);
+    EXPECT_EQ(docs.servidorDocumentos.timeoutS, 45);
 }
 
 TEST(Settings, RememberedUserOnlyFromARegularFile)

@@ -5,15 +5,22 @@
 #include "tests/support/ftpserver.h"
 #include "tests/support/seamfakes.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kProducao = QStringLiteral("producao");
+using Kind = net::FtpError::Kind;
+using Progresso = util::ScopedSeam<ui::ProgressService, ui::ScriptedProgressService>;
 
 // Every byte value, with CR, LF and NUL among them: what a text-mode transfer mangles.
 QByteArray binario()
@@ -23,6 +30,23 @@ QByteArray binario()
         for (int i = 0; i < 256; ++i)
             b.append(char(i));
     return b;
+}
+
+// Large enough that a transfer reports progress several times on loopback.
+QByteArray grande(char marca)
+{
+    QByteArray b = binario().repeated(400);
+    b[0] = marca;
+    return b;
+}
+
+// Presses "Cancelar" once the transfer is under way, as a person would.
+void cancelaNoMeio(QProgressDialog& dialog, const ui::ProgressStep& passo)
+{
+    if (passo.done > 0 && passo.done < passo.total && dialog.isVisible())
+        for (auto* botao : dialog.findChildren<QAbstractButton*>())
+            if (botao->text() == QLatin1String("Cancelar"))
+                QTest::mouseClick(botao, Qt::LeftButton);
 }
 
 QByteArray le(const QString& path)
@@ -91,33 +115,55 @@ TEST_F(ServidorDocumentos, UploadLandsByteIdenticalInTheFolderOfTheEntry)
     }
 }
 
-TEST_F(ServidorDocumentos, UploadContinuesAnInterruptedOneAndRefusesAStaleLongerFile)
+TEST_F(ServidorDocumentos, UploadReplacesWhateverHeldTheNameAndLeavesNoTemporaryFile)
 {
     const QByteArray dados = binario();
+    QByteArray mesmoTamanho = dados;
+    mesmoTamanho[100] = char(~mesmoTamanho[100]);
     const struct
     {
         const char* what;
         QByteArray jaNoServidor;
-        bool aceito;
-    } cases[] = {{"half sent before", dados.left(dados.size() / 2), true},
-                 {"a longer file of the same name", dados + "sobra", false}};
+    } cases[] = {{"half of it sent before", dados.left(dados.size() / 2)},
+                 {"another file of the same size", mesmoTamanho},
+                 {"a shorter other file", QByteArray("outro documento")},
+                 {"a longer file", dados + "sobra"}};
     grava(QDir(localFolder()).filePath(QStringLiteral("a.pdf")), dados);
     for (const auto& c : cases) {
         grava(remoto(QStringLiteral("Teste/a.pdf")), c.jaNoServidor);
         ASSERT_TRUE(frame::ConectaServidorDocumentos());
-        if (c.aceito) {
-            EXPECT_TRUE(frame::EnviaDocumento(QStringLiteral("a.pdf"), QStringLiteral("a.pdf"),
-                                              localFolder()))
-                << c.what;
-            EXPECT_EQ(le(remoto(QStringLiteral("Teste/a.pdf"))), dados) << c.what;
-        } else {
-            EXPECT_THROW(frame::EnviaDocumento(QStringLiteral("a.pdf"), QStringLiteral("a.pdf"),
-                                               localFolder()),
-                         net::FtpError)
-                << c.what;
-        }
+        EXPECT_TRUE(
+            frame::EnviaDocumento(QStringLiteral("a.pdf"), QStringLiteral("a.pdf"), localFolder()))
+            << c.what;
         frame::DesconectaServidorDocumentos();
+        EXPECT_EQ(le(remoto(QStringLiteral("Teste/a.pdf"))), dados) << c.what;
+        EXPECT_EQ(QDir(remoto(QStringLiteral("Teste"))).entryList(QDir::Files),
+                  QStringList{QStringLiteral("a.pdf")})
+            << c.what;
     }
+}
+
+TEST_F(ServidorDocumentos, StoppedUploadLeavesTheOldDocumentAsItWas)
+{
+    const QByteArray antigo("versão anterior do documento");
+    grava(remoto(QStringLiteral("Teste/a.pdf")), antigo);
+    grava(QDir(localFolder()).filePath(QStringLiteral("novo.pdf")), grande('N'));
+    Progresso progresso;
+    progresso->setScript(cancelaNoMeio);
+    ASSERT_TRUE(frame::ConectaServidorDocumentos());
+    try {
+        frame::EnviaDocumento(QStringLiteral("novo.pdf"), QStringLiteral("a.pdf"), localFolder());
+        ADD_FAILURE() << "the upload was not stopped";
+    } catch (const net::FtpError& e) {
+        EXPECT_EQ(e.kind(), Kind::Stopped) << e.what();
+        EXPECT_EQ(e.message(), QStringLiteral("Transferência interrompida a pedido do usuário."));
+    }
+    frame::DesconectaServidorDocumentos();
+    EXPECT_EQ(progresso->started(),
+              QStringList{QStringLiteral("Enviando \"novo.pdf\" ao servidor de documentos...")});
+    EXPECT_EQ(le(remoto(QStringLiteral("Teste/a.pdf"))), antigo);
+    EXPECT_EQ(QDir(remoto(QStringLiteral("Teste"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("a.pdf")});
 }
 
 TEST_F(ServidorDocumentos, RefusedUploadRaisesTheServersReply)
@@ -156,6 +202,148 @@ TEST_F(ServidorDocumentos, OpenSavesAKnownDocumentPrivatelyAndHandsItToTheOpener
     const QFile::Permissions execucao = QFile::ExeOwner | QFile::ExeUser | outros;
     EXPECT_FALSE(QFileInfo(downloads()).permissions() & outros);
     EXPECT_FALSE(QFileInfo(salvo).permissions() & execucao);
+}
+
+TEST_F(ServidorDocumentos, DownloadShowsProgressAndAStoppedOneLeavesNothingNewToOpen)
+{
+    const QByteArray primeira = grande('1');
+    grava(remoto(QStringLiteral("Teste/a.pdf")), primeira);
+    Progresso progresso;
+    ASSERT_TRUE(frame::AbreDocumento(QStringLiteral("a.pdf")));
+    EXPECT_EQ(progresso->started(),
+              QStringList{QStringLiteral("Baixando \"a.pdf\" do servidor de documentos...")});
+    ASSERT_FALSE(progresso->steps().isEmpty());
+    EXPECT_EQ(progresso->steps().constLast(), (ui::ProgressStep{primeira.size(), primeira.size()}));
+
+    // A newer version, stopped half-way: the copy opened before stays whole.
+    grava(remoto(QStringLiteral("Teste/a.pdf")), grande('2'));
+    progresso->setScript(cancelaNoMeio);
+    try {
+        frame::AbreDocumento(QStringLiteral("a.pdf"));
+        ADD_FAILURE() << "the download was not stopped";
+    } catch (const net::FtpError& e) {
+        EXPECT_EQ(e.kind(), Kind::Stopped) << e.what();
+    }
+    const QString salvo = QDir(downloads()).filePath(QStringLiteral("a.pdf"));
+    EXPECT_EQ(le(salvo), primeira);
+    EXPECT_EQ(QDir(downloads()).entryList(QDir::Files), QStringList{QStringLiteral("a.pdf")});
+    EXPECT_EQ(opener->opened(), QList<QUrl>{QUrl::fromLocalFile(salvo)});
+}
+
+TEST(ServidorDocumentosMentiroso, DownloadOfAnotherSizeThanAnnouncedIsRefused)
+{
+    const struct
+    {
+        const char* what;
+        const char* mode;
+    } cases[] = {{"shorter than announced", "size:5"}, {"longer than announced", "size:-5"}};
+    for (const auto& c : cases) {
+        testsupport::LoopbackFtpServer server{QLatin1String(c.mode)};
+        ASSERT_TRUE(server.started()) << c.what;
+        QTemporaryDir local;
+        const QString downloads = local.filePath(QStringLiteral("documentos"));
+        frame::ConfiguraServidorDocumentos({server.settings(), kProducao, downloads});
+        util::ScopedSeam<ui::Opener, ui::RecordingOpener> opener;
+        grava(QDir(server.root()).filePath(QStringLiteral("Teste/a.pdf")), binario());
+        try {
+            frame::AbreDocumento(QStringLiteral("a.pdf"));
+            ADD_FAILURE() << c.what << ": the document was taken as complete";
+        } catch (const net::FtpError& e) {
+            EXPECT_EQ(e.kind(), Kind::Incomplete) << c.what << ": " << e.what();
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("Transferência interrompida. O servidor anunciou")))
+                << c.what << ": " << e.what();
+        }
+        EXPECT_TRUE(QDir(downloads).entryList(QDir::Files).isEmpty()) << c.what;
+        EXPECT_TRUE(opener->opened().isEmpty()) << c.what;
+    }
+}
+
+TEST(ServidorDocumentosLento, TricklingServerIsLeftAtTheDeadline)
+{
+    testsupport::LoopbackFtpServer server{QStringLiteral("trickle")};
+    ASSERT_TRUE(server.started());
+    QTemporaryDir local;
+    net::FtpSettings ftp = server.settings();
+    ftp.timeoutS = 2;
+    frame::ConfiguraServidorDocumentos({ftp, kProducao, local.filePath(QStringLiteral("docs"))});
+    util::ScopedSeam<ui::Opener, ui::RecordingOpener> opener;
+    const QByteArray antigo("documento guardado");
+    grava(QDir(server.root()).filePath(QStringLiteral("Teste/a.pdf")), antigo);
+    grava(local.filePath(QStringLiteral("origem/b.pdf")), binario());
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> transfer;
+    } cases[] = {{"download", [] { frame::AbreDocumento(QStringLiteral("a.pdf")); }},
+                 {"upload", [&] {
+                      ASSERT_TRUE(frame::ConectaServidorDocumentos());
+                      frame::EnviaDocumento(QStringLiteral("b.pdf"), QStringLiteral("a.pdf"),
+                                            local.filePath(QStringLiteral("origem")));
+                  }}};
+    for (const auto& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            c.transfer();
+            ADD_FAILURE() << c.what << ": the transfer ran to its end";
+        } catch (const net::FtpError& e) {
+            EXPECT_EQ(e.kind(), Kind::Timeout) << c.what << ": " << e.what();
+            EXPECT_EQ(e.message(), QStringLiteral("Transferência interrompida: o servidor de "
+                                                  "documentos não a concluiu em 2 segundos."))
+                << c.what;
+        }
+        frame::DesconectaServidorDocumentos();
+        EXPECT_LT(clock.elapsed(), 8000) << c.what;
+    }
+    EXPECT_TRUE(opener->opened().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(local.filePath(QStringLiteral("docs/a.pdf"))));
+    EXPECT_EQ(le(QDir(server.root()).filePath(QStringLiteral("Teste/a.pdf"))), antigo);
+}
+
+TEST_F(ServidorDocumentos, WrongAccountOrUnreachableServerIsSaidAsSuch)
+{
+    net::FtpSettings senhaErrada = server.settings();
+    senhaErrada.password = QStringLiteral("senha-errada-123");
+    net::FtpSettings semServidor = server.settings();
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        semServidor.port = livre.serverPort();
+    }
+    grava(remoto(QStringLiteral("Teste/a.pdf")), "conteudo");
+    const struct
+    {
+        const char* what;
+        net::FtpSettings ftp;
+        Kind kind;
+        QString inicio;
+    } cases[] = {
+        {"wrong password", senhaErrada, Kind::Login,
+         QStringLiteral("Usuário ou senha do servidor de documentos recusados (530 ")},
+        {"nobody listening", semServidor, Kind::Connect,
+         QStringLiteral("Não foi possível conectar ao servidor de documentos 127.0.0.1, porta %1")
+             .arg(semServidor.port)}};
+    const std::function<void()> operacoes[] = {
+        [] { frame::AbreDocumento(QStringLiteral("a.pdf")); },
+        [] { frame::ExcluiDocumento(QStringLiteral("a.pdf")); }};
+    for (const auto& c : cases) {
+        configura(c.ftp);
+        for (const auto& operacao : operacoes) {
+            try {
+                operacao();
+                ADD_FAILURE() << c.what << ": taken as an answer about the document";
+            } catch (const net::FtpError& e) {
+                EXPECT_EQ(e.kind(), c.kind) << c.what << ": " << e.what();
+                EXPECT_TRUE(e.message().startsWith(c.inicio)) << c.what << ": " << e.what();
+                EXPECT_FALSE(e.message().contains(senhaErrada.password)) << e.what();
+            }
+        }
+    }
+    EXPECT_TRUE(QFile::exists(remoto(QStringLiteral("Teste/a.pdf"))));
+    EXPECT_FALSE(QFileInfo::exists(downloads()));
+    EXPECT_TRUE(opener->opened().isEmpty());
 }
 
 TEST_F(ServidorDocumentos, UnsafeNamesAndTypesAreRefusedBeforeAnyCommand)
@@ -214,7 +402,10 @@ TEST_F(ServidorDocumentos, WrongPasswordIsReportedByTheConnectResultOnly)
         frame::EnviaDocumento(QStringLiteral("a.pdf"), QStringLiteral("a.pdf"), localFolder());
         ADD_FAILURE() << "the upload succeeded without a log-in";
     } catch (const net::FtpError& e) {
-        EXPECT_TRUE(e.message().startsWith(QLatin1String("530 "))) << e.what();
+        EXPECT_EQ(e.kind(), Kind::Login) << e.what();
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Usuário ou senha do servidor de documentos recusados (530 ")))
+            << e.what();
         EXPECT_FALSE(e.message().contains(errado.password)) << e.what();
     }
     EXPECT_TRUE(messages->shown().isEmpty());

@@ -1,7 +1,9 @@
 #pragma once
 
 // A pyftpdlib server on 127.0.0.1 at a free port, serving a temporary root,
-// stopped with the object.
+// stopped with the object. A mode makes it misbehave (see ftpserver.py):
+// "trickle" moves file data a few bytes a second, "size:N" reports sizes N
+// bytes off.
 
 #include "platform/net/ftpclient.h"
 
@@ -16,7 +18,7 @@ namespace testsupport {
 class LoopbackFtpServer
 {
 public:
-    LoopbackFtpServer()
+    explicit LoopbackFtpServer(const QString& mode = {})
     {
         m_password = QString::number(QRandomGenerator::global()->generate64(), 36);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -25,8 +27,10 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // The system's interpreter: the one pyftpdlib is installed for.
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(TRELMO_FTPSERVER_SCRIPT), root(), logPath()});
+        QStringList arguments{QStringLiteral(TRELMO_FTPSERVER_SCRIPT), root(), logPath()};
+        if (!mode.isEmpty())
+            arguments << mode;
+        m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
         if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000))
             m_port = m_process.readLine().trimmed().toInt();
     }

@@ -1,27 +1,50 @@
-"""A loopback FTP server for the tests: python3 ftpserver.py ROOT LOG.
+"""A loopback FTP server for the tests: python3 ftpserver.py ROOT LOG [MODE].
 
 Serves ROOT on 127.0.0.1 at a free port, which it prints on its first line.
 Accounts: $FTP_TEST_USER with every right and $FTP_TEST_USER_ro that may only
 read, both with $FTP_TEST_PASSWORD. Every command is written to LOG.
+MODE makes a misbehaving server:
+  trickle      moves file data a few bytes a second, both ways
+  size:N       reports every file's SIZE N bytes off its real size (N signed)
 """
 import logging
 import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 root, log = sys.argv[1], sys.argv[2]
+mode = sys.argv[3] if len(sys.argv) > 3 else ""
 user, password = os.environ["FTP_TEST_USER"], os.environ["FTP_TEST_PASSWORD"]
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm="elradfmwMT")
 authorizer.add_user(user + "_ro", password, root, perm="elr")
 logging.basicConfig(filename=log, level=logging.DEBUG)
 
-handler = FTPHandler
+size_offset = int(mode[len("size:"):]) if mode.startswith("size:") else 0
+
+
+class Handler(FTPHandler):
+    def ftp_SIZE(self, path):
+        if size_offset and self.fs.isfile(path):
+            self.respond("213 %d" % (self.fs.getsize(path) + size_offset))
+            return
+        return super().ftp_SIZE(path)
+
+
+class Trickle(ThrottledDTPHandler):
+    # Bytes a second, in sends and reads of at most that much.
+    read_limit = 4
+    write_limit = 4
+
+
+handler = Handler
 handler.authorizer = authorizer
 handler.auth_failed_timeout = 0.1  # a wrong password need not cost seconds
+if mode == "trickle":
+    handler.dtp_handler = Trickle
 server = FTPServer(("127.0.0.1", 0), handler)
 print(server.address[1], flush=True)
 server.serve_forever()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QProgressDialog>
 
 namespace ui {
 
@@ -137,6 +138,39 @@ bool RecordingOpener::openUrl(const QUrl& url)
 {
     m_opened.append(url);
     return m_result;
+}
+
+namespace {
+
+class ScriptedProgress : public DialogProgress
+{
+public:
+    ScriptedProgress(const QString& text, const ScriptedProgressService::Script& script,
+                     QList<ProgressStep>& steps)
+        : DialogProgress(text, 0), m_script(script), m_steps(steps)
+    {
+    }
+    bool advance(qint64 done, qint64 total) override
+    {
+        m_steps.append({done, total});
+        const bool goOn = DialogProgress::advance(done, total);
+        if (!goOn || !m_script)
+            return goOn;
+        m_script(dialog(), m_steps.constLast());
+        return DialogProgress::advance(done, total);
+    }
+
+private:
+    const ScriptedProgressService::Script& m_script;
+    QList<ProgressStep>& m_steps;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> ScriptedProgressService::start(const QString& text)
+{
+    m_started.append(text);
+    return std::make_unique<ScriptedProgress>(text, m_script, m_steps);
 }
 
 } // namespace ui

@@ -10,6 +10,7 @@
 #include "platform/ui/printdialog.h"
 #include "platform/ui/process.h"
 #include "platform/ui/programend.h"
+#include "platform/ui/progress.h"
 
 #include <QList>
 #include <QString>
@@ -17,6 +18,9 @@
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <utility>
+
+class QProgressDialog;
 
 namespace ui {
 
@@ -178,6 +182,34 @@ public:
 private:
     bool m_result = true;
     QList<QUrl> m_opened;
+};
+
+struct ProgressStep
+{
+    qint64 done = 0;
+    qint64 total = 0;
+
+    bool operator==(const ProgressStep&) const = default;
+};
+
+// Shows the program's own progress dialog at once and hands it, at each step,
+// to the script, which may press "Cancelar" as a person would. Keeps the text
+// of each task started and every step.
+class ScriptedProgressService : public ProgressService
+{
+public:
+    using Script = std::function<void(QProgressDialog&, const ProgressStep&)>;
+
+    void setScript(Script script) { m_script = std::move(script); }
+    const QStringList& started() const { return m_started; }
+    const QList<ProgressStep>& steps() const { return m_steps; }
+
+    std::unique_ptr<Progress> start(const QString& text) override;
+
+private:
+    Script m_script;
+    QStringList m_started;
+    QList<ProgressStep> m_steps;
 };
 
 // Only records the request to end.
