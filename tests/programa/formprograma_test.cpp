@@ -189,6 +189,29 @@ TEST_F(FormProgramaTest, NovoProgramaNaoSaiDaIdentificacaoAntesDeSalvo)
     EXPECT_EQ(abas(janela)->currentWidget(), filho(janela, "pg0030"));
 }
 
+// Cancelling a new program undoes only what the window holds: work another
+// part of the program runs on the same connection stays as it was.
+TEST_F(FormProgramaTest, CancelarNovoProgramaNaoDesfazOTrabalhoDeOutros)
+{
+    TFormProgramaPG* janela = abre(0, true);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_TRUE(janela->IncluindoMestre());
+    db::Transaction outro(principalDb);
+    ASSERT_TRUE(outro.start());
+    db::exec(principalDb, QStringLiteral("INSERT INTO MANTENEDOR (CodMantenedor, "
+                                         "DenominacaoMantenedor) VALUES (77, 'Outro trabalho')"));
+    // Cancelar as the toolbar runs it; the other work's transaction is open
+    // on purpose, so the fixture's own check is not used here.
+    principal->acao(QStringLiteral("ActionCancelar"))->trigger();
+    EXPECT_FALSE(janela->IncluindoMestre());
+    EXPECT_TRUE(outro.isRunning());
+    EXPECT_EQ(db::selectValue(principalDb, QStringLiteral("SELECT COUNT(*) FROM MANTENEDOR WHERE "
+                                                          "CodMantenedor = 77"))
+                  .toInt(),
+              1);
+    outro.rollback();
+}
+
 TEST_F(FormProgramaTest, FecharDuranteInclusaoPerguntaSeSalva)
 {
     const struct
