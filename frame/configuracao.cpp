@@ -33,12 +33,16 @@ const QString kEnsinoUser = QStringLiteral("ensino_user");
 const QString kEnsinoPassword = QStringLiteral("ensino_password");
 const QString kConnectTimeout = QStringLiteral("connect_timeout_s");
 const QString kBusyTimeout = QStringLiteral("busy_timeout_ms");
+const QString kLockTimeout = QStringLiteral("lock_timeout_ms");
+const QString kStatementTimeout = QStringLiteral("statement_timeout_s");
 const QString kEnginePadrao = QStringLiteral("sqlite");
 const QString kHostPadrao = QStringLiteral("127.0.0.1");
 constexpr int kPortPadrao = 5432;
 const QString kDatabasePadrao = QStringLiteral("trelmo");
 constexpr int kConnectTimeoutPadrao = 5;
 constexpr int kBusyTimeoutPadrao = 2000;
+constexpr int kLockTimeoutPadrao = 5000;
+constexpr int kStatementTimeoutPadrao = 60;
 // Programs of the "Acessórios" menu and the installers' key.
 struct Chave
 {
@@ -172,6 +176,11 @@ db::ServerEntry leEntrada(const QSettings& s, const QString& path, const QString
         inteiro(s, path, chaveEntrada(nome, kConnectTimeout), kConnectTimeoutPadrao, 1, 600);
     e.busyTimeoutMs =
         inteiro(s, path, chaveEntrada(nome, kBusyTimeout), kBusyTimeoutPadrao, 0, 600000);
+    // Every wait on the server is bounded: no zero ("wait for ever") here.
+    e.lockTimeoutMs =
+        inteiro(s, path, chaveEntrada(nome, kLockTimeout), kLockTimeoutPadrao, 100, 600000);
+    e.statementTimeoutS =
+        inteiro(s, path, chaveEntrada(nome, kStatementTimeout), kStatementTimeoutPadrao, 1, 86400);
     return e;
 }
 

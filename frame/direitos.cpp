@@ -1,5 +1,6 @@
 #include "frame/direitos.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -37,6 +38,35 @@ db::Params linha(qlonglong unit, const QString& scope, const QString& app)
     return {{QStringLiteral("Orgao"), unit},
             {QStringLiteral("Escopo"), scope},
             {QStringLiteral("Aplicacao"), app}};
+}
+
+const QString kTabelaDireitos = QStringLiteral("DIREITOSORGAOPG");
+
+void criaTabela(const QSqlDatabase& database, const QList<db::Params>& rows)
+{
+    db::TransactionGuard tx(database);
+    db::exec(
+        database,
+        QStringLiteral("CREATE TEMP TABLE DIREITOSORGAOPG (CodOrgao INTEGER, Escopo VARCHAR(1), "
+                       "Aplicacao VARCHAR(8))"));
+    db::execMany(database, kInsert, rows);
+    tx.commit();
+}
+
+// A temporary table lives as long as its session: a reconnection after a
+// lost connection makes it again with the rows it held.
+void refazTabelaAoReconectar(const QSqlDatabase& database)
+{
+    const db::RowSet rs = db::select(
+        database, QStringLiteral("SELECT CodOrgao, Escopo, Aplicacao FROM DIREITOSORGAOPG"));
+    QList<db::Params> rows;
+    rows.reserve(rs.size());
+    for (int r = 0; r < rs.size(); ++r)
+        rows.append(linha(rs.integer(r, QStringLiteral("CodOrgao")),
+                          rs.text(r, QStringLiteral("Escopo")),
+                          rs.text(r, QStringLiteral("Aplicacao"))));
+    db::setReconnectStep(database, kTabelaDireitos,
+                         [rows](const QSqlDatabase& d) { criaTabela(d, rows); });
 }
 
 // Enables or disables every tagged action of the code's application; codes
@@ -142,13 +172,7 @@ void criaTabelaDireitos(const QSqlDatabase& database, const QList<EscopoOrgao>& 
                     rows.append(linha(unit, e.Escopo, p.Aplicacao));
         }
     }
-    db::TransactionGuard tx(database);
-    db::exec(
-        database,
-        QStringLiteral("CREATE TEMP TABLE DIREITOSORGAOPG (CodOrgao INTEGER, Escopo VARCHAR(1), "
-                       "Aplicacao VARCHAR(8))"));
-    db::execMany(database, kInsert, rows);
-    tx.commit();
+    criaTabela(database, rows);
 }
 
 bool temEscopoTotal(const QSqlDatabase& database)
@@ -224,6 +248,7 @@ void montaDireitos(const QSqlDatabase& database, const QString& codPessoa, int g
     d->SemOrgao = !temAlgumOrgao(database);
     if (!d->SemOrgao)
         registraDireitosEspeciais(database, codPessoa, actions, &d->Permissoes);
+    refazTabelaAoReconectar(database);
 }
 
 } // namespace frame

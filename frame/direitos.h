@@ -72,6 +72,8 @@ void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codP
 // The whole set-up of the rights after the login, in order: the group's
 // rights, the scope list and the unit of work, the rights table, whether the
 // user sees every unit and, when the table holds any unit, the special scopes.
+// The table's rows are kept so that a reconnection of the connection makes it
+// again.
 // Fills d as it goes: database errors propagate and d keeps what was built
 // (DireitosLidos tells whether the group's rights were read).
 void montaDireitos(const QSqlDatabase& database, const QString& codPessoa, int grupo, bool gerencia,

@@ -27,6 +27,16 @@ void VerificaErro(const std::exception& erro)
         msg.error(
             QStringLiteral("Existe(m) referência(s) a este registro. Não é possível excluí-lo!"));
         break;
+    // The layer words these itself, with what was waited for or what to do;
+    // they are no internal error.
+    case db::DbError::Kind::Busy:
+    case db::DbError::Kind::Timeout:
+        msg.warning(e->text());
+        break;
+    case db::DbError::Kind::Connection:
+    case db::DbError::Kind::ConnectionLost:
+        msg.error(e->text());
+        break;
     default:
         msg.error(QStringLiteral("Erro Interno. Código: ") + e->code() +
                   QStringLiteral("\n\n. Mensagem: ") + e->text() + QLatin1Char('.'));

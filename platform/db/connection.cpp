@@ -3,14 +3,20 @@
 #include "platform/db/dberror.h"
 #include "platform/db/driverhandle.h"
 #include "platform/db/sqlitesupport.h"
+#include "platform/db/transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUuid>
+#include <libpq-fe.h>
+#include <optional>
+#include <poll.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -22,6 +28,33 @@ QStringList& sqliteStatements()
     static QStringList list;
     return list;
 }
+
+// The connections openConnection made, by name: how to open each again.
+struct Opened
+{
+    ServerEntry entry;
+    QList<QPair<QString, ReconnectStep>> steps;
+};
+
+struct Registry
+{
+    QMutex mutex;
+    QHash<QString, Opened> opened;
+
+    static Registry& instance()
+    {
+        static Registry r;
+        return r;
+    }
+    std::optional<Opened> find(const QString& name)
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = opened.constFind(name);
+        if (it == opened.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+};
 
 [[noreturn]] void failConnection(const QString& name, const QString& text, const QString& code = {})
 {
@@ -66,8 +99,8 @@ DbError fileFault(const ServerEntry& entry, const QString& file, const DbError& 
     return DbError(DbError::Kind::Connection, e.code(), text.arg(where, e.text()));
 }
 
-void run(QSqlDatabase& db, const QString& name, const QString& sql, const QVariantList& binds = {},
-         const ServerEntry* entry = nullptr, const QString& file = {})
+// Runs one statement of a connection's preparation; throws what failed.
+void prepareStep(QSqlDatabase& db, const QString& sql, const QVariantList& binds = {})
 {
     QSqlQuery q(db);
     bool ok;
@@ -79,13 +112,21 @@ void run(QSqlDatabase& db, const QString& name, const QString& sql, const QVaria
             q.addBindValue(v);
         ok = ok && q.exec();
     }
-    if (!ok) {
-        const DbError e = DbError::fromSqlError(engineOf(db), q.lastError(), sql);
+    if (!ok)
+        throw DbError::fromSqlError(engineOf(db), q.lastError(), sql);
+}
+
+void run(QSqlDatabase& db, const QString& name, const QString& sql, const QVariantList& binds = {},
+         const ServerEntry* entry = nullptr, const QString& file = {})
+{
+    try {
+        prepareStep(db, sql, binds);
+    } catch (const DbError& e) {
         closeConnection(name);
         // A file another program holds locked is not a fault of the file.
         if (entry && e.kind() != DbError::Kind::Busy)
             throw fileFault(*entry, file, e);
-        throw e;
+        throw;
     }
 }
 
@@ -229,6 +270,22 @@ PostgresFailure classifyPostgresFailure(const ServerEntry& entry, const QString&
                 .arg(entry.database, message)};
 }
 
+// What every PostgreSQL connection runs once open, the first time and after
+// each reconnection.
+void preparePostgres(QSqlDatabase& db, const ServerEntry& entry)
+{
+    // Only the program's own schema is on the path, so that a table of the
+    // other databases written without its prefix fails here as it should.
+    prepareStep(db, QStringLiteral("SET search_path TO ensinopesquisa"));
+    // Every wait is bounded: a row another station holds locked, and any one
+    // statement, as the entry says.
+    prepareStep(db,
+                QStringLiteral("SELECT set_config('lock_timeout', ?, false), "
+                               "set_config('statement_timeout', ?, false)"),
+                {QString::number(entry.lockTimeoutMs),
+                 QString::number(qint64(entry.statementTimeoutS) * 1000)});
+}
+
 QSqlDatabase openPostgres(const ServerEntry& entry, const QString& name,
                           const ConnectionOptions& options)
 {
@@ -249,9 +306,12 @@ QSqlDatabase openPostgres(const ServerEntry& entry, const QString& name,
         const PostgresFailure f = classifyPostgresFailure(entry, err.databaseText().trimmed());
         failConnection(name, f.text, f.code.isEmpty() ? err.nativeErrorCode() : f.code);
     }
-    // Only the program's own schema is on the path, so that a table of the
-    // other databases written without its prefix fails here as it should.
-    run(db, name, QStringLiteral("SET search_path TO ensinopesquisa"));
+    try {
+        preparePostgres(db, entry);
+    } catch (const DbError&) {
+        closeConnection(name);
+        throw;
+    }
     return db;
 }
 
@@ -279,9 +339,88 @@ QSqlDatabase openConnection(const ServerEntry& entry, const QString& connectionN
                             const ConnectionOptions& options)
 {
     closeConnection(connectionName);
-    if (entry.engine == Engine::Postgres)
-        return openPostgres(entry, connectionName, options);
-    return openSqlite(entry, connectionName, options);
+    QSqlDatabase db = entry.engine == Engine::Postgres
+                          ? openPostgres(entry, connectionName, options)
+                          : openSqlite(entry, connectionName, options);
+    Registry& r = Registry::instance();
+    QMutexLocker lock(&r.mutex);
+    r.opened.insert(connectionName, Opened{entry, {}});
+    return db;
+}
+
+bool connectionEntry(const QString& connectionName, ServerEntry* entry)
+{
+    const std::optional<Opened> o = Registry::instance().find(connectionName);
+    if (o)
+        *entry = o->entry;
+    return o.has_value();
+}
+
+void setReconnectStep(const QSqlDatabase& database, const QString& key, ReconnectStep step)
+{
+    Registry& r = Registry::instance();
+    QMutexLocker lock(&r.mutex);
+    const auto it = r.opened.find(database.connectionName());
+    if (it == r.opened.end())
+        return;
+    for (auto& s : it->steps) {
+        if (s.first == key) {
+            s.second = std::move(step);
+            return;
+        }
+    }
+    it->steps.append({key, std::move(step)});
+}
+
+void reconnectIfLost(const QSqlDatabase& database)
+{
+    if (engineOf(database) != Engine::Postgres)
+        return;
+    if (PGconn* conn = pgHandle(database); conn && PQstatus(conn) == CONNECTION_OK) {
+        // Inside a transaction nothing is reopened: the statement itself
+        // reports the loss.
+        if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+            return;
+        // A server that ended the session left its last message and the end
+        // of the stream on the socket; reading what is there (without
+        // waiting: one read takes the message, the next finds the end) is how
+        // libpq learns that the connection is gone.
+        for (int i = 0; i < 4 && PQstatus(conn) == CONNECTION_OK; ++i) {
+            pollfd p{PQsocket(conn), POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0)
+                break;
+            PQconsumeInput(conn);
+        }
+        if (PQstatus(conn) == CONNECTION_OK)
+            return;
+    }
+    const std::optional<Opened> opened = Registry::instance().find(database.connectionName());
+    if (!opened)
+        return;
+    // The program's transaction died with the session: say so, and reopen
+    // only once the transaction has been ended (rolled back).
+    if (Transaction(database).isRunning())
+        throw DbError::fromStatement(database, QSqlError(), QString());
+    QSqlDatabase db = database; // shares the driver: every holder sees the new session
+    db.close();
+    auto lost = [&](const QString& why) {
+        db.close(); // the next action tries again
+        return DbError(DbError::Kind::ConnectionLost, QStringLiteral("08006"),
+                       QStringLiteral("A conexão com o servidor foi perdida e não pôde ser "
+                                      "refeita: %1\n\nTente novamente em instantes; se o problema "
+                                      "continuar, feche e abra o programa.")
+                           .arg(why));
+    };
+    if (!db.open())
+        throw lost(
+            classifyPostgresFailure(opened->entry, db.lastError().databaseText().trimmed()).text);
+    try {
+        preparePostgres(db, opened->entry);
+        for (const auto& step : opened->steps)
+            step.second(db);
+    } catch (const DbError& e) {
+        throw lost(e.text());
+    }
 }
 
 ScopedConnection::ScopedConnection(const ServerEntry& entry, const QString& prefix,
@@ -299,6 +438,11 @@ ScopedConnection::~ScopedConnection()
 
 void closeConnection(const QString& connectionName)
 {
+    {
+        Registry& r = Registry::instance();
+        QMutexLocker lock(&r.mutex);
+        r.opened.remove(connectionName);
+    }
     if (!QSqlDatabase::contains(connectionName))
         return;
     {

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace db {
 
@@ -28,6 +29,26 @@ QSqlDatabase openConnection(const ServerEntry& entry, const QString& connectionN
 
 // Closes and removes the named connection; nothing happens for an unknown name.
 void closeConnection(const QString& connectionName);
+
+// The entry a connection was opened with by openConnection, by its name;
+// false for a name it did not open (or that was closed since).
+bool connectionEntry(const QString& connectionName, ServerEntry* entry);
+
+// A PostgreSQL connection the server dropped (restart, terminated backend) is
+// opened again in place, under its name, and prepared as a new one, followed
+// by its reconnect steps. Nothing happens to a sound connection, a SQLite one
+// or one openConnection did not make. While the program's transaction runs
+// it reopens nothing and throws DbError (ConnectionLost): what the transaction
+// did is gone, and it must be rolled back first. Throws ConnectionLost, with
+// the reason, when the server cannot be reached again (the next call tries
+// again). The statement runners call it before they run anything.
+void reconnectIfLost(const QSqlDatabase& database);
+
+// Work a reopening of the connection repeats after the factory's own
+// preparation, e.g. a temporary table the login filled. A step of the same
+// key replaces the earlier one; the steps go with closeConnection.
+using ReconnectStep = std::function<void(const QSqlDatabase&)>;
+void setReconnectStep(const QSqlDatabase& database, const QString& key, ReconnectStep step);
 
 // A connection of its own, under a unique name that starts with prefix, open
 // for the life of the object and closed and removed when it leaves scope,

@@ -1,5 +1,6 @@
 #include "platform/db/dberror.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/driverhandle.h"
 #include "platform/db/transaction.h"
 
@@ -9,10 +10,83 @@
 
 namespace db {
 
+namespace {
+
+// What the classification knows of the connection the error came from.
+struct ErrorContext
+{
+    int statementTimeoutS = 0;  // 0: not known
+    bool inTransaction = false; // the program's transaction was running
+    bool canceled = false;      // a QueryCanceller asked the statement to stop
+};
+
+// The program's own words for the errors a person can act on by waiting or
+// trying again; the engine's text for the rest.
+QString wording(DbError::Kind kind, Engine engine, const QString& engineText,
+                const ErrorContext& context)
+{
+    switch (kind) {
+    case DbError::Kind::Busy:
+        if (engine == Engine::Sqlite)
+            return QStringLiteral("O banco de dados está em uso por outra estação (bloqueado); "
+                                  "tente novamente em instantes.");
+        return QStringLiteral(
+            "O registro está em uso por outra estação (bloqueado); tente novamente em instantes.");
+    case DbError::Kind::Timeout:
+        if (context.statementTimeoutS > 0)
+            return QStringLiteral("A operação excedeu o tempo limite de %1 s.")
+                .arg(context.statementTimeoutS);
+        return QStringLiteral("A operação excedeu o tempo limite do servidor.");
+    case DbError::Kind::ConnectionLost:
+        // Only a program fault closes a SQLite connection; nothing reopens it.
+        if (engine == Engine::Sqlite)
+            return QStringLiteral("A conexão com o banco de dados foi fechada. Feche e abra o "
+                                  "programa.");
+        if (context.inTransaction)
+            return QStringLiteral(
+                "A conexão com o servidor foi perdida durante a gravação; nada do que estava "
+                "sendo gravado foi salvo. Tente novamente: a conexão será refeita. Se o problema "
+                "continuar, feche e abra o programa.");
+        return QStringLiteral(
+            "A conexão com o servidor foi perdida. Tente novamente: a conexão será refeita. Se o "
+            "problema continuar, feche e abra o programa.");
+    default:
+        return engineText;
+    }
+}
+
+// Engines and drivers sometimes fail without a word (a statement on a closed
+// connection); the person still gets a sentence that says what happened.
+QString emptyTextWording(DbError::Kind kind, const QString& code)
+{
+    switch (kind) {
+    case DbError::Kind::Connection:
+        return QStringLiteral("Não foi possível conectar ao banco de dados. Verifique se o "
+                              "servidor está em funcionamento e tente novamente.");
+    case DbError::Kind::ConnectionLost:
+    case DbError::Kind::Busy:
+    case DbError::Kind::Timeout:
+        return wording(kind, Engine::Postgres, {}, {});
+    case DbError::Kind::Canceled:
+        return QStringLiteral("A consulta foi interrompida.");
+    default:
+        break;
+    }
+    // No final stop: the windows' wording of other errors adds one.
+    if (code.isEmpty())
+        return QStringLiteral("O banco de dados recusou a operação sem informar o motivo");
+    return QStringLiteral("O banco de dados recusou a operação sem informar o motivo (código %1)")
+        .arg(code);
+}
+
+} // namespace
+
 DbError::DbError(Kind kind, QString code, QString text, QString statement)
     : m_kind(kind), m_code(std::move(code)), m_text(std::move(text)),
       m_statement(std::move(statement))
 {
+    if (m_text.trimmed().isEmpty())
+        m_text = emptyTextWording(m_kind, m_code);
     m_what =
         (kindName(m_kind) + QStringLiteral(" [") + m_code + QStringLiteral("] ") + m_text).toUtf8();
 }
@@ -67,7 +141,7 @@ DbError::Kind classifySqlite(int code, const QString& text)
     return DbError::Kind::Other;
 }
 
-DbError::Kind classifyPostgres(const QString& state)
+DbError::Kind classifyPostgres(const QString& state, const QString& text)
 {
     if (state == QLatin1String("23505"))
         return DbError::Kind::DuplicateKey;
@@ -77,36 +151,60 @@ DbError::Kind classifyPostgres(const QString& state)
         return DbError::Kind::StillReferenced; // refined by foreignKeyKind
     if (state == QLatin1String("22001"))
         return DbError::Kind::ValueTooLong;
+    // 55P03 is lock_timeout's (and NOWAIT's) code.
     if (state == QLatin1String("40P01") || state == QLatin1String("40001") ||
         state == QLatin1String("55P03"))
         return DbError::Kind::Busy;
-    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("28")) ||
-        state == QLatin1String("3D000"))
+    if (state == QLatin1String("57014")) // statement_timeout, or a cancel (told apart later)
+        return DbError::Kind::Timeout;
+    // An established session ended: admin_shutdown, crash_shutdown,
+    // cannot_connect_now, and the connection exceptions of class 08.
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+        state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+        return DbError::Kind::ConnectionLost;
+    if (state.startsWith(QLatin1String("28")) || state == QLatin1String("3D000"))
         return DbError::Kind::Connection;
+    // libpq's own reports of a dropped session carry no SQLSTATE.
+    if (state.isEmpty() && (text.contains(QLatin1String("server closed the connection")) ||
+                            text.contains(QLatin1String("no connection to the server")) ||
+                            text.contains(QLatin1String("terminating connection")) ||
+                            text.contains(QLatin1String("connection to server was lost"))))
+        return DbError::Kind::ConnectionLost;
     return DbError::Kind::Other;
+}
+
+DbError classified(Engine engine, const QSqlError& error, const QString& statement,
+                   const ErrorContext& context, bool connectionBroken)
+{
+    const QString code = error.nativeErrorCode();
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    DbError::Kind kind;
+    if (engine == Engine::Sqlite)
+        kind = classifySqlite(code.toInt(), text);
+    else
+        kind = classifyPostgres(code, text);
+    // A connection that is gone explains whatever the statement reported.
+    if (connectionBroken && kind != DbError::Kind::Timeout)
+        kind = DbError::Kind::ConnectionLost;
+    if (kind == DbError::Kind::Timeout && context.canceled)
+        return DbError(DbError::Kind::Canceled, code, text, statement);
+    // Qt's SQLite driver files a failed step under ConnectionError too; there
+    // only SQLite's own code tells a connection problem.
+    if (kind == DbError::Kind::Other && error.type() == QSqlError::ConnectionError &&
+        engine == Engine::Postgres)
+        kind = DbError::Kind::Connection;
+    if (kind == DbError::Kind::StillReferenced)
+        kind = foreignKeyKind(statement, text);
+    return DbError(kind, code, wording(kind, engine, text, context), statement);
 }
 
 } // namespace
 
 DbError DbError::fromSqlError(Engine engine, const QSqlError& error, const QString& statement)
 {
-    const QString code = error.nativeErrorCode();
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    Kind kind;
-    if (engine == Engine::Sqlite)
-        kind = classifySqlite(code.toInt(), text);
-    else
-        kind = classifyPostgres(code);
-    // Qt's SQLite driver files a failed step under ConnectionError too; there
-    // only SQLite's own code tells a connection problem.
-    if (kind == Kind::Other && error.type() == QSqlError::ConnectionError &&
-        engine == Engine::Postgres)
-        kind = Kind::Connection;
-    if (kind == Kind::StillReferenced)
-        kind = foreignKeyKind(statement, text);
-    return DbError(kind, code, text, statement);
+    return classified(engine, error, statement, {}, false);
 }
 
 namespace {
@@ -174,7 +272,20 @@ DbError DbError::fromSqlError(const QSqlDatabase& database, const QSqlError& err
                               const QString& statement)
 {
     const Engine engine = engineOf(database);
-    const DbError e = fromSqlError(engine, error, statement);
+    ErrorContext context;
+    // A statement on a closed connection leaves Qt's error empty: the closed
+    // connection is the cause.
+    bool broken = !database.isOpen();
+    if (engine == Engine::Postgres) {
+        broken = broken || pgConnectionBroken(database);
+        context.inTransaction = Transaction(database).isRunning();
+        context.canceled = error.nativeErrorCode() == QLatin1String("57014") &&
+                           takeCancelRequest(pgHandle(database));
+        ServerEntry entry;
+        if (connectionEntry(database.connectionName(), &entry))
+            context.statementTimeoutS = entry.statementTimeoutS;
+    }
+    const DbError e = classified(engine, error, statement, context, broken);
     return engine == Engine::Sqlite ? withSqliteFileAdvice(sqliteHandle(database), e) : e;
 }
 
@@ -201,10 +312,14 @@ QString kindName(DbError::Kind kind)
         return QStringLiteral("value too long");
     case DbError::Kind::Busy:
         return QStringLiteral("busy");
+    case DbError::Kind::Timeout:
+        return QStringLiteral("timeout");
     case DbError::Kind::NoRowAffected:
         return QStringLiteral("no row affected");
     case DbError::Kind::Connection:
         return QStringLiteral("connection");
+    case DbError::Kind::ConnectionLost:
+        return QStringLiteral("connection lost");
     case DbError::Kind::Canceled:
         return QStringLiteral("canceled");
     case DbError::Kind::Other:

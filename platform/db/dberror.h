@@ -23,19 +23,25 @@ public:
         MissingParent,   // a row refers to a row that does not exist (foreign key)
         ValueTooLong,    // a text longer than its column allows
         Busy,            // locked by another connection, deadlock, serialization
+        Timeout,         // the statement ran past the entry's time limit
         NoRowAffected,   // an update statement touched no row: changed by another user
         Connection,      // the database could not be opened or reached
+        ConnectionLost,  // an open connection broke (server restart, backend ended)
         Canceled,        // the query was stopped through a QueryCanceller
         Other
     };
 
+    // An empty text becomes a Portuguese one by kind: no error reaches a
+    // person as an empty box.
     DbError(Kind kind, QString code, QString text, QString statement = {});
 
     Kind kind() const { return m_kind; }
     // SQLSTATE, or SQLite's extended result code; a connection that could not be
     // made: "refused", "timeout" or "absent" (no database file at all).
     QString code() const { return m_code; }
-    QString text() const { return m_text; } // the engine's message
+    // The engine's message; for Busy, Timeout and ConnectionLost the
+    // program's own words, saying what was waited for or what to do.
+    QString text() const { return m_text; }
     QString statement() const { return m_statement; }
     const char* what() const noexcept override { return m_what.constData(); }
 

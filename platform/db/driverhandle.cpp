@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QSqlDriver>
 #include <QStringList>
 #include <QVariant>
@@ -31,9 +32,39 @@ PGconn* pgHandle(const QSqlDatabase& database)
     return nullptr;
 }
 
+bool pgConnectionBroken(const QSqlDatabase& database)
+{
+    if (database.driverName() != QLatin1String("QPSQL"))
+        return false;
+    PGconn* conn = pgHandle(database);
+    return !database.isOpen() || !conn || PQstatus(conn) != CONNECTION_OK;
+}
+
+namespace {
+
+QMutex g_cancelMutex;
+QSet<PGconn*> g_cancelRequests;
+
+} // namespace
+
+void noteCancelRequest(PGconn* conn)
+{
+    QMutexLocker lock(&g_cancelMutex);
+    g_cancelRequests.insert(conn);
+}
+
+bool takeCancelRequest(PGconn* conn)
+{
+    if (!conn)
+        return false;
+    QMutexLocker lock(&g_cancelMutex);
+    return g_cancelRequests.remove(conn);
+}
+
 struct QueryCanceller::State
 {
     sqlite3* sqlite = nullptr;
+    PGconn* conn = nullptr;
     PGcancel* pg = nullptr;
     ~State()
     {
@@ -45,8 +76,10 @@ struct QueryCanceller::State
 QueryCanceller::QueryCanceller(const QSqlDatabase& database) : m_state(std::make_shared<State>())
 {
     m_state->sqlite = sqliteHandle(database);
-    if (PGconn* conn = pgHandle(database))
+    if (PGconn* conn = pgHandle(database)) {
+        m_state->conn = conn;
         m_state->pg = PQgetCancel(conn);
+    }
 }
 
 void QueryCanceller::cancel() const
@@ -57,6 +90,7 @@ void QueryCanceller::cancel() const
     if (m_state->sqlite)
         sqlite3_interrupt(m_state->sqlite);
     if (m_state->pg) {
+        noteCancelRequest(m_state->conn);
         char error[256];
         PQcancel(m_state->pg, error, sizeof error);
     }

@@ -16,6 +16,19 @@ namespace db {
 sqlite3* sqliteHandle(const QSqlDatabase& database);
 PGconn* pgHandle(const QSqlDatabase& database);
 
+// A PostgreSQL connection that was open and is no more: the server ended the
+// session (restart, terminated backend) or the network dropped it. Only what
+// libpq has already seen counts; a sound or a SQLite connection is false.
+bool pgConnectionBroken(const QSqlDatabase& database);
+
+// Notes that the connection was asked to stop its statement (QueryCanceller
+// does so itself).
+void noteCancelRequest(PGconn* conn);
+// Whether a QueryCanceller asked the connection to stop since the last call;
+// the answer is taken (cleared). The server words a cancel and its own time
+// limit alike (57014), so this tells them apart.
+bool takeCancelRequest(PGconn* conn);
+
 // Stops the statement running on a connection, from any thread: the reading
 // it interrupts throws DbError of kind Canceled. Made in the connection's
 // thread before the query starts (a search dialog keeps one for its button).

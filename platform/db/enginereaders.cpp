@@ -1,5 +1,6 @@
 #include "platform/db/enginereaders.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
@@ -530,16 +531,14 @@ FieldDef pgColumn(const PGresult* r, int i)
     return d;
 }
 
-DbError pgError(PGresult* r, PGconn* conn, const QString& sql)
+DbError pgError(const QSqlDatabase& database, PGresult* r, PGconn* conn, const QString& sql)
 {
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     const QString code = QString::fromLatin1(state ? state : "");
     const QString text =
         QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
-    if (code == QLatin1String("57014")) // query_canceled
-        return DbError(DbError::Kind::Canceled, code, text, sql);
     const QSqlError e(QString(), text, QSqlError::StatementError, code);
-    return DbError::fromSqlError(Engine::Postgres, e, sql);
+    return DbError::fromSqlError(database, e, sql);
 }
 
 // A bound value in libpq's text format; false for null.
@@ -588,6 +587,7 @@ PGresult* pgExec(PGconn* conn, const QString& prefix, const QString& sql, const 
     for (int i = 0; i < names.size(); ++i)
         if (pgText(requiredParam(params, names[i]), &storage[i]))
             values[i] = storage[i].constData();
+    takeCancelRequest(conn); // a request made before this statement is spent
     WaitHook* hook = WaitHook::current();
     if (!hook)
         return PQexecParams(conn, text.constData(), static_cast<int>(names.size()), nullptr,
@@ -608,6 +608,7 @@ PGresult* pgExec(PGconn* conn, const QString& prefix, const QString& sql, const 
         } catch (...) {
             // Stop the statement, as the cancel button would, and wait for it.
             hookFailed = true;
+            noteCancelRequest(conn);
             if (PGcancel* c = PQgetCancel(conn)) {
                 char error[256];
                 PQcancel(c, error, sizeof error);
@@ -642,6 +643,7 @@ int pgRows(const PGresult* r, const std::vector<FieldDef>& columns, int from, in
 
 PGconn* connectionOf(const QSqlDatabase& database)
 {
+    reconnectIfLost(database);
     PGconn* conn = pgHandle(database);
     if (!conn)
         fail(QStringLiteral("Conexão PostgreSQL indisponível."));
@@ -658,7 +660,7 @@ public:
         m_result = pgExec(conn, QString(), sql, params);
         const ExecStatusType s = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
         if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) {
-            const DbError e = pgError(m_result, conn, sql);
+            const DbError e = pgError(database, m_result, conn, sql);
             close();
             throw e;
         }
@@ -709,7 +711,7 @@ public:
             pgExec(conn, QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(m_name),
                    sql, params));
         if (!r.r || PQresultStatus(r.r) != PGRES_COMMAND_OK)
-            throw pgError(r.r, conn, sql);
+            throw pgError(database, r.r, conn, sql);
         m_open = true;
         // The first packet tells the columns; its rows wait for the first fetch.
         readPacket(m_packet);
@@ -796,7 +798,7 @@ private:
             QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(m_name).toLatin1();
         PGresult* r = PQexec(conn, sql.constData());
         if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
-            const DbError e = pgError(r, conn, m_sql);
+            const DbError e = pgError(m_db, r, conn, m_sql);
             PQclear(r);
             if (isCanceled(e))
                 close();

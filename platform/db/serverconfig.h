@@ -35,6 +35,10 @@ struct ServerEntry
     int connectTimeoutS = 5;
     // How long a statement waits for a locked SQLite file.
     int busyTimeoutMs = 2000;
+    // PostgreSQL: how long a statement waits for a row or table another
+    // connection holds locked, and how long any one statement may run.
+    int lockTimeoutMs = 5000;
+    int statementTimeoutS = 60;
 
     const Credentials& credentials(CredentialSet set) const
     {

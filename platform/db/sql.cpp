@@ -1,5 +1,6 @@
 #include "platform/db/sql.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/placeholders.h"
@@ -14,6 +15,7 @@ namespace {
 
 QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
+    reconnectIfLost(database);
     QSqlQuery q(database);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);

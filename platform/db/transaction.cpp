@@ -1,10 +1,12 @@
 #include "platform/db/transaction.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
 
 #include <QMutex>
+#include <QSet>
 #include <QSqlQuery>
 #include <atomic>
 #include <libpq-fe.h>
@@ -18,8 +20,42 @@ namespace {
 
 enum class TxStatus { None, Running, Aborted };
 
+// The connections whose transaction Transaction::start began and no commit or
+// rollback has ended yet. Asked only when the session is gone and the server
+// can no longer say.
+struct StartedTransactions
+{
+    QMutex mutex;
+    QSet<QString> names;
+
+    static StartedTransactions& instance()
+    {
+        static StartedTransactions s;
+        return s;
+    }
+    void set(const QString& name, bool started)
+    {
+        QMutexLocker lock(&mutex);
+        if (started)
+            names.insert(name);
+        else
+            names.remove(name);
+    }
+    bool contains(const QString& name)
+    {
+        QMutexLocker lock(&mutex);
+        return names.contains(name);
+    }
+};
+
 TxStatus transactionStatus(const QSqlDatabase& database)
 {
+    // A transaction of a lost session is over on the server, but the program
+    // still has to end it: until then it counts as failed.
+    if (pgConnectionBroken(database))
+        return StartedTransactions::instance().contains(database.connectionName())
+                   ? TxStatus::Aborted
+                   : TxStatus::None;
     if (!database.isOpen())
         return TxStatus::None;
     if (sqlite3* handle = sqliteHandle(database))
@@ -108,17 +144,19 @@ bool Transaction::isRunning() const
 
 bool Transaction::start()
 {
+    reconnectIfLost(m_db);
     if (isRunning())
         return false;
     FailureMarks::instance().clear(m_db.connectionName());
     execRaw(m_db, Dialect::of(m_db).beginTransaction());
+    StartedTransactions::instance().set(m_db.connectionName(), true);
     return true;
 }
 
 void Transaction::commit()
 {
     if (!isRunning()) {
-        FailureMarks::instance().clear(m_db.connectionName());
+        ended();
         return;
     }
     if (transactionFailed(m_db)) {
@@ -130,10 +168,16 @@ void Transaction::commit()
                           .arg(cause ? cause->text() : QStringLiteral("o servidor a abortou")),
                       cause ? cause->statement() : QString());
     }
-    FailureMarks::instance().clear(m_db.connectionName());
     QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        const DbError e = DbError::fromSqlError(m_db, q.lastError(), QStringLiteral("COMMIT"));
+    const bool committed = q.exec(QStringLiteral("COMMIT"));
+    // Worded while the transaction still counts as the program's.
+    const std::optional<DbError> failure =
+        committed
+            ? std::nullopt
+            : std::optional(DbError::fromSqlError(m_db, q.lastError(), QStringLiteral("COMMIT")));
+    ended();
+    if (failure) {
+        const DbError& e = *failure;
         // A failed commit leaves SQLite's transaction open; end it so the
         // connection is usable again.
         if (isRunning())
@@ -143,10 +187,17 @@ void Transaction::commit()
     detail::closeDeferredCursors(m_db);
 }
 
-void Transaction::rollback()
+void Transaction::ended()
 {
     FailureMarks::instance().clear(m_db.connectionName());
-    if (!isRunning())
+    StartedTransactions::instance().set(m_db.connectionName(), false);
+}
+
+void Transaction::rollback()
+{
+    ended();
+    // A lost session took its transaction with it: nothing is left to undo.
+    if (!isRunning() || pgConnectionBroken(m_db))
         return;
     execRaw(m_db, QStringLiteral("ROLLBACK"));
     detail::closeDeferredCursors(m_db);

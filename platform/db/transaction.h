@@ -37,6 +37,7 @@ public:
     void rollback(); // does nothing when none is running
 
 private:
+    void ended(); // the transaction is over for the program: marks cleared
     QSqlDatabase m_db;
 };
 

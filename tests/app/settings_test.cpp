@@ -148,6 +148,26 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             false,
             {QStringLiteral("Servidor_producao/port=99999")}},
+        RefusedSettings{
+            "lock wait without bound",
+            "[Servidores]\nProducao=producao\nTeste=teste\n"
+            "[Servidor_producao]\nengine=postgres\nlock_timeout_ms=0\n[Servidor_teste]\n"
+            "engine=sqlite\n",
+            0600,
+            0700,
+            false,
+            false,
+            {QStringLiteral("Servidor_producao/lock_timeout_ms=0"), QStringLiteral("entre 100")}},
+        RefusedSettings{
+            "statement time without bound",
+            "[Servidores]\nProducao=producao\nTeste=teste\n"
+            "[Servidor_producao]\nengine=postgres\nstatement_timeout_s=0\n[Servidor_teste]\n"
+            "engine=sqlite\n",
+            0600,
+            0700,
+            false,
+            false,
+            {QStringLiteral("Servidor_producao/statement_timeout_s=0"), QStringLiteral("entre 1")}},
         RefusedSettings{"file writable by the group",
                         kEntries,
                         0620,
@@ -242,6 +262,18 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     const frame::Configuracao tuned = frame::Configuracao::load(path, c.arquivoIni, data);
     EXPECT_EQ(tuned.servidores.production().busyTimeoutMs, 2000);
     EXPECT_EQ(tuned.servidores.test().busyTimeoutMs, 300);
+    // The server's waits: bounded by default, each entry's own when written.
+    EXPECT_EQ(p.lockTimeoutMs, 5000);
+    EXPECT_EQ(p.statementTimeoutS, 60);
+    {
+        QSettings edit(path, QSettings::IniFormat);
+        edit.setValue(QStringLiteral("Servidor_teste/lock_timeout_ms"), 750);
+        edit.setValue(QStringLiteral("Servidor_teste/statement_timeout_s"), 120);
+    }
+    const frame::Configuracao bounded = frame::Configuracao::load(path, c.arquivoIni, data);
+    EXPECT_EQ(bounded.servidores.test().lockTimeoutMs, 750);
+    EXPECT_EQ(bounded.servidores.test().statementTimeoutS, 120);
+    EXPECT_EQ(bounded.servidores.production().lockTimeoutMs, 5000);
 
     // The document server: no account and no password until someone writes them.
     EXPECT_TRUE(c.servidorDocumentos.host.isEmpty());

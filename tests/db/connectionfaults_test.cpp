@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
+#include "platform/db/transaction.h"
 #include "tests/support/testdatabase.h"
 
 #include <QDir>
@@ -175,6 +176,195 @@ TEST_F(ConnectionFaults, FileFaultsDuringWorkNameTheFilesAndWhatToDo)
                 EXPECT_TRUE(err.text().contains(s)) << err.text().toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A second station: its own connection to the test database, with the entry's
+// waits shortened so that the tests stay quick.
+class WaitsAndLosses : public testsupport::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        db::exec(db, QStringLiteral(
+                         "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
+        entry = tdb->entry();
+        entry.busyTimeoutMs = 300;
+        entry.lockTimeoutMs = 300;
+        entry.statementTimeoutS = 1;
+        station = db::openConnection(entry, tdb->connectionName() + QStringLiteral("_station"));
+    }
+    void TearDown() override
+    {
+        station = QSqlDatabase();
+        db::closeConnection(tdb->connectionName() + QStringLiteral("_station"));
+        DatabaseTest::TearDown();
+    }
+
+    // Ends the station's server session from the main connection, as a
+    // server restart or an administrator would, and waits until it is gone.
+    void terminateStation()
+    {
+        const QVariant pid = db::selectValue(station, QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_TRUE(db::selectValue(db, QStringLiteral("SELECT pg_terminate_backend(:P, 5000)"),
+                                    {{QStringLiteral("P"), pid.toInt()}})
+                        .toBool());
+        stationPid = pid.toInt();
+    }
+
+    db::ServerEntry entry;
+    QSqlDatabase station;
+    int stationPid = 0;
+};
+
+// A row (PostgreSQL) or the file (SQLite) another station holds locked: the
+// write waits for the entry's bound, then says the record is in use.
+TEST_F(WaitsAndLosses, ALockHeldElsewhereEndsTheWaitWithinItsBound)
+{
+    const QString expected =
+        testsupport::testEngine() == db::Engine::Postgres
+            ? QStringLiteral("O registro está em uso por outra estação (bloqueado); tente "
+                             "novamente em instantes.")
+            : QStringLiteral("O banco de dados está em uso por outra estação (bloqueado); tente "
+                             "novamente em instantes.");
+    db::Transaction holder(db);
+    holder.start();
+    db::exec(db,
+             QStringLiteral("UPDATE ADMINI.PESSOA SET NomePessoa = 'Ana B' WHERE CodPessoa = 1"));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        db::exec(station, QStringLiteral(
+                              "UPDATE ADMINI.PESSOA SET NomePessoa = 'Ana C' WHERE CodPessoa = 1"));
+        ADD_FAILURE() << "the blocked write went through";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Busy) << e.what();
+        EXPECT_EQ(e.text(), expected);
+    }
+    EXPECT_GE(timer.elapsed(), 250);
+    EXPECT_LT(timer.elapsed(), 3000) << "the wait must end at the entry's bound";
+    holder.rollback();
+    // Once the lock is gone the same write goes through.
+    EXPECT_EQ(
+        db::exec(station, QStringLiteral(
+                              "UPDATE ADMINI.PESSOA SET NomePessoa = 'Ana C' WHERE CodPessoa = 1")),
+        1);
+}
+
+TEST_F(WaitsAndLosses, AStatementPastTheTimeLimitSaysWhichLimit)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "SQLite has no time limit per statement; its only wait is the busy one";
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        db::selectValue(station, QStringLiteral("SELECT pg_sleep(5)"));
+        ADD_FAILURE() << "the statement ran past its limit";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Timeout) << e.what();
+        EXPECT_EQ(e.text(), QStringLiteral("A operação excedeu o tempo limite de 1 s."));
+    }
+    EXPECT_LT(timer.elapsed(), 3000);
+    // The limits hold on the connection as settings.ini gives them.
+    EXPECT_EQ(db::selectValue(station, QStringLiteral("SHOW lock_timeout")).toString(),
+              QStringLiteral("300ms"));
+}
+
+// After the server ended the session outside a transaction, the next action
+// opens a new one, prepared as the first was (search path, limits, the
+// connection's own reconnect steps), and runs.
+TEST_F(WaitsAndLosses, TheNextActionAfterALostSessionReconnects)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    db::setReconnectStep(station, QStringLiteral("temp"), [](const QSqlDatabase& d) {
+        db::exec(d, QStringLiteral("CREATE TEMP TABLE REFEITA (Cod INTEGER)"));
+    });
+    terminateStation();
+
+    const QVariant pid = db::selectValue(station, QStringLiteral("SELECT pg_backend_pid()"));
+    EXPECT_NE(pid.toInt(), stationPid);
+    EXPECT_EQ(db::selectValue(station, QStringLiteral("SHOW search_path")).toString(),
+              QStringLiteral("ensinopesquisa"));
+    EXPECT_EQ(db::selectValue(station, QStringLiteral("SHOW statement_timeout")).toString(),
+              QStringLiteral("1s"));
+    EXPECT_EQ(db::selectValue(station, QStringLiteral("SELECT COUNT(*) FROM REFEITA")).toInt(), 0);
+    EXPECT_EQ(
+        db::selectValue(station, QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA")).toString(),
+        QStringLiteral("Ana"));
+}
+
+// Lost inside a transaction: the work is gone, so nothing is reopened behind
+// the program's back; the person is told plainly, and once the transaction
+// is rolled back the next action reconnects.
+TEST_F(WaitsAndLosses, ASessionLostDuringASaveIsReportedPlainly)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    db::Transaction tx(station);
+    ASSERT_TRUE(tx.start());
+    db::exec(station,
+             QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (2, 'Bia')"));
+    terminateStation();
+    try {
+        db::exec(
+            station,
+            QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (3, 'Caio')"));
+        ADD_FAILURE() << "a statement ran on a lost session";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost) << e.what();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral(
+            "A conexão com o servidor foi perdida durante a gravação; nada do que estava sendo "
+            "gravado foi salvo.")))
+            << e.text().toStdString();
+    }
+    // The save's commit reports the loss too, never success.
+    try {
+        tx.commit();
+        ADD_FAILURE() << "the commit of a lost transaction succeeded";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost) << e.what();
+    }
+    EXPECT_FALSE(tx.isRunning());
+    EXPECT_EQ(
+        db::selectValue(station, QStringLiteral("SELECT COUNT(*) FROM ADMINI.PESSOA")).toInt(), 1);
+}
+
+// A connection that cannot be made again keeps saying so in words, and the
+// action after the server is back reconnects. (The connection is pointed at
+// a closed port to stand for a server that is down.)
+TEST_F(WaitsAndLosses, AClosedConnectionNeverGivesAnEmptyMessage)
+{
+    const bool pg = testsupport::testEngine() == db::Engine::Postgres;
+    const int port = station.port();
+    station.close();
+    if (pg)
+        station.setPort(closedPort());
+    try {
+        db::selectValue(station, QStringLiteral("SELECT COUNT(*) FROM ADMINI.PESSOA"));
+        ADD_FAILURE() << "a closed connection ran a statement";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost) << e.what();
+        EXPECT_FALSE(e.text().trimmed().isEmpty());
+        if (pg) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("não pôde ser refeita")))
+                << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("recusou a conexão")))
+                << e.text().toStdString();
+        } else {
+            EXPECT_EQ(e.text(), QStringLiteral("A conexão com o banco de dados foi fechada. Feche "
+                                               "e abra o programa."));
+        }
+    }
+    if (!pg)
+        return;
+    station.setPort(port);
+    EXPECT_EQ(
+        db::selectValue(station, QStringLiteral("SELECT COUNT(*) FROM ADMINI.PESSOA")).toInt(), 1);
 }
 
 } // namespace

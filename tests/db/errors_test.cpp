@@ -137,3 +137,48 @@ TEST_F(ErrorsTest, QuotedValuesCannotChangeTheStatement)
 }
 
 } // namespace
+
+namespace {
+
+// What the engines report for a wait that ran out or a session that ended,
+// and the kind the windows word from it; no text reaches a person empty.
+TEST(ErrorKinds, WaitsAndLostSessionsHaveTheirOwnKinds)
+{
+    using K = db::DbError::Kind;
+    const struct
+    {
+        db::Engine engine;
+        const char* code;
+        const char* text;
+        K kind;
+        const char* says;
+    } cases[] = {
+        {db::Engine::Postgres, "55P03", "canceling statement due to lock timeout", K::Busy,
+         "O registro está em uso por outra estação (bloqueado)"},
+        {db::Engine::Postgres, "40P01", "deadlock detected", K::Busy, "bloqueado"},
+        {db::Engine::Postgres, "57014", "canceling statement due to statement timeout", K::Timeout,
+         "A operação excedeu o tempo limite"},
+        {db::Engine::Postgres, "57P01", "terminating connection due to administrator command",
+         K::ConnectionLost, "A conexão com o servidor foi perdida"},
+        {db::Engine::Postgres, "08006", "connection failure", K::ConnectionLost,
+         "A conexão com o servidor foi perdida"},
+        {db::Engine::Postgres, "",
+         "server closed the connection unexpectedly\n\tThis probably means the server terminated "
+         "abnormally",
+         K::ConnectionLost, "A conexão com o servidor foi perdida"},
+        {db::Engine::Postgres, "", "", K::Other, "sem informar o motivo"},
+        {db::Engine::Sqlite, "5", "database is locked", K::Busy,
+         "O banco de dados está em uso por outra estação (bloqueado)"},
+        {db::Engine::Sqlite, "262", "database table is locked", K::Busy, "bloqueado"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QSqlError error(QString(), QString::fromUtf8(c.text), QSqlError::StatementError,
+                              QString::fromLatin1(c.code));
+        const db::DbError e = db::DbError::fromSqlError(c.engine, error);
+        EXPECT_EQ(e.kind(), c.kind) << e.what();
+        EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.says))) << e.text().toStdString();
+    }
+}
+
+} // namespace

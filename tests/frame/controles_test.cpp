@@ -29,6 +29,16 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
     const db::DbError outra(Kind::Other, QStringLiteral("42P01"),
                             QStringLiteral("relação \"X\" não existe"));
     const db::DbError longa(Kind::ValueTooLong, QStringLiteral("22001"), QStringLiteral("longo"));
+    const db::DbError ocupado(
+        Kind::Busy, QStringLiteral("55P03"),
+        QStringLiteral("O registro está em uso por outra estação (bloqueado); "
+                       "tente novamente em instantes."));
+    const db::DbError demorada(Kind::Timeout, QStringLiteral("57014"),
+                               QStringLiteral("A operação excedeu o tempo limite de 60 s."));
+    const db::DbError perdida(Kind::ConnectionLost, QStringLiteral("57P01"),
+                              QStringLiteral("A conexão com o servidor foi perdida."));
+    // A driver that failed without a word (a closed connection) still says something.
+    const db::DbError muda(Kind::Other, QString(), QString());
     const std::runtime_error interna("falhou");
     const util::ValidationError regra(QStringLiteral("Nome inválido"));
     const struct
@@ -47,6 +57,15 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
          QStringLiteral("Erro Interno. Código: 42P01\n\n. Mensagem: relação \"X\" não existe.")},
         {longa, ui::MessageKind::Error,
          QStringLiteral("Erro Interno. Código: 22001\n\n. Mensagem: longo.")},
+        {ocupado, ui::MessageKind::Warning,
+         QStringLiteral("O registro está em uso por outra estação (bloqueado); tente novamente em "
+                        "instantes.")},
+        {demorada, ui::MessageKind::Warning,
+         QStringLiteral("A operação excedeu o tempo limite de 60 s.")},
+        {perdida, ui::MessageKind::Error, QStringLiteral("A conexão com o servidor foi perdida.")},
+        {muda, ui::MessageKind::Error,
+         QStringLiteral("Erro Interno. Código: \n\n. Mensagem: O banco de dados recusou a "
+                        "operação sem informar o motivo.")},
         {interna, ui::MessageKind::Error, QStringLiteral("Erro Interno. Mensagem: falhou.")},
         {regra, ui::MessageKind::Error, QStringLiteral("Erro Interno. Mensagem: Nome inválido.")},
     };

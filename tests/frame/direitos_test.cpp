@@ -333,4 +333,28 @@ TEST_F(DireitosTest, WholeSetUpGivesWorkUnitAndSingleUnitFlag)
     }
 }
 
+// The rights table is a temporary table of the session: when the server drops
+// the session, the next action opens a new one that holds the same rights.
+TEST_F(DireitosTest, ARightsTableSurvivesALostSession)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    sec->right(kGrupo, QStringLiteral("pg0025"), QStringLiteral("SSSS"));
+    sec->scope(kUsuario, kGrupo, 20, QStringLiteral("H"));
+    Acoes acoes;
+    frame::DireitosUsuario d;
+    frame::montaDireitos(db, QString::number(kUsuario), kGrupo, false, acoes.list(), &d);
+    const QStringList antes = tabela();
+    ASSERT_FALSE(antes.isEmpty());
+
+    const QSqlDatabase admin = tdb->openConnection(QStringLiteral("admin"));
+    const QVariant pid = db::selectValue(db, QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(db::selectValue(admin, QStringLiteral("SELECT pg_terminate_backend(:P, 5000)"),
+                                {{QStringLiteral("P"), pid.toInt()}})
+                    .toBool());
+
+    EXPECT_EQ(tabela(), antes);
+    EXPECT_NE(db::selectValue(db, QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid.toInt());
+}
+
 } // namespace
