@@ -47,24 +47,65 @@ bool paint(const Document& document, QPagedPaintDevice& device, int resolution, 
     return painter.end();
 }
 
+// The program's message for a file not written, with the system's reason when there is one.
+bool failed(const QString& path, const QString& reason, QString* error)
+{
+    if (error) {
+        *error = QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(path));
+        if (!reason.isEmpty())
+            *error += QStringLiteral("\n") + reason;
+    }
+    return false;
+}
+
+bool write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QString reason;
+    return util::writeFileAtomically(path, bytes, &reason) || failed(path, reason, error);
+}
+
+// Exports write a new file or replace a regular one. Opening a FIFO for writing
+// waits for a reader, and a device would take the bytes, so both are refused
+// before anything opens them.
+bool regularTarget(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 não é um arquivo comum; escolha outro nome.")
+                     .arg(QDir::toNativeSeparators(path));
+    return false;
+}
+
 } // namespace
 
 bool exportPdf(const Document& document, const QString& path, QString* error)
 {
-    QPdfWriter writer(path);
-    writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("Sistema Trelmo"));
-    writer.setResolution(600);
-    if (document.pages.empty()) {
-        QPainter empty(&writer);
-        return true;
-    }
-    if (!paint(document, writer, writer.resolution(), 0, document.pageCount() - 1)) {
-        if (error)
-            *error = QStringLiteral("Não foi possível gravar %1.").arg(path);
+    if (!regularTarget(path, error))
         return false;
+    // Written beside the path and renamed over it, so a failed export leaves no half file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(path, file.errorString(), error);
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("Sistema Trelmo"));
+        writer.setResolution(600);
+        if (document.pages.empty()) {
+            QPainter empty;
+            painted = empty.begin(&writer) && empty.end();
+        } else {
+            painted = paint(document, writer, writer.resolution(), 0, document.pageCount() - 1);
+        }
     }
-    return true;
+    if (!painted) {
+        file.cancelWriting();
+        return failed(path, {}, error);
+    }
+    return file.commit() || failed(path, file.errorString(), error);
 }
 
 bool printDocument(const Document& document, QPrinter& printer, int fromPage, int toPage)
@@ -105,8 +146,8 @@ QString documentText(const Document& document)
 
 bool exportText(const Document& document, const QString& path, QString* error)
 {
-    return util::writeFileAtomically(path, (documentText(document) + QLatin1Char('\n')).toUtf8(),
-                                     error);
+    return regularTarget(path, error) &&
+           write(path, (documentText(document) + QLatin1Char('\n')).toUtf8(), error);
 }
 
 bool exportHtml(const Document& document, const QString& path, QString* error)
@@ -136,7 +177,7 @@ bool exportHtml(const Document& document, const QString& path, QString* error)
         html += QStringLiteral("</div>\n");
     }
     html += QStringLiteral("</body></html>\n");
-    return util::writeFileAtomically(path, html.toUtf8(), error);
+    return regularTarget(path, error) && write(path, html.toUtf8(), error);
 }
 
 bool exportJpegPage(const Document& document, int page, const QString& path, QString* error)
@@ -146,7 +187,11 @@ bool exportJpegPage(const Document& document, int page, const QString& path, QSt
             *error = QStringLiteral("Página inexistente.");
         return false;
     }
-    return image::saveJpeg(pageImage(document.pages[page], 96), path, 90, 96, error);
+    if (!regularTarget(path, error))
+        return false;
+    QString reason;
+    return image::saveJpeg(pageImage(document.pages[page], 96), path, 90, 96, &reason) ||
+           failed(path, reason, error);
 }
 
 QStringList jpegPageNames(const QString& path, int pageCount)
@@ -164,6 +209,10 @@ QStringList jpegPageNames(const QString& path, int pageCount)
 bool exportJpegPages(const Document& document, const QString& path, QString* error)
 {
     const QStringList names = jpegPageNames(path, document.pageCount());
+    // One refused name stops the export before any page is written.
+    for (const QString& name : names)
+        if (!regularTarget(name, error))
+            return false;
     for (int i = 0; i < names.size(); ++i)
         if (!exportJpegPage(document, i, names[i], error))
             return false;
