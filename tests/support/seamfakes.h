@@ -74,7 +74,7 @@ private:
     QStringList m_ran;
 };
 
-enum class FileDialogKind { Open, Save, Folder };
+enum class FileDialogKind { Open, Save, Folder, SaveBase };
 
 struct FileDialogRequest
 {
@@ -101,6 +101,8 @@ public:
     QString saveFileName(const QString& caption, const QString& directory,
                          const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& directory) override;
+    QString saveBaseName(const QString& caption, const QString& directory,
+                         const QString& filter) override;
 
 private:
     QString next(FileDialogRequest request);
