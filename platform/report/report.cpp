@@ -458,8 +458,9 @@ struct Layout::Pass
             const double at = item.rect.top();
             if (at < from - kEpsilon || at >= to - kEpsilon)
                 continue;
-            item.rect.translate(left, top - from);
-            doc.pages.back().items.push_back(std::move(item));
+            // The moved-from item keeps its band position, so a later part skips it.
+            Item& placed = doc.pages.back().items.emplace_back(std::move(item));
+            placed.rect.translate(left, top - from);
         }
     }
 

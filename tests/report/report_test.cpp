@@ -286,6 +286,7 @@ TEST_F(ReportTest, StretchingTextContinuesOnTheNextPages)
                 EXPECT_GE(item.rect.top(), r.page.margins.top() - 0.01) << item.name.toStdString();
                 EXPECT_LE(item.rect.bottom(), page.size.height() - r.page.margins.bottom() + 0.01)
                     << item.name.toStdString();
+                EXPECT_FALSE(item.name.isEmpty()) << "an item placed twice";
                 rotulos += item.name == QLatin1String("Obs");
                 if (item.name != QLatin1String("Longo"))
                     continue;
