@@ -47,47 +47,22 @@ bool paint(const Document& document, QPagedPaintDevice& device, int resolution, 
     return painter.end();
 }
 
-// The program's message for a file not written, with the system's reason when there is one.
-bool failed(const QString& path, const QString& reason, QString* error)
-{
-    if (error) {
-        *error = QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(path));
-        if (!reason.isEmpty())
-            *error += QStringLiteral("\n") + reason;
-    }
-    return false;
-}
-
 bool write(const QString& path, const QByteArray& bytes, QString* error)
 {
     QString reason;
-    return util::writeFileAtomically(path, bytes, &reason) || failed(path, reason, error);
-}
-
-// Exports write a new file or replace a regular one. Opening a FIFO for writing
-// waits for a reader, and a device would take the bytes, so both are refused
-// before anything opens them.
-bool regularTarget(const QString& path, QString* error)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || info.isFile())
-        return true;
-    if (error)
-        *error = QStringLiteral("%1 não é um arquivo comum; escolha outro nome.")
-                     .arg(QDir::toNativeSeparators(path));
-    return false;
+    return util::writeFileAtomically(path, bytes, &reason) || notWritten(path, reason, error);
 }
 
 } // namespace
 
 bool exportPdf(const Document& document, const QString& path, QString* error)
 {
-    if (!regularTarget(path, error))
+    if (!writableTarget(path, error))
         return false;
     // Written beside the path and renamed over it, so a failed export leaves no half file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return failed(path, file.errorString(), error);
+        return notWritten(path, file.errorString(), error);
     bool painted = false;
     {
         QPdfWriter writer(&file);
@@ -103,9 +78,9 @@ bool exportPdf(const Document& document, const QString& path, QString* error)
     }
     if (!painted) {
         file.cancelWriting();
-        return failed(path, {}, error);
+        return notWritten(path, {}, error);
     }
-    return file.commit() || failed(path, file.errorString(), error);
+    return file.commit() || notWritten(path, file.errorString(), error);
 }
 
 bool printDocument(const Document& document, QPrinter& printer, int fromPage, int toPage)
@@ -146,7 +121,7 @@ QString documentText(const Document& document)
 
 bool exportText(const Document& document, const QString& path, QString* error)
 {
-    return regularTarget(path, error) &&
+    return writableTarget(path, error) &&
            write(path, (documentText(document) + QLatin1Char('\n')).toUtf8(), error);
 }
 
@@ -177,7 +152,7 @@ bool exportHtml(const Document& document, const QString& path, QString* error)
         html += QStringLiteral("</div>\n");
     }
     html += QStringLiteral("</body></html>\n");
-    return regularTarget(path, error) && write(path, html.toUtf8(), error);
+    return writableTarget(path, error) && write(path, html.toUtf8(), error);
 }
 
 bool exportJpegPage(const Document& document, int page, const QString& path, QString* error)
@@ -187,11 +162,11 @@ bool exportJpegPage(const Document& document, int page, const QString& path, QSt
             *error = QStringLiteral("Página inexistente.");
         return false;
     }
-    if (!regularTarget(path, error))
+    if (!writableTarget(path, error))
         return false;
     QString reason;
     return image::saveJpeg(pageImage(document.pages[page], 96), path, 90, 96, &reason) ||
-           failed(path, reason, error);
+           notWritten(path, reason, error);
 }
 
 QStringList jpegPageNames(const QString& path, int pageCount)
@@ -211,7 +186,7 @@ bool exportJpegPages(const Document& document, const QString& path, QString* err
     const QStringList names = jpegPageNames(path, document.pageCount());
     // One refused name stops the export before any page is written.
     for (const QString& name : names)
-        if (!regularTarget(name, error))
+        if (!writableTarget(name, error))
             return false;
     for (int i = 0; i < names.size(); ++i)
         if (!exportJpegPage(document, i, names[i], error))

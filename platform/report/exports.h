@@ -9,9 +9,8 @@ class QPrinter;
 
 namespace report {
 
-// Every export returns false with the reason in *error when the file cannot be written.
-// A path that exists and is not a regular file (a FIFO, a device, a folder) is
-// refused before it is opened, so that no export waits on it.
+// Every export returns false with the reason in *error when the file cannot be
+// written; a FIFO, a device or a folder is refused first (writableTarget).
 bool exportPdf(const Document& document, const QString& path, QString* error = nullptr);
 bool exportText(const Document& document, const QString& path, QString* error = nullptr);
 bool exportHtml(const Document& document, const QString& path, QString* error = nullptr);

@@ -305,8 +305,8 @@ TEST_F(ReportTest, StretchingTextContinuesOnTheNextPages)
     }
 }
 
-// Every export refuses a FIFO at once (opening one for writing waits for a
-// reader) and writes nothing through it.
+// Every export and the system's own file refuse a FIFO at once (opening one
+// for writing waits for a reader) and write nothing through it.
 TEST_F(ReportTest, ExportsRefuseAFifoPromptly)
 {
     const report::Document doc = report::layOut(rel);
@@ -328,6 +328,9 @@ TEST_F(ReportTest, ExportsRefuseAFifoPromptly)
         {dir.filePath(QStringLiteral("rel.html")),
          {},
          [&](const QString& p, QString* e) { return report::exportHtml(doc, p, e); }},
+        {dir.filePath(QStringLiteral("rel.qrf")),
+         {},
+         [&](const QString& p, QString* e) { return report::saveDocument(doc, p, e); }},
         {dir.filePath(QStringLiteral("rel.jpg")),
          {},
          [&](const QString& p, QString* e) { return report::exportJpegPage(doc, 0, p, e); }},
