@@ -36,6 +36,18 @@ QString& caminhoEstado()
 const QString kFiltroSalvar =
     QStringLiteral("Texto (*.txt);;Arq. Visualizável no Sistema (*.qrf);;HTML (*.html *.htm)");
 
+// Names a few of the files and counts the rest, so that the box stays readable.
+QString perguntaSubstituir(const QStringList& arquivos)
+{
+    if (arquivos.size() == 1)
+        return QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(arquivos[0]);
+    constexpr int kMostrados = 5;
+    QString nomes = arquivos.mid(0, kMostrados).join(QStringLiteral(", "));
+    if (arquivos.size() > kMostrados)
+        nomes += QStringLiteral(" e outros %1").arg(arquivos.size() - kMostrados);
+    return QStringLiteral("Os arquivos %1 já existem. Deseja substituí-los?").arg(nomes);
+}
+
 } // namespace
 
 void TPreviewBase::defineArquivoEstado(const QString& caminho)
@@ -345,9 +357,16 @@ void TPreviewBase::ExportaPaginaAtualJPG()
 
 void TPreviewBase::ExportaTodasPaginasJPG()
 {
-    const QString caminho = ui::FileDialogProvider::instance().saveFileName(
+    // The chosen name only names the pages' files, so the question is about those.
+    const QString caminho = ui::FileDialogProvider::instance().saveBaseName(
         QStringLiteral("Exportar para JPG"), QString(), QStringLiteral("*.jpg"));
     if (caminho.isEmpty())
+        return;
+    QStringList existentes;
+    for (const QString& nome : report::jpegPageNames(caminho, m_documento.pageCount()))
+        if (QFileInfo::exists(nome))
+            existentes.append(QFileInfo(nome).fileName());
+    if (!existentes.isEmpty() && !ui::msg().question(perguntaSubstituir(existentes)))
         return;
     QString erro;
     if (!report::exportJpegPages(m_documento, caminho, &erro))

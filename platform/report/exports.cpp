@@ -47,24 +47,40 @@ bool paint(const Document& document, QPagedPaintDevice& device, int resolution, 
     return painter.end();
 }
 
+bool write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QString reason;
+    return util::writeFileAtomically(path, bytes, &reason) || notWritten(path, reason, error);
+}
+
 } // namespace
 
 bool exportPdf(const Document& document, const QString& path, QString* error)
 {
-    QPdfWriter writer(path);
-    writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("Sistema Trelmo"));
-    writer.setResolution(600);
-    if (document.pages.empty()) {
-        QPainter empty(&writer);
-        return true;
-    }
-    if (!paint(document, writer, writer.resolution(), 0, document.pageCount() - 1)) {
-        if (error)
-            *error = QStringLiteral("Não foi possível gravar %1.").arg(path);
+    if (!writableTarget(path, error))
         return false;
+    // Written beside the path and renamed over it, so a failed export leaves no half file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return notWritten(path, file.errorString(), error);
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("Sistema Trelmo"));
+        writer.setResolution(600);
+        if (document.pages.empty()) {
+            QPainter empty;
+            painted = empty.begin(&writer) && empty.end();
+        } else {
+            painted = paint(document, writer, writer.resolution(), 0, document.pageCount() - 1);
+        }
     }
-    return true;
+    if (!painted) {
+        file.cancelWriting();
+        return notWritten(path, {}, error);
+    }
+    return file.commit() || notWritten(path, file.errorString(), error);
 }
 
 bool printDocument(const Document& document, QPrinter& printer, int fromPage, int toPage)
@@ -105,8 +121,8 @@ QString documentText(const Document& document)
 
 bool exportText(const Document& document, const QString& path, QString* error)
 {
-    return util::writeFileAtomically(path, (documentText(document) + QLatin1Char('\n')).toUtf8(),
-                                     error);
+    return writableTarget(path, error) &&
+           write(path, (documentText(document) + QLatin1Char('\n')).toUtf8(), error);
 }
 
 bool exportHtml(const Document& document, const QString& path, QString* error)
@@ -136,7 +152,7 @@ bool exportHtml(const Document& document, const QString& path, QString* error)
         html += QStringLiteral("</div>\n");
     }
     html += QStringLiteral("</body></html>\n");
-    return util::writeFileAtomically(path, html.toUtf8(), error);
+    return writableTarget(path, error) && write(path, html.toUtf8(), error);
 }
 
 bool exportJpegPage(const Document& document, int page, const QString& path, QString* error)
@@ -146,7 +162,11 @@ bool exportJpegPage(const Document& document, int page, const QString& path, QSt
             *error = QStringLiteral("Página inexistente.");
         return false;
     }
-    return image::saveJpeg(pageImage(document.pages[page], 96), path, 90, 96, error);
+    if (!writableTarget(path, error))
+        return false;
+    QString reason;
+    return image::saveJpeg(pageImage(document.pages[page], 96), path, 90, 96, &reason) ||
+           notWritten(path, reason, error);
 }
 
 QStringList jpegPageNames(const QString& path, int pageCount)
@@ -164,6 +184,10 @@ QStringList jpegPageNames(const QString& path, int pageCount)
 bool exportJpegPages(const Document& document, const QString& path, QString* error)
 {
     const QStringList names = jpegPageNames(path, document.pageCount());
+    // One refused name stops the export before any page is written.
+    for (const QString& name : names)
+        if (!writableTarget(name, error))
+            return false;
     for (int i = 0; i < names.size(); ++i)
         if (!exportJpegPage(document, i, names[i], error))
             return false;

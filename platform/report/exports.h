@@ -9,7 +9,8 @@ class QPrinter;
 
 namespace report {
 
-// Every export returns false with the reason in *error when the file cannot be written.
+// Every export returns false with the reason in *error when the file cannot be
+// written; a FIFO, a device or a folder is refused first (writableTarget).
 bool exportPdf(const Document& document, const QString& path, QString* error = nullptr);
 bool exportText(const Document& document, const QString& path, QString* error = nullptr);
 bool exportHtml(const Document& document, const QString& path, QString* error = nullptr);

@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -137,14 +139,34 @@ QString dump(const Document& document)
     return out;
 }
 
+bool writableTarget(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 não é um arquivo comum; escolha outro nome.")
+                     .arg(QDir::toNativeSeparators(path));
+    return false;
+}
+
+bool notWritten(const QString& path, const QString& reason, QString* error)
+{
+    if (error) {
+        *error = QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(path));
+        if (!reason.isEmpty())
+            *error += QLatin1Char('\n') + reason;
+    }
+    return false;
+}
+
 bool saveDocument(const Document& document, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!writableTarget(path, error))
         return false;
-    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return notWritten(path, file.errorString(), error);
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_4);
     out << kMagic << kVersion << document.title << quint32(document.pages.size());
@@ -157,12 +179,7 @@ bool saveDocument(const Document& document, const QString& path, QString* error)
                 << pictureBytes(item.picture);
         }
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return file.commit() || notWritten(path, file.errorString(), error);
 }
 
 bool loadDocument(Document& document, const QString& path, QString* error)

@@ -73,6 +73,14 @@ std::vector<const Item*> textInReadingOrder(const Page& page);
 // A readable dump (page, kind, position, text) for reference files.
 QString dump(const Document& document);
 
+// Whether a file may be written at path: a new name or a regular file. Opening a
+// FIFO for writing waits for a reader and a device would take the bytes, so both
+// (and folders) are refused with the reason in *error, before anything opens them.
+bool writableTarget(const QString& path, QString* error = nullptr);
+// The program's message for a file not written, with the system's reason when
+// there is one; always false.
+bool notWritten(const QString& path, const QString& reason, QString* error);
+
 // The system's own report file: the page model whole, read back equal.
 bool saveDocument(const Document& document, const QString& path, QString* error = nullptr);
 bool loadDocument(Document& document, const QString& path, QString* error = nullptr);

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <limits>
 
 namespace report {
 
@@ -21,6 +22,8 @@ namespace {
 // Text is measured at a fine resolution so that widths do not depend on the screen.
 constexpr double kMeasureDpi = 1200.0;
 constexpr double kMeasurePxPerMm = kMeasureDpi / 25.4;
+// Positions closer than this (millimetres) count as equal.
+constexpr double kEpsilon = 0.001;
 
 QPaintDevice* measureDevice()
 {
@@ -282,6 +285,11 @@ struct Layout::Pass
     {
         double height = 0;
         std::vector<Item> items;
+        // Where a band may not be cut (top, bottom): the lines of stretching memos
+        // and rich text, and every other control as designed. Both passes see the
+        // same, so that counting finds the pages the real run makes.
+        std::vector<std::pair<double, double>> lines;
+        std::vector<std::pair<double, double>> blocks;
     };
 
     QString systemText(const Control& c) const
@@ -341,6 +349,8 @@ struct Layout::Pass
         for (const Control& c : band.controls) {
             if (!c.visible)
                 continue;
+            if (!c.stretch)
+                b.blocks.emplace_back(c.rect.top(), c.rect.bottom());
             // Counting needs only the band's height, which only stretching text changes.
             if (counting && !c.stretch)
                 continue;
@@ -377,6 +387,8 @@ struct Layout::Pass
                     item.text = run.text;
                     item.font = run.font;
                     item.alignment = c.alignment;
+                    if (c.stretch)
+                        b.lines.emplace_back(item.rect.top(), item.rect.bottom());
                     b.items.push_back(std::move(item));
                 }
                 if (c.stretch)
@@ -435,15 +447,57 @@ struct Layout::Pass
         return b;
     }
 
-    void place(Built& built, double top)
+    // Places the band's items that start within [from, to), band position from at top.
+    void place(Built& built, double top, double from = 0,
+               double to = std::numeric_limits<double>::infinity())
     {
         if (counting)
             return;
         const double left = report.page.margins.left();
         for (Item& item : built.items) {
-            item.rect.translate(left, top);
-            doc.pages.back().items.push_back(std::move(item));
+            const double at = item.rect.top();
+            if (at < from - kEpsilon || at >= to - kEpsilon)
+                continue;
+            // The moved-from item keeps its band position, so a later part skips it.
+            Item& placed = doc.pages.back().items.emplace_back(std::move(item));
+            placed.rect.translate(left, top - from);
         }
+    }
+
+    // Where a band may be cut at most space below from: nothing crosses the
+    // cut, and at least one memo line lies above it; from when none does.
+    static double cut(const Built& built, double from, double space)
+    {
+        double at = from + space;
+        const auto crossed = [&](const std::pair<double, double>& span) {
+            if (span.first >= from - kEpsilon && span.first < at - kEpsilon &&
+                span.second > at + kEpsilon) {
+                at = span.first;
+                return true;
+            }
+            return false;
+        };
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto* spans : {&built.lines, &built.blocks})
+                for (const auto& span : *spans)
+                    moved = crossed(span) || moved;
+        }
+        const bool lineFits =
+            std::any_of(built.lines.begin(), built.lines.end(), [&](const auto& line) {
+                return line.first >= from - kEpsilon && line.second <= at + kEpsilon;
+            });
+        return lineFits ? at : from;
+    }
+
+    // Whether anything of the band starts at or below the position.
+    static bool startsFrom(const Built& built, double at)
+    {
+        for (const auto* spans : {&built.lines, &built.blocks})
+            for (const auto& span : *spans)
+                if (span.first >= at - kEpsilon)
+                    return true;
+        return false;
     }
 
     // Whether a band's content may change when it moves to another page.
@@ -464,13 +518,25 @@ struct Layout::Pass
         if (!doPrint)
             return;
         Built built = build(band, ds);
-        if (!fixed && y + built.height > bottom + 0.001 && y > bodyTop + 0.001) {
+        // A band taller than the space left moves to a new page, or, when lines
+        // of a stretching memo fit, leaves them here and goes on with the rest.
+        double from = 0;
+        while (!fixed && y + built.height - from > bottom + kEpsilon) {
+            const double at = cut(built, from, bottom - y);
+            if (at > from + kEpsilon && !startsFrom(built, at))
+                break; // only the band's bottom margin is left over
+            if (at > from + kEpsilon) {
+                place(built, y, from, at);
+                from = at;
+            } else if (y <= bodyTop + kEpsilon) {
+                break; // nothing fits even a new page: it prints as it is
+            }
             newPage();
             if (showsPage(band))
                 built = build(band, ds);
         }
-        place(built, y);
-        y += built.height;
+        place(built, y, from);
+        y += built.height - from;
         if (band.afterPrint)
             band.afterPrint(band);
         if (band.child)

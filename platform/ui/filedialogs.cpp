@@ -30,6 +30,13 @@ QString QtFileDialogProvider::saveFileName(const QString& caption, const QString
     return QFileDialog::getSaveFileName(dialogParent(), caption, directory, filter);
 }
 
+QString QtFileDialogProvider::saveBaseName(const QString& caption, const QString& directory,
+                                           const QString& filter)
+{
+    return QFileDialog::getSaveFileName(dialogParent(), caption, directory, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
 QString QtFileDialogProvider::existingDirectory(const QString& caption, const QString& directory)
 {
     return QFileDialog::getExistingDirectory(dialogParent(), caption, directory);

@@ -18,6 +18,14 @@ public:
     virtual QString saveFileName(const QString& caption, const QString& directory = {},
                                  const QString& filter = {}) = 0;
     virtual QString existingDirectory(const QString& caption, const QString& directory = {}) = 0;
+    // A name the caller derives the files it writes from (rel.jpg for rel-1.jpg,
+    // rel-2.jpg): the chosen file itself is not written, so the dialog does not
+    // ask about replacing it; the caller asks about the files it will write.
+    virtual QString saveBaseName(const QString& caption, const QString& directory = {},
+                                 const QString& filter = {})
+    {
+        return saveFileName(caption, directory, filter);
+    }
 
     // The program's provider; by default QFileDialog.
     static FileDialogProvider& instance();
@@ -35,6 +43,8 @@ public:
     QString saveFileName(const QString& caption, const QString& directory,
                          const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& directory) override;
+    QString saveBaseName(const QString& caption, const QString& directory,
+                         const QString& filter) override;
 };
 
 } // namespace ui

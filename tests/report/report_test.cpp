@@ -4,14 +4,46 @@
 #include "tests/report/fixturereport.h"
 #include "tests/support/fixedclock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using report::ControlKind;
+
+// The listing under a page header with the title and date and a page footer
+// with page n of total.
+void montaRelatorio(report::Report& rel, testsupport::FixtureData& dados)
+{
+    rel.title = QStringLiteral("Alunos por programa");
+    rel.pageHeader = std::make_shared<report::Band>();
+    rel.pageHeader->name = QStringLiteral("Cabecalho");
+    rel.pageHeader->kind = report::BandKind::PageHeader;
+    rel.pageHeader->height = 8;
+    rel.pageHeader->add(testsupport::texto(QStringLiteral("Titulo"), 0, 0, 120, rel.title));
+    rel.pageHeader->add(
+        testsupport::texto(QStringLiteral("Data"), 150, 0, 40, {}, ControlKind::SystemData));
+    rel.pageHeader->controls.back().system = report::SystemDataKind::Date;
+    rel.pageFooter = std::make_shared<report::Band>();
+    rel.pageFooter->name = QStringLiteral("Rodape");
+    rel.pageFooter->kind = report::BandKind::PageFooter;
+    rel.pageFooter->height = 6;
+    rel.pageFooter->add(testsupport::texto(QStringLiteral("PaginaNumero"), 150, 1, 10, {},
+                                           ControlKind::SystemData));
+    rel.pageFooter->add(
+        testsupport::texto(QStringLiteral("PaginaTotal"), 170, 1, 10, {}, ControlKind::SystemData));
+    rel.pageFooter->controls.back().system = report::SystemDataKind::PageCount;
+    testsupport::montaListagem(rel, dados);
+}
 
 class ReportTest : public ::testing::Test
 {
@@ -20,25 +52,7 @@ protected:
     {
         previous = db::Clock::setInstance(
             std::make_unique<testsupport::FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(14, 30))));
-        rel.title = QStringLiteral("Alunos por programa");
-        rel.pageHeader = std::make_shared<report::Band>();
-        rel.pageHeader->name = QStringLiteral("Cabecalho");
-        rel.pageHeader->kind = report::BandKind::PageHeader;
-        rel.pageHeader->height = 8;
-        rel.pageHeader->add(testsupport::texto(QStringLiteral("Titulo"), 0, 0, 120, rel.title));
-        rel.pageHeader->add(
-            testsupport::texto(QStringLiteral("Data"), 150, 0, 40, {}, ControlKind::SystemData));
-        rel.pageHeader->controls.back().system = report::SystemDataKind::Date;
-        rel.pageFooter = std::make_shared<report::Band>();
-        rel.pageFooter->name = QStringLiteral("Rodape");
-        rel.pageFooter->kind = report::BandKind::PageFooter;
-        rel.pageFooter->height = 6;
-        rel.pageFooter->add(testsupport::texto(QStringLiteral("PaginaNumero"), 150, 1, 10, {},
-                                               ControlKind::SystemData));
-        rel.pageFooter->add(testsupport::texto(QStringLiteral("PaginaTotal"), 170, 1, 10, {},
-                                               ControlKind::SystemData));
-        rel.pageFooter->controls.back().system = report::SystemDataKind::PageCount;
-        testsupport::montaListagem(rel, dados);
+        montaRelatorio(rel, dados);
     }
     void TearDown() override { db::Clock::setInstance(std::move(previous)); }
 
@@ -211,6 +225,178 @@ TEST_F(ReportTest, ExportsReadBack)
     EXPECT_TRUE(lido == doc);
     EXPECT_FALSE(report::loadDocument(lido, txt, &erro));
     EXPECT_FALSE(erro.isEmpty());
+}
+
+// A stretching memo taller than the space left keeps the lines that fit and
+// goes on below the next page header, until every line is placed once.
+TEST_F(ReportTest, StretchingTextContinuesOnTheNextPages)
+{
+    struct Case
+    {
+        const char* nome;
+        ControlKind kind;
+        bool sozinho; // the detail of a report without data; else the listing's summary
+        int linhas;
+    } cases[] = {{"memo no detalhe", ControlKind::Memo, true, 239},
+                 {"memo no resumo", ControlKind::Memo, false, 239},
+                 {"texto rico no resumo", ControlKind::RichText, false, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        report::Report r;
+        testsupport::FixtureData d;
+        montaRelatorio(r, d);
+        QStringList linhas;
+        for (int i = 1; i <= c.linhas; ++i)
+            linhas.append(QStringLiteral("Linha %1 da observação").arg(i, 3, 10, QLatin1Char('0')));
+        report::Control memo = testsupport::texto(QStringLiteral("Longo"), 20, 1, 150);
+        memo.kind = c.kind;
+        memo.stretch = true;
+        memo.text = c.kind == ControlKind::Memo
+                        ? linhas.join(QLatin1Char('\n'))
+                        : QStringLiteral("<p>") + linhas.join(QStringLiteral("</p><p>")) +
+                              QStringLiteral("</p>");
+        report::Band* banda = r.summary.get();
+        if (c.sozinho) {
+            r.dataSet = nullptr;
+            r.groups.clear();
+            r.subDetails.clear();
+            r.summary.reset();
+            banda = r.detail.get();
+            banda->controls.clear();
+        }
+        banda->add(testsupport::texto(QStringLiteral("Obs"), 0, 1, 18, QStringLiteral("Obs.:")));
+        banda->add(memo);
+
+        const report::Document doc = report::layOut(r);
+        QStringList impressas;
+        int paginasComTexto = 0;
+        int rotulos = 0;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            SCOPED_TRACE(p);
+            const report::Page& page = doc.pages[p];
+            const report::Item* titulo = page.find(QStringLiteral("Titulo"));
+            const report::Item* numero = page.find(QStringLiteral("PaginaNumero"));
+            ASSERT_NE(titulo, nullptr);
+            ASSERT_NE(numero, nullptr);
+            EXPECT_EQ(page.find(QStringLiteral("PaginaTotal"))->text,
+                      QString::number(doc.pageCount()));
+            const double rodape = numero->rect.top() - 1; // the footer band's top
+            bool temTexto = false;
+            for (const report::Item& item : page.items) {
+                EXPECT_GE(item.rect.top(), r.page.margins.top() - 0.01) << item.name.toStdString();
+                EXPECT_LE(item.rect.bottom(), page.size.height() - r.page.margins.bottom() + 0.01)
+                    << item.name.toStdString();
+                EXPECT_FALSE(item.name.isEmpty()) << "an item placed twice";
+                rotulos += item.name == QLatin1String("Obs");
+                if (item.name != QLatin1String("Longo"))
+                    continue;
+                temTexto = true;
+                impressas.append(item.text);
+                EXPECT_GT(item.rect.top(), titulo->rect.bottom());
+                EXPECT_LE(item.rect.bottom(), rodape + 0.01);
+            }
+            paginasComTexto += temTexto;
+        }
+        // Each line once, in order.
+        EXPECT_EQ(impressas.size(), linhas.size());
+        EXPECT_TRUE(impressas == linhas);
+        EXPECT_GE(paginasComTexto, 3);
+        EXPECT_EQ(rotulos, 1);
+    }
+}
+
+// Every export and the system's own file refuse a FIFO at once (opening one
+// for writing waits for a reader) and write nothing through it.
+TEST_F(ReportTest, ExportsRefuseAFifoPromptly)
+{
+    const report::Document doc = report::layOut(rel);
+    QTemporaryDir dir;
+    const QString lista = dir.filePath(QStringLiteral("lista.jpg"));
+    using Exporta = std::function<bool(const QString&, QString*)>;
+    const struct
+    {
+        QString fifo;
+        QString alvo; // the path the export is given
+        Exporta exporta;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("rel.pdf")),
+         {},
+         [&](const QString& p, QString* e) { return report::exportPdf(doc, p, e); }},
+        {dir.filePath(QStringLiteral("rel.txt")),
+         {},
+         [&](const QString& p, QString* e) { return report::exportText(doc, p, e); }},
+        {dir.filePath(QStringLiteral("rel.html")),
+         {},
+         [&](const QString& p, QString* e) { return report::exportHtml(doc, p, e); }},
+        {dir.filePath(QStringLiteral("rel.qrf")),
+         {},
+         [&](const QString& p, QString* e) { return report::saveDocument(doc, p, e); }},
+        {dir.filePath(QStringLiteral("rel.jpg")),
+         {},
+         [&](const QString& p, QString* e) { return report::exportJpegPage(doc, 0, p, e); }},
+        // Every page's name is looked at before the first page is written.
+        {report::jpegPageNames(lista, doc.pageCount()).last(), lista,
+         [&](const QString& p, QString* e) { return report::exportJpegPages(doc, p, e); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fifo.toStdString());
+        const QByteArray fifo = QFile::encodeName(c.fifo);
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+        auto resultado = std::async(std::launch::async, [&] {
+            QString erro;
+            const bool ok = c.exporta(c.alvo.isEmpty() ? c.fifo : c.alvo, &erro);
+            return std::make_pair(ok, erro);
+        });
+        const bool prontamente =
+            resultado.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!prontamente) { // let the blocked writer go, so that the test ends
+            const int fd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+            char buffer[4096];
+            while (resultado.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+                if (::read(fd, buffer, sizeof buffer) < 0)
+                    continue;
+            ::close(fd);
+        }
+        EXPECT_TRUE(prontamente);
+        const auto [ok, erro] = resultado.get();
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(erro.contains(QStringLiteral("não é um arquivo comum"))) << erro.toStdString();
+        EXPECT_FALSE(QFileInfo(c.fifo).isFile());
+    }
+    EXPECT_FALSE(QFile::exists(report::jpegPageNames(lista, doc.pageCount()).first()));
+}
+
+// A PDF that cannot be written is a failure with the program's message, never
+// a success, and leaves no file behind.
+TEST_F(ReportTest, PdfExportReportsAPlaceItCannotWrite)
+{
+    QTemporaryDir dir;
+    QFile arquivo(dir.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pasta")));
+    QStringList lugares{dir.filePath(QStringLiteral("inexistente/rel.pdf")),
+                        dir.filePath(QStringLiteral("arquivo/rel.pdf")),
+                        dir.filePath(QStringLiteral("pasta"))};
+    if (::geteuid() != 0) { // permissions do not stop root
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("fechada")));
+        QFile::setPermissions(dir.filePath(QStringLiteral("fechada")),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        lugares.append(dir.filePath(QStringLiteral("fechada/rel.pdf")));
+        QFile::setPermissions(arquivo.fileName(), QFileDevice::ReadOwner);
+        lugares.append(arquivo.fileName());
+    }
+    const report::Document cheio = report::layOut(rel);
+    for (const report::Document& doc : {cheio, report::Document()})
+        for (const QString& lugar : lugares) {
+            SCOPED_TRACE(lugar.toStdString() + (doc.pages.empty() ? " (vazio)" : ""));
+            QString erro;
+            EXPECT_FALSE(report::exportPdf(doc, lugar, &erro));
+            EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar")) ||
+                        erro.contains(QStringLiteral("não é um arquivo comum")))
+                << erro.toStdString();
+        }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("inexistente"))));
+    EXPECT_EQ(QFileInfo(arquivo.fileName()).size(), 0);
 }
 
 } // namespace

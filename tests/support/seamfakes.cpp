@@ -96,6 +96,12 @@ QString ScriptedFileDialogProvider::saveFileName(const QString& caption, const Q
     return next({FileDialogKind::Save, caption, directory, filter});
 }
 
+QString ScriptedFileDialogProvider::saveBaseName(const QString& caption, const QString& directory,
+                                                 const QString& filter)
+{
+    return next({FileDialogKind::SaveBase, caption, directory, filter});
+}
+
 QString ScriptedFileDialogProvider::existingDirectory(const QString& caption,
                                                       const QString& directory)
 {

@@ -85,7 +85,7 @@ private:
     QStringList m_ran;
 };
 
-enum class FileDialogKind { Open, Save, Folder };
+enum class FileDialogKind { Open, Save, Folder, SaveBase };
 
 struct FileDialogRequest
 {
@@ -112,6 +112,8 @@ public:
     QString saveFileName(const QString& caption, const QString& directory,
                          const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& directory) override;
+    QString saveBaseName(const QString& caption, const QString& directory,
+                         const QString& filter) override;
 
 private:
     QString next(FileDialogRequest request);
