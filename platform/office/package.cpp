@@ -26,7 +26,7 @@ void checkInflated(qint64 inflated, qint64 compressed, qint64 maxSize, const QSt
 {
     if (inflated > maxSize)
         throw tooLarge(
-            QStringLiteral("%1 passa de %2 MB descompactado.").arg(what).arg(maxSize >> 20));
+            QStringLiteral("%1 passa de %2 MB ao descompactar.").arg(what).arg(maxSize >> 20));
     if (inflated > Package::kLargePart && inflated / Package::kMaxRatio > compressed)
         throw tooLarge(QStringLiteral("%1 se expande mais de %2 vezes ao descompactar.")
                            .arg(what)
@@ -38,9 +38,9 @@ QString partName(const QString& name)
     return QStringLiteral("a parte \"%1\"").arg(name.left(100));
 }
 
-util::ValidationError corrupted(const QString& name)
+util::ValidationError corrupted(const QString& part)
 {
-    return tooLarge(partName(name) + QStringLiteral(" não confere com o que o pacote declara."));
+    return tooLarge(part + QStringLiteral(" não confere com o que o pacote declara."));
 }
 
 } // namespace
@@ -61,26 +61,27 @@ std::optional<Package> Package::read(const QByteArray& bytes)
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
         const QString name = file.getActualFileName();
+        const QString part = partName(name);
         const qint64 compressed = file.csize();
         // The declared size first, then every byte as it comes: a header
         // that understates the part does not get it past the bounds.
-        checkInflated(file.usize(), compressed, kMaxPartSize, partName(name));
+        checkInflated(file.usize(), compressed, kMaxPartSize, part);
         Entry e{name, {}};
         for (;;) {
             const qint64 n = file.read(chunk.data(), kChunk);
             if (n < 0)
-                throw corrupted(name);
+                throw corrupted(part);
             if (n == 0)
                 break;
             e.data.append(chunk.constData(), n);
             total += n;
-            checkInflated(e.data.size(), compressed, kMaxPartSize, partName(name));
+            checkInflated(e.data.size(), compressed, kMaxPartSize, part);
             checkInflated(total, bytes.size(), kMaxTotalSize, whole);
         }
         file.close();
         // Among others, a part whose header understates it ends early and fails its check.
         if (file.getZipError() != 0)
-            throw corrupted(name);
+            throw corrupted(part);
         package.m_entries.append(std::move(e));
     }
     zip.close();

@@ -472,7 +472,7 @@ TEST_F(ModelosTest, TemplatesThatInflateBeyondAnyDocumentAreRefusedEarly)
         QString motivo; // empty: the template generates its document
     } casos[] = {
         {"a 300 MB part of zeros", odtComZeros(300LL << 20),
-         QStringLiteral("a parte \"Pictures/zeros0.png\" passa de 64 MB descompactado.")},
+         QStringLiteral("a parte \"Pictures/zeros0.png\" passa de 64 MB ao descompactar.")},
         {"2 MB of zeros, about 1000:1", odtComZeros(2LL << 20),
          QStringLiteral("a parte \"Pictures/zeros0.png\" se expande mais de 200 vezes ao "
                         "descompactar.")},
