@@ -2,12 +2,12 @@
 
 #include "frame/controles.h"
 #include "frame/formprincipal.h"
+#include "frame/sessao.h"
 #include "platform/db/dialect.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
 #include "ui_formaplicacoes.h"
 
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace frame {
@@ -20,12 +20,6 @@ const QString kDescricao = QStringLiteral("ds_aplicacao");
 const QString kMinima = QStringLiteral("nr_versao_minima");
 const QString kAtual = QStringLiteral("nr_versao_atual");
 } // namespace
-
-int numeroDaVersao(const QString& texto)
-{
-    static const QRegularExpression seisDigitos(QStringLiteral("^[0-9]{6}$"));
-    return seisDigitos.match(texto).hasMatch() ? texto.toInt() : -1;
-}
 
 TFormAplicacoes::TFormAplicacoes(QWidget* parent)
     : TFormCadastroSeguranca(parent), ui(std::make_unique<Ui::TFormAplicacoes>())

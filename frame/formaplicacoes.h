@@ -10,10 +10,6 @@ class TFormAplicacoes;
 
 namespace frame {
 
-// A version as the security tables keep it, six digits without separator
-// ("003090"): its number, or -1 for any other text.
-int numeroDaVersao(const QString& texto);
-
 // The applications of this system with the oldest and newest program version
 // each allows.
 class TFormAplicacoes : public TFormCadastroSeguranca

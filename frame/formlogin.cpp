@@ -561,8 +561,15 @@ bool TFormLogin::verificaVersao()
 
 void TFormLogin::baixaEInstala()
 {
-    if (!instalaVersaoNova(conexao(kConexaoAdmini), m_config.chavePublica,
-                           m_config.pastaAtualizacao)) {
+    const ResultadoInstalacao r = instalaVersaoNova(conexao(kConexaoAdmini), m_config.chavePublica,
+                                                    m_config.pastaAtualizacao);
+    if (r.situacao == ResultadoInstalacao::NaoMaisNova) {
+        msg().error(QStringLiteral("O instalador guardado no banco (versão %1) não é mais novo que "
+                                   "a versão em uso (%2): a atualização não foi iniciada.")
+                        .arg(versaoComPonto(r.versao), versaoComPonto()));
+        return;
+    }
+    if (r.situacao != ResultadoInstalacao::Iniciada) {
         msg().error(QStringLiteral("Não foi possível fazer o download da versão nova."));
         return;
     }

@@ -1,6 +1,6 @@
 #include "frame/formsegversao.h"
 
-#include "frame/formaplicacoes.h"
+#include "frame/sessao.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -26,13 +26,6 @@ QString sistema()
     return QLatin1String(util::kSystemCode);
 }
 
-// "003090" as the masked edit shows it: "003.090".
-QString comPonto(const QString& versao)
-{
-    const QString v = versao.trimmed();
-    return v.left(3) + QLatin1Char('.') + v.mid(3);
-}
-
 } // namespace
 
 TFormSegVersao::TFormSegVersao(const QSqlDatabase& database, QString chavePublica,
@@ -49,8 +42,8 @@ TFormSegVersao::TFormSegVersao(const QSqlDatabase& database, QString chavePublic
                                   "WHERE cd_sistema = :Sistema ORDER BY cd_aplicacao"),
                    p);
     if (!versoes.isEmpty()) {
-        ui->MaskEditVersaoMinima->setText(comPonto(versoes.value(0, 0).toString()));
-        ui->MaskEditVersaoAtual->setText(comPonto(versoes.value(0, 1).toString()));
+        ui->MaskEditVersaoMinima->setText(versaoComPonto(versoes.value(0, 0).toString()));
+        ui->MaskEditVersaoAtual->setText(versaoComPonto(versoes.value(0, 1).toString()));
     }
     ui->DBMemoMotivo->setPlainText(
         db::selectValue(m_db,
@@ -135,7 +128,7 @@ void TFormSegVersao::BitBtnOkClick()
     if (m_carregado && !assinaturaConfere(atual)) {
         msg().error(QStringLiteral("A assinatura do instalador não confere com a chave pública "
                                    "configurada para a versão %1.\nNada foi gravado.")
-                        .arg(comPonto(atual)));
+                        .arg(versaoComPonto(atual)));
         return;
     }
     if (msg().question(QStringLiteral("Confirma alteração da Versão do Sistema?"),

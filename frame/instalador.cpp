@@ -1,9 +1,9 @@
 #include "frame/instalador.h"
 
+#include "frame/sessao.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "platform/ui/process.h"
-#include "platform/util/product.h"
 #include "platform/util/signature.h"
 
 #include <QDir>
@@ -35,9 +35,10 @@ bool criaPastaPrivada(const QString& pasta)
     return (st.st_mode & 077) == 0 || ::chmod(caminho.constData(), 0700) == 0;
 }
 
-bool instalaVersaoNova(const QSqlDatabase& admini, const QString& chavePublica,
-                       const QString& pasta)
+ResultadoInstalacao instalaVersaoNova(const QSqlDatabase& admini, const QString& chavePublica,
+                                      const QString& pasta, int versaoEmUso)
 {
+    ResultadoInstalacao resultado;
     db::RowSet rs;
     try {
         rs = db::select(
@@ -46,10 +47,10 @@ bool instalaVersaoNova(const QSqlDatabase& admini, const QString& chavePublica,
                            "FROM ADMINI.sistemaversao WHERE cd_sistema = :Sistema"),
             {{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)}});
     } catch (const db::DbError&) {
-        return false;
+        return resultado;
     }
     if (rs.isEmpty())
-        return false;
+        return resultado;
     const QByteArray programa = rs.value(0, 0).toByteArray();
     const QByteArray assinatura = rs.value(0, 1).toByteArray();
     const QString versao = rs.text(0, QStringLiteral("nr_versao_atual")).trimmed();
@@ -57,18 +58,29 @@ bool instalaVersaoNova(const QSqlDatabase& admini, const QString& chavePublica,
         util::installerMessage(QLatin1String(util::kSystemCode), versao, programa);
     if (programa.isEmpty() ||
         !util::verifyDetached(mensagem, assinatura, util::readPublicKey(chavePublica)))
-        return false;
+        return resultado;
+    // The signature vouches for the version; only a newer one may replace this program.
+    const int numero = numeroDaVersao(versao);
+    if (numero < 0)
+        return resultado;
+    resultado.versao = versao;
+    if (numero <= versaoEmUso) {
+        resultado.situacao = ResultadoInstalacao::NaoMaisNova;
+        return resultado;
+    }
 
     if (!criaPastaPrivada(pasta))
-        return false;
+        return resultado;
     const QString caminho = QDir(pasta).absoluteFilePath(kArquivoInstalador);
     QFile::remove(caminho);
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(programa) != programa.size())
-        return false;
+        return resultado;
     f.close();
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return ui::ProcessLauncher::instance().startDetached(caminho, {}, pasta);
+    if (ui::ProcessLauncher::instance().startDetached(caminho, {}, pasta))
+        resultado.situacao = ResultadoInstalacao::Iniciada;
+    return resultado;
 }
 
 } // namespace frame

@@ -12,7 +12,13 @@ inline constexpr const char* kConexaoPrincipal = "DatabasePG2";
 // The name of the server chosen at the last OK of the login (production or test).
 QString& ServidorAtual();
 
-// The version with a point before its fourth character, as the login shows it.
+// A version as the security tables keep it, six digits without separator
+// ("003090"): its number, or -1 for any other text.
+int numeroDaVersao(const QString& texto);
+
+// A six-digit version with a point before its fourth character, as the
+// windows show it: "003.090". Without an argument, the running program's.
+QString versaoComPonto(const QString& versao);
 QString versaoComPonto();
 
 } // namespace frame

@@ -140,8 +140,9 @@ QString GeraDocumentoDeModelo(const QSqlDatabase& database, int codMascara,
         throw util::ValidationError(QStringLiteral("Documento Modelo Inexistente"));
     if (mascara.conteudo.isEmpty())
         throw util::ValidationError(QStringLiteral("Documento Modelo sem conteúdo"));
-    const QByteArray pacote = PacoteArmazenado(mascara.conteudo);
-    const office::PackageKind tipo = office::packageKind(pacote);
+    // Read (and inflated) once: the kind and the merge work on the same parts.
+    auto pacote = office::Package::read(PacoteArmazenado(mascara.conteudo));
+    const office::PackageKind tipo = pacote ? pacote->kind() : office::PackageKind::Unknown;
     if (tipo == office::PackageKind::Unknown)
         throw naoEhTexto();
 
@@ -163,7 +164,7 @@ QString GeraDocumentoDeModelo(const QSqlDatabase& database, int codMascara,
                 QStringLiteral("Não foi possível ler o arquivo de dados %1.").arg(arquivoDados));
         valores = office::firstRecord(office::readMergeData(file.readAll()));
     }
-    const QByteArray documento = office::mergeFields(pacote, valores);
+    const QByteArray documento = office::mergeFields(*pacote, valores);
     const QString destino =
         novoArquivo(QStringLiteral("Documento"), tipo == office::PackageKind::OpenDocumentText
                                                      ? QStringLiteral("odt")
@@ -188,7 +189,8 @@ QString GeraDocumentoDoDiploma(const QSqlDatabase& database, int codMascara,
 QString VerEditarConteudo(const QByteArray& armazenado, const QString& texto)
 {
     const QByteArray pacote = PacoteArmazenado(armazenado);
-    const QString extensao = office::packageExtension(pacote);
+    auto lido = office::Package::read(pacote);
+    const QString extensao = lido ? office::packageExtension(*lido) : QString();
     const QString aviso =
         QStringLiteral("Quaisquer alterações no conteúdo do Documento serão DESCARTADAS.") + texto;
     const QString titulo = QStringLiteral("Atenção");
@@ -197,12 +199,15 @@ QString VerEditarConteudo(const QByteArray& armazenado, const QString& texto)
         throw util::ValidationError(
             QStringLiteral("O conteúdo não é um documento de escritório que possa ser aberto."));
     }
-    QByteArray copia = pacote;
     const QString senha = configuracao().senhaProtecao;
-    const bool protegido = office::packageKind(pacote) != office::PackageKind::Unknown &&
-                           !senha.isEmpty() && office::protectPackage(copia, senha);
-    if (!protegido)
+    QByteArray copia = lido->kind() != office::PackageKind::Unknown && !senha.isEmpty()
+                           ? office::protectPackage(*lido, senha)
+                           : QByteArray();
+    const bool protegido = !copia.isEmpty();
+    if (!protegido) {
+        copia = pacote;
         ui::MessageService::instance().warning(aviso, titulo);
+    }
     const QString destino = novoArquivo(QStringLiteral("Modelo"), extensao);
     gravaEAbre(destino, copia);
     return destino;

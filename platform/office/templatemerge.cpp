@@ -393,20 +393,26 @@ QHash<QString, QString> firstRecord(const QList<QStringList>& records)
 QByteArray mergeFields(const QByteArray& bytes, const QHash<QString, QString>& values)
 {
     auto package = Package::read(bytes);
-    const PackageKind kind = package ? package->kind() : PackageKind::Unknown;
+    if (!package)
+        throw notATextDocument();
+    return mergeFields(*package, values);
+}
+
+QByteArray mergeFields(Package& package, const QHash<QString, QString>& values)
+{
+    const PackageKind kind = package.kind();
     if (kind == PackageKind::Unknown)
         throw notATextDocument();
-    for (const Package::Entry& e : package->entries()) {
-        QByteArray& part = *package->entry(e.name);
+    for (Package::Entry& e : package.entries()) {
         bool ok = true;
         if (kind == PackageKind::OpenDocumentText && (e.name == kContent || e.name == kStyles))
-            ok = editPart(part, [&](XmlTokens& t) { mergeOpenDocumentPart(t, values); });
+            ok = editPart(e.data, [&](XmlTokens& t) { mergeOpenDocumentPart(t, values); });
         else if (kind == PackageKind::OfficeOpenXml && isWordStoryPart(e.name))
-            ok = editPart(part, [&](XmlTokens& t) { mergeWordPart(t, values); });
+            ok = editPart(e.data, [&](XmlTokens& t) { mergeWordPart(t, values); });
         if (!ok)
             throw notATextDocument();
     }
-    const QByteArray out = package->write();
+    const QByteArray out = package.write();
     if (out.isEmpty())
         throw util::ValidationError(QStringLiteral("Não foi possível montar o documento."));
     return out;
@@ -415,23 +421,28 @@ QByteArray mergeFields(const QByteArray& bytes, const QHash<QString, QString>& v
 bool protectPackage(QByteArray& bytes, const QString& password)
 {
     auto package = Package::read(bytes);
-    if (!package || password.isEmpty())
+    if (!package)
         return false;
-    bool done = false;
-    if (package->kind() == PackageKind::OpenDocumentText) {
-        QByteArray* content = package->entry(kContent);
-        editPart(*content, [&](XmlTokens& t) { done = protectOpenDocument(t, password); });
-    } else if (package->kind() == PackageKind::OfficeOpenXml) {
-        if (QByteArray* settings = package->entry(kWordSettings))
-            editPart(*settings, [&](XmlTokens& t) { done = protectWord(t, password); });
-    }
-    if (!done)
-        return false;
-    const QByteArray out = package->write();
+    const QByteArray out = protectPackage(*package, password);
     if (out.isEmpty())
         return false;
     bytes = out;
     return true;
+}
+
+QByteArray protectPackage(Package& package, const QString& password)
+{
+    if (password.isEmpty())
+        return {};
+    bool done = false;
+    if (package.kind() == PackageKind::OpenDocumentText) {
+        QByteArray* content = package.entry(kContent);
+        editPart(*content, [&](XmlTokens& t) { done = protectOpenDocument(t, password); });
+    } else if (package.kind() == PackageKind::OfficeOpenXml) {
+        if (QByteArray* settings = package.entry(kWordSettings))
+            editPart(*settings, [&](XmlTokens& t) { done = protectWord(t, password); });
+    }
+    return done ? package.write() : QByteArray();
 }
 
 QString plainText(const QByteArray& bytes)

@@ -583,6 +583,48 @@ TEST_F(LoginTest, AReplayedSignatureOfAnOlderVersionIsRefused)
     EXPECT_EQ(end->requests(), 1);
 }
 
+TEST_F(LoginTest, AGenuineInstallerMustBeNewerThanTheRunningProgram)
+{
+    // The forced update asks for 003100, but the installer kept in the
+    // database is genuinely signed for the version it is stored as.
+    setVersions(QStringLiteral("003100"), QStringLiteral("003100"));
+    struct Caso
+    {
+        QString versao;
+        bool inicia;
+    } casos[] = {{QLatin1String(util::kVersion), false},
+                 {QStringLiteral("003080"), false},
+                 {QStringLiteral("003091"), true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.versao.toStdString());
+        db::exec(db, QStringLiteral("UPDATE ADMINI.sistemaversao SET nr_versao_atual = :V"),
+                 {{QStringLiteral("V"), c.versao}});
+        storeInstaller(QByteArrayLiteral("#!/bin/sh\nexit 0\n"), true);
+        const int antes = int(messages->shown().size());
+        const qsizetype iniciados = launcher->launched().size();
+        const int fins = end->requests();
+        messages->answer(QMessageBox::Yes);
+        auto login = openLogin();
+        attempt(*login, QStringLiteral("100"), QStringLiteral("senha"));
+        EXPECT_EQ(launcher->launched().size() - iniciados, c.inicia ? 1 : 0);
+        EXPECT_EQ(end->requests() - fins, c.inicia ? 1 : 0);
+        if (c.inicia)
+            continue;
+        const QString recusa =
+            QStringLiteral("O instalador guardado no banco (versão %1.%2) não é mais novo que a "
+                           "versão em uso (003.090): a atualização não foi iniciada.")
+                .arg(c.versao.left(3), c.versao.mid(3));
+        EXPECT_FALSE(shownSince(antes).contains(
+            QStringLiteral("Não foi possível fazer o download da versão nova.")));
+        EXPECT_EQ(messages->shown().last().text, recusa);
+        EXPECT_EQ(messages->shown().last().kind, ui::MessageKind::Error);
+        EXPECT_FALSE(QFile::exists(
+            QDir(config.pastaAtualizacao).filePath(QStringLiteral("TrelmoSETUP.exe"))));
+        // As with a failed download, the login goes on with this version.
+        EXPECT_EQ(login->result(), QDialog::Accepted);
+    }
+}
+
 TEST_F(LoginTest, UpdateFolderIsPrivateEvenWhenItExisted)
 {
     const QString pasta = home.filePath(QStringLiteral("a/b/atualizacao"));

@@ -16,12 +16,18 @@
 #include "tests/support/testdatabase.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+#include <zlib.h>
 
 using namespace diplomalegal;
 
@@ -59,6 +65,92 @@ QByteArray docxPadrao()
           "<?xml version=\"1.0\"?><w:settings xmlns:w=\"" + w +
               "\"><w:zoom w:percent=\"100\"/><w:defaultTabStop w:val=\"708\"/></w:settings>");
     return p.write();
+}
+
+// Raw deflate of `bytes` zeros: one 64 KB block, fully flushed so that it
+// stands alone, repeated; the test never holds the inflated bytes.
+struct Zeros
+{
+    QByteArray deflated;
+    quint32 crc = 0;
+};
+Zeros zerosDeflated(qint64 bytes)
+{
+    constexpr qint64 kBloco = 64 * 1024;
+    const QByteArray zeros(kBloco, '\0');
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray bloco(kBloco, '\0');
+    auto passo = [&](const QByteArray& entrada, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entrada.constData()));
+        z.avail_in = uInt(entrada.size());
+        z.next_out = reinterpret_cast<Bytef*>(bloco.data());
+        z.avail_out = uInt(bloco.size());
+        deflate(&z, flush);
+        return bloco.left(bloco.size() - z.avail_out);
+    };
+    const QByteArray um = passo(zeros, Z_FULL_FLUSH);
+    const QByteArray fim = passo(QByteArray(), Z_FINISH);
+    deflateEnd(&z);
+    const uLong crcBloco = crc32(0, reinterpret_cast<const Bytef*>(zeros.constData()), kBloco);
+    Zeros r;
+    for (qint64 n = 0; n < bytes / kBloco; ++n) {
+        r.deflated += um;
+        r.crc = quint32(crc32_combine(r.crc, crcBloco, kBloco));
+    }
+    r.deflated += fim;
+    return r;
+}
+
+// An OpenDocument text whose picture parts are runs of zeros, each declared
+// in its headers as `declarado` bytes (its true size when negative).
+QByteArray odtComZeros(qint64 bytes, int partes = 1, qint64 declarado = -1)
+{
+    const auto base = office::Package::read(odtPadrao());
+    EXPECT_TRUE(base);
+    const Zeros z = zerosDeflated(bytes);
+    QByteArray out;
+    QBuffer buffer(&out);
+    QuaZip zip(&buffer);
+    EXPECT_TRUE(zip.open(QuaZip::mdCreate));
+    for (const auto& e : base->entries()) {
+        QuaZipFile f(&zip);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(e.name)));
+        f.write(e.data);
+        f.close();
+    }
+    for (int i = 0; i < partes; ++i) {
+        QuaZipNewInfo info(QStringLiteral("Pictures/zeros%1.png").arg(i));
+        info.uncompressedSize = quint64(declarado < 0 ? bytes : declarado);
+        QuaZipFile f(&zip);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly, info, nullptr, z.crc, Z_DEFLATED, 9, true));
+        f.write(z.deflated);
+        f.close();
+        EXPECT_EQ(f.getZipError(), 0);
+    }
+    zip.close();
+    return out;
+}
+
+// The most memory the process held while `work` ran, beyond what it held before.
+qint64 picoDeMemoria(const std::function<void()>& work)
+{
+    auto status = [](const char* campo) {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray& linha : f.readAll().split('\n'))
+            if (linha.startsWith(campo))
+                return linha.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return qint64(-1);
+    };
+    QFile limpa(QStringLiteral("/proc/self/clear_refs"));
+    if (!limpa.open(QIODevice::WriteOnly) || limpa.write("5") != 1)
+        return -1;
+    limpa.close();
+    const qint64 antes = status("VmRSS:");
+    work();
+    return status("VmHWM:") - antes;
 }
 
 QByteArray arquivo(const QString& caminho)
@@ -367,6 +459,46 @@ TEST_F(ModelosTest, TemplatesThatCannotBeMergedSayWhy)
         EXPECT_EQ(entradas(pastaTemp), QStringList());
     }
     EXPECT_EQ(entradas(pastaDocs), QStringList());
+}
+
+TEST_F(ModelosTest, TemplatesThatInflateBeyondAnyDocumentAreRefusedEarly)
+{
+    const QString prefixo =
+        QStringLiteral("O modelo de documento está corrompido ou é grande demais: ");
+    struct Caso
+    {
+        const char* nome;
+        QByteArray pacote;
+        QString motivo; // empty: the template generates its document
+    } casos[] = {
+        {"a 300 MB part of zeros", odtComZeros(300LL << 20),
+         QStringLiteral("a parte \"Pictures/zeros0.png\" passa de 64 MB ao descompactar.")},
+        {"2 MB of zeros, about 1000:1", odtComZeros(2LL << 20),
+         QStringLiteral("a parte \"Pictures/zeros0.png\" se expande mais de 200 vezes ao "
+                        "descompactar.")},
+        {"many parts under 1 MB", odtComZeros(960LL << 10, 80),
+         QStringLiteral("o pacote se expande mais de 200 vezes ao descompactar.")},
+        {"a header that understates 300 MB as 1 KB", odtComZeros(300LL << 20, 1, 1024),
+         QStringLiteral("a parte \"Pictures/zeros0.png\" não confere com o que o pacote "
+                        "declara.")},
+        {"900 KB of zeros is still a small part", odtComZeros(896LL << 10), {}},
+    };
+    int cod = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        insereMascara(++cod, office::wrapStoredObject(c.pacote));
+        QString erro;
+        const qint64 pico = picoDeMemoria([&] {
+            try {
+                GeraDocumentoDoDiploma(db, cod, {QStringLiteral("1/2005"), QDate(2005, 1, 1), {}});
+            } catch (const util::ValidationError& e) {
+                erro = e.message();
+            }
+        });
+        EXPECT_EQ(erro, c.motivo.isEmpty() ? QString() : prefixo + c.motivo);
+        EXPECT_GE(pico, 0);
+        EXPECT_LT(pico, 100LL << 20) << "bytes held while reading";
+    }
 }
 
 TEST_F(ModelosTest, FailureAfterTheDataFileLeavesNothingBehind)
