@@ -370,6 +370,10 @@ void FtpClient::download(const QString& remotePath, QIODevice& to, qint64 expect
     d->prepare(remotePath);
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, Impl::writeTo);
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, d.get());
+    // Read until the server ends the data connection, not only the size it
+    // announced: bytes beyond it are seen (and refused) instead of dropped
+    // unread while the transfer reports success.
+    curl_easy_setopt(d->curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     d->watchTransfer(false);
     d->transfer.sink = &to;
     d->transfer.expected = expectedSize;
