@@ -30,7 +30,7 @@ QString texto(const QVariant& v)
 } // namespace
 
 TAbaGrupoIngresso::TAbaGrupoIngresso(const QSqlDatabase& database, QWidget* parent)
-    : TAbaRegistro(parent), m_db(database)
+    : frame::TAbaRegistro(parent), m_db(database)
 {
     setObjectName(QStringLiteral("AbaGrupoIngresso"));
     auto* layout = new QVBoxLayout(this);
@@ -112,7 +112,7 @@ void TAbaGrupoIngresso::criaPesquisas()
     const auto cria = [this](std::unique_ptr<localiza::TLocalizaBDDialog>& d, const char* nome,
                              const char* titulo, QStringList sql,
                              localiza::TCamposDeConsulta campos) {
-        d = pesquisa(m_db, nome, titulo, std::move(sql), std::move(campos));
+        d = PesquisaDaAba(m_db, this, nome, titulo, std::move(sql), std::move(campos));
     };
     // Periods of the same kind as the program's.
     cria(LocalizaPeriodo, "LocalizaPeriodo", "Selecione o Período",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cursos/abaregistro.h"
+#include "frame/abaregistro.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -35,7 +35,7 @@ struct GrupoIngresso
 
 // The page "Grupo Ingresso" of the course window: the course's ingress
 // groups, with the period, institution, state and city of each.
-class TAbaGrupoIngresso : public TAbaRegistro
+class TAbaGrupoIngresso : public frame::TAbaRegistro
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "cursos/abagruposcurso.h"
 
 #include "components/localiza/localizabd.h"
+#include "cursos/pesquisacurso.h"
 #include "cursos/texto.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
@@ -46,7 +47,7 @@ void OrdenaAtividades(QList<AtividadeAlternativa>& lista, OrdemLista ordem)
 }
 
 TAbaGrupoAlternativo::TAbaGrupoAlternativo(const QSqlDatabase& database, QWidget* parent)
-    : TAbaRegistro(parent), m_db(database)
+    : frame::TAbaRegistro(parent), m_db(database)
 {
     setObjectName(QStringLiteral("TabSheet3"));
     auto* layout = new QVBoxLayout(this);
@@ -161,19 +162,19 @@ TAbaGrupoAlternativo::TAbaGrupoAlternativo(const QSqlDatabase& database, QWidget
     listas->addLayout(direita);
     layout->addLayout(listas);
 
-    LocalizaGrupo =
-        pesquisa(m_db, "LocalizaGrupo", "Selecione o Grupo",
-                 {QStringLiteral("SELECT CodGrupoAlternativo, NrAtividades, NrCreditos FROM "
-                                 "GRUPOALTERNATIVOPG"),
-                  QStringLiteral("WHERE CodCurriculoPG = :K AND CodCurso = :C")},
-                 {localiza::NovoCampo("CodGrupoAlternativo", "Grupo", "INTEGER", 60, true, true),
-                  localiza::NovoCampo("NrAtividades", "Nr. Atividades", "INTEGER", 90, true, false),
-                  localiza::NovoCampo("NrCreditos", "Nr. Créditos", "INTEGER", 90, true, false)},
-                 [this](db::DataSet& q) {
-                     auto& query = static_cast<db::QueryDataSet&>(q);
-                     query.setParam(QStringLiteral("K"), m_codCurriculo);
-                     query.setParam(QStringLiteral("C"), m_codCurso);
-                 });
+    LocalizaGrupo = PesquisaDaAba(
+        m_db, this, "LocalizaGrupo", "Selecione o Grupo",
+        {QStringLiteral("SELECT CodGrupoAlternativo, NrAtividades, NrCreditos FROM "
+                        "GRUPOALTERNATIVOPG"),
+         QStringLiteral("WHERE CodCurriculoPG = :K AND CodCurso = :C")},
+        {localiza::NovoCampo("CodGrupoAlternativo", "Grupo", "INTEGER", 60, true, true),
+         localiza::NovoCampo("NrAtividades", "Nr. Atividades", "INTEGER", 90, true, false),
+         localiza::NovoCampo("NrCreditos", "Nr. Créditos", "INTEGER", 90, true, false)},
+        [this](db::DataSet& q) {
+            auto& query = static_cast<db::QueryDataSet&>(q);
+            query.setParam(QStringLiteral("K"), m_codCurriculo);
+            query.setParam(QStringLiteral("C"), m_codCurso);
+        });
     LocalizaGrupo->setOpcoes(LocalizaGrupo->Opcoes() | localiza::olCarregarAoAbrir);
     connect(BotaoGrupo, &QToolButton::clicked, this,
             [this] { ui::reportErrors([this] { BotaoGrupoClick(); }); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cursos/abaregistro.h"
+#include "frame/abaregistro.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -12,6 +12,10 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTableWidget;
+
+namespace localiza {
+class TLocalizaBDDialog;
+}
 class QToolButton;
 
 namespace cursos {
@@ -36,7 +40,7 @@ void OrdenaAtividades(QList<AtividadeAlternativa>& lista, OrdemLista ordem);
 // curriculum's alternative activities in no group, the right one the
 // current group's; the group's row and the activities' membership are
 // written together in one transaction.
-class TAbaGrupoAlternativo : public TAbaRegistro
+class TAbaGrupoAlternativo : public frame::TAbaRegistro
 {
     Q_OBJECT
 

@@ -38,9 +38,6 @@ QSqlDatabase conexao()
     return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
 }
 
-// The tabs in page order: each is the application of its own code.
-const char* const kCodigosAbas[] = {"pg0056", "pg0057", "pg0058", "pg0059", "pg0102"};
-
 // The university's process-number prefix: an emptied number shows it again
 // while editing, and a number left as the bare prefix is stored empty.
 const QString kPrefixoProcesso = QStringLiteral("61874");
@@ -154,11 +151,35 @@ TFormCursoEspecializacao::TFormCursoEspecializacao(QWidget* parent)
 
     ui->PageControl1->setCurrentIndex(AbaCurso);
     SetIDENTIFICACAO(QStringLiteral("pg0056"));
-    SegurancaAbas(ui->PageControl1);
     LocalizaHabilitado = true;
+    // Each tab is the application of its own code.
+    DeclaraAbas(ui->PageControl1,
+                {{.pagina = ui->pg0056,
+                  .dataSet = &QueryCurso,
+                  .codigo = QStringLiteral("pg0056"),
+                  .emEdicao = {ui->BotaoOrgao}},
+                 {.pagina = ui->pg0057,
+                  .dataSet = &QueryCursoPGEdicao,
+                  .codigo = QStringLiteral("pg0057"),
+                  .navegando = {ui->DBGridEdicao}},
+                 {.pagina = ui->pg0058,
+                  .dataSet = &QueryCoordenador,
+                  .codigo = QStringLiteral("pg0058"),
+                  .emInclusao = {ui->BotaoCoordenador},
+                  .navegando = {ui->DBGridCoordenador}},
+                 {.pagina = ui->pg0059,
+                  .dataSet = &QueryAreaConhecimentoCurso,
+                  .codigo = QStringLiteral("pg0059")},
+                 {.pagina = ui->pg0102,
+                  .dataSet = &QueryTurma,
+                  .codigo = QStringLiteral("pg0102"),
+                  .aoMostrar =
+                      [this] {
+                          if (!emEdicao(&QueryTurma))
+                              AbreTurmas();
+                      }}},
+                QStringLiteral("Você não pode trocar de aba em modo de Edição!"));
     CarregaCurso(0);
-    connect(ui->PageControl1, &QTabWidget::currentChanged, this,
-            [this](int indice) { ui::reportErrors([this, indice] { abaMudou(indice); }); });
     FormCreate();
 }
 
@@ -433,20 +454,9 @@ void TFormCursoEspecializacao::ligaControles()
     });
 }
 
-db::DataSet* TFormCursoEspecializacao::dataSetDaAba(int indice)
+int TFormCursoEspecializacao::abaAtual() const
 {
-    switch (indice) {
-    case AbaEdicao:
-        return &QueryCursoPGEdicao;
-    case AbaCoordenador:
-        return &QueryCoordenador;
-    case AbaArea:
-        return &QueryAreaConhecimentoCurso;
-    case AbaTurma:
-        return &QueryTurma;
-    default:
-        return &QueryCurso;
-    }
+    return ui->PageControl1->currentIndex();
 }
 
 void TFormCursoEspecializacao::FechaCurso()
@@ -478,7 +488,7 @@ void TFormCursoEspecializacao::CarregaCurso(qlonglong codCurso)
     m_codCurso = codCurso;
     FechaCurso();
     AbreCurso();
-    aplicaAba(ui->PageControl1->currentIndex());
+    MostraParte();
 }
 
 void TFormCursoEspecializacao::LocalizaEdicao(qlonglong edicao)
@@ -499,57 +509,21 @@ void TFormCursoEspecializacao::MostraEscolha(const TFormSelecaoCurso& selecao)
     if (emEdicao(DataSetAtivo()))
         return;
     TurmaSelecionada = selecao.TurmaEdicaoCurso;
-    m_mudandoAba = true;
-    ui->PageControl1->setCurrentIndex(AbaTurma);
-    m_mudandoAba = false;
-    m_abaAtual = AbaTurma;
+    SelecionaPagina(ui->pg0102);
     CarregaCurso(selecao.CodCurso);
     show();
     LocalizaEdicao(selecao.EdicaoCurso);
-    aplicaAba(AbaTurma);
-}
-
-void TFormCursoEspecializacao::abaMudou(int indice)
-{
-    if (m_mudandoAba)
-        return;
-    if (emEdicao(DataSetAtivo())) {
-        m_mudandoAba = true;
-        ui->PageControl1->setCurrentIndex(m_abaAtual);
-        m_mudandoAba = false;
-        informa(QStringLiteral("Você não pode trocar de aba em modo de Edição!"));
-        return;
-    }
-    m_abaAtual = indice;
-    aplicaAba(indice);
-}
-
-void TFormCursoEspecializacao::aplicaAba(int indice)
-{
-    m_abaAtual = indice;
-    db::DataSet* ds = dataSetDaAba(indice);
-    SetDataSetAtivo(ds);
-    SetIDENTIFICACAO(QString::fromLatin1(kCodigosAbas[indice]));
-    if (indice == AbaTurma && !emEdicao(ds))
-        AbreTurmas();
-    AlteraEstadoForm(ds->state() == db::DataSetState::Insert ? 1 : 0);
+    MostraParte();
 }
 
 void TFormCursoEspecializacao::AlteraEstadoForm(int estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
     const bool navegando = estado == 0;
-    switch (m_abaAtual) {
-    case AbaCurso:
-        ui->BotaoOrgao->setEnabled(!navegando);
-        break;
-    case AbaEdicao:
-        ui->DBGridEdicao->setEnabled(navegando);
-        break;
+    switch (abaAtual()) {
     case AbaCoordenador:
-        ui->DBGridCoordenador->setEnabled(navegando);
+        // The start is part of the key: not changed once saved.
         ui->deInicioCoordenador->setEnabled(estado != 2);
-        ui->BotaoCoordenador->setEnabled(estado == 1);
         break;
     case AbaArea:
         if (frame::TFormPrincipal* p = frame::FormPrincipal(); p && navegando)
@@ -590,7 +564,7 @@ void TFormCursoEspecializacao::desfazCursoPendente()
 
 void TFormCursoEspecializacao::Inclusao()
 {
-    switch (m_abaAtual) {
+    switch (abaAtual()) {
     case AbaArea:
         IncluiArea();
         return;
@@ -617,14 +591,14 @@ void TFormCursoEspecializacao::Inclusao()
         break;
     }
     TFormAncestral::Inclusao();
-    if (m_abaAtual == AbaCoordenador)
+    if (abaAtual() == AbaCoordenador)
         frame::FocaControle(this, ui->BotaoCoordenador);
 }
 
 void TFormCursoEspecializacao::Exclusao()
 {
     ui::MessageService& msg = ui::MessageService::instance();
-    switch (m_abaAtual) {
+    switch (abaAtual()) {
     case AbaArea:
         ExcluiArea();
         return;
@@ -681,10 +655,7 @@ void TFormCursoEspecializacao::Salvamento()
         QueryCursoPGEdicao.close();
         QueryCursoPGEdicao.setParam(kCodCurso, m_codCurso);
         QueryCursoPGEdicao.open();
-        m_mudandoAba = true;
-        ui->PageControl1->setCurrentIndex(AbaEdicao);
-        m_mudandoAba = false;
-        aplicaAba(AbaEdicao);
+        MostraPagina(ui->pg0057);
         Inclusao();
         return;
     }
@@ -730,9 +701,7 @@ void TFormCursoEspecializacao::Cancelamento()
     AlteraEstadoForm(0);
     if (desfazCurso) {
         // The pending course is dropped: the window starts over, empty.
-        m_mudandoAba = true;
-        ui->PageControl1->setCurrentIndex(AbaCurso);
-        m_mudandoAba = false;
+        SelecionaPagina(ui->pg0056);
         CarregaCurso(0);
     }
 }
@@ -746,9 +715,7 @@ void TFormCursoEspecializacao::Localiza()
     if (resultado == 1 && selecao.Selecionou == 1) {
         MostraEscolha(selecao);
     } else if (resultado == 6) {
-        m_mudandoAba = true;
-        ui->PageControl1->setCurrentIndex(AbaCurso);
-        m_mudandoAba = false;
+        SelecionaPagina(ui->pg0056);
         CarregaCurso(0);
         if (PermNovo() == 1)
             Inclusao();
@@ -778,9 +745,7 @@ void TFormCursoEspecializacao::ActionCursoEspecializacaoExecute(frame::TFormPrin
     }
     if (emEdicao(janela->DataSetAtivo()))
         return;
-    janela->m_mudandoAba = true;
-    janela->ui->PageControl1->setCurrentIndex(AbaCurso);
-    janela->m_mudandoAba = false;
+    janela->SelecionaPagina(janela->ui->pg0056);
     janela->CarregaCurso(0);
     if (janela->PermNovo() == 1) {
         janela->Inclusao();
@@ -795,7 +760,7 @@ void TFormCursoEspecializacao::ActionCursoEspecializacaoExecute(frame::TFormPrin
 bool TFormCursoEspecializacao::PassouConsistenciaAntesSalvamento(QWidget*& controle,
                                                                  QString& mensagem)
 {
-    switch (m_abaAtual) {
+    switch (abaAtual()) {
     case AbaCurso:
         return ConsisteCurso(controle, mensagem);
     case AbaEdicao:
@@ -813,9 +778,9 @@ bool TFormCursoEspecializacao::PassouConsistenciaAntesExclusao(QString& mensagem
 {
     pergunta = true;
     QString recusa;
-    const bool permitida = m_abaAtual == AbaCurso    ? turmasSemAlunos(0, recusa)
-                           : m_abaAtual == AbaEdicao ? turmasSemAlunos(edicaoEmVista(), recusa)
-                           : m_abaAtual == AbaTurma  ? ExclusaoTurmaPermitida(recusa)
+    const bool permitida = abaAtual() == AbaCurso    ? turmasSemAlunos(0, recusa)
+                           : abaAtual() == AbaEdicao ? turmasSemAlunos(edicaoEmVista(), recusa)
+                           : abaAtual() == AbaTurma  ? ExclusaoTurmaPermitida(recusa)
                                                      : true;
     // A class with students is refused in a warning box of its own.
     if (!permitida)
@@ -826,7 +791,7 @@ bool TFormCursoEspecializacao::PassouConsistenciaAntesExclusao(QString& mensagem
 
 void TFormCursoEspecializacao::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
 {
-    switch (m_abaAtual) {
+    switch (abaAtual()) {
     case AbaCurso:
         limpaPrefixo(QueryCurso.field(QStringLiteral("NrProcesso")));
         break;
@@ -848,11 +813,11 @@ void TFormCursoEspecializacao::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
 
 void TFormCursoEspecializacao::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
 {
-    if (m_abaAtual == AbaEdicao) {
+    if (abaAtual() == AbaEdicao) {
         const qlonglong edicao = edicaoEmVista();
         CarregaCurso(m_codCurso);
         LocalizaEdicao(edicao);
-    } else if (m_abaAtual == AbaTurma) {
+    } else if (abaAtual() == AbaTurma) {
         RefazMDAlunos();
         QueryTurmaAfterScroll();
     }
@@ -860,16 +825,16 @@ void TFormCursoEspecializacao::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
 
 void TFormCursoEspecializacao::ProcedimentosAposExclusao()
 {
-    if (m_abaAtual == AbaCurso) {
+    if (abaAtual() == AbaCurso) {
         CarregaCurso(0);
-    } else if (m_abaAtual == AbaEdicao) {
+    } else if (abaAtual() == AbaEdicao) {
         const bool restou = db::selectValue(base(),
                                             QStringLiteral("select count(*) from CURSOQORVA where "
                                                            "CodCurso = :CodCurso"),
                                             {{kCodCurso, m_codCurso}})
                                 .toLongLong() > 0;
         CarregaCurso(restou ? m_codCurso : 0);
-    } else if (m_abaAtual == AbaTurma) {
+    } else if (abaAtual() == AbaTurma) {
         RefazMDAlunos();
         QueryTurmaAfterScroll();
     }

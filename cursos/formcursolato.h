@@ -83,9 +83,7 @@ private:
     void ligaControles();
     void FechaCurso();
     void AbreCurso();
-    void abaMudou(int indice);
-    void aplicaAba(int indice);
-    db::DataSet* dataSetDaAba(int indice);
+    int abaAtual() const;
     // Drops the new course waiting for its first edition.
     void desfazCursoPendente();
 
@@ -155,11 +153,9 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaCoordenador;
     qlonglong m_codCurso = 0;
     qlonglong m_edicao = 0;
-    int m_abaAtual = AbaCurso;
     // A new course posted to the cache but not written: its first edition is
     // being typed.
     bool m_cursoPendente = false;
-    bool m_mudandoAba = false;
     QString m_nomeNovaEdicao;
     QString m_chaveNovaTurma;
     bool m_corrigindoData = false;

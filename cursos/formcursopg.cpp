@@ -424,7 +424,7 @@ void TFormCursoPG::AlteraEstadoForm(int estado)
     // Without a saved course the parts of a course have nothing to hang on.
     if (estado == 0 && m_codCursoAtual == 0 && codigo != kAbaCurso && codigo != kAbaGrupoIngresso)
         conjuntoDesligado();
-    if (const TAbaRegistro* propria = abaPropria(); propria && propria->Estado() == 0)
+    if (const frame::TAbaRegistro* propria = abaPropria(); propria && propria->Estado() == 0)
         mostraAbaPropria();
 }
 
@@ -622,7 +622,7 @@ void TFormCursoPG::CarregaCurso(qlonglong codCurso)
 
 void TFormCursoPG::Inclusao()
 {
-    if (TAbaRegistro* propria = abaPropria()) {
+    if (frame::TAbaRegistro* propria = abaPropria()) {
         propria->Novo();
         return;
     }
@@ -649,7 +649,7 @@ void TFormCursoPG::Inclusao()
 
 void TFormCursoPG::Alteracao()
 {
-    if (TAbaRegistro* propria = abaPropria()) {
+    if (frame::TAbaRegistro* propria = abaPropria()) {
         propria->Altera();
         return;
     }
@@ -667,7 +667,7 @@ void TFormCursoPG::Alteracao()
 
 void TFormCursoPG::Salvamento()
 {
-    if (TAbaRegistro* propria = abaPropria()) {
+    if (frame::TAbaRegistro* propria = abaPropria()) {
         propria->Salva();
         return;
     }
@@ -686,7 +686,7 @@ void TFormCursoPG::Salvamento()
 
 void TFormCursoPG::Cancelamento()
 {
-    if (TAbaRegistro* propria = abaPropria())
+    if (frame::TAbaRegistro* propria = abaPropria())
         propria->Cancela();
     else
         TFormAncestral::Cancelamento();
@@ -694,7 +694,7 @@ void TFormCursoPG::Cancelamento()
 
 void TFormCursoPG::Exclusao()
 {
-    if (TAbaRegistro* propria = abaPropria())
+    if (frame::TAbaRegistro* propria = abaPropria())
         propria->Exclui();
     else if (aba() == kAbaCurriculo)
         m_estrutura->Exclui();
@@ -830,7 +830,7 @@ void TFormCursoPG::criaAbasProprias()
     l->addWidget(m_abaIngresso);
 }
 
-TAbaRegistro* TFormCursoPG::abaPropria() const
+frame::TAbaRegistro* TFormCursoPG::abaPropria() const
 {
     const QString codigo = aba();
     if (codigo == kAbaGrupoIngresso)
@@ -849,7 +849,7 @@ bool TFormCursoPG::abaPropriaEmEdicao() const
 
 void TFormCursoPG::mostraAbaPropria()
 {
-    TAbaRegistro* propria = abaPropria();
+    frame::TAbaRegistro* propria = abaPropria();
     if (!propria)
         return;
     propria->DefinePermissoes(PermNovo(), PermAlterar(), PermExcluir());

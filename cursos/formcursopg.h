@@ -14,7 +14,8 @@ class TDBDiplomaLegal;
 }
 namespace frame {
 class TFormPrincipal;
-}
+class TAbaRegistro;
+} // namespace frame
 namespace localiza {
 class TLocalizaBDDialog;
 }
@@ -29,7 +30,6 @@ namespace cursos {
 
 class TAbaGrupoAlternativo;
 class TAbaGrupoIngresso;
-class TAbaRegistro;
 class TAbaEstruturaCurso;
 class TAbaRequisitosCurso;
 
@@ -128,7 +128,7 @@ private:
     QWidget* controle(const QString& nome) const;
     void criaAbasProprias();
     // The shown page that keeps its own rows; null for the others.
-    TAbaRegistro* abaPropria() const;
+    frame::TAbaRegistro* abaPropria() const;
     bool abaPropriaEmEdicao() const;
     void mostraAbaPropria();
 

@@ -34,6 +34,17 @@ CriaPesquisa(const QSqlDatabase& database, QObject* dono, const char* nome,
     return d;
 }
 
+std::unique_ptr<localiza::TLocalizaBDDialog>
+PesquisaDaAba(const QSqlDatabase& database, QObject* dono, const char* nome, const char* titulo,
+              QStringList sql, localiza::TCamposDeConsulta campos,
+              std::function<void(db::DataSet&)> aoAbrir)
+{
+    auto d = CriaPesquisa(database, dono, nome,
+                          DefinicaoPesquisa(titulo, std::move(sql), std::move(campos), false));
+    d->OnBeforeOpenDataSet = std::move(aoAbrir);
+    return d;
+}
+
 QStringList SelecaoPeriodos()
 {
     return {QStringLiteral("SELECT CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || "

@@ -4,10 +4,14 @@
 
 #include <QSqlDatabase>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QObject;
 
+namespace db {
+class DataSet;
+}
 namespace localiza {
 struct DefinicaoLocaliza;
 class TCamposDeConsulta;
@@ -26,6 +30,13 @@ localiza::DefinicaoLocaliza DefinicaoPesquisa(const char* titulo, QStringList sq
 std::unique_ptr<localiza::TLocalizaBDDialog>
 CriaPesquisa(const QSqlDatabase& database, QObject* dono, const char* nome,
              const localiza::DefinicaoLocaliza& definicao);
+
+// A search of a page that keeps its own rows: nothing is listed until asked;
+// `aoAbrir` binds the statement's parameters each time it opens.
+std::unique_ptr<localiza::TLocalizaBDDialog>
+PesquisaDaAba(const QSqlDatabase& database, QObject* dono, const char* nome, const char* titulo,
+              QStringList sql, localiza::TCamposDeConsulta campos,
+              std::function<void(db::DataSet&)> aoAbrir = {});
 
 // The head of a period search: PeriodoLetivo ("year/order"),
 // DenominacaoTipoPeriodo and CodPeriodoLetivo of PERIODOLETIVO PL joined with

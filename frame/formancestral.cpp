@@ -1,5 +1,6 @@
 #include "frame/formancestral.h"
 
+#include "frame/abaregistro.h"
 #include "frame/controles.h"
 #include "frame/diversasutils.h"
 #include "frame/formprincipal.h"
@@ -31,6 +32,30 @@ bool navegando(const db::DataSet* ds)
 }
 
 using ui::msg;
+
+// Whether the logged-in user may enter the application (a "gerencia" user
+// enters every one).
+bool entradaPermitida(const QString& codigo)
+{
+    const TFormPrincipal* p = FormPrincipal();
+    if (!p)
+        return false;
+    if (p->UsuarioGerencia)
+        return true;
+    for (const Permissao& d : p->Permissoes)
+        if (d.Aplicacao == codigo)
+            return true;
+    return false;
+}
+
+int estadoDe(const db::DataSet* ds)
+{
+    if (!ds)
+        return 0;
+    if (ds->state() == db::DataSetState::Insert)
+        return 1;
+    return ds->state() == db::DataSetState::Edit ? 2 : 0;
+}
 
 // What the record holds in its stored fields, to type it in again.
 QVariantList valoresDigitados(db::DataSet& ds)
@@ -95,6 +120,14 @@ private:
 
 } // namespace
 
+struct TFormAncestral::Abas
+{
+    QPointer<QTabWidget> widget;
+    std::vector<ParteRegistro> partes;
+    QString recusa;
+    int atual = -1;
+};
+
 TFormAncestral::TFormAncestral(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TFormAncestral>())
 {
@@ -129,9 +162,162 @@ ui::DataSource* TFormAncestral::DataSourceAtivo() const
     return ultimo;
 }
 
+void TFormAncestral::DeclaraAbas(QTabWidget* abas, std::vector<ParteRegistro> partes,
+                                 const QString& recusaTroca)
+{
+    if (m_abas.empty())
+        m_codigoJanela = m_identificacao;
+    auto declaradas = std::make_unique<Abas>();
+    declaradas->widget = abas;
+    declaradas->partes = std::move(partes);
+    declaradas->recusa = recusaTroca;
+    declaradas->atual = abas->currentIndex();
+    for (const ParteRegistro& parte : declaradas->partes) {
+        const QString codigo = parte.codigoVisivel.isEmpty() ? parte.codigo : parte.codigoVisivel;
+        const int i = abas->indexOf(parte.pagina);
+        if (!codigo.isEmpty() && i >= 0)
+            abas->setTabVisible(i, entradaPermitida(codigo));
+    }
+    Abas* a = declaradas.get();
+    connect(abas, &QTabWidget::currentChanged, this,
+            [this, a](int i) { ui::reportErrors([&] { abaMudou(*a, i); }); });
+    m_abas.push_back(std::move(declaradas));
+}
+
+bool TFormAncestral::PodeTrocarDeAba(QString& /*recusa*/) const
+{
+    if (emEdicao(m_dataSetAtivo))
+        return false;
+    // The page left, not the one the tab row already shows.
+    const TAbaRegistro* propria = m_propriaMostrada;
+    return !propria || propria->Estado() == 0;
+}
+
+void TFormAncestral::abaMudou(Abas& abas, int indice)
+{
+    if (m_trocandoAba || indice == abas.atual)
+        return;
+    QString recusa = abas.recusa;
+    if (!PodeTrocarDeAba(recusa)) {
+        m_trocandoAba = true;
+        abas.widget->setCurrentIndex(abas.atual);
+        m_trocandoAba = false;
+        if (!recusa.isEmpty())
+            msg().information(recusa);
+        return;
+    }
+    abas.atual = indice;
+    mostraParteDesde(abas.widget->widget(indice));
+}
+
+void TFormAncestral::SelecionaPagina(QWidget* pagina)
+{
+    for (const std::unique_ptr<Abas>& a : m_abas) {
+        const int i = a->widget ? a->widget->indexOf(pagina) : -1;
+        if (i < 0)
+            continue;
+        m_trocandoAba = true;
+        a->widget->setCurrentIndex(i);
+        m_trocandoAba = false;
+        a->atual = i;
+        return;
+    }
+}
+
+void TFormAncestral::MostraPagina(QWidget* pagina)
+{
+    SelecionaPagina(pagina);
+    mostraParteDesde(pagina);
+}
+
+std::vector<const ParteRegistro*> TFormAncestral::cadeiaAtual() const
+{
+    std::vector<const ParteRegistro*> cadeia;
+    const Abas* nivel = m_abas.empty() ? nullptr : m_abas.front().get();
+    while (nivel && nivel->widget) {
+        const QWidget* pagina = nivel->widget->currentWidget();
+        const ParteRegistro* parte = nullptr;
+        for (const ParteRegistro& p : nivel->partes)
+            if (p.pagina == pagina)
+                parte = &p;
+        if (!parte)
+            break;
+        cadeia.push_back(parte);
+        const Abas* dentro = nullptr;
+        for (const std::unique_ptr<Abas>& a : m_abas)
+            if (a->widget && parte->pagina->isAncestorOf(a->widget))
+                dentro = a.get();
+        nivel = dentro;
+    }
+    return cadeia;
+}
+
+const ParteRegistro* TFormAncestral::ParteAtual() const
+{
+    const std::vector<const ParteRegistro*> cadeia = cadeiaAtual();
+    return cadeia.empty() ? nullptr : cadeia.back();
+}
+
+TAbaRegistro* TFormAncestral::AbaPropria() const
+{
+    const ParteRegistro* parte = ParteAtual();
+    return parte ? parte->propria : nullptr;
+}
+
+void TFormAncestral::MostraParte()
+{
+    mostraParteDesde(nullptr);
+}
+
+void TFormAncestral::mostraParteDesde(const QWidget* mudou)
+{
+    const std::vector<const ParteRegistro*> cadeia = cadeiaAtual();
+    if (cadeia.empty())
+        return;
+    QString codigo = m_codigoJanela;
+    db::DataSet* ds = nullptr;
+    for (const ParteRegistro* p : cadeia) {
+        if (!p->codigo.isEmpty())
+            codigo = p->codigo;
+        if (p->dataSet)
+            ds = p->dataSet;
+    }
+    SetIDENTIFICACAO(codigo);
+    if (ds)
+        SetDataSetAtivo(ds);
+    // What opens a page runs for the page that changed and the pages inside it.
+    bool abre = mudou == nullptr;
+    for (const ParteRegistro* p : cadeia) {
+        abre = abre || p->pagina == mudou;
+        if (abre && p->aoMostrar)
+            p->aoMostrar();
+    }
+    const ParteRegistro& parte = *cadeia.back();
+    m_propriaMostrada = parte.propria;
+    AlteraEstadoForm(estadoDe(m_dataSetAtivo));
+    if (TAbaRegistro* propria = parte.propria) {
+        propria->DefinePermissoes(m_permNovo, m_permAlterar, m_permExcluir);
+        propria->AtualizaBotoes();
+    }
+    AbaMostrada(parte);
+}
+
+void TFormAncestral::habilitaControles(int estado)
+{
+    for (const ParteRegistro* p : cadeiaAtual()) {
+        for (QWidget* w : p->emEdicao)
+            w->setEnabled(estado == 1 || estado == 2);
+        for (QWidget* w : p->emInclusao)
+            w->setEnabled(estado == 1);
+        for (QWidget* w : p->navegando)
+            w->setEnabled(estado == 0);
+    }
+}
+
 void TFormAncestral::AlteraEstadoForm(int estado)
 {
     m_estadoForm = estado;
+    habilitaControles(estado);
     TFormPrincipal* p = FormPrincipal();
     if (!p)
         return;
@@ -146,6 +332,10 @@ void TFormAncestral::AlteraEstadoForm(int estado)
 
 void TFormAncestral::Inclusao()
 {
+    if (TAbaRegistro* propria = AbaPropria()) {
+        propria->Novo();
+        return;
+    }
     db::DataSet* ds = m_dataSetAtivo;
     if (!ds || emEdicao(ds))
         return;
@@ -161,6 +351,10 @@ void TFormAncestral::Inclusao()
 
 void TFormAncestral::Alteracao()
 {
+    if (TAbaRegistro* propria = AbaPropria()) {
+        propria->Altera();
+        return;
+    }
     db::DataSet* ds = m_dataSetAtivo;
     if (!ds)
         return;
@@ -181,6 +375,10 @@ void TFormAncestral::Alteracao()
 
 void TFormAncestral::Salvamento()
 {
+    if (TAbaRegistro* propria = AbaPropria()) {
+        propria->Salva();
+        return;
+    }
     db::DataSet* ds = m_dataSetAtivo;
     if (emEdicao(ds)) {
         const bool inclusao = ds->state() == db::DataSetState::Insert;
@@ -274,6 +472,10 @@ void TFormAncestral::SalvaDataSetAtivo()
 
 void TFormAncestral::Cancelamento()
 {
+    if (TAbaRegistro* propria = AbaPropria()) {
+        propria->Cancela();
+        return;
+    }
     db::DataSet* ds = m_dataSetAtivo;
     if (!emEdicao(ds))
         return;
@@ -289,6 +491,10 @@ void TFormAncestral::Cancelamento()
 
 void TFormAncestral::Exclusao()
 {
+    if (TAbaRegistro* propria = AbaPropria()) {
+        propria->Exclui();
+        return;
+    }
     db::DataSet* ds = m_dataSetAtivo;
     if (!ds || ds->isEmpty() || emEdicao(ds))
         return;

@@ -3,11 +3,13 @@
 #include "frame/janelaregistro.h"
 #include "platform/db/sql.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMdiSubWindow;
 class QTabWidget;
@@ -23,6 +25,33 @@ class TFormAncestral;
 }
 
 namespace frame {
+
+class TAbaRegistro;
+
+// One tab page of a record window, declared once (DeclaraAbas): while it is
+// shown, the window's application code, active dataset, toolbar and controls
+// follow it. A page holding a tab widget of its own may declare that one too:
+// its pages are parts of the page's part, with the same rules.
+struct ParteRegistro
+{
+    QWidget* pagina = nullptr;
+    // The dataset the record toolbar drives on the page; none keeps the
+    // enclosing part's (or the window's).
+    db::DataSet* dataSet = nullptr;
+    // The application code of the page's rights; empty keeps the enclosing
+    // part's (or the window's own).
+    QString codigo;
+    // The code whose entry right shows the page, where it differs from
+    // `codigo`; with neither, the page is always shown.
+    QString codigoVisivel;
+    QList<QWidget*> emEdicao;   // enabled while inserting or editing
+    QList<QWidget*> emInclusao; // enabled only while inserting (key controls)
+    QList<QWidget*> navegando;  // enabled only while browsing (the page's lists)
+    // Opens what the page shows, each time it is shown.
+    std::function<void()> aoMostrar;
+    // A page that keeps its own rows: the record toolbar acts on it.
+    TAbaRegistro* propria = nullptr;
+};
 
 // The ancestor of the record windows: one active dataset that the main
 // window's record toolbar drives, rights from the window's application code,
@@ -67,6 +96,29 @@ public:
     // Hides the tabs whose name holds "pg" and whose code the user may not
     // enter, then restores the window's own rights.
     void SegurancaAbas(QTabWidget* abas);
+
+    // Declares the pages of a tab widget as record parts. From then on a tab
+    // change while the active dataset (or a page's own rows) is being edited
+    // is refused with `recusaTroca` (no box when empty), pages whose
+    // visibility code the user may not enter are hidden, and showing a page
+    // applies its part (MostraParte). A nested tab widget is declared after
+    // the one holding its page.
+    void DeclaraAbas(QTabWidget* abas, std::vector<ParteRegistro> partes,
+                     const QString& recusaTroca);
+    // The part shown: the innermost declared page on view; none without parts.
+    const ParteRegistro* ParteAtual() const;
+    // The page on view that keeps its own rows, if any.
+    TAbaRegistro* AbaPropria() const;
+    // Applies the shown part: its code, its dataset, what opens it, the
+    // state of its dataset and its page's own toolbar.
+    void MostraParte();
+    // Shows a page of a declared tab widget without the change rule (the
+    // window's own moves, such as going to the next step of a save) and
+    // applies its part.
+    void MostraPagina(QWidget* pagina);
+    // Puts a page on view without applying its part yet: the window loads
+    // its data first, then calls MostraParte.
+    void SelecionaPagina(QWidget* pagina);
 
     // The bound controls' values written and the window's checks passed;
     // else the offending control is marked, the text shown and db::Abort thrown.
@@ -126,6 +178,12 @@ protected:
 
     // Editing or inserting.
     static bool emEdicao(const db::DataSet* dataSet);
+    // Whether a tab change is allowed now; by default not while the active
+    // dataset or the shown page's own rows are being edited. `recusa` holds
+    // the declared refusal and may be worded anew.
+    virtual bool PodeTrocarDeAba(QString& recusa) const;
+    // A page of a declared tab widget was shown (after MostraParte).
+    virtual void AbaMostrada(const ParteRegistro& /*parte*/) {}
     void setImprimeHabilitado(bool habilitado) { m_imprimeHabilitado = habilitado; }
     void trazParaFrente();
 
@@ -135,6 +193,11 @@ protected:
 
 private:
     void ligaAtivacao();
+    struct Abas;
+    void abaMudou(Abas& abas, int indice);
+    std::vector<const ParteRegistro*> cadeiaAtual() const;
+    void mostraParteDesde(const QWidget* mudou);
+    void habilitaControles(int estado);
 
     std::unique_ptr<Ui::TFormAncestral> ui;
     db::DataSet* m_dataSetAtivo = nullptr;
@@ -149,6 +212,10 @@ private:
     bool m_aoSalvarArmado = false;
     Handler m_aposExcluir;
     QPointer<QMdiSubWindow> m_subJanela;
+    std::vector<std::unique_ptr<Abas>> m_abas;
+    QString m_codigoJanela; // the window's own code, under its parts
+    QPointer<TAbaRegistro> m_propriaMostrada;
+    bool m_trocandoAba = false;
 };
 
 } // namespace frame

@@ -1,23 +1,12 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QStringList>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
-namespace db {
-class DataSet;
-}
-namespace localiza {
-class TLocalizaBDDialog;
-class TCamposDeConsulta;
-} // namespace localiza
+namespace frame {
 
-namespace cursos {
-
-// A page of the course window that keeps its own rows: the window hands it
-// the record toolbar's actions while it is shown.
+// A tab page that keeps its own rows (lists with their own save, not a
+// dataset the record toolbar drives): while it is shown, the window hands it
+// the record toolbar's actions.
 class TAbaRegistro : public QWidget
 {
     Q_OBJECT
@@ -43,12 +32,6 @@ public:
     virtual void AtualizaBotoes() const = 0;
 
 protected:
-    // A search dialog of the page, searching by its first field; `aoAbrir`
-    // binds the statement's parameters each time it opens.
-    std::unique_ptr<localiza::TLocalizaBDDialog>
-    pesquisa(const QSqlDatabase& database, const char* nome, const char* titulo, QStringList sql,
-             localiza::TCamposDeConsulta campos, std::function<void(db::DataSet&)> aoAbrir = {});
-
     // The record toolbar for the page's state: in browse, Novo needs what a
     // new row hangs on and Alterar and Excluir a current row, each within
     // the page's rights; `localizar` enables the search.
@@ -60,4 +43,4 @@ protected:
     int m_permExcluir = 0;
 };
 
-} // namespace cursos
+} // namespace frame

@@ -1,0 +1,211 @@
+// A tabbed record window declared as record parts: the ancestor switches the
+// application code, the active dataset, the controls and the toolbar with the
+// page on view, nested tabs included.
+#include "frame/abaregistro.h"
+#include "frame/formcadastroancestral.h"
+#include "platform/db/dialect.h"
+#include "platform/db/memorydataset.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbwidgets.h"
+#include "tests/frame/janelafixture.h"
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using janelatest::JanelaTest;
+
+const QString kRecusa = QStringLiteral("Salve ou cancele antes de mudar de aba.");
+
+// A page keeping its own rows: it counts what the toolbar asks of it.
+class PaginaPropria : public frame::TAbaRegistro
+{
+public:
+    bool Novo() override
+    {
+        ++novos;
+        m_estado = 1;
+        AtualizaBotoes();
+        return true;
+    }
+    bool Altera() override { return false; }
+    bool Salva() override
+    {
+        m_estado = 0;
+        AtualizaBotoes();
+        return true;
+    }
+    bool Exclui() override { return false; }
+    void Cancela() override
+    {
+        m_estado = 0;
+        AtualizaBotoes();
+    }
+    void AtualizaBotoes() const override { mostraBotoes(true, false, 0); }
+
+    int novos = 0;
+};
+
+// Geral (TIPOALUNO, pg0035) | pg0074 { Lista (a list of its own dataset),
+// Propria (own rows, pg0076) } | pg0075 (no right: hidden).
+class JanelaPartes : public frame::TFormCadastroAncestral
+{
+    Q_OBJECT
+
+public:
+    JanelaPartes()
+    {
+        setObjectName(QStringLiteral("JanelaPartes"));
+        Query.setSql(QStringLiteral(
+            "SELECT CodTipoAluno, NomeTipoAluno FROM TIPOALUNO ORDER BY CodTipoAluno"));
+        Query.setUpdateObject(db::UpdateSql::forTable(
+            db::Dialect::of(Query.database()), QStringLiteral("TIPOALUNO"),
+            {QStringLiteral("CodTipoAluno")}, {QStringLiteral("NomeTipoAluno")}));
+        db::FieldDef nome;
+        nome.name = QStringLiteral("Nome");
+        lista.addField(nome);
+        lista.open();
+
+        abas = new QTabWidget(Campos());
+        abas->setObjectName(QStringLiteral("Abas"));
+        auto* geral = pagina(abas, "Geral");
+        edit = new ui::DBEdit(geral);
+        edit->setObjectName(QStringLiteral("EditNome"));
+        auto* fonte = new ui::DataSource(&Query, this);
+        edit->setDataSource(fonte);
+        edit->setDataField(QStringLiteral("NomeTipoAluno"));
+        auto* pg0074 = pagina(abas, "pg0074");
+        auto* pg0075 = pagina(abas, "pg0075");
+        subAbas = new QTabWidget(pg0074);
+        subAbas->setObjectName(QStringLiteral("SubAbas"));
+        (new QVBoxLayout(pg0074))->addWidget(subAbas);
+        auto* pLista = pagina(subAbas, "Lista");
+        propria = new PaginaPropria;
+        propria->setObjectName(QStringLiteral("Propria"));
+        subAbas->addTab(propria, QStringLiteral("Propria"));
+        (new QVBoxLayout(Campos()))->addWidget(abas);
+
+        SetIDENTIFICACAO(QStringLiteral("pg0035"));
+        DeclaraAbas(abas,
+                    {{.pagina = geral, .dataSet = &Query, .emEdicao = {edit}},
+                     {.pagina = pg0074,
+                      .codigo = QStringLiteral("pg0074"),
+                      .aoMostrar = [this] { ++aberturas074; }},
+                     {.pagina = pg0075, .codigo = QStringLiteral("pg0075")}},
+                    kRecusa);
+        DeclaraAbas(subAbas,
+                    {{.pagina = pLista, .dataSet = &lista},
+                     {.pagina = propria,
+                      .codigo = QStringLiteral("pg0076"),
+                      .codigoVisivel = QStringLiteral("pg0074"),
+                      .propria = propria}},
+                    kRecusa);
+        FormCreate();
+        MostraParte();
+    }
+
+    db::QueryDataSet& query() { return Query; }
+    db::MemoryDataSet lista;
+    QTabWidget* abas = nullptr;
+    QTabWidget* subAbas = nullptr;
+    ui::DBEdit* edit = nullptr;
+    PaginaPropria* propria = nullptr;
+    int aberturas074 = 0;
+
+private:
+    static QWidget* pagina(QTabWidget* abas, const char* nome)
+    {
+        auto* p = new QWidget;
+        p->setObjectName(QLatin1String(nome));
+        abas->addTab(p, QLatin1String(nome));
+        return p;
+    }
+};
+
+class PartesTest : public JanelaTest
+{
+protected:
+    JanelaPartes* abre()
+    {
+        principal->UsuarioGerencia = false;
+        // Novo / Salvar / Excluir per code.
+        principal->Permissoes = {{QStringLiteral("pg0035"), true, false, true},
+                                 {QStringLiteral("pg0074"), false, true, false},
+                                 {QStringLiteral("pg0076"), true, true, true}};
+        JanelaPartes* janela = nullptr;
+        principal->CriaJanela(janela);
+        settle();
+        return janela;
+    }
+
+    // A click on the tab, as a person clicks it.
+    void clica(QTabWidget* abas, int indice)
+    {
+        QTabBar* barraAbas = abas->tabBar();
+        QTest::mouseClick(barraAbas, Qt::LeftButton, {}, barraAbas->tabRect(indice).center());
+        settle();
+    }
+};
+
+TEST_F(PartesTest, TheShownPageGivesTheCodeTheDatasetAndTheToolbar)
+{
+    JanelaPartes* j = abre();
+    ASSERT_NE(j, nullptr);
+    // A page without the entry right is not shown.
+    EXPECT_TRUE(j->abas->isTabVisible(1));
+    EXPECT_FALSE(j->abas->isTabVisible(2));
+    EXPECT_EQ(j->IDENTIFICACAO(), QStringLiteral("pg0035"));
+    EXPECT_EQ(barra().left(3), QStringLiteral("101"));
+
+    clica(j->abas, 1);
+    ASSERT_EQ(j->abas->currentIndex(), 1);
+    EXPECT_EQ(j->aberturas074, 1);
+    // The nested page on view inherits its page's code and has its own dataset.
+    EXPECT_EQ(j->IDENTIFICACAO(), QStringLiteral("pg0074"));
+    EXPECT_EQ(j->DataSetAtivo(), &j->lista);
+    EXPECT_EQ(barra().left(3), QStringLiteral("010"));
+
+    // A page that keeps its own rows drives the toolbar and takes its actions.
+    clica(j->subAbas, 1);
+    EXPECT_EQ(j->IDENTIFICACAO(), QStringLiteral("pg0076"));
+    EXPECT_EQ(j->aberturas074, 1); // only the page that changed opens again
+    EXPECT_EQ(barra(), QStringLiteral("10000"));
+    aciona("ActionNovo");
+    EXPECT_EQ(j->propria->novos, 1);
+    EXPECT_EQ(barra(), QStringLiteral("00011"));
+    // While its rows are edited, neither tab row changes.
+    clica(j->subAbas, 0);
+    clica(j->abas, 0);
+    EXPECT_EQ(j->subAbas->currentIndex(), 1);
+    EXPECT_EQ(j->abas->currentIndex(), 1);
+    EXPECT_EQ(novasMensagens(), (QStringList{kRecusa, kRecusa}));
+    aciona("ActionCancelar");
+    clica(j->abas, 0);
+    EXPECT_EQ(j->IDENTIFICACAO(), QStringLiteral("pg0035"));
+    EXPECT_EQ(j->DataSetAtivo(), &j->query());
+}
+
+TEST_F(PartesTest, AnEditedRecordKeepsItsPageAndItsControlsFollowTheState)
+{
+    JanelaPartes* j = abre();
+    ASSERT_NE(j, nullptr);
+    EXPECT_FALSE(j->edit->isEnabled());
+    aciona("ActionNovo");
+    EXPECT_TRUE(j->edit->isEnabled());
+    clica(j->abas, 1);
+    EXPECT_EQ(j->abas->currentIndex(), 0);
+    EXPECT_EQ(novasMensagens(), QStringList{kRecusa});
+    EXPECT_EQ(j->IDENTIFICACAO(), QStringLiteral("pg0035"));
+    aciona("ActionCancelar");
+    EXPECT_FALSE(j->edit->isEnabled());
+    clica(j->abas, 1);
+    EXPECT_EQ(j->abas->currentIndex(), 1);
+    EXPECT_EQ(novasMensagens(), QStringList());
+}
+
+} // namespace
+
+#include "partes_test.moc"
