@@ -7,6 +7,7 @@
 #include "frame/formlogin.h"
 #include "frame/previewpadrao.h"
 #include "frame/sessao.h"
+#include "frame/verificaerro.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
@@ -69,6 +70,8 @@ TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
         }
         return false;
     });
+    // Every database error reaches the person in the program's words.
+    ui::MessageService::setErrorWording(&RedacaoDoErro);
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(util::kApplicationTitle));
     montaJanela();
@@ -81,6 +84,7 @@ TFormPrincipal::~TFormPrincipal()
     // toolbar handler of a half-destroyed window.
     disconnect(m_mdi, nullptr, this, nullptr);
     ui::MessageService::setHoldWhile({});
+    ui::MessageService::setErrorWording({});
     if (g_principal == this)
         g_principal = nullptr;
 }

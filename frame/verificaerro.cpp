@@ -6,42 +6,43 @@
 
 namespace frame {
 
-void VerificaErro(const std::exception& erro)
+ui::MessageService::Wording RedacaoDoErro(const std::exception& erro)
 {
-    ui::MessageService& msg = ui::MessageService::instance();
+    using ui::MessageKind;
     const auto* e = dynamic_cast<const db::DbError*>(&erro);
     if (!e) {
         const auto* v = dynamic_cast<const util::ValidationError*>(&erro);
         const QString texto = v ? v->message() : QString::fromUtf8(erro.what());
-        msg.error(QStringLiteral("Erro Interno. Mensagem: ") + texto + QLatin1Char('.'));
-        return;
+        return {MessageKind::Error,
+                QStringLiteral("Erro Interno. Mensagem: ") + texto + QLatin1Char('.')};
     }
     switch (e->kind()) {
     case db::DbError::Kind::DuplicateKey:
-        msg.error(QStringLiteral("Existe um registro que usa esse código!"));
-        break;
+        return {MessageKind::Error, QStringLiteral("Existe um registro que usa esse código!")};
     case db::DbError::Kind::MissingValue:
-        msg.warning(QStringLiteral("Falta preenchimento de campos obrigatórios"));
-        break;
+        return {MessageKind::Warning, QStringLiteral("Falta preenchimento de campos obrigatórios")};
     case db::DbError::Kind::StillReferenced:
-        msg.error(
-            QStringLiteral("Existe(m) referência(s) a este registro. Não é possível excluí-lo!"));
-        break;
+        return {MessageKind::Error, QStringLiteral("Existe(m) referência(s) a este registro. "
+                                                   "Não é possível excluí-lo!")};
     // The layer words these itself, with what was waited for or what to do;
     // they are no internal error.
     case db::DbError::Kind::Busy:
     case db::DbError::Kind::Timeout:
-        msg.warning(e->text());
-        break;
+        return {MessageKind::Warning, e->text()};
     case db::DbError::Kind::Connection:
     case db::DbError::Kind::ConnectionLost:
-        msg.error(e->text());
-        break;
+        return {MessageKind::Error, e->text()};
     default:
-        msg.error(QStringLiteral("Erro Interno. Código: ") + e->code() +
-                  QStringLiteral("\n\n. Mensagem: ") + e->text() + QLatin1Char('.'));
-        break;
+        return {MessageKind::Error, QStringLiteral("Erro Interno. Código: ") + e->code() +
+                                        QStringLiteral("\n\n. Mensagem: ") + e->text() +
+                                        QLatin1Char('.')};
     }
+}
+
+void VerificaErro(const std::exception& erro)
+{
+    const ui::MessageService::Wording w = RedacaoDoErro(erro);
+    ui::MessageService::instance().show(w.kind, w.text);
 }
 
 } // namespace frame

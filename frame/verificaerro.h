@@ -1,8 +1,15 @@
 #pragma once
 
+#include "platform/ui/messages.h"
+
 #include <exception>
 
 namespace frame {
+
+// The program's one table of error texts: what the person reads for an error
+// and in which kind of box. Every error that reaches a person is worded here
+// (the main window makes it the message service's wording).
+ui::MessageService::Wording RedacaoDoErro(const std::exception& erro);
 
 // Shows an error in the program's own words: database errors by their kind
 // (duplicate key, missing value, still referenced; a lock or time limit that

@@ -52,6 +52,12 @@ QList<HeldBox>& heldBoxes()
     return boxes;
 }
 
+std::function<MessageService::Wording(const std::exception&)>& errorWording()
+{
+    static std::function<MessageService::Wording(const std::exception&)> wording;
+    return wording;
+}
+
 bool isSingleButton(MessageService::Buttons buttons)
 {
     const int b = buttons.toInt();
@@ -86,6 +92,26 @@ void MessageService::setHoldWhile(std::function<bool()> busy)
 {
     showHeld();
     holdPredicate() = std::move(busy);
+}
+
+void MessageService::setErrorWording(std::function<Wording(const std::exception&)> wording)
+{
+    errorWording() = std::move(wording);
+}
+
+void MessageService::showError(const std::exception& error)
+{
+    if (const auto& wording = errorWording()) {
+        const Wording w = wording(error);
+        instance().show(w.kind, w.text);
+        return;
+    }
+    if (const auto* e = dynamic_cast<const db::DbError*>(&error))
+        instance().error(e->text());
+    else if (const auto* v = dynamic_cast<const util::ValidationError*>(&error))
+        instance().error(v->message());
+    else
+        instance().error(QString::fromUtf8(error.what()));
 }
 
 void MessageService::showHeld()
@@ -132,7 +158,7 @@ bool reportErrors(const std::function<void()>& step)
     } catch (const db::Abort&) {
         // Whoever aborted has told the user already.
     } catch (const db::DbError& e) {
-        MessageService::instance().error(e.text());
+        MessageService::showError(e);
     } catch (const util::ValidationError& e) {
         if (e.severity() == util::ValidationError::Severity::Warning)
             MessageService::instance().warning(e.message());

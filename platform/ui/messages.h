@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,17 @@ public:
     static void setHoldWhile(std::function<bool()> busy);
     // Shows the boxes held so far.
     static void showHeld();
+
+    // How an error that reaches the person is worded: the program's one table
+    // of texts (a duplicate key in Portuguese, never the engine's English).
+    struct Wording
+    {
+        MessageKind kind = MessageKind::Error;
+        QString text;
+    };
+    static void setErrorWording(std::function<Wording(const std::exception&)> wording);
+    // The box for an error, in the program's words when a wording is set.
+    static void showError(const std::exception& error);
 
     // The program's service; by default QMessageBox boxes.
     static MessageService& instance();
