@@ -29,6 +29,12 @@ public:
     QString like(const QString& lhs, const QString& pattern) const;
     // Case-insensitive comparison of what a user typed: UPPER on both sides.
     QString upperLike(const QString& lhs, const QString& pattern) const;
+    // What a user typed, in capitals by the rule UPPER(column) follows on the
+    // text columns, as SQL text to compare with it: PostgreSQL's UPPER under
+    // the columns' collation; on SQLite the registered upper()'s own rule,
+    // applied here so that the literal stays bare and a prefix LIKE can use an
+    // index.
+    QString upperLiteral(const QString& text) const;
     // A number expression as text ("123").
     QString numberAsText(const QString& expression) const;
     // The local date and time of the database server, as an expression.

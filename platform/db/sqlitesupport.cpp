@@ -54,11 +54,16 @@ void unicodeUpper(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
         return;
     }
-    const QByteArray out = QString::fromUtf8(text, bytes).toUpper().toUtf8();
+    const QByteArray out = upperText(QString::fromUtf8(text, bytes)).toUtf8();
     sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
 }
 
 } // namespace
+
+QString upperText(const QString& text)
+{
+    return text.toUpper();
+}
 
 int comparePortuguese(const char* a, int aLength, const char* b, int bLength)
 {
