@@ -103,10 +103,16 @@ QString CriterioTexto(const TRegCampoConsulta& campo, const PesquisaTexto& p, TT
     const bool exataNumero = p.tipo == tpcFraseExata && ehNumero(categoria);
     const QString coluna = expressaoDaColuna(campo, banco);
     const db::Dialect dialeto = DialetoDoTipo(banco);
-    // The typed text is put in capitals by the rule the column's UPPER
-    // follows, so that a name typed as stored is found whatever its letters.
+    // The typed text is put in capitals by the rule that made the column's
+    // side: the engine's UPPER, or for a column stored in capitals the rule it
+    // was stored by (a bare literal, in the column's order, keeps its index
+    // usable). So a name typed as stored is found whatever its letters.
     const auto literalDoPadrao = [&](const QString& padrao) {
-        return ehNumero(categoria) ? literal(padrao) : dialeto.upperLiteral(padrao);
+        if (ehNumero(categoria))
+            return literal(padrao);
+        if (campo.ConteudoMaiusculo)
+            return literal(db::Dialect::upperText(padrao));
+        return dialeto.upperLiteral(padrao);
     };
     const QStringList operandos = p.texto.split(QLatin1Char('|'), Qt::SkipEmptyParts);
     qsizetype termos = 0;

@@ -2,7 +2,6 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
-#include "platform/db/sqlitesupport.h"
 
 #include <QRegularExpression>
 
@@ -53,6 +52,11 @@ QString Dialect::upperLike(const QString& lhs, const QString& pattern) const
     const QString collated = m_engine == Engine::Postgres ? pattern + kTextCollation : pattern;
     return like(QStringLiteral("UPPER(") + lhs + QLatin1Char(')'),
                 QStringLiteral("UPPER(") + collated + QLatin1Char(')'));
+}
+
+QString Dialect::upperText(const QString& text)
+{
+    return text.toUpper();
 }
 
 QString Dialect::upperLiteral(const QString& text) const

@@ -35,6 +35,10 @@ public:
     // applied here so that the literal stays bare and a prefix LIKE can use an
     // index.
     QString upperLiteral(const QString& text) const;
+    // Capitals by the program's own rule (Unicode full case mapping: "ß"
+    // becomes "SS"): the upper() registered on SQLite connections, and the
+    // rule of the stored search forms of names.
+    static QString upperText(const QString& text);
     // A number expression as text ("123").
     QString numberAsText(const QString& expression) const;
     // The local date and time of the database server, as an expression.

@@ -1,5 +1,7 @@
 #include "platform/db/sqlitesupport.h"
 
+#include "platform/db/dialect.h"
+
 #include <QString>
 #include <algorithm>
 #include <cstring>
@@ -54,16 +56,11 @@ void unicodeUpper(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
         return;
     }
-    const QByteArray out = upperText(QString::fromUtf8(text, bytes)).toUtf8();
+    const QByteArray out = Dialect::upperText(QString::fromUtf8(text, bytes)).toUtf8();
     sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
 }
 
 } // namespace
-
-QString upperText(const QString& text)
-{
-    return text.toUpper();
-}
 
 int comparePortuguese(const char* a, int aLength, const char* b, int bLength)
 {

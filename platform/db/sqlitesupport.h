@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 struct sqlite3;
 
 namespace db {
@@ -12,10 +10,6 @@ inline constexpr const char* kSqliteCollation = "PTBR";
 // Registers the Unicode upper() and the Portuguese collation, turns on
 // extended result codes and sets the busy timeout. Returns false on failure.
 bool prepareSqliteHandle(sqlite3* handle, int busyTimeoutMs);
-
-// Capitals by the rule of the upper() registered on SQLite connections
-// (Unicode full case mapping: "ß" becomes "SS").
-QString upperText(const QString& text);
 
 // Compares two UTF-8 texts in Portuguese (pt_BR) order; <0, 0, >0.
 int comparePortuguese(const char* a, int aLength, const char* b, int bLength);
