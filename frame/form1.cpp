@@ -1,5 +1,6 @@
 #include "frame/form1.h"
 
+#include "components/extracao/extracaobd.h"
 #include "frame/dados.h"
 #include "frame/sessao.h"
 #include "platform/db/sql.h"
@@ -126,7 +127,7 @@ void TForm1::Button6Click()
     for (int r = 0; r < linhas; ++r) {
         QString linha;
         for (int c = 0; c < Query1.fieldCount(); ++c)
-            linha += Query1.textAt(r, c) + QLatin1Char(';');
+            linha += extracao::ValorEntreAspas(Query1.textAt(r, c)) + QLatin1Char(';');
         texto += linha.toUtf8() + '\n';
     }
     if (!util::writeFileAtomically(arquivo, texto)) {

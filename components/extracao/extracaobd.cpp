@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 #include <utility>
@@ -54,17 +55,10 @@ public:
     void acrescenta(const QString& valor, int largura)
     {
         if (m_tipo == teEspacamentoFixo) {
-            m_texto.append(valor);
-            if (valor.size() < largura)
-                m_texto.append(QString(largura - valor.size(), QLatin1Char(' ')));
+            m_texto.append(ValorDeLarguraFixa(valor, largura));
             return;
         }
-        m_texto.append(QLatin1Char('"'));
-        if (valor.contains(QLatin1Char('"')))
-            m_texto.append(QString(valor).replace(QLatin1Char('"'), QLatin1String("\"\"")));
-        else
-            m_texto.append(valor);
-        m_texto.append(QLatin1Char('"'));
+        m_texto.append(ValorEntreAspas(valor));
         m_texto.append(m_delimitador);
     }
     const QString& texto() const { return m_texto; }
@@ -109,6 +103,37 @@ private:
 };
 
 } // namespace
+
+QString ValorEntreAspas(const QString& valor)
+{
+    const QChar aspas = QLatin1Char('"');
+    if (!valor.contains(aspas))
+        return aspas + valor + aspas;
+    return aspas + QString(valor).replace(aspas, QLatin1String("\"\"")) + aspas;
+}
+
+QString ValorDeLarguraFixa(const QString& valor, int largura)
+{
+    // Every way a reader may end a line: CR LF, CR, LF, vertical tab, form
+    // feed, NEL and the Unicode line and paragraph separators.
+    static const QRegularExpression quebras(
+        QStringLiteral("\\r\\n|[\\r\\n\\x{0B}\\x{0C}\\x{85}\\x{2028}\\x{2029}]"));
+    QString texto = QString(valor).replace(quebras, QStringLiteral(" "));
+    if (texto.size() < largura)
+        texto.append(QString(largura - texto.size(), QLatin1Char(' ')));
+    return texto;
+}
+
+QString ProblemaDoDelimitador(const QString& delimitador)
+{
+    if (delimitador.isEmpty())
+        return QStringLiteral("Informe o delimitador dos campos.");
+    if (delimitador.contains(QLatin1Char('"')) || delimitador.contains(QLatin1Char('\r')) ||
+        delimitador.contains(QLatin1Char('\n')))
+        return QStringLiteral(
+            "O delimitador não pode conter aspas nem quebra de linha. Escolha outro.");
+    return {};
+}
 
 TExtracaoBDDialog::TExtracaoBDDialog(QObject* parent)
     : QObject(parent), CodificacaoArquivo(CodificacaoPadrao())
@@ -174,6 +199,13 @@ bool TExtracaoBDDialog::ExtraiParaArquivo()
 
 bool TExtracaoBDDialog::GravaArquivoExtracao(const QString& arquivo)
 {
+    if (TipoExtracao == teDelimitado) {
+        const QString problema = ProblemaDoDelimitador(Delimitador);
+        if (!problema.isEmpty()) {
+            ui::MessageService::instance().error(problema);
+            return false;
+        }
+    }
     const QSqlDatabase banco = database();
     const QString texto = TextoSQL();
     // The engine counts what the statement really returns (DISTINCT, UNION).

@@ -22,6 +22,16 @@ enum TTipoExtracao : quint8 { teDelimitado = 0, teTabular = 1, teEspacamentoFixo
 
 class TExtracaoBDDialog;
 
+// A value of a delimited or tab-separated line: in double quotes, each inner
+// double quote doubled.
+QString ValorEntreAspas(const QString& valor);
+// A value of a fixed-width line: line breaks become spaces, so that the row
+// stays one line, and the text is padded on the right to the width.
+QString ValorDeLarguraFixa(const QString& valor, int largura);
+// Why the delimiter would make a delimited file unreadable (empty, the quote
+// character or a line break); empty when it serves.
+QString ProblemaDoDelimitador(const QString& delimitador);
+
 // Called before the title line (corrente 0) and before each record; the two
 // flags keep what the handler leaves in them from one call to the next.
 using TEventoProgresso = std::function<void(TExtracaoBDDialog& dialogo, qlonglong total,
@@ -73,7 +83,8 @@ public:
     // nothing was written.
     bool ExtraiParaArquivo();
     // Runs the statement and writes the file, telling the user the outcome.
-    // True when the file was written. Errors of the statement reach the
+    // True when the file was written; a delimited file with an unusable
+    // delimiter is refused before the statement runs. Errors of the statement reach the
     // caller as db::DbError, and an existing file is then left as it was.
     bool GravaArquivoExtracao(const QString& arquivo);
 

@@ -175,6 +175,14 @@ void TExtracaoBDForm::ajustaColunas()
 
 void TExtracaoBDForm::done(int resultado)
 {
+    if (resultado == QDialog::Accepted && TipoExtracao() == teDelimitado) {
+        const QString problema = ProblemaDoDelimitador(Delimitador());
+        if (!problema.isEmpty()) {
+            ui::MessageService::instance().error(problema);
+            ui->edDelimitador->setFocus();
+            return;
+        }
+    }
     if (resultado == QDialog::Accepted)
         guardaTitulo();
     m_fonte->setDataSet(nullptr);

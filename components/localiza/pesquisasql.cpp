@@ -2,6 +2,7 @@
 
 #include "platform/db/dialect.h"
 #include "platform/util/sqlutil.h"
+#include "platform/util/text.h"
 #include "platform/util/validationerror.h"
 
 #include <QRegularExpression>
@@ -54,6 +55,12 @@ QString literalData(const QDate& d, const QTime& t, TTiposBancos banco)
 
 const QTime kFimDoDia(23, 59, 59, 999);
 
+// Bounds of one search, well inside the engines' own: SQLite nests an OR chain
+// one level per condition (at most 1000 levels) and refuses LIKE patterns of
+// over 50,000 bytes.
+constexpr qsizetype kMaxTermos = 200;
+constexpr qsizetype kMaxTamanhoPadrao = 10000;
+
 QString aspas(const QString& s)
 {
     return QLatin1Char('"') + s + QLatin1Char('"');
@@ -86,42 +93,6 @@ void ValidaTextoBusca(const QString& texto, CategoriaTipoDado categoria, TTipoPe
         recusa(QStringLiteral("Busca exige no mínimo %1 caracteres. Verifique.").arg(tamMinimo));
 }
 
-QString MaiusculasLatin1(const QString& texto)
-{
-    static const QString minusculas = QStringLiteral("àáâãäçèéêëìíîïñòóôõöùúûüý");
-    QString r = texto;
-    for (QChar& c : r) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-        else if (c == QChar(0xFF)) // ÿ
-            c = QLatin1Char('Y');
-        else if (minusculas.contains(c))
-            c = c.toUpper();
-    }
-    return r;
-}
-
-QString SemAcentos(const QString& texto)
-{
-    static const struct
-    {
-        const char* de;
-        char para;
-    } tabela[] = {{"ÀÁÂÃÄ", 'A'}, {"Ç", 'C'},     {"ÈÉÊË", 'E'}, {"ÌÍÎÏ", 'I'},
-                  {"Ñ", 'N'},     {"ÒÓÔÕÖ", 'O'}, {"ÙÚÛÜ", 'U'}, {"Ý", 'Y'},
-                  {"àáâãä", 'a'}, {"ç", 'c'},     {"èéêë", 'e'}, {"ìíîï", 'i'},
-                  {"ñ", 'n'},     {"òóôõö", 'o'}, {"ùúûü", 'u'}, {"ýÿ", 'y'}};
-    QString r = texto;
-    for (QChar& c : r) {
-        if (c.unicode() < 0xC0)
-            continue;
-        for (const auto& linha : tabela)
-            if (QString::fromUtf8(linha.de).contains(c))
-                c = QLatin1Char(linha.para);
-    }
-    return r;
-}
-
 QString CriterioTexto(const TRegCampoConsulta& campo, const PesquisaTexto& p, TTiposBancos banco)
 {
     const CategoriaTipoDado categoria = campo.categoria();
@@ -131,8 +102,26 @@ QString CriterioTexto(const TRegCampoConsulta& campo, const PesquisaTexto& p, TT
         return {};
     const bool exataNumero = p.tipo == tpcFraseExata && ehNumero(categoria);
     const QString coluna = expressaoDaColuna(campo, banco);
+    const db::Dialect dialeto = DialetoDoTipo(banco);
+    // The typed text is put in capitals by the rule that made the column's
+    // side: the engine's UPPER, or for a column stored in capitals the rule it
+    // was stored by (a bare literal, in the column's order, keeps its index
+    // usable). So a name typed as stored is found whatever its letters.
+    const auto literalDoPadrao = [&](const QString& padrao) {
+        if (ehNumero(categoria))
+            return literal(padrao);
+        if (campo.ConteudoMaiusculo)
+            return literal(db::Dialect::upperText(padrao));
+        return dialeto.upperLiteral(padrao);
+    };
+    const QStringList operandos = p.texto.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    qsizetype termos = 0;
+    for (const QString& operando : operandos)
+        termos += operando.count(QLatin1Char('&')) + 1;
+    if (termos > kMaxTermos)
+        recusa(QStringLiteral("A pesquisa tem termos demais; refine-a."));
     QStringList condicoes;
-    for (const QString& operando : p.texto.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    for (const QString& operando : operandos) {
         QString padrao = p.tipo == tpcQualquerTermo ? QStringLiteral("%") : QString();
         for (QString termo : operando.split(QLatin1Char('&'))) {
             termo = termo.trimmed();
@@ -145,8 +134,9 @@ QString CriterioTexto(const TRegCampoConsulta& campo, const PesquisaTexto& p, TT
             if (p.tipo != tpcFraseExata)
                 padrao += QLatin1Char('%');
         }
-        padrao = MaiusculasLatin1(padrao);
-        const QString semAcento = SemAcentos(padrao);
+        if (padrao.size() > kMaxTamanhoPadrao)
+            recusa(QStringLiteral("A pesquisa é longa demais; refine-a."));
+        const QString semAcento = util::removeAccents(padrao);
         QStringList padroes;
         if (campo.ConteudoSemAcento || semAcento == padrao)
             padroes = {semAcento};
@@ -158,10 +148,11 @@ QString CriterioTexto(const TRegCampoConsulta& campo, const PesquisaTexto& p, TT
                                  QString(pd).replace(QLatin1Char(','), QLatin1Char('.')) +
                                  QStringLiteral(")\n");
             else if (pd.contains(QLatin1Char('%')))
-                condicoes << coluna + FuncaoSQLPorBanco(fsLike, {literal(pd)}, banco) +
+                condicoes << coluna + FuncaoSQLPorBanco(fsLike, {literalDoPadrao(pd)}, banco) +
                                  QLatin1Char('\n');
             else
-                condicoes << coluna + QStringLiteral(" = ") + literal(pd) + QLatin1Char('\n');
+                condicoes << coluna + QStringLiteral(" = ") + literalDoPadrao(pd) +
+                                 QLatin1Char('\n');
         }
     }
     return condicoes.join(QStringLiteral(" OR "));

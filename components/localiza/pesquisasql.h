@@ -20,10 +20,6 @@ QString NormalizaTextoBusca(const QString& texto);
 void ValidaTextoBusca(const QString& texto, CategoriaTipoDado categoria, TTipoPesquisaComum tipo,
                       int tamMinimo);
 
-// Capitals of the Latin-1 letters; the accent-free form of a text.
-QString MaiusculasLatin1(const QString& texto);
-QString SemAcentos(const QString& texto);
-
 struct PesquisaTexto
 {
     QString texto;
@@ -33,8 +29,10 @@ struct PesquisaTexto
 
 // The criterion of a search on an integer, real or text field; empty when
 // the whole table is listed. Every value of the user reaches the SQL as a
-// quoted literal, or, for "Frase Exata" on a number field, as a number it
-// was checked to be.
+// quoted literal (on a text field put in capitals by the column's rule), or,
+// for "Frase Exata" on a number field, as a number it was checked to be. A
+// search with too many terms or too long a pattern for the engines is
+// refused.
 QString CriterioTexto(const TRegCampoConsulta& campo, const PesquisaTexto& pesquisa,
                       TTiposBancos banco);
 

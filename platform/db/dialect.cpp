@@ -7,6 +7,13 @@
 
 namespace db {
 
+namespace {
+
+// The ICU collation of the text columns on PostgreSQL.
+const QString kTextCollation = QStringLiteral(" COLLATE \"pt-BR-x-icu\"");
+
+} // namespace
+
 QString Dialect::formatDate(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -42,11 +49,21 @@ QString Dialect::upperLike(const QString& lhs, const QString& pattern) const
     // leaves 'ß' alone while the text columns' ICU collation makes it "SS";
     // the pattern takes the columns' collation, and UPPER(lhs) stays the
     // expression the search indexes are built on.
-    const QString collated = m_engine == Engine::Postgres
-                                 ? pattern + QStringLiteral(" COLLATE \"pt-BR-x-icu\"")
-                                 : pattern;
+    const QString collated = m_engine == Engine::Postgres ? pattern + kTextCollation : pattern;
     return like(QStringLiteral("UPPER(") + lhs + QLatin1Char(')'),
                 QStringLiteral("UPPER(") + collated + QLatin1Char(')'));
+}
+
+QString Dialect::upperText(const QString& text)
+{
+    return text.toUpper();
+}
+
+QString Dialect::upperLiteral(const QString& text) const
+{
+    if (m_engine == Engine::Postgres)
+        return QStringLiteral("UPPER(") + quote(text) + kTextCollation + QLatin1Char(')');
+    return quote(upperText(text));
 }
 
 QString Dialect::numberAsText(const QString& expression) const

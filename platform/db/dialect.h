@@ -29,6 +29,16 @@ public:
     QString like(const QString& lhs, const QString& pattern) const;
     // Case-insensitive comparison of what a user typed: UPPER on both sides.
     QString upperLike(const QString& lhs, const QString& pattern) const;
+    // What a user typed, in capitals by the rule UPPER(column) follows on the
+    // text columns, as SQL text to compare with it: PostgreSQL's UPPER under
+    // the columns' collation; on SQLite the registered upper()'s own rule,
+    // applied here so that the literal stays bare and a prefix LIKE can use an
+    // index.
+    QString upperLiteral(const QString& text) const;
+    // Capitals by the program's own rule (Unicode full case mapping: "ß"
+    // becomes "SS"): the upper() registered on SQLite connections, and the
+    // rule of the stored search forms of names.
+    static QString upperText(const QString& text);
     // A number expression as text ("123").
     QString numberAsText(const QString& expression) const;
     // The local date and time of the database server, as an expression.

@@ -1,5 +1,7 @@
 #include "platform/db/sqlitesupport.h"
 
+#include "platform/db/dialect.h"
+
 #include <QString>
 #include <algorithm>
 #include <cstring>
@@ -54,7 +56,7 @@ void unicodeUpper(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
         return;
     }
-    const QByteArray out = QString::fromUtf8(text, bytes).toUpper().toUtf8();
+    const QByteArray out = Dialect::upperText(QString::fromUtf8(text, bytes)).toUtf8();
     sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
 }
 

@@ -342,11 +342,32 @@ QString normalizaApelido(const QString& apelido)
 
 const QString kMarcador = QStringLiteral(":@:");
 
+// The 1-based positions of the markers outside literals and comments: a value
+// quoted into the criterion is never taken for an alias.
+QList<int> posicoesDosMarcadores(const QString& criterio)
+{
+    QList<int> posicoes;
+    if (!criterio.contains(kMarcador))
+        return posicoes;
+    EstadoLexico e;
+    int livreDesde = 1;
+    percorre(criterio, e, [&](int p) {
+        if (!e.emAspas && !e.emComentario && p >= livreDesde &&
+            QStringView(criterio).mid(p - 1).startsWith(kMarcador)) {
+            posicoes.append(p);
+            livreDesde = p + int(kMarcador.size());
+        }
+        return true;
+    });
+    return posicoes;
+}
+
 // Replaces ":@:Alias:@:" in the criterion by the expression of that alias in
 // the ordinal-th top-level SELECT of the text.
 QString SubstituiApelidos(const QString& sql, const QString& criterio, int ordem)
 {
-    if (!criterio.contains(kMarcador))
+    const QList<int> marcadores = posicoesDosMarcadores(criterio);
+    if (marcadores.isEmpty())
         return criterio;
     const TListaStrings selects = ExtraiClausulaSQL(sql, tcSelect);
     if (ordem < 1 || ordem > selects.size())
@@ -354,23 +375,20 @@ QString SubstituiApelidos(const QString& sql, const QString& criterio, int ordem
                               QString::number(ordem) +
                               QStringLiteral("º SELECT não existe na cláusula SQL fornecida"));
     const QString lista = CorpoDaClausula(selects.at(ordem - 1));
-    QStringList apelidos;
-    qsizetype abre = criterio.indexOf(kMarcador);
-    while (abre >= 0) {
-        const qsizetype inicio = abre + kMarcador.size();
-        const qsizetype fecha = criterio.indexOf(kMarcador, inicio);
-        if (fecha < 0)
-            break;
-        const QString apelido = criterio.mid(inicio, fecha - inicio);
-        if (!apelido.isEmpty())
-            apelidos.append(apelido);
-        abre = criterio.indexOf(kMarcador, fecha + kMarcador.size());
+    const int tamanho = int(kMarcador.size());
+    QString resultado;
+    int copiadoAte = 0; // 0-based end of the text already copied
+    for (qsizetype i = 0; i + 1 < marcadores.size(); i += 2) {
+        const int abre = marcadores[i] - 1;
+        const int fecha = marcadores[i + 1] - 1;
+        const QString apelido = criterio.mid(abre + tamanho, fecha - abre - tamanho);
+        if (apelido.isEmpty())
+            continue;
+        resultado += criterio.mid(copiadoAte, abre - copiadoAte) +
+                     ExpressaoDoApelido(lista, apelido).expressao;
+        copiadoAte = fecha + tamanho;
     }
-    QString resultado = criterio;
-    for (const QString& apelido : apelidos)
-        resultado = SubstituiTudo(resultado, kMarcador + apelido + kMarcador,
-                                  ExpressaoDoApelido(lista, apelido).expressao);
-    return resultado;
+    return resultado + criterio.mid(copiadoAte);
 }
 
 // Second phase: what each area gets.

@@ -336,11 +336,11 @@ TEST_F(ConsoleTest, ExtractionWritesEveryRowAndAsksBeforeOverwriting)
     arquivos->answer(arquivo);
     botao("Button6");
     EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("O Arquivo foi criado com sucesso.")});
-    EXPECT_EQ(conteudo(), QStringLiteral("1;Gerência;\n2;Secretaria;\n"));
+    EXPECT_EQ(conteudo(), QStringLiteral("\"1\";\"Gerência\";\n\"2\";\"Secretaria\";\n"));
 
     // An existing file is kept when the user says no.
     memo->setPlainText(
-        QStringLiteral("UPDATE ADMINI.grupo SET ds_grupo = 'Outra' WHERE cd_grupo = 2"));
+        QStringLiteral("UPDATE ADMINI.grupo SET ds_grupo = 'Outra; \"x\"' WHERE cd_grupo = 2"));
     botao("Button2");
     memo->setPlainText(QStringLiteral("SELECT ds_grupo FROM ADMINI.grupo ORDER BY cd_grupo"));
     botao("Button1");
@@ -350,11 +350,13 @@ TEST_F(ConsoleTest, ExtractionWritesEveryRowAndAsksBeforeOverwriting)
     EXPECT_EQ(novasMensagens(),
               QStringList{QStringLiteral("Você selecionou um arquivo já existente. Tem certeza de "
                                          "que deseja sobrescrevê-lo?")});
-    EXPECT_EQ(conteudo(), QStringLiteral("1;Gerência;\n2;Secretaria;\n"));
+    EXPECT_EQ(conteudo(), QStringLiteral("\"1\";\"Gerência\";\n\"2\";\"Secretaria\";\n"));
     arquivos->answer(arquivo);
     messages->answer(QMessageBox::Yes);
     botao("Button6");
-    EXPECT_EQ(conteudo(), QStringLiteral("Gerência;\nOutra;\n"));
+    // Values are quoted as the extraction quotes them, so a delimiter or a
+    // quote inside one keeps the columns apart.
+    EXPECT_EQ(conteudo(), QStringLiteral("\"Gerência\";\n\"Outra; \"\"x\"\"\";\n"));
 }
 
 } // namespace

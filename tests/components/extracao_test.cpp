@@ -316,6 +316,90 @@ TEST_F(ExtracaoTest, WritesInTheConfiguredEncoding)
     EXPECT_FALSE(Codificacao::NomeValido(QStringLiteral("não-existe")));
 }
 
+// A fixed-width row stays one line whatever breaks its values hold.
+TEST_F(ExtracaoTest, FixedWidthRowStaysOneLine)
+{
+    const struct
+    {
+        QString valor;
+        QString escrito;
+    } casos[] = {
+        {QStringLiteral("a\r\nb"), QStringLiteral("a b")},
+        {QStringLiteral("a\n\nb"), QStringLiteral("a  b")},
+        {QStringLiteral("a\rb\n"), QStringLiteral("a b ")},
+        {QStringLiteral("a\vb\fc"), QStringLiteral("a b c")},
+        {QStringLiteral("a\u0085b"), QStringLiteral("a b")},
+        {QStringLiteral("a\u2028b\u2029c"), QStringLiteral("a b c")},
+        {QStringLiteral("a\tb"), QStringLiteral("a\tb")},
+    };
+    dlg->setSQL({QStringLiteral("SELECT Cod, Obs FROM EXTRAI WHERE Cod = 3")});
+    dlg->TipoExtracao = teEspacamentoFixo;
+    dlg->CodificacaoArquivo = QStringLiteral("utf-8");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(qPrintable(c.escrito));
+        db::exec(db, QStringLiteral("UPDATE EXTRAI SET Obs = :O WHERE Cod = 3"),
+                 {{QStringLiteral("O"), c.valor}});
+        const QString arquivo = caminho("fixo.txt");
+        ASSERT_TRUE(dlg->GravaArquivoExtracao(arquivo));
+        EXPECT_EQ(conteudo(arquivo), "3" + espacos(10) + c.escrito.toUtf8() +
+                                         espacos(21 - int(c.escrito.size())) + "\r\n");
+    }
+}
+
+// A delimiter that would make the file unreadable is refused, on the window
+// and when set by code; the window stays open for another one.
+TEST_F(ExtracaoTest, UnreadableDelimiterIsRefused)
+{
+    const QString vazio = QStringLiteral("Informe o delimitador dos campos.");
+    const QString aspas =
+        QStringLiteral("O delimitador não pode conter aspas nem quebra de linha. Escolha outro.");
+    dlg->setSQL({QStringLiteral("SELECT Cod, Nome FROM EXTRAI WHERE Cod = 1")});
+    const struct
+    {
+        QString delimitador;
+        QString mensagem;
+    } casos[] = {
+        {QString(), vazio},
+        {QStringLiteral("\""), aspas},
+        {QStringLiteral("\n"), aspas},
+        {QStringLiteral("\r"), aspas},
+        {QStringLiteral(";\""), aspas},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(qPrintable(c.delimitador));
+        dlg->Delimitador = c.delimitador;
+        const QString arquivo = caminho("recusado.txt");
+        EXPECT_FALSE(dlg->GravaArquivoExtracao(arquivo));
+        EXPECT_EQ(mensagens().last(), c.mensagem);
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
+
+    auto runner = std::make_unique<ui::ScriptedDialogRunner>();
+    auto* dialogos = runner.get();
+    auto previo = ui::DialogRunner::setInstance(std::move(runner));
+    dlg->Delimitador = QStringLiteral(";");
+    dialogos->addScript([&](QDialog& d) {
+        auto* delimitador = ui::requireChild<QLineEdit>(d, QStringLiteral("edDelimitador"));
+        auto* ok = ui::requireChild<QPushButton>(d, QStringLiteral("btnOK"));
+        for (const auto& [texto, mensagem] :
+             {std::pair{QString(), vazio}, std::pair{QStringLiteral("\""), aspas}}) {
+            delimitador->setText(texto);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(mensagens().last(), mensagem);
+        }
+        delimitador->setText(QStringLiteral("|"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    EXPECT_TRUE(dlg->Execute());
+    EXPECT_EQ(dlg->Delimitador, QStringLiteral("|"));
+    EXPECT_EQ(dialogos->pendingScripts(), 0);
+    ui::DialogRunner::setInstance(std::move(previo));
+    const QString arquivo = caminho("barra.txt");
+    ASSERT_TRUE(dlg->GravaArquivoExtracao(arquivo));
+    EXPECT_EQ(conteudo(arquivo), QByteArray("\"1\"|\"Ana\"|\r\n"));
+}
+
 // The window: choices made on it become the dialog's on OK only; the preview
 // shows one column per active field under its title.
 TEST_F(ExtracaoTest, FormChoicesReachTheDialogOnOk)

@@ -3,6 +3,8 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/util/text.h"
+#include "schema/schema.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
@@ -56,6 +58,15 @@ DefinicaoLocaliza definicao()
     return d;
 }
 
+// A search as typed and the codes it lists.
+struct CasoBusca
+{
+    const char* campo;
+    const char* texto;
+    TTipoPesquisaComum tipo;
+    QList<int> esperados;
+};
+
 struct Linha
 {
     int cod;
@@ -71,9 +82,14 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        db::exec(db, QStringLiteral("CREATE TABLE BUSCA (Cod INTEGER PRIMARY KEY, Nome "
-                                    "VARCHAR(40), NomeConsulta VARCHAR(40), Valor DOUBLE "
-                                    "PRECISION, Dia DATE, Momento TIMESTAMP(3))"));
+        // Declared as the program's name columns are: a name in Portuguese
+        // order, its search form in binary order.
+        db::exec(db, schema::parseStatements(
+                         QStringLiteral("CREATE TABLE BUSCA (Cod INTEGER PRIMARY KEY, Nome "
+                                        "VARCHAR(40) ${PTBR}, NomeConsulta VARCHAR(40) ${BINARY}, "
+                                        "Valor DOUBLE PRECISION, Dia DATE, Momento TIMESTAMP(3))"),
+                         db::engineOf(db))
+                         .first());
         const QDate d(2024, 5, 10);
         const Linha linhas[] = {
             {1, "José Silva", 12.5, d, QDateTime(d, QTime(8, 30))},
@@ -92,7 +108,7 @@ protected:
                 db, QStringLiteral("INSERT INTO BUSCA VALUES (:C, :N, :Q, :V, :D, :M)"),
                 {{QStringLiteral("C"), l.cod},
                  {QStringLiteral("N"), nome},
-                 {QStringLiteral("Q"), SemAcentos(MaiusculasLatin1(nome))},
+                 {QStringLiteral("Q"), util::removeAccents(nome).toUpper()},
                  {QStringLiteral("V"), l.valor},
                  {QStringLiteral("D"), l.dia.isValid() ? QVariant(l.dia) : QVariant()},
                  {QStringLiteral("M"), l.momento.isValid() ? QVariant(l.momento) : QVariant()}});
@@ -145,6 +161,15 @@ protected:
         else
             w<QPushButton>("btLocaliza")->click();
         return codigos();
+    }
+
+    void confereBuscas(std::initializer_list<CasoBusca> casos)
+    {
+        for (const CasoBusca& c : casos) {
+            escolheCampo(c.campo);
+            EXPECT_EQ(busca(QString::fromUtf8(c.texto), c.tipo), c.esperados)
+                << c.campo << " " << c.texto;
+        }
     }
 
     QList<int> buscaData(const QDate& d1, const QDate& d2, TTipoPesquisaData tipo)
@@ -207,13 +232,7 @@ TEST_F(LocalizaJanelaTest, UserTextNeverChangesTheStatement)
 
 TEST_F(LocalizaJanelaTest, TextKindsAccentsAndNumbers)
 {
-    const struct
-    {
-        const char* campo;
-        const char* texto;
-        TTipoPesquisaComum tipo;
-        QList<int> esperados;
-    } casos[] = {
+    confereBuscas({
         // An accent typed also finds the name written without it.
         {"Nome", "josé", tpcQualquerTermo, {1, 2}},
         {"Nome", "jose", tpcQualquerTermo, {2}},
@@ -228,14 +247,89 @@ TEST_F(LocalizaJanelaTest, TextKindsAccentsAndNumbers)
         {"Cod", "11|3", tpcFraseExata, {3, 11}},
         {"Valor", "12,5", tpcFraseExata, {1}},
         {"Valor", "12", tpcFraseExata, {11}},
-    };
-    for (const auto& c : casos) {
-        escolheCampo(c.campo);
-        EXPECT_EQ(busca(QString::fromUtf8(c.texto), c.tipo), c.esperados)
-            << c.campo << " " << c.texto;
-    }
+    });
     EXPECT_EQ(dlg->DescricaoPesquisa.first(), QStringLiteral("\"Valor\" igual a "));
     EXPECT_EQ(w<QLabel>("PainelRegistros")->text(), QStringLiteral("Registros: 1"));
+}
+
+// The typed text and the column are put in capitals by one rule, so a name
+// typed as stored, or in other case, is found on both engines.
+TEST_F(LocalizaJanelaTest, NamesOutsideLatin1AreFoundAsTyped)
+{
+    const char* const nomes[] = {"Dvořák", "straße", "Ærø"};
+    for (int i = 0; i < 3; ++i) {
+        const QString nome = QString::fromUtf8(nomes[i]);
+        db::exec(db,
+                 QStringLiteral("INSERT INTO BUSCA (Cod, Nome, NomeConsulta) VALUES (:C, :N, :Q)"),
+                 {{QStringLiteral("C"), 21 + i},
+                  {QStringLiteral("N"), nome},
+                  {QStringLiteral("Q"), util::removeAccents(nome).toUpper()}});
+    }
+    confereBuscas({
+        {"Nome", "Dvořák", tpcFraseExata, {21}},
+        {"Nome", "dvořák", tpcTermoInicial, {21}},
+        {"Nome", "DVOŘÁK", tpcFraseExata, {21}},
+        {"Nome", "straße", tpcFraseExata, {22}},
+        {"Nome", "Straße", tpcTermoInicial, {22}},
+        {"Nome", "STRASSE", tpcFraseExata, {22}},
+        {"Nome", "raße", tpcQualquerTermo, {22}},
+        {"Nome", "Ærø", tpcFraseExata, {23}},
+        {"Nome", "ærø", tpcTermoInicial, {23}},
+        {"Nome", "José Silva", tpcFraseExata, {1}},
+        {"Nome", "JOSÉ SILVA", tpcFraseExata, {1}},
+        {"NomeConsulta", "Dvořák", tpcFraseExata, {21}},
+        {"NomeConsulta", "straße", tpcFraseExata, {22}},
+        {"NomeConsulta", "ærø", tpcTermoInicial, {23}},
+        {"NomeConsulta", "José Silva", tpcFraseExata, {1}},
+    });
+    EXPECT_TRUE(erros().isEmpty()) << qPrintable(erros().join(QLatin1Char('\n')));
+}
+
+// Text typed into the criterion is never read as one of the program's alias
+// markers.
+TEST_F(LocalizaJanelaTest, TypedAliasMarkersAreSearchedLiterally)
+{
+    db::exec(db, QStringLiteral("INSERT INTO BUSCA (Cod, Nome) VALUES (31, 'x:@:Cod:@:y')"));
+    escolheCampo("Nome");
+    EXPECT_EQ(busca(QStringLiteral(":@:Cod:@:"), tpcQualquerTermo), QList<int>{31});
+    EXPECT_EQ(busca(QStringLiteral("x:@:cod:@:y"), tpcFraseExata), QList<int>{31});
+    EXPECT_EQ(busca(QStringLiteral(":@:Nome:@:|:@:x"), tpcQualquerTermo), QList<int>{});
+    EXPECT_TRUE(erros().isEmpty()) << qPrintable(erros().join(QLatin1Char('\n')));
+}
+
+// A search the engines could not run is refused with the program's message;
+// one inside the bound runs on both engines.
+TEST_F(LocalizaJanelaTest, TooManyTermsAreRefusedBeforeTheEngine)
+{
+    escolheCampo("Nome");
+    QStringList termos;
+    for (int i = 0; i < 199; ++i)
+        termos << QStringLiteral("né%1x").arg(i);
+    termos << QStringLiteral("o'b");
+    EXPECT_EQ(busca(termos.join(QLatin1Char('|')), tpcTermoInicial), QList<int>{3});
+    EXPECT_TRUE(mensagens.isEmpty()) << qPrintable(mensagens.join(QLatin1Char('\n')));
+
+    const QString muitos = termos.join(QLatin1Char('|')) + QStringLiteral("|ana");
+    QStringList milhares;
+    for (int i = 0; i < 5000; ++i)
+        milhares << QStringLiteral("t%1").arg(i);
+    const struct
+    {
+        QString texto;
+        const char* mensagem;
+    } casos[] = {
+        {muitos, "A pesquisa tem termos demais; refine-a."},
+        {milhares.join(QLatin1Char('|')), "A pesquisa tem termos demais; refine-a."},
+        {milhares.join(QLatin1Char('&')), "A pesquisa tem termos demais; refine-a."},
+        {QString(20000, QLatin1Char('a')), "A pesquisa é longa demais; refine-a."},
+    };
+    for (const auto& c : casos) {
+        mensagens.clear();
+        busca(c.texto, tpcQualquerTermo);
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)})
+            << qPrintable(c.texto.left(40));
+    }
+    EXPECT_TRUE(erros().isEmpty()) << qPrintable(erros().join(QLatin1Char('\n')));
 }
 
 TEST_F(LocalizaJanelaTest, DateKindsOnADateAndADateTimeColumn)

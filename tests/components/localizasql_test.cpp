@@ -50,7 +50,7 @@ TEST(PesquisaSQL, PatternsOfTheThreeKinds)
          " UPPER(Nome)  LIKE '%JOSE%' \n OR  UPPER(Nome)  LIKE '%JOSÉ%' \n"},
         {consulta, "José", tpcQualquerTermo, 3, "NomeConsulta LIKE '%JOSE%' \n"},
         {nome, "O'Brien", tpcFraseExata, 3, " UPPER(Nome)  = 'O''BRIEN'\n"},
-        {nome, "ÿçå", tpcFraseExata, 3, " UPPER(Nome)  = 'YCå'\n OR  UPPER(Nome)  = 'YÇå'\n"},
+        {nome, "ÿçå", tpcFraseExata, 3, " UPPER(Nome)  = 'YCA'\n OR  UPPER(Nome)  = 'ŸÇÅ'\n"},
         {valor, "12,5", tpcFraseExata, 3, "Valor = (12.5)\n"},
         {cod, "12", tpcTermoInicial, 2, " CAST(Cod AS VARCHAR(20))  LIKE '12%' \n"},
         {cod, "12|345", tpcFraseExata, 2, "Cod = (12)\n OR Cod = (345)\n"},

@@ -134,6 +134,17 @@ TEST(ClausulaSQL, RewritesOnlyTopLevelClauses)
          "SELECT a AS A1 FROM t  WHERE (a > 0 ) UNION SELECT b AS A1 FROM u\n WHERE (b > 0 ) "},
         {Rotina::Adiciona, "SELECT a FROM t\n", ":@:Outro:@: > 0", tcAnd, tcWhere, false,
          "SELECT a FROM t\n WHERE ( > 0 ) "},
+        // Markers inside a quoted value are the value's own text.
+        {Rotina::Adiciona, "SELECT P.NomePessoa Nome FROM PESSOA P\n",
+         "UPPER(P.NomePessoa) LIKE '%:@:NOME:@:%'", tcAnd, tcWhere, false,
+         "SELECT P.NomePessoa Nome FROM PESSOA P\n WHERE (UPPER(P.NomePessoa) LIKE "
+         "'%:@:NOME:@:%' ) "},
+        {Rotina::Adiciona, "SELECT P.NomePessoa Nome FROM PESSOA P\n",
+         ":@:Nome:@: = 'a:@:' OR :@:Nome:@: = ':@:b'", tcAnd, tcWhere, false,
+         "SELECT P.NomePessoa Nome FROM PESSOA P\n WHERE (P.NomePessoa = 'a:@:' OR "
+         "P.NomePessoa = ':@:b' ) "},
+        {Rotina::Adiciona, "UPDATE t SET a = 1", "x = ':@:a:@:'", tcAnd, tcOrderBy, false,
+         "UPDATE t SET a = 1 ORDER BY x = ':@:a:@:' "},
         // Clauses as written, keyword included.
         {Rotina::Obtem, "SELECT a FROM t WHERE b = 'x' ORDER BY a", "", tcAnd, tcWhere, false,
          "WHERE b = 'x' "},
