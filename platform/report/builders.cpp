@@ -38,12 +38,6 @@ ControlBuilder& ControlBuilder::bold(bool on)
     return *this;
 }
 
-ControlBuilder& ControlBuilder::font(const FontSpec& font)
-{
-    m_control.font = font;
-    return *this;
-}
-
 ControlBuilder& ControlBuilder::align(Qt::Alignment alignment)
 {
     m_control.alignment = int(alignment);

@@ -33,7 +33,6 @@ public:
 
     ControlBuilder& points(double size);
     ControlBuilder& bold(bool on = true);
-    ControlBuilder& font(const FontSpec& font);
     ControlBuilder& align(Qt::Alignment alignment);
     ControlBuilder& format(const QString& format);
     ControlBuilder& autoSize(bool on);
@@ -41,7 +40,8 @@ public:
     ControlBuilder& visible(bool on);
 
     Control build() const;
-    operator Control() const { return build(); } // NOLINT: builders stand where controls go
+    // Implicit, so that a builder stands wherever a control is expected.
+    operator Control() const { return build(); }
 
 private:
     Control m_control;
