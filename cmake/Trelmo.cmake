@@ -41,6 +41,8 @@ function(trelmo_test name)
   target_link_libraries(${name} PRIVATE trelmo_testsupport ${A_LINKS})
   target_compile_options(${name} PRIVATE ${TRELMO_WARNINGS})
   target_precompile_headers(${name} PRIVATE ${TRELMO_PCH_HEADERS} <gtest/gtest.h>)
+  # Golden files of the folder's reports (tests/support/golden.h).
+  target_compile_definitions(${name} PRIVATE TRELMO_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
   set(common_env "QT_QPA_PLATFORM=offscreen" "TRELMO_TEST_TEMPLATE_DIR=${TRELMO_TEMPLATE_DIR}")
   if(A_DATABASE)
     foreach(engine sqlite postgres)

@@ -1,33 +1,8 @@
 #include "cursos/qrrequisitospornivel.h"
 
+#include "platform/report/builders.h"
+
 namespace cursos {
-
-namespace {
-
-report::Control texto(const QString& nome, const QString& valor, double x, double y, double largura,
-                      double pontos = 8, bool negrito = false)
-{
-    report::Control c;
-    c.name = nome;
-    c.text = valor;
-    c.font.pointSize = pontos;
-    c.font.bold = negrito;
-    c.autoSize = false;
-    c.rect = QRectF(x, y, largura, report::lineHeight(c.font));
-    return c;
-}
-
-report::Control dado(const QString& nome, const QString& campo, double x, double largura,
-                     const QString& formato = {})
-{
-    report::Control c = texto(nome, {}, x, 0.5, largura);
-    c.kind = report::ControlKind::DataField;
-    c.field = campo;
-    c.format = formato;
-    return c;
-}
-
-} // namespace
 
 TQRRequisitosPorNivel::TQRRequisitosPorNivel(QSqlDatabase database, QObject* parent)
     : TRelatorioPadraoQorva(database, parent), Query(database)
@@ -42,55 +17,51 @@ TQRRequisitosPorNivel::TQRRequisitosPorNivel(QSqlDatabase database, QObject* par
     dataSet = &Query;
 
     const double w = printableWidth();
-    titleBand = std::make_shared<report::Band>();
-    titleBand->name = QStringLiteral("TitleBand1");
-    titleBand->kind = report::BandKind::Title;
-    titleBand->height = 16;
-    titleBand
-        ->add(texto(QStringLiteral("QRLabelTitulo"),
-                    QStringLiteral("Requisitos por Nivel de Pós Graduação"), 0, 2, w, 12, true))
-        .alignment = Qt::AlignHCenter | Qt::AlignTop;
-    titleBand->add(texto(QStringLiteral("QRLabelNivel"), {}, 0, 9, w, 10)).alignment =
-        Qt::AlignHCenter | Qt::AlignTop;
+    const auto centro = Qt::AlignHCenter | Qt::AlignTop;
+    titleBand = report::band(
+        QStringLiteral("TitleBand1"), report::BandKind::Title, 16,
+        {report::label(QStringLiteral("QRLabelTitulo"),
+                       QStringLiteral("Requisitos por Nivel de Pós Graduação"))
+             .at(0, 2, w)
+             .points(12)
+             .bold()
+             .align(centro),
+         report::label(QStringLiteral("QRLabelNivel")).at(0, 9, w).points(10).align(centro)});
 
-    columnHeader = std::make_shared<report::Band>();
-    columnHeader->name = QStringLiteral("ColumnHeaderBand1");
-    columnHeader->kind = report::BandKind::ColumnHeader;
-    columnHeader->height = 6;
+    // Each column: its title over its field, QRLabel<nome> over QRDBText<nome>.
     const struct
     {
         const char* nome;
         const char* titulo;
+        const char* campo;
         double x, largura;
-    } colunas[] = {{"QRLabelRequisito", "Requisto", 0, 95},
-                   {"QRLabelValor", "Valor", 97, 18},
-                   {"QRLabelInicio", "Data de início", 117, 35},
-                   {"QRLabelFim", "Data de Fim", 154, 35}};
-    for (const auto& c : colunas)
-        columnHeader->add(texto(QString::fromLatin1(c.nome), QString::fromUtf8(c.titulo), c.x, 1,
-                                c.largura, 8, true));
-
-    detail = std::make_shared<report::Band>();
-    detail->name = QStringLiteral("DetailBand1");
-    detail->kind = report::BandKind::Detail;
-    detail->height = 5;
-    detail->add(dado(QStringLiteral("QRDBTextRequisito"),
-                     QStringLiteral("DenominacaoTipoRequisitoTitulo"), 0, 95));
-    detail->add(dado(QStringLiteral("QRDBTextValor"), QStringLiteral("ValorRequisito"), 97, 18));
-    detail->add(dado(QStringLiteral("QRDBTextInicio"), QStringLiteral("DataInicio"), 117, 35,
-                     QStringLiteral("dd/MM/yyyy")));
-    detail->add(dado(QStringLiteral("QRDBTextFim"), QStringLiteral("DataFim"), 154, 35,
-                     QStringLiteral("dd/MM/yyyy")));
+        const char* formato;
+    } colunas[] = {{"Requisito", "Requisto", "DenominacaoTipoRequisitoTitulo", 0, 95, ""},
+                   {"Valor", "Valor", "ValorRequisito", 97, 18, ""},
+                   {"Inicio", "Data de início", "DataInicio", 117, 35, "dd/MM/yyyy"},
+                   {"Fim", "Data de Fim", "DataFim", 154, 35, "dd/MM/yyyy"}};
+    columnHeader =
+        report::band(QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 6);
+    detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 5);
+    for (const auto& c : colunas) {
+        columnHeader->add(report::label(QStringLiteral("QRLabel") + QLatin1String(c.nome),
+                                        QString::fromUtf8(c.titulo))
+                              .at(c.x, 1, c.largura)
+                              .bold());
+        detail->add(report::dataField(QStringLiteral("QRDBText") + QLatin1String(c.nome),
+                                      QLatin1String(c.campo))
+                        .at(c.x, 0.5, c.largura)
+                        .format(QLatin1String(c.formato)));
+    }
 
     // The description, only when there is one.
-    auto descricao = std::make_shared<report::Band>();
-    descricao->name = QStringLiteral("ChildBandDescricao");
-    descricao->kind = report::BandKind::Child;
-    descricao->height = 5;
-    descricao->add(
-        texto(QStringLiteral("QRLabelDescricao"), QStringLiteral("Descrição:"), 4, 0.5, 20));
-    descricao->add(dado(QStringLiteral("QRDBTextDescricao"), QStringLiteral("DescricaoRequisito"),
-                        25, w - 25));
+    auto descricao = report::band(
+        QStringLiteral("ChildBandDescricao"), report::BandKind::Child, 5,
+        {report::label(QStringLiteral("QRLabelDescricao"), QStringLiteral("Descrição:"))
+             .at(4, 0.5, 20),
+         report::dataField(QStringLiteral("QRDBTextDescricao"),
+                           QStringLiteral("DescricaoRequisito"))
+             .at(25, 0.5, w - 25)});
     descricao->beforePrint = [this](report::Band&, bool& imprime) {
         imprime = !Query.field(QStringLiteral("DescricaoRequisito")).asString().trimmed().isEmpty();
     };

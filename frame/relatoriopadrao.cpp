@@ -4,6 +4,7 @@
 #include "frame/previewpadrao.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
+#include "platform/report/builders.h"
 #include "platform/report/exports.h"
 #include "platform/ui/printdialog.h"
 
@@ -17,16 +18,6 @@ namespace {
 
 constexpr double kPixelMm = 25.4 / 96.0; // one screen pixel of the design
 constexpr double kLinhaObservacao = 3.4;
-
-report::Control rotulo(const QString& nome, const QString& texto, double x, double y, double pontos)
-{
-    report::Control c;
-    c.name = nome;
-    c.text = texto;
-    c.font.pointSize = pontos;
-    c.rect = QRectF(x, y, report::textWidth(c.font, texto), report::lineHeight(c.font));
-    return c;
-}
 
 QString dataHora(const QDateTime& agora)
 {
@@ -42,17 +33,12 @@ void ajustaLargura(report::Control& c)
 // pixels taller than its memo.
 std::shared_ptr<report::Band> bandaObservacao(double largura, const QString& rotuloObs)
 {
-    auto obs = std::make_shared<report::Band>();
-    obs->name = QStringLiteral("ObservacaoRel");
-    obs->kind = report::BandKind::Child;
-    obs->height = kLinhaObservacao;
-    obs->add(rotulo(rotuloObs, QStringLiteral("Obs.:"), 0, 0, 10));
-    report::Control memo;
-    memo.name = QStringLiteral("MemoObs");
-    memo.kind = report::ControlKind::Memo;
-    memo.font.pointSize = 7;
-    memo.rect = QRectF(12, 0, largura - 12, kLinhaObservacao);
-    obs->add(memo);
+    auto obs =
+        report::band(QStringLiteral("ObservacaoRel"), report::BandKind::Child, kLinhaObservacao,
+                     {report::label(rotuloObs, QStringLiteral("Obs.:")).at(0, 0).points(10),
+                      report::memo(QStringLiteral("MemoObs"))
+                          .at(12, 0, largura - 12, kLinhaObservacao)
+                          .points(7)});
     obs->beforePrint = [](report::Band& band, bool& imprime) {
         const report::Control* m = band.control(QStringLiteral("MemoObs"));
         imprime = m && !m->text.trimmed().isEmpty();
@@ -71,30 +57,22 @@ TRelatorioPadrao::TRelatorioPadrao(QObject* parent) : report::Report(parent)
     lastPageFooter = true;
     const double w = printableWidth();
 
-    pageHeader = std::make_shared<report::Band>();
-    pageHeader->name = QStringLiteral("PageHeaderBandPadrao");
-    pageHeader->kind = report::BandKind::PageHeader;
-    pageHeader->height = 12;
-    report::Control titulo = rotulo(QStringLiteral("LTitulo"), QStringLiteral("Título"), 0, 1, 12);
-    titulo.autoSize = false;
-    pageHeader->add(titulo);
-    pageHeader->add(rotulo(QStringLiteral("QRLabel998"), QStringLiteral("Pág.:"), 0, 1, 8));
-    report::Control pagina = rotulo(QStringLiteral("LNroPagina"), QString(), 0, 1, 8);
-    pagina.kind = report::ControlKind::SystemData;
-    pagina.system = report::SystemDataKind::PageNumber;
-    pagina.alignment = Qt::AlignRight | Qt::AlignTop;
-    pagina.autoSize = false;
-    pagina.rect.setWidth(report::textWidth(pagina.font, QStringLiteral("000")));
-    pageHeader->add(pagina);
-    pageHeader->add(rotulo(QStringLiteral("LTotPaginas"), QStringLiteral(" "), 0, 1, 8));
-    pageHeader->add(rotulo(QStringLiteral("QRLabel997"), QStringLiteral("Data:"), 0, 5, 8));
-    pageHeader->add(
-        rotulo(QStringLiteral("LDtEmissao"), dataHora(db::Clock::instance().now()), 0, 5, 8));
-
-    pageFooter = std::make_shared<report::Band>();
-    pageFooter->name = QStringLiteral("PageFooterBand1");
-    pageFooter->kind = report::BandKind::PageFooter;
-    pageFooter->height = 2 * kPixelMm;
+    pageHeader = report::band(
+        QStringLiteral("PageHeaderBandPadrao"), report::BandKind::PageHeader, 12,
+        {report::label(QStringLiteral("LTitulo"), QStringLiteral("Título"))
+             .at(0, 1)
+             .points(12)
+             .autoSize(false),
+         report::label(QStringLiteral("QRLabel998"), QStringLiteral("Pág.:")).at(0, 1),
+         report::systemData(QStringLiteral("LNroPagina"), report::SystemDataKind::PageNumber)
+             .at(0, 1, report::textWidth({}, QStringLiteral("000")))
+             .align(Qt::AlignRight | Qt::AlignTop),
+         report::label(QStringLiteral("LTotPaginas"), QStringLiteral(" ")).at(0, 1),
+         report::label(QStringLiteral("QRLabel997"), QStringLiteral("Data:")).at(0, 5),
+         report::label(QStringLiteral("LDtEmissao"), dataHora(db::Clock::instance().now()))
+             .at(0, 5)});
+    pageFooter =
+        report::band(QStringLiteral("PageFooterBand1"), report::BandKind::PageFooter, 2 * kPixelMm);
     pageFooter->child = bandaObservacao(w, QStringLiteral("QRLabel999"));
 
     posicionaCabecalho(w);
@@ -176,19 +154,16 @@ TRelatorioPadraoQorva::TRelatorioPadraoQorva(QSqlDatabase database, QObject* par
     report::Control& titulo = *control(QStringLiteral("LTitulo"));
     titulo.alignment = Qt::AlignHCenter | Qt::AlignTop;
     titulo.rect.moveTop(cab.height - 7);
-    cab.add(rotulo(QStringLiteral("QRLabel2"), QStringLiteral("UQ"), 0, 1, 12));
-    cab.add(rotulo(QStringLiteral("QRLabel996"), QStringLiteral("UNIVERSIDADE"), 0, 7, 10));
-    cab.add(rotulo(QStringLiteral("QRLabel3"), QStringLiteral("QORVA"), 0, 11, 10));
-    report::Control brasao;
-    brasao.name = QStringLiteral("Brasao");
-    brasao.kind = report::ControlKind::Image;
+    cab.add(report::label(QStringLiteral("QRLabel2"), QStringLiteral("UQ")).at(0, 1).points(12));
+    cab.add(report::label(QStringLiteral("QRLabel996"), QStringLiteral("UNIVERSIDADE"))
+                .at(0, 7)
+                .points(10));
+    cab.add(
+        report::label(QStringLiteral("QRLabel3"), QStringLiteral("QORVA")).at(0, 11).points(10));
     const double h = cab.height - 0.6;
-    brasao.rect = QRectF(0.3, 0.3, h * 119 / 223, h);
-    cab.add(brasao);
-    report::Control logo = brasao;
-    logo.name = QStringLiteral("LogoOrgao");
-    logo.visible = false;
-    cab.add(logo);
+    cab.add(report::picture(QStringLiteral("Brasao")).at(0.3, 0.3, h * 119 / 223, h));
+    cab.add(
+        report::picture(QStringLiteral("LogoOrgao")).at(0.3, 0.3, h * 119 / 223, h).visible(false));
     carregaLogotipo(1, control(QStringLiteral("Brasao"))->image);
     // Descendants bind their preview again when they want the standard one.
     OnPreview = nullptr;
@@ -248,41 +223,29 @@ TRelAncestralPort::TRelAncestralPort(QObject* parent) : report::Report(parent)
     firstPageHeader = true;
     lastPageFooter = true;
     const double w = printableWidth();
-    pageHeader = std::make_shared<report::Band>();
-    pageHeader->name = QStringLiteral("PageHeaderBand1");
-    pageHeader->kind = report::BandKind::PageHeader;
-    pageHeader->height = 14;
-    pageHeader->add(rotulo(QStringLiteral("QRLabel1"),
-                           QStringLiteral("SISTEMA TRELMO - PÓS-GRADUAÇÃO"), 0, 1, 10));
-    pageHeader->add(rotulo(QStringLiteral("LabelTitulo"), QString(), 0, 6, 10));
-    report::Control labelData =
-        rotulo(QStringLiteral("LabelData"), QStringLiteral("Data:"), w - 45, 1, 9);
-    pageHeader->add(labelData);
-    report::Control dataHoraCtl = rotulo(QStringLiteral("DataHora"), QString(), w - 35, 1, 9);
-    dataHoraCtl.kind = report::ControlKind::SystemData;
-    dataHoraCtl.system = report::SystemDataKind::DateTime;
-    dataHoraCtl.format = QStringLiteral("dd/MM/yyyy HH:mm:ss");
-    pageHeader->add(dataHoraCtl);
-    pageHeader->add(rotulo(QStringLiteral("LabelPagina"), QStringLiteral("Página:"), w - 45, 6, 9));
-    report::Control numero = rotulo(QStringLiteral("LNroPagina"), QString(), w - 32, 6, 9);
-    numero.kind = report::ControlKind::SystemData;
-    pageHeader->add(numero);
-    pageHeader->add(rotulo(QStringLiteral("LTotPaginas"), QStringLiteral(" "), w - 25, 6, 8));
-
-    detail = std::make_shared<report::Band>();
-    detail->name = QStringLiteral("Detalhe");
-    detail->height = 5;
-
-    pageFooter = std::make_shared<report::Band>();
-    pageFooter->name = QStringLiteral("PageFooter");
-    pageFooter->kind = report::BandKind::PageFooter;
-    pageFooter->height = 2;
-    report::Control linha;
-    linha.name = QStringLiteral("QRShape3");
-    linha.kind = report::ControlKind::Shape;
-    linha.shape = report::ShapeKind::HorizontalLine;
-    linha.rect = QRectF(0, 1, w, 0);
-    pageFooter->add(linha);
+    pageHeader = report::band(
+        QStringLiteral("PageHeaderBand1"), report::BandKind::PageHeader, 14,
+        {report::label(QStringLiteral("QRLabel1"), QStringLiteral("SISTEMA TRELMO - PÓS-GRADUAÇÃO"))
+             .at(0, 1)
+             .points(10),
+         report::label(QStringLiteral("LabelTitulo")).at(0, 6).points(10),
+         report::label(QStringLiteral("LabelData"), QStringLiteral("Data:"))
+             .at(w - 45, 1)
+             .points(9),
+         report::systemData(QStringLiteral("DataHora"), report::SystemDataKind::DateTime)
+             .at(w - 35, 1)
+             .points(9)
+             .format(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+         report::label(QStringLiteral("LabelPagina"), QStringLiteral("Página:"))
+             .at(w - 45, 6)
+             .points(9),
+         report::systemData(QStringLiteral("LNroPagina"), report::SystemDataKind::PageNumber)
+             .at(w - 32, 6)
+             .points(9),
+         report::label(QStringLiteral("LTotPaginas"), QStringLiteral(" ")).at(w - 25, 6)});
+    detail = report::band(QStringLiteral("Detalhe"), report::BandKind::Detail, 5);
+    pageFooter = report::band(QStringLiteral("PageFooter"), report::BandKind::PageFooter, 2,
+                              {report::line(QStringLiteral("QRShape3"), 0, 1, w)});
     pageFooter->child = bandaObservacao(w, QStringLiteral("QRLabel33"));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
+#include "platform/report/builders.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
 #include "platform/util/sqlutil.h"
@@ -44,55 +45,12 @@ QImage brasao(const QSqlDatabase& database)
     return imagem;
 }
 
+// The coat of arms at the left of a header, height millimetres high; hidden without a picture.
 report::Control figura(const QString& nome, const QImage& imagem, double altura)
 {
-    report::Control c;
-    c.name = nome;
-    c.kind = report::ControlKind::Image;
-    c.image = imagem;
-    c.visible = !imagem.isNull();
-    c.rect = QRectF(0, 0.5, altura * 119 / 223, altura);
-    return c;
-}
-
-report::Control forma(const QString& nome, report::ShapeKind tipo, const QRectF& rect)
-{
-    report::Control c;
-    c.name = nome;
-    c.kind = report::ControlKind::Shape;
-    c.shape = tipo;
-    c.rect = rect;
-    return c;
-}
-
-std::shared_ptr<report::Band> banda(const QString& nome, report::BandKind tipo, double altura)
-{
-    auto b = std::make_shared<report::Band>();
-    b->name = nome;
-    b->kind = tipo;
-    b->height = altura;
-    return b;
-}
-
-report::Control texto(const QString& nome, const QString& conteudo, double x, double y,
-                      double largura, bool negrito = false)
-{
-    report::Control c;
-    c.name = nome;
-    c.text = conteudo;
-    c.font.bold = negrito;
-    c.rect = QRectF(x, y, largura, kLinha);
-    c.autoSize = false;
-    return c;
-}
-
-report::Control dado(const QString& nome, const QString& field, double x, double largura,
-                     double y = 0.5)
-{
-    report::Control c = texto(nome, QString(), x, y, largura);
-    c.kind = report::ControlKind::DataField;
-    c.field = field;
-    return c;
+    return report::picture(nome, imagem)
+        .at(0, 0.5, altura * 119 / 223, altura)
+        .visible(!imagem.isNull());
 }
 
 // The titles of a right's columns and where its four flags go.
@@ -108,22 +66,26 @@ constexpr Coluna kColunasDireito[4] = {{"Direitos de: Consulta", 106, 37, 136},
 
 void titulosDireito(report::Band& b, double y)
 {
-    b.add(texto(QStringLiteral("QRLabelAplicacao"), QStringLiteral("Aplicação"), 0, y, 30, true));
+    b.add(report::label(QStringLiteral("QRLabelAplicacao"), QStringLiteral("Aplicação"))
+              .at(0, y, 30, kLinha)
+              .bold());
     for (int i = 0; i < 4; ++i)
-        b.add(texto(QStringLiteral("QRLabelDireito%1").arg(i + 1),
-                    QString::fromUtf8(kColunasDireito[i].titulo), kColunasDireito[i].x, y,
-                    kColunasDireito[i].largura, true));
+        b.add(report::label(QStringLiteral("QRLabelDireito%1").arg(i + 1),
+                            QString::fromUtf8(kColunasDireito[i].titulo))
+                  .at(kColunasDireito[i].x, y, kColunasDireito[i].largura, kLinha)
+                  .bold());
 }
 
 // The application, its description and the four flags of one right.
 void colunasDireito(report::Band& b, const QString& aplic, const QString& descricao,
                     const QStringList& flags)
 {
-    b.add(dado(QStringLiteral("QRDBTextAplic"), aplic, 0, 18));
-    b.add(dado(QStringLiteral("QRDBTextDescricao"), descricao, 20, 90));
+    b.add(report::dataField(QStringLiteral("QRDBTextAplic"), aplic).at(0, 0.5, 18, kLinha));
+    b.add(
+        report::dataField(QStringLiteral("QRDBTextDescricao"), descricao).at(20, 0.5, 90, kLinha));
     for (int i = 0; i < 4; ++i)
-        b.add(dado(QStringLiteral("QRDBTextDireito%1").arg(i + 1), flags[i],
-                   kColunasDireito[i].xFlag, 6));
+        b.add(report::dataField(QStringLiteral("QRDBTextDireito%1").arg(i + 1), flags[i])
+                  .at(kColunasDireito[i].xFlag, 0.5, 6, kLinha));
 }
 
 // "Nome - Hierarquia" or "Nome - Exclusivo" from a scope letter.
@@ -219,21 +181,19 @@ TRelSeguranca::TRelSeguranca(QSqlDatabase database, QPageLayout::Orientation ori
     const Instituicao& inst = instituicao();
     const QString linhas[3] = {inst.ministerio, inst.universidade, inst.setor};
     for (int i = 0; i < 3; ++i) {
-        report::Control c = texto(QStringLiteral("QRLabelInstituicao%1").arg(i + 1), linhas[i], 30,
-                                  2 + i * 5.5, w - 80, i == 1);
-        c.font.pointSize = 10;
-        c.rect.setHeight(5);
-        cab.add(c);
+        cab.add(report::label(QStringLiteral("QRLabelInstituicao%1").arg(i + 1), linhas[i])
+                    .at(30, 2 + i * 5.5, w - 80, 5)
+                    .points(10)
+                    .bold(i == 1));
     }
-    cab.add(forma(QStringLiteral("QRShapeCabecalho"), report::ShapeKind::HorizontalLine,
-                  QRectF(0, 21.5, w, 0)));
-    columnHeader = banda(QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 8);
-    report::Control titulo =
-        texto(QStringLiteral("QRLabelTituloColunas"), tituloColunas, 0, 1.5, w, true);
-    titulo.font.pointSize = 11;
-    titulo.rect.setHeight(5.5);
-    titulo.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    columnHeader->add(titulo);
+    cab.add(report::line(QStringLiteral("QRShapeCabecalho"), 0, 21.5, w));
+    columnHeader =
+        report::band(QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 8,
+                     {report::label(QStringLiteral("QRLabelTituloColunas"), tituloColunas)
+                          .at(0, 1.5, w, 5.5)
+                          .points(11)
+                          .bold()
+                          .align(Qt::AlignHCenter | Qt::AlignTop)});
 }
 
 TQRDireitoGrupo::TQRDireitoGrupo(QSqlDatabase database, std::optional<int> grupo, QObject* parent)
@@ -260,17 +220,19 @@ TQRDireitoGrupo::TQRDireitoGrupo(QSqlDatabase database, std::optional<int> grupo
     dataSet = &Query;
 
     auto cabGrupo =
-        banda(QStringLiteral("GroupHeaderBandGrupo"), report::BandKind::GroupHeader, 12);
+        report::band(QStringLiteral("GroupHeaderBandGrupo"), report::BandKind::GroupHeader, 12);
     cabGrupo->breakValue = [this] { return Query.field(QStringLiteral("Grupo")).value(); };
-    cabGrupo->add(texto(QStringLiteral("QRLabelGrupo"), QStringLiteral("Grupo:"), 0, 1, 14, true));
-    report::Control desc =
-        dado(QStringLiteral("QRDBTextGrupo"), QStringLiteral("DescricaoGrupo"), 15, 120, 1);
-    desc.font.bold = true;
-    cabGrupo->add(desc);
+    cabGrupo->add(report::label(QStringLiteral("QRLabelGrupo"), QStringLiteral("Grupo:"))
+                      .at(0, 1, 14, kLinha)
+                      .bold());
+    cabGrupo->add(
+        report::dataField(QStringLiteral("QRDBTextGrupo"), QStringLiteral("DescricaoGrupo"))
+            .at(15, 1, 120, kLinha)
+            .bold());
     titulosDireito(*cabGrupo, 6.5);
     groups.push_back(cabGrupo);
 
-    detail = banda(QStringLiteral("DetailBand1"), report::BandKind::Detail, 5);
+    detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 5);
     colunasDireito(*detail, QStringLiteral("Aplic"), QStringLiteral("DescricaoAplicacao"),
                    {QStringLiteral("CON"), QStringLiteral("INC"), QStringLiteral("ALT"),
                     QStringLiteral("EXC")});
@@ -321,16 +283,17 @@ TQRDireitosUsuario::TQRDireitosUsuario(QSqlDatabase database, qlonglong codPesso
     m_linhaUnica.open();
     m_linhaUnica.appendRecord({1});
 
-    detail = banda(QStringLiteral("DetailBandUsuario"), report::BandKind::Detail, 8);
-    detail->add(
-        texto(QStringLiteral("QRLabelUsuario"), QStringLiteral("Usuário:"), 0, 2, 18, true));
-    report::Control nome =
-        dado(QStringLiteral("QRDBTextUsuario"), QStringLiteral("NomePessoa"), 19, w - 19, 2);
-    nome.font.bold = true;
-    detail->add(nome);
+    detail = report::band(
+        QStringLiteral("DetailBandUsuario"), report::BandKind::Detail, 8,
+        {report::label(QStringLiteral("QRLabelUsuario"), QStringLiteral("Usuário:"))
+             .at(0, 2, 18, kLinha)
+             .bold(),
+         report::dataField(QStringLiteral("QRDBTextUsuario"), QStringLiteral("NomePessoa"))
+             .at(19, 2, w - 19, kLinha)
+             .bold()});
 
     // The profile's scopes, under their title; nothing when there are none.
-    auto escopos = banda(QStringLiteral("SubDetailEscopo"), report::BandKind::SubDetail, 5);
+    auto escopos = report::band(QStringLiteral("SubDetailEscopo"), report::BandKind::SubDetail, 5);
     escopos->dataSet = &QueryEscopo;
     escopos->masterRow = [this] {
         QueryEscopo.close();
@@ -340,26 +303,34 @@ TQRDireitosUsuario::TQRDireitosUsuario(QSqlDatabase database, qlonglong codPesso
                              QueryPerfis.field(QStringLiteral("cd_grupo")).value());
         QueryEscopo.open();
     };
-    escopos->add(dado(QStringLiteral("QRDBTextEscopo"), QStringLiteral("NomeOrgao"), 10, w - 10));
-    escopos->header = banda(QStringLiteral("ChildBandTituloEscopo"), report::BandKind::Child, 6);
-    escopos->header->add(
-        texto(QStringLiteral("QRLabelEscopo"), QStringLiteral("Escopo"), 5, 1, 30, true));
+    escopos->add(report::dataField(QStringLiteral("QRDBTextEscopo"), QStringLiteral("NomeOrgao"))
+                     .at(10, 0.5, w - 10, kLinha));
+    escopos->header =
+        report::band(QStringLiteral("ChildBandTituloEscopo"), report::BandKind::Child, 6);
+    escopos->header->add(report::label(QStringLiteral("QRLabelEscopo"), QStringLiteral("Escopo"))
+                             .at(5, 1, 30, kLinha)
+                             .bold());
     subDetails.push_back(escopos);
 
     // The group's title prints also when the group has no rights.
     auto tituloGrupo =
-        banda(QStringLiteral("SubDetailTituloGrupo"), report::BandKind::SubDetail, 12);
+        report::band(QStringLiteral("SubDetailTituloGrupo"), report::BandKind::SubDetail, 12);
     tituloGrupo->dataSet = &m_linhaUnica;
-    tituloGrupo->add(texto(QStringLiteral("QRLabelHerdados"),
-                           QStringLiteral("Direitos herdados do Grupo:"), 5, 1, 50, true));
-    report::Control grupo = texto(QStringLiteral("QRDBTextGrupo"), QString(), 56, 1, w - 56, true);
-    grupo.kind = report::ControlKind::Expression;
-    grupo.expression = [this] { return QueryPerfis.field(QStringLiteral("ds_grupo")).asString(); };
-    tituloGrupo->add(grupo);
+    tituloGrupo->add(report::label(QStringLiteral("QRLabelHerdados"),
+                                   QStringLiteral("Direitos herdados do Grupo:"))
+                         .at(5, 1, 50, kLinha)
+                         .bold());
+    tituloGrupo->add(
+        report::expression(
+            QStringLiteral("QRDBTextGrupo"),
+            [this] { return QueryPerfis.field(QStringLiteral("ds_grupo")).asString(); })
+            .at(56, 1, w - 56, kLinha)
+            .bold());
     titulosDireito(*tituloGrupo, 6.5);
     subDetails.push_back(tituloGrupo);
 
-    auto direitos = banda(QStringLiteral("SubDetailDireitosGrupo"), report::BandKind::SubDetail, 5);
+    auto direitos =
+        report::band(QStringLiteral("SubDetailDireitosGrupo"), report::BandKind::SubDetail, 5);
     direitos->dataSet = &QueryDireitosGrupo;
     direitos->masterRow = [this] {
         QueryDireitosGrupo.close();
@@ -375,18 +346,21 @@ TQRDireitosUsuario::TQRDireitosUsuario(QSqlDatabase database, qlonglong codPesso
 
     // The person's special rights, the same under every profile.
     auto especiais =
-        banda(QStringLiteral("SubDetailDireitosEspeciais"), report::BandKind::SubDetail, 10);
+        report::band(QStringLiteral("SubDetailDireitosEspeciais"), report::BandKind::SubDetail, 10);
     especiais->dataSet = &QueryDireitosEspeciais;
     colunasDireito(*especiais, QStringLiteral("cd_aplicacao"), QStringLiteral("ds_aplicacao"),
                    flags);
+    especiais->add(report::label(QStringLiteral("QRLabelEscopoEspecial"), QStringLiteral("Escopo:"))
+                       .at(20, 5, 15, kLinha));
     especiais->add(
-        texto(QStringLiteral("QRLabelEscopoEspecial"), QStringLiteral("Escopo:"), 20, 5, 15));
-    especiais->add(
-        dado(QStringLiteral("QRDBTextOrgaoEspecial"), QStringLiteral("NomeOrgao"), 36, w - 36, 5));
+        report::dataField(QStringLiteral("QRDBTextOrgaoEspecial"), QStringLiteral("NomeOrgao"))
+            .at(36, 5, w - 36, kLinha));
     especiais->header =
-        banda(QStringLiteral("ChildBandTituloEspeciais"), report::BandKind::Child, 12);
-    especiais->header->add(texto(QStringLiteral("QRLabelEspeciais"),
-                                 QStringLiteral("Direitos Especiais"), 5, 1, 50, true));
+        report::band(QStringLiteral("ChildBandTituloEspeciais"), report::BandKind::Child, 12);
+    especiais->header->add(
+        report::label(QStringLiteral("QRLabelEspeciais"), QStringLiteral("Direitos Especiais"))
+            .at(5, 1, 50, kLinha)
+            .bold());
     titulosDireito(*especiais->header, 6.5);
     subDetails.push_back(especiais);
 }
@@ -434,13 +408,16 @@ TQREscopoUsuario::TQREscopoUsuario(QSqlDatabase database, std::optional<int> gru
                          {"Escopo", "Escopo", "Escopo", 180, 14},
                          {"Orgao", "Órgão", "NomeOrgao", 196, w - 196}};
     columnHeader->height = 14;
-    detail = banda(QStringLiteral("DetailBand1"), report::BandKind::Detail, 5);
+    detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 5);
     for (const auto& c : colunas) {
         if (c.titulo)
-            columnHeader->add(texto(QStringLiteral("QRLabel") + QLatin1String(c.nome),
-                                    QString::fromUtf8(c.titulo), c.x, 8.5, c.largura, true));
-        detail->add(dado(QStringLiteral("QRDBText") + QLatin1String(c.nome), QLatin1String(c.campo),
-                         c.x, c.largura));
+            columnHeader->add(report::label(QStringLiteral("QRLabel") + QLatin1String(c.nome),
+                                            QString::fromUtf8(c.titulo))
+                                  .at(c.x, 8.5, c.largura, kLinha)
+                                  .bold());
+        detail->add(report::dataField(QStringLiteral("QRDBText") + QLatin1String(c.nome),
+                                      QLatin1String(c.campo))
+                        .at(c.x, 0.5, c.largura, kLinha));
     }
 }
 
@@ -458,25 +435,22 @@ TRelUsuariosTrelmo::TRelUsuariosTrelmo(QSqlDatabase database, Ordem ordem, QObje
     cab.height = 36;
     cab.add(figura(QStringLiteral("QRImageLogo"), brasao(database), 26));
     const Instituicao& inst = instituicao();
-    report::Control memo = texto(QStringLiteral("QRMemoCabecalho"), QString(), 22, 1, w - 70);
-    memo.kind = report::ControlKind::Memo;
-    memo.font.pointSize = 9;
-    memo.text =
+    const QString cabecalho =
         QStringList{inst.universidade, inst.centroProcessamento, inst.moduloSeguranca, QString(),
                     QStringLiteral("RELAÇÃO DOS USUÁRIOS AUTORIZADOS A ACESSAR O SISTEMA "
                                    "TRELMO")}
             .join(QLatin1Char('\n'));
-    memo.rect.setHeight(26);
-    cab.add(memo);
+    cab.add(
+        report::memo(QStringLiteral("QRMemoCabecalho"), cabecalho).at(22, 1, w - 70, 26).points(9));
     const QDate hoje = db::Clock::instance().now().date();
-    cab.add(
-        texto(QStringLiteral("QRLabelData"),
-              QStringLiteral("Data: %1/%2/%3").arg(hoje.day()).arg(hoje.month()).arg(hoje.year()),
-              w - 45, 1, 45));
-    cab.add(texto(QStringLiteral("QRLabelPagina"), QString(), w - 45, 6, 45));
+    cab.add(report::label(
+                QStringLiteral("QRLabelData"),
+                QStringLiteral("Data: %1/%2/%3").arg(hoje.day()).arg(hoje.month()).arg(hoje.year()))
+                .at(w - 45, 1, 45, kLinha));
+    cab.add(report::label(QStringLiteral("QRLabelPagina")).at(w - 45, 6, 45, kLinha));
     // A thin rectangle: the thick line under the header.
-    cab.add(
-        forma(QStringLiteral("QRShapeLinha"), report::ShapeKind::Rectangle, QRectF(0, 34, w, 0.8)));
+    cab.add(report::shape(QStringLiteral("QRShapeLinha"), report::ShapeKind::Rectangle)
+                .at(0, 34, w, 0.8));
     cab.beforePrint = [this](report::Band& b, bool&) {
         ++m_pagina;
         b.control(QStringLiteral("QRLabelPagina"))->text =
@@ -484,14 +458,20 @@ TRelUsuariosTrelmo::TRelUsuariosTrelmo(QSqlDatabase database, Ordem ordem, QObje
     };
     beforeRun = [this] { m_pagina = 0; };
 
-    columnHeader = banda(QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 7);
-    columnHeader->add(
-        texto(QStringLiteral("QRLabelGrupo"), QStringLiteral("Grupo"), 0, 1, 78, true));
-    columnHeader->add(
-        texto(QStringLiteral("QRLabelUsuario"), QStringLiteral("Usuário"), 80, 1, w - 80, true));
-    detail = banda(QStringLiteral("DetailBand1"), report::BandKind::Detail, 5);
-    detail->add(dado(QStringLiteral("QRDBTextGrupo"), QStringLiteral("ds_grupo"), 0, 78));
-    detail->add(dado(QStringLiteral("QRDBTextUsuario"), QStringLiteral("NomePessoa"), 80, w - 80));
+    columnHeader =
+        report::band(QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 7,
+                     {report::label(QStringLiteral("QRLabelGrupo"), QStringLiteral("Grupo"))
+                          .at(0, 1, 78, kLinha)
+                          .bold(),
+                      report::label(QStringLiteral("QRLabelUsuario"), QStringLiteral("Usuário"))
+                          .at(80, 1, w - 80, kLinha)
+                          .bold()});
+    detail = report::band(
+        QStringLiteral("DetailBand1"), report::BandKind::Detail, 5,
+        {report::dataField(QStringLiteral("QRDBTextGrupo"), QStringLiteral("ds_grupo"))
+             .at(0, 0.5, 78, kLinha),
+         report::dataField(QStringLiteral("QRDBTextUsuario"), QStringLiteral("NomePessoa"))
+             .at(80, 0.5, w - 80, kLinha)});
 
     abre(Query, database,
          QStringLiteral("SELECT g.ds_grupo, p.NomePessoa "

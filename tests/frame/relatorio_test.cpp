@@ -7,6 +7,7 @@
 #include "platform/util/seam.h"
 #include "tests/report/fixturereport.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/golden.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
@@ -104,6 +105,43 @@ TEST_F(RelatorioTest, HeaderShowsPageDateAndTotalWhenAsked)
         EXPECT_EQ(p3.find(QStringLiteral("LTitulo"))->text, QStringLiteral("Alunos por programa"));
         // The coat of arms comes from unit 1.
         EXPECT_FALSE(p3.find(QStringLiteral("Brasao"))->image.isNull());
+    }
+}
+
+TEST_F(RelatorioTest, EachBaseLaysTheListingOutAsItsGolden)
+{
+    testsupport::GoldenClock relogioGolden;
+    const struct
+    {
+        const char* golden;
+        std::function<std::unique_ptr<report::Report>()> cria;
+    } casos[] = {
+        {"listagem_padrao",
+         [] {
+             auto r = std::make_unique<frame::TRelatorioPadrao>();
+             r->DefineTituloRelatorio(QStringLiteral("Alunos por programa"));
+             r->DefineObservacao(QStringLiteral("Primeira linha\nSegunda linha"));
+             return r;
+         }},
+        {"listagem_qorva",
+         [this] {
+             auto r = std::make_unique<frame::TRelatorioPadraoQorva>(db);
+             r->CarregaLogotipoOrgao(9001);
+             return r;
+         }},
+        {"listagem_port",
+         [] {
+             auto r = std::make_unique<frame::TRelAncestralPort>();
+             r->DefineTituloRelatorio(QStringLiteral("Alunos por programa"));
+             return r;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.golden);
+        testsupport::FixtureData dados(3);
+        const std::unique_ptr<report::Report> rel = c.cria();
+        testsupport::montaListagem(*rel, dados);
+        testsupport::ExpectGolden(*rel, QString::fromLatin1(c.golden));
     }
 }
 

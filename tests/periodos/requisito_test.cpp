@@ -1,9 +1,11 @@
 #include "cursos/formrequisitonivelcursopg.h"
+#include "cursos/qrrequisitospornivel.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/report.h"
 #include "platform/ui/widgets.h"
 #include "tests/periodos/periodosfixture.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/golden.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +147,21 @@ TEST_F(RequisitoTest, TheReportNeedsALevelAndListsItsRequirements)
     for (const char* texto : {"Requisitos por Nivel de Pós Graduação", "Mestrado", "Créditos",
                               "01/03/2004", "Descrição:", "Créditos mínimos"})
         EXPECT_TRUE(paginas.contains(QString::fromUtf8(texto))) << texto;
+}
+
+TEST_F(RequisitoTest, TheRequirementsReportMatchesItsGolden)
+{
+    // An older, closed requirement without a description: no description line under it.
+    db::exec(db,
+             QStringLiteral("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, "
+                            "CodRequisitoTitulo, NrSeqRequisito, DataInicio, DataFim, "
+                            "ValorRequisito) VALUES (1, 1, 2, :I, :F, 20)"),
+             {{QStringLiteral("I"), QDateTime(QDate(2001, 3, 1), QTime(0, 0))},
+              {QStringLiteral("F"), QDateTime(QDate(2004, 2, 29), QTime(0, 0))}});
+    testsupport::GoldenClock relogio;
+    cursos::TQRRequisitosPorNivel rel(db);
+    ASSERT_TRUE(rel.InicializaRelatorio(1, QStringLiteral("Mestrado")));
+    testsupport::ExpectGolden(rel, QStringLiteral("requisitos_por_nivel"));
 }
 
 TEST_F(RequisitoTest, RightsAreThoseOfTheStrictoSensuCourse)

@@ -8,6 +8,7 @@
 #include "schema/demodata.h"
 #include "tests/frame/janelafixture.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/golden.h"
 #include "tests/support/securityfixture.h"
 
 #include <QAbstractButton>
@@ -281,6 +282,45 @@ TEST_F(RelSegurancaTest, RightsOfAUserPrintOneBlockPerProfile)
     // The header: the institution's lines and the date.
     EXPECT_TRUE(t.contains(frame::instituicao().universidade));
     EXPECT_TRUE(t.contains(QStringLiteral("05/03/2026")));
+}
+
+// The document a report's preview shows: its page count first where it has one.
+template <class R> report::Document comoNoPreview(std::unique_ptr<R> rel)
+{
+    report::Document doc;
+    rel->OnPreview = [&doc](report::Report& r) { doc = report::layOut(r); };
+    rel->Preview();
+    return doc;
+}
+
+TEST_F(RelSegurancaTest, EachReportMatchesItsGolden)
+{
+    seguranca();
+    testsupport::GoldenClock relogioGolden;
+    using frame::TRelUsuariosTrelmo;
+    const struct
+    {
+        const char* golden;
+        std::function<report::Document()> documento;
+    } casos[] = {
+        {"direitos_grupo",
+         [this] {
+             return comoNoPreview(std::make_unique<frame::TQRDireitoGrupo>(db, std::nullopt));
+         }},
+        {"direitos_usuario",
+         [this] { return comoNoPreview(std::make_unique<frame::TQRDireitosUsuario>(db, 501)); }},
+        {"escopo_usuarios",
+         [this] { return comoNoPreview(std::make_unique<frame::TQREscopoUsuario>(db, 10)); }},
+        {"usuarios_por_usuario",
+         [this] {
+             return comoNoPreview(
+                 std::make_unique<TRelUsuariosTrelmo>(db, TRelUsuariosTrelmo::PorUsuario));
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.golden);
+        testsupport::ExpectGolden(c.documento(), QString::fromLatin1(c.golden));
+    }
 }
 
 TEST_F(RelSegurancaTest, ScopeReportListsEveryProfileOrThePickedGroup)

@@ -3,6 +3,7 @@
 // The fixture listing: students by program with a group break and a new page
 // per program, their subjects as a sub-detail, a photo, and page n of total.
 #include "platform/db/memorydataset.h"
+#include "platform/report/builders.h"
 #include "platform/report/report.h"
 
 #include <QBuffer>
@@ -68,93 +69,60 @@ struct FixtureData
     }
 };
 
-inline report::Control texto(const QString& nome, double x, double y, double w,
-                             const QString& t = {},
-                             report::ControlKind kind = report::ControlKind::Label)
-{
-    report::Control c;
-    c.name = nome;
-    c.kind = kind;
-    c.rect = QRectF(x, y, w, 4.5);
-    c.text = t;
-    c.autoSize = false;
-    return c;
-}
-
-inline report::Control campo(const QString& nome, double x, double w, const QString& field,
-                             const QString& format = {})
-{
-    report::Control c = texto(nome, x, 0.5, w, {}, report::ControlKind::DataField);
-    c.field = field;
-    c.format = format;
-    return c;
-}
+inline constexpr double kLinha = 4.5; // the listing's text height, in millimetres
 
 // Adds the listing's bands to a report whose header and footer may come from a base class.
 inline void montaListagem(report::Report& r, FixtureData& dados)
 {
     using report::Band;
     using report::BandKind;
-    using report::ControlKind;
     r.dataSet = &dados.alunos;
     const double w = r.printableWidth();
 
-    auto grupo = std::make_shared<Band>();
-    grupo->name = QStringLiteral("GrupoPrograma");
-    grupo->kind = BandKind::GroupHeader;
-    grupo->height = 7;
+    auto grupo =
+        report::band(QStringLiteral("GrupoPrograma"), BandKind::GroupHeader, 7,
+                     {report::dataField(QStringLiteral("Programa"), QStringLiteral("Programa"))
+                          .at(0, 0.5, w, kLinha)
+                          .points(10)
+                          .bold()});
     grupo->newPage = true;
     grupo->breakValue = [&dados] { return dados.alunos.field(QStringLiteral("Programa")).value(); };
-    report::Control programa = campo(QStringLiteral("Programa"), 0, w, QStringLiteral("Programa"));
-    programa.font.bold = true;
-    programa.font.pointSize = 10;
-    grupo->add(programa);
-    auto rodape = std::make_shared<Band>();
-    rodape->name = QStringLiteral("RodapePrograma");
-    rodape->kind = BandKind::GroupFooter;
-    rodape->height = 6;
     auto contagem = std::make_shared<int>(0);
-    report::Control total =
-        texto(QStringLiteral("TotalPrograma"), 0, 0.5, 80, {}, ControlKind::Expression);
-    total.expression = [contagem] {
-        return QStringLiteral("Alunos no programa: %1").arg(*contagem);
-    };
-    rodape->add(total);
-    rodape->afterPrint = [contagem](Band&) { *contagem = 0; };
-    grupo->footer = rodape;
+    grupo->footer =
+        report::band(QStringLiteral("RodapePrograma"), BandKind::GroupFooter, 6,
+                     {report::expression(QStringLiteral("TotalPrograma"), [contagem] {
+                          return QStringLiteral("Alunos no programa: %1").arg(*contagem);
+                      }).at(0, 0.5, 80, kLinha)});
+    grupo->footer->afterPrint = [contagem](Band&) { *contagem = 0; };
     r.groups.push_back(grupo);
 
-    r.columnHeader = std::make_shared<Band>();
-    r.columnHeader->name = QStringLiteral("Colunas");
-    r.columnHeader->kind = BandKind::ColumnHeader;
-    r.columnHeader->height = 6;
-    r.columnHeader->add(texto(QStringLiteral("ColNome"), 12, 0.5, 80, QStringLiteral("Nome")));
-    r.columnHeader->add(
-        texto(QStringLiteral("ColIngresso"), 100, 0.5, 30, QStringLiteral("Ingresso")));
-    r.columnHeader->add(texto(QStringLiteral("ColNota"), 140, 0.5, 20, QStringLiteral("Nota")));
+    r.columnHeader = report::band(
+        QStringLiteral("Colunas"), BandKind::ColumnHeader, 6,
+        {report::label(QStringLiteral("ColNome"), QStringLiteral("Nome")).at(12, 0.5, 80, kLinha),
+         report::label(QStringLiteral("ColIngresso"), QStringLiteral("Ingresso"))
+             .at(100, 0.5, 30, kLinha),
+         report::label(QStringLiteral("ColNota"), QStringLiteral("Nota"))
+             .at(140, 0.5, 20, kLinha)});
 
-    r.detail = std::make_shared<Band>();
-    r.detail->name = QStringLiteral("Detalhe");
-    r.detail->height = 9;
-    report::Control foto;
-    foto.name = QStringLiteral("Foto");
-    foto.kind = ControlKind::Image;
-    foto.field = QStringLiteral("Foto");
-    foto.rect = QRectF(0, 0.5, 6, 8);
-    r.detail->add(foto);
-    r.detail->add(campo(QStringLiteral("Nome"), 12, 80, QStringLiteral("Nome")));
-    r.detail->add(campo(QStringLiteral("Ingresso"), 100, 30, QStringLiteral("Ingresso"),
-                        QStringLiteral("dd/MM/yyyy")));
-    report::Control nota =
-        campo(QStringLiteral("Nota"), 140, 20, QStringLiteral("Nota"), QStringLiteral("#,##0.00"));
-    nota.alignment = Qt::AlignRight | Qt::AlignTop;
-    r.detail->add(nota);
+    r.detail = report::band(
+        QStringLiteral("Detalhe"), BandKind::Detail, 9,
+        {report::imageField(QStringLiteral("Foto"), QStringLiteral("Foto")).at(0, 0.5, 6, 8),
+         report::dataField(QStringLiteral("Nome"), QStringLiteral("Nome")).at(12, 0.5, 80, kLinha),
+         report::dataField(QStringLiteral("Ingresso"), QStringLiteral("Ingresso"))
+             .at(100, 0.5, 30, kLinha)
+             .format(QStringLiteral("dd/MM/yyyy")),
+         report::dataField(QStringLiteral("Nota"), QStringLiteral("Nota"))
+             .at(140, 0.5, 20, kLinha)
+             .format(QStringLiteral("#,##0.00"))
+             .align(Qt::AlignRight | Qt::AlignTop)});
     r.detail->afterPrint = [contagem](Band&) { ++*contagem; };
 
-    auto sub = std::make_shared<Band>();
-    sub->name = QStringLiteral("Disciplinas");
-    sub->kind = BandKind::SubDetail;
-    sub->height = 5;
+    auto sub =
+        report::band(QStringLiteral("Disciplinas"), BandKind::SubDetail, 5,
+                     {report::dataField(QStringLiteral("Disciplina"), QStringLiteral("Disciplina"))
+                          .at(20, 0.5, 60, kLinha),
+                      report::dataField(QStringLiteral("Conceito"), QStringLiteral("Conceito"))
+                          .at(100, 0.5, 10, kLinha)});
     sub->dataSet = &dados.disciplinasDoAluno;
     sub->masterRow = [&dados] {
         dados.disciplinasDoAluno.emptyDataSet();
@@ -162,46 +130,33 @@ inline void montaListagem(report::Report& r, FixtureData& dados)
              dados.porAluno.value(dados.alunos.field(QStringLiteral("Nome")).asString()))
             dados.disciplinasDoAluno.appendRecord(linha);
     };
-    sub->add(campo(QStringLiteral("Disciplina"), 20, 60, QStringLiteral("Disciplina")));
-    sub->add(campo(QStringLiteral("Conceito"), 100, 10, QStringLiteral("Conceito")));
     r.subDetails.push_back(sub);
 
-    r.summary = std::make_shared<Band>();
-    r.summary->name = QStringLiteral("Resumo");
-    r.summary->kind = BandKind::Summary;
-    r.summary->height = 40;
-    report::Control memo = texto(QStringLiteral("Nota final"), 0, 1, 90);
-    memo.name = QStringLiteral("MemoResumo");
-    memo.kind = ControlKind::Memo;
-    memo.stretch = true;
-    memo.text = QStringLiteral("Listagem dos alunos matriculados por programa, com as disciplinas "
-                               "cursadas e os conceitos obtidos em cada uma delas.");
-    r.summary->add(memo);
-    report::Control rico = texto(QStringLiteral("TextoRico"), 0, 14, 90);
-    rico.kind = ControlKind::RichText;
-    rico.stretch = true;
-    rico.text = QStringLiteral("<p><b>Conceitos:</b> A e B são aprovações.</p>");
-    r.summary->add(rico);
-    report::Control grafico = texto(QStringLiteral("Grafico"), 100, 1, 80);
-    grafico.kind = ControlKind::Chart;
-    grafico.rect.setHeight(30);
-    grafico.chart = [] {
-        report::ChartData d;
-        d.title = QStringLiteral("Alunos por programa");
-        d.categories = QStringList{QStringLiteral("Física"), QStringLiteral("História")};
-        d.values = {14, 14};
-        return d;
-    };
-    r.summary->add(grafico);
-    report::Control barras = texto(QStringLiteral("Barras"), 0, 24, 60);
-    barras.kind = ControlKind::Barcode;
-    barras.rect.setHeight(12);
-    barras.text = QStringLiteral("TRELMO-2024");
-    r.summary->add(barras);
-    report::Control caixa = texto(QStringLiteral("Caixa"), 0, 38, w);
-    caixa.kind = ControlKind::Shape;
-    caixa.shape = report::ShapeKind::HorizontalLine;
-    r.summary->add(caixa);
+    r.summary = report::band(
+        QStringLiteral("Resumo"), BandKind::Summary, 40,
+        {report::memo(QStringLiteral("MemoResumo"),
+                      QStringLiteral("Listagem dos alunos matriculados por programa, com as "
+                                     "disciplinas cursadas e os conceitos obtidos em cada uma "
+                                     "delas."))
+             .at(0, 1, 90, kLinha)
+             .stretch(),
+         report::richText(QStringLiteral("TextoRico"),
+                          QStringLiteral("<p><b>Conceitos:</b> A e B são aprovações.</p>"))
+             .at(0, 14, 90, kLinha)
+             .stretch(),
+         report::chart(
+             QStringLiteral("Grafico"),
+             [] {
+                 report::ChartData d;
+                 d.title = QStringLiteral("Alunos por programa");
+                 d.categories = QStringList{QStringLiteral("Física"), QStringLiteral("História")};
+                 d.values = {14, 14};
+                 return d;
+             })
+             .at(100, 1, 80, 30),
+         report::barcode(QStringLiteral("Barras"), QStringLiteral("TRELMO-2024")).at(0, 24, 60, 12),
+         report::shape(QStringLiteral("Caixa"), report::ShapeKind::HorizontalLine)
+             .at(0, 38, w, kLinha)});
 }
 
 } // namespace testsupport

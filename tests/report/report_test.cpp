@@ -1,17 +1,20 @@
 #include "platform/image/jpeg.h"
+#include "platform/report/builders.h"
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
 #include "tests/report/fixturereport.h"
-#include "tests/support/fixedclock.h"
+#include "tests/support/golden.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,54 +28,128 @@ using report::ControlKind;
 void montaRelatorio(report::Report& rel, testsupport::FixtureData& dados)
 {
     rel.title = QStringLiteral("Alunos por programa");
-    rel.pageHeader = std::make_shared<report::Band>();
-    rel.pageHeader->name = QStringLiteral("Cabecalho");
-    rel.pageHeader->kind = report::BandKind::PageHeader;
-    rel.pageHeader->height = 8;
-    rel.pageHeader->add(testsupport::texto(QStringLiteral("Titulo"), 0, 0, 120, rel.title));
-    rel.pageHeader->add(
-        testsupport::texto(QStringLiteral("Data"), 150, 0, 40, {}, ControlKind::SystemData));
-    rel.pageHeader->controls.back().system = report::SystemDataKind::Date;
-    rel.pageFooter = std::make_shared<report::Band>();
-    rel.pageFooter->name = QStringLiteral("Rodape");
-    rel.pageFooter->kind = report::BandKind::PageFooter;
-    rel.pageFooter->height = 6;
-    rel.pageFooter->add(testsupport::texto(QStringLiteral("PaginaNumero"), 150, 1, 10, {},
-                                           ControlKind::SystemData));
-    rel.pageFooter->add(
-        testsupport::texto(QStringLiteral("PaginaTotal"), 170, 1, 10, {}, ControlKind::SystemData));
-    rel.pageFooter->controls.back().system = report::SystemDataKind::PageCount;
+    using testsupport::kLinha;
+    rel.pageHeader =
+        report::band(QStringLiteral("Cabecalho"), report::BandKind::PageHeader, 8,
+                     {report::label(QStringLiteral("Titulo"), rel.title).at(0, 0, 120, kLinha),
+                      report::systemData(QStringLiteral("Data"), report::SystemDataKind::Date)
+                          .at(150, 0, 40, kLinha)});
+    rel.pageFooter = report::band(
+        QStringLiteral("Rodape"), report::BandKind::PageFooter, 6,
+        {report::systemData(QStringLiteral("PaginaNumero"), report::SystemDataKind::PageNumber)
+             .at(150, 1, 10, kLinha),
+         report::systemData(QStringLiteral("PaginaTotal"), report::SystemDataKind::PageCount)
+             .at(170, 1, 10, kLinha)});
     testsupport::montaListagem(rel, dados);
 }
 
 class ReportTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        previous = db::Clock::setInstance(
-            std::make_unique<testsupport::FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(14, 30))));
-        montaRelatorio(rel, dados);
-    }
-    void TearDown() override { db::Clock::setInstance(std::move(previous)); }
+    void SetUp() override { montaRelatorio(rel, dados); }
 
-    std::unique_ptr<db::Clock> previous;
+    testsupport::GoldenClock relogio;
     testsupport::FixtureData dados;
     report::Report rel;
 };
 
 TEST_F(ReportTest, PageModelMatchesTheReferenceDump)
 {
-    const QString dump = report::dump(report::layOut(rel));
-    const QString path = QStringLiteral(TRELMO_GOLDEN_DIR "/listagem.txt");
-    if (qEnvironmentVariableIsSet("TRELMO_UPDATE_GOLDEN")) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(dump.toUtf8());
+    testsupport::ExpectGolden(rel, QStringLiteral("listagem"));
+}
+
+// A new golden is written and fails the run; a changed, missing or extra line
+// fails with its line number; TRELMO_UPDATE_GOLDEN=1 rewrites the file and passes.
+TEST_F(ReportTest, GoldenFilesCatchEveryDifferenceAndAreWrittenWhenNewOrAsked)
+{
+    // A run that updates goldens must not update this test's.
+    struct Ambiente
+    {
+        const QByteArray antes = qgetenv("TRELMO_UPDATE_GOLDEN");
+        Ambiente() { qunsetenv("TRELMO_UPDATE_GOLDEN"); }
+        ~Ambiente() { qputenv("TRELMO_UPDATE_GOLDEN", antes); }
+    } ambiente;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("golden/listagem.txt"));
+    const report::Document doc = report::layOut(rel);
+    const QString dump = report::dump(doc);
+    const auto conteudo = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const auto grava = [&path](const QString& texto) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto.toUtf8());
+    };
+
+    EXPECT_NONFATAL_FAILURE(testsupport::ExpectGoldenFile(doc, path), "new golden");
+    EXPECT_EQ(conteudo(), dump);
+    testsupport::ExpectGoldenFile(doc, path);
+
+    const QStringList linhas = dump.split(QLatin1Char('\n'));
+    const qsizetype aluno =
+        linhas.indexOf(QRegularExpression(QStringLiteral(".*Física Aluno 02.*")));
+    ASSERT_GT(aluno, 0);
+    const qsizetype ultima = linhas.size() - 2; // the dump ends with a newline
+    const struct
+    {
+        const char* nome;
+        QString golden;
+        qsizetype linha; // 0-based, as the failure counts from 1
+    } casos[] = {
+        {"linha mudada",
+         QString(dump).replace(QStringLiteral("Física Aluno 02"), QStringLiteral("Física Aluno 2")),
+         aluno},
+        {"última linha a menos", linhas.mid(0, ultima).join(QLatin1Char('\n')) + QLatin1Char('\n'),
+         ultima},
+        {"linha a mais", dump + QStringLiteral("  text Extra 0.0 0.0 1.0 1.0 \"\"\n"), ultima + 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        grava(c.golden);
+        EXPECT_NONFATAL_FAILURE(
+            testsupport::ExpectGoldenFile(doc, path),
+            QStringLiteral("listagem.txt:%1 differs").arg(c.linha + 1).toStdString());
     }
-    QFile in(path);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(QString::fromUtf8(in.readAll()).toStdString(), dump.toStdString());
+
+    qputenv("TRELMO_UPDATE_GOLDEN", "1");
+    testsupport::ExpectGoldenFile(doc, path);
+    qunsetenv("TRELMO_UPDATE_GOLDEN");
+    EXPECT_EQ(conteudo(), dump);
+}
+
+// A control's size comes from its final font and text, whatever the order of
+// the calls; a given width stops a label growing with its text.
+TEST(ReportBuilders, SizeComesFromTheFinalFontAndAGivenWidthStopsGrowing)
+{
+    report::FontSpec grande;
+    grande.pointSize = 12;
+    const QString texto = QStringLiteral("Texto");
+    const double linha = report::lineHeight(report::FontSpec());
+    const struct
+    {
+        const char* nome;
+        report::Control control;
+        QRectF rect;
+        bool autoSize;
+    } casos[] = {
+        {"ajustado, fonte depois", report::label(QStringLiteral("a"), texto).at(1, 2).points(12),
+         QRectF(1, 2, report::textWidth(grande, texto), report::lineHeight(grande)), true},
+        {"ajustado, fonte antes", report::label(QStringLiteral("a"), texto).points(12).at(1, 2),
+         QRectF(1, 2, report::textWidth(grande, texto), report::lineHeight(grande)), true},
+        {"largura dada", report::dataField(QStringLiteral("b"), QStringLiteral("F")).at(1, 2, 30),
+         QRectF(1, 2, 30, linha), false},
+        {"largura e altura dadas", report::label(QStringLiteral("c"), texto).at(1, 2, 30, 4.5),
+         QRectF(1, 2, 30, 4.5), false},
+        {"linha", report::line(QStringLiteral("d"), 1, 2, 30), QRectF(1, 2, 30, 0), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(c.control.rect, c.rect);
+        EXPECT_EQ(c.control.autoSize, c.autoSize);
+    }
 }
 
 TEST_F(ReportTest, GroupsSubDetailsAndPageTotals)
@@ -248,13 +325,16 @@ TEST_F(ReportTest, StretchingTextContinuesOnTheNextPages)
         QStringList linhas;
         for (int i = 1; i <= c.linhas; ++i)
             linhas.append(QStringLiteral("Linha %1 da observação").arg(i, 3, 10, QLatin1Char('0')));
-        report::Control memo = testsupport::texto(QStringLiteral("Longo"), 20, 1, 150);
-        memo.kind = c.kind;
-        memo.stretch = true;
-        memo.text = c.kind == ControlKind::Memo
-                        ? linhas.join(QLatin1Char('\n'))
-                        : QStringLiteral("<p>") + linhas.join(QStringLiteral("</p><p>")) +
-                              QStringLiteral("</p>");
+        const report::Control memo =
+            c.kind == ControlKind::Memo
+                ? report::memo(QStringLiteral("Longo"), linhas.join(QLatin1Char('\n')))
+                      .at(20, 1, 150, testsupport::kLinha)
+                      .stretch()
+                : report::richText(QStringLiteral("Longo"),
+                                   QStringLiteral("<p>") + linhas.join(QStringLiteral("</p><p>")) +
+                                       QStringLiteral("</p>"))
+                      .at(20, 1, 150, testsupport::kLinha)
+                      .stretch();
         report::Band* banda = r.summary.get();
         if (c.sozinho) {
             r.dataSet = nullptr;
@@ -264,7 +344,8 @@ TEST_F(ReportTest, StretchingTextContinuesOnTheNextPages)
             banda = r.detail.get();
             banda->controls.clear();
         }
-        banda->add(testsupport::texto(QStringLiteral("Obs"), 0, 1, 18, QStringLiteral("Obs.:")));
+        banda->add(report::label(QStringLiteral("Obs"), QStringLiteral("Obs.:"))
+                       .at(0, 1, 18, testsupport::kLinha));
         banda->add(memo);
 
         const report::Document doc = report::layOut(r);
