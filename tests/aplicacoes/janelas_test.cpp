@@ -1,10 +1,11 @@
 #include "frame/form1.h"
-#include "frame/formaplicacoes.h"
-#include "frame/formgrupoaplicacao.h"
-#include "frame/formsegversao.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/product.h"
+#include "seguranca/formaplicacoes.h"
+#include "seguranca/formgrupoaplicacao.h"
+#include "seguranca/formsegversao.h"
+#include "seguranca/janelas.h"
 #include "tests/frame/janelafixture.h"
 #include "tests/support/securityfixture.h"
 
@@ -40,6 +41,7 @@ protected:
     void SetUp() override
     {
         JanelaTest::SetUp();
+        seguranca::RegistraJanelas(*principal);
         testsupport::SecurityFixture fx(db);
         fx.group(1, QStringLiteral("Gerência"));
         fx.group(2, QStringLiteral("Secretaria"));
@@ -80,7 +82,7 @@ protected:
 
 TEST_F(SegurancaTest, ApplicationVersionsAreCheckedBeforeAnythingIsSaved)
 {
-    auto* janela = abre<frame::TFormAplicacoes>("ActionAplicacoes");
+    auto* janela = abre<seguranca::TFormAplicacoes>("ActionAplicacoes");
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(principal->windowTitle(), QStringLiteral("Sistema Trelmo - Aplicações do Sistema"));
     auto* minima = ui::requireChild<ui::DBEdit>(*janela, QStringLiteral("DBEditVersaoMinima"));
@@ -170,7 +172,7 @@ TEST_F(SegurancaTest, RecordButtonsFollowTheUsersRightsOnEachWindow)
 
 TEST_F(SegurancaTest, ANewRightGrantsOnlyEntryAndEditingKeepsItsApplication)
 {
-    auto* janela = abre<frame::TFormGrupoAplicacao>("ActionGrupoAplicacoes");
+    auto* janela = abre<seguranca::TFormGrupoAplicacao>("ActionGrupoAplicacoes");
     ASSERT_NE(janela, nullptr);
     auto* botaoGrupo = ui::requireChild<QToolButton>(*janela, QStringLiteral("SpeedButtonGrupo"));
     auto* botaoAplicacao =
@@ -240,8 +242,8 @@ TEST_F(SegurancaTest, EveryOpeningOfVersionsIsANewDialogOutsideTheWindowArea)
         });
     abre<QWidget>("ActionVersoes");
     abre<QWidget>("ActionVersoes");
-    EXPECT_EQ(dialogs->ran(), QStringList({QStringLiteral("frame::TFormSegVersao"),
-                                           QStringLiteral("frame::TFormSegVersao")}));
+    EXPECT_EQ(dialogs->ran(), QStringList({QStringLiteral("seguranca::TFormSegVersao"),
+                                           QStringLiteral("seguranca::TFormSegVersao")}));
     EXPECT_TRUE(principal->mdiArea()->subWindowList().isEmpty());
 }
 
