@@ -6,6 +6,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
+#include "seguranca/localizaseguranca.h"
 #include "ui_formgrupoaplicacao.h"
 
 #include <QLabel>
@@ -37,7 +38,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDGrupo()
 {
     localiza::DefinicaoLocaliza d;
     d.SQL = {QStringLiteral("SELECT ds_grupo, cd_grupo"), QStringLiteral("FROM ADMINI.grupo"),
-             QStringLiteral("WHERE cd_sistema = 'trelmosis'"), QStringLiteral("ORDER BY ds_grupo")};
+             QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
+             QStringLiteral("ORDER BY ds_grupo")};
     d.CamposDeConsulta = {
         localiza::NovoCampo("ds_grupo", "Grupo", "VARCHAR(35)", 300, true, true),
         localiza::NovoCampo("cd_grupo", "Código", "INTEGER", 60, false, false),
@@ -50,7 +52,7 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDAplicacao()
     localiza::DefinicaoLocaliza d;
     d.SQL = {QStringLiteral("SELECT cd_aplicacao, ds_aplicacao"),
              QStringLiteral("FROM ADMINI.aplicacao"),
-             QStringLiteral("WHERE cd_sistema = 'trelmosis'"),
+             QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
              QStringLiteral("ORDER BY cd_aplicacao")};
     d.CamposDeConsulta = {
         localiza::NovoCampo("cd_aplicacao", "Aplicação", "VARCHAR(8)", 80, true, true),
@@ -152,7 +154,7 @@ void TFormGrupoAplicacao::escolhe(localiza::TLocalizaBDDialog& dialogo, const QS
 {
     if (!emEdicao(&Query))
         return;
-    if (dialogo.Execute()) {
+    if (executaLocalizaSistema(dialogo)) {
         db::DataSet& escolhido = *dialogo.Query();
         for (const QString& c : campos)
             Query.field(c).setValue(escolhido.field(c).value());

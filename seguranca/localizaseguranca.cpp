@@ -11,12 +11,11 @@ using localiza::TRegCampoConsulta;
 
 namespace {
 
-// The groups of this system, as a sub-select; the code is the program's own.
-QString gruposDoSistema()
-{
-    return QStringLiteral("(SELECT cd_grupo FROM ADMINI.grupo WHERE cd_sistema = '%1')")
-        .arg(QLatin1String(util::kSystemCode));
-}
+const QString kCdSistema = QStringLiteral("CD_SISTEMA");
+
+// The groups of this system, as a sub-select.
+const QString kGruposDoSistema =
+    QStringLiteral("(SELECT cd_grupo FROM ADMINI.grupo WHERE cd_sistema = {CD_SISTEMA})");
 
 // The accent-free capitals of a name, searched in place of it.
 TRegCampoConsulta nomeSemAcento(const char* expressao)
@@ -30,6 +29,13 @@ TRegCampoConsulta nomeSemAcento(const char* expressao)
 }
 
 } // namespace
+
+bool executaLocalizaSistema(localiza::TLocalizaBDDialog& dialogo)
+{
+    if (localiza::TParametroFiltro* sistema = dialogo.Parametros.BuscaParametro(kCdSistema))
+        sistema->ValorTexto(QLatin1String(util::kSystemCode), dialogo.TipoDoBancoDeDados);
+    return dialogo.Execute();
+}
 
 QStringList ListaUsuarios(bool soServidores)
 {
@@ -75,7 +81,7 @@ DefinicaoLocaliza DefinicaoLocalizaGrupo()
 {
     DefinicaoLocaliza d;
     d.SQL = {QStringLiteral("SELECT cd_grupo, ds_grupo FROM ADMINI.grupo"),
-             QStringLiteral("WHERE cd_sistema = '%1'").arg(QLatin1String(util::kSystemCode)),
+             QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
              QStringLiteral("ORDER BY ds_grupo")};
     d.CamposDeConsulta = {
         NovoCampo("cd_grupo", "Código", "SMALLINT", 60, false, false),
@@ -92,7 +98,7 @@ DefinicaoLocaliza DefinicaoLocalizaPerfil()
     d.SQL = {QStringLiteral("SELECT P.NomePessoa, P.CodPessoa, PP.cd_grupo, G.ds_grupo"),
              QStringLiteral("FROM ADMINI.v_PESSOA P JOIN ADMINI.perfil_pessoa PP ON PP.CodPessoa "
                             "= P.CodPessoa JOIN ADMINI.grupo G ON G.cd_grupo = PP.cd_grupo"),
-             QStringLiteral("WHERE G.cd_sistema = '%1'").arg(QLatin1String(util::kSystemCode)),
+             QStringLiteral("WHERE G.cd_sistema = {CD_SISTEMA}"),
              QStringLiteral("ORDER BY P.NomePessoa")};
     d.CamposDeConsulta = {
         NovoCampo("CodPessoa", "Código", "INTEGER", 80, true, false, "P.CodPessoa"),
@@ -112,7 +118,7 @@ DefinicaoLocaliza DefinicaoLocalizaUsuarioSistema()
              QStringLiteral("FROM ADMINI.v_PESSOA P"),
              QStringLiteral("WHERE EXISTS (SELECT 1 FROM ADMINI.perfil_pessoa PP WHERE "
                             "PP.CodPessoa = P.CodPessoa AND PP.cd_grupo IN ") +
-                 gruposDoSistema() + QLatin1Char(')'),
+                 kGruposDoSistema + QLatin1Char(')'),
              QStringLiteral("ORDER BY P.NomePessoa")};
     d.CamposDeConsulta = {
         NovoCampo("CodPessoa", "Código", "INTEGER", 80, false, false, "P.CodPessoa"),
@@ -127,7 +133,7 @@ DefinicaoLocaliza DefinicaoLocalizaAplicacao()
 {
     DefinicaoLocaliza d;
     d.SQL = {QStringLiteral("SELECT cd_aplicacao, ds_aplicacao FROM ADMINI.aplicacao"),
-             QStringLiteral("WHERE cd_sistema = '%1'").arg(QLatin1String(util::kSystemCode)),
+             QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
              QStringLiteral("ORDER BY cd_aplicacao")};
     d.CamposDeConsulta = {
         NovoCampo("cd_aplicacao", "Aplicação", "VARCHAR(8)", 90, true, true),

@@ -21,6 +21,12 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaAplicacao();
 // Every organ, by sigla or name.
 localiza::DefinicaoLocaliza DefinicaoLocalizaBDOrgaoSeguranca();
 
+// Runs the picker with this system's code in its {CD_SISTEMA} placeholders,
+// quoted by the dialect, since a picker's SQL takes no bound values; true when
+// a row was chosen (the row is then the current one of its query until
+// TerminaUso).
+bool executaLocalizaSistema(localiza::TLocalizaBDDialog& dialogo);
+
 // Switches the person list of a LocalizaBDUsuario dialog with its search field.
 void LigaTrocaDeLista(localiza::TLocalizaBDDialog& dialogo);
 

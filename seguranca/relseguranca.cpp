@@ -193,13 +193,6 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaUsuarioRelatorio()
     return d;
 }
 
-bool executaLocalizaSistema(localiza::TLocalizaBDDialog& dialogo)
-{
-    dialogo.Parametros.ParametroPorNome(kCdSistema)
-        .ValorTexto(sistema(), dialogo.TipoDoBancoDeDados);
-    return dialogo.Execute();
-}
-
 TRelSeguranca::TRelSeguranca(QSqlDatabase database, QPageLayout::Orientation orientacao,
                              const QString& tituloColunas, QObject* parent)
     : frame::TRelatorioPadrao(parent), m_db(std::move(database))

@@ -8,6 +8,7 @@
 #include "frame/relatoriopadrao.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
+#include "seguranca/localizaseguranca.h"
 
 #include <QList>
 #include <QPointer>
@@ -31,9 +32,6 @@ const frame::Instituicao& instituicao();
 // The pickers of the selection windows, for this system's groups and users.
 localiza::DefinicaoLocaliza DefinicaoLocalizaGrupoSistema();
 localiza::DefinicaoLocaliza DefinicaoLocalizaUsuarioRelatorio();
-// Opens the picker with CD_SISTEMA set; true when a row was chosen (the row is
-// then the current one of its query until TerminaUso).
-bool executaLocalizaSistema(localiza::TLocalizaBDDialog& dialogo);
 
 // Base of the rights and scope reports: Letter paper, the university's coat of
 // arms, the institution's three lines, the date and the page.

@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/messages.h"
+#include "seguranca/localizaseguranca.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -77,7 +78,7 @@ void LigaBotao(QAbstractButton* botao, QObject* janela, std::function<void()> pa
 bool EscolheEmCampos(localiza::TLocalizaBDDialog& dialogo, db::DataSet& destino,
                      const QStringList& campos)
 {
-    const bool escolheu = dialogo.Execute();
+    const bool escolheu = executaLocalizaSistema(dialogo);
     if (escolheu)
         for (const QString& campo : campos)
             destino.field(campo).setValue(dialogo.Query()->field(campo).value());

@@ -231,6 +231,53 @@ TEST_F(SegurancaTest, ANewRightGrantsOnlyEntryAndEditingKeepsItsApplication)
     EXPECT_EQ(dialogs->pendingScripts(), 0);
 }
 
+// The group and application pickers list only this system's rows, whatever
+// another system holds under the same search.
+TEST_F(SegurancaTest, RightPickersListOnlyThisSystemsRows)
+{
+    testsupport::SecurityFixture fx(db);
+    fx.group(90, QStringLiteral("Secretaria da Biblioteca"), QStringLiteral("bibliosis"));
+    db::exec(db, QStringLiteral("INSERT INTO ADMINI.aplicacao (cd_sistema, cd_aplicacao) VALUES "
+                                "('bibliosis', 'pg0098')"));
+    auto* janela = abre<seguranca::TFormGrupoAplicacao>("ActionGrupoAplicacoes");
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionNovo");
+    const struct
+    {
+        localiza::TLocalizaBDDialog* picker;
+        const char* botao;
+        const char* busca;
+        const char* campo;
+        QStringList esperado;
+    } casos[] = {
+        {&janela->LocalizaBDGrupo, "SpeedButtonGrupo", "Sec", "cd_grupo", {QStringLiteral("2")}},
+        {&janela->LocalizaBDAplicacao,
+         "SpeedButtonAplicacao",
+         "pg0",
+         "cd_aplicacao",
+         {QStringLiteral("pg0032"), QStringLiteral("pg0033"), QStringLiteral("pg0034")}},
+    };
+    for (const auto& c : casos) {
+        QStringList listados;
+        dialogs->addScript([&c, &listados](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(QLatin1String(c.busca));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            db::DataSet& q = *c.picker->Query();
+            for (int r = 0; r < q.recordCount(); ++r)
+                listados << q.textAt(r, q.fieldIndex(QLatin1String(c.campo)));
+            d.findChild<QPushButton*>(QStringLiteral("btCancelar"))->click();
+        });
+        ui::requireChild<QToolButton>(*janela, QLatin1String(c.botao))->click();
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        listados.sort();
+        EXPECT_EQ(listados, c.esperado) << c.botao;
+    }
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    aciona("ActionCancelar");
+    EXPECT_EQ(dialogs->pendingScripts(), 0);
+}
+
 TEST_F(SegurancaTest, EveryOpeningOfVersionsIsANewDialogOutsideTheWindowArea)
 {
     for (int i = 0; i < 2; ++i)

@@ -585,6 +585,64 @@ TEST_F(SegurancaTest, SpecialScopeTwiceIsRefusedAndAnEditKeepsTheKey)
               linhasDe({"pg0025/20/S/H"}));
 }
 
+// A picker of a security window lists only this system's groups, profiles,
+// users and applications, whatever another system holds under the same search.
+TEST_F(SegurancaTest, PickersListOnlyThisSystemsRows)
+{
+    testsupport::SecurityFixture fx(db);
+    fx.person(504, QStringLiteral("Bruna Reis"), {});
+    exec(QStringLiteral("UPDATE ADMINI.PESSOA SET NomeConsulta = UPPER(NomePessoa)"));
+    fx.profile(504, 90);
+    exec(QStringLiteral("INSERT INTO ADMINI.aplicacao (cd_sistema, cd_aplicacao) VALUES "
+                        "('bibliosis', 'pg0099')"));
+    const struct
+    {
+        const char* acao;
+        const char* picker;
+        const char* botao;
+        const char* busca; // empty: the list shows at once
+        const char* campo;
+        QStringList esperado;
+    } casos[] = {
+        {"ActionUsuarios", "LocalizaGrupo", "SpeedButtonGrupo", "", "cd_grupo",
+         linhasDe({"10", "11", "12"})},
+        {"ActionEscopoUsuarios", "LocalizaBDUsuario", "SpeedButtonUsuario", "Bru", "cd_grupo",
+         linhasDe({"10"})},
+        {"ActionEscopoUsuarioEspecial", "LocalizaBDUsuario", "SpeedButtonUsuario", "Bru",
+         "CodPessoa", linhasDe({"502"})},
+        {"ActionEscopoUsuarioEspecial", "LocalizaBDAplicacao", "SpeedButtonAplicacao", "pg0",
+         "cd_aplicacao", linhasDe({"pg0022", "pg0025"})},
+    };
+    for (const auto& c : casos) {
+        QWidget* janela = abre(c.acao);
+        ASSERT_NE(janela, nullptr) << c.acao;
+        aciona("ActionNovo");
+        auto* dlg = janela->findChild<localiza::TLocalizaBDDialog*>(QLatin1String(c.picker));
+        ASSERT_NE(dlg, nullptr) << c.picker;
+        QStringList listados;
+        const QString busca = QString::fromUtf8(c.busca);
+        const QString campo = QLatin1String(c.campo);
+        dialogs->addScript([dlg, busca, campo, &listados](QDialog& d) {
+            if (!busca.isEmpty()) {
+                ui::requireChild<QLineEdit>(d, QStringLiteral("EditAcha"))->setText(busca);
+                ui::requireChild<QPushButton>(d, QStringLiteral("btLocaliza"))->click();
+            }
+            db::DataSet& q = *dlg->Query();
+            for (int r = 0; r < q.recordCount(); ++r)
+                listados << q.textAt(r, q.fieldIndex(campo));
+            ui::requireChild<QPushButton>(d, QStringLiteral("btCancelar"))->click();
+        });
+        ui::requireChild<QToolButton>(*janela, QLatin1String(c.botao))->click();
+        reativa();
+        listados.sort();
+        EXPECT_EQ(listados, c.esperado) << c.acao << " " << c.picker;
+        EXPECT_TRUE(novasMensagens().isEmpty()) << c.acao << " " << c.picker;
+        aciona("ActionCancelar");
+        janela->parentWidget()->close();
+        settle();
+    }
+}
+
 // Novo, Alterar and Excluir follow the user's rights on each window's
 // application; a "gerencia" user has them all.
 TEST_F(SegurancaTest, WindowsOpenFromTheirActionsAndFollowRights)
