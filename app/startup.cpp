@@ -11,13 +11,14 @@
 #include "frame/formlogin.h"
 #include "frame/formprincipal.h"
 #include "frame/formsobre.h"
-#include "frame/relseguranca.h"
-#include "frame/seguranca.h"
 #include "frame/servidordocumentos.h"
 #include "frame/sessao.h"
 #include "platform/db/clock.h"
 #include "platform/ui/programend.h"
 #include "platform/util/paths.h"
+#include "seguranca/janelas.h"
+#include "seguranca/relseguranca.h"
+#include "seguranca/seguranca.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,8 +63,8 @@ Outcome start(Program& program, const StartSettings& settings)
     extracao::DefineCodificacaoPadrao(settings.codificacaoExtracao);
     diplomalegal::ConfiguraDocumentosModelo({settings.pastaModelos, settings.senhaModelos});
     diplomalegal::InstalaGeradorDocumento();
-    frame::DefineInstituicao(settings.instituicao);
-    frame::ConfiguraValidadePerfis(settings.validadePerfis);
+    seguranca::DefineInstituicao(settings.instituicao);
+    seguranca::ConfiguraValidadePerfis(settings.validadePerfis);
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());
 
@@ -84,6 +85,7 @@ Outcome start(Program& program, const StartSettings& settings)
 
     program.sobre = std::make_unique<frame::TFormSobre>(program.principal.get());
     program.principal->setFormSobre(program.sobre.get());
+    seguranca::RegistraJanelas(*program.principal);
     program.dadosCurso = std::make_unique<cursos::TDadosCurso>();
     cursos::RegistraJanelas(*program.principal);
     program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();

@@ -4,6 +4,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/util/product.h"
 #include "ui_formtextoajuda.h"
 
 #include <QLabel>
@@ -13,7 +14,7 @@ namespace cursos {
 
 namespace {
 
-const QString kSistema = QStringLiteral("trelmosis");
+const QString kSistema = QLatin1String(util::kSystemCode);
 const QString kTitulo = QStringLiteral("Sistema Trelmo");
 const QString kTabela = QStringLiteral("ADMINI.TEXTOAJUDA");
 

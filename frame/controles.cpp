@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -201,6 +202,19 @@ int EscureceCor(int cor, int n)
         resultado |= byte << shift;
     }
     return resultado;
+}
+
+void MostraCamposInteiros(QWidget* area)
+{
+    for (QWidget* w = area; w; w = w->parentWidget())
+        if (auto* caixa = qobject_cast<QScrollArea*>(w)) {
+            if (QWidget* conteudo = caixa->widget()) {
+                conteudo->adjustSize();
+                caixa->setMinimumHeight(conteudo->minimumSizeHint().height() +
+                                        2 * caixa->frameWidth());
+            }
+            return;
+        }
 }
 
 } // namespace frame

@@ -9,10 +9,8 @@
 #include "platform/db/sql.h"
 
 #include <QDate>
-#include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <QVariant>
 
 namespace frame {
 
@@ -44,44 +42,6 @@ bool ColaboradorAtivoNaData(const QSqlDatabase& database, qlonglong codPessoa, c
 // has not ended, by the program's clock.
 bool PeriodoMatriculaAberto(const QSqlDatabase& database, qlonglong codOrgao,
                             qlonglong codPeriodoLetivo);
-// Ends the student's scholarship occupations at the date, and the
-// scholarships themselves when a graduate program's unit manages their
-// funding programme. One transaction, joining the caller's.
-void EncerraBolsasDoAluno(const QSqlDatabase& database, qlonglong codPessoa,
-                          qlonglong nrSeqAlunoCursoPG, const QDate& data);
-
-// One class taken, as the alternative-activity grouping reads it.
-struct AtividadeCursada
-{
-    qlonglong CodAtividadeEnsino = 0;
-    QString CodTurma;
-    qlonglong NrSeqTurma = 0;
-    QVariant CodGrupoAlternativo; // null: outside every group
-    qlonglong CodCarater = 0;
-    qlonglong NrAtividades = 0;
-    qlonglong NrCreditosGrupo = 0;
-    qlonglong NrCreditosAtividade = 0;
-};
-struct AtividadeAlternativa
-{
-    qlonglong CodAtividadeEnsino = 0;
-    QString CodTurma;
-    qlonglong NrSeqTurma = 0;
-    qlonglong CodCarater = 0;
-    bool operator==(const AtividadeAlternativa&) const = default;
-};
-// The grouping, in the order the classes were taken: classes outside a group
-// keep their carater; in each group the first NrAtividades classes get
-// carater 1 and the rest carater 3. A group counted in credits (NrAtividades
-// 0) takes carater 1 unless the credits walked so far already reach the
-// group's, and once one class took carater 1 the rest of its group does too.
-QList<AtividadeAlternativa> ClassificaAtividadesAlternativas(QList<AtividadeCursada> linhas);
-// Fills the connection's temporary table ATIVIDADEALTERNATIVAS with the
-// student's classes, created or emptied first. One transaction, joining the
-// caller's, which the creation or emptying never breaks.
-void MontaAtividadesAlternativas(const QSqlDatabase& database, qlonglong codPessoa,
-                                 qlonglong nrSeqAlunoCursoPG);
-
 // Registers (or dates again) the legal instrument of a credentialing decision
 // and returns its key; an invalid date shows the message and returns empty.
 QString RegistraDiplomaLegal(const QSqlDatabase& database, const QString& identificacao, int tipo,

@@ -1,6 +1,6 @@
 #include "frame/formcadastrochavealteravel.h"
 
-#include "frame/seguranca.h"
+#include "frame/controles.h"
 #include "platform/ui/messages.h"
 
 #include <QMdiSubWindow>

@@ -103,11 +103,19 @@ public:
             ref = static_cast<T*>(w);
         return found;
     }
+    // An action's command: brings the open child of that class forward, or opens one.
+    template <class T> std::function<void()> AbreJanela()
+    {
+        return [this] {
+            T* janela = nullptr;
+            CriaJanela(janela);
+        };
+    }
     // Shows a new child window, also when one of its class is open (windows
     // that may exist several times); the window frees itself when closed.
     void MostraNovaJanela(QWidget* janela);
     bool Ja_Criada(const QString& nome) const;
-    // Modules that frame/ does not include (cursos/, bolsas/) wire their
+    // Modules that frame/ does not include (seguranca/, cursos/, bolsas/) wire their
     // windows to the main window's actions through this; errors of abre are
     // shown as those of every other window command.
     void LigaAcao(const QString& nomeAcao, std::function<void()> abre);
@@ -133,6 +141,8 @@ public:
     components::TPanelAviso* PanelAviso() const { return m_panelAviso; }
     QAction* acao(const QString& nome) const;
     void setFormSobre(QDialog* sobre) { m_sobre = sobre; }
+    // The key file the stations verify published installers with.
+    const QString& ChavePublica() const { return m_config.chavePublica; }
 
 public slots:
     void NovoUsuario1Click();

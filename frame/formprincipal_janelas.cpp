@@ -2,18 +2,8 @@
 // toolbar, messages, the status bar, the window menu and the accessories.
 #include "components/avisos/panelaviso.h"
 #include "frame/form1.h"
-#include "frame/formaplicacoes.h"
-#include "frame/formescopoaplicacao.h"
-#include "frame/formescopousuario.h"
-#include "frame/formgrupoaplicacao.h"
-#include "frame/formgrupousuario.h"
 #include "frame/formprincipal.h"
-#include "frame/formsegversao.h"
-#include "frame/formselecaodireitogrupo.h"
-#include "frame/formselecaoescopousuario.h"
-#include "frame/formselecaoreldireitousuario.h"
 #include "frame/formtipoalunotarvolo.h"
-#include "frame/formusuarios.h"
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
 #include "frame/verificaerro.h"
@@ -146,43 +136,7 @@ void TFormPrincipal::ligaAcoesDeJanelas()
         const char* acao;
         std::function<void()> abre;
     } janelas[] = {
-        {"ActionTipoAlunoTarvolo",
-         [this] {
-             TFormTipoAlunoTarvolo* janela = nullptr;
-             CriaJanela(janela);
-         }},
-        {"ActionRelDireitosGrupoUsuarios",
-         [this] {
-             TFormSelecaoDireitoGrupo* janela = nullptr;
-             CriaJanela(janela);
-         }},
-        {"ActionRelDireitosUsuarios",
-         [this] {
-             TFormSelecaoRelDireitoUsuario* janela = nullptr;
-             CriaJanela(janela);
-         }},
-        {"ActionRelatorioEscopoUsuarios",
-         [this] {
-             TFormSelecaoEscopoUsuario* janela = nullptr;
-             CriaJanela(janela);
-         }},
-        {"ActionAplicacoes",
-         [this] {
-             TFormAplicacoes* janela = nullptr;
-             CriaJanela(janela);
-         }},
-        {"ActionGrupoAplicacoes",
-         [this] {
-             TFormGrupoAplicacao* janela = nullptr;
-             CriaJanela(janela);
-         }},
-        // A dialog of its own each time, with the values of that moment.
-        {"ActionVersoes",
-         [this] {
-             TFormSegVersao dialogo(QSqlDatabase::database(QLatin1String(kConexaoPrincipal)),
-                                    m_config.chavePublica, IdentificacaoLogin, this);
-             ui::DialogRunner::instance().run(dialogo);
-         }},
+        {"ActionTipoAlunoTarvolo", AbreJanela<TFormTipoAlunoTarvolo>()},
         // It runs any statement on the main connection: only for the
         // management group, and only on the test server.
         {"Action1",
@@ -190,26 +144,6 @@ void TFormPrincipal::ligaAcoesDeJanelas()
              if (!UsuarioGerencia || !servidorDeTeste())
                  return;
              TForm1* janela = nullptr;
-             CriaJanela(janela);
-         }},
-        {"ActionUsuarios",
-         [this] {
-             TFormUsuarios* janela = nullptr;
-             CriaJanela(janela);
-         }},
-        {"ActionGrupoUsuarios",
-         [this] {
-             TFormGrupoUsuario* janela = nullptr;
-             CriaJanela(janela);
-         }},
-        {"ActionEscopoUsuarios",
-         [this] {
-             TFormEscopoUsuario* janela = nullptr;
-             CriaJanela(janela);
-         }},
-        {"ActionEscopoUsuarioEspecial",
-         [this] {
-             TFormEscopoUsuarioEspecial* janela = nullptr;
              CriaJanela(janela);
          }},
     };

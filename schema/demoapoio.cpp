@@ -1,5 +1,6 @@
 // Demonstration rows of the reference tables, the event types and the help texts.
 #include "platform/db/sql.h"
+#include "platform/util/product.h"
 #include "schema/demodata.h"
 
 #include <QDateTime>
@@ -193,12 +194,14 @@ void insertDemoApoio(const QSqlDatabase& c)
              {S, u("S")}}});
 
     linhas("INSERT INTO ADMINI.TEXTOAJUDA (cd_sistema, CodAjuda, IdCampo, TextoCompacto, "
-           "TextoExtenso) VALUES ('trelmosis', :C, :N, :S, :D)",
-           {{{C, 1},
+           "TextoExtenso) VALUES (:Sistema, :C, :N, :S, :D)",
+           {{{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)},
+             {C, 1},
              {N, u("NomePessoa")},
              {S, u("Nome completo da pessoa")},
              {QStringLiteral("D"), u("Nome completo, sem abreviações, como no documento.")}},
-            {{C, 2},
+            {{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)},
+             {C, 2},
              {N, u("CodPeriodoLetivo")},
              {S, u("Período letivo")},
              {QStringLiteral("D"), u("Ano, ordem e letra da periodicidade do período.")}}});

@@ -1,10 +1,11 @@
 #include "frame/form1.h"
-#include "frame/formaplicacoes.h"
-#include "frame/formgrupoaplicacao.h"
-#include "frame/formsegversao.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/product.h"
+#include "seguranca/formaplicacoes.h"
+#include "seguranca/formgrupoaplicacao.h"
+#include "seguranca/formsegversao.h"
+#include "seguranca/janelas.h"
 #include "tests/frame/janelafixture.h"
 #include "tests/support/securityfixture.h"
 
@@ -40,6 +41,7 @@ protected:
     void SetUp() override
     {
         JanelaTest::SetUp();
+        seguranca::RegistraJanelas(*principal);
         testsupport::SecurityFixture fx(db);
         fx.group(1, QStringLiteral("Gerência"));
         fx.group(2, QStringLiteral("Secretaria"));
@@ -80,7 +82,7 @@ protected:
 
 TEST_F(SegurancaTest, ApplicationVersionsAreCheckedBeforeAnythingIsSaved)
 {
-    auto* janela = abre<frame::TFormAplicacoes>("ActionAplicacoes");
+    auto* janela = abre<seguranca::TFormAplicacoes>("ActionAplicacoes");
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(principal->windowTitle(), QStringLiteral("Sistema Trelmo - Aplicações do Sistema"));
     auto* minima = ui::requireChild<ui::DBEdit>(*janela, QStringLiteral("DBEditVersaoMinima"));
@@ -170,7 +172,7 @@ TEST_F(SegurancaTest, RecordButtonsFollowTheUsersRightsOnEachWindow)
 
 TEST_F(SegurancaTest, ANewRightGrantsOnlyEntryAndEditingKeepsItsApplication)
 {
-    auto* janela = abre<frame::TFormGrupoAplicacao>("ActionGrupoAplicacoes");
+    auto* janela = abre<seguranca::TFormGrupoAplicacao>("ActionGrupoAplicacoes");
     ASSERT_NE(janela, nullptr);
     auto* botaoGrupo = ui::requireChild<QToolButton>(*janela, QStringLiteral("SpeedButtonGrupo"));
     auto* botaoAplicacao =
@@ -229,6 +231,53 @@ TEST_F(SegurancaTest, ANewRightGrantsOnlyEntryAndEditingKeepsItsApplication)
     EXPECT_EQ(dialogs->pendingScripts(), 0);
 }
 
+// The group and application pickers list only this system's rows, whatever
+// another system holds under the same search.
+TEST_F(SegurancaTest, RightPickersListOnlyThisSystemsRows)
+{
+    testsupport::SecurityFixture fx(db);
+    fx.group(90, QStringLiteral("Secretaria da Biblioteca"), QStringLiteral("bibliosis"));
+    db::exec(db, QStringLiteral("INSERT INTO ADMINI.aplicacao (cd_sistema, cd_aplicacao) VALUES "
+                                "('bibliosis', 'pg0098')"));
+    auto* janela = abre<seguranca::TFormGrupoAplicacao>("ActionGrupoAplicacoes");
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionNovo");
+    const struct
+    {
+        localiza::TLocalizaBDDialog* picker;
+        const char* botao;
+        const char* busca;
+        const char* campo;
+        QStringList esperado;
+    } casos[] = {
+        {&janela->LocalizaBDGrupo, "SpeedButtonGrupo", "Sec", "cd_grupo", {QStringLiteral("2")}},
+        {&janela->LocalizaBDAplicacao,
+         "SpeedButtonAplicacao",
+         "pg0",
+         "cd_aplicacao",
+         {QStringLiteral("pg0032"), QStringLiteral("pg0033"), QStringLiteral("pg0034")}},
+    };
+    for (const auto& c : casos) {
+        QStringList listados;
+        dialogs->addScript([&c, &listados](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(QLatin1String(c.busca));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            db::DataSet& q = *c.picker->Query();
+            for (int r = 0; r < q.recordCount(); ++r)
+                listados << q.textAt(r, q.fieldIndex(QLatin1String(c.campo)));
+            d.findChild<QPushButton*>(QStringLiteral("btCancelar"))->click();
+        });
+        ui::requireChild<QToolButton>(*janela, QLatin1String(c.botao))->click();
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        listados.sort();
+        EXPECT_EQ(listados, c.esperado) << c.botao;
+    }
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    aciona("ActionCancelar");
+    EXPECT_EQ(dialogs->pendingScripts(), 0);
+}
+
 TEST_F(SegurancaTest, EveryOpeningOfVersionsIsANewDialogOutsideTheWindowArea)
 {
     for (int i = 0; i < 2; ++i)
@@ -240,8 +289,8 @@ TEST_F(SegurancaTest, EveryOpeningOfVersionsIsANewDialogOutsideTheWindowArea)
         });
     abre<QWidget>("ActionVersoes");
     abre<QWidget>("ActionVersoes");
-    EXPECT_EQ(dialogs->ran(), QStringList({QStringLiteral("frame::TFormSegVersao"),
-                                           QStringLiteral("frame::TFormSegVersao")}));
+    EXPECT_EQ(dialogs->ran(), QStringList({QStringLiteral("seguranca::TFormSegVersao"),
+                                           QStringLiteral("seguranca::TFormSegVersao")}));
     EXPECT_TRUE(principal->mdiArea()->subWindowList().isEmpty());
 }
 

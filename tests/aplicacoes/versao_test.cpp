@@ -1,5 +1,4 @@
 #include "frame/formlogin.h"
-#include "frame/formsegversao.h"
 #include "frame/sessao.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql.h"
@@ -7,6 +6,7 @@
 #include "platform/util/product.h"
 #include "platform/util/seam.h"
 #include "platform/util/signature.h"
+#include "seguranca/formsegversao.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/securityfixture.h"
@@ -110,10 +110,10 @@ protected:
         return partes.join(QLatin1Char('|'));
     }
 
-    std::unique_ptr<frame::TFormSegVersao> abre(const QString& chavePublica)
+    std::unique_ptr<seguranca::TFormSegVersao> abre(const QString& chavePublica)
     {
-        auto d =
-            std::make_unique<frame::TFormSegVersao>(db, chavePublica, QStringLiteral("ana.adm"));
+        auto d = std::make_unique<seguranca::TFormSegVersao>(db, chavePublica,
+                                                             QStringLiteral("ana.adm"));
         d->show();
         return d;
     }

@@ -155,6 +155,46 @@ TEST_F(StartupTest, StudentTypesOpenFromTheReferenceTablesMenu)
     principal.close();
 }
 
+// The security administration wires its own windows to the control menu
+// once the program started; the main window does not know them.
+TEST_F(StartupTest, SecurityWindowsOpenFromTheControlMenu)
+{
+    entraComo(schema::kDemoAdminCode);
+    app::Program program;
+    ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    frame::TFormPrincipal& principal = *program.principal;
+    principal.resize(1024, 640);
+    principal.show();
+    QTest::qWait(50);
+    const std::pair<const char*, const char*> janelas[] = {
+        {"ActionUsuarios", "seguranca::TFormUsuarios"},
+        {"ActionGrupoUsuarios", "seguranca::TFormGrupoUsuario"},
+        {"ActionEscopoUsuarios", "seguranca::TFormEscopoUsuario"},
+        {"ActionEscopoUsuarioEspecial", "seguranca::TFormEscopoUsuarioEspecial"},
+        {"ActionAplicacoes", "seguranca::TFormAplicacoes"},
+        {"ActionGrupoAplicacoes", "seguranca::TFormGrupoAplicacao"},
+        {"ActionRelDireitosGrupoUsuarios", "seguranca::TFormSelecaoDireitoGrupo"},
+        {"ActionRelDireitosUsuarios", "seguranca::TFormSelecaoRelDireitoUsuario"},
+        {"ActionRelatorioEscopoUsuarios", "seguranca::TFormSelecaoEscopoUsuario"},
+    };
+    for (const auto& [acao, classe] : janelas) {
+        principal.acao(QLatin1String(acao))->trigger();
+        QTest::qWait(20);
+        QMdiSubWindow* sub = principal.mdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << acao;
+        EXPECT_STREQ(sub->widget()->metaObject()->className(), classe) << acao;
+        sub->close();
+        QTest::qWait(20);
+    }
+    dialogs->addScript([](QDialog& versoes) { versoes.reject(); });
+    principal.acao(QStringLiteral("ActionVersoes"))->trigger();
+    EXPECT_TRUE(dialogs->ran().contains(QStringLiteral("seguranca::TFormSegVersao")));
+    EXPECT_TRUE(messages->texts().isEmpty())
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    principal.close();
+}
+
 TEST_F(StartupTest, CancelledLoginStopsBeforeTheMainWindow)
 {
     dialogs->addScript([](QDialog& login) {

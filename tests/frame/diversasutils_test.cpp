@@ -1,5 +1,4 @@
 #include "frame/diversasutils.h"
-#include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "platform/util/seam.h"
@@ -12,9 +11,6 @@
 
 namespace {
 
-using frame::AtividadeAlternativa;
-using frame::AtividadeCursada;
-
 TEST(CompletaComZeros, PadsToElevenCharacters)
 {
     const std::pair<const char*, const char*> cases[] = {{"12345", "00000012345"},
@@ -24,62 +20,6 @@ TEST(CompletaComZeros, PadsToElevenCharacters)
                                                          {"123456789012", "123456789012"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(frame::CompletaComZeros(QLatin1String(in)), QLatin1String(out)) << in;
-}
-
-// Activity, group (0: none), carater, group's NrAtividades, group's credits,
-// class credits.
-AtividadeCursada cursada(qlonglong atividade, int grupo, int carater = 2, int nrAtividades = 0,
-                         int creditosGrupo = 0, int creditos = 4)
-{
-    AtividadeCursada a;
-    a.CodAtividadeEnsino = atividade;
-    a.CodTurma = QStringLiteral("A");
-    a.NrSeqTurma = 1;
-    a.CodGrupoAlternativo = grupo ? QVariant(qlonglong(grupo)) : QVariant();
-    a.CodCarater = carater;
-    a.NrAtividades = nrAtividades;
-    a.NrCreditosGrupo = creditosGrupo;
-    a.NrCreditosAtividade = creditos;
-    return a;
-}
-
-// "activity:carater" in insertion order.
-QStringList descreve(const QList<AtividadeAlternativa>& rows)
-{
-    QStringList out;
-    for (const AtividadeAlternativa& a : rows)
-        out << QStringLiteral("%1:%2").arg(a.CodAtividadeEnsino).arg(a.CodCarater);
-    return out;
-}
-
-TEST(AtividadesAlternativas, GroupsByCountAndByCredits)
-{
-    const struct
-    {
-        const char* what;
-        QList<AtividadeCursada> linhas;
-        QStringList esperado;
-    } cases[] = {
-        {"two of four count",
-         {cursada(1, 5, 2, 2), cursada(2, 5, 2, 2), cursada(3, 5, 2, 2), cursada(4, 5, 2, 2)},
-         {"1:1", "2:1", "3:3", "4:3"}},
-        {"rows without a group keep their carater, first",
-         {cursada(1, 5, 2, 1), cursada(8, 0, 1), cursada(2, 5, 2, 1), cursada(9, 0, 4)},
-         {"8:1", "9:4", "1:1", "2:3"}},
-        {"credits not yet reached: the group counts",
-         {cursada(1, 6, 2, 0, 8, 4), cursada(2, 6, 2, 0, 8, 4), cursada(3, 6, 2, 0, 8, 4)},
-         {"1:1", "2:1", "3:1"}},
-        {"credits reached by the first class: the group is extra",
-         {cursada(1, 6, 2, 0, 4, 4), cursada(2, 6, 2, 0, 4, 4)},
-         {"1:3", "2:3"}},
-        {"two groups interleaved, each worked in turn",
-         {cursada(1, 5, 2, 1), cursada(2, 7, 2, 1), cursada(3, 5, 2, 1), cursada(4, 7, 2, 1)},
-         {"1:1", "3:3", "2:1", "4:3"}},
-        {"nothing taken", {}, {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(descreve(frame::ClassificaAtividadesAlternativas(c.linhas)), c.esperado)
-            << c.what;
 }
 
 class UtilsTest : public testsupport::DatabaseTest
@@ -204,173 +144,6 @@ TEST_F(UtilsTest, EnrolmentOpenByTheClock)
             << c.orgao << ' ' << c.agora.toString(Qt::ISODate).toStdString();
         db::Clock::setInstance(std::move(previous));
     }
-}
-
-class BolsasTest : public UtilsTest
-{
-protected:
-    void SetUp() override
-    {
-        UtilsTest::SetUp();
-        run(QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (1, 10)"));
-        run(QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (2, 30)"));
-        // Funding 1 is managed by program unit 10, funding 2 by unit 20.
-        for (int f : {1, 2})
-            run(QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
-                               "CodOrgaoGestor, DataInicio) VALUES (%1, %2, "
-                               "'2000-01-01 00:00:00.000')")
-                    .arg(f)
-                    .arg(f * 10));
-        for (int p : {1, 2})
-            run(QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
-                               "CodProgramaFomento, DataInicio) VALUES (%1, %1, "
-                               "'2000-01-01 00:00:00.000')")
-                    .arg(p));
-        // Scholarships: 11 (own, open), 12 (own, ends before), 21 (elsewhere, open).
-        const char* bolsa = "INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, "
-                            "DataInicio, DataFim) VALUES (%1, %2, '2020-01-01 00:00:00.000', %3)";
-        run(QString::fromLatin1(bolsa).arg(11).arg(1).arg(QStringLiteral("NULL")));
-        run(QString::fromLatin1(bolsa).arg(12).arg(1).arg(
-            QStringLiteral("'2023-01-31 00:00:00.000'")));
-        run(QString::fromLatin1(bolsa).arg(21).arg(2).arg(QStringLiteral("NULL")));
-        const char* ocupacao = "INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, "
-                               "NrSeqOcupacaoBolsa, CodPessoaBolsista, NrSeqAlunoCursoPG, "
-                               "DataInicio, DataFim) VALUES (%1, 1, %2, 1, "
-                               "'2020-01-01 00:00:00.000', %3)";
-        run(QString::fromLatin1(ocupacao).arg(11).arg(100).arg(QStringLiteral("NULL")));
-        run(QString::fromLatin1(ocupacao).arg(12).arg(100).arg(
-            QStringLiteral("'2023-01-31 00:00:00.000'")));
-        run(QString::fromLatin1(ocupacao).arg(21).arg(100).arg(QStringLiteral("NULL")));
-        // Another student's occupation stays untouched.
-        run(QString::fromLatin1(ocupacao)
-                .arg(21)
-                .arg(200)
-                .arg(QStringLiteral("NULL"))
-                .replace(QStringLiteral("(21, 1,"), QStringLiteral("(21, 2,")));
-    }
-
-    static QString motivo(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-    // "scholarship/occupation end reason" per occupation, in key order.
-    QStringList estado()
-    {
-        const db::RowSet rs = db::select(
-            db, QStringLiteral("SELECT O.NrSeqBolsa, O.NrSeqOcupacaoBolsa, B.DataFim FimBolsa, "
-                               "O.DataFim FimOcupacao, O.CodMotivoFimOcupacao "
-                               "FROM BOLSASNOVO.OCUPACAOBOLSA O JOIN BOLSASNOVO.BOLSA B ON "
-                               "B.NrSeqBolsa = O.NrSeqBolsa "
-                               "ORDER BY O.NrSeqBolsa, O.NrSeqOcupacaoBolsa"));
-        QStringList out;
-        for (int r = 0; r < rs.size(); ++r)
-            out << QStringLiteral("%1.%2 %3/%4 %5")
-                       .arg(rs.integer(r, QStringLiteral("NrSeqBolsa")))
-                       .arg(rs.integer(r, QStringLiteral("NrSeqOcupacaoBolsa")))
-                       .arg(rs.date(r, QStringLiteral("FimBolsa")).toString(Qt::ISODate),
-                            rs.date(r, QStringLiteral("FimOcupacao")).toString(Qt::ISODate),
-                            motivo(rs.value(r, QStringLiteral("CodMotivoFimOcupacao"))));
-        return out;
-    }
-};
-
-TEST_F(BolsasTest, EndsOwnScholarshipsAndEveryOccupation)
-{
-    run(QStringLiteral("INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
-                       "DenominacaoMotivoFimOcupacao) VALUES (1, 'Desligamento do curso')"));
-    frame::EncerraBolsasDoAluno(db, 100, 1, QDate(2024, 6, 30));
-    EXPECT_EQ(estado(),
-              (QStringList{QStringLiteral("11.1 2024-06-30/2024-06-30 1"),
-                           QStringLiteral("12.1 2023-01-31/2023-01-31 "),
-                           QStringLiteral("21.1 /2024-06-30 1"), QStringLiteral("21.2 / ")}));
-}
-
-TEST_F(BolsasTest, AFailureMidwayLeavesNothingWritten)
-{
-    // Without end reason 1 the first occupation's update fails after its
-    // scholarship was ended.
-    const QStringList antes = estado();
-    EXPECT_THROW(frame::EncerraBolsasDoAluno(db, 100, 1, QDate(2024, 6, 30)), db::DbError);
-    EXPECT_EQ(estado(), antes);
-    EXPECT_FALSE(db::Transaction(db).isRunning());
-}
-
-class CurriculoTest : public UtilsTest
-{
-protected:
-    void SetUp() override
-    {
-        UtilsTest::SetUp();
-        testsupport::SecurityFixture(db).person(100, QStringLiteral("Aluna"), {});
-        run(QStringLiteral("INSERT INTO ADMINI.ALUNOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso) "
-                           "VALUES (100, 1, 40)"));
-        run(QStringLiteral("INSERT INTO ALUNOCURRICULOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                           "CodCurso, CodCurriculoPG, PeriodoLetivoInicio) "
-                           "VALUES (100, 1, 40, 1, 2004012)"));
-        run(QStringLiteral("INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, "
-                           "CodGrupoAlternativo, NrAtividades, CodCarater, NrCreditos) "
-                           "VALUES (40, 1, 5, 2, 2, 0)"));
-        // Activities 1-4 in group 5, taken one per period; 9 required, no group.
-        for (int a : {1, 2, 3, 4, 9}) {
-            run(QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
-                               "NomeAtividadeEnsino, NrCreditosVigente) VALUES (%1, 'A%1', 4)")
-                    .arg(a));
-            run(QStringLiteral("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
-                               "CodAtividadeEnsino, PeriodoLetivoInicio, CodCarater, "
-                               "CodGrupoAlternativo) VALUES (40, 1, %1, 2004012, %2, %3)")
-                    .arg(a)
-                    .arg(a == 9 ? 1 : 2)
-                    .arg(a == 9 ? QStringLiteral("NULL") : QStringLiteral("5")));
-            run(QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, "
-                               "NrSeqAlunoCursoPG, NrSeqHistoricoCurso, PeriodoLetivoValidade, "
-                               "CodAtividadeEnsino, CodTurma, NrSeqTurma) "
-                               "VALUES (100, 1, %1, %2, %1, 'A', 1)")
-                    .arg(a)
-                    .arg(2004010 + 10 * a + 2));
-        }
-    }
-
-    QStringList tabela()
-    {
-        const db::RowSet rs =
-            db::select(db, QStringLiteral("SELECT CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-                                          "CodCarater FROM ATIVIDADEALTERNATIVAS "
-                                          "ORDER BY CodAtividadeEnsino"));
-        QStringList out;
-        for (int r = 0; r < rs.size(); ++r)
-            out << QStringLiteral("%1%2%3:%4")
-                       .arg(rs.integer(r, QStringLiteral("CodAtividadeEnsino")))
-                       .arg(rs.text(r, QStringLiteral("CodTurma")))
-                       .arg(rs.integer(r, QStringLiteral("NrSeqTurma")))
-                       .arg(rs.integer(r, QStringLiteral("CodCarater")));
-        return out;
-    }
-};
-
-TEST_F(CurriculoTest, FillsTheSessionTableAgainFromEmpty)
-{
-    const QStringList esperado{QStringLiteral("1A1:1"), QStringLiteral("2A1:1"),
-                               QStringLiteral("3A1:3"), QStringLiteral("4A1:3"),
-                               QStringLiteral("9A1:1")};
-    frame::MontaAtividadesAlternativas(db, 100, 1);
-    EXPECT_EQ(tabela(), esperado);
-    frame::MontaAtividadesAlternativas(db, 100, 1);
-    EXPECT_EQ(tabela(), esperado);
-
-    // Inside a caller's transaction the existing table is emptied without
-    // breaking it, and the caller's own work commits.
-    db::TransactionGuard tx(db);
-    run(QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (1, 10)"));
-    frame::MontaAtividadesAlternativas(db, 100, 2);
-    EXPECT_TRUE(tabela().isEmpty());
-    tx.commit();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROGRAMAPG")), 1);
-}
-
-TEST_F(CurriculoTest, CreatedInsideACallersTransaction)
-{
-    db::TransactionGuard tx(db);
-    frame::MontaAtividadesAlternativas(db, 100, 1);
-    tx.commit();
-    EXPECT_EQ(tabela().size(), 5);
 }
 
 TEST_F(UtilsTest, LegalInstrumentOfADecision)

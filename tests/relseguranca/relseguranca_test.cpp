@@ -1,11 +1,12 @@
-#include "frame/formopcoesimpressaousuarios.h"
 #include "frame/formpreview.h"
-#include "frame/formselecaoseguranca.h"
-#include "frame/relseguranca.h"
 #include "platform/report/pagemodel.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/widgets.h"
 #include "schema/demodata.h"
+#include "seguranca/formopcoesimpressaousuarios.h"
+#include "seguranca/formselecaoseguranca.h"
+#include "seguranca/janelas.h"
+#include "seguranca/relseguranca.h"
 #include "tests/frame/janelafixture.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/golden.h"
@@ -62,6 +63,7 @@ protected:
     void SetUp() override
     {
         JanelaTest::SetUp();
+        seguranca::RegistraJanelas(*principal);
         relogio = db::Clock::setInstance(
             std::make_unique<testsupport::FixedClock>(QDateTime(QDate(2026, 3, 5), QTime(9, 15))));
         principal->resize(1100, 800);
@@ -110,7 +112,7 @@ protected:
     void fechaTudo()
     {
         for (frame::TFormPreview* p : previews())
-            frame::fechaJanela(*p);
+            seguranca::fechaJanela(*p);
         settle();
         principal->mdiArea()->closeAllSubWindows();
         settle();
@@ -280,7 +282,7 @@ TEST_F(RelSegurancaTest, RightsOfAUserPrintOneBlockPerProfile)
     ASSERT_GE(inicio, 0) << corpo.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(corpo.mid(inicio), esperado) << corpo.join(QLatin1Char('\n')).toStdString();
     // The header: the institution's lines and the date.
-    EXPECT_TRUE(t.contains(frame::instituicao().universidade));
+    EXPECT_TRUE(t.contains(seguranca::instituicao().universidade));
     EXPECT_TRUE(t.contains(QStringLiteral("05/03/2026")));
 }
 
@@ -414,9 +416,9 @@ TEST_F(RelSegurancaTest, ClosingTheParametersUnderTheirOpenPreviewIsRefused)
         {"escopo", [this] { return abre("ActionRelatorioEscopoUsuarios"); }, "btVisualizar"},
         {"usuarios",
          [this] {
-             frame::AbreOpcoesImpressaoUsuarios(*principal);
+             seguranca::AbreOpcoesImpressaoUsuarios(*principal);
              // One instance only.
-             frame::AbreOpcoesImpressaoUsuarios(*principal);
+             seguranca::AbreOpcoesImpressaoUsuarios(*principal);
              settle();
              EXPECT_EQ(principal->mdiArea()->subWindowList().size(), 1);
              return ativa();
@@ -432,17 +434,17 @@ TEST_F(RelSegurancaTest, ClosingTheParametersUnderTheirOpenPreviewIsRefused)
         QPointer<report::Report> relatorio = previews().first()->relatorio();
         ASSERT_TRUE(relatorio);
         novasMensagens();
-        frame::fechaJanela(*j);
+        seguranca::fechaJanela(*j);
         settle();
         EXPECT_EQ(novasMensagens(), QStringList{kFecheRelatorio});
         ASSERT_TRUE(j);
         EXPECT_TRUE(j->isVisible());
         // The preview owns the report until it closes.
-        frame::fechaJanela(*previews().first());
+        seguranca::fechaJanela(*previews().first());
         settle();
         EXPECT_TRUE(previews().isEmpty());
         EXPECT_FALSE(relatorio);
-        frame::fechaJanela(*j);
+        seguranca::fechaJanela(*j);
         settle();
         EXPECT_FALSE(j);
         EXPECT_TRUE(novasMensagens().isEmpty());
@@ -466,7 +468,7 @@ TEST_F(RelSegurancaTest, UsersListIsSortedAsChosenAndPagedOfTotal)
     } casos[] = {{"RadioGrupo", "QRDBTextGrupo"}, {"RadioUsuario", "QRDBTextUsuario"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.radio);
-        frame::AbreOpcoesImpressaoUsuarios(*principal);
+        seguranca::AbreOpcoesImpressaoUsuarios(*principal);
         settle();
         QWidget* j = ativa();
         ASSERT_NE(j, nullptr);
@@ -508,7 +510,7 @@ TEST_F(RelSegurancaTest, UsersListThatCannotReadItsDataSaysSoAndShowsAnEmptyRepo
 {
     seguranca();
     exec(QStringLiteral("ALTER TABLE ADMINI.grupo_aplicacao RENAME TO grupo_aplicacao_antiga"));
-    frame::AbreOpcoesImpressaoUsuarios(*principal);
+    seguranca::AbreOpcoesImpressaoUsuarios(*principal);
     settle();
     QWidget* j = ativa();
     ASSERT_NE(j, nullptr);

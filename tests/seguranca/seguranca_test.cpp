@@ -1,15 +1,16 @@
 #include "components/localiza/formlocalizabd.h"
 #include "components/localiza/localizabd.h"
-#include "frame/formescopoaplicacao.h"
-#include "frame/formescopousuario.h"
-#include "frame/formgrupousuario.h"
-#include "frame/formusuarios.h"
-#include "frame/seguranca.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
 #include "schema/demodata.h"
+#include "seguranca/formescopoaplicacao.h"
+#include "seguranca/formescopousuario.h"
+#include "seguranca/formgrupousuario.h"
+#include "seguranca/formusuarios.h"
+#include "seguranca/janelas.h"
+#include "seguranca/seguranca.h"
 #include "tests/frame/janelafixture.h"
 #include "tests/support/securityfixture.h"
 
@@ -52,6 +53,7 @@ protected:
     void SetUp() override
     {
         JanelaTest::SetUp();
+        seguranca::RegistraJanelas(*principal);
         testsupport::SecurityFixture fx(db);
         fx.units();
         exec(QStringLiteral("UPDATE ADMINI.ORGAO SET NomeConsulta = 'ORGAO ' || "
@@ -95,7 +97,7 @@ protected:
 
     void TearDown() override
     {
-        frame::ConfiguraValidadePerfis(QDate(2099, 12, 31));
+        seguranca::ConfiguraValidadePerfis(QDate(2099, 12, 31));
         EXPECT_EQ(dialogs->pendingScripts(), 0);
         JanelaTest::TearDown();
     }
@@ -206,7 +208,7 @@ protected:
 TEST_F(SegurancaTest, NewGroupTakesTheNumberAfterAnySystemsLargestAndThisSystem)
 {
     QWidget* janela = abre("ActionGrupoUsuarios");
-    ASSERT_NE(qobject_cast<frame::TFormGrupoUsuario*>(janela), nullptr);
+    ASSERT_NE(qobject_cast<seguranca::TFormGrupoUsuario*>(janela), nullptr);
     EXPECT_EQ(linhas(janela, {QStringLiteral("ds_grupo")}),
               (QStringList{QStringLiteral("Coordenação"), QStringLiteral("Extensão"),
                            QStringLiteral("Secretaria")}));
@@ -223,10 +225,10 @@ TEST_F(SegurancaTest, NewGroupTakesTheNumberAfterAnySystemsLargestAndThisSystem)
 
 TEST_F(SegurancaTest, ProfileNeedsGroupAndPersonAndIsSavedWithTheConfiguredValidity)
 {
-    frame::ConfiguraValidadePerfis(QDate(2031, 6, 30));
+    seguranca::ConfiguraValidadePerfis(QDate(2031, 6, 30));
     exec(QStringLiteral("DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = 503"));
     QWidget* janela = abre("ActionUsuarios");
-    ASSERT_NE(qobject_cast<frame::TFormUsuarios*>(janela), nullptr);
+    ASSERT_NE(qobject_cast<seguranca::TFormUsuarios*>(janela), nullptr);
     const QStringList antes = perfis();
     aciona("ActionNovo");
     const struct
@@ -279,7 +281,7 @@ class AlteracaoPerfil : public SegurancaTest, public ::testing::WithParamInterfa
 TEST_P(AlteracaoPerfil, DropsOnlyTheReplacedProfilesScopes)
 {
     const CasoAlteracao& c = GetParam();
-    frame::ConfiguraValidadePerfis(QDate(2040, 1, 1));
+    seguranca::ConfiguraValidadePerfis(QDate(2040, 1, 1));
     QWidget* janela = abre("ActionUsuarios");
     posiciona(janela, {QStringLiteral("CodPessoa"), QStringLiteral("cd_grupo")}, {501, 10});
     aciona("ActionAlterar");
@@ -476,7 +478,7 @@ TEST_F(SegurancaTest, ScopeFollowsTheChosenOrgan)
 {
     exec(QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = 503"));
     QWidget* janela = abre("ActionEscopoUsuarios");
-    ASSERT_NE(qobject_cast<frame::TFormEscopoUsuario*>(janela), nullptr);
+    ASSERT_NE(qobject_cast<seguranca::TFormEscopoUsuario*>(janela), nullptr);
     const Escolha carla{"LocalizaBDUsuario", "SpeedButtonUsuario", "Carla", "CodPessoa", 503};
     for (int orgao : {1, 20}) {
         aciona("ActionNovo");
@@ -557,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SegurancaTest, SpecialScopeTwiceIsRefusedAndAnEditKeepsTheKey)
 {
     QWidget* janela = abre("ActionEscopoUsuarioEspecial");
-    ASSERT_NE(qobject_cast<frame::TFormEscopoUsuarioEspecial*>(janela), nullptr);
+    ASSERT_NE(qobject_cast<seguranca::TFormEscopoUsuarioEspecial*>(janela), nullptr);
     EXPECT_EQ(lista(janela).recordCount(), 2);
     aciona("ActionNovo");
     for (const Escolha& e : {kAna, kAplicacao, kOrgao20})
@@ -583,6 +585,64 @@ TEST_F(SegurancaTest, SpecialScopeTwiceIsRefusedAndAnEditKeepsTheKey)
               linhasDe({"pg0025/20/S/H"}));
 }
 
+// A picker of a security window lists only this system's groups, profiles,
+// users and applications, whatever another system holds under the same search.
+TEST_F(SegurancaTest, PickersListOnlyThisSystemsRows)
+{
+    testsupport::SecurityFixture fx(db);
+    fx.person(504, QStringLiteral("Bruna Reis"), {});
+    exec(QStringLiteral("UPDATE ADMINI.PESSOA SET NomeConsulta = UPPER(NomePessoa)"));
+    fx.profile(504, 90);
+    exec(QStringLiteral("INSERT INTO ADMINI.aplicacao (cd_sistema, cd_aplicacao) VALUES "
+                        "('bibliosis', 'pg0099')"));
+    const struct
+    {
+        const char* acao;
+        const char* picker;
+        const char* botao;
+        const char* busca; // empty: the list shows at once
+        const char* campo;
+        QStringList esperado;
+    } casos[] = {
+        {"ActionUsuarios", "LocalizaGrupo", "SpeedButtonGrupo", "", "cd_grupo",
+         linhasDe({"10", "11", "12"})},
+        {"ActionEscopoUsuarios", "LocalizaBDUsuario", "SpeedButtonUsuario", "Bru", "cd_grupo",
+         linhasDe({"10"})},
+        {"ActionEscopoUsuarioEspecial", "LocalizaBDUsuario", "SpeedButtonUsuario", "Bru",
+         "CodPessoa", linhasDe({"502"})},
+        {"ActionEscopoUsuarioEspecial", "LocalizaBDAplicacao", "SpeedButtonAplicacao", "pg0",
+         "cd_aplicacao", linhasDe({"pg0022", "pg0025"})},
+    };
+    for (const auto& c : casos) {
+        QWidget* janela = abre(c.acao);
+        ASSERT_NE(janela, nullptr) << c.acao;
+        aciona("ActionNovo");
+        auto* dlg = janela->findChild<localiza::TLocalizaBDDialog*>(QLatin1String(c.picker));
+        ASSERT_NE(dlg, nullptr) << c.picker;
+        QStringList listados;
+        const QString busca = QString::fromUtf8(c.busca);
+        const QString campo = QLatin1String(c.campo);
+        dialogs->addScript([dlg, busca, campo, &listados](QDialog& d) {
+            if (!busca.isEmpty()) {
+                ui::requireChild<QLineEdit>(d, QStringLiteral("EditAcha"))->setText(busca);
+                ui::requireChild<QPushButton>(d, QStringLiteral("btLocaliza"))->click();
+            }
+            db::DataSet& q = *dlg->Query();
+            for (int r = 0; r < q.recordCount(); ++r)
+                listados << q.textAt(r, q.fieldIndex(campo));
+            ui::requireChild<QPushButton>(d, QStringLiteral("btCancelar"))->click();
+        });
+        ui::requireChild<QToolButton>(*janela, QLatin1String(c.botao))->click();
+        reativa();
+        listados.sort();
+        EXPECT_EQ(listados, c.esperado) << c.acao << " " << c.picker;
+        EXPECT_TRUE(novasMensagens().isEmpty()) << c.acao << " " << c.picker;
+        aciona("ActionCancelar");
+        janela->parentWidget()->close();
+        settle();
+    }
+}
+
 // Novo, Alterar and Excluir follow the user's rights on each window's
 // application; a "gerencia" user has them all.
 TEST_F(SegurancaTest, WindowsOpenFromTheirActionsAndFollowRights)
@@ -592,10 +652,11 @@ TEST_F(SegurancaTest, WindowsOpenFromTheirActionsAndFollowRights)
         const char* acao;
         const char* classe;
         const char* codigo;
-    } janelas[] = {{"ActionUsuarios", "frame::TFormUsuarios", "pg0022"},
-                   {"ActionGrupoUsuarios", "frame::TFormGrupoUsuario", "pg0031"},
-                   {"ActionEscopoUsuarios", "frame::TFormEscopoUsuario", "pg0023"},
-                   {"ActionEscopoUsuarioEspecial", "frame::TFormEscopoUsuarioEspecial", "pg0006"}};
+    } janelas[] = {
+        {"ActionUsuarios", "seguranca::TFormUsuarios", "pg0022"},
+        {"ActionGrupoUsuarios", "seguranca::TFormGrupoUsuario", "pg0031"},
+        {"ActionEscopoUsuarios", "seguranca::TFormEscopoUsuario", "pg0023"},
+        {"ActionEscopoUsuarioEspecial", "seguranca::TFormEscopoUsuarioEspecial", "pg0006"}};
     const struct
     {
         bool gerencia;
@@ -621,6 +682,7 @@ TEST_F(SegurancaTest, WindowsOpenFromTheirActionsAndFollowRights)
 // The windows on the demonstration data, saved as pictures for the manual.
 TEST_F(JanelaTest, ScreenshotsOnTheDemonstrationData)
 {
+    seguranca::RegistraJanelas(*principal);
     schema::loadDemoData(db, QStringLiteral("demo-senha"));
     const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
     for (const char* acao : {"ActionUsuarios", "ActionEscopoUsuarios"}) {

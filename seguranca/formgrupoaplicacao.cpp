@@ -1,0 +1,178 @@
+#include "seguranca/formgrupoaplicacao.h"
+
+#include "frame/controles.h"
+#include "frame/sessao.h"
+#include "platform/db/dialect.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messages.h"
+#include "platform/util/product.h"
+#include "seguranca/localizaseguranca.h"
+#include "ui_formgrupoaplicacao.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace seguranca {
+
+namespace {
+const QString kTabela = QStringLiteral("ADMINI.grupo_aplicacao");
+const QString kSistema = QStringLiteral("cd_sistema");
+const QString kGrupo = QStringLiteral("cd_grupo");
+const QString kDsGrupo = QStringLiteral("ds_grupo");
+const QString kAplicacao = QStringLiteral("cd_aplicacao");
+const QString kDsAplicacao = QStringLiteral("ds_aplicacao");
+const QString kEntrada = QStringLiteral("in_entrada");
+const QString kNovo = QStringLiteral("in_novo");
+const QString kSalvar = QStringLiteral("in_salvar");
+const QString kExcluir = QStringLiteral("in_excluir");
+
+QSqlDatabase principal()
+{
+    return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
+}
+} // namespace
+
+localiza::DefinicaoLocaliza DefinicaoLocalizaBDGrupo()
+{
+    localiza::DefinicaoLocaliza d;
+    d.SQL = {QStringLiteral("SELECT ds_grupo, cd_grupo"), QStringLiteral("FROM ADMINI.grupo"),
+             QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
+             QStringLiteral("ORDER BY ds_grupo")};
+    d.CamposDeConsulta = {
+        localiza::NovoCampo("ds_grupo", "Grupo", "VARCHAR(35)", 300, true, true),
+        localiza::NovoCampo("cd_grupo", "Código", "INTEGER", 60, false, false),
+    };
+    return d;
+}
+
+localiza::DefinicaoLocaliza DefinicaoLocalizaBDAplicacao()
+{
+    localiza::DefinicaoLocaliza d;
+    d.SQL = {QStringLiteral("SELECT cd_aplicacao, ds_aplicacao"),
+             QStringLiteral("FROM ADMINI.aplicacao"),
+             QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
+             QStringLiteral("ORDER BY cd_aplicacao")};
+    d.CamposDeConsulta = {
+        localiza::NovoCampo("cd_aplicacao", "Aplicação", "VARCHAR(8)", 80, true, true),
+        localiza::NovoCampo("ds_aplicacao", "Descrição", "VARCHAR(35)", 300, true, true),
+    };
+    return d;
+}
+
+TFormGrupoAplicacao::TFormGrupoAplicacao(QWidget* parent)
+    : TFormCadastroSeguranca(parent),
+      LocalizaBDGrupo(principal(), DefinicaoLocalizaBDGrupo(), this),
+      LocalizaBDAplicacao(principal(), DefinicaoLocalizaBDAplicacao(), this),
+      ui(std::make_unique<Ui::TFormGrupoAplicacao>())
+{
+    setObjectName(QStringLiteral("FormGrupoAplicacao"));
+    setWindowTitle(QStringLiteral("Relação de Aplicações por Grupos do Sistema"));
+    LocalizaBDGrupo.setObjectName(QStringLiteral("LocalizaBDGrupo"));
+    LocalizaBDAplicacao.setObjectName(QStringLiteral("LocalizaBDAplicacao"));
+    auto* campos = new QWidget(Campos());
+    ui->setupUi(campos);
+    auto* layout = new QVBoxLayout(Campos());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(campos);
+    if (auto* rotulo = findChild<QLabel*>(QStringLiteral("Label1")))
+        rotulo->setText(QStringLiteral("&Localizador de grupo:"));
+
+    Query.setSql(QStringLiteral(
+        "SELECT ga.cd_sistema, g.ds_grupo, a.ds_aplicacao, ga.cd_grupo, ga.cd_aplicacao, "
+        "ga.in_entrada, ga.in_novo, ga.in_salvar, ga.in_excluir "
+        "FROM ADMINI.grupo_aplicacao ga "
+        "JOIN ADMINI.grupo g ON g.cd_grupo = ga.cd_grupo "
+        "JOIN ADMINI.aplicacao a ON a.cd_sistema = ga.cd_sistema "
+        "AND a.cd_aplicacao = ga.cd_aplicacao "
+        "WHERE ga.cd_sistema = :Sistema ORDER BY g.ds_grupo, ga.cd_aplicacao"));
+    Query.setParam(QStringLiteral("Sistema"), QLatin1String(util::kSystemCode));
+    Query.addField(campo(kSistema, QStringLiteral("Sistema"), false));
+    Query.addField(campo(kDsGrupo, QStringLiteral("Grupo"), true));
+    Query.addField(campo(kDsAplicacao, QStringLiteral("Aplicação"), true));
+    Query.addField(campo(kGrupo, QStringLiteral("Código"), true));
+    for (const QString& f : {kAplicacao, kEntrada, kNovo, kSalvar, kExcluir})
+        Query.addField(campo(f, f, false));
+    Query.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(Query.database()), kTabela,
+                                                  {kSistema, kGrupo, kAplicacao},
+                                                  {kEntrada, kNovo, kSalvar, kExcluir}));
+    Query.setKeyFields(kSistema + QLatin1Char(';') + kGrupo + QLatin1Char(';') + kAplicacao);
+    // A new right grants only the entry until the boxes are changed.
+    Query.events().newRecord = [](db::DataSet& q) {
+        q.field(kSistema).setValue(QLatin1String(util::kSystemCode));
+        q.field(kEntrada).setValue(QStringLiteral("S"));
+        for (const QString& f : {kNovo, kSalvar, kExcluir})
+            q.field(f).setValue(QStringLiteral("N"));
+    };
+
+    const std::pair<ui::DBEdit*, QString> edits[] = {
+        {ui->DBEditSistema, kSistema},       {ui->DBEditCodGrupo, kGrupo},
+        {ui->DBEditGrupo, kDsGrupo},         {ui->DBEditCodAplicacao, kAplicacao},
+        {ui->DBEditAplicacao, kDsAplicacao},
+    };
+    for (const auto& [edit, nome] : edits) {
+        edit->setDataSource(DataSource);
+        edit->setDataField(nome);
+    }
+    const std::pair<ui::DBCheckBox*, QString> caixas[] = {
+        {ui->DBCheckBoxEntrada, kEntrada},
+        {ui->DBCheckBoxNovo, kNovo},
+        {ui->DBCheckBoxSalvar, kSalvar},
+        {ui->DBCheckBoxExcluir, kExcluir},
+    };
+    for (const auto& [caixa, nome] : caixas) {
+        caixa->setDataSource(DataSource);
+        caixa->setDataField(nome);
+    }
+    connect(ui->SpeedButtonGrupo, &QToolButton::clicked, this,
+            [this] { ui::reportErrors([this] { SpeedButtonGrupoClick(); }); });
+    connect(ui->SpeedButtonAplicacao, &QToolButton::clicked, this,
+            [this] { ui::reportErrors([this] { SpeedButtonAplicacaoClick(); }); });
+    FormCreate();
+}
+
+TFormGrupoAplicacao::~TFormGrupoAplicacao() = default;
+
+void TFormGrupoAplicacao::FormCreate()
+{
+    TFormCadastroSeguranca::FormCreate();
+    SetIDENTIFICACAO(QStringLiteral("pg0033"));
+}
+
+void TFormGrupoAplicacao::AlteraEstadoForm(int estado)
+{
+    TFormCadastroSeguranca::AlteraEstadoForm(estado);
+    const bool navegando = estado == 0;
+    ui->SpeedButtonGrupo->setEnabled(!navegando);
+    ui->SpeedButtonAplicacao->setEnabled(estado == 1);
+    if (!navegando)
+        FocaControle(this, ui->SpeedButtonGrupo);
+}
+
+void TFormGrupoAplicacao::escolhe(localiza::TLocalizaBDDialog& dialogo, const QStringList& campos)
+{
+    if (!emEdicao(&Query))
+        return;
+    if (executaLocalizaSistema(dialogo)) {
+        db::DataSet& escolhido = *dialogo.Query();
+        for (const QString& c : campos)
+            Query.field(c).setValue(escolhido.field(c).value());
+    }
+    dialogo.TerminaUso();
+}
+
+void TFormGrupoAplicacao::SpeedButtonGrupoClick()
+{
+    escolhe(LocalizaBDGrupo, {kGrupo, kDsGrupo});
+}
+
+void TFormGrupoAplicacao::SpeedButtonAplicacaoClick()
+{
+    // The application of a saved right is part of what it grants: never replaced.
+    if (Query.state() != db::DataSetState::Insert)
+        return;
+    escolhe(LocalizaBDAplicacao, {kAplicacao, kDsAplicacao});
+}
+
+} // namespace seguranca

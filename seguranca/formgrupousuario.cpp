@@ -1,0 +1,96 @@
+#include "seguranca/formgrupousuario.h"
+
+#include "frame/controles.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/util/product.h"
+#include "seguranca/seguranca.h"
+#include "ui_formgrupousuario.h"
+
+#include <QLineEdit>
+#include <QMdiSubWindow>
+
+namespace seguranca {
+
+namespace {
+const QString kCodigo = QStringLiteral("cd_grupo");
+} // namespace
+
+TFormGrupoUsuario::TFormGrupoUsuario(QWidget* parent)
+    : TFormCadastroAncestral(parent), ui(std::make_unique<Ui::TFormGrupoUsuario>())
+{
+    setObjectName(QStringLiteral("FormGrupoUsuario"));
+    setWindowTitle(QStringLiteral("Grupos de Usuários do Sistema"));
+    ui->setupUi(PainelDeCampos(Campos()));
+
+    // The locator finds a group by its number, the second field.
+    Query.setSql(QStringLiteral("SELECT ds_grupo, cd_grupo, in_ativo, cd_sistema "
+                                "FROM ADMINI.grupo WHERE cd_sistema = :Sistema ORDER BY ds_grupo"));
+    Query.setParam(QStringLiteral("Sistema"), QLatin1String(util::kSystemCode));
+    DeclaraCampos(Query, {{"ds_grupo", "Descrição"},
+                          {"cd_grupo", "Código"},
+                          {"in_ativo", "in_ativo"},
+                          {"cd_sistema", "Sistema"}});
+    Query.setUpdateObject(db::UpdateSql(
+        QStringLiteral("UPDATE ADMINI.grupo SET ds_grupo = :ds_grupo, in_ativo = :in_ativo "
+                       "WHERE cd_grupo = :OLD_cd_grupo"),
+        QStringLiteral("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) "
+                       "VALUES (:cd_grupo, :ds_grupo, :in_ativo, :cd_sistema)"),
+        QStringLiteral("DELETE FROM ADMINI.grupo WHERE cd_grupo = :OLD_cd_grupo")));
+    // Group numbers are unique across the systems that share the table.
+    Query.addKeyGenerator({.field = kCodigo, .table = QStringLiteral("ADMINI.grupo")});
+    Query.setKeyFields(kCodigo);
+    Query.events().newRecord = [](db::DataSet& q) {
+        q.field(QStringLiteral("in_ativo")).setValue(QStringLiteral("S"));
+    };
+    Query.events().beforePost = [](db::DataSet& q) {
+        if (q.state() == db::DataSetState::Insert)
+            q.field(QStringLiteral("cd_sistema")).setValue(QLatin1String(util::kSystemCode));
+    };
+
+    ui->DBEditDescricao->setDataSource(DataSource);
+    ui->DBEditDescricao->setDataField(QStringLiteral("ds_grupo"));
+    ui->DBRadioGroupAtivo->setItems({QStringLiteral("Sim"), QStringLiteral("Não")},
+                                    {QStringLiteral("S"), QStringLiteral("N")});
+    ui->DBRadioGroupAtivo->setDataSource(DataSource);
+    ui->DBRadioGroupAtivo->setDataField(QStringLiteral("in_ativo"));
+    FormCreate();
+}
+
+TFormGrupoUsuario::~TFormGrupoUsuario() = default;
+
+void TFormGrupoUsuario::FormCreate()
+{
+    TFormCadastroAncestral::FormCreate();
+    SetIDENTIFICACAO(QStringLiteral("pg0031"));
+}
+
+void TFormGrupoUsuario::showEvent(QShowEvent* event)
+{
+    TFormCadastroAncestral::showEvent(event);
+    frame::MostraCamposInteiros(Campos());
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !m_dimensionada) {
+        m_dimensionada = true;
+        sub->resize(374, sub->height());
+    }
+}
+
+void TFormGrupoUsuario::FormActivate()
+{
+    TFormCadastroAncestral::FormActivate();
+    Escreve_na_TitleBar(QStringLiteral(" - ") + windowTitle());
+}
+
+// Novo, Alterar and Excluir follow the group's rights on the window, as in
+// every record window.
+void TFormGrupoUsuario::AlteraEstadoForm(int estado)
+{
+    TFormCadastroAncestral::AlteraEstadoForm(estado);
+    const bool navegando = estado == 0;
+    Grid()->setEnabled(navegando);
+    EditLocalizador()->setEnabled(navegando);
+    ui->DBRadioGroupAtivo->setReadOnly(navegando);
+    if (!navegando)
+        FocaControle(this, ui->DBEditDescricao);
+}
+
+} // namespace seguranca

@@ -1,0 +1,26 @@
+#include "seguranca/formselecaodireitogrupo.h"
+
+#include "ui_formselecaodireitogrupo.h"
+
+namespace seguranca {
+
+TFormSelecaoDireitoGrupo::TFormSelecaoDireitoGrupo(QWidget* parent)
+    : TFormSelecaoGrupoSeguranca(false, parent),
+      ui(std::make_unique<Ui::TFormSelecaoDireitoGrupo>())
+{
+    ui->setupUi(this);
+    ligaGrupo(ui->RadioTodos, ui->EditGrupo, ui->BtLocalizaGrupo);
+    ligaBotoes(ui->btImprimir, ui->btVisualizar, ui->btFechar);
+}
+
+TFormSelecaoDireitoGrupo::~TFormSelecaoDireitoGrupo() = default;
+
+void TFormSelecaoDireitoGrupo::Solicita(bool imprime)
+{
+    std::optional<int> grupo;
+    if (!grupoDoPedido(&grupo, ::ui::MessageKind::Warning, QString()))
+        return;
+    executa(std::make_unique<TQRDireitoGrupo>(m_db, grupo), imprime);
+}
+
+} // namespace seguranca

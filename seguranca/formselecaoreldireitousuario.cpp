@@ -1,0 +1,42 @@
+#include "seguranca/formselecaoreldireitousuario.h"
+
+#include "platform/db/querydataset.h"
+#include "ui_formselecaoreldireitousuario.h"
+
+namespace seguranca {
+
+TFormSelecaoRelDireitoUsuario::TFormSelecaoRelDireitoUsuario(QWidget* parent)
+    : TFormSelecaoSeguranca(false, parent),
+      LocalizaUsuario(m_db, DefinicaoLocalizaUsuarioRelatorio(), this),
+      ui(std::make_unique<Ui::TFormSelecaoRelDireitoUsuario>())
+{
+    ui->setupUi(this);
+    LocalizaUsuario.setObjectName(QStringLiteral("LocalizaUsuario"));
+    connect(ui->BtLocalizaUsuario, &QAbstractButton::clicked, this,
+            [this] { ::ui::reportErrors([this] { BtLocalizaUsuarioClick(); }); });
+    ligaBotoes(ui->btImprimir, ui->btVisualizar, ui->btFechar);
+}
+
+TFormSelecaoRelDireitoUsuario::~TFormSelecaoRelDireitoUsuario() = default;
+
+void TFormSelecaoRelDireitoUsuario::BtLocalizaUsuarioClick()
+{
+    if (executaLocalizaSistema(LocalizaUsuario)) {
+        ui->EditUsuario->setText(
+            LocalizaUsuario.Query()->field(QStringLiteral("NomePessoa")).asString());
+        m_codPessoa = LocalizaUsuario.Query()->field(QStringLiteral("CodPessoa")).asInteger();
+    }
+    LocalizaUsuario.TerminaUso();
+}
+
+void TFormSelecaoRelDireitoUsuario::Solicita(bool imprime)
+{
+    if (ui->EditUsuario->text().trimmed().isEmpty()) {
+        ::ui::MessageService::instance().warning(QStringLiteral("Você deve selecionar um Usuário!"),
+                                                 ::ui::applicationTitle());
+        return;
+    }
+    executa(std::make_unique<TQRDireitosUsuario>(m_db, m_codPessoa), imprime);
+}
+
+} // namespace seguranca

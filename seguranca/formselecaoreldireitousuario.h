@@ -1,0 +1,34 @@
+#pragma once
+
+#include "seguranca/formselecaoseguranca.h"
+
+#include <memory>
+
+namespace Ui {
+class TFormSelecaoRelDireitoUsuario;
+}
+
+namespace seguranca {
+
+// Selection of the rights-of-a-user report: one user of the system.
+class TFormSelecaoRelDireitoUsuario : public TFormSelecaoSeguranca
+{
+    Q_OBJECT
+
+public:
+    explicit TFormSelecaoRelDireitoUsuario(QWidget* parent = nullptr);
+    ~TFormSelecaoRelDireitoUsuario() override;
+
+    localiza::TLocalizaBDDialog LocalizaUsuario;
+    void BtLocalizaUsuarioClick();
+    qlonglong CodPessoaEscolhida() const { return m_codPessoa; }
+
+protected:
+    void Solicita(bool imprime) override;
+
+private:
+    std::unique_ptr<Ui::TFormSelecaoRelDireitoUsuario> ui;
+    qlonglong m_codPessoa = 0;
+};
+
+} // namespace seguranca
