@@ -299,7 +299,7 @@ TEST_F(RelSegurancaTest, EachReportMatchesItsGolden)
 {
     seguranca();
     testsupport::GoldenClock relogioGolden;
-    using frame::TRelUsuariosTrelmo;
+    using seguranca::TRelUsuariosTrelmo;
     const struct
     {
         const char* golden;
@@ -307,12 +307,14 @@ TEST_F(RelSegurancaTest, EachReportMatchesItsGolden)
     } casos[] = {
         {"direitos_grupo",
          [this] {
-             return comoNoPreview(std::make_unique<frame::TQRDireitoGrupo>(db, std::nullopt));
+             return comoNoPreview(std::make_unique<seguranca::TQRDireitoGrupo>(db, std::nullopt));
          }},
         {"direitos_usuario",
-         [this] { return comoNoPreview(std::make_unique<frame::TQRDireitosUsuario>(db, 501)); }},
+         [this] {
+             return comoNoPreview(std::make_unique<seguranca::TQRDireitosUsuario>(db, 501));
+         }},
         {"escopo_usuarios",
-         [this] { return comoNoPreview(std::make_unique<frame::TQREscopoUsuario>(db, 10)); }},
+         [this] { return comoNoPreview(std::make_unique<seguranca::TQREscopoUsuario>(db, 10)); }},
         {"usuarios_por_usuario",
          [this] {
              return comoNoPreview(
