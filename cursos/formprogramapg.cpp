@@ -2,7 +2,10 @@
 
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "components/localiza/localizabd.h"
+#include "cursos/abaaproveitamentoprograma.h"
+#include "cursos/abaavaliacaoprograma.h"
 #include "cursos/aberturapesquisa.h"
+#include "cursos/colunasgrade.h"
 #include "cursos/texto.h"
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
@@ -16,7 +19,6 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
-#include "platform/util/dateutils.h"
 #include "platform/util/validationerror.h"
 #include "ui_formprogramapg.h"
 
@@ -24,7 +26,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -41,18 +42,6 @@ enum Nivel { NivelArea = 0, NivelLinha = 1, NivelProjeto = 2 };
 
 using ui::msg;
 
-int estadoDe(const db::DataSet& ds)
-{
-    switch (ds.state()) {
-    case db::DataSetState::Insert:
-        return 1;
-    case db::DataSetState::Edit:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
 // Captions of the checks of required controls.
 struct Obrigatorio
 {
@@ -68,46 +57,6 @@ constexpr Obrigatorio kObrigatorios[] = {
     {"EditInicioAvaliacao", "Início da Avaliação"},
     {"EditFimAvaliacao", "Fim da Avaliação"},
 };
-
-// A grid column: its field and, when it has one, its title.
-struct Coluna
-{
-    const char* campo;
-    const char* titulo = nullptr;
-};
-
-// Only the fields named are columns of the grid, under their titles.
-void colunas(ui::DBGrid* grade, std::initializer_list<Coluna> campos)
-{
-    db::DataSetModel* modelo = grade->dataSetModel();
-    db::DataSet* ds = grade->dataSource() ? grade->dataSource()->dataSet() : nullptr;
-    if (!modelo || !ds || !ds->isActive())
-        return;
-    QStringList nomes;
-    for (const Coluna& c : campos) {
-        const QString nome = QString::fromUtf8(c.campo);
-        nomes << nome;
-        // Untitled columns show the field's name as written here, on every engine.
-        if (ds->fieldIndex(nome) >= 0)
-            ds->field(nome).setDisplayLabel(c.titulo ? QString::fromUtf8(c.titulo) : nome);
-    }
-    QHeaderView* cabecalho = grade->horizontalHeader();
-    for (int c = 0; c < modelo->columnCount(); ++c) {
-        const int indice = modelo->fieldIndexOfColumn(c);
-        const QString nome = indice >= 0 ? ds->fieldDef(indice).name : QString();
-        grade->setColumnHidden(c, !nomes.contains(nome, Qt::CaseInsensitive));
-    }
-    // In the order named, whatever the order of the statement's fields.
-    for (int i = 0; i < nomes.size(); ++i)
-        for (int c = 0; c < modelo->columnCount(); ++c) {
-            const int indice = modelo->fieldIndexOfColumn(c);
-            if (indice >= 0 &&
-                ds->fieldDef(indice).name.compare(nomes[i], Qt::CaseInsensitive) == 0)
-                cabecalho->moveSection(cabecalho->visualIndex(c), i);
-        }
-    if (modelo->columnCount() > 0)
-        emit modelo->headerDataChanged(Qt::Horizontal, 0, modelo->columnCount() - 1);
-}
 
 } // namespace
 
@@ -154,6 +103,11 @@ TFormProgramaPG::TFormProgramaPG(QWidget* parent)
     DataSourceAproveitamento = fonte(d.QueryAproveitamento, "DataSourceAproveitamento");
     DataSourceMinimoAprov = fonte(d.QueryMinimoAprov, "DataSourceMinimoAprov");
     DataSourceTipoAproveitamento = fonte(d.QueryTipoAproveitamento, "DataSourceTipoAproveitamento");
+    m_avaliacao = new TAbaAvaliacaoPrograma(d, DataSourceAvaliacaoProgramaPG);
+    abas->insertTab(abas->indexOf(ui->TabSheetEnd) + 1, m_avaliacao, s("Avaliações do Programa"));
+    m_aproveitamento = new TAbaAproveitamentoPrograma(
+        d, {DataSourceAproveitamento, DataSourceMinimoAprov, DataSourceTipoAproveitamento});
+    abas->addTab(m_aproveitamento, QStringLiteral("Aproveitamento"));
 
     for (const char* nome : {"Valor", "Nome"}) {
         db::FieldDef f;
@@ -174,7 +128,67 @@ TFormProgramaPG::TFormProgramaPG(QWidget* parent)
     DataSetMestre = &d.QueryPrograma;
     SetDataSetAtivo(&d.QueryPrograma);
     SetIDENTIFICACAO(QStringLiteral("pg0026"));
+    declaraAbas();
     FormCreate();
+}
+
+void TFormProgramaPG::declaraAbas()
+{
+    TDadosPrograma& d = *m_dados;
+    // The lists of lines, units and projects are only browsed here; the
+    // address edits the program's row as a whole.
+    const auto navegando = [] { return 0; };
+    const auto editaPrograma = [this] { return emEdicao(&m_dados->QueryPrograma) ? 2 : 0; };
+    DeclaraAbas(APageControl(),
+                {{.pagina = ui->TabSheetIdent,
+                  .dataSet = &d.QueryPrograma,
+                  .emEdicao = {ui->EditArea, ui->BotaoArea, ui->RxDBComboBox1},
+                  .emInclusao = {ui->EditOrgao, ui->BotaoOrgao}},
+                 {.pagina = ui->TabSheetEnd,
+                  .dataSet = &d.QueryPrograma,
+                  .aoMostrar = [this] { carregaEndereco(); },
+                  .estado = editaPrograma},
+                 {.pagina = m_avaliacao,
+                  .dataSet = &d.QueryAvaliacaoProgramaPG,
+                  .codigo = QStringLiteral("pg0055"),
+                  .emInclusao = {m_avaliacao->BotaoOrgaoAvaliador()},
+                  .navegando = {m_avaliacao->Grade()},
+                  .aoMostrar = [this] { m_avaliacao->Mostra(); }},
+                 {.pagina = ui->pg0030,
+                  .dataSet = &d.QueryAreaConcentracao,
+                  .codigo = QStringLiteral("pg0030"),
+                  .navegando = {ui->TreeViewArea},
+                  .estado = [this] { return emEdicao(&m_dados->QueryAreaConcentracao) ? 2 : 0; }},
+                 {.pagina = ui->pg0045,
+                  .dataSet = &d.QueryProgramaLinha,
+                  .codigo = QStringLiteral("pg0045"),
+                  .aoMostrar = [this] { MostraColunas(ui->GridLinhas, {{"NomeLinhaPesquisa"}}); },
+                  .estado = navegando},
+                 {.pagina = ui->pg0046,
+                  .dataSet = &d.QueryOrgaoAssociado,
+                  .codigo = QStringLiteral("pg0046"),
+                  .emEdicao = {ui->DataInicioUnidade, ui->DataFimUnidade},
+                  .emInclusao = {ui->BotaoUnidade},
+                  .navegando = {ui->GridOrgaos},
+                  .aoMostrar =
+                      [this] {
+                          db::DataSet& unidades = m_dados->QueryOrgaoAssociado;
+                          if (!unidades.isActive())
+                              unidades.open();
+                          MostraColunas(ui->GridOrgaos, {{"NomeOrgao", "Unidade Vinculada"},
+                                                         {"DataInicio", "Inicio"},
+                                                         {"DataFim", "Fim"}});
+                      },
+                  .estado = navegando},
+                 {.pagina = ui->pg0047,
+                  .dataSet = &d.QueryProgramaProjeto,
+                  .codigo = QStringLiteral("pg0047"),
+                  .aoMostrar = [this] { filtraProjetos(ui->RadioProjetosEncerrados->isChecked()); },
+                  .estado = navegando},
+                 {.pagina = m_aproveitamento, .codigo = QStringLiteral("pg0238")}},
+                s("É preciso salvar o novo Programa de Pós-Graduação antes de continuar!"));
+    DeclaraAbas(m_aproveitamento->Abas(), m_aproveitamento->Partes(),
+                s("Não é possível mudar de aba em modo de edição!"));
 }
 
 TFormProgramaPG::~TFormProgramaPG()
@@ -203,7 +217,7 @@ void TFormProgramaPG::criaDiplomas()
     EditDiplomaLegal = editor(ui->LugarDiplomaLegal, DataSourcePrograma, "EditDiplomaLegal", "5");
     EditDiplomaLegal->CampoAtualizacaoIdentificacaoDocumento =
         QStringLiteral("IdentificacaoDocumento");
-    DiplomaLegalAvaliacao = editor(ui->LugarDiplomaAvaliacao, DataSourceAvaliacaoProgramaPG,
+    DiplomaLegalAvaliacao = editor(m_avaliacao->LugarDiploma(), DataSourceAvaliacaoProgramaPG,
                                    "DiplomaLegalAvaliacao", "20");
 }
 
@@ -224,13 +238,6 @@ void TFormProgramaPG::ligaControles()
     ui->RxDBComboBox1->setListField(QStringLiteral("Nome"));
     liga(ui->RxDBComboBox1, DataSourcePrograma, "IndicadorMultidisciplinar");
 
-    ui->GridAvaliacao->setDataSource(DataSourceAvaliacaoProgramaPG);
-    ui->GridAvaliacao->setSelectionBehavior(QAbstractItemView::SelectRows);
-    liga(ui->EditOrgaoAvaliador, DataSourceAvaliacaoProgramaPG, "NomeOrgao");
-    liga(ui->EditConceito, DataSourceAvaliacaoProgramaPG, "Conceito");
-    liga(ui->EditInicioAvaliacao, DataSourceAvaliacaoProgramaPG, "DataInicioConceito");
-    liga(ui->EditFimAvaliacao, DataSourceAvaliacaoProgramaPG, "DataFimConceito");
-
     liga(ui->EditConc, DataSourceAreaConcentracao, "NomeAreaConcentracao");
     liga(ui->EditAreaCodCAPES, DataSourceAreaConcentracao, "CodCAPES");
     liga(ui->EditAreaInicio, DataSourceAreaConcentracao, "DataInicio");
@@ -243,42 +250,9 @@ void TFormProgramaPG::ligaControles()
     liga(ui->DataFimUnidade, DataSourceOrgaoAssociado, "DataFim");
     ui->DBGrid1->setDataSource(DataSourceProgramaProjeto);
 
-    ui->DBComboBox1->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                               QStringLiteral("D"), QStringLiteral("FF")});
-    liga(ui->DBComboBox1, DataSourceAproveitamento, "Conceito");
-    for (ui::DBLookupComboBox* tipo : {ui->RxDBLookupCombo1, ui->RxDBLookupCombo2}) {
-        tipo->setListSource(DataSourceTipoAproveitamento);
-        tipo->setKeyField(QStringLiteral("TipoIndiceAproveitamento"));
-        tipo->setListField(QStringLiteral("DenominacaoTipoIndice"));
-    }
-    liga(ui->RxDBLookupCombo1, DataSourceAproveitamento, "TipoIndiceAproveitamento");
-    liga(ui->RxDBComboEdit1, DataSourceAproveitamento, "PeriodoInicio");
-    liga(ui->RxDBComboEdit2, DataSourceAproveitamento, "PeriodoFim");
-    liga(ui->DBEdit1, DataSourceAproveitamento, "Valor");
-    ui->DBGrid2->setDataSource(DataSourceAproveitamento);
-    liga(ui->RxDBLookupCombo2, DataSourceMinimoAprov, "TipoIndiceAproveitamento");
-    liga(ui->RxDBComboEdit3, DataSourceMinimoAprov, "PeriodoInicio");
-    liga(ui->RxDBComboEdit4, DataSourceMinimoAprov, "PeriodoFim");
-    liga(ui->DBEdit2, DataSourceMinimoAprov, "ValorMinimoAproveitamento");
-    ui->DBGrid3->setDataSource(DataSourceMinimoAprov);
-    // Values: digits and the decimal point only.
-    for (QLineEdit* valor :
-         {static_cast<QLineEdit*>(ui->DBEdit1), static_cast<QLineEdit*>(ui->DBEdit2)})
-        valor->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), valor));
-
     // The caption is the unit's name once one is shown.
     connect(ui->EditOrgao, &QLineEdit::textChanged, this,
             [this](const QString& texto) { setWindowTitle(texto.isEmpty() ? kTitulo : texto); });
-    connect(ui->EditConceito, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        if (texto != texto.toUpper())
-            ui->EditConceito->setText(texto.toUpper());
-    });
-
-    connect(APageControl(), &QTabWidget::currentChanged, this,
-            [this](int i) { ui::reportErrors([&] { abaMudou(i); }); });
-    connect(ui->PageControl1, &QTabWidget::currentChanged, this,
-            [this](int i) { ui::reportErrors([&] { subAbaMudou(i); }); });
 
     const auto botao = [this](QToolButton* b, void (TFormProgramaPG::*acao)()) {
         connect(b, &QToolButton::clicked, this,
@@ -286,28 +260,8 @@ void TFormProgramaPG::ligaControles()
     };
     botao(ui->BotaoOrgao, &TFormProgramaPG::botaoOrgao);
     botao(ui->BotaoArea, &TFormProgramaPG::botaoArea);
-    botao(ui->BotaoOrgaoAvaliador, &TFormProgramaPG::botaoOrgaoAvaliador);
-    botao(ui->BotaoAnoInicio, &TFormProgramaPG::botaoAnoInicio);
-    botao(ui->BotaoAnoFim, &TFormProgramaPG::botaoAnoFim);
     botao(ui->BotaoUnidade, &TFormProgramaPG::botaoUnidade);
-    int n = 1;
-    for (QToolButton* b :
-         {ui->BotaoComboEdit1, ui->BotaoComboEdit2, ui->BotaoComboEdit3, ui->BotaoComboEdit4}) {
-        const int periodo = n++;
-        connect(b, &QToolButton::clicked, this,
-                [this, periodo] { ui::reportErrors([&] { botaoPeriodo(periodo); }); });
-    }
-    for (ui::DBLookupComboBox* tipo : {ui->RxDBLookupCombo1, ui->RxDBLookupCombo2})
-        connect(tipo, &QComboBox::activated, this, [this, tipo] {
-            db::DataSet* ds = tipo->dataSource() ? tipo->dataSource()->dataSet() : nullptr;
-            if (emEdicao(ds))
-                ds->field(QStringLiteral("DenominacaoTipoIndice")).setValue(tipo->currentText());
-        });
 
-    connect(ui->GridAvaliacao, &QAbstractItemView::clicked, this, [this] {
-        paineisPorOrgao();
-        mostraAnos();
-    });
     connect(ui->GridLinhas, &QAbstractItemView::doubleClicked, this,
             [this] { ui::reportErrors([&] { AbreLinhaSelecionada(0); }); });
     connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this,
@@ -350,12 +304,8 @@ void TFormProgramaPG::AbreQuery()
     AoExcluir([this](QObject*) { CriaArvoreAreaConcentracao(); });
     DataSetMestre = &d.QueryPrograma;
     SetDataSetAtivo(&d.QueryPrograma);
-    m_mudandoAba = true;
-    APageControl()->setCurrentIndex(0);
-    m_mudandoAba = false;
-    m_abaAtual = 0;
+    SelecionaPagina(ui->TabSheetIdent);
     SetIDENTIFICACAO(QStringLiteral("pg0026"));
-    SegurancaAbas(APageControl());
     resize(548, 336);
     const frame::TFormPrincipal* p = frame::FormPrincipal();
     for (diplomalegal::TDBDiplomaLegal* e : {EditDiplomaLegal, DiplomaLegalAvaliacao}) {
@@ -367,111 +317,21 @@ void TFormProgramaPG::AbreQuery()
                 "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
         }
     }
-    PageControlChange();
+    MostraParte();
 }
 
 void TFormProgramaPG::FormActivate()
 {
-    PageControlChange();
+    MostraParte();
 }
 
-void TFormProgramaPG::abaMudou(int indice)
+bool TFormProgramaPG::PodeTrocarDeAba(QString& recusa) const
 {
-    if (m_mudandoAba)
-        return;
-    if (IncluindoMestre() && DataSetAtivo() == DataSetMestre && indice != m_abaAtual) {
-        m_mudandoAba = true;
-        APageControl()->setCurrentIndex(m_abaAtual);
-        m_mudandoAba = false;
-        msg().information(
-            s("É preciso salvar o novo Programa de Pós-Graduação antes de continuar!"));
-        return;
-    }
-    m_abaAtual = indice;
-    PageControlChange();
-}
-
-void TFormProgramaPG::subAbaMudou(int indice)
-{
-    if (m_mudandoAba)
-        return;
-    if (emEdicao(DataSetAtivo())) {
-        m_mudandoAba = true;
-        ui->PageControl1->setCurrentIndex(m_subAbaAtual);
-        m_mudandoAba = false;
-        msg().information(s("Não é possível mudar de aba em modo de edição!"));
-        return;
-    }
-    m_subAbaAtual = indice;
-    if (APageControl()->currentWidget() == ui->pg0238)
-        PageControlChange();
-}
-
-void TFormProgramaPG::PageControlChange()
-{
-    TDadosPrograma& d = *m_dados;
-    QWidget* aba = APageControl()->currentWidget();
-    db::DataSet* ativo = &d.QueryPrograma;
-    QString codigo = QStringLiteral("pg0026");
-    int estado = 0;
-    if (aba == ui->TabSheetIdent) {
-        estado = IncluindoMestre() && d.QueryPrograma.state() == db::DataSetState::Insert
-                     ? 1
-                     : (d.QueryPrograma.state() == db::DataSetState::Edit ? 2 : 0);
-    } else if (aba == ui->TabSheetEnd) {
-        carregaEndereco();
-        estado = emEdicao(&d.QueryPrograma) ? 2 : 0;
-    } else if (aba == ui->pg0055) {
-        ativo = &d.QueryAvaliacaoProgramaPG;
-        codigo = QStringLiteral("pg0055");
-        estado = estadoDe(*ativo);
-        colunas(ui->GridAvaliacao, {{"Conceito"},
-                                    {"NomeOrgao", "Órgão avaliador"},
-                                    {"DataInicioConceito", "Início de Validade"},
-                                    {"DataFimConceito", "Fim de Validade"}});
-    } else if (aba == ui->pg0030) {
-        ativo = &d.QueryAreaConcentracao;
-        codigo = QStringLiteral("pg0030");
-        estado = emEdicao(ativo) ? 2 : 0;
-    } else if (aba == ui->pg0045) {
-        ativo = &d.QueryProgramaLinha;
-        codigo = QStringLiteral("pg0045");
-        colunas(ui->GridLinhas, {{"NomeLinhaPesquisa"}});
-    } else if (aba == ui->pg0046) {
-        ativo = &d.QueryOrgaoAssociado;
-        codigo = QStringLiteral("pg0046");
-        if (!ativo->isActive())
-            ativo->open();
-        colunas(ui->GridOrgaos,
-                {{"NomeOrgao", "Unidade Vinculada"}, {"DataInicio", "Inicio"}, {"DataFim", "Fim"}});
-    } else if (aba == ui->pg0047) {
-        ativo = &d.QueryProgramaProjeto;
-        codigo = QStringLiteral("pg0047");
-        filtraProjetos(ui->RadioProjetosEncerrados->isChecked());
-    } else if (aba == ui->pg0238) {
-        codigo = QStringLiteral("pg0238");
-        if (!emEdicao(&d.QueryAproveitamento) && !emEdicao(&d.QueryMinimoAprov)) {
-            d.QueryTipoAproveitamento.close();
-            d.AbreIndices();
-        }
-        const bool minimo = ui->PageControl1->currentWidget() == ui->TabSheet2;
-        ativo = minimo ? static_cast<db::DataSet*>(&d.QueryMinimoAprov)
-                       : static_cast<db::DataSet*>(&d.QueryAproveitamento);
-        estado = estadoDe(*ativo);
-        colunas(ui->DBGrid2, {{"PeriodoInicio", "Periodo Início"},
-                              {"DenominacaoTipoIndice", "Tipo Indice"},
-                              {"Conceito"}});
-        colunas(
-            ui->DBGrid3,
-            {{"PeriodoInicio"}, {"DenominacaoTipoIndice"}, {"ValorMinimoAproveitamento", "Valor"}});
-    }
-    SetIDENTIFICACAO(codigo);
-    SetDataSetAtivo(ativo);
-    AlteraEstadoForm(estado);
-    if (aba == ui->pg0055) {
-        paineisPorOrgao();
-        mostraAnos();
-    }
+    // A new program stays on its identification until saved; the pages of
+    // its details may be left while editing.
+    if (AbasEmTroca() == APageControl())
+        return !(IncluindoMestre() && DataSetAtivo() == DataSetMestre);
+    return TFormCadastroMestreDetalhe::PodeTrocarDeAba(recusa);
 }
 
 void TFormProgramaPG::AlteraEstadoForm(int estado)
@@ -483,11 +343,6 @@ void TFormProgramaPG::AlteraEstadoForm(int estado)
     TFormCadastroMestreDetalhe::AlteraEstadoForm(estado);
     const bool navega = estado == 0;
     if (aba == ui->TabSheetIdent) {
-        ui->EditArea->setEnabled(!navega);
-        ui->BotaoArea->setEnabled(!navega);
-        ui->RxDBComboBox1->setEnabled(!navega);
-        ui->EditOrgao->setEnabled(estado == 1);
-        ui->BotaoOrgao->setEnabled(estado == 1);
         if (estado == 1)
             ui->EditOrgao->setFocus();
     } else if (aba == ui->TabSheetEnd) {
@@ -502,96 +357,21 @@ void TFormProgramaPG::AlteraEstadoForm(int estado)
         } else {
             ui->EditLogradouro->setFocus();
         }
-    } else if (aba == ui->pg0055) {
-        TDadosPrograma& d = *m_dados;
-        ui->GridAvaliacao->setEnabled(navega);
-        bool inicio = estado == 1;
-        bool fim = estado == 1;
-        if (estado == 2) {
-            // Only the ends of the history move: the first start, the last end.
-            const db::RowSet limites = db::select(
-                d.QueryPrograma.database(),
-                QStringLiteral("SELECT MIN(DataInicioConceito) AS Inicio, MAX(DataFimConceito) "
-                               "AS Fim FROM HISTORICOAVALIAPROGRAMAPG WHERE CodPrograma = :P"),
-                {{QStringLiteral("P"),
-                  d.QueryPrograma.field(QStringLiteral("CodPrograma")).value()}});
-            db::DataSet& av = d.QueryAvaliacaoProgramaPG;
-            inicio = !limites.isEmpty() &&
-                     limites.dateTime(0, QStringLiteral("Inicio")) ==
-                         av.field(QStringLiteral("DataInicioConceito")).asDateTime();
-            fim =
-                !limites.isEmpty() && limites.dateTime(0, QStringLiteral("Fim")) ==
-                                          av.field(QStringLiteral("DataFimConceito")).asDateTime();
-        }
-        ui->BotaoAnoInicio->setEnabled(inicio);
-        ui->EditInicioAvaliacao->setEnabled(inicio);
-        ui->BotaoAnoFim->setEnabled(fim);
-        ui->EditFimAvaliacao->setEnabled(fim);
-        ui->BotaoOrgaoAvaliador->setEnabled(estado == 1);
-        if (estado == 1) {
-            ui->ComboAnoInicio->clear();
-            ui->ComboAnoFim->clear();
-        }
-        if (!navega)
-            ui->EditConceito->setFocus();
-    } else if (aba == ui->pg0030) {
-        ui->TreeViewArea->setEnabled(navega);
-        if (!navega)
-            ui->EditConc->setFocus();
-    } else if (aba == ui->pg0046) {
-        ui->GridOrgaos->setEnabled(navega);
-        ui->BotaoUnidade->setEnabled(estado == 1);
-        ui->DataInicioUnidade->setEnabled(!navega);
-        ui->DataFimUnidade->setEnabled(!navega);
-    } else if (aba == ui->pg0238) {
-        // The concept, type and start period are the key of a stored row.
-        ui->DBGrid2->setEnabled(navega);
-        ui->DBGrid3->setEnabled(navega);
-        for (QWidget* chave :
-             {static_cast<QWidget*>(ui->DBComboBox1), static_cast<QWidget*>(ui->RxDBLookupCombo1),
-              static_cast<QWidget*>(ui->BotaoComboEdit1),
-              static_cast<QWidget*>(ui->RxDBLookupCombo2),
-              static_cast<QWidget*>(ui->BotaoComboEdit3)})
-            chave->setEnabled(estado == 1);
-        for (QWidget* outro :
-             {static_cast<QWidget*>(ui->BotaoComboEdit2), static_cast<QWidget*>(ui->DBEdit1),
-              static_cast<QWidget*>(ui->BotaoComboEdit4), static_cast<QWidget*>(ui->DBEdit2)})
-            outro->setEnabled(!navega);
+    } else if (aba == m_avaliacao) {
+        m_avaliacao->AlteraEstado(estado);
+    } else if (aba == ui->pg0030 && !navega) {
+        ui->EditConc->setFocus();
     }
-}
-
-void TFormProgramaPG::paineisPorOrgao()
-{
-    db::DataSet& q = m_dados->QueryAvaliacaoProgramaPG;
-    const bool porAno = q.isActive() && !q.isEmpty() &&
-                        q.field(QStringLiteral("CodOrgao")).asInteger() == kOrgaoAvaliadorPorAno;
-    ui->Panel2->setEnabled(porAno);
-    ui->Panel2->setVisible(porAno);
-    ui->Panel1->setEnabled(!porAno);
-    ui->Panel1->setVisible(!porAno);
-}
-
-void TFormProgramaPG::mostraAnos()
-{
-    db::DataSet& q = m_dados->QueryAvaliacaoProgramaPG;
-    if (!q.isActive() || q.isEmpty() || q.state() == db::DataSetState::Insert)
-        return;
-    const auto ano = [&q](const char* campo) {
-        const db::Field f = q.field(QLatin1String(campo));
-        return QString::number(util::AnoDaData(f.isNull() ? QDate() : f.asDateTime().date()));
-    };
-    ui->ComboAnoInicio->setText(ano("DataInicioConceito"));
-    ui->ComboAnoFim->setText(ano("DataFimConceito"));
 }
 
 QString TFormProgramaPG::AnoInicio() const
 {
-    return ui->ComboAnoInicio->text();
+    return m_avaliacao->AnoInicio();
 }
 
 QString TFormProgramaPG::AnoFim() const
 {
-    return ui->ComboAnoFim->text();
+    return m_avaliacao->AnoFim();
 }
 
 bool TFormProgramaPG::VerificaPreenchimento(const QString& controle)
@@ -619,12 +399,8 @@ void TFormProgramaPG::Inclusao()
         return;
     }
     TFormCadastroMestreDetalhe::Inclusao();
-    if (aba == ui->pg0055) {
-        // A new evaluation is CAPES's, by years.
-        paineisPorOrgao();
-        ui->ComboAnoInicio->clear();
-        ui->ComboAnoFim->clear();
-    }
+    if (aba == m_avaliacao)
+        m_avaliacao->NovaAvaliacao();
 }
 
 void TFormProgramaPG::Alteracao()
@@ -649,7 +425,7 @@ void TFormProgramaPG::Localiza()
                                  l.Query()->field(QStringLiteral("CodPrograma")).asInteger());
         d.AbrePrograma();
         CriaArvoreAreaConcentracao();
-        PageControlChange();
+        MostraParte();
     }
     l.TerminaUso();
 }
@@ -828,7 +604,7 @@ void TFormProgramaPG::filtraLinhas(bool encerradas)
         return ds.field(QStringLiteral("DataFim")).isNull() != encerradas;
     });
     q.setFiltered(true);
-    colunas(ui->GridLinhas, {{"NomeLinhaPesquisa"}});
+    MostraColunas(ui->GridLinhas, {{"NomeLinhaPesquisa"}});
 }
 
 void TFormProgramaPG::filtraProjetos(bool encerrados)
@@ -840,7 +616,8 @@ void TFormProgramaPG::filtraProjetos(bool encerrados)
     q.setFiltered(true);
     const Coluna fim =
         encerrados ? Coluna{"DataFim", "Fim"} : Coluna{"DataPrevisaoFim", "Previsão Fim"};
-    colunas(ui->DBGrid1, {{"DataInicio", "Início"}, fim, {"TituloProjeto", "Projeto de Pesquisa"}});
+    MostraColunas(ui->DBGrid1,
+                  {{"DataInicio", "Início"}, fim, {"TituloProjeto", "Projeto de Pesquisa"}});
 }
 
 } // namespace cursos

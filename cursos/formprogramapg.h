@@ -27,6 +27,9 @@ class TFormProgramaPG;
 
 namespace cursos {
 
+class TAbaAproveitamentoPrograma;
+class TAbaAvaliacaoPrograma;
+
 // The program search: only the units whose programs the user manages, unless
 // every unit is the user's.
 localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal);
@@ -88,6 +91,7 @@ protected:
     void ExclusaoMestre() override;
     void FormActivate() override;
     bool FormCloseQuery() override;
+    bool PodeTrocarDeAba(QString& recusa) const override;
     void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     void AfterDataSetAtivoApplyUpdates(QObject* sender, int tipo) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
@@ -96,11 +100,7 @@ private:
     void ligaControles();
     void criaDiplomas();
     void criaLocalizadores();
-    void PageControlChange();
-    void abaMudou(int indice);
-    void subAbaMudou(int indice);
-    void paineisPorOrgao();
-    void mostraAnos();
+    void declaraAbas();
     void itemExpandido(QTreeWidgetItem* item);
     void itemSelecionado(QTreeWidgetItem* item);
     void habilitaMenu(QTreeWidgetItem* item);
@@ -114,16 +114,11 @@ private:
     // Buttons of the pickers.
     void botaoOrgao();
     void botaoArea();
-    void botaoOrgaoAvaliador();
-    void botaoAnoInicio();
-    void botaoAnoFim();
     void botaoUnidade();
-    void botaoPeriodo(int botao);
 
     // Saving.
     bool FazConsistenciaPrograma();
     bool FazConsistenciaUnidadesVinculadas();
-    bool FazConsistenciaAproveitamento();
     void salvaEndereco();
     void carregaEndereco();
     // The instrument editor of the active dataset, none elsewhere.
@@ -150,17 +145,14 @@ public:
 private:
     db::MemoryDataSet m_simNao;
     ui::DataSource* m_fonteSimNao = nullptr;
+    TAbaAvaliacaoPrograma* m_avaliacao = nullptr;
+    TAbaAproveitamentoPrograma* m_aproveitamento = nullptr;
     QMenu* m_pmLinhaProjeto = nullptr;
     QAction* m_incluirLinha = nullptr;
     QAction* m_incluirProjeto = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgao;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgaoAssociado;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPrograma;
-    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaAno;
-    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPeriodo;
-    int m_abaAtual = 0;
-    int m_subAbaAtual = 0;
-    bool m_mudandoAba = false;
     // The instrument key the row named before its save.
     QString m_diplomaAnterior;
 };

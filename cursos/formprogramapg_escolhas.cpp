@@ -2,6 +2,8 @@
 // area, the evaluating unit and years, the associated unit and the periods of
 // the approval indices, and the program search.
 #include "components/localiza/localizabd.h"
+#include "cursos/abaaproveitamentoprograma.h"
+#include "cursos/abaavaliacaoprograma.h"
 #include "cursos/formprogramapg.h"
 #include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
@@ -72,38 +74,6 @@ localiza::DefinicaoLocaliza definicaoOrgaoAssociado()
     return d;
 }
 
-localiza::DefinicaoLocaliza definicaoAno()
-{
-    localiza::DefinicaoLocaliza d;
-    d.SQL = {QStringLiteral("SELECT DISTINCT AnoPeriodo"), QStringLiteral("FROM PERIODOLETIVO"),
-             QStringLiteral("ORDER BY AnoPeriodo DESC")};
-    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
-    d.TamMinimoCampoPesquisa = 1;
-    d.CamposDeConsulta = {
-        localiza::NovoCampo("AnoPeriodo", "Ano", "INTEGER", 80, true, true, "AnoPeriodo")};
-    return d;
-}
-
-localiza::DefinicaoLocaliza definicaoPeriodo()
-{
-    const char* texto =
-        "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(2))";
-    localiza::DefinicaoLocaliza d;
-    d.SQL = {
-        QStringLiteral("SELECT %1 AS PeriodoLetivo, PL.CodPeriodoLetivo").arg(QLatin1String(texto)),
-        QStringLiteral("FROM PERIODOLETIVO PL"),
-        QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")};
-    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
-    d.TamMinimoCampoPesquisa = 1;
-    d.TamInicialJanela = QSize(300, 300);
-    d.CamposDeConsulta = {
-        localiza::NovoCampo("PeriodoLetivo", "Período", "VARCHAR(8)", 120, true, true, texto),
-        localiza::NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false,
-                            "PL.CodPeriodoLetivo"),
-    };
-    return d;
-}
-
 } // namespace
 
 localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal)
@@ -144,8 +114,6 @@ void TFormProgramaPG::criaLocalizadores()
     const frame::TFormPrincipal* p = frame::FormPrincipal();
     m_localizaPrograma = std::make_unique<localiza::TLocalizaBDDialog>(
         base, DefinicaoLocalizaPrograma(p && p->EscopoTotal));
-    m_localizaAno = std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoAno());
-    m_localizaPeriodo = std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoPeriodo());
 }
 
 // --- pickers
@@ -190,73 +158,19 @@ void TFormProgramaPG::EscolheAreaConhecimento(const QString& codigo, const QStri
     q.field(QStringLiteral("NomeAreaConhecimento")).setValue(nome);
 }
 
-void TFormProgramaPG::botaoOrgaoAvaliador()
-{
-    // The main data module's unit search.
-    localiza::TLocalizaBDDialog dialogo(m_dados->QueryPrograma.database(),
-                                        frame::DefinicaoLocalizaOrgao());
-    if (dialogo.Execute())
-        EscolheOrgaoAvaliador(dialogo.Query()->field(QStringLiteral("CodOrgao")).asInteger(),
-                              dialogo.Query()->field(QStringLiteral("NomeOrgao")).asString());
-    dialogo.TerminaUso();
-}
-
 void TFormProgramaPG::EscolheOrgaoAvaliador(qlonglong codigo, const QString& nome)
 {
-    db::DataSet& q = m_dados->QueryAvaliacaoProgramaPG;
-    if (!emEdicao(&q))
-        return;
-    q.field(QStringLiteral("NomeOrgao")).setValue(nome);
-    q.field(QStringLiteral("CodOrgao")).setValue(codigo);
-    paineisPorOrgao();
-}
-
-void TFormProgramaPG::botaoAnoInicio()
-{
-    if (ui->EditOrgaoAvaliador->text().trimmed().isEmpty()) {
-        msg().information(s("Deve selecionar um orgão antes!"));
-        return;
-    }
-    localiza::TLocalizaBDDialog& l = *m_localizaAno;
-    l.StrRestricaoParaClausulaWhere.clear();
-    if (l.Execute())
-        EscolheAnoInicio(
-            static_cast<int>(l.Query()->field(QStringLiteral("AnoPeriodo")).asInteger()));
-    l.TerminaUso();
-}
-
-void TFormProgramaPG::botaoAnoFim()
-{
-    const int inicio = ui->ComboAnoInicio->text().trimmed().toInt();
-    if (inicio <= 0) {
-        msg().information(s("Deve selecionar um Ano Início antes!"));
-        return;
-    }
-    localiza::TLocalizaBDDialog& l = *m_localizaAno;
-    // A number the window holds, not typed text.
-    l.StrRestricaoParaClausulaWhere = QStringLiteral("AnoPeriodo >= %1").arg(inicio);
-    if (l.Execute())
-        EscolheAnoFim(static_cast<int>(l.Query()->field(QStringLiteral("AnoPeriodo")).asInteger()));
-    l.TerminaUso();
+    m_avaliacao->EscolheOrgaoAvaliador(codigo, nome);
 }
 
 void TFormProgramaPG::EscolheAnoInicio(int ano)
 {
-    db::DataSet& q = m_dados->QueryAvaliacaoProgramaPG;
-    if (!emEdicao(&q))
-        return;
-    q.field(QStringLiteral("DataInicioConceito"))
-        .setValue(QDateTime(QDate(ano, 1, 1), QTime(0, 0)));
-    ui->ComboAnoInicio->setText(QString::number(ano));
+    m_avaliacao->EscolheAnoInicio(ano);
 }
 
 void TFormProgramaPG::EscolheAnoFim(int ano)
 {
-    db::DataSet& q = m_dados->QueryAvaliacaoProgramaPG;
-    if (!emEdicao(&q))
-        return;
-    q.field(QStringLiteral("DataFimConceito")).setValue(QDateTime(QDate(ano, 12, 31), QTime(0, 0)));
-    ui->ComboAnoFim->setText(QString::number(ano));
+    m_avaliacao->EscolheAnoFim(ano);
 }
 
 void TFormProgramaPG::botaoUnidade()
@@ -296,52 +210,9 @@ void TFormProgramaPG::EscolheOrgaoAssociado(qlonglong codigo, const QString& nom
     }
 }
 
-void TFormProgramaPG::botaoPeriodo(int botao)
-{
-    TDadosPrograma& d = *m_dados;
-    db::DataSet& q = botao <= 2 ? static_cast<db::DataSet&>(d.QueryAproveitamento)
-                                : static_cast<db::DataSet&>(d.QueryMinimoAprov);
-    const bool fim = botao % 2 == 0;
-    const db::Field inicio = q.field(QStringLiteral("PeriodoLetivoInicio"));
-    if (fim && inicio.isNull()) {
-        msg().information(s("Seleciona um Período de Início antes!"));
-        return;
-    }
-    // The periods of the program's period type from its academic period on;
-    // numbers the program holds, not typed text.
-    const QVariant periodoPrograma = db::selectValue(
-        q.database(),
-        QStringLiteral("SELECT PeriodoLetivoPrograma FROM PROGRAMAPG WHERE CodPrograma = :P"),
-        {{QStringLiteral("P"), d.QueryPrograma.field(QStringLiteral("CodPrograma")).value()}});
-    QStringList restricao;
-    if (!periodoPrograma.isNull()) {
-        const qlonglong base = periodoPrograma.toLongLong();
-        restricao << QStringLiteral("PL.SiglaPeriodo = (SELECT P2.SiglaPeriodo FROM "
-                                    "PERIODOLETIVO P2 WHERE P2.CodPeriodoLetivo = %1) AND "
-                                    "PL.CodPeriodoLetivo >= %1")
-                         .arg(base);
-    }
-    if (fim)
-        restricao << QStringLiteral("PL.CodPeriodoLetivo > %1").arg(inicio.asInteger());
-    localiza::TLocalizaBDDialog& l = *m_localizaPeriodo;
-    l.StrRestricaoParaClausulaWhere = restricao.join(QStringLiteral(" AND "));
-    if (l.Execute())
-        EscolhePeriodo(botao, l.Query()->field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
-                       l.Query()->field(QStringLiteral("PeriodoLetivo")).asString());
-    l.TerminaUso();
-}
-
 void TFormProgramaPG::EscolhePeriodo(int botao, qlonglong codigo, const QString& texto)
 {
-    TDadosPrograma& d = *m_dados;
-    db::DataSet& q = botao <= 2 ? static_cast<db::DataSet&>(d.QueryAproveitamento)
-                                : static_cast<db::DataSet&>(d.QueryMinimoAprov);
-    if (!emEdicao(&q))
-        return;
-    const bool fim = botao % 2 == 0;
-    q.field(fim ? QStringLiteral("PeriodoFim") : QStringLiteral("PeriodoInicio")).setValue(texto);
-    q.field(fim ? QStringLiteral("PeriodoLetivoFim") : QStringLiteral("PeriodoLetivoInicio"))
-        .setValue(codigo);
+    m_aproveitamento->EscolhePeriodo(botao, codigo, texto);
 }
 
 } // namespace cursos

@@ -1,6 +1,7 @@
 // The program window's steps that change the database: the save of each tab,
 // the new program with its details, the delete and the close questions.
 #include "components/diplomalegal/dbdiplomalegal.h"
+#include "cursos/abaaproveitamentoprograma.h"
 #include "cursos/formprogramapg.h"
 #include "cursos/texto.h"
 #include "frame/dados.h"
@@ -120,34 +121,6 @@ bool TFormProgramaPG::FazConsistenciaUnidadesVinculadas()
     return true;
 }
 
-bool TFormProgramaPG::FazConsistenciaAproveitamento()
-{
-    db::DataSet* q = DataSetAtivo();
-    if (!emEdicao(q))
-        return true;
-    const bool indices = q == &m_dados->QueryAproveitamento;
-    const struct
-    {
-        const char* campo;
-        const char* mensagem;
-        bool soIndices;
-    } regras[] = {
-        {"Conceito", "Selecione um Conceito!", true},
-        {"TipoIndiceAproveitamento", "Selecione um Tipo de Indice!", false},
-        {"PeriodoLetivoInicio", "Selecione um Período de Início!", false},
-        {indices ? "Valor" : "ValorMinimoAproveitamento", "Entre com um Valor!", false},
-    };
-    for (const auto& r : regras) {
-        if (r.soIndices && !indices)
-            continue;
-        if (q->field(QLatin1String(r.campo)).asString().trimmed().isEmpty()) {
-            msg().information(s(r.mensagem));
-            return false;
-        }
-    }
-    return true;
-}
-
 void TFormProgramaPG::Salvamento()
 {
     db::DataSet* ativo = DataSetAtivo();
@@ -162,7 +135,7 @@ void TFormProgramaPG::Salvamento()
         throw db::Abort();
     if (!IncluindoMestre()) {
         if ((aba == ui->pg0046 && !FazConsistenciaUnidadesVinculadas()) ||
-            (aba == ui->pg0238 && !FazConsistenciaAproveitamento()))
+            (aba == m_aproveitamento && !m_aproveitamento->Consiste(ativo)))
             throw db::Abort();
     }
     TFormCadastroMestreDetalhe::Salvamento();
@@ -316,13 +289,8 @@ void TFormProgramaPG::ExclusaoMestre()
 
 void TFormProgramaPG::salvaOuCancela(db::DataSet& dataSet, bool salva)
 {
-    if (&dataSet == &m_dados->QueryPrograma) {
-        m_mudandoAba = true;
-        if (APageControl()->currentWidget() != ui->TabSheetEnd)
-            APageControl()->setCurrentWidget(ui->TabSheetIdent);
-        m_mudandoAba = false;
-        m_abaAtual = APageControl()->currentIndex();
-    }
+    if (&dataSet == &m_dados->QueryPrograma && APageControl()->currentWidget() != ui->TabSheetEnd)
+        SelecionaPagina(ui->TabSheetIdent);
     SetDataSetAtivo(&dataSet);
     if (salva)
         Salvamento();

@@ -198,7 +198,10 @@ void TFormAncestral::abaMudou(Abas& abas, int indice)
     if (m_trocandoAba || indice == abas.atual)
         return;
     QString recusa = abas.recusa;
-    if (!PodeTrocarDeAba(recusa)) {
+    m_abasEmTroca = abas.widget;
+    const bool pode = PodeTrocarDeAba(recusa);
+    m_abasEmTroca = nullptr;
+    if (!pode) {
         m_trocandoAba = true;
         abas.widget->setCurrentIndex(abas.atual);
         m_trocandoAba = false;
@@ -294,7 +297,7 @@ void TFormAncestral::mostraParteDesde(const QWidget* mudou)
     }
     const ParteRegistro& parte = *cadeia.back();
     m_propriaMostrada = parte.propria;
-    AlteraEstadoForm(estadoDe(m_dataSetAtivo));
+    AlteraEstadoForm(parte.estado ? parte.estado() : estadoDe(m_dataSetAtivo));
     if (TAbaRegistro* propria = parte.propria) {
         propria->DefinePermissoes(m_permNovo, m_permAlterar, m_permExcluir);
         propria->AtualizaBotoes();

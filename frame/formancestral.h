@@ -51,6 +51,10 @@ struct ParteRegistro
     std::function<void()> aoMostrar;
     // A page that keeps its own rows: the record toolbar acts on it.
     TAbaRegistro* propria = nullptr;
+    // The state the page is shown in where it is not its dataset's (a list
+    // the toolbar only browses, a page that edits the window's record as a
+    // whole); none follows the dataset.
+    std::function<int()> estado;
 };
 
 // The ancestor of the record windows: one active dataset that the main
@@ -182,6 +186,9 @@ protected:
     // dataset or the shown page's own rows are being edited. `recusa` holds
     // the declared refusal and may be worded anew.
     virtual bool PodeTrocarDeAba(QString& recusa) const;
+    // The declared tab widget whose change PodeTrocarDeAba decides; none
+    // outside that question.
+    const QTabWidget* AbasEmTroca() const { return m_abasEmTroca; }
     // A page of a declared tab widget was shown (after MostraParte).
     virtual void AbaMostrada(const ParteRegistro& /*parte*/) {}
     void setImprimeHabilitado(bool habilitado) { m_imprimeHabilitado = habilitado; }
@@ -216,6 +223,7 @@ private:
     QString m_codigoJanela; // the window's own code, under its parts
     QPointer<TAbaRegistro> m_propriaMostrada;
     bool m_trocandoAba = false;
+    const QTabWidget* m_abasEmTroca = nullptr;
 };
 
 } // namespace frame

@@ -56,7 +56,11 @@ class JanelaPartes : public frame::TFormCadastroAncestral
     Q_OBJECT
 
 public:
-    JanelaPartes()
+    JanelaPartes() : JanelaPartes(false) {}
+
+protected:
+    // `listaNavegada`: the list page is shown browsed, whatever its dataset's state.
+    explicit JanelaPartes(bool listaNavegada)
     {
         setObjectName(QStringLiteral("JanelaPartes"));
         Query.setSql(QStringLiteral(
@@ -97,7 +101,10 @@ public:
                      {.pagina = pg0075, .codigo = QStringLiteral("pg0075")}},
                     kRecusa);
         DeclaraAbas(subAbas,
-                    {{.pagina = pLista, .dataSet = &lista},
+                    {{.pagina = pLista,
+                      .dataSet = &lista,
+                      .estado = listaNavegada ? std::function<int()>([] { return 0; })
+                                              : std::function<int()>()},
                      {.pagina = propria,
                       .codigo = QStringLiteral("pg0076"),
                       .codigoVisivel = QStringLiteral("pg0074"),
@@ -107,6 +114,7 @@ public:
         MostraParte();
     }
 
+public:
     db::QueryDataSet& query() { return Query; }
     db::MemoryDataSet lista;
     QTabWidget* abas = nullptr;
@@ -125,17 +133,33 @@ private:
     }
 };
 
+// A window with its own rule: its outer pages may be left while editing,
+// its nested ones keep the ancestor's rule; its list is shown browsed.
+class JanelaRegraPropria : public JanelaPartes
+{
+    Q_OBJECT
+
+public:
+    JanelaRegraPropria() : JanelaPartes(true) {}
+
+protected:
+    bool PodeTrocarDeAba(QString& recusa) const override
+    {
+        return AbasEmTroca() == abas || JanelaPartes::PodeTrocarDeAba(recusa);
+    }
+};
+
 class PartesTest : public JanelaTest
 {
 protected:
-    JanelaPartes* abre()
+    template <class Janela = JanelaPartes> Janela* abre()
     {
         principal->UsuarioGerencia = false;
         // Novo / Salvar / Excluir per code.
         principal->Permissoes = {{QStringLiteral("pg0035"), true, false, true},
                                  {QStringLiteral("pg0074"), false, true, false},
                                  {QStringLiteral("pg0076"), true, true, true}};
-        JanelaPartes* janela = nullptr;
+        Janela* janela = nullptr;
         principal->CriaJanela(janela);
         settle();
         return janela;
@@ -204,6 +228,32 @@ TEST_F(PartesTest, AnEditedRecordKeepsItsPageAndItsControlsFollowTheState)
     clica(j->abas, 1);
     EXPECT_EQ(j->abas->currentIndex(), 1);
     EXPECT_EQ(novasMensagens(), QStringList());
+}
+
+TEST_F(PartesTest, AWindowRuleDecidesPerTabRowAndAPartMayGiveItsOwnState)
+{
+    JanelaRegraPropria* j = abre<JanelaRegraPropria>();
+    ASSERT_NE(j, nullptr);
+    aciona("ActionNovo");
+    // The outer row follows the window's rule: the new record may be left.
+    clica(j->abas, 1);
+    EXPECT_EQ(j->abas->currentIndex(), 1);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(j->DataSetAtivo(), &j->lista);
+    EXPECT_EQ(barra().left(3), QStringLiteral("010"));
+    // The nested row keeps the ancestor's rule while the list is edited.
+    j->lista.appendRecord({QStringLiteral("um")});
+    j->lista.edit();
+    clica(j->subAbas, 1);
+    EXPECT_EQ(j->subAbas->currentIndex(), 0);
+    EXPECT_EQ(novasMensagens(), QStringList{kRecusa});
+    // Shown again, the list is browsed although its dataset is editing.
+    clica(j->abas, 0);
+    clica(j->abas, 1);
+    EXPECT_EQ(j->EstadoForm(), 0);
+    EXPECT_EQ(barra().left(3), QStringLiteral("010"));
+    j->lista.cancel();
+    j->query().cancel();
 }
 
 } // namespace

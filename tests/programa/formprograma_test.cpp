@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -739,6 +740,37 @@ TEST_F(FormProgramaTest, IndiceDeAproveitamentoPedeCadaCampoDaChaveEOValor)
     aciona("ActionSalvar");
     EXPECT_TRUE(novasMensagens().isEmpty());
     EXPECT_EQ(conta(gravados, {{QStringLiteral("P"), periodo}}), 1);
+}
+
+TEST_F(FormProgramaTest, IndiceEmEdicaoPrendeASubAbaMasNaoAAbaDoPrograma)
+{
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0238");
+    auto* subAbas = filho<QTabWidget>(janela, "PageControl1");
+    ASSERT_EQ(subAbas->currentWidget(), filho(janela, "TabSheet1"));
+    EXPECT_TRUE(filho(janela, "DBGrid2")->isEnabled());
+    EXPECT_FALSE(filho(janela, "DBComboBox1")->isEnabled());
+    aciona("ActionNovo");
+    ASSERT_EQ(janela->Dados().QueryAproveitamento.state(), db::DataSetState::Insert);
+    // The key of a new index is typed; the list waits.
+    EXPECT_FALSE(filho(janela, "DBGrid2")->isEnabled());
+    EXPECT_TRUE(filho(janela, "DBComboBox1")->isEnabled());
+    novasMensagens();
+    QTabBar* barraSub = subAbas->tabBar();
+    QTest::mouseClick(barraSub, Qt::LeftButton, {}, barraSub->tabRect(1).center());
+    settle();
+    EXPECT_EQ(subAbas->currentWidget(), filho(janela, "TabSheet1"));
+    EXPECT_EQ(novasMensagens(), QStringList{u("Não é possível mudar de aba em modo de edição!")});
+    // The program's own tabs may be left: only a new program holds them.
+    QTabBar* barra = abas(janela)->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(abas(janela)->indexOf(filho(janela, "pg0055"))).center());
+    settle();
+    EXPECT_EQ(abas(janela)->currentWidget(), filho(janela, "pg0055"));
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(janela->IDENTIFICACAO(), QStringLiteral("pg0055"));
+    janela->Dados().QueryAproveitamento.cancel();
 }
 
 } // namespace
