@@ -198,7 +198,12 @@ void TFormAncestral::abaMudou(Abas& abas, int indice)
     if (m_trocandoAba || indice == abas.atual)
         return;
     QString recusa = abas.recusa;
-    if (!PodeTrocarDeAba(recusa)) {
+    const QWidget* deixada = abas.widget->widget(abas.atual);
+    const ParteRegistro* saida = nullptr;
+    for (const ParteRegistro& p : abas.partes)
+        if (p.pagina == deixada && p.podeSair)
+            saida = &p;
+    if (saida ? !saida->podeSair(recusa) : !PodeTrocarDeAba(recusa)) {
         m_trocandoAba = true;
         abas.widget->setCurrentIndex(abas.atual);
         m_trocandoAba = false;

@@ -51,6 +51,10 @@ struct ParteRegistro
     std::function<void()> aoMostrar;
     // A page that keeps its own rows: the record toolbar acts on it.
     TAbaRegistro* propria = nullptr;
+    // The page's own rule for leaving it for another page of its tab widget,
+    // in place of PodeTrocarDeAba: true lets the change go on; `recusa`
+    // holds the declared refusal and may be worded anew or emptied.
+    std::function<bool(QString& recusa)> podeSair;
 };
 
 // The ancestor of the record windows: one active dataset that the main
