@@ -312,6 +312,19 @@ void TAbaRequisitosCurso::AlteraEstado(int estado)
 void TAbaRequisitosCurso::VoltaAoInicio()
 {
     m_janela.SelecionaPagina(TabSheet4);
+    m_subAba = 0;
+}
+
+void TAbaRequisitosCurso::MostraSubAba(int indice)
+{
+    // Shown again (the window activated, a save), the lists stay.
+    if (indice == m_subAba)
+        return;
+    m_subAba = indice;
+    if (indice == 0)
+        mostraGeral();
+    else
+        mostraProficiencias();
 }
 
 bool TAbaRequisitosCurso::PodeSairDeGeral(QString& recusa) const
@@ -327,7 +340,7 @@ bool TAbaRequisitosCurso::PodeSairDeGeral(QString& recusa) const
     return temIdiomas;
 }
 
-void TAbaRequisitosCurso::MostraGeral()
+void TAbaRequisitosCurso::mostraGeral()
 {
     db::QueryDataSet& q = m_dados.QueryRequisitoCurso;
     // Pending requirement rows would be lost by a reopen.
@@ -353,13 +366,11 @@ void TAbaRequisitosCurso::abreIdiomas(const QVariant& tipo, const QVariant& sequ
     q.open();
 }
 
-void TAbaRequisitosCurso::MostraProficiencias()
+void TAbaRequisitosCurso::mostraProficiencias()
 {
     db::QueryDataSet& r = m_dados.QueryRequisitoCurso;
     DBText5->setText(r.field(QStringLiteral("DenominacaoTipoRequisitoTitulo")).asString());
-    // Language rows still pending would be lost by a reopen.
-    if (!m_dados.QueryReqIdioma.updatesPending())
-        abreIdiomas(valor(r, "CodRequisitoTitulo"), valor(r, "Sequencia"));
+    abreIdiomas(valor(r, "CodRequisitoTitulo"), valor(r, "Sequencia"));
     atualizaAviso();
 }
 

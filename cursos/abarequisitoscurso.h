@@ -40,10 +40,9 @@ public:
     void Ativa();
     // The tab was left: it starts on "Geral" when it comes back.
     void VoltaAoInicio();
-    // The sub-tabs shown: "Geral" rereads the requirements, "Proficiências"
-    // reads the languages of the current requirement.
-    void MostraGeral();
-    void MostraProficiencias();
+    // A sub-tab is shown: coming to "Geral" rereads the requirements, to
+    // "Proficiências" reads the languages of the current requirement.
+    void MostraSubAba(int indice);
     // "Geral" is left for "Proficiências" only browsing a language
     // requirement (silently refused otherwise).
     bool PodeSairDeGeral(QString& recusa) const;
@@ -75,6 +74,8 @@ private:
     bool proficiencias() const;
     db::QueryDataSet& ativo() const;
     void atualizaAviso();
+    void mostraGeral();
+    void mostraProficiencias();
     void abreIdiomas(const QVariant& tipo, const QVariant& sequencia);
     // Runs the period search between the bounds; true when one was chosen.
     bool escolhePeriodo(bool inicio, const QVariantMap& parametros);
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaRequisito;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodo;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaIdioma;
+    int m_subAba = 0;
 };
 
 } // namespace cursos

@@ -429,11 +429,11 @@ void TFormCursoPG::declaraPartes()
     DeclaraAbas(m_abaRequisitos->PageControl2,
                 {{.pagina = m_abaRequisitos->TabSheet4,
                   .dataSet = &d.QueryRequisitoCurso,
-                  .aoMostrar = [this] { m_abaRequisitos->MostraGeral(); },
+                  .aoMostrar = [this] { m_abaRequisitos->MostraSubAba(0); },
                   .podeSair = [this](QString& r) { return m_abaRequisitos->PodeSairDeGeral(r); }},
                  {.pagina = m_abaRequisitos->TabSheet5,
                   .dataSet = &d.QueryReqIdioma,
-                  .aoMostrar = [this] { m_abaRequisitos->MostraProficiencias(); }}},
+                  .aoMostrar = [this] { m_abaRequisitos->MostraSubAba(1); }}},
                 recusa);
 }
 
