@@ -403,33 +403,18 @@ TEST_F(GruposTest, NovoSegueODireitoDaAba)
         EXPECT_EQ(habilitada("ActionNovo"), novo);
         aciona("ActionNovo");
         EXPECT_EQ(grupos->Estado(), novo ? 1 : 0);
-        if (novo)
+        if (novo) {
+            // Groups being typed keep their sub-tab: leaving would hide them.
+            novasMensagens();
+            subAbas->setCurrentIndex(0);
+            settle();
+            EXPECT_EQ(subAbas->currentWidget(), grupos);
+            EXPECT_EQ(novasMensagens(),
+                      QStringList{u("Você deve salvar ou cancelar antes de mudar de aba!")});
             aciona("ActionCancelar");
+        }
         fechaJanelas();
     }
-}
-
-// Groups being typed keep their sub-tab: leaving would hide unsaved rows.
-TEST_F(GruposTest, SubAbaNaoMudaComGruposEmEdicao)
-{
-    cursos::TFormCursoPG* janela = abreJanela("pg0052", true);
-    ASSERT_NE(janela, nullptr);
-    TAbaGrupoAlternativo* grupos = janela->AbaGrupoAlternativo();
-    auto* subAbas = qobject_cast<QTabWidget*>(grupos->parentWidget()->parentWidget());
-    ASSERT_NE(subAbas, nullptr);
-    subAbas->setCurrentWidget(grupos);
-    settle();
-    aciona("ActionNovo");
-    ASSERT_EQ(grupos->Estado(), 1);
-    novasMensagens();
-    subAbas->setCurrentIndex(0);
-    settle();
-    EXPECT_EQ(subAbas->currentWidget(), grupos);
-    EXPECT_EQ(novasMensagens(),
-              QStringList{u("Você deve salvar ou cancelar antes de mudar de aba!")});
-    aciona("ActionCancelar");
-    EXPECT_EQ(grupos->Estado(), 0);
-    fechaJanelas();
 }
 
 } // namespace
