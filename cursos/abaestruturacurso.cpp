@@ -83,7 +83,7 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
         return e;
     };
 
-    auto* tab1 = new QWidget;
+    auto* tab1 = TabSheet1 = new QWidget;
     tab1->setObjectName(QStringLiteral("TabSheet1"));
     auto* f1 = new QFormLayout(tab1);
     edAreaConcentracao =
@@ -130,7 +130,7 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     f1->addRow(s("Curriculos"), DBGridCurriculo);
     PageControl1->addTab(tab1, s("Currículo"));
 
-    auto* tab2 = new QWidget;
+    auto* tab2 = TabSheet2 = new QWidget;
     tab2->setObjectName(QStringLiteral("TabSheet2"));
     auto* f2 = new QFormLayout(tab2);
     edNomeAtividade =
@@ -184,8 +184,6 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
 
     connect(Button2, &QPushButton::clicked, this, passo([this] { AbreAtividade(); }));
     connect(Button1, &QPushButton::clicked, this, passo([this] { VisualizaCurriculo(); }));
-    connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this](int indice) { trocaSubAba(indice); });
     // In browse the radio buttons show where the shown activity comes from.
     connect(edNomeAtividade, &QLineEdit::textChanged, this, [this] {
         db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
@@ -208,10 +206,6 @@ void TAbaEstruturaCurso::Ativa()
     db::QueryDataSet& atividades = m_dados.QueryAtividadeCurricular;
     if (editando(curriculos) || editando(atividades))
         return;
-    m_trocando = true;
-    PageControl1->setCurrentIndex(0);
-    m_trocando = false;
-    m_subAba = 0;
     reabre(curriculos);
     if (!curriculos.isActive())
         return;
@@ -220,29 +214,36 @@ void TAbaEstruturaCurso::Ativa()
         atividades.last();
 }
 
+void TAbaEstruturaCurso::VoltaAoInicio()
+{
+    m_janela.SelecionaPagina(TabSheet1);
+    m_subAba = 0;
+}
+
 bool TAbaEstruturaCurso::emEdicao() const
 {
     return editando(*DataSetAtivo());
 }
 
-void TAbaEstruturaCurso::trocaSubAba(int indice)
+bool TAbaEstruturaCurso::SaiDaSubAba(QString& recusa)
 {
-    if (m_trocando)
-        return;
     if (emEdicao()) {
         // The pending edit is dropped: the sub-tab changes anyway.
-        msg().information(s("Você deve salvar ou cancelar antes de mudar de aba!"));
-        db::QueryDataSet* q = DataSetAtivo();
-        q->cancel();
+        msg().information(recusa);
+        DataSetAtivo()->cancel();
     }
-    m_subAba = indice;
-    // The pages after these two keep their own rows and read the curriculum
+    return true;
+}
+
+void TAbaEstruturaCurso::MostraSubAba(int indice)
+{
+    // Shown again (the window activated, a course loaded), the list stays;
+    // the pages after these two keep their own rows and read the curriculum
     // chosen here: it stays current.
-    if (indice > 1)
-        return;
-    m_janela.SetDataSetAtivo(DataSetAtivo());
-    reabre(*DataSetAtivo());
-    m_janela.AlteraEstadoForm(0);
+    const bool chegou = indice != m_subAba;
+    m_subAba = indice;
+    if (chegou && indice <= 1)
+        reabre(*DataSetAtivo());
 }
 
 void TAbaEstruturaCurso::reabre(db::QueryDataSet& q)

@@ -39,9 +39,15 @@ public:
     TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados, QWidget* pagina);
     ~TAbaEstruturaCurso() override;
 
-    // On entering the tab: the curricula's sub-tab, the lists reread and on
-    // their last rows.
+    // On coming to the tab: the lists reread and on their last rows.
     void Ativa();
+    // The tab was left: it starts on the curricula when it comes back.
+    void VoltaAoInicio();
+    // The sub-tab of curricula (0), of activities (1) or a later one is
+    // shown: the first two reread their list when they come to view.
+    void MostraSubAba(int indice);
+    // Leaving a sub-tab drops its pending edit, with a notice.
+    bool SaiDaSubAba(QString& recusa);
     // The dataset of the sub-tab shown.
     db::QueryDataSet* DataSetAtivo() const;
     void AlteraEstado(int estado);
@@ -71,9 +77,10 @@ public:
     void BotaoLinhaClick();
 
     QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
 
 private:
-    void trocaSubAba(int indice);
     bool consisteCurriculo();
     void salvaCurriculo();
     void salvaAtividade();
@@ -119,7 +126,6 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaAtividade;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaLinha;
     int m_subAba = 0;
-    bool m_trocando = false;
 };
 
 } // namespace cursos

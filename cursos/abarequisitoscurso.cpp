@@ -85,9 +85,9 @@ void TAbaRequisitosCurso::criaControles()
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     PageControl2->setTabPosition(QTabWidget::South);
     layout->addWidget(PageControl2);
-    auto* geral = new QWidget;
+    auto* geral = TabSheet4 = new QWidget;
     geral->setObjectName(QStringLiteral("TabSheet4"));
-    auto* idiomas = new QWidget;
+    auto* idiomas = TabSheet5 = new QWidget;
     idiomas->setObjectName(QStringLiteral("TabSheet5"));
     PageControl2->addTab(geral, QStringLiteral("Geral"));
     PageControl2->addTab(idiomas, s("Proficiências"));
@@ -182,8 +182,6 @@ void TAbaRequisitosCurso::criaControles()
     DBGrid1->setDataSource(DataSourceReqIdioma);
     p->addWidget(DBGrid1, 7, 0, 1, 2);
 
-    connect(PageControl2, &QTabWidget::currentChanged, this,
-            [this](int indice) { trocaSubAba(indice); });
     connect(EditValorRequisito, &QLineEdit::editingFinished, this, [this] { atualizaAviso(); });
     connect(DBGridRequisitoCurso, &QAbstractItemView::doubleClicked, this,
             [this, passo](const QModelIndex& i) {
@@ -191,16 +189,6 @@ void TAbaRequisitosCurso::criaControles()
             });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this, passo](const QModelIndex& i) {
         passo([this, i] { SelecionaRequisito(m_dados.QueryReqIdioma, i.row()); })();
-    });
-    // Coming to the tab starts on "Geral"; the window's activation of the
-    // tab then takes its dataset.
-    QTabWidget* abas = m_janela.PageControlCursoPG();
-    connect(abas, &QTabWidget::currentChanged, this, [this, abas](int) {
-        if (abas->currentWidget() && abas->currentWidget()->isAncestorOf(this)) {
-            m_trocando = true;
-            PageControl2->setCurrentIndex(0);
-            m_trocando = false;
-        }
     });
 }
 
@@ -264,7 +252,6 @@ db::QueryDataSet& TAbaRequisitosCurso::ativo() const
 
 void TAbaRequisitosCurso::Ativa()
 {
-    m_janela.SetDataSetAtivo(&ativo());
     TDadosCurso& d = m_dados;
     if (editando(d.QueryAreaConhecimento) || editando(d.QueryRequisito)) {
         atualizaAviso();
@@ -322,43 +309,40 @@ void TAbaRequisitosCurso::AlteraEstado(int estado)
         w->setEnabled(estado != 0);
 }
 
-void TAbaRequisitosCurso::trocaSubAba(int indice)
+void TAbaRequisitosCurso::VoltaAoInicio()
 {
-    if (m_trocando)
+    m_janela.SelecionaPagina(TabSheet4);
+    m_subAba = 0;
+}
+
+void TAbaRequisitosCurso::MostraSubAba(int indice)
+{
+    // Shown again (the window activated, a save), the lists stay.
+    if (indice == m_subAba)
         return;
-    const int anterior = indice == 0 ? 1 : 0;
-    const auto volta = [&] {
-        m_trocando = true;
-        PageControl2->setCurrentIndex(anterior);
-        m_trocando = false;
-    };
-    db::QueryDataSet& deixado =
-        anterior == 1 ? m_dados.QueryReqIdioma : m_dados.QueryRequisitoCurso;
-    if (editando(deixado)) {
-        volta();
-        msg().information(s("Você deve salvar ou cancelar antes de mudar de aba!"));
-        return;
-    }
+    m_subAba = indice;
+    if (indice == 0)
+        mostraGeral();
+    else
+        mostraProficiencias();
+}
+
+bool TAbaRequisitosCurso::PodeSairDeGeral(QString& recusa) const
+{
+    if (editando(m_dados.QueryRequisitoCurso))
+        return false;
     db::QueryDataSet& requisito = m_dados.QueryRequisitoCurso;
     const bool temIdiomas =
         requisito.isActive() && !requisito.isEmpty() &&
         requisito.field(QStringLiteral("CodRequisitoTitulo")).asInteger() == kRequisitoIdioma;
-    if (indice == 1 && !temIdiomas) {
-        volta();
-        return;
-    }
-    ui::reportErrors([&] {
-        if (indice == 0)
-            mostraGeral();
-        else
-            mostraProficiencias();
-    });
+    if (!temIdiomas)
+        recusa.clear();
+    return temIdiomas;
 }
 
 void TAbaRequisitosCurso::mostraGeral()
 {
     db::QueryDataSet& q = m_dados.QueryRequisitoCurso;
-    m_janela.SetIDENTIFICACAO(QStringLiteral("pg0050"));
     // Pending requirement rows would be lost by a reopen.
     if (q.isActive() && !q.updatesPending()) {
         const bool vazia = q.isEmpty();
@@ -369,7 +353,6 @@ void TAbaRequisitosCurso::mostraGeral()
         if (!vazia && !q.locate(QStringLiteral("Sequencia;CodRequisitoTitulo"), {sequencia, tipo}))
             q.last();
     }
-    m_janela.SetDataSetAtivo(&q);
     atualizaAviso();
 }
 
@@ -386,8 +369,6 @@ void TAbaRequisitosCurso::abreIdiomas(const QVariant& tipo, const QVariant& sequ
 void TAbaRequisitosCurso::mostraProficiencias()
 {
     db::QueryDataSet& r = m_dados.QueryRequisitoCurso;
-    m_janela.SetIDENTIFICACAO(QStringLiteral("pg0050"));
-    m_janela.SetDataSetAtivo(&m_dados.QueryReqIdioma);
     DBText5->setText(r.field(QStringLiteral("DenominacaoTipoRequisitoTitulo")).asString());
     abreIdiomas(valor(r, "CodRequisitoTitulo"), valor(r, "Sequencia"));
     atualizaAviso();

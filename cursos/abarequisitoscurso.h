@@ -38,6 +38,17 @@ public:
 
     // The tab became the window's current one (or is shown again).
     void Ativa();
+    // The tab was left: it starts on "Geral" when it comes back.
+    void VoltaAoInicio();
+    // A sub-tab is shown: coming to "Geral" rereads the requirements, to
+    // "Proficiências" reads the languages of the current requirement.
+    void MostraSubAba(int indice);
+    // "Geral" is left for "Proficiências" only browsing a language
+    // requirement (silently refused otherwise).
+    bool PodeSairDeGeral(QString& recusa) const;
+    QTabWidget* PageControl2 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* TabSheet5 = nullptr;
     void AlteraEstado(int estado);
     // After a save: the language rows still pending are written.
     void AplicaIdiomas();
@@ -62,10 +73,9 @@ public:
 private:
     bool proficiencias() const;
     db::QueryDataSet& ativo() const;
-    void trocaSubAba(int indice);
+    void atualizaAviso();
     void mostraGeral();
     void mostraProficiencias();
-    void atualizaAviso();
     void abreIdiomas(const QVariant& tipo, const QVariant& sequencia);
     // Runs the period search between the bounds; true when one was chosen.
     bool escolhePeriodo(bool inicio, const QVariantMap& parametros);
@@ -77,7 +87,6 @@ private:
     ui::DataSource* dsReqCurso = nullptr;
     ui::DataSource* DataSourceReqIdioma = nullptr;
     ui::DataSource* DataSourceCarater = nullptr;
-    QTabWidget* PageControl2 = nullptr;
     ui::DBEdit* EditRequisito = nullptr;
     ui::DBEdit* ComboPInicio = nullptr;
     ui::DBEdit* ComboPFim = nullptr;
@@ -97,7 +106,7 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaRequisito;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodo;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaIdioma;
-    bool m_trocando = false;
+    int m_subAba = 0;
 };
 
 } // namespace cursos

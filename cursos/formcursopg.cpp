@@ -121,9 +121,8 @@ TFormCursoPG::TFormCursoPG(QWidget* parent)
                 e->setText(maiusculo);
                 e->setCursorPosition(posicao);
             });
-    connect(ui->PageControlCursoPG, &QTabWidget::currentChanged, this,
-            [this](int indice) { trocaDeAba(indice); });
     criaAbasProprias();
+    declaraPartes();
     FormCreate();
 }
 
@@ -315,89 +314,154 @@ QString TFormCursoPG::aba() const
     return pagina ? pagina->objectName() : QString();
 }
 
-db::QueryDataSet* TFormCursoPG::dataSetDaAba(const QString& codigo) const
+bool TFormCursoPG::naEstrutura() const
 {
-    TDadosCurso& d = *m_dados;
-    if (codigo == kAbaCurso || codigo == kAbaTitulacao)
-        return &d.QueryCursoPG;
-    if (codigo == kAbaAreas)
-        return &d.QueryConcentracaoCurso;
-    if (codigo == kAbaAreasAfins)
-        return &d.QueryAreaConhecimento;
-    if (codigo == kAbaRequisitos)
-        return &d.QueryRequisitoCurso;
-    if (codigo == kAbaAvaliacao)
-        return &d.QueryHistoricoCurso;
-    if (codigo == kAbaCurriculo)
-        return m_estrutura ? m_estrutura->DataSetAtivo() : &d.QueryCurriculo;
-    return nullptr; // the ingress groups are the window's own
+    return aba() == kAbaCurriculo && !AbaPropria();
 }
 
-void TFormCursoPG::trocaDeAba(int indice)
-{
-    if (m_trocandoAba)
-        return;
-    if (emEdicao(DataSetAtivo()) || abaPropriaEmEdicao()) {
-        m_trocandoAba = true;
-        ui->PageControlCursoPG->setCurrentIndex(m_abaAtual);
-        m_trocandoAba = false;
-        msg().information(s("Você deve salvar ou cancelar antes de mudar de aba!"));
-        return;
-    }
-    m_abaAtual = indice;
-    ui::reportErrors([this] {
-        if (aba() == kAbaCurriculo)
-            m_estrutura->Ativa();
-        AtivaAba();
-    });
-}
-
-void TFormCursoPG::reabreDetalhes(const QString& codigo)
+void TFormCursoPG::declaraPartes()
 {
     TDadosCurso& d = *m_dados;
-    if (!d.QueryCursoPG.isActive())
-        return;
+    LocalizaHabilitado = true;
+    const QString recusa = s("Você deve salvar ou cancelar antes de mudar de aba!");
+    // Each tab is the application of its own code, its page's name.
+    DeclaraAbas(
+        ui->PageControlCursoPG,
+        {{.pagina = ui->pg0027,
+          .dataSet = &d.QueryCursoPG,
+          .codigo = kAbaCurso,
+          .emEdicao = {ui->DBDateCAPES, ui->ComboSituacao, ui->rgModalidadeEnsino,
+                       ui->BotaoNivelCursoPG, ui->BotaoPrograma},
+          .emInclusao = {ui->EditNomeCursoPG}},
+         {.pagina = ui->pg0053,
+          .dataSet = &d.QueryConcentracaoCurso,
+          .codigo = kAbaAreas,
+          .emEdicao = {ui->EditDataInicio, ui->EditDataFim},
+          .emInclusao = {ui->BotaoNomeAreaConcentracao},
+          .navegando = {ui->DBGrid},
+          .aoMostrar =
+              [this, &d] {
+                  const QVariant programa =
+                      d.QueryCursoPG.isActive() && !d.QueryCursoPG.isEmpty()
+                          ? d.QueryCursoPG.field(QStringLiteral("CodPrograma")).value()
+                          : QVariant(qlonglong(0));
+                  reabre(d.QueryConcentracaoCurso,
+                         {{QStringLiteral("CodigoPrograma"), programa},
+                          {QStringLiteral("CodigoCurso"), m_codCursoAtual}});
+              }},
+         {.pagina = ui->pg0048,
+          .dataSet = &d.QueryAreaConhecimento,
+          .codigo = kAbaAreasAfins,
+          .navegando = {ui->DBGridAreaConhecimento},
+          .aoMostrar =
+              [this, &d] {
+                  reabre(d.QueryAreaConhecimento,
+                         {{QStringLiteral("CodigoCurso"), m_codCursoAtual}});
+              }},
+         {.pagina = ui->pg0049,
+          .dataSet = &d.QueryCursoPG,
+          .codigo = kAbaTitulacao,
+          .emEdicao = {ui->EditTitulacao}},
+         {.pagina = ui->pg0050,
+          .dataSet = &d.QueryRequisitoCurso,
+          .codigo = kAbaRequisitos,
+          .aoMostrar = [this] { m_abaRequisitos->Ativa(); }},
+         {.pagina = ui->pg0051,
+          .dataSet = &d.QueryHistoricoCurso,
+          .codigo = kAbaAvaliacao,
+          .emEdicao = {ui->EditDataInicioConceito, ui->EditDataFimConceito, ui->ComboAnoInicio,
+                       ui->BotaoAnoInicio, ui->ComboAnoFim, ui->BotaoAnoFim, ui->EditConceito,
+                       EditDiplomaLegal, ui->ComboOrgao, ui->BotaoOrgao},
+          .navegando = {ui->DBGrid2},
+          .aoMostrar =
+              [this, &d] {
+                  if (!emEdicao(&d.QueryAreaConhecimento) && !emEdicao(&d.QueryRequisito))
+                      reabre(d.QueryHistoricoCurso,
+                             {{QStringLiteral("CodigoCurso"), m_codCursoAtual}});
+              }},
+         {.pagina = ui->pg0052, .dataSet = &d.QueryCurriculo, .codigo = kAbaCurriculo},
+         // The ingress groups keep their own rows, of the course and its unit.
+         {.pagina = ui->pg0251,
+          .codigo = kAbaGrupoIngresso,
+          .aoMostrar =
+              [this, &d] {
+                  if (m_abaIngresso->Estado() != 0)
+                      return;
+                  const bool comCurso = d.QueryCursoPG.isActive() && !d.QueryCursoPG.isEmpty();
+                  m_abaIngresso->Carrega(
+                      m_codCursoAtual,
+                      comCurso ? d.QueryCursoPG.field(QStringLiteral("CodOrgao")).asInteger() : 0);
+              },
+          .propria = m_abaIngresso}},
+        recusa);
+
+    // The curricula's sub-tabs: a pending edit is dropped on leaving one; the
+    // alternative groups keep their own rows, of the curriculum current there.
+    const auto saiDaSubAba = [this](QString& r) { return m_estrutura->SaiDaSubAba(r); };
+    DeclaraAbas(
+        m_estrutura->PageControl1,
+        {{.pagina = m_estrutura->TabSheet1,
+          .dataSet = &d.QueryCurriculo,
+          .aoMostrar = [this] { m_estrutura->MostraSubAba(0); },
+          .podeSair = saiDaSubAba},
+         {.pagina = m_estrutura->TabSheet2,
+          .dataSet = &d.QueryAtividadeCurricular,
+          .aoMostrar = [this] { m_estrutura->MostraSubAba(1); },
+          .podeSair = saiDaSubAba},
+         {.pagina = m_abaGrupos,
+          .aoMostrar =
+              [this, &d] {
+                  m_estrutura->MostraSubAba(2);
+                  if (m_abaGrupos->Estado() != 0)
+                      return;
+                  db::QueryDataSet& c = d.QueryCurriculo;
+                  const bool comCurriculo = c.isActive() && !c.isEmpty();
+                  m_abaGrupos->Carrega(
+                      m_codCursoAtual,
+                      comCurriculo ? c.field(QStringLiteral("CodCurriculoPG")).asInteger() : 0,
+                      comCurriculo ? c.field(QStringLiteral("NomeCurriculo")).asString().trimmed()
+                                   : QString());
+              },
+          .propria = m_abaGrupos}},
+        recusa);
+
+    // The requirements' sub-tabs: the languages only of a language requirement.
+    DeclaraAbas(m_abaRequisitos->PageControl2,
+                {{.pagina = m_abaRequisitos->TabSheet4,
+                  .dataSet = &d.QueryRequisitoCurso,
+                  .aoMostrar = [this] { m_abaRequisitos->MostraSubAba(0); },
+                  .podeSair = [this](QString& r) { return m_abaRequisitos->PodeSairDeGeral(r); }},
+                 {.pagina = m_abaRequisitos->TabSheet5,
+                  .dataSet = &d.QueryReqIdioma,
+                  .aoMostrar = [this] { m_abaRequisitos->MostraSubAba(1); }}},
+                recusa);
+}
+
+void TFormCursoPG::reabre(db::QueryDataSet& q, const db::Params& valores)
+{
     // Each reopens with the current keys unless it holds changes of its own.
-    const auto reabre = [](db::QueryDataSet& q, const db::Params& valores) {
-        if (emEdicao(&q) || q.updatesPending())
-            return;
-        q.close();
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
-    };
-    const QVariant curso = m_codCursoAtual;
-    if (codigo == kAbaAreas) {
-        const QVariant programa = d.QueryCursoPG.isEmpty()
-                                      ? QVariant(qlonglong(0))
-                                      : d.QueryCursoPG.field(QStringLiteral("CodPrograma")).value();
-        reabre(d.QueryConcentracaoCurso, {{QStringLiteral("CodigoPrograma"), programa},
-                                          {QStringLiteral("CodigoCurso"), curso}});
-    } else if (codigo == kAbaAreasAfins) {
-        reabre(d.QueryAreaConhecimento, {{QStringLiteral("CodigoCurso"), curso}});
-    } else if (codigo == kAbaRequisitos) {
-        m_abaRequisitos->Ativa();
-    } else if (codigo == kAbaAvaliacao) {
-        if (!emEdicao(&d.QueryAreaConhecimento) && !emEdicao(&d.QueryRequisito))
-            reabre(d.QueryHistoricoCurso, {{QStringLiteral("CodigoCurso"), curso}});
-    }
+    if (!m_dados->QueryCursoPG.isActive() || emEdicao(&q) || q.updatesPending())
+        return;
+    q.close();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
 }
 
-void TFormCursoPG::AtivaAba()
+void TFormCursoPG::AbaMostrada(const frame::ParteRegistro& /*parte*/)
 {
-    const QString codigo = aba();
-    SetIDENTIFICACAO(codigo);
-    SetDataSetAtivo(dataSetDaAba(codigo));
-    reabreDetalhes(codigo);
-    int estado = 0;
-    if (const db::DataSet* ds = DataSetAtivo()) {
-        if (ds->state() == db::DataSetState::Edit)
-            estado = 2;
-        else if (ds->state() == db::DataSetState::Insert)
-            estado = 1;
+    QWidget* pagina = ui->PageControlCursoPG->currentWidget();
+    if (pagina != m_paginaMostrada) {
+        // A tab left starts on its first sub-tab when it comes back.
+        if (m_paginaMostrada == ui->pg0052)
+            m_estrutura->VoltaAoInicio();
+        else if (m_paginaMostrada == ui->pg0050)
+            m_abaRequisitos->VoltaAoInicio();
+        m_paginaMostrada = pagina;
+        if (pagina == ui->pg0052)
+            m_estrutura->Ativa();
     }
-    AlteraEstadoForm(estado);
-    if (codigo == kAbaAvaliacao)
+    if (pagina == ui->pg0051)
         regraOrgao727(true);
 }
 
@@ -407,38 +471,29 @@ void TFormCursoPG::AlteraEstadoForm(int estado)
     if (frame::TFormPrincipal* p = principal())
         p->navigator()->setEnabled(false);
     const QString codigo = aba();
-    if (codigo == kAbaCurso)
+    if (codigo == kAbaCurso) {
         estadoCurso(estado);
-    else if (codigo == kAbaTitulacao)
+    } else if (codigo == kAbaTitulacao) {
         estadoTitulacao(estado);
-    else if (codigo == kAbaAreas)
-        estadoAreas(estado);
-    else if (codigo == kAbaAreasAfins)
+    } else if (codigo == kAbaAreasAfins) {
         estadoAreasAfins(estado);
-    else if (codigo == kAbaAvaliacao)
-        estadoAvaliacao(estado);
-    else if (codigo == kAbaCurriculo)
+    } else if (codigo == kAbaAvaliacao && estado == 1) {
+        ui->ComboAnoInicio->clear();
+        ui->ComboAnoFim->clear();
+    } else if (codigo == kAbaCurriculo) {
         m_estrutura->AlteraEstado(estado);
-    else if (codigo == kAbaRequisitos)
+    } else if (codigo == kAbaRequisitos) {
         m_abaRequisitos->AlteraEstado(estado);
+    }
     // Without a saved course the parts of a course have nothing to hang on.
     if (estado == 0 && m_codCursoAtual == 0 && codigo != kAbaCurso && codigo != kAbaGrupoIngresso)
         conjuntoDesligado();
-    if (const frame::TAbaRegistro* propria = abaPropria(); propria && propria->Estado() == 0)
-        mostraAbaPropria();
 }
 
 void TFormCursoPG::estadoCurso(int estado)
 {
     db::QueryDataSet& curso = m_dados->QueryCursoPG;
     db::QueryDataSet& qorva = m_dados->QueryCursoQorva;
-    const bool escrita = estado == 1 || estado == 2;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->DBDateCAPES, ui->ComboSituacao,
-                                                      ui->rgModalidadeEnsino})
-        w->setEnabled(escrita);
-    ui->EditNomeCursoPG->setEnabled(estado == 1);
-    ui->BotaoNivelCursoPG->setEnabled(escrita);
-    ui->BotaoPrograma->setEnabled(escrita);
     if (estado == 0) {
         botoes(PermNovo(), PermAlterar(), 0, 0, 0, 1);
         if (emEdicao(&qorva)) {
@@ -463,7 +518,6 @@ void TFormCursoPG::estadoCurso(int estado)
         }
         return;
     }
-    conjuntoEdicao();
     if (!dsTipoSituacao->isActive())
         m_dados->QueryTipoSituacao.open();
     if (estado == 1) {
@@ -481,7 +535,6 @@ void TFormCursoPG::estadoCurso(int estado)
 
 void TFormCursoPG::estadoTitulacao(int estado)
 {
-    ui->EditTitulacao->setEnabled(estado != 0);
     if (estado == 0) {
         botoes(0, PermAlterar(), 0, 0, 0, 1);
     } else if (estado == 1) {
@@ -493,48 +546,15 @@ void TFormCursoPG::estadoTitulacao(int estado)
     }
 }
 
-void TFormCursoPG::estadoAreas(int estado)
-{
-    if (estado == 0)
-        botoes(PermNovo(), PermAlterar(), PermExcluir(), 0, 0, 1);
-    else
-        conjuntoEdicao();
-    ui->DBGrid->setEnabled(estado == 0);
-    ui->BotaoNomeAreaConcentracao->setEnabled(estado == 1);
-    ui->EditDataInicio->setEnabled(estado != 0);
-    ui->EditDataFim->setEnabled(estado != 0);
-}
-
 void TFormCursoPG::estadoAreasAfins(int estado)
 {
-    ui->DBGridAreaConhecimento->setEnabled(estado == 0);
     if (estado == 0) {
         botoes(PermNovo(), PermAlterar(), 0, 0, 0, 1);
         return;
     }
-    conjuntoEdicao();
     if (m_buscaAreaAfim) {
         m_buscaAreaAfim = false;
         BuscaAreaConhecimento();
-    }
-}
-
-void TFormCursoPG::estadoAvaliacao(int estado)
-{
-    if (estado == 0)
-        botoes(PermNovo(), PermAlterar(), PermExcluir(), 0, 0, 1);
-    else
-        conjuntoEdicao();
-    const bool escrita = estado != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui->EditDataInicioConceito, ui->EditDataFimConceito, ui->ComboAnoInicio,
-             ui->BotaoAnoInicio, ui->ComboAnoFim, ui->BotaoAnoFim, ui->EditConceito,
-             EditDiplomaLegal, ui->ComboOrgao, ui->BotaoOrgao})
-        w->setEnabled(escrita);
-    ui->DBGrid2->setEnabled(!escrita);
-    if (estado == 1) {
-        ui->ComboAnoInicio->clear();
-        ui->ComboAnoFim->clear();
     }
 }
 
@@ -564,17 +584,12 @@ void TFormCursoPG::FormCreate()
 {
     CursoNovo = false;
     CodCursoGrades = 0;
-    SetDataSetAtivo(&m_dados->QueryCursoPG);
-    m_trocandoAba = true;
-    ui->PageControlCursoPG->setCurrentIndex(0);
-    m_trocandoAba = false;
-    m_abaAtual = 0;
     for (db::DataSet* lista : {static_cast<db::DataSet*>(&m_dados->MemoryDataRequisitoNivel),
                                static_cast<db::DataSet*>(&m_dados->MemoryDataRequisitoCurso)})
         if (!lista->isActive() && lista->fieldCount() > 0)
             lista->open();
-    SegurancaAbas(ui->PageControlCursoPG);
-    AtivaAba();
+    SelecionaPagina(ui->pg0027);
+    MostraParte();
 }
 
 void TFormCursoPG::FormActivate()
@@ -582,7 +597,7 @@ void TFormCursoPG::FormActivate()
     TFormAncestral::FormActivate();
     Escreve_na_TitleBar(QStringLiteral(" - ") + kTitulo);
     if (m_dados->QueryCursoPG.isActive())
-        AtivaAba();
+        MostraParte();
 }
 
 void TFormCursoPG::FormClose()
@@ -615,17 +630,13 @@ void TFormCursoPG::CarregaCurso(qlonglong codCurso)
     m_codNivelCursoAtual = d.QueryCursoPG.isActive() && !d.QueryCursoPG.isEmpty()
                                ? d.QueryCursoPG.field(QStringLiteral("CodNivelCursoPG")).asInteger()
                                : 0;
-    AtivaAba();
+    MostraParte();
 }
 
 // --- record actions
 
 void TFormCursoPG::Inclusao()
 {
-    if (frame::TAbaRegistro* propria = abaPropria()) {
-        propria->Novo();
-        return;
-    }
     const QString codigo = aba();
     if (codigo == kAbaAreas) {
         // A new course area starts without a chosen area.
@@ -649,10 +660,7 @@ void TFormCursoPG::Inclusao()
 
 void TFormCursoPG::Alteracao()
 {
-    if (frame::TAbaRegistro* propria = abaPropria()) {
-        propria->Altera();
-        return;
-    }
+    const bool estrutura = naEstrutura();
     m_buscaAreaAfim = aba() == kAbaAreasAfins;
     try {
         TFormAncestral::Alteracao();
@@ -661,22 +669,18 @@ void TFormCursoPG::Alteracao()
         throw;
     }
     m_buscaAreaAfim = false;
-    if (aba() == kAbaCurriculo)
+    if (estrutura)
         m_estrutura->AposAlteracao();
 }
 
 void TFormCursoPG::Salvamento()
 {
-    if (frame::TAbaRegistro* propria = abaPropria()) {
-        propria->Salva();
-        return;
-    }
     const QString codigo = aba();
     // The title is a column of the course row: saved with the course, in
     // one transaction with its CURSOQORVA row.
     if (codigo == kAbaCurso || codigo == kAbaTitulacao)
         SalvaCurso();
-    else if (codigo == kAbaCurriculo)
+    else if (naEstrutura())
         m_estrutura->Salva();
     else
         TFormAncestral::Salvamento();
@@ -684,19 +688,9 @@ void TFormCursoPG::Salvamento()
         m_abaRequisitos->AplicaIdiomas();
 }
 
-void TFormCursoPG::Cancelamento()
-{
-    if (frame::TAbaRegistro* propria = abaPropria())
-        propria->Cancela();
-    else
-        TFormAncestral::Cancelamento();
-}
-
 void TFormCursoPG::Exclusao()
 {
-    if (frame::TAbaRegistro* propria = abaPropria())
-        propria->Exclui();
-    else if (aba() == kAbaCurriculo)
+    if (naEstrutura())
         m_estrutura->Exclui();
     else
         TFormAncestral::Exclusao();
@@ -802,7 +796,7 @@ bool TFormCursoPG::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString
 
 void TFormCursoPG::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
 {
-    AtivaAba();
+    MostraParte();
 }
 
 // --- the pages that keep their own rows
@@ -820,54 +814,10 @@ void TFormCursoPG::criaAbasProprias()
     }
     m_abaGrupos = new TAbaGrupoAlternativo(m_dados->database(), subAbas);
     subAbas->addTab(m_abaGrupos, QStringLiteral("Grupo Alternativas"));
-    connect(subAbas, &QTabWidget::currentChanged, this, [this] {
-        if (abaPropria() == m_abaGrupos)
-            ui::reportErrors([this] { mostraAbaPropria(); });
-    });
     m_abaIngresso = new TAbaGrupoIngresso(m_dados->database(), ui->pg0251);
     auto* l = new QVBoxLayout(ui->pg0251);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_abaIngresso);
-}
-
-frame::TAbaRegistro* TFormCursoPG::abaPropria() const
-{
-    const QString codigo = aba();
-    if (codigo == kAbaGrupoIngresso)
-        return m_abaIngresso;
-    if (codigo != kAbaCurriculo || !m_abaGrupos || !m_abaGrupos->parentWidget())
-        return nullptr;
-    const auto* abas = qobject_cast<QTabWidget*>(m_abaGrupos->parentWidget()->parentWidget());
-    return abas && abas->currentWidget() == m_abaGrupos ? m_abaGrupos : nullptr;
-}
-
-bool TFormCursoPG::abaPropriaEmEdicao() const
-{
-    return (m_abaGrupos && m_abaGrupos->Estado() != 0) ||
-           (m_abaIngresso && m_abaIngresso->Estado() != 0);
-}
-
-void TFormCursoPG::mostraAbaPropria()
-{
-    frame::TAbaRegistro* propria = abaPropria();
-    if (!propria)
-        return;
-    propria->DefinePermissoes(PermNovo(), PermAlterar(), PermExcluir());
-    db::QueryDataSet& curso = m_dados->QueryCursoPG;
-    if (propria == m_abaIngresso) {
-        const bool comCurso = curso.isActive() && !curso.isEmpty();
-        m_abaIngresso->Carrega(m_codCursoAtual,
-                               comCurso ? curso.field(QStringLiteral("CodOrgao")).asInteger() : 0);
-        return;
-    }
-    // The groups of the curriculum current on the curricula's sub-tab.
-    db::QueryDataSet& curriculos = m_dados->QueryCurriculo;
-    const bool comCurriculo = curriculos.isActive() && !curriculos.isEmpty();
-    m_abaGrupos->Carrega(
-        m_codCursoAtual,
-        comCurriculo ? curriculos.field(QStringLiteral("CodCurriculoPG")).asInteger() : 0,
-        comCurriculo ? curriculos.field(QStringLiteral("NomeCurriculo")).asString().trimmed()
-                     : QString());
 }
 
 // --- the main window's action

@@ -72,7 +72,6 @@ public:
     void Inclusao() override;
     void Alteracao() override;
     void Salvamento() override;
-    void Cancelamento() override;
     void Exclusao() override;
     void Localiza() override;
     void AlteraEstadoForm(int estado) override;
@@ -109,28 +108,25 @@ protected:
     void FormClose() override;
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
+    void AbaMostrada(const frame::ParteRegistro& parte) override;
 
 private:
+    // The code of the tab shown (its page's name).
     QString aba() const;
-    db::QueryDataSet* dataSetDaAba(const QString& codigo) const;
-    void AtivaAba();
-    void trocaDeAba(int indice);
-    void reabreDetalhes(const QString& codigo);
+    // The curricula's sub-tab of curricula or of activities is shown.
+    bool naEstrutura() const;
+    void declaraPartes();
+    // Reopens a list of a tab with the current keys, unless it holds changes.
+    void reabre(db::QueryDataSet& q, const db::Params& valores);
     void estadoCurso(int estado);
     void estadoTitulacao(int estado);
-    void estadoAreas(int estado);
     void estadoAreasAfins(int estado);
-    void estadoAvaliacao(int estado);
     void regraOrgao727(bool preencheAnos);
     void salvaComModulo();
     void ligaControles();
     void criaPesquisas();
     QWidget* controle(const QString& nome) const;
     void criaAbasProprias();
-    // The shown page that keeps its own rows; null for the others.
-    frame::TAbaRegistro* abaPropria() const;
-    bool abaPropriaEmEdicao() const;
-    void mostraAbaPropria();
 
     std::unique_ptr<Ui::TFormCursoPG> ui;
     TDadosCurso* m_dados = nullptr;
@@ -160,8 +156,8 @@ private:
     qlonglong m_codAreaEscolhida = 0;
     QString m_codAreaConhecimento;
     QString m_nomeAreaConhecimento;
-    int m_abaAtual = 0;
-    bool m_trocandoAba = false;
+    // The tab last shown: coming to another one is noticed.
+    QWidget* m_paginaMostrada = nullptr;
     // The related-area search runs when the insert or edit state is entered
     // by the user, not when the state is only shown again.
     bool m_buscaAreaAfim = false;

@@ -198,8 +198,13 @@ void TFormAncestral::abaMudou(Abas& abas, int indice)
     if (m_trocandoAba || indice == abas.atual)
         return;
     QString recusa = abas.recusa;
+    const QWidget* deixada = abas.widget->widget(abas.atual);
+    const ParteRegistro* saida = nullptr;
+    for (const ParteRegistro& p : abas.partes)
+        if (p.pagina == deixada && p.podeSair)
+            saida = &p;
     m_abasEmTroca = abas.widget;
-    const bool pode = PodeTrocarDeAba(recusa);
+    const bool pode = saida ? saida->podeSair(recusa) : PodeTrocarDeAba(recusa);
     m_abasEmTroca = nullptr;
     if (!pode) {
         m_trocandoAba = true;

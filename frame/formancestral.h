@@ -55,6 +55,10 @@ struct ParteRegistro
     // the toolbar only browses, a page that edits the window's record as a
     // whole); none follows the dataset.
     std::function<int()> estado;
+    // The page's own rule for leaving it for another page of its tab widget,
+    // in place of PodeTrocarDeAba: true lets the change go on; `recusa`
+    // holds the declared refusal and may be worded anew or emptied.
+    std::function<bool(QString& recusa)> podeSair;
 };
 
 // The ancestor of the record windows: one active dataset that the main

@@ -403,8 +403,16 @@ TEST_F(GruposTest, NovoSegueODireitoDaAba)
         EXPECT_EQ(habilitada("ActionNovo"), novo);
         aciona("ActionNovo");
         EXPECT_EQ(grupos->Estado(), novo ? 1 : 0);
-        if (novo)
+        if (novo) {
+            // Groups being typed keep their sub-tab: leaving would hide them.
+            novasMensagens();
+            subAbas->setCurrentIndex(0);
+            settle();
+            EXPECT_EQ(subAbas->currentWidget(), grupos);
+            EXPECT_EQ(novasMensagens(),
+                      QStringList{u("Você deve salvar ou cancelar antes de mudar de aba!")});
             aciona("ActionCancelar");
+        }
         fechaJanelas();
     }
 }

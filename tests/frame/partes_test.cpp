@@ -104,7 +104,11 @@ protected:
                     {{.pagina = pLista,
                       .dataSet = &lista,
                       .estado = listaNavegada ? std::function<int()>([] { return 0; })
-                                              : std::function<int()>()},
+                                              : std::function<int()>(),
+                      .podeSair =
+                          [this](QString& recusa) {
+                              return regraLista ? regraLista(recusa) : PodeTrocarDeAba(recusa);
+                          }},
                      {.pagina = propria,
                       .codigo = QStringLiteral("pg0076"),
                       .codigoVisivel = QStringLiteral("pg0074"),
@@ -122,6 +126,8 @@ public:
     ui::DBEdit* edit = nullptr;
     PaginaPropria* propria = nullptr;
     int aberturas074 = 0;
+    // The list page's own rule for being left; none keeps the ancestor's.
+    std::function<bool(QString&)> regraLista;
 
 private:
     static QWidget* pagina(QTabWidget* abas, const char* nome)
@@ -254,6 +260,46 @@ TEST_F(PartesTest, AWindowRuleDecidesPerTabRowAndAPartMayGiveItsOwnState)
     EXPECT_EQ(barra().left(3), QStringLiteral("010"));
     j->lista.cancel();
     j->query().cancel();
+}
+
+// A page may rule its own leaving: refuse silently, word the refusal anew,
+// or let the change go on where the ancestor would refuse it.
+TEST_F(PartesTest, APageRulesItsOwnLeaving)
+{
+    JanelaPartes* j = abre();
+    ASSERT_NE(j, nullptr);
+    clica(j->abas, 1);
+    ASSERT_EQ(j->subAbas->currentIndex(), 0);
+    novasMensagens();
+    const QString outra = QStringLiteral("Conclua a lista antes.");
+    const struct
+    {
+        const char* caso;
+        std::function<bool(QString&)> regra;
+        QStringList mensagens;
+    } recusas[] = {
+        {"silent", [](QString& r) { return r.clear(), false; }, {}},
+        {"reworded", [&](QString& r) { return r = outra, false; }, {outra}},
+    };
+    for (const auto& c : recusas) {
+        SCOPED_TRACE(c.caso);
+        j->regraLista = c.regra;
+        clica(j->subAbas, 1);
+        EXPECT_EQ(j->subAbas->currentIndex(), 0);
+        EXPECT_EQ(j->IDENTIFICACAO(), QStringLiteral("pg0074"));
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+    }
+    // The list is being edited: the page's rule drops the edit and lets go.
+    j->lista.append();
+    j->SetDataSetAtivo(&j->lista);
+    j->regraLista = [j](QString&) {
+        j->lista.cancel();
+        return true;
+    };
+    clica(j->subAbas, 1);
+    EXPECT_EQ(j->subAbas->currentIndex(), 1);
+    EXPECT_EQ(j->IDENTIFICACAO(), QStringLiteral("pg0076"));
+    EXPECT_EQ(novasMensagens(), QStringList());
 }
 
 } // namespace
