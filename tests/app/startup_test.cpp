@@ -79,6 +79,17 @@ protected:
         });
     }
 
+    // The administrator logged in and the main window shown.
+    void iniciaComoAdministrador(app::Program& program)
+    {
+        entraComo(schema::kDemoAdminCode);
+        ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
+            << messages->texts().join(QLatin1Char('|')).toStdString();
+        program.principal->resize(1024, 640);
+        program.principal->show();
+        QTest::qWait(50);
+    }
+
     QTemporaryDir home;
     app::StartSettings settings;
     util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
@@ -126,14 +137,9 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
 
 TEST_F(StartupTest, StudentTypesOpenFromTheReferenceTablesMenu)
 {
-    entraComo(schema::kDemoAdminCode);
     app::Program program;
-    ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
-        << messages->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(iniciaComoAdministrador(program));
     frame::TFormPrincipal& principal = *program.principal;
-    principal.resize(1024, 640);
-    principal.show();
-    QTest::qWait(50);
     principal.acao(QStringLiteral("ActionTipoAlunoTarvolo"))->trigger();
     QTest::qWait(50);
     QMdiSubWindow* sub = principal.mdiArea()->activeSubWindow();
@@ -159,14 +165,9 @@ TEST_F(StartupTest, StudentTypesOpenFromTheReferenceTablesMenu)
 // once the program started; the main window does not know them.
 TEST_F(StartupTest, SecurityWindowsOpenFromTheControlMenu)
 {
-    entraComo(schema::kDemoAdminCode);
     app::Program program;
-    ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
-        << messages->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(iniciaComoAdministrador(program));
     frame::TFormPrincipal& principal = *program.principal;
-    principal.resize(1024, 640);
-    principal.show();
-    QTest::qWait(50);
     const std::pair<const char*, const char*> janelas[] = {
         {"ActionUsuarios", "seguranca::TFormUsuarios"},
         {"ActionGrupoUsuarios", "seguranca::TFormGrupoUsuario"},
