@@ -12,7 +12,7 @@
 #include "cursos/formtextoajuda.h"
 #include "cursos/formtipoevento.h"
 #include "cursos/localizaprograma.h"
-#include "cursos/tabelasapoio.h"
+#include "cursos/tabelaapoio.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
 
@@ -26,10 +26,7 @@ namespace {
 // Brings the open window of the class forward, or opens one.
 template <class T> std::function<void()> abre(frame::TFormPrincipal& principal)
 {
-    return [&principal] {
-        T* janela = nullptr;
-        principal.CriaJanela(janela);
-    };
+    return principal.AbreJanela<T>();
 }
 
 // The main window's program action: the program search, then the window on
@@ -83,33 +80,6 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
         const char* acao;
         F abre;
     } janelas[] = {
-        {"ActionTipoSituacaoAluno", abre<TFormTipoSituacaoAluno>},
-        {"ActionTipoAtivPretendeTarvolo", abre<TFormTipoAtivPretendeTarvolo>},
-        {"ActionTipoVinculoEmprego", abre<TFormTipoVinculoEmprego>},
-        {"ActionTipoColaborador", abre<TFormTipoColaborador>},
-        {"ActionTipoVistoEstrangeiro", abre<TFormTipoVistoEstrangeiro>},
-        {"ActionTipoEndereco", abre<TFormTipoEndereco>},
-        {"ActionEscopoCredenciamento", abre<TFormEscopoCredenciamento>},
-        {"ActionTipoVinculoCredenciado", abre<TFormTipoVinculoCredenciado>},
-        {"ActionTipoOrientacao", abre<TFormTipoOrientacao>},
-        {"ActionTipoSituacaoTarvolo", abre<TFormTipoSituacaoTarvolo>},
-        {"ActionSituacaoEdicaoCursoPG", abre<TFormSituacaoEdicaoCursoPG>},
-        {"ActionNivelCurso", abre<TFormNivelCurso>},
-        {"ActionNivelCursoPG", abre<TFormNivelCursoPG>},
-        {"ActionTipoRequisitoTitulo", abre<TFormTipoRequisitoTitulo>},
-        {"ActionRegimeCurso", abre<TFormRegimeCurso>},
-        {"ActionTipoModalIngressoTarvolo", abre<TFormTipoModalIngressoTarvolo>},
-        {"ActionMantenedor", abre<TFormMantenedor>},
-        {"ActionPeriodicidade", abre<TFormPeriodicidade>},
-        {"ActionMes", abre<TFormMes>},
-        {"ActionIdioma", abre<TFormIdioma>},
-        {"ActionCarater", abre<TFormCarater>},
-        {"ActionTipoAvaliacao", abre<TFormTipoAvaliacao>},
-        {"ActionTipoNecessidadeEspecial", abre<TFormTipoNecessidadeEspecial>},
-        {"ActionTipoRecursoApoio", abre<TFormTipoRecursoApoio>},
-        {"ActionTipoApoioNecessidade", abre<TFormTipoApoioNecessidade>},
-        {"ActionTipoRecital", abre<TFormTipoRecital>},
-        {"ActionInstrumentoMusical", abre<TFormInstrumentoMusical>},
         {"ActionTipoEvento", abre<TFormTipoEvento>},
         {"ActionTextoAjuda", abre<TFormTextoAjuda>},
         {"ActionPeriodo", abre<TFormPeriodo>},
@@ -126,6 +96,41 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     };
     for (const auto& j : janelas)
         principal.LigaAcao(QLatin1String(j.acao), j.abre(principal));
+    // The reference tables: one window class, a window per table.
+    const std::pair<const char*, const char*> tabelas[] = {
+        {"ActionTipoSituacaoAluno", "TFormTipoSituacaoAluno"},
+        {"ActionTipoAtivPretendeTarvolo", "TFormTipoAtivPretendeTarvolo"},
+        {"ActionTipoVinculoEmprego", "TFormTipoVinculoEmprego"},
+        {"ActionTipoColaborador", "TFormTipoColaborador"},
+        {"ActionTipoVistoEstrangeiro", "TFormTipoVistoEstrangeiro"},
+        {"ActionTipoEndereco", "TFormTipoEndereco"},
+        {"ActionEscopoCredenciamento", "TFormEscopoCredenciamento"},
+        {"ActionTipoVinculoCredenciado", "TFormTipoVinculoCredenciado"},
+        {"ActionTipoOrientacao", "TFormTipoOrientacao"},
+        {"ActionTipoSituacaoTarvolo", "TFormTipoSituacaoTarvolo"},
+        {"ActionSituacaoEdicaoCursoPG", "TFormSituacaoEdicaoCursoPG"},
+        {"ActionNivelCurso", "TFormNivelCurso"},
+        {"ActionNivelCursoPG", "TFormNivelCursoPG"},
+        {"ActionTipoRequisitoTitulo", "TFormTipoRequisitoTitulo"},
+        {"ActionRegimeCurso", "TFormRegimeCurso"},
+        {"ActionTipoModalIngressoTarvolo", "TFormTipoModalIngressoTarvolo"},
+        {"ActionMantenedor", "TFormMantenedor"},
+        {"ActionPeriodicidade", "TFormPeriodicidade"},
+        {"ActionMes", "TFormMes"},
+        {"ActionIdioma", "TFormIdioma"},
+        {"ActionCarater", "TFormCarater"},
+        {"ActionTipoAvaliacao", "TFormTipoAvaliacao"},
+        {"ActionTipoNecessidadeEspecial", "TFormTipoNecessidadeEspecial"},
+        {"ActionTipoRecursoApoio", "TFormTipoRecursoApoio"},
+        {"ActionTipoApoioNecessidade", "TFormTipoApoioNecessidade"},
+        {"ActionTipoRecital", "TFormTipoRecital"},
+        {"ActionInstrumentoMusical", "TFormInstrumentoMusical"},
+    };
+    for (const auto& [acao, janela] : tabelas)
+        principal.LigaAcao(QLatin1String(acao), [&principal, m = &membro(janela)] {
+            principal.CriaJanela(QString::fromLatin1(m->janela),
+                                 [m] { return new TFormTabelaApoio(*m); });
+        });
     principal.LigaAcao(QStringLiteral("ActionPrograma"),
                        [&principal] { ActionPrograma(principal); });
 }

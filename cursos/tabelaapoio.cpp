@@ -33,7 +33,7 @@ const QString kDenominacao = QStringLiteral("Denominação");
 TFormTabelaApoio::TFormTabelaApoio(const Membro& membro, QWidget* parent)
     : TFormCadastroAncestral(parent), m_membro(membro)
 {
-    setObjectName(texto(membro.classe).mid(1));
+    setObjectName(texto(membro.janela).mid(1));
     setWindowTitle(texto(membro.titulo));
     montaQuery();
     montaControles();

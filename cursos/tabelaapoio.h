@@ -78,7 +78,7 @@ struct Coluna
 // One reference table and how its window treats it.
 struct Membro
 {
-    const char* classe;
+    const char* janela; // the window's name: the key it is found by
     const char* titulo;
     const char* tabela;
     const char* aplicacao;
@@ -103,8 +103,8 @@ struct Membro
     const char* sql = nullptr;   // a query of its own (key, name, extras)
 };
 
-// The member of a window class; throws std::out_of_range for another name.
-const Membro& membro(const char* classe);
+// The member of a window name; throws std::out_of_range for another name.
+const Membro& membro(const char* janela);
 const std::vector<Membro>& membros();
 
 // The window of one reference table, built from its member entry.
@@ -118,6 +118,8 @@ public:
 
     void AlteraEstadoForm(int estado) override;
     void Inclusao() override;
+    // The table the window keeps; windows of one table are found by its name.
+    const Membro& MembroDaJanela() const { return m_membro; }
 
 protected:
     void FormCreate() override;

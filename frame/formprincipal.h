@@ -103,6 +103,9 @@ public:
             ref = static_cast<T*>(w);
         return found;
     }
+    // Brings forward the open child made under the key, or opens one with
+    // make() (windows of one class that show different things: one per key).
+    bool CriaJanela(const QString& chave, const std::function<QWidget*()>& make);
     // An action's command: brings the open child of that class forward, or opens one.
     template <class T> std::function<void()> AbreJanela()
     {

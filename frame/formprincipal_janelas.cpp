@@ -203,6 +203,29 @@ void TFormPrincipal::ActionLocalizaExecute()
         j->Localiza();
 }
 
+namespace {
+
+// The property a child opened under a key keeps it in.
+const char* const kChaveJanela = "chaveJanela";
+
+} // namespace
+
+bool TFormPrincipal::CriaJanela(const QString& chave, const std::function<QWidget*()>& make)
+{
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (sub->widget() && sub->widget()->property(kChaveJanela).toString() == chave) {
+            sub->showNormal();
+            sub->widget()->show();
+            m_mdi->setActiveSubWindow(sub);
+            sub->raise();
+            return true;
+        }
+    QWidget* w = make();
+    w->setProperty(kChaveJanela, chave);
+    MostraNovaJanela(w);
+    return false;
+}
+
 bool TFormPrincipal::CriaJanela(const QMetaObject& classe, QWidget** ref, bool create,
                                 const std::function<QWidget*()>& make)
 {

@@ -128,8 +128,9 @@ TEST_F(TabelasApoioTest, EveryWindowOpensFromItsItemAndFollowsItsRights)
             principal->Permissoes = {{QString::fromUtf8(m.aplicacao), d.novo, d.salvar, d.excluir}};
             QWidget* janela = abre(item.acao);
             ASSERT_NE(janela, nullptr);
-            EXPECT_EQ(QString::fromUtf8(janela->metaObject()->className()),
-                      QStringLiteral("cursos::") + QString::fromUtf8(item.classe));
+            auto* tabela = qobject_cast<cursos::TFormTabelaApoio*>(janela);
+            ASSERT_NE(tabela, nullptr);
+            EXPECT_STREQ(tabela->MembroDaJanela().janela, item.classe);
             EXPECT_EQ(janela->windowTitle(), QString::fromUtf8(m.titulo));
             EXPECT_EQ(barra(), QString::fromUtf8(d.barra));
             // The item brings the open window forward instead of a second one.
