@@ -6,7 +6,7 @@
 #include "seguranca/formgrupoaplicacao.h"
 #include "seguranca/formsegversao.h"
 #include "seguranca/janelas.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 #include "tests/support/securityfixture.h"
 
 #include <QFile>

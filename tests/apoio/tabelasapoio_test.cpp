@@ -6,7 +6,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
 #include "schema/demodata.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 #include "tests/support/fixedclock.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/dialogs.h"
 #include "schema/demodata.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 #include "tests/support/fixedclock.h"
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "schema/demodata.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 
 #include <QDir>
 #include <QLineEdit>

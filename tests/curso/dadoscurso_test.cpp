@@ -4,7 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 #include "tests/support/fixedclock.h"
 
 #include <QDate>
@@ -141,7 +141,7 @@ protected:
     std::unique_ptr<cursos::TDadosCurso> dados;
 };
 
-TEST_F(CursoTest, NovoCursoGravaAsDuasLinhasComOProximoCodigo)
+TEST_F(CursoTest, NewCourseWritesBothRowsWithTheNextCode)
 {
     const qlonglong codigo =
         valor(QStringLiteral("SELECT MAX(CodCurso) FROM CURSOQORVA")).toLongLong() + 1;
@@ -171,7 +171,7 @@ TEST_F(CursoTest, NovoCursoGravaAsDuasLinhasComOProximoCodigo)
         EXPECT_TRUE(curso.value(0, QLatin1String(coluna)).isNull()) << coluna;
 }
 
-TEST_F(CursoTest, CursoSemCampoObrigatorioNaoEhPostado)
+TEST_F(CursoTest, CourseWithoutARequiredFieldIsNotPosted)
 {
     const struct
     {
@@ -194,7 +194,7 @@ TEST_F(CursoTest, CursoSemCampoObrigatorioNaoEhPostado)
     }
 }
 
-TEST_F(CursoTest, FalhaNaGravacaoDoCursoNaoDeixaNenhumaDasLinhas)
+TEST_F(CursoTest, AFailedCourseSaveLeavesNeitherRow)
 {
     const qlonglong codigo =
         valor(QStringLiteral("SELECT MAX(CodCurso) FROM CURSOQORVA")).toLongLong() + 1;
@@ -215,7 +215,7 @@ TEST_F(CursoTest, FalhaNaGravacaoDoCursoNaoDeixaNenhumaDasLinhas)
     EXPECT_TRUE(dados->QueryCursoPG.updatesPending());
 }
 
-TEST_F(CursoTest, AreaDoCursoReescreveCodigoCAPESDaAreaDoPrograma)
+TEST_F(CursoTest, CourseAreaRewritesTheProgramAreasCapesCode)
 {
     abre(2); // the doctorate of program 1 offers its areas 1 and 2
     db::DataSet& areas = dados->QueryConcentracaoCurso;
@@ -257,7 +257,7 @@ TEST_F(CursoTest, AreaDoCursoReescreveCodigoCAPESDaAreaDoPrograma)
               u("7"));
 }
 
-TEST_F(CursoTest, RequisitoRecebeAProximaSequenciaDoSeuTipo)
+TEST_F(CursoTest, RequirementTakesTheNextSequenceOfItsType)
 {
     abre(1); // has credits 1 and 2 and the language requirement 1
     janela.textos = {{QStringLiteral("EditRequisito"), u("Créditos")},
@@ -295,7 +295,7 @@ TEST_F(CursoTest, RequisitoRecebeAProximaSequenciaDoSeuTipo)
     }
 }
 
-TEST_F(CursoTest, EncerrarCurriculoEncerraAsAtividadesAbertas)
+TEST_F(CursoTest, ClosingACurriculumClosesItsOpenActivities)
 {
     // Curriculum 2 of course 1 is open with open activities; one ends earlier.
     db::exec(db, QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET PeriodoLetivoFim = 2020012 "
@@ -329,7 +329,7 @@ TEST_F(CursoTest, EncerrarCurriculoEncerraAsAtividadesAbertas)
               3);
 }
 
-TEST_F(CursoTest, PeriodosDaAtividadeDentroDoCurriculo)
+TEST_F(CursoTest, ActivityPeriodsInsideTheCurriculum)
 {
     db::exec(db, QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
                                 "NomeAtividadeEnsino, CodOrgao) VALUES (9999, 'Nova', 200)"));
@@ -390,7 +390,7 @@ TEST_F(CursoTest, PeriodosDaAtividadeDentroDoCurriculo)
     }
 }
 
-TEST_F(CursoTest, MudarInicioDaAtividadeMantemTipoDeRequisitoEGrupo)
+TEST_F(CursoTest, ChangingAnActivitysStartKeepsRequirementTypeAndGroup)
 {
     db::exec(db, QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = 5 "
                                 "WHERE CodCurso = 1 AND CodCurriculoPG = 2 AND "
@@ -439,7 +439,7 @@ TEST_F(CursoTest, MudarInicioDaAtividadeMantemTipoDeRequisitoEGrupo)
     }
 }
 
-TEST_F(CursoTest, CursoSalvoApagaSoOInstrumentoSubstituidoESemUso)
+TEST_F(CursoTest, SavedCourseDeletesOnlyAReplacedUnusedInstrument)
 {
     for (const char* chave : {"DL-A", "DL-B", "DL-C"})
         db::exec(db, QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal) VALUES (:K)"),
@@ -480,7 +480,7 @@ TEST_F(CursoTest, CursoSalvoApagaSoOInstrumentoSubstituidoESemUso)
     }
 }
 
-TEST_F(CursoTest, CursoDeDemonstracaoAbreComSeusDetalhes)
+TEST_F(CursoTest, DemonstrationCourseOpensWithItsDetails)
 {
     abre(2);
     EXPECT_EQ(dados->QueryCursoPG.field(QStringLiteral("NomeCurso")).asString(),

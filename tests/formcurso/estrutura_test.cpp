@@ -110,7 +110,7 @@ protected:
     TAbaEstruturaCurso* aba = nullptr;
 };
 
-TEST_F(EstruturaTest, DataInicioComparaOAnoDaDataComODoPeriodo)
+TEST_F(EstruturaTest, StartDateIsComparedByYearWithThePeriod)
 {
     const struct
     {
@@ -137,7 +137,7 @@ TEST_F(EstruturaTest, DataInicioComparaOAnoDaDataComODoPeriodo)
     }
 }
 
-TEST_F(EstruturaTest, DataFimSemPeriodoFimERecusada)
+TEST_F(EstruturaTest, EndDateWithoutEndPeriodIsRefused)
 {
     janela->Alteracao();
     curriculo().field(QStringLiteral("DataInicio")).setValue(QDateTime(QDate(2005, 3, 1), {}));
@@ -147,7 +147,7 @@ TEST_F(EstruturaTest, DataFimSemPeriodoFimERecusada)
     EXPECT_TRUE(db::selectValue(db, u("SELECT DataFim FROM CURRICULOPG")).isNull());
 }
 
-TEST_F(EstruturaTest, ExcluirCurriculoLevaAsAtividadesEUmaFalhaMantemAmbos)
+TEST_F(EstruturaTest, DeletingACurriculumTakesItsActivitiesAndAFailureKeepsBoth)
 {
     for (const bool falha : {true, false}) {
         SCOPED_TRACE(falha ? "falha" : "exclui");
@@ -168,7 +168,7 @@ TEST_F(EstruturaTest, ExcluirCurriculoLevaAsAtividadesEUmaFalhaMantemAmbos)
     }
 }
 
-TEST_F(EstruturaTest, TrocarDeSubAbaEmEdicaoAvisaECancela)
+TEST_F(EstruturaTest, ChangingSubTabWhileEditingWarnsAndCancels)
 {
     janela->Alteracao();
     curriculo().field(QStringLiteral("NomeCurriculo")).setValue(u("Outro"));
@@ -180,7 +180,7 @@ TEST_F(EstruturaTest, TrocarDeSubAbaEmEdicaoAvisaECancela)
     EXPECT_EQ(curriculo().field(QStringLiteral("NomeCurriculo")).asString().trimmed(), u("Geral"));
 }
 
-TEST_F(EstruturaTest, PeriodoRepetidoEAberturaDaLinhaMaisAntiga)
+TEST_F(EstruturaTest, RepeatedPeriodAndTheOldestRowOpening)
 {
     subAba(1);
     ASSERT_TRUE(atividades().locate(QStringLiteral("PeriodoLetivoInicio"), 2005012));
@@ -205,7 +205,7 @@ TEST_F(EstruturaTest, PeriodoRepetidoEAberturaDaLinhaMaisAntiga)
     janela->Cancelamento();
 }
 
-TEST_F(EstruturaTest, PesquisasDoCurriculo)
+TEST_F(EstruturaTest, CurriculumSearches)
 {
     cadastraEscolhas();
     const QStringList semestres{u("2006/1"), u("2005/2"), u("2005/1"), u("2004/2")};
@@ -233,7 +233,7 @@ TEST_F(EstruturaTest, PesquisasDoCurriculo)
     EXPECT_EQ(novasMensagens(), QStringList{});
 }
 
-TEST_F(EstruturaTest, PesquisasDaAtividade)
+TEST_F(EstruturaTest, ActivitySearches)
 {
     cadastraEscolhas();
     exec(u("UPDATE CURRICULOPG SET CodAreaConcentracao = 1, PeriodoLetivoFim = 2005022 "
@@ -277,7 +277,7 @@ TEST_F(EstruturaTest, PesquisasDaAtividade)
     EXPECT_EQ(novasMensagens(), QStringList{});
 }
 
-TEST_F(EstruturaTest, AtividadeExigeCaraterEEtapaSoTemDigitos)
+TEST_F(EstruturaTest, ActivityNeedsACaracterAndItsStageHasOnlyDigits)
 {
     subAba(1);
     ASSERT_TRUE(atividades().locate(QStringLiteral("PeriodoLetivoInicio"), 2005022));

@@ -186,7 +186,7 @@ protected:
     }
 };
 
-TEST_F(FormCursoTest, NovoDoSeletorSegueAPermissaoDeInclusao)
+TEST_F(FormCursoTest, PickersNewFollowsTheRightToAdd)
 {
     const struct
     {
@@ -225,7 +225,7 @@ TEST_F(FormCursoTest, NovoDoSeletorSegueAPermissaoDeInclusao)
     }
 }
 
-TEST_F(FormCursoTest, SalvarCursoNovoExigeNomeEPrograma)
+TEST_F(FormCursoTest, SavingANewCourseNeedsNameAndProgram)
 {
     const struct
     {
@@ -269,7 +269,7 @@ TEST_F(FormCursoTest, SalvarCursoNovoExigeNomeEPrograma)
               u("Curso de Pós Graduação: 21 - Doutorado em Matemática - Mestrado"));
 }
 
-TEST_F(FormCursoTest, FalhaAoGravarOCursoNaoDeixaNenhumaLinha)
+TEST_F(FormCursoTest, AFailedCourseSaveLeavesNoRow)
 {
     TFormCursoPG* janela = abreNovo();
     ASSERT_NE(janela, nullptr);
@@ -284,7 +284,7 @@ TEST_F(FormCursoTest, FalhaAoGravarOCursoNaoDeixaNenhumaLinha)
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso > 20")), 0);
 }
 
-TEST_F(FormCursoTest, CursoExistenteMostraCodigoNomeENivelEMantemONome)
+TEST_F(FormCursoTest, StoredCourseShowsCodeNameAndLevelAndKeepsTheName)
 {
     TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
     ASSERT_NE(janela, nullptr);
@@ -313,7 +313,7 @@ TEST_F(FormCursoTest, CursoExistenteMostraCodigoNomeENivelEMantemONome)
     EXPECT_EQ(dialogs->ran().size(), rodados);
 }
 
-TEST_F(FormCursoTest, AreaDeConcentracaoVemDoProgramaENaoSeRepete)
+TEST_F(FormCursoTest, ConcentrationAreaComesFromTheProgramAndIsNotRepeated)
 {
     TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
     ASSERT_NE(janela, nullptr);
@@ -358,7 +358,7 @@ TEST_F(FormCursoTest, AreaDeConcentracaoVemDoProgramaENaoSeRepete)
     EXPECT_EQ(janela->EstadoForm(), 0);
 }
 
-TEST_F(FormCursoTest, AreaAfimEscolhidaAoIncluirForaADoPrograma)
+TEST_F(FormCursoTest, RelatedAreaIsChosenOnInsertOutsideTheProgramsOwn)
 {
     for (const auto& [codigo, nome] :
          {std::pair{"10100008", "Matemática"}, std::pair{"10200002", "Probabilidade"},
@@ -398,7 +398,7 @@ TEST_F(FormCursoTest, AreaAfimEscolhidaAoIncluirForaADoPrograma)
     }
 }
 
-TEST_F(FormCursoTest, AvaliacaoDoOrgao727PorAnosDosDemaisPorDatas)
+TEST_F(FormCursoTest, EvaluationOfUnit727ByYearsOthersByDates)
 {
     const struct
     {
@@ -464,7 +464,7 @@ TEST_F(FormCursoTest, AvaliacaoDoOrgao727PorAnosDosDemaisPorDatas)
 
 // The window on a course of the demonstration data; saved when
 // TRELMO_SCREENSHOT_DIR is set.
-TEST_F(JanelaCursoTest, TelaDoCursoComDadosDeDemonstracao)
+TEST_F(JanelaCursoTest, CourseWindowOnTheDemonstrationData)
 {
     schema::loadDemoData(db, QStringLiteral("demo-senha"));
     const qlonglong codigo =

@@ -219,7 +219,7 @@ protected:
 
 // Only the curriculum's alternative activities in no group, sorted
 // descending in the Portuguese collation; a quote is no special case.
-TEST_F(GruposTest, ListaSoAlternativasSemGrupoEmOrdemDecrescente)
+TEST_F(GruposTest, ListsOnlyAlternativesWithoutGroupInDescendingOrder)
 {
     EXPECT_EQ(codigos(aba->Curriculo()), (QList<qlonglong>{12, 11, 10, 13}));
     filho<QRadioButton>("RadioGroup1Atividade")->setChecked(true);
@@ -234,7 +234,7 @@ TEST_F(GruposTest, ListaSoAlternativasSemGrupoEmOrdemDecrescente)
 }
 
 // The picker lists the curriculum's groups; each choice shows its group.
-TEST_F(GruposTest, SeletorDeGrupoMostraCadaEscolha)
+TEST_F(GruposTest, GroupPickerShowsEachChoice)
 {
     auto* dlg = aba->findChild<localiza::TLocalizaBDDialog*>(u("LocalizaGrupo"));
     ASSERT_NE(dlg, nullptr);
@@ -261,7 +261,7 @@ TEST_F(GruposTest, SeletorDeGrupoMostraCadaEscolha)
     }
 }
 
-TEST_F(GruposTest, OrdenaEmMemoriaNaColacaoPortuguesa)
+TEST_F(GruposTest, SortsInMemoryInPortugueseCollation)
 {
     const QStringList nomes{u("Álgebra"), u("Zoologia"), u("O'Brien"), u("Óptica"),
                             u("Análise"), u("d'Ávila"),  u("Dados")};
@@ -277,7 +277,7 @@ TEST_F(GruposTest, OrdenaEmMemoriaNaColacaoPortuguesa)
 }
 
 // The checks refuse in order and write nothing; the group stays in insert.
-TEST_F(GruposTest, SalvarRecusaNumerosInvalidos)
+TEST_F(GruposTest, SaveRefusesInvalidNumbers)
 {
     const struct
     {
@@ -304,7 +304,7 @@ TEST_F(GruposTest, SalvarRecusaNumerosInvalidos)
     }
 }
 
-TEST_F(GruposTest, SalvarGravaGrupoEAtividadesJuntos)
+TEST_F(GruposTest, SaveWritesGroupAndActivitiesTogether)
 {
     const struct
     {
@@ -332,7 +332,7 @@ TEST_F(GruposTest, SalvarGravaGrupoEAtividadesJuntos)
 
 // Emptying a group and saving asks to delete it: No keeps everything, Yes
 // deletes it and frees its activities only.
-TEST_F(GruposTest, GrupoSemAtividadesPerguntaEExclui)
+TEST_F(GruposTest, GroupWithoutActivitiesAsksAndDeletes)
 {
     for (const auto resposta : {QMessageBox::No, QMessageBox::Yes}) {
         aba->EscolheGrupo(2);
@@ -360,7 +360,7 @@ TEST_F(GruposTest, GrupoSemAtividadesPerguntaEExclui)
     }
 }
 
-TEST_F(GruposTest, ExcluirLiberaSoAsAtividadesDoGrupo)
+TEST_F(GruposTest, DeleteFreesOnlyTheGroupsActivities)
 {
     aba->EscolheGrupo(4);
     messages->answer(QMessageBox::Yes);
@@ -374,7 +374,7 @@ TEST_F(GruposTest, ExcluirLiberaSoAsAtividadesDoGrupo)
 
 // A save that fails at the database keeps nothing and leaves the user's
 // group pending, to be saved again.
-TEST_F(GruposTest, FalhaNaGravacaoMantemOTrabalho)
+TEST_F(GruposTest, AFailedSaveKeepsTheWork)
 {
     novoGrupo(2, {}, u("4"));
     const QList<qlonglong> escolhidas = codigos(aba->Grupo());
@@ -389,7 +389,7 @@ TEST_F(GruposTest, FalhaNaGravacaoMantemOTrabalho)
 }
 
 // The group's record actions follow the rights of the curricula's tab.
-TEST_F(GruposTest, NovoSegueODireitoDaAba)
+TEST_F(GruposTest, NewFollowsTheTabsRight)
 {
     for (const bool novo : {true, false}) {
         SCOPED_TRACE(novo ? "com novo" : "sem novo");
@@ -475,7 +475,7 @@ protected:
     }
 };
 
-TEST_F(GrupoIngressoTest, CodigoEPeriodoSaoObrigatorios)
+TEST_F(GrupoIngressoTest, CodeAndPeriodAreRequired)
 {
     const struct
     {
@@ -502,7 +502,7 @@ TEST_F(GrupoIngressoTest, CodigoEPeriodoSaoObrigatorios)
 
 // A new group is numbered after the course's own last one and listed with
 // its period.
-TEST_F(GrupoIngressoTest, NovoGrupoNumeradoNoCurso)
+TEST_F(GrupoIngressoTest, NewGroupIsNumberedWithinTheCourse)
 {
     ASSERT_TRUE(aba->Novo());
     filho<QLineEdit>("EditCodigo")->setText(u("T'2006"));
@@ -528,7 +528,7 @@ TEST_F(GrupoIngressoTest, NovoGrupoNumeradoNoCurso)
 
 // The record toolbar drives the page: a refused save keeps the insert, a
 // saved group is listed.
-TEST_F(GrupoIngressoTest, BarraDeRegistroNaAba)
+TEST_F(GrupoIngressoTest, RecordToolbarOnTheTab)
 {
     cursos::TFormCursoPG* janela = abreJanela("pg0251", true);
     ASSERT_NE(janela, nullptr);
@@ -550,7 +550,7 @@ TEST_F(GrupoIngressoTest, BarraDeRegistroNaAba)
     EXPECT_EQ(pagina->Grupos().size(), 2);
 }
 
-TEST_F(GrupoIngressoTest, CidadesSoDoEstadoEscolhido)
+TEST_F(GrupoIngressoTest, CitiesOnlyOfTheChosenState)
 {
     ASSERT_TRUE(aba->Novo());
     EXPECT_TRUE(cidadesListadas().isEmpty());
@@ -560,7 +560,7 @@ TEST_F(GrupoIngressoTest, CidadesSoDoEstadoEscolhido)
     EXPECT_EQ(cidadesListadas(), QStringList{u("Campinas")});
 }
 
-TEST_F(GrupoIngressoTest, InstituicoesExternasComOSeuPais)
+TEST_F(GrupoIngressoTest, ExternalInstitutionsWithTheirCountry)
 {
     exec(u("INSERT INTO ADMINI.PAIS (CodPais, NomePais) VALUES (1, 'Brasil')"));
     exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, AmbitoOrgao, CodPais) "
@@ -575,7 +575,7 @@ TEST_F(GrupoIngressoTest, InstituicoesExternasComOSeuPais)
     aba->Cancela();
 }
 
-TEST_F(GrupoIngressoTest, BotoesDeLimpar)
+TEST_F(GrupoIngressoTest, ClearButtons)
 {
     const struct
     {

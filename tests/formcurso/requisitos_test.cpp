@@ -136,7 +136,7 @@ protected:
     }
 };
 
-TEST_F(RequisitosTest, CadaNivelSoOfereceOsTiposQueLhePermitem)
+TEST_F(RequisitosTest, EachLevelOffersOnlyTheTypesItAllows)
 {
     const struct
     {
@@ -163,7 +163,7 @@ TEST_F(RequisitosTest, CadaNivelSoOfereceOsTiposQueLhePermitem)
     }
 }
 
-TEST_F(RequisitosTest, ValorAbaixoDoNivelAvisaSemImpedirOSalvamento)
+TEST_F(RequisitosTest, ValueBelowTheLevelWarnsWithoutStoppingTheSave)
 {
     TFormCursoPG* janela = abre();
     ASSERT_NE(janela, nullptr);
@@ -214,7 +214,7 @@ TEST_F(RequisitosTest, ValorAbaixoDoNivelAvisaSemImpedirOSalvamento)
               1);
 }
 
-TEST_F(RequisitosTest, SeletoresSemOQueOsPrecedeAvisam)
+TEST_F(RequisitosTest, PickersWithoutTheirPrerequisiteWarn)
 {
     TFormCursoPG* janela = abre();
     ASSERT_NE(janela, nullptr);
@@ -252,7 +252,7 @@ TEST_F(RequisitosTest, SeletoresSemOQueOsPrecedeAvisam)
     }
 }
 
-TEST_F(RequisitosTest, PeriodosFicamEntreOsRequisitosVizinhosDoTipo)
+TEST_F(RequisitosTest, PeriodsStayBetweenTheNeighbouringRequirementsOfTheType)
 {
     TFormCursoPG* janela = abre();
     ASSERT_NE(janela, nullptr);
@@ -273,7 +273,7 @@ TEST_F(RequisitosTest, PeriodosFicamEntreOsRequisitosVizinhosDoTipo)
     aciona("ActionCancelar");
 }
 
-TEST_F(RequisitosTest, ProficienciasSoParaRequisitoDeIdiomaComOsSeusIdiomas)
+TEST_F(RequisitosTest, ProficienciesOnlyForALanguageRequirementWithItsLanguages)
 {
     TFormCursoPG* janela = abre();
     ASSERT_NE(janela, nullptr);
@@ -314,7 +314,7 @@ TEST_F(RequisitosTest, ProficienciasSoParaRequisitoDeIdiomaComOsSeusIdiomas)
     EXPECT_EQ(idiomas(), (QStringList{u("Alemão"), u("Inglês")}));
 }
 
-TEST_F(RequisitosTest, DuploCliqueEscolheALinhaClicada)
+TEST_F(RequisitosTest, DoubleClickChoosesTheClickedRow)
 {
     TFormCursoPG* janela = abre();
     ASSERT_NE(janela, nullptr);
@@ -341,7 +341,7 @@ TEST_F(RequisitosTest, DuploCliqueEscolheALinhaClicada)
     }
 }
 
-TEST_F(RequisitosTest, SalvarORequisitoGravaOsIdiomasPendentes)
+TEST_F(RequisitosTest, SavingTheRequirementWritesThePendingLanguages)
 {
     TFormCursoPG* janela = abre();
     ASSERT_NE(janela, nullptr);

@@ -4,7 +4,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 #include "tests/support/fixedclock.h"
 
 #include <QLabel>

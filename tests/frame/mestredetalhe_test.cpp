@@ -4,7 +4,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/datasource.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 
 #include <QPointer>
 #include <QTabWidget>

@@ -7,7 +7,7 @@
 #include "platform/db/memorydataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbwidgets.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 
 #include <QLineEdit>
 #include <QTabBar>

@@ -4,7 +4,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/messages.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

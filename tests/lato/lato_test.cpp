@@ -12,7 +12,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/dialogs.h"
 #include "schema/demodata.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 
 #include <QComboBox>
 #include <QDir>

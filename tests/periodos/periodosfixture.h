@@ -9,7 +9,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 
 #include <QDateTime>
 #include <QPushButton>

@@ -137,7 +137,7 @@ protected:
     std::unique_ptr<cursos::TDadosPrograma> dados;
 };
 
-TEST_F(ProgramaTest, NovoProgramaRecebeComissaoEOrgaoAssociadoNaMesmaTransacao)
+TEST_F(ProgramaTest, NewProgramGetsCommitteeAndAssociatedUnitInOneTransaction)
 {
     const struct
     {
@@ -179,7 +179,7 @@ TEST_F(ProgramaTest, NovoProgramaRecebeComissaoEOrgaoAssociadoNaMesmaTransacao)
     }
 }
 
-TEST_F(ProgramaTest, FalhaDeQualquerEfeitoDaInclusaoNaoGravaNada)
+TEST_F(ProgramaTest, AFailureOfAnyEffectOfTheInsertWritesNothing)
 {
     for (const char* tabela : {"COMISSAO", "COMISSAOTRELMOSIS", "ORGAOASSOCIADO"}) {
         SCOPED_TRACE(tabela);
@@ -207,7 +207,7 @@ TEST_F(ProgramaTest, FalhaDeQualquerEfeitoDaInclusaoNaoGravaNada)
     }
 }
 
-TEST_F(ProgramaTest, CodigosDaAreaSaoOMaiorNumericoMaisUm)
+TEST_F(ProgramaTest, AreaCodesAreTheLargestNumberPlusOne)
 {
     const struct
     {
@@ -249,7 +249,7 @@ TEST_F(ProgramaTest, CodigosDaAreaSaoOMaiorNumericoMaisUm)
     }
 }
 
-TEST_F(ProgramaTest, AvaliacoesNaoSeIntercalam)
+TEST_F(ProgramaTest, EvaluationsDoNotInterleave)
 {
     exec(QStringLiteral("INSERT INTO HISTORICOAVALIAPROGRAMAPG (CodPrograma, "
                         "DataInicioConceito, DataFimConceito, Conceito, CodOrgao) VALUES "
@@ -287,7 +287,7 @@ TEST_F(ProgramaTest, AvaliacoesNaoSeIntercalam)
     EXPECT_EQ(conta(QStringLiteral("HISTORICOAVALIAPROGRAMAPG")), 3);
 }
 
-TEST_F(ProgramaTest, AvaliacaoDaCapesPorAnos)
+TEST_F(ProgramaTest, CapesEvaluationByYears)
 {
     abre(4);
     db::DataSet& q = dados->QueryAvaliacaoProgramaPG;
@@ -320,7 +320,7 @@ TEST_F(ProgramaTest, AvaliacaoDaCapesPorAnos)
     EXPECT_EQ(r.integer(0, QStringLiteral("CodOrgao")), 727);
 }
 
-TEST_F(ProgramaTest, RegrasDeDatasDaLinha)
+TEST_F(ProgramaTest, LineDateRules)
 {
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio(
         QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
@@ -380,7 +380,7 @@ TEST_F(ProgramaTest, RegrasDeDatasDaLinha)
     EXPECT_EQ(valor(QStringLiteral("SELECT CodLinha FROM LINHAPESQUISA")).toLongLong(), 1);
 }
 
-TEST_F(ProgramaTest, CoordenadorEhQuemOcupaAFuncaoDeDirigente)
+TEST_F(ProgramaTest, CoordinatorIsWhoHoldsTheHeadFunction)
 {
     exec(QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES "
                         "(1, 'Ana Diretora'), (2, 'Bruno Antigo'), (3, 'Carla Vice')"));
@@ -416,7 +416,7 @@ TEST_F(ProgramaTest, CoordenadorEhQuemOcupaAFuncaoDeDirigente)
     }
 }
 
-TEST_F(ProgramaTest, DiplomaAntigoSoSaiQuandoTrocadoESemOutraReferencia)
+TEST_F(ProgramaTest, OldInstrumentGoesOnlyWhenReplacedAndUnreferenced)
 {
     for (const char* chave : {"PG00000001", "PG00000002", "PG00000003"})
         exec(QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, "
@@ -453,7 +453,7 @@ TEST_F(ProgramaTest, DiplomaAntigoSoSaiQuandoTrocadoESemOutraReferencia)
     }
 }
 
-TEST_F(ProgramaTest, EnderecoGravaSoOsValoresPreenchidos)
+TEST_F(ProgramaTest, AddressWritesOnlyTheFilledValues)
 {
     const struct
     {
@@ -486,7 +486,7 @@ TEST_F(ProgramaTest, EnderecoGravaSoOsValoresPreenchidos)
                  util::ValidationError);
 }
 
-TEST_F(ProgramaTest, ExcluirProjetoLevaAEquipeNaMesmaGravacao)
+TEST_F(ProgramaTest, DeletingAProjectTakesItsTeamInTheSameSave)
 {
     exec(QStringLiteral("INSERT INTO PROJETOPESQUISA (CodProjeto, TituloProjeto, "
                         "SitProjetoPesquisa, DataInicio, CodAreaConhecimento, LocalOrigem) "
@@ -505,7 +505,7 @@ TEST_F(ProgramaTest, ExcluirProjetoLevaAEquipeNaMesmaGravacao)
     EXPECT_EQ(valor(QStringLiteral("SELECT CodProjeto FROM PROJETOPESQUISA")).toLongLong(), 2);
 }
 
-TEST_F(ProgramaTest, IndicesSaoDaUnidadeDoPrograma)
+TEST_F(ProgramaTest, IndicesAreThoseOfTheProgramsUnit)
 {
     exec(QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
                         "OrdemPeriodo) VALUES (2025012, 2025, 'S', 1), (2025022, 2025, 'S', 2)"));
@@ -536,7 +536,7 @@ TEST_F(ProgramaTest, IndicesSaoDaUnidadeDoPrograma)
     EXPECT_EQ(q.field(QStringLiteral("Valor")).asDecimal().toString(), QStringLiteral("1.50"));
 }
 
-TEST_F(ProgramaTest, ErroAoGravarMostraAMensagemEMantemAsAlteracoes)
+TEST_F(ProgramaTest, ASaveErrorShowsTheMessageAndKeepsTheChanges)
 {
     exec(QStringLiteral("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
                         "NomeAreaConcentracao) VALUES (4, 1, 'Álgebra')"));
@@ -558,7 +558,7 @@ TEST_F(ProgramaTest, ErroAoGravarMostraAMensagemEMantemAsAlteracoes)
     EXPECT_TRUE(valor(QStringLiteral("SELECT HomePage FROM PROGRAMAPG")).isNull());
 }
 
-TEST(ProgramaDemo, ProgramasDeDemonstracaoAbremComSeusDetalhes)
+TEST(ProgramaDemo, DemonstrationProgramsOpenWithTheirDetails)
 {
     testsupport::TestDatabase tdb;
     QSqlDatabase db = tdb.connection();
@@ -581,7 +581,7 @@ TEST(ProgramaDemo, ProgramasDeDemonstracaoAbremComSeusDetalhes)
     }
 }
 
-TEST_F(ProgramaTest, GrupoEhParteDoModuloDeDados)
+TEST_F(ProgramaTest, GroupIsPartOfTheDataModule)
 {
     EXPECT_EQ(cursos::DadosPrograma(), nullptr);
     {
@@ -599,7 +599,7 @@ TEST_F(ProgramaTest, GrupoEhParteDoModuloDeDados)
     EXPECT_EQ(cursos::DadosPrograma(), nullptr);
 }
 
-TEST_F(ProgramaTest, OrgaoAssociadoSemUnidadeSeAlteraEArvoreAcompanhaOPrograma)
+TEST_F(ProgramaTest, AssociatedUnitWithoutUnitChangesAndTheTreeFollowsTheProgram)
 {
     postaNovo(300);
     dados->Salva();

@@ -10,7 +10,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/ui/dbgrid.h"
 #include "schema/demodata.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -133,7 +133,7 @@ protected:
     std::unique_ptr<frame::TDados> modulo;
 };
 
-TEST_F(FormProgramaTest, LegendaEArvoreDasAreasNosDadosDeDemonstracao)
+TEST_F(FormProgramaTest, CaptionAndAreaTreeOnTheDemonstrationData)
 {
     TFormProgramaPG* janela = abre(1);
     ASSERT_NE(janela, nullptr);
@@ -169,7 +169,7 @@ TEST_F(FormProgramaTest, LegendaEArvoreDasAreasNosDadosDeDemonstracao)
     EXPECT_EQ(janela->windowTitle(), nomeOrgao(212));
 }
 
-TEST_F(FormProgramaTest, NovoProgramaNaoSaiDaIdentificacaoAntesDeSalvo)
+TEST_F(FormProgramaTest, NewProgramStaysOnIdentificationUntilSaved)
 {
     TFormProgramaPG* janela = abre(0, true);
     ASSERT_NE(janela, nullptr);
@@ -192,7 +192,7 @@ TEST_F(FormProgramaTest, NovoProgramaNaoSaiDaIdentificacaoAntesDeSalvo)
 
 // Cancelling a new program undoes only what the window holds: work another
 // part of the program runs on the same connection stays as it was.
-TEST_F(FormProgramaTest, CancelarNovoProgramaNaoDesfazOTrabalhoDeOutros)
+TEST_F(FormProgramaTest, CancellingANewProgramLeavesOthersWorkAlone)
 {
     TFormProgramaPG* janela = abre(0, true);
     ASSERT_NE(janela, nullptr);
@@ -213,7 +213,7 @@ TEST_F(FormProgramaTest, CancelarNovoProgramaNaoDesfazOTrabalhoDeOutros)
     outro.rollback();
 }
 
-TEST_F(FormProgramaTest, FecharDuranteInclusaoPerguntaSeSalva)
+TEST_F(FormProgramaTest, ClosingWhileInsertingAsksWhetherToSave)
 {
     const struct
     {
@@ -253,7 +253,7 @@ TEST_F(FormProgramaTest, FecharDuranteInclusaoPerguntaSeSalva)
     }
 }
 
-TEST_F(FormProgramaTest, ExclusaoRecusadaNaoTocaNadaEPermitidaApagaOPrograma)
+TEST_F(FormProgramaTest, RefusedDeleteTouchesNothingAndAllowedDeleteRemovesTheProgram)
 {
     // Program 9 on unit 212: no lines, an associated unit and its own act.
     insereDiploma("PG00000901", 5);
@@ -316,7 +316,7 @@ TEST_F(FormProgramaTest, ExclusaoRecusadaNaoTocaNadaEPermitidaApagaOPrograma)
     }
 }
 
-TEST_F(FormProgramaTest, DiplomaDoProgramaEditadoDuranteInclusaoSoSaiQuandoTrocadoESemUso)
+TEST_F(FormProgramaTest, InstrumentEditedWhileInsertingGoesOnlyWhenReplacedAndUnused)
 {
     insereDiploma("PG00000911", 5);
     insereDiploma("PG00000912", 5);
@@ -362,7 +362,7 @@ TEST_F(FormProgramaTest, DiplomaDoProgramaEditadoDuranteInclusaoSoSaiQuandoTroca
     }
 }
 
-TEST_F(FormProgramaTest, EnderecoGravaSoOQuePreenchido)
+TEST_F(FormProgramaTest, AddressWritesOnlyWhatIsFilled)
 {
     const QString cidades[] = {u("Brasília"), u("Santa Bárbara d'Oeste")};
     for (const QString& cidade : cidades) {
@@ -389,7 +389,7 @@ TEST_F(FormProgramaTest, EnderecoGravaSoOQuePreenchido)
     }
 }
 
-TEST_F(FormProgramaTest, ItensDaArvoreAbremAsJanelasDePesquisa)
+TEST_F(FormProgramaTest, TreeItemsOpenTheResearchWindows)
 {
     // Without the research windows the items stay disabled.
     TFormProgramaPG* janela = abre(1);
@@ -445,7 +445,7 @@ TEST_F(FormProgramaTest, ItensDaArvoreAbremAsJanelasDePesquisa)
     EXPECT_FALSE(janela->IncluirProjeto1()->isEnabled());
 }
 
-TEST_F(FormProgramaTest, AcaoProgramaListaOsProgramasDoUsuarioEAbreOEscolhido)
+TEST_F(FormProgramaTest, ProgramActionListsTheUsersProgramsAndOpensTheChosen)
 {
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
     principal->acao(QStringLiteral("ActionPrograma"))->setEnabled(true);
@@ -504,7 +504,7 @@ TEST_F(FormProgramaTest, AcaoProgramaListaOsProgramasDoUsuarioEAbreOEscolhido)
     }
 }
 
-TEST_F(FormProgramaTest, AvaliacaoNovaPelaJanelaEhDaCapesPorAnos)
+TEST_F(FormProgramaTest, NewEvaluationThroughTheWindowIsCapesByYears)
 {
     // The demonstration program 1 was evaluated for 2013-2016 and 2017-2020.
     const struct
@@ -566,7 +566,7 @@ TEST_F(FormProgramaTest, AvaliacaoNovaPelaJanelaEhDaCapesPorAnos)
     }
 }
 
-TEST_F(FormProgramaTest, AreaNovaPelaJanelaConfereDatasEEntraNaArvore)
+TEST_F(FormProgramaTest, NewAreaThroughTheWindowChecksDatesAndEntersTheTree)
 {
     const auto dia = [](int a, int m, int d) { return QVariant(QDateTime(QDate(a, m, d), {})); };
     const QVariant nenhum(QMetaType(QMetaType::QDateTime));
@@ -615,7 +615,7 @@ TEST_F(FormProgramaTest, AreaNovaPelaJanelaConfereDatasEEntraNaArvore)
     }
 }
 
-TEST_F(FormProgramaTest, LinhasEProjetosAtuaisOuEncerrados)
+TEST_F(FormProgramaTest, CurrentOrClosedLinesAndProjects)
 {
     TFormProgramaPG* janela = abre(1);
     ASSERT_NE(janela, nullptr);
@@ -650,7 +650,7 @@ TEST_F(FormProgramaTest, LinhasEProjetosAtuaisOuEncerrados)
     }
 }
 
-TEST_F(FormProgramaTest, UnidadeVinculadaPropoeAVidaDaUnidadeEConfereAsDatas)
+TEST_F(FormProgramaTest, AssociatedUnitProposesTheUnitsLifeAndChecksDates)
 {
     db::exec(db,
              QStringLiteral("UPDATE ADMINI.ORGAOQORVA SET DataCriacaoOrgao = :D WHERE "
@@ -700,7 +700,7 @@ TEST_F(FormProgramaTest, UnidadeVinculadaPropoeAVidaDaUnidadeEConfereAsDatas)
     }
 }
 
-TEST_F(FormProgramaTest, IndiceDeAproveitamentoPedeCadaCampoDaChaveEOValor)
+TEST_F(FormProgramaTest, ApprovalIndexAsksForEachKeyFieldAndTheValue)
 {
     const qlonglong periodo =
         db::selectValue(db, QStringLiteral("SELECT MAX(CodPeriodoLetivo) FROM PERIODOLETIVO "
@@ -742,7 +742,7 @@ TEST_F(FormProgramaTest, IndiceDeAproveitamentoPedeCadaCampoDaChaveEOValor)
     EXPECT_EQ(conta(gravados, {{QStringLiteral("P"), periodo}}), 1);
 }
 
-TEST_F(FormProgramaTest, IndiceEmEdicaoPrendeASubAbaMasNaoAAbaDoPrograma)
+TEST_F(FormProgramaTest, AnIndexBeingEditedHoldsTheSubTabButNotTheProgramsTab)
 {
     TFormProgramaPG* janela = abre(1);
     ASSERT_NE(janela, nullptr);

@@ -7,7 +7,7 @@
 #include "seguranca/formselecaoseguranca.h"
 #include "seguranca/janelas.h"
 #include "seguranca/relseguranca.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/golden.h"
 #include "tests/support/securityfixture.h"

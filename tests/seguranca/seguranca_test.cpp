@@ -11,7 +11,7 @@
 #include "seguranca/formusuarios.h"
 #include "seguranca/janelas.h"
 #include "seguranca/seguranca.h"
-#include "tests/frame/janelafixture.h"
+#include "tests/support/janelafixture.h"
 #include "tests/support/securityfixture.h"
 
 #include <QAbstractButton>
