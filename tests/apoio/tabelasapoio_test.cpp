@@ -6,8 +6,8 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
 #include "schema/demodata.h"
-#include "tests/support/janelafixture.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
 
 #include <QDir>
 #include <QRadioButton>

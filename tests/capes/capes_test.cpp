@@ -9,8 +9,8 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/dialogs.h"
 #include "schema/demodata.h"
-#include "tests/support/janelafixture.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
-#include "tests/support/janelafixture.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
 
 #include <QDate>
 #include <QDateTime>

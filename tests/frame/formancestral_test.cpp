@@ -4,8 +4,8 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
-#include "tests/support/janelafixture.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

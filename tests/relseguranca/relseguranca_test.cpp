@@ -7,9 +7,9 @@
 #include "seguranca/formselecaoseguranca.h"
 #include "seguranca/janelas.h"
 #include "seguranca/relseguranca.h"
-#include "tests/support/janelafixture.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/golden.h"
+#include "tests/support/janelafixture.h"
 #include "tests/support/securityfixture.h"
 
 #include <QAbstractButton>
