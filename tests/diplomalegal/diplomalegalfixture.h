@@ -7,6 +7,7 @@
 #include "components/diplomalegal/formdiplomalegal.h"
 #include "platform/db/sql.h"
 #include "platform/util/seam.h"
+#include "tests/support/construtores.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
@@ -36,19 +37,11 @@ protected:
                       {300, "Comissão do PPGMAT", "CPPGMAT", 23},
                       {201, "Programa de Pós-Graduação em Física", "PPGFIS", 0},
                       {301, "Comissão do PPGFIS", "CPPGFIS", 9}};
-        for (const auto& o : orgaos) {
-            db::exec(db,
-                     QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao) "
-                                    "VALUES (:C, :N, :S)"),
-                     {{QStringLiteral("C"), o.codigo},
-                      {QStringLiteral("N"), QString::fromUtf8(o.nome)},
-                      {QStringLiteral("S"), QString::fromUtf8(o.sigla)}});
-            if (o.tipo)
-                db::exec(db,
-                         QStringLiteral("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao) "
-                                        "VALUES (:C, :T)"),
-                         {{QStringLiteral("C"), o.codigo}, {QStringLiteral("T"), o.tipo}});
-        }
+        for (const auto& o : orgaos)
+            testsupport::insere(db, testsupport::Unidade{.codigo = o.codigo,
+                                                         .nome = QString::fromUtf8(o.nome),
+                                                         .sigla = QString::fromUtf8(o.sigla),
+                                                         .tipo = o.tipo});
         // Each program's committee is an organ of its own.
         db::exec(db, QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES "
                                     "(1, 200), (2, 201)"));

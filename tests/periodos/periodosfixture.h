@@ -9,6 +9,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "tests/support/construtores.h"
 #include "tests/support/janelafixture.h"
 
 #include <QDateTime>
@@ -57,23 +58,14 @@ protected:
                      {101, 10, 4, "Departamento de Física", "S"},
                      {200, 100, 11, "Programa de Matemática", nullptr},
                      {201, 101, 11, "Programa de Física", nullptr}};
-        for (const auto& u : units) {
-            db::exec(db,
-                     QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, "
-                                    "NomeConsulta, CodOrgaoHierarquicamSuperior) VALUES "
-                                    "(:C, :N, 'U', :N, :P)"),
-                     {{QStringLiteral("C"), u.code},
-                      {QStringLiteral("N"), QString::fromUtf8(u.name)},
-                      {QStringLiteral("P"), u.parent}});
-            db::exec(
-                db,
-                QStringLiteral("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao, "
-                               "IndicadorOrgaoEnsino) VALUES (:C, :T, :E)"),
-                {{QStringLiteral("C"), u.code},
-                 {QStringLiteral("T"), u.type},
-                 {QStringLiteral("E"), u.teaching ? QVariant(QString::fromLatin1(u.teaching))
-                                                  : QVariant(QMetaType::fromType<QString>())}});
-        }
+        for (const auto& u : units)
+            testsupport::insere(db, testsupport::Unidade{.codigo = u.code,
+                                                         .nome = QString::fromUtf8(u.name),
+                                                         .superior = u.parent,
+                                                         .sigla = QStringLiteral("U"),
+                                                         .tipo = u.type,
+                                                         .ensino = QString::fromLatin1(u.teaching),
+                                                         .nomeDeConsulta = true});
     }
 
     void cadastraNiveis()
@@ -92,16 +84,19 @@ protected:
     void cadastraCursos()
     {
         cadastraNiveis();
-        exec(QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (7, 200)"));
-        exec(QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (8, 201)"));
-        exec(QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES "
-                            "(1, 'Mestrado em Matemática')"));
-        exec(QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, "
-                            "CodOrgao) VALUES (1, 7, 1, 200)"));
-        exec(QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES "
-                            "(20, 'Especialização em Ensino')"));
-        exec(QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG, CodOrgao) VALUES "
-                            "(20, 3, 100)"));
+        using testsupport::Curso;
+        using testsupport::Programa;
+        testsupport::insere(db, Programa{.codigo = 7, .orgao = 200});
+        testsupport::insere(db, Programa{.codigo = 8, .orgao = 201});
+        testsupport::insere(db, Curso{.codigo = 1,
+                                      .nome = QStringLiteral("Mestrado em Matemática"),
+                                      .programa = 7,
+                                      .nivel = 1,
+                                      .orgao = 200});
+        testsupport::insere(db, Curso{.codigo = 20,
+                                      .nome = QStringLiteral("Especialização em Ensino"),
+                                      .nivel = 3,
+                                      .orgao = 100});
         for (int edicao : {1, 2}) {
             exec(QStringLiteral("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, AnoInicio) "
                                 "VALUES (20, %1, %2)")

@@ -3,6 +3,7 @@
 #include "platform/db/sql.h"
 #include "platform/util/product.h"
 #include "schema/routines.h"
+#include "tests/support/construtores.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -18,13 +19,9 @@ struct SecurityFixture
 
     void unit(int code, QVariant parent)
     {
-        db::exec(db,
-                 QStringLiteral(
-                     "INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, CodOrgaoHierarquicamSuperior) "
-                     "VALUES (:C, :N, :P)"),
-                 {{QStringLiteral("C"), code},
-                  {QStringLiteral("N"), QStringLiteral("Órgão %1").arg(code)},
-                  {QStringLiteral("P"), parent}});
+        insere(db, Unidade{.codigo = code,
+                           .nome = QStringLiteral("Órgão %1").arg(code),
+                           .superior = parent.toLongLong()});
     }
 
     void units()
@@ -40,9 +37,7 @@ struct SecurityFixture
     void person(qlonglong code, const QString& name,
                 const QString& password = QStringLiteral("senha"))
     {
-        db::exec(
-            db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (:C, :N)"),
-            {{QStringLiteral("C"), code}, {QStringLiteral("N"), name}});
+        insere(db, Pessoa{.codigo = code, .nome = name});
         if (!password.isEmpty())
             schema::setPersonPassword(db, code, password);
     }
