@@ -77,8 +77,9 @@ TFormEscopoUsuarioEspecial::TFormEscopoUsuarioEspecial(QWidget* parent)
         caixas[i]->setDataSource(DataSource);
         caixas[i]->setDataField(QLatin1String(kFlags[i]));
     }
-    ui->DBRadioGroupEscopo->setItems({QStringLiteral("Exclusivo"), QStringLiteral("Hierarquico")},
-                                     {QStringLiteral("E"), QStringLiteral("H")});
+    ui->DBRadioGroupEscopo->setItems({{QStringLiteral("Exclusivo"), QStringLiteral("E")},
+                                      {QStringLiteral("Hierarquico"), QStringLiteral("H")}},
+                                     2);
     ui->DBRadioGroupEscopo->setDataSource(DataSource);
     ui->DBRadioGroupEscopo->setDataField(QStringLiteral("EscopoOrgao"));
 

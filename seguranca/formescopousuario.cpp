@@ -66,8 +66,9 @@ TFormEscopoUsuario::TFormEscopoUsuario(QWidget* parent)
         e.edit->setDataSource(DataSource);
         e.edit->setDataField(e.campo);
     }
-    ui->DBRadioGroupEscopo->setItems({QStringLiteral("Exclusivo"), QStringLiteral("Hierarquia")},
-                                     {QStringLiteral("E"), QStringLiteral("H")});
+    ui->DBRadioGroupEscopo->setItems({{QStringLiteral("Exclusivo"), QStringLiteral("E")},
+                                      {QStringLiteral("Hierarquia"), QStringLiteral("H")}},
+                                     2);
     ui->DBRadioGroupEscopo->setReadOnly(true);
     ui->DBRadioGroupEscopo->setDataSource(DataSource);
     ui->DBRadioGroupEscopo->setDataField(kEscopo);

@@ -49,8 +49,9 @@ TFormGrupoUsuario::TFormGrupoUsuario(QWidget* parent)
 
     ui->DBEditDescricao->setDataSource(DataSource);
     ui->DBEditDescricao->setDataField(QStringLiteral("ds_grupo"));
-    ui->DBRadioGroupAtivo->setItems({QStringLiteral("Sim"), QStringLiteral("Não")},
-                                    {QStringLiteral("S"), QStringLiteral("N")});
+    ui->DBRadioGroupAtivo->setItems({{QStringLiteral("Sim"), QStringLiteral("S")},
+                                     {QStringLiteral("Não"), QStringLiteral("N")}},
+                                    2);
     ui->DBRadioGroupAtivo->setDataSource(DataSource);
     ui->DBRadioGroupAtivo->setDataField(QStringLiteral("in_ativo"));
     FormCreate();

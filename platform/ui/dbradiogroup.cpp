@@ -36,6 +36,12 @@ int DBRadioGroup::itemIndex() const
     return m_group->checkedId();
 }
 
+QString DBRadioGroup::value() const
+{
+    const int index = itemIndex();
+    return index >= 0 && index < m_items.size() ? m_items[index].value : QString();
+}
+
 QRadioButton* DBRadioGroup::button(int index) const
 {
     return qobject_cast<QRadioButton*>(m_group->button(index));
@@ -66,7 +72,7 @@ void DBRadioGroup::loadField()
 void DBRadioGroup::userClicked(int index)
 {
     const std::optional<db::Field> f = field();
-    if (!f || !m_link.canEdit() || index < 0 || index >= m_items.size() ||
+    if (m_readOnly || !f || !m_link.canEdit() || index < 0 || index >= m_items.size() ||
         !m_link.write(m_items[index].value))
         loadField();
 }

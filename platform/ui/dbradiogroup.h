@@ -30,7 +30,12 @@ public:
     // with their position ("RadioAmbito0", ...).
     void setItems(const QList<Item>& items, int columns = 1);
     int itemIndex() const; // -1 when none is checked
+    // The value of the checked button, empty when none.
+    QString value() const;
     QRadioButton* button(int index) const;
+    // Read-only keeps the choice from the user, not from the program.
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     void loadField() override;
     bool commitField() override { return true; } // written on the click
@@ -41,6 +46,7 @@ private:
 
     QButtonGroup* m_group;
     QList<Item> m_items;
+    bool m_readOnly = false;
 };
 
 } // namespace ui
