@@ -99,14 +99,13 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
         edit(tab1, DataSourceCurriculo, "deDataInicio", "DataInicio", true));
     deDataFim =
         static_cast<ui::DBDateEdit*>(edit(tab1, DataSourceCurriculo, "deDataFim", "DataFim", true));
-    const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
     // A picker: its read-only text and the button that runs its search.
-    const auto comBotao = [this, &passo](QWidget* pai, ui::DBEdit* e, auto clique) {
+    const auto comBotao = [this](QWidget* pai, ui::DBEdit* e, auto clique) {
         e->setReadOnly(true);
         auto* b = new QToolButton(pai);
         b->setObjectName(QStringLiteral("Botao") + e->objectName());
         b->setText(QStringLiteral("..."));
-        connect(b, &QToolButton::clicked, this, passo(clique));
+        connect(b, &QToolButton::clicked, this, ui::reporting(clique));
         auto* h = new QHBoxLayout;
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(e);
@@ -182,8 +181,8 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     f2->addRow(s("GRADE"), DBGridAtividadeCurricular);
     PageControl1->addTab(tab2, s("Atividade Curricular"));
 
-    connect(Button2, &QPushButton::clicked, this, passo([this] { AbreAtividade(); }));
-    connect(Button1, &QPushButton::clicked, this, passo([this] { VisualizaCurriculo(); }));
+    connect(Button2, &QPushButton::clicked, this, ui::reporting([this] { AbreAtividade(); }));
+    connect(Button1, &QPushButton::clicked, this, ui::reporting([this] { VisualizaCurriculo(); }));
     // In browse the radio buttons show where the shown activity comes from.
     connect(edNomeAtividade, &QLineEdit::textChanged, this, [this] {
         db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;

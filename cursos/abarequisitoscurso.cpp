@@ -109,7 +109,6 @@ void TAbaRequisitosCurso::criaControles()
         l->setDataField(QStringLiteral("CodCarater"));
         return l;
     };
-    const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
     // A picker: its read-only text and the button that runs its search.
     const auto comBotao = [&](QGridLayout* g, int linha, const char* rotulo, ui::DBEdit* e,
                               void (TAbaRequisitosCurso::*clique)()) {
@@ -117,7 +116,8 @@ void TAbaRequisitosCurso::criaControles()
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("Botao") + e->objectName());
         b->setText(QStringLiteral("..."));
-        connect(b, &QToolButton::clicked, this, passo([this, clique] { (this->*clique)(); }));
+        connect(b, &QToolButton::clicked, this,
+                ui::reporting([this, clique] { (this->*clique)(); }));
         auto* l = new QLabel(s(rotulo), this);
         g->addWidget(l, linha, 0);
         auto* h = new QHBoxLayout;
@@ -184,11 +184,12 @@ void TAbaRequisitosCurso::criaControles()
 
     connect(EditValorRequisito, &QLineEdit::editingFinished, this, [this] { atualizaAviso(); });
     connect(DBGridRequisitoCurso, &QAbstractItemView::doubleClicked, this,
-            [this, passo](const QModelIndex& i) {
-                passo([this, i] { SelecionaRequisito(m_dados.QueryRequisitoCurso, i.row()); })();
+            [this](const QModelIndex& i) {
+                ui::reportErrors(
+                    [this, i] { SelecionaRequisito(m_dados.QueryRequisitoCurso, i.row()); });
             });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this, passo](const QModelIndex& i) {
-        passo([this, i] { SelecionaRequisito(m_dados.QueryReqIdioma, i.row()); })();
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        ui::reportErrors([this, i] { SelecionaRequisito(m_dados.QueryReqIdioma, i.row()); });
     });
 }
 

@@ -440,11 +440,10 @@ void TFormCursoEspecializacao::ligaControles()
     ui->DBGridArea->setDataSource(m_fonteArea);
     ui->DBGridTurma->setDataSource(m_fonteTurma);
 
-    const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
     connect(ui->BotaoOrgao, &QToolButton::clicked, this,
-            passo([this] { RxDBComboEdit2ButtonClick(); }));
+            ui::reporting([this] { RxDBComboEdit2ButtonClick(); }));
     connect(ui->BotaoCoordenador, &QToolButton::clicked, this,
-            passo([this] { BotaoCoordenadorClick(); }));
+            ui::reporting([this] { BotaoCoordenadorClick(); }));
     // The name follows the latest edition: it is not typed while editing.
     connect(ui->EditNome, &QLineEdit::textEdited, this, [this] {
         if (QueryCurso.state() != db::DataSetState::Edit)

@@ -76,11 +76,11 @@ TFormPeriodoControle::TFormPeriodoControle(const QString& rotuloCurso, const QSt
     m_localizaPeriodo =
         std::make_unique<localiza::TLocalizaBDDialog>(principal(), definicaoPeriodo(), this);
     m_localizaPeriodo->setObjectName(QStringLiteral("LocalizaPeriodoLetivo"));
-    const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
-    connect(m_botaoCurso, &QToolButton::clicked, this, passo([this] { EditCursoButtonClick(); }));
+    connect(m_botaoCurso, &QToolButton::clicked, this,
+            ui::reporting([this] { EditCursoButtonClick(); }));
     connect(m_botaoPeriodo, &QToolButton::clicked, this,
-            passo([this] { EditPeriodoButtonClick(); }));
-    connect(m_bitBtn1, &QPushButton::clicked, this, passo([this] { BitBtn1Click(); }));
+            ui::reporting([this] { EditPeriodoButtonClick(); }));
+    connect(m_bitBtn1, &QPushButton::clicked, this, ui::reporting([this] { BitBtn1Click(); }));
 }
 
 TFormPeriodoControle::~TFormPeriodoControle() = default;

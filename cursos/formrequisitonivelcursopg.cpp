@@ -205,19 +205,20 @@ TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(QWidget* parent)
         std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoPeriodo(), this);
     m_localizaPeriodo->setObjectName(QStringLiteral("LocalizaPeriodo"));
 
-    const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
-    connect(ui->BotaoNivel, &QToolButton::clicked, this, passo([this] { botaoNivel(); }));
-    connect(ui->BotaoRequisito, &QToolButton::clicked, this, passo([this] { botaoRequisito(); }));
+    connect(ui->BotaoNivel, &QToolButton::clicked, this, ui::reporting([this] { botaoNivel(); }));
+    connect(ui->BotaoRequisito, &QToolButton::clicked, this,
+            ui::reporting([this] { botaoRequisito(); }));
     connect(ui->BotaoPeriodoInicio, &QToolButton::clicked, this,
-            passo([this] { botaoPeriodoInicio(); }));
-    connect(ui->BotaoPeriodoFim, &QToolButton::clicked, this, passo([this] { botaoPeriodoFim(); }));
+            ui::reporting([this] { botaoPeriodoInicio(); }));
+    connect(ui->BotaoPeriodoFim, &QToolButton::clicked, this,
+            ui::reporting([this] { botaoPeriodoFim(); }));
     connect(ui->BotaoComboEdit3, &QToolButton::clicked, this,
-            passo([this] { botaoNivelRelatorio(); }));
+            ui::reporting([this] { botaoNivelRelatorio(); }));
     connect(ui->ComboEdit3, &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (texto.trimmed().isEmpty())
             EscolheNivelRelatorio(0, {});
     });
-    connect(ui->BitBtn1, &QPushButton::clicked, this, passo([this] { BitBtn1Click(); }));
+    connect(ui->BitBtn1, &QPushButton::clicked, this, ui::reporting([this] { BitBtn1Click(); }));
     FormCreate();
 }
 

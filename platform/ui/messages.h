@@ -80,6 +80,13 @@ private:
 // a catch block of its own for these.
 bool reportErrors(const std::function<void()>& step);
 
+// A slot that runs the step through reportErrors:
+//   connect(button, &QToolButton::clicked, this, ui::reporting([this] { Click(); }));
+template <class Step> auto reporting(Step step)
+{
+    return [step] { reportErrors(step); };
+}
+
 // QMessageBox, modal over the active window.
 class QtMessageService : public MessageService
 {
