@@ -259,6 +259,7 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
     }
     if (QWidget* b = m_toolBarCad->findChild<QWidget*>(QStringLiteral("Tbpg0030")))
         b->setEnabled(false);
+    DesligaAcoesSemJanela();
     return true;
 }
 

@@ -122,6 +122,10 @@ public:
     // windows to the main window's actions through this; errors of abre are
     // shown as those of every other window command.
     void LigaAcao(const QString& nomeAcao, std::function<void()> abre);
+    // An application action without a registered window does nothing: it
+    // stays disabled, whatever the rights, until its window is registered.
+    static bool TemJanela(const QAction& acao);
+    void DesligaAcoesSemJanela();
     void Estado_dos_Botoes(int novo, int alterar, int excluir, int salvar, int cancelar,
                            int localizar, int setimo, int oitavo);
     void ConfiguraBarra(ui::DataSource* dataSource);

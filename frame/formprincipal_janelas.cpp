@@ -151,10 +151,43 @@ void TFormPrincipal::ligaAcoesDeJanelas()
         LigaAcao(QLatin1String(j.acao), j.abre);
 }
 
+namespace {
+
+// An application action's window is registered; and whether the user's rights
+// let it in (kept while it waits for its window).
+const char* const kTemJanela = "temJanela";
+const char* const kPermitida = "permitida";
+
+} // namespace
+
 void TFormPrincipal::LigaAcao(const QString& nomeAcao, std::function<void()> abre)
 {
-    if (QAction* a = acao(nomeAcao))
-        connect(a, &QAction::triggered, this, [abre = std::move(abre)] { executa(abre); });
+    QAction* a = acao(nomeAcao);
+    if (!a)
+        return;
+    connect(a, &QAction::triggered, this, [abre = std::move(abre)] { executa(abre); });
+    a->setProperty(kTemJanela, true);
+    if (a->property(kPermitida).toBool())
+        a->setEnabled(true);
+}
+
+bool TFormPrincipal::TemJanela(const QAction& acao)
+{
+    return acao.property(kTemJanela).toBool();
+}
+
+void TFormPrincipal::DesligaAcoesSemJanela()
+{
+    QList<QAction*> acoes = m_aplicacoes;
+    if (m_menus.resumoPosGraduacao)
+        acoes << m_menus.resumoPosGraduacao;
+    for (QAction* a : acoes) {
+        if (a != m_menus.resumoPosGraduacao && ui::actionTag(*a) == 0)
+            continue;
+        a->setProperty(kPermitida, a->isEnabled());
+        if (!TemJanela(*a))
+            a->setEnabled(false);
+    }
 }
 
 bool TFormPrincipal::servidorDeTeste() const

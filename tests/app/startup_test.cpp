@@ -125,9 +125,17 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
     EXPECT_EQ(principal.windowTitle(), ui::applicationTitle());
     EXPECT_TRUE(principal.isMaximized());
     EXPECT_EQ(principal.painelStatus(2)->text(), QStringLiteral("Usuário: Administrador Trelmo"));
-    // A "gerencia" group enters every application.
-    for (QAction* a : principal.ActionListAplicacoes())
-        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    // A "gerencia" group enters every application whose window exists; an
+    // item without one stays off instead of doing nothing.
+    int semJanela = 0;
+    for (QAction* a : principal.ActionListAplicacoes()) {
+        EXPECT_EQ(a->isEnabled(), frame::TFormPrincipal::TemJanela(*a))
+            << a->objectName().toStdString();
+        semJanela += frame::TFormPrincipal::TemJanela(*a) ? 0 : 1;
+    }
+    EXPECT_GT(semJanela, 0);
+    EXPECT_TRUE(principal.acao(QStringLiteral("ActionCurso"))->isEnabled());
+    EXPECT_FALSE(principal.findChild<QAction*>(QStringLiteral("pg0153"))->isEnabled());
     EXPECT_TRUE(principal.EscopoTotal);
     EXPECT_TRUE(messages->texts().isEmpty())
         << messages->texts().join(QLatin1Char('|')).toStdString();
