@@ -10,8 +10,8 @@
 #include "frame/dados.h"
 #include "frame/formprincipal.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
@@ -372,20 +372,18 @@ void TAbaEstruturaCurso::excluiCurriculo()
         return;
     const QVariant curriculo = q.field(QStringLiteral("CodCurriculoPG")).value();
     q.deleteRecord();
-    db::Transaction tx(m_dados.database());
     try {
-        tx.start();
-        // The activities first: they hang on the curriculum.
-        db::exec(
-            m_dados.database(),
-            QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
-                           "CodCurriculoPG = :R"),
-            {{QStringLiteral("C"), m_janela.CodCursoAtual()}, {QStringLiteral("R"), curriculo}});
-        q.applyUpdates();
-        tx.commit();
+        db::save(m_dados.database(), [&] {
+            // The activities first: they hang on the curriculum.
+            db::exec(m_dados.database(),
+                     QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
+                                    "CodCurriculoPG = :R"),
+                     {{QStringLiteral("C"), m_janela.CodCursoAtual()},
+                      {QStringLiteral("R"), curriculo}});
+            q.applyUpdates();
+        });
         q.commitUpdates();
     } catch (...) {
-        tx.rollback();
         msg().plain(s("Não foi possivel realizar exclusão de Curriculo!"));
     }
     reabre(q);
@@ -500,16 +498,11 @@ void TAbaEstruturaCurso::salvaAtividade()
         return;
     }
     a.post();
-    db::Transaction tx(m_dados.database());
     try {
-        tx.start();
-        a.applyUpdates();
-        tx.commit();
+        db::save(m_dados.database(), [&] { a.applyUpdates(); });
         a.commitUpdates();
     } catch (const db::Abort&) {
-        tx.rollback();
     } catch (...) {
-        tx.rollback();
         msg().plain(s("Não Realizou Salvamento!"));
     }
     a.cancelUpdates();
@@ -522,20 +515,19 @@ void TAbaEstruturaCurso::excluiAtividade()
     db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
     if (editando(a) || m_janela.CodCursoAtual() == 0 || a.isEmpty())
         return;
-    db::Transaction tx(m_dados.database());
     try {
-        tx.start();
-        db::exec(m_dados.database(),
-                 QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
-                                "PeriodoLetivoInicio = :I AND CodCurriculoPG = :R AND "
-                                "CodAtividadeEnsino = :A"),
-                 {{QStringLiteral("C"), m_janela.CodCursoAtual()},
-                  {QStringLiteral("I"), a.field(QStringLiteral("PeriodoLetivoInicio")).value()},
-                  {QStringLiteral("R"), a.field(QStringLiteral("CodCurriculoPG")).value()},
-                  {QStringLiteral("A"), a.field(QStringLiteral("CodAtividadeEnsino")).value()}});
-        tx.commit();
+        db::save(m_dados.database(), [&] {
+            db::exec(
+                m_dados.database(),
+                QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
+                               "PeriodoLetivoInicio = :I AND CodCurriculoPG = :R AND "
+                               "CodAtividadeEnsino = :A"),
+                {{QStringLiteral("C"), m_janela.CodCursoAtual()},
+                 {QStringLiteral("I"), a.field(QStringLiteral("PeriodoLetivoInicio")).value()},
+                 {QStringLiteral("R"), a.field(QStringLiteral("CodCurriculoPG")).value()},
+                 {QStringLiteral("A"), a.field(QStringLiteral("CodAtividadeEnsino")).value()}});
+        });
     } catch (...) {
-        tx.rollback();
         msg().plain(s("Não foi possivel realizar exclusão de Atividade Curricular!"));
     }
     reabre(a);

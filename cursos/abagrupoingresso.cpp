@@ -4,8 +4,8 @@
 #include "cursos/pesquisacurso.h"
 #include "cursos/texto.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
 
 #include <QGridLayout>
@@ -288,9 +288,9 @@ bool TAbaGrupoIngresso::Salva()
                  {QStringLiteral("Orgao"), m_atual.CodOrgaoInstituicao},
                  {QStringLiteral("Cidade"), m_atual.CodCidade},
                  {QStringLiteral("UF"), m_atual.UF}};
-    db::Transaction tx(m_db);
-    try {
-        tx.start();
+    // The row stays in edit with what was typed when the save fails; a number
+    // taken meanwhile by another station is read again once.
+    db::Save(m_db).retryOnDuplicateKey().run([&] {
         if (m_estado == 1) {
             // Numbered within the course.
             p.insert(QStringLiteral("Seq"),
@@ -315,12 +315,7 @@ bool TAbaGrupoIngresso::Salva()
                                     "AND NrSeqGrupoIngresso = :Seq"),
                      p);
         }
-        tx.commit();
-    } catch (...) {
-        // The row stays in edit with what was typed.
-        tx.rollback();
-        throw;
-    }
+    });
     const qlonglong seq = p.value(QStringLiteral("Seq")).toLongLong();
     Carrega(m_codCurso, m_codOrgaoCurso);
     for (int i = 0; i < m_grupos.size(); ++i)

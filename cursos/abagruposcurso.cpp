@@ -4,8 +4,8 @@
 #include "cursos/pesquisacurso.h"
 #include "cursos/texto.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
 
 #include <QCollator>
@@ -471,9 +471,7 @@ bool TAbaGrupoAlternativo::Salva()
     // The group's row and its activities are written together: on a failure
     // nothing is kept, the error is reported and the user's edit stays as it
     // was, to try again.
-    db::Transaction tx(m_db);
-    try {
-        tx.start();
+    db::save(m_db, [&] {
         if (m_estado == 1)
             db::exec(m_db,
                      QStringLiteral("INSERT INTO GRUPOALTERNATIVOPG (CodGrupoAlternativo, "
@@ -490,11 +488,7 @@ bool TAbaGrupoAlternativo::Salva()
             db::exec(m_db, membro.arg(QStringLiteral(":G")), atividade(a));
         for (const AtividadeAlternativa& a : m_curriculo)
             db::exec(m_db, membro.arg(QStringLiteral("NULL")), atividade(a));
-        tx.commit();
-    } catch (...) {
-        tx.rollback();
-        throw;
-    }
+    });
     EscolheGrupo(grupo);
     return true;
 }
@@ -514,9 +508,7 @@ bool TAbaGrupoAlternativo::excluiGrupo()
                             {QStringLiteral("K"), m_codCurriculo},
                             {QStringLiteral("G"), EditGrupo->text().toLongLong()}};
     // The group's activities are freed with it, or neither happens.
-    db::Transaction tx(m_db);
-    try {
-        tx.start();
+    db::save(m_db, [&] {
         db::exec(m_db,
                  QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = NULL "
                                 "WHERE CodCurso = :C AND CodCurriculoPG = :K AND "
@@ -526,11 +518,7 @@ bool TAbaGrupoAlternativo::excluiGrupo()
                  QStringLiteral("DELETE FROM GRUPOALTERNATIVOPG WHERE CodCurso = :C AND "
                                 "CodCurriculoPG = :K AND CodGrupoAlternativo = :G"),
                  chaves);
-        tx.commit();
-    } catch (...) {
-        tx.rollback();
-        throw;
-    }
+    });
     m_codGrupo = 0;
     limpaCampos();
     carregaListas();

@@ -8,8 +8,8 @@
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
@@ -662,16 +662,8 @@ void TAbaRequisitosCurso::AplicaIdiomas()
     db::QueryDataSet& q = m_dados.QueryReqIdioma;
     if (!q.updatesPending())
         return;
-    db::Transaction tx(q.database());
-    tx.start();
-    try {
-        q.applyUpdates();
-        tx.commit();
-    } catch (...) {
-        // Not applied: the language rows stay pending.
-        tx.rollback();
-        throw;
-    }
+    // Not applied on a failure: the language rows stay pending.
+    db::save(q.database(), [&] { q.applyUpdates(); });
     q.commitUpdates();
     db::DataSet& r = m_dados.QueryRequisitoCurso;
     abreIdiomas(valor(r, "CodRequisitoTitulo"), valor(r, "Sequencia"));

@@ -12,8 +12,8 @@
 #include "frame/dados.h"
 #include "frame/formprincipal.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -727,25 +727,27 @@ void TFormCursoPG::SalvaCurso()
     // written in one transaction: a failure leaves none of them. Without an
     // instrument the module's save runs its own (and may retry a new code
     // another station took meanwhile).
-    db::Transaction tx(d.database());
-    try {
-        if (!DBDiplomaLegal->Vazio()) {
-            tx.start();
-            DBDiplomaLegal->SalvaEAtualizaCampo();
-        }
-        curso.post();
-    } catch (...) {
-        // A refused row stays in edit with what was typed.
-        tx.rollback();
-        throw;
-    }
     bool salvou = true;
+    const auto grava = [&] {
+        if (!DBDiplomaLegal->Vazio())
+            DBDiplomaLegal->SalvaEAtualizaCampo();
+        // A refused row stays in edit with what was typed.
+        curso.post();
+        try {
+            d.Salva();
+        } catch (...) {
+            salvou = false;
+            throw;
+        }
+    };
     try {
-        d.Salva();
-        tx.commit();
+        if (DBDiplomaLegal->Vazio())
+            grava();
+        else
+            db::save(d.database(), grava);
     } catch (...) {
-        tx.rollback();
-        salvou = false;
+        if (salvou)
+            throw;
     }
     if (!salvou)
         msg().error(s("Não foi possível completar salvamento!"));

@@ -5,8 +5,8 @@
 #include "frame/sessao.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "ui_formperiodocorrente.h"
@@ -191,24 +191,26 @@ bool TFormPeriodoCorrente::gravaPeriodo()
     const db::Params chave = {{QStringLiteral("Curso"), CodCurso},
                               {QStringLiteral("Programa"), CodPrograma},
                               {QStringLiteral("Periodo"), CodPeriodoLetivo}};
-    db::TransactionGuard tx(base);
-    const bool existe =
-        db::selectValue(base,
-                        QStringLiteral("SELECT COUNT(*) FROM CONTROLETRELMOSIS WHERE CodCurso = "
-                                       ":Curso AND CodPrograma = :Programa"),
-                        chave)
-            .toInt() > 0;
-    if (existe)
-        db::exec(base,
-                 QStringLiteral("UPDATE CONTROLETRELMOSIS SET CodPeriodoLetivo = :Periodo WHERE "
-                                "CodCurso = :Curso AND CodPrograma = :Programa"),
-                 chave);
-    else
-        db::exec(base,
-                 QStringLiteral("INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, "
-                                "CodPeriodoLetivo) VALUES (:Curso, :Programa, :Periodo)"),
-                 chave);
-    tx.commit();
+    db::save(base, [&] {
+        const bool existe =
+            db::selectValue(
+                base,
+                QStringLiteral("SELECT COUNT(*) FROM CONTROLETRELMOSIS WHERE CodCurso = "
+                               ":Curso AND CodPrograma = :Programa"),
+                chave)
+                .toInt() > 0;
+        if (existe)
+            db::exec(
+                base,
+                QStringLiteral("UPDATE CONTROLETRELMOSIS SET CodPeriodoLetivo = :Periodo WHERE "
+                               "CodCurso = :Curso AND CodPrograma = :Programa"),
+                chave);
+        else
+            db::exec(base,
+                     QStringLiteral("INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, "
+                                    "CodPeriodoLetivo) VALUES (:Curso, :Programa, :Periodo)"),
+                     chave);
+    });
     return true;
 }
 
@@ -265,13 +267,14 @@ bool TFormPeriodoPrograma::gravaPeriodo()
     if (CodPrograma == 0 || CodPeriodoLetivo == 0)
         return false;
     const QSqlDatabase base = principal();
-    db::TransactionGuard tx(base);
-    const int linhas = db::exec(
-        base,
-        QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = "
-                       ":Periodo WHERE CodPrograma = :Programa"),
-        {{QStringLiteral("Periodo"), CodPeriodoLetivo}, {QStringLiteral("Programa"), CodPrograma}});
-    tx.commit();
+    int linhas = 0;
+    db::save(base, [&] {
+        linhas = db::exec(base,
+                          QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = "
+                                         ":Periodo WHERE CodPrograma = :Programa"),
+                          {{QStringLiteral("Periodo"), CodPeriodoLetivo},
+                           {QStringLiteral("Programa"), CodPrograma}});
+    });
     return linhas > 0;
 }
 

@@ -7,8 +7,8 @@
 #include "frame/dados.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
 #include "platform/util/validationerror.h"
 #include "ui_formprogramapg.h"
@@ -190,9 +190,7 @@ void TFormProgramaPG::SalvarInclusaoMestre()
         if (diploma.asString().trimmed().isEmpty())
             diploma.setValue(nuloTexto());
     }
-    db::Transaction tx(q.database());
-    tx.start();
-    try {
+    db::save(q.database(), [&] {
         if (emEdicao(&q)) {
             EditDiplomaLegal->SalvaEAtualizaCampo();
             q.post();
@@ -200,10 +198,7 @@ void TFormProgramaPG::SalvarInclusaoMestre()
         // Master first, then its details; an edited program's old instrument
         // goes only when no row refers to it any more.
         d.Salva();
-    } catch (...) {
-        tx.rollback();
-        throw;
-    }
+    });
     TFormCadastroMestreDetalhe::SalvarInclusaoMestre();
     CriaArvoreAreaConcentracao();
 }
@@ -264,21 +259,20 @@ void TFormProgramaPG::ExclusaoMestre()
     }
     const QString diploma = q.field(QStringLiteral("DiplomaLegal")).asString();
     const db::Params codigo{{QStringLiteral("P"), programa}};
-    db::Transaction tx(base);
-    tx.start();
     try {
-        db::exec(base, QStringLiteral("DELETE FROM ORGAOASSOCIADO WHERE CodPrograma = :P"), codigo);
-        db::exec(base,
-                 QStringLiteral("DELETE FROM AREALINHA WHERE CodLinha IN (SELECT CodLinha FROM "
-                                "LINHAPESQUISA WHERE CodPrograma = :P)"),
-                 codigo);
-        q.deleteRecord();
-        q.applyUpdates();
-        // The program's act, unless another row still names it.
-        d.ExcluiDiplomaSubstituido(diploma, QString());
-        tx.commit();
+        db::save(base, [&] {
+            db::exec(base, QStringLiteral("DELETE FROM ORGAOASSOCIADO WHERE CodPrograma = :P"),
+                     codigo);
+            db::exec(base,
+                     QStringLiteral("DELETE FROM AREALINHA WHERE CodLinha IN (SELECT CodLinha "
+                                    "FROM LINHAPESQUISA WHERE CodPrograma = :P)"),
+                     codigo);
+            q.deleteRecord();
+            q.applyUpdates();
+            // The program's act, unless another row still names it.
+            d.ExcluiDiplomaSubstituido(diploma, QString());
+        });
     } catch (...) {
-        tx.rollback();
         q.cancelUpdates();
         throw;
     }

@@ -8,8 +8,8 @@
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/messages.h"
@@ -436,45 +436,33 @@ void TFormAncestral::SalvaDataSetAtivo()
     const bool inclusao = ds.state() == db::DataSetState::Insert;
     const bool pendentesAntes = ds.updatesPending();
     const db::Bookmark registro = ds.bookmark();
-    db::Transaction tx(ds.database());
     // A new row's key (largest plus one) may be taken by another station
     // between its reading and the insert: a save in a transaction of its own
     // then starts over once before the duplicate key is reported.
-    const bool iniciou = tx.start();
-    bool repete = inclusao && iniciou && !pendentesAntes;
-    for (;;) {
-        bool postou = false;
-        QVariantList digitados;
-        try {
-            ProcedimentosAntesPostDatasetAtivo(inclusao);
-            digitados = valoresDigitados(ds);
-            ds.post();
-            postou = true;
-            if (ds.updatesPending()) {
-                BeforeDataSetAtivoApplyUpdates(this, 0);
-                ChaveDuplicadaSemAviso silencio(ds, repete);
-                ds.applyUpdates();
-                AfterDataSetAtivoApplyUpdates(this, 0);
-            }
-            tx.commit();
-            break;
-        } catch (const db::DbError& e) {
-            tx.rollback();
-            if (postou && !pendentesAntes && ds.updatesPending())
-                voltaAEdicao(ds, inclusao, registro, digitados);
-            if (!repete || e.kind() != db::DbError::Kind::DuplicateKey || !emEdicao(&ds))
-                throw;
-            repete = false;
-            tx.start();
-        } catch (...) {
-            tx.rollback();
-            // Changes cached before this save are not ours to drop: they stay
-            // pending with this one.
-            if (postou && !pendentesAntes && ds.updatesPending())
-                voltaAEdicao(ds, inclusao, registro, digitados);
-            throw;
+    bool postou = false;
+    QVariantList digitados;
+    db::Save salva(ds.database());
+    // Changes cached before this save are not ours to drop: they stay
+    // pending with this one.
+    salva.afterFailure([&] {
+        if (postou && !pendentesAntes && ds.updatesPending())
+            voltaAEdicao(ds, inclusao, registro, digitados);
+    });
+    if (inclusao && !pendentesAntes)
+        salva.retryOnDuplicateKey([&ds](const db::DbError&) { return emEdicao(&ds); });
+    salva.run([&] {
+        postou = false;
+        ProcedimentosAntesPostDatasetAtivo(inclusao);
+        digitados = valoresDigitados(ds);
+        ds.post();
+        postou = true;
+        if (ds.updatesPending()) {
+            BeforeDataSetAtivoApplyUpdates(this, 0);
+            ChaveDuplicadaSemAviso silencio(ds, salva.mayRetry());
+            ds.applyUpdates();
+            AfterDataSetAtivoApplyUpdates(this, 0);
         }
-    }
+    });
     ds.commitUpdates();
 }
 
@@ -530,15 +518,13 @@ void TFormAncestral::ExcluiDataSetAtivo()
     db::DataSet& ds = *m_dataSetAtivo;
     if (!ds.updatesPending())
         return;
-    db::Transaction tx(ds.database());
     try {
-        tx.start();
-        BeforeDataSetAtivoApplyUpdates(this, 1);
-        ds.applyUpdates();
-        AfterDataSetAtivoApplyUpdates(this, 1);
-        tx.commit();
+        db::save(ds.database(), [&] {
+            BeforeDataSetAtivoApplyUpdates(this, 1);
+            ds.applyUpdates();
+            AfterDataSetAtivoApplyUpdates(this, 1);
+        });
     } catch (...) {
-        tx.rollback();
         ds.cancelUpdates();
         msg().information(QStringLiteral("Não foi possível excluir o registro."));
         throw;

@@ -11,8 +11,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/routines.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
@@ -342,29 +342,30 @@ bool TFormLogin::VerificaUsuarioCamara(const QString& senha)
     const db::Params p{{QStringLiteral("Pessoa"), x},
                        {QStringLiteral("Grupo"), grupo},
                        {QStringLiteral("Validade"), atual.dateTime(0, QStringLiteral("DataFim"))}};
-    db::TransactionGuard tx(c);
-    db::exec(
-        c,
-        QStringLiteral(
-            "DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"),
-        p);
-    db::exec(c,
-             QStringLiteral(
-                 "INSERT INTO ADMINI.perfil_pessoa (CodPessoa, cd_grupo, dt_validade, in_master) "
-                 "VALUES (:Pessoa, :Grupo, :Validade, 'U')"),
-             p);
-    if (db::select(c,
-                   QStringLiteral("SELECT CodOrgao FROM ADMINI.escopo_usuario WHERE CodPessoa = "
-                                  ":Pessoa AND cd_grupo = :Grupo"),
-                   p)
-            .isEmpty())
+    db::save(c, [&] {
         db::exec(
             c,
             QStringLiteral(
-                "INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) "
-                "VALUES (:Pessoa, :Grupo, 1, 'H')"),
+                "DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = :Pessoa AND cd_grupo = :Grupo"),
             p);
-    tx.commit();
+        db::exec(
+            c,
+            QStringLiteral(
+                "INSERT INTO ADMINI.perfil_pessoa (CodPessoa, cd_grupo, dt_validade, in_master) "
+                "VALUES (:Pessoa, :Grupo, :Validade, 'U')"),
+            p);
+        if (db::select(
+                c,
+                QStringLiteral("SELECT CodOrgao FROM ADMINI.escopo_usuario WHERE CodPessoa = "
+                               ":Pessoa AND cd_grupo = :Grupo"),
+                p)
+                .isEmpty())
+            db::exec(c,
+                     QStringLiteral("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, "
+                                    "CodOrgao, EscopoOrgao) "
+                                    "VALUES (:Pessoa, :Grupo, 1, 'H')"),
+                     p);
+    });
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "frame/sessao.h"
 #include "platform/db/clock.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
@@ -140,39 +140,40 @@ void TFormSegVersao::BitBtnOkClick()
 void TFormSegVersao::grava(const QString& minima, const QString& atual)
 {
     const QString sis = sistema();
-    db::TransactionGuard tx(m_db);
-    db::exec(m_db,
-             QStringLiteral("UPDATE ADMINI.aplicacao SET nr_versao_minima = :Min, "
-                            "nr_versao_atual = :Atual WHERE cd_sistema = :Sistema"),
-             {{QStringLiteral("Min"), minima},
-              {QStringLiteral("Atual"), atual},
-              {QStringLiteral("Sistema"), sis}});
-    if (m_carregado) {
-        const db::Params p{{QStringLiteral("Sistema"), sis},
-                           {QStringLiteral("Atual"), atual},
-                           {QStringLiteral("Data"), db::Clock::nowOn(m_db)},
-                           {QStringLiteral("Motivo"), ui->DBMemoMotivo->toPlainText()},
-                           {QStringLiteral("Responsavel"), m_responsavel},
-                           {QStringLiteral("Programa"), m_programa},
-                           {QStringLiteral("Assinatura"), m_assinatura}};
-        const int gravadas = db::exec(
-            m_db,
-            QStringLiteral("UPDATE ADMINI.sistemaversao SET nr_versao_atual = :Atual, "
-                           "DataLiberacao = :Data, MotivoAtualizacao = :Motivo, "
-                           "ResponsavelAtualizacao = :Responsavel, ProgramaExecutavel = :Programa, "
-                           "AssinaturaPrograma = :Assinatura WHERE cd_sistema = :Sistema"),
-            p);
-        // The first version published for the system makes its row.
-        if (gravadas == 0)
-            db::exec(
+    db::save(m_db, [&] {
+        db::exec(m_db,
+                 QStringLiteral("UPDATE ADMINI.aplicacao SET nr_versao_minima = :Min, "
+                                "nr_versao_atual = :Atual WHERE cd_sistema = :Sistema"),
+                 {{QStringLiteral("Min"), minima},
+                  {QStringLiteral("Atual"), atual},
+                  {QStringLiteral("Sistema"), sis}});
+        if (m_carregado) {
+            const db::Params p{{QStringLiteral("Sistema"), sis},
+                               {QStringLiteral("Atual"), atual},
+                               {QStringLiteral("Data"), db::Clock::nowOn(m_db)},
+                               {QStringLiteral("Motivo"), ui->DBMemoMotivo->toPlainText()},
+                               {QStringLiteral("Responsavel"), m_responsavel},
+                               {QStringLiteral("Programa"), m_programa},
+                               {QStringLiteral("Assinatura"), m_assinatura}};
+            const int gravadas = db::exec(
                 m_db,
-                QStringLiteral("INSERT INTO ADMINI.sistemaversao (cd_sistema, nr_versao_atual, "
-                               "DataLiberacao, MotivoAtualizacao, ResponsavelAtualizacao, "
-                               "ProgramaExecutavel, AssinaturaPrograma) VALUES (:Sistema, "
-                               ":Atual, :Data, :Motivo, :Responsavel, :Programa, :Assinatura)"),
+                QStringLiteral(
+                    "UPDATE ADMINI.sistemaversao SET nr_versao_atual = :Atual, "
+                    "DataLiberacao = :Data, MotivoAtualizacao = :Motivo, "
+                    "ResponsavelAtualizacao = :Responsavel, ProgramaExecutavel = :Programa, "
+                    "AssinaturaPrograma = :Assinatura WHERE cd_sistema = :Sistema"),
                 p);
-    }
-    tx.commit();
+            // The first version published for the system makes its row.
+            if (gravadas == 0)
+                db::exec(
+                    m_db,
+                    QStringLiteral("INSERT INTO ADMINI.sistemaversao (cd_sistema, nr_versao_atual, "
+                                   "DataLiberacao, MotivoAtualizacao, ResponsavelAtualizacao, "
+                                   "ProgramaExecutavel, AssinaturaPrograma) VALUES (:Sistema, "
+                                   ":Atual, :Data, :Motivo, :Responsavel, :Programa, :Assinatura)"),
+                    p);
+        }
+    });
     m_carregado = false;
 }
 

@@ -5,8 +5,8 @@
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
 #include "platform/db/clock.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
@@ -183,27 +183,25 @@ void TFormUsuarios::Exclusao()
                            {QStringLiteral("G"), Query.field(kGrupo).value()},
                            {QStringLiteral("S"), kSistema}};
     const QSqlDatabase base = Query.database();
-    db::Transaction tx(base);
     try {
         Query.deleteRecord();
-        tx.start();
-        db::exec(base,
-                 QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = :P AND "
-                                "cd_grupo = :G"),
-                 chave);
-        // The special scopes are the person's, not the profile's: they go
-        // with the person's last profile of this system.
-        db::exec(base,
-                 QStringLiteral(
-                     "DELETE FROM ADMINI.escopo_usuario_especial WHERE CodPessoa = :P AND "
-                     "cd_sistema = :S AND NOT EXISTS (SELECT 1 FROM ADMINI.perfil_pessoa PP "
-                     "JOIN ADMINI.grupo G ON G.cd_grupo = PP.cd_grupo WHERE PP.CodPessoa = :P "
-                     "AND PP.cd_grupo <> :G AND G.cd_sistema = :S)"),
-                 chave);
-        Query.applyUpdates();
-        tx.commit();
+        db::save(base, [&] {
+            db::exec(base,
+                     QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = :P AND "
+                                    "cd_grupo = :G"),
+                     chave);
+            // The special scopes are the person's, not the profile's: they go
+            // with the person's last profile of this system.
+            db::exec(base,
+                     QStringLiteral(
+                         "DELETE FROM ADMINI.escopo_usuario_especial WHERE CodPessoa = :P AND "
+                         "cd_sistema = :S AND NOT EXISTS (SELECT 1 FROM ADMINI.perfil_pessoa PP "
+                         "JOIN ADMINI.grupo G ON G.cd_grupo = PP.cd_grupo WHERE PP.CodPessoa = :P "
+                         "AND PP.cd_grupo <> :G AND G.cd_sistema = :S)"),
+                     chave);
+            Query.applyUpdates();
+        });
     } catch (...) {
-        tx.rollback();
         Query.cancelUpdates();
         AlteraEstadoForm(0);
         msg().error(QStringLiteral("Não foi possivel efetuar Exclusão"));

@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "platform/util/validationerror.h"
@@ -105,26 +106,6 @@ void atualiza(const QSqlDatabase& database, const TValoresDipLegalLicencaPremio&
              valoresLicenca(v, chave));
 }
 
-// Runs the work in the caller's transaction under a savepoint, or in a
-// transaction of its own; a failure undoes only this work.
-template <class F> auto emTransacao(const QSqlDatabase& database, F&& trabalho)
-{
-    db::Transaction tx(database);
-    const bool propria = tx.start();
-    try {
-        db::Savepoint sp(database);
-        auto resultado = trabalho();
-        sp.release();
-        if (propria)
-            tx.commit();
-        return resultado;
-    } catch (...) {
-        if (propria)
-            tx.rollback();
-        throw;
-    }
-}
-
 } // namespace
 
 QString NovaChaveDiplomaLegal(const QSqlDatabase& database, const QString& codSistema, bool somaUm)
@@ -148,14 +129,17 @@ QString NovaChaveDiplomaLegal(const QSqlDatabase& database, const QString& codSi
 QString InsereComChaveNova(const QSqlDatabase& database, const QString& codSistema,
                            const std::function<void(const QString& chave)>& insereLinhas)
 {
-    return emTransacao(database, [&] {
+    QString chave;
+    // The retry runs under a savepoint of its own, so that it also works
+    // inside a caller's transaction.
+    db::save(database, [&] {
         for (int tentativa = 0;; ++tentativa) {
             db::Savepoint sp(database);
-            const QString chave = NovaChaveDiplomaLegal(database, codSistema, true);
+            chave = NovaChaveDiplomaLegal(database, codSistema, true);
             try {
                 insereLinhas(chave);
                 sp.release();
-                return chave;
+                return;
             } catch (const db::DbError& e) {
                 // Another user committed the same key: read the largest again.
                 if (e.kind() != db::DbError::Kind::DuplicateKey || tentativa > 0)
@@ -164,6 +148,7 @@ QString InsereComChaveNova(const QSqlDatabase& database, const QString& codSiste
             }
         }
     });
+    return chave;
 }
 
 bool RegistroVazio(const TValoresDipLegal& v)
@@ -180,10 +165,8 @@ QString GravaDiplomaLegal(const QSqlDatabase& database, const QString& codSistem
     if (chave.isEmpty())
         return InsereComChaveNova(database, codSistema,
                                   [&](const QString& nova) { insere(database, valores, nova); });
-    return emTransacao(database, [&] {
-        atualiza(database, valores, chave);
-        return chave;
-    });
+    db::save(database, [&] { atualiza(database, valores, chave); });
+    return chave;
 }
 
 std::optional<TValoresDipLegalLicencaPremio> LeDiplomaLegal(const QSqlDatabase& database,
@@ -238,7 +221,7 @@ QString DenominacaoTipo(const QSqlDatabase& database, qlonglong tipo)
 bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave)
 {
     try {
-        emTransacao(database, [&] {
+        db::save(database, [&] {
             const db::Params p{{QStringLiteral("Chave"), chave}};
             db::exec(database,
                      QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGALLICENCAPREMIO "
@@ -247,7 +230,6 @@ bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave)
             db::exec(database,
                      QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = :Chave"),
                      p);
-            return true;
         });
         return true;
     } catch (const db::DbError&) {

@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 
@@ -579,60 +580,44 @@ void saveUpdates(const QSqlDatabase& database, const QList<DataSet*>& dataSets,
     for (DataSet* ds : dataSets)
         if (ds->isActive())
             ds->checkBrowse();
-    for (int attempt = 0;; ++attempt) {
-        // The prepared statements outlive the rollback: PostgreSQL cannot free
-        // them inside a failed transaction.
-        std::vector<std::unique_ptr<ApplyContext>> contexts;
-        Transaction tx(database);
-        const bool started = tx.start();
-        bool generated = false;
+    // The prepared statements outlive the rollback: PostgreSQL cannot free
+    // them inside a failed transaction.
+    std::vector<std::unique_ptr<ApplyContext>> contexts;
+    bool generated = false;
+    Save save(database);
+    // Another user committed the same generated key meanwhile: the keys are
+    // read again in a new transaction, once.
+    save.retryOnDuplicateKey([&](const DbError&) { return generated; });
+    save.run([&] {
+        contexts.clear();
+        generated = false;
         for (DataSet* ds : dataSets)
             for (const DataSet::Change& c : ds->m_changes)
                 generated = generated || (c.kind == UpdateKind::Insert && c.row->keyGenerated);
-        try {
-            for (DataSet* ds : dataSets)
-                contexts.push_back(std::make_unique<ApplyContext>(ds->database()));
-            if (dataSets.size() == 1) {
-                dataSets.front()->writeChanges(*contexts.front());
-            } else {
-                // Details' deletions before their master's, then the master's
-                // inserts and updates before its details'.
-                for (qsizetype i = dataSets.size() - 1; i >= 0; --i)
-                    dataSets[i]->writeChanges(*contexts[i], DataSet::ApplyPhase::Deletes);
-                for (qsizetype i = 0; i < dataSets.size(); ++i)
-                    dataSets[i]->writeChanges(*contexts[i], DataSet::ApplyPhase::Others);
-            }
-            if (inTransaction)
-                inTransaction();
-            tx.commit();
-        } catch (const DbError& e) {
-            try {
-                tx.rollback();
-            } catch (...) {
-            }
-            // Another user committed the same generated key meanwhile: read
-            // the keys again in a new transaction, once.
-            if (e.kind() == DbError::Kind::DuplicateKey && generated && started && attempt == 0)
-                continue;
-            throw;
-        } catch (...) {
-            try {
-                tx.rollback();
-            } catch (...) {
-            }
-            throw;
+        for (DataSet* ds : dataSets)
+            contexts.push_back(std::make_unique<ApplyContext>(ds->database()));
+        if (dataSets.size() == 1) {
+            dataSets.front()->writeChanges(*contexts.front());
+        } else {
+            // Details' deletions before their master's, then the master's
+            // inserts and updates before its details'.
+            for (qsizetype i = dataSets.size() - 1; i >= 0; --i)
+                dataSets[i]->writeChanges(*contexts[i], DataSet::ApplyPhase::Deletes);
+            for (qsizetype i = 0; i < dataSets.size(); ++i)
+                dataSets[i]->writeChanges(*contexts[i], DataSet::ApplyPhase::Others);
         }
-        // Every cache is cleared before any row is read again: a failed read
-        // must not leave committed changes pending.
-        std::vector<std::vector<DataSet::RowPtr>> written;
-        for (DataSet* ds : dataSets)
-            written.push_back(ds->rowsToReread());
-        for (DataSet* ds : dataSets)
-            ds->commitUpdates();
-        for (qsizetype i = 0; i < dataSets.size(); ++i)
-            dataSets[i]->rereadRows(written[static_cast<size_t>(i)]);
-        return;
-    }
+        if (inTransaction)
+            inTransaction();
+    });
+    // Every cache is cleared before any row is read again: a failed read
+    // must not leave committed changes pending.
+    std::vector<std::vector<DataSet::RowPtr>> written;
+    for (DataSet* ds : dataSets)
+        written.push_back(ds->rowsToReread());
+    for (DataSet* ds : dataSets)
+        ds->commitUpdates();
+    for (qsizetype i = 0; i < dataSets.size(); ++i)
+        dataSets[i]->rereadRows(written[static_cast<size_t>(i)]);
 }
 
 } // namespace db

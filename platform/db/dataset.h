@@ -619,16 +619,16 @@ inline bool Field::asBoolean() const
         m_ds->typedCell(m_index), detail::Cell::Kind::Boolean, [this] { return booleanOfValue(); });
 }
 
-// Saves datasets in one transaction, listed master first: starts one unless
-// one is running (joining it), applies the datasets' pending changes --
-// deletions from the last dataset to the first (details before their
-// master), then inserts and updates from the first to the last (a master
-// before its details) -- runs extra work (statements of the same save),
-// commits, then forgets the applied changes. On any error the transaction is
-// rolled back (also one it joined) and every change stays pending. When a
-// generated key collides with one another user committed meanwhile, a save
-// that started its own transaction is rolled back and retried once with keys
-// read again; then the duplicate-key error is passed on.
+// Saves datasets as one save (db::Save), listed master first: applies the
+// datasets' pending changes -- deletions from the last dataset to the first
+// (details before their master), then inserts and updates from the first to
+// the last (a master before its details) -- runs extra work (statements of
+// the same save), then forgets the applied changes. Inside a caller's
+// transaction it runs under a savepoint and leaves that transaction running.
+// On any error its own work is rolled back and every change stays pending.
+// When a generated key collides with one another user committed meanwhile, a
+// save that started its own transaction is rolled back and retried once with
+// keys read again; then the duplicate-key error is passed on.
 void saveUpdates(const QSqlDatabase& database, const QList<DataSet*>& dataSets,
                  const std::function<void()>& inTransaction = {});
 

@@ -247,6 +247,9 @@ Savepoint::~Savepoint()
 void Savepoint::release()
 {
     m_done = true;
+    // Work under the savepoint that ended the transaction took it along.
+    if (!Transaction(m_db).isRunning())
+        return;
     execRaw(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name);
 }
 

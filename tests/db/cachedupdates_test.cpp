@@ -173,7 +173,9 @@ TEST_F(CachedUpdatesTest, FailedApplyRollsBackWholeAndTheCorrectedSaveSucceeds)
     EXPECT_FALSE(ds->updatesPending());
 }
 
-TEST_F(CachedUpdatesTest, SaveJoiningARunningTransactionEndsIt)
+// Joined to a caller's transaction, the save leaves it running: the caller
+// commits or rolls back, and a failing save undoes only its own work.
+TEST_F(CachedUpdatesTest, SaveJoiningARunningTransactionLeavesItToTheCaller)
 {
     for (bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "failing save" : "good save");
@@ -190,11 +192,13 @@ TEST_F(CachedUpdatesTest, SaveJoiningARunningTransactionEndsIt)
             EXPECT_EQ(kindOfSave(db, {ds.get()}), DbError::Kind::DuplicateKey);
         else
             db::saveUpdates(db, {ds.get()});
-        EXPECT_FALSE(tx.isRunning());
-        // The joined work shares the outcome.
-        EXPECT_EQ(count("SELECT COUNT(*) FROM T_LOG WHERE Cod = :C", {{"C", fails ? 2 : 1}}),
-                  fails ? 0 : 1);
+        ASSERT_TRUE(tx.isRunning());
+        EXPECT_FALSE(db::transactionFailed(db));
         EXPECT_EQ(ds->updatesPending(), fails);
+        tx.commit();
+        // The caller's own work is kept either way.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM T_LOG WHERE Cod = :C", {{"C", fails ? 2 : 1}}), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM T_ITEM WHERE Cod = 5 AND Nome = 'Beto'"), 1);
     }
 }
 
@@ -493,14 +497,16 @@ TEST_F(CachedUpdatesTest, GeneratedKeyTakenMeanwhileIsReadAgainOnce)
     EXPECT_EQ(computed, 3);
     EXPECT_TRUE(again.updatesPending());
 
-    // Inside a transaction the caller started there is no retry: its work is gone with the
-    // rollback.
+    // Inside a transaction the caller started there is no retry: the caller's
+    // earlier work would have to be done again. The transaction stays the
+    // caller's to end.
     computed = 0;
     db::Transaction tx(db);
     tx.start();
     EXPECT_EQ(kindOfSave(db, {&again}), DbError::Kind::DuplicateKey);
     EXPECT_EQ(computed, 1);
-    EXPECT_FALSE(tx.isRunning());
+    EXPECT_TRUE(tx.isRunning());
+    tx.rollback();
 }
 
 TEST_F(CachedUpdatesTest, CancelUpdatesRestoresTheRowsAsRead)

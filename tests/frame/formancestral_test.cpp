@@ -1,6 +1,7 @@
 #include "frame/formcadastroancestral.h"
 #include "frame/formtipoalunotarvolo.h"
 #include "platform/db/dialect.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
@@ -125,10 +126,11 @@ protected:
                     ->dataSet();
     }
 
-    QString nomes()
+    QString nomes() { return nomes(db); }
+    QString nomes(const QSqlDatabase& base)
     {
         const db::RowSet rs = db::select(
-            db, QStringLiteral("SELECT CodTipoAluno, NomeTipoAluno FROM TIPOALUNO ORDER BY 1"));
+            base, QStringLiteral("SELECT CodTipoAluno, NomeTipoAluno FROM TIPOALUNO ORDER BY 1"));
         QStringList out;
         for (int r = 0; r < rs.size(); ++r)
             out << QStringLiteral("%1 %2")
@@ -468,6 +470,52 @@ TEST_F(FormAncestralTest, DuplicateKeyRollsTheWholeSaveBackAndKeepsWhatWasTyped)
             count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno IN (7, 50)")),
             2);
         exec(QStringLiteral("DELETE FROM TIPOALUNO"));
+        janela->query().refresh();
+    }
+}
+
+// A save run inside a transaction its caller started leaves that transaction
+// to its caller: a good save does not commit it, a failing one undoes only its
+// own work.
+TEST_F(FormAncestralTest, ASaveInsideACallersTransactionLeavesItRunning)
+{
+    tiposDeAluno({"Regular"});
+    JanelaTeste* janela = abreTeste();
+    // As aciona(), which also asserts that no transaction is left running.
+    const auto clica = [this](const char* acao) {
+        principal->acao(QLatin1String(acao))->trigger();
+        settle();
+    };
+    // The failing save's box shows inside the caller's transaction, held
+    // open here on purpose.
+    messages->setWatcher({});
+    for (bool falha : {false, true}) {
+        SCOPED_TRACE(falha ? "failing save" : "good save");
+        {
+            db::TransactionGuard chamador(principalDb); // rolled back when it leaves scope
+            ASSERT_TRUE(chamador.startedHere());
+            db::exec(principalDb, QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, "
+                                                 "NomeTipoAluno) VALUES (40, 'Do chamador')"));
+            clica("ActionNovo");
+            janela->set("CodTipoAluno", falha ? 1 : 7);
+            janela->set("NomeTipoAluno", QStringLiteral("Novo"));
+            clica("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), falha ? QStringList{kDuplicada} : QStringList{});
+            ASSERT_TRUE(db::Transaction(principalDb).isRunning());
+            EXPECT_FALSE(db::transactionFailed(principalDb));
+            EXPECT_EQ(nomes(principalDb), falha
+                                              ? QStringLiteral("1 Regular,40 Do chamador")
+                                              : QStringLiteral("1 Regular,7 Novo,40 Do chamador"));
+            if (falha) {
+                // What was typed is still there, to correct.
+                EXPECT_EQ(janela->EstadoForm(), 1);
+                EXPECT_EQ(janela->query().field(QStringLiteral("NomeTipoAluno")).asString(),
+                          QStringLiteral("Novo"));
+                clica("ActionCancelar");
+            }
+        }
+        // The caller's rollback takes the joined save with it.
+        EXPECT_EQ(nomes(), QStringLiteral("1 Regular"));
         janela->query().refresh();
     }
 }
