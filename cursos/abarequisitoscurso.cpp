@@ -1,6 +1,7 @@
 #include "cursos/abarequisitoscurso.h"
 
 #include "components/localiza/localizabd.h"
+#include "components/localiza/pesquisa.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/formcursopg.h"
 #include "cursos/pesquisacurso.h"
@@ -194,7 +195,7 @@ void TAbaRequisitosCurso::criaControles()
 
 void TAbaRequisitosCurso::criaPesquisas()
 {
-    using localiza::NovoCampo;
+    using localiza::Campo;
     const QSqlDatabase base = m_dados.database();
     const auto cria = [&](std::unique_ptr<localiza::TLocalizaBDDialog>& d, const char* nome,
                           const localiza::DefinicaoLocaliza& def) {
@@ -203,19 +204,22 @@ void TAbaRequisitosCurso::criaPesquisas()
     };
     // The type the course's level may not have is bound (Excluido).
     cria(LocalizaRequisito, "LocalizaRequisito",
-         DefinicaoPesquisa(
+         localiza::DefinicaoPesquisa(
              "Selecione o Requisito",
              {QStringLiteral("SELECT CodRequisitoTitulo, DenominacaoTipoRequisitoTitulo, "
                              "FormaCalculo FROM TIPOREQUISITOTITULO"),
               QStringLiteral("WHERE CodRequisitoTitulo <> :Excluido")},
-             {NovoCampo("CodRequisitoTitulo", "CodRequisitoTitulo", "INTEGER", 60, true, false),
-              NovoCampo("DenominacaoTipoRequisitoTitulo", "Denominação", "VARCHAR(200)", 300, true,
-                        true),
-              NovoCampo("FormaCalculo", "Cálculo", "VARCHAR(6)", 80, true, false)}));
+             {Campo("CodRequisitoTitulo").tipo("INTEGER").largura(60).visivel(),
+              Campo("DenominacaoTipoRequisitoTitulo", "Denominação")
+                  .tipo("VARCHAR(200)")
+                  .largura(300)
+                  .visivel()
+                  .consulta(),
+              Campo("FormaCalculo", "Cálculo").tipo("VARCHAR(6)").largura(80).visivel()}));
     // The program's periods of its periodicity, from its first one, strictly
     // between the bounds; the program is bound by its unit or its code.
     cria(LocalizaPeriodo, "LocalizaPeriodo",
-         DefinicaoPesquisa(
+         localiza::DefinicaoPesquisa(
              "Selecione o Período",
              SelecaoPeriodos() +
                  QStringList{
@@ -228,14 +232,14 @@ void TAbaRequisitosCurso::criaPesquisas()
                                     "PL.CodPeriodoLetivo > :Inferior AND "
                                     "PL.CodPeriodoLetivo < :Superior"),
                      QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-             {NovoCampo("PeriodoLetivo", "Período", "VARCHAR(9)", 90, true, true),
-              NovoCampo("DenominacaoTipoPeriodo", "Tipo", "VARCHAR(72)", 200, true, false),
-              NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false)}));
+             {Campo("PeriodoLetivo", "Período").tipo("VARCHAR(9)").largura(90).visivel().consulta(),
+              Campo("DenominacaoTipoPeriodo", "Tipo").tipo("VARCHAR(72)").largura(200).visivel(),
+              Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10)}));
     cria(LocalizaIdioma, "LocalizaIdioma",
-         DefinicaoPesquisa("Selecione o Idioma",
-                           {QStringLiteral("SELECT CodIdioma, NomeIdioma FROM IDIOMA")},
-                           {NovoCampo("NomeIdioma", "Idioma", "VARCHAR(15)", 200, true, true),
-                            NovoCampo("CodIdioma", "CodIdioma", "INTEGER", 10, false, false)}));
+         localiza::DefinicaoPesquisa(
+             "Selecione o Idioma", {QStringLiteral("SELECT CodIdioma, NomeIdioma FROM IDIOMA")},
+             {Campo("NomeIdioma", "Idioma").tipo("VARCHAR(15)").largura(200).visivel().consulta(),
+              Campo("CodIdioma").tipo("INTEGER").largura(10)}));
 }
 
 // --- state
@@ -428,12 +432,11 @@ void TAbaRequisitosCurso::BotaoRequisitoClick()
     localiza::TLocalizaBDDialog& d = *LocalizaRequisito;
     d.TxtInicialDePesquisa.clear();
     const qlonglong excluido = tipoExcluido(m_janela.CodNivelCursoAtual());
-    ParametrosPesquisa(d, {{QStringLiteral("Excluido"), excluido}});
-    if (d.Execute())
-        EscolheRequisito(
-            d.Query()->field(QStringLiteral("CodRequisitoTitulo")).asInteger(),
-            d.Query()->field(QStringLiteral("DenominacaoTipoRequisitoTitulo")).asString());
-    d.TerminaUso();
+    localiza::ParametrosPesquisa(d, {{QStringLiteral("Excluido"), excluido}});
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheRequisito(q.field(QStringLiteral("CodRequisitoTitulo")).asInteger(),
+                         q.field(QStringLiteral("DenominacaoTipoRequisitoTitulo")).asString());
+    });
 }
 
 void TAbaRequisitosCurso::EscolheRequisito(qlonglong codigo, const QString& nome)
@@ -491,10 +494,9 @@ bool TAbaRequisitosCurso::escolhePeriodo(bool inicio, const QVariantMap& limites
     for (auto it = limites.cbegin(); it != limites.cend(); ++it)
         if (!it.value().isNull())
             p.insert(it.key(), it.value());
-    ParametrosPesquisa(d, p);
+    localiza::ParametrosPesquisa(d, p);
     bool escolheu = false;
-    if (d.Execute()) {
-        db::DataSet& q = *d.Query();
+    d.Escolhe([&](db::DataSet& q) {
         const QString texto = q.field(QStringLiteral("PeriodoLetivo")).asString().trimmed() +
                               QStringLiteral(" - ") +
                               q.field(QStringLiteral("DenominacaoTipoPeriodo")).asString();
@@ -504,8 +506,7 @@ bool TAbaRequisitosCurso::escolhePeriodo(bool inicio, const QVariantMap& limites
         else
             EscolhePeriodoFim(codigo, texto);
         escolheu = true;
-    }
-    d.TerminaUso();
+    });
     return escolheu;
 }
 
@@ -630,10 +631,10 @@ void TAbaRequisitosCurso::BotaoIdiomaClick()
 {
     localiza::TLocalizaBDDialog& d = *LocalizaIdioma;
     d.TxtInicialDePesquisa.clear();
-    if (d.Execute())
-        EscolheIdioma(d.Query()->field(QStringLiteral("CodIdioma")).asInteger(),
-                      d.Query()->field(QStringLiteral("NomeIdioma")).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheIdioma(q.field(QStringLiteral("CodIdioma")).asInteger(),
+                      q.field(QStringLiteral("NomeIdioma")).asString());
+    });
 }
 
 void TAbaRequisitosCurso::EscolheIdioma(qlonglong codigo, const QString& nome)
