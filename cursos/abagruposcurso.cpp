@@ -25,6 +25,8 @@
 
 namespace cursos {
 
+using localiza::Campo;
+
 namespace {
 
 using ui::msg;
@@ -167,13 +169,9 @@ TAbaGrupoAlternativo::TAbaGrupoAlternativo(const QSqlDatabase& database, QWidget
         {QStringLiteral("SELECT CodGrupoAlternativo, NrAtividades, NrCreditos FROM "
                         "GRUPOALTERNATIVOPG"),
          QStringLiteral("WHERE CodCurriculoPG = :K AND CodCurso = :C")},
-        {localiza::Campo("CodGrupoAlternativo", "Grupo")
-             .tipo("INTEGER")
-             .largura(60)
-             .visivel()
-             .consulta(),
-         localiza::Campo("NrAtividades", "Nr. Atividades").tipo("INTEGER").largura(90).visivel(),
-         localiza::Campo("NrCreditos", "Nr. Créditos").tipo("INTEGER").largura(90).visivel()},
+        {Campo("CodGrupoAlternativo", "Grupo").tipo("INTEGER").largura(60).visivel().consulta(),
+         Campo("NrAtividades", "Nr. Atividades").tipo("INTEGER").largura(90).visivel(),
+         Campo("NrCreditos", "Nr. Créditos").tipo("INTEGER").largura(90).visivel()},
         [this](db::DataSet& q) {
             auto& query = static_cast<db::QueryDataSet&>(q);
             query.setParam(QStringLiteral("K"), m_codCurriculo);

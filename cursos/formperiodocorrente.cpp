@@ -18,6 +18,8 @@
 
 namespace cursos {
 
+using localiza::Campo;
+
 namespace {
 
 QSqlDatabase principal()
@@ -40,23 +42,23 @@ localiza::DefinicaoLocaliza definicaoPeriodo()
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamInicialJanela = QSize(458, 377);
     d.CamposDeConsulta = {
-        localiza::Campo("PeriodoLetivo")
+        Campo("PeriodoLetivo")
             .tipo("VARCHAR(9)")
             .largura(100)
             .sql(periodo)
             .visivel()
             .consulta()
             .atual(),
-        localiza::Campo("SiglaPeriodo").tipo("VARCHAR(1)").largura(10).sql("PL.SiglaPeriodo"),
-        localiza::Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo"),
-        localiza::Campo("DenominacaoTipoPeriodo", "Tipo Periodo")
+        Campo("SiglaPeriodo").tipo("VARCHAR(1)").largura(10).sql("PL.SiglaPeriodo"),
+        Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo"),
+        Campo("DenominacaoTipoPeriodo", "Tipo Periodo")
             .tipo("VARCHAR(81)")
             .largura(150)
             .sql("TP.DenominacaoTipoPeriodo")
             .visivel()
             .consulta(),
-        localiza::Campo("AnoPeriodo").tipo("INTEGER").largura(10).sql("PL.AnoPeriodo"),
-        localiza::Campo("OrdemPeriodo").tipo("INTEGER").largura(10).sql("PL.OrdemPeriodo"),
+        Campo("AnoPeriodo").tipo("INTEGER").largura(10).sql("PL.AnoPeriodo"),
+        Campo("OrdemPeriodo").tipo("INTEGER").largura(10).sql("PL.OrdemPeriodo"),
     };
     return d;
 }

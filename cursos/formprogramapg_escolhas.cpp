@@ -17,6 +17,9 @@
 
 namespace cursos {
 
+using localiza::Campo;
+using localiza::CampoNomeConsulta;
+
 namespace {
 
 using ui::msg;
@@ -38,19 +41,15 @@ localiza::DefinicaoLocaliza definicaoOrgaoNovo()
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamInicialJanela = QSize(542, 395);
     d.CamposDeConsulta = {
-        localiza::Campo("SiglaOrgao", "Sigla")
+        Campo("SiglaOrgao", "Sigla")
             .tipo("VARCHAR(8)")
             .largura(78)
             .sql("O.SiglaOrgao")
             .visivel()
             .consulta(),
-        localiza::Campo("NomeOrgao", "Nome")
-            .tipo("VARCHAR(72)")
-            .largura(517)
-            .sql("O.NomeOrgao")
-            .visivel(),
-        localiza::CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
-        localiza::Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
+        Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(517).sql("O.NomeOrgao").visivel(),
+        CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
+        Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
     };
     return d;
 }
@@ -66,20 +65,20 @@ localiza::DefinicaoLocaliza definicaoOrgaoAssociado()
              QStringLiteral("ORDER BY O.NomeOrgao")};
     d.TamInicialJanela = QSize(455, 409);
     d.CamposDeConsulta = {
-        localiza::Campo("SiglaOrgao", "Sigla")
+        Campo("SiglaOrgao", "Sigla")
             .tipo("VARCHAR(8)")
             .largura(78)
             .sql("O.SiglaOrgao")
             .visivel()
             .consulta(),
-        localiza::Campo("NomeOrgao", "NomeÓrgão")
+        Campo("NomeOrgao", "NomeÓrgão")
             .tipo("VARCHAR(72)")
             .largura(430)
             .sql("O.NomeOrgao")
             .visivel()
             .consulta()
             .atual(),
-        localiza::Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
+        Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
     };
     d.Filtros = {{.NomeFiltro = QStringLiteral("OrgaoAssociado"),
                   .SQLFiltro = QStringLiteral("O.CodOrgao NOT IN (SELECT OA.CodOrgao FROM "
@@ -105,19 +104,19 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal)
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamInicialJanela = QSize(455, 379);
     d.CamposDeConsulta = {
-        localiza::Campo("NomeOrgao", "Programa")
+        Campo("NomeOrgao", "Programa")
             .tipo("VARCHAR(72)")
             .largura(330)
             .sql("O.NomeOrgao")
             .visivel(),
-        localiza::Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma"),
-        localiza::Campo("SiglaOrgao", "Sigla")
+        Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma"),
+        Campo("SiglaOrgao", "Sigla")
             .tipo("VARCHAR(8)")
             .largura(78)
             .sql("O.SiglaOrgao")
             .visivel()
             .consulta(),
-        localiza::CampoNomeConsulta("Programa", "O.NomeConsulta").atual(),
+        CampoNomeConsulta("Programa", "O.NomeConsulta").atual(),
     };
     return d;
 }

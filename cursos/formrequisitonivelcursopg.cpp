@@ -19,6 +19,8 @@
 
 namespace cursos {
 
+using localiza::Campo;
+
 namespace {
 
 const QString kTabela = QStringLiteral("REQUISITONIVELCURSOPG");
@@ -63,14 +65,14 @@ localiza::DefinicaoLocaliza definicaoNivel()
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamInicialJanela = QSize(525, 350);
     d.CamposDeConsulta = {
-        localiza::Campo("NomeNivelCursoPG", "Nível")
+        Campo("NomeNivelCursoPG", "Nível")
             .tipo("VARCHAR(72)")
             .largura(450)
             .visivel()
             .consulta()
             .atual(),
-        localiza::Campo("AmbitoNivelCursoPG", "Âmbito").tipo("VARCHAR(1)").largura(40).visivel(),
-        localiza::Campo("CodNivelCursoPG").tipo("INTEGER").largura(10),
+        Campo("AmbitoNivelCursoPG", "Âmbito").tipo("VARCHAR(1)").largura(40).visivel(),
+        Campo("CodNivelCursoPG").tipo("INTEGER").largura(10),
     };
     return d;
 }
@@ -86,14 +88,14 @@ localiza::DefinicaoLocaliza definicaoRequisito()
     d.TamMinimoCampoPesquisa = 1;
     d.TamInicialJanela = QSize(550, 300);
     d.CamposDeConsulta = {
-        localiza::Campo("DenominacaoTipoRequisitoTitulo", "Denominação")
+        Campo("DenominacaoTipoRequisitoTitulo", "Denominação")
             .tipo("VARCHAR(200)")
             .largura(440)
             .visivel()
             .consulta()
             .atual(),
-        localiza::Campo("FormaCalculo", "Cálculo").tipo("VARCHAR(6)").largura(80).visivel(),
-        localiza::Campo("CodRequisitoTitulo").tipo("INTEGER").largura(10),
+        Campo("FormaCalculo", "Cálculo").tipo("VARCHAR(6)").largura(80).visivel(),
+        Campo("CodRequisitoTitulo").tipo("INTEGER").largura(10),
     };
     return d;
 }
@@ -116,16 +118,10 @@ localiza::DefinicaoLocaliza definicaoPeriodo()
     d.TamMinimoCampoPesquisa = 1;
     d.TamInicialJanela = QSize(492, 290);
     d.CamposDeConsulta = {
-        localiza::Campo("Periodo")
-            .tipo("VARCHAR(90)")
-            .largura(300)
-            .sql(periodo)
-            .visivel()
-            .consulta()
-            .atual(),
-        localiza::Campo("AnoPeriodo").tipo("INTEGER").largura(10).sql("PL.AnoPeriodo"),
-        localiza::Campo("OrdemPeriodo").tipo("INTEGER").largura(10).sql("PL.OrdemPeriodo"),
-        localiza::Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo"),
+        Campo("Periodo").tipo("VARCHAR(90)").largura(300).sql(periodo).visivel().consulta().atual(),
+        Campo("AnoPeriodo").tipo("INTEGER").largura(10).sql("PL.AnoPeriodo"),
+        Campo("OrdemPeriodo").tipo("INTEGER").largura(10).sql("PL.OrdemPeriodo"),
+        Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo"),
     };
     return d;
 }

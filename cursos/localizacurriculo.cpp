@@ -4,6 +4,8 @@
 
 namespace cursos {
 
+using localiza::Campo;
+
 localiza::DefinicaoLocaliza DefinicaoLocalizaPeriodoLetivo()
 {
     const char* periodo = "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || "
@@ -20,19 +22,19 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaPeriodoLetivo()
     d.TamMinimoCampoPesquisa = 1;
     d.TamInicialJanela = QSize(455, 347);
     d.CamposDeConsulta = {
-        localiza::Campo("PeriodoLetivo", "Periodo Letivo")
+        Campo("PeriodoLetivo", "Periodo Letivo")
             .tipo("VARCHAR(9)")
             .largura(70)
             .sql(periodo)
             .visivel(),
-        localiza::Campo("DenominacaoTipoPeriodo", "Periodicidade")
+        Campo("DenominacaoTipoPeriodo", "Periodicidade")
             .tipo("VARCHAR(81)")
             .largura(356)
             .sql("TP.DenominacaoTipoPeriodo")
             .visivel()
             .consulta()
             .atual(),
-        localiza::Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo"),
+        Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo"),
     };
     return d;
 }
@@ -55,15 +57,15 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaCurriculo()
                localiza::olPermitirRedimensionarJanela;
     d.TamMinimoCampoPesquisa = 1;
     d.CamposDeConsulta = {
-        localiza::Campo("NomeCurriculo", "Currículo")
+        Campo("NomeCurriculo", "Currículo")
             .tipo("VARCHAR(72)")
             .largura(325)
             .sql("CPG.NomeCurriculo")
             .visivel()
             .consulta()
             .atual(),
-        localiza::Campo("CodCurriculoPG").tipo("INTEGER").largura(10).sql("CPG.CodCurriculoPG"),
-        localiza::Campo("CodCurso", "Curso")
+        Campo("CodCurriculoPG").tipo("INTEGER").largura(10).sql("CPG.CodCurriculoPG"),
+        Campo("CodCurso", "Curso")
             .tipo("INTEGER")
             .largura(75)
             .sql("CPG.CodCurso")

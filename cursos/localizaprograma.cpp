@@ -5,6 +5,9 @@
 
 namespace cursos {
 
+using localiza::Campo;
+using localiza::CampoNomeConsulta;
+
 namespace {
 
 const QString kParametroAplicacao = QStringLiteral("aplicacao");
@@ -35,20 +38,16 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaProgramaPG()
     d.TamInicialJanela = QSize(455, 379);
     d.TamMinimoCampoPesquisa = 2;
     d.CamposDeConsulta = {
-        localiza::Campo("SiglaOrgao", "Sigla")
+        Campo("SiglaOrgao", "Sigla")
             .tipo("VARCHAR(8)")
             .largura(78)
             .sql("O.SiglaOrgao")
             .visivel()
             .consulta(),
-        localiza::Campo("NomeOrgao", "Nome")
-            .tipo("VARCHAR(72)")
-            .largura(350)
-            .sql("O.NomeOrgao")
-            .visivel(),
-        localiza::CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
-        localiza::Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma"),
-        localiza::Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
+        Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(350).sql("O.NomeOrgao").visivel(),
+        CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
+        Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma"),
+        Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
     };
     return d;
 }

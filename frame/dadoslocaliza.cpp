@@ -2,6 +2,8 @@
 
 namespace frame {
 
+using localiza::Campo;
+using localiza::CampoNomeConsulta;
 using localiza::DefinicaoLocaliza;
 
 namespace {
@@ -13,10 +15,10 @@ DefinicaoLocaliza orgaos(const QString& titulo, const QStringList& sql)
     d.SQL = sql;
     d.TamInicialJanela = QSize(632, 445);
     d.CamposDeConsulta = {
-        localiza::Campo("CodOrgao").tipo("INTEGER").largura(100),
-        localiza::Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(78).visivel().consulta(),
-        localiza::Campo("NomeOrgao", "Nome do Órgão").tipo("VARCHAR(72)").largura(501).visivel(),
-        localiza::CampoNomeConsulta("Nome do Órgão").atual(),
+        Campo("CodOrgao").tipo("INTEGER").largura(100),
+        Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(78).visivel().consulta(),
+        Campo("NomeOrgao", "Nome do Órgão").tipo("VARCHAR(72)").largura(501).visivel(),
+        CampoNomeConsulta("Nome do Órgão").atual(),
     };
     return d;
 }
@@ -30,18 +32,14 @@ DefinicaoLocaliza DefinicaoLocalizaPessoa()
     d.SQL = {QStringLiteral("SELECT P.NomePessoa, P.CodPessoa, P.NomeConsulta"),
              QStringLiteral("FROM ADMINI.v_PESSOA P"), QStringLiteral("ORDER BY P.NomePessoa")};
     d.CamposDeConsulta = {
-        localiza::Campo("NomePessoa", "Nome")
-            .tipo("VARCHAR(72)")
-            .largura(455)
-            .sql("P.NomePessoa")
-            .visivel(),
-        localiza::Campo("CodPessoa", "Código")
+        Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(455).sql("P.NomePessoa").visivel(),
+        Campo("CodPessoa", "Código")
             .tipo("INTEGER")
             .largura(90)
             .sql("P.CodPessoa")
             .visivel()
             .consulta(),
-        localiza::CampoNomeConsulta("Nome").atual(),
+        CampoNomeConsulta("Nome").atual(),
     };
     d.CamposDeConsulta[2].NomeCompletoCampo = QStringLiteral("P.NomeConsulta");
     d.TiposDePesquisaPadrao.CamposAlfaNumericos = localiza::tpcTermoInicial;

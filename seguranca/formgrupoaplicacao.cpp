@@ -17,6 +17,8 @@
 
 namespace seguranca {
 
+using localiza::Campo;
+
 namespace {
 const QString kTabela = QStringLiteral("ADMINI.grupo_aplicacao");
 const QString kSistema = QStringLiteral("cd_sistema");
@@ -42,8 +44,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDGrupo()
              QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
              QStringLiteral("ORDER BY ds_grupo")};
     d.CamposDeConsulta = {
-        localiza::Campo("ds_grupo", "Grupo").tipo("VARCHAR(35)").largura(300).visivel().consulta(),
-        localiza::Campo("cd_grupo", "Código").tipo("INTEGER").largura(60),
+        Campo("ds_grupo", "Grupo").tipo("VARCHAR(35)").largura(300).visivel().consulta(),
+        Campo("cd_grupo", "Código").tipo("INTEGER").largura(60),
     };
     return d;
 }
@@ -56,16 +58,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDAplicacao()
              QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
              QStringLiteral("ORDER BY cd_aplicacao")};
     d.CamposDeConsulta = {
-        localiza::Campo("cd_aplicacao", "Aplicação")
-            .tipo("VARCHAR(8)")
-            .largura(80)
-            .visivel()
-            .consulta(),
-        localiza::Campo("ds_aplicacao", "Descrição")
-            .tipo("VARCHAR(35)")
-            .largura(300)
-            .visivel()
-            .consulta(),
+        Campo("cd_aplicacao", "Aplicação").tipo("VARCHAR(8)").largura(80).visivel().consulta(),
+        Campo("ds_aplicacao", "Descrição").tipo("VARCHAR(35)").largura(300).visivel().consulta(),
     };
     return d;
 }

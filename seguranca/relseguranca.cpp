@@ -18,6 +18,9 @@
 
 namespace seguranca {
 
+using localiza::Campo;
+using localiza::CampoNomeConsulta;
+
 namespace {
 
 const QString kCdSistema = QStringLiteral("CD_SISTEMA");
@@ -124,8 +127,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaGrupoSistema()
              QStringLiteral("WHERE cd_sistema={CD_SISTEMA}"), QStringLiteral("ORDER BY ds_grupo")};
     d.TamMinimoCampoPesquisa = 1;
     d.CamposDeConsulta = {
-        localiza::Campo("ds_grupo", "Grupo").tipo("VARCHAR(35)").largura(300).visivel().consulta(),
-        localiza::Campo("cd_grupo", "Código").tipo("INTEGER").largura(60),
+        Campo("ds_grupo", "Grupo").tipo("VARCHAR(35)").largura(300).visivel().consulta(),
+        Campo("cd_grupo", "Código").tipo("INTEGER").largura(60),
     };
     return d;
 }
@@ -143,18 +146,14 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaUsuarioRelatorio()
              QStringLiteral("ORDER BY P.NomeConsulta")};
     d.TamMinimoCampoPesquisa = 1;
     d.CamposDeConsulta = {
-        localiza::Campo("CodPessoa", "Cartão Qorva")
+        Campo("CodPessoa", "Cartão Qorva")
             .tipo("INTEGER")
             .largura(90)
             .sql("P.CodPessoa")
             .visivel()
             .consulta(),
-        localiza::Campo("NomePessoa", "Nome")
-            .tipo("VARCHAR(72)")
-            .largura(400)
-            .sql("P.NomePessoa")
-            .visivel(),
-        localiza::CampoNomeConsulta("Nome", "P.NomeConsulta").largura(400).atual(),
+        Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(400).sql("P.NomePessoa").visivel(),
+        CampoNomeConsulta("Nome", "P.NomeConsulta").largura(400).atual(),
     };
     return d;
 }

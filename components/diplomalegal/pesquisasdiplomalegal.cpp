@@ -2,6 +2,8 @@
 
 namespace diplomalegal {
 
+using localiza::Campo;
+
 namespace {
 constexpr qlonglong kCamara = 1340;
 constexpr qlonglong kTipoParecer = 14;
@@ -17,20 +19,20 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaOrgaoEmissor()
     d.TamMinimoCampoPesquisa = 1;
     d.TamInicialJanela = QSize(526, 397);
     d.CamposDeConsulta = {
-        localiza::Campo("SiglaOrgao", "Sigla Órgão")
+        Campo("SiglaOrgao", "Sigla Órgão")
             .tipo("VARCHAR(8)")
             .largura(100)
             .sql("OG.SiglaOrgao")
             .visivel()
             .consulta()
             .atual(),
-        localiza::Campo("NomeOrgao", "Nome Órgão")
+        Campo("NomeOrgao", "Nome Órgão")
             .tipo("VARCHAR(72)")
             .largura(501)
             .sql("OG.NomeOrgao")
             .visivel()
             .consulta(),
-        localiza::Campo("CodOrgao").tipo("INTEGER").largura(60).sql("OG.CodOrgao"),
+        Campo("CodOrgao").tipo("INTEGER").largura(60).sql("OG.CodOrgao"),
     };
     return d;
 }
@@ -41,36 +43,36 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaDiploma()
     d.TamMinimoCampoPesquisa = 1;
     d.TamInicialJanela = QSize(597, 372);
     d.CamposDeConsulta = {
-        localiza::Campo("IdentificacaoDocumento", "Documento")
+        Campo("IdentificacaoDocumento", "Documento")
             .tipo("VARCHAR(25)")
             .largura(187)
             .sql("DI.IdentificacaoDocumento")
             .visivel()
             .consulta()
             .atual(),
-        localiza::Campo("NomeOrgao", "Órgão Emissor")
+        Campo("NomeOrgao", "Órgão Emissor")
             .tipo("VARCHAR(72)")
             .largura(372)
             .sql("OG.NomeOrgao")
             .visivel()
             .consulta(),
-        localiza::Campo("AssuntoDiplomaLegal")
+        Campo("AssuntoDiplomaLegal")
             .tipo("VARCHAR(254)")
             .largura(100)
             .sql("DI.AssuntoDiplomaLegal")
             .visivel()
             .consulta(),
-        localiza::Campo("DiplomaLegal").tipo("VARCHAR(10)").largura(80),
-        localiza::Campo("CodOrgao").tipo("INTEGER").largura(60),
-        localiza::Campo("TipoDiplomaLegal").tipo("INTEGER").largura(60),
-        localiza::Campo("DataEmissao").tipo("DATE").largura(80),
-        localiza::Campo("DataPublicacao").tipo("DATE").largura(80),
-        localiza::Campo("DataVigencia").tipo("DATE").largura(80),
-        localiza::Campo("DataEfeitoFinanceiro").tipo("DATE").largura(80),
-        localiza::Campo("LP_NrDiasAdquiridos").tipo("INTEGER").largura(60),
-        localiza::Campo("LP_DataInicioAquisicao").tipo("DATE").largura(80),
-        localiza::Campo("LP_DataFimAquisicao").tipo("DATE").largura(80),
-        localiza::Campo("LP_NrDiasUsadosAbono").tipo("INTEGER").largura(60),
+        Campo("DiplomaLegal").tipo("VARCHAR(10)").largura(80),
+        Campo("CodOrgao").tipo("INTEGER").largura(60),
+        Campo("TipoDiplomaLegal").tipo("INTEGER").largura(60),
+        Campo("DataEmissao").tipo("DATE").largura(80),
+        Campo("DataPublicacao").tipo("DATE").largura(80),
+        Campo("DataVigencia").tipo("DATE").largura(80),
+        Campo("DataEfeitoFinanceiro").tipo("DATE").largura(80),
+        Campo("LP_NrDiasAdquiridos").tipo("INTEGER").largura(60),
+        Campo("LP_DataInicioAquisicao").tipo("DATE").largura(80),
+        Campo("LP_DataFimAquisicao").tipo("DATE").largura(80),
+        Campo("LP_NrDiasUsadosAbono").tipo("INTEGER").largura(60),
     };
     return d;
 }
@@ -90,15 +92,15 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaMascara(bool carregarAoAbrir)
     d.Opcoes |= localiza::olPanelVisualizacaoVisivel;
     d.TamInicialJanela = QSize(619, 345);
     d.CamposDeConsulta = {
-        localiza::Campo("DescricaoMascara", "Máscara")
+        Campo("DescricaoMascara", "Máscara")
             .tipo("VARCHAR(72)")
             .largura(314)
             .sql("M.DescricaoMascara")
             .visivel()
             .consulta()
             .atual(),
-        localiza::Campo("CodMascaraDiploma").tipo("INTEGER").largura(60),
-        localiza::Campo("TipoDiplomaLegal").tipo("INTEGER").largura(60),
+        Campo("CodMascaraDiploma").tipo("INTEGER").largura(60),
+        Campo("TipoDiplomaLegal").tipo("INTEGER").largura(60),
     };
     localiza::DefinicaoFiltro f;
     f.NomeFiltro = QStringLiteral("FiltroTipoDiploma");
