@@ -1,6 +1,7 @@
 // The course, its editions, coordinators and related areas.
 #include "components/localiza/localizabd.h"
 #include "cursos/formcursolato.h"
+#include "frame/dadoslocaliza.h"
 #include "frame/dmlocalizacoes.h"
 #include "frame/formlocareaconhec.h"
 #include "frame/formprincipal.h"
@@ -67,12 +68,7 @@ localiza::DefinicaoLocaliza definicaoOrgao(bool comDireitos)
     d.TamInicialJanela = QSize(632, 445);
     d.CamposDeConsulta = {
         Campo("CodOrgao").tipo("INTEGER").largura(100).sql("O.CodOrgao"),
-        Campo("SiglaOrgao", "Sigla")
-            .tipo("VARCHAR(8)")
-            .largura(78)
-            .sql("O.SiglaOrgao")
-            .visivel()
-            .consulta(),
+        frame::CampoSiglaOrgao("O.SiglaOrgao"),
         Campo("NomeOrgao", "Nome do Órgão")
             .tipo("VARCHAR(72)")
             .largura(501)

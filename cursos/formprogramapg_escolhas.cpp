@@ -41,12 +41,7 @@ localiza::DefinicaoLocaliza definicaoOrgaoNovo()
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamInicialJanela = QSize(542, 395);
     d.CamposDeConsulta = {
-        Campo("SiglaOrgao", "Sigla")
-            .tipo("VARCHAR(8)")
-            .largura(78)
-            .sql("O.SiglaOrgao")
-            .visivel()
-            .consulta(),
+        frame::CampoSiglaOrgao("O.SiglaOrgao"),
         Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(517).sql("O.NomeOrgao").visivel(),
         CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
@@ -65,12 +60,7 @@ localiza::DefinicaoLocaliza definicaoOrgaoAssociado()
              QStringLiteral("ORDER BY O.NomeOrgao")};
     d.TamInicialJanela = QSize(455, 409);
     d.CamposDeConsulta = {
-        Campo("SiglaOrgao", "Sigla")
-            .tipo("VARCHAR(8)")
-            .largura(78)
-            .sql("O.SiglaOrgao")
-            .visivel()
-            .consulta(),
+        frame::CampoSiglaOrgao("O.SiglaOrgao"),
         Campo("NomeOrgao", "NomeÓrgão")
             .tipo("VARCHAR(72)")
             .largura(430)
@@ -110,12 +100,7 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal)
             .sql("O.NomeOrgao")
             .visivel(),
         Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma"),
-        Campo("SiglaOrgao", "Sigla")
-            .tipo("VARCHAR(8)")
-            .largura(78)
-            .sql("O.SiglaOrgao")
-            .visivel()
-            .consulta(),
+        frame::CampoSiglaOrgao("O.SiglaOrgao"),
         CampoNomeConsulta("Programa", "O.NomeConsulta").atual(),
     };
     return d;

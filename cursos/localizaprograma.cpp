@@ -1,5 +1,6 @@
 #include "cursos/localizaprograma.h"
 
+#include "frame/dadoslocaliza.h"
 #include "frame/direitos.h"
 #include "platform/db/querydataset.h"
 
@@ -38,12 +39,7 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaProgramaPG()
     d.TamInicialJanela = QSize(455, 379);
     d.TamMinimoCampoPesquisa = 2;
     d.CamposDeConsulta = {
-        Campo("SiglaOrgao", "Sigla")
-            .tipo("VARCHAR(8)")
-            .largura(78)
-            .sql("O.SiglaOrgao")
-            .visivel()
-            .consulta(),
+        frame::CampoSiglaOrgao("O.SiglaOrgao"),
         Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(350).sql("O.NomeOrgao").visivel(),
         CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
         Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma"),

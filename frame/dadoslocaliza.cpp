@@ -16,7 +16,7 @@ DefinicaoLocaliza orgaos(const QString& titulo, const QStringList& sql)
     d.TamInicialJanela = QSize(632, 445);
     d.CamposDeConsulta = {
         Campo("CodOrgao").tipo("INTEGER").largura(100),
-        Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(78).visivel().consulta(),
+        CampoSiglaOrgao(),
         Campo("NomeOrgao", "Nome do Órgão").tipo("VARCHAR(72)").largura(501).visivel(),
         CampoNomeConsulta("Nome do Órgão").atual(),
     };
@@ -24,6 +24,16 @@ DefinicaoLocaliza orgaos(const QString& titulo, const QStringList& sql)
 }
 
 } // namespace
+
+localiza::Campo CampoSiglaOrgao(const char* expressao)
+{
+    return Campo("SiglaOrgao", "Sigla")
+        .tipo("VARCHAR(8)")
+        .largura(78)
+        .sql(expressao)
+        .visivel()
+        .consulta();
+}
 
 DefinicaoLocaliza DefinicaoLocalizaPessoa()
 {

@@ -1,5 +1,6 @@
 #include "frame/dmlocalizacoes.h"
 
+#include "frame/dadoslocaliza.h"
 #include "platform/db/sql.h"
 #include "platform/util/validationerror.h"
 
@@ -19,12 +20,7 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDOrgao()
     d.TamInicialJanela = QSize(621, 394);
     d.TamMinimoCampoPesquisa = 2;
     d.CamposDeConsulta = {
-        Campo("SiglaOrgao", "Sigla")
-            .tipo("VARCHAR(8)")
-            .largura(78)
-            .sql("O.SiglaOrgao")
-            .visivel()
-            .consulta(),
+        CampoSiglaOrgao("O.SiglaOrgao"),
         Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(455).sql("O.NomeOrgao").visivel(),
         CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
         Campo("CodOrgao").tipo("INTEGER").largura(100).sql("O.CodOrgao"),
