@@ -612,78 +612,66 @@ void TAbaEstruturaCurso::criaPesquisas()
     using localiza::Campo;
     const QSqlDatabase base = m_dados.database();
     LocalizaAreaConcentracao = localiza::CriaPesquisa(
-        base, this, "LocalizaAreaConcentracao",
-        localiza::DefinicaoPesquisa(
-            "Selecione a Área de Concentração",
-            {QStringLiteral("SELECT A.NomeAreaConcentracao, C.CodAreaConcentracao, "
-                            "C.CodPrograma FROM CONCENTRACAOCURSO C JOIN AREACONCENTRACAO A ON "
-                            "(A.CodPrograma = C.CodPrograma AND A.CodAreaConcentracao = "
-                            "C.CodAreaConcentracao)"),
-             QStringLiteral("WHERE C.CodPrograma = :CodPrograma AND C.CodCurso = :CodCurso")},
-            {Campo("NomeAreaConcentracao", "Área de Concentração")
-                 .tipo("VARCHAR(255)")
-                 .largura(350)
-                 .visivel()
-                 .consulta(),
-             Campo("CodAreaConcentracao").tipo("INTEGER").largura(10)}));
+        base, this, "LocalizaAreaConcentracao", "Selecione a Área de Concentração",
+        {QStringLiteral("SELECT A.NomeAreaConcentracao, C.CodAreaConcentracao, "
+                        "C.CodPrograma FROM CONCENTRACAOCURSO C JOIN AREACONCENTRACAO A ON "
+                        "(A.CodPrograma = C.CodPrograma AND A.CodAreaConcentracao = "
+                        "C.CodAreaConcentracao)"),
+         QStringLiteral("WHERE C.CodPrograma = :CodPrograma AND C.CodCurso = :CodCurso")},
+        {Campo("NomeAreaConcentracao", "Área de Concentração")
+             .tipo("VARCHAR(255)")
+             .largura(350)
+             .visivel()
+             .consulta(),
+         Campo("CodAreaConcentracao").tipo("INTEGER").largura(10)});
     // Every period of the program's periodicity between the bounds.
     LocalizaPeriodo = localiza::CriaPesquisa(
-        base, this, "LocalizaPeriodo",
-        localiza::DefinicaoPesquisa(
-            "Selecione o Período",
-            SelecaoPeriodos() +
-                QStringList{QStringLiteral("JOIN PROGRAMAPG P ON P.CodOrgao = :CodOrgao"),
-                            QStringLiteral("JOIN PERIODOLETIVO PLA ON PLA.CodPeriodoLetivo = "
-                                           "P.PeriodoLetivoPrograma"),
-                            QStringLiteral("WHERE PL.SiglaPeriodo = PLA.SiglaPeriodo AND "
-                                           "PL.CodPeriodoLetivo >= :Minimo AND "
-                                           "PL.CodPeriodoLetivo <= :Maximo"),
-                            QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-            {Campo("PeriodoLetivo", "Periodo Letivo")
-                 .tipo("VARCHAR(9)")
-                 .largura(100)
-                 .visivel()
-                 .consulta(),
-             Campo("DenominacaoTipoPeriodo", "Periodicidade")
-                 .tipo("VARCHAR(72)")
-                 .largura(200)
-                 .visivel(),
-             Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10)}));
+        base, this, "LocalizaPeriodo", "Selecione o Período",
+        SelecaoPeriodos() +
+            QStringList{QStringLiteral("JOIN PROGRAMAPG P ON P.CodOrgao = :CodOrgao"),
+                        QStringLiteral("JOIN PERIODOLETIVO PLA ON PLA.CodPeriodoLetivo = "
+                                       "P.PeriodoLetivoPrograma"),
+                        QStringLiteral("WHERE PL.SiglaPeriodo = PLA.SiglaPeriodo AND "
+                                       "PL.CodPeriodoLetivo >= :Minimo AND "
+                                       "PL.CodPeriodoLetivo <= :Maximo"),
+                        QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
+        {Campo("PeriodoLetivo", "Periodo Letivo")
+             .tipo("VARCHAR(9)")
+             .largura(100)
+             .visivel()
+             .consulta(),
+         Campo("DenominacaoTipoPeriodo", "Periodicidade")
+             .tipo("VARCHAR(72)")
+             .largura(200)
+             .visivel(),
+         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10)});
     // The statement is completed by the choice of the radio buttons.
     LocalizaAtividade = localiza::CriaPesquisa(
-        base, this, "LocalizaAtividade",
-        localiza::DefinicaoPesquisa(
-            "Selecione a Atividade", {},
-            {Campo("SiglaAtividadeEnsino", "Sigla")
-                 .tipo("VARCHAR(10)")
-                 .largura(80)
-                 .visivel()
-                 .consulta(),
-             Campo("NomeAtividadeEnsino", "Nome")
-                 .tipo("VARCHAR(72)")
-                 .largura(300)
-                 .visivel()
-                 .consulta(),
-             Campo("NomeOrgao", "Programa").tipo("VARCHAR(72)").largura(200).visivel(),
-             Campo("CodAtividadeEnsino", "Código").tipo("INTEGER").largura(60).visivel(),
-             Campo("CodOrgao").tipo("INTEGER").largura(10)},
-            false));
+        base, this, "LocalizaAtividade", "Selecione a Atividade", {},
+        {Campo("SiglaAtividadeEnsino", "Sigla")
+             .tipo("VARCHAR(10)")
+             .largura(80)
+             .visivel()
+             .consulta(),
+         Campo("NomeAtividadeEnsino", "Nome").tipo("VARCHAR(72)").largura(300).visivel().consulta(),
+         Campo("NomeOrgao", "Programa").tipo("VARCHAR(72)").largura(200).visivel(),
+         Campo("CodAtividadeEnsino", "Código").tipo("INTEGER").largura(60).visivel(),
+         Campo("CodOrgao").tipo("INTEGER").largura(10)},
+        false);
     LocalizaLinha = localiza::CriaPesquisa(
-        base, this, "LocalizaLinha",
-        localiza::DefinicaoPesquisa(
-            "Selecione a Linha de Pesquisa",
-            {QStringLiteral("SELECT DISTINCT L.NomeLinhaPesquisa, L.CodLinha FROM CURSOPG CPG "
-                            "JOIN CURRICULOPG C ON (C.CodCurso = CPG.CodCurso AND "
-                            "C.CodPrograma = CPG.CodPrograma) JOIN LINHAPESQUISA L ON "
-                            "(L.CodPrograma = C.CodPrograma AND L.CodAreaConcentracao = "
-                            "C.CodAreaConcentracao)"),
-             QStringLiteral("WHERE CPG.CodCurso = :CodCurso")},
-            {Campo("NomeLinhaPesquisa", "Linha de Pesquisa")
-                 .tipo("VARCHAR(200)")
-                 .largura(350)
-                 .visivel()
-                 .consulta(),
-             Campo("CodLinha").tipo("INTEGER").largura(10)}));
+        base, this, "LocalizaLinha", "Selecione a Linha de Pesquisa",
+        {QStringLiteral("SELECT DISTINCT L.NomeLinhaPesquisa, L.CodLinha FROM CURSOPG CPG "
+                        "JOIN CURRICULOPG C ON (C.CodCurso = CPG.CodCurso AND "
+                        "C.CodPrograma = CPG.CodPrograma) JOIN LINHAPESQUISA L ON "
+                        "(L.CodPrograma = C.CodPrograma AND L.CodAreaConcentracao = "
+                        "C.CodAreaConcentracao)"),
+         QStringLiteral("WHERE CPG.CodCurso = :CodCurso")},
+        {Campo("NomeLinhaPesquisa", "Linha de Pesquisa")
+             .tipo("VARCHAR(200)")
+             .largura(350)
+             .visivel()
+             .consulta(),
+         Campo("CodLinha").tipo("INTEGER").largura(10)});
 }
 
 bool TAbaEstruturaCurso::escolhePeriodo(const QVariant& minimo, const QVariant& maximo,

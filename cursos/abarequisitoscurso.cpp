@@ -197,49 +197,42 @@ void TAbaRequisitosCurso::criaPesquisas()
 {
     using localiza::Campo;
     const QSqlDatabase base = m_dados.database();
-    const auto cria = [&](std::unique_ptr<localiza::TLocalizaBDDialog>& d, const char* nome,
-                          const localiza::DefinicaoLocaliza& def) {
-        d = std::make_unique<localiza::TLocalizaBDDialog>(base, def, this);
-        d->setObjectName(QLatin1String(nome));
-    };
     // The type the course's level may not have is bound (Excluido).
-    cria(LocalizaRequisito, "LocalizaRequisito",
-         localiza::DefinicaoPesquisa(
-             "Selecione o Requisito",
-             {QStringLiteral("SELECT CodRequisitoTitulo, DenominacaoTipoRequisitoTitulo, "
-                             "FormaCalculo FROM TIPOREQUISITOTITULO"),
-              QStringLiteral("WHERE CodRequisitoTitulo <> :Excluido")},
-             {Campo("CodRequisitoTitulo").tipo("INTEGER").largura(60).visivel(),
-              Campo("DenominacaoTipoRequisitoTitulo", "Denominação")
-                  .tipo("VARCHAR(200)")
-                  .largura(300)
-                  .visivel()
-                  .consulta(),
-              Campo("FormaCalculo", "Cálculo").tipo("VARCHAR(6)").largura(80).visivel()}));
+    LocalizaRequisito = localiza::CriaPesquisa(
+        base, this, "LocalizaRequisito", "Selecione o Requisito",
+        {QStringLiteral("SELECT CodRequisitoTitulo, DenominacaoTipoRequisitoTitulo, "
+                        "FormaCalculo FROM TIPOREQUISITOTITULO"),
+         QStringLiteral("WHERE CodRequisitoTitulo <> :Excluido")},
+        {Campo("CodRequisitoTitulo").tipo("INTEGER").largura(60).visivel(),
+         Campo("DenominacaoTipoRequisitoTitulo", "Denominação")
+             .tipo("VARCHAR(200)")
+             .largura(300)
+             .visivel()
+             .consulta(),
+         Campo("FormaCalculo", "Cálculo").tipo("VARCHAR(6)").largura(80).visivel()});
     // The program's periods of its periodicity, from its first one, strictly
     // between the bounds; the program is bound by its unit or its code.
-    cria(LocalizaPeriodo, "LocalizaPeriodo",
-         localiza::DefinicaoPesquisa(
-             "Selecione o Período",
-             SelecaoPeriodos() +
-                 QStringList{
-                     QStringLiteral("JOIN PERIODOLETIVO PL1 ON (PL1.CodPeriodoLetivo <= "
-                                    "PL.CodPeriodoLetivo AND PL1.SiglaPeriodo = PL.SiglaPeriodo)"),
-                     QStringLiteral("JOIN PROGRAMAPG PPG ON ((PPG.CodOrgao = :Orgao OR "
-                                    "PPG.CodPrograma = :Programa) AND "
-                                    "PPG.PeriodoLetivoPrograma = PL1.CodPeriodoLetivo)"),
-                     QStringLiteral("WHERE PL.CodPeriodoLetivo >= :Minimo AND "
-                                    "PL.CodPeriodoLetivo > :Inferior AND "
-                                    "PL.CodPeriodoLetivo < :Superior"),
-                     QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-             {Campo("PeriodoLetivo", "Período").tipo("VARCHAR(9)").largura(90).visivel().consulta(),
-              Campo("DenominacaoTipoPeriodo", "Tipo").tipo("VARCHAR(72)").largura(200).visivel(),
-              Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10)}));
-    cria(LocalizaIdioma, "LocalizaIdioma",
-         localiza::DefinicaoPesquisa(
-             "Selecione o Idioma", {QStringLiteral("SELECT CodIdioma, NomeIdioma FROM IDIOMA")},
-             {Campo("NomeIdioma", "Idioma").tipo("VARCHAR(15)").largura(200).visivel().consulta(),
-              Campo("CodIdioma").tipo("INTEGER").largura(10)}));
+    LocalizaPeriodo = localiza::CriaPesquisa(
+        base, this, "LocalizaPeriodo", "Selecione o Período",
+        SelecaoPeriodos() +
+            QStringList{
+                QStringLiteral("JOIN PERIODOLETIVO PL1 ON (PL1.CodPeriodoLetivo <= "
+                               "PL.CodPeriodoLetivo AND PL1.SiglaPeriodo = PL.SiglaPeriodo)"),
+                QStringLiteral("JOIN PROGRAMAPG PPG ON ((PPG.CodOrgao = :Orgao OR "
+                               "PPG.CodPrograma = :Programa) AND "
+                               "PPG.PeriodoLetivoPrograma = PL1.CodPeriodoLetivo)"),
+                QStringLiteral("WHERE PL.CodPeriodoLetivo >= :Minimo AND "
+                               "PL.CodPeriodoLetivo > :Inferior AND "
+                               "PL.CodPeriodoLetivo < :Superior"),
+                QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
+        {Campo("PeriodoLetivo", "Período").tipo("VARCHAR(9)").largura(90).visivel().consulta(),
+         Campo("DenominacaoTipoPeriodo", "Tipo").tipo("VARCHAR(72)").largura(200).visivel(),
+         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10)});
+    LocalizaIdioma = localiza::CriaPesquisa(
+        base, this, "LocalizaIdioma", "Selecione o Idioma",
+        {QStringLiteral("SELECT CodIdioma, NomeIdioma FROM IDIOMA")},
+        {Campo("NomeIdioma", "Idioma").tipo("VARCHAR(15)").largura(200).visivel().consulta(),
+         Campo("CodIdioma").tipo("INTEGER").largura(10)});
 }
 
 // --- state

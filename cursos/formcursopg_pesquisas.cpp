@@ -24,101 +24,92 @@ void TFormCursoPG::criaPesquisas()
 {
     using localiza::Campo;
     const QSqlDatabase base = m_dados->database();
-    const auto cria = [&](std::unique_ptr<localiza::TLocalizaBDDialog>& d, const char* nome,
-                          const localiza::DefinicaoLocaliza& def) {
-        d = localiza::CriaPesquisa(base, this, nome, def);
-    };
-    cria(LocalizaNivelCurso, "LocalizaNivelCurso",
-         localiza::DefinicaoPesquisa(
-             "Selecione o Nível do Curso",
-             {QStringLiteral("SELECT CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG"),
-              QStringLiteral("FROM NIVELCURSOPG")},
-             {Campo("NomeNivelCursoPG", "Nível do Curso")
-                  .tipo("VARCHAR(72)")
-                  .largura(400)
-                  .visivel()
-                  .consulta(),
-              Campo("CodNivelCursoPG").tipo("INTEGER").largura(10),
-              Campo("AmbitoNivelCursoPG").tipo("VARCHAR(1)").largura(10)}));
-    cria(LocalizaPrograma, "LocalizaPrograma",
-         localiza::DefinicaoPesquisa(
-             "Selecione o Programa",
-             {QStringLiteral("SELECT O.NomeOrgao, PG.CodPrograma, PG.CodOrgao, "
-                             "O.NomeConsulta, O.SiglaOrgao"),
-              QStringLiteral("FROM PROGRAMAPG PG, ADMINI.ORGAO O"),
-              QStringLiteral("WHERE PG.CodOrgao = O.CodOrgao")},
-             {Campo("NomeOrgao", "Programa")
-                  .tipo("VARCHAR(72)")
-                  .largura(400)
-                  .sql("O.NomeOrgao")
-                  .visivel(),
-              localiza::CampoNomeConsulta("Programa", "O.NomeConsulta").largura(300),
-              Campo("SiglaOrgao", "Sigla")
-                  .tipo("VARCHAR(8)")
-                  .largura(80)
-                  .sql("O.SiglaOrgao")
-                  .visivel()
-                  .consulta(),
-              Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PG.CodPrograma"),
-              Campo("CodOrgao").tipo("INTEGER").largura(10).sql("PG.CodOrgao")}));
-    cria(LocalizaPessoa, "LocalizaPessoa", frame::DefinicaoLocalizaPessoa());
+    LocalizaNivelCurso = localiza::CriaPesquisa(
+        base, this, "LocalizaNivelCurso", "Selecione o Nível do Curso",
+        {QStringLiteral("SELECT CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG"),
+         QStringLiteral("FROM NIVELCURSOPG")},
+        {Campo("NomeNivelCursoPG", "Nível do Curso")
+             .tipo("VARCHAR(72)")
+             .largura(400)
+             .visivel()
+             .consulta(),
+         Campo("CodNivelCursoPG").tipo("INTEGER").largura(10),
+         Campo("AmbitoNivelCursoPG").tipo("VARCHAR(1)").largura(10)});
+    LocalizaPrograma = localiza::CriaPesquisa(
+        base, this, "LocalizaPrograma", "Selecione o Programa",
+        {QStringLiteral("SELECT O.NomeOrgao, PG.CodPrograma, PG.CodOrgao, "
+                        "O.NomeConsulta, O.SiglaOrgao"),
+         QStringLiteral("FROM PROGRAMAPG PG, ADMINI.ORGAO O"),
+         QStringLiteral("WHERE PG.CodOrgao = O.CodOrgao")},
+        {Campo("NomeOrgao", "Programa")
+             .tipo("VARCHAR(72)")
+             .largura(400)
+             .sql("O.NomeOrgao")
+             .visivel(),
+         localiza::CampoNomeConsulta("Programa", "O.NomeConsulta").largura(300),
+         Campo("SiglaOrgao", "Sigla")
+             .tipo("VARCHAR(8)")
+             .largura(80)
+             .sql("O.SiglaOrgao")
+             .visivel()
+             .consulta(),
+         Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PG.CodPrograma"),
+         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("PG.CodOrgao")});
+    LocalizaPessoa =
+        localiza::CriaPesquisa(base, this, "LocalizaPessoa", frame::DefinicaoLocalizaPessoa());
     // The program is bound when the search opens (CodPrograma).
-    cria(LocalizaNomeAreaConcentracao, "LocalizaNomeAreaConcentracao",
-         localiza::DefinicaoPesquisa(
-             "Selecione a Área de Concentração",
-             {QStringLiteral("SELECT NomeAreaConcentracao, DataFim, DataInicio, "
-                             "CodAreaConcentracao, CodPrograma, CodCAPES"),
-              QStringLiteral("FROM AREACONCENTRACAO"),
-              QStringLiteral("WHERE CodPrograma = :CodPrograma")},
-             {Campo("NomeAreaConcentracao", "Área de Concentração")
-                  .tipo("VARCHAR(255)")
-                  .largura(330)
-                  .visivel()
-                  .consulta(),
-              Campo("DataFim", "Data de Fim").tipo("DATE").largura(90).visivel(),
-              Campo("DataInicio", "Data de Início").tipo("DATE").largura(90).visivel(),
-              Campo("CodAreaConcentracao").tipo("INTEGER").largura(10),
-              Campo("CodPrograma").tipo("INTEGER").largura(10),
-              Campo("CodCAPES").tipo("VARCHAR(13)").largura(10)}));
+    LocalizaNomeAreaConcentracao = localiza::CriaPesquisa(
+        base, this, "LocalizaNomeAreaConcentracao", "Selecione a Área de Concentração",
+        {QStringLiteral("SELECT NomeAreaConcentracao, DataFim, DataInicio, "
+                        "CodAreaConcentracao, CodPrograma, CodCAPES"),
+         QStringLiteral("FROM AREACONCENTRACAO"),
+         QStringLiteral("WHERE CodPrograma = :CodPrograma")},
+        {Campo("NomeAreaConcentracao", "Área de Concentração")
+             .tipo("VARCHAR(255)")
+             .largura(330)
+             .visivel()
+             .consulta(),
+         Campo("DataFim", "Data de Fim").tipo("DATE").largura(90).visivel(),
+         Campo("DataInicio", "Data de Início").tipo("DATE").largura(90).visivel(),
+         Campo("CodAreaConcentracao").tipo("INTEGER").largura(10),
+         Campo("CodPrograma").tipo("INTEGER").largura(10),
+         Campo("CodCAPES").tipo("VARCHAR(13)").largura(10)});
     // Every knowledge area but the program's own; the course is bound (CodCurso).
-    cria(LocalizaNomeAreaConhecimento, "LocalizaNomeAreaConhecimento",
-         localiza::DefinicaoPesquisa(
-             "Selecione a Área de Conhecimento",
-             {QStringLiteral("SELECT AC.NomeAreaConhecimento, AC.CodAreaConhecimento"),
-              QStringLiteral("FROM AREACONHECIMENTO AC, PROGRAMAPG PPG, CURSOPG C"),
-              QStringLiteral("WHERE C.CodCurso = :CodCurso AND C.CodPrograma = "
-                             "PPG.CodPrograma AND (PPG.CodAreaConhecimento IS NULL OR "
-                             "PPG.CodAreaConhecimento <> AC.CodAreaConhecimento)"),
-              QStringLiteral("ORDER BY AC.NomeAreaConhecimento")},
-             {Campo("NomeAreaConhecimento", "Área de Conhecimento")
-                  .tipo("VARCHAR(85)")
-                  .largura(400)
-                  .sql("AC.NomeAreaConhecimento")
-                  .visivel()
-                  .consulta(),
-              Campo("CodAreaConhecimento")
-                  .tipo("VARCHAR(8)")
-                  .largura(90)
-                  .sql("AC.CodAreaConhecimento")
-                  .visivel()
-                  .consulta()}));
-    cria(LocalizaOrgao, "LocalizaOrgao",
-         localiza::DefinicaoPesquisa(
-             "Selecione o Órgão",
-             {QStringLiteral("SELECT NomeOrgao, SiglaOrgao, CodOrgao, NomeConsulta"),
-              QStringLiteral("FROM ADMINI.ORGAO"), QStringLiteral("ORDER BY SiglaOrgao")},
-             {Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(80).visivel().consulta(),
-              Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(400).visivel(),
-              localiza::CampoNomeConsulta("Nome", "NomeConsulta").largura(300),
-              Campo("CodOrgao").tipo("INTEGER").largura(10)}));
+    LocalizaNomeAreaConhecimento = localiza::CriaPesquisa(
+        base, this, "LocalizaNomeAreaConhecimento", "Selecione a Área de Conhecimento",
+        {QStringLiteral("SELECT AC.NomeAreaConhecimento, AC.CodAreaConhecimento"),
+         QStringLiteral("FROM AREACONHECIMENTO AC, PROGRAMAPG PPG, CURSOPG C"),
+         QStringLiteral("WHERE C.CodCurso = :CodCurso AND C.CodPrograma = "
+                        "PPG.CodPrograma AND (PPG.CodAreaConhecimento IS NULL OR "
+                        "PPG.CodAreaConhecimento <> AC.CodAreaConhecimento)"),
+         QStringLiteral("ORDER BY AC.NomeAreaConhecimento")},
+        {Campo("NomeAreaConhecimento", "Área de Conhecimento")
+             .tipo("VARCHAR(85)")
+             .largura(400)
+             .sql("AC.NomeAreaConhecimento")
+             .visivel()
+             .consulta(),
+         Campo("CodAreaConhecimento")
+             .tipo("VARCHAR(8)")
+             .largura(90)
+             .sql("AC.CodAreaConhecimento")
+             .visivel()
+             .consulta()});
+    LocalizaOrgao = localiza::CriaPesquisa(
+        base, this, "LocalizaOrgao", "Selecione o Órgão",
+        {QStringLiteral("SELECT NomeOrgao, SiglaOrgao, CodOrgao, NomeConsulta"),
+         QStringLiteral("FROM ADMINI.ORGAO"), QStringLiteral("ORDER BY SiglaOrgao")},
+        {Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(80).visivel().consulta(),
+         Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(400).visivel(),
+         localiza::CampoNomeConsulta("Nome", "NomeConsulta").largura(300),
+         Campo("CodOrgao").tipo("INTEGER").largura(10)});
     // The first year offered is bound (AnoMinimo).
-    cria(LocalizaAno, "LocalizaAno",
-         localiza::DefinicaoPesquisa(
-             "Selecione o Ano",
-             {QStringLiteral("SELECT DISTINCT AnoPeriodo FROM PERIODOLETIVO"),
-              QStringLiteral("WHERE AnoPeriodo >= :AnoMinimo"),
-              QStringLiteral("ORDER BY AnoPeriodo DESC")},
-             {Campo("AnoPeriodo", "Ano").tipo("INTEGER").largura(80).visivel().consulta()}));
+    LocalizaAno = localiza::CriaPesquisa(
+        base, this, "LocalizaAno", "Selecione o Ano",
+        {QStringLiteral("SELECT DISTINCT AnoPeriodo FROM PERIODOLETIVO"),
+         QStringLiteral("WHERE AnoPeriodo >= :AnoMinimo"),
+         QStringLiteral("ORDER BY AnoPeriodo DESC")},
+        {Campo("AnoPeriodo", "Ano").tipo("INTEGER").largura(80).visivel().consulta()});
 }
 
 void TFormCursoPG::EscolheNivel(qlonglong codigo, const QString& nome)

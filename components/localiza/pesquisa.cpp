@@ -32,13 +32,22 @@ std::unique_ptr<TLocalizaBDDialog> CriaPesquisa(const QSqlDatabase& database, QO
     return d;
 }
 
+std::unique_ptr<TLocalizaBDDialog> CriaPesquisa(const QSqlDatabase& database, QObject* dono,
+                                                const char* nome, const char* titulo,
+                                                QStringList sql, TCamposDeConsulta campos,
+                                                bool carregaAoAbrir)
+{
+    return CriaPesquisa(
+        database, dono, nome,
+        DefinicaoPesquisa(titulo, std::move(sql), std::move(campos), carregaAoAbrir));
+}
+
 std::unique_ptr<TLocalizaBDDialog> PesquisaDaAba(const QSqlDatabase& database, QObject* dono,
                                                  const char* nome, const char* titulo,
                                                  QStringList sql, TCamposDeConsulta campos,
                                                  std::function<void(db::DataSet&)> aoAbrir)
 {
-    auto d = CriaPesquisa(database, dono, nome,
-                          DefinicaoPesquisa(titulo, std::move(sql), std::move(campos), false));
+    auto d = CriaPesquisa(database, dono, nome, titulo, std::move(sql), std::move(campos), false);
     d->OnBeforeOpenDataSet = std::move(aoAbrir);
     return d;
 }

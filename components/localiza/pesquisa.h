@@ -23,6 +23,12 @@ std::unique_ptr<TLocalizaBDDialog> CriaPesquisa(const QSqlDatabase& database, QO
                                                 const char* nome,
                                                 const DefinicaoLocaliza& definicao);
 
+// A search declared in one call: the dialog of DefinicaoPesquisa.
+std::unique_ptr<TLocalizaBDDialog> CriaPesquisa(const QSqlDatabase& database, QObject* dono,
+                                                const char* nome, const char* titulo,
+                                                QStringList sql, TCamposDeConsulta campos,
+                                                bool carregaAoAbrir = true);
+
 // A search of a page that keeps its own rows: nothing is listed until asked;
 // `aoAbrir` binds the statement's parameters each time it opens.
 std::unique_ptr<TLocalizaBDDialog> PesquisaDaAba(const QSqlDatabase& database, QObject* dono,

@@ -30,13 +30,11 @@ protected:
         runner = r.get();
         previo = ui::DialogRunner::setInstance(std::move(r));
         dlg = CriaPesquisa(
-            db, nullptr, "LocalizaEscolha",
-            DefinicaoPesquisa(
-                "Selecione",
-                {QStringLiteral("SELECT Cod, Nome FROM ESCOLHA"), QStringLiteral("ORDER BY Cod")},
-                {Campo("Nome").tipo("VARCHAR(40)").largura(200).visivel().consulta(),
-                 Campo("Cod").tipo("INTEGER").largura(10)},
-                false));
+            db, nullptr, "LocalizaEscolha", "Selecione",
+            {QStringLiteral("SELECT Cod, Nome FROM ESCOLHA"), QStringLiteral("ORDER BY Cod")},
+            {Campo("Nome").tipo("VARCHAR(40)").largura(200).visivel().consulta(),
+             Campo("Cod").tipo("INTEGER").largura(10)},
+            false);
         dlg->OnTerminouUso = [this] { ++terminos; };
     }
     void TearDown() override
