@@ -37,9 +37,13 @@ localiza::DefinicaoLocaliza definicaoPeriodo()
     d.TamMinimoCampoPesquisa = 1;
     d.TamInicialJanela = QSize(300, 300);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("PeriodoLetivo", "Período", "VARCHAR(8)", 120, true, true, texto),
-        localiza::NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false,
-                            "PL.CodPeriodoLetivo"),
+        localiza::Campo("PeriodoLetivo", "Período")
+            .tipo("VARCHAR(8)")
+            .largura(120)
+            .sql(texto)
+            .visivel()
+            .consulta(),
+        localiza::Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo"),
     };
     return d;
 }
@@ -191,10 +195,10 @@ void TAbaAproveitamentoPrograma::botaoPeriodo(int botao)
         restricao << QStringLiteral("PL.CodPeriodoLetivo > %1").arg(inicio.asInteger());
     localiza::TLocalizaBDDialog& l = *m_localizaPeriodo;
     l.StrRestricaoParaClausulaWhere = restricao.join(QStringLiteral(" AND "));
-    if (l.Execute())
-        EscolhePeriodo(botao, l.Query()->field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
-                       l.Query()->field(QStringLiteral("PeriodoLetivo")).asString());
-    l.TerminaUso();
+    l.Escolhe([&](db::DataSet& escolha) {
+        EscolhePeriodo(botao, escolha.field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
+                       escolha.field(QStringLiteral("PeriodoLetivo")).asString());
+    });
 }
 
 void TAbaAproveitamentoPrograma::EscolhePeriodo(int botao, qlonglong codigo, const QString& texto)

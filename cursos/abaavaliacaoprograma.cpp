@@ -32,8 +32,12 @@ localiza::DefinicaoLocaliza definicaoAno()
              QStringLiteral("ORDER BY AnoPeriodo DESC")};
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamMinimoCampoPesquisa = 1;
-    d.CamposDeConsulta = {
-        localiza::NovoCampo("AnoPeriodo", "Ano", "INTEGER", 80, true, true, "AnoPeriodo")};
+    d.CamposDeConsulta = {localiza::Campo("AnoPeriodo", "Ano")
+                              .tipo("INTEGER")
+                              .largura(80)
+                              .sql("AnoPeriodo")
+                              .visivel()
+                              .consulta()};
     return d;
 }
 
@@ -178,10 +182,10 @@ void TAbaAvaliacaoPrograma::botaoOrgaoAvaliador()
     // The main data module's unit search.
     localiza::TLocalizaBDDialog dialogo(m_dados.QueryPrograma.database(),
                                         frame::DefinicaoLocalizaOrgao());
-    if (dialogo.Execute())
-        EscolheOrgaoAvaliador(dialogo.Query()->field(QStringLiteral("CodOrgao")).asInteger(),
-                              dialogo.Query()->field(QStringLiteral("NomeOrgao")).asString());
-    dialogo.TerminaUso();
+    dialogo.Escolhe([&](db::DataSet& q) {
+        EscolheOrgaoAvaliador(q.field(QStringLiteral("CodOrgao")).asInteger(),
+                              q.field(QStringLiteral("NomeOrgao")).asString());
+    });
 }
 
 void TAbaAvaliacaoPrograma::EscolheOrgaoAvaliador(qlonglong codigo, const QString& nome)
@@ -202,10 +206,9 @@ void TAbaAvaliacaoPrograma::botaoAnoInicio()
     }
     localiza::TLocalizaBDDialog& l = *m_localizaAno;
     l.StrRestricaoParaClausulaWhere.clear();
-    if (l.Execute())
-        EscolheAnoInicio(
-            static_cast<int>(l.Query()->field(QStringLiteral("AnoPeriodo")).asInteger()));
-    l.TerminaUso();
+    l.Escolhe([&](db::DataSet& q) {
+        EscolheAnoInicio(static_cast<int>(q.field(QStringLiteral("AnoPeriodo")).asInteger()));
+    });
 }
 
 void TAbaAvaliacaoPrograma::botaoAnoFim()
@@ -218,9 +221,9 @@ void TAbaAvaliacaoPrograma::botaoAnoFim()
     localiza::TLocalizaBDDialog& l = *m_localizaAno;
     // A number the window holds, not typed text.
     l.StrRestricaoParaClausulaWhere = QStringLiteral("AnoPeriodo >= %1").arg(inicio);
-    if (l.Execute())
-        EscolheAnoFim(static_cast<int>(l.Query()->field(QStringLiteral("AnoPeriodo")).asInteger()));
-    l.TerminaUso();
+    l.Escolhe([&](db::DataSet& q) {
+        EscolheAnoFim(static_cast<int>(q.field(QStringLiteral("AnoPeriodo")).asInteger()));
+    });
 }
 
 void TAbaAvaliacaoPrograma::EscolheAnoInicio(int ano)

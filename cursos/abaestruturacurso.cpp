@@ -1,6 +1,7 @@
 #include "cursos/abaestruturacurso.h"
 
 #include "components/localiza/localizabd.h"
+#include "components/localiza/pesquisa.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/formcursopg.h"
 #include "cursos/formvisualizacurriculo.h"
@@ -599,60 +600,69 @@ void TAbaEstruturaCurso::AposAlteracao()
 
 void TAbaEstruturaCurso::criaPesquisas()
 {
-    using localiza::NovoCampo;
+    using localiza::Campo;
     const QSqlDatabase base = m_dados.database();
-    LocalizaAreaConcentracao = CriaPesquisa(
-        base, this, "LocalizaAreaConcentracao",
-        DefinicaoPesquisa(
-            "Selecione a Área de Concentração",
-            {QStringLiteral("SELECT A.NomeAreaConcentracao, C.CodAreaConcentracao, "
-                            "C.CodPrograma FROM CONCENTRACAOCURSO C JOIN AREACONCENTRACAO A ON "
-                            "(A.CodPrograma = C.CodPrograma AND A.CodAreaConcentracao = "
-                            "C.CodAreaConcentracao)"),
-             QStringLiteral("WHERE C.CodPrograma = :CodPrograma AND C.CodCurso = :CodCurso")},
-            {NovoCampo("NomeAreaConcentracao", "Área de Concentração", "VARCHAR(255)", 350, true,
-                       true),
-             NovoCampo("CodAreaConcentracao", "CodAreaConcentracao", "INTEGER", 10, false,
-                       false)}));
+    LocalizaAreaConcentracao = localiza::CriaPesquisa(
+        base, this, "LocalizaAreaConcentracao", "Selecione a Área de Concentração",
+        {QStringLiteral("SELECT A.NomeAreaConcentracao, C.CodAreaConcentracao, "
+                        "C.CodPrograma FROM CONCENTRACAOCURSO C JOIN AREACONCENTRACAO A ON "
+                        "(A.CodPrograma = C.CodPrograma AND A.CodAreaConcentracao = "
+                        "C.CodAreaConcentracao)"),
+         QStringLiteral("WHERE C.CodPrograma = :CodPrograma AND C.CodCurso = :CodCurso")},
+        {Campo("NomeAreaConcentracao", "Área de Concentração")
+             .tipo("VARCHAR(255)")
+             .largura(350)
+             .visivel()
+             .consulta(),
+         Campo("CodAreaConcentracao").tipo("INTEGER").largura(10)});
     // Every period of the program's periodicity between the bounds.
-    LocalizaPeriodo = CriaPesquisa(
-        base, this, "LocalizaPeriodo",
-        DefinicaoPesquisa(
-            "Selecione o Período",
-            SelecaoPeriodos() +
-                QStringList{QStringLiteral("JOIN PROGRAMAPG P ON P.CodOrgao = :CodOrgao"),
-                            QStringLiteral("JOIN PERIODOLETIVO PLA ON PLA.CodPeriodoLetivo = "
-                                           "P.PeriodoLetivoPrograma"),
-                            QStringLiteral("WHERE PL.SiglaPeriodo = PLA.SiglaPeriodo AND "
-                                           "PL.CodPeriodoLetivo >= :Minimo AND "
-                                           "PL.CodPeriodoLetivo <= :Maximo"),
-                            QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-            {NovoCampo("PeriodoLetivo", "Periodo Letivo", "VARCHAR(9)", 100, true, true),
-             NovoCampo("DenominacaoTipoPeriodo", "Periodicidade", "VARCHAR(72)", 200, true, false),
-             NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false)}));
+    LocalizaPeriodo = localiza::CriaPesquisa(
+        base, this, "LocalizaPeriodo", "Selecione o Período",
+        SelecaoPeriodos() +
+            QStringList{QStringLiteral("JOIN PROGRAMAPG P ON P.CodOrgao = :CodOrgao"),
+                        QStringLiteral("JOIN PERIODOLETIVO PLA ON PLA.CodPeriodoLetivo = "
+                                       "P.PeriodoLetivoPrograma"),
+                        QStringLiteral("WHERE PL.SiglaPeriodo = PLA.SiglaPeriodo AND "
+                                       "PL.CodPeriodoLetivo >= :Minimo AND "
+                                       "PL.CodPeriodoLetivo <= :Maximo"),
+                        QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
+        {Campo("PeriodoLetivo", "Periodo Letivo")
+             .tipo("VARCHAR(9)")
+             .largura(100)
+             .visivel()
+             .consulta(),
+         Campo("DenominacaoTipoPeriodo", "Periodicidade")
+             .tipo("VARCHAR(72)")
+             .largura(200)
+             .visivel(),
+         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10)});
     // The statement is completed by the choice of the radio buttons.
-    LocalizaAtividade =
-        CriaPesquisa(base, this, "LocalizaAtividade",
-                     DefinicaoPesquisa(
-                         "Selecione a Atividade", {},
-                         {NovoCampo("SiglaAtividadeEnsino", "Sigla", "VARCHAR(10)", 80, true, true),
-                          NovoCampo("NomeAtividadeEnsino", "Nome", "VARCHAR(72)", 300, true, true),
-                          NovoCampo("NomeOrgao", "Programa", "VARCHAR(72)", 200, true, false),
-                          NovoCampo("CodAtividadeEnsino", "Código", "INTEGER", 60, true, false),
-                          NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false)},
-                         false));
-    LocalizaLinha = CriaPesquisa(
-        base, this, "LocalizaLinha",
-        DefinicaoPesquisa(
-            "Selecione a Linha de Pesquisa",
-            {QStringLiteral("SELECT DISTINCT L.NomeLinhaPesquisa, L.CodLinha FROM CURSOPG CPG "
-                            "JOIN CURRICULOPG C ON (C.CodCurso = CPG.CodCurso AND "
-                            "C.CodPrograma = CPG.CodPrograma) JOIN LINHAPESQUISA L ON "
-                            "(L.CodPrograma = C.CodPrograma AND L.CodAreaConcentracao = "
-                            "C.CodAreaConcentracao)"),
-             QStringLiteral("WHERE CPG.CodCurso = :CodCurso")},
-            {NovoCampo("NomeLinhaPesquisa", "Linha de Pesquisa", "VARCHAR(200)", 350, true, true),
-             NovoCampo("CodLinha", "CodLinha", "INTEGER", 10, false, false)}));
+    LocalizaAtividade = localiza::CriaPesquisa(
+        base, this, "LocalizaAtividade", "Selecione a Atividade", {},
+        {Campo("SiglaAtividadeEnsino", "Sigla")
+             .tipo("VARCHAR(10)")
+             .largura(80)
+             .visivel()
+             .consulta(),
+         Campo("NomeAtividadeEnsino", "Nome").tipo("VARCHAR(72)").largura(300).visivel().consulta(),
+         Campo("NomeOrgao", "Programa").tipo("VARCHAR(72)").largura(200).visivel(),
+         Campo("CodAtividadeEnsino", "Código").tipo("INTEGER").largura(60).visivel(),
+         Campo("CodOrgao").tipo("INTEGER").largura(10)},
+        false);
+    LocalizaLinha = localiza::CriaPesquisa(
+        base, this, "LocalizaLinha", "Selecione a Linha de Pesquisa",
+        {QStringLiteral("SELECT DISTINCT L.NomeLinhaPesquisa, L.CodLinha FROM CURSOPG CPG "
+                        "JOIN CURRICULOPG C ON (C.CodCurso = CPG.CodCurso AND "
+                        "C.CodPrograma = CPG.CodPrograma) JOIN LINHAPESQUISA L ON "
+                        "(L.CodPrograma = C.CodPrograma AND L.CodAreaConcentracao = "
+                        "C.CodAreaConcentracao)"),
+         QStringLiteral("WHERE CPG.CodCurso = :CodCurso")},
+        {Campo("NomeLinhaPesquisa", "Linha de Pesquisa")
+             .tipo("VARCHAR(200)")
+             .largura(350)
+             .visivel()
+             .consulta(),
+         Campo("CodLinha").tipo("INTEGER").largura(10)});
 }
 
 bool TAbaEstruturaCurso::escolhePeriodo(const QVariant& minimo, const QVariant& maximo,
@@ -660,21 +670,17 @@ bool TAbaEstruturaCurso::escolhePeriodo(const QVariant& minimo, const QVariant& 
 {
     localiza::TLocalizaBDDialog& d = *LocalizaPeriodo;
     d.TxtInicialDePesquisa.clear();
-    ParametrosPesquisa(
+    localiza::ParametrosPesquisa(
         d, {{QStringLiteral("CodOrgao"),
              m_dados.QueryCursoPG.field(QStringLiteral("CodOrgao")).value()},
             {QStringLiteral("Minimo"), minimo.isNull() ? QVariant(qlonglong(0)) : minimo},
             {QStringLiteral("Maximo"), maximo.isNull() ? QVariant(qlonglong(999999999)) : maximo}});
-    const bool escolheu = d.Execute();
-    if (escolheu) {
-        db::DataSet& q = *d.Query();
+    return d.Escolhe([&](db::DataSet& q) {
         codigo = q.field(QStringLiteral("CodPeriodoLetivo")).asInteger();
         texto = q.field(QStringLiteral("PeriodoLetivo")).asString().trimmed() +
                 QStringLiteral(" - ") +
                 q.field(QStringLiteral("DenominacaoTipoPeriodo")).asString();
-    }
-    d.TerminaUso();
-    return escolheu;
+    });
 }
 
 void TAbaEstruturaCurso::BotaoAreaClick()
@@ -683,13 +689,12 @@ void TAbaEstruturaCurso::BotaoAreaClick()
         return;
     localiza::TLocalizaBDDialog& d = *LocalizaAreaConcentracao;
     d.TxtInicialDePesquisa.clear();
-    ParametrosPesquisa(d, {{QStringLiteral("CodPrograma"), m_janela.CodProgramaCurso},
-                           {QStringLiteral("CodCurso"), m_janela.CodCursoAtual()}});
-    if (d.Execute())
-        EscolheAreaConcentracao(
-            d.Query()->field(QStringLiteral("CodAreaConcentracao")).asInteger(),
-            d.Query()->field(QStringLiteral("NomeAreaConcentracao")).asString());
-    d.TerminaUso();
+    localiza::ParametrosPesquisa(d, {{QStringLiteral("CodPrograma"), m_janela.CodProgramaCurso},
+                                     {QStringLiteral("CodCurso"), m_janela.CodCursoAtual()}});
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheAreaConcentracao(q.field(QStringLiteral("CodAreaConcentracao")).asInteger(),
+                                q.field(QStringLiteral("NomeAreaConcentracao")).asString());
+    });
 }
 
 void TAbaEstruturaCurso::BotaoPeriodoCurriculoClick(bool inicio)
@@ -729,16 +734,15 @@ void TAbaEstruturaCurso::BotaoAtividadeClick()
     // Only the program's own activities are few enough to list at once.
     d.setOpcoes(doPrograma ? d.Opcoes() | localiza::olCarregarAoAbrir
                            : d.Opcoes() & ~localiza::TOpcoesLocaliza(localiza::olCarregarAoAbrir));
-    ParametrosPesquisa(d, {{QStringLiteral("CodOrgao"),
-                            m_dados.QueryCursoPG.field(QStringLiteral("CodOrgao")).value()}});
-    if (d.Execute()) {
-        db::DataSet& q = *d.Query();
+    localiza::ParametrosPesquisa(
+        d, {{QStringLiteral("CodOrgao"),
+             m_dados.QueryCursoPG.field(QStringLiteral("CodOrgao")).value()}});
+    d.Escolhe([&](db::DataSet& q) {
         EscolheAtividade(q.field(QStringLiteral("CodAtividadeEnsino")).asInteger(),
                          q.field(QStringLiteral("NomeAtividadeEnsino")).asString(),
                          q.field(QStringLiteral("CodOrgao")).asInteger(),
                          q.field(QStringLiteral("NomeOrgao")).asString());
-    }
-    d.TerminaUso();
+    });
 }
 
 void TAbaEstruturaCurso::BotaoPeriodoAtividadeClick(bool inicio)
@@ -759,11 +763,11 @@ void TAbaEstruturaCurso::BotaoLinhaClick()
     if (!emAtualizacao())
         return;
     localiza::TLocalizaBDDialog& d = *LocalizaLinha;
-    ParametrosPesquisa(d, {{QStringLiteral("CodCurso"), m_janela.CodCursoAtual()}});
-    if (d.Execute())
-        EscolheLinha(d.Query()->field(QStringLiteral("CodLinha")).asInteger(),
-                     d.Query()->field(QStringLiteral("NomeLinhaPesquisa")).asString());
-    d.TerminaUso();
+    localiza::ParametrosPesquisa(d, {{QStringLiteral("CodCurso"), m_janela.CodCursoAtual()}});
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheLinha(q.field(QStringLiteral("CodLinha")).asInteger(),
+                     q.field(QStringLiteral("NomeLinhaPesquisa")).asString());
+    });
 }
 
 } // namespace cursos

@@ -1,7 +1,7 @@
 #include "cursos/abagrupoingresso.h"
 
 #include "components/localiza/localizabd.h"
-#include "cursos/pesquisacurso.h"
+#include "components/localiza/pesquisa.h"
 #include "cursos/texto.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
@@ -108,11 +108,11 @@ TAbaGrupoIngresso::~TAbaGrupoIngresso() = default;
 
 void TAbaGrupoIngresso::criaPesquisas()
 {
-    using localiza::NovoCampo;
+    using localiza::Campo;
     const auto cria = [this](std::unique_ptr<localiza::TLocalizaBDDialog>& d, const char* nome,
                              const char* titulo, QStringList sql,
                              localiza::TCamposDeConsulta campos) {
-        d = PesquisaDaAba(m_db, this, nome, titulo, std::move(sql), std::move(campos));
+        d = localiza::PesquisaDaAba(m_db, this, nome, titulo, std::move(sql), std::move(campos));
     };
     // Periods of the same kind as the program's.
     cria(LocalizaPeriodo, "LocalizaPeriodo", "Selecione o Período",
@@ -124,29 +124,29 @@ void TAbaGrupoIngresso::criaPesquisas()
                          "P.PeriodoLetivoPrograma"),
           QStringLiteral("WHERE PL.SiglaPeriodo = PLA.SiglaPeriodo"),
           QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-         {NovoCampo("AnoPeriodo", "Ano", "INTEGER", 60, true, true),
-          NovoCampo("OrdemPeriodo", "Ordem", "INTEGER", 50, true, false),
-          NovoCampo("DenominacaoTipoPeriodo", "Tipo", "VARCHAR(40)", 150, true, false),
-          NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false)});
+         {Campo("AnoPeriodo", "Ano").tipo("INTEGER").largura(60).visivel().consulta(),
+          Campo("OrdemPeriodo", "Ordem").tipo("INTEGER").largura(50).visivel(),
+          Campo("DenominacaoTipoPeriodo", "Tipo").tipo("VARCHAR(40)").largura(150).visivel(),
+          Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10)});
     cria(LocalizaInstituicao, "LocalizaInstituicao", "Selecione a Instituição",
          {QStringLiteral("SELECT O.NomeOrgao, O.SiglaOrgao, O.CodOrgao, P.NomePais "
                          "FROM ADMINI.ORGAO O"),
           QStringLiteral("JOIN ADMINI.PAIS P ON (P.CodPais = O.CodPais)"),
           QStringLiteral("WHERE O.AmbitoOrgao = 'E'")},
-         {NovoCampo("NomeOrgao", "Instituição", "VARCHAR(72)", 300, true, true),
-          NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 80, true, true),
-          NovoCampo("NomePais", "País", "VARCHAR(72)", 150, true, false),
-          NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false)});
+         {Campo("NomeOrgao", "Instituição").tipo("VARCHAR(72)").largura(300).visivel().consulta(),
+          Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(80).visivel().consulta(),
+          Campo("NomePais", "País").tipo("VARCHAR(72)").largura(150).visivel(),
+          Campo("CodOrgao").tipo("INTEGER").largura(10)});
     cria(LocalizaEstado, "LocalizaEstado", "Selecione a UF",
          {QStringLiteral("SELECT UF, NomeEstado FROM ADMINI.UF")},
-         {NovoCampo("UF", "UF", "VARCHAR(2)", 40, true, true),
-          NovoCampo("NomeEstado", "Nome", "VARCHAR(72)", 250, true, true)});
+         {Campo("UF").tipo("VARCHAR(2)").largura(40).visivel().consulta(),
+          Campo("NomeEstado", "Nome").tipo("VARCHAR(72)").largura(250).visivel().consulta()});
     LocalizaEstado->setOpcoes(LocalizaEstado->Opcoes() | localiza::olCarregarAoAbrir);
     cria(LocalizaMunicipio, "LocalizaMunicipio", "Selecione a Cidade",
          {QStringLiteral("SELECT CodMunicipio, NomeMunicipio, UFMunicipio FROM ADMINI.MUNICIPIO")},
-         {NovoCampo("NomeMunicipio", "Cidade", "VARCHAR(72)", 250, true, true),
-          NovoCampo("UFMunicipio", "UF", "VARCHAR(2)", 40, true, false),
-          NovoCampo("CodMunicipio", "CodMunicipio", "INTEGER", 10, false, false)});
+         {Campo("NomeMunicipio", "Cidade").tipo("VARCHAR(72)").largura(250).visivel().consulta(),
+          Campo("UFMunicipio", "UF").tipo("VARCHAR(2)").largura(40).visivel(),
+          Campo("CodMunicipio").tipo("INTEGER").largura(10)});
 }
 
 void TAbaGrupoIngresso::Carrega(qlonglong codCurso, qlonglong codOrgaoCurso)
@@ -371,33 +371,31 @@ void TAbaGrupoIngresso::BotaoPeriodoClick()
 {
     localiza::TLocalizaBDDialog& d = *LocalizaPeriodo;
     d.setOpcoes(d.Opcoes() | localiza::olCarregarAoAbrir);
-    ParametrosPesquisa(d, {{QStringLiteral("CodOrgao"), m_codOrgaoCurso}});
-    if (d.Execute()) {
-        db::QueryDataSet& q = *d.Query();
+    localiza::ParametrosPesquisa(d, {{QStringLiteral("CodOrgao"), m_codOrgaoCurso}});
+    d.Escolhe([&](db::DataSet& q) {
         EscolhePeriodo(q.field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
                        QStringLiteral("%1/%2")
                            .arg(q.field(QStringLiteral("AnoPeriodo")).asInteger())
                            .arg(q.field(QStringLiteral("OrdemPeriodo")).asInteger()));
-    }
-    d.TerminaUso();
+    });
 }
 
 void TAbaGrupoIngresso::BotaoInstituicaoClick()
 {
     localiza::TLocalizaBDDialog& d = *LocalizaInstituicao;
-    if (d.Execute())
-        EscolheInstituicao(d.Query()->field(QStringLiteral("CodOrgao")).asInteger(),
-                           d.Query()->field(QStringLiteral("NomeOrgao")).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheInstituicao(q.field(QStringLiteral("CodOrgao")).asInteger(),
+                           q.field(QStringLiteral("NomeOrgao")).asString());
+    });
 }
 
 void TAbaGrupoIngresso::BotaoUFClick()
 {
     localiza::TLocalizaBDDialog& d = *LocalizaEstado;
-    if (d.Execute())
-        EscolheEstado(d.Query()->field(QStringLiteral("UF")).asString(),
-                      d.Query()->field(QStringLiteral("NomeEstado")).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheEstado(q.field(QStringLiteral("UF")).asString(),
+                      q.field(QStringLiteral("NomeEstado")).asString());
+    });
 }
 
 void TAbaGrupoIngresso::BotaoCidadeClick()
@@ -416,11 +414,11 @@ void TAbaGrupoIngresso::BotaoCidadeClick()
     }
     d.SQL = sql;
     d.setOpcoes(opcoes);
-    ParametrosPesquisa(d, {{QStringLiteral("UF"), uf}});
-    if (d.Execute())
-        EscolheCidade(d.Query()->field(QStringLiteral("CodMunicipio")).asInteger(),
-                      d.Query()->field(QStringLiteral("NomeMunicipio")).asString());
-    d.TerminaUso();
+    localiza::ParametrosPesquisa(d, {{QStringLiteral("UF"), uf}});
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheCidade(q.field(QStringLiteral("CodMunicipio")).asInteger(),
+                      q.field(QStringLiteral("NomeMunicipio")).asString());
+    });
 }
 
 } // namespace cursos

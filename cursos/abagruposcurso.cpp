@@ -1,7 +1,7 @@
 #include "cursos/abagruposcurso.h"
 
 #include "components/localiza/localizabd.h"
-#include "cursos/pesquisacurso.h"
+#include "components/localiza/pesquisa.h"
 #include "cursos/texto.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
@@ -24,6 +24,8 @@
 #include <algorithm>
 
 namespace cursos {
+
+using localiza::Campo;
 
 namespace {
 
@@ -162,14 +164,14 @@ TAbaGrupoAlternativo::TAbaGrupoAlternativo(const QSqlDatabase& database, QWidget
     listas->addLayout(direita);
     layout->addLayout(listas);
 
-    LocalizaGrupo = PesquisaDaAba(
+    LocalizaGrupo = localiza::PesquisaDaAba(
         m_db, this, "LocalizaGrupo", "Selecione o Grupo",
         {QStringLiteral("SELECT CodGrupoAlternativo, NrAtividades, NrCreditos FROM "
                         "GRUPOALTERNATIVOPG"),
          QStringLiteral("WHERE CodCurriculoPG = :K AND CodCurso = :C")},
-        {localiza::NovoCampo("CodGrupoAlternativo", "Grupo", "INTEGER", 60, true, true),
-         localiza::NovoCampo("NrAtividades", "Nr. Atividades", "INTEGER", 90, true, false),
-         localiza::NovoCampo("NrCreditos", "Nr. Créditos", "INTEGER", 90, true, false)},
+        {Campo("CodGrupoAlternativo", "Grupo").tipo("INTEGER").largura(60).visivel().consulta(),
+         Campo("NrAtividades", "Nr. Atividades").tipo("INTEGER").largura(90).visivel(),
+         Campo("NrCreditos", "Nr. Créditos").tipo("INTEGER").largura(90).visivel()},
         [this](db::DataSet& q) {
             auto& query = static_cast<db::QueryDataSet&>(q);
             query.setParam(QStringLiteral("K"), m_codCurriculo);
@@ -186,9 +188,9 @@ TAbaGrupoAlternativo::~TAbaGrupoAlternativo() = default;
 void TAbaGrupoAlternativo::BotaoGrupoClick()
 {
     localiza::TLocalizaBDDialog& d = *LocalizaGrupo;
-    if (d.Execute())
-        EscolheGrupo(d.Query()->field(QStringLiteral("CodGrupoAlternativo")).asInteger());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheGrupo(q.field(QStringLiteral("CodGrupoAlternativo")).asInteger());
+    });
 }
 
 void TAbaGrupoAlternativo::Carrega(qlonglong codCurso, qlonglong codCurriculo,

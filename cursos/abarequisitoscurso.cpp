@@ -1,6 +1,7 @@
 #include "cursos/abarequisitoscurso.h"
 
 #include "components/localiza/localizabd.h"
+#include "components/localiza/pesquisa.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/formcursopg.h"
 #include "cursos/pesquisacurso.h"
@@ -195,48 +196,44 @@ void TAbaRequisitosCurso::criaControles()
 
 void TAbaRequisitosCurso::criaPesquisas()
 {
-    using localiza::NovoCampo;
+    using localiza::Campo;
     const QSqlDatabase base = m_dados.database();
-    const auto cria = [&](std::unique_ptr<localiza::TLocalizaBDDialog>& d, const char* nome,
-                          const localiza::DefinicaoLocaliza& def) {
-        d = std::make_unique<localiza::TLocalizaBDDialog>(base, def, this);
-        d->setObjectName(QLatin1String(nome));
-    };
     // The type the course's level may not have is bound (Excluido).
-    cria(LocalizaRequisito, "LocalizaRequisito",
-         DefinicaoPesquisa(
-             "Selecione o Requisito",
-             {QStringLiteral("SELECT CodRequisitoTitulo, DenominacaoTipoRequisitoTitulo, "
-                             "FormaCalculo FROM TIPOREQUISITOTITULO"),
-              QStringLiteral("WHERE CodRequisitoTitulo <> :Excluido")},
-             {NovoCampo("CodRequisitoTitulo", "CodRequisitoTitulo", "INTEGER", 60, true, false),
-              NovoCampo("DenominacaoTipoRequisitoTitulo", "Denominação", "VARCHAR(200)", 300, true,
-                        true),
-              NovoCampo("FormaCalculo", "Cálculo", "VARCHAR(6)", 80, true, false)}));
+    LocalizaRequisito = localiza::CriaPesquisa(
+        base, this, "LocalizaRequisito", "Selecione o Requisito",
+        {QStringLiteral("SELECT CodRequisitoTitulo, DenominacaoTipoRequisitoTitulo, "
+                        "FormaCalculo FROM TIPOREQUISITOTITULO"),
+         QStringLiteral("WHERE CodRequisitoTitulo <> :Excluido")},
+        {Campo("CodRequisitoTitulo").tipo("INTEGER").largura(60).visivel(),
+         Campo("DenominacaoTipoRequisitoTitulo", "Denominação")
+             .tipo("VARCHAR(200)")
+             .largura(300)
+             .visivel()
+             .consulta(),
+         Campo("FormaCalculo", "Cálculo").tipo("VARCHAR(6)").largura(80).visivel()});
     // The program's periods of its periodicity, from its first one, strictly
     // between the bounds; the program is bound by its unit or its code.
-    cria(LocalizaPeriodo, "LocalizaPeriodo",
-         DefinicaoPesquisa(
-             "Selecione o Período",
-             SelecaoPeriodos() +
-                 QStringList{
-                     QStringLiteral("JOIN PERIODOLETIVO PL1 ON (PL1.CodPeriodoLetivo <= "
-                                    "PL.CodPeriodoLetivo AND PL1.SiglaPeriodo = PL.SiglaPeriodo)"),
-                     QStringLiteral("JOIN PROGRAMAPG PPG ON ((PPG.CodOrgao = :Orgao OR "
-                                    "PPG.CodPrograma = :Programa) AND "
-                                    "PPG.PeriodoLetivoPrograma = PL1.CodPeriodoLetivo)"),
-                     QStringLiteral("WHERE PL.CodPeriodoLetivo >= :Minimo AND "
-                                    "PL.CodPeriodoLetivo > :Inferior AND "
-                                    "PL.CodPeriodoLetivo < :Superior"),
-                     QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-             {NovoCampo("PeriodoLetivo", "Período", "VARCHAR(9)", 90, true, true),
-              NovoCampo("DenominacaoTipoPeriodo", "Tipo", "VARCHAR(72)", 200, true, false),
-              NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false)}));
-    cria(LocalizaIdioma, "LocalizaIdioma",
-         DefinicaoPesquisa("Selecione o Idioma",
-                           {QStringLiteral("SELECT CodIdioma, NomeIdioma FROM IDIOMA")},
-                           {NovoCampo("NomeIdioma", "Idioma", "VARCHAR(15)", 200, true, true),
-                            NovoCampo("CodIdioma", "CodIdioma", "INTEGER", 10, false, false)}));
+    LocalizaPeriodo = localiza::CriaPesquisa(
+        base, this, "LocalizaPeriodo", "Selecione o Período",
+        SelecaoPeriodos() +
+            QStringList{
+                QStringLiteral("JOIN PERIODOLETIVO PL1 ON (PL1.CodPeriodoLetivo <= "
+                               "PL.CodPeriodoLetivo AND PL1.SiglaPeriodo = PL.SiglaPeriodo)"),
+                QStringLiteral("JOIN PROGRAMAPG PPG ON ((PPG.CodOrgao = :Orgao OR "
+                               "PPG.CodPrograma = :Programa) AND "
+                               "PPG.PeriodoLetivoPrograma = PL1.CodPeriodoLetivo)"),
+                QStringLiteral("WHERE PL.CodPeriodoLetivo >= :Minimo AND "
+                               "PL.CodPeriodoLetivo > :Inferior AND "
+                               "PL.CodPeriodoLetivo < :Superior"),
+                QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
+        {Campo("PeriodoLetivo", "Período").tipo("VARCHAR(9)").largura(90).visivel().consulta(),
+         Campo("DenominacaoTipoPeriodo", "Tipo").tipo("VARCHAR(72)").largura(200).visivel(),
+         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10)});
+    LocalizaIdioma = localiza::CriaPesquisa(
+        base, this, "LocalizaIdioma", "Selecione o Idioma",
+        {QStringLiteral("SELECT CodIdioma, NomeIdioma FROM IDIOMA")},
+        {Campo("NomeIdioma", "Idioma").tipo("VARCHAR(15)").largura(200).visivel().consulta(),
+         Campo("CodIdioma").tipo("INTEGER").largura(10)});
 }
 
 // --- state
@@ -429,12 +426,11 @@ void TAbaRequisitosCurso::BotaoRequisitoClick()
     localiza::TLocalizaBDDialog& d = *LocalizaRequisito;
     d.TxtInicialDePesquisa.clear();
     const qlonglong excluido = tipoExcluido(m_janela.CodNivelCursoAtual());
-    ParametrosPesquisa(d, {{QStringLiteral("Excluido"), excluido}});
-    if (d.Execute())
-        EscolheRequisito(
-            d.Query()->field(QStringLiteral("CodRequisitoTitulo")).asInteger(),
-            d.Query()->field(QStringLiteral("DenominacaoTipoRequisitoTitulo")).asString());
-    d.TerminaUso();
+    localiza::ParametrosPesquisa(d, {{QStringLiteral("Excluido"), excluido}});
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheRequisito(q.field(QStringLiteral("CodRequisitoTitulo")).asInteger(),
+                         q.field(QStringLiteral("DenominacaoTipoRequisitoTitulo")).asString());
+    });
 }
 
 void TAbaRequisitosCurso::EscolheRequisito(qlonglong codigo, const QString& nome)
@@ -492,10 +488,9 @@ bool TAbaRequisitosCurso::escolhePeriodo(bool inicio, const QVariantMap& limites
     for (auto it = limites.cbegin(); it != limites.cend(); ++it)
         if (!it.value().isNull())
             p.insert(it.key(), it.value());
-    ParametrosPesquisa(d, p);
+    localiza::ParametrosPesquisa(d, p);
     bool escolheu = false;
-    if (d.Execute()) {
-        db::DataSet& q = *d.Query();
+    d.Escolhe([&](db::DataSet& q) {
         const QString texto = q.field(QStringLiteral("PeriodoLetivo")).asString().trimmed() +
                               QStringLiteral(" - ") +
                               q.field(QStringLiteral("DenominacaoTipoPeriodo")).asString();
@@ -505,8 +500,7 @@ bool TAbaRequisitosCurso::escolhePeriodo(bool inicio, const QVariantMap& limites
         else
             EscolhePeriodoFim(codigo, texto);
         escolheu = true;
-    }
-    d.TerminaUso();
+    });
     return escolheu;
 }
 
@@ -631,10 +625,10 @@ void TAbaRequisitosCurso::BotaoIdiomaClick()
 {
     localiza::TLocalizaBDDialog& d = *LocalizaIdioma;
     d.TxtInicialDePesquisa.clear();
-    if (d.Execute())
-        EscolheIdioma(d.Query()->field(QStringLiteral("CodIdioma")).asInteger(),
-                      d.Query()->field(QStringLiteral("NomeIdioma")).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheIdioma(q.field(QStringLiteral("CodIdioma")).asInteger(),
+                      q.field(QStringLiteral("NomeIdioma")).asString());
+    });
 }
 
 void TAbaRequisitosCurso::EscolheIdioma(qlonglong codigo, const QString& nome)

@@ -55,9 +55,13 @@ localiza::DefinicaoLocaliza definicaoAno()
     localiza::DefinicaoLocaliza d;
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamMinimoCampoPesquisa = 1;
-    d.CamposDeConsulta = {
-        localiza::NovoCampo("AnoBase", "Ano", "INTEGER", 80, true, true, "PL.AnoPeriodo")};
-    d.CamposDeConsulta[0].CampoConsultaAtual = true;
+    d.CamposDeConsulta = {localiza::Campo("AnoBase", "Ano")
+                              .tipo("INTEGER")
+                              .largura(80)
+                              .sql("PL.AnoPeriodo")
+                              .visivel()
+                              .consulta()
+                              .atual()};
     return d;
 }
 
@@ -240,12 +244,11 @@ void TFormCompPrograma::EditAnoButtonClick()
         .ValorNumero(db::Clock::nowOn(QueryUtil.database()).date().year());
     d.Parametros.ParametroPorNome(QStringLiteral("programa"))
         .ValorNumero(QueryUtil.field(kCodPrograma).asInteger());
-    if (d.Execute()) {
-        const qlonglong ano = d.Query()->field(kAnoBase).asInteger();
+    d.Escolhe([&](db::DataSet& q) {
+        const qlonglong ano = q.field(kAnoBase).asInteger();
         QueryUtil.field(kAnoBase).setValue(ano);
         ui->EditAno->setText(QString::number(ano));
-    }
-    d.TerminaUso();
+    });
 }
 
 bool TFormCompPrograma::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem)

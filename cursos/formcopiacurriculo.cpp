@@ -141,14 +141,11 @@ bool TFormCopiaCurriculo::escolheCurriculo(const QStringList& sql, qlonglong& cu
 {
     localiza::TLocalizaBDDialog& d = *m_localizaCurriculo;
     d.SQL = sql;
-    const bool escolheu = d.Execute();
-    if (escolheu) {
-        curso = d.Query()->field(kCodCurso).asInteger();
-        curriculo = d.Query()->field(kCodCurriculoPG).asInteger();
-        nome = d.Query()->field(QStringLiteral("NomeCurriculo")).asString();
-    }
-    d.TerminaUso();
-    return escolheu;
+    return d.Escolhe([&](db::DataSet& q) {
+        curso = q.field(kCodCurso).asInteger();
+        curriculo = q.field(kCodCurriculoPG).asInteger();
+        nome = q.field(QStringLiteral("NomeCurriculo")).asString();
+    });
 }
 
 void TFormCopiaCurriculo::EditCurriculoOrigemButtonClick()

@@ -90,18 +90,35 @@ localiza::DefinicaoLocaliza definicaoCoordenador()
     d.TiposDePesquisaPadrao.CamposNumericos = tpcFraseExata;
     d.TiposDePesquisaPadrao.CamposAlfaNumericos = tpcTermoInicial;
     d.CamposDeConsulta = {
-        NovoCampo("NomePessoa", "Nome", "VARCHAR(72)", 241, true, false, "P.NomePessoa"),
-        NovoCampo("NomeConsulta", "Nome", "VARCHAR(72)", 100, false, true, "P.NomeConsulta"),
-        NovoCampo("DataNascimento", "Data de Nascimento", "DATE", 90, true, true,
-                  "P.DataNascimento"),
-        NovoCampo("CPF", "CPF", "BIGINT", 90, true, true, "P.CPF"),
-        NovoCampo("NrRegistroGeral", "RG", "VARCHAR(20)", 80, true, true, "P.NrRegistroGeral"),
-        NovoCampo("NomeMae", "Nome da Mãe", "VARCHAR(72)", 200, true, true, "P.NomeMae"),
-        NovoCampo("CodPessoa", "CodPessoa", "INTEGER", 10, false, false, "P.CodPessoa"),
+        Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(241).sql("P.NomePessoa").visivel(),
+        Campo("NomeConsulta", "Nome")
+            .tipo("VARCHAR(72)")
+            .largura(100)
+            .sql("P.NomeConsulta")
+            .consulta()
+            .atual()
+            .semAcento(),
+        Campo("DataNascimento", "Data de Nascimento")
+            .tipo("DATE")
+            .largura(90)
+            .sql("P.DataNascimento")
+            .visivel()
+            .consulta(),
+        Campo("CPF").tipo("BIGINT").largura(90).sql("P.CPF").visivel().consulta(),
+        Campo("NrRegistroGeral", "RG")
+            .tipo("VARCHAR(20)")
+            .largura(80)
+            .sql("P.NrRegistroGeral")
+            .visivel()
+            .consulta(),
+        Campo("NomeMae", "Nome da Mãe")
+            .tipo("VARCHAR(72)")
+            .largura(200)
+            .sql("P.NomeMae")
+            .visivel()
+            .consulta(),
+        Campo("CodPessoa").tipo("INTEGER").largura(10).sql("P.CodPessoa"),
     };
-    d.CamposDeConsulta[1].CampoConsultaAtual = true;
-    d.CamposDeConsulta[1].ConteudoMaiusculo = false;
-    d.CamposDeConsulta[1].ConteudoSemAcento = true;
     return d;
 }
 

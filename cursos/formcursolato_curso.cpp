@@ -1,6 +1,7 @@
 // The course, its editions, coordinators and related areas.
 #include "components/localiza/localizabd.h"
 #include "cursos/formcursolato.h"
+#include "frame/dadoslocaliza.h"
 #include "frame/dmlocalizacoes.h"
 #include "frame/formlocareaconhec.h"
 #include "frame/formprincipal.h"
@@ -66,15 +67,15 @@ localiza::DefinicaoLocaliza definicaoOrgao(bool comDireitos)
         d.Opcoes = OpcoesPadrao() | olCarregarAoAbrir;
     d.TamInicialJanela = QSize(632, 445);
     d.CamposDeConsulta = {
-        NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 100, false, false, "O.CodOrgao"),
-        NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true, "O.SiglaOrgao"),
-        NovoCampo("NomeOrgao", "Nome do Órgão", "VARCHAR(72)", 501, true, false, "O.NomeOrgao"),
-        NovoCampo("NomeConsulta", "Nome do Órgão", "VARCHAR(72)", 100, false, true,
-                  "O.NomeConsulta"),
+        Campo("CodOrgao").tipo("INTEGER").largura(100).sql("O.CodOrgao"),
+        frame::CampoSiglaOrgao("O.SiglaOrgao"),
+        Campo("NomeOrgao", "Nome do Órgão")
+            .tipo("VARCHAR(72)")
+            .largura(501)
+            .sql("O.NomeOrgao")
+            .visivel(),
+        CampoNomeConsulta("Nome do Órgão", "O.NomeConsulta").atual(),
     };
-    d.CamposDeConsulta[3].CampoConsultaAtual = true;
-    d.CamposDeConsulta[3].ConteudoMaiusculo = true;
-    d.CamposDeConsulta[3].ConteudoSemAcento = true;
     return d;
 }
 
@@ -308,14 +309,12 @@ void TFormCursoEspecializacao::RxDBComboEdit2ButtonClick()
     const bool comDireitos = p && !p->EscopoTotal;
     localiza::TLocalizaBDDialog localiza(base(), definicaoOrgao(comDireitos), this);
     localiza.setObjectName(QStringLiteral("LocalizaOrgao"));
-    if (localiza.Execute()) {
-        db::DataSet& escolha = *localiza.Query();
+    localiza.Escolhe([&](db::DataSet& escolha) {
         QueryCurso.field(QStringLiteral("CodOrgao"))
             .setValue(escolha.field(QStringLiteral("CodOrgao")).value());
         QueryCurso.field(QStringLiteral("NomeOrgao"))
             .setValue(escolha.field(QStringLiteral("NomeOrgao")).value());
-    }
-    localiza.TerminaUso();
+    });
 }
 
 void TFormCursoEspecializacao::BotaoCoordenadorClick()
@@ -324,14 +323,12 @@ void TFormCursoEspecializacao::BotaoCoordenadorClick()
     if (QueryCoordenador.state() != db::DataSetState::Insert)
         return;
     localiza::TLocalizaBDDialog& localiza = *m_localizaCoordenador;
-    if (localiza.Execute()) {
-        db::DataSet& escolha = *localiza.Query();
+    localiza.Escolhe([&](db::DataSet& escolha) {
         QueryCoordenador.field(QStringLiteral("CodPessoa"))
             .setValue(escolha.field(QStringLiteral("CodPessoa")).value());
         QueryCoordenador.field(QStringLiteral("NomePessoa"))
             .setValue(escolha.field(QStringLiteral("NomePessoa")).value());
-    }
-    localiza.TerminaUso();
+    });
 }
 
 void TFormCursoEspecializacao::IncluiArea()

@@ -1,6 +1,6 @@
 #include "components/localiza/localizabd.h"
+#include "components/localiza/pesquisa.h"
 #include "cursos/formcursopg.h"
-#include "cursos/pesquisacurso.h"
 #include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/querydataset.h"
@@ -18,94 +18,98 @@ namespace {
 
 using ui::msg;
 
-localiza::TRegCampoConsulta nomeConsulta(const char* titulo, const char* completo)
-{
-    localiza::TRegCampoConsulta c =
-        localiza::NovoCampo("NomeConsulta", titulo, "VARCHAR(72)", 300, false, true, completo);
-    c.ConteudoMaiusculo = true;
-    c.ConteudoSemAcento = true;
-    return c;
-}
-
 } // namespace
 
 void TFormCursoPG::criaPesquisas()
 {
-    using localiza::NovoCampo;
+    using localiza::Campo;
     const QSqlDatabase base = m_dados->database();
-    const auto cria = [&](std::unique_ptr<localiza::TLocalizaBDDialog>& d, const char* nome,
-                          const localiza::DefinicaoLocaliza& def) {
-        d = std::make_unique<localiza::TLocalizaBDDialog>(base, def, this);
-        d->setObjectName(QLatin1String(nome));
-    };
-    cria(LocalizaNivelCurso, "LocalizaNivelCurso",
-         DefinicaoPesquisa(
-             "Selecione o Nível do Curso",
-             {QStringLiteral("SELECT CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG"),
-              QStringLiteral("FROM NIVELCURSOPG")},
-             {NovoCampo("NomeNivelCursoPG", "Nível do Curso", "VARCHAR(72)", 400, true, true),
-              NovoCampo("CodNivelCursoPG", "CodNivelCursoPG", "INTEGER", 10, false, false),
-              NovoCampo("AmbitoNivelCursoPG", "AmbitoNivelCursoPG", "VARCHAR(1)", 10, false,
-                        false)}));
-    cria(
-        LocalizaPrograma, "LocalizaPrograma",
-        DefinicaoPesquisa(
-            "Selecione o Programa",
-            {QStringLiteral("SELECT O.NomeOrgao, PG.CodPrograma, PG.CodOrgao, "
-                            "O.NomeConsulta, O.SiglaOrgao"),
-             QStringLiteral("FROM PROGRAMAPG PG, ADMINI.ORGAO O"),
-             QStringLiteral("WHERE PG.CodOrgao = O.CodOrgao")},
-            {NovoCampo("NomeOrgao", "Programa", "VARCHAR(72)", 400, true, false, "O.NomeOrgao"),
-             nomeConsulta("Programa", "O.NomeConsulta"),
-             NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 80, true, true, "O.SiglaOrgao"),
-             NovoCampo("CodPrograma", "CodPrograma", "INTEGER", 10, false, false, "PG.CodPrograma"),
-             NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false, "PG.CodOrgao")}));
-    cria(LocalizaPessoa, "LocalizaPessoa", frame::DefinicaoLocalizaPessoa());
+    LocalizaNivelCurso = localiza::CriaPesquisa(
+        base, this, "LocalizaNivelCurso", "Selecione o Nível do Curso",
+        {QStringLiteral("SELECT CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG"),
+         QStringLiteral("FROM NIVELCURSOPG")},
+        {Campo("NomeNivelCursoPG", "Nível do Curso")
+             .tipo("VARCHAR(72)")
+             .largura(400)
+             .visivel()
+             .consulta(),
+         Campo("CodNivelCursoPG").tipo("INTEGER").largura(10),
+         Campo("AmbitoNivelCursoPG").tipo("VARCHAR(1)").largura(10)});
+    LocalizaPrograma = localiza::CriaPesquisa(
+        base, this, "LocalizaPrograma", "Selecione o Programa",
+        {QStringLiteral("SELECT O.NomeOrgao, PG.CodPrograma, PG.CodOrgao, "
+                        "O.NomeConsulta, O.SiglaOrgao"),
+         QStringLiteral("FROM PROGRAMAPG PG, ADMINI.ORGAO O"),
+         QStringLiteral("WHERE PG.CodOrgao = O.CodOrgao")},
+        {Campo("NomeOrgao", "Programa")
+             .tipo("VARCHAR(72)")
+             .largura(400)
+             .sql("O.NomeOrgao")
+             .visivel(),
+         localiza::CampoNomeConsulta("Programa", "O.NomeConsulta").largura(300),
+         Campo("SiglaOrgao", "Sigla")
+             .tipo("VARCHAR(8)")
+             .largura(80)
+             .sql("O.SiglaOrgao")
+             .visivel()
+             .consulta(),
+         Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PG.CodPrograma"),
+         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("PG.CodOrgao")});
+    LocalizaPessoa =
+        localiza::CriaPesquisa(base, this, "LocalizaPessoa", frame::DefinicaoLocalizaPessoa());
     // The program is bound when the search opens (CodPrograma).
-    cria(LocalizaNomeAreaConcentracao, "LocalizaNomeAreaConcentracao",
-         DefinicaoPesquisa(
-             "Selecione a Área de Concentração",
-             {QStringLiteral("SELECT NomeAreaConcentracao, DataFim, DataInicio, "
-                             "CodAreaConcentracao, CodPrograma, CodCAPES"),
-              QStringLiteral("FROM AREACONCENTRACAO"),
-              QStringLiteral("WHERE CodPrograma = :CodPrograma")},
-             {NovoCampo("NomeAreaConcentracao", "Área de Concentração", "VARCHAR(255)", 330, true,
-                        true),
-              NovoCampo("DataFim", "Data de Fim", "DATE", 90, true, false),
-              NovoCampo("DataInicio", "Data de Início", "DATE", 90, true, false),
-              NovoCampo("CodAreaConcentracao", "CodAreaConcentracao", "INTEGER", 10, false, false),
-              NovoCampo("CodPrograma", "CodPrograma", "INTEGER", 10, false, false),
-              NovoCampo("CodCAPES", "CodCAPES", "VARCHAR(13)", 10, false, false)}));
+    LocalizaNomeAreaConcentracao = localiza::CriaPesquisa(
+        base, this, "LocalizaNomeAreaConcentracao", "Selecione a Área de Concentração",
+        {QStringLiteral("SELECT NomeAreaConcentracao, DataFim, DataInicio, "
+                        "CodAreaConcentracao, CodPrograma, CodCAPES"),
+         QStringLiteral("FROM AREACONCENTRACAO"),
+         QStringLiteral("WHERE CodPrograma = :CodPrograma")},
+        {Campo("NomeAreaConcentracao", "Área de Concentração")
+             .tipo("VARCHAR(255)")
+             .largura(330)
+             .visivel()
+             .consulta(),
+         Campo("DataFim", "Data de Fim").tipo("DATE").largura(90).visivel(),
+         Campo("DataInicio", "Data de Início").tipo("DATE").largura(90).visivel(),
+         Campo("CodAreaConcentracao").tipo("INTEGER").largura(10),
+         Campo("CodPrograma").tipo("INTEGER").largura(10),
+         Campo("CodCAPES").tipo("VARCHAR(13)").largura(10)});
     // Every knowledge area but the program's own; the course is bound (CodCurso).
-    cria(
-        LocalizaNomeAreaConhecimento, "LocalizaNomeAreaConhecimento",
-        DefinicaoPesquisa("Selecione a Área de Conhecimento",
-                          {QStringLiteral("SELECT AC.NomeAreaConhecimento, AC.CodAreaConhecimento"),
-                           QStringLiteral("FROM AREACONHECIMENTO AC, PROGRAMAPG PPG, CURSOPG C"),
-                           QStringLiteral("WHERE C.CodCurso = :CodCurso AND C.CodPrograma = "
-                                          "PPG.CodPrograma AND (PPG.CodAreaConhecimento IS NULL OR "
-                                          "PPG.CodAreaConhecimento <> AC.CodAreaConhecimento)"),
-                           QStringLiteral("ORDER BY AC.NomeAreaConhecimento")},
-                          {NovoCampo("NomeAreaConhecimento", "Área de Conhecimento", "VARCHAR(85)",
-                                     400, true, true, "AC.NomeAreaConhecimento"),
-                           NovoCampo("CodAreaConhecimento", "CodAreaConhecimento", "VARCHAR(8)", 90,
-                                     true, true, "AC.CodAreaConhecimento")}));
-    cria(LocalizaOrgao, "LocalizaOrgao",
-         DefinicaoPesquisa("Selecione o Órgão",
-                           {QStringLiteral("SELECT NomeOrgao, SiglaOrgao, CodOrgao, NomeConsulta"),
-                            QStringLiteral("FROM ADMINI.ORGAO"),
-                            QStringLiteral("ORDER BY SiglaOrgao")},
-                           {NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 80, true, true),
-                            NovoCampo("NomeOrgao", "Nome", "VARCHAR(72)", 400, true, false),
-                            nomeConsulta("Nome", "NomeConsulta"),
-                            NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false)}));
+    LocalizaNomeAreaConhecimento = localiza::CriaPesquisa(
+        base, this, "LocalizaNomeAreaConhecimento", "Selecione a Área de Conhecimento",
+        {QStringLiteral("SELECT AC.NomeAreaConhecimento, AC.CodAreaConhecimento"),
+         QStringLiteral("FROM AREACONHECIMENTO AC, PROGRAMAPG PPG, CURSOPG C"),
+         QStringLiteral("WHERE C.CodCurso = :CodCurso AND C.CodPrograma = "
+                        "PPG.CodPrograma AND (PPG.CodAreaConhecimento IS NULL OR "
+                        "PPG.CodAreaConhecimento <> AC.CodAreaConhecimento)"),
+         QStringLiteral("ORDER BY AC.NomeAreaConhecimento")},
+        {Campo("NomeAreaConhecimento", "Área de Conhecimento")
+             .tipo("VARCHAR(85)")
+             .largura(400)
+             .sql("AC.NomeAreaConhecimento")
+             .visivel()
+             .consulta(),
+         Campo("CodAreaConhecimento")
+             .tipo("VARCHAR(8)")
+             .largura(90)
+             .sql("AC.CodAreaConhecimento")
+             .visivel()
+             .consulta()});
+    LocalizaOrgao = localiza::CriaPesquisa(
+        base, this, "LocalizaOrgao", "Selecione o Órgão",
+        {QStringLiteral("SELECT NomeOrgao, SiglaOrgao, CodOrgao, NomeConsulta"),
+         QStringLiteral("FROM ADMINI.ORGAO"), QStringLiteral("ORDER BY SiglaOrgao")},
+        {Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(80).visivel().consulta(),
+         Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(400).visivel(),
+         localiza::CampoNomeConsulta("Nome", "NomeConsulta").largura(300),
+         Campo("CodOrgao").tipo("INTEGER").largura(10)});
     // The first year offered is bound (AnoMinimo).
-    cria(LocalizaAno, "LocalizaAno",
-         DefinicaoPesquisa("Selecione o Ano",
-                           {QStringLiteral("SELECT DISTINCT AnoPeriodo FROM PERIODOLETIVO"),
-                            QStringLiteral("WHERE AnoPeriodo >= :AnoMinimo"),
-                            QStringLiteral("ORDER BY AnoPeriodo DESC")},
-                           {NovoCampo("AnoPeriodo", "Ano", "INTEGER", 80, true, true)}));
+    LocalizaAno = localiza::CriaPesquisa(
+        base, this, "LocalizaAno", "Selecione o Ano",
+        {QStringLiteral("SELECT DISTINCT AnoPeriodo FROM PERIODOLETIVO"),
+         QStringLiteral("WHERE AnoPeriodo >= :AnoMinimo"),
+         QStringLiteral("ORDER BY AnoPeriodo DESC")},
+        {Campo("AnoPeriodo", "Ano").tipo("INTEGER").largura(80).visivel().consulta()});
 }
 
 void TFormCursoPG::EscolheNivel(qlonglong codigo, const QString& nome)
@@ -212,10 +216,10 @@ void TFormCursoPG::BotaoNivelClick()
         return;
     localiza::TLocalizaBDDialog& d = *LocalizaNivelCurso;
     d.TxtInicialDePesquisa.clear();
-    if (d.Execute())
-        EscolheNivel(d.Query()->field(QStringLiteral("CodNivelCursoPG")).asInteger(),
-                     d.Query()->field(QStringLiteral("NomeNivelCursoPG")).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheNivel(q.field(QStringLiteral("CodNivelCursoPG")).asInteger(),
+                     q.field(QStringLiteral("NomeNivelCursoPG")).asString());
+    });
 }
 
 void TFormCursoPG::BotaoProgramaClick()
@@ -224,11 +228,11 @@ void TFormCursoPG::BotaoProgramaClick()
         return;
     localiza::TLocalizaBDDialog& d = *LocalizaPrograma;
     d.TxtInicialDePesquisa.clear();
-    if (d.Execute())
-        EscolhePrograma(d.Query()->field(QStringLiteral("CodPrograma")).asInteger(),
-                        d.Query()->field(QStringLiteral("CodOrgao")).asInteger(),
-                        d.Query()->field(QStringLiteral("NomeOrgao")).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolhePrograma(q.field(QStringLiteral("CodPrograma")).asInteger(),
+                        q.field(QStringLiteral("CodOrgao")).asInteger(),
+                        q.field(QStringLiteral("NomeOrgao")).asString());
+    });
 }
 
 void TFormCursoPG::BotaoResponsavelClick()
@@ -242,10 +246,10 @@ void TFormCursoPG::BotaoResponsavelClick()
         return;
     }
     localiza::TLocalizaBDDialog& d = *LocalizaPessoa;
-    if (d.Execute())
-        EscolheResponsavel(d.Query()->field(QStringLiteral("CodPessoa")).asInteger(),
-                           d.Query()->field(QStringLiteral("NomePessoa")).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheResponsavel(q.field(QStringLiteral("CodPessoa")).asInteger(),
+                           q.field(QStringLiteral("NomePessoa")).asString());
+    });
 }
 
 void TFormCursoPG::BotaoAreaConcentracaoClick()
@@ -254,27 +258,24 @@ void TFormCursoPG::BotaoAreaConcentracaoClick()
         return;
     localiza::TLocalizaBDDialog& d = *LocalizaNomeAreaConcentracao;
     d.TxtInicialDePesquisa.clear();
-    ParametrosPesquisa(d, {{QStringLiteral("CodPrograma"), CodProgramaCurso}});
-    if (d.Execute()) {
-        db::DataSet& q = *d.Query();
+    localiza::ParametrosPesquisa(d, {{QStringLiteral("CodPrograma"), CodProgramaCurso}});
+    d.Escolhe([&](db::DataSet& q) {
         EscolheAreaConcentracao(q.field(QStringLiteral("CodPrograma")).asInteger(),
                                 q.field(QStringLiteral("CodAreaConcentracao")).asInteger(),
                                 q.field(QStringLiteral("NomeAreaConcentracao")).asString());
-    }
-    d.TerminaUso();
+    });
 }
 
 void TFormCursoPG::BuscaAreaConhecimento()
 {
     localiza::TLocalizaBDDialog& d = *LocalizaNomeAreaConhecimento;
     d.TxtInicialDePesquisa.clear();
-    ParametrosPesquisa(d, {{QStringLiteral("CodCurso"), m_codCursoAtual}});
+    localiza::ParametrosPesquisa(d, {{QStringLiteral("CodCurso"), m_codCursoAtual}});
     // A cancelled search keeps the area chosen before.
-    if (d.Execute())
-        EscolheAreaConhecimento(
-            d.Query()->field(QStringLiteral("CodAreaConhecimento")).asString(),
-            d.Query()->field(QStringLiteral("NomeAreaConhecimento")).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheAreaConhecimento(q.field(QStringLiteral("CodAreaConhecimento")).asString(),
+                                q.field(QStringLiteral("NomeAreaConhecimento")).asString());
+    });
 }
 
 void TFormCursoPG::BotaoOrgaoClick()
@@ -282,10 +283,10 @@ void TFormCursoPG::BotaoOrgaoClick()
     if (!emEdicao(&m_dados->QueryHistoricoCurso))
         return;
     localiza::TLocalizaBDDialog& d = *LocalizaOrgao;
-    if (d.Execute())
-        EscolheOrgao(d.Query()->field(QStringLiteral("CodOrgao")).asInteger(),
-                     d.Query()->field(QStringLiteral("SiglaOrgao")).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheOrgao(q.field(QStringLiteral("CodOrgao")).asInteger(),
+                     q.field(QStringLiteral("SiglaOrgao")).asString());
+    });
 }
 
 void TFormCursoPG::BotaoAnoInicioClick()
@@ -295,10 +296,10 @@ void TFormCursoPG::BotaoAnoInicioClick()
         return;
     }
     localiza::TLocalizaBDDialog& d = *LocalizaAno;
-    ParametrosPesquisa(d, {{QStringLiteral("AnoMinimo"), 0}});
-    if (d.Execute())
-        EscolheAnoInicio(int(d.Query()->field(QStringLiteral("AnoPeriodo")).asInteger()));
-    d.TerminaUso();
+    localiza::ParametrosPesquisa(d, {{QStringLiteral("AnoMinimo"), 0}});
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheAnoInicio(int(q.field(QStringLiteral("AnoPeriodo")).asInteger()));
+    });
 }
 
 void TFormCursoPG::BotaoAnoFimClick()
@@ -309,10 +310,10 @@ void TFormCursoPG::BotaoAnoFimClick()
         return;
     }
     localiza::TLocalizaBDDialog& d = *LocalizaAno;
-    ParametrosPesquisa(d, {{QStringLiteral("AnoMinimo"), inicio.toInt()}});
-    if (d.Execute())
-        EscolheAnoFim(int(d.Query()->field(QStringLiteral("AnoPeriodo")).asInteger()));
-    d.TerminaUso();
+    localiza::ParametrosPesquisa(d, {{QStringLiteral("AnoMinimo"), inicio.toInt()}});
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheAnoFim(int(q.field(QStringLiteral("AnoPeriodo")).asInteger()));
+    });
 }
 
 } // namespace cursos

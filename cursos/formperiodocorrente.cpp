@@ -18,6 +18,8 @@
 
 namespace cursos {
 
+using localiza::Campo;
+
 namespace {
 
 QSqlDatabase principal()
@@ -40,20 +42,24 @@ localiza::DefinicaoLocaliza definicaoPeriodo()
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamInicialJanela = QSize(458, 377);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("PeriodoLetivo", "PeriodoLetivo", "VARCHAR(9)", 100, true, true,
-                            periodo),
-        localiza::NovoCampo("SiglaPeriodo", "SiglaPeriodo", "VARCHAR(1)", 10, false, false,
-                            "PL.SiglaPeriodo"),
-        localiza::NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false,
-                            "PL.CodPeriodoLetivo"),
-        localiza::NovoCampo("DenominacaoTipoPeriodo", "Tipo Periodo", "VARCHAR(81)", 150, true,
-                            true, "TP.DenominacaoTipoPeriodo"),
-        localiza::NovoCampo("AnoPeriodo", "AnoPeriodo", "INTEGER", 10, false, false,
-                            "PL.AnoPeriodo"),
-        localiza::NovoCampo("OrdemPeriodo", "OrdemPeriodo", "INTEGER", 10, false, false,
-                            "PL.OrdemPeriodo"),
+        Campo("PeriodoLetivo")
+            .tipo("VARCHAR(9)")
+            .largura(100)
+            .sql(periodo)
+            .visivel()
+            .consulta()
+            .atual(),
+        Campo("SiglaPeriodo").tipo("VARCHAR(1)").largura(10).sql("PL.SiglaPeriodo"),
+        Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo"),
+        Campo("DenominacaoTipoPeriodo", "Tipo Periodo")
+            .tipo("VARCHAR(81)")
+            .largura(150)
+            .sql("TP.DenominacaoTipoPeriodo")
+            .visivel()
+            .consulta(),
+        Campo("AnoPeriodo").tipo("INTEGER").largura(10).sql("PL.AnoPeriodo"),
+        Campo("OrdemPeriodo").tipo("INTEGER").largura(10).sql("PL.OrdemPeriodo"),
     };
-    d.CamposDeConsulta[0].CampoConsultaAtual = true;
     return d;
 }
 
@@ -108,14 +114,12 @@ void TFormPeriodoControle::EditCursoButtonClick()
 void TFormPeriodoControle::EditPeriodoButtonClick()
 {
     localiza::TLocalizaBDDialog& dlg = *m_localizaPeriodo;
-    if (dlg.Execute()) {
-        db::DataSet& q = *dlg.Query();
+    dlg.Escolhe([&](db::DataSet& q) {
         DefinePeriodo(q.field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
                       textoPeriodo(q.field(QStringLiteral("AnoPeriodo")).asInteger(),
                                    q.field(QStringLiteral("OrdemPeriodo")).asInteger(),
                                    q.field(QStringLiteral("DenominacaoTipoPeriodo")).asString()));
-    }
-    dlg.TerminaUso();
+    });
 }
 
 void TFormPeriodoControle::BitBtn1Click()

@@ -420,14 +420,13 @@ void TFormProgramaPG::Localiza()
     if (DataSetAtivo() != &d.QueryPrograma || emEdicao(&d.QueryPrograma))
         return;
     localiza::TLocalizaBDDialog& l = *m_localizaPrograma;
-    if (l.Execute()) {
+    l.Escolhe([&](db::DataSet& q) {
         d.QueryPrograma.setParam(QStringLiteral("Codigo"),
-                                 l.Query()->field(QStringLiteral("CodPrograma")).asInteger());
+                                 q.field(QStringLiteral("CodPrograma")).asInteger());
         d.AbrePrograma();
         CriaArvoreAreaConcentracao();
         MostraParte();
-    }
-    l.TerminaUso();
+    });
 }
 
 // --- the research windows

@@ -17,6 +17,9 @@
 
 namespace cursos {
 
+using localiza::Campo;
+using localiza::CampoNomeConsulta;
+
 namespace {
 
 using ui::msg;
@@ -38,15 +41,11 @@ localiza::DefinicaoLocaliza definicaoOrgaoNovo()
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamInicialJanela = QSize(542, 395);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true, "O.SiglaOrgao"),
-        localiza::NovoCampo("NomeOrgao", "Nome", "VARCHAR(72)", 517, true, false, "O.NomeOrgao"),
-        localiza::NovoCampo("NomeConsulta", "Nome", "VARCHAR(72)", 100, false, true,
-                            "O.NomeConsulta"),
-        localiza::NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false, "O.CodOrgao"),
+        frame::CampoSiglaOrgao("O.SiglaOrgao"),
+        Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(517).sql("O.NomeOrgao").visivel(),
+        CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
+        Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
     };
-    d.CamposDeConsulta[2].ConteudoMaiusculo = true;
-    d.CamposDeConsulta[2].ConteudoSemAcento = true;
-    d.CamposDeConsulta[2].CampoConsultaAtual = true;
     return d;
 }
 
@@ -61,12 +60,16 @@ localiza::DefinicaoLocaliza definicaoOrgaoAssociado()
              QStringLiteral("ORDER BY O.NomeOrgao")};
     d.TamInicialJanela = QSize(455, 409);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true, "O.SiglaOrgao"),
-        localiza::NovoCampo("NomeOrgao", "NomeÓrgão", "VARCHAR(72)", 430, true, true,
-                            "O.NomeOrgao"),
-        localiza::NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false, "O.CodOrgao"),
+        frame::CampoSiglaOrgao("O.SiglaOrgao"),
+        Campo("NomeOrgao", "NomeÓrgão")
+            .tipo("VARCHAR(72)")
+            .largura(430)
+            .sql("O.NomeOrgao")
+            .visivel()
+            .consulta()
+            .atual(),
+        Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
     };
-    d.CamposDeConsulta[1].CampoConsultaAtual = true;
     d.Filtros = {{.NomeFiltro = QStringLiteral("OrgaoAssociado"),
                   .SQLFiltro = QStringLiteral("O.CodOrgao NOT IN (SELECT OA.CodOrgao FROM "
                                               "ORGAOASSOCIADO OA WHERE OA.CodPrograma = "
@@ -91,17 +94,15 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal)
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamInicialJanela = QSize(455, 379);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("NomeOrgao", "Programa", "VARCHAR(72)", 330, true, false,
-                            "O.NomeOrgao"),
-        localiza::NovoCampo("CodPrograma", "CodPrograma", "INTEGER", 10, false, false,
-                            "PP.CodPrograma"),
-        localiza::NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true, "O.SiglaOrgao"),
-        localiza::NovoCampo("NomeConsulta", "Programa", "VARCHAR(72)", 100, false, true,
-                            "O.NomeConsulta"),
+        Campo("NomeOrgao", "Programa")
+            .tipo("VARCHAR(72)")
+            .largura(330)
+            .sql("O.NomeOrgao")
+            .visivel(),
+        Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma"),
+        frame::CampoSiglaOrgao("O.SiglaOrgao"),
+        CampoNomeConsulta("Programa", "O.NomeConsulta").atual(),
     };
-    d.CamposDeConsulta[3].ConteudoMaiusculo = true;
-    d.CamposDeConsulta[3].ConteudoSemAcento = true;
-    d.CamposDeConsulta[3].CampoConsultaAtual = true;
     return d;
 }
 
@@ -121,9 +122,7 @@ void TFormProgramaPG::criaLocalizadores()
 void TFormProgramaPG::botaoOrgao()
 {
     localiza::TLocalizaBDDialog& l = *m_localizaOrgao;
-    if (l.Execute())
-        EscolheOrgao(*l.Query());
-    l.TerminaUso();
+    l.Escolhe([&](db::DataSet& q) { EscolheOrgao(q); });
 }
 
 void TFormProgramaPG::EscolheOrgao(db::DataSet& orgao)
@@ -179,10 +178,10 @@ void TFormProgramaPG::botaoUnidade()
     l.FiltroPorNome(QStringLiteral("OrgaoAssociado"))
         .Parametros.ParametroPorNome(QStringLiteral("CodPrograma"))
         .ValorNumero(m_dados->QueryPrograma.field(QStringLiteral("CodPrograma")).asInteger());
-    if (l.Execute())
-        EscolheOrgaoAssociado(l.Query()->field(QStringLiteral("CodOrgao")).asInteger(),
-                              l.Query()->field(QStringLiteral("NomeOrgao")).asString());
-    l.TerminaUso();
+    l.Escolhe([&](db::DataSet& q) {
+        EscolheOrgaoAssociado(q.field(QStringLiteral("CodOrgao")).asInteger(),
+                              q.field(QStringLiteral("NomeOrgao")).asString());
+    });
 }
 
 void TFormProgramaPG::EscolheOrgaoAssociado(qlonglong codigo, const QString& nome)

@@ -19,6 +19,8 @@
 
 namespace cursos {
 
+using localiza::Campo;
+
 namespace {
 
 const QString kTabela = QStringLiteral("REQUISITONIVELCURSOPG");
@@ -63,11 +65,15 @@ localiza::DefinicaoLocaliza definicaoNivel()
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamInicialJanela = QSize(525, 350);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("NomeNivelCursoPG", "Nível", "VARCHAR(72)", 450, true, true),
-        localiza::NovoCampo("AmbitoNivelCursoPG", "Âmbito", "VARCHAR(1)", 40, true, false),
-        localiza::NovoCampo("CodNivelCursoPG", "CodNivelCursoPG", "INTEGER", 10, false, false),
+        Campo("NomeNivelCursoPG", "Nível")
+            .tipo("VARCHAR(72)")
+            .largura(450)
+            .visivel()
+            .consulta()
+            .atual(),
+        Campo("AmbitoNivelCursoPG", "Âmbito").tipo("VARCHAR(1)").largura(40).visivel(),
+        Campo("CodNivelCursoPG").tipo("INTEGER").largura(10),
     };
-    d.CamposDeConsulta[0].CampoConsultaAtual = true;
     return d;
 }
 
@@ -82,13 +88,15 @@ localiza::DefinicaoLocaliza definicaoRequisito()
     d.TamMinimoCampoPesquisa = 1;
     d.TamInicialJanela = QSize(550, 300);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("DenominacaoTipoRequisitoTitulo", "Denominação", "VARCHAR(200)", 440,
-                            true, true),
-        localiza::NovoCampo("FormaCalculo", "Cálculo", "VARCHAR(6)", 80, true, false),
-        localiza::NovoCampo("CodRequisitoTitulo", "CodRequisitoTitulo", "INTEGER", 10, false,
-                            false),
+        Campo("DenominacaoTipoRequisitoTitulo", "Denominação")
+            .tipo("VARCHAR(200)")
+            .largura(440)
+            .visivel()
+            .consulta()
+            .atual(),
+        Campo("FormaCalculo", "Cálculo").tipo("VARCHAR(6)").largura(80).visivel(),
+        Campo("CodRequisitoTitulo").tipo("INTEGER").largura(10),
     };
-    d.CamposDeConsulta[0].CampoConsultaAtual = true;
     return d;
 }
 
@@ -110,15 +118,11 @@ localiza::DefinicaoLocaliza definicaoPeriodo()
     d.TamMinimoCampoPesquisa = 1;
     d.TamInicialJanela = QSize(492, 290);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("Periodo", "Periodo", "VARCHAR(90)", 300, true, true, periodo),
-        localiza::NovoCampo("AnoPeriodo", "AnoPeriodo", "INTEGER", 10, false, false,
-                            "PL.AnoPeriodo"),
-        localiza::NovoCampo("OrdemPeriodo", "OrdemPeriodo", "INTEGER", 10, false, false,
-                            "PL.OrdemPeriodo"),
-        localiza::NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false,
-                            "PL.CodPeriodoLetivo"),
+        Campo("Periodo").tipo("VARCHAR(90)").largura(300).sql(periodo).visivel().consulta().atual(),
+        Campo("AnoPeriodo").tipo("INTEGER").largura(10).sql("PL.AnoPeriodo"),
+        Campo("OrdemPeriodo").tipo("INTEGER").largura(10).sql("PL.OrdemPeriodo"),
+        Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo"),
     };
-    d.CamposDeConsulta[0].CampoConsultaAtual = true;
     return d;
 }
 
@@ -308,28 +312,27 @@ void TFormRequisitoNivelCursoPG::EscolhePeriodoFim(qlonglong codigo, const QStri
 void TFormRequisitoNivelCursoPG::botaoNivel()
 {
     localiza::TLocalizaBDDialog& d = *m_localizaNivel;
-    if (d.Execute())
-        EscolheNivel(d.Query()->field(kNivel).asInteger(), d.Query()->field(kNomeNivel).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheNivel(q.field(kNivel).asInteger(), q.field(kNomeNivel).asString());
+    });
 }
 
 void TFormRequisitoNivelCursoPG::botaoRequisito()
 {
     localiza::TLocalizaBDDialog& d = *m_localizaRequisito;
-    if (d.Execute())
-        EscolheRequisito(d.Query()->field(kRequisito).asInteger(),
-                         d.Query()->field(kNomeRequisito).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheRequisito(q.field(kRequisito).asInteger(), q.field(kNomeRequisito).asString());
+    });
 }
 
 void TFormRequisitoNivelCursoPG::botaoPeriodoInicio()
 {
     localiza::TLocalizaBDDialog& d = *m_localizaPeriodo;
     d.StrRestricaoParaClausulaWhere.clear();
-    if (d.Execute())
-        EscolhePeriodoInicio(d.Query()->field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
-                             d.Query()->field(QStringLiteral("Periodo")).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolhePeriodoInicio(q.field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
+                             q.field(QStringLiteral("Periodo")).asString());
+    });
 }
 
 void TFormRequisitoNivelCursoPG::botaoPeriodoFim()
@@ -343,19 +346,18 @@ void TFormRequisitoNivelCursoPG::botaoPeriodoFim()
     // A number the program holds, not typed text.
     d.StrRestricaoParaClausulaWhere =
         QStringLiteral("PL.CodPeriodoLetivo > %1").arg(inicio.asInteger());
-    if (d.Execute())
-        EscolhePeriodoFim(d.Query()->field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
-                          d.Query()->field(QStringLiteral("Periodo")).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolhePeriodoFim(q.field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
+                          q.field(QStringLiteral("Periodo")).asString());
+    });
 }
 
 void TFormRequisitoNivelCursoPG::botaoNivelRelatorio()
 {
     localiza::TLocalizaBDDialog& d = *m_localizaNivel2;
-    if (d.Execute())
-        EscolheNivelRelatorio(d.Query()->field(kNivel).asInteger(),
-                              d.Query()->field(kNomeNivel).asString());
-    d.TerminaUso();
+    d.Escolhe([&](db::DataSet& q) {
+        EscolheNivelRelatorio(q.field(kNivel).asInteger(), q.field(kNomeNivel).asString());
+    });
 }
 
 void TFormRequisitoNivelCursoPG::EscolheNivelRelatorio(qlonglong codigo, const QString& nome)

@@ -1,5 +1,6 @@
 #include "cursos/formvisualizacurriculo.h"
 
+#include "components/localiza/pesquisa.h"
 #include "cursos/localizacurriculo.h"
 #include "frame/sessao.h"
 #include "platform/ui/datasource.h"
@@ -118,9 +119,9 @@ TFormVisualizaCurriculo::TFormVisualizaCurriculo(qlonglong codCurso, qlonglong c
              d.SQL.at(2)};
     m_localizaPeriodo = std::make_unique<localiza::TLocalizaBDDialog>(Query1.database(), d, this);
     m_localizaPeriodo->setObjectName(QStringLiteral("LocalizaPeriodo"));
-    LigaParametros(*m_localizaPeriodo, {{QStringLiteral("CodPrograma"), codPrograma},
-                                        {QStringLiteral("Inicio"), periodoInicio},
-                                        {QStringLiteral("Fim"), periodoFim}});
+    localiza::ParametrosPesquisa(*m_localizaPeriodo, {{QStringLiteral("CodPrograma"), codPrograma},
+                                                      {QStringLiteral("Inicio"), periodoInicio},
+                                                      {QStringLiteral("Fim"), periodoFim}});
 
     connect(ui->EditPeriodoBotao, &QToolButton::clicked, this,
             [this] { ui::reportErrors([this] { EditPeriodoButtonClick(); }); });

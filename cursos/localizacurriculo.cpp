@@ -4,6 +4,8 @@
 
 namespace cursos {
 
+using localiza::Campo;
+
 localiza::DefinicaoLocaliza DefinicaoLocalizaPeriodoLetivo()
 {
     const char* periodo = "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || "
@@ -20,26 +22,29 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaPeriodoLetivo()
     d.TamMinimoCampoPesquisa = 1;
     d.TamInicialJanela = QSize(455, 347);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("PeriodoLetivo", "Periodo Letivo", "VARCHAR(9)", 70, true, false,
-                            periodo),
-        localiza::NovoCampo("DenominacaoTipoPeriodo", "Periodicidade", "VARCHAR(81)", 356, true,
-                            true, "TP.DenominacaoTipoPeriodo"),
-        localiza::NovoCampo("CodPeriodoLetivo", "CodPeriodoLetivo", "INTEGER", 10, false, false,
-                            "PL.CodPeriodoLetivo"),
+        Campo("PeriodoLetivo", "Periodo Letivo")
+            .tipo("VARCHAR(9)")
+            .largura(70)
+            .sql(periodo)
+            .visivel(),
+        Campo("DenominacaoTipoPeriodo", "Periodicidade")
+            .tipo("VARCHAR(81)")
+            .largura(356)
+            .sql("TP.DenominacaoTipoPeriodo")
+            .visivel()
+            .consulta()
+            .atual(),
+        Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo"),
     };
-    d.CamposDeConsulta[1].CampoConsultaAtual = true;
     return d;
 }
 
 bool EscolhePeriodoLetivo(localiza::TLocalizaBDDialog& dialogo, qlonglong& codigo, QString& texto)
 {
-    const bool escolheu = dialogo.Execute();
-    if (escolheu) {
-        codigo = dialogo.Query()->field(QStringLiteral("CodPeriodoLetivo")).asInteger();
-        texto = dialogo.Query()->field(QStringLiteral("PeriodoLetivo")).asString().trimmed();
-    }
-    dialogo.TerminaUso();
-    return escolheu;
+    return dialogo.Escolhe([&](db::DataSet& q) {
+        codigo = q.field(QStringLiteral("CodPeriodoLetivo")).asInteger();
+        texto = q.field(QStringLiteral("PeriodoLetivo")).asString().trimmed();
+    });
 }
 
 localiza::DefinicaoLocaliza DefinicaoLocalizaCurriculo()
@@ -52,27 +57,22 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaCurriculo()
                localiza::olPermitirRedimensionarJanela;
     d.TamMinimoCampoPesquisa = 1;
     d.CamposDeConsulta = {
-        localiza::NovoCampo("NomeCurriculo", "Currículo", "VARCHAR(72)", 325, true, true,
-                            "CPG.NomeCurriculo"),
-        localiza::NovoCampo("CodCurriculoPG", "CodCurriculoPG", "INTEGER", 10, false, false,
-                            "CPG.CodCurriculoPG"),
-        localiza::NovoCampo("CodCurso", "Curso", "INTEGER", 75, true, true, "CPG.CodCurso"),
+        Campo("NomeCurriculo", "Currículo")
+            .tipo("VARCHAR(72)")
+            .largura(325)
+            .sql("CPG.NomeCurriculo")
+            .visivel()
+            .consulta()
+            .atual(),
+        Campo("CodCurriculoPG").tipo("INTEGER").largura(10).sql("CPG.CodCurriculoPG"),
+        Campo("CodCurso", "Curso")
+            .tipo("INTEGER")
+            .largura(75)
+            .sql("CPG.CodCurso")
+            .visivel()
+            .consulta(),
     };
-    d.CamposDeConsulta[0].CampoConsultaAtual = true;
     return d;
-}
-
-void LigaParametros(localiza::TLocalizaBDDialog& dialogo, const db::Params& valores)
-{
-    dialogo.OnBeforeOpenDataSet = [valores](db::DataSet& ds) {
-        auto* q = dynamic_cast<db::QueryDataSet*>(&ds);
-        if (!q)
-            return;
-        const QStringList nomes = q->paramNames();
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            if (nomes.contains(it.key(), Qt::CaseInsensitive))
-                q->setParam(it.key(), it.value());
-    };
 }
 
 } // namespace cursos

@@ -16,8 +16,4 @@ bool EscolhePeriodoLetivo(localiza::TLocalizaBDDialog& dialogo, qlonglong& codig
 // The curriculum search: name, hidden code and course.
 localiza::DefinicaoLocaliza DefinicaoLocalizaCurriculo();
 
-// Binds the values to the parameters of the search's statement at every
-// opening; the dialog assembles the statement from its own texts.
-void LigaParametros(localiza::TLocalizaBDDialog& dialogo, const db::Params& valores);
-
 } // namespace cursos

@@ -1,9 +1,13 @@
 #include "cursos/localizaprograma.h"
 
+#include "frame/dadoslocaliza.h"
 #include "frame/direitos.h"
 #include "platform/db/querydataset.h"
 
 namespace cursos {
+
+using localiza::Campo;
+using localiza::CampoNomeConsulta;
 
 namespace {
 
@@ -35,17 +39,12 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaProgramaPG()
     d.TamInicialJanela = QSize(455, 379);
     d.TamMinimoCampoPesquisa = 2;
     d.CamposDeConsulta = {
-        localiza::NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true, "O.SiglaOrgao"),
-        localiza::NovoCampo("NomeOrgao", "Nome", "VARCHAR(72)", 350, true, false, "O.NomeOrgao"),
-        localiza::NovoCampo("NomeConsulta", "Nome", "VARCHAR(72)", 100, false, true,
-                            "O.NomeConsulta"),
-        localiza::NovoCampo("CodPrograma", "CodPrograma", "INTEGER", 10, false, false,
-                            "PP.CodPrograma"),
-        localiza::NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 10, false, false, "O.CodOrgao"),
+        frame::CampoSiglaOrgao("O.SiglaOrgao"),
+        Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(350).sql("O.NomeOrgao").visivel(),
+        CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
+        Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma"),
+        Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
     };
-    d.CamposDeConsulta[2].CampoConsultaAtual = true;
-    d.CamposDeConsulta[2].ConteudoMaiusculo = true;
-    d.CamposDeConsulta[2].ConteudoSemAcento = true;
     return d;
 }
 
@@ -66,19 +65,17 @@ std::optional<ProgramaEscolhido> LocalizaProgramaPG(const QSqlDatabase& database
             .ValorTexto(aplicacao, dialogo.TipoDoBancoDeDados);
     }
     std::optional<ProgramaEscolhido> escolhido;
-    if (!dialogo.Execute()) {
-        // cancelled
-    } else if (dialogo.NovoClicado()) {
-        escolhido = ProgramaEscolhido{};
-        escolhido->Novo = true;
-    } else {
-        db::DataSet& q = *dialogo.Query();
-        escolhido = ProgramaEscolhido{q.field(QStringLiteral("CodPrograma")).asInteger(),
-                                      q.field(QStringLiteral("CodOrgao")).asInteger(),
-                                      q.field(QStringLiteral("SiglaOrgao")).asString(),
-                                      q.field(QStringLiteral("NomeOrgao")).asString()};
-    }
-    dialogo.TerminaUso();
+    dialogo.Escolhe([&](db::DataSet& q) {
+        if (dialogo.NovoClicado()) {
+            escolhido = ProgramaEscolhido{};
+            escolhido->Novo = true;
+        } else {
+            escolhido = ProgramaEscolhido{q.field(QStringLiteral("CodPrograma")).asInteger(),
+                                          q.field(QStringLiteral("CodOrgao")).asInteger(),
+                                          q.field(QStringLiteral("SiglaOrgao")).asString(),
+                                          q.field(QStringLiteral("NomeOrgao")).asString()};
+        }
+    });
     return escolhido;
 }
 

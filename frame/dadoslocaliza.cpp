@@ -2,25 +2,11 @@
 
 namespace frame {
 
+using localiza::Campo;
+using localiza::CampoNomeConsulta;
 using localiza::DefinicaoLocaliza;
-using localiza::TRegCampoConsulta;
 
 namespace {
-
-// The accent-free capitals column searched in place of the shown name.
-TRegCampoConsulta nomeConsulta(const QString& titulo)
-{
-    TRegCampoConsulta c;
-    c.NomeCampo = QStringLiteral("NomeConsulta");
-    c.TituloColuna = titulo;
-    c.TituloBotao = titulo;
-    c.TipoDeclarado = QStringLiteral("VARCHAR(72)");
-    c.VisivelNaGrade = false;
-    c.CampoConsultaAtual = true;
-    c.ConteudoMaiusculo = true;
-    c.ConteudoSemAcento = true;
-    return c;
-}
 
 DefinicaoLocaliza orgaos(const QString& titulo, const QStringList& sql)
 {
@@ -29,15 +15,25 @@ DefinicaoLocaliza orgaos(const QString& titulo, const QStringList& sql)
     d.SQL = sql;
     d.TamInicialJanela = QSize(632, 445);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 100, false, false),
-        localiza::NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true),
-        localiza::NovoCampo("NomeOrgao", "Nome do Órgão", "VARCHAR(72)", 501, true, false),
-        nomeConsulta(QStringLiteral("Nome do Órgão")),
+        Campo("CodOrgao").tipo("INTEGER").largura(100),
+        CampoSiglaOrgao(),
+        Campo("NomeOrgao", "Nome do Órgão").tipo("VARCHAR(72)").largura(501).visivel(),
+        CampoNomeConsulta("Nome do Órgão").atual(),
     };
     return d;
 }
 
 } // namespace
+
+localiza::Campo CampoSiglaOrgao(const char* expressao)
+{
+    return Campo("SiglaOrgao", "Sigla")
+        .tipo("VARCHAR(8)")
+        .largura(78)
+        .sql(expressao)
+        .visivel()
+        .consulta();
+}
 
 DefinicaoLocaliza DefinicaoLocalizaPessoa()
 {
@@ -46,9 +42,14 @@ DefinicaoLocaliza DefinicaoLocalizaPessoa()
     d.SQL = {QStringLiteral("SELECT P.NomePessoa, P.CodPessoa, P.NomeConsulta"),
              QStringLiteral("FROM ADMINI.v_PESSOA P"), QStringLiteral("ORDER BY P.NomePessoa")};
     d.CamposDeConsulta = {
-        localiza::NovoCampo("NomePessoa", "Nome", "VARCHAR(72)", 455, true, false, "P.NomePessoa"),
-        localiza::NovoCampo("CodPessoa", "Código", "INTEGER", 90, true, true, "P.CodPessoa"),
-        nomeConsulta(QStringLiteral("Nome")),
+        Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(455).sql("P.NomePessoa").visivel(),
+        Campo("CodPessoa", "Código")
+            .tipo("INTEGER")
+            .largura(90)
+            .sql("P.CodPessoa")
+            .visivel()
+            .consulta(),
+        CampoNomeConsulta("Nome").atual(),
     };
     d.CamposDeConsulta[2].NomeCompletoCampo = QStringLiteral("P.NomeConsulta");
     d.TiposDePesquisaPadrao.CamposAlfaNumericos = localiza::tpcTermoInicial;

@@ -12,6 +12,10 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaPessoa();
 localiza::DefinicaoLocaliza DefinicaoLocalizaOrgao();
 localiza::DefinicaoLocaliza DefinicaoLocalizaOrgaoExterno();
 
+// The unit acronym ("Sigla", VARCHAR(8), 78 wide), shown and searched, as the
+// unit searches declare it.
+localiza::Campo CampoSiglaOrgao(const char* expressao = "");
+
 // The dialogs themselves, on the main connection; the data module keeps one
 // instance for the whole run.
 class TDadosLocaliza : public QObject

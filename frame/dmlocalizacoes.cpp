@@ -1,5 +1,6 @@
 #include "frame/dmlocalizacoes.h"
 
+#include "frame/dadoslocaliza.h"
 #include "platform/db/sql.h"
 #include "platform/util/validationerror.h"
 
@@ -19,15 +20,12 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDOrgao()
     d.TamInicialJanela = QSize(621, 394);
     d.TamMinimoCampoPesquisa = 2;
     d.CamposDeConsulta = {
-        NovoCampo("SiglaOrgao", "Sigla", "VARCHAR(8)", 78, true, true, "O.SiglaOrgao"),
-        NovoCampo("NomeOrgao", "Nome", "VARCHAR(72)", 455, true, false, "O.NomeOrgao"),
-        NovoCampo("NomeConsulta", "Nome", "VARCHAR(72)", 100, false, true, "O.NomeConsulta"),
-        NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 100, false, false, "O.CodOrgao"),
-        NovoCampo("Qorva", "Qorva", "INTEGER", 50, true, true, "OU.CodOrgao"),
+        CampoSiglaOrgao("O.SiglaOrgao"),
+        Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(455).sql("O.NomeOrgao").visivel(),
+        CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
+        Campo("CodOrgao").tipo("INTEGER").largura(100).sql("O.CodOrgao"),
+        Campo("Qorva").tipo("INTEGER").largura(50).sql("OU.CodOrgao").visivel().consulta(),
     };
-    d.CamposDeConsulta[2].CampoConsultaAtual = true;
-    d.CamposDeConsulta[2].ConteudoMaiusculo = true;
-    d.CamposDeConsulta[2].ConteudoSemAcento = true;
     // A fixed rights filter, off: a caller that needs it sets {aplicacao}
     // with ValorTexto and activates it.
     d.Filtros = {{QStringLiteral("EscopoUsuario"),

@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
 #include "seguranca/localizaseguranca.h"
+#include "seguranca/seguranca.h"
 #include "ui_formgrupoaplicacao.h"
 
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 namespace seguranca {
+
+using localiza::Campo;
 
 namespace {
 const QString kTabela = QStringLiteral("ADMINI.grupo_aplicacao");
@@ -41,8 +44,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDGrupo()
              QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
              QStringLiteral("ORDER BY ds_grupo")};
     d.CamposDeConsulta = {
-        localiza::NovoCampo("ds_grupo", "Grupo", "VARCHAR(35)", 300, true, true),
-        localiza::NovoCampo("cd_grupo", "Código", "INTEGER", 60, false, false),
+        Campo("ds_grupo", "Grupo").tipo("VARCHAR(35)").largura(300).visivel().consulta(),
+        Campo("cd_grupo", "Código").tipo("INTEGER").largura(60),
     };
     return d;
 }
@@ -55,8 +58,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDAplicacao()
              QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
              QStringLiteral("ORDER BY cd_aplicacao")};
     d.CamposDeConsulta = {
-        localiza::NovoCampo("cd_aplicacao", "Aplicação", "VARCHAR(8)", 80, true, true),
-        localiza::NovoCampo("ds_aplicacao", "Descrição", "VARCHAR(35)", 300, true, true),
+        Campo("cd_aplicacao", "Aplicação").tipo("VARCHAR(8)").largura(80).visivel().consulta(),
+        Campo("ds_aplicacao", "Descrição").tipo("VARCHAR(35)").largura(300).visivel().consulta(),
     };
     return d;
 }
@@ -154,12 +157,7 @@ void TFormGrupoAplicacao::escolhe(localiza::TLocalizaBDDialog& dialogo, const QS
 {
     if (!emEdicao(&Query))
         return;
-    if (executaLocalizaSistema(dialogo)) {
-        db::DataSet& escolhido = *dialogo.Query();
-        for (const QString& c : campos)
-            Query.field(c).setValue(escolhido.field(c).value());
-    }
-    dialogo.TerminaUso();
+    EscolheEmCampos(dialogo, Query, campos);
 }
 
 void TFormGrupoAplicacao::SpeedButtonGrupoClick()

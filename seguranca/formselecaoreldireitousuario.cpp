@@ -21,12 +21,10 @@ TFormSelecaoRelDireitoUsuario::~TFormSelecaoRelDireitoUsuario() = default;
 
 void TFormSelecaoRelDireitoUsuario::BtLocalizaUsuarioClick()
 {
-    if (executaLocalizaSistema(LocalizaUsuario)) {
-        ui->EditUsuario->setText(
-            LocalizaUsuario.Query()->field(QStringLiteral("NomePessoa")).asString());
-        m_codPessoa = LocalizaUsuario.Query()->field(QStringLiteral("CodPessoa")).asInteger();
-    }
-    LocalizaUsuario.TerminaUso();
+    escolheNoSistema(LocalizaUsuario, [this](db::DataSet& q) {
+        ui->EditUsuario->setText(q.field(QStringLiteral("NomePessoa")).asString());
+        m_codPessoa = q.field(QStringLiteral("CodPessoa")).asInteger();
+    });
 }
 
 void TFormSelecaoRelDireitoUsuario::Solicita(bool imprime)

@@ -63,12 +63,10 @@ void TFormSelecaoGrupoSeguranca::BtLocalizaGrupoClick()
 {
     if (m_todos->isChecked())
         return;
-    if (executaLocalizaSistema(LocalizaGrupo)) {
-        m_editGrupo->setText(LocalizaGrupo.Query()->field(QStringLiteral("ds_grupo")).asString());
-        m_grupo =
-            static_cast<int>(LocalizaGrupo.Query()->field(QStringLiteral("cd_grupo")).asInteger());
-    }
-    LocalizaGrupo.TerminaUso();
+    escolheNoSistema(LocalizaGrupo, [this](db::DataSet& q) {
+        m_editGrupo->setText(q.field(QStringLiteral("ds_grupo")).asString());
+        m_grupo = static_cast<int>(q.field(QStringLiteral("cd_grupo")).asInteger());
+    });
 }
 
 bool TFormSelecaoGrupoSeguranca::grupoDoPedido(std::optional<int>* grupo, ui::MessageKind tipo,

@@ -5,8 +5,8 @@
 
 namespace seguranca {
 
+using localiza::Campo;
 using localiza::DefinicaoLocaliza;
-using localiza::NovoCampo;
 using localiza::TRegCampoConsulta;
 
 namespace {
@@ -17,24 +17,14 @@ const QString kCdSistema = QStringLiteral("CD_SISTEMA");
 const QString kGruposDoSistema =
     QStringLiteral("(SELECT cd_grupo FROM ADMINI.grupo WHERE cd_sistema = {CD_SISTEMA})");
 
-// The accent-free capitals of a name, searched in place of it.
-TRegCampoConsulta nomeSemAcento(const char* expressao)
-{
-    TRegCampoConsulta c =
-        NovoCampo("NomeConsulta", "Nome", "VARCHAR(72)", 100, false, true, expressao);
-    c.CampoConsultaAtual = true;
-    c.ConteudoMaiusculo = true;
-    c.ConteudoSemAcento = true;
-    return c;
-}
-
 } // namespace
 
-bool executaLocalizaSistema(localiza::TLocalizaBDDialog& dialogo)
+bool escolheNoSistema(localiza::TLocalizaBDDialog& dialogo,
+                      const std::function<void(db::DataSet&)>& aoEscolher)
 {
     if (localiza::TParametroFiltro* sistema = dialogo.Parametros.BuscaParametro(kCdSistema))
         sistema->ValorTexto(QLatin1String(util::kSystemCode), dialogo.TipoDoBancoDeDados);
-    return dialogo.Execute();
+    return dialogo.Escolhe(aoEscolher);
 }
 
 QStringList ListaUsuarios(bool soServidores)
@@ -57,11 +47,25 @@ DefinicaoLocaliza DefinicaoLocalizaBDUsuario()
     DefinicaoLocaliza d;
     d.SQL = ListaUsuarios(false);
     d.CamposDeConsulta = {
-        NovoCampo("NomePessoa", "Nome", "VARCHAR(72)", 400, true, true, "P.NomePessoa"),
-        NovoCampo("MatriculaServidor", "Matrícula", "INTEGER", 90, true, true,
-                  "S.MatriculaServidor"),
-        NovoCampo("CodPessoa", "Cartão Qorva", "INTEGER", 90, true, true, "P.CodPessoa"),
-        nomeSemAcento("P.NomeConsulta"),
+        Campo("NomePessoa", "Nome")
+            .tipo("VARCHAR(72)")
+            .largura(400)
+            .sql("P.NomePessoa")
+            .visivel()
+            .consulta(),
+        Campo("MatriculaServidor", "Matrícula")
+            .tipo("INTEGER")
+            .largura(90)
+            .sql("S.MatriculaServidor")
+            .visivel()
+            .consulta(),
+        Campo("CodPessoa", "Cartão Qorva")
+            .tipo("INTEGER")
+            .largura(90)
+            .sql("P.CodPessoa")
+            .visivel()
+            .consulta(),
+        localiza::CampoNomeConsulta("Nome", "P.NomeConsulta").atual(),
     };
     d.TiposDePesquisaPadrao.CamposAlfaNumericos = localiza::tpcTermoInicial;
     d.TiposDePesquisaPadrao.CamposNumericos = localiza::tpcFraseExata;
@@ -84,10 +88,9 @@ DefinicaoLocaliza DefinicaoLocalizaGrupo()
              QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
              QStringLiteral("ORDER BY ds_grupo")};
     d.CamposDeConsulta = {
-        NovoCampo("cd_grupo", "Código", "SMALLINT", 60, false, false),
-        NovoCampo("ds_grupo", "Grupo", "VARCHAR(35)", 300, true, true),
+        Campo("cd_grupo", "Código").tipo("SMALLINT").largura(60),
+        Campo("ds_grupo", "Grupo").tipo("VARCHAR(35)").largura(300).visivel().consulta().atual(),
     };
-    d.CamposDeConsulta[1].CampoConsultaAtual = true;
     d.Opcoes |= localiza::olCarregarAoAbrir;
     return d;
 }
@@ -101,12 +104,17 @@ DefinicaoLocaliza DefinicaoLocalizaPerfil()
              QStringLiteral("WHERE G.cd_sistema = {CD_SISTEMA}"),
              QStringLiteral("ORDER BY P.NomePessoa")};
     d.CamposDeConsulta = {
-        NovoCampo("CodPessoa", "Código", "INTEGER", 80, true, false, "P.CodPessoa"),
-        NovoCampo("NomePessoa", "Nome", "VARCHAR(72)", 350, true, true, "P.NomePessoa"),
-        NovoCampo("ds_grupo", "Grupo", "VARCHAR(35)", 200, true, false, "G.ds_grupo"),
-        NovoCampo("cd_grupo", "Grupo", "SMALLINT", 60, false, false, "PP.cd_grupo"),
+        Campo("CodPessoa", "Código").tipo("INTEGER").largura(80).sql("P.CodPessoa").visivel(),
+        Campo("NomePessoa", "Nome")
+            .tipo("VARCHAR(72)")
+            .largura(350)
+            .sql("P.NomePessoa")
+            .visivel()
+            .consulta()
+            .atual(),
+        Campo("ds_grupo", "Grupo").tipo("VARCHAR(35)").largura(200).sql("G.ds_grupo").visivel(),
+        Campo("cd_grupo", "Grupo").tipo("SMALLINT").largura(60).sql("PP.cd_grupo"),
     };
-    d.CamposDeConsulta[1].CampoConsultaAtual = true;
     d.TiposDePesquisaPadrao.CamposAlfaNumericos = localiza::tpcTermoInicial;
     return d;
 }
@@ -121,9 +129,9 @@ DefinicaoLocaliza DefinicaoLocalizaUsuarioSistema()
                  kGruposDoSistema + QLatin1Char(')'),
              QStringLiteral("ORDER BY P.NomePessoa")};
     d.CamposDeConsulta = {
-        NovoCampo("CodPessoa", "Código", "INTEGER", 80, false, false, "P.CodPessoa"),
-        NovoCampo("NomePessoa", "Nome", "VARCHAR(72)", 400, true, false, "P.NomePessoa"),
-        nomeSemAcento("P.NomeConsulta"),
+        Campo("CodPessoa", "Código").tipo("INTEGER").largura(80).sql("P.CodPessoa"),
+        Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(400).sql("P.NomePessoa").visivel(),
+        localiza::CampoNomeConsulta("Nome", "P.NomeConsulta").atual(),
     };
     d.TiposDePesquisaPadrao.CamposAlfaNumericos = localiza::tpcTermoInicial;
     return d;
@@ -136,10 +144,14 @@ DefinicaoLocaliza DefinicaoLocalizaAplicacao()
              QStringLiteral("WHERE cd_sistema = {CD_SISTEMA}"),
              QStringLiteral("ORDER BY cd_aplicacao")};
     d.CamposDeConsulta = {
-        NovoCampo("cd_aplicacao", "Aplicação", "VARCHAR(8)", 90, true, true),
-        NovoCampo("ds_aplicacao", "Descrição", "VARCHAR(35)", 300, true, true),
+        Campo("cd_aplicacao", "Aplicação")
+            .tipo("VARCHAR(8)")
+            .largura(90)
+            .visivel()
+            .consulta()
+            .atual(),
+        Campo("ds_aplicacao", "Descrição").tipo("VARCHAR(35)").largura(300).visivel().consulta(),
     };
-    d.CamposDeConsulta[0].CampoConsultaAtual = true;
     d.TiposDePesquisaPadrao.CamposAlfaNumericos = localiza::tpcTermoInicial;
     return d;
 }

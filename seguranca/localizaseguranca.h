@@ -22,10 +22,10 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaAplicacao();
 localiza::DefinicaoLocaliza DefinicaoLocalizaBDOrgaoSeguranca();
 
 // Runs the picker with this system's code in its {CD_SISTEMA} placeholders,
-// quoted by the dialect, since a picker's SQL takes no bound values; true when
-// a row was chosen (the row is then the current one of its query until
-// TerminaUso).
-bool executaLocalizaSistema(localiza::TLocalizaBDDialog& dialogo);
+// quoted by the dialect, since a picker's SQL takes no bound values, and
+// hands the chosen row to `aoEscolher`; true when a row was chosen.
+bool escolheNoSistema(localiza::TLocalizaBDDialog& dialogo,
+                      const std::function<void(db::DataSet&)>& aoEscolher);
 
 // Switches the person list of a LocalizaBDUsuario dialog with its search field.
 void LigaTrocaDeLista(localiza::TLocalizaBDDialog& dialogo);

@@ -18,6 +18,9 @@
 
 namespace seguranca {
 
+using localiza::Campo;
+using localiza::CampoNomeConsulta;
+
 namespace {
 
 const QString kCdSistema = QStringLiteral("CD_SISTEMA");
@@ -124,8 +127,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaGrupoSistema()
              QStringLiteral("WHERE cd_sistema={CD_SISTEMA}"), QStringLiteral("ORDER BY ds_grupo")};
     d.TamMinimoCampoPesquisa = 1;
     d.CamposDeConsulta = {
-        localiza::NovoCampo("ds_grupo", "Grupo", "VARCHAR(35)", 300, true, true),
-        localiza::NovoCampo("cd_grupo", "Código", "INTEGER", 60, false, false),
+        Campo("ds_grupo", "Grupo").tipo("VARCHAR(35)").largura(300).visivel().consulta(),
+        Campo("cd_grupo", "Código").tipo("INTEGER").largura(60),
     };
     return d;
 }
@@ -142,15 +145,15 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaUsuarioRelatorio()
                             "cd_sistema={CD_SISTEMA}))"),
              QStringLiteral("ORDER BY P.NomeConsulta")};
     d.TamMinimoCampoPesquisa = 1;
-    localiza::TRegCampoConsulta nome = localiza::NovoCampo("NomeConsulta", "Nome", "VARCHAR(72)",
-                                                           400, false, true, "P.NomeConsulta");
-    nome.ConteudoMaiusculo = true;
-    nome.ConteudoSemAcento = true;
-    nome.CampoConsultaAtual = true;
     d.CamposDeConsulta = {
-        localiza::NovoCampo("CodPessoa", "Cartão Qorva", "INTEGER", 90, true, true, "P.CodPessoa"),
-        localiza::NovoCampo("NomePessoa", "Nome", "VARCHAR(72)", 400, true, false, "P.NomePessoa"),
-        nome,
+        Campo("CodPessoa", "Cartão Qorva")
+            .tipo("INTEGER")
+            .largura(90)
+            .sql("P.CodPessoa")
+            .visivel()
+            .consulta(),
+        Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(400).sql("P.NomePessoa").visivel(),
+        CampoNomeConsulta("Nome", "P.NomeConsulta").largura(400).atual(),
     };
     return d;
 }

@@ -78,12 +78,10 @@ void LigaBotao(QAbstractButton* botao, QObject* janela, std::function<void()> pa
 bool EscolheEmCampos(localiza::TLocalizaBDDialog& dialogo, db::DataSet& destino,
                      const QStringList& campos)
 {
-    const bool escolheu = executaLocalizaSistema(dialogo);
-    if (escolheu)
+    return escolheNoSistema(dialogo, [&](db::DataSet& q) {
         for (const QString& campo : campos)
-            destino.field(campo).setValue(dialogo.Query()->field(campo).value());
-    dialogo.TerminaUso();
-    return escolheu;
+            destino.field(campo).setValue(q.field(campo).value());
+    });
 }
 
 } // namespace seguranca

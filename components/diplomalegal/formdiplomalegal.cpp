@@ -424,14 +424,7 @@ void TFCompDiplomaLegal::BBLocalizaClick()
         LocalizaDiploma->TxtDicaFixa = QStringLiteral("Tipo de Documento: \"") +
                                        ui->DBEditTipoDocumento->currentText() + QLatin1Char('"');
         LocalizaDiploma->SQL = SQLLocalizaDiploma(tipo);
-        try {
-            if (LocalizaDiploma->Execute())
-                CopiaDaPesquisa(*LocalizaDiploma->Query());
-        } catch (...) {
-            LocalizaDiploma->TerminaUso();
-            throw;
-        }
-        LocalizaDiploma->TerminaUso();
+        LocalizaDiploma->Escolhe([&](db::DataSet& q) { CopiaDaPesquisa(q); });
     });
 }
 
@@ -557,17 +550,10 @@ void TFCompDiplomaLegal::AbreLocalizaOrgao(const QString& textoInicial)
             tipo == kTipoParecer ? QString() : m_comp.ORGAOSQLRestricao();
         LocalizaOrgao->TxtDicaFixa = m_comp.ORGAODicaFixa();
         LocalizaOrgao->TxtInicialDePesquisa = textoInicial;
-        try {
-            if (LocalizaOrgao->Execute()) {
-                db::DataSet& q = *LocalizaOrgao->Query();
-                MDDipLegal.field(kOrgao).setValue(q.field(QStringLiteral("CodOrgao")).value());
-                MDDipLegal.field(kNomeOrgao).setValue(q.field(kNomeOrgao).value());
-            }
-        } catch (...) {
-            LocalizaOrgao->TerminaUso();
-            throw;
-        }
-        LocalizaOrgao->TerminaUso();
+        LocalizaOrgao->Escolhe([&](db::DataSet& q) {
+            MDDipLegal.field(kOrgao).setValue(q.field(QStringLiteral("CodOrgao")).value());
+            MDDipLegal.field(kNomeOrgao).setValue(q.field(kNomeOrgao).value());
+        });
     });
 }
 
@@ -717,18 +703,10 @@ void TFCompDiplomaLegal::BBImprimeClick()
             LocalizaMascara->FiltroPorNome(QStringLiteral("FiltroTipoDiploma"));
         filtro.Parametros.ParametroPorNome(kTipo).ValorNumero(MDDipLegal.field(kTipo).asInteger());
         filtro.Active = true;
-        try {
-            if (LocalizaMascara->Execute())
-                GeradorDocumento()(*this,
-                                   LocalizaMascara->Query()
-                                       ->field(QStringLiteral("CodMascaraDiploma"))
-                                       .asInteger(),
-                                   m_escolha);
-        } catch (...) {
-            LocalizaMascara->TerminaUso();
-            throw;
-        }
-        LocalizaMascara->TerminaUso();
+        LocalizaMascara->Escolhe([&](db::DataSet& q) {
+            GeradorDocumento()(*this, q.field(QStringLiteral("CodMascaraDiploma")).asInteger(),
+                               m_escolha);
+        });
     });
 }
 

@@ -2,6 +2,8 @@
 
 namespace diplomalegal {
 
+using localiza::Campo;
+
 namespace {
 constexpr qlonglong kCamara = 1340;
 constexpr qlonglong kTipoParecer = 14;
@@ -17,13 +19,21 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaOrgaoEmissor()
     d.TamMinimoCampoPesquisa = 1;
     d.TamInicialJanela = QSize(526, 397);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("SiglaOrgao", "Sigla Órgão", "VARCHAR(8)", 100, true, true,
-                            "OG.SiglaOrgao"),
-        localiza::NovoCampo("NomeOrgao", "Nome Órgão", "VARCHAR(72)", 501, true, true,
-                            "OG.NomeOrgao"),
-        localiza::NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 60, false, false, "OG.CodOrgao"),
+        Campo("SiglaOrgao", "Sigla Órgão")
+            .tipo("VARCHAR(8)")
+            .largura(100)
+            .sql("OG.SiglaOrgao")
+            .visivel()
+            .consulta()
+            .atual(),
+        Campo("NomeOrgao", "Nome Órgão")
+            .tipo("VARCHAR(72)")
+            .largura(501)
+            .sql("OG.NomeOrgao")
+            .visivel()
+            .consulta(),
+        Campo("CodOrgao").tipo("INTEGER").largura(60).sql("OG.CodOrgao"),
     };
-    d.CamposDeConsulta[0].CampoConsultaAtual = true;
     return d;
 }
 
@@ -33,29 +43,37 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaDiploma()
     d.TamMinimoCampoPesquisa = 1;
     d.TamInicialJanela = QSize(597, 372);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("IdentificacaoDocumento", "Documento", "VARCHAR(25)", 187, true, true,
-                            "DI.IdentificacaoDocumento"),
-        localiza::NovoCampo("NomeOrgao", "Órgão Emissor", "VARCHAR(72)", 372, true, true,
-                            "OG.NomeOrgao"),
-        localiza::NovoCampo("AssuntoDiplomaLegal", "AssuntoDiplomaLegal", "VARCHAR(254)", 100, true,
-                            true, "DI.AssuntoDiplomaLegal"),
-        localiza::NovoCampo("DiplomaLegal", "DiplomaLegal", "VARCHAR(10)", 80, false, false),
-        localiza::NovoCampo("CodOrgao", "CodOrgao", "INTEGER", 60, false, false),
-        localiza::NovoCampo("TipoDiplomaLegal", "TipoDiplomaLegal", "INTEGER", 60, false, false),
-        localiza::NovoCampo("DataEmissao", "DataEmissao", "DATE", 80, false, false),
-        localiza::NovoCampo("DataPublicacao", "DataPublicacao", "DATE", 80, false, false),
-        localiza::NovoCampo("DataVigencia", "DataVigencia", "DATE", 80, false, false),
-        localiza::NovoCampo("DataEfeitoFinanceiro", "DataEfeitoFinanceiro", "DATE", 80, false,
-                            false),
-        localiza::NovoCampo("LP_NrDiasAdquiridos", "LP_NrDiasAdquiridos", "INTEGER", 60, false,
-                            false),
-        localiza::NovoCampo("LP_DataInicioAquisicao", "LP_DataInicioAquisicao", "DATE", 80, false,
-                            false),
-        localiza::NovoCampo("LP_DataFimAquisicao", "LP_DataFimAquisicao", "DATE", 80, false, false),
-        localiza::NovoCampo("LP_NrDiasUsadosAbono", "LP_NrDiasUsadosAbono", "INTEGER", 60, false,
-                            false),
+        Campo("IdentificacaoDocumento", "Documento")
+            .tipo("VARCHAR(25)")
+            .largura(187)
+            .sql("DI.IdentificacaoDocumento")
+            .visivel()
+            .consulta()
+            .atual(),
+        Campo("NomeOrgao", "Órgão Emissor")
+            .tipo("VARCHAR(72)")
+            .largura(372)
+            .sql("OG.NomeOrgao")
+            .visivel()
+            .consulta(),
+        Campo("AssuntoDiplomaLegal")
+            .tipo("VARCHAR(254)")
+            .largura(100)
+            .sql("DI.AssuntoDiplomaLegal")
+            .visivel()
+            .consulta(),
+        Campo("DiplomaLegal").tipo("VARCHAR(10)").largura(80),
+        Campo("CodOrgao").tipo("INTEGER").largura(60),
+        Campo("TipoDiplomaLegal").tipo("INTEGER").largura(60),
+        Campo("DataEmissao").tipo("DATE").largura(80),
+        Campo("DataPublicacao").tipo("DATE").largura(80),
+        Campo("DataVigencia").tipo("DATE").largura(80),
+        Campo("DataEfeitoFinanceiro").tipo("DATE").largura(80),
+        Campo("LP_NrDiasAdquiridos").tipo("INTEGER").largura(60),
+        Campo("LP_DataInicioAquisicao").tipo("DATE").largura(80),
+        Campo("LP_DataFimAquisicao").tipo("DATE").largura(80),
+        Campo("LP_NrDiasUsadosAbono").tipo("INTEGER").largura(60),
     };
-    d.CamposDeConsulta[0].CampoConsultaAtual = true;
     return d;
 }
 
@@ -74,12 +92,16 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaMascara(bool carregarAoAbrir)
     d.Opcoes |= localiza::olPanelVisualizacaoVisivel;
     d.TamInicialJanela = QSize(619, 345);
     d.CamposDeConsulta = {
-        localiza::NovoCampo("DescricaoMascara", "Máscara", "VARCHAR(72)", 314, true, true,
-                            "M.DescricaoMascara"),
-        localiza::NovoCampo("CodMascaraDiploma", "CodMascaraDiploma", "INTEGER", 60, false, false),
-        localiza::NovoCampo("TipoDiplomaLegal", "TipoDiplomaLegal", "INTEGER", 60, false, false),
+        Campo("DescricaoMascara", "Máscara")
+            .tipo("VARCHAR(72)")
+            .largura(314)
+            .sql("M.DescricaoMascara")
+            .visivel()
+            .consulta()
+            .atual(),
+        Campo("CodMascaraDiploma").tipo("INTEGER").largura(60),
+        Campo("TipoDiplomaLegal").tipo("INTEGER").largura(60),
     };
-    d.CamposDeConsulta[0].CampoConsultaAtual = true;
     localiza::DefinicaoFiltro f;
     f.NomeFiltro = QStringLiteral("FiltroTipoDiploma");
     f.NomeExibicao = QStringLiteral("Conforme Tipo Doc.");

@@ -33,19 +33,72 @@ CategoriaTipoDado CategoriaDoTipoDeclarado(const QString& tipoDeclarado)
     }
 }
 
-TRegCampoConsulta NovoCampo(const char* nome, const char* titulo, const char* tipoDeclarado,
-                            int largura, bool visivelNaGrade, bool campoDeConsulta,
-                            const char* nomeCompleto)
+Campo::Campo(const char* nome, const char* titulo)
 {
-    TRegCampoConsulta c;
-    c.NomeCampo = QString::fromUtf8(nome);
-    c.NomeCompletoCampo = QString::fromUtf8(nomeCompleto);
-    c.TituloColuna = QString::fromUtf8(titulo);
-    c.TituloBotao = c.TituloColuna;
-    c.TipoDeclarado = QString::fromUtf8(tipoDeclarado);
-    c.LarguraColuna = largura;
-    c.VisivelNaGrade = visivelNaGrade;
-    c.CampoDeConsulta = campoDeConsulta;
+    NomeCampo = QString::fromUtf8(nome);
+    TituloColuna = *titulo ? QString::fromUtf8(titulo) : NomeCampo;
+    TituloBotao = TituloColuna;
+    VisivelNaGrade = false;
+    CampoDeConsulta = false;
+}
+
+Campo& Campo::tipo(const char* tipoDeclarado)
+{
+    TipoDeclarado = QString::fromUtf8(tipoDeclarado);
+    return *this;
+}
+
+Campo& Campo::largura(int largura)
+{
+    LarguraColuna = largura;
+    return *this;
+}
+
+Campo& Campo::sql(const char* expressao)
+{
+    return sql(QString::fromUtf8(expressao));
+}
+
+Campo& Campo::sql(const QString& expressao)
+{
+    NomeCompletoCampo = expressao;
+    return *this;
+}
+
+Campo& Campo::visivel()
+{
+    VisivelNaGrade = true;
+    return *this;
+}
+
+Campo& Campo::consulta()
+{
+    CampoDeConsulta = true;
+    return *this;
+}
+
+Campo& Campo::atual()
+{
+    CampoConsultaAtual = true;
+    return *this;
+}
+
+Campo& Campo::maiusculo()
+{
+    ConteudoMaiusculo = true;
+    return *this;
+}
+
+Campo& Campo::semAcento()
+{
+    ConteudoSemAcento = true;
+    return *this;
+}
+
+Campo CampoNomeConsulta(const char* titulo, const char* expressao)
+{
+    Campo c("NomeConsulta", titulo);
+    c.tipo("VARCHAR(72)").largura(100).sql(expressao).consulta().maiusculo().semAcento();
     return c;
 }
 

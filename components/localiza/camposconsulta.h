@@ -41,10 +41,31 @@ struct TRegCampoConsulta
     CategoriaTipoDado categoria() const { return CategoriaDoTipoDeclarado(TipoDeclarado); }
 };
 
-// A field as dialogs declare it: title for the column and the button.
-TRegCampoConsulta NovoCampo(const char* nome, const char* titulo, const char* tipoDeclarado,
-                            int largura, bool visivelNaGrade, bool campoDeConsulta,
-                            const char* nomeCompleto = "");
+// A field as dialogs declare it, named step by step:
+//   Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(241).visivel().consulta()
+// A field starts hidden and not searchable; the title defaults to the name
+// and serves the column and the button.
+class Campo : public TRegCampoConsulta
+{
+public:
+    explicit Campo(const char* nome, const char* titulo = "");
+
+    Campo& tipo(const char* tipoDeclarado);
+    Campo& largura(int largura);
+    // How WHERE and ORDER BY write it, when not the field's own name.
+    Campo& sql(const char* expressao);
+    Campo& sql(const QString& expressao);
+    Campo& visivel();
+    Campo& consulta();
+    // The field searched when the dialog opens.
+    Campo& atual();
+    Campo& maiusculo();
+    Campo& semAcento();
+};
+
+// The accent-free capitals column of a name ("NomeConsulta", VARCHAR(72)),
+// searched in place of the shown name.
+Campo CampoNomeConsulta(const char* titulo, const char* expressao = "");
 
 // The dialog's field list, in order.
 class TCamposDeConsulta

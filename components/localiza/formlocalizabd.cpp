@@ -8,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "platform/util/sqlutil.h"
 #include "platform/util/validationerror.h"
+#include "ui_formlocalizabd.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -61,37 +61,14 @@ private:
     const TFormLocalizaBD& m_form;
 };
 
-} // namespace
-
-namespace {
-
 const QDate kDataVazia(1900, 1, 1);
-
-template <typename W> W* nomeado(W* w, const char* nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-QDateEdit* novaData(QWidget* pai, const char* nome)
-{
-    auto* d = nomeado(new QDateEdit(pai), nome);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setMinimumDate(kDataVazia);
-    d->setSpecialValueText(QStringLiteral(" "));
-    d->setDate(kDataVazia);
-    return d;
-}
 
 } // namespace
 
 TFormLocalizaBD::TFormLocalizaBD(TLocalizaBDDialog& dialogo, QWidget* parent)
-    : QDialog(parent), m_dlg(dialogo), m_query(dialogo.Query())
+    : QDialog(parent), ui(std::make_unique<Ui::TFormLocalizaBD>()), m_dlg(dialogo),
+      m_query(dialogo.Query())
 {
-    setObjectName(QStringLiteral("FormLocalizaBD"));
-    setWindowTitle(QStringLiteral("Pesquisa..."));
-    setMinimumSize(492, 243);
     montaJanela();
 }
 
@@ -99,260 +76,96 @@ TFormLocalizaBD::~TFormLocalizaBD() = default;
 
 void TFormLocalizaBD::montaJanela()
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 0);
+    ui->setupUi(this);
+    m_pPesquisarPor = ui->PPesquisarPor;
+    m_lPesquisarPor = ui->LPesquisarPor;
+    m_pPesquisas = ui->PPesquisas;
+    m_btEsq = ui->BtEsq;
+    m_btDir = ui->BtDir;
+    m_rolagemCampos = ui->RolagemCampos;
+    m_tbPesquisas = ui->TBPesquisas;
+    m_cbCampos = ui->CBCamposPesquisa;
+    m_lAcha = ui->LAcha;
+    m_editAcha = ui->EditAcha;
+    m_data1 = ui->Data1;
+    m_lAte = ui->LAte;
+    m_data2 = ui->Data2;
+    m_btLocaliza = ui->btLocaliza;
+    m_btOk = ui->btOk;
+    m_btCancelar = ui->btCancelar;
+    m_sbNovo = ui->SBNovo;
+    m_pBtCustomizavel = ui->PBtCustomizavel;
+    m_sbCustomizavel = ui->SBCustomizavel;
+    m_rgOpcoes = ui->rgOpcoes;
+    m_rgOpcoesData = ui->RgOpcoesData;
+    m_rbComum = {ui->RbTermoInicial, ui->RbQualquerTermo, ui->RbFraseExata};
+    m_rbData = {ui->RbAPartirDe, ui->RbMaiorQue, ui->RbMenorQue, ui->RbNoPeriodo, ui->RbIgual};
+    m_cbAutoPosicionar = ui->CBAutoPosicionar;
+    m_btConec = ui->btConec;
+    m_btFiltros = ui->btFiltros;
+    m_pnConec = ui->pnConec;
+    m_btAnd = ui->btAnd;
+    m_btOr = ui->btOr;
+    m_sbListarTodos = ui->SBListarTodos;
+    m_sbAlteraVisual = ui->SBAlteraVisual;
+    m_pRegistros = ui->PRegistros;
+    m_grid = ui->Grid;
+    m_splitVisualizacao = ui->SplitVisualizacao;
+    m_pVisualizacaoReg = ui->PVisualizacaoReg;
+    m_pDir = ui->PDir;
+    m_sbVisualizaDados = ui->SBVisualizaDados;
+    m_pAguarde2 = ui->PAguarde2;
+    m_btInterrompe = ui->btInterrompe;
+    m_gbFiltros = ui->GBFiltros;
+    m_linhasFiltros = ui->LinhasFiltros;
+    m_pConjuncao = ui->PConjuncaoFiltro;
+    m_rbFiltroAnd = ui->RBFiltroAnd;
+    m_rbFiltroOr = ui->RBFiltroOR;
+    m_pAplicarFiltro = ui->PAplicarFiltro;
+    m_sbAplicaFiltros = ui->SBAplicaFiltros;
+    m_lDicaFixa = ui->LDicaFixa;
+    m_status = ui->StatusBar;
+    m_painelRegistros = ui->PainelRegistros;
+    m_painelFiltro = ui->PainelFiltro;
+    m_painelMensagem = ui->PainelMensagem;
+    m_painelAguarde = ui->PainelAguarde;
 
-    m_pPesquisarPor = nomeado(new QWidget(this), "PPesquisarPor");
-    auto* lp = new QHBoxLayout(m_pPesquisarPor);
-    lp->setContentsMargins(0, 0, 0, 0);
-    m_lPesquisarPor =
-        nomeado(new QLabel(QStringLiteral("Pesquisar Por: "), m_pPesquisarPor), "LPesquisarPor");
+    // A date not given shows blank.
+    for (QDateEdit* d : {m_data1, m_data2})
+        d->setSpecialValueText(QStringLiteral(" "));
     // The field buttons scroll sideways when they do not fit.
-    m_pPesquisas = nomeado(new QWidget(m_pPesquisarPor), "PPesquisas");
-    auto* lps = new QHBoxLayout(m_pPesquisas);
-    lps->setContentsMargins(0, 0, 0, 0);
-    lps->setSpacing(0);
-    m_btEsq = nomeado(new QToolButton(m_pPesquisas), "BtEsq");
-    m_btDir = nomeado(new QToolButton(m_pPesquisas), "BtDir");
-    m_btEsq->setArrowType(Qt::LeftArrow);
-    m_btDir->setArrowType(Qt::RightArrow);
-    m_rolagemCampos = new QScrollArea(m_pPesquisas);
-    m_rolagemCampos->setFrameShape(QFrame::NoFrame);
-    m_rolagemCampos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rolagemCampos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rolagemCampos->setWidgetResizable(true);
-    m_tbPesquisas = nomeado(new QWidget(m_rolagemCampos), "TBPesquisas");
-    new QHBoxLayout(m_tbPesquisas);
-    m_tbPesquisas->layout()->setContentsMargins(0, 0, 0, 0);
-    m_rolagemCampos->setWidget(m_tbPesquisas);
     m_rolagemCampos->setFixedHeight(m_tbPesquisas->sizeHint().height());
-    lps->addWidget(m_btEsq);
-    lps->addWidget(m_rolagemCampos, 1);
-    lps->addWidget(m_btDir);
-    for (QToolButton* b : {m_btEsq, m_btDir}) {
-        b->setAutoRepeat(true);
-        b->setAutoRepeatDelay(250);
-        b->setAutoRepeatInterval(15);
-        b->hide();
+    for (QToolButton* b : {m_btEsq, m_btDir})
         connect(b, &QToolButton::clicked, this, [this, b] {
             QScrollBar* barra = m_rolagemCampos->horizontalScrollBar();
             barra->setValue(barra->value() + (b == m_btEsq ? -18 : 18));
         });
-    }
     connect(m_rolagemCampos->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &TFormLocalizaBD::atualizaRolagemCampos);
     connect(m_rolagemCampos->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
             &TFormLocalizaBD::atualizaRolagemCampos);
     m_botoesCampos = new QButtonGroup(this);
-    m_cbCampos = nomeado(new QComboBox(m_pPesquisarPor), "CBCamposPesquisa");
-    lp->addWidget(m_lPesquisarPor);
-    lp->addWidget(m_pPesquisas, 1);
-    lp->addWidget(m_cbCampos, 1);
-    raiz->addWidget(m_pPesquisarPor);
 
-    auto* linha = nomeado(new QWidget(this), "Panel1");
-    auto* ll = new QHBoxLayout(linha);
-    ll->setContentsMargins(0, 0, 0, 0);
-    m_lAcha = nomeado(new QGroupBox(QStringLiteral("Localizar "), linha), "LAcha");
-    auto* la = new QHBoxLayout(m_lAcha);
-    m_editAcha = nomeado(new QLineEdit(m_lAcha), "EditAcha");
-    m_editAcha->setToolTip(QStringLiteral("Digite o que quiser procurar"));
-    m_editAcha->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_data1 = novaData(m_lAcha, "Data1");
-    m_lAte = new QLabel(QStringLiteral("até"), m_lAcha);
-    m_data2 = novaData(m_lAcha, "Data2");
-    la->addWidget(m_editAcha, 1);
-    la->addWidget(m_data1);
-    la->addWidget(m_lAte);
-    la->addWidget(m_data2);
-    m_btLocaliza = nomeado(new QPushButton(QStringLiteral("Localizar"), linha), "btLocaliza");
-    m_btLocaliza->setToolTip(QStringLiteral("Faz a Pesquisa"));
-    m_btLocaliza->setEnabled(false);
-    m_btLocaliza->setAutoDefault(false);
-    m_btOk = nomeado(new QPushButton(QStringLiteral("Ok"), linha), "btOk");
-    m_btOk->setAutoDefault(false);
-    m_btCancelar = nomeado(new QPushButton(QStringLiteral("Cancelar"), linha), "btCancelar");
-    m_btCancelar->setAutoDefault(false);
-    m_sbNovo = nomeado(new QPushButton(QStringLiteral("Novo"), linha), "SBNovo");
-    m_sbNovo->setAutoDefault(false);
-    m_pBtCustomizavel = nomeado(new QWidget(linha), "PBtCustomizavel");
-    auto* lcu = new QHBoxLayout(m_pBtCustomizavel);
-    lcu->setContentsMargins(3, 0, 4, 0);
-    m_sbCustomizavel = nomeado(new QPushButton(m_pBtCustomizavel), "SBCustomizavel");
-    m_sbCustomizavel->setAutoDefault(false);
-    lcu->addWidget(m_sbCustomizavel);
-    m_pBtCustomizavel->hide();
-    ll->addWidget(m_lAcha, 1);
-    for (QPushButton* b : {m_btLocaliza, m_btOk, m_btCancelar, m_sbNovo})
-        ll->addWidget(b);
-    ll->addWidget(m_pBtCustomizavel);
-    raiz->addWidget(linha);
-
-    auto* tipos = nomeado(new QWidget(this), "PTiposPesquisa");
-    auto* lt = new QHBoxLayout(tipos);
-    lt->setContentsMargins(0, 0, 0, 0);
-    m_rgOpcoes = nomeado(new QGroupBox(QStringLiteral("Tipo de Pesquisa:"), tipos), "rgOpcoes");
-    auto* lo = new QHBoxLayout(m_rgOpcoes);
-    for (const QString& t : {QStringLiteral("&Termo Inicial"), QStringLiteral("&Qualquer Termo"),
-                             QStringLiteral("Frase E&xata")}) {
-        m_rbComum << new QRadioButton(t, m_rgOpcoes);
-        lo->addWidget(m_rbComum.last());
-    }
-    m_rbComum[1]->setChecked(true);
-    m_rgOpcoesData =
-        nomeado(new QGroupBox(QStringLiteral("Tipo de Pesquisa:"), tipos), "RgOpcoesData");
-    auto* ld = new QHBoxLayout(m_rgOpcoesData);
-    for (const QString& t :
-         {QStringLiteral("&A Partir de"), QStringLiteral("&Maior que"),
-          QStringLiteral("Me&nor que"), QStringLiteral("No &Período"), QStringLiteral("&Igual")}) {
-        m_rbData << new QRadioButton(t, m_rgOpcoesData);
-        ld->addWidget(m_rbData.last());
-    }
-    m_rbData[0]->setChecked(true);
-    m_cbAutoPosicionar =
-        nomeado(new QCheckBox(QStringLiteral("Auto Posicionar"), tipos), "CBAutoPosicionar");
-    m_cbAutoPosicionar->setChecked(true);
-    m_btConec = nomeado(new QToolButton(tipos), "btConec");
-    m_btConec->setText(QStringLiteral("..."));
-    m_btConec->setToolTip(QStringLiteral("Demais opções"));
-    m_btFiltros = nomeado(new QToolButton(tipos), "btFiltros");
-    m_btFiltros->setText(QStringLiteral("Filtros"));
-    m_btFiltros->setToolTip(QStringLiteral("Filtros"));
-    m_btFiltros->setCheckable(true);
-    m_btFiltros->setChecked(true);
-    lt->addWidget(m_rgOpcoes, 1);
-    lt->addWidget(m_rgOpcoesData, 1);
-    lt->addWidget(m_cbAutoPosicionar);
-    lt->addWidget(m_btConec);
-    lt->addWidget(m_btFiltros);
-    raiz->addWidget(tipos);
-
-    m_pnConec = nomeado(new QWidget(this), "pnConec");
-    auto* lc = new QHBoxLayout(m_pnConec);
-    lc->setContentsMargins(0, 0, 0, 0);
-    lc->addWidget(new QLabel(QStringLiteral("Conectivo:"), m_pnConec));
-    m_btAnd = nomeado(new QPushButton(QStringLiteral("&E"), m_pnConec), "btAnd");
-    m_btOr = nomeado(new QPushButton(QStringLiteral("&OU"), m_pnConec), "btOr");
-    m_sbListarTodos =
-        nomeado(new QPushButton(QStringLiteral("&Listar Tudo"), m_pnConec), "SBListarTodos");
-    m_sbAlteraVisual =
-        nomeado(new QPushButton(QStringLiteral("&Alterar Visual"), m_pnConec), "SBAlteraVisual");
-    for (QPushButton* b : {m_btAnd, m_btOr, m_sbListarTodos, m_sbAlteraVisual}) {
-        b->setAutoDefault(false);
-        lc->addWidget(b);
-    }
-    lc->addStretch();
-    m_pnConec->setFixedHeight(26);
-    m_pnConec->hide();
-    raiz->addWidget(m_pnConec);
-
-    auto* centro = new QHBoxLayout;
-    m_pRegistros = nomeado(new QWidget(this), "PRegistros");
-    auto* lr = new QVBoxLayout(m_pRegistros);
-    lr->setContentsMargins(0, 0, 0, 0);
     m_fonte = new ui::DataSource(this);
     m_fonte->setAutoEdit(false);
-    m_grid = nomeado(new ui::DBGrid(m_pRegistros), "Grid");
     m_grid->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The order of the rows is the server's: a title click reopens the query.
     disconnect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, m_grid, nullptr);
     m_grid->setDataSource(m_fonte);
     m_fonte->setDataSet(m_query); // the grid follows the query's openings
-    auto* linhaRegistros = new QHBoxLayout;
-    linhaRegistros->setContentsMargins(0, 0, 0, 0);
-    lr->addLayout(linhaRegistros);
-    m_splitVisualizacao = new QSplitter(Qt::Horizontal, m_pRegistros);
-    m_splitVisualizacao->addWidget(m_grid);
-    m_pVisualizacaoReg = nomeado(new QWidget(m_splitVisualizacao), "PVisualizacaoReg");
-    m_pVisualizacaoReg->setMinimumWidth(40);
-    m_splitVisualizacao->addWidget(m_pVisualizacaoReg);
-    m_splitVisualizacao->setStretchFactor(0, 1);
-    m_splitVisualizacao->setChildrenCollapsible(false);
-    m_pVisualizacaoReg->hide();
-    linhaRegistros->addWidget(m_splitVisualizacao, 1);
-    m_pDir = nomeado(new QWidget(m_pRegistros), "PDir");
-    auto* ldir = new QVBoxLayout(m_pDir);
-    ldir->setContentsMargins(0, 0, 0, 0);
-    m_sbVisualizaDados = nomeado(new QToolButton(m_pDir), "SBVisualizaDados");
-    m_sbVisualizaDados->setToolTip(QStringLiteral("Visualizar melhor o Registro"));
-    m_sbVisualizaDados->setArrowType(Qt::LeftArrow);
-    m_sbVisualizaDados->setCheckable(true);
-    ldir->addWidget(m_sbVisualizaDados);
-    ldir->addStretch();
-    linhaRegistros->addWidget(m_pDir);
     m_grid->setItemDelegate(new DelegadoGrade(*this, m_grid));
-    m_pRegistros->hide();
-    // Shown instead of the rows while a slow read runs; it alone takes input.
-    m_pAguarde2 = nomeado(new QWidget(this), "PAguarde2");
-    auto* lag = new QVBoxLayout(m_pAguarde2);
-    lag->addStretch();
-    lag->addWidget(new QLabel(QStringLiteral("Pesquisando..."), m_pAguarde2), 0, Qt::AlignHCenter);
-    auto* animacao = new QProgressBar(m_pAguarde2);
-    animacao->setRange(0, 0);
-    animacao->setTextVisible(false);
-    animacao->setMaximumWidth(240);
-    lag->addWidget(animacao, 0, Qt::AlignHCenter);
-    m_btInterrompe =
-        nomeado(new QPushButton(QStringLiteral("&Interromper"), m_pAguarde2), "btInterrompe");
-    m_btInterrompe->setAutoDefault(false);
-    m_btInterrompe->setToolTip(QStringLiteral("Interrompe a pesquisa (Esc)"));
-    lag->addWidget(m_btInterrompe, 0, Qt::AlignHCenter);
-    lag->addStretch();
-    m_pAguarde2->hide();
-    m_gbFiltros = nomeado(new QGroupBox(QStringLiteral("Filtro:"), this), "GBFiltros");
-    auto* lf = new QVBoxLayout(m_gbFiltros);
-    auto* sb = nomeado(new QScrollArea(m_gbFiltros), "SBFiltros");
-    auto* linhas = new QWidget(sb);
-    m_linhasFiltros = new QVBoxLayout(linhas);
-    m_linhasFiltros->addStretch();
-    sb->setWidget(linhas);
-    sb->setWidgetResizable(true);
-    lf->addWidget(sb, 1);
-    m_pConjuncao = nomeado(new QWidget(m_gbFiltros), "PConjuncaoFiltro");
-    auto* lj = new QVBoxLayout(m_pConjuncao);
-    m_rbFiltroAnd = nomeado(new QRadioButton(QStringLiteral("todos os critérios"), m_pConjuncao),
-                            "RBFiltroAnd");
-    m_rbFiltroAnd->setToolTip(
-        QStringLiteral("Somente os registros que atenderem a TODOS os\ncritérios serão mostrados"));
-    m_rbFiltroOr =
-        nomeado(new QRadioButton(QStringLiteral("pelo menos um"), m_pConjuncao), "RBFiltroOR");
-    m_rbFiltroOr->setToolTip(QStringLiteral(
-        "Serão mostrados os registros que atenderem \nqualquer um dos critérios selecionados"));
-    lj->addWidget(m_rbFiltroAnd);
-    lj->addWidget(m_rbFiltroOr);
-    lf->addWidget(m_pConjuncao);
-    m_pAplicarFiltro = nomeado(new QWidget(m_gbFiltros), "PAplicarFiltro");
-    auto* lpa = new QHBoxLayout(m_pAplicarFiltro);
-    auto* naoAplicado = new QLabel(QStringLiteral("Filtro não aplicado"), m_pAplicarFiltro);
-    naoAplicado->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
-    m_sbAplicaFiltros =
-        nomeado(new QPushButton(QStringLiteral("Aplicar"), m_pAplicarFiltro), "SBAplicaFiltros");
-    m_sbAplicaFiltros->setToolTip(QStringLiteral("Aplicar (sobre Última Pesquisa)"));
-    m_sbAplicaFiltros->setEnabled(false);
-    lpa->addWidget(naoAplicado);
-    lpa->addWidget(m_sbAplicaFiltros);
-    m_pAplicarFiltro->hide();
-    lf->addWidget(m_pAplicarFiltro);
-    centro->addWidget(m_pRegistros, 1);
-    centro->addWidget(m_pAguarde2, 1);
-    centro->addWidget(m_gbFiltros);
-    raiz->addLayout(centro, 1);
+    m_splitVisualizacao->setStretchFactor(0, 1);
 
-    m_lDicaFixa = nomeado(new QLabel(this), "LDicaFixa");
-    m_lDicaFixa->hide();
-    raiz->addWidget(m_lDicaFixa);
-    m_status = nomeado(new QStatusBar(this), "StatusBar");
-    m_status->setSizeGripEnabled(false);
-    m_painelRegistros = nomeado(new QLabel(m_status), "PainelRegistros");
-    m_painelFiltro = nomeado(new QLabel(m_status), "PainelFiltro");
-    m_painelMensagem = nomeado(new QLabel(m_status), "PainelMensagem");
-    m_painelAguarde = nomeado(new QLabel(QStringLiteral("Aguarde..."), m_status), "PainelAguarde");
-    m_painelAguarde->hide();
+    // Shown only when an option or a state asks for them; the waiting panel
+    // stands in for the rows while a slow read runs, and alone takes input.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_btEsq, m_btDir, m_pBtCustomizavel, m_pnConec, m_pVisualizacaoReg, m_pRegistros,
+             m_pAguarde2, m_pAplicarFiltro, m_lDicaFixa, m_painelAguarde})
+        w->hide();
     m_status->addWidget(m_painelAguarde);
     m_status->addWidget(m_painelRegistros);
     m_status->addWidget(m_painelFiltro);
     m_status->addWidget(m_painelMensagem, 1);
-    raiz->addWidget(m_status);
 
     connect(m_btLocaliza, &QPushButton::clicked, this, [this] { Localiza(); });
     connect(m_btInterrompe, &QPushButton::clicked, this, [this] { m_cancelador.cancel(); });

@@ -4,6 +4,7 @@
 #include "platform/db/driverhandle.h"
 
 #include <QDialog>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -28,6 +29,9 @@ namespace ui {
 class DBGrid;
 class DataSource;
 } // namespace ui
+namespace Ui {
+class TFormLocalizaBD;
+}
 
 namespace localiza {
 
@@ -101,6 +105,7 @@ private:
     bool aceitaTecla(QChar c) const;
     void mostraConjuncao();
 
+    std::unique_ptr<Ui::TFormLocalizaBD> ui;
     TLocalizaBDDialog& m_dlg;
     db::QueryDataSet* m_query;
     TCamposDeConsulta m_campos;

@@ -123,6 +123,21 @@ void TLocalizaBDDialog::TerminaUso()
         OnTerminouUso();
 }
 
+bool TLocalizaBDDialog::Escolhe(const std::function<void(db::DataSet&)>& aoEscolher)
+{
+    bool escolheu = false;
+    try {
+        escolheu = Execute();
+        if (escolheu && aoEscolher)
+            aoEscolher(*m_query);
+    } catch (...) {
+        TerminaUso();
+        throw;
+    }
+    TerminaUso();
+    return escolheu;
+}
+
 bool TLocalizaBDDialog::Execute()
 {
     if (m_executando)

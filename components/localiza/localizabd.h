@@ -111,8 +111,7 @@ struct DefinicaoLocaliza
 };
 
 // The record search dialog: the caller sets SQL, restriction, filters and
-// options, calls Execute, reads the chosen row from Query and ends with
-// TerminaUso.
+// options and calls Escolhe with what to do with the chosen row.
 class TLocalizaBDDialog : public QObject
 {
     Q_OBJECT
@@ -175,6 +174,9 @@ public:
     bool Execute();
     db::QueryDataSet* Query() const { return m_query.get(); }
     void TerminaUso();
+    // Runs the window, hands the chosen row to `aoEscolher` and ends the use
+    // in every case, also when `aoEscolher` throws; true when a row was chosen.
+    bool Escolhe(const std::function<void(db::DataSet&)>& aoEscolher);
     bool NovoClicado() const { return m_novoClicado; }
     bool FechouPorVazio() const { return m_fechouPorVazio; }
     bool FechouPorRegistroUnico() const { return m_fechouPorUnico; }
