@@ -516,9 +516,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "trelmo-docs: a pasta %s não existe\n", qPrintable(pasta.path()));
         return 2;
     }
-    // The password is the program's own and lives only as long as it runs.
+    // The password is the program's own and lives only as long as it runs; its
+    // length is fixed, since the login picture shows one mark per character.
     const QString senha =
-        QString::number(QRandomGenerator::system()->generate64(), 36) + QStringLiteral("-Docs");
+        QString::number(QRandomGenerator::system()->generate64() | (quint64(1) << 63), 16).left(10);
     Fotografo fotos(pasta);
     fotografa(senha, fotos);
     return fotos.completo() ? 0 : 1;
