@@ -4,6 +4,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 bash scripts/build.sh
+# The pictures program is built only here: its test keeps it working.
+cmake --build build --parallel "$(nproc)" --target trelmo-docs
 
 eval "$(bash scripts/pg-start.sh)"
 trap 'bash "$ROOT/scripts/pg-stop.sh" "$TRELMO_PG_DIR" || true' EXIT

@@ -452,20 +452,12 @@ TEST_F(TipoEventoTest, NewTypeNeedsBothChoicesAndStartsWithNoExecution)
     EXPECT_EQ(nivel2(5), QStringLiteral("S 1001 agora"));
 }
 
-TEST_F(TipoEventoTest, ScreenshotOnTheDemonstrationData)
+TEST_F(TipoEventoTest, OpensOnTheDemonstrationData)
 {
     schema::insertDemoApoio(db);
     QWidget* janela = abre("ActionTipoEvento");
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(dados(janela).recordCount(), 4);
-    const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-    if (!pasta.isEmpty()) {
-        principal->resize(860, 620);
-        principal->mdiArea()->activeSubWindow()->resize(680, 480);
-        settle();
-        EXPECT_TRUE(
-            principal->grab().save(QDir(pasta).filePath(QStringLiteral("FormTipoEvento.png"))));
-    }
 }
 
 class TextoAjudaTest : public TabelasApoioTest

@@ -30,7 +30,6 @@
 namespace {
 
 // The program started on the demonstration databases, as a user sees it.
-// With TRELMO_SCREENSHOT_DIR set, the login and main windows are saved there.
 class StartupTest : public ::testing::Test
 {
 protected:
@@ -56,14 +55,6 @@ protected:
         db::closeConnection(QLatin1String(frame::kConexaoAdmini));
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CONFIG_HOME");
-    }
-
-    static void save(QWidget& w, const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            EXPECT_TRUE(w.grab().save(QDir(dir).filePath(name))) << name.toStdString();
-        }
     }
 
     // The login is answered with the person's code and the demonstration password.
@@ -110,8 +101,6 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
             ->setText(QString::number(schema::kDemoAdminCode));
         ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
             ->setText(QStringLiteral("demo-senha"));
-        login.adjustSize();
-        save(login, QStringLiteral("login.png"));
         QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
                           Qt::LeftButton);
     });
@@ -139,7 +128,6 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
     EXPECT_TRUE(principal.EscopoTotal);
     EXPECT_TRUE(messages->texts().isEmpty())
         << messages->texts().join(QLatin1Char('|')).toStdString();
-    save(principal, QStringLiteral("principal.png"));
     principal.close();
 }
 
@@ -165,7 +153,6 @@ TEST_F(StartupTest, StudentTypesOpenFromTheReferenceTablesMenu)
         EXPECT_TRUE(principal.acao(QLatin1String(acao))->isEnabled()) << acao;
     EXPECT_TRUE(messages->texts().isEmpty())
         << messages->texts().join(QLatin1Char('|')).toStdString();
-    save(principal, QStringLiteral("FormTipoAlunoTarvolo.png"));
     principal.close();
 }
 
@@ -249,7 +236,6 @@ TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
         ASSERT_EQ(grid->model()->rowCount(), 2);
         // By description: "Consulta" before "Secretaria de Programa".
         grid->setCurrentIndex(grid->model()->index(1, 0));
-        save(escolha, QStringLiteral("escolhagrupo.png"));
         QTest::mouseClick(ui::requireChild<QPushButton>(escolha, QStringLiteral("BitBtn1")),
                           Qt::LeftButton);
     });

@@ -462,8 +462,7 @@ TEST_F(CapesTest, TwoWindowsForTwoProgramsKeepTheirOwnProgram)
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QStringLiteral("|")).toStdString();
 }
 
-// The window on the demonstration data, on "Ensino à Distância"; saved as a
-// picture when TRELMO_SCREENSHOT_DIR is set.
+// The window on the demonstration data, on "Ensino à Distância".
 TEST_F(CapesTest, DistanceTeachingTabOnTheDemonstrationData)
 {
     exec(QStringLiteral("DELETE FROM PROGRAMAPG"));
@@ -471,9 +470,6 @@ TEST_F(CapesTest, DistanceTeachingTabOnTheDemonstrationData)
     exec(QStringLiteral("DELETE FROM PERIODOLETIVO"));
     schema::loadDemoData(db, QStringLiteral("demo-senha"));
     TFormCompPrograma* janela = abre(1);
-    janela->setWindowTitle(QStringLiteral("Complemento Programa CAPES - PPGMAT - Programa de "
-                                          "Matemática"));
-    janela->parentWidget()->resize(900, 520);
     ASSERT_GE(janela->QueryUtil.recordCount(), 2);
     janela->QueryUtil.last();
     mostraAba(janela, "TabSheet9");
@@ -481,11 +477,6 @@ TEST_F(CapesTest, DistanceTeachingTabOnTheDemonstrationData)
     EXPECT_TRUE(filho<ui::DBMemo>(janela, QStringLiteral("DBMemo7"))
                     ->toPlainText()
                     .startsWith(QStringLiteral("Sim.")));
-    const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-    if (!pasta.isEmpty()) {
-        EXPECT_TRUE(janela->parentWidget()->grab().save(
-            QDir(pasta).filePath(QStringLiteral("FormCompPrograma.png"))));
-    }
 }
 
 } // namespace

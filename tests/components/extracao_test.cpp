@@ -452,9 +452,8 @@ TEST_F(ExtracaoTest, FormChoicesReachTheDialogOnOk)
     ui::DialogRunner::setInstance(std::move(previo));
 }
 
-// The window with its preview on the demonstration data; saved as a picture
-// when TRELMO_SCREENSHOT_DIR is set.
-TEST_F(ExtracaoTest, ScreenshotOfTheFormWithPreview)
+// The window's preview on the demonstration data shows the active columns.
+TEST_F(ExtracaoTest, FormPreviewsTheActiveColumns)
 {
     schema::loadDemoData(db, QStringLiteral("demo-senha"));
     dlg->setSQL({QStringLiteral("SELECT CodPessoa, NomePessoa, Sexo, DataNascimento"),
@@ -470,11 +469,6 @@ TEST_F(ExtracaoTest, ScreenshotOfTheFormWithPreview)
     auto* grade = ui::requireChild<ui::DBGrid>(form, QStringLiteral("gridVisualizacao"));
     ASSERT_EQ(grade->model()->columnCount(), 3);
     EXPECT_GT(grade->model()->rowCount(), 0);
-    QApplication::processEvents();
-    const QString dir = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(form.grab().save(QDir(dir).filePath(QStringLiteral("ExtracaoBD.png"))));
-    }
 }
 
 } // namespace

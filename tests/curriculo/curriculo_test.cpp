@@ -433,7 +433,7 @@ TEST_F(CurriculoTest, SalvarLeavesEveryTableUnchanged)
     EXPECT_EQ(retrato(), antes);
 }
 
-// With TRELMO_SCREENSHOT_DIR set the window is saved there as a picture.
+// The copy window on the demonstration data, with an origin chosen.
 TEST_F(CurriculoTest, CopyWindowOnTheDemonstrationData)
 {
     schema::loadDemoData(db, QStringLiteral("demo-senha"));
@@ -459,13 +459,6 @@ TEST_F(CurriculoTest, CopyWindowOnTheDemonstrationData)
             origens.first());
     clica(janela, "EditCurriculoOrigemBotao");
     EXPECT_GT(janela->QueryCurriculo.recordCount(), 0);
-    janela->parentWidget()->resize(640, 420);
-    settle();
-    const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-    if (!pasta.isEmpty()) {
-        EXPECT_TRUE(janela->parentWidget()->grab().save(
-            QDir(pasta).filePath(QStringLiteral("FormCopiaCurriculo.png"))));
-    }
 }
 
 } // namespace

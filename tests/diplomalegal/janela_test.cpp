@@ -339,7 +339,7 @@ TEST_F(JanelaTest, SearchFollowsScopeKindAndChamber)
     }
 }
 
-TEST_F(JanelaTest, ScreenshotOfALoadedInstrument)
+TEST_F(JanelaTest, ALoadedInstrumentShowsItsFields)
 {
     insereDiploma(QStringLiteral("PG00000003"), 16, QStringLiteral("Ata 04/2005"), 300,
                   QStringLiteral("Reunião ordinária da comissão do programa: aprova bancas de "
@@ -353,11 +353,6 @@ TEST_F(JanelaTest, ScreenshotOfALoadedInstrument)
         EXPECT_EQ(filho<QLineEdit>(d, "DBEditOrgaoEmissor")->text(),
                   QStringLiteral("Comissão do PPGMAT"));
         EXPECT_EQ(filho<QLineEdit>(d, "DBEditDataEmissao")->text(), QStringLiteral("14/04/2005"));
-        const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-        if (!pasta.isEmpty()) {
-            EXPECT_TRUE(
-                d.grab().save(QDir(pasta).filePath(QStringLiteral("FCompDiplomaLegal.png"))));
-        }
     });
     EXPECT_FALSE(c->Execute());
 }

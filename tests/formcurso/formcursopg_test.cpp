@@ -462,8 +462,7 @@ TEST_F(FormCursoTest, EvaluationOfUnit727ByYearsOthersByDates)
     }
 }
 
-// The window on a course of the demonstration data; saved when
-// TRELMO_SCREENSHOT_DIR is set.
+// The window on a course of the demonstration data.
 TEST_F(JanelaCursoTest, CourseWindowOnTheDemonstrationData)
 {
     schema::loadDemoData(db, QStringLiteral("demo-senha"));
@@ -481,12 +480,6 @@ TEST_F(JanelaCursoTest, CourseWindowOnTheDemonstrationData)
     EXPECT_TRUE(janela->windowTitle().startsWith(u("Curso de Pós Graduação: %1 - ").arg(codigo)));
     EXPECT_FALSE(
         ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"))->text().isEmpty());
-    const QString dir = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        janela->parentWidget()->showMaximized();
-        settle();
-        EXPECT_TRUE(janela->grab().save(QDir(dir).filePath(QStringLiteral("FormCursoPG.png"))));
-    }
 
     // The current curriculum's alternative group: two of its optional
     // activities, a third one free.
@@ -509,10 +502,6 @@ TEST_F(JanelaCursoTest, CourseWindowOnTheDemonstrationData)
     };
     EXPECT_EQ(siglas("GridCurriculo"), QStringList{u("LEI")});
     EXPECT_EQ(siglas("GridGrupo"), (QStringList{u("TAV"), u("TOP")}));
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(
-            janela->grab().save(QDir(dir).filePath(QStringLiteral("FormCursoPGGrupos.png"))));
-    }
 }
 
 } // namespace

@@ -297,10 +297,6 @@ TEST_F(RelatorioTest, PreviewWindowOnTheMainWindow)
     preview->aguardaRelatorio();
 
     ui::requireChild<QToolButton>(*preview, QStringLiteral("BtPWidth"))->click();
-    const QString shots = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-        EXPECT_TRUE(principal.grab().save(QDir(shots).filePath(QStringLiteral("preview.png"))));
-    }
 
     // The state goes to the TFormPreview group of the settings file.
     principal.mdiArea()->closeAllSubWindows();

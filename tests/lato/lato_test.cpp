@@ -772,17 +772,11 @@ TEST_F(LatoTest, NewCourseNeedsTheRight)
               QStringList{QStringLiteral("Usuário sem permissão para essa operação!")});
 }
 
-TEST_F(LatoTest, ScreenshotOnTheClassesTab)
+TEST_F(LatoTest, AClassOpensOnTheClassesTab)
 {
     abre(1, 20, 2, "U");
-    auto* sub = janela()->parentWidget();
-    sub->resize(760, 520);
     settle();
     EXPECT_EQ(janela()->PageControl()->currentWidget()->objectName(), QStringLiteral("pg0102"));
-    const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-    if (!pasta.isEmpty()) {
-        EXPECT_TRUE(sub->grab().save(QDir(pasta).filePath(QStringLiteral("FormCursoLato.png"))));
-    }
 }
 
 } // namespace

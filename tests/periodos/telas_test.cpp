@@ -1,5 +1,4 @@
-// The windows on the demonstration data; with TRELMO_SCREENSHOT_DIR set they
-// are saved there as pictures.
+// The windows on the demonstration data.
 #include "cursos/formperiodo.h"
 #include "cursos/formrequisitonivelcursopg.h"
 #include "cursos/formselecaocurso.h"
@@ -7,24 +6,11 @@
 #include "schema/demodata.h"
 #include "tests/periodos/periodosfixture.h"
 
-#include <QDir>
 #include <QMdiSubWindow>
 
 namespace {
 
-using periodostest::PeriodosTest;
-
-class TelasTest : public PeriodosTest
-{
-protected:
-    static void salva(QWidget& w, const char* nome)
-    {
-        const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-        if (!pasta.isEmpty()) {
-            EXPECT_TRUE(w.grab().save(QDir(pasta).filePath(QLatin1String(nome)))) << nome;
-        }
-    }
-};
+using TelasTest = periodostest::PeriodosTest;
 
 TEST_F(TelasTest, WindowsOnTheDemonstrationData)
 {
@@ -35,7 +21,6 @@ TEST_F(TelasTest, WindowsOnTheDemonstrationData)
     ASSERT_NE(periodo, nullptr);
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM PERIODOLETIVO")), 40);
     settle();
-    salva(*periodo->parentWidget(), "FormPeriodo.png");
     periodo->parentWidget()->close();
     settle();
 
@@ -53,15 +38,12 @@ TEST_F(TelasTest, WindowsOnTheDemonstrationData)
     EXPECT_TRUE(arvore->topLevelItem(0)->isExpanded());
     EXPECT_NE(item(arvore, QStringLiteral("Mestrado em Ciência da Computação (Mestrado)")),
               nullptr);
-    salva(selecao, "FormSelecaoCurso.png");
     selecao.hide();
 
     aciona("ActionReqNivelPos");
     auto* requisito = qobject_cast<cursos::TFormRequisitoNivelCursoPG*>(ativa());
     ASSERT_NE(requisito, nullptr);
     EXPECT_GT(requisito->QueryRequisitoNivelCursoPG.recordCount(), 3);
-    settle();
-    salva(*requisito->parentWidget(), "FormRequisitoNivelCursoPG.png");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // The program window on the demonstration data, driven as the main window
-// drives it; with TRELMO_SCREENSHOT_DIR set its concentration-area tab is
-// saved there as a picture.
+// drives it.
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "components/localiza/formlocalizabd.h"
 #include "cursos/aberturapesquisa.h"
@@ -152,13 +151,6 @@ TEST_F(FormProgramaTest, CaptionAndAreaTreeOnTheDemonstrationData)
     area->child(0)->setExpanded(true);
     EXPECT_GT(area->child(0)->childCount(), 0);
     arvore->setCurrentItem(area);
-    janela->resize(640, 420);
-
-    const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-    if (!pasta.isEmpty()) {
-        EXPECT_TRUE(
-            janela->grab().save(QDir(pasta).filePath(QStringLiteral("FormProgramaPG.png"))));
-    }
 
     // A new program: the plain caption until its unit is chosen.
     janela = abre(0, true);

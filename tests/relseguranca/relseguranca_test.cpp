@@ -546,13 +546,6 @@ TEST_F(RelSegurancaTest, RightsOfADemonstrationUserInThePreview)
     ASSERT_GE(doc.pageCount(), 1);
     // The person holds two profiles of the system.
     EXPECT_EQ(textos(doc).count(QStringLiteral("Direitos herdados do Grupo:")), 2);
-    principal->mdiArea()->subWindowList().last()->showMaximized();
-    settle();
-    const QString shots = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-        EXPECT_TRUE(
-            principal->grab().save(QDir(shots).filePath(QStringLiteral("RelDireitosUsuario.png"))));
-    }
 }
 
 } // namespace

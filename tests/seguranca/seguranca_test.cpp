@@ -679,12 +679,11 @@ TEST_F(SegurancaTest, WindowsOpenFromTheirActionsAndFollowRights)
     EXPECT_TRUE(novasMensagens().isEmpty());
 }
 
-// The windows on the demonstration data, saved as pictures for the manual.
-TEST_F(JanelaTest, ScreenshotsOnTheDemonstrationData)
+// The windows open on the demonstration data with its rows.
+TEST_F(JanelaTest, WindowsOpenOnTheDemonstrationData)
 {
     seguranca::RegistraJanelas(*principal);
     schema::loadDemoData(db, QStringLiteral("demo-senha"));
-    const QString pasta = qEnvironmentVariable("TRELMO_SCREENSHOT_DIR");
     for (const char* acao : {"ActionUsuarios", "ActionEscopoUsuarios"}) {
         principal->acao(QLatin1String(acao))->setEnabled(true);
         aciona(acao);
@@ -696,10 +695,6 @@ TEST_F(JanelaTest, ScreenshotsOnTheDemonstrationData)
                       ->recordCount(),
                   0)
             << acao;
-        if (!pasta.isEmpty()) {
-            const QString nome = janela->objectName() + QStringLiteral(".png");
-            EXPECT_TRUE(janela->parentWidget()->grab().save(QDir(pasta).filePath(nome)));
-        }
     }
     EXPECT_TRUE(mensagens().isEmpty());
 }

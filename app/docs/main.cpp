@@ -1,0 +1,526 @@
+// trelmo-docs: makes the pictures of docs/ from the windows opened on the
+// demonstration data, each in the state the manual describes.
+//
+//   trelmo-docs [FOLDER]   (default: the tree's docs/)
+//
+// The demonstration databases are created in a private temporary folder with
+// a password of the program's own; nothing of the user's data is read.
+#include "app/commands.h"
+#include "app/startup.h"
+#include "components/diplomalegal/compdiplomalegal.h"
+#include "components/extracao/codificacao.h"
+#include "components/extracao/extracaobd.h"
+#include "components/extracao/formextracaobd.h"
+#include "components/localiza/localizabd.h"
+#include "cursos/abagruposcurso.h"
+#include "cursos/formcompprograma.h"
+#include "cursos/formcopiacurriculo.h"
+#include "cursos/formcursolato.h"
+#include "cursos/formcursopg.h"
+#include "cursos/formprogramapg.h"
+#include "cursos/formselecaocurso.h"
+#include "cursos/janelas.h"
+#include "frame/direitos.h"
+#include "frame/formpreview.h"
+#include "frame/formprincipal.h"
+#include "frame/sessao.h"
+#include "platform/db/clock.h"
+#include "platform/db/connection.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/sql.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/widgets.h"
+#include "platform/util/password.h"
+#include "platform/util/seam.h"
+#include "schema/demodata.h"
+#include "schema/schema.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/seamfakes.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cstdio>
+
+namespace {
+
+// Every picture the manual shows; the program fails when one is missing.
+const char* const kFotos[] = {
+    "login.png",
+    "principal.png",
+    "FormTipoAlunoTarvolo.png",
+    "FormTipoEvento.png",
+    "FormUsuarios.png",
+    "FormEscopoUsuario.png",
+    "FormPeriodo.png",
+    "FormRequisitoNivelCursoPG.png",
+    "FormCursoLato.png",
+    "FormCursoPG.png",
+    "FormCursoPGGrupos.png",
+    "FormProgramaPG.png",
+    "FormCompPrograma.png",
+    "FormCopiaCurriculo.png",
+    "RelDireitosUsuario.png",
+    "preview.png",
+    "ExtracaoBD.png",
+    "FCompDiplomaLegal.png",
+    "FormSelecaoCurso.png",
+    "escolhagrupo.png",
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(50);
+}
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+template <class T = QWidget> T* filho(const QObject& pai, const char* nome)
+{
+    return ui::requireChild<T>(pai, QLatin1String(nome));
+}
+
+class Fotografo
+{
+public:
+    explicit Fotografo(QDir pasta) : m_pasta(std::move(pasta)) {}
+
+    void salva(QWidget& w, const char* nome)
+    {
+        settle();
+        if (w.grab().save(m_pasta.filePath(QLatin1String(nome))))
+            m_feitas.append(QLatin1String(nome));
+        else
+            falha(QStringLiteral("não foi possível gravar %1").arg(QLatin1String(nome)));
+    }
+
+    void falha(const QString& texto)
+    {
+        std::fprintf(stderr, "trelmo-docs: %s\n", qPrintable(texto));
+        m_falhas = true;
+    }
+
+    // True when every picture was written and nothing went wrong.
+    bool completo()
+    {
+        for (const char* nome : kFotos)
+            if (!m_feitas.contains(QLatin1String(nome)))
+                falha(QStringLiteral("faltou %1").arg(QLatin1String(nome)));
+        return !m_falhas;
+    }
+
+private:
+    QDir m_pasta;
+    QStringList m_feitas;
+    bool m_falhas = false;
+};
+
+// The program as started by a person, and the seams that stand for that person.
+class Sessao
+{
+public:
+    Sessao(QString senha, Fotografo& fotos) : m_senha(std::move(senha)), m_fotos(fotos)
+    {
+        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+        m_settings = app::loadStartSettings();
+    }
+
+    ~Sessao()
+    {
+        encerra();
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    bool criaBancos()
+    {
+        QString erros;
+        QTextStream out(stdout);
+        QTextStream err(&erros);
+        if (app::createDemo(m_settings.servidores, m_senha, out, err) == 0)
+            return true;
+        err.flush();
+        m_fotos.falha(erros.trimmed());
+        return false;
+    }
+
+    // The login answered with the person's code and the password; `antes`
+    // sees the login filled in, before its OK.
+    void agendaLogin(qlonglong codigo, const std::function<void(QDialog&)>& antes = {})
+    {
+        m_dialogos->addScript([this, codigo, antes](QDialog& login) {
+            filho<QLineEdit>(login, "EditId")->setText(QString::number(codigo));
+            filho<QLineEdit>(login, "EditSenha")->setText(m_senha);
+            if (antes)
+                antes(login);
+            QTest::mouseClick(filho<QPushButton>(login, "BitBtnOk"), Qt::LeftButton);
+        });
+    }
+
+    bool inicia()
+    {
+        m_program = std::make_unique<app::Program>();
+        if (app::start(*m_program, m_settings) == app::Outcome::Run)
+            return true;
+        m_fotos.falha(QStringLiteral("o login não terminou: ") + mensagens());
+        return false;
+    }
+
+    void encerra()
+    {
+        if (m_program) {
+            m_program->principal->mdiArea()->closeAllSubWindows();
+            settle();
+        }
+        m_program.reset();
+        db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
+        db::closeConnection(QLatin1String(frame::kConexaoAdmini));
+    }
+
+    frame::TFormPrincipal& principal() { return *m_program->principal; }
+    ui::ScriptedDialogRunner& dialogos() { return *m_dialogos; }
+    QString mensagens() const { return m_mensagens->texts().join(QLatin1Char('|')); }
+    static QSqlDatabase conexao()
+    {
+        return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
+    }
+
+    // The window a main-window action opened.
+    QWidget* aciona(const char* acao)
+    {
+        principal().acao(QLatin1String(acao))->trigger();
+        settle();
+        // A picker run before the window leaves none of them active.
+        QMdiSubWindow* sub = principal().mdiArea()->activeSubWindow();
+        if (!sub && !principal().mdiArea()->subWindowList().isEmpty())
+            sub = principal().mdiArea()->subWindowList().last();
+        if (!sub)
+            m_fotos.falha(
+                QStringLiteral("%1 não abriu janela: %2").arg(QLatin1String(acao), mensagens()));
+        return sub ? sub->widget() : nullptr;
+    }
+
+    void fechaJanelas()
+    {
+        principal().mdiArea()->closeAllSubWindows();
+        settle();
+    }
+
+private:
+    QTemporaryDir m_home;
+    QString m_senha;
+    Fotografo& m_fotos;
+    app::StartSettings m_settings;
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> m_mensagens;
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> m_dialogos;
+    util::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> m_fim;
+    std::unique_ptr<app::Program> m_program;
+};
+
+// Dates the pictures show come from this clock.
+void acertaRelogio(const QDateTime& agora)
+{
+    db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(agora));
+}
+
+void janelasDeCadastro(Sessao& s, Fotografo& fotos)
+{
+    frame::TFormPrincipal& principal = s.principal();
+    principal.showNormal();
+    principal.resize(1024, 640);
+    settle();
+    if (s.aciona("ActionTipoAlunoTarvolo"))
+        fotos.salva(principal, "FormTipoAlunoTarvolo.png");
+    s.fechaJanelas();
+
+    principal.resize(860, 620);
+    if (s.aciona("ActionTipoEvento")) {
+        principal.mdiArea()->activeSubWindow()->resize(680, 480);
+        fotos.salva(principal, "FormTipoEvento.png");
+    }
+    s.fechaJanelas();
+    principal.resize(1024, 640);
+
+    const std::pair<const char*, const char*> sozinhas[] = {
+        {"ActionUsuarios", "FormUsuarios.png"},
+        {"ActionEscopoUsuarios", "FormEscopoUsuario.png"},
+        {"ActionPeriodo", "FormPeriodo.png"},
+        {"ActionReqNivelPos", "FormRequisitoNivelCursoPG.png"},
+    };
+    for (const auto& [acao, nome] : sozinhas) {
+        if (QWidget* janela = s.aciona(acao))
+            fotos.salva(*janela->parentWidget(), nome);
+        s.fechaJanelas();
+    }
+}
+
+void janelasDeCursos(Sessao& s, Fotografo& fotos)
+{
+    frame::TFormPrincipal& principal = s.principal();
+
+    // A specialisation course's class, chosen in the picker.
+    s.dialogos().addScript([](QDialog& d) {
+        auto& selecao = static_cast<cursos::TFormSelecaoCurso&>(d);
+        selecao.CodCurso = 20;
+        selecao.EdicaoCurso = 2;
+        selecao.TurmaEdicaoCurso = QStringLiteral("U");
+        selecao.Selecionou = 1;
+        d.done(1);
+    });
+    if (QWidget* lato = s.aciona("ActionCursoEspecializacao")) {
+        lato->parentWidget()->resize(760, 520);
+        fotos.salva(*lato->parentWidget(), "FormCursoLato.png");
+    }
+    s.fechaJanelas();
+
+    // The first stricto sensu course, then its alternative groups.
+    const qlonglong codigo =
+        db::selectValue(Sessao::conexao(),
+                        u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN NIVELCURSOPG N ON "
+                          "(N.CodNivelCursoPG = C.CodNivelCursoPG) WHERE "
+                          "N.AmbitoNivelCursoPG = 'S'"))
+            .toLongLong();
+    principal.resize(1024, 700);
+    cursos::TFormCursoPG* curso = nullptr;
+    principal.CriaJanela(curso);
+    if (curso) {
+        curso->CarregaCurso(codigo);
+        curso->parentWidget()->showMaximized();
+        fotos.salva(*curso, "FormCursoPG.png");
+        curso->PageControlCursoPG()->setCurrentWidget(filho(*curso, "pg0052"));
+        settle();
+        filho<QTabWidget>(*curso, "PageControl1")->setCurrentIndex(2);
+        settle();
+        if (auto* grupos = curso->findChild<cursos::TAbaGrupoAlternativo*>())
+            grupos->EscolheGrupo(1);
+        fotos.salva(*curso, "FormCursoPGGrupos.png");
+    }
+    s.fechaJanelas();
+
+    // The program's concentration areas with their lines opened.
+    cursos::AbreProgramaPG(principal, 1, false);
+    settle();
+    if (auto* programa = qobject_cast<cursos::TFormProgramaPG*>(
+            principal.mdiArea()->activeSubWindow()->widget())) {
+        filho<QTabWidget>(*programa, "PageControl")->setCurrentWidget(filho(*programa, "pg0030"));
+        settle();
+        auto* arvore = filho<QTreeWidget>(*programa, "TreeViewArea");
+        if (QTreeWidgetItem* area = arvore->topLevelItem(0)) {
+            area->setExpanded(true);
+            if (area->childCount() > 0)
+                area->child(0)->setExpanded(true);
+            arvore->setCurrentItem(area);
+        }
+        QWidget* sub = programa->parentWidget();
+        sub->resize(sub->size() + QSize(640, 420) - programa->size());
+        fotos.salva(*programa, "FormProgramaPG.png");
+    }
+    s.fechaJanelas();
+
+    // CAPES complement of the last year, on "Ensino à Distância".
+    acertaRelogio(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
+    auto* capes = new cursos::TFormCompPrograma(1);
+    principal.MostraNovaJanela(capes);
+    settle();
+    capes->setWindowTitle(u("Complemento Programa CAPES - PPGMAT - Programa de Matemática"));
+    capes->parentWidget()->resize(900, 520);
+    capes->QueryUtil.last();
+    filho<QTabWidget>(*capes, "PageControl2")->setCurrentWidget(filho(*capes, "TabSheet9"));
+    fotos.salva(*capes->parentWidget(), "FormCompPrograma.png");
+    s.fechaJanelas();
+
+    // The curriculum copy with the first origin of the search chosen.
+    QWidget* copia = s.aciona("ActionCopiaEstruturaCurricular");
+    if (copia) {
+        auto* busca = filho<localiza::TLocalizaBDDialog>(*copia, "LocalizaCurriculo");
+        s.dialogos().addScript([busca](QDialog& d) {
+            db::DataSet& q = *busca->Query();
+            if (q.recordCount() == 0)
+                return;
+            q.first();
+            auto* ok = filho<QPushButton>(d, "btOk");
+            ok->setEnabled(true);
+            ok->click();
+        });
+        filho<QToolButton>(*copia, "EditCurriculoOrigemBotao")->click();
+        copia->parentWidget()->resize(640, 420);
+        fotos.salva(*copia->parentWidget(), "FormCopiaCurriculo.png");
+    }
+    s.fechaJanelas();
+}
+
+// The rights report of a secretary, in the preview, maximized and at page width.
+void relatorios(Sessao& s, Fotografo& fotos)
+{
+    frame::TFormPrincipal& principal = s.principal();
+    acertaRelogio(QDateTime(QDate(2026, 3, 5), QTime(9, 15)));
+    const QString nome = db::selectValue(Sessao::conexao(),
+                                         QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA "
+                                                        "WHERE CodPessoa = :C"),
+                                         {{QStringLiteral("C"), schema::kDemoAdminCode + 1}})
+                             .toString();
+    principal.resize(1100, 800);
+    QWidget* selecao = s.aciona("ActionRelDireitosUsuarios");
+    if (!selecao)
+        return;
+    s.dialogos().addScript([nome](QDialog& d) {
+        filho<QLineEdit>(d, "EditAcha")->setText(nome);
+        filho<QPushButton>(d, "btLocaliza")->click();
+        d.resize(800, 600);
+        QApplication::processEvents();
+        auto* grade = filho<ui::DBGrid>(d, "Grid");
+        if (grade->model()->rowCount() == 0)
+            return;
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(0, 0)).center());
+        filho<QPushButton>(d, "btOk")->click();
+    });
+    filho<QAbstractButton>(*selecao, "BtLocalizaUsuario")->click();
+    filho<QAbstractButton>(*selecao, "btVisualizar")->click();
+    settle();
+    auto* preview =
+        qobject_cast<frame::TFormPreview*>(principal.mdiArea()->subWindowList().last()->widget());
+    if (!preview) {
+        fotos.falha(QStringLiteral("o relatório não abriu: ") + s.mensagens());
+        return;
+    }
+    preview->aguardaRelatorio();
+    preview->parentWidget()->showMaximized();
+    // The page is centred once the maximized frame has its size.
+    settle();
+    fotos.salva(principal, "RelDireitosUsuario.png");
+
+    principal.resize(1280, 800);
+    filho<QToolButton>(*preview, "BtPWidth")->click();
+    fotos.salva(principal, "preview.png");
+    s.fechaJanelas();
+}
+
+void componentes(Sessao& s, Fotografo& fotos)
+{
+    // Extraction of the people, with its preview.
+    extracao::TExtracaoBDDialog dlg;
+    dlg.DatabaseName = QLatin1String(frame::kConexaoPrincipal);
+    dlg.CodificacaoArquivo = QLatin1String(extracao::kCodificacaoPadrao);
+    dlg.setSQL({QStringLiteral("SELECT CodPessoa, NomePessoa, Sexo, DataNascimento"),
+                QStringLiteral("FROM ADMINI.PESSOA ORDER BY NomePessoa")});
+    dlg.Opcoes = extracao::oeLinhaTitulo | extracao::oePermitirEditarTitulo |
+                 extracao::oePermitirEscolherTipoExtracao;
+    dlg.CamposDeExtracao[0].Title = QStringLiteral("Código");
+    dlg.CamposDeExtracao[1].Title = QStringLiteral("Nome");
+    dlg.CamposDeExtracao[3].setActive(false);
+    {
+        extracao::TExtracaoBDForm form(dlg);
+        form.resize(680, 460);
+        form.show();
+        filho<QCheckBox>(form, "cbVisualizar")->click();
+        fotos.salva(form, "ExtracaoBD.png");
+    }
+
+    // A committee's minutes loaded in the legal-instrument window.
+    diplomalegal::TCompDipLegal diploma(Sessao::conexao());
+    diploma.setSiglaSistema(QStringLiteral("PG"));
+    diploma.setTiposDiplomaLegal(QStringLiteral("5,14,16,21"));
+    diploma.setTxtTitulo(QStringLiteral("Ata ou documento"));
+    if (diploma.CarregaDiplomaLegal(QStringLiteral("PG00000003"))) {
+        s.dialogos().addScript([&fotos](QDialog& d) { fotos.salva(d, "FCompDiplomaLegal.png"); });
+        diploma.Execute();
+    } else {
+        fotos.falha(QStringLiteral("o documento PG00000003 não foi carregado"));
+    }
+
+    // The course picker of a secretary of the exact-sciences centre: the
+    // tree opens expanded. Last, since it narrows the session's rights.
+    s.principal().EscopoTotal = false;
+    db::exec(Sessao::conexao(), QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
+    frame::criaTabelaDireitos(Sessao::conexao(), {frame::EscopoOrgao{10, QStringLiteral("H")}},
+                              {frame::Permissao{QStringLiteral("pg0027"), true, true, true}});
+    cursos::TFormSelecaoCurso selecao(nullptr, 2, 1);
+    selecao.resize(560, 460);
+    selecao.show();
+    fotos.salva(selecao, "FormSelecaoCurso.png");
+}
+
+bool fotografa(const QString& senha, Fotografo& fotos)
+{
+    {
+        Sessao s(senha, fotos);
+        if (!s.criaBancos())
+            return false;
+        s.agendaLogin(schema::kDemoAdminCode, [&fotos](QDialog& login) {
+            login.adjustSize();
+            fotos.salva(login, "login.png");
+        });
+        if (!s.inicia())
+            return false;
+        frame::TFormPrincipal& principal = s.principal();
+        principal.resize(1280, 800);
+        principal.showMaximized();
+        fotos.salva(principal, "principal.png");
+        janelasDeCadastro(s, fotos);
+        janelasDeCursos(s, fotos);
+        relatorios(s, fotos);
+        componentes(s, fotos);
+        s.encerra();
+
+        // A secretary with two groups chooses one at login.
+        s.agendaLogin(schema::kDemoAdminCode + 1);
+        s.dialogos().addScript([&fotos](QDialog& escolha) {
+            auto* grade = filho<QAbstractItemView>(escolha, "DBGrid1");
+            grade->setCurrentIndex(grade->model()->index(1, 0));
+            fotos.salva(escolha, "escolhagrupo.png");
+            QTest::mouseClick(filho<QPushButton>(escolha, "BitBtn1"), Qt::LeftButton);
+        });
+        s.inicia();
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    app::loadQtTranslation();
+    util::setPasswordHashCost(util::HashCost::Minimum);
+    schema::registerAll();
+
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.size() > 1 || (args.size() == 1 && args[0].startsWith(QLatin1Char('-')))) {
+        std::fprintf(stderr, "uso: trelmo-docs [PASTA]\n");
+        return 2;
+    }
+    const QDir pasta(args.isEmpty() ? QStringLiteral(TRELMO_DOCS_DIR) : args[0]);
+    if (!pasta.exists()) {
+        std::fprintf(stderr, "trelmo-docs: a pasta %s não existe\n", qPrintable(pasta.path()));
+        return 2;
+    }
+    // The password is the program's own and lives only as long as it runs; its
+    // length is fixed, since the login picture shows one mark per character.
+    const QString senha =
+        QString::number(QRandomGenerator::system()->generate64() | (quint64(1) << 63), 16).left(10);
+    Fotografo fotos(pasta);
+    fotografa(senha, fotos);
+    return fotos.completo() ? 0 : 1;
+}
