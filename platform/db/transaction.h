@@ -20,9 +20,10 @@ bool transactionFailed(const QSqlDatabase& database);
 
 // The transaction of one connection. It keeps no state of its own: whether a
 // transaction is running is asked of the engine, so that work started through
-// any path of the connection is seen. The rules are the record windows':
-// start() joins a running transaction (starting none), and whoever commits or
-// rolls back ends the transaction, also one it joined.
+// any path of the connection is seen. start() joins a running transaction
+// (starting none), and whoever commits or rolls back ends the transaction,
+// also one it joined: saves therefore go through db::Save (save.h), which
+// works under a savepoint inside a caller's transaction and never ends it.
 class Transaction
 {
 public:
