@@ -1,8 +1,8 @@
 #include "bolsas/bolsasaluno.h"
 
 #include "platform/db/dialect.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -60,34 +60,35 @@ void EncerraBolsasDoAluno(const QSqlDatabase& database, qlonglong codPessoa,
 {
     const db::Params aluno{{QStringLiteral("Pessoa"), codPessoa},
                            {QStringLiteral("Seq"), nrSeqAlunoCursoPG}};
-    db::TransactionGuard tx(database);
+    // One save: inside a caller's transaction it works under a savepoint.
+    db::save(database, [&] {
+        // Funding managed by a graduate program's unit: the scholarship ends too.
+        const db::RowSet proprias =
+            db::select(database,
+                       ocupacoes(QStringLiteral("B.DataFim DataFimBolsa, "),
+                                 QStringLiteral("PPG.CodOrgao=PF.CodOrgaoGestor")),
+                       aluno);
+        for (int r = 0; r < proprias.size(); ++r) {
+            if (proprias.value(r, QStringLiteral("CodPessoaBolsista")).isNull())
+                continue;
+            if (terminaDepois(proprias.value(r, QStringLiteral("DataFimBolsa")), data))
+                db::exec(
+                    database,
+                    QStringLiteral(
+                        "update BOLSASNOVO.BOLSA set DataFim=:Data where NrSeqBolsa=:Bolsa"),
+                    {{QStringLiteral("Data"), meiaNoite(data)},
+                     {QStringLiteral("Bolsa"), proprias.integer(r, QStringLiteral("NrSeqBolsa"))}});
+            encerraOcupacao(database, proprias, r, data);
+        }
 
-    // Funding managed by a graduate program's unit: the scholarship ends too.
-    const db::RowSet proprias =
-        db::select(database,
-                   ocupacoes(QStringLiteral("B.DataFim DataFimBolsa, "),
-                             QStringLiteral("PPG.CodOrgao=PF.CodOrgaoGestor")),
-                   aluno);
-    for (int r = 0; r < proprias.size(); ++r) {
-        if (proprias.value(r, QStringLiteral("CodPessoaBolsista")).isNull())
-            continue;
-        if (terminaDepois(proprias.value(r, QStringLiteral("DataFimBolsa")), data))
-            db::exec(
-                database,
-                QStringLiteral("update BOLSASNOVO.BOLSA set DataFim=:Data where NrSeqBolsa=:Bolsa"),
-                {{QStringLiteral("Data"), meiaNoite(data)},
-                 {QStringLiteral("Bolsa"), proprias.integer(r, QStringLiteral("NrSeqBolsa"))}});
-        encerraOcupacao(database, proprias, r, data);
-    }
-
-    // Managed elsewhere: only the occupations end.
-    const db::RowSet outras = db::select(
-        database, ocupacoes(QString(), QStringLiteral("PPG.CodOrgao<>PF.CodOrgaoGestor")), aluno);
-    for (int r = 0; r < outras.size(); ++r)
-        if (!outras.value(r, QStringLiteral("CodPessoaBolsista")).isNull())
-            encerraOcupacao(database, outras, r, data);
-
-    tx.commit();
+        // Managed elsewhere: only the occupations end.
+        const db::RowSet outras = db::select(
+            database, ocupacoes(QString(), QStringLiteral("PPG.CodOrgao<>PF.CodOrgaoGestor")),
+            aluno);
+        for (int r = 0; r < outras.size(); ++r)
+            if (!outras.value(r, QStringLiteral("CodPessoaBolsista")).isNull())
+                encerraOcupacao(database, outras, r, data);
+    });
 }
 
 } // namespace bolsas

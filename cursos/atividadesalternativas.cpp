@@ -1,7 +1,7 @@
 #include "cursos/atividadesalternativas.h"
 
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 
 namespace cursos {
 
@@ -100,45 +100,48 @@ QList<AtividadeAlternativa> ClassificaAtividadesAlternativas(QList<AtividadeCurs
 void MontaAtividadesAlternativas(const QSqlDatabase& database, qlonglong codPessoa,
                                  qlonglong nrSeqAlunoCursoPG)
 {
-    db::TransactionGuard tx(database);
-    // Emptied when it exists; the failed attempt runs under a savepoint, so
-    // a caller's transaction goes on.
-    if (!db::execIgnoringError(database, QStringLiteral("delete from ATIVIDADEALTERNATIVAS")))
-        db::exec(database, QStringLiteral("CREATE TEMP TABLE ATIVIDADEALTERNATIVAS ("
-                                          "CodAtividadeEnsino INTEGER, CodTurma VARCHAR(2), "
-                                          "NrSeqTurma INTEGER, CodCarater INTEGER)"));
+    // One save: inside a caller's transaction it works under a savepoint.
+    db::save(database, [&] {
+        // Emptied when it exists; the failed attempt runs under a savepoint, so
+        // a caller's transaction goes on.
+        if (!db::execIgnoringError(database, QStringLiteral("delete from ATIVIDADEALTERNATIVAS")))
+            db::exec(database, QStringLiteral("CREATE TEMP TABLE ATIVIDADEALTERNATIVAS ("
+                                              "CodAtividadeEnsino INTEGER, CodTurma VARCHAR(2), "
+                                              "NrSeqTurma INTEGER, CodCarater INTEGER)"));
 
-    const db::RowSet rs = db::select(database, kAtividadesCursadas,
-                                     {{QStringLiteral("CodPessoa"), codPessoa},
-                                      {QStringLiteral("NrSeqAlunoCursoPG"), nrSeqAlunoCursoPG}});
-    QList<AtividadeCursada> linhas;
-    for (int r = 0; r < rs.size(); ++r) {
-        AtividadeCursada a;
-        a.CodAtividadeEnsino = rs.integer(r, QStringLiteral("CodAtividadeEnsino"));
-        a.CodTurma = rs.text(r, QStringLiteral("CodTurma"));
-        a.NrSeqTurma = rs.integer(r, QStringLiteral("NrSeqTurma"));
-        a.CodGrupoAlternativo = rs.value(r, QStringLiteral("CodGrupoAlternativo"));
-        a.CodCarater = rs.integer(r, QStringLiteral("CodCarater"));
-        a.NrAtividades = rs.integer(r, QStringLiteral("NrAtividades"));
-        a.NrCreditosGrupo = rs.integer(r, QStringLiteral("NrCreditosGrupo"));
-        a.NrCreditosAtividade = rs.integer(r, QStringLiteral("NrCreditosAtividade"));
-        if (!a.CodGrupoAlternativo.isNull())
-            a.CodGrupoAlternativo = a.CodGrupoAlternativo.toLongLong();
-        linhas.append(a);
-    }
+        const db::RowSet rs =
+            db::select(database, kAtividadesCursadas,
+                       {{QStringLiteral("CodPessoa"), codPessoa},
+                        {QStringLiteral("NrSeqAlunoCursoPG"), nrSeqAlunoCursoPG}});
+        QList<AtividadeCursada> linhas;
+        for (int r = 0; r < rs.size(); ++r) {
+            AtividadeCursada a;
+            a.CodAtividadeEnsino = rs.integer(r, QStringLiteral("CodAtividadeEnsino"));
+            a.CodTurma = rs.text(r, QStringLiteral("CodTurma"));
+            a.NrSeqTurma = rs.integer(r, QStringLiteral("NrSeqTurma"));
+            a.CodGrupoAlternativo = rs.value(r, QStringLiteral("CodGrupoAlternativo"));
+            a.CodCarater = rs.integer(r, QStringLiteral("CodCarater"));
+            a.NrAtividades = rs.integer(r, QStringLiteral("NrAtividades"));
+            a.NrCreditosGrupo = rs.integer(r, QStringLiteral("NrCreditosGrupo"));
+            a.NrCreditosAtividade = rs.integer(r, QStringLiteral("NrCreditosAtividade"));
+            if (!a.CodGrupoAlternativo.isNull())
+                a.CodGrupoAlternativo = a.CodGrupoAlternativo.toLongLong();
+            linhas.append(a);
+        }
 
-    QList<db::Params> insercoes;
-    for (const AtividadeAlternativa& a : ClassificaAtividadesAlternativas(linhas))
-        insercoes.append({{QStringLiteral("Atividade"), a.CodAtividadeEnsino},
-                          {QStringLiteral("Turma"), a.CodTurma},
-                          {QStringLiteral("Seq"), a.NrSeqTurma},
-                          {QStringLiteral("Carater"), a.CodCarater}});
-    db::execMany(database,
-                 QStringLiteral("insert into ATIVIDADEALTERNATIVAS (CodAtividadeEnsino, CodTurma, "
-                                "NrSeqTurma, CodCarater) values (:Atividade, :Turma, :Seq, "
-                                ":Carater)"),
-                 insercoes);
-    tx.commit();
+        QList<db::Params> insercoes;
+        for (const AtividadeAlternativa& a : ClassificaAtividadesAlternativas(linhas))
+            insercoes.append({{QStringLiteral("Atividade"), a.CodAtividadeEnsino},
+                              {QStringLiteral("Turma"), a.CodTurma},
+                              {QStringLiteral("Seq"), a.NrSeqTurma},
+                              {QStringLiteral("Carater"), a.CodCarater}});
+        db::execMany(
+            database,
+            QStringLiteral("insert into ATIVIDADEALTERNATIVAS (CodAtividadeEnsino, CodTurma, "
+                           "NrSeqTurma, CodCarater) values (:Atividade, :Turma, :Seq, "
+                           ":Carater)"),
+            insercoes);
+    });
 }
 
 } // namespace cursos
