@@ -251,10 +251,13 @@ std::vector<const ParteRegistro*> TFormAncestral::cadeiaAtual() const
         if (!parte)
             break;
         cadeia.push_back(parte);
+        // The tab widget directly on the page: declared before any inside it.
         const Abas* dentro = nullptr;
         for (const std::unique_ptr<Abas>& a : m_abas)
-            if (a->widget && parte->pagina->isAncestorOf(a->widget))
+            if (a->widget && parte->pagina->isAncestorOf(a->widget)) {
                 dentro = a.get();
+                break;
+            }
         nivel = dentro;
     }
     return cadeia;
