@@ -9,6 +9,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
@@ -369,48 +370,6 @@ void TFormCursoEspecializacao::ligaControles()
     for (ui::DataSource* fonte :
          {m_fonteCurso, m_fonteEdicao, m_fonteCoordenador, m_fonteArea, m_fonteTurma})
         fonte->setAutoEdit(false);
-    const struct
-    {
-        ui::BoundControl* controle;
-        ui::DataSource* fonte;
-        const char* campo;
-    } ligados[] = {
-        {ui->EditNome, m_fonteCurso, "NomeCurso"},
-        {ui->RxDBComboEdit2, m_fonteCurso, "NomeOrgao"},
-        {ui->lcbNivelCursoPG, m_fonteCurso, "CodNivelCursoPG"},
-        {ui->deDataCriacao, m_fonteCurso, "DataCriacao"},
-        {ui->lcbTipoSituacao, m_fonteCurso, "CodTipoSituacao"},
-        {ui->EditNrProcesso, m_fonteCurso, "NrProcesso"},
-        {ui->RadioModalidade, m_fonteCurso, "ModalidadeEnsino"},
-        {ui->RadioAmbito, m_fonteCurso, "AmbitoCurso"},
-        {ui->EditNomeEdicao, m_fonteEdicao, "NomeCurso"},
-        {ui->EditEdicao, m_fonteEdicao, "EdicaoCurso"},
-        {ui->EditAnoInicio, m_fonteEdicao, "AnoInicio"},
-        {ui->EditDuracao, m_fonteEdicao, "Duracao"},
-        {ui->EditParecer, m_fonteEdicao, "Parecer"},
-        {ui->lcbMantenedor, m_fonteEdicao, "CodMantenedor"},
-        {ui->lcbPeriodicidade, m_fonteEdicao, "CodPeriodicidade"},
-        {ui->lcbSituacaoEdicao, m_fonteEdicao, "SituacaoEdicao"},
-        {ui->EditCodProcesso, m_fonteEdicao, "CodProcesso"},
-        {ui->EditCargaHorariaMin, m_fonteEdicao, "CargaHorariaMin"},
-        {ui->EditCargaHorariaMax, m_fonteEdicao, "CargaHorariaMax"},
-        {ui->deDataInicioEdicao, m_fonteEdicao, "DataInicio"},
-        {ui->deDataFimEdicao, m_fonteEdicao, "DataFim"},
-        {ui->RadioCredenciamento, m_fonteEdicao, "Credenciamento"},
-        {ui->EditCoordenador, m_fonteCoordenador, "NomePessoa"},
-        {ui->deInicioCoordenador, m_fonteCoordenador, "DataInicio"},
-        {ui->deFimCoordenador, m_fonteCoordenador, "DataFim"},
-        {ui->RadioTipoCoordenador, m_fonteCoordenador, "TipoCoordenador"},
-        {ui->DBEditTurma, m_fonteTurma, "SiglaTurmaEdicao"},
-        {ui->DBDateEditInicio, m_fonteTurma, "DataInicio"},
-        {ui->DBDateEditFim, m_fonteTurma, "DataFim"},
-        {ui->DBEditCidade, m_fonteTurma, "Cidade"},
-        {ui->DBEditVagas, m_fonteTurma, "NrVagasOferecidas"},
-    };
-    for (const auto& l : ligados) {
-        l.controle->setDataSource(l.fonte);
-        l.controle->setDataField(QString::fromUtf8(l.campo));
-    }
     ui->RadioModalidade->setItems({{QStringLiteral("Presencial"), QStringLiteral("1")},
                                    {QStringLiteral("A Distância"), QStringLiteral("2")},
                                    {QStringLiteral("Semi-Presencial"), QStringLiteral("3")}},
@@ -427,23 +386,18 @@ void TFormCursoEspecializacao::ligaControles()
         2);
     const struct
     {
-        ui::DBLookupComboBox* combo;
         db::QueryDataSet* lista;
-        const char* chave;
         const char* nome;
-    } combos[] = {
-        {ui->lcbNivelCursoPG, &QueryNivelCursoPG, "CodNivelCursoPG", "NomeNivelCursoPG"},
-        {ui->lcbTipoSituacao, &QuerySituacaoCurso, "CodTipoSituacao", "DenominacaoTipoSituacao"},
-        {ui->lcbMantenedor, &QueryMantenedor, "CodMantenedor", "DenominacaoMantenedor"},
-        {ui->lcbPeriodicidade, &QueryPeriodicidade, "CodPeriodicidade", "DenominacaoPeriodicidade"},
-        {ui->lcbSituacaoEdicao, &QuerySituacaoEdicaoCursoPG, "CodSitEdicaoCursoPG",
-         "DenominacaoSitEdicaoCursoPG"},
+    } listas[] = {
+        {&QueryNivelCursoPG, "DataSourceNivelCursoPG"},
+        {&QuerySituacaoCurso, "DataSourceSituacaoCurso"},
+        {&QueryMantenedor, "DataSourceMantenedor"},
+        {&QueryPeriodicidade, "DataSourcePeriodicidade"},
+        {&QuerySituacaoEdicaoCursoPG, "DataSourceSituacaoEdicaoCursoPG"},
     };
-    for (const auto& c : combos) {
-        c.combo->setListSource(new ui::DataSource(c.lista, this));
-        c.combo->setKeyField(QString::fromUtf8(c.chave));
-        c.combo->setListField(QString::fromUtf8(c.nome));
-    }
+    for (const auto& l : listas)
+        (new ui::DataSource(l.lista, this))->setObjectName(QLatin1String(l.nome));
+    ui::bindControls(*this);
     const auto digitos = [](QLineEdit* edit) {
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));

@@ -14,6 +14,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -155,81 +156,14 @@ void TFormCursoPG::ligaControles()
     dsMes = fonte(m_dados->QueryMes, "dsMes");
     dsPeriodicidade = fonte(m_dados->QueryPeriodicidade, "dsPeriodicidade");
 
-    const struct
-    {
-        ui::DBEdit* edit;
-        ui::DataSource* fonte;
-        const char* campo;
-    } edits[] = {
-        {ui->EditNomeCursoPG, dsCursoQorva, "NomeCurso"},
-        {ui->EditNomeResponsavel, dsCursoQorva, "NomePessoa"},
-        {ui->DBEditNivelCursoPG, dsCursoPG, "NomeNivelCursoPG"},
-        {ui->EditCodNivelCursoPG, dsCursoPG, "CodNivelCursoPG"},
-        {ui->DBEditPrograma, dsCursoPG, "NomeOrgao"},
-        {ui->EditPrazoCarencia, dsCursoPG, "PrazoCarencia"},
-        {ui->EditCaducidadeCreditos, dsCursoPG, "CaducidadeCreditos"},
-        {ui->EditCodCursoCAPES, dsCursoPG, "CodCursoCAPES"},
-        {ui->DBDateCAPES, dsCursoPG, "DataAprovacaoCAPES"},
-        {ui->EditTitulacao, dsCursoPG, "Titulacao"},
-        {ui->DBComboNomeAreaConcentracao, dsConcentracaoCurso, "NomeAreaConcentracao"},
-        {ui->EditDataInicio, dsConcentracaoCurso, "DataInicio"},
-        {ui->EditDataFim, dsConcentracaoCurso, "DataFim"},
-        {ui->DBEdit2, dsConcentracaoCurso, "CodCAPES"},
-        {ui->DBComboAreaConhecimento, dsAreaConhecimento, "NomeAreaConhecimento"},
-        {ui->ComboOrgao, DataSourceHistoricoCurso, "SiglaOrgao"},
-        {ui->EditConceito, DataSourceHistoricoCurso, "Conceito"},
-        {ui->EditDataInicioConceito, DataSourceHistoricoCurso, "DataInicioConceito"},
-        {ui->EditDataFimConceito, DataSourceHistoricoCurso, "DataFimConceito"},
-    };
-    for (const auto& e : edits) {
-        e.edit->setDataSource(e.fonte);
-        e.edit->setDataField(QLatin1String(e.campo));
-    }
-
-    const struct
-    {
-        ui::DBLookupComboBox* lista;
-        ui::DataSource* fonte;
-        const char* campo;
-        ui::DataSource* opcoes;
-        const char* chave;
-        const char* nome;
-    } listas[] = {
-        {ui->ComboSituacao, dsCursoQorva, "CodTipoSituacao", dsTipoSituacao, "CodTipoSituacao",
-         "DenominacaoTipoSituacao"},
-        {ui->EditRegimeCurso, dsCursoPG, "CodRegimeCurso", dsRegimeCurso, "CodRegimeCurso",
-         "DenominacaoRegimeCurso"},
-        {ui->EditPeriodicidadeInscricao, dsCursoPG, "CodPeriodicidadeInscricao", dsPeriodicidade,
-         "CodPeriodicidade", "DenominacaoPeriodicidade"},
-        {ui->EditPeriodicidadeSelecao, dsCursoPG, "CodPeriodicidadeSelecao", dsPeriodicidade,
-         "CodPeriodicidade", "DenominacaoPeriodicidade"},
-        {ui->EditMesInicioInscricao, dsCursoPG, "CodMesInicioInscricao", dsMes, "CodMes",
-         "DenominacaoMes"},
-        {ui->EditMesFimInscricao, dsCursoPG, "CodMesFimInscricao", dsMes, "CodMes",
-         "DenominacaoMes"},
-        {ui->EditMesInicioSelecao, dsCursoPG, "CodMesInicioSelecao", dsMes, "CodMes",
-         "DenominacaoMes"},
-        {ui->EditMesFimSelecao, dsCursoPG, "CodMesFimSelecao", dsMes, "CodMes", "DenominacaoMes"},
-    };
-    for (const auto& l : listas) {
-        l.lista->setListSource(l.opcoes);
-        l.lista->setKeyField(QLatin1String(l.chave));
-        l.lista->setListField(QLatin1String(l.nome));
-        l.lista->setDataSource(l.fonte);
-        l.lista->setDataField(QLatin1String(l.campo));
-    }
-
     ui->rgModalidadeEnsino->setItems({{QStringLiteral("Presencial"), QStringLiteral("1")},
                                       {s("A distância"), QStringLiteral("2")},
                                       {QStringLiteral("Semi-Presencial"), QStringLiteral("3")}},
                                      3);
-    ui->rgModalidadeEnsino->setDataSource(dsCursoQorva);
-    ui->rgModalidadeEnsino->setDataField(QStringLiteral("ModalidadeEnsino"));
     ui->DBRadioGroup1->setItems({{QStringLiteral("Interno"), QStringLiteral("U")},
                                  {QStringLiteral("Interinstitucional"), QStringLiteral("I")}},
                                 2);
-    ui->DBRadioGroup1->setDataSource(dsCursoQorva);
-    ui->DBRadioGroup1->setDataField(QStringLiteral("AmbitoCurso"));
+    ui::bindControls(*this);
 
     ui->DBGrid->setDataSource(dsConcentracaoCurso);
     ui->DBGridAreaConhecimento->setDataSource(dsAreaConhecimento);

@@ -15,6 +15,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/sql.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
@@ -119,6 +120,7 @@ TFormProgramaPG::TFormProgramaPG(QWidget* parent)
     m_simNao.appendRecord({QStringLiteral("S"), QStringLiteral("Sim")});
     m_simNao.appendRecord({QStringLiteral("N"), s("Não")});
     m_fonteSimNao = new ui::DataSource(&m_simNao, this);
+    m_fonteSimNao->setObjectName(QStringLiteral("DataSourceSimNao"));
 
     criaDiplomas();
     ligaControles();
@@ -223,31 +225,9 @@ void TFormProgramaPG::criaDiplomas()
 
 void TFormProgramaPG::ligaControles()
 {
-    const auto liga = [](ui::BoundControl* controle, ui::DataSource* fonte, const char* campo) {
-        controle->setDataSource(fonte);
-        controle->setDataField(QLatin1String(campo));
-    };
-    liga(ui->EditOrgao, DataSourcePrograma, "NomeOrgao");
-    liga(ui->EditSigla, DataSourcePrograma, "SiglaOrgao");
-    liga(ui->EditCodCAPES, DataSourcePrograma, "CodCAPES");
-    liga(ui->EditCoordenador, DataSourcePrograma, "NomePessoa");
-    liga(ui->EditArea, DataSourcePrograma, "NomeAreaConhecimento");
-    liga(ui->EditHomePage, DataSourcePrograma, "HomePage");
-    ui->RxDBComboBox1->setListSource(m_fonteSimNao);
-    ui->RxDBComboBox1->setKeyField(QStringLiteral("Valor"));
-    ui->RxDBComboBox1->setListField(QStringLiteral("Nome"));
-    liga(ui->RxDBComboBox1, DataSourcePrograma, "IndicadorMultidisciplinar");
-
-    liga(ui->EditConc, DataSourceAreaConcentracao, "NomeAreaConcentracao");
-    liga(ui->EditAreaCodCAPES, DataSourceAreaConcentracao, "CodCAPES");
-    liga(ui->EditAreaInicio, DataSourceAreaConcentracao, "DataInicio");
-    liga(ui->EditAreaFim, DataSourceAreaConcentracao, "DataFim");
-
+    ui::bindControls(*this);
     ui->GridLinhas->setDataSource(DataSourceProgramaLinha);
     ui->GridOrgaos->setDataSource(DataSourceOrgaoAssociado);
-    liga(ui->EditUnidade, DataSourceOrgaoAssociado, "NomeOrgao");
-    liga(ui->DataInicioUnidade, DataSourceOrgaoAssociado, "DataInicio");
-    liga(ui->DataFimUnidade, DataSourceOrgaoAssociado, "DataFim");
     ui->DBGrid1->setDataSource(DataSourceProgramaProjeto);
 
     // The caption is the unit's name once one is shown.
