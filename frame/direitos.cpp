@@ -2,8 +2,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/routines.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/actions.h"
 #include "platform/util/product.h"
 
@@ -44,13 +44,11 @@ const QString kTabelaDireitos = QStringLiteral("DIREITOSORGAOPG");
 
 void criaTabela(const QSqlDatabase& database, const QList<db::Params>& rows)
 {
-    db::TransactionGuard tx(database);
-    db::exec(
-        database,
-        QStringLiteral("CREATE TEMP TABLE DIREITOSORGAOPG (CodOrgao INTEGER, Escopo VARCHAR(1), "
-                       "Aplicacao VARCHAR(8))"));
-    db::execMany(database, kInsert, rows);
-    tx.commit();
+    db::save(database, [&] {
+        db::exec(database, QStringLiteral("CREATE TEMP TABLE DIREITOSORGAOPG (CodOrgao INTEGER, "
+                                          "Escopo VARCHAR(1), Aplicacao VARCHAR(8))"));
+        db::execMany(database, kInsert, rows);
+    });
 }
 
 // A temporary table lives as long as its session: a reconnection after a
@@ -205,38 +203,38 @@ void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codP
     if (rs.isEmpty())
         return;
 
-    db::TransactionGuard tx(database);
-    for (int r = 0; r < rs.size(); ++r) {
-        const QString code = rs.text(r, QStringLiteral("cd_aplicacao")).trimmed();
-        const bool entrada = sim(rs.value(r, QStringLiteral("in_entrada")));
-        const bool novo = sim(rs.value(r, QStringLiteral("in_novo")));
-        const bool salvar = sim(rs.value(r, QStringLiteral("in_salvar")));
-        const bool excluir = sim(rs.value(r, QStringLiteral("in_excluir")));
-        habilitaAplicacao(actions, code, entrada);
-        bool matched = false;
-        for (Permissao& p : *permissoes) {
-            if (p.Aplicacao.compare(code, Qt::CaseInsensitive) == 0) {
-                p.Novo = novo;
-                p.Salvar = salvar;
-                p.Excluir = excluir;
-                matched = true;
+    db::save(database, [&] {
+        for (int r = 0; r < rs.size(); ++r) {
+            const QString code = rs.text(r, QStringLiteral("cd_aplicacao")).trimmed();
+            const bool entrada = sim(rs.value(r, QStringLiteral("in_entrada")));
+            const bool novo = sim(rs.value(r, QStringLiteral("in_novo")));
+            const bool salvar = sim(rs.value(r, QStringLiteral("in_salvar")));
+            const bool excluir = sim(rs.value(r, QStringLiteral("in_excluir")));
+            habilitaAplicacao(actions, code, entrada);
+            bool matched = false;
+            for (Permissao& p : *permissoes) {
+                if (p.Aplicacao.compare(code, Qt::CaseInsensitive) == 0) {
+                    p.Novo = novo;
+                    p.Salvar = salvar;
+                    p.Excluir = excluir;
+                    matched = true;
+                }
             }
-        }
-        if (!matched)
-            permissoes->append(Permissao{code, novo, salvar, excluir});
+            if (!matched)
+                permissoes->append(Permissao{code, novo, salvar, excluir});
 
-        const qlonglong unit = rs.integer(r, QStringLiteral("CodOrgao"));
-        const QString scope = rs.text(r, QStringLiteral("EscopoOrgao")).trimmed();
-        db::exec(database,
-                 QStringLiteral("DELETE FROM DIREITOSORGAOPG WHERE Aplicacao = :Aplicacao"),
-                 {{QStringLiteral("Aplicacao"), code}});
-        QList<db::Params> rows{linha(unit, scope, code)};
-        if (unit != 1 && scope == QLatin1String("H"))
-            for (qlonglong d : descendentes(database, unit))
-                rows.append(linha(d, scope, code));
-        db::execMany(database, kInsert, rows);
-    }
-    tx.commit();
+            const qlonglong unit = rs.integer(r, QStringLiteral("CodOrgao"));
+            const QString scope = rs.text(r, QStringLiteral("EscopoOrgao")).trimmed();
+            db::exec(database,
+                     QStringLiteral("DELETE FROM DIREITOSORGAOPG WHERE Aplicacao = :Aplicacao"),
+                     {{QStringLiteral("Aplicacao"), code}});
+            QList<db::Params> rows{linha(unit, scope, code)};
+            if (unit != 1 && scope == QLatin1String("H"))
+                for (qlonglong d : descendentes(database, unit))
+                    rows.append(linha(d, scope, code));
+            db::execMany(database, kInsert, rows);
+        }
+    });
 }
 
 void montaDireitos(const QSqlDatabase& database, const QString& codPessoa, int grupo, bool gerencia,
