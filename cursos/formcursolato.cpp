@@ -608,51 +608,33 @@ void TFormCursoEspecializacao::Salvamento()
 {
     db::DataSet* ds = DataSetAtivo();
     const bool cursoNovo = ds == &QueryCurso && QueryCurso.state() == db::DataSetState::Insert;
-    const bool primeiraEdicao = m_cursoPendente && ds == &QueryCursoPGEdicao;
-    if (!emEdicao(ds) || (!cursoNovo && !primeiraEdicao)) {
+    // A first edition saves through the ancestor, which writes the pending
+    // course with it (BeforeDataSetAtivoApplyUpdates).
+    if (!cursoNovo) {
         TFormAncestral::Salvamento();
         return;
     }
     ConsisteAntesSalvamento();
     ProcedimentosAntesPostDatasetAtivo(true);
-    if (cursoNovo) {
-        // The new course waits in the cache, not in an open transaction: it is
-        // written with its first edition, and another desk's work goes on.
-        QueryCurso.post();
-        m_codCurso = QueryCurso.field(kCodCurso).asInteger();
-        m_cursoPendente = true;
-        AlteraEstadoForm(0);
-        QueryCursoPGEdicao.close();
-        QueryCursoPGEdicao.setParam(kCodCurso, m_codCurso);
-        QueryCursoPGEdicao.open();
-        MostraPagina(ui->pg0057);
-        Inclusao();
-        return;
-    }
-    db::DataSet& edicao = QueryCursoPGEdicao;
-    QVariantList digitados;
-    for (int i = 0; i < edicao.fieldCount(); ++i)
-        digitados << edicao.field(i).value();
-    edicao.post();
-    try {
-        // Course, its CURSOPG row and the edition in one transaction; the
-        // course's code is final only there.
-        db::saveUpdates(base(), {&QueryCurso, &edicao});
-    } catch (...) {
-        // Back to what was typed, the course still pending, so that Salvar
-        // tries again or Cancelar drops both.
-        edicao.cancelUpdates();
-        edicao.append();
-        const int codigo = edicao.fieldIndex(kCodCurso);
-        for (int i = 0; i < edicao.fieldCount() && i < digitados.size(); ++i)
-            if (i != codigo && edicao.fieldDef(i).kind == db::FieldKind::Data &&
-                !edicao.fieldDef(i).readOnly)
-                edicao.field(i).setValue(digitados.at(i));
-        throw;
-    }
-    m_cursoPendente = false;
+    // The new course waits in the cache, not in an open transaction: it is
+    // written with its first edition, and another desk's work goes on.
+    QueryCurso.post();
+    m_codCurso = QueryCurso.field(kCodCurso).asInteger();
+    m_cursoPendente = true;
     AlteraEstadoForm(0);
-    ProcedimentosAposSalvamento(true);
+    QueryCursoPGEdicao.close();
+    QueryCursoPGEdicao.setParam(kCodCurso, m_codCurso);
+    QueryCursoPGEdicao.open();
+    MostraPagina(ui->pg0057);
+    Inclusao();
+}
+
+void TFormCursoEspecializacao::BeforeDataSetAtivoApplyUpdates(QObject* /*sender*/, int tipo)
+{
+    // Course, its CURSOPG row and the first edition in one transaction, the
+    // course first: its code is final only there, and the edition takes it.
+    if (tipo == 0 && m_cursoPendente && DataSetAtivo() == &QueryCursoPGEdicao)
+        QueryCurso.applyUpdates();
 }
 
 void TFormCursoEspecializacao::Cancelamento()
@@ -783,6 +765,11 @@ void TFormCursoEspecializacao::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
 
 void TFormCursoEspecializacao::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
 {
+    if (m_cursoPendente && abaAtual() == AbaEdicao) {
+        // Written with its first edition.
+        QueryCurso.commitUpdates();
+        m_cursoPendente = false;
+    }
     if (abaAtual() == AbaEdicao) {
         const qlonglong edicao = edicaoEmVista();
         CarregaCurso(m_codCurso);

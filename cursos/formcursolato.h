@@ -70,6 +70,7 @@ protected:
     bool PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta) override;
     void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
+    void BeforeDataSetAtivoApplyUpdates(QObject* sender, int tipo) override;
     void ProcedimentosAposExclusao() override;
     void FormActivate() override;
     void FormClose() override;
