@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QSettings>
 #include <QSpinBox>
