@@ -1,24 +1,20 @@
 #include "frame/formpreview.h"
 
 #include "frame/relatoriopadrao.h"
-#include "platform/report/exports.h"
 #include "platform/report/pageview.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/printdialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <limits>
 
 namespace frame {
 
@@ -69,8 +65,12 @@ TFormPreview::~TFormPreview()
 
 QWidget* TFormPreview::janela() const
 {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    return sub ? static_cast<QWidget*>(sub) : const_cast<TFormPreview*>(this);
+    if (m_janela)
+        return m_janela;
+    QWidget* pai = parentWidget();
+    if (qobject_cast<QMdiSubWindow*>(pai) || qobject_cast<QDialog*>(pai))
+        return pai;
+    return const_cast<TFormPreview*>(this);
 }
 
 void TFormPreview::showEvent(QShowEvent* event)
@@ -79,6 +79,7 @@ void TFormPreview::showEvent(QShowEvent* event)
     if (m_estadoLido)
         return;
     m_estadoLido = true;
+    m_janela = janela();
     auto s = abreEstado();
     if (!s)
         return;
@@ -101,26 +102,8 @@ void TFormPreview::BtPrintClick()
     imprime();
 }
 
-void TFormPreview::imprime()
+void TFormPreview::impresso()
 {
-    // With the report known every page prints, whatever was made so far.
-    QPrinter printer;
-    report::printDocument(m_documento, printer, 1, std::numeric_limits<int>::max());
-    QApplication::processEvents();
-    if (MenuFecharAoImprimir->isChecked())
-        janela()->close();
-}
-
-void TFormPreview::configuraImpressao()
-{
-    ui::PrintSettings escolha;
-    escolha.fromPage = 1;
-    escolha.toPage = m_documento.pageCount();
-    if (!ui::PrintDialogProvider::instance().choosePrinter(escolha, m_documento.pageCount()))
-        return;
-    const bool faixa = escolha.fromPage > 0 && escolha.toPage >= escolha.fromPage;
-    imprimeDocumento(m_documento, escolha, faixa ? escolha.fromPage : 1,
-                     faixa ? escolha.toPage : std::numeric_limits<int>::max());
     QApplication::processEvents();
     if (MenuFecharAoImprimir->isChecked())
         janela()->close();
@@ -179,7 +162,14 @@ TFormPreviewModal::TFormPreviewModal(QWidget* parent) : QDialog(parent)
 
 int TFormPreviewModal::MostraRelatorio(report::Report& relatorio)
 {
-    FramePreview->setRelatorio(&relatorio);
+    // The standard report's own preview counts its pages first, then hands them here.
+    if (auto* padrao = qobject_cast<TRelatorioPadrao*>(&relatorio)) {
+        padrao->OnPreview = [this](report::Report& r) { FramePreview->setRelatorio(&r); };
+        padrao->Preview();
+    } else {
+        FramePreview->setRelatorio(&relatorio);
+    }
+    setWindowTitle(relatorio.title);
     return ui::DialogRunner::instance().run(*this);
 }
 

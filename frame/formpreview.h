@@ -3,6 +3,7 @@
 #include "frame/previewbase.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QAction;
 class QPushButton;
@@ -24,11 +25,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void imprime() override;
-    void configuraImpressao() override;
+    void impresso() override;
 
 private:
-    QWidget* janela() const; // the child window frame, or this
+    // The child window frame or the modal dialog around the preview, or the preview itself.
+    QWidget* janela() const;
+    // Known from the first show on, so that the state is saved from the frame
+    // also while the frame is being destroyed with this preview inside it.
+    QPointer<QWidget> m_janela;
     bool m_estadoLido = false;
 };
 

@@ -5,6 +5,7 @@
 #include "frame/configuracao.h"
 #include "frame/dados.h"
 #include "frame/formlogin.h"
+#include "frame/glifos.h"
 #include "frame/previewpadrao.h"
 #include "frame/sessao.h"
 #include "frame/verificaerro.h"
@@ -101,7 +102,14 @@ void TFormPrincipal::montaJanela()
     ligaAcoesDeJanelas();
 
     m_toolBar = ui->ToolBar;
+    const QHash<QString, Glifo> glifos{
+        {QStringLiteral("ActionPessoa"), Glifo::Pessoa},
+        {QStringLiteral("ActionPrograma"), Glifo::Programa},
+        {QStringLiteral("ActionCurso"), Glifo::Curso},
+        {QStringLiteral("ActionAtividadeEnsino"), Glifo::AtividadeEnsino}};
     for (QAction* a : applicationToolBarActions(m_aplicacoes)) {
+        if (const auto g = glifos.constFind(a->objectName()); g != glifos.cend())
+            a->setIcon(icone(*g));
         m_toolBar->addAction(a);
         ui::nameToolBarButton(*m_toolBar, *a);
     }

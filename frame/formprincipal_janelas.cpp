@@ -4,6 +4,7 @@
 #include "frame/form1.h"
 #include "frame/formprincipal.h"
 #include "frame/formtipoalunotarvolo.h"
+#include "frame/glifos.h"
 #include "frame/janelaregistro.h"
 #include "frame/sessao.h"
 #include "frame/verificaerro.h"
@@ -73,19 +74,19 @@ void TFormPrincipal::montaAcoesDeRegistro()
     const struct
     {
         QAction* action;
-        QStyle::StandardPixmap icon;
+        QIcon icon;
     } botoes[] = {
-        {m_operacoes.novo, QStyle::SP_FileIcon},
-        {m_operacoes.alterar, QStyle::SP_FileDialogContentsView},
-        {m_operacoes.excluir, QStyle::SP_TrashIcon},
-        {m_operacoes.salvar, QStyle::SP_DialogSaveButton},
-        {m_operacoes.cancelar, QStyle::SP_DialogCancelButton},
-        {m_operacoes.localiza, QStyle::SP_FileDialogContentsView},
-        {m_operacoes.visualizaImpressao, QStyle::SP_FileDialogDetailedView},
+        {m_operacoes.novo, style()->standardIcon(QStyle::SP_FileIcon)},
+        {m_operacoes.alterar, icone(Glifo::Alterar)},
+        {m_operacoes.excluir, style()->standardIcon(QStyle::SP_TrashIcon)},
+        {m_operacoes.salvar, style()->standardIcon(QStyle::SP_DialogSaveButton)},
+        {m_operacoes.cancelar, style()->standardIcon(QStyle::SP_DialogCancelButton)},
+        {m_operacoes.localiza, icone(Glifo::Localizar)},
+        {m_operacoes.visualizaImpressao, icone(Glifo::VisualizaImpressao)},
     };
     for (const auto& b : botoes) {
         if (b.action->icon().isNull())
-            b.action->setIcon(style()->standardIcon(b.icon));
+            b.action->setIcon(b.icon);
         m_toolBarCad->addAction(b.action);
         ui::nameToolBarButton(*m_toolBarCad, *b.action);
     }

@@ -1,5 +1,6 @@
 #include "frame/previewbase.h"
 
+#include "frame/glifos.h"
 #include "frame/relatoriopadrao.h"
 #include "platform/report/exports.h"
 #include "platform/report/pageview.h"
@@ -15,13 +16,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace frame {
 
@@ -33,8 +34,22 @@ QString& caminhoEstado()
     return caminho;
 }
 
-const QString kFiltroSalvar =
-    QStringLiteral("Texto (*.txt);;Arq. Visualizável no Sistema (*.qrf);;HTML (*.html *.htm)");
+// The save dialog's filters in the order of their formats; the report file is proposed.
+enum class Formato { Texto, Relatorio, Html, Pdf };
+const QStringList kFiltrosSalvar{
+    QStringLiteral("Texto (*.txt)"), QStringLiteral("Arq. Visualizável no Sistema (*.qrf)"),
+    QStringLiteral("HTML (*.html *.htm)"), QStringLiteral("PDF (*.pdf)")};
+const QStringList kExtensoes{QStringLiteral("txt"), QStringLiteral("qrf"), QStringLiteral("html"),
+                             QStringLiteral("pdf")};
+
+// The chosen filter decides; without one (a dialog that does not tell) the name's suffix does.
+Formato formatoEscolhido(const QString& filtro, const QString& sufixo)
+{
+    qsizetype i = kFiltrosSalvar.indexOf(filtro);
+    if (i < 0)
+        i = sufixo == QLatin1String("htm") ? 2 : kExtensoes.indexOf(sufixo);
+    return i < 0 ? Formato::Relatorio : static_cast<Formato>(i);
+}
 
 // Names a few of the files and counts the rest, so that the box stays readable.
 QString perguntaSubstituir(const QStringList& arquivos)
@@ -119,6 +134,27 @@ TPreviewBase::TPreviewBase(const QString& grupoEstado, bool janela, QWidget* par
     ProgressBar->setVisible(false);
     m_barra->addWidget(ProgressBar);
     m_barra->addStretch();
+    // Glyphs with the captions as hints, so that the row fits a narrow main window.
+    const std::pair<QToolButton*, Glifo> glifos[] = {{BtFit, Glifo::PaginaInteira},
+                                                     {Bt100, Glifo::Normal},
+                                                     {BtPWidth, Glifo::LarguraPagina},
+                                                     {BtPSetup, Glifo::ConfiguraImpressao},
+                                                     {SBPortrait, Glifo::Retrato},
+                                                     {SBLandscape, Glifo::Paisagem},
+                                                     {BtPrint, Glifo::Imprimir},
+                                                     {SBSalvar, Glifo::Salvar},
+                                                     {SBSalvarExtendido, Glifo::Exportar},
+                                                     {BtFirst, Glifo::Primeira},
+                                                     {BtPrev, Glifo::Anterior},
+                                                     {BtNext, Glifo::Proxima},
+                                                     {BtLast, Glifo::Ultima}};
+    for (const auto& [b, g] : glifos) {
+        if (!b)
+            continue;
+        b->setIcon(icone(g));
+        b->setIconSize(QSize(22, 22));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
 
     m_view = new report::PageView(this);
     layout->addWidget(m_view, 1);
@@ -205,12 +241,9 @@ void TPreviewBase::setRelatorio(report::Report* relatorio)
     }
     setWindowTitle(relatorio->title);
     ConfiguraVisibilidade(false);
+    mostraProgresso(0);
     m_run = new report::ReportRun(*relatorio, this);
-    connect(m_run, &report::ReportRun::progress, this, [this](int p) {
-        ProgressBar->setValue(p);
-        if (p >= 100)
-            ConfiguraVisibilidade(true);
-    });
+    connect(m_run, &report::ReportRun::progress, this, &TPreviewBase::mostraProgresso);
     connect(m_run, &report::ReportRun::pageAvailable, this, [this](int n) {
         const report::Document& d = m_run->document();
         for (int i = m_documento.pageCount(); i < n; ++i)
@@ -224,6 +257,19 @@ void TPreviewBase::setRelatorio(report::Report* relatorio)
         ConfiguraVisibilidade(true);
     });
     m_run->start();
+}
+
+void TPreviewBase::mostraProgresso(int percent)
+{
+    if (percent >= 100) {
+        ProgressBar->setFormat(QStringLiteral("100% concluído"));
+        ProgressBar->setValue(100);
+        ConfiguraVisibilidade(true);
+        return;
+    }
+    ProgressBar->setFormat(QStringLiteral("Montando relatório...  %1% concluído").arg(percent));
+    ProgressBar->setVisible(true);
+    ProgressBar->setValue(percent);
 }
 
 void TPreviewBase::aguardaRelatorio()
@@ -309,37 +355,54 @@ void TPreviewBase::BtLastClick()
 
 void TPreviewBase::imprime()
 {
-    ui::PrintSettings escolha;
-    escolha.fromPage = 1;
-    escolha.toPage = m_documento.pageCount();
-    QPrinter printer;
-    report::printDocument(m_documento, printer, escolha.fromPage, escolha.toPage);
+    // Every page prints, whatever was made so far.
+    if (imprimeDocumento(m_documento, m_impressora, 1, std::numeric_limits<int>::max()))
+        impresso();
 }
 
 void TPreviewBase::configuraImpressao()
 {
-    ui::PrintSettings escolha;
+    ui::PrintSettings escolha = m_impressora;
+    escolha.fromPage = 1;
+    escolha.toPage = m_documento.pageCount();
     if (!ui::PrintDialogProvider::instance().choosePrinter(escolha, m_documento.pageCount()))
         return;
-    imprimeDocumento(m_documento, escolha, escolha.fromPage, escolha.toPage);
+    m_impressora = escolha;
+    m_impressora.fromPage = m_impressora.toPage = 0;
+    const bool faixa = escolha.fromPage > 0 && escolha.toPage >= escolha.fromPage;
+    if (imprimeDocumento(m_documento, escolha, faixa ? escolha.fromPage : 1,
+                         faixa ? escolha.toPage : std::numeric_limits<int>::max()))
+        impresso();
 }
 
 void TPreviewBase::SBSalvarClick()
 {
-    const QString caminho = ui::FileDialogProvider::instance().saveFileName(
-        QStringLiteral("Salvar como"), QString(), kFiltroSalvar);
+    QString filtro = kFiltrosSalvar[int(Formato::Relatorio)];
+    QString caminho = ui::FileDialogProvider::instance().saveFileNameFiltered(
+        QStringLiteral("Salvar como"), QString(), kFiltrosSalvar.join(QStringLiteral(";;")),
+        &filtro);
     if (caminho.isEmpty())
         return;
     const QString sufixo = QFileInfo(caminho).suffix().toLower();
+    const Formato formato = formatoEscolhido(filtro, sufixo);
+    if (sufixo.isEmpty())
+        caminho += QLatin1Char('.') + kExtensoes[int(formato)];
     QString erro;
     bool ok = false;
-    if (sufixo == QLatin1String("txt"))
+    switch (formato) {
+    case Formato::Texto:
         ok = report::exportText(m_documento, caminho, &erro);
-    else if (sufixo == QLatin1String("html") || sufixo == QLatin1String("htm"))
+        break;
+    case Formato::Html:
         ok = report::exportHtml(m_documento, caminho, &erro);
-    else
-        ok = report::saveDocument(
-            m_documento, sufixo.isEmpty() ? caminho + QStringLiteral(".qrf") : caminho, &erro);
+        break;
+    case Formato::Pdf:
+        ok = report::exportPdf(m_documento, caminho, &erro);
+        break;
+    case Formato::Relatorio:
+        ok = report::saveDocument(m_documento, caminho, &erro);
+        break;
+    }
     if (!ok)
         ui::MessageService::instance().show(ui::MessageKind::Error, erro);
 }
@@ -381,8 +444,11 @@ void TPreviewBase::OrientacaoClick()
         SBPortrait->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape;
     if (m_relatorio->page.orientation == orientacao)
         return;
-    // A new layout, not a rotated picture: bands take the new width and height.
+    // A new layout, not a rotated picture: bands take the new width and height,
+    // and a header that shows the page total counts the pages again.
     m_relatorio->page.orientation = orientacao;
+    if (auto* padrao = qobject_cast<TRelatorioPadrao*>(m_relatorio.data()))
+        padrao->ContaPaginas();
     setRelatorio(m_relatorio);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/report.h"
+#include "platform/ui/printdialog.h"
 
 #include <QPointer>
 #include <QString>
@@ -65,8 +66,11 @@ protected:
     QToolButton* botao(const QString& nome, const QString& texto, const QString& dica = {});
     virtual void ConfiguraVisibilidade(bool pronto);
     virtual void paginaDisponivel(int total);
-    virtual void imprime();
-    virtual void configuraImpressao();
+    // Print all pages on the printer last chosen; set-up asks first, then prints.
+    void imprime();
+    void configuraImpressao();
+    // After a print that came out (the window closes when asked to).
+    virtual void impresso() {}
     void aplicaZoomMarcado();
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -96,9 +100,11 @@ protected:
     report::Document m_documento;
     bool m_pronto = false;
     int m_teclaPresa = 0;
+    ui::PrintSettings m_impressora; // the printer or PDF file last chosen here
 
 private:
     void atualizaContador();
+    void mostraProgresso(int percent);
 };
 
 } // namespace frame

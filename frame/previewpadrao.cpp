@@ -2,9 +2,12 @@
 
 #include "frame/formpreview.h"
 #include "frame/formprincipal.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
 
-#include <QEventLoop>
+#include <QDialog>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace frame {
 
@@ -23,13 +26,14 @@ void TPreviewPadrao::Registra(TFormPrincipal* principal)
 
 TFormPreview* TPreviewPadrao::PreviewPadrao(report::Report& relatorio)
 {
-    if (TFormPrincipal* p = principalRegistrado())
-        return p->PreviewPadrao(relatorio);
     return Show(relatorio);
 }
 
 TFormPreview* TPreviewPadrao::Show(report::Report& relatorio)
 {
+    // Inside the main window, where the windows that asked for the report see it.
+    if (TFormPrincipal* p = principalRegistrado())
+        return p->PreviewPadrao(relatorio);
     auto* preview = new TFormPreview();
     preview->setRelatorio(&relatorio);
     preview->show();
@@ -37,16 +41,17 @@ TFormPreview* TPreviewPadrao::Show(report::Report& relatorio)
     return preview;
 }
 
-TFormPreview* TPreviewPadrao::ShowModal(report::Report& relatorio)
+void TPreviewPadrao::ShowModal(report::Report& relatorio)
 {
-    auto* preview = new TFormPreview();
-    preview->setWindowModality(Qt::ApplicationModal);
+    QDialog janela(ui::dialogParent());
+    janela.setObjectName(QStringLiteral("FormPreviewModalPadrao"));
+    janela.setWindowTitle(relatorio.title);
+    auto* layout = new QVBoxLayout(&janela);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* preview = new TFormPreview(&janela);
+    layout->addWidget(preview);
     preview->setRelatorio(&relatorio);
-    preview->show();
-    QEventLoop loop;
-    QObject::connect(preview, &QObject::destroyed, &loop, &QEventLoop::quit);
-    loop.exec();
-    return nullptr;
+    ui::DialogRunner::instance().run(janela);
 }
 
 } // namespace frame

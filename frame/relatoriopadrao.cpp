@@ -6,6 +6,7 @@
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 #include "platform/report/exports.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/printdialog.h"
 
 #include <QLocale>
@@ -270,14 +271,27 @@ void TRelAncestralPort::Print()
     imprimeRelatorio(*this);
 }
 
-void imprimeDocumento(const report::Document& documento, const ui::PrintSettings& escolha, int de,
+bool imprimeDocumento(const report::Document& documento, const ui::PrintSettings& escolha, int de,
                       int ate)
 {
     QPrinter printer;
-    if (!escolha.printerName.isEmpty())
+    if (!escolha.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(escolha.outputFile);
+    } else if (!escolha.printerName.isEmpty()) {
         printer.setPrinterName(escolha.printerName);
+    }
     printer.setCopyCount(escolha.copies);
-    report::printDocument(documento, printer, de, ate);
+    if (report::printDocument(documento, printer, de, ate))
+        return true;
+    // No printer, or a file that cannot be written: the person must know nothing came out.
+    ui::MessageService::instance().show(
+        ui::MessageKind::Error,
+        escolha.outputFile.isEmpty()
+            ? QStringLiteral("Não foi possível imprimir o relatório.")
+            : QStringLiteral("Não foi possível imprimir o relatório no arquivo %1.")
+                  .arg(escolha.outputFile));
+    return false;
 }
 
 void imprimeRelatorio(report::Report& relatorio)

@@ -83,8 +83,9 @@ public:
     std::function<void(report::Report&)> OnPreview;
 };
 
-// Prints pages from..to on the printer chosen in escolha.
-void imprimeDocumento(const report::Document& documento, const ui::PrintSettings& escolha, int de,
+// Prints pages from..to on the printer or PDF file chosen in escolha; a failure is
+// told to the person and gives false.
+bool imprimeDocumento(const report::Document& documento, const ui::PrintSettings& escolha, int de,
                       int ate);
 // Prints a laid-out report through the print dialog seam on the chosen printer.
 void imprimeRelatorio(report::Report& relatorio);

@@ -356,6 +356,7 @@ void insertReferenceTables(const QSqlDatabase& c)
 void fillDemoData(const QSqlDatabase& database, const QString& password)
 {
     insertUnits(database);
+    insertDemoLogos(database);
     insertPersons(database);
     insertSecurity(database);
     insertChamber(database);

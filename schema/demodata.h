@@ -8,6 +8,8 @@ namespace schema {
 // Person code of the demonstration administrator (the "gerencia" group, unit 1
 // with scope "H"); it is also the identification typed at the login.
 constexpr qlonglong kDemoAdminCode = 1001;
+// The program whose logo the demonstration keeps beside the university's coat of arms.
+constexpr int kDemoLogoProgram = 200;
 
 // Fills freshly created databases with the demonstration data set: a tree of
 // units, a few hundred persons and servants, the groups, applications, rights
@@ -18,6 +20,9 @@ void loadDemoData(const QSqlDatabase& database, const QString& password);
 void fillDemoData(const QSqlDatabase& database, const QString& password);
 // One legal-instrument document template with the three standard merge fields.
 void insertDemoModelos(const QSqlDatabase& database);
+
+// The coat of arms (unit 1) and one program's logo, for the report headers.
+void insertDemoLogos(const QSqlDatabase& database);
 
 // Kinds of legal instruments and a few instruments.
 void insertDemoDiplomaLegal(const QSqlDatabase& database);

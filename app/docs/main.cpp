@@ -409,7 +409,8 @@ void relatorios(Sessao& s, Fotografo& fotos)
     settle();
     fotos.salva(principal, "RelDireitosUsuario.png");
 
-    principal.resize(1280, 800);
+    // The narrowest main window the program is made for: the whole button row shows.
+    principal.resize(1024, 768);
     filho<QToolButton>(*preview, "BtPWidth")->click();
     fotos.salva(principal, "preview.png");
     s.fechaJanelas();

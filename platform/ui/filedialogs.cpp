@@ -30,6 +30,12 @@ QString QtFileDialogProvider::saveFileName(const QString& caption, const QString
     return QFileDialog::getSaveFileName(dialogParent(), caption, directory, filter);
 }
 
+QString QtFileDialogProvider::saveFileNameFiltered(const QString& caption, const QString& directory,
+                                                   const QString& filter, QString* selectedFilter)
+{
+    return QFileDialog::getSaveFileName(dialogParent(), caption, directory, filter, selectedFilter);
+}
+
 QString QtFileDialogProvider::saveBaseName(const QString& caption, const QString& directory,
                                            const QString& filter)
 {

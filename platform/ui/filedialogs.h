@@ -18,6 +18,14 @@ public:
     virtual QString saveFileName(const QString& caption, const QString& directory = {},
                                  const QString& filter = {}) = 0;
     virtual QString existingDirectory(const QString& caption, const QString& directory = {}) = 0;
+    // A save whose filter decides the format: *selectedFilter proposes one of
+    // the filters and holds the one chosen afterwards (empty when unknown).
+    virtual QString saveFileNameFiltered(const QString& caption, const QString& directory,
+                                         const QString& filter, QString* selectedFilter)
+    {
+        *selectedFilter = QString();
+        return saveFileName(caption, directory, filter);
+    }
     // A name the caller derives the files it writes from (rel.jpg for rel-1.jpg,
     // rel-2.jpg): the chosen file itself is not written, so the dialog does not
     // ask about replacing it; the caller asks about the files it will write.
@@ -43,6 +51,8 @@ public:
     QString saveFileName(const QString& caption, const QString& directory,
                          const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& directory) override;
+    QString saveFileNameFiltered(const QString& caption, const QString& directory,
+                                 const QString& filter, QString* selectedFilter) override;
     QString saveBaseName(const QString& caption, const QString& directory,
                          const QString& filter) override;
 };

@@ -25,6 +25,10 @@ bool QtPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount
     if (!settings.printerName.isEmpty())
         printer.setPrinterName(settings.printerName);
     printer.setCopyCount(settings.copies);
+    if (!settings.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(settings.outputFile);
+    }
     if (settings.fromPage > 0 && settings.toPage >= settings.fromPage) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(settings.fromPage, settings.toPage);
@@ -38,6 +42,9 @@ bool QtPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount
 
     settings.printerName = printer.printerName();
     settings.copies = printer.copyCount();
+    // "Print to file" leaves no printer name; the file is the choice then.
+    settings.outputFile =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     const bool range = printer.printRange() == QPrinter::PageRange;
     settings.fromPage = range ? printer.fromPage() : 0;
     settings.toPage = range ? printer.toPage() : 0;

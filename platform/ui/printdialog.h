@@ -14,6 +14,7 @@ struct PrintSettings
     int copies = 1;
     int fromPage = 0; // 0 and 0: every page
     int toPage = 0;
+    QString outputFile; // set: the pages go to this PDF file instead of a printer
 
     bool operator==(const PrintSettings&) const = default;
 };

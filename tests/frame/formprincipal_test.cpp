@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,23 @@ protected:
 
 const char* const kRegistro[] = {"ActionNovo",   "ActionAlterar",  "ActionExcluir",
                                  "ActionSalvar", "ActionCancelar", "ActionLocaliza"};
+
+// Each application button and the print preview have a glyph of their own, and
+// Alterar does not look like Localizar, at the size the toolbar shows them.
+TEST_F(FormPrincipalTest, ToolbarGlyphsTellTheButtonsApart)
+{
+    const auto imagem = [&](const char* nome) {
+        auto* b = ui::requireChild<QToolButton>(*janela, QLatin1String(nome));
+        EXPECT_FALSE(b->icon().isNull()) << nome;
+        return b->icon().pixmap(b->iconSize()).toImage();
+    };
+    const std::vector<std::vector<const char*>> grupos{
+        {"Tbpg0025", "Tbpg0026", "Tbpg0027", "Tbpg0029", "bbImprime"}, {"Tbpg0012", "Tbpg0030"}};
+    for (const auto& grupo : grupos)
+        for (size_t i = 0; i < grupo.size(); ++i)
+            for (size_t j = i + 1; j < grupo.size(); ++j)
+                EXPECT_NE(imagem(grupo[i]), imagem(grupo[j])) << grupo[i] << " " << grupo[j];
+}
 
 TEST_F(FormPrincipalTest, ButtonStatesFollowZeroAndOneOnly)
 {

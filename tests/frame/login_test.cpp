@@ -382,6 +382,48 @@ TEST_F(LoginTest, ChamberMemberIsGrantedOnlyAfterThePasswordCheck)
               0);
 }
 
+// Each login takes away one ended chamber profile, the lower group first, so a
+// member with both keeps the other one, and logs in with it, until the next login.
+TEST_F(LoginTest, EndedMemberWithBothChamberProfilesLosesOnePerLogin)
+{
+    testsupport::SecurityFixture fx(db);
+    fx.person(720, QStringLiteral("Hugo Ex-Presidente"));
+    fx.chamberMember(720, QDateTime(QDate(2021, 1, 1), QTime(0, 0)),
+                     QDateTime(QDate(2025, 12, 31), QTime(0, 0)), 5);
+    for (const int grupo : {util::kChamberPresidentGroup, util::kChamberMemberGroup}) {
+        fx.profile(720, grupo);
+        fx.scope(720, grupo, 1, QStringLiteral("H"));
+    }
+    const auto grupos = [&](const char* tabela) {
+        QList<qlonglong> g;
+        const db::RowSet r = db::select(
+            db, QStringLiteral("SELECT cd_grupo FROM %1 WHERE CodPessoa = 720 ORDER BY cd_grupo")
+                    .arg(QLatin1String(tabela)));
+        for (int i = 0; i < r.size(); ++i)
+            g.append(r.integer(i, QStringLiteral("cd_grupo")));
+        return g;
+    };
+    const QList<qlonglong> membro{util::kChamberMemberGroup};
+
+    auto primeira = openLogin();
+    attempt(*primeira, QStringLiteral("720"), QStringLiteral("senha"));
+    ASSERT_EQ(primeira->result(), QDialog::Accepted)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(primeira->GrupoEscolhido, util::kChamberMemberGroup);
+    EXPECT_EQ(grupos("ADMINI.perfil_pessoa"), membro);
+    EXPECT_EQ(grupos("ADMINI.escopo_usuario"), membro);
+    EXPECT_TRUE(dialogs->ran().isEmpty()); // one group left: nothing to choose
+
+    const int antes = int(messages->shown().size());
+    auto segunda = openLogin();
+    attempt(*segunda, QStringLiteral("720"), QStringLiteral("senha"));
+    EXPECT_NE(segunda->result(), QDialog::Accepted);
+    EXPECT_TRUE(shownSince(antes).contains(kNaoCadastrado))
+        << shownSince(antes).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(grupos("ADMINI.perfil_pessoa").isEmpty());
+    EXPECT_TRUE(grupos("ADMINI.escopo_usuario").isEmpty());
+}
+
 TEST_F(LoginTest, ForcedUpdateRunsOnlyASignedInstaller)
 {
     setVersions(QStringLiteral("003100"), QStringLiteral("003100"));

@@ -1,16 +1,19 @@
 #include "frame/formpreview.h"
 #include "frame/formprincipal.h"
+#include "frame/previewpadrao.h"
 #include "frame/relatoriopadrao.h"
 #include "platform/image/jpeg.h"
 #include "platform/report/pageview.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/seam.h"
+#include "schema/demodata.h"
 #include "tests/report/fixturereport.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/golden.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QLabel>
@@ -38,6 +41,17 @@ QByteArray imagem(int w, int h, const char* formato)
     buffer.open(QIODevice::WriteOnly);
     img.save(&buffer, formato);
     return bytes;
+}
+
+// The one child window of the main window, a preview whose pages are complete.
+frame::TFormPreview* unicoPreview(const frame::TFormPrincipal& principal)
+{
+    const QList<QMdiSubWindow*> filhas = principal.mdiArea()->subWindowList();
+    EXPECT_EQ(filhas.size(), 1);
+    auto* preview =
+        filhas.isEmpty() ? nullptr : qobject_cast<frame::TFormPreview*>(filhas[0]->widget());
+    EXPECT_TRUE(preview && preview->pronto());
+    return preview;
 }
 
 class RelatorioTest : public testsupport::DatabaseTest
@@ -254,11 +268,8 @@ TEST_F(RelatorioTest, PreviewWindowOnTheMainWindow)
     rel.OnPreview = [&principal](report::Report& r) { principal.PreviewPadrao(r); };
     rel.Preview();
 
-    ASSERT_EQ(principal.mdiArea()->subWindowList().size(), 1);
-    auto* preview =
-        qobject_cast<frame::TFormPreview*>(principal.mdiArea()->subWindowList()[0]->widget());
+    frame::TFormPreview* preview = unicoPreview(principal);
     ASSERT_NE(preview, nullptr);
-    EXPECT_TRUE(preview->pronto());
     const int paginas = preview->documento().pageCount();
     ASSERT_GE(paginas, 2);
     const auto label = [&](const char* nome) {
@@ -304,6 +315,54 @@ TEST_F(RelatorioTest, PreviewWindowOnTheMainWindow)
     QSettings ini(config.arquivoIni, QSettings::IniFormat);
     EXPECT_TRUE(ini.value(QStringLiteral("TFormPreview/ViewPW")).toBool());
     EXPECT_TRUE(ini.value(QStringLiteral("TFormPreview/SaveZoom")).toBool());
+}
+
+// The institutional base has no preview handler of its own: its preview is still
+// a child of the main window, where the windows that asked for it look for it.
+TEST_F(RelatorioTest, InstitutionalReportPreviewsInsideTheMainWindow)
+{
+    QTemporaryDir home;
+    frame::PrincipalConfig config;
+    config.arquivoIni = home.filePath(QStringLiteral("trelmo.ini"));
+    frame::TFormPrincipal principal(config);
+    principal.show();
+    testsupport::FixtureData dados;
+    frame::TRelatorioPadraoQorva rel(db);
+    rel.DefineTituloRelatorio(QStringLiteral("Alunos por programa"));
+    testsupport::montaListagem(rel, dados);
+    rel.Preview();
+
+    frame::TFormPreview* preview = unicoPreview(principal);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->relatorio(), &rel);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<frame::TFormPreview*>(w), nullptr);
+    principal.mdiArea()->closeAllSubWindows();
+}
+
+class DemoRelatorioTest : public testsupport::DatabaseTest
+{
+protected:
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(QDate(2024, 3, 5), QTime(14, 30))};
+};
+
+// The demonstration prints the coat of arms and a program's logo in the header.
+TEST_F(DemoRelatorioTest, DemonstrationHasTheCoatOfArmsAndAProgramLogo)
+{
+    schema::loadDemoData(db, QStringLiteral("demo-senha"));
+    frame::TRelatorioPadraoQorva rel(db);
+    const QImage brasao = rel.control(QStringLiteral("Brasao"))->image;
+    ASSERT_FALSE(brasao.isNull());
+    EXPECT_FALSE(rel.control(QStringLiteral("LogoOrgao"))->visible);
+
+    rel.CarregaLogotipoOrgao(schema::kDemoLogoProgram);
+    const report::Control& logo = *rel.control(QStringLiteral("LogoOrgao"));
+    ASSERT_TRUE(logo.visible);
+    EXPECT_NE(logo.image, brasao);
+    // Laid out whole at the header's right edge.
+    EXPECT_GT(logo.rect.width(), 0);
+    EXPECT_LE(logo.rect.bottom(), rel.PageHeaderBandPadrao().height);
 }
 
 } // namespace

@@ -108,7 +108,16 @@ QString ScriptedFileDialogProvider::existingDirectory(const QString& caption,
     return next({FileDialogKind::Folder, caption, directory, {}});
 }
 
-QString ScriptedFileDialogProvider::next(FileDialogRequest request)
+QString ScriptedFileDialogProvider::saveFileNameFiltered(const QString& caption,
+                                                         const QString& directory,
+                                                         const QString& filter,
+                                                         QString* selectedFilter)
+{
+    return next({FileDialogKind::Save, caption, directory, filter, *selectedFilter},
+                selectedFilter);
+}
+
+QString ScriptedFileDialogProvider::next(FileDialogRequest request, QString* selectedFilter)
 {
     m_requests.append(std::move(request));
     if (m_answers.isEmpty()) {
@@ -116,7 +125,10 @@ QString ScriptedFileDialogProvider::next(FileDialogRequest request)
                  qPrintable(m_requests.last().caption));
         return {};
     }
-    return m_answers.takeFirst();
+    const auto [path, filter] = m_answers.takeFirst();
+    if (selectedFilter && !filter.isEmpty())
+        *selectedFilter = filter;
+    return path;
 }
 
 bool ScriptedPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount)

@@ -93,6 +93,7 @@ struct FileDialogRequest
     QString caption;
     QString directory;
     QString filter;
+    QString proposedFilter; // the filter a filtered save offered first
 
     bool operator==(const FileDialogRequest&) const = default;
 };
@@ -103,7 +104,9 @@ class ScriptedFileDialogProvider : public FileDialogProvider
 {
 public:
     // Queues the path the next dialog returns; an empty path cancels it.
-    void answer(const QString& path) { m_answers.append(path); }
+    void answer(const QString& path) { m_answers.append({path, {}}); }
+    // The same where the person also picks one of the dialog's filters.
+    void answer(const QString& path, const QString& filter) { m_answers.append({path, filter}); }
     qsizetype pendingAnswers() const { return m_answers.size(); }
     const QList<FileDialogRequest>& requests() const { return m_requests; }
 
@@ -114,11 +117,13 @@ public:
     QString existingDirectory(const QString& caption, const QString& directory) override;
     QString saveBaseName(const QString& caption, const QString& directory,
                          const QString& filter) override;
+    QString saveFileNameFiltered(const QString& caption, const QString& directory,
+                                 const QString& filter, QString* selectedFilter) override;
 
 private:
-    QString next(FileDialogRequest request);
+    QString next(FileDialogRequest request, QString* selectedFilter = nullptr);
 
-    QList<QString> m_answers;
+    QList<std::pair<QString, QString>> m_answers; // path, filter picked (empty: the proposed one)
     QList<FileDialogRequest> m_requests;
 };
 
