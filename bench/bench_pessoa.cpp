@@ -7,6 +7,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "pessoas/forminclusaopessoa.h"
+#include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
@@ -42,6 +43,7 @@ void runEngine(const QSqlDatabase& c)
     std::printf("%s: %d persons generated in %.1f s\n", qPrintable(engine), kPersons,
                 double(load.elapsed()) / 1000.0);
     auto anterior = ui::MessageService::setInstance(std::make_unique<SemCaixas>());
+    auto relogio = db::Clock::setInstance(std::make_unique<db::DatabaseClock>(c.connectionName()));
 
     pessoas::TFormInclusaoPessoa d(nullptr, c);
     d.show();
@@ -103,6 +105,7 @@ void runEngine(const QSqlDatabase& c)
     std::printf("ratio %s initial term search: %.2f\n", qPrintable(engine),
                 bench::median(dialogo) / bench::median(nua));
     ui::MessageService::setInstance(std::move(anterior));
+    db::Clock::setInstance(std::move(relogio));
 }
 
 } // namespace
