@@ -129,6 +129,24 @@ TEST_F(VinculosTest, OnlyTheSearchIsOnInTheToolbar)
     EXPECT_TRUE(habilitada("ActionLocaliza"));
 }
 
+// The card's search asks for another person and opens a new card.
+TEST_F(VinculosTest, TheSearchOpensAnotherPersonsCard)
+{
+    pessoa(2002, "BRUNO TAVARES LIMA");
+    ASSERT_NE(abreCartao("ANA"), nullptr);
+    abreCartao("BRUNO");
+    settle();
+    // A new card replaces the open one.
+    EXPECT_EQ(principal->mdiArea()->subWindowList().size(), 1);
+    ASSERT_NE(janela(), nullptr);
+    EXPECT_EQ(janela()->CodPessoaVinculo, 2002);
+    dialogos->addScript([](QDialog& d) { d.reject(); });
+    aciona("ActionLocaliza");
+    settle();
+    EXPECT_EQ(dialogos->pendingScripts(), 0);
+    EXPECT_TRUE(principal->mdiArea()->subWindowList().isEmpty());
+}
+
 TEST_F(VinculosTest, NoBondShowsOnlyTheNoBondText)
 {
     auto* janela = abreCartao("ANA");
