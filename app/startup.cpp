@@ -6,6 +6,7 @@
 #include "components/extracao/codificacao.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/janelas.h"
+#include "frame/biblioteca.h"
 #include "frame/dados.h"
 #include "frame/dmlocalizacoes.h"
 #include "frame/formlogin.h"
@@ -13,6 +14,7 @@
 #include "frame/formsobre.h"
 #include "frame/servidordocumentos.h"
 #include "frame/sessao.h"
+#include "pessoas/janelas.h"
 #include "platform/db/clock.h"
 #include "platform/ui/programend.h"
 #include "platform/util/paths.h"
@@ -60,6 +62,7 @@ Outcome start(Program& program, const StartSettings& settings)
     frame::ConfiguraServidorDocumentos({settings.servidorDocumentos,
                                         settings.servidores.production().name,
                                         settings.pastaDocumentos});
+    frame::ConfiguraBiblioteca(settings.biblioteca);
     extracao::DefineCodificacaoPadrao(settings.codificacaoExtracao);
     diplomalegal::ConfiguraDocumentosModelo({settings.pastaModelos, settings.senhaModelos});
     diplomalegal::InstalaGeradorDocumento();
@@ -88,6 +91,7 @@ Outcome start(Program& program, const StartSettings& settings)
     seguranca::RegistraJanelas(*program.principal);
     program.dadosCurso = std::make_unique<cursos::TDadosCurso>();
     cursos::RegistraJanelas(*program.principal);
+    pessoas::RegistraJanelas(*program.principal);
     program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();
     program.localizacoes = std::make_unique<frame::TdmLocalizacoes>();
     program.localizacoes->Conecta(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal)));

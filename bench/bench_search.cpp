@@ -4,6 +4,8 @@
 // against a forward-only QSqlQuery reading the same SQL whole on the same
 // connection. Prints the plans of both searches.
 #include "bench/benchengines.h"
+#include "bench/geradorpessoas.h"
+#include "bench/medidas.h"
 #include "components/localiza/formlocalizabd.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/dialect.h"
@@ -18,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -29,87 +30,14 @@ namespace {
 
 constexpr int kPersons = 200000;
 constexpr int kRuns = 7; // the median of several runs steadies a loaded machine
-constexpr int kBatchRows = 400;
 
-const char* const kFirst[] = {"Ana",    "Álvaro", "Beatriz", "Bruno",  "Cecília", "César",
-                              "Débora", "Diego",  "Élida",   "Fábio",  "Helena",  "João",
-                              "Júlia",  "Luís",   "Lúcia",   "Márcio", "Maria",   "Otávio",
-                              "Paulo",  "Renata", "Sérgio",  "Tânia",  "Vítor",   "Zélia"};
-const char* const kLast[] = {
-    "Almeida", "Araújo", "Barbosa",   "Brandão", "Cardoso", "Conceição", "Costa",    "Dias",
-    "Falcão",  "Lima",   "Magalhães", "Martins", "Melo",    "Nogueira",  "Oliveira", "Peçanha",
-    "Ribeiro", "Romão",  "Santos",    "Silva",   "Souza",   "Teixeira",  "Vieira",   "Xavier"};
-
-void fill(const QSqlDatabase& c)
-{
-    QRandomGenerator rng(20261212);
-    const int nf = int(std::size(kFirst));
-    const int nl = int(std::size(kLast));
-    QList<db::Statement> batch;
-    for (int first = 0; first < kPersons; first += kBatchRows) {
-        QStringList values;
-        db::Params p;
-        for (int i = first; i < std::min(kPersons, first + kBatchRows); ++i) {
-            const QString name = QString::fromUtf8(kFirst[rng.bounded(nf)]) + QLatin1Char(' ') +
-                                 QString::fromUtf8(kLast[rng.bounded(nl)]) + QLatin1Char(' ') +
-                                 QString::fromUtf8(kLast[rng.bounded(nl)]);
-            const QString n = QString::number(i);
-            values << QStringLiteral("(:C%1, :N%1, :Q%1)").arg(n);
-            p.insert(QStringLiteral("C") + n, i + 1);
-            p.insert(QStringLiteral("N") + n, name);
-            p.insert(QStringLiteral("Q") + n, util::removeAccents(name).toUpper());
-        }
-        batch.append({QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, "
-                                     "NomeConsulta) VALUES ") +
-                          values.join(QLatin1Char(',')),
-                      p});
-    }
-    db::runBatch(c, batch);
-    if (db::Dialect::of(c).engine() == db::Engine::Postgres)
-        db::exec(c, QStringLiteral("ANALYZE ADMINI.PESSOA"));
-    else
-        db::exec(c, QStringLiteral("ANALYZE ADMINI"));
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The bare query read whole: every column of every row.
-double floorRead(const QSqlDatabase& c, const QString& sql, int* rows)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q(c);
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw std::runtime_error(q.lastError().text().toStdString());
-    const int columns = q.record().count();
-    int n = 0;
-    qsizetype sink = 0;
-    while (q.next()) {
-        for (int col = 0; col < columns; ++col)
-            sink += q.value(col).toString().size();
-        ++n;
-    }
-    *rows = n + int(sink & 0);
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using bench::floorRead;
+using bench::median;
 
 void printPlan(const QSqlDatabase& c, const QString& engine, const QString& what,
                const QString& sql)
 {
-    const bool pg = db::Dialect::of(c).engine() == db::Engine::Postgres;
-    QSqlQuery q(c);
-    q.setForwardOnly(true);
-    if (!q.exec((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql))
-        throw std::runtime_error(q.lastError().text().toStdString());
-    QStringList lines;
-    while (q.next())
-        lines << q.value(pg ? 0 : 3).toString();
-    const QString plan = lines.join(QLatin1Char('\n'));
+    const QString plan = bench::plan(c, sql);
     const bool index = plan.contains(QStringLiteral("ix_pessoa_nomeconsulta"));
     std::printf("plan %s %s (index %s):\n%s\n", qPrintable(engine), qPrintable(what),
                 index ? "used" : "not used", qPrintable(plan));
@@ -120,7 +48,7 @@ void runEngine(const QSqlDatabase& c)
     const QString engine = db::engineName(db::Dialect::of(c).engine());
     QElapsedTimer load;
     load.start();
-    fill(c);
+    bench::geraPessoas(c, kPersons);
     std::printf("%s: %d persons generated in %.1f s\n", qPrintable(engine), kPersons,
                 double(load.elapsed()) / 1000.0);
 

@@ -82,6 +82,14 @@ const QString kInstModulo = QStringLiteral("Instituicao/ModuloSeguranca");
 // already past would lock the saved users out.
 const QString kValidadePerfis = QStringLiteral("Seguranca/ValidadePerfis");
 const QString kValidadePerfisPadrao = QStringLiteral("2099-12-31");
+// [Biblioteca]: the library's debt service. The address is the
+// installation's; the bound keeps a silent peer from freezing the program.
+const QString kBibHost = QStringLiteral("Biblioteca/host");
+const QString kBibPort = QStringLiteral("Biblioteca/port");
+const QString kBibTimeout = QStringLiteral("Biblioteca/timeout_ms");
+constexpr int kBibPortPadrao = 5959;
+constexpr int kBibTimeoutPadrao = 5000;
+constexpr int kBibTimeoutMaximo = 60000;
 // trelmo.ini
 const QString kUsuario = QStringLiteral("Login/User");
 
@@ -123,6 +131,11 @@ void escrevePadroes(QSettings& s)
     }
     if (!s.contains(kDocTimeout))
         s.setValue(kDocTimeout, kDocTimeoutPadrao);
+    if (!s.contains(kBibHost)) {
+        s.setValue(kBibHost, QString());
+        s.setValue(kBibPort, kBibPortPadrao);
+        s.setValue(kBibTimeout, kBibTimeoutPadrao);
+    }
     if (!s.contains(kCodificacaoExtracao))
         s.setValue(kCodificacaoExtracao, QLatin1String(extracao::kCodificacaoPadrao));
 }
@@ -243,6 +256,10 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
     c.servidorDocumentos.tls = tls == QLatin1String("true");
     c.servidorDocumentos.timeoutS =
         inteiro(s, settingsPath, kDocTimeout, kDocTimeoutPadrao, 1, kDocTimeoutMaximo);
+    c.biblioteca.host = s.value(kBibHost).toString().trimmed();
+    c.biblioteca.porta = inteiro(s, settingsPath, kBibPort, kBibPortPadrao, 1, 65535);
+    c.biblioteca.tempoLimiteMs =
+        inteiro(s, settingsPath, kBibTimeout, kBibTimeoutPadrao, 100, kBibTimeoutMaximo);
     c.codificacaoExtracao =
         s.value(kCodificacaoExtracao, QLatin1String(extracao::kCodificacaoPadrao))
             .toString()

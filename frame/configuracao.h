@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/biblioteca.h"
 #include "platform/db/serverconfig.h"
 #include "platform/net/ftpclient.h"
 
@@ -38,7 +39,8 @@ struct Configuracao
     QString pastaModelos;                // private folder for documents from templates
     QString senhaModelos;                // protects copies of templates; empty: none
     Instituicao instituicao;
-    QDate validadePerfis; // [Seguranca] ValidadePerfis
+    QDate validadePerfis;        // [Seguranca] ValidadePerfis
+    BibliotecaConfig biblioteca; // [Biblioteca]
 
     // Reads settingsPath (created with the defaults when missing; missing
     // defaults are added when the file is writable). Throws util::SettingsError

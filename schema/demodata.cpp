@@ -374,6 +374,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoLato(database);
     insertDemoPreRequisitos(database);
     insertDemoGrupos(database);
+    insertDemoVinculos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

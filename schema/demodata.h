@@ -56,4 +56,7 @@ void insertDemoPreRequisitos(const QSqlDatabase& database);
 // curricula (after the places).
 void insertDemoGrupos(const QSqlDatabase& database);
 
+// The bond types and a few persons from outside the university.
+void insertDemoVinculos(const QSqlDatabase& database);
+
 } // namespace schema

@@ -169,8 +169,11 @@ db::RowSet tiraAcento(const QSqlDatabase&, const QVariantList& args)
 
 } // namespace
 
+void registerVinculosPessoa(); // vinculos.cpp
+
 void registerServerRoutines()
 {
+    registerVinculosPessoa();
     db::registerRoutine(QStringLiteral("pr_orgaos_descendentes"), orgaosDescendentes);
     db::registerRoutine(QStringLiteral("pr_orgaos_ancestrais"), orgaosAncestrais);
     db::registerRoutine(QStringLiteral("pr_valida_senha_pessoa"), validaSenhaPessoa);

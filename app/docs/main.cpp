@@ -20,10 +20,13 @@
 #include "cursos/formprogramapg.h"
 #include "cursos/formselecaocurso.h"
 #include "cursos/janelas.h"
+#include "frame/biblioteca.h"
 #include "frame/direitos.h"
 #include "frame/formpreview.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
+#include "pessoas/forminclusaopessoa.h"
+#include "pessoas/janelas.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/querydataset.h"
@@ -34,6 +37,7 @@
 #include "platform/util/seam.h"
 #include "schema/demodata.h"
 #include "schema/schema.h"
+#include "tests/support/bibliotecafake.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
 
@@ -80,6 +84,8 @@ const char* const kFotos[] = {
     "FCompDiplomaLegal.png",
     "FormSelecaoCurso.png",
     "escolhagrupo.png",
+    "FormVinculoQorva.png",
+    "FormInclusaoPessoa.png",
 };
 
 void settle()
@@ -461,6 +467,53 @@ void componentes(Sessao& s, Fotografo& fotos)
     fotos.salva(selecao, "FormSelecaoCurso.png");
 }
 
+// The bond card of a servant who is also a master's student, and the
+// student search before insertion with a result.
+void janelasDePessoas(Sessao& s, Fotografo& fotos)
+{
+    const QSqlDatabase c = Sessao::conexao();
+    const qlonglong servidor =
+        db::selectValue(c, u("SELECT MIN(S.CodPessoa) FROM ADMINI.SERVIDOR S JOIN "
+                             "ADMINI.DADOFUNCIONAL D ON (D.MatriculaServidor = "
+                             "S.MatriculaServidor)"))
+            .toLongLong();
+    const qlonglong curso =
+        db::selectValue(c, u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN NIVELCURSOPG N ON "
+                             "(N.CodNivelCursoPG = C.CodNivelCursoPG) WHERE "
+                             "N.AmbitoNivelCursoPG = 'S'"))
+            .toLongLong();
+    db::exec(c,
+             u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+               "SELECT :P, COALESCE(MAX(NrSeqAlunoCursoPG), 0) + 1, :C, '2024-03-01' "
+               "FROM ALUNOCURSOPG WHERE CodPessoa = :P"),
+             {{QStringLiteral("P"), servidor}, {QStringLiteral("C"), curso}});
+    testsupport::BibliotecaFake biblioteca(testsupport::BibliotecaFake::Resposta::Nao);
+    frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 2000});
+    s.principal().resize(1024, 700);
+    pessoas::AbreVinculoQorva(s.principal(), servidor);
+    settle();
+    if (QMdiSubWindow* sub = s.principal().mdiArea()->subWindowList().value(0)) {
+        sub->resize(640, 560);
+        fotos.salva(*sub, "FormVinculoQorva.png");
+    } else {
+        fotos.falha(QStringLiteral("o cartão de vínculos não abriu: ") + s.mensagens());
+    }
+    s.fechaJanelas();
+    frame::ConfiguraBiblioteca({});
+
+    const QString nome =
+        db::selectValue(c, u("SELECT NomePessoa FROM ADMINI.PESSOA WHERE CodPessoa = :P"),
+                        {{QStringLiteral("P"), servidor}})
+            .toString();
+    pessoas::TFormInclusaoPessoa busca(nullptr, c);
+    busca.resize(720, 560);
+    busca.show();
+    filho<QLineEdit>(busca, "EditNome")->setText(nome.section(QLatin1Char(' '), 0, 1).toUpper());
+    filho<QLineEdit>(busca, "EditCartao")->setText(QString::number(servidor));
+    QTest::mouseClick(filho<QPushButton>(busca, "BotaoConsultar"), Qt::LeftButton);
+    fotos.salva(busca, "FormInclusaoPessoa.png");
+}
+
 bool fotografa(const QString& senha, Fotografo& fotos)
 {
     {
@@ -480,6 +533,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeCadastro(s, fotos);
         janelasDeCursos(s, fotos);
         relatorios(s, fotos);
+        janelasDePessoas(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -361,3 +361,15 @@ CREATE TABLE ADMINI.MUNICIPIO (
 CREATE INDEX ADMINI.ix_municipio_uf ON MUNICIPIO (UFMunicipio);
 -- @postgres
 CREATE INDEX ix_municipio_uf ON ADMINI.MUNICIPIO (UFMunicipio);
+
+-- @both
+-- Kinds of a person's bonds with the university, named on the bond cards.
+CREATE TABLE ADMINI.TIPOVINCULOPESSOA (
+    TipoVinculo                  INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoVinculo       VARCHAR(60) ${PTBR} NOT NULL
+);
+
+-- The views through which the collaborator windows and the student windows
+-- modify a person (each writer names its own).
+CREATE VIEW ADMINI.v_PESSOA_COLABORADOR AS SELECT * FROM PESSOA;
+CREATE VIEW ADMINI.v_PESSOA_ALUNO_PG2 AS SELECT * FROM PESSOA;

@@ -895,3 +895,39 @@ CREATE TABLE REGISTROALUNOPG (
     PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG),
     FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG) REFERENCES ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG)
 );
+
+-- Persons from outside the university (examiners, external applicants).
+-- NomeConsulta is the name in capitals without accents, searched by prefix.
+CREATE TABLE PESSOAEXTERNAENSINO (
+    CodPessoaExterna             INTEGER NOT NULL PRIMARY KEY,
+    NomePessoaExterna            VARCHAR(72) ${PTBR} NOT NULL,
+    Instituicao                  VARCHAR(72) ${PTBR},
+    Departamento                 VARCHAR(72) ${PTBR},
+    InstituicaoFormacao          VARCHAR(72) ${PTBR},
+    NivelFormacao                VARCHAR(72) ${PTBR},
+    AnoFormacao                  VARCHAR(4),
+    CPF                          BIGINT,
+    NomeConsulta                 VARCHAR(72) ${BINARY},
+    RegistroGeral                VARCHAR(14),
+    DataNascimento               DATE,
+    Passaporte                   VARCHAR(20),
+    EMail                        VARCHAR(50),
+    Telefone                     VARCHAR(12),
+    Ramal                        VARCHAR(5),
+    Fax                          VARCHAR(12),
+    Sexo                         VARCHAR(1),
+    Nacionalidade                VARCHAR(1),
+    Escolaridade                 INTEGER,
+    CodAreaConhecimento          VARCHAR(8),
+    Logradouro                   VARCHAR(40) ${PTBR},
+    NrLogradouro                 INTEGER,
+    ComplementoLogradouro        VARCHAR(20) ${PTBR},
+    CEP                          INTEGER,
+    Bairro                       VARCHAR(18) ${PTBR},
+    Cidade                       VARCHAR(32) ${PTBR},
+    UF                           VARCHAR(2)
+);
+
+CREATE INDEX ix_pessoaexterna_nomeconsulta ON PESSOAEXTERNAENSINO (NomeConsulta);
+CREATE INDEX ix_pessoaexterna_cpf ON PESSOAEXTERNAENSINO (CPF);
+CREATE INDEX ix_pessoaexterna_rg ON PESSOAEXTERNAENSINO (RegistroGeral);

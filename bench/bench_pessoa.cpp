@@ -1,0 +1,120 @@
+// Measures the student search before insertion on 200,000 generated persons:
+// from "&Consultar" to the scored rows shown, searching by initial term,
+// against the same criteria's statements (with the same values) read whole
+// by forward-only QSqlQuery on the same connection. Prints each criterion's
+// plan.
+#include "bench/benchengines.h"
+#include "bench/geradorpessoas.h"
+#include "bench/medidas.h"
+#include "pessoas/forminclusaopessoa.h"
+#include "platform/db/clock.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sql.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kPersons = 200000;
+constexpr int kRuns = 7;
+
+// No box may wait for a person during the measurement.
+class SemCaixas : public ui::MessageService
+{
+protected:
+    Button present(ui::MessageKind, const QString&, const QString& text, Buttons) override
+    {
+        throw std::runtime_error("unexpected box: " + text.toStdString());
+    }
+};
+
+void runEngine(const QSqlDatabase& c)
+{
+    const QString engine = db::engineName(db::Dialect::of(c).engine());
+    QElapsedTimer load;
+    load.start();
+    bench::geraPessoas(c, kPersons, true);
+    std::printf("%s: %d persons generated in %.1f s\n", qPrintable(engine), kPersons,
+                double(load.elapsed()) / 1000.0);
+    auto anterior = ui::MessageService::setInstance(std::make_unique<SemCaixas>());
+    auto relogio = db::Clock::setInstance(std::make_unique<db::DatabaseClock>(c.connectionName()));
+
+    pessoas::TFormInclusaoPessoa d(nullptr, c);
+    d.show();
+    QApplication::processEvents();
+    const std::pair<const char*, const char*> criterios[] = {{"EditNome", "MARIA SILVA SANTOS"},
+                                                             {"EditCPF", "10000791900"},
+                                                             {"EditRG", "1000100"},
+                                                             {"EditDataNascimento", "15/03/1970"},
+                                                             {"EditNomeMae", "ANA SILVA COSTA"}};
+    for (const auto& [nome, texto] : criterios)
+        d.findChild<QLineEdit*>(QLatin1String(nome))->setText(QString::fromUtf8(texto));
+    auto* consultar = d.findChild<QPushButton*>(QStringLiteral("BotaoConsultar"));
+
+    // The criteria's statements as the dialog runs them, with the values
+    // written in (fixed bench values), in the order the dialog runs them.
+    const db::Dialect dialeto = db::Dialect::of(c);
+    const QString colunas = QStringLiteral(
+        "SELECT P.CodPessoa, P.NomePessoa, P.CPF, P.DataNascimento, P.NrRegistroGeral, "
+        "P.NomeMae, P.NomePai, P.NomeConsulta FROM ADMINI.v_PESSOA P WHERE ");
+    const std::pair<const char*, QString> base[] = {
+        {"name",
+         dialeto.like(QStringLiteral("P.NomeConsulta"), QStringLiteral("'MARIA SILVA SANTOS%'"))},
+        {"cpf", QStringLiteral("P.CPF = 10000791900")},
+        {"registration", QStringLiteral("P.NrRegistroGeral = '1000100'")},
+        {"name and birth",
+         dialeto.like(QStringLiteral("P.NomeConsulta"), QStringLiteral("'MARIA SI%'")) +
+             QStringLiteral(" AND P.DataNascimento = ") + dialeto.dateLiteral(QDate(1970, 3, 15))},
+        {"name and mother",
+         dialeto.like(QStringLiteral("P.NomeConsulta"), QStringLiteral("'MARIA SI%'")) +
+             QStringLiteral(" AND ") +
+             dialeto.upperLike(QStringLiteral("P.NomeMae"), QStringLiteral("'ANA SILV%'"))},
+    };
+
+    QList<double> dialogo;
+    QList<double> nua;
+    int linhas = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer t;
+        t.start();
+        consultar->click();
+        QApplication::processEvents(); // the grid paints its rows
+        dialogo << double(t.nsecsElapsed()) / 1e6;
+        double soma = 0;
+        linhas = 0;
+        for (const auto& [what, condicao] : base) {
+            int n = 0;
+            soma += bench::floorRead(c, colunas + condicao, &n);
+            linhas += n;
+        }
+        nua << soma;
+    }
+    std::printf("search %s initial term: dialog %.1f ms, bare criteria %.1f ms (%d rows read by "
+                "the criteria, %d listed)\n",
+                qPrintable(engine), bench::median(dialogo), bench::median(nua), linhas,
+                d.Resultados());
+    for (const auto& [what, condicao] : base)
+        std::printf("plan %s %s:\n%s\n", qPrintable(engine), what,
+                    qPrintable(bench::plan(c, colunas + condicao)));
+    std::printf("ratio %s initial term search: %.2f\n", qPrintable(engine),
+                bench::median(dialogo) / bench::median(nua));
+    ui::MessageService::setInstance(std::move(anterior));
+    db::Clock::setInstance(std::move(relogio));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return bench::runOnEngines("bench_pessoa", runEngine);
+}

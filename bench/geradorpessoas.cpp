@@ -1,0 +1,75 @@
+#include "bench/geradorpessoas.h"
+
+#include "platform/db/dialect.h"
+#include "platform/db/sql.h"
+#include "platform/util/text.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <algorithm>
+
+namespace bench {
+
+namespace {
+
+constexpr int kBatchRows = 400;
+
+const char* const kFirst[] = {"Ana",    "Álvaro", "Beatriz", "Bruno",  "Cecília", "César",
+                              "Débora", "Diego",  "Élida",   "Fábio",  "Helena",  "João",
+                              "Júlia",  "Luís",   "Lúcia",   "Márcio", "Maria",   "Otávio",
+                              "Paulo",  "Renata", "Sérgio",  "Tânia",  "Vítor",   "Zélia"};
+const char* const kLast[] = {
+    "Almeida", "Araújo", "Barbosa",   "Brandão", "Cardoso", "Conceição", "Costa",    "Dias",
+    "Falcão",  "Lima",   "Magalhães", "Martins", "Melo",    "Nogueira",  "Oliveira", "Peçanha",
+    "Ribeiro", "Romão",  "Santos",    "Silva",   "Souza",   "Teixeira",  "Vieira",   "Xavier"};
+
+} // namespace
+
+void geraPessoas(const QSqlDatabase& c, int count, bool documentos)
+{
+    QRandomGenerator rng(20261212);
+    const int nf = int(std::size(kFirst));
+    const int nl = int(std::size(kLast));
+    const auto nome = [&] {
+        return QString::fromUtf8(kFirst[rng.bounded(nf)]) + QLatin1Char(' ') +
+               QString::fromUtf8(kLast[rng.bounded(nl)]) + QLatin1Char(' ') +
+               QString::fromUtf8(kLast[rng.bounded(nl)]);
+    };
+    QList<db::Statement> batch;
+    for (int first = 0; first < count; first += kBatchRows) {
+        QStringList values;
+        db::Params p;
+        for (int i = first; i < std::min(count, first + kBatchRows); ++i) {
+            const QString name = nome();
+            const QString n = QString::number(i);
+            p.insert(QStringLiteral("C") + n, i + 1);
+            p.insert(QStringLiteral("N") + n, name);
+            p.insert(QStringLiteral("Q") + n, util::removeAccents(name).toUpper());
+            if (!documentos) {
+                values << QStringLiteral("(:C%1, :N%1, :Q%1)").arg(n);
+                continue;
+            }
+            values << QStringLiteral("(:C%1, :N%1, :Q%1, :F%1, :R%1, :D%1, :M%1)").arg(n);
+            p.insert(QStringLiteral("F") + n, 10000000000LL + qlonglong(i) * 7919);
+            p.insert(QStringLiteral("R") + n, QString::number(1000000 + i));
+            p.insert(QStringLiteral("D") + n,
+                     QDate(1950 + rng.bounded(50), 1 + rng.bounded(12), 1 + rng.bounded(28)));
+            p.insert(QStringLiteral("M") + n, util::removeAccents(nome()).toUpper());
+        }
+        batch.append({(documentos ? QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, "
+                                                   "NomePessoa, NomeConsulta, CPF, "
+                                                   "NrRegistroGeral, DataNascimento, NomeMae) "
+                                                   "VALUES ")
+                                  : QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, "
+                                                   "NomePessoa, NomeConsulta) VALUES ")) +
+                          values.join(QLatin1Char(',')),
+                      p});
+    }
+    db::runBatch(c, batch);
+    if (db::Dialect::of(c).engine() == db::Engine::Postgres)
+        db::exec(c, QStringLiteral("ANALYZE ADMINI.PESSOA"));
+    else
+        db::exec(c, QStringLiteral("ANALYZE ADMINI"));
+}
+
+} // namespace bench

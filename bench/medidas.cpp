@@ -1,0 +1,53 @@
+#include "bench/medidas.h"
+
+#include "platform/db/dialect.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <stdexcept>
+
+namespace bench {
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double floorRead(const QSqlDatabase& c, const QString& sql, int* rows)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(c);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    const int columns = q.record().count();
+    int n = 0;
+    qsizetype sink = 0;
+    while (q.next()) {
+        for (int col = 0; col < columns; ++col)
+            sink += q.value(col).toString().size();
+        ++n;
+    }
+    *rows = n + int(sink & 0);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+QString plan(const QSqlDatabase& c, const QString& sql)
+{
+    const bool pg = db::Dialect::of(c).engine() == db::Engine::Postgres;
+    QSqlQuery q(c);
+    q.setForwardOnly(true);
+    if (!q.exec((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    QStringList lines;
+    while (q.next())
+        lines << q.value(pg ? 0 : 3).toString();
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace bench

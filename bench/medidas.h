@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace bench {
+
+double median(QList<double> v);
+// The floor of a measured query: a forward-only QSqlQuery on the same SQL
+// and connection, every column of every row read; milliseconds.
+double floorRead(const QSqlDatabase& c, const QString& sql, int* rows);
+// The engine's plan of the statement, one line per step.
+QString plan(const QSqlDatabase& c, const QString& sql);
+
+} // namespace bench

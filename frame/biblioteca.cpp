@@ -1,0 +1,51 @@
+#include "frame/biblioteca.h"
+
+namespace frame {
+
+namespace {
+
+BibliotecaConfig& config()
+{
+    static BibliotecaConfig c;
+    return c;
+}
+
+// Only the first three characters count; more is never read.
+constexpr qsizetype kResposta = 3;
+
+bool consulta(qlonglong codPessoa)
+{
+    if (codPessoa < 0)
+        throw net::TcpError(net::TcpError::Kind::Socket,
+                            QStringLiteral("Código de pessoa inválido para a biblioteca."));
+    const BibliotecaConfig& c = config();
+    const QByteArray pedido = QByteArray::number(codPessoa) + '$';
+    const QByteArray resposta =
+        net::exchange({c.host, c.porta, c.tempoLimiteMs}, pedido, kResposta, kResposta);
+    return resposta.startsWith("Sim");
+}
+
+} // namespace
+
+void ConfiguraBiblioteca(const BibliotecaConfig& c)
+{
+    config() = c;
+}
+
+const BibliotecaConfig& ConfiguracaoBiblioteca()
+{
+    return config();
+}
+
+bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo)
+{
+    if (modo == ModoConsulta::Desprotegido)
+        return consulta(codPessoa);
+    try {
+        return consulta(codPessoa);
+    } catch (const net::TcpError&) {
+        return false;
+    }
+}
+
+} // namespace frame

@@ -1,0 +1,34 @@
+#pragma once
+
+// Whether a person owes the university library: the library's debt service
+// answers a person code with a text whose first three characters are "Sim"
+// when there is a debt.
+
+#include "platform/net/tcpexchange.h"
+
+#include <QtGlobal>
+
+namespace frame {
+
+// [Biblioteca] of the settings file, handed over at start-up.
+struct BibliotecaConfig
+{
+    QString host;
+    int porta = 5959;
+    int tempoLimiteMs = 5000; // connecting, sending and the answer together
+};
+
+void ConfiguraBiblioteca(const BibliotecaConfig& config);
+const BibliotecaConfig& ConfiguracaoBiblioteca();
+
+enum class ModoConsulta {
+    Protegido,   // a failed exchange reads as "no debt", silently
+    Desprotegido // a failed exchange throws net::TcpError
+};
+
+// Sends only the code's decimal digits and "$", and reads at most a few
+// bytes of the answer within the configured bound. A negative code is
+// refused as a failed exchange.
+bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo);
+
+} // namespace frame

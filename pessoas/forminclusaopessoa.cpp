@@ -1,0 +1,630 @@
+#include "pessoas/forminclusaopessoa.h"
+
+#include "components/checkdoc/checkdoc.h"
+#include "platform/db/clock.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sql.h"
+#include "platform/ui/messages.h"
+#include "platform/util/acertatexto.h"
+#include "platform/util/strutils.h"
+#include "platform/util/text.h"
+#include "platform/util/validationerror.h"
+#include "ui_forminclusaopessoa.h"
+
+#include <QEvent>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace pessoas {
+
+namespace {
+
+// Where each family's criteria read, and what the temporary table keeps.
+struct Fonte
+{
+    const char* criacao; // the temporary table
+    const char* colunas; // its columns filled, after Criterio
+    const char* selecao; // the same from the source, aliased P
+    const char* chave;   // the key column, in both
+    const char* rg;      // the registration number in the source
+    const char* ordem;   // the name column of the table
+};
+
+const Fonte kPessoa{
+    "CREATE TEMP TABLE TEMP_PESSOA (Criterio INTEGER, CodPessoa INTEGER NOT NULL, "
+    "NomePessoa VARCHAR(72), CPF BIGINT, DataNascimento DATE, RG VARCHAR(14), "
+    "NomeMae VARCHAR(72), NomePai VARCHAR(72), NomeConsulta VARCHAR(72), "
+    "PRIMARY KEY (CodPessoa))",
+    "CodPessoa, NomePessoa, CPF, DataNascimento, RG, NomeMae, NomePai, NomeConsulta",
+    "P.CodPessoa, P.NomePessoa, P.CPF, P.DataNascimento, P.NrRegistroGeral, P.NomeMae, "
+    "P.NomePai, P.NomeConsulta",
+    "CodPessoa",
+    "NrRegistroGeral",
+    "NomePessoa"};
+
+const Fonte kExterna{
+    "CREATE TEMP TABLE TEMP_PESSOA (Criterio INTEGER, CodPessoaExterna INTEGER NOT NULL, "
+    "NomePessoaExterna VARCHAR(72), CPF BIGINT, DataNascimento DATE, RegistroGeral "
+    "VARCHAR(14), NomeConsulta VARCHAR(72), Instituicao VARCHAR(72), "
+    "PRIMARY KEY (CodPessoaExterna))",
+    "CodPessoaExterna, NomePessoaExterna, CPF, DataNascimento, RegistroGeral, NomeConsulta, "
+    "Instituicao",
+    "P.CodPessoaExterna, P.NomePessoaExterna, P.CPF, P.DataNascimento, P.RegistroGeral, "
+    "P.NomeConsulta, P.Instituicao",
+    "CodPessoaExterna",
+    "RegistroGeral",
+    "NomePessoaExterna"};
+
+const QString kCriterio[] = {
+    QString(),
+    QStringLiteral("Nomes semelhantes"),
+    QStringLiteral("CPF iguais"),
+    QStringLiteral("RG iguais"),
+    QStringLiteral("Parte Nome e Data Nascimento iguais"),
+    QStringLiteral("Parte Nome e Parte Nome Mãe iguais"),
+    QString(),
+};
+
+// No valid CPF has this number: the student search looks for it when none
+// was typed.
+constexpr qlonglong kCPFNenhum = 12345678901;
+// A row scoring this much is taken for the person being registered.
+constexpr double kMesmaPessoa = 3.5;
+
+// A text made of one character repeated.
+bool VerificaSequencia(const QString& t)
+{
+    return !t.isEmpty() && t.count(t.at(0)) == t.size();
+}
+
+QString cpfTexto(const QVariant& v)
+{
+    return v.isNull() ? QString()
+                      : QStringLiteral("%1").arg(v.toLongLong(), 11, 10, QLatin1Char('0'));
+}
+
+QString semAcento(const QString& t)
+{
+    return util::removeAccents(t.trimmed()).toUpper();
+}
+
+// Registration numbers compare as numbers when both are, else as texts.
+bool mesmoRG(const QString& a, const QString& b)
+{
+    bool na = false, nb = false;
+    const qlonglong x = a.trimmed().toLongLong(&na);
+    const qlonglong y = b.trimmed().toLongLong(&nb);
+    if (na && nb)
+        return x == y;
+    return a.trimmed() == b.trimmed();
+}
+
+} // namespace
+
+TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlDatabase& base,
+                                                 QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormInclusaoPessoaBase>()), m_familia(familia),
+      m_base(base)
+{
+    ui->setupUi(this);
+    ui->EditCPF->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,11}")), ui->EditCPF));
+    ui->EditCartao->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,9}")), ui->EditCartao));
+    // Names are typed in capitals and without digits.
+    const auto maiusculas = [](QLineEdit* e) {
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            QString n = t.toUpper();
+            n.remove(QRegularExpression(QStringLiteral("[0-9]")));
+            if (n != t) {
+                const int pos = e->cursorPosition();
+                e->setText(n);
+                e->setCursorPosition(qMin(pos, int(n.size())));
+            }
+        });
+    };
+    maiusculas(ui->EditNome);
+    if (familia == Familia::Colaborador)
+        maiusculas(ui->EditNomeMae);
+    ui->PanelCartao->setVisible(familia == Familia::Aluno);
+    ui->PanelNomeMae->setVisible(familia != Familia::Externa);
+    ui->BotaoConfirmar->setEnabled(familia == Familia::Colaborador);
+    if (familia == Familia::Externa) {
+        setWindowTitle(QStringLiteral("Consulta Avançada de Pessoa Externa"));
+        ui->GroupBoxDadosBasicos->hide();
+        ui->PageControl->removeTab(1);
+        ui->GridResultado->setColumnCount(5);
+        ui->GridResultado->setHorizontalHeaderLabels(
+            {QStringLiteral("Nome"), QStringLiteral("CPF"), QStringLiteral("Data Nascimento"),
+             QStringLiteral("Registro Geral"), QStringLiteral("Instituição")});
+    } else {
+        ui->GridResultado->setColumnCount(3);
+        ui->GridResultado->setHorizontalHeaderLabels(
+            {QStringLiteral("Nome"), QStringLiteral("CPF"), QStringLiteral("Critério")});
+        ui->GridComplementares->setColumnCount(2);
+        ui->GridComplementares->setHorizontalHeaderLabels(
+            {QStringLiteral("Dado"), QStringLiteral("Valor")});
+    }
+    ui->GridResultado->horizontalHeader()->setStretchLastSection(true);
+
+    connect(ui->BotaoConsultar, &QPushButton::clicked, this, [this] { Consulta(); });
+    connect(ui->BotaoConfirmar, &QPushButton::clicked, this, [this] { Confirma(); });
+    connect(ui->BotaoIncluirNovo, &QPushButton::clicked, this, [this] { IncluiNovo(); });
+    connect(ui->BotaoFechar, &QPushButton::clicked, this, [this] { Fecha(); });
+    connect(ui->EditNome, &QLineEdit::returnPressed, this, [this] { Consulta(); });
+    connect(ui->EditCPF, &QLineEdit::returnPressed, this, [this] { Consulta(); });
+    for (QLineEdit* e : {ui->EditNome, ui->EditCPF, ui->EditRG, ui->EditDataNascimento,
+                         ui->EditNomeMae, ui->EditCartao})
+        connect(e, &QLineEdit::textChanged, this, [this] { criterioMudou(); });
+    connect(ui->GridResultado, &QTableWidget::cellClicked, this, [this] {
+        PessoaSelecionada = true;
+        ui->BotaoConfirmar->setEnabled(true);
+    });
+    connect(ui->GridResultado, &QTableWidget::currentCellChanged, this, [this] { mostraAtual(); });
+    ui->EditCPF->installEventFilter(this);
+}
+
+TFormInclusaoPessoaBase::~TFormInclusaoPessoaBase() = default;
+
+QString TFormInclusaoPessoaBase::Nome() const
+{
+    return ui->EditNome->text();
+}
+QString TFormInclusaoPessoaBase::CPF() const
+{
+    return ui->EditCPF->text();
+}
+QString TFormInclusaoPessoaBase::RegistroGeral() const
+{
+    return ui->EditRG->text().trimmed();
+}
+QDate TFormInclusaoPessoaBase::DataNascimento() const
+{
+    return QDate::fromString(ui->EditDataNascimento->text(), QStringLiteral("dd/MM/yyyy"));
+}
+QString TFormInclusaoPessoaBase::NomeMae() const
+{
+    return ui->EditNomeMae->text();
+}
+QString TFormInclusaoPessoa::CartaoQorva() const
+{
+    return ui->EditCartao->text().trimmed();
+}
+
+int TFormInclusaoPessoaBase::Resultados() const
+{
+    return m_linhas.size();
+}
+
+qlonglong TFormInclusaoPessoaBase::codigoAtual() const
+{
+    const int r = ui->GridResultado->currentRow();
+    if (r < 0 || r >= m_linhas.size())
+        return 0;
+    return m_linhas.integer(
+        r, QLatin1String(m_familia == Familia::Externa ? kExterna.chave : kPessoa.chave));
+}
+
+void TFormInclusaoPessoaBase::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ui->EditNome->setFocus();
+}
+
+bool TFormInclusaoPessoaBase::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == ui->EditCPF && evento->type() == QEvent::FocusOut &&
+        !ui->EditCPF->text().isEmpty()) {
+        components::TCheckDoc check;
+        check.setMode(components::TCheckDocMode::moCPF);
+        check.setInput(ui->EditCPF->text());
+        const bool sequencia =
+            m_familia == Familia::Aluno && VerificaSequencia(ui->EditCPF->text());
+        if (sequencia || !check.Result()) {
+            aviso(QStringLiteral("CPF inválido. Verifique."));
+            QTimer::singleShot(0, ui->EditCPF, [e = ui->EditCPF] { e->setFocus(); });
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFormInclusaoPessoaBase::aviso(const QString& texto)
+{
+    if (m_familia == Familia::Colaborador)
+        ui::msg().information(texto);
+    else
+        ui::msg().plain(texto);
+}
+
+bool TFormInclusaoPessoaBase::passouVerificacoes()
+{
+    const QString nome = ui->EditNome->text().trimmed();
+    const QString mae = ui->EditNomeMae->text().trimmed();
+    const QDate nascimento = DataNascimento();
+    const auto recusa = [this](const QString& texto) {
+        aviso(texto);
+        return false;
+    };
+    switch (m_familia) {
+    case Familia::Aluno:
+        if (!ui->EditCartao->text().trimmed().isEmpty())
+            return true;
+        if (nome.isEmpty() || !nascimento.isValid() || mae.isEmpty())
+            return recusa(QStringLiteral("Os campos Nome, Data de Nascimento e Nome da Mãe devem "
+                                         "ser preenchidos!"));
+        if (nome.size() <= 6 || mae.size() <= 6)
+            return recusa(QStringLiteral(
+                "Os campos Nome e Nome da Mãe devem ser preenchidos com no mínimo 7 letras!"));
+        if (RegistroGeral().isEmpty())
+            return recusa(QStringLiteral("O campo 'Registro Geral' deve ser preenchido"));
+        if (db::Clock::instance().today().year() - nascimento.year() < 15)
+            return recusa(QStringLiteral("Data de Nascimento deve ser anterior a 15 anos!"));
+        return true;
+    case Familia::Colaborador:
+        if (exigeCPF() && ui->EditCPF->text().isEmpty())
+            return recusa(QStringLiteral("O CPF deve ser preenchido!"));
+        if (nome.isEmpty() || !nascimento.isValid() || mae.isEmpty())
+            return recusa(QStringLiteral("Os campos Nome, Data de Nascimento e Nome da Mãe devem "
+                                         "ser preenchidos!"));
+        if (nome.size() < 6 || mae.size() < 6)
+            return recusa(QStringLiteral(
+                "Os campos Nome e Nome da Mãe devem ser preenchidos com no mínimo 6 letras!"));
+        return true;
+    case Familia::Externa:
+        if (nome.isEmpty())
+            return recusa(QStringLiteral("O campo Nome deve ser preenchido!"));
+        if (nome.size() < 7)
+            return recusa(
+                QStringLiteral("O campo Nome deve ser preenchido com no mínimo 7 letras!"));
+        return true;
+    }
+    return true;
+}
+
+void TFormInclusaoPessoaBase::Consulta()
+{
+    if (!passouVerificacoes())
+        return;
+    // The names are searched (and later stored) as the office writes them.
+    try {
+        for (auto [edit, legenda] :
+             {std::pair{ui->EditNome, "Nome"}, std::pair{ui->EditNomeMae, "Nome da Mãe"}}) {
+            if (edit->isHidden() || edit->text().trimmed().isEmpty())
+                continue;
+            const QString certo = util::AcertaTexto(
+                edit->text(), QLatin1Char('A'), QLatin1Char('A'), 2, QString::fromUtf8(legenda));
+            if (certo != edit->text()) {
+                const QSignalBlocker b(edit);
+                edit->setText(certo);
+            }
+        }
+    } catch (const util::ValidationError& e) {
+        ui::msg().error(e.message());
+        return;
+    }
+    ui->GridResultado->setRowCount(0);
+    m_linhas = db::RowSet();
+    preencheTabela();
+    mostraResultado();
+}
+
+void TFormInclusaoPessoaBase::preencheTabela()
+{
+    const bool externa = m_familia == Familia::Externa;
+    const Fonte& f = externa ? kExterna : kPessoa;
+    const db::Dialect dialeto = db::Dialect::of(m_base);
+    // IF EXISTS: a failing drop would end a PostgreSQL transaction.
+    db::exec(m_base, QStringLiteral("DROP TABLE IF EXISTS TEMP_PESSOA"));
+    db::exec(m_base, QLatin1String(f.criacao));
+
+    const QString nome = ui->EditNome->text();
+    const QString cartao = ui->EditCartao->text().trimmed();
+    const bool aluno = m_familia == Familia::Aluno;
+    const QString chave = util::TextoParaChave(0, nome);
+    const QString chave8 = util::TextoParaChave(8, nome) + QLatin1Char('%');
+    const auto insere = [&](int criterio, const QString& origem, const QString& condicao,
+                            db::Params params) {
+        params.insert(QStringLiteral("Criterio"), criterio);
+        db::exec(m_base,
+                 QStringLiteral("INSERT INTO TEMP_PESSOA (Criterio, %1) SELECT :Criterio, %2 "
+                                "FROM %3 P WHERE %4 AND NOT EXISTS (SELECT 1 FROM TEMP_PESSOA TP "
+                                "WHERE TP.%5 = P.%5)")
+                     .arg(QLatin1String(f.colunas), QLatin1String(f.selecao), origem, condicao,
+                          QLatin1String(f.chave)),
+                 params);
+    };
+    const QString todos =
+        externa ? QStringLiteral("PESSOAEXTERNAENSINO") : QStringLiteral("ADMINI.v_PESSOA");
+    // The collaborator family finds by name in the view, by the rest in the table.
+    const QString demais =
+        m_familia == Familia::Colaborador ? QStringLiteral("ADMINI.PESSOA") : todos;
+    const QString nomeLike =
+        dialeto.like(QStringLiteral("P.NomeConsulta"), QStringLiteral(":Chave"));
+
+    // 1: the name key as chosen under "Tipo de Pesquisa:".
+    if (!aluno || !nome.trimmed().isEmpty()) {
+        QString padrao = chave;
+        if (ui->RadioTermoInicial->isChecked())
+            padrao = chave + QLatin1Char('%');
+        else if (ui->RadioQualquerTermo->isChecked())
+            padrao = QLatin1Char('%') + chave + QLatin1Char('%');
+        insere(1, todos, nomeLike, {{QStringLiteral("Chave"), padrao}});
+    }
+    // 2: the CPF.
+    m_cpfCriterio = QVariant();
+    const QString cpf = ui->EditCPF->text();
+    if (aluno && cartao.isEmpty())
+        m_cpfCriterio = cpf.isEmpty() ? kCPFNenhum : cpf.toLongLong();
+    else if (m_familia == Familia::Colaborador && !cpf.isEmpty() && cpf.toLongLong() != 0)
+        m_cpfCriterio = cpf.toLongLong();
+    else if (externa && !cpf.isEmpty())
+        m_cpfCriterio = cpf.toLongLong();
+    if (!m_cpfCriterio.isNull())
+        insere(2, demais, QStringLiteral("P.CPF = :CPF"), {{QStringLiteral("CPF"), m_cpfCriterio}});
+    // 3: the registration number.
+    if (!RegistroGeral().isEmpty())
+        insere(3, demais, QStringLiteral("P.%1 = :RG").arg(QLatin1String(f.rg)),
+               {{QStringLiteral("RG"), RegistroGeral()}});
+    // 6: the card number, before the partial-name criteria.
+    if (aluno && !cartao.isEmpty())
+        insere(6, demais, QStringLiteral("P.CodPessoa = :Cartao"),
+               {{QStringLiteral("Cartao"), cartao.toLongLong()}});
+    // 4: part of the name and the birth date.
+    if (DataNascimento().isValid())
+        insere(4, demais, nomeLike + QStringLiteral(" AND P.DataNascimento = :Data"),
+               {{QStringLiteral("Chave"), chave8}, {QStringLiteral("Data"), DataNascimento()}});
+    // 5: part of the name and part of the mother's name.
+    if (!externa && !ui->EditNomeMae->text().trimmed().isEmpty())
+        insere(5, demais,
+               nomeLike + QStringLiteral(" AND ") +
+                   dialeto.upperLike(QStringLiteral("P.NomeMae"), QStringLiteral(":ChaveMae")),
+               {{QStringLiteral("Chave"), chave8},
+                {QStringLiteral("ChaveMae"),
+                 util::TextoParaChave(8, ui->EditNomeMae->text()) + QLatin1Char('%')}});
+
+    m_linhas = db::select(m_base, QStringLiteral("SELECT * FROM TEMP_PESSOA ORDER BY Criterio, %1")
+                                      .arg(QLatin1String(f.ordem)));
+}
+
+double TFormInclusaoPessoaBase::pontuacao(int r) const
+{
+    double p = 0;
+    if (m_linhas.text(r, QStringLiteral("NomeConsulta")) == semAcento(ui->EditNome->text()))
+        p += 1.5;
+    if (semAcento(m_linhas.text(r, QStringLiteral("NomeMae"))) ==
+        semAcento(ui->EditNomeMae->text()))
+        p += 1.0;
+    if (m_linhas.date(r, QStringLiteral("DataNascimento")) == DataNascimento())
+        p += 1.0;
+    if (mesmoRG(m_linhas.text(r, QStringLiteral("RG")), RegistroGeral()))
+        p += 1.5;
+    const QVariant cpf = m_linhas.value(r, QStringLiteral("CPF"));
+    if (!cpf.isNull() && cpf.toLongLong() == m_cpfCriterio.toLongLong())
+        p += 1.5;
+    return p;
+}
+
+void TFormInclusaoPessoaBase::mostraResultado()
+{
+    const bool externa = m_familia == Familia::Externa;
+    QTableWidget* g = ui->GridResultado;
+    g->setUpdatesEnabled(false);
+    g->setRowCount(m_linhas.size());
+    const auto celula = [g](int r, int c, const QString& t) {
+        g->setItem(r, c, new QTableWidgetItem(t));
+    };
+    bool mesmaPessoa = false;
+    for (int r = 0; r < m_linhas.size(); ++r) {
+        celula(r, 0, m_linhas.text(r, QLatin1String(externa ? kExterna.ordem : kPessoa.ordem)));
+        celula(r, 1, cpfTexto(m_linhas.value(r, QStringLiteral("CPF"))));
+        if (externa) {
+            const QDate d = m_linhas.date(r, QStringLiteral("DataNascimento"));
+            celula(r, 2, d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+            celula(r, 3, m_linhas.text(r, QStringLiteral("RegistroGeral")));
+            celula(r, 4, m_linhas.text(r, QStringLiteral("Instituicao")));
+        } else {
+            const qlonglong c = m_linhas.integer(r, QStringLiteral("Criterio"));
+            celula(r, 2, c >= 0 && c < 7 ? kCriterio[c] : QString());
+        }
+        if (m_familia == Familia::Aluno && pontuacao(r) >= kMesmaPessoa)
+            mesmaPessoa = true;
+    }
+    g->setUpdatesEnabled(true);
+    PessoaSelecionada = false;
+    bool novo = true;
+    if (m_familia == Familia::Aluno)
+        novo = ui->EditCartao->text().trimmed().isEmpty() && !mesmaPessoa;
+    ui->BotaoIncluirNovo->setEnabled(novo);
+    if (m_linhas.isEmpty()) {
+        aviso(m_familia == Familia::Colaborador
+                  ? QStringLiteral("A pesquisa não resultou em nenhum registro.")
+                  : QStringLiteral("A pesquisa não resultou em nenhum registro! Verifique."));
+        ui->EditNome->setFocus();
+        ui->EditNome->selectAll();
+        return;
+    }
+    g->setCurrentCell(0, 0);
+    mostraAtual();
+}
+
+void TFormInclusaoPessoaBase::mostraAtual()
+{
+    const int r = ui->GridResultado->currentRow();
+    if (m_familia == Familia::Externa || r < 0 || r >= m_linhas.size())
+        return;
+    ui->EditBasicoNome->setText(m_linhas.text(r, QStringLiteral("NomePessoa")));
+    ui->EditBasicoCPF->setText(cpfTexto(m_linhas.value(r, QStringLiteral("CPF"))));
+    ui->EditBasicoRG->setText(m_linhas.text(r, QStringLiteral("RG")));
+    const QDate d = m_linhas.date(r, QStringLiteral("DataNascimento"));
+    ui->EditBasicoNascimento->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy"))
+                                                  : QString());
+    ui->EditBasicoMae->setText(m_linhas.text(r, QStringLiteral("NomeMae")));
+
+    const db::RowSet p =
+        db::select(m_base,
+                   QStringLiteral("SELECT P.NomePai, P.Nacionalidade, P.Sexo, P.UFNaturalidade, "
+                                  "PO.NomePais AS PaisOrigem, P.Passaporte, P.NrTituloEleitor, "
+                                  "P.RegistroProfissional, P.Logradouro, P.NrLogradouro, "
+                                  "P.ComplementoLogradouro, P.Bairro, P.CEP, P.Cidade, P.UF, "
+                                  "PA.NomePais AS Pais, P.Telefone, P.Ramal, P.Fax, P.EMail "
+                                  "FROM ADMINI.v_PESSOA P "
+                                  "LEFT JOIN ADMINI.PAIS PO ON PO.CodPais = P.CodPaisOrigem "
+                                  "LEFT JOIN ADMINI.PAIS PA ON PA.CodPais = P.CodPais "
+                                  "WHERE P.CodPessoa = :Codigo"),
+                   {{QStringLiteral("Codigo"), codigoAtual()}});
+    QTableWidget* g = ui->GridComplementares;
+    g->setRowCount(0);
+    if (p.isEmpty())
+        return;
+    const QString nacionalidade = p.text(0, QStringLiteral("Nacionalidade"));
+    const QVariant cep = p.value(0, QStringLiteral("CEP"));
+    const std::pair<const char*, QString> dados[] = {
+        {"Pai", p.text(0, QStringLiteral("NomePai"))},
+        {"Nacionalidade", nacionalidade == QLatin1String("B")   ? QStringLiteral("Brasileira")
+                          : nacionalidade == QLatin1String("E") ? QStringLiteral("Estrangeira")
+                          : nacionalidade == QLatin1String("N") ? QStringLiteral("Naturalizado")
+                                                                : QString()},
+        {"Sexo", p.text(0, QStringLiteral("Sexo"))},
+        {"UF Naturalidade", p.text(0, QStringLiteral("UFNaturalidade"))},
+        {"País de Origem", p.text(0, QStringLiteral("PaisOrigem"))},
+        {"Passaporte", p.text(0, QStringLiteral("Passaporte"))},
+        {"Título de Eleitor", p.text(0, QStringLiteral("NrTituloEleitor"))},
+        {"Registro Profissional", p.text(0, QStringLiteral("RegistroProfissional"))},
+        {"Logradouro", p.text(0, QStringLiteral("Logradouro"))},
+        {"Número", p.text(0, QStringLiteral("NrLogradouro"))},
+        {"Complemento", p.text(0, QStringLiteral("ComplementoLogradouro"))},
+        {"Bairro", p.text(0, QStringLiteral("Bairro"))},
+        {"CEP", cep.isNull() ? QString()
+                             : QStringLiteral("%1").arg(cep.toLongLong(), 8, 10, QLatin1Char('0'))},
+        {"Cidade", p.text(0, QStringLiteral("Cidade"))},
+        {"UF", p.text(0, QStringLiteral("UF"))},
+        {"País", p.text(0, QStringLiteral("Pais"))},
+        {"Telefone", p.text(0, QStringLiteral("Telefone"))},
+        {"Ramal", p.text(0, QStringLiteral("Ramal"))},
+        {"Fax", p.text(0, QStringLiteral("Fax"))},
+        {"E-Mail", p.text(0, QStringLiteral("EMail"))},
+    };
+    g->setRowCount(int(std::size(dados)));
+    for (int i = 0; i < int(std::size(dados)); ++i) {
+        g->setItem(i, 0, new QTableWidgetItem(QString::fromUtf8(dados[i].first)));
+        g->setItem(i, 1, new QTableWidgetItem(dados[i].second));
+    }
+}
+
+void TFormInclusaoPessoaBase::criterioMudou()
+{
+    // A changed criterion makes the listed rows stale.
+    m_linhas = db::RowSet();
+    ui->GridResultado->setRowCount(0);
+    ui->BotaoIncluirNovo->setEnabled(false);
+    PessoaSelecionada = false;
+    if (m_familia != Familia::Colaborador)
+        ui->BotaoConfirmar->setEnabled(false);
+}
+
+bool TFormInclusaoPessoaBase::confirmaInclusao()
+{
+    const int n = m_linhas.size();
+    if (n > 0)
+        return ui::msg().question(
+            QStringLiteral("Confirma INCLUSÃO de PESSOA?\nNote que há %1 Pessoas SEMELHANTES.\n"
+                           "Você tem que ter a CERTEZA de que NENHUMA dessas semelhantes é a que "
+                           "você quer incluir,\na fim de evitar duplicidades")
+                .arg(n),
+            QStringLiteral("Confirmação"));
+    if (m_familia == Familia::Colaborador)
+        return ui::msg().question(QStringLiteral("Confirma INCLUSÃO de PESSOA?"),
+                                  QStringLiteral("Confirmação"));
+    return true;
+}
+
+void TFormInclusaoPessoaBase::IncluiNovo()
+{
+    if (!confirmaInclusao())
+        return;
+    ResultadoConsulta = 0;
+    accept();
+}
+
+void TFormInclusaoPessoaBase::Fecha()
+{
+    ResultadoConsulta = 2;
+    reject();
+}
+
+bool TFormInclusaoPessoaBase::confirmaExistente()
+{
+    if (!ui::msg().question(QStringLiteral("Confirma pessoa existente ?"),
+                            QStringLiteral("Sistema Trelmo")))
+        return false;
+    // Only a row clicked since the last answer counts as a choice.
+    if (!PessoaSelecionada)
+        return false;
+    PessoaSelecionada = false;
+    return true;
+}
+
+TFormInclusaoPessoa::TFormInclusaoPessoa(pessoas::IAbrePessoa* janela, const QSqlDatabase& base,
+                                         QWidget* parent)
+    : TFormInclusaoPessoaBase(Familia::Aluno, base, parent), m_janela(janela)
+{
+    setObjectName(QStringLiteral("FormInclusaoPessoa"));
+}
+
+void TFormInclusaoPessoa::Confirma()
+{
+    if (!confirmaExistente())
+        return;
+    ResultadoConsulta = 1;
+    const qlonglong codigo = codigoAtual();
+    if (m_janela) {
+        m_janela->MostraAbaPessoa();
+        m_janela->AbrePessoa(codigo);
+    }
+    accept();
+}
+
+TFormInclusaoPessoaPadrao::TFormInclusaoPessoaPadrao(const QSqlDatabase& base, QWidget* parent)
+    : TFormInclusaoPessoaBase(Familia::Colaborador, base, parent)
+{
+    setObjectName(QStringLiteral("FormInclusaoPessoaPadrao"));
+}
+
+void TFormInclusaoPessoaPadrao::done(int resultado)
+{
+    CodPessoaEscolhida = codigoAtual();
+    TFormInclusaoPessoaBase::done(resultado);
+}
+
+void TFormInclusaoPessoaPadrao::Confirma()
+{
+    done(1);
+}
+
+void TFormInclusaoPessoaPadrao::IncluiNovo()
+{
+    if (confirmaInclusao())
+        done(6);
+}
+
+void TFormInclusaoPessoaPadrao::Fecha()
+{
+    done(2);
+}
+
+TFormInclusaoPessoaExterna::TFormInclusaoPessoaExterna(const QSqlDatabase& base, QWidget* parent)
+    : TFormInclusaoPessoaBase(Familia::Externa, base, parent)
+{
+    setObjectName(QStringLiteral("FormInclusaoPessoaExterna"));
+}
+
+void TFormInclusaoPessoaExterna::Confirma()
+{
+    if (!confirmaExistente())
+        return;
+    ResultadoConsulta = 1;
+    CodPessoaExternaEscolhida = codigoAtual();
+    accept();
+}
+
+} // namespace pessoas

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace frame {
+class TFormPrincipal;
+}
+
+namespace pessoas {
+
+// Wires the people module's windows to the main window's actions.
+void RegistraJanelas(frame::TFormPrincipal& principal);
+
+// Opens a new bond card on the person, closing an open one first.
+void AbreVinculoQorva(frame::TFormPrincipal& principal, qlonglong codPessoa);
+
+} // namespace pessoas

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+namespace net {
+
+// A short request-and-answer service on TCP (the library-debt service).
+struct TcpSettings
+{
+    QString host;
+    int port = 0;
+    // The longest the whole exchange may take: connecting, sending, reading.
+    int timeoutMs = 5000;
+};
+
+// An exchange that did not end in an answer. The text names the kind and,
+// where there is one, the socket's own error; never the request.
+class TcpError : public std::runtime_error
+{
+public:
+    enum class Kind {
+        NotConfigured, // no host to talk to
+        Connect,       // refused, unreachable, name not found
+        Timeout,       // the peer did not answer within the bound
+        Closed,        // the peer closed or reset the connection before answering
+        Socket,        // any other socket error
+    };
+
+    TcpError(Kind kind, const QString& message)
+        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
+    {
+    }
+    Kind kind() const { return m_kind; }
+    QString message() const { return m_message; }
+
+private:
+    Kind m_kind;
+    QString m_message;
+};
+
+// Connects, sends the request and reads until `wanted` bytes arrived or the
+// peer closed after sending something; the answer is what arrived, at most
+// `maxAnswer` bytes. Blocks the calling thread within settings.timeoutMs; an
+// answer cut short by the bound is still an answer when at least one byte
+// came. The connection is closed before returning. Throws TcpError.
+QByteArray exchange(const TcpSettings& settings, const QByteArray& request, qsizetype wanted,
+                    qsizetype maxAnswer);
+
+} // namespace net

@@ -1,0 +1,239 @@
+#include "pessoas/forminclusaopessoa.h"
+#include "platform/db/sql.h"
+#include "platform/util/seam.h"
+#include "platform/util/text.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/seamfakes.h"
+#include "tests/support/testdatabase.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two valid CPFs.
+const QString kCPF1 = QStringLiteral("52998224725");
+const QString kCPF2 = QStringLiteral("11144477735");
+
+struct Pessoa
+{
+    qlonglong codigo;
+    const char* nome;
+    QString cpf;
+    const char* rg;
+    QDate nascimento;
+    const char* mae;
+};
+
+// A student window as the search sees it.
+class Anfitriao : public pessoas::IAbrePessoa
+{
+public:
+    void MostraAbaPessoa() override { passos << QStringLiteral("aba"); }
+    void AbrePessoa(qlonglong codPessoa) override { passos << QString::number(codPessoa); }
+    QStringList passos;
+};
+
+class InclusaoTest : public testsupport::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        for (const Pessoa& p : {Pessoa{501, "José Álvaro Pereira", kCPF1, "1234567",
+                                       QDate(1990, 3, 15), "MARIA PEREIRA DA SILVA"},
+                                Pessoa{502, "Beatriz Nunes Costa", kCPF2, "7654321",
+                                       QDate(1985, 7, 2), "HELENA NUNES COSTA"}})
+            insere(p);
+        db::exec(db, QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, "
+                                    "NomePessoaExterna, NomeConsulta, RegistroGeral) VALUES "
+                                    "(7, 'Otávio Brandão Leme', 'OTAVIO BRANDAO LEME', '99')"));
+    }
+
+    void insere(const Pessoa& p)
+    {
+        const QString nome = QString::fromUtf8(p.nome);
+        db::exec(db,
+                 QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, "
+                                "CPF, NrRegistroGeral, DataNascimento, NomeMae) "
+                                "VALUES (:C, :N, :Q, :CPF, :RG, :D, :M)"),
+                 {{QStringLiteral("C"), p.codigo},
+                  {QStringLiteral("N"), nome},
+                  {QStringLiteral("Q"), util::removeAccents(nome).toUpper()},
+                  {QStringLiteral("CPF"), p.cpf.toLongLong()},
+                  {QStringLiteral("RG"), QString::fromUtf8(p.rg)},
+                  {QStringLiteral("D"), p.nascimento},
+                  {QStringLiteral("M"), QString::fromUtf8(p.mae)}});
+    }
+
+    // The criteria typed as a person types them.
+    struct Criterios
+    {
+        QString nome, cpf, rg, nascimento, mae, cartao;
+    };
+    static void digita(QDialog& d, const Criterios& c)
+    {
+        const std::pair<const char*, QString> campos[] = {
+            {"EditNome", c.nome},   {"EditCPF", c.cpf},       {"EditRG", c.rg},
+            {"EditNomeMae", c.mae}, {"EditCartao", c.cartao}, {"EditDataNascimento", c.nascimento}};
+        for (const auto& [nome, texto] : campos) {
+            auto* e = d.findChild<QLineEdit*>(QLatin1String(nome));
+            if (!e->isVisibleTo(&d))
+                continue;
+            e->clear();
+            if (!texto.isEmpty()) {
+                e->setFocus();
+                e->setCursorPosition(0);
+                tecla(e, texto);
+            }
+        }
+    }
+    // Typed key by key; letters outside ASCII as the keyboard sends them.
+    static void tecla(QWidget* e, const QString& texto)
+    {
+        for (QChar c : texto)
+            if (c.unicode() < 128)
+                QTest::keyClick(e, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    static void clica(QDialog& d, const char* botao)
+    {
+        QTest::mouseClick(d.findChild<QPushButton*>(QLatin1String(botao)), Qt::LeftButton);
+    }
+    static bool habilitado(QDialog& d, const char* botao)
+    {
+        return d.findChild<QPushButton*>(QLatin1String(botao))->isEnabled();
+    }
+    static QStringList linhas(QDialog& d)
+    {
+        auto* g = d.findChild<QTableWidget*>(QStringLiteral("GridResultado"));
+        QStringList s;
+        for (int r = 0; r < g->rowCount(); ++r) {
+            QStringList c;
+            for (int k = 0; k < g->columnCount(); ++k)
+                c << (g->item(r, k) ? g->item(r, k)->text() : QString());
+            s << c.join(QLatin1Char('|'));
+        }
+        return s;
+    }
+
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+};
+
+// Typed without accents (and with an accent where the stored key has none),
+// found by name and by CPF, the person is listed once, by the first criterion.
+TEST_F(InclusaoTest, APersonFoundTwiceIsListedOnceAsSimilarNames)
+{
+    Anfitriao host;
+    pessoas::TFormInclusaoPessoa d(&host, db);
+    d.show();
+    digita(d, {QStringLiteral("jose álvaro pereira"), kCPF1, QStringLiteral("555"),
+               QStringLiteral("01011980"), QStringLiteral("ALGUMA MAE QUALQUER")});
+    clica(d, "BotaoConsultar");
+    EXPECT_EQ(linhas(d), QStringList{QStringLiteral("José Álvaro Pereira|52998224725|"
+                                                    "Nomes semelhantes")});
+    EXPECT_EQ(d.Nome(), QStringLiteral("JOSE ÁLVARO PEREIRA"));
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+
+    // A clicked row, confirmed, opens in the window that asked.
+    auto* g = d.findChild<QTableWidget*>(QStringLiteral("GridResultado"));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(0, 0)).center());
+    messages->answer(QMessageBox::Yes);
+    clica(d, "BotaoConfirmar");
+    EXPECT_EQ(d.ResultadoConsulta, 1);
+    EXPECT_EQ(host.passos, (QStringList{QStringLiteral("aba"), QStringLiteral("501")}));
+}
+
+// The student search's score: 3.5 or more is the same person.
+TEST_F(InclusaoTest, OnlyARowScoringThreeAndAHalfBlocksANewPerson)
+{
+    const struct
+    {
+        const char* caso;
+        Criterios criterios;
+        bool novo;
+    } casos[] = {
+        {"name and CPF (3.0)",
+         {QStringLiteral("JOSE ALVARO PEREIRA"), kCPF1, QStringLiteral("555"),
+          QStringLiteral("01011980"), QStringLiteral("OUTRA MAE QUALQUER")},
+         true},
+        {"name, mother and birth date (3.5)",
+         {QStringLiteral("JOSE ALVARO PEREIRA"), QString(), QStringLiteral("555"),
+          QStringLiteral("15031990"), QStringLiteral("MARIA PEREIRA DA SILVA")},
+         false},
+        {"name and birth date (2.5)",
+         {QStringLiteral("JOSE ALVARO PEREIRA"), QString(), QStringLiteral("555"),
+          QStringLiteral("15031990"), QStringLiteral("OUTRA MAE QUALQUER")},
+         true},
+    };
+    for (const auto& c : casos) {
+        pessoas::TFormInclusaoPessoa d(nullptr, db);
+        d.show();
+        digita(d, c.criterios);
+        EXPECT_FALSE(habilitado(d, "BotaoIncluirNovo")) << c.caso;
+        clica(d, "BotaoConsultar");
+        EXPECT_EQ(d.Resultados(), 1) << c.caso;
+        EXPECT_EQ(habilitado(d, "BotaoIncluirNovo"), c.novo) << c.caso;
+        // A changed criterion makes the result stale.
+        tecla(d.findChild<QLineEdit*>(QStringLiteral("EditRG")), QStringLiteral("1"));
+        EXPECT_FALSE(habilitado(d, "BotaoIncluirNovo")) << c.caso;
+        EXPECT_EQ(d.Resultados(), 0) << c.caso;
+    }
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+}
+
+TEST_F(InclusaoTest, TheCollaboratorSearchAsksBeforeANewPersonOnAnEmptyResult)
+{
+    pessoas::TFormInclusaoPessoaPadrao d(db);
+    d.SetCPFObrigatorio(false);
+    d.show();
+    digita(d, {QStringLiteral("NINGUEM CADASTRADO AQUI"), QString(), QString(),
+               QStringLiteral("01011970"), QStringLiteral("MAE DESCONHECIDA")});
+    clica(d, "BotaoConsultar");
+    EXPECT_EQ(d.Resultados(), 0);
+    EXPECT_EQ(messages->texts(),
+              QStringList{QStringLiteral("A pesquisa não resultou em nenhum registro.")});
+    messages->answer(QMessageBox::No);
+    clica(d, "BotaoIncluirNovo");
+    EXPECT_TRUE(d.isVisible());
+    messages->answer(QMessageBox::Yes);
+    clica(d, "BotaoIncluirNovo");
+    EXPECT_EQ(d.result(), 6);
+    EXPECT_EQ(messages->texts().mid(1),
+              (QStringList{QStringLiteral("Confirma INCLUSÃO de PESSOA?"),
+                           QStringLiteral("Confirma INCLUSÃO de PESSOA?")}));
+}
+
+// Typed numbers reach SQL only as bound values.
+TEST_F(InclusaoTest, AQuoteInjectionInTheRegistrationFindsNothing)
+{
+    const QString injecao = QStringLiteral("1' OR '1'='1");
+    pessoas::TFormInclusaoPessoa aluno(nullptr, db);
+    aluno.show();
+    digita(aluno, {QStringLiteral("NINGUEM CADASTRADO AQUI"), QString(), injecao,
+                   QStringLiteral("01011970"), QStringLiteral("MAE DESCONHECIDA")});
+    clica(aluno, "BotaoConsultar");
+    EXPECT_EQ(aluno.Resultados(), 0);
+    pessoas::TFormInclusaoPessoaExterna externa(db);
+    externa.show();
+    digita(externa, {QStringLiteral("NINGUEM CADASTRADO"), QString(), injecao});
+    clica(externa, "BotaoConsultar");
+    EXPECT_EQ(externa.Resultados(), 0);
+    EXPECT_EQ(messages->texts(),
+              QStringList(2, QStringLiteral("A pesquisa não resultou em nenhum registro! "
+                                            "Verifique.")));
+    // The same search by the stored number finds the external person.
+    digita(externa, {QStringLiteral("NINGUEM CADASTRADO"), QString(), QStringLiteral("99")});
+    clica(externa, "BotaoConsultar");
+    EXPECT_EQ(linhas(externa), QStringList{QStringLiteral("Otávio Brandão Leme|||99|")});
+}
+
+} // namespace
