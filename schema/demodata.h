@@ -51,4 +51,11 @@ void insertDemoPreRequisitos(const QSqlDatabase& database);
 // curricula (after the places).
 void insertDemoGrupos(const QSqlDatabase& database);
 
+// Civil states, schooling, and the special needs and alternative contacts of
+// a few persons (after the reference tables and the places).
+void insertDemoPessoas(const QSqlDatabase& database);
+// The civil state and schooling of the demonstration person of that index.
+int demoEstadoCivil(int indice);
+int demoEscolaridade(int indice);
+
 } // namespace schema
