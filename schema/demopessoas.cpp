@@ -15,7 +15,7 @@ namespace {
 
 const char* const kEstadosCivis[] = {"Solteiro(a)", "Casado(a)", "Divorciado(a)", "Viúvo(a)",
                                      "União estável"};
-const char* const kEscolaridades[] = {"Ensino médio", "Graduação",  "Especialização",
+const char* const kEscolaridades[] = {"Ensino médio", "Graduação", "Especialização",
                                       "Mestrado",     "Doutorado", "Pós-doutorado"};
 
 template <std::size_t N>
