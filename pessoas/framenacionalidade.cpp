@@ -3,6 +3,7 @@
 #include "components/checkdoc/checkdoc.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/dadoslocaliza.h"
+#include "pessoas/pesquisaslugares.h"
 #include "platform/ui/binding.h"
 #include "platform/util/acertatexto.h"
 #include "ui_framenacionalidade.h"
@@ -103,20 +104,9 @@ void TFrameNacionalidade::SetDataSetPessoa(db::DataSet* pessoa)
 void TFrameNacionalidade::criaPesquisas()
 {
     using localiza::Campo;
-    const QSqlDatabase base =
-        dsPessoa.dataSet() ? dsPessoa.dataSet()->database() : QueryTipoVisto.database();
-    LocalizaPais = localiza::CriaPesquisa(
-        base, this, "LocalizaPais", "Selecione o País",
-        {QStringLiteral("SELECT CodPais, NomePais, GrupoPais FROM ADMINI.PAIS"),
-         QStringLiteral("ORDER BY NomePais")},
-        {Campo("NomePais", "País").tipo("VARCHAR(72)").largura(250).visivel().consulta(),
-         Campo("CodPais").tipo("INTEGER").largura(60).visivel(),
-         Campo("GrupoPais").tipo("INTEGER").largura(60).visivel()});
-    LocalizaUF = localiza::CriaPesquisa(
-        base, this, "LocalizaUF", "Selecione a UF",
-        {QStringLiteral("SELECT UF, NomeEstado FROM ADMINI.UF"), QStringLiteral("ORDER BY UF")},
-        {Campo("UF").tipo("VARCHAR(2)").largura(40).visivel().consulta(),
-         Campo("NomeEstado", "Nome").tipo("VARCHAR(72)").largura(250).visivel().consulta()});
+    const QSqlDatabase base = QueryTipoVisto.database();
+    LocalizaPais = PesquisaPais(base, this, "LocalizaPais");
+    LocalizaUF = PesquisaUF(base, this, "LocalizaUF");
     LocalizaMunicipio = localiza::PesquisaDaAba(
         base, this, "LocalizaMunicipio", "Selecione o Município",
         {QStringLiteral("SELECT CodMunicipio, NomeMunicipio, UFMunicipio FROM ADMINI.MUNICIPIO")},

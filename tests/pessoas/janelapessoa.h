@@ -5,6 +5,8 @@
 // special-needs frame saved with it.
 
 #include "frame/formancestral.h"
+#include "frame/formprincipal.h"
+#include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
 #include "pessoas/framenecessidadesespeciais.h"
 #include "pessoas/registropessoa.h"
@@ -60,10 +62,22 @@ public:
                         QueryPessoa.field(QStringLiteral("CodPessoa")).asInteger();
                     db::save(QueryPessoa.database(), [&] { FrameNecessidades->Salva(codigo); });
                 }));
+        FrameContatos = new pessoas::TFrameContatosAlternativos;
+        FrameContatos->setObjectName(QStringLiteral("FrameContatosAlternativos"));
+        FrameContatos->SetDataBase(QueryPessoa.database());
+        abas->addTab(FrameContatos, QStringLiteral("Endereço"));
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(abas);
         layout->addWidget(salva);
         SetDataSetAtivo(&QueryPessoa);
+        const QString recusa = QStringLiteral("Não é possível trocar de aba em modo de edição!");
+        DeclaraAbas(abas,
+                    {{.pagina = FrameNacionalidade, .dataSet = &QueryPessoa},
+                     {.pagina = FrameNecessidades, .dataSet = &QueryPessoa},
+                     {.pagina = FrameContatos}},
+                    recusa);
+        DeclaraAbas(FrameContatos->findChild<QTabWidget*>(QStringLiteral("PageControlContatos")),
+                    FrameContatos->Partes(QStringLiteral("pg0054")), recusa);
         FormCreate();
     }
 
@@ -79,6 +93,7 @@ public:
         QueryPessoa.setParam(QStringLiteral("Codigo"), codigo);
         QueryPessoa.open();
         FrameNecessidades->Carrega(codigo);
+        FrameContatos->Abre(codigo);
         AlteraEstadoForm(0);
     }
 
@@ -86,11 +101,28 @@ public:
     ui::DataSource* dsPessoa = nullptr;
     pessoas::TFrameNacionalidade* FrameNacionalidade = nullptr;
     pessoas::TFrameNecessidadesEspeciais* FrameNecessidades = nullptr;
+    pessoas::TFrameContatosAlternativos* FrameContatos = nullptr;
+
+    void AlteraEstadoForm(int estado) override
+    {
+        TFormAncestral::AlteraEstadoForm(estado);
+        if (!FrameContatos)
+            return;
+        FrameContatos->AlteraEstado(estado);
+        // The contacts of active staff, or of no person yet, are not edited here.
+        const bool nosContatos = DataSetAtivo() == &FrameContatos->QueryEnderecoAlternativo ||
+                                 DataSetAtivo() == &FrameContatos->QueryTelefoneAlternativo ||
+                                 DataSetAtivo() == &FrameContatos->QueryEmailAlternativo;
+        if (estado == 0 && nosContatos && !FrameContatos->PodeAlterar())
+            if (frame::TFormPrincipal* p = frame::FormPrincipal())
+                p->Estado_dos_Botoes(0, 0, 0, 0, 0, 0, 0, 0);
+    }
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override
     {
-        return FrameNacionalidade->ConsistenciaNacionalidade(controle, mensagem);
+        return DataSetAtivo() != &QueryPessoa ||
+               FrameNacionalidade->ConsistenciaNacionalidade(controle, mensagem);
     }
     // The needs are written in the person's save, under the person's code
     // (a new person's is known only once the person row is applied).
