@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace {
@@ -217,6 +218,40 @@ TEST_F(FramesPessoaTest, AResourceOnceInANeedAndAgainInANewNeedSavedUnderTheNext
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADMINI.APOIOPORTADORNECESSIDADEESP "
                                    "WHERE CodPessoa = 500 AND NrSeqNecessidadeEspecial = 2")),
               1);
+}
+
+TEST_F(FramesPessoaTest, AForeignersPanelFollowsTheNationalityAndTheRegistration)
+{
+    exec(QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, Nacionalidade, "
+                        "NrVistoPermanencia) VALUES (502, 'Ines Estrangeira', 'E', 'V123456')"));
+    exec(QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, Nacionalidade) "
+                        "VALUES (503, 'Olga Estrangeira', 'E')"));
+    const auto mostrado = [this](const char* nome) { return controle(nome)->isVisibleTo(janela); };
+    EXPECT_TRUE(mostrado("PanelBrasileiro"));
+    EXPECT_FALSE(mostrado("PanelEstrangeiro"));
+
+    janela->AbrePessoa(502);
+    EXPECT_FALSE(mostrado("PanelBrasileiro"));
+    EXPECT_TRUE(mostrado("PanelEstrangeiro"));
+    EXPECT_TRUE(controle<QRadioButton>("RadioIdentidadeEstrangeiro")->isChecked());
+    EXPECT_TRUE(mostrado("PanelRNE"));
+    EXPECT_FALSE(mostrado("PanelProtocolo"));
+
+    janela->AbrePessoa(503);
+    EXPECT_TRUE(controle<QRadioButton>("RadioProtocolo")->isChecked());
+    EXPECT_FALSE(mostrado("PanelRNE"));
+    EXPECT_TRUE(mostrado("PanelProtocolo"));
+}
+
+TEST_F(FramesPessoaTest, ANeedAddedAndRemovedBeforeSavingWritesNothing)
+{
+    escolhe("BotaoAdicionaNecessidade", QStringLiteral("Auditiva"));
+    escolhe("BotaoAdicionaRecurso", QStringLiteral("Ledor"));
+    clica("BotaoRemoveNecessidade");
+    clica("BotaoSalvaNecessidades");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADMINI.NECESSIDADEESPECIALPESSOA")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADMINI.RECURSOAPOIOUTILIZADO")), 1);
 }
 
 } // namespace
