@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/texto.h"
+#include "frame/dadoslocaliza.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -403,18 +404,7 @@ void TAbaGrupoIngresso::BotaoCidadeClick()
     // With a state chosen only its cities are listed, at once; without one
     // nothing is read until the user searches.
     localiza::TLocalizaBDDialog& d = *LocalizaMunicipio;
-    const QString uf = texto(m_atual.UF);
-    QStringList sql{QStringLiteral("SELECT CodMunicipio, NomeMunicipio, UFMunicipio FROM "
-                                   "ADMINI.MUNICIPIO")};
-    localiza::TOpcoesLocaliza opcoes =
-        d.Opcoes() & ~localiza::TOpcoesLocaliza(localiza::olCarregarAoAbrir);
-    if (!uf.isEmpty()) {
-        sql.append(QStringLiteral("WHERE UFMunicipio = :UF"));
-        opcoes |= localiza::olCarregarAoAbrir;
-    }
-    d.SQL = sql;
-    d.setOpcoes(opcoes);
-    localiza::ParametrosPesquisa(d, {{QStringLiteral("UF"), uf}});
+    frame::RestringeMunicipiosDaUF(d, texto(m_atual.UF));
     d.Escolhe([&](db::DataSet& q) {
         EscolheCidade(q.field(QStringLiteral("CodMunicipio")).asInteger(),
                       q.field(QStringLiteral("NomeMunicipio")).asString());

@@ -1,5 +1,7 @@
 #include "frame/dadoslocaliza.h"
 
+#include "components/localiza/pesquisa.h"
+
 namespace frame {
 
 using localiza::Campo;
@@ -55,6 +57,21 @@ DefinicaoLocaliza DefinicaoLocalizaPessoa()
     d.TiposDePesquisaPadrao.CamposAlfaNumericos = localiza::tpcTermoInicial;
     d.TiposDePesquisaPadrao.CamposNumericos = localiza::tpcFraseExata;
     return d;
+}
+
+void RestringeMunicipiosDaUF(localiza::TLocalizaBDDialog& d, const QString& uf)
+{
+    QStringList sql{QStringLiteral("SELECT CodMunicipio, NomeMunicipio, UFMunicipio FROM "
+                                   "ADMINI.MUNICIPIO")};
+    localiza::TOpcoesLocaliza opcoes =
+        d.Opcoes() & ~localiza::TOpcoesLocaliza(localiza::olCarregarAoAbrir);
+    if (!uf.isEmpty()) {
+        sql.append(QStringLiteral("WHERE UFMunicipio = :UF"));
+        opcoes |= localiza::olCarregarAoAbrir;
+    }
+    d.SQL = sql;
+    d.setOpcoes(opcoes);
+    localiza::ParametrosPesquisa(d, {{QStringLiteral("UF"), uf}});
 }
 
 DefinicaoLocaliza DefinicaoLocalizaOrgao()

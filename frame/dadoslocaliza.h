@@ -12,6 +12,11 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaPessoa();
 localiza::DefinicaoLocaliza DefinicaoLocalizaOrgao();
 localiza::DefinicaoLocaliza DefinicaoLocalizaOrgaoExterno();
 
+// Points a municipality search at the cities of a state, listed at once,
+// the state bound as a value; with no state every city, read only when the
+// user searches.
+void RestringeMunicipiosDaUF(localiza::TLocalizaBDDialog& pesquisa, const QString& uf);
+
 // The unit acronym ("Sigla", VARCHAR(8), 78 wide), shown and searched, as the
 // unit searches declare it.
 localiza::Campo CampoSiglaOrgao(const char* expressao = "");

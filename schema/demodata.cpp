@@ -167,8 +167,9 @@ void insertPersons(const QSqlDatabase& c)
     const QString sql = QStringLiteral(
         "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF, DataNascimento, "
         "Sexo, "
-        "Nacionalidade, Cidade, UF, EMail, IndicadorForaQorva, UsuarioUltimaAtu, DataUltimaAtu) "
-        "VALUES (:C, :N, :Q, :CPF, :D, :S, 'B', 'Qorva', 'QV', :E, 'N', :U, :T)");
+        "Nacionalidade, Cidade, UF, EMail, IndicadorForaQorva, UsuarioUltimaAtu, DataUltimaAtu, "
+        "EstadoCivil, Escolaridade) "
+        "VALUES (:C, :N, :Q, :CPF, :D, :S, 'B', 'Qorva', 'QV', :E, 'N', :U, :T, :EC, :ES)");
     const QDateTime stamp(QDate(2026, 1, 5), QTime(9, 0));
     for (int i = 0; i < kPersons; ++i) {
         const int code = int(kDemoAdminCode) + i;
@@ -186,7 +187,9 @@ void insertPersons(const QSqlDatabase& c)
              {QStringLiteral("S"), rng.bounded(2) ? QStringLiteral("F") : QStringLiteral("M")},
              {QStringLiteral("E"), mail},
              {QStringLiteral("U"), kDemoAdminCode},
-             {QStringLiteral("T"), stamp}});
+             {QStringLiteral("T"), stamp},
+             {QStringLiteral("EC"), demoEstadoCivil(i)},
+             {QStringLiteral("ES"), demoEscolaridade(i)}});
     }
     const QString servant = QStringLiteral(
         "INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (:M, :C)");
@@ -375,6 +378,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoPreRequisitos(database);
     insertDemoGrupos(database);
     insertDemoVinculos(database);
+    insertDemoPessoas(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

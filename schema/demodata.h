@@ -58,5 +58,11 @@ void insertDemoGrupos(const QSqlDatabase& database);
 
 // The bond types and a few persons from outside the university.
 void insertDemoVinculos(const QSqlDatabase& database);
+// Civil states, schooling, and the special needs and alternative contacts of
+// a few persons (after the reference tables and the places).
+void insertDemoPessoas(const QSqlDatabase& database);
+// The civil state and schooling of the demonstration person of that index.
+int demoEstadoCivil(int indice);
+int demoEscolaridade(int indice);
 
 } // namespace schema

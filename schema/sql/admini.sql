@@ -97,7 +97,10 @@ CREATE TABLE ADMINI.PESSOA (
     UFOrgaoEmissorRG             VARCHAR(2),
     CodMunicipioNaturalidade     INTEGER,
     UsuarioUltimaAtu             INTEGER,
-    DataUltimaAtu                TIMESTAMP(3)
+    DataUltimaAtu                TIMESTAMP(3),
+    -- The identification card: its copy number and date of issue.
+    NrViaCartaoQorva             INTEGER,
+    DataEmissaoCartaoQorva       DATE
 );
 
 -- The view reads its own file's table without a prefix, so that admini.db can
@@ -343,7 +346,8 @@ CREATE INDEX ix_historicoocupacao_funcao ON ADMINI.HISTORICOOCUPACAOFUNCAO (NrSe
 -- classes and ingress groups.
 CREATE TABLE ADMINI.PAIS (
     CodPais                      INTEGER NOT NULL PRIMARY KEY,
-    NomePais                     VARCHAR(72) ${PTBR} NOT NULL
+    NomePais                     VARCHAR(72) ${PTBR} NOT NULL,
+    GrupoPais                    INTEGER
 );
 
 CREATE TABLE ADMINI.UF (
@@ -373,3 +377,92 @@ CREATE TABLE ADMINI.TIPOVINCULOPESSOA (
 -- modify a person (each writer names its own).
 CREATE VIEW ADMINI.v_PESSOA_COLABORADOR AS SELECT * FROM PESSOA;
 CREATE VIEW ADMINI.v_PESSOA_ALUNO_PG2 AS SELECT * FROM PESSOA;
+
+-- Persons: civil states and schooling of the identification tab.
+CREATE TABLE ADMINI.ESTADOCIVIL (
+    EstadoCivil                  INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoEstadoCivil       VARCHAR(72) ${PTBR} NOT NULL
+);
+
+CREATE TABLE ADMINI.ESCOLARIDADE (
+    Escolaridade                 INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoEscolaridade      VARCHAR(72) ${PTBR} NOT NULL
+);
+
+-- A person's special needs, numbered within the person, with the support
+-- resources used and the kinds of support received for each need.
+CREATE TABLE ADMINI.NECESSIDADEESPECIALPESSOA (
+    CodPessoa                    INTEGER NOT NULL REFERENCES PESSOA (CodPessoa),
+    NrSeqNecessidadeEspecial     INTEGER NOT NULL,
+    TipoNecessidadeEspecial      INTEGER NOT NULL
+                                 REFERENCES TIPONECESSIDADEESPECIAL (TipoNecessidadeEspecial),
+    Descricao                    VARCHAR(255) ${PTBR},
+    PRIMARY KEY (CodPessoa, NrSeqNecessidadeEspecial)
+);
+
+CREATE TABLE ADMINI.RECURSOAPOIOUTILIZADO (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqNecessidadeEspecial     INTEGER NOT NULL,
+    TipoRecursoApoio             INTEGER NOT NULL REFERENCES TIPORECURSOAPOIO (TipoRecursoApoio),
+    PRIMARY KEY (CodPessoa, NrSeqNecessidadeEspecial, TipoRecursoApoio),
+    FOREIGN KEY (CodPessoa, NrSeqNecessidadeEspecial)
+        REFERENCES NECESSIDADEESPECIALPESSOA (CodPessoa, NrSeqNecessidadeEspecial)
+);
+
+CREATE TABLE ADMINI.APOIOPORTADORNECESSIDADEESP (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqNecessidadeEspecial     INTEGER NOT NULL,
+    TipoApoioNecessidade         INTEGER NOT NULL
+                                 REFERENCES TIPOAPOIONECESSIDADE (TipoApoioNecessidade),
+    PRIMARY KEY (CodPessoa, NrSeqNecessidadeEspecial, TipoApoioNecessidade),
+    FOREIGN KEY (CodPessoa, NrSeqNecessidadeEspecial)
+        REFERENCES NECESSIDADEESPECIALPESSOA (CodPessoa, NrSeqNecessidadeEspecial)
+);
+
+-- A person's further addresses, phones and e-mails, each numbered within the
+-- person. A phone or e-mail may belong to one of the person's addresses
+-- (NrSeqEndereco) or to none (null).
+CREATE TABLE ADMINI.ENDERECOALTERNATIVO (
+    CodPessoa                    INTEGER NOT NULL REFERENCES PESSOA (CodPessoa),
+    NrSeqEndereco                INTEGER NOT NULL,
+    Logradouro                   VARCHAR(40) ${PTBR},
+    NrLogradouro                 INTEGER,
+    ComplementoLogradouro        VARCHAR(20) ${PTBR},
+    CEP                          INTEGER,
+    Bairro                       VARCHAR(18) ${PTBR},
+    Cidade                       VARCHAR(32) ${PTBR} NOT NULL,
+    UF                           VARCHAR(2),
+    CodPais                      INTEGER,
+    CodTipoEndereco              INTEGER NOT NULL REFERENCES TIPOENDERECO (CodTipoEndereco),
+    PRIMARY KEY (CodPessoa, NrSeqEndereco)
+);
+
+CREATE TABLE ADMINI.TELEFONEALTERNATIVO (
+    NrSeqTelefone                INTEGER NOT NULL,
+    CodPessoa                    INTEGER NOT NULL REFERENCES PESSOA (CodPessoa),
+    CodTipoEndereco              INTEGER NOT NULL REFERENCES TIPOENDERECO (CodTipoEndereco),
+    Telefone                     VARCHAR(12),
+    Ramal                        VARCHAR(5),
+    Fax                          VARCHAR(12),
+    NrSeqEndereco                INTEGER,
+    PRIMARY KEY (NrSeqTelefone, CodPessoa)
+);
+
+CREATE TABLE ADMINI.EMAILALTERNATIVO (
+    CodPessoa                    INTEGER NOT NULL REFERENCES PESSOA (CodPessoa),
+    NrSeqEMail                   INTEGER NOT NULL,
+    EMail                        VARCHAR(50),
+    CodTipoEndereco              INTEGER NOT NULL REFERENCES TIPOENDERECO (CodTipoEndereco),
+    NrSeqEndereco                INTEGER,
+    PRIMARY KEY (CodPessoa, NrSeqEMail)
+);
+
+-- Persons are looked up by their documents.
+-- @sqlite
+CREATE INDEX ADMINI.ix_pessoa_cpf ON PESSOA (CPF);
+CREATE INDEX ADMINI.ix_pessoa_registrogeral ON PESSOA (NrRegistroGeral);
+CREATE INDEX ADMINI.ix_telefonealternativo_pessoa ON TELEFONEALTERNATIVO (CodPessoa);
+-- @postgres
+CREATE INDEX ix_pessoa_cpf ON ADMINI.PESSOA (CPF);
+CREATE INDEX ix_pessoa_registrogeral ON ADMINI.PESSOA (NrRegistroGeral);
+CREATE INDEX ix_telefonealternativo_pessoa ON ADMINI.TELEFONEALTERNATIVO (CodPessoa);

@@ -1,0 +1,299 @@
+#include "pessoas/framecontatosalternativos.h"
+
+#include "components/localiza/pesquisa.h"
+#include "frame/controles.h"
+#include "frame/dados.h"
+#include "pessoas/pesquisaslugares.h"
+#include "pessoas/registropessoa.h"
+#include "platform/db/dialect.h"
+#include "platform/ui/binding.h"
+#include "platform/ui/messages.h"
+#include "platform/util/validationerror.h"
+#include "ui_framecontatosalternativos.h"
+
+namespace pessoas {
+
+namespace {
+
+const QString kCodPessoa = QStringLiteral("CodPessoa");
+const QString kNomeTipo = QStringLiteral("DenominacaoTipoEndereco");
+
+// Statements of one contact table: a row keeps its key for life, so the
+// modify statement sets only the other columns.
+db::UpdateSql statements(const QSqlDatabase& base, const QString& tabela, const QStringList& chave,
+                         const QStringList& outras)
+{
+    const db::Dialect d = db::Dialect::of(base);
+    db::UpdateSql u = db::UpdateSql::forTable(d, tabela, chave, outras);
+    QStringList sets, where;
+    for (const QString& c : outras)
+        sets.append(d.quoteIdentifier(c) + QStringLiteral(" = :") + c);
+    for (const QString& c : chave)
+        where.append(d.quoteIdentifier(c) + QStringLiteral(" = :OLD_") + c);
+    u.setSql(db::UpdateKind::Modify,
+             {QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(d.quoteIdentifier(tabela), sets.join(QStringLiteral(", ")),
+                       where.join(QStringLiteral(" AND ")))});
+    return u;
+}
+
+QString aparado(db::DataSet& q, const char* campo)
+{
+    return q.field(QString::fromUtf8(campo)).asString().trimmed();
+}
+
+} // namespace
+
+TFrameContatosAlternativos::TFrameContatosAlternativos(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFrameContatosAlternativos>())
+{
+    for (auto [fonte, nome] : {std::pair{&dsTipoEndereco, "dsTipoEndereco"},
+                               std::pair{&dsEnderecoAlternativo, "dsEnderecoAlternativo"},
+                               std::pair{&dsTelefoneAlternativo, "dsTelefoneAlternativo"},
+                               std::pair{&dsEmailAlternativo, "dsEmailAlternativo"}}) {
+        fonte->setParent(this);
+        fonte->setObjectName(QLatin1String(nome));
+    }
+    ui->setupUi(this);
+    QueryTipoEndereco.setSql(QStringLiteral("SELECT CodTipoEndereco, DenominacaoTipoEndereco "
+                                            "FROM ADMINI.TIPOENDERECO "
+                                            "ORDER BY DenominacaoTipoEndereco"));
+    // Only addresses whose state and country exist are listed.
+    QueryEnderecoAlternativo.setSql(QStringLiteral(
+        "SELECT EA.*, TE.DenominacaoTipoEndereco, UF.NomeEstado, P.NomePais "
+        "FROM ADMINI.ENDERECOALTERNATIVO EA "
+        "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = EA.CodTipoEndereco "
+        "JOIN ADMINI.PAIS P ON P.CodPais = EA.CodPais JOIN ADMINI.UF UF ON UF.UF = EA.UF "
+        "WHERE EA.CodPessoa = :CodigoPessoa ORDER BY EA.NrSeqEndereco"));
+    QueryTelefoneAlternativo.setSql(
+        QStringLiteral("SELECT TA.*, TE.DenominacaoTipoEndereco FROM ADMINI.TELEFONEALTERNATIVO TA "
+                       "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = TA.CodTipoEndereco "
+                       "WHERE TA.CodPessoa = :CodigoPessoa ORDER BY TA.NrSeqTelefone"));
+    QueryEmailAlternativo.setSql(
+        QStringLiteral("SELECT MA.*, TE.DenominacaoTipoEndereco FROM ADMINI.EMAILALTERNATIVO MA "
+                       "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = MA.CodTipoEndereco "
+                       "WHERE MA.CodPessoa = :CodigoPessoa ORDER BY MA.NrSeqEMail"));
+    dsTipoEndereco.setDataSet(&QueryTipoEndereco);
+    dsEnderecoAlternativo.setDataSet(&QueryEnderecoAlternativo);
+    dsTelefoneAlternativo.setDataSet(&QueryTelefoneAlternativo);
+    dsEmailAlternativo.setDataSet(&QueryEmailAlternativo);
+    ui->GridEnderecoAlternativo->setDataSource(&dsEnderecoAlternativo);
+    ui->GridTelefoneAlternativo->setDataSource(&dsTelefoneAlternativo);
+    ui->GridEmailAlternativo->setDataSource(&dsEmailAlternativo);
+    QueryEnderecoAlternativo.events().beforePost = [this](db::DataSet& q) {
+        EnderecoBeforePost(q);
+    };
+    QueryTelefoneAlternativo.events().beforePost = [this](db::DataSet& q) {
+        TelefoneBeforePost(q);
+    };
+    QueryEmailAlternativo.events().beforePost = [this](db::DataSet& q) { EmailBeforePost(q); };
+    ui::bindControls(*this);
+
+    // The grid shows the chosen type at once.
+    connect(ui->ComboTipoEnderecoAlt, &QComboBox::activated, this,
+            [this] { CopiaTipo(ui->ComboTipoEnderecoAlt, QueryEnderecoAlternativo); });
+    connect(ui->ComboTipoTelefone, &QComboBox::activated, this,
+            [this] { CopiaTipo(ui->ComboTipoTelefone, QueryTelefoneAlternativo); });
+    connect(ui->ComboTipoEmail, &QComboBox::activated, this,
+            [this] { CopiaTipo(ui->ComboTipoEmail, QueryEmailAlternativo); });
+    connect(ui->BotaoUFAlt, &QToolButton::clicked, this, ui::reporting([this] { BotaoUFClick(); }));
+    connect(ui->BotaoPaisAlt, &QToolButton::clicked, this,
+            ui::reporting([this] { BotaoPaisClick(); }));
+    AlteraEstado(0);
+}
+
+TFrameContatosAlternativos::~TFrameContatosAlternativos() = default;
+
+void TFrameContatosAlternativos::SetDataBase(const QSqlDatabase& base)
+{
+    for (db::QueryDataSet* q : {&QueryTipoEndereco, &QueryEnderecoAlternativo,
+                                &QueryTelefoneAlternativo, &QueryEmailAlternativo}) {
+        q->close();
+        q->setDatabase(base);
+    }
+    QueryEnderecoAlternativo.setUpdateObject(
+        statements(base, QStringLiteral("ADMINI.ENDERECOALTERNATIVO"),
+                   {kCodPessoa, QStringLiteral("NrSeqEndereco")},
+                   {QStringLiteral("Logradouro"), QStringLiteral("NrLogradouro"),
+                    QStringLiteral("ComplementoLogradouro"), QStringLiteral("CEP"),
+                    QStringLiteral("Bairro"), QStringLiteral("Cidade"), QStringLiteral("UF"),
+                    QStringLiteral("CodPais"), QStringLiteral("CodTipoEndereco")}));
+    QueryTelefoneAlternativo.setUpdateObject(
+        statements(base, QStringLiteral("ADMINI.TELEFONEALTERNATIVO"),
+                   {QStringLiteral("NrSeqTelefone"), kCodPessoa},
+                   {QStringLiteral("CodTipoEndereco"), QStringLiteral("Telefone"),
+                    QStringLiteral("Ramal"), QStringLiteral("Fax")}));
+    QueryEmailAlternativo.setUpdateObject(statements(
+        base, QStringLiteral("ADMINI.EMAILALTERNATIVO"), {kCodPessoa, QStringLiteral("NrSeqEMail")},
+        {QStringLiteral("EMail"), QStringLiteral("CodTipoEndereco")}));
+    // Numbers per person, the largest plus one read again when saved.
+    for (auto [lista, campo, tabela] :
+         {std::tuple{&QueryEnderecoAlternativo, "NrSeqEndereco", "ADMINI.ENDERECOALTERNATIVO"},
+          std::tuple{&QueryTelefoneAlternativo, "NrSeqTelefone", "ADMINI.TELEFONEALTERNATIVO"},
+          std::tuple{&QueryEmailAlternativo, "NrSeqEMail", "ADMINI.EMAILALTERNATIVO"}}) {
+        lista->setCachedUpdates(true);
+        lista->addKeyGenerator({.field = QLatin1String(campo),
+                                .table = QLatin1String(tabela),
+                                .scopeFields = {kCodPessoa}});
+    }
+    QueryTipoEndereco.open();
+
+    LocalizaUF = PesquisaUF(base, this, "LocalizaUFAlternativo");
+    LocalizaPais = PesquisaPais(base, this, "LocalizaPaisAlternativo");
+}
+
+void TFrameContatosAlternativos::Abre(qlonglong codPessoa)
+{
+    m_codPessoa = codPessoa;
+    m_servidor = Servidor(QueryTipoEndereco.database(), codPessoa);
+    for (db::QueryDataSet* q :
+         {&QueryEnderecoAlternativo, &QueryTelefoneAlternativo, &QueryEmailAlternativo}) {
+        q->close();
+        q->setParam(QStringLiteral("CodigoPessoa"), codPessoa);
+        q->open();
+    }
+    QueryEnderecoAlternativo.field(QStringLiteral("CEP"))
+        .setDisplayFormat(QStringLiteral("00000000"));
+}
+
+void TFrameContatosAlternativos::Fecha()
+{
+    m_codPessoa = -1;
+    m_servidor = false;
+    for (db::QueryDataSet* q :
+         {&QueryEnderecoAlternativo, &QueryTelefoneAlternativo, &QueryEmailAlternativo}) {
+        q->cancelUpdates();
+        q->close();
+    }
+}
+
+void TFrameContatosAlternativos::AbreSeFechada(db::QueryDataSet& lista)
+{
+    if (!lista.isActive() && m_codPessoa >= 0) {
+        lista.setParam(QStringLiteral("CodigoPessoa"), m_codPessoa);
+        lista.open();
+    }
+}
+
+std::vector<frame::ParteRegistro> TFrameContatosAlternativos::Partes(const QString& codigo)
+{
+    return {
+        {.pagina = ui->TabEnderecoAlternativo,
+         .dataSet = &QueryEnderecoAlternativo,
+         .codigo = codigo,
+         .emEdicao = {ui->EditLogradouroAlt, ui->EditNrLogradouroAlt, ui->EditBairroAlt,
+                      ui->EditComplementoAlt, ui->EditCEPAlt, ui->EditCidadeAlt, ui->BotaoUFAlt,
+                      ui->BotaoPaisAlt, ui->ComboTipoEnderecoAlt},
+         .navegando = {ui->GridEnderecoAlternativo},
+         .aoMostrar = [this] { AbreSeFechada(QueryEnderecoAlternativo); }},
+        {.pagina = ui->TabTelefoneAlternativo,
+         .dataSet = &QueryTelefoneAlternativo,
+         .codigo = codigo,
+         .emEdicao = {ui->ComboTipoTelefone, ui->EditTelefoneAlt, ui->EditRamalAlt, ui->EditFaxAlt},
+         .navegando = {ui->GridTelefoneAlternativo},
+         .aoMostrar = [this] { AbreSeFechada(QueryTelefoneAlternativo); }},
+        {.pagina = ui->TabEmailAlternativo,
+         .dataSet = &QueryEmailAlternativo,
+         .codigo = codigo,
+         .emEdicao = {ui->ComboTipoEmail, ui->EditEMailAlt},
+         .navegando = {ui->GridEmailAlternativo},
+         .aoMostrar = [this] { AbreSeFechada(QueryEmailAlternativo); }}};
+}
+
+void TFrameContatosAlternativos::AlteraEstado(int estado)
+{
+    const bool editando = estado == 1 || estado == 2;
+    // The phone and e-mail types are chosen only while a row is edited.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->ComboTipoTelefone, ui->LabelTipoTelefone,
+                                                      ui->ComboTipoEmail, ui->LabelTipoEmail})
+        w->setVisible(editando);
+    if (editando) {
+        QWidget* foco = nullptr;
+        if (QueryEnderecoAlternativo.state() != db::DataSetState::Browse &&
+            QueryEnderecoAlternativo.isActive())
+            foco = ui->EditLogradouroAlt;
+        else if (QueryTelefoneAlternativo.isActive() &&
+                 QueryTelefoneAlternativo.state() != db::DataSetState::Browse)
+            foco = ui->ComboTipoTelefone;
+        else if (QueryEmailAlternativo.isActive() &&
+                 QueryEmailAlternativo.state() != db::DataSetState::Browse)
+            foco = ui->ComboTipoEmail;
+        if (foco)
+            foco->setFocus();
+    }
+}
+
+void TFrameContatosAlternativos::CopiaTipo(QComboBox* combo, db::DataSet& lista)
+{
+    if (lista.state() != db::DataSetState::Browse && lista.isActive())
+        lista.field(kNomeTipo).setValue(combo->currentText());
+}
+
+void TFrameContatosAlternativos::ExigeTipo(QComboBox* combo, const char* campo)
+{
+    if (!combo->currentText().trimmed().isEmpty())
+        return;
+    frame::FocaControle(window(), combo);
+    throw util::ValidationError(
+        QStringLiteral("É necessário preencher o campo ''%1''.").arg(QString::fromUtf8(campo)),
+        util::ValidationError::Severity::Warning);
+}
+
+void TFrameContatosAlternativos::EnderecoBeforePost(db::DataSet& q)
+{
+    if (aparado(q, "Cidade").isEmpty()) {
+        frame::FocaControle(window(), ui->EditCidadeAlt);
+        throw util::ValidationError(QStringLiteral("É necessário preencher o campo Cidade."),
+                                    util::ValidationError::Severity::Warning);
+    }
+    ExigeTipo(ui->ComboTipoEnderecoAlt, "Tipo de Endereço");
+    q.field(kCodPessoa).setValue(m_codPessoa);
+}
+
+void TFrameContatosAlternativos::TelefoneBeforePost(db::DataSet& q)
+{
+    ExigeTipo(ui->ComboTipoTelefone, "Tipo de Telefone");
+    q.field(kCodPessoa).setValue(m_codPessoa);
+}
+
+void TFrameContatosAlternativos::EmailBeforePost(db::DataSet& q)
+{
+    ExigeTipo(ui->ComboTipoEmail, "Tipo de E-Mail");
+    // The address is stored as typed; only its form is checked.
+    const QString email = aparado(q, "EMail");
+    if (!email.isEmpty()) {
+        try {
+            frame::ValidaEmail(email);
+        } catch (const util::ValidationError&) {
+            frame::FocaControle(window(), ui->EditEMailAlt);
+            throw;
+        }
+    }
+    q.field(kCodPessoa).setValue(m_codPessoa);
+}
+
+void TFrameContatosAlternativos::BotaoUFClick()
+{
+    if (!dsEnderecoAlternativo.edit())
+        return;
+    LocalizaUF->Escolhe([this](db::DataSet& q) {
+        QueryEnderecoAlternativo.field(QStringLiteral("UF"))
+            .setValue(q.field(QStringLiteral("UF")).value());
+        QueryEnderecoAlternativo.field(QStringLiteral("NomeEstado"))
+            .setValue(q.field(QStringLiteral("NomeEstado")).value());
+    });
+}
+
+void TFrameContatosAlternativos::BotaoPaisClick()
+{
+    if (!dsEnderecoAlternativo.edit())
+        return;
+    LocalizaPais->Escolhe([this](db::DataSet& q) {
+        QueryEnderecoAlternativo.field(QStringLiteral("CodPais"))
+            .setValue(q.field(QStringLiteral("CodPais")).value());
+        QueryEnderecoAlternativo.field(QStringLiteral("NomePais"))
+            .setValue(q.field(QStringLiteral("NomePais")).value());
+    });
+}
+
+} // namespace pessoas

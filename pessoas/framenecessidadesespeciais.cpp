@@ -1,0 +1,362 @@
+#include "pessoas/framenecessidadesespeciais.h"
+
+#include "components/localiza/pesquisa.h"
+#include "platform/db/sql.h"
+#include "platform/ui/binding.h"
+#include "platform/ui/messages.h"
+#include "ui_framenecessidadesespeciais.h"
+
+namespace pessoas {
+
+namespace {
+
+const QString kCodPessoa = QStringLiteral("CodPessoa");
+const QString kNrSeq = QStringLiteral("NrSeqNecessidadeEspecial");
+const QString kTipoNecessidade = QStringLiteral("TipoNecessidadeEspecial");
+const QString kNomeNecessidade = QStringLiteral("DenominacaoTipoNecessidadeEsp");
+
+void soEssaColuna(db::DataSet& ds, const QString& coluna)
+{
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        ds.field(i).setVisible(ds.fieldDef(i).name.compare(coluna, Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+// A list of one need's support rows (resources used, or kinds of support):
+// its table, type column and type list. Names come from this fixed set.
+struct TFrameNecessidadesEspeciais::Detalhe
+{
+    db::QueryDataSet& lista;
+    QString tabela;     // ADMINI.RECURSOAPOIOUTILIZADO
+    QString tipo;       // TipoRecursoApoio
+    QString nomeTipo;   // DenominacaoTipoRecursoApoio
+    QString tabelaTipo; // ADMINI.TIPORECURSOAPOIO
+    QPushButton* adiciona;
+    QPushButton* remove;
+    std::unique_ptr<localiza::TLocalizaBDDialog> pesquisa;
+};
+
+TFrameNecessidadesEspeciais::TFrameNecessidadesEspeciais(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFrameNecessidadesEspeciais>())
+{
+    for (auto [fonte, nome] :
+         {std::pair{&dsNecessidades, "dsNecessidades"}, std::pair{&dsRecursos, "dsRecursos"},
+          std::pair{&dsApoios, "dsApoios"}}) {
+        fonte->setParent(this);
+        fonte->setObjectName(QLatin1String(nome));
+    }
+    ui->setupUi(this);
+    m_recursos.reset(new Detalhe{QueryRecursos, QStringLiteral("ADMINI.RECURSOAPOIOUTILIZADO"),
+                                 QStringLiteral("TipoRecursoApoio"),
+                                 QStringLiteral("DenominacaoTipoRecursoApoio"),
+                                 QStringLiteral("ADMINI.TIPORECURSOAPOIO"),
+                                 ui->BotaoAdicionaRecurso, ui->BotaoRemoveRecurso, nullptr});
+    m_apoios.reset(new Detalhe{QueryApoios, QStringLiteral("ADMINI.APOIOPORTADORNECESSIDADEESP"),
+                               QStringLiteral("TipoApoioNecessidade"),
+                               QStringLiteral("DenominacaoTipoApoioNecessid"),
+                               QStringLiteral("ADMINI.TIPOAPOIONECESSIDADE"),
+                               ui->BotaoAdicionaApoio, ui->BotaoRemoveApoio, nullptr});
+
+    QueryNecessidades.setSql(QStringLiteral(
+        "SELECT N.CodPessoa, N.NrSeqNecessidadeEspecial, N.TipoNecessidadeEspecial, N.Descricao, "
+        "T.DenominacaoTipoNecessidadeEsp, P.NomePessoa "
+        "FROM ADMINI.NECESSIDADEESPECIALPESSOA N "
+        "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = N.CodPessoa "
+        "JOIN ADMINI.TIPONECESSIDADEESPECIAL T "
+        "ON T.TipoNecessidadeEspecial = N.TipoNecessidadeEspecial "
+        "WHERE N.CodPessoa = :CodPessoa ORDER BY N.NrSeqNecessidadeEspecial"));
+    QueryNecessidades.setCachedUpdates(true);
+    QueryNecessidades.events().updateRecord = [this](db::DataSet&, db::UpdateKind k) {
+        return AplicaNecessidade(k);
+    };
+    QueryNecessidades.events().afterScroll = [this](db::DataSet&) { FiltraDetalhes(); };
+    QueryNecessidades.events().afterPost = [this](db::DataSet&) { FiltraDetalhes(); };
+    QueryNecessidades.events().afterDelete = [this](db::DataSet&) { FiltraDetalhes(); };
+    for (Detalhe* d : {m_recursos.get(), m_apoios.get()}) {
+        d->lista.setSql(QStringLiteral("SELECT R.CodPessoa, R.NrSeqNecessidadeEspecial, R.%1, "
+                                       "T.%2 FROM %3 R JOIN %4 T ON T.%1 = R.%1 "
+                                       "WHERE R.CodPessoa = :CodPessoa")
+                            .arg(d->tipo, d->nomeTipo, d->tabela, d->tabelaTipo));
+        d->lista.setCachedUpdates(true);
+        d->lista.events().updateRecord = [this, d](db::DataSet&, db::UpdateKind k) {
+            return AplicaDetalhe(*d, k);
+        };
+        d->lista.events().afterPost = [this](db::DataSet&) { AtualizaBotoes(); };
+        d->lista.events().afterDelete = [this](db::DataSet&) { AtualizaBotoes(); };
+        connect(d->adiciona, &QPushButton::clicked, this,
+                ui::reporting([this, d] { AdicionaDetalheClick(*d); }));
+        connect(d->remove, &QPushButton::clicked, this,
+                ui::reporting([this, d] { RemoveDetalheClick(*d); }));
+    }
+    dsNecessidades.setDataSet(&QueryNecessidades);
+    dsRecursos.setDataSet(&QueryRecursos);
+    dsApoios.setDataSet(&QueryApoios);
+    ui->GridNecessidades->setDataSource(&dsNecessidades);
+    ui->GridRecursos->setDataSource(&dsRecursos);
+    ui->GridApoios->setDataSource(&dsApoios);
+    ui::bindControls(*this);
+
+    connect(ui->BotaoAdicionaNecessidade, &QPushButton::clicked, this,
+            ui::reporting([this] { AdicionaNecessidadeClick(); }));
+    connect(ui->BotaoRemoveNecessidade, &QPushButton::clicked, this,
+            ui::reporting([this] { RemoveNecessidadeClick(); }));
+    AtualizaBotoes();
+}
+
+TFrameNecessidadesEspeciais::~TFrameNecessidadesEspeciais() = default;
+
+void TFrameNecessidadesEspeciais::SetDataBaseName(const QSqlDatabase& database)
+{
+    m_db = database;
+    for (db::QueryDataSet* q : {&QueryNecessidades, &QueryRecursos, &QueryApoios}) {
+        q->cancelUpdates();
+        q->close();
+        q->setDatabase(database);
+    }
+    using localiza::Campo;
+    LocalizaNecessidade = localiza::CriaPesquisa(
+        database, this, "LocalizaNecessidade", "Selecione a Necessidade Especial",
+        {QStringLiteral("SELECT TipoNecessidadeEspecial, DenominacaoTipoNecessidadeEsp "
+                        "FROM ADMINI.TIPONECESSIDADEESPECIAL")},
+        {Campo("TipoNecessidadeEspecial", "Número").tipo("INTEGER").largura(60).visivel(),
+         Campo("DenominacaoTipoNecessidadeEsp", "Tipo Necessidade")
+             .tipo("VARCHAR(72)")
+             .largura(300)
+             .visivel()
+             .consulta()});
+    const auto pesquisa = [&](const char* nome, const Detalhe& d) {
+        return localiza::CriaPesquisa(
+            database, this, nome, "Selecione",
+            {QStringLiteral("SELECT %1, %2 FROM %3").arg(d.tipo, d.nomeTipo, d.tabelaTipo)},
+            {Campo(d.tipo.toUtf8().constData(), "Número").tipo("INTEGER").largura(60).visivel(),
+             Campo(d.nomeTipo.toUtf8().constData(), "Recurso Apoio")
+                 .tipo("VARCHAR(72)")
+                 .largura(300)
+                 .visivel()
+                 .consulta()});
+    };
+    m_recursos->pesquisa = pesquisa("LocalizaRecursoApoio", *m_recursos);
+    m_apoios->pesquisa = pesquisa("LocalizaApoioNecessidade", *m_apoios);
+}
+
+void TFrameNecessidadesEspeciais::AbreListas(qlonglong codPessoa)
+{
+    m_codPessoa = codPessoa;
+    m_contador = 0;
+    for (db::QueryDataSet* q : {&QueryNecessidades, &QueryRecursos, &QueryApoios}) {
+        q->close();
+        q->setParam(kCodPessoa, codPessoa);
+    }
+    QueryRecursos.open();
+    QueryApoios.open();
+    QueryNecessidades.open();
+    soEssaColuna(QueryNecessidades, kNomeNecessidade);
+    soEssaColuna(QueryRecursos, m_recursos->nomeTipo);
+    soEssaColuna(QueryApoios, m_apoios->nomeTipo);
+    FiltraDetalhes();
+}
+
+void TFrameNecessidadesEspeciais::Carrega(qlonglong codPessoa)
+{
+    for (db::QueryDataSet* q : {&QueryNecessidades, &QueryRecursos, &QueryApoios})
+        q->cancelUpdates();
+    AbreListas(codPessoa);
+}
+
+void TFrameNecessidadesEspeciais::FiltraDetalhes()
+{
+    const bool tem = QueryNecessidades.isActive() && !QueryNecessidades.isEmpty();
+    const QVariant atual = tem ? QueryNecessidades.field(kNrSeq).value() : QVariant();
+    for (db::QueryDataSet* q : {&QueryRecursos, &QueryApoios}) {
+        if (!q->isActive())
+            continue;
+        q->setFilter([atual](db::DataSet& r) {
+            return !atual.isNull() && r.field(kNrSeq).value() == atual;
+        });
+        q->setFiltered(true);
+    }
+    AtualizaBotoes();
+}
+
+void TFrameNecessidadesEspeciais::AtualizaBotoes()
+{
+    const bool tem = QueryNecessidades.isActive() && !QueryNecessidades.isEmpty();
+    ui->BotaoRemoveNecessidade->setEnabled(tem);
+    for (Detalhe* d : {m_recursos.get(), m_apoios.get()}) {
+        d->adiciona->setEnabled(tem);
+        d->remove->setEnabled(d->lista.isActive() && !d->lista.isEmpty());
+    }
+}
+
+void TFrameNecessidadesEspeciais::AdicionaNecessidadeClick()
+{
+    LocalizaNecessidade->Escolhe([this](db::DataSet& escolha) {
+        const QVariant tipo = escolha.field(kTipoNecessidade).value();
+        if (QueryNecessidades.lookup(kTipoNecessidade, {tipo}, kTipoNecessidade).isValid()) {
+            ui::msg().warning(QStringLiteral("Necessidade já inserida!"),
+                              QStringLiteral("Necessidade Duplicada"));
+            return;
+        }
+        QueryNecessidades.append();
+        QueryNecessidades.field(kCodPessoa).setValue(m_codPessoa);
+        QueryNecessidades.field(kNrSeq).setValue(--m_contador);
+        QueryNecessidades.field(kTipoNecessidade).setValue(tipo);
+        QueryNecessidades.field(kNomeNecessidade).setValue(escolha.field(kNomeNecessidade).value());
+        QueryNecessidades.post();
+    });
+}
+
+void TFrameNecessidadesEspeciais::AdicionaDetalheClick(Detalhe& d)
+{
+    if (QueryNecessidades.isEmpty())
+        return;
+    QueryNecessidades.post(); // a description being typed
+    d.pesquisa->Escolhe([this, &d](db::DataSet& escolha) {
+        const QVariant tipo = escolha.field(d.tipo).value();
+        // The same type may serve two needs, not one twice.
+        const QVariant necessidade = QueryNecessidades.field(kNrSeq).value();
+        if (d.lista.lookup(kNrSeq + QLatin1Char(';') + d.tipo, {necessidade, tipo}, d.tipo)
+                .isValid()) {
+            ui::msg().warning(QStringLiteral("Recurso apoio já inserido!"),
+                              QStringLiteral("Recurso de Apoio Duplicado"));
+            return;
+        }
+        d.lista.append();
+        d.lista.field(kCodPessoa).setValue(QueryNecessidades.field(kCodPessoa).value());
+        d.lista.field(kNrSeq).setValue(QueryNecessidades.field(kNrSeq).value());
+        d.lista.field(d.tipo).setValue(tipo);
+        d.lista.field(d.nomeTipo).setValue(escolha.field(d.nomeTipo).value());
+        d.lista.post();
+    });
+}
+
+void TFrameNecessidadesEspeciais::RemoveNecessidadeClick()
+{
+    if (QueryNecessidades.isEmpty())
+        return;
+    QueryNecessidades.cancel();
+    QueryNecessidades.deleteRecord();
+}
+
+void TFrameNecessidadesEspeciais::RemoveDetalheClick(Detalhe& d)
+{
+    if (!d.lista.isEmpty())
+        d.lista.deleteRecord();
+}
+
+void TFrameNecessidadesEspeciais::Salva(qlonglong codPessoa)
+{
+    m_pessoaSalva = codPessoa;
+    QueryNecessidades.post();
+    // Needs first (a new one writes its own rows), then the rows added to or
+    // removed from needs already saved, each list read whole.
+    QueryNecessidades.applyUpdates();
+    for (Detalhe* d : {m_recursos.get(), m_apoios.get()}) {
+        d->lista.setFiltered(false);
+        d->lista.applyUpdates();
+    }
+    for (db::QueryDataSet* q : {&QueryNecessidades, &QueryRecursos, &QueryApoios})
+        q->commitUpdates();
+    AbreListas(codPessoa);
+}
+
+db::UpdateAction TFrameNecessidadesEspeciais::AplicaNecessidade(db::UpdateKind tipo)
+{
+    db::DataSet& n = QueryNecessidades;
+    const db::Params chave{{QStringLiteral("P"), m_pessoaSalva},
+                           {QStringLiteral("S"), n.field(kNrSeq).oldValue()}};
+    switch (tipo) {
+    case db::UpdateKind::Modify: {
+        db::Params p = chave;
+        const QString descricao = n.field(QStringLiteral("Descricao")).asString();
+        p.insert(QStringLiteral("D"), descricao);
+        db::exec(m_db,
+                 QStringLiteral("UPDATE ADMINI.NECESSIDADEESPECIALPESSOA SET Descricao = :D "
+                                "WHERE CodPessoa = :P AND NrSeqNecessidadeEspecial = :S"),
+                 p);
+        break;
+    }
+    case db::UpdateKind::Insert: {
+        const qlonglong provisorio = n.field(kNrSeq).asInteger();
+        const qlonglong numero =
+            db::maxValue(m_db, QStringLiteral("ADMINI.NECESSIDADEESPECIALPESSOA"), kNrSeq,
+                         QStringLiteral("CodPessoa = :P"), {{QStringLiteral("P"), m_pessoaSalva}}) +
+            1;
+        db::exec(m_db,
+                 QStringLiteral("INSERT INTO ADMINI.NECESSIDADEESPECIALPESSOA (CodPessoa, "
+                                "NrSeqNecessidadeEspecial, TipoNecessidadeEspecial, Descricao) "
+                                "VALUES (:P, :S, :T, :D)"),
+                 {{QStringLiteral("P"), m_pessoaSalva},
+                  {QStringLiteral("S"), numero},
+                  {QStringLiteral("T"), n.field(kTipoNecessidade).value()},
+                  {QStringLiteral("D"), n.field(QStringLiteral("Descricao")).value()}});
+        for (Detalhe* d : {m_recursos.get(), m_apoios.get()})
+            InsereDetalhesDaNova(*d, provisorio, numero);
+        break;
+    }
+    case db::UpdateKind::Delete:
+        // Its support rows go with it, also those not removed one by one.
+        for (const QString& tabela : {m_recursos->tabela, m_apoios->tabela,
+                                      QStringLiteral("ADMINI.NECESSIDADEESPECIALPESSOA")})
+            db::exec(m_db,
+                     QStringLiteral("DELETE FROM %1 WHERE CodPessoa = :P "
+                                    "AND NrSeqNecessidadeEspecial = :S")
+                         .arg(tabela),
+                     chave);
+        break;
+    }
+    return db::UpdateAction::Applied;
+}
+
+void TFrameNecessidadesEspeciais::InsereDetalhesDaNova(Detalhe& d, qlonglong provisorio,
+                                                       qlonglong numero)
+{
+    d.lista.setFiltered(false);
+    const QString sql = QStringLiteral("INSERT INTO %1 (CodPessoa, NrSeqNecessidadeEspecial, %2) "
+                                       "VALUES (:P, :S, :T)")
+                            .arg(d.tabela, d.tipo);
+    for (d.lista.first(); !d.lista.eof(); d.lista.next())
+        if (d.lista.field(kNrSeq).asInteger() == provisorio)
+            db::exec(m_db, sql,
+                     {{QStringLiteral("P"), m_pessoaSalva},
+                      {QStringLiteral("S"), numero},
+                      {QStringLiteral("T"), d.lista.field(d.tipo).value()}});
+}
+
+db::UpdateAction TFrameNecessidadesEspeciais::AplicaDetalhe(Detalhe& d, db::UpdateKind tipo)
+{
+    db::DataSet& r = d.lista;
+    if (tipo == db::UpdateKind::Insert) {
+        // Rows of new needs were written with their need; a row of a saved
+        // need only while that need still exists and lacks the type.
+        if (r.field(kNrSeq).asInteger() < 0)
+            return db::UpdateAction::Applied;
+        db::exec(
+            m_db,
+            QStringLiteral("INSERT INTO %1 (CodPessoa, NrSeqNecessidadeEspecial, %2) "
+                           "SELECT N.CodPessoa, N.NrSeqNecessidadeEspecial, CAST(:T AS INTEGER) "
+                           "FROM ADMINI.NECESSIDADEESPECIALPESSOA N "
+                           "LEFT JOIN %1 R ON R.CodPessoa = N.CodPessoa "
+                           "AND R.NrSeqNecessidadeEspecial = N.NrSeqNecessidadeEspecial "
+                           "AND R.%2 = :T2 "
+                           "WHERE N.CodPessoa = :P AND N.NrSeqNecessidadeEspecial = :S "
+                           "AND R.CodPessoa IS NULL")
+                .arg(d.tabela, d.tipo),
+            {{QStringLiteral("P"), m_pessoaSalva},
+             {QStringLiteral("S"), r.field(kNrSeq).value()},
+             {QStringLiteral("T"), r.field(d.tipo).value()},
+             {QStringLiteral("T2"), r.field(d.tipo).value()}});
+    } else if (tipo == db::UpdateKind::Delete) {
+        db::exec(m_db,
+                 QStringLiteral("DELETE FROM %1 WHERE CodPessoa = :P "
+                                "AND NrSeqNecessidadeEspecial = :S AND %2 = :T")
+                     .arg(d.tabela, d.tipo),
+                 {{QStringLiteral("P"), m_pessoaSalva},
+                  {QStringLiteral("S"), r.field(kNrSeq).oldValue()},
+                  {QStringLiteral("T"), r.field(d.tipo).oldValue()}});
+    }
+    return db::UpdateAction::Applied;
+}
+
+} // namespace pessoas

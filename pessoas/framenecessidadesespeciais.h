@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/db/querydataset.h"
+#include "platform/ui/datasource.h"
+
+#include <QSqlDatabase>
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class TFrameNecessidadesEspeciais;
+}
+namespace localiza {
+class TLocalizaBDDialog;
+}
+
+namespace pessoas {
+
+// A person's special needs, and for each need the support resources used and
+// the kinds of support received: three cached lists, written only when the
+// host saves the needs tab (Salva, inside the host's transaction).
+class TFrameNecessidadesEspeciais : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFrameNecessidadesEspeciais(QWidget* parent = nullptr);
+    ~TFrameNecessidadesEspeciais() override;
+
+    // The host's connection: the lists and the type pickers use it.
+    void SetDataBaseName(const QSqlDatabase& database);
+    // Shows the person's needs; unsaved changes of the lists are dropped.
+    void Carrega(qlonglong codPessoa);
+    // Writes every pending change of the three lists under this person's
+    // code, inside the caller's transaction, and reads the needs again.
+    // An error propagates; the changes then stay pending.
+    void Salva(qlonglong codPessoa);
+
+    db::QueryDataSet QueryNecessidades;
+    db::QueryDataSet QueryRecursos;
+    db::QueryDataSet QueryApoios;
+
+private:
+    struct Detalhe;
+    void AbreListas(qlonglong codPessoa);
+    void FiltraDetalhes();
+    void AtualizaBotoes();
+    void AdicionaNecessidadeClick();
+    void AdicionaDetalheClick(Detalhe& d);
+    void RemoveNecessidadeClick();
+    void RemoveDetalheClick(Detalhe& d);
+    db::UpdateAction AplicaNecessidade(db::UpdateKind tipo);
+    db::UpdateAction AplicaDetalhe(Detalhe& d, db::UpdateKind tipo);
+    void InsereDetalhesDaNova(Detalhe& d, qlonglong provisorio, qlonglong numero);
+
+    std::unique_ptr<Ui::TFrameNecessidadesEspeciais> ui;
+    ui::DataSource dsNecessidades;
+    ui::DataSource dsRecursos;
+    ui::DataSource dsApoios;
+    std::unique_ptr<Detalhe> m_recursos;
+    std::unique_ptr<Detalhe> m_apoios;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNecessidade;
+    QSqlDatabase m_db;
+    qlonglong m_codPessoa = -1;   // of the lists
+    qlonglong m_pessoaSalva = -1; // given to the running Salva
+    int m_contador = 0;           // temporary numbers of new needs: -1, -2, ...
+};
+
+} // namespace pessoas

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/updatesql.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class DataSet;
+class Dialect;
+} // namespace db
+
+// The person registry ADMINI.PESSOA, written the same way by every person
+// window: one update object, one key, the same columns set before each post.
+namespace pessoas {
+
+// The columns every person writer carries after CodPessoa, in the order of
+// the collaborator windows' statements.
+const QStringList& ColunasPessoa();
+
+// The search form of a name: upper case, without accents.
+QString NomeConsultaDe(const QString& nome);
+
+// The statements of a person dataset: insert into and modify of ADMINI.PESSOA
+// (a view is not updatable on every engine) with CodPessoa, ColunasPessoa(),
+// NomeConsulta and the family's extra columns; a person is never deleted.
+db::UpdateSql UpdateSqlPessoa(const db::Dialect& dialect, const QStringList& extras = {});
+
+// Makes a dataset that reads every column of ADMINI.v_PESSOA a person writer:
+// the update object above, the new key (largest CodPessoa of ADMINI.v_PESSOA
+// plus one, read again in the saving transaction) and, before every post
+// (after the dataset's own beforePost), IndicadorForaQorva 'N' and
+// NomeConsulta from NomePessoa. Call once the dataset's own hooks are set.
+void PreparaGravacaoPessoa(db::DataSet& pessoa, const QStringList& extras = {});
+
+// The last-update columns: the user's person code and the time given.
+void MarcaUltimaAtualizacao(db::DataSet& pessoa, qlonglong usuario, const QDateTime& agora);
+
+// Whether the person is one of the university's active staff: a servant's
+// registration without a leaving date.
+bool Servidor(const QSqlDatabase& database, qlonglong codPessoa);
+
+} // namespace pessoas
