@@ -1,7 +1,6 @@
 #include "seguranca/formaplicacoes.h"
 
 #include "frame/controles.h"
-#include "frame/formprincipal.h"
 #include "frame/sessao.h"
 #include "platform/db/dialect.h"
 #include "platform/ui/messages.h"
@@ -21,8 +20,8 @@ const QString kMinima = QStringLiteral("nr_versao_minima");
 const QString kAtual = QStringLiteral("nr_versao_atual");
 } // namespace
 
-TFormAplicacoes::TFormAplicacoes(QWidget* parent)
-    : TFormCadastroSeguranca(parent), ui(std::make_unique<Ui::TFormAplicacoes>())
+TFormAplicacoes::TFormAplicacoes(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroSeguranca(contexto, parent), ui(std::make_unique<Ui::TFormAplicacoes>())
 {
     setObjectName(QStringLiteral("FormAplicacoes"));
     setWindowTitle(QStringLiteral("Aplicações do Sistema"));
@@ -69,14 +68,14 @@ void TFormAplicacoes::FormCreate()
     SetIDENTIFICACAO(QStringLiteral("pg0032"));
 }
 
-void TFormAplicacoes::AlteraEstadoForm(int estado)
+void TFormAplicacoes::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroSeguranca::AlteraEstadoForm(estado);
     // The code names the application everywhere: it is typed once, on insert.
-    ui->DBEditAplicacao->setEnabled(estado != 2);
-    if (estado == 1)
+    ui->DBEditAplicacao->setEnabled(estado != EstadoForm::Edicao);
+    if (estado == EstadoForm::Inclusao)
         FocaControle(this, ui->DBEditAplicacao);
-    else if (estado == 2)
+    else if (estado == EstadoForm::Edicao)
         FocaControle(this, ui->DBEditVersaoMinima);
 }
 

@@ -16,8 +16,10 @@ namespace {
 const char* const kFlags[] = {"in_entrada", "in_novo", "in_salvar", "in_excluir"};
 } // namespace
 
-TFormEscopoUsuarioEspecial::TFormEscopoUsuarioEspecial(QWidget* parent)
-    : TFormCadastroAncestral(parent), ui(std::make_unique<Ui::TFormEscopoUsuarioEspecial>())
+TFormEscopoUsuarioEspecial::TFormEscopoUsuarioEspecial(const frame::Contexto& contexto,
+                                                       QWidget* parent)
+    : TFormCadastroAncestral(contexto, parent),
+      ui(std::make_unique<Ui::TFormEscopoUsuarioEspecial>())
 {
     setObjectName(QStringLiteral("FormEscopoUsuarioEspecial"));
     setWindowTitle(QStringLiteral("Escopo de Usuário Especial"));
@@ -117,12 +119,12 @@ void TFormEscopoUsuarioEspecial::FormActivate()
     Escreve_na_TitleBar(windowTitle());
 }
 
-void TFormEscopoUsuarioEspecial::AlteraEstadoForm(int estado)
+void TFormEscopoUsuarioEspecial::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroAncestral::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     // The key of an existing row is locked: only a new row chooses it.
-    const bool chaveLivre = estado == 1;
+    const bool chaveLivre = estado == EstadoForm::Inclusao;
     Grid()->setEnabled(navegando);
     EditLocalizador()->setEnabled(navegando);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->DBEditUsuario, ui->SpeedButtonUsuario,

@@ -23,8 +23,8 @@ const QString kNomeOrgao = QStringLiteral("NomeOrgao");
 const QString kEscopo = QStringLiteral("EscopoOrgao");
 } // namespace
 
-TFormEscopoUsuario::TFormEscopoUsuario(QWidget* parent)
-    : TFormCadastroChaveAlteravel(parent), ui(std::make_unique<Ui::TFormEscopoUsuario>())
+TFormEscopoUsuario::TFormEscopoUsuario(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroChaveAlteravel(contexto, parent), ui(std::make_unique<Ui::TFormEscopoUsuario>())
 {
     setObjectName(QStringLiteral("FormEscopoUsuario"));
     setWindowTitle(QStringLiteral("Escopo dos Usuários"));
@@ -96,15 +96,16 @@ QString TFormEscopoUsuario::CamposChave() const
     return kPessoa + QLatin1Char(';') + kGrupo + QLatin1Char(';') + kOrgao;
 }
 
-void TFormEscopoUsuario::AlteraEstadoForm(int estado)
+void TFormEscopoUsuario::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroChaveAlteravel::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     Grid()->setEnabled(navegando);
     EditLocalizador()->setEnabled(navegando);
     // The organ is chosen once the user (and so the group) is known.
-    ui->SpeedButtonOrgao->setEnabled(estado == 2 ||
-                                     (estado == 1 && Query.state() == db::DataSetState::Insert &&
+    ui->SpeedButtonOrgao->setEnabled(estado == EstadoForm::Edicao ||
+                                     (estado == EstadoForm::Inclusao &&
+                                      Query.state() == db::DataSetState::Insert &&
                                       !Query.field(kPessoa).isNull()));
     if (!navegando)
         FocaControle(this, ui->DBEditUsuario);

@@ -1,7 +1,6 @@
 #include "seguranca/formgrupoaplicacao.h"
 
 #include "frame/controles.h"
-#include "frame/sessao.h"
 #include "platform/db/dialect.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -31,10 +30,6 @@ const QString kNovo = QStringLiteral("in_novo");
 const QString kSalvar = QStringLiteral("in_salvar");
 const QString kExcluir = QStringLiteral("in_excluir");
 
-QSqlDatabase principal()
-{
-    return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
-}
 } // namespace
 
 localiza::DefinicaoLocaliza DefinicaoLocalizaBDGrupo()
@@ -64,10 +59,10 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDAplicacao()
     return d;
 }
 
-TFormGrupoAplicacao::TFormGrupoAplicacao(QWidget* parent)
-    : TFormCadastroSeguranca(parent),
-      LocalizaBDGrupo(principal(), DefinicaoLocalizaBDGrupo(), this),
-      LocalizaBDAplicacao(principal(), DefinicaoLocalizaBDAplicacao(), this),
+TFormGrupoAplicacao::TFormGrupoAplicacao(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroSeguranca(contexto, parent),
+      LocalizaBDGrupo(Conexao(), DefinicaoLocalizaBDGrupo(), this),
+      LocalizaBDAplicacao(Conexao(), DefinicaoLocalizaBDAplicacao(), this),
       ui(std::make_unique<Ui::TFormGrupoAplicacao>())
 {
     setObjectName(QStringLiteral("FormGrupoAplicacao"));
@@ -143,12 +138,12 @@ void TFormGrupoAplicacao::FormCreate()
     SetIDENTIFICACAO(QStringLiteral("pg0033"));
 }
 
-void TFormGrupoAplicacao::AlteraEstadoForm(int estado)
+void TFormGrupoAplicacao::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroSeguranca::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     ui->SpeedButtonGrupo->setEnabled(!navegando);
-    ui->SpeedButtonAplicacao->setEnabled(estado == 1);
+    ui->SpeedButtonAplicacao->setEnabled(estado == EstadoForm::Inclusao);
     if (!navegando)
         FocaControle(this, ui->SpeedButtonGrupo);
 }

@@ -15,8 +15,8 @@ namespace {
 const QString kCodigo = QStringLiteral("cd_grupo");
 } // namespace
 
-TFormGrupoUsuario::TFormGrupoUsuario(QWidget* parent)
-    : TFormCadastroAncestral(parent), ui(std::make_unique<Ui::TFormGrupoUsuario>())
+TFormGrupoUsuario::TFormGrupoUsuario(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroAncestral(contexto, parent), ui(std::make_unique<Ui::TFormGrupoUsuario>())
 {
     setObjectName(QStringLiteral("FormGrupoUsuario"));
     setWindowTitle(QStringLiteral("Grupos de Usuários do Sistema"));
@@ -83,10 +83,10 @@ void TFormGrupoUsuario::FormActivate()
 
 // Novo, Alterar and Excluir follow the group's rights on the window, as in
 // every record window.
-void TFormGrupoUsuario::AlteraEstadoForm(int estado)
+void TFormGrupoUsuario::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroAncestral::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     Grid()->setEnabled(navegando);
     EditLocalizador()->setEnabled(navegando);
     ui->DBRadioGroupAtivo->setReadOnly(navegando);
