@@ -3,6 +3,7 @@
 #include "frame/controles.h"
 #include "frame/sessao.h"
 #include "platform/db/dialect.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
 #include "ui_formaplicacoes.h"
@@ -48,15 +49,7 @@ TFormAplicacoes::TFormAplicacoes(const frame::Contexto& contexto, QWidget* paren
         q.field(kSistema).setValue(QLatin1String(util::kSystemCode));
     };
 
-    const std::pair<ui::DBEdit*, const QString*> ligacoes[] = {
-        {ui->DBEditSistema, &kSistema},     {ui->DBEditAplicacao, &kAplicacao},
-        {ui->DBEditDescricao, &kDescricao}, {ui->DBEditVersaoMinima, &kMinima},
-        {ui->DBEditVersaoAtual, &kAtual},
-    };
-    for (const auto& [edit, nome] : ligacoes) {
-        edit->setDataSource(DataSource);
-        edit->setDataField(*nome);
-    }
+    ui::bindControls(*this);
     FormCreate();
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "frame/controles.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/util/product.h"
 #include "seguranca/localizaseguranca.h"
@@ -66,24 +67,10 @@ TFormEscopoUsuarioEspecial::TFormEscopoUsuarioEspecial(const frame::Contexto& co
             q.field(QLatin1String(flag)).setValue(QStringLiteral("N"));
     };
 
-    const std::pair<ui::DBEdit*, const char*> edits[] = {{ui->DBEditUsuario, "NomePessoa"},
-                                                         {ui->DBEditAplicacao, "cd_aplicacao"},
-                                                         {ui->DBEditOrgao, "NomeOrgao"}};
-    for (const auto& [edit, campo] : edits) {
-        edit->setDataSource(DataSource);
-        edit->setDataField(QLatin1String(campo));
-    }
-    ui::DBCheckBox* caixas[] = {ui->DBCheckBoxConsulta, ui->DBCheckBoxInclusao,
-                                ui->DBCheckBoxAlteracao, ui->DBCheckBoxExclusao};
-    for (int i = 0; i < 4; ++i) {
-        caixas[i]->setDataSource(DataSource);
-        caixas[i]->setDataField(QLatin1String(kFlags[i]));
-    }
     ui->DBRadioGroupEscopo->setItems({{QStringLiteral("Exclusivo"), QStringLiteral("E")},
                                       {QStringLiteral("Hierarquico"), QStringLiteral("H")}},
                                      2);
-    ui->DBRadioGroupEscopo->setDataSource(DataSource);
-    ui->DBRadioGroupEscopo->setDataField(QStringLiteral("EscopoOrgao"));
+    ui::bindControls(*this);
 
     const QSqlDatabase base = Query.database();
     LocalizaBDUsuario =

@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "frame/controles.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
@@ -56,22 +57,11 @@ TFormEscopoUsuario::TFormEscopoUsuario(const frame::Contexto& contexto, QWidget*
                        "cd_grupo = :OLD_cd_grupo AND CodOrgao = :OLD_CodOrgao")));
     Query.setKeyFields(CamposChave());
 
-    const struct
-    {
-        ui::DBEdit* edit;
-        const QString& campo;
-    } edits[] = {
-        {ui->DBEditGrupo, kDsGrupo}, {ui->DBEditUsuario, kNome}, {ui->DBEditOrgao, kNomeOrgao}};
-    for (const auto& e : edits) {
-        e.edit->setDataSource(DataSource);
-        e.edit->setDataField(e.campo);
-    }
     ui->DBRadioGroupEscopo->setItems({{QStringLiteral("Exclusivo"), QStringLiteral("E")},
                                       {QStringLiteral("Hierarquia"), QStringLiteral("H")}},
                                      2);
     ui->DBRadioGroupEscopo->setReadOnly(true);
-    ui->DBRadioGroupEscopo->setDataSource(DataSource);
-    ui->DBRadioGroupEscopo->setDataField(kEscopo);
+    ui::bindControls(*this);
 
     const QSqlDatabase base = Query.database();
     LocalizaBDUsuario = CriaLocaliza(this, base, DefinicaoLocalizaPerfil(), "LocalizaBDUsuario");

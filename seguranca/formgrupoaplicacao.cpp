@@ -2,6 +2,7 @@
 
 #include "frame/controles.h"
 #include "platform/db/dialect.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
@@ -104,25 +105,7 @@ TFormGrupoAplicacao::TFormGrupoAplicacao(const frame::Contexto& contexto, QWidge
             q.field(f).setValue(QStringLiteral("N"));
     };
 
-    const std::pair<ui::DBEdit*, QString> edits[] = {
-        {ui->DBEditSistema, kSistema},       {ui->DBEditCodGrupo, kGrupo},
-        {ui->DBEditGrupo, kDsGrupo},         {ui->DBEditCodAplicacao, kAplicacao},
-        {ui->DBEditAplicacao, kDsAplicacao},
-    };
-    for (const auto& [edit, nome] : edits) {
-        edit->setDataSource(DataSource);
-        edit->setDataField(nome);
-    }
-    const std::pair<ui::DBCheckBox*, QString> caixas[] = {
-        {ui->DBCheckBoxEntrada, kEntrada},
-        {ui->DBCheckBoxNovo, kNovo},
-        {ui->DBCheckBoxSalvar, kSalvar},
-        {ui->DBCheckBoxExcluir, kExcluir},
-    };
-    for (const auto& [caixa, nome] : caixas) {
-        caixa->setDataSource(DataSource);
-        caixa->setDataField(nome);
-    }
+    ui::bindControls(*this);
     connect(ui->SpeedButtonGrupo, &QToolButton::clicked, this,
             [this] { ui::reportErrors([this] { SpeedButtonGrupoClick(); }); });
     connect(ui->SpeedButtonAplicacao, &QToolButton::clicked, this,

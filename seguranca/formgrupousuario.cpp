@@ -1,6 +1,7 @@
 #include "seguranca/formgrupousuario.h"
 
 #include "frame/controles.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/util/product.h"
 #include "seguranca/seguranca.h"
@@ -47,13 +48,10 @@ TFormGrupoUsuario::TFormGrupoUsuario(const frame::Contexto& contexto, QWidget* p
             q.field(QStringLiteral("cd_sistema")).setValue(QLatin1String(util::kSystemCode));
     };
 
-    ui->DBEditDescricao->setDataSource(DataSource);
-    ui->DBEditDescricao->setDataField(QStringLiteral("ds_grupo"));
     ui->DBRadioGroupAtivo->setItems({{QStringLiteral("Sim"), QStringLiteral("S")},
                                      {QStringLiteral("Não"), QStringLiteral("N")}},
                                     2);
-    ui->DBRadioGroupAtivo->setDataSource(DataSource);
-    ui->DBRadioGroupAtivo->setDataField(QStringLiteral("in_ativo"));
+    ui::bindControls(*this);
     FormCreate();
 }
 

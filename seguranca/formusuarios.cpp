@@ -5,6 +5,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
@@ -69,10 +70,7 @@ TFormUsuarios::TFormUsuarios(const frame::Contexto& contexto, QWidget* parent)
         return db::UpdateAction::Fail;
     };
 
-    ui->DBEditNomeUsuario->setDataSource(DataSource);
-    ui->DBEditNomeUsuario->setDataField(kNome);
-    ui->DBEditGrupo->setDataSource(DataSource);
-    ui->DBEditGrupo->setDataField(kDsGrupo);
+    ui::bindControls(*this);
 
     const QSqlDatabase base = Query.database();
     LocalizaBDUsuario = CriaLocaliza(this, base, DefinicaoLocalizaBDUsuario(), "LocalizaBDUsuario");
