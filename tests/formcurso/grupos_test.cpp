@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/widgets.h"
 #include "tests/formcurso/cursofixture.h"
+#include "tests/support/barrafalsa.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -52,7 +53,7 @@ protected:
     void criaAba()
     {
         aba = std::make_unique<Aba>(principalDb);
-        aba->DefinePermissoes(principal.get(),
+        aba->DefinePermissoes(&barraDaAba,
                               {.entrada = true, .novo = true, .alterar = true, .excluir = true});
     }
 
@@ -99,6 +100,7 @@ protected:
         return ui::requireChild<T>(*aba, QLatin1String(nome));
     }
 
+    testsupport::BarraFalsa barraDaAba; // the page's toolbar, no main window's
     std::unique_ptr<Aba> aba;
     std::unique_ptr<frame::TDados> dados;
 };
@@ -298,6 +300,7 @@ TEST_F(GruposTest, SaveRefusesInvalidNumbers)
         EXPECT_FALSE(aba->Salva());
         EXPECT_EQ(novasMensagens(), QStringList{c.mensagem});
         EXPECT_EQ(aba->Estado(), frame::EstadoForm::Inclusao);
+        EXPECT_EQ(barraDaAba.botoes().left(5), u("00011"));
         EXPECT_EQ(aba->Grupo().size(), c.atividades);
         EXPECT_EQ(grupos(), (QList<int>{2, 4}));
         EXPECT_EQ(membros(), antes);
@@ -320,6 +323,8 @@ TEST_F(GruposTest, SaveWritesGroupAndActivitiesTogether)
         ASSERT_TRUE(aba->Salva());
         EXPECT_TRUE(novasMensagens().isEmpty());
         EXPECT_EQ(aba->Estado(), frame::EstadoForm::Navegando);
+        // Browsing the saved group: Novo, Alterar and Excluir.
+        EXPECT_EQ(barraDaAba.botoes().left(5), u("11100"));
         EXPECT_EQ(aba->CodGrupoAtual(), esperado);
         const auto m = membros();
         for (qlonglong a : escolhidas)
