@@ -105,11 +105,11 @@ void TAbaAvaliacaoPrograma::Mostra()
     mostraAnos();
 }
 
-void TAbaAvaliacaoPrograma::AlteraEstado(int estado)
+void TAbaAvaliacaoPrograma::AlteraEstado(EstadoForm estado)
 {
-    bool inicio = estado == 1;
-    bool fim = estado == 1;
-    if (estado == 2) {
+    bool inicio = estado == EstadoForm::Inclusao;
+    bool fim = estado == EstadoForm::Inclusao;
+    if (estado == EstadoForm::Edicao) {
         // Only the ends of the history move: the first start, the last end.
         const db::RowSet limites = db::select(
             m_dados.QueryPrograma.database(),
@@ -128,11 +128,11 @@ void TAbaAvaliacaoPrograma::AlteraEstado(int estado)
     ui->EditInicioAvaliacao->setEnabled(inicio);
     ui->BotaoAnoFim->setEnabled(fim);
     ui->EditFimAvaliacao->setEnabled(fim);
-    if (estado == 1) {
+    if (estado == EstadoForm::Inclusao) {
         ui->ComboAnoInicio->clear();
         ui->ComboAnoFim->clear();
     }
-    if (estado != 0)
+    if (estado != EstadoForm::Navegando)
         ui->EditConceito->setFocus();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/contexto.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -27,6 +29,8 @@ class TAbaAvaliacaoPrograma : public QWidget
     Q_OBJECT
 
 public:
+    using EstadoForm = frame::EstadoForm;
+
     TAbaAvaliacaoPrograma(TDadosPrograma& dados, ui::DataSource* fonte, QWidget* parent = nullptr);
     ~TAbaAvaliacaoPrograma() override;
 
@@ -38,7 +42,7 @@ public:
     // The page is shown: columns, panels and years of the current row.
     void Mostra();
     // The controls of the state that only this page has.
-    void AlteraEstado(int estado);
+    void AlteraEstado(EstadoForm estado);
     // After the ancestor's insertion: a new evaluation is by years.
     void NovaAvaliacao();
 

@@ -9,7 +9,6 @@
 #include "cursos/texto.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
-#include "frame/formprincipal.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -35,12 +34,6 @@ namespace cursos {
 namespace {
 
 using ui::msg;
-
-void botoes(int novo, int alterar, int excluir, int salvar, int cancelar)
-{
-    if (frame::TFormPrincipal* p = frame::FormPrincipal())
-        p->Estado_dos_Botoes(novo, alterar, excluir, salvar, cancelar, 1, 0, 0);
-}
 
 bool editando(const db::DataSet& q)
 {
@@ -255,13 +248,14 @@ void TAbaEstruturaCurso::reabre(db::QueryDataSet& q)
     q.open();
 }
 
-void TAbaEstruturaCurso::AlteraEstado(int estado)
+void TAbaEstruturaCurso::AlteraEstado(EstadoForm estado)
 {
-    const bool escrita = estado != 0;
-    if (escrita)
-        botoes(0, 0, 0, 1, 1);
-    else
-        botoes(m_janela.PermNovo(), m_janela.PermAlterar(), m_janela.PermExcluir(), 0, 0);
+    const bool escrita = estado != EstadoForm::Navegando;
+    // The search stays on in both states.
+    frame::BotoesBarra botoes = escrita ? frame::BotoesBarra::emEdicao()
+                                        : frame::BotoesBarra::navegando(m_janela.direitos());
+    botoes.localizar = frame::Botao::Liga;
+    m_janela.Estado_dos_Botoes(botoes);
     for (QWidget* w :
          std::initializer_list<QWidget*>{edNomeCurriculoPG, edAreaConcentracao, edPeriodoInicio,
                                          edPeriodoFim, deDataInicio, deDataFim})
@@ -281,7 +275,7 @@ void TAbaEstruturaCurso::AlteraEstado(int estado)
                         !a.field(QStringLiteral("PeriodoLetivoFim")).isNull());
     DBGridAtividadeCurricular->setEnabled(!escrita);
     Button1->setEnabled(!escrita);
-    if (estado == 1 && m_subAba == 1)
+    if (estado == EstadoForm::Inclusao && m_subAba == 1)
         RadioButton1->setChecked(true);
 }
 
@@ -363,7 +357,7 @@ void TAbaEstruturaCurso::salvaCurriculo()
     }
     m_dados.UsaAreaNoCurriculo(false);
     reabre(q);
-    m_janela.AlteraEstadoForm(0);
+    m_janela.AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 void TAbaEstruturaCurso::excluiCurriculo()
@@ -508,7 +502,7 @@ void TAbaEstruturaCurso::salvaAtividade()
     }
     a.cancelUpdates();
     reabre(a);
-    m_janela.AlteraEstadoForm(0);
+    m_janela.AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 void TAbaEstruturaCurso::excluiAtividade()
@@ -580,8 +574,9 @@ void TAbaEstruturaCurso::VisualizaCurriculo()
     if (!q.isActive() || q.isEmpty())
         return;
     TFormVisualizaCurriculo janela(
-        m_janela.CodCursoAtual(), q.field(QStringLiteral("CodCurriculoPG")).asInteger(),
-        m_janela.CodProgramaCurso, q.field(QStringLiteral("PeriodoLetivoInicio")).asInteger(),
+        m_janela.Conexao(), m_janela.CodCursoAtual(),
+        q.field(QStringLiteral("CodCurriculoPG")).asInteger(), m_janela.CodProgramaCurso,
+        q.field(QStringLiteral("PeriodoLetivoInicio")).asInteger(),
         q.field(QStringLiteral("PeriodoLetivoFim")).asInteger(), &m_janela);
     ui::DialogRunner::instance().run(janela);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/contexto.h"
+
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -36,6 +38,8 @@ class TAbaEstruturaCurso : public QWidget
     Q_OBJECT
 
 public:
+    using EstadoForm = frame::EstadoForm;
+
     TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados, QWidget* pagina);
     ~TAbaEstruturaCurso() override;
 
@@ -50,7 +54,7 @@ public:
     bool SaiDaSubAba(QString& recusa);
     // The dataset of the sub-tab shown.
     db::QueryDataSet* DataSetAtivo() const;
-    void AlteraEstado(int estado);
+    void AlteraEstado(EstadoForm estado);
     void Salva();
     // Asks, then deletes the current curriculum (its activities first) or
     // the current activity row.

@@ -102,7 +102,7 @@ TAbaGrupoIngresso::TAbaGrupoIngresso(const QSqlDatabase& database, QWidget* pare
             [this](int atual) { SelecionaLinha(atual); });
     layout->addWidget(GridGrupoIngresso);
     criaPesquisas();
-    alteraEstado(0);
+    alteraEstado(EstadoForm::Navegando);
 }
 
 TAbaGrupoIngresso::~TAbaGrupoIngresso() = default;
@@ -193,12 +193,12 @@ void TAbaGrupoIngresso::Carrega(qlonglong codCurso, qlonglong codOrgaoCurso)
     }
     m_linha = -1;
     SelecionaLinha(m_grupos.isEmpty() ? -1 : 0);
-    alteraEstado(0);
+    alteraEstado(EstadoForm::Navegando);
 }
 
 void TAbaGrupoIngresso::SelecionaLinha(int linha)
 {
-    if (m_estado != 0)
+    if (m_estado != EstadoForm::Navegando)
         return;
     m_linha = linha >= 0 && linha < m_grupos.size() ? linha : -1;
     m_atual = m_linha >= 0 ? m_grupos.at(m_linha) : GrupoIngresso();
@@ -226,13 +226,13 @@ void TAbaGrupoIngresso::mostraEscolhas()
 
 void TAbaGrupoIngresso::AtualizaBotoes() const
 {
-    mostraBotoes(m_codCurso != 0, m_linha >= 0, 1);
+    mostraBotoes(m_codCurso != 0, m_linha >= 0, frame::Botao::Liga);
 }
 
-void TAbaGrupoIngresso::alteraEstado(int estado)
+void TAbaGrupoIngresso::alteraEstado(EstadoForm estado)
 {
     m_estado = estado;
-    const bool escrita = estado != 0;
+    const bool escrita = estado != EstadoForm::Navegando;
     EditCodigo->setEnabled(escrita);
     for (QWidget* w :
          std::initializer_list<QWidget*>{EditPeriodo, EditInstituicao, EditUF, EditCidade})
@@ -245,32 +245,32 @@ void TAbaGrupoIngresso::alteraEstado(int estado)
 
 bool TAbaGrupoIngresso::Novo()
 {
-    if (m_estado != 0 || m_codCurso == 0 || m_permNovo != 1)
+    if (m_estado != EstadoForm::Navegando || m_codCurso == 0 || !m_direitos.novo)
         return false;
     m_atual = GrupoIngresso();
     mostraAtual();
-    alteraEstado(1);
+    alteraEstado(EstadoForm::Inclusao);
     return true;
 }
 
 bool TAbaGrupoIngresso::Altera()
 {
-    if (m_estado != 0 || m_linha < 0 || m_permAlterar != 1)
+    if (m_estado != EstadoForm::Navegando || m_linha < 0 || !m_direitos.alterar)
         return false;
-    alteraEstado(2);
+    alteraEstado(EstadoForm::Edicao);
     return true;
 }
 
 void TAbaGrupoIngresso::Cancela()
 {
     const int linha = m_linha;
-    alteraEstado(0);
+    alteraEstado(EstadoForm::Navegando);
     SelecionaLinha(linha);
 }
 
 bool TAbaGrupoIngresso::Salva()
 {
-    if (m_estado == 0)
+    if (m_estado == EstadoForm::Navegando)
         return false;
     m_atual.CodGrupoIngresso = EditCodigo->text().trimmed();
     if (m_atual.CodGrupoIngresso.isEmpty()) {
@@ -292,7 +292,7 @@ bool TAbaGrupoIngresso::Salva()
     // The row stays in edit with what was typed when the save fails; a number
     // taken meanwhile by another station is read again once.
     db::Save(m_db).retryOnDuplicateKey().run([&] {
-        if (m_estado == 1) {
+        if (m_estado == EstadoForm::Inclusao) {
             // Numbered within the course.
             p.insert(QStringLiteral("Seq"),
                      db::selectValue(m_db,
@@ -327,7 +327,7 @@ bool TAbaGrupoIngresso::Salva()
 
 bool TAbaGrupoIngresso::Exclui()
 {
-    if (m_estado != 0 || m_linha < 0 || m_permExcluir != 1)
+    if (m_estado != EstadoForm::Navegando || m_linha < 0 || !m_direitos.excluir)
         return false;
     if (!msg().question(s("Confirma exclusão?")))
         return false;

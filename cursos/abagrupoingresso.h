@@ -72,7 +72,7 @@ private:
     void mostraAtual();
     // The pickers' boxes only: the typed code stays.
     void mostraEscolhas();
-    void alteraEstado(int estado);
+    void alteraEstado(EstadoForm estado);
 
     QSqlDatabase m_db;
     qlonglong m_codCurso = 0;

@@ -180,7 +180,7 @@ TAbaGrupoAlternativo::TAbaGrupoAlternativo(const QSqlDatabase& database, QWidget
     LocalizaGrupo->setOpcoes(LocalizaGrupo->Opcoes() | localiza::olCarregarAoAbrir);
     connect(BotaoGrupo, &QToolButton::clicked, this,
             [this] { ui::reportErrors([this] { BotaoGrupoClick(); }); });
-    alteraEstado(0);
+    alteraEstado(EstadoForm::Navegando);
 }
 
 TAbaGrupoAlternativo::~TAbaGrupoAlternativo() = default;
@@ -218,7 +218,7 @@ void TAbaGrupoAlternativo::Carrega(qlonglong codCurso, qlonglong codCurriculo,
     }
     limpaCampos();
     carregaListas();
-    alteraEstado(0);
+    alteraEstado(EstadoForm::Navegando);
 }
 
 void TAbaGrupoAlternativo::limpaCampos()
@@ -254,7 +254,7 @@ void TAbaGrupoAlternativo::EscolheGrupo(qlonglong codGrupo)
             carater.isNull() ? -1 : DBLookupComboBox2->findData(carater.toLongLong()));
     }
     carregaListas();
-    alteraEstado(0);
+    alteraEstado(EstadoForm::Navegando);
 }
 
 QList<AtividadeAlternativa> TAbaGrupoAlternativo::atividades(bool doGrupo) const
@@ -354,7 +354,7 @@ void TAbaGrupoAlternativo::VoltaDoGrupo(bool tudo)
 
 void TAbaGrupoAlternativo::ajustaBotoes()
 {
-    const bool escrita = m_estado != 0;
+    const bool escrita = m_estado != EstadoForm::Navegando;
     const bool comCurriculo = !m_curriculo.isEmpty();
     const bool comGrupo = !m_grupo.isEmpty();
     BBVai->setEnabled(escrita && comCurriculo);
@@ -369,13 +369,13 @@ void TAbaGrupoAlternativo::AtualizaBotoes() const
 {
     // Without a curriculum there is nothing to hang a group on; without a
     // group there is nothing to change.
-    mostraBotoes(m_codCurriculo != 0, m_codGrupo != 0, 0);
+    mostraBotoes(m_codCurriculo != 0, m_codGrupo != 0, frame::Botao::Desliga);
 }
 
-void TAbaGrupoAlternativo::alteraEstado(int estado)
+void TAbaGrupoAlternativo::alteraEstado(EstadoForm estado)
 {
     m_estado = estado;
-    const bool escrita = estado != 0;
+    const bool escrita = estado != EstadoForm::Navegando;
     BotaoGrupo->setEnabled(!escrita && m_codCurriculo != 0);
     for (QWidget* w : std::initializer_list<QWidget*>{EditNrAtiv, EditNrCreditos, DBLookupComboBox2,
                                                       GridCurriculo, GridGrupo})
@@ -386,7 +386,7 @@ void TAbaGrupoAlternativo::alteraEstado(int estado)
 
 bool TAbaGrupoAlternativo::Novo()
 {
-    if (m_estado != 0 || m_codCurriculo == 0 || m_permNovo != 1)
+    if (m_estado != EstadoForm::Navegando || m_codCurriculo == 0 || !m_direitos.novo)
         return false;
     const qlonglong maximo =
         db::selectValue(m_db,
@@ -398,15 +398,15 @@ bool TAbaGrupoAlternativo::Novo()
     limpaCampos();
     carregaListas();
     EditGrupo->setText(QString::number(maximo + 1));
-    alteraEstado(1);
+    alteraEstado(EstadoForm::Inclusao);
     return true;
 }
 
 bool TAbaGrupoAlternativo::Altera()
 {
-    if (m_estado != 0 || m_codGrupo == 0 || m_permAlterar != 1)
+    if (m_estado != EstadoForm::Navegando || m_codGrupo == 0 || !m_direitos.alterar)
         return false;
-    alteraEstado(2);
+    alteraEstado(EstadoForm::Edicao);
     return true;
 }
 
@@ -421,7 +421,7 @@ void TAbaGrupoAlternativo::Cancela()
 
 bool TAbaGrupoAlternativo::Salva()
 {
-    if (m_estado == 0)
+    if (m_estado == EstadoForm::Navegando)
         return false;
     const QString nrAtiv = EditNrAtiv->text().trimmed();
     const QString nrCreditos = EditNrCreditos->text().trimmed();
@@ -474,7 +474,7 @@ bool TAbaGrupoAlternativo::Salva()
     // nothing is kept, the error is reported and the user's edit stays as it
     // was, to try again.
     db::save(m_db, [&] {
-        if (m_estado == 1)
+        if (m_estado == EstadoForm::Inclusao)
             db::exec(m_db,
                      QStringLiteral("INSERT INTO GRUPOALTERNATIVOPG (CodGrupoAlternativo, "
                                     "NrAtividades, CodCurso, CodCurriculoPG, CodCarater, "
@@ -497,7 +497,7 @@ bool TAbaGrupoAlternativo::Salva()
 
 bool TAbaGrupoAlternativo::Exclui()
 {
-    if (m_estado != 0 || m_codGrupo == 0 || m_permExcluir != 1)
+    if (m_estado != EstadoForm::Navegando || m_codGrupo == 0 || !m_direitos.excluir)
         return false;
     if (!msg().question(s("Confirma exclusão?")))
         return false;
@@ -524,7 +524,7 @@ bool TAbaGrupoAlternativo::excluiGrupo()
     m_codGrupo = 0;
     limpaCampos();
     carregaListas();
-    alteraEstado(0);
+    alteraEstado(EstadoForm::Navegando);
     return true;
 }
 

@@ -82,7 +82,7 @@ private:
     OrdemLista ordem(const QRadioButton* sigla) const;
     void ordena();
     void ajustaBotoes();
-    void alteraEstado(int estado);
+    void alteraEstado(EstadoForm estado);
     bool excluiGrupo();
     void limpaCampos();
 

@@ -6,7 +6,6 @@
 #include "cursos/formcursopg.h"
 #include "cursos/pesquisacurso.h"
 #include "cursos/texto.h"
-#include "frame/formprincipal.h"
 #include "platform/db/clock.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
@@ -288,23 +287,23 @@ void TAbaRequisitosCurso::Ativa()
     atualizaAviso();
 }
 
-void TAbaRequisitosCurso::AlteraEstado(int estado)
+void TAbaRequisitosCurso::AlteraEstado(EstadoForm estado)
 {
-    if (estado == 0) {
-        if (frame::TFormPrincipal* p = frame::FormPrincipal())
-            p->Estado_dos_Botoes(m_janela.PermNovo(), m_janela.PermAlterar(),
-                                 m_janela.PermExcluir(), 0, 0, 1, 0, 0);
+    if (estado == EstadoForm::Navegando) {
+        m_janela.Estado_dos_Botoes(
+            frame::BotoesBarra::navegando(m_janela.direitos(), frame::Botao::Liga));
         m_janela.SetDataSetAtivo(&ativo());
-    } else if (frame::TFormPrincipal* p = frame::FormPrincipal()) {
-        p->Estado_dos_Botoes(0, 0, 0, 1, 1, 0, 0, 0);
+    } else {
+        m_janela.Estado_dos_Botoes(frame::BotoesBarra::emEdicao());
     }
-    DBGridRequisitoCurso->setEnabled(estado == 0);
+    DBGridRequisitoCurso->setEnabled(estado == EstadoForm::Navegando);
     // The type of a saved requirement does not change.
-    EditRequisito->setEnabled(estado == 1);
-    findChild<QToolButton*>(QStringLiteral("BotaoEditRequisito"))->setEnabled(estado == 1);
+    EditRequisito->setEnabled(estado == EstadoForm::Inclusao);
+    findChild<QToolButton*>(QStringLiteral("BotaoEditRequisito"))
+        ->setEnabled(estado == EstadoForm::Inclusao);
     for (QWidget* w : std::initializer_list<QWidget*>{EditValorRequisito, ComboCarater,
                                                       ComboPInicio, ComboPFim, EditDescricao})
-        w->setEnabled(estado != 0);
+        w->setEnabled(estado != EstadoForm::Navegando);
 }
 
 void TAbaRequisitosCurso::VoltaAoInicio()
@@ -648,7 +647,7 @@ void TAbaRequisitosCurso::SelecionaRequisito(db::DataSet& lista, int linha)
     const QVariant tipo = valor(lista, "CodRequisitoTitulo");
     const QVariant sequencia = valor(lista, "Sequencia");
     abreIdiomas(tipo, sequencia);
-    m_janela.AlteraEstadoForm(2);
+    m_janela.AlteraEstadoForm(EstadoForm::Edicao);
 }
 
 void TAbaRequisitosCurso::AplicaIdiomas()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/contexto.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -33,6 +35,8 @@ class TAbaRequisitosCurso : public QWidget
     Q_OBJECT
 
 public:
+    using EstadoForm = frame::EstadoForm;
+
     TAbaRequisitosCurso(TDadosCurso& dados, TFormCursoPG& janela, QWidget* parent);
     ~TAbaRequisitosCurso() override;
 
@@ -49,7 +53,7 @@ public:
     QTabWidget* PageControl2 = nullptr;
     QWidget* TabSheet4 = nullptr;
     QWidget* TabSheet5 = nullptr;
-    void AlteraEstado(int estado);
+    void AlteraEstado(EstadoForm estado);
     // After a save: the language rows still pending are written.
     void AplicaIdiomas();
 

@@ -3,7 +3,6 @@
 #include "cursos/diplomasubstituido.h"
 #include "cursos/texto.h"
 #include "frame/dados.h"
-#include "frame/formprincipal.h"
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -646,10 +645,9 @@ void TDadosCurso::cursoBeforePost(db::DataSet& q)
         qorva.field(QStringLiteral("CodPessoa")).clear();
         qorva.field(QStringLiteral("NomePessoa")).clear();
     }
-    const frame::TFormPrincipal* principal = frame::FormPrincipal();
     q.field(QStringLiteral("UsuarioUltimaAtu"))
-        .setValue(principal && !principal->CodPessoaUsuario.isEmpty()
-                      ? QVariant(principal->CodPessoaUsuario.toLongLong())
+        .setValue(m_usuario && !m_usuario->CodPessoa.isEmpty()
+                      ? QVariant(m_usuario->CodPessoa.toLongLong())
                       : QVariant(QMetaType(QMetaType::LongLong)));
     q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::nowOn(m_db));
     qorva.field(QStringLiteral("CodNivelCurso")).setValue(2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/contexto.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
 
@@ -48,6 +49,8 @@ public:
     ~TDadosCurso() override;
 
     void setJanela(IJanelaCurso* janela) { m_janela = janela; }
+    // The user whose code a saved course records; none records none.
+    void setUsuario(const frame::Usuario* usuario) { m_usuario = usuario; }
     IJanelaCurso* janela() const { return m_janela; }
     QSqlDatabase database() const { return m_db; }
 
@@ -130,6 +133,7 @@ private:
 
     QSqlDatabase m_db;
     IJanelaCurso* m_janela = nullptr;
+    const frame::Usuario* m_usuario = nullptr;
 };
 
 // The course data module: the one made at start-up, else made on first use

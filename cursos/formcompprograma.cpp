@@ -3,7 +3,6 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/localizaprograma.h"
 #include "frame/formprincipal.h"
-#include "frame/sessao.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -31,11 +30,6 @@ const QString kCodPrograma = QStringLiteral("CodPrograma");
 const QString kEnsinoDistancia = QStringLiteral("EnsinoDistancia");
 const QString kAplicacao = QStringLiteral("pg0213");
 constexpr int kPrimeiroAno = 2004;
-
-QSqlDatabase conexaoPrincipal()
-{
-    return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
-}
 
 using ui::msg;
 
@@ -67,8 +61,9 @@ localiza::DefinicaoLocaliza definicaoAno()
 
 } // namespace
 
-TFormCompPrograma::TFormCompPrograma(qlonglong codPrograma, QWidget* parent)
-    : TFormAncestral(parent), QueryUtil(conexaoPrincipal()),
+TFormCompPrograma::TFormCompPrograma(const frame::Contexto& contexto, qlonglong codPrograma,
+                                     QWidget* parent)
+    : TFormAncestral(contexto, parent), QueryUtil(Conexao()),
       ui(std::make_unique<Ui::TFormCompPrograma>()), m_codPrograma(codPrograma)
 {
     setObjectName(QStringLiteral("FormCompPrograma"));
@@ -111,8 +106,7 @@ TFormCompPrograma::TFormCompPrograma(qlonglong codPrograma, QWidget* parent)
         lista.at(i)->setDataField(textos.at(i));
     }
 
-    LocalizaAno =
-        std::make_unique<localiza::TLocalizaBDDialog>(conexaoPrincipal(), definicaoAno(), this);
+    LocalizaAno = std::make_unique<localiza::TLocalizaBDDialog>(Conexao(), definicaoAno(), this);
     LocalizaAno->setObjectName(QStringLiteral("LocalizaAno"));
 
     connect(ui->PageControl2, &QTabWidget::currentChanged, this,
@@ -158,28 +152,32 @@ void TFormCompPrograma::FormActivate()
     SetDataSetAtivo(&QueryUtil);
     // A row being typed keeps its tab and its Salvar and Cancelar.
     if (emEdicao(&QueryUtil)) {
-        AlteraEstadoForm(QueryUtil.state() == db::DataSetState::Insert ? 1 : 2);
+        AlteraEstadoForm(QueryUtil.state() == db::DataSetState::Insert ? EstadoForm::Inclusao
+                                                                       : EstadoForm::Edicao);
         return;
     }
     ui->PageControl2->setCurrentWidget(ui->TabSheet22);
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
 }
 
-void TFormCompPrograma::AlteraEstadoForm(int estado)
+void TFormCompPrograma::AlteraEstadoForm(EstadoForm estado)
 {
-    const bool edicao = estado == 1 || estado == 2;
-    if (estado != 0 && !edicao)
+    const bool edicao = estado == EstadoForm::Inclusao || estado == EstadoForm::Edicao;
+    if (estado != EstadoForm::Navegando && !edicao)
         return;
     const bool anoAba = naAbaAno();
-    if (frame::TFormPrincipal* p = frame::FormPrincipal()) {
-        p->navigator()->setEnabled(estado == 0);
+    if (frame::BarraRegistro* p = contexto().barra) {
+        p->HabilitaNavegador(estado == EstadoForm::Navegando);
         p->ConfiguraBarra(DataSourceAtivo());
         if (edicao)
-            p->Estado_dos_Botoes(0, 0, 0, 1, 1, 0, 0, 0);
+            p->Estado_dos_Botoes(BotoesBarra::emEdicao());
         else if (anoAba)
-            p->Estado_dos_Botoes(PermNovo(), 0, PermExcluir(), 0, 0, 1, 0, 0);
+            p->Estado_dos_Botoes({.novo = frame::liga(direitos().novo),
+                                  .excluir = frame::liga(direitos().excluir),
+                                  .localizar = Botao::Liga});
         else
-            p->Estado_dos_Botoes(0, PermAlterar(), PermExcluir(), 0, 0, 0, 0, 0);
+            p->Estado_dos_Botoes({.alterar = frame::liga(direitos().alterar),
+                                  .excluir = frame::liga(direitos().excluir)});
     }
     ui->EditAno->setEnabled(edicao && anoAba);
     ui->EditAnoButton->setEnabled(edicao && anoAba);
@@ -209,7 +207,7 @@ void TFormCompPrograma::PageControl2Change(int indice)
     m_abaAtual = indice;
     if (!naAbaAno())
         m_colunaAbaAtual = indice - ui->PageControl2->indexOf(ui->TabSheet22) - 1;
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 void TFormCompPrograma::Inclusao()
@@ -368,9 +366,8 @@ void TFormCompPrograma::ComboBox1Change()
 
 void TFormCompPrograma::Localiza()
 {
-    if (frame::TFormPrincipal* p = frame::FormPrincipal())
-        if (QAction* a = p->acao(QStringLiteral("ActionCompPrograma")))
-            a->trigger();
+    if (contexto().barra)
+        contexto().barra->Aciona(QStringLiteral("ActionCompPrograma"));
 }
 
 const QStringList& ColunasCompPrograma()
@@ -400,11 +397,12 @@ const QStringList& ColunasCompPrograma()
 std::function<void()> AcaoCompPrograma(frame::TFormPrincipal& principal)
 {
     return [&principal] {
+        const frame::Contexto contexto = principal.contexto();
         const std::optional<ProgramaEscolhido> programa =
-            LocalizaProgramaPG(conexaoPrincipal(), kAplicacao, principal.EscopoTotal);
+            LocalizaProgramaPG(contexto.db, kAplicacao, contexto.usuario->EscopoTotal);
         if (!programa)
             return;
-        auto* janela = new TFormCompPrograma(programa->CodPrograma);
+        auto* janela = new TFormCompPrograma(contexto, programa->CodPrograma);
         janela->setWindowTitle(QStringLiteral("Complemento Programa CAPES - ") +
                                programa->SiglaOrgao + QStringLiteral(" - ") + programa->NomeOrgao);
         principal.MostraNovaJanela(janela);

@@ -32,7 +32,8 @@ class TFormCompPrograma : public frame::TFormAncestral
     Q_OBJECT
 
 public:
-    explicit TFormCompPrograma(qlonglong codPrograma, QWidget* parent = nullptr);
+    TFormCompPrograma(const frame::Contexto& contexto, qlonglong codPrograma,
+                      QWidget* parent = nullptr);
     ~TFormCompPrograma() override;
 
     qlonglong CodPrograma() const { return m_codPrograma; }
@@ -40,7 +41,7 @@ public:
     void Inclusao() override;
     void Exclusao() override;
     void Localiza() override;
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
 
     // The memos of the narrative tabs read-only or writable.
     void SetaReadOnly(bool somenteLeitura);

@@ -2,8 +2,6 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/localizacurriculo.h"
-#include "frame/formprincipal.h"
-#include "frame/sessao.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -39,15 +37,10 @@ const char* const kSqlCurriculo =
     "ORDER BY AE.NomeAtividadeEnsino, AC.PeriodoLetivoInicio, GPR.CodGrupoPreRequisitoPG, "
     "CGPR.CodComponentePreReqPG";
 
-QSqlDatabase principal()
-{
-    return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
-}
-
 } // namespace
 
-TFormCopiaCurriculo::TFormCopiaCurriculo(QWidget* parent)
-    : TFormAncestral(parent), QueryCurriculo(principal(), QLatin1String(kSqlCurriculo)),
+TFormCopiaCurriculo::TFormCopiaCurriculo(const frame::Contexto& contexto, QWidget* parent)
+    : TFormAncestral(contexto, parent), QueryCurriculo(Conexao(), QLatin1String(kSqlCurriculo)),
       ui(std::make_unique<Ui::TFormCopiaCurriculo>())
 {
     setObjectName(QStringLiteral("FormCopiaCurriculo"));
@@ -79,7 +72,7 @@ TFormCopiaCurriculo::TFormCopiaCurriculo(QWidget* parent)
     m_fonte->setAutoEdit(false);
     ui->DBGrid1->setDataSource(m_fonte);
 
-    const QSqlDatabase base = principal();
+    const QSqlDatabase base = Conexao();
     m_localizaCurriculo =
         std::make_unique<localiza::TLocalizaBDDialog>(base, DefinicaoLocalizaCurriculo(), this);
     m_localizaCurriculo->setObjectName(QStringLiteral("LocalizaCurriculo"));
@@ -123,12 +116,11 @@ void TFormCopiaCurriculo::FormClose()
     QueryCurriculo.close();
 }
 
-void TFormCopiaCurriculo::AlteraEstadoForm(int estado)
+void TFormCopiaCurriculo::AlteraEstadoForm(EstadoForm estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
     // Whatever the rights: the window creates, changes and deletes no record.
-    if (frame::TFormPrincipal* p = frame::FormPrincipal())
-        p->Estado_dos_Botoes(0, 0, 0, 1, 0, 1, 0, 0);
+    Estado_dos_Botoes({.salvar = Botao::Liga, .localizar = Botao::Liga});
 }
 
 void TFormCopiaCurriculo::Localiza()

@@ -26,10 +26,10 @@ class TFormCopiaCurriculo : public frame::TFormAncestral
     Q_OBJECT
 
 public:
-    explicit TFormCopiaCurriculo(QWidget* parent = nullptr);
+    explicit TFormCopiaCurriculo(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormCopiaCurriculo() override;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
     // Localizar chooses the origin.
     void Localiza() override;
 

@@ -4,7 +4,6 @@
 #include "cursos/formselecaocurso.h"
 #include "frame/controles.h"
 #include "frame/formprincipal.h"
-#include "frame/sessao.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -33,11 +32,6 @@ namespace {
 
 const QString kCodCurso = QStringLiteral("CodCurso");
 const QString kEdicao = QStringLiteral("EdicaoCurso");
-
-QSqlDatabase conexao()
-{
-    return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
-}
 
 // The university's process-number prefix: an emptied number shows it again
 // while editing, and a number left as the bare prefix is stored empty.
@@ -125,11 +119,11 @@ localiza::DefinicaoLocaliza definicaoCoordenador()
 
 } // namespace
 
-TFormCursoEspecializacao::TFormCursoEspecializacao(QWidget* parent)
-    : TFormAncestral(parent), QueryCurso(conexao()), QueryCursoPGEdicao(conexao()),
-      QueryCoordenador(conexao()), QueryAreaConhecimentoCurso(conexao()), QueryTurma(conexao()),
-      QueryNivelCursoPG(conexao()), QuerySituacaoCurso(conexao()), QueryMantenedor(conexao()),
-      QueryPeriodicidade(conexao()), QuerySituacaoEdicaoCursoPG(conexao()), QueryUF(conexao()),
+TFormCursoEspecializacao::TFormCursoEspecializacao(const frame::Contexto& contexto, QWidget* parent)
+    : TFormAncestral(contexto, parent), QueryCurso(Conexao()), QueryCursoPGEdicao(Conexao()),
+      QueryCoordenador(Conexao()), QueryAreaConhecimentoCurso(Conexao()), QueryTurma(Conexao()),
+      QueryNivelCursoPG(Conexao()), QuerySituacaoCurso(Conexao()), QueryMantenedor(Conexao()),
+      QueryPeriodicidade(Conexao()), QuerySituacaoEdicaoCursoPG(Conexao()), QueryUF(Conexao()),
       ui(std::make_unique<Ui::TFormCursoEspecializacao>())
 {
     setObjectName(QStringLiteral("FormCursoEspecializacao"));
@@ -210,7 +204,7 @@ TFormCursoEspecializacao::~TFormCursoEspecializacao()
 
 QSqlDatabase TFormCursoEspecializacao::base() const
 {
-    return conexao();
+    return Conexao();
 }
 
 QDate TFormCursoEspecializacao::hoje() const
@@ -486,18 +480,20 @@ void TFormCursoEspecializacao::MostraEscolha(const TFormSelecaoCurso& selecao)
     MostraParte();
 }
 
-void TFormCursoEspecializacao::AlteraEstadoForm(int estado)
+void TFormCursoEspecializacao::AlteraEstadoForm(EstadoForm estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     switch (abaAtual()) {
     case AbaCoordenador:
         // The start is part of the key: not changed once saved.
-        ui->deInicioCoordenador->setEnabled(estado != 2);
+        ui->deInicioCoordenador->setEnabled(estado != EstadoForm::Edicao);
         break;
     case AbaArea:
-        if (frame::TFormPrincipal* p = frame::FormPrincipal(); p && navegando)
-            p->Estado_dos_Botoes(PermNovo(), 0, PermExcluir(), 0, 0, 1, 0, 0);
+        if (navegando)
+            Estado_dos_Botoes({.novo = frame::liga(direitos().novo),
+                               .excluir = frame::liga(direitos().excluir),
+                               .localizar = Botao::Liga});
         break;
     case AbaTurma:
         AlteraEstadoTurma(estado);
@@ -621,7 +617,7 @@ void TFormCursoEspecializacao::Salvamento()
     QueryCurso.post();
     m_codCurso = QueryCurso.field(kCodCurso).asInteger();
     m_cursoPendente = true;
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
     QueryCursoPGEdicao.close();
     QueryCursoPGEdicao.setParam(kCodCurso, m_codCurso);
     QueryCursoPGEdicao.open();
@@ -650,7 +646,7 @@ void TFormCursoEspecializacao::Cancelamento()
     const bool desfazCurso = m_cursoPendente;
     ds->cancel();
     desfazCursoPendente();
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
     if (desfazCurso) {
         // The pending course is dropped: the window starts over, empty.
         SelecionaPagina(ui->pg0056);
@@ -662,14 +658,14 @@ void TFormCursoEspecializacao::Localiza()
 {
     if (emEdicao(DataSetAtivo()))
         return;
-    TFormSelecaoCurso selecao(this, 1, 1);
+    TFormSelecaoCurso selecao(contexto(), this, 1, 1);
     const int resultado = ui::DialogRunner::instance().run(selecao);
     if (resultado == 1 && selecao.Selecionou == 1) {
         MostraEscolha(selecao);
     } else if (resultado == 6) {
         SelecionaPagina(ui->pg0056);
         CarregaCurso(0);
-        if (PermNovo() == 1)
+        if (direitos().novo == 1)
             Inclusao();
         else
             ui::MessageService::instance().information(
@@ -679,7 +675,7 @@ void TFormCursoEspecializacao::Localiza()
 
 void TFormCursoEspecializacao::ActionCursoEspecializacaoExecute(frame::TFormPrincipal& principal)
 {
-    TFormSelecaoCurso selecao(&principal, 1, 1);
+    TFormSelecaoCurso selecao(principal.contexto(), &principal, 1, 1);
     const int resultado = ui::DialogRunner::instance().run(selecao);
     if (resultado != 6 && (resultado != 1 || selecao.Selecionou != 1))
         return;
@@ -699,7 +695,7 @@ void TFormCursoEspecializacao::ActionCursoEspecializacaoExecute(frame::TFormPrin
         return;
     janela->SelecionaPagina(janela->ui->pg0056);
     janela->CarregaCurso(0);
-    if (janela->PermNovo() == 1) {
+    if (janela->direitos().novo == 1) {
         janela->Inclusao();
         return;
     }
@@ -750,8 +746,8 @@ void TFormCursoEspecializacao::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
     case AbaEdicao: {
         db::DataSet& q = QueryCursoPGEdicao;
         limpaPrefixo(q.field(QStringLiteral("CodProcesso")));
-        if (frame::TFormPrincipal* p = frame::FormPrincipal())
-            q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(p->CodPessoaUsuario.toLongLong());
+        if (contexto().usuario)
+            q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(usuario().CodPessoa.toLongLong());
         q.field(QStringLiteral("DataUltimaAtu")).setValue(QDateTime(hoje(), QTime(0, 0)));
         break;
     }

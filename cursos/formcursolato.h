@@ -39,7 +39,7 @@ class TFormCursoEspecializacao : public frame::TFormAncestral
     Q_OBJECT
 
 public:
-    explicit TFormCursoEspecializacao(QWidget* parent = nullptr);
+    explicit TFormCursoEspecializacao(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormCursoEspecializacao() override;
 
     enum Aba { AbaCurso, AbaEdicao, AbaCoordenador, AbaArea, AbaTurma };
@@ -55,7 +55,7 @@ public:
 
     QTabWidget* PageControl() const;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
     void Inclusao() override;
     void Exclusao() override;
     void Salvamento() override;
@@ -113,7 +113,7 @@ private:
     void RefazMDAlunos();
     void QueryTurmaNewRecord(db::DataSet& q);
     void QueryTurmaAfterScroll();
-    void AlteraEstadoTurma(int estado);
+    void AlteraEstadoTurma(EstadoForm estado);
     void DataInicioChange();
     void DataFimChange();
     void CidadeExit();

@@ -4,7 +4,6 @@
 #include "frame/dadoslocaliza.h"
 #include "frame/dmlocalizacoes.h"
 #include "frame/formlocareaconhec.h"
-#include "frame/formprincipal.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dialogs.h"
 #include "ui_formcursolato.h"
@@ -305,8 +304,7 @@ void TFormCursoEspecializacao::RxDBComboEdit2ButtonClick()
 {
     if (!emEdicao(&QueryCurso))
         return;
-    const frame::TFormPrincipal* p = frame::FormPrincipal();
-    const bool comDireitos = p && !p->EscopoTotal;
+    const bool comDireitos = contexto().usuario && !usuario().EscopoTotal;
     localiza::TLocalizaBDDialog localiza(base(), definicaoOrgao(comDireitos), this);
     localiza.setObjectName(QStringLiteral("LocalizaOrgao"));
     localiza.Escolhe([&](db::DataSet& escolha) {
@@ -333,7 +331,7 @@ void TFormCursoEspecializacao::BotaoCoordenadorClick()
 
 void TFormCursoEspecializacao::IncluiArea()
 {
-    if (m_codCurso == 0 || PermNovo() != 1)
+    if (m_codCurso == 0 || direitos().novo != 1)
         return;
     frame::TFormLocAreaConhec dialogo(this, base());
     dialogo.Inicializa(4);
@@ -350,7 +348,7 @@ void TFormCursoEspecializacao::IncluiArea()
 void TFormCursoEspecializacao::ExcluiArea()
 {
     db::DataSet& q = QueryAreaConhecimentoCurso;
-    if (PermExcluir() != 1 || !q.isActive() || q.isEmpty())
+    if (direitos().excluir != 1 || !q.isActive() || q.isEmpty())
         return;
     db::exec(base(),
              QStringLiteral("delete from AREASAFINS where CodCurso = :CodCurso and "

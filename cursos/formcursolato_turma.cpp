@@ -227,15 +227,15 @@ void TFormCursoEspecializacao::QueryTurmaAfterScroll()
     ui->LabelAlunosNaoAtivosOutro->setText(QString::number(saidas[2]));
 }
 
-void TFormCursoEspecializacao::AlteraEstadoTurma(int estado)
+void TFormCursoEspecializacao::AlteraEstadoTurma(EstadoForm estado)
 {
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     ui->DBGridTurma->setEnabled(navegando);
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui->DBEditTurma, ui->DBDateEditInicio, ui->DBDateEditFim, ui->DBEditCidade,
              ui->DBLookupComboBoxUF, ui->DBEditVagas, ui->RxSpinEditNrInscritos})
         w->setEnabled(!navegando);
-    if (estado == 2) {
+    if (estado == EstadoForm::Edicao) {
         // Places change only while the class has not ended.
         const db::Field fim = QueryTurma.field(kFim);
         ui->DBEditVagas->setEnabled(fim.isNull() || hoje() <= fim.asDate());

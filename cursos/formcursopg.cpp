@@ -50,31 +50,11 @@ constexpr qlonglong kOrgaoPorAno = 727;
 
 using ui::msg;
 
-frame::TFormPrincipal* principal()
-{
-    return frame::FormPrincipal();
-}
-
-void botoes(int novo, int alterar, int excluir, int salvar, int cancelar, int localizar)
-{
-    if (frame::TFormPrincipal* p = principal())
-        p->Estado_dos_Botoes(novo, alterar, excluir, salvar, cancelar, localizar, 0, 0);
-}
-
-void conjuntoEdicao()
-{
-    botoes(0, 0, 0, 1, 1, 0);
-}
-
-void conjuntoDesligado()
-{
-    botoes(0, 0, 0, 0, 0, 0);
-}
-
 } // namespace
 
-TFormCursoPG::TFormCursoPG(QWidget* parent)
-    : TFormAncestral(parent), ui(std::make_unique<Ui::TFormCursoPG>()), m_dados(DadosCurso())
+TFormCursoPG::TFormCursoPG(const frame::Contexto& contexto, QWidget* parent)
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormCursoPG>()),
+      m_dados(DadosCurso())
 {
     if (!m_dados)
         throw db::Abort();
@@ -87,6 +67,7 @@ TFormCursoPG::TFormCursoPG(QWidget* parent)
     layout->addWidget(campos);
     resize(760, 520);
     m_dados->setJanela(this);
+    m_dados->setUsuario(contexto.usuario);
 
     ligaControles();
     criaPesquisas();
@@ -194,7 +175,7 @@ void TFormCursoPG::ligaControles()
     EditDiplomaLegal = instrumento(ui->PainelDiplomaLegalAvaliacao, "EditDiplomaLegal",
                                    DataSourceHistoricoCurso, "20");
     EditDiplomaLegal->DipLegal().setCamposReadOnly(diplomalegal::cdSelecaoTipoDeDocumento);
-    if (const frame::TFormPrincipal* p = principal(); p && p->EscopoTotal)
+    if (usuario().EscopoTotal)
         DBDiplomaLegal->DipLegal().setDefault_OrgaoEmissor(1);
 }
 
@@ -319,7 +300,7 @@ void TFormCursoPG::declaraPartes()
           .codigo = kAbaGrupoIngresso,
           .aoMostrar =
               [this, &d] {
-                  if (m_abaIngresso->Estado() != 0)
+                  if (m_abaIngresso->Estado() != EstadoForm::Navegando)
                       return;
                   const bool comCurso = d.QueryCursoPG.isActive() && !d.QueryCursoPG.isEmpty();
                   m_abaIngresso->Carrega(
@@ -346,7 +327,7 @@ void TFormCursoPG::declaraPartes()
           .aoMostrar =
               [this, &d] {
                   m_estrutura->MostraSubAba(2);
-                  if (m_abaGrupos->Estado() != 0)
+                  if (m_abaGrupos->Estado() != EstadoForm::Navegando)
                       return;
                   db::QueryDataSet& c = d.QueryCurriculo;
                   const bool comCurriculo = c.isActive() && !c.isEmpty();
@@ -399,11 +380,11 @@ void TFormCursoPG::AbaMostrada(const frame::ParteRegistro& /*parte*/)
         regraOrgao727(true);
 }
 
-void TFormCursoPG::AlteraEstadoForm(int estado)
+void TFormCursoPG::AlteraEstadoForm(EstadoForm estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
-    if (frame::TFormPrincipal* p = principal())
-        p->navigator()->setEnabled(false);
+    if (contexto().barra)
+        contexto().barra->HabilitaNavegador(false);
     const QString codigo = aba();
     if (codigo == kAbaCurso) {
         estadoCurso(estado);
@@ -411,7 +392,7 @@ void TFormCursoPG::AlteraEstadoForm(int estado)
         estadoTitulacao(estado);
     } else if (codigo == kAbaAreasAfins) {
         estadoAreasAfins(estado);
-    } else if (codigo == kAbaAvaliacao && estado == 1) {
+    } else if (codigo == kAbaAvaliacao && estado == EstadoForm::Inclusao) {
         ui->ComboAnoInicio->clear();
         ui->ComboAnoFim->clear();
     } else if (codigo == kAbaCurriculo) {
@@ -420,16 +401,19 @@ void TFormCursoPG::AlteraEstadoForm(int estado)
         m_abaRequisitos->AlteraEstado(estado);
     }
     // Without a saved course the parts of a course have nothing to hang on.
-    if (estado == 0 && m_codCursoAtual == 0 && codigo != kAbaCurso && codigo != kAbaGrupoIngresso)
-        conjuntoDesligado();
+    if (estado == EstadoForm::Navegando && m_codCursoAtual == 0 && codigo != kAbaCurso &&
+        codigo != kAbaGrupoIngresso)
+        Estado_dos_Botoes({});
 }
 
-void TFormCursoPG::estadoCurso(int estado)
+void TFormCursoPG::estadoCurso(EstadoForm estado)
 {
     db::QueryDataSet& curso = m_dados->QueryCursoPG;
     db::QueryDataSet& qorva = m_dados->QueryCursoQorva;
-    if (estado == 0) {
-        botoes(PermNovo(), PermAlterar(), 0, 0, 0, 1);
+    if (estado == EstadoForm::Navegando) {
+        Estado_dos_Botoes({.novo = frame::liga(direitos().novo),
+                           .alterar = frame::liga(direitos().alterar),
+                           .localizar = Botao::Liga});
         if (emEdicao(&qorva)) {
             // The course's own row of a cancelled insert or edit.
             qorva.cancel();
@@ -454,7 +438,7 @@ void TFormCursoPG::estadoCurso(int estado)
     }
     if (!dsTipoSituacao->isActive())
         m_dados->QueryTipoSituacao.open();
-    if (estado == 1) {
+    if (estado == EstadoForm::Inclusao) {
         setWindowTitle(kTitulo);
         m_codCursoAtual = 0;
         m_codNivelCursoAtual = 0;
@@ -467,23 +451,25 @@ void TFormCursoPG::estadoCurso(int estado)
     }
 }
 
-void TFormCursoPG::estadoTitulacao(int estado)
+void TFormCursoPG::estadoTitulacao(EstadoForm estado)
 {
-    if (estado == 0) {
-        botoes(0, PermAlterar(), 0, 0, 0, 1);
-    } else if (estado == 1) {
-        conjuntoDesligado();
+    if (estado == EstadoForm::Navegando) {
+        Estado_dos_Botoes({.alterar = frame::liga(direitos().alterar), .localizar = Botao::Liga});
+    } else if (estado == EstadoForm::Inclusao) {
+        Estado_dos_Botoes({});
     } else {
-        conjuntoEdicao();
+        Estado_dos_Botoes(BotoesBarra::emEdicao());
         if (!emEdicao(&m_dados->QueryCursoQorva))
             m_dados->QueryCursoQorva.edit();
     }
 }
 
-void TFormCursoPG::estadoAreasAfins(int estado)
+void TFormCursoPG::estadoAreasAfins(EstadoForm estado)
 {
-    if (estado == 0) {
-        botoes(PermNovo(), PermAlterar(), 0, 0, 0, 1);
+    if (estado == EstadoForm::Navegando) {
+        Estado_dos_Botoes({.novo = frame::liga(direitos().novo),
+                           .alterar = frame::liga(direitos().alterar),
+                           .localizar = Botao::Liga});
         return;
     }
     if (m_buscaAreaAfim) {
@@ -539,7 +525,7 @@ void TFormCursoPG::FormClose()
     TFormAncestral::FormClose();
     m_dados->FechaCurso();
     m_dados->setJanela(nullptr);
-    conjuntoDesligado();
+    Estado_dos_Botoes({});
 }
 
 void TFormCursoPG::CarregaCurso(qlonglong codCurso)
@@ -632,9 +618,8 @@ void TFormCursoPG::Exclusao()
 
 void TFormCursoPG::Localiza()
 {
-    if (frame::TFormPrincipal* p = principal())
-        if (QAction* a = p->acao(QStringLiteral("ActionCurso")))
-            a->trigger();
+    if (contexto().barra)
+        contexto().barra->Aciona(QStringLiteral("ActionCurso"));
 }
 
 void TFormCursoPG::SalvaCurso()
@@ -687,7 +672,7 @@ void TFormCursoPG::SalvaCurso()
         msg().error(s("Não foi possível completar salvamento!"));
     // The code of a new course is given by the save.
     const qlonglong codigo = curso.field(QStringLiteral("CodCurso")).asInteger();
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
     if (salvou) {
         CursoNovo = false;
         CarregaCurso(codigo);
@@ -781,7 +766,7 @@ std::function<void()> AbreCursoPG(frame::TFormPrincipal& principal)
         int resultado = 0;
         qlonglong codCurso = 0;
         {
-            TFormSelecaoCurso selecao(&principal, 2, 1);
+            TFormSelecaoCurso selecao(principal.contexto(), &principal, 2, 1);
             resultado = ui::DialogRunner::instance().run(selecao);
             if (resultado == 1 && selecao.Selecionou != 1)
                 return;
@@ -807,7 +792,7 @@ std::function<void()> AbreCursoPG(frame::TFormPrincipal& principal)
             return;
         }
         janela->PageControlCursoPG()->setCurrentIndex(0);
-        if (janela->PermNovo() == 1) {
+        if (janela->direitos().novo == 1) {
             janela->CarregaCurso(0);
             janela->show();
             janela->Inclusao();

@@ -42,7 +42,7 @@ class TFormCursoPG : public frame::TFormAncestral, public IJanelaCurso
     Q_OBJECT
 
 public:
-    explicit TFormCursoPG(QWidget* parent = nullptr);
+    explicit TFormCursoPG(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormCursoPG() override;
 
     // What the course data reads.
@@ -74,7 +74,7 @@ public:
     void Salvamento() override;
     void Exclusao() override;
     void Localiza() override;
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
 
     // The pickers' choices, as their dialogs hand them over.
     void EscolheNivel(qlonglong codigo, const QString& nome);
@@ -118,9 +118,9 @@ private:
     void declaraPartes();
     // Reopens a list of a tab with the current keys, unless it holds changes.
     void reabre(db::QueryDataSet& q, const db::Params& valores);
-    void estadoCurso(int estado);
-    void estadoTitulacao(int estado);
-    void estadoAreasAfins(int estado);
+    void estadoCurso(EstadoForm estado);
+    void estadoTitulacao(EstadoForm estado);
+    void estadoAreasAfins(EstadoForm estado);
     void regraOrgao727(bool preencheAnos);
     void salvaComModulo();
     void ligaControles();

@@ -2,7 +2,6 @@
 
 #include "frame/controles.h"
 #include "frame/dados.h"
-#include "frame/sessao.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
@@ -47,15 +46,10 @@ db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotul
 
 using ui::msg;
 
-QSqlDatabase principal()
-{
-    return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
-}
-
 } // namespace
 
-TFormPeriodo::TFormPeriodo(QWidget* parent)
-    : TFormCadastroAncestral(parent), ui(std::make_unique<Ui::TFormPeriodo>())
+TFormPeriodo::TFormPeriodo(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroAncestral(contexto, parent), ui(std::make_unique<Ui::TFormPeriodo>())
 {
     setObjectName(QStringLiteral("FormPeriodo"));
     setWindowTitle(QStringLiteral("Período Letivo"));
@@ -148,16 +142,16 @@ void TFormPeriodo::FormActivate()
     Escreve_na_TitleBar(QStringLiteral(" - ") + windowTitle());
 }
 
-void TFormPeriodo::AlteraEstadoForm(int estado)
+void TFormPeriodo::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroAncestral::AlteraEstadoForm(estado);
-    const bool inclusao = estado == 1;
+    const bool inclusao = estado == EstadoForm::Inclusao;
     ui->DBEdit1->setEnabled(inclusao);
     ui->DBEdit2->setEnabled(inclusao);
     ui->rgPeriodicidade->setEnabled(inclusao);
-    ui->DBEdit7->setEnabled(estado == 1 || estado == 2);
-    Grid()->setEnabled(estado == 0);
-    EditLocalizador()->setEnabled(estado == 0);
+    ui->DBEdit7->setEnabled(estado == EstadoForm::Inclusao || estado == EstadoForm::Edicao);
+    Grid()->setEnabled(estado == EstadoForm::Navegando);
+    EditLocalizador()->setEnabled(estado == EstadoForm::Navegando);
 }
 
 QString TFormPeriodo::letraEscolhida() const
@@ -222,7 +216,7 @@ void TFormPeriodo::QueryAfterInsert(db::DataSet& query)
 {
     // Five years from the last one stored.
     const int maior =
-        db::selectValue(principal(), QStringLiteral("SELECT MAX(AnoPeriodo) FROM PERIODOLETIVO"))
+        db::selectValue(Conexao(), QStringLiteral("SELECT MAX(AnoPeriodo) FROM PERIODOLETIVO"))
             .toInt();
     m_mostrando = true;
     ui->DBEdit1->clear();
@@ -271,7 +265,7 @@ bool TFormPeriodo::FazConsistenciaPeriodoLetivo()
     }
     const QString letra = Query.field(kSigla).asString();
     const int ordem = Query.field(kOrdem).asInteger();
-    const int periodos = db::selectValue(principal(),
+    const int periodos = db::selectValue(Conexao(),
                                          QStringLiteral("SELECT COUNT(CodTipoPeriodo) FROM "
                                                         "TIPOPERIODO WHERE SiglaPeriodo = :Sigla"),
                                          {{QStringLiteral("Sigla"), letra}})
@@ -286,7 +280,7 @@ bool TFormPeriodo::FazConsistenciaPeriodoLetivo()
                               {QStringLiteral("Sigla"), letra},
                               {QStringLiteral("Ordem"), ordem}};
     if (Query.state() == db::DataSetState::Insert &&
-        !db::select(principal(),
+        !db::select(Conexao(),
                     QStringLiteral("SELECT CodPeriodoLetivo FROM PERIODOLETIVO WHERE AnoPeriodo = "
                                    ":Ano AND SiglaPeriodo = :Sigla AND OrdemPeriodo = :Ordem"),
                     chave)
@@ -295,7 +289,7 @@ bool TFormPeriodo::FazConsistenciaPeriodoLetivo()
         return false;
     }
     const QVariant tipo =
-        db::selectValue(principal(),
+        db::selectValue(Conexao(),
                         QStringLiteral("SELECT CodTipoPeriodo FROM TIPOPERIODO WHERE SiglaPeriodo "
                                        "= :Sigla AND OrdemPeriodo = :Ordem"),
                         {{QStringLiteral("Sigla"), letra}, {QStringLiteral("Ordem"), ordem}});

@@ -20,10 +20,10 @@ class TFormPeriodo : public frame::TFormCadastroAncestral
     Q_OBJECT
 
 public:
-    explicit TFormPeriodo(QWidget* parent = nullptr);
+    explicit TFormPeriodo(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormPeriodo() override;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
     void Salvamento() override;
     // The checks before a save; false (after its message) stops the save.
     bool FazConsistenciaPeriodoLetivo();

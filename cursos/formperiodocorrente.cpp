@@ -2,7 +2,6 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/formselecaocurso.h"
-#include "frame/sessao.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
@@ -21,11 +20,6 @@ namespace cursos {
 using localiza::Campo;
 
 namespace {
-
-QSqlDatabase principal()
-{
-    return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
-}
 
 localiza::DefinicaoLocaliza definicaoPeriodo()
 {
@@ -65,9 +59,10 @@ localiza::DefinicaoLocaliza definicaoPeriodo()
 
 } // namespace
 
-TFormPeriodoControle::TFormPeriodoControle(const QString& rotuloCurso, const QString& botao,
+TFormPeriodoControle::TFormPeriodoControle(const frame::Contexto& contexto,
+                                           const QString& rotuloCurso, const QString& botao,
                                            QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), m_contexto(contexto)
 {
     Ui::TFormPeriodoControle ui;
     ui.setupUi(this);
@@ -80,7 +75,7 @@ TFormPeriodoControle::TFormPeriodoControle(const QString& rotuloCurso, const QSt
     m_botaoPeriodo = ui.EditPeriodoBotao;
     m_bitBtn1 = ui.BitBtn1;
     m_localizaPeriodo =
-        std::make_unique<localiza::TLocalizaBDDialog>(principal(), definicaoPeriodo(), this);
+        std::make_unique<localiza::TLocalizaBDDialog>(Conexao(), definicaoPeriodo(), this);
     m_localizaPeriodo->setObjectName(QStringLiteral("LocalizaPeriodoLetivo"));
     connect(m_botaoCurso, &QToolButton::clicked, this,
             ui::reporting([this] { EditCursoButtonClick(); }));
@@ -104,7 +99,7 @@ void TFormPeriodoControle::DefinePeriodo(qlonglong codigo, const QString& texto)
 
 void TFormPeriodoControle::EditCursoButtonClick()
 {
-    TFormSelecaoCurso selecao(this, escopoSelecao(), 0);
+    TFormSelecaoCurso selecao(m_contexto, this, escopoSelecao(), 0);
     selecao.CondicaoAplicacao = {aplicacao()};
     if (ui::DialogRunner::instance().run(selecao) == 1 && selecao.Selecionou == 1)
         escolheu(selecao.CodCurso, selecao.NomeCurso);
@@ -130,8 +125,8 @@ void TFormPeriodoControle::BitBtn1Click()
                                                    EditPeriodo->text());
 }
 
-TFormPeriodoCorrente::TFormPeriodoCorrente(QWidget* parent)
-    : TFormPeriodoControle(QStringLiteral("Curso:"),
+TFormPeriodoCorrente::TFormPeriodoCorrente(const frame::Contexto& contexto, QWidget* parent)
+    : TFormPeriodoControle(contexto, QStringLiteral("Curso:"),
                            QStringLiteral("Altera Período Letivo Corrente para o Curso"), parent)
 {
     setObjectName(QStringLiteral("FormPeriodoCorrente"));
@@ -141,7 +136,7 @@ TFormPeriodoCorrente::TFormPeriodoCorrente(QWidget* parent)
 
 void TFormPeriodoCorrente::escolheu(qlonglong codigo, const QString& nome)
 {
-    CodPrograma = db::selectValue(principal(),
+    CodPrograma = db::selectValue(Conexao(),
                                   QStringLiteral("SELECT CodPrograma FROM CURSOPG WHERE "
                                                  "CodCurso = :Curso"),
                                   {{QStringLiteral("Curso"), codigo}})
@@ -154,7 +149,7 @@ void TFormPeriodoCorrente::CarregaPeriodoCorrente(qlonglong codigo)
 {
     CodCurso = codigo;
     const db::RowSet rs = db::select(
-        principal(),
+        Conexao(),
         QStringLiteral("SELECT PL.AnoPeriodo, PL.OrdemPeriodo, CP.CodPeriodoLetivo "
                        "FROM CONTROLETRELMOSIS CP, PERIODOLETIVO PL WHERE CP.CodCurso "
                        "= :Curso AND CP.CodPrograma = :Programa AND "
@@ -173,7 +168,7 @@ void TFormPeriodoCorrente::CarregaPeriodoCorrente(qlonglong codigo)
 void TFormPeriodoCorrente::atualizaPeriodo()
 {
     const db::RowSet rs = db::select(
-        principal(),
+        Conexao(),
         QStringLiteral("SELECT PL.AnoPeriodo, PL.OrdemPeriodo, TP.DenominacaoTipoPeriodo "
                        "FROM CONTROLETRELMOSIS CTPG, PERIODOLETIVO PL, TIPOPERIODO TP "
                        "WHERE PL.CodTipoPeriodo = TP.CodTipoPeriodo AND CTPG.CodCurso = :Curso "
@@ -191,7 +186,7 @@ bool TFormPeriodoCorrente::gravaPeriodo()
 {
     if (CodCurso == 0 || CodPrograma == 0 || CodPeriodoLetivo == 0)
         return false;
-    const QSqlDatabase base = principal();
+    const QSqlDatabase base = Conexao();
     const db::Params chave = {{QStringLiteral("Curso"), CodCurso},
                               {QStringLiteral("Programa"), CodPrograma},
                               {QStringLiteral("Periodo"), CodPeriodoLetivo}};
@@ -218,8 +213,8 @@ bool TFormPeriodoCorrente::gravaPeriodo()
     return true;
 }
 
-TFormPeriodoPrograma::TFormPeriodoPrograma(QWidget* parent)
-    : TFormPeriodoControle(QStringLiteral("Programa:"),
+TFormPeriodoPrograma::TFormPeriodoPrograma(const frame::Contexto& contexto, QWidget* parent)
+    : TFormPeriodoControle(contexto, QStringLiteral("Programa:"),
                            QStringLiteral("Altera Período Letivo do Programa"), parent)
 {
     setObjectName(QStringLiteral("FormPeriodoPrograma"));
@@ -236,7 +231,7 @@ void TFormPeriodoPrograma::CarregaPeriodoCorrente(qlonglong codigo)
 {
     CodCurso = codigo;
     const db::RowSet rs =
-        db::select(principal(),
+        db::select(Conexao(),
                    QStringLiteral("SELECT O.NomeOrgao, PPG.CodPrograma FROM ADMINI.ORGAO O, "
                                   "PROGRAMAPG PPG WHERE O.CodOrgao = :Orgao AND O.CodOrgao = "
                                   "PPG.CodOrgao"),
@@ -249,7 +244,7 @@ void TFormPeriodoPrograma::CarregaPeriodoCorrente(qlonglong codigo)
 void TFormPeriodoPrograma::atualizaPeriodo()
 {
     const db::RowSet rs = db::select(
-        principal(),
+        Conexao(),
         QStringLiteral("SELECT PL.AnoPeriodo, PL.OrdemPeriodo, PL.CodPeriodoLetivo, "
                        "TP.DenominacaoTipoPeriodo FROM PROGRAMAPG PPG, PERIODOLETIVO PL, "
                        "TIPOPERIODO TP WHERE PL.CodTipoPeriodo = TP.CodTipoPeriodo AND "
@@ -270,7 +265,7 @@ bool TFormPeriodoPrograma::gravaPeriodo()
     // A program without a period keeps it: 0 is never written.
     if (CodPrograma == 0 || CodPeriodoLetivo == 0)
         return false;
-    const QSqlDatabase base = principal();
+    const QSqlDatabase base = Conexao();
     int linhas = 0;
     db::save(base, [&] {
         linhas = db::exec(base,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "frame/contexto.h"
+
+#include <QSqlDatabase>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -39,7 +42,9 @@ public:
     void BitBtn1Click();
 
 protected:
-    TFormPeriodoControle(const QString& rotuloCurso, const QString& botao, QWidget* parent);
+    TFormPeriodoControle(const frame::Contexto& contexto, const QString& rotuloCurso,
+                         const QString& botao, QWidget* parent);
+    QSqlDatabase Conexao() const { return m_contexto.db; }
 
     // Writes the period in hand, in one transaction; false when nothing was written.
     virtual bool gravaPeriodo() = 0;
@@ -58,6 +63,7 @@ protected:
     QLineEdit* EditPeriodo = nullptr;
 
 private:
+    frame::Contexto m_contexto;
     QToolButton* m_botaoCurso = nullptr;
     QToolButton* m_botaoPeriodo = nullptr;
     QPushButton* m_bitBtn1 = nullptr;
@@ -70,7 +76,7 @@ class TFormPeriodoCorrente : public TFormPeriodoControle
     Q_OBJECT
 
 public:
-    explicit TFormPeriodoCorrente(QWidget* parent = nullptr);
+    explicit TFormPeriodoCorrente(const frame::Contexto& contexto, QWidget* parent = nullptr);
     void CarregaPeriodoCorrente(qlonglong codigo) override;
 
 protected:
@@ -87,7 +93,7 @@ class TFormPeriodoPrograma : public TFormPeriodoControle
     Q_OBJECT
 
 public:
-    explicit TFormPeriodoPrograma(QWidget* parent = nullptr);
+    explicit TFormPeriodoPrograma(const frame::Contexto& contexto, QWidget* parent = nullptr);
     void CarregaPeriodoCorrente(qlonglong codigo) override;
 
 protected:

@@ -10,8 +10,6 @@
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/formlocareaconhec.h"
-#include "frame/formprincipal.h"
-#include "frame/sessao.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/sql.h"
@@ -61,8 +59,8 @@ constexpr Obrigatorio kObrigatorios[] = {
 
 } // namespace
 
-TFormProgramaPG::TFormProgramaPG(QWidget* parent)
-    : TFormCadastroMestreDetalhe(parent), ui(std::make_unique<Ui::TFormProgramaPG>()),
+TFormProgramaPG::TFormProgramaPG(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroMestreDetalhe(contexto, parent), ui(std::make_unique<Ui::TFormProgramaPG>()),
       m_dados(DadosPrograma())
 {
     if (!m_dados)
@@ -139,8 +137,10 @@ void TFormProgramaPG::declaraAbas()
     TDadosPrograma& d = *m_dados;
     // The lists of lines, units and projects are only browsed here; the
     // address edits the program's row as a whole.
-    const auto navegando = [] { return 0; };
-    const auto editaPrograma = [this] { return emEdicao(&m_dados->QueryPrograma) ? 2 : 0; };
+    const auto navegando = [] { return EstadoForm::Navegando; };
+    const auto editaPrograma = [this] {
+        return emEdicao(&m_dados->QueryPrograma) ? EstadoForm::Edicao : EstadoForm::Navegando;
+    };
     DeclaraAbas(APageControl(),
                 {{.pagina = ui->TabSheetIdent,
                   .dataSet = &d.QueryPrograma,
@@ -160,7 +160,11 @@ void TFormProgramaPG::declaraAbas()
                   .dataSet = &d.QueryAreaConcentracao,
                   .codigo = QStringLiteral("pg0030"),
                   .navegando = {ui->TreeViewArea},
-                  .estado = [this] { return emEdicao(&m_dados->QueryAreaConcentracao) ? 2 : 0; }},
+                  .estado =
+                      [this] {
+                          return emEdicao(&m_dados->QueryAreaConcentracao) ? EstadoForm::Edicao
+                                                                           : EstadoForm::Navegando;
+                      }},
                  {.pagina = ui->pg0045,
                   .dataSet = &d.QueryProgramaLinha,
                   .codigo = QStringLiteral("pg0045"),
@@ -287,9 +291,8 @@ void TFormProgramaPG::AbreQuery()
     SelecionaPagina(ui->TabSheetIdent);
     SetIDENTIFICACAO(QStringLiteral("pg0026"));
     resize(548, 336);
-    const frame::TFormPrincipal* p = frame::FormPrincipal();
     for (diplomalegal::TDBDiplomaLegal* e : {EditDiplomaLegal, DiplomaLegalAvaliacao}) {
-        if (p && p->EscopoTotal) {
+        if (usuario().EscopoTotal) {
             e->DipLegal().setORGAOSQLRestricao({});
             e->DipLegal().setDefault_OrgaoEmissor(1);
         } else {
@@ -314,16 +317,16 @@ bool TFormProgramaPG::PodeTrocarDeAba(QString& recusa) const
     return TFormCadastroMestreDetalhe::PodeTrocarDeAba(recusa);
 }
 
-void TFormProgramaPG::AlteraEstadoForm(int estado)
+void TFormProgramaPG::AlteraEstadoForm(EstadoForm estado)
 {
     if (!ui || !m_dados)
         return;
     QWidget* aba = APageControl()->currentWidget();
     LocalizaHabilitado = aba == ui->TabSheetIdent;
     TFormCadastroMestreDetalhe::AlteraEstadoForm(estado);
-    const bool navega = estado == 0;
+    const bool navega = estado == EstadoForm::Navegando;
     if (aba == ui->TabSheetIdent) {
-        if (estado == 1)
+        if (estado == EstadoForm::Inclusao)
             ui->EditOrgao->setFocus();
     } else if (aba == ui->TabSheetEnd) {
         for (QLineEdit* e :
@@ -332,8 +335,8 @@ void TFormProgramaPG::AlteraEstadoForm(int estado)
             e->setReadOnly(navega);
         if (navega) {
             // The address is not a record of its own.
-            if (frame::TFormPrincipal* p = frame::FormPrincipal())
-                p->Estado_dos_Botoes(0, PermAlterar(), PermExcluir(), 0, 0, 0, 0, 0);
+            Estado_dos_Botoes({.alterar = frame::liga(direitos().alterar),
+                               .excluir = frame::liga(direitos().excluir)});
         } else {
             ui->EditLogradouro->setFocus();
         }

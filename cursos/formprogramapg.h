@@ -44,7 +44,7 @@ class TFormProgramaPG : public frame::TFormCadastroMestreDetalhe, public IJanela
     Q_OBJECT
 
 public:
-    explicit TFormProgramaPG(QWidget* parent = nullptr);
+    explicit TFormProgramaPG(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormProgramaPG() override;
 
     // Loads the program whose code the caller put into the program query's
@@ -61,7 +61,7 @@ public:
     void Alteracao() override;
     void Salvamento() override;
     void Localiza() override;
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
 
     // The choices of the pickers, into the row being edited.
     void EscolheOrgao(db::DataSet& orgao);

@@ -8,7 +8,6 @@
 #include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/formlocareaconhec.h"
-#include "frame/formprincipal.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dialogs.h"
@@ -112,9 +111,8 @@ void TFormProgramaPG::criaLocalizadores()
     m_localizaOrgao = std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoOrgaoNovo());
     m_localizaOrgaoAssociado =
         std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoOrgaoAssociado());
-    const frame::TFormPrincipal* p = frame::FormPrincipal();
     m_localizaPrograma = std::make_unique<localiza::TLocalizaBDDialog>(
-        base, DefinicaoLocalizaPrograma(p && p->EscopoTotal));
+        base, DefinicaoLocalizaPrograma(usuario().EscopoTotal));
 }
 
 // --- pickers

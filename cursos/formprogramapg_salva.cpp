@@ -64,7 +64,7 @@ void TFormProgramaPG::salvaEndereco()
     if (!q.updatesPending())
         q.refresh();
     carregaEndereco();
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 bool TFormProgramaPG::FazConsistenciaPrograma()
@@ -278,7 +278,7 @@ void TFormProgramaPG::ExclusaoMestre()
     }
     q.commitUpdates();
     CriaArvoreAreaConcentracao();
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 void TFormProgramaPG::salvaOuCancela(db::DataSet& dataSet, bool salva)

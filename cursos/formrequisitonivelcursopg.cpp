@@ -2,8 +2,6 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/qrrequisitospornivel.h"
-#include "frame/formprincipal.h"
-#include "frame/sessao.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -37,11 +35,6 @@ const QString kNomeNivel = QStringLiteral("NomeNivelCursoPG");
 const QString kNomeRequisito = QStringLiteral("DenominacaoTipoRequisitoTitulo");
 
 using ui::msg;
-
-QSqlDatabase principal()
-{
-    return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
-}
 
 db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotulo = {},
                    bool visivel = false)
@@ -128,8 +121,9 @@ localiza::DefinicaoLocaliza definicaoPeriodo()
 
 } // namespace
 
-TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(QWidget* parent)
-    : TFormAncestral(parent), QueryRequisitoNivelCursoPG(principal()),
+TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(const frame::Contexto& contexto,
+                                                       QWidget* parent)
+    : TFormAncestral(contexto, parent), QueryRequisitoNivelCursoPG(Conexao()),
       ui(std::make_unique<Ui::TFormRequisitoNivelCursoPG>())
 {
     setObjectName(QStringLiteral("FormRequisitoNivelCursoPG"));
@@ -197,7 +191,7 @@ TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(QWidget* parent)
     ui->EditRequisito->setReadOnly(true);
     ui->DBGrid1->setDataSource(m_fonte);
 
-    const QSqlDatabase base = principal();
+    const QSqlDatabase base = Conexao();
     m_localizaNivel = std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoNivel(), this);
     m_localizaNivel->setObjectName(QStringLiteral("LocalizaNivel"));
     m_localizaNivel2 = std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoNivel(), this);
@@ -245,11 +239,11 @@ void TFormRequisitoNivelCursoPG::FormActivate()
     TFormAncestral::FormCreate();
 }
 
-void TFormRequisitoNivelCursoPG::AlteraEstadoForm(int estado)
+void TFormRequisitoNivelCursoPG::AlteraEstadoForm(EstadoForm estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
-    const bool inclusao = estado == 1;
-    const bool edicao = estado == 2;
+    const bool inclusao = estado == EstadoForm::Inclusao;
+    const bool edicao = estado == EstadoForm::Edicao;
     const bool aberto = edicao && QueryRequisitoNivelCursoPG.field(kFim).isNull();
     for (QWidget* w :
          {static_cast<QWidget*>(ui->EditNivel), static_cast<QWidget*>(ui->BotaoNivel),
@@ -261,7 +255,7 @@ void TFormRequisitoNivelCursoPG::AlteraEstadoForm(int estado)
     ui->EditDataFim->setEnabled(inclusao || aberto);
     ui->EditValor->setEnabled(inclusao || aberto);
     ui->EditDescricao->setEnabled(inclusao || edicao);
-    ui->DBGrid1->setEnabled(estado == 0);
+    ui->DBGrid1->setEnabled(estado == EstadoForm::Navegando);
 }
 
 bool TFormRequisitoNivelCursoPG::garanteEdicao()
@@ -373,7 +367,7 @@ QString TFormRequisitoNivelCursoPG::textoPeriodo(const QVariant& codigo) const
     if (codigo.isNull() || !codigo.isValid())
         return {};
     const db::RowSet rs = db::select(
-        principal(),
+        Conexao(),
         QStringLiteral("SELECT PL.AnoPeriodo, PL.OrdemPeriodo, TP.DenominacaoTipoPeriodo FROM "
                        "PERIODOLETIVO PL LEFT JOIN TIPOPERIODO TP ON (PL.CodTipoPeriodo = "
                        "TP.CodTipoPeriodo) WHERE PL.CodPeriodoLetivo = :Codigo"),
@@ -492,7 +486,7 @@ void TFormRequisitoNivelCursoPG::BitBtn1Click()
         msg().information(QStringLiteral("Selecione um Nível primeiro"));
         return;
     }
-    TQRRequisitosPorNivel relatorio(principal());
+    TQRRequisitosPorNivel relatorio(Conexao());
     relatorio.CarregaLogotipoOrgao(-1);
     if (!relatorio.InicializaRelatorio(m_nivelRelatorio, m_nomeNivelRelatorio)) {
         msg().information(QStringLiteral("Não há dados para esta consulta!"));
@@ -505,8 +499,8 @@ void TFormRequisitoNivelCursoPG::BitBtn1Click()
 
 bool TFormRequisitoNivelCursoPG::FormCloseQuery()
 {
-    if (const frame::TFormPrincipal* p = frame::FormPrincipal())
-        for (QMdiSubWindow* sub : p->mdiArea()->subWindowList())
+    if (const QMdiArea* area = contexto().barra ? contexto().barra->mdiArea() : nullptr)
+        for (QMdiSubWindow* sub : area->subWindowList())
             if (sub->widget() && sub->widget()->objectName() == QLatin1String("FormPreview")) {
                 msg().information(
                     QStringLiteral("Feche o relatório antes de fechar a janela de parâmetros!"));

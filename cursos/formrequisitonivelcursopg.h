@@ -30,10 +30,10 @@ class TFormRequisitoNivelCursoPG : public frame::TFormAncestral
     Q_OBJECT
 
 public:
-    explicit TFormRequisitoNivelCursoPG(QWidget* parent = nullptr);
+    explicit TFormRequisitoNivelCursoPG(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormRequisitoNivelCursoPG() override;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
 
     // The level of the report ("Nível:" at the foot); 0 forgets it.
     void EscolheNivelRelatorio(qlonglong codigo, const QString& nome);

@@ -1,7 +1,5 @@
 #include "cursos/formselecaocurso.h"
 
-#include "frame/formprincipal.h"
-#include "frame/sessao.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
 #include "ui_formselecaocurso.h"
@@ -35,11 +33,9 @@ void semFilhos(QTreeWidgetItem* item)
 
 } // namespace
 
-TFormSelecaoCurso::TFormSelecaoCurso(QWidget* owner, int escopo, int botoes, QSqlDatabase database)
-    : QDialog(owner), ui(std::make_unique<Ui::TFormSelecaoCurso>()),
-      m_db(database.isValid()
-               ? database
-               : QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false)),
+TFormSelecaoCurso::TFormSelecaoCurso(const frame::Contexto& contexto, QWidget* owner, int escopo,
+                                     int botoes)
+    : QDialog(owner), ui(std::make_unique<Ui::TFormSelecaoCurso>()), m_db(contexto.db),
       m_escopo(escopo)
 {
     // The configuration comes first: the tree's roots are read with it.
@@ -69,8 +65,8 @@ TFormSelecaoCurso::TFormSelecaoCurso(QWidget* owner, int escopo, int botoes, QSq
     default:
         break;
     }
-    if (const frame::TFormPrincipal* p = frame::FormPrincipal())
-        m_escopoTotal = p->EscopoTotal;
+    if (contexto.usuario)
+        m_escopoTotal = contexto.usuario->EscopoTotal;
 
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormSelecaoCurso"));
@@ -92,11 +88,6 @@ TFormSelecaoCurso::TFormSelecaoCurso(QWidget* owner, int escopo, int botoes, QSq
 }
 
 TFormSelecaoCurso::~TFormSelecaoCurso() = default;
-
-TFormSelecaoCurso* TFormSelecaoCurso::CreateSelecao(QWidget* owner, int escopo, int botoes)
-{
-    return new TFormSelecaoCurso(owner, escopo, botoes);
-}
 
 void TFormSelecaoCurso::showEvent(QShowEvent* event)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/contexto.h"
 #include "platform/db/sql.h"
 
 #include <QDialog>
@@ -40,10 +41,8 @@ class TFormSelecaoCurso : public QDialog
 public:
     // Scope 0 programs, 1 lato-sensu courses, 2 all courses; buttons 0 hides
     // Confirma, Cancela and Novo (choice by double-click only).
-    TFormSelecaoCurso(QWidget* owner, int escopo, int botoes,
-                      QSqlDatabase database = QSqlDatabase());
+    TFormSelecaoCurso(const frame::Contexto& contexto, QWidget* owner, int escopo, int botoes);
     ~TFormSelecaoCurso() override;
-    static TFormSelecaoCurso* CreateSelecao(QWidget* owner, int escopo, int botoes);
 
     // The application codes tested against the rights table for a user who
     // does not see every unit; a caller may replace them after construction.

@@ -34,8 +34,8 @@ void campo(db::DataSet& query, const char* nome, db::FieldType tipo, const char*
 
 } // namespace
 
-TFormTextoAjuda::TFormTextoAjuda(QWidget* parent)
-    : TFormCadastroAncestral(parent), ui(std::make_unique<Ui::TFormTextoAjuda>())
+TFormTextoAjuda::TFormTextoAjuda(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroAncestral(contexto, parent), ui(std::make_unique<Ui::TFormTextoAjuda>())
 {
     setObjectName(QStringLiteral("FormTextoAjuda"));
     setWindowTitle(QStringLiteral("Textos de Ajuda"));
@@ -98,10 +98,10 @@ void TFormTextoAjuda::FormCreate()
     SetIDENTIFICACAO(QStringLiteral("pg0100"));
 }
 
-void TFormTextoAjuda::AlteraEstadoForm(int estado)
+void TFormTextoAjuda::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroAncestral::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     Grid()->setEnabled(navegando);
     EditLocalizador()->setEnabled(navegando);
     if (auto* rotulo = findChild<QLabel*>(QStringLiteral("Label1")))

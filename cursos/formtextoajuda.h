@@ -17,10 +17,10 @@ class TFormTextoAjuda : public frame::TFormCadastroAncestral
     Q_OBJECT
 
 public:
-    explicit TFormTextoAjuda(QWidget* parent = nullptr);
+    explicit TFormTextoAjuda(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormTextoAjuda() override;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
 
 protected:
     void FormCreate() override;

@@ -1,6 +1,5 @@
 #include "cursos/formtipoevento.h"
 
-#include "frame/formprincipal.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 
@@ -13,8 +12,8 @@ const QString kRestrita = QStringLiteral("IndicadorAtualizacaoRestrita");
 
 } // namespace
 
-TFormTipoEvento::TFormTipoEvento(QWidget* parent)
-    : TFormTabelaApoio(membro("TFormTipoEvento"), parent)
+TFormTipoEvento::TFormTipoEvento(const frame::Contexto& contexto, QWidget* parent)
+    : TFormTabelaApoio(contexto, membro("TFormTipoEvento"), parent)
 {
     // The four execution and hierarchy indicators start as "N" and are not
     // changed here.
@@ -50,12 +49,12 @@ db::UpdateAction TFormTipoEvento::QueryUpdateRecord(db::DataSet& query, db::Upda
 
     const QVariant codigo = query.field(kCodigo).value();
     const QString flag = query.field(kRestrita).asString().trimmed();
-    const frame::TFormPrincipal* principal = frame::FormPrincipal();
-    const db::Params nivel{
-        {QStringLiteral("C"), codigo},
-        {QStringLiteral("U"), principal ? principal->CodPessoaUsuario.toLongLong() : QVariant()},
-        {QStringLiteral("D"), db::Clock::nowOn(base)},
-        {QStringLiteral("F"), flag}};
+    const db::Params nivel{{QStringLiteral("C"), codigo},
+                           {QStringLiteral("U"), contexto().usuario
+                                                     ? QVariant(usuario().CodPessoa.toLongLong())
+                                                     : QVariant()},
+                           {QStringLiteral("D"), db::Clock::nowOn(base)},
+                           {QStringLiteral("F"), flag}};
     const db::Params chave{{QStringLiteral("C"), codigo}};
     const bool existe =
         tipo == db::UpdateKind::Modify &&

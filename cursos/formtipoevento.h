@@ -12,7 +12,7 @@ class TFormTipoEvento : public TFormTabelaApoio
     Q_OBJECT
 
 public:
-    explicit TFormTipoEvento(QWidget* parent = nullptr);
+    explicit TFormTipoEvento(const frame::Contexto& contexto, QWidget* parent = nullptr);
 
 private:
     db::UpdateAction QueryUpdateRecord(db::DataSet& query, db::UpdateKind tipo);

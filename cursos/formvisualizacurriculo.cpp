@@ -2,7 +2,6 @@
 
 #include "components/localiza/pesquisa.h"
 #include "cursos/localizacurriculo.h"
-#include "frame/sessao.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -54,11 +53,11 @@ QString sqlGrade()
 
 } // namespace
 
-TFormVisualizaCurriculo::TFormVisualizaCurriculo(qlonglong codCurso, qlonglong codCurriculoPG,
-                                                 qlonglong codPrograma, qlonglong periodoInicio,
-                                                 qlonglong periodoFim, QWidget* parent)
-    : QDialog(parent),
-      Query1(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false), sqlGrade()),
+TFormVisualizaCurriculo::TFormVisualizaCurriculo(const QSqlDatabase& database, qlonglong codCurso,
+                                                 qlonglong codCurriculoPG, qlonglong codPrograma,
+                                                 qlonglong periodoInicio, qlonglong periodoFim,
+                                                 QWidget* parent)
+    : QDialog(parent), Query1(database, sqlGrade()),
       ui(std::make_unique<Ui::TFormVisualizaCurriculo>()), m_codCurso(codCurso),
       m_codCurriculoPG(codCurriculoPG)
 {

@@ -3,6 +3,7 @@
 #include "platform/db/querydataset.h"
 
 #include <QDialog>
+#include <QSqlDatabase>
 #include <QString>
 #include <memory>
 
@@ -27,7 +28,8 @@ class TFormVisualizaCurriculo : public QDialog
 public:
     // The curriculum of the course and the program whose periodicity its
     // periods follow; periodoFim 0 is a curriculum still open.
-    TFormVisualizaCurriculo(qlonglong codCurso, qlonglong codCurriculoPG, qlonglong codPrograma,
+    TFormVisualizaCurriculo(const QSqlDatabase& database, qlonglong codCurso,
+                            qlonglong codCurriculoPG, qlonglong codPrograma,
                             qlonglong periodoInicio, qlonglong periodoFim,
                             QWidget* parent = nullptr);
     ~TFormVisualizaCurriculo() override;

@@ -14,7 +14,6 @@
 #include "cursos/localizaprograma.h"
 #include "cursos/tabelaapoio.h"
 #include "frame/formprincipal.h"
-#include "frame/sessao.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,12 +33,9 @@ template <class T> std::function<void()> abre(frame::TFormPrincipal& principal)
 void ActionPrograma(frame::TFormPrincipal& principal)
 {
     const QString aplicacao = QStringLiteral("pg0026");
-    bool podeIncluir = principal.UsuarioGerencia;
-    for (const frame::Permissao& p : principal.Permissoes)
-        podeIncluir = podeIncluir || (p.Aplicacao == aplicacao && p.Novo);
     const std::optional<ProgramaEscolhido> escolhido =
-        LocalizaProgramaPG(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false),
-                           aplicacao, principal.EscopoTotal, podeIncluir);
+        LocalizaProgramaPG(principal.contexto().db, aplicacao, principal.usuario.EscopoTotal,
+                           principal.usuario.direitos(aplicacao).novo);
     if (!escolhido)
         return;
     // No program has code 0: the window opens empty for the new one.
@@ -68,7 +64,7 @@ void AbreProgramaPG(frame::TFormPrincipal& principal, qlonglong codigo, bool nov
         return;
     janela->Dados().QueryPrograma.setParam(QStringLiteral("Codigo"), codigo);
     janela->AbreQuery();
-    if (novo && janela->PermNovo() == 1)
+    if (novo && janela->direitos().novo)
         janela->Inclusao();
 }
 
@@ -128,8 +124,9 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     };
     for (const auto& [acao, janela] : tabelas)
         principal.LigaAcao(QLatin1String(acao), [&principal, m = &membro(janela)] {
-            principal.CriaJanela(QString::fromLatin1(m->janela),
-                                 [m] { return new TFormTabelaApoio(*m); });
+            principal.CriaJanela(QString::fromLatin1(m->janela), [&principal, m] {
+                return new TFormTabelaApoio(principal.contexto(), *m);
+            });
         });
     principal.LigaAcao(QStringLiteral("ActionPrograma"),
                        [&principal] { ActionPrograma(principal); });

@@ -30,8 +30,9 @@ const QString kDenominacao = QStringLiteral("Denominação");
 
 } // namespace
 
-TFormTabelaApoio::TFormTabelaApoio(const Membro& membro, QWidget* parent)
-    : TFormCadastroAncestral(parent), m_membro(membro)
+TFormTabelaApoio::TFormTabelaApoio(const frame::Contexto& contexto, const Membro& membro,
+                                   QWidget* parent)
+    : TFormCadastroAncestral(contexto, parent), m_membro(membro)
 {
     setObjectName(texto(membro.janela).mid(1));
     setWindowTitle(texto(membro.titulo));
@@ -228,10 +229,10 @@ void TFormTabelaApoio::FormActivate()
             frame::CorDoControle(w, frame::CorNormal);
 }
 
-void TFormTabelaApoio::AlteraEstadoForm(int estado)
+void TFormTabelaApoio::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroAncestral::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     const unsigned t = m_membro.travas;
     if (t & TravaGrade)
         Grid()->setEnabled(navegando);
@@ -239,17 +240,17 @@ void TFormTabelaApoio::AlteraEstadoForm(int estado)
         EditLocalizador()->setEnabled(navegando);
     if (m_codigo) {
         // The code is the row's key: typed on a new row, never changed after.
-        m_codigo->setEnabled(estado == 1);
+        m_codigo->setEnabled(estado == EstadoForm::Inclusao);
         m_nome->setEnabled(!navegando);
     }
-    if ((t & FocoAoEditar) && (estado == 1 || estado == 2))
+    if ((t & FocoAoEditar) && (estado == EstadoForm::Inclusao || estado == EstadoForm::Edicao))
         frame::FocaControle(this, m_nome);
 }
 
 void TFormTabelaApoio::Inclusao()
 {
     TFormCadastroAncestral::Inclusao();
-    if ((m_membro.travas & FocoNaInclusao) && EstadoForm() == 1)
+    if ((m_membro.travas & FocoNaInclusao) && Estado() == EstadoForm::Inclusao)
         frame::FocaControle(this, m_nome);
 }
 

@@ -113,10 +113,11 @@ class TFormTabelaApoio : public frame::TFormCadastroAncestral
     Q_OBJECT
 
 public:
-    TFormTabelaApoio(const Membro& membro, QWidget* parent = nullptr);
+    TFormTabelaApoio(const frame::Contexto& contexto, const Membro& membro,
+                     QWidget* parent = nullptr);
     ~TFormTabelaApoio() override;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
     void Inclusao() override;
     // The table the window keeps; windows of one table are found by its name.
     const Membro& MembroDaJanela() const { return m_membro; }

@@ -1,21 +1,19 @@
 #include "frame/abaregistro.h"
 
-#include "frame/formprincipal.h"
-
 namespace frame {
 
-void TAbaRegistro::mostraBotoes(bool podeIncluir, bool temLinha, int localizar) const
+void TAbaRegistro::mostraBotoes(bool podeIncluir, bool temLinha, Botao localizar) const
 {
-    TFormPrincipal* p = FormPrincipal();
-    if (!p)
+    if (!m_barra)
         return;
-    if (m_estado != 0) {
-        p->Estado_dos_Botoes(0, 0, 0, 1, 1, 0, 0, 0);
+    if (m_estado != EstadoForm::Navegando) {
+        m_barra->Estado_dos_Botoes(BotoesBarra::emEdicao());
         return;
     }
-    const int linha = temLinha ? 1 : 0;
-    p->Estado_dos_Botoes(m_permNovo * (podeIncluir ? 1 : 0), m_permAlterar * linha,
-                         m_permExcluir * linha, 0, 0, localizar, 0, 0);
+    m_barra->Estado_dos_Botoes({.novo = liga(m_direitos.novo && podeIncluir),
+                                .alterar = liga(m_direitos.alterar && temLinha),
+                                .excluir = liga(m_direitos.excluir && temLinha),
+                                .localizar = localizar});
 }
 
 } // namespace frame

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/contexto.h"
+
 #include <QWidget>
 
 namespace frame {
@@ -13,6 +15,7 @@ class TAbaRegistro : public QWidget
 
 public:
     using QWidget::QWidget;
+    using EstadoForm = frame::EstadoForm;
 
     // Each returns whether it went through.
     virtual bool Novo() = 0;
@@ -20,14 +23,13 @@ public:
     virtual bool Salva() = 0;
     virtual bool Exclui() = 0;
     virtual void Cancela() = 0;
-    // 0 browse, 1 insert, 2 edit.
-    int Estado() const { return m_estado; }
-    // The rights of the page's code: they enable the record actions in browse.
-    void DefinePermissoes(int novo, int alterar, int excluir)
+    EstadoForm Estado() const { return m_estado; }
+    // The window's toolbar and the rights of the page's code, which enable
+    // the record actions in browse; handed over each time the page is shown.
+    void DefinePermissoes(BarraRegistro* barra, const Direitos& direitos)
     {
-        m_permNovo = novo;
-        m_permAlterar = alterar;
-        m_permExcluir = excluir;
+        m_barra = barra;
+        m_direitos = direitos;
     }
     virtual void AtualizaBotoes() const = 0;
 
@@ -35,12 +37,11 @@ protected:
     // The record toolbar for the page's state: in browse, Novo needs what a
     // new row hangs on and Alterar and Excluir a current row, each within
     // the page's rights; `localizar` enables the search.
-    void mostraBotoes(bool podeIncluir, bool temLinha, int localizar) const;
+    void mostraBotoes(bool podeIncluir, bool temLinha, Botao localizar) const;
 
-    int m_estado = 0;
-    int m_permNovo = 0;
-    int m_permAlterar = 0;
-    int m_permExcluir = 0;
+    EstadoForm m_estado = EstadoForm::Navegando;
+    Direitos m_direitos;
+    BarraRegistro* m_barra = nullptr;
 };
 
 } // namespace frame

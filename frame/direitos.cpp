@@ -1,5 +1,6 @@
 #include "frame/direitos.h"
 
+#include "frame/contexto.h"
 #include "platform/db/connection.h"
 #include "platform/db/routines.h"
 #include "platform/db/save.h"
@@ -247,6 +248,18 @@ void montaDireitos(const QSqlDatabase& database, const QString& codPessoa, int g
     if (!d->SemOrgao)
         registraDireitosEspeciais(database, codPessoa, actions, &d->Permissoes);
     refazTabelaAoReconectar(database);
+}
+
+Direitos Usuario::direitos(const QString& codigo) const
+{
+    if (Gerencia)
+        return {.entrada = true, .novo = true, .alterar = true, .excluir = true};
+    Direitos d;
+    // The last entry for the code counts.
+    for (const Permissao& p : Permissoes)
+        if (p.Aplicacao == codigo)
+            d = {.entrada = true, .novo = p.Novo, .alterar = p.Salvar, .excluir = p.Excluir};
+    return d;
 }
 
 } // namespace frame

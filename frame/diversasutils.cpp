@@ -3,6 +3,7 @@
 #include "components/diplomalegal/dadosdiplomalegal.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/save.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
 
@@ -113,15 +114,12 @@ bool PeriodoMatriculaAberto(const QSqlDatabase& database, qlonglong codOrgao,
                 .isEmpty();
 }
 
-QString RegistraDiplomaLegal(const QSqlDatabase& database, const QString& identificacao, int tipo,
-                             qlonglong orgao, const QDate& dataEmissao, bool forcaNovo)
+namespace {
+
+// The instrument's rows, written inside one save.
+QString gravaDiplomaLegal(const QSqlDatabase& database, const QString& identificacao, int tipo,
+                          qlonglong orgao, const QDate& dataEmissao, bool forcaNovo)
 {
-    if (!dataEmissao.isValid()) {
-        ui::MessageService::instance().plain(
-            QStringLiteral("Campo \"Data de Emissão\" é obrigatório!"));
-        return QString();
-    }
-    db::TransactionGuard tx(database);
     if (orgao != 1340) {
         // The committee of the program of that unit issues it; a unit without
         // one keeps its own code rather than an empty issuer.
@@ -173,7 +171,23 @@ QString RegistraDiplomaLegal(const QSqlDatabase& database, const QString& identi
                   {QStringLiteral("Identificacao"), identificacao},
                   {QStringLiteral("Chave"), chave}});
     }
-    tx.commit();
+    return chave;
+}
+
+} // namespace
+
+QString RegistraDiplomaLegal(const QSqlDatabase& database, const QString& identificacao, int tipo,
+                             qlonglong orgao, const QDate& dataEmissao, bool forcaNovo)
+{
+    if (!dataEmissao.isValid()) {
+        ui::MessageService::instance().plain(
+            QStringLiteral("Campo \"Data de Emissão\" é obrigatório!"));
+        return QString();
+    }
+    QString chave;
+    db::save(database, [&] {
+        chave = gravaDiplomaLegal(database, identificacao, tipo, orgao, dataEmissao, forcaNovo);
+    });
     return chave;
 }
 

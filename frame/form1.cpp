@@ -26,9 +26,8 @@ namespace {
 using ui::msg;
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), Query1(QSqlDatabase::database(QLatin1String(kConexaoPrincipal), false)),
-      ui(std::make_unique<Ui::TForm1>())
+TForm1::TForm1(const Contexto& contexto, QWidget* parent)
+    : QWidget(parent), Query1(contexto.db), ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Form1"));

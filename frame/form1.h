@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/contexto.h"
 #include "platform/db/querydataset.h"
 
 #include <QWidget>
@@ -23,7 +24,7 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(const Contexto& contexto, QWidget* parent = nullptr);
     ~TForm1() override;
 
     void Button1Click(); // Abre

@@ -3,21 +3,16 @@
 #include "frame/abaregistro.h"
 #include "frame/controles.h"
 #include "frame/diversasutils.h"
-#include "frame/formprincipal.h"
-#include "frame/sessao.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
-#include "platform/ui/dbnavigator.h"
 #include "platform/ui/messages.h"
 #include "ui_formancestral.h"
 
-#include <QAction>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -33,28 +28,13 @@ bool navegando(const db::DataSet* ds)
 
 using ui::msg;
 
-// Whether the logged-in user may enter the application (a "gerencia" user
-// enters every one).
-bool entradaPermitida(const QString& codigo)
-{
-    const TFormPrincipal* p = FormPrincipal();
-    if (!p)
-        return false;
-    if (p->UsuarioGerencia)
-        return true;
-    for (const Permissao& d : p->Permissoes)
-        if (d.Aplicacao == codigo)
-            return true;
-    return false;
-}
-
-int estadoDe(const db::DataSet* ds)
+EstadoForm estadoDe(const db::DataSet* ds)
 {
     if (!ds)
-        return 0;
+        return EstadoForm::Navegando;
     if (ds->state() == db::DataSetState::Insert)
-        return 1;
-    return ds->state() == db::DataSetState::Edit ? 2 : 0;
+        return EstadoForm::Inclusao;
+    return ds->state() == db::DataSetState::Edit ? EstadoForm::Edicao : EstadoForm::Navegando;
 }
 
 // What the record holds in its stored fields, to type it in again.
@@ -128,8 +108,8 @@ struct TFormAncestral::Abas
     int atual = -1;
 };
 
-TFormAncestral::TFormAncestral(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TFormAncestral>())
+TFormAncestral::TFormAncestral(const Contexto& contexto, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFormAncestral>()), m_contexto(contexto)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -137,6 +117,12 @@ TFormAncestral::TFormAncestral(QWidget* parent)
 }
 
 TFormAncestral::~TFormAncestral() = default;
+
+const Usuario& TFormAncestral::usuario() const
+{
+    static const Usuario ninguem;
+    return m_contexto.usuario ? *m_contexto.usuario : ninguem;
+}
 
 bool TFormAncestral::emEdicao(const db::DataSet* dataSet)
 {
@@ -147,8 +133,8 @@ bool TFormAncestral::emEdicao(const db::DataSet* dataSet)
 void TFormAncestral::SetDataSetAtivo(db::DataSet* dataSet)
 {
     m_dataSetAtivo = dataSet;
-    if (TFormPrincipal* p = FormPrincipal())
-        p->ConfiguraBarra(DataSourceAtivo());
+    if (m_contexto.barra)
+        m_contexto.barra->ConfiguraBarra(DataSourceAtivo());
 }
 
 ui::DataSource* TFormAncestral::DataSourceAtivo() const
@@ -176,7 +162,7 @@ void TFormAncestral::DeclaraAbas(QTabWidget* abas, std::vector<ParteRegistro> pa
         const QString codigo = parte.codigoVisivel.isEmpty() ? parte.codigo : parte.codigoVisivel;
         const int i = abas->indexOf(parte.pagina);
         if (!codigo.isEmpty() && i >= 0)
-            abas->setTabVisible(i, entradaPermitida(codigo));
+            abas->setTabVisible(i, usuario().direitos(codigo).entrada);
     }
     Abas* a = declaradas.get();
     connect(abas, &QTabWidget::currentChanged, this,
@@ -190,7 +176,7 @@ bool TFormAncestral::PodeTrocarDeAba(QString& /*recusa*/) const
         return false;
     // The page left, not the one the tab row already shows.
     const TAbaRegistro* propria = m_propriaMostrada;
-    return !propria || propria->Estado() == 0;
+    return !propria || propria->Estado() == EstadoForm::Navegando;
 }
 
 void TFormAncestral::abaMudou(Abas& abas, int indice)
@@ -307,38 +293,43 @@ void TFormAncestral::mostraParteDesde(const QWidget* mudou)
     m_propriaMostrada = parte.propria;
     AlteraEstadoForm(parte.estado ? parte.estado() : estadoDe(m_dataSetAtivo));
     if (TAbaRegistro* propria = parte.propria) {
-        propria->DefinePermissoes(m_permNovo, m_permAlterar, m_permExcluir);
+        propria->DefinePermissoes(m_contexto.barra, m_direitos);
         propria->AtualizaBotoes();
     }
     AbaMostrada(parte);
 }
 
-void TFormAncestral::habilitaControles(int estado)
+void TFormAncestral::habilitaControles(EstadoForm estado)
 {
     for (const ParteRegistro* p : cadeiaAtual()) {
         for (QWidget* w : p->emEdicao)
-            w->setEnabled(estado == 1 || estado == 2);
+            w->setEnabled(emEdicaoOuInclusao(estado));
         for (QWidget* w : p->emInclusao)
-            w->setEnabled(estado == 1);
+            w->setEnabled(estado == EstadoForm::Inclusao);
         for (QWidget* w : p->navegando)
-            w->setEnabled(estado == 0);
+            w->setEnabled(estado == EstadoForm::Navegando);
     }
 }
 
-void TFormAncestral::AlteraEstadoForm(int estado)
+void TFormAncestral::AlteraEstadoForm(EstadoForm estado)
 {
     m_estadoForm = estado;
     habilitaControles(estado);
-    TFormPrincipal* p = FormPrincipal();
-    if (!p)
+    BarraRegistro* barra = m_contexto.barra;
+    if (!barra)
         return;
-    p->navigator()->setEnabled(estado == 0);
-    p->ConfiguraBarra(DataSourceAtivo());
-    if (estado == 0)
-        p->Estado_dos_Botoes(m_permNovo, m_permAlterar, m_permExcluir, 0, 0,
-                             LocalizaHabilitado ? 1 : 0, 0, 0);
-    else if (estado == 1 || estado == 2)
-        p->Estado_dos_Botoes(0, 0, 0, 1, 1, 0, 0, 0);
+    barra->HabilitaNavegador(estado == EstadoForm::Navegando);
+    barra->ConfiguraBarra(DataSourceAtivo());
+    if (estado == EstadoForm::Navegando)
+        barra->Estado_dos_Botoes(BotoesBarra::navegando(m_direitos, liga(LocalizaHabilitado)));
+    else
+        barra->Estado_dos_Botoes(BotoesBarra::emEdicao());
+}
+
+void TFormAncestral::Estado_dos_Botoes(const BotoesBarra& botoes)
+{
+    if (m_contexto.barra)
+        m_contexto.barra->Estado_dos_Botoes(botoes);
 }
 
 void TFormAncestral::Inclusao()
@@ -350,12 +341,12 @@ void TFormAncestral::Inclusao()
     db::DataSet* ds = m_dataSetAtivo;
     if (!ds || emEdicao(ds))
         return;
-    AlteraEstadoForm(1);
+    AlteraEstadoForm(EstadoForm::Inclusao);
     try {
         ds->append();
     } catch (...) {
         // A refused insert leaves the window browsing.
-        AlteraEstadoForm(0);
+        AlteraEstadoForm(EstadoForm::Navegando);
         throw;
     }
 }
@@ -375,11 +366,11 @@ void TFormAncestral::Alteracao()
     }
     if (emEdicao(ds))
         throw db::Abort();
-    AlteraEstadoForm(2);
+    AlteraEstadoForm(EstadoForm::Edicao);
     try {
         ds->edit();
     } catch (...) {
-        AlteraEstadoForm(0);
+        AlteraEstadoForm(EstadoForm::Navegando);
         throw;
     }
 }
@@ -398,11 +389,11 @@ void TFormAncestral::Salvamento()
             SalvaDataSetAtivo();
         } catch (...) {
             if (navegando(ds))
-                AlteraEstadoForm(0);
+                AlteraEstadoForm(EstadoForm::Navegando);
             throw;
         }
         if (navegando(ds))
-            AlteraEstadoForm(0);
+            AlteraEstadoForm(EstadoForm::Navegando);
         ProcedimentosAposSalvamento(inclusao);
     }
     // Taken before the call: the handler runs once, whatever it does.
@@ -483,7 +474,7 @@ void TFormAncestral::Cancelamento()
                         QStringLiteral("Confirmação")))
         return;
     ds->cancel();
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
     m_aoSalvar = nullptr;
     m_aoSalvarArmado = false;
 }
@@ -553,26 +544,9 @@ void TFormAncestral::SetIDENTIFICACAO(const QString& codigo)
     if (codigo == m_identificacao)
         return;
     m_identificacao = codigo;
-    m_permEntrada = false;
-    TFormPrincipal* p = FormPrincipal();
-    if (p && p->UsuarioGerencia) {
-        m_permNovo = m_permAlterar = m_permExcluir = 1;
-    } else {
-        m_permNovo = m_permAlterar = m_permExcluir = 0;
-        if (p)
-            for (const Permissao& d : p->Permissoes)
-                if (d.Aplicacao == codigo) {
-                    m_permNovo = d.Novo ? 1 : 0;
-                    m_permAlterar = d.Salvar ? 1 : 0;
-                    m_permExcluir = d.Excluir ? 1 : 0;
-                    m_permEntrada = true;
-                }
-    }
-    if (p) {
-        p->operacoes().novo->setEnabled(m_permNovo == 1);
-        p->operacoes().alterar->setEnabled(m_permAlterar == 1);
-        p->operacoes().excluir->setEnabled(m_permExcluir == 1);
-    }
+    m_direitos = usuario().direitos(codigo);
+    if (m_contexto.barra)
+        m_contexto.barra->AplicaDireitos(m_direitos);
     AjustaFormComIdentificacao();
 }
 
@@ -581,14 +555,12 @@ void TFormAncestral::SegurancaAbas(QTabWidget* abas)
     if (!abas)
         return;
     const QString propria = m_identificacao;
-    const TFormPrincipal* p = FormPrincipal();
-    const bool gerencia = p && p->UsuarioGerencia;
     for (int i = 0; i < abas->count(); ++i) {
         const QString nome = abas->widget(i)->objectName();
         if (!nome.contains(QLatin1String("pg")))
             continue;
         SetIDENTIFICACAO(nome);
-        abas->setTabVisible(i, m_permEntrada || gerencia);
+        abas->setTabVisible(i, m_direitos.entrada);
     }
     SetIDENTIFICACAO(propria);
 }
@@ -596,13 +568,12 @@ void TFormAncestral::SegurancaAbas(QTabWidget* abas)
 qlonglong TFormAncestral::MaximoDaColuna(const QString& tabela, const QString& coluna,
                                          const QString& condicao, const db::Params& params) const
 {
-    return frame::MaximoDaColuna(QSqlDatabase::database(QLatin1String(kConexaoPrincipal), false),
-                                 tabela, coluna, condicao, params);
+    return frame::MaximoDaColuna(m_contexto.db, tabela, coluna, condicao, params);
 }
 
 bool TFormAncestral::EventoAcademico(qlonglong periodo, qlonglong orgao)
 {
-    const QSqlDatabase base = QSqlDatabase::database(QLatin1String(kConexaoPrincipal), false);
+    const QSqlDatabase& base = m_contexto.db;
     const QDateTime agora = db::Clock::nowOn(base);
     return db::selectValue(base,
                            QStringLiteral("SELECT COUNT(*) FROM EVENTOACADEMICO WHERE "
@@ -617,16 +588,14 @@ bool TFormAncestral::EventoAcademico(qlonglong periodo, qlonglong orgao)
 
 void TFormAncestral::Escreve_na_TitleBar(const QString& texto)
 {
-    if (TFormPrincipal* p = FormPrincipal())
-        p->setWindowTitle(ui::applicationTitle() + texto);
+    if (m_contexto.barra)
+        m_contexto.barra->Escreve_na_TitleBar(texto);
 }
 
 void TFormAncestral::Escreve_na_StatusBar(const QString& texto)
 {
-    if (TFormPrincipal* p = FormPrincipal()) {
-        p->painelStatus(2)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        p->painelStatus(2)->setText(texto);
-    }
+    if (m_contexto.barra)
+        m_contexto.barra->Escreve_na_StatusBar(texto);
 }
 
 void TFormAncestral::ConfirmaEdicaoCorrente()
@@ -654,13 +623,9 @@ void TFormAncestral::FormCreate()
         return;
     switch (m_dataSetAtivo->state()) {
     case db::DataSetState::Browse:
-        AlteraEstadoForm(0);
-        break;
     case db::DataSetState::Edit:
-        AlteraEstadoForm(2);
-        break;
     case db::DataSetState::Insert:
-        AlteraEstadoForm(1);
+        AlteraEstadoForm(estadoDe(m_dataSetAtivo));
         break;
     default:
         break;
@@ -685,9 +650,9 @@ bool TFormAncestral::FormCloseQuery()
 
 void TFormAncestral::FormClose()
 {
-    if (TFormPrincipal* p = FormPrincipal()) {
-        p->ResetStatusBar();
-        p->Estado_dos_Botoes(0, 0, 0, 0, 0, 0, 0, 0);
+    if (m_contexto.barra) {
+        m_contexto.barra->ResetStatusBar();
+        m_contexto.barra->Estado_dos_Botoes({});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/contexto.h"
 #include "frame/janelaregistro.h"
 #include "platform/db/sql.h"
 
@@ -54,17 +55,18 @@ struct ParteRegistro
     // The state the page is shown in where it is not its dataset's (a list
     // the toolbar only browses, a page that edits the window's record as a
     // whole); none follows the dataset.
-    std::function<int()> estado;
+    std::function<EstadoForm()> estado;
     // The page's own rule for leaving it for another page of its tab widget,
     // in place of PodeTrocarDeAba: true lets the change go on; `recusa`
     // holds the declared refusal and may be worded anew or emptied.
     std::function<bool(QString& recusa)> podeSair;
 };
 
-// The ancestor of the record windows: one active dataset that the main
-// window's record toolbar drives, rights from the window's application code,
-// the states browse (0), insert (1) and edit (2), and the transactional save
-// and delete. Descendants override the hooks.
+// The ancestor of the record windows: one active dataset that the toolbar
+// drives, rights from the window's application code, the states browse,
+// insert and edit, and the transactional save and delete. Descendants
+// override the hooks. The window is given its context (user, main connection,
+// toolbar) at construction and reaches nothing else for them.
 //
 // A concrete window's constructor ends with FormCreate(), once its datasets
 // and controls exist.
@@ -74,8 +76,13 @@ class TFormAncestral : public QWidget, public JanelaRegistro
 
 public:
     using Handler = std::function<void(QObject* sender)>;
+    // The context's types, by their short names in every window.
+    using EstadoForm = frame::EstadoForm;
+    using Botao = frame::Botao;
+    using BotoesBarra = frame::BotoesBarra;
+    using Direitos = frame::Direitos;
 
-    explicit TFormAncestral(QWidget* parent = nullptr);
+    explicit TFormAncestral(const Contexto& contexto, QWidget* parent = nullptr);
     ~TFormAncestral() override;
 
     // The record toolbar's operations.
@@ -93,13 +100,15 @@ public:
     // The last data source of the window on the active dataset; none without one.
     ui::DataSource* DataSourceAtivo() const;
 
+    const Contexto& contexto() const { return m_contexto; }
+    const Usuario& usuario() const;
+    QSqlDatabase Conexao() const { return m_contexto.db; }
+
     QString IDENTIFICACAO() const { return m_identificacao; }
     void SetIDENTIFICACAO(const QString& codigo);
-    int PermNovo() const { return m_permNovo; }
-    int PermAlterar() const { return m_permAlterar; }
-    int PermExcluir() const { return m_permExcluir; }
-    bool PermEntrada() const { return m_permEntrada; }
-    int EstadoForm() const { return m_estadoForm; }
+    // The rights of the current application code.
+    const Direitos& direitos() const { return m_direitos; }
+    EstadoForm Estado() const { return m_estadoForm; }
 
     // Hides the tabs whose name holds "pg" and whose code the user may not
     // enter, then restores the window's own rights.
@@ -137,7 +146,7 @@ public:
     void SalvaDataSetAtivo();
     virtual void ExcluiDataSetAtivo();
     virtual void ReordenaDataSet(db::DataSet* dataSet);
-    virtual void AlteraEstadoForm(int estado);
+    virtual void AlteraEstadoForm(EstadoForm estado);
 
     // An academic event of type 43 for the period and unit is running now
     // (the server's time).
@@ -147,6 +156,8 @@ public:
                              const QString& condicao = {}, const db::Params& params = {}) const;
     void Escreve_na_TitleBar(const QString& texto);
     void Escreve_na_StatusBar(const QString& texto);
+    // The toolbar's buttons, when the window has a toolbar.
+    void Estado_dos_Botoes(const BotoesBarra& botoes);
     // Bound controls write what they hold into their fields.
     void ConfirmaEdicaoCorrente();
     void DestacaControleInvalido(QWidget* controle);
@@ -208,16 +219,14 @@ private:
     void abaMudou(Abas& abas, int indice);
     std::vector<const ParteRegistro*> cadeiaAtual() const;
     void mostraParteDesde(const QWidget* mudou);
-    void habilitaControles(int estado);
+    void habilitaControles(EstadoForm estado);
 
     std::unique_ptr<Ui::TFormAncestral> ui;
     db::DataSet* m_dataSetAtivo = nullptr;
     QString m_identificacao;
-    int m_permNovo = 0;
-    int m_permAlterar = 0;
-    int m_permExcluir = 0;
-    bool m_permEntrada = false;
-    int m_estadoForm = 0;
+    Contexto m_contexto;
+    Direitos m_direitos;
+    EstadoForm m_estadoForm = EstadoForm::Navegando;
     bool m_imprimeHabilitado = false;
     Handler m_aoSalvar;
     bool m_aoSalvarArmado = false;

@@ -1,14 +1,16 @@
 #include "frame/formcadastroancestral.h"
 
-#include "frame/formprincipal.h"
-#include "frame/sessao.h"
+#include "frame/controles.h"
 #include "frame/verificaerro.h"
+#include "platform/db/dialect.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/messages.h"
 #include "ui_formcadastroancestral.h"
 
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QVBoxLayout>
 
 namespace frame {
 
@@ -17,9 +19,8 @@ constexpr int kLargura = 381;
 constexpr int kAltura = 342;
 } // namespace
 
-TFormCadastroAncestral::TFormCadastroAncestral(QWidget* parent)
-    : TFormAncestral(parent),
-      Query(QSqlDatabase::database(QLatin1String(kConexaoPrincipal), false)),
+TFormCadastroAncestral::TFormCadastroAncestral(const Contexto& contexto, QWidget* parent)
+    : TFormAncestral(contexto, parent), Query(contexto.db),
       ui(std::make_unique<Ui::TFormCadastroAncestral>())
 {
     ui->setupUi(this);
@@ -58,6 +59,68 @@ ui::DBGrid* TFormCadastroAncestral::Grid() const
     return ui->Grid;
 }
 
+QWidget* TFormCadastroAncestral::NovosCampos()
+{
+    auto* campos = new QWidget(ui->Campos);
+    auto* layout = new QVBoxLayout(ui->Campos);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(campos);
+    return campos;
+}
+
+void TFormCadastroAncestral::CodigoENome(const QString& tabela, const QString& codigo,
+                                         const QString& nome, const QString& rotulo)
+{
+    m_campoNome = nome;
+    m_rotuloNome = rotulo;
+    Query.setSql(QStringLiteral("SELECT %1, %2 FROM %3").arg(codigo, nome, tabela));
+    db::FieldDef cod;
+    cod.name = codigo;
+    cod.type = db::FieldType::Integer;
+    cod.visible = false;
+    Query.addField(cod);
+    db::FieldDef nom;
+    nom.name = nome;
+    nom.displayLabel = rotulo;
+    Query.addField(nom);
+    Query.setUpdateObject(
+        db::UpdateSql::forTable(db::Dialect::of(Query.database()), tabela, {codigo}, {nome}));
+    Query.addKeyGenerator({.field = codigo, .table = tabela});
+    Query.setKeyFields(codigo);
+    Query.events().beforePost = [this](db::DataSet& q) { exigeNome(q); };
+}
+
+QWidget* TFormCadastroAncestral::controleDoNome() const
+{
+    for (QWidget* w : ui->Campos->findChildren<QWidget*>())
+        if (w->property("dataField").toString().compare(m_campoNome, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+void TFormCadastroAncestral::exigeNome(db::DataSet& query)
+{
+    if (!query.field(m_campoNome).asString().trimmed().isEmpty())
+        return;
+    if (QWidget* controle = controleDoNome())
+        FocaControle(this, controle);
+    ui::msg().information(QStringLiteral("É necessário preencher o campo ") + m_rotuloNome);
+    throw db::Abort();
+}
+
+void TFormCadastroAncestral::AlteraEstadoForm(EstadoForm estado)
+{
+    TFormAncestral::AlteraEstadoForm(estado);
+    if (m_campoNome.isEmpty())
+        return;
+    const bool navegando = estado == EstadoForm::Navegando;
+    ui->Grid->setEnabled(navegando);
+    ui->EditLocalizador->setEnabled(navegando);
+    if (!navegando)
+        if (QWidget* controle = controleDoNome())
+            FocaControle(this, controle);
+}
+
 void TFormCadastroAncestral::FormCreate()
 {
     TFormAncestral::FormCreate();
@@ -79,14 +142,19 @@ void TFormCadastroAncestral::FormActivate()
 {
     TFormAncestral::FormActivate();
     SetDataSetAtivo(&Query);
-    if (TFormPrincipal* p = FormPrincipal())
-        p->ConfiguraBarra(DataSource);
+    if (contexto().barra)
+        contexto().barra->ConfiguraBarra(DataSource);
     if (Query.state() == db::DataSetState::Edit)
-        AlteraEstadoForm(2);
+        AlteraEstadoForm(EstadoForm::Edicao);
     else if (Query.state() == db::DataSetState::Insert)
-        AlteraEstadoForm(1);
+        AlteraEstadoForm(EstadoForm::Inclusao);
     else
-        AlteraEstadoForm(0);
+        AlteraEstadoForm(EstadoForm::Navegando);
+    if (!m_campoNome.isEmpty()) {
+        Escreve_na_TitleBar(QStringLiteral(" - ") + windowTitle());
+        if (QWidget* controle = controleDoNome())
+            CorDoControle(controle, CorObrigatorio);
+    }
 }
 
 void TFormCadastroAncestral::EditLocalizadorChange(const QString& texto)
@@ -100,9 +168,8 @@ void TFormCadastroAncestral::EditLocalizadorChange(const QString& texto)
 void TFormCadastroAncestral::FormClose()
 {
     TFormAncestral::FormClose();
-    TFormPrincipal* p = FormPrincipal();
-    if (p && p->BuscaMdiChildCount() <= 1)
-        p->Estado_dos_Botoes(0, 0, 0, 0, 0, 0, 0, 0);
+    if (contexto().barra && contexto().barra->BuscaMdiChildCount() <= 1)
+        Estado_dos_Botoes({});
 }
 
 } // namespace frame

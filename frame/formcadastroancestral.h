@@ -19,18 +19,21 @@ namespace frame {
 
 // The window of one small table: a locator, a read-only grid and one
 // cached-update query. Descendants give the query's SQL, its update object
-// and the field editors (placed in Campos).
+// and the field editors (placed in Campos); a table of a code and a name
+// needs only its layout and CodigoENome.
 class TFormCadastroAncestral : public TFormAncestral
 {
     Q_OBJECT
 
 public:
-    explicit TFormCadastroAncestral(QWidget* parent = nullptr);
+    explicit TFormCadastroAncestral(const Contexto& contexto, QWidget* parent = nullptr);
     ~TFormCadastroAncestral() override;
 
     // Moves to the first row whose second field begins with the text, in
     // any case; an empty text does nothing.
     void EditLocalizadorChange(const QString& texto);
+
+    void AlteraEstadoForm(EstadoForm estado) override;
 
 protected:
     void FormCreate() override;
@@ -40,6 +43,15 @@ protected:
 
     // Where descendants put their field editors.
     QWidget* Campos() const;
+    // A new widget filling Campos, for a layout's setupUi.
+    QWidget* NovosCampos();
+    // The table is one of a code and a name: the code is given at save
+    // (largest plus one) and hidden, the name is required (a blank one is
+    // refused naming `rotulo`). While editing, the grid and the locator are
+    // off and the name's control (the one whose dataField is `nome`) has the
+    // focus; the main window's title names the window while it is active.
+    void CodigoENome(const QString& tabela, const QString& codigo, const QString& nome,
+                     const QString& rotulo);
     QLineEdit* EditLocalizador() const;
     ui::DBGrid* Grid() const;
 
@@ -47,8 +59,12 @@ protected:
     ui::DataSource* DataSource = nullptr;
 
 private:
+    QWidget* controleDoNome() const;
+    void exigeNome(db::DataSet& query);
+
     std::unique_ptr<Ui::TFormCadastroAncestral> ui;
     bool m_posicionada = false;
+    QString m_campoNome, m_rotuloNome; // a code-and-name table's
 };
 
 } // namespace frame

@@ -7,8 +7,8 @@
 
 namespace frame {
 
-TFormCadastroChaveAlteravel::TFormCadastroChaveAlteravel(QWidget* parent)
-    : TFormCadastroAncestral(parent)
+TFormCadastroChaveAlteravel::TFormCadastroChaveAlteravel(const Contexto& contexto, QWidget* parent)
+    : TFormCadastroAncestral(contexto, parent)
 {
 }
 
@@ -66,14 +66,14 @@ void TFormCadastroChaveAlteravel::Alteracao()
         throw db::Abort();
     m_chaveAnterior = ChaveAtual();
     const QVariantList valores = valoresDoRegistro();
-    AlteraEstadoForm(2);
+    AlteraEstadoForm(EstadoForm::Edicao);
     try {
         substitui(valores);
     } catch (...) {
         if (emEdicao(&Query))
             Query.cancel();
         Query.cancelUpdates();
-        AlteraEstadoForm(0);
+        AlteraEstadoForm(EstadoForm::Navegando);
         throw;
     }
     m_alterando = true;
@@ -96,7 +96,7 @@ void TFormCadastroChaveAlteravel::Salvamento()
             Query.cancelUpdates();
             if (Query.locate(CamposChave(), m_chaveAnterior)) {
                 substitui(digitados);
-                AlteraEstadoForm(2);
+                AlteraEstadoForm(EstadoForm::Edicao);
             }
         }
         throw;
@@ -113,7 +113,7 @@ void TFormCadastroChaveAlteravel::Cancelamento()
     m_alterando = false;
     Query.cancelUpdates();
     ReordenaDataSet(&Query);
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 } // namespace frame

@@ -17,7 +17,7 @@ class TFormCadastroChaveAlteravel : public TFormCadastroAncestral
     Q_OBJECT
 
 public:
-    explicit TFormCadastroChaveAlteravel(QWidget* parent = nullptr);
+    explicit TFormCadastroChaveAlteravel(const Contexto& contexto, QWidget* parent = nullptr);
     ~TFormCadastroChaveAlteravel() override;
 
     void Alteracao() override;

@@ -9,8 +9,8 @@
 
 namespace frame {
 
-TFormCadastroMestreDetalhe::TFormCadastroMestreDetalhe(QWidget* parent)
-    : TFormAncestral(parent), ui(std::make_unique<Ui::TFormCadastroMestreDetalhe>())
+TFormCadastroMestreDetalhe::TFormCadastroMestreDetalhe(const Contexto& contexto, QWidget* parent)
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormCadastroMestreDetalhe>())
 {
     ui->setupUi(this);
 }
@@ -53,7 +53,7 @@ void TFormCadastroMestreDetalhe::Salvamento()
         // A detail of a new master stays in the cache.
         ConfirmaEdicaoCorrente();
         ativo->post();
-        AlteraEstadoForm(0);
+        AlteraEstadoForm(EstadoForm::Navegando);
     } else {
         TFormAncestral::Salvamento();
     }
@@ -62,7 +62,7 @@ void TFormCadastroMestreDetalhe::Salvamento()
 void TFormCadastroMestreDetalhe::SalvarInclusaoMestre()
 {
     m_incluindoMestre = false;
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 void TFormCadastroMestreDetalhe::Cancelamento()
@@ -73,7 +73,7 @@ void TFormCadastroMestreDetalhe::Cancelamento()
         m_incluindoMestre = false;
     } else if (m_incluindoMestre && ativo) {
         ativo->cancel();
-        AlteraEstadoForm(0);
+        AlteraEstadoForm(EstadoForm::Navegando);
     } else {
         TFormAncestral::Cancelamento();
     }
@@ -112,7 +112,7 @@ void TFormCadastroMestreDetalhe::CancelarInclusaoMestre()
         DataSetMestre->cancelUpdates();
     }
     m_incluindoMestre = false;
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 void TFormCadastroMestreDetalhe::Exclusao()

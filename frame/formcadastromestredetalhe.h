@@ -22,7 +22,7 @@ class TFormCadastroMestreDetalhe : public TFormAncestral
     Q_OBJECT
 
 public:
-    explicit TFormCadastroMestreDetalhe(QWidget* parent = nullptr);
+    explicit TFormCadastroMestreDetalhe(const Contexto& contexto, QWidget* parent = nullptr);
     ~TFormCadastroMestreDetalhe() override;
 
     void Inclusao() override;

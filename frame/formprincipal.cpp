@@ -58,6 +58,11 @@ TFormPrincipal* FormPrincipal()
     return g_principal;
 }
 
+Contexto TFormPrincipal::contexto()
+{
+    return {.usuario = &usuario, .db = principal(), .barra = this};
+}
+
 TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TFormPrincipal>()), m_config(std::move(config))
 {
@@ -212,11 +217,11 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
         return false;
 
     // The logged-in user; the typed password stays with the login.
-    IdentificacaoLogin = login.IdentificacaoDigitada;
-    GrupoLogado = login.GrupoEscolhido;
-    CodPessoaUsuario = login.CodPessoaLogin;
-    UsuarioGerencia = login.GerenciaLogin;
-    DefineNomeUsuario(login.NomePessoaLogin);
+    usuario.Identificacao = login.IdentificacaoDigitada;
+    usuario.Grupo = login.GrupoEscolhido;
+    usuario.CodPessoa = login.CodPessoaLogin;
+    usuario.Gerencia = login.GerenciaLogin;
+    usuario.Nome = login.NomePessoaLogin;
     ResetStatusBar();
     const bool teste = login.ServidorLogin() == m_config.nomeServidorTesteId;
     if (teste) {
@@ -241,7 +246,7 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
     // error leaves what was built.
     DireitosUsuario d;
     try {
-        montaDireitos(principal(), CodPessoaUsuario, GrupoLogado, UsuarioGerencia, m_aplicacoes,
+        montaDireitos(principal(), usuario.CodPessoa, usuario.Grupo, usuario.Gerencia, m_aplicacoes,
                       &d);
     } catch (const db::DbError& e) {
         if (!d.DireitosLidos) {
@@ -251,13 +256,13 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
         }
         msg().error(e.text());
     }
-    Permissoes = d.Permissoes;
-    UsuarioUnicoOrgao = d.UsuarioUnicoOrgao;
-    CodOrgaoTrabalho = d.CodOrgaoTrabalho;
-    EscopoTotal = d.EscopoTotal;
+    usuario.Permissoes = d.Permissoes;
+    usuario.UnicoOrgao = d.UsuarioUnicoOrgao;
+    usuario.CodOrgaoTrabalho = d.CodOrgaoTrabalho;
+    usuario.EscopoTotal = d.EscopoTotal;
     // The rights filters of the data module read it.
     if (TDados* dados = Dados())
-        dados->EscopoTotal = EscopoTotal;
+        dados->EscopoTotal = usuario.EscopoTotal;
     if (d.SemOrgao) {
         msg().warning(QStringLiteral("  Usuário não está ligado a nenhum órgao!\nAlgumas operações "
                                      "não estarão disponíveis."));
@@ -280,8 +285,8 @@ void TFormPrincipal::closeEvent(QCloseEvent* event)
         return;
     }
     // FormClose: remember the person code (not the typed identification).
-    if (!CodPessoaUsuario.isEmpty())
-        lembraUsuario(m_config.arquivoIni, CodPessoaUsuario);
+    if (!usuario.CodPessoa.isEmpty())
+        lembraUsuario(m_config.arquivoIni, usuario.CodPessoa);
     db::closeConnection(QLatin1String(kConexaoPrincipal));
     ui::ProgramEnd::instance().terminate();
     event->accept();

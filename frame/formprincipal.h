@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/contexto.h"
 #include "frame/direitos.h"
 #include "frame/operationactions.h"
 
@@ -12,6 +13,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class QAction;
 class QLabel;
@@ -61,8 +63,8 @@ void ladoALado(QMdiArea& area, Qt::Orientation orientation);
 
 // The multiple-document main window: holds the logged-in user, turns the
 // group's rights into enabled actions, the rights list and the rights table,
-// and offers the child windows their services.
-class TFormPrincipal : public QMainWindow
+// and offers the child windows their context and its record toolbar.
+class TFormPrincipal : public QMainWindow, public BarraRegistro
 {
     Q_OBJECT
 
@@ -75,20 +77,14 @@ public:
     bool FormCreate(TFormLogin& login);
 
     // The logged-in user, one value per run.
-    QString CodPessoaUsuario;
-    QString IdentificacaoLogin;
-    int GrupoLogado = 0;
-    bool UsuarioGerencia = false;
-    bool EscopoTotal = false;
-    bool UsuarioUnicoOrgao = false;
-    qlonglong CodOrgaoTrabalho = 0;
+    Usuario usuario;
     QString AvisosConfiguracao;
     bool NovoAlunoSolicitado = false;
     QString VinculoDocenteSelecionado;
-    QList<Permissao> Permissoes;
 
-    QString NomeUsuario() const { return m_nomeUsuario; }
-    void DefineNomeUsuario(const QString& nome) { m_nomeUsuario = nome; }
+    // What a child window is given: the user, the main connection and this
+    // window's toolbar.
+    Contexto contexto();
 
     // Child-window services.
     // Brings the open child of that class to the front (true), or creates one
@@ -98,7 +94,13 @@ public:
     template <class T> bool CriaJanela(T*& ref, bool create = true)
     {
         QWidget* w = ref;
-        const bool found = CriaJanela(T::staticMetaObject, &w, create, [] { return new T(); });
+        const bool found = CriaJanela(T::staticMetaObject, &w, create, [this]() -> QWidget* {
+            // A window that takes no context (a plain child) is made without one.
+            if constexpr (std::is_constructible_v<T, const Contexto&>)
+                return new T(contexto());
+            else
+                return new T();
+        });
         if (!found && w)
             ref = static_cast<T*>(w);
         return found;
@@ -126,14 +128,23 @@ public:
     // stays disabled, whatever the rights, until its window is registered.
     static bool TemJanela(const QAction& acao);
     void DesligaAcoesSemJanela();
-    void Estado_dos_Botoes(int novo, int alterar, int excluir, int salvar, int cancelar,
-                           int localizar, int setimo, int oitavo);
-    void ConfiguraBarra(ui::DataSource* dataSource);
+    // The record toolbar and the status bar.
+    void Estado_dos_Botoes(const BotoesBarra& botoes) override;
+    void AplicaDireitos(const Direitos& direitos) override;
+    void ConfiguraBarra(ui::DataSource* dataSource) override;
+    void HabilitaNavegador(bool habilitado) override;
+    void Escreve_na_TitleBar(const QString& texto) override;
+    void Escreve_na_StatusBar(const QString& texto) override;
+    void ResetStatusBar() override;
+    int BuscaMdiChildCount() const override;
+    void Aciona(const QString& nomeAcao) override;
+    void MostraJanela(const QString& chave, const std::function<QWidget*()>& make) override
+    {
+        CriaJanela(chave, make);
+    }
     ui::DBNavigator* navigator() const { return m_navigator; }
     QMessageBox::StandardButton MostraMensagem(const QString& texto, QMessageBox::Icon tipo,
                                                QMessageBox::StandardButtons botoes);
-    void ResetStatusBar();
-    int BuscaMdiChildCount() const;
     void NavigatorMenu(QObject*) {}
     // Opens a preview child window on the report's pages.
     TFormPreview* PreviewPadrao(report::Report& relatorio);
@@ -141,7 +152,7 @@ public:
     void Hab_Desab_Botoes(const QVariantList&) {}
 
     // Frame parts that windows and tests reach.
-    QMdiArea* mdiArea() const { return m_mdi; }
+    QMdiArea* mdiArea() const override { return m_mdi; }
     const QList<QAction*>& ActionListAplicacoes() const { return m_aplicacoes; }
     const OperationActions& operacoes() const { return m_operacoes; }
     QLabel* painelStatus(int index) const;
@@ -177,7 +188,6 @@ private:
 
     std::unique_ptr<Ui::TFormPrincipal> ui;
     PrincipalConfig m_config;
-    QString m_nomeUsuario;
     QMdiArea* m_mdi = nullptr;
     QToolBar* m_toolBarCad = nullptr;
     ui::DBNavigator* m_navigator = nullptr;

@@ -142,7 +142,7 @@ void TFormPrincipal::ligaAcoesDeJanelas()
         // management group, and only on the test server.
         {"Action1",
          [this] {
-             if (!UsuarioGerencia || !servidorDeTeste())
+             if (!usuario.Gerencia || !servidorDeTeste())
                  return;
              TForm1* janela = nullptr;
              CriaJanela(janela);
@@ -302,19 +302,44 @@ bool TFormPrincipal::Ja_Criada(const QString& nome) const
     return false;
 }
 
-void TFormPrincipal::Estado_dos_Botoes(int novo, int alterar, int excluir, int salvar, int cancelar,
-                                       int localizar, int setimo, int oitavo)
+void TFormPrincipal::Estado_dos_Botoes(const BotoesBarra& botoes)
 {
-    const std::pair<QAction*, int> estados[] = {{m_operacoes.novo, novo},
-                                                {m_operacoes.alterar, alterar},
-                                                {m_operacoes.excluir, excluir},
-                                                {m_operacoes.salvar, salvar},
-                                                {m_operacoes.cancelar, cancelar}};
-    for (const auto& [action, value] : estados)
-        if (value == 0 || value == 1)
-            action->setEnabled(value == 1);
-    if (localizar == 0 || localizar == 1)
-        m_operacoes.localiza->setEnabled(localizar == 1 || setimo == 1 || oitavo == 1);
+    const std::pair<QAction*, Botao> estados[] = {
+        {m_operacoes.novo, botoes.novo},         {m_operacoes.alterar, botoes.alterar},
+        {m_operacoes.excluir, botoes.excluir},   {m_operacoes.salvar, botoes.salvar},
+        {m_operacoes.cancelar, botoes.cancelar}, {m_operacoes.localiza, botoes.localizar}};
+    for (const auto& [action, botao] : estados)
+        if (botao != Botao::Mantem)
+            action->setEnabled(botao == Botao::Liga);
+}
+
+void TFormPrincipal::AplicaDireitos(const Direitos& direitos)
+{
+    m_operacoes.novo->setEnabled(direitos.novo);
+    m_operacoes.alterar->setEnabled(direitos.alterar);
+    m_operacoes.excluir->setEnabled(direitos.excluir);
+}
+
+void TFormPrincipal::HabilitaNavegador(bool habilitado)
+{
+    m_navigator->setEnabled(habilitado);
+}
+
+void TFormPrincipal::Escreve_na_TitleBar(const QString& texto)
+{
+    setWindowTitle(ui::applicationTitle() + texto);
+}
+
+void TFormPrincipal::Escreve_na_StatusBar(const QString& texto)
+{
+    m_status[2]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_status[2]->setText(texto);
+}
+
+void TFormPrincipal::Aciona(const QString& nomeAcao)
+{
+    if (QAction* a = acao(nomeAcao))
+        a->trigger();
 }
 
 void TFormPrincipal::ConfiguraBarra(ui::DataSource* dataSource)
@@ -349,7 +374,7 @@ QMessageBox::StandardButton TFormPrincipal::MostraMensagem(const QString& texto,
 
 void TFormPrincipal::ResetStatusBar()
 {
-    m_status[2]->setText(QStringLiteral("Usuário: ") + m_nomeUsuario);
+    m_status[2]->setText(QStringLiteral("Usuário: ") + usuario.Nome);
 }
 
 int TFormPrincipal::BuscaMdiChildCount() const

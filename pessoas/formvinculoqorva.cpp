@@ -14,9 +14,8 @@
 
 namespace pessoas {
 
-TFormVinculoQorva::TFormVinculoQorva(QWidget* parent)
-    : TFormAncestral(parent),
-      QueryPessoa(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false)),
+TFormVinculoQorva::TFormVinculoQorva(const frame::Contexto& contexto, QWidget* parent)
+    : TFormAncestral(contexto, parent), QueryPessoa(contexto.db),
       ui(std::make_unique<Ui::TFormVinculoQorva>())
 {
     setObjectName(QStringLiteral("FormVinculoQorva"));
@@ -53,15 +52,15 @@ void TFormVinculoQorva::FormActivate()
     TFormAncestral::FormActivate();
     SetDataSetAtivo(&QueryPessoa);
     SetIDENTIFICACAO(QStringLiteral("pg0188"));
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(frame::EstadoForm::Navegando);
 }
 
-void TFormVinculoQorva::AlteraEstadoForm(int estado)
+void TFormVinculoQorva::AlteraEstadoForm(frame::EstadoForm estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
     // A card is only read: the search is the one record command.
-    if (frame::TFormPrincipal* p = frame::FormPrincipal())
-        p->Estado_dos_Botoes(0, 0, 0, 0, 0, 1, 0, 0);
+    if (frame::BarraRegistro* barra = contexto().barra)
+        barra->Estado_dos_Botoes({.localizar = frame::Botao::Liga});
 }
 
 void TFormVinculoQorva::Carrega()
@@ -99,12 +98,11 @@ void TFormVinculoQorva::mostraDebito()
 
 void TFormVinculoQorva::Localiza()
 {
-    frame::TFormPrincipal* p = frame::FormPrincipal();
+    frame::BarraRegistro* barra = contexto().barra;
     close();
     // The action asks for another person and opens a new card.
-    if (p)
-        if (QAction* a = p->acao(QStringLiteral("ActionVinculoQorva")))
-            QTimer::singleShot(0, a, &QAction::trigger);
+    if (barra)
+        QTimer::singleShot(0, [barra] { barra->Aciona(QStringLiteral("ActionVinculoQorva")); });
 }
 
 } // namespace pessoas

@@ -24,7 +24,7 @@ class TFormVinculoQorva : public frame::TFormAncestral
     Q_OBJECT
 
 public:
-    explicit TFormVinculoQorva(QWidget* parent = nullptr);
+    explicit TFormVinculoQorva(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormVinculoQorva() override;
 
     qlonglong CodPessoaVinculo = 0;
@@ -32,7 +32,7 @@ public:
     void Carrega();
 
     void Localiza() override;
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(frame::EstadoForm estado) override;
 
     db::QueryDataSet QueryPessoa;
     ui::DataSource* DataSourcePessoa = nullptr;

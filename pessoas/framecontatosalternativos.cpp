@@ -99,7 +99,7 @@ TFrameContatosAlternativos::TFrameContatosAlternativos(QWidget* parent)
     connect(ui->BotaoUFAlt, &QToolButton::clicked, this, ui::reporting([this] { BotaoUFClick(); }));
     connect(ui->BotaoPaisAlt, &QToolButton::clicked, this,
             ui::reporting([this] { BotaoPaisClick(); }));
-    AlteraEstado(0);
+    AlteraEstado(frame::EstadoForm::Navegando);
 }
 
 TFrameContatosAlternativos::~TFrameContatosAlternativos() = default;
@@ -200,9 +200,9 @@ std::vector<frame::ParteRegistro> TFrameContatosAlternativos::Partes(const QStri
          .aoMostrar = [this] { AbreSeFechada(QueryEmailAlternativo); }}};
 }
 
-void TFrameContatosAlternativos::AlteraEstado(int estado)
+void TFrameContatosAlternativos::AlteraEstado(frame::EstadoForm estado)
 {
-    const bool editando = estado == 1 || estado == 2;
+    const bool editando = frame::emEdicaoOuInclusao(estado);
     // The phone and e-mail types are chosen only while a row is edited.
     for (QWidget* w : std::initializer_list<QWidget*>{ui->ComboTipoTelefone, ui->LabelTipoTelefone,
                                                       ui->ComboTipoEmail, ui->LabelTipoEmail})

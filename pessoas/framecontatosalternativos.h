@@ -42,7 +42,7 @@ public:
     // (PageControlContatos), each with its list and the given code.
     std::vector<frame::ParteRegistro> Partes(const QString& codigo);
     // The sub-tabs follow the host's state (0 browse, 1 insert, 2 edit).
-    void AlteraEstado(int estado);
+    void AlteraEstado(frame::EstadoForm estado);
     // Whether the toolbar may act on the lists: a person is loaded and is not
     // one of the university's active staff (whose data the staff office keeps).
     bool PodeAlterar() const { return m_codPessoa >= 0 && !m_servidor; }

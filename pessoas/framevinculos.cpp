@@ -189,16 +189,15 @@ void TFrameVinculosPessoa::CarregaVinculos()
     setUpdatesEnabled(false);
     limpa();
     db::DataSet* ds = m_fonte ? m_fonte->dataSet() : nullptr;
-    const QSqlDatabase base =
-        QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
     try {
         if (ds && ds->isActive() && !ds->isEmpty() && !m_campo.isEmpty() && ds->hasField(m_campo) &&
             !ds->field(m_campo).isNull()) {
-            const db::RowSet vinculos = db::callRoutine(base, QStringLiteral("pr_vinculos_pessoa"),
-                                                        {ds->field(m_campo).asInteger()});
+            const db::RowSet vinculos =
+                db::callRoutine(ds->database(), QStringLiteral("pr_vinculos_pessoa"),
+                                {ds->field(m_campo).asInteger()});
             QList<TFrameVinculoPessoa*> novos;
             for (int i = 0; i < vinculos.size(); ++i) {
-                auto* cartao = new TFrameVinculoPessoa(m_referencia, base, this);
+                auto* cartao = new TFrameVinculoPessoa(m_referencia, ds->database(), this);
                 m_cartoes->addWidget(cartao);
                 cartao->MostraVinculo(vinculos, i);
                 novos.append(cartao);

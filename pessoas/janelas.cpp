@@ -17,8 +17,7 @@ using localiza::Campo;
 // Every person, without the rights join: the card is read-only.
 void ActionVinculoQorva(frame::TFormPrincipal& principal)
 {
-    const QSqlDatabase base =
-        QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
+    const QSqlDatabase base = principal.contexto().db;
     localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
         "Selecione Pessoa Desejada",
         {QStringLiteral("SELECT DISTINCT P.NomePessoa, P.CodPessoa, P.NomeConsulta, P.CPF, "

@@ -1,9 +1,9 @@
 #include "seguranca/formaplicacoes.h"
 
 #include "frame/controles.h"
-#include "frame/formprincipal.h"
 #include "frame/sessao.h"
 #include "platform/db/dialect.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
 #include "ui_formaplicacoes.h"
@@ -21,8 +21,8 @@ const QString kMinima = QStringLiteral("nr_versao_minima");
 const QString kAtual = QStringLiteral("nr_versao_atual");
 } // namespace
 
-TFormAplicacoes::TFormAplicacoes(QWidget* parent)
-    : TFormCadastroSeguranca(parent), ui(std::make_unique<Ui::TFormAplicacoes>())
+TFormAplicacoes::TFormAplicacoes(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroSeguranca(contexto, parent), ui(std::make_unique<Ui::TFormAplicacoes>())
 {
     setObjectName(QStringLiteral("FormAplicacoes"));
     setWindowTitle(QStringLiteral("Aplicações do Sistema"));
@@ -49,15 +49,7 @@ TFormAplicacoes::TFormAplicacoes(QWidget* parent)
         q.field(kSistema).setValue(QLatin1String(util::kSystemCode));
     };
 
-    const std::pair<ui::DBEdit*, const QString*> ligacoes[] = {
-        {ui->DBEditSistema, &kSistema},     {ui->DBEditAplicacao, &kAplicacao},
-        {ui->DBEditDescricao, &kDescricao}, {ui->DBEditVersaoMinima, &kMinima},
-        {ui->DBEditVersaoAtual, &kAtual},
-    };
-    for (const auto& [edit, nome] : ligacoes) {
-        edit->setDataSource(DataSource);
-        edit->setDataField(*nome);
-    }
+    ui::bindControls(*this);
     FormCreate();
 }
 
@@ -69,14 +61,14 @@ void TFormAplicacoes::FormCreate()
     SetIDENTIFICACAO(QStringLiteral("pg0032"));
 }
 
-void TFormAplicacoes::AlteraEstadoForm(int estado)
+void TFormAplicacoes::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroSeguranca::AlteraEstadoForm(estado);
     // The code names the application everywhere: it is typed once, on insert.
-    ui->DBEditAplicacao->setEnabled(estado != 2);
-    if (estado == 1)
+    ui->DBEditAplicacao->setEnabled(estado != EstadoForm::Edicao);
+    if (estado == EstadoForm::Inclusao)
         FocaControle(this, ui->DBEditAplicacao);
-    else if (estado == 2)
+    else if (estado == EstadoForm::Edicao)
         FocaControle(this, ui->DBEditVersaoMinima);
 }
 

@@ -17,10 +17,10 @@ class TFormAplicacoes : public TFormCadastroSeguranca
     Q_OBJECT
 
 public:
-    explicit TFormAplicacoes(QWidget* parent = nullptr);
+    explicit TFormAplicacoes(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormAplicacoes() override;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
 
 protected:
     void FormCreate() override;

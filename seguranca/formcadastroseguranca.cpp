@@ -27,10 +27,10 @@ void TFormCadastroSeguranca::FormClose()
     TFormCadastroAncestral::FormClose();
 }
 
-void TFormCadastroSeguranca::AlteraEstadoForm(int estado)
+void TFormCadastroSeguranca::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroAncestral::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     Grid()->setEnabled(navegando);
     EditLocalizador()->setEnabled(navegando);
 }

@@ -14,7 +14,7 @@ class TFormCadastroSeguranca : public frame::TFormCadastroAncestral
 public:
     using TFormCadastroAncestral::TFormCadastroAncestral;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
 
 protected:
     void FormActivate() override;

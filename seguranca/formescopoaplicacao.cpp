@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "frame/controles.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/util/product.h"
 #include "seguranca/localizaseguranca.h"
@@ -16,8 +17,10 @@ namespace {
 const char* const kFlags[] = {"in_entrada", "in_novo", "in_salvar", "in_excluir"};
 } // namespace
 
-TFormEscopoUsuarioEspecial::TFormEscopoUsuarioEspecial(QWidget* parent)
-    : TFormCadastroAncestral(parent), ui(std::make_unique<Ui::TFormEscopoUsuarioEspecial>())
+TFormEscopoUsuarioEspecial::TFormEscopoUsuarioEspecial(const frame::Contexto& contexto,
+                                                       QWidget* parent)
+    : TFormCadastroAncestral(contexto, parent),
+      ui(std::make_unique<Ui::TFormEscopoUsuarioEspecial>())
 {
     setObjectName(QStringLiteral("FormEscopoUsuarioEspecial"));
     setWindowTitle(QStringLiteral("Escopo de Usuário Especial"));
@@ -64,24 +67,10 @@ TFormEscopoUsuarioEspecial::TFormEscopoUsuarioEspecial(QWidget* parent)
             q.field(QLatin1String(flag)).setValue(QStringLiteral("N"));
     };
 
-    const std::pair<ui::DBEdit*, const char*> edits[] = {{ui->DBEditUsuario, "NomePessoa"},
-                                                         {ui->DBEditAplicacao, "cd_aplicacao"},
-                                                         {ui->DBEditOrgao, "NomeOrgao"}};
-    for (const auto& [edit, campo] : edits) {
-        edit->setDataSource(DataSource);
-        edit->setDataField(QLatin1String(campo));
-    }
-    ui::DBCheckBox* caixas[] = {ui->DBCheckBoxConsulta, ui->DBCheckBoxInclusao,
-                                ui->DBCheckBoxAlteracao, ui->DBCheckBoxExclusao};
-    for (int i = 0; i < 4; ++i) {
-        caixas[i]->setDataSource(DataSource);
-        caixas[i]->setDataField(QLatin1String(kFlags[i]));
-    }
     ui->DBRadioGroupEscopo->setItems({{QStringLiteral("Exclusivo"), QStringLiteral("E")},
                                       {QStringLiteral("Hierarquico"), QStringLiteral("H")}},
                                      2);
-    ui->DBRadioGroupEscopo->setDataSource(DataSource);
-    ui->DBRadioGroupEscopo->setDataField(QStringLiteral("EscopoOrgao"));
+    ui::bindControls(*this);
 
     const QSqlDatabase base = Query.database();
     LocalizaBDUsuario =
@@ -117,12 +106,12 @@ void TFormEscopoUsuarioEspecial::FormActivate()
     Escreve_na_TitleBar(windowTitle());
 }
 
-void TFormEscopoUsuarioEspecial::AlteraEstadoForm(int estado)
+void TFormEscopoUsuarioEspecial::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroAncestral::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     // The key of an existing row is locked: only a new row chooses it.
-    const bool chaveLivre = estado == 1;
+    const bool chaveLivre = estado == EstadoForm::Inclusao;
     Grid()->setEnabled(navegando);
     EditLocalizador()->setEnabled(navegando);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->DBEditUsuario, ui->SpeedButtonUsuario,

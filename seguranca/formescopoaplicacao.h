@@ -21,10 +21,10 @@ class TFormEscopoUsuarioEspecial : public frame::TFormCadastroAncestral
     Q_OBJECT
 
 public:
-    explicit TFormEscopoUsuarioEspecial(QWidget* parent = nullptr);
+    explicit TFormEscopoUsuarioEspecial(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormEscopoUsuarioEspecial() override;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
 
 public slots:
     void SpeedButtonUsuarioClick();

@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "frame/controles.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
@@ -23,8 +24,8 @@ const QString kNomeOrgao = QStringLiteral("NomeOrgao");
 const QString kEscopo = QStringLiteral("EscopoOrgao");
 } // namespace
 
-TFormEscopoUsuario::TFormEscopoUsuario(QWidget* parent)
-    : TFormCadastroChaveAlteravel(parent), ui(std::make_unique<Ui::TFormEscopoUsuario>())
+TFormEscopoUsuario::TFormEscopoUsuario(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroChaveAlteravel(contexto, parent), ui(std::make_unique<Ui::TFormEscopoUsuario>())
 {
     setObjectName(QStringLiteral("FormEscopoUsuario"));
     setWindowTitle(QStringLiteral("Escopo dos Usuários"));
@@ -56,22 +57,11 @@ TFormEscopoUsuario::TFormEscopoUsuario(QWidget* parent)
                        "cd_grupo = :OLD_cd_grupo AND CodOrgao = :OLD_CodOrgao")));
     Query.setKeyFields(CamposChave());
 
-    const struct
-    {
-        ui::DBEdit* edit;
-        const QString& campo;
-    } edits[] = {
-        {ui->DBEditGrupo, kDsGrupo}, {ui->DBEditUsuario, kNome}, {ui->DBEditOrgao, kNomeOrgao}};
-    for (const auto& e : edits) {
-        e.edit->setDataSource(DataSource);
-        e.edit->setDataField(e.campo);
-    }
     ui->DBRadioGroupEscopo->setItems({{QStringLiteral("Exclusivo"), QStringLiteral("E")},
                                       {QStringLiteral("Hierarquia"), QStringLiteral("H")}},
                                      2);
     ui->DBRadioGroupEscopo->setReadOnly(true);
-    ui->DBRadioGroupEscopo->setDataSource(DataSource);
-    ui->DBRadioGroupEscopo->setDataField(kEscopo);
+    ui::bindControls(*this);
 
     const QSqlDatabase base = Query.database();
     LocalizaBDUsuario = CriaLocaliza(this, base, DefinicaoLocalizaPerfil(), "LocalizaBDUsuario");
@@ -96,15 +86,16 @@ QString TFormEscopoUsuario::CamposChave() const
     return kPessoa + QLatin1Char(';') + kGrupo + QLatin1Char(';') + kOrgao;
 }
 
-void TFormEscopoUsuario::AlteraEstadoForm(int estado)
+void TFormEscopoUsuario::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroChaveAlteravel::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     Grid()->setEnabled(navegando);
     EditLocalizador()->setEnabled(navegando);
     // The organ is chosen once the user (and so the group) is known.
-    ui->SpeedButtonOrgao->setEnabled(estado == 2 ||
-                                     (estado == 1 && Query.state() == db::DataSetState::Insert &&
+    ui->SpeedButtonOrgao->setEnabled(estado == EstadoForm::Edicao ||
+                                     (estado == EstadoForm::Inclusao &&
+                                      Query.state() == db::DataSetState::Insert &&
                                       !Query.field(kPessoa).isNull()));
     if (!navegando)
         FocaControle(this, ui->DBEditUsuario);

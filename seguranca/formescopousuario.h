@@ -21,10 +21,10 @@ class TFormEscopoUsuario : public frame::TFormCadastroChaveAlteravel
     Q_OBJECT
 
 public:
-    explicit TFormEscopoUsuario(QWidget* parent = nullptr);
+    explicit TFormEscopoUsuario(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormEscopoUsuario() override;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
     void Inclusao() override;
 
 public slots:

@@ -1,8 +1,8 @@
 #include "seguranca/formgrupoaplicacao.h"
 
 #include "frame/controles.h"
-#include "frame/sessao.h"
 #include "platform/db/dialect.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
@@ -31,10 +31,6 @@ const QString kNovo = QStringLiteral("in_novo");
 const QString kSalvar = QStringLiteral("in_salvar");
 const QString kExcluir = QStringLiteral("in_excluir");
 
-QSqlDatabase principal()
-{
-    return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
-}
 } // namespace
 
 localiza::DefinicaoLocaliza DefinicaoLocalizaBDGrupo()
@@ -64,10 +60,10 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDAplicacao()
     return d;
 }
 
-TFormGrupoAplicacao::TFormGrupoAplicacao(QWidget* parent)
-    : TFormCadastroSeguranca(parent),
-      LocalizaBDGrupo(principal(), DefinicaoLocalizaBDGrupo(), this),
-      LocalizaBDAplicacao(principal(), DefinicaoLocalizaBDAplicacao(), this),
+TFormGrupoAplicacao::TFormGrupoAplicacao(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroSeguranca(contexto, parent),
+      LocalizaBDGrupo(Conexao(), DefinicaoLocalizaBDGrupo(), this),
+      LocalizaBDAplicacao(Conexao(), DefinicaoLocalizaBDAplicacao(), this),
       ui(std::make_unique<Ui::TFormGrupoAplicacao>())
 {
     setObjectName(QStringLiteral("FormGrupoAplicacao"));
@@ -109,25 +105,7 @@ TFormGrupoAplicacao::TFormGrupoAplicacao(QWidget* parent)
             q.field(f).setValue(QStringLiteral("N"));
     };
 
-    const std::pair<ui::DBEdit*, QString> edits[] = {
-        {ui->DBEditSistema, kSistema},       {ui->DBEditCodGrupo, kGrupo},
-        {ui->DBEditGrupo, kDsGrupo},         {ui->DBEditCodAplicacao, kAplicacao},
-        {ui->DBEditAplicacao, kDsAplicacao},
-    };
-    for (const auto& [edit, nome] : edits) {
-        edit->setDataSource(DataSource);
-        edit->setDataField(nome);
-    }
-    const std::pair<ui::DBCheckBox*, QString> caixas[] = {
-        {ui->DBCheckBoxEntrada, kEntrada},
-        {ui->DBCheckBoxNovo, kNovo},
-        {ui->DBCheckBoxSalvar, kSalvar},
-        {ui->DBCheckBoxExcluir, kExcluir},
-    };
-    for (const auto& [caixa, nome] : caixas) {
-        caixa->setDataSource(DataSource);
-        caixa->setDataField(nome);
-    }
+    ui::bindControls(*this);
     connect(ui->SpeedButtonGrupo, &QToolButton::clicked, this,
             [this] { ui::reportErrors([this] { SpeedButtonGrupoClick(); }); });
     connect(ui->SpeedButtonAplicacao, &QToolButton::clicked, this,
@@ -143,12 +121,12 @@ void TFormGrupoAplicacao::FormCreate()
     SetIDENTIFICACAO(QStringLiteral("pg0033"));
 }
 
-void TFormGrupoAplicacao::AlteraEstadoForm(int estado)
+void TFormGrupoAplicacao::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroSeguranca::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     ui->SpeedButtonGrupo->setEnabled(!navegando);
-    ui->SpeedButtonAplicacao->setEnabled(estado == 1);
+    ui->SpeedButtonAplicacao->setEnabled(estado == EstadoForm::Inclusao);
     if (!navegando)
         FocaControle(this, ui->SpeedButtonGrupo);
 }

@@ -22,10 +22,10 @@ class TFormGrupoAplicacao : public TFormCadastroSeguranca
     Q_OBJECT
 
 public:
-    explicit TFormGrupoAplicacao(QWidget* parent = nullptr);
+    explicit TFormGrupoAplicacao(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormGrupoAplicacao() override;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
 
     void SpeedButtonGrupoClick();
     void SpeedButtonAplicacaoClick();

@@ -1,6 +1,7 @@
 #include "seguranca/formgrupousuario.h"
 
 #include "frame/controles.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/util/product.h"
 #include "seguranca/seguranca.h"
@@ -15,8 +16,8 @@ namespace {
 const QString kCodigo = QStringLiteral("cd_grupo");
 } // namespace
 
-TFormGrupoUsuario::TFormGrupoUsuario(QWidget* parent)
-    : TFormCadastroAncestral(parent), ui(std::make_unique<Ui::TFormGrupoUsuario>())
+TFormGrupoUsuario::TFormGrupoUsuario(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroAncestral(contexto, parent), ui(std::make_unique<Ui::TFormGrupoUsuario>())
 {
     setObjectName(QStringLiteral("FormGrupoUsuario"));
     setWindowTitle(QStringLiteral("Grupos de Usuários do Sistema"));
@@ -47,13 +48,10 @@ TFormGrupoUsuario::TFormGrupoUsuario(QWidget* parent)
             q.field(QStringLiteral("cd_sistema")).setValue(QLatin1String(util::kSystemCode));
     };
 
-    ui->DBEditDescricao->setDataSource(DataSource);
-    ui->DBEditDescricao->setDataField(QStringLiteral("ds_grupo"));
     ui->DBRadioGroupAtivo->setItems({{QStringLiteral("Sim"), QStringLiteral("S")},
                                      {QStringLiteral("Não"), QStringLiteral("N")}},
                                     2);
-    ui->DBRadioGroupAtivo->setDataSource(DataSource);
-    ui->DBRadioGroupAtivo->setDataField(QStringLiteral("in_ativo"));
+    ui::bindControls(*this);
     FormCreate();
 }
 
@@ -83,10 +81,10 @@ void TFormGrupoUsuario::FormActivate()
 
 // Novo, Alterar and Excluir follow the group's rights on the window, as in
 // every record window.
-void TFormGrupoUsuario::AlteraEstadoForm(int estado)
+void TFormGrupoUsuario::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroAncestral::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     Grid()->setEnabled(navegando);
     EditLocalizador()->setEnabled(navegando);
     ui->DBRadioGroupAtivo->setReadOnly(navegando);

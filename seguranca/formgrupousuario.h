@@ -17,10 +17,10 @@ class TFormGrupoUsuario : public frame::TFormCadastroAncestral
     Q_OBJECT
 
 public:
-    explicit TFormGrupoUsuario(QWidget* parent = nullptr);
+    explicit TFormGrupoUsuario(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormGrupoUsuario() override;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
 
 protected:
     void FormCreate() override;

@@ -1,14 +1,15 @@
 #include "seguranca/formopcoesimpressaousuarios.h"
 
-#include "frame/formprincipal.h"
 #include "ui_formopcoesimpressaousuarios.h"
 
 #include <QKeyEvent>
 
 namespace seguranca {
 
-TFormOpcoesImpressaoUsuarios::TFormOpcoesImpressaoUsuarios(QWidget* parent)
-    : TFormSelecaoSeguranca(true, parent), ui(std::make_unique<Ui::TFormOpcoesImpressaoUsuarios>())
+TFormOpcoesImpressaoUsuarios::TFormOpcoesImpressaoUsuarios(const frame::Contexto& contexto,
+                                                           QWidget* parent)
+    : TFormSelecaoSeguranca(contexto, true, parent),
+      ui(std::make_unique<Ui::TFormOpcoesImpressaoUsuarios>())
 {
     ui->setupUi(this);
     ligaBotoes(ui->BtImprimir, ui->BtVisualizar, nullptr);
@@ -33,10 +34,12 @@ void TFormOpcoesImpressaoUsuarios::keyPressEvent(QKeyEvent* event)
     TFormSelecaoSeguranca::keyPressEvent(event);
 }
 
-void AbreOpcoesImpressaoUsuarios(frame::TFormPrincipal& principal)
+void AbreOpcoesImpressaoUsuarios(const frame::Contexto& contexto)
 {
-    TFormOpcoesImpressaoUsuarios* janela = nullptr;
-    principal.CriaJanela(janela);
+    if (contexto.barra)
+        contexto.barra->MostraJanela(QStringLiteral("TFormOpcoesImpressaoUsuarios"), [contexto] {
+            return new TFormOpcoesImpressaoUsuarios(contexto);
+        });
 }
 
 } // namespace seguranca

@@ -8,10 +8,6 @@ namespace Ui {
 class TFormOpcoesImpressaoUsuarios;
 }
 
-namespace frame {
-class TFormPrincipal;
-}
-
 namespace seguranca {
 
 // The print options of the users list: ordered by group or by user. One
@@ -21,7 +17,8 @@ class TFormOpcoesImpressaoUsuarios : public TFormSelecaoSeguranca
     Q_OBJECT
 
 public:
-    explicit TFormOpcoesImpressaoUsuarios(QWidget* parent = nullptr);
+    explicit TFormOpcoesImpressaoUsuarios(const frame::Contexto& contexto,
+                                          QWidget* parent = nullptr);
     ~TFormOpcoesImpressaoUsuarios() override;
 
 protected:
@@ -33,6 +30,6 @@ private:
 };
 
 // Shows the options window of the users list, created on first use.
-void AbreOpcoesImpressaoUsuarios(frame::TFormPrincipal& principal);
+void AbreOpcoesImpressaoUsuarios(const frame::Contexto& contexto);
 
 } // namespace seguranca

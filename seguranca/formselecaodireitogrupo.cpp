@@ -4,8 +4,8 @@
 
 namespace seguranca {
 
-TFormSelecaoDireitoGrupo::TFormSelecaoDireitoGrupo(QWidget* parent)
-    : TFormSelecaoGrupoSeguranca(false, parent),
+TFormSelecaoDireitoGrupo::TFormSelecaoDireitoGrupo(const frame::Contexto& contexto, QWidget* parent)
+    : TFormSelecaoGrupoSeguranca(contexto, false, parent),
       ui(std::make_unique<Ui::TFormSelecaoDireitoGrupo>())
 {
     ui->setupUi(this);

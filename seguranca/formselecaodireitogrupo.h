@@ -16,7 +16,7 @@ class TFormSelecaoDireitoGrupo : public TFormSelecaoGrupoSeguranca
     Q_OBJECT
 
 public:
-    explicit TFormSelecaoDireitoGrupo(QWidget* parent = nullptr);
+    explicit TFormSelecaoDireitoGrupo(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormSelecaoDireitoGrupo() override;
 
 protected:

@@ -4,8 +4,9 @@
 
 namespace seguranca {
 
-TFormSelecaoEscopoUsuario::TFormSelecaoEscopoUsuario(QWidget* parent)
-    : TFormSelecaoGrupoSeguranca(true, parent),
+TFormSelecaoEscopoUsuario::TFormSelecaoEscopoUsuario(const frame::Contexto& contexto,
+                                                     QWidget* parent)
+    : TFormSelecaoGrupoSeguranca(contexto, true, parent),
       ui(std::make_unique<Ui::TFormSelecaoEscopoUsuario>())
 {
     ui->setupUi(this);

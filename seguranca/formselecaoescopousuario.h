@@ -17,7 +17,7 @@ class TFormSelecaoEscopoUsuario : public TFormSelecaoGrupoSeguranca
     Q_OBJECT
 
 public:
-    explicit TFormSelecaoEscopoUsuario(QWidget* parent = nullptr);
+    explicit TFormSelecaoEscopoUsuario(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormSelecaoEscopoUsuario() override;
 
 protected:

@@ -5,8 +5,9 @@
 
 namespace seguranca {
 
-TFormSelecaoRelDireitoUsuario::TFormSelecaoRelDireitoUsuario(QWidget* parent)
-    : TFormSelecaoSeguranca(false, parent),
+TFormSelecaoRelDireitoUsuario::TFormSelecaoRelDireitoUsuario(const frame::Contexto& contexto,
+                                                             QWidget* parent)
+    : TFormSelecaoSeguranca(contexto, false, parent),
       LocalizaUsuario(m_db, DefinicaoLocalizaUsuarioRelatorio(), this),
       ui(std::make_unique<Ui::TFormSelecaoRelDireitoUsuario>())
 {

@@ -16,7 +16,8 @@ class TFormSelecaoRelDireitoUsuario : public TFormSelecaoSeguranca
     Q_OBJECT
 
 public:
-    explicit TFormSelecaoRelDireitoUsuario(QWidget* parent = nullptr);
+    explicit TFormSelecaoRelDireitoUsuario(const frame::Contexto& contexto,
+                                           QWidget* parent = nullptr);
     ~TFormSelecaoRelDireitoUsuario() override;
 
     localiza::TLocalizaBDDialog LocalizaUsuario;

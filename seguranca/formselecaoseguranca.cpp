@@ -1,7 +1,6 @@
 #include "seguranca/formselecaoseguranca.h"
 
 #include "frame/formpreview.h"
-#include "frame/sessao.h"
 #include "platform/db/querydataset.h"
 
 #include <QAbstractButton>
@@ -11,9 +10,9 @@
 
 namespace seguranca {
 
-TFormSelecaoSeguranca::TFormSelecaoSeguranca(bool guardaFechamento, QWidget* parent)
-    : QWidget(parent), m_db(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false)),
-      m_guardaFechamento(guardaFechamento)
+TFormSelecaoSeguranca::TFormSelecaoSeguranca(const frame::Contexto& contexto, bool guardaFechamento,
+                                             QWidget* parent)
+    : QWidget(parent), m_db(contexto.db), m_guardaFechamento(guardaFechamento)
 {
 }
 
@@ -41,8 +40,9 @@ void TFormSelecaoSeguranca::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-TFormSelecaoGrupoSeguranca::TFormSelecaoGrupoSeguranca(bool guardaFechamento, QWidget* parent)
-    : TFormSelecaoSeguranca(guardaFechamento, parent),
+TFormSelecaoGrupoSeguranca::TFormSelecaoGrupoSeguranca(const frame::Contexto& contexto,
+                                                       bool guardaFechamento, QWidget* parent)
+    : TFormSelecaoSeguranca(contexto, guardaFechamento, parent),
       LocalizaGrupo(m_db, DefinicaoLocalizaGrupoSistema(), this)
 {
     LocalizaGrupo.setObjectName(QStringLiteral("LocalizaGrupo"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/localiza/localizabd.h"
+#include "frame/contexto.h"
 #include "platform/ui/messages.h"
 #include "seguranca/relseguranca.h"
 
@@ -33,7 +34,7 @@ public:
     bool RelatorioAberto() const { return algumAberto(m_previews); }
 
 protected:
-    TFormSelecaoSeguranca(bool guardaFechamento, QWidget* parent);
+    TFormSelecaoSeguranca(const frame::Contexto& contexto, bool guardaFechamento, QWidget* parent);
     void ligaBotoes(QAbstractButton* imprimir, QAbstractButton* visualizar,
                     QAbstractButton* fechar);
     virtual void Solicita(bool imprime) = 0;
@@ -61,7 +62,8 @@ public:
     void BtLocalizaGrupoClick();
 
 protected:
-    TFormSelecaoGrupoSeguranca(bool guardaFechamento, QWidget* parent);
+    TFormSelecaoGrupoSeguranca(const frame::Contexto& contexto, bool guardaFechamento,
+                               QWidget* parent);
     void ligaGrupo(QRadioButton* todos, QLineEdit* grupo, QAbstractButton* localiza);
     // The group of a request (none: every group) in *grupo; false, after the
     // message, when one group is asked for and none was picked.

@@ -2,11 +2,10 @@
 
 #include "components/localiza/localizabd.h"
 #include "frame/controles.h"
-#include "frame/formprincipal.h"
-#include "frame/sessao.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
@@ -32,8 +31,8 @@ using ui::msg;
 
 } // namespace
 
-TFormUsuarios::TFormUsuarios(QWidget* parent)
-    : TFormCadastroChaveAlteravel(parent), ui(std::make_unique<Ui::TFormUsuarios>())
+TFormUsuarios::TFormUsuarios(const frame::Contexto& contexto, QWidget* parent)
+    : TFormCadastroChaveAlteravel(contexto, parent), ui(std::make_unique<Ui::TFormUsuarios>())
 {
     setObjectName(QStringLiteral("FormUsuarios"));
     setWindowTitle(QStringLiteral("Cadastro de Usuários "));
@@ -71,10 +70,7 @@ TFormUsuarios::TFormUsuarios(QWidget* parent)
         return db::UpdateAction::Fail;
     };
 
-    ui->DBEditNomeUsuario->setDataSource(DataSource);
-    ui->DBEditNomeUsuario->setDataField(kNome);
-    ui->DBEditGrupo->setDataSource(DataSource);
-    ui->DBEditGrupo->setDataField(kDsGrupo);
+    ui::bindControls(*this);
 
     const QSqlDatabase base = Query.database();
     LocalizaBDUsuario = CriaLocaliza(this, base, DefinicaoLocalizaBDUsuario(), "LocalizaBDUsuario");
@@ -102,19 +98,19 @@ QString TFormUsuarios::CamposChave() const
     return kPessoa + QLatin1Char(';') + kGrupo;
 }
 
-void TFormUsuarios::AlteraEstadoForm(int estado)
+void TFormUsuarios::AlteraEstadoForm(EstadoForm estado)
 {
     TFormCadastroChaveAlteravel::AlteraEstadoForm(estado);
-    const bool navegando = estado == 0;
+    const bool navegando = estado == EstadoForm::Navegando;
     Grid()->setEnabled(navegando);
     EditLocalizador()->setEnabled(navegando);
     ui->SpeedButtonGrupo->setEnabled(!navegando);
     ui->DBEditGrupo->setEnabled(!navegando);
     CorDoControle(ui->DBEditNomeUsuario, frame::CorObrigatorio);
     CorDoControle(ui->DBEditGrupo, frame::CorObrigatorio);
-    if (estado == 1)
+    if (estado == EstadoForm::Inclusao)
         FocaControle(this, ui->DBEditGrupo);
-    else if (estado == 2)
+    else if (estado == EstadoForm::Edicao)
         FocaControle(this, ui->DBEditNomeUsuario);
 }
 
@@ -203,12 +199,12 @@ void TFormUsuarios::Exclusao()
         });
     } catch (...) {
         Query.cancelUpdates();
-        AlteraEstadoForm(0);
+        AlteraEstadoForm(EstadoForm::Navegando);
         msg().error(QStringLiteral("Não foi possivel efetuar Exclusão"));
         throw db::Abort();
     }
     Query.commitUpdates();
-    AlteraEstadoForm(0);
+    AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 void TFormUsuarios::SpeedButtonUsuarioClick()
@@ -230,8 +226,7 @@ void TFormUsuarios::SpeedButtonGrupoClick()
 
 void TFormUsuarios::BitBtnOpcoesImpressaoClick()
 {
-    if (frame::TFormPrincipal* principal = frame::FormPrincipal())
-        AbreOpcoesImpressaoUsuarios(*principal);
+    AbreOpcoesImpressaoUsuarios(contexto());
 }
 
 } // namespace seguranca

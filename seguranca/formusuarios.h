@@ -22,10 +22,10 @@ class TFormUsuarios : public frame::TFormCadastroChaveAlteravel
     Q_OBJECT
 
 public:
-    explicit TFormUsuarios(QWidget* parent = nullptr);
+    explicit TFormUsuarios(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormUsuarios() override;
 
-    void AlteraEstadoForm(int estado) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
     void Inclusao() override;
     void Exclusao() override;
 

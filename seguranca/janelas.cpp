@@ -1,7 +1,6 @@
 #include "seguranca/janelas.h"
 
 #include "frame/formprincipal.h"
-#include "frame/sessao.h"
 #include "platform/ui/dialogs.h"
 #include "seguranca/formaplicacoes.h"
 #include "seguranca/formescopoaplicacao.h"
@@ -14,7 +13,6 @@
 #include "seguranca/formselecaoreldireitousuario.h"
 #include "seguranca/formusuarios.h"
 
-#include <QSqlDatabase>
 #include <functional>
 
 namespace seguranca {
@@ -35,9 +33,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
         // A dialog of its own each time, with the values of that moment.
         {"ActionVersoes",
          [&principal] {
-             TFormSegVersao dialogo(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal)),
-                                    principal.ChavePublica(), principal.IdentificacaoLogin,
-                                    &principal);
+             TFormSegVersao dialogo(principal.contexto().db, principal.ChavePublica(),
+                                    principal.usuario.Identificacao, &principal);
              ui::DialogRunner::instance().run(dialogo);
          }},
         {"ActionRelDireitosGrupoUsuarios", principal.AbreJanela<TFormSelecaoDireitoGrupo>()},

@@ -344,7 +344,7 @@ void janelasDeCursos(Sessao& s, Fotografo& fotos)
 
     // CAPES complement of the last year, on "Ensino à Distância".
     acertaRelogio(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
-    auto* capes = new cursos::TFormCompPrograma(1);
+    auto* capes = new cursos::TFormCompPrograma(principal.contexto(), 1);
     principal.MostraNovaJanela(capes);
     settle();
     capes->setWindowTitle(u("Complemento Programa CAPES - PPGMAT - Programa de Matemática"));
@@ -457,11 +457,11 @@ void componentes(Sessao& s, Fotografo& fotos)
 
     // The course picker of a secretary of the exact-sciences centre: the
     // tree opens expanded. Last, since it narrows the session's rights.
-    s.principal().EscopoTotal = false;
+    s.principal().usuario.EscopoTotal = false;
     db::exec(Sessao::conexao(), QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
     frame::criaTabelaDireitos(Sessao::conexao(), {frame::EscopoOrgao{10, QStringLiteral("H")}},
                               {frame::Permissao{QStringLiteral("pg0027"), true, true, true}});
-    cursos::TFormSelecaoCurso selecao(nullptr, 2, 1);
+    cursos::TFormSelecaoCurso selecao(s.principal().contexto(), nullptr, 2, 1);
     selecao.resize(560, 460);
     selecao.show();
     fotos.salva(selecao, "FormSelecaoCurso.png");

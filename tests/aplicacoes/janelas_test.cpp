@@ -108,7 +108,7 @@ TEST_F(SegurancaTest, ApplicationVersionsAreCheckedBeforeAnythingIsSaved)
         digita(ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditLocalizador")),
                QStringLiteral("pg0032"));
         aciona("ActionAlterar");
-        ASSERT_EQ(janela->EstadoForm(), 2);
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
         // The code names the application: only the versions and the name change.
         EXPECT_FALSE(
             ui::requireChild<ui::DBEdit>(*janela, QStringLiteral("DBEditAplicacao"))->isEnabled());
@@ -116,7 +116,7 @@ TEST_F(SegurancaTest, ApplicationVersionsAreCheckedBeforeAnythingIsSaved)
         digita(atual, QLatin1String(c.atual));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), QStringList{c.mensagem});
-        EXPECT_EQ(janela->EstadoForm(), 2);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
         EXPECT_EQ(versoes(db), antes);
         aciona("ActionCancelar");
     }
@@ -127,7 +127,7 @@ TEST_F(SegurancaTest, ApplicationVersionsAreCheckedBeforeAnythingIsSaved)
     digita(atual, QStringLiteral("003100"));
     aciona("ActionSalvar");
     EXPECT_TRUE(novasMensagens().isEmpty());
-    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(versoes(db), QStringLiteral("gerencia 003090 003090,pg0032 003090 003100,"
                                           "pg0033 003090 003090,pg0034 003090 003090"));
 
@@ -162,8 +162,8 @@ TEST_F(SegurancaTest, RecordButtonsFollowTheUsersRightsOnEachWindow)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.acao) + " " + c.barra);
-        principal->UsuarioGerencia = c.gerencia;
-        principal->Permissoes = c.direitos;
+        principal->usuario.Gerencia = c.gerencia;
+        principal->usuario.Permissoes = c.direitos;
         ASSERT_NE(abre<QWidget>(c.acao), nullptr);
         EXPECT_EQ(barra(), QLatin1String(c.barra));
         fechaJanelas();
@@ -224,7 +224,7 @@ TEST_F(SegurancaTest, ANewRightGrantsOnlyEntryAndEditingKeepsItsApplication)
 
     // In edit the group may be replaced, the application not.
     aciona("ActionAlterar");
-    EXPECT_EQ(janela->EstadoForm(), 2);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_TRUE(botaoGrupo->isEnabled());
     EXPECT_FALSE(botaoAplicacao->isEnabled());
     aciona("ActionCancelar");
@@ -317,7 +317,7 @@ protected:
 
     frame::TForm1* abreConsole(bool gerencia, const QString& servidor)
     {
-        principal->UsuarioGerencia = gerencia;
+        principal->usuario.Gerencia = gerencia;
         frame::ServidorAtual() = servidor;
         aciona("Action1");
         return qobject_cast<frame::TForm1*>(ativa());

@@ -115,7 +115,7 @@ protected:
 
 TEST_F(TabelasApoioTest, EveryWindowOpensFromItsItemAndFollowsItsRights)
 {
-    principal->UsuarioGerencia = false;
+    principal->usuario.Gerencia = false;
     const struct
     {
         bool novo, salvar, excluir;
@@ -125,7 +125,8 @@ TEST_F(TabelasApoioTest, EveryWindowOpensFromItsItemAndFollowsItsRights)
         const cursos::Membro& m = cursos::membro(item.classe);
         for (const auto& d : direitos) {
             SCOPED_TRACE(std::string(item.classe) + " " + d.barra);
-            principal->Permissoes = {{QString::fromUtf8(m.aplicacao), d.novo, d.salvar, d.excluir}};
+            principal->usuario.Permissoes = {
+                {QString::fromUtf8(m.aplicacao), d.novo, d.salvar, d.excluir}};
             QWidget* janela = abre(item.acao);
             ASSERT_NE(janela, nullptr);
             auto* tabela = qobject_cast<cursos::TFormTabelaApoio*>(janela);
@@ -140,7 +141,7 @@ TEST_F(TabelasApoioTest, EveryWindowOpensFromItsItemAndFollowsItsRights)
         }
     }
     // Without a row for its code a user may open the window but not change it.
-    principal->Permissoes.clear();
+    principal->usuario.Permissoes.clear();
     abre("ActionTipoEndereco");
     EXPECT_EQ(barra(), QStringLiteral("00000"));
 }
@@ -333,7 +334,7 @@ protected:
     void SetUp() override
     {
         TabelasApoioTest::SetUp();
-        principal->CodPessoaUsuario = QStringLiteral("1001");
+        principal->usuario.CodPessoa = QStringLiteral("1001");
         anterior = db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(agora));
     }
     void TearDown() override

@@ -130,7 +130,7 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
     for (const char* nome :
          {"ActionExtrairArquivos", "ActionExtracaoCatraca", "ActionGrupoNivelCredenciado"})
         EXPECT_FALSE(principal.acao(QLatin1String(nome))->isEnabled()) << nome;
-    EXPECT_TRUE(principal.EscopoTotal);
+    EXPECT_TRUE(principal.usuario.EscopoTotal);
     EXPECT_TRUE(messages->texts().isEmpty())
         << messages->texts().join(QLatin1Char('|')).toStdString();
     principal.close();
@@ -216,14 +216,14 @@ TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)
     ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
         << messages->texts().join(QLatin1Char('|')).toStdString();
     const frame::TFormPrincipal& principal = *program.principal;
-    EXPECT_FALSE(principal.EscopoTotal);
-    EXPECT_TRUE(principal.UsuarioUnicoOrgao);
-    EXPECT_EQ(principal.CodOrgaoTrabalho, 120);
+    EXPECT_FALSE(principal.usuario.EscopoTotal);
+    EXPECT_TRUE(principal.usuario.UnicoOrgao);
+    EXPECT_EQ(principal.usuario.CodOrgaoTrabalho, 120);
     bool anyEnabled = false;
     for (QAction* a : principal.ActionListAplicacoes())
         anyEnabled = anyEnabled || a->isEnabled();
     EXPECT_TRUE(anyEnabled);
-    for (const frame::Permissao& p : principal.Permissoes) {
+    for (const frame::Permissao& p : principal.usuario.Permissoes) {
         if (p.Aplicacao == QLatin1String("pg0025")) {
             EXPECT_TRUE(p.Novo && p.Salvar && !p.Excluir); // the special scope's flags
         } else {
@@ -247,8 +247,8 @@ TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
     app::Program program;
     ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
         << messages->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(program.principal->GrupoLogado, 2);
-    EXPECT_EQ(program.principal->CodOrgaoTrabalho, 202);
+    EXPECT_EQ(program.principal->usuario.Grupo, 2);
+    EXPECT_EQ(program.principal->usuario.CodOrgaoTrabalho, 202);
 }
 
 TEST(QtTranslation, StandardButtonsReadInPortuguese)

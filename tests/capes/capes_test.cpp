@@ -140,7 +140,7 @@ protected:
 
     TFormCompPrograma* abre(int programa)
     {
-        auto* janela = new TFormCompPrograma(programa);
+        auto* janela = new TFormCompPrograma(principal->contexto(), programa);
         principal->MostraNovaJanela(janela);
         settle();
         return janela;

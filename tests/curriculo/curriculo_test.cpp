@@ -275,7 +275,7 @@ TEST_F(CurriculoTest, ViewListsAnActivityExactlyFromItsStartToItsEnd)
         {2, semestre(2005, 2), 0, 2007, 2, "Seminário de Pesquisa"},
     };
     for (const auto& c : casos) {
-        cursos::TFormVisualizaCurriculo janela(1, c.curriculo, 7, c.inicio, c.fim);
+        cursos::TFormVisualizaCurriculo janela(principalDb, 1, c.curriculo, 7, c.inicio, c.fim);
         const QString periodo = QStringLiteral("%1/%2").arg(c.ano).arg(c.ordem);
         janela.EscolhePeriodo(semestre(c.ano, c.ordem), periodo);
         EXPECT_EQ(
@@ -303,7 +303,7 @@ TEST_F(CurriculoTest, PeriodPickerOffersOnlyPeriodsInsideTheCurriculumOfTheProgr
         {2, semestre(2005, 2), 0, "", "2007/2|2007/1|2006/2|2006/1|2005/2"},
     };
     for (const auto& c : casos) {
-        cursos::TFormVisualizaCurriculo janela(1, c.curriculo, 7, c.inicio, c.fim);
+        cursos::TFormVisualizaCurriculo janela(principalDb, 1, c.curriculo, 7, c.inicio, c.fim);
         QStringList oferecidos;
         roteiro(&janela, "LocalizaPeriodo", QStringLiteral("PeriodoLetivo"), &oferecidos,
                 QStringLiteral("2006/2"), QString::fromUtf8(c.digitado));

@@ -61,9 +61,10 @@ protected:
     {
         JanelaTest::SetUp();
         schema::loadDemoData(db, QStringLiteral("demo-senha"));
-        principal->CodPessoaUsuario = QStringLiteral("1234");
+        principal->usuario.CodPessoa = QStringLiteral("1234");
         dados = std::make_unique<cursos::TDadosCurso>(db);
         dados->setJanela(&janela);
+        dados->setUsuario(&principal->usuario);
     }
 
     void TearDown() override

@@ -31,7 +31,7 @@ protected:
         PeriodosTest::SetUp();
         dados = std::make_unique<frame::TDados>();
         frame::setDados(dados.get());
-        principal->EscopoTotal = true;
+        principal->usuario.EscopoTotal = true;
     }
 
     void TearDown() override

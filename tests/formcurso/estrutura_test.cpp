@@ -38,7 +38,7 @@ protected:
                "(1, 1, 1, 2005012, 2005012)"));
         exec(u("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
                "CodAtividadeEnsino, PeriodoLetivoInicio) VALUES (1, 1, 1, 2005022)"));
-        janela = new TFormCursoPG;
+        janela = new TFormCursoPG(principal->contexto());
         principal->mdiArea()->addSubWindow(janela)->show();
         janela->CarregaCurso(1);
         janela->PageControlCursoPG()->setCurrentWidget(
@@ -124,7 +124,7 @@ TEST_F(EstruturaTest, StartDateIsComparedByYearWithThePeriod)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString());
         janela->Alteracao();
-        ASSERT_EQ(janela->EstadoForm(), 2);
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
         curriculo().field(QStringLiteral("DataInicio")).setValue(QDateTime(c.data, QTime(0, 0)));
         janela->Salvamento();
         EXPECT_EQ(novasMensagens(), c.mensagens);
@@ -132,7 +132,7 @@ TEST_F(EstruturaTest, StartDateIsComparedByYearWithThePeriod)
             db::selectValue(db, u("SELECT DataInicio FROM CURRICULOPG WHERE CodCurso = 1"));
         EXPECT_EQ(!gravada.isNull() && db::Dialect::toDateTime(gravada).date() == c.data,
                   c.mensagens.isEmpty());
-        if (janela->EstadoForm() != 0)
+        if (janela->Estado() != frame::EstadoForm::Navegando)
             janela->Cancelamento();
     }
 }
@@ -185,7 +185,7 @@ TEST_F(EstruturaTest, RepeatedPeriodAndTheOldestRowOpening)
     subAba(1);
     ASSERT_TRUE(atividades().locate(QStringLiteral("PeriodoLetivoInicio"), 2005012));
     janela->Alteracao();
-    ASSERT_EQ(janela->EstadoForm(), 2);
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_FALSE(aba->EscolhePeriodoAtividade(true, 2005022, u("2005/2 - 2º S")));
     EXPECT_EQ(novasMensagens(),
               QStringList{u("Período igual a outro desta atividade nesse currículo!")});
@@ -212,7 +212,7 @@ TEST_F(EstruturaTest, CurriculumSearches)
 
     // A new curriculum: the course's own areas, every semester of the program.
     janela->Inclusao();
-    ASSERT_EQ(janela->EstadoForm(), 1);
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(escolhe("LocalizaAreaConcentracao", "BotaoedAreaConcentracao", "NomeAreaConcentracao",
                       u("Álgebra")),
               QStringList{u("Álgebra")});
@@ -224,7 +224,7 @@ TEST_F(EstruturaTest, CurriculumSearches)
 
     // An edited one cannot end before its activities (the latest ended in 2005/1).
     janela->Alteracao();
-    ASSERT_EQ(janela->EstadoForm(), 2);
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_EQ(escolhe("LocalizaPeriodo", "BotaoedPeriodoFim", "PeriodoLetivo", u("2005/2")),
               semestres.mid(0, 3));
     EXPECT_EQ(curriculo().field(QStringLiteral("PeriodoLetivoFim")).asInteger(), 2005022);
@@ -243,7 +243,7 @@ TEST_F(EstruturaTest, ActivitySearches)
     subAba(1);
     ASSERT_TRUE(atividades().locate(QStringLiteral("PeriodoLetivoInicio"), 2005022));
     janela->Alteracao();
-    ASSERT_EQ(janela->EstadoForm(), 2);
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     auto* doPrograma = ui::requireChild<QRadioButton>(*aba, QStringLiteral("RadioButton1"));
     auto* deOutro = ui::requireChild<QRadioButton>(*aba, QStringLiteral("RadioButton2"));
 
@@ -282,7 +282,7 @@ TEST_F(EstruturaTest, ActivityNeedsACaracterAndItsStageHasOnlyDigits)
     subAba(1);
     ASSERT_TRUE(atividades().locate(QStringLiteral("PeriodoLetivoInicio"), 2005022));
     janela->Alteracao();
-    ASSERT_EQ(janela->EstadoForm(), 2);
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     // The row's open end shows no separators once edited.
     EXPECT_TRUE(atividades().field(QStringLiteral("PeriodoFim")).asString().isEmpty());
     auto* etapa = ui::requireChild<QLineEdit>(*aba, QStringLiteral("edEtapa"));
@@ -291,7 +291,7 @@ TEST_F(EstruturaTest, ActivityNeedsACaracterAndItsStageHasOnlyDigits)
     EXPECT_EQ(etapa->text(), u("12"));
     janela->Salvamento();
     EXPECT_EQ(novasMensagens(), QStringList{u("Carater deve ser preenchido.")});
-    EXPECT_EQ(janela->EstadoForm(), 2);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     janela->Cancelamento();
 }
 

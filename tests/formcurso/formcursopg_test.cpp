@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         JanelaCursoBase::SetUp();
-        principal->CodPessoaUsuario = QStringLiteral("4321");
+        principal->usuario.CodPessoa = QStringLiteral("4321");
         principal->acao(QStringLiteral("ActionCurso"))->setEnabled(true);
     }
 };
@@ -202,14 +202,14 @@ TEST_F(FormCursoTest, PickersNewFollowsTheRightToAdd)
     const int antes = count(u("SELECT COUNT(*) FROM CURSOQORVA"));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.gerencia ? "gerencia" : (c.novo ? "novo" : "sem novo"));
-        principal->UsuarioGerencia = c.gerencia;
-        principal->Permissoes = {{QStringLiteral("pg0027"), c.novo, true, false}};
+        principal->usuario.Gerencia = c.gerencia;
+        principal->usuario.Permissoes = {{QStringLiteral("pg0027"), c.novo, true, false}};
         TFormCursoPG* janela = abreNovo();
         EXPECT_EQ(novasMensagens(), c.mensagens);
         ASSERT_EQ(janela != nullptr, c.abre);
         if (!janela)
             continue;
-        EXPECT_EQ(janela->EstadoForm(), 1);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         EXPECT_EQ(janela->windowTitle(), u("Curso de Pós Graduação"));
         EXPECT_EQ(janela->CodCursoAtual(), 0);
         auto* nome = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"));
@@ -217,7 +217,7 @@ TEST_F(FormCursoTest, PickersNewFollowsTheRightToAdd)
         EXPECT_TRUE(nome->text().isEmpty());
         digita(*janela, "EditNomeCursoPG", u("Curso Cancelado"));
         JanelaTest::aciona("ActionCancelar");
-        EXPECT_EQ(janela->EstadoForm(), 0);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
         EXPECT_EQ(count(u("SELECT COUNT(*) FROM CURSOQORVA")), antes);
         EXPECT_EQ(cursosChamados(u("Curso Cancelado")), 0);
         janela->close();
@@ -242,15 +242,16 @@ TEST_F(FormCursoTest, SavingANewCourseNeedsNameAndProgram)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         // Each case types into a new course of its own.
-        if (janela->EstadoForm() != 0)
+        if (janela->Estado() != frame::EstadoForm::Navegando)
             JanelaTest::aciona("ActionCancelar");
         JanelaTest::aciona("ActionNovo");
-        ASSERT_EQ(janela->EstadoForm(), 1);
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         preencheNovo(*janela, u(c.nome), c.programa);
         JanelaTest::aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.mensagens);
         // A refused course stays in insertion with nothing written.
-        EXPECT_EQ(janela->EstadoForm(), c.mensagens.isEmpty() ? 0 : 1);
+        EXPECT_EQ(janela->Estado(), c.mensagens.isEmpty() ? frame::EstadoForm::Navegando
+                                                          : frame::EstadoForm::Inclusao);
         EXPECT_EQ(cursosChamados(u(c.nome)), c.mensagens.isEmpty() ? 1 : 0);
     }
     // The next code after the greatest (20), in both rows, with the user's stamp.
@@ -293,7 +294,7 @@ TEST_F(FormCursoTest, StoredCourseShowsCodeNameAndLevelAndKeepsTheName)
     EXPECT_EQ(janela->CodCursoAtual(), 1);
     EXPECT_EQ(janela->CodProgramaCurso, 7);
     JanelaTest::aciona("ActionAlterar");
-    EXPECT_EQ(janela->EstadoForm(), 2);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_FALSE(
         ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"))->isEnabled());
     // A tab is not left with the course in edit.
@@ -334,9 +335,9 @@ TEST_F(FormCursoTest, ConcentrationAreaComesFromTheProgramAndIsNotRepeated)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.escolha);
-        if (janela->EstadoForm() != 1)
+        if (janela->Estado() != frame::EstadoForm::Inclusao)
             JanelaTest::aciona("ActionNovo");
-        ASSERT_EQ(janela->EstadoForm(), 1);
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         // Only the areas of the course's program are offered.
         auto* botao =
             ui::requireChild<QToolButton>(*janela, QStringLiteral("BotaoNomeAreaConcentracao"));
@@ -355,7 +356,7 @@ TEST_F(FormCursoTest, ConcentrationAreaComesFromTheProgramAndIsNotRepeated)
         EXPECT_EQ(novasMensagens(), c.aoSalvar);
         EXPECT_EQ(count(u("SELECT COUNT(*) FROM CONCENTRACAOCURSO WHERE CodCurso = 1")), c.linhas);
     }
-    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
 }
 
 TEST_F(FormCursoTest, RelatedAreaIsChosenOnInsertOutsideTheProgramsOwn)
@@ -387,13 +388,13 @@ TEST_F(FormCursoTest, RelatedAreaIsChosenOnInsertOutsideTheProgramsOwn)
         EXPECT_EQ(pesquisa(*janela, "LocalizaNomeAreaConhecimento", "NomeAreaConhecimento",
                            u(c.escolha), [this] { JanelaTest::aciona("ActionNovo"); }),
                   (QStringList{u("Ciência da Computação"), u("Probabilidade")}));
-        ASSERT_EQ(janela->EstadoForm(), 1);
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         JanelaTest::aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.mensagens);
         EXPECT_EQ(count(u("SELECT COUNT(*) FROM AREASAFINS WHERE CodCurso = 1 AND "
                           "CodAreaConhecimento = '10200002'")),
                   c.linhas);
-        if (janela->EstadoForm() != 0)
+        if (janela->Estado() != frame::EstadoForm::Navegando)
             JanelaTest::aciona("ActionCancelar");
     }
 }
@@ -421,7 +422,7 @@ TEST_F(FormCursoTest, EvaluationOfUnit727ByYearsOthersByDates)
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.sigla) + " " + c.dataInicio);
         JanelaTest::aciona("ActionNovo");
-        ASSERT_EQ(janela->EstadoForm(), 1);
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         janela->EscolheOrgao(c.orgao, u(c.sigla));
         const bool porAno = c.orgao == 727;
         EXPECT_EQ(ui::requireChild<QWidget>(*janela, QStringLiteral("Panel5"))->isVisibleTo(janela),
@@ -458,7 +459,7 @@ TEST_F(FormCursoTest, EvaluationOfUnit727ByYearsOthersByDates)
                 QStringLiteral("..") +
                 rs.dateTime(0, QStringLiteral("DataFimConceito")).date().toString(Qt::ISODate),
             QLatin1String(c.gravado));
-        EXPECT_EQ(janela->EstadoForm(), 0);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/widgets.h"
 #include "tests/formcurso/cursofixture.h"
+#include "tests/support/barrafalsa.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -52,7 +53,8 @@ protected:
     void criaAba()
     {
         aba = std::make_unique<Aba>(principalDb);
-        aba->DefinePermissoes(1, 1, 1);
+        aba->DefinePermissoes(&barraDaAba,
+                              {.entrada = true, .novo = true, .alterar = true, .excluir = true});
     }
 
     void TearDown() override
@@ -71,11 +73,11 @@ protected:
             dados = std::make_unique<frame::TDados>();
             frame::setDados(dados.get());
         }
-        principal->EscopoTotal = true;
-        principal->CodPessoaUsuario = QStringLiteral("4321");
-        principal->UsuarioGerencia = false;
-        principal->Permissoes = {{QStringLiteral("pg0027"), true, true, true},
-                                 {QLatin1String(codigo), novo, true, true}};
+        principal->usuario.EscopoTotal = true;
+        principal->usuario.CodPessoa = QStringLiteral("4321");
+        principal->usuario.Gerencia = false;
+        principal->usuario.Permissoes = {{QStringLiteral("pg0027"), true, true, true},
+                                         {QLatin1String(codigo), novo, true, true}};
         cursos::TFormCursoPG* janela = nullptr;
         principal->CriaJanela(janela);
         if (!janela)
@@ -98,6 +100,7 @@ protected:
         return ui::requireChild<T>(*aba, QLatin1String(nome));
     }
 
+    testsupport::BarraFalsa barraDaAba; // the page's toolbar, no main window's
     std::unique_ptr<Aba> aba;
     std::unique_ptr<frame::TDados> dados;
 };
@@ -296,7 +299,8 @@ TEST_F(GruposTest, SaveRefusesInvalidNumbers)
         novoGrupo(c.atividades, u(c.nrAtiv), u(c.nrCreditos));
         EXPECT_FALSE(aba->Salva());
         EXPECT_EQ(novasMensagens(), QStringList{c.mensagem});
-        EXPECT_EQ(aba->Estado(), 1);
+        EXPECT_EQ(aba->Estado(), frame::EstadoForm::Inclusao);
+        EXPECT_EQ(barraDaAba.botoes().left(5), u("00011"));
         EXPECT_EQ(aba->Grupo().size(), c.atividades);
         EXPECT_EQ(grupos(), (QList<int>{2, 4}));
         EXPECT_EQ(membros(), antes);
@@ -318,7 +322,9 @@ TEST_F(GruposTest, SaveWritesGroupAndActivitiesTogether)
         const QList<qlonglong> escolhidas = codigos(aba->Grupo());
         ASSERT_TRUE(aba->Salva());
         EXPECT_TRUE(novasMensagens().isEmpty());
-        EXPECT_EQ(aba->Estado(), 0);
+        EXPECT_EQ(aba->Estado(), frame::EstadoForm::Navegando);
+        // Browsing the saved group: Novo, Alterar and Excluir.
+        EXPECT_EQ(barraDaAba.botoes().left(5), u("11100"));
         EXPECT_EQ(aba->CodGrupoAtual(), esperado);
         const auto m = membros();
         for (qlonglong a : escolhidas)
@@ -344,14 +350,14 @@ TEST_F(GruposTest, GroupWithoutActivitiesAsksAndDeletes)
         EXPECT_EQ(novasMensagens(), QStringList{kSemAtividades});
         if (resposta == QMessageBox::No) {
             EXPECT_FALSE(salvou);
-            EXPECT_EQ(aba->Estado(), 2);
+            EXPECT_EQ(aba->Estado(), frame::EstadoForm::Edicao);
             EXPECT_EQ(grupos(), (QList<int>{2, 4}));
             EXPECT_EQ(membros().value(15), 2);
             aba->Cancela();
             EXPECT_EQ(codigos(aba->Grupo()), QList<qlonglong>{15});
         } else {
             EXPECT_TRUE(salvou);
-            EXPECT_EQ(aba->Estado(), 0);
+            EXPECT_EQ(aba->Estado(), frame::EstadoForm::Navegando);
             EXPECT_EQ(grupos(), QList<int>{4});
             EXPECT_EQ(membros().value(15), 0);
             EXPECT_EQ(membros().value(16), 4);
@@ -383,7 +389,7 @@ TEST_F(GruposTest, AFailedSaveKeepsTheWork)
     exec(u("INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, CodGrupoAlternativo) "
            "VALUES (1, 1, 5)"));
     EXPECT_THROW(aba->Salva(), db::DbError);
-    EXPECT_EQ(aba->Estado(), 1);
+    EXPECT_EQ(aba->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(codigos(aba->Grupo()), escolhidas);
     EXPECT_EQ(membros(), antes);
 }
@@ -402,7 +408,7 @@ TEST_F(GruposTest, NewFollowsTheTabsRight)
         settle();
         EXPECT_EQ(habilitada("ActionNovo"), novo);
         aciona("ActionNovo");
-        EXPECT_EQ(grupos->Estado(), novo ? 1 : 0);
+        EXPECT_EQ(static_cast<int>(grupos->Estado()), novo ? 1 : 0);
         if (novo) {
             // Groups being typed keep their sub-tab: leaving would hide them.
             novasMensagens();
@@ -494,7 +500,7 @@ TEST_F(GrupoIngressoTest, CodeAndPeriodAreRequired)
             aba->EscolhePeriodo(2005012, u("2005/1"));
         EXPECT_FALSE(aba->Salva());
         EXPECT_EQ(novasMensagens(), QStringList{c.mensagem});
-        EXPECT_EQ(aba->Estado(), 1);
+        EXPECT_EQ(aba->Estado(), frame::EstadoForm::Inclusao);
         EXPECT_EQ(linhas(), 2);
         aba->Cancela();
     }
@@ -510,7 +516,7 @@ TEST_F(GrupoIngressoTest, NewGroupIsNumberedWithinTheCourse)
     aba->EscolheEstado(u("MG"), u("Minas Gerais"));
     aba->EscolheCidade(2, u("Uberlândia"));
     ASSERT_TRUE(aba->Salva());
-    EXPECT_EQ(aba->Estado(), 0);
+    EXPECT_EQ(aba->Estado(), frame::EstadoForm::Navegando);
     const db::RowSet r =
         db::select(db, u("SELECT CodGrupoIngresso, PeriodoLetivoIngresso, UF, CodCidade FROM "
                          "GRUPOINGRESSOPG WHERE CodCurso = 1 AND NrSeqGrupoIngresso = 4"));
@@ -536,16 +542,16 @@ TEST_F(GrupoIngressoTest, RecordToolbarOnTheTab)
     EXPECT_EQ(pagina->Grupos().size(), 1);
     EXPECT_EQ(barra(), u("11100"));
     aciona("ActionNovo");
-    EXPECT_EQ(pagina->Estado(), 1);
+    EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(barra(), u("00011"));
     ui::requireChild<QLineEdit>(*pagina, u("EditCodigo"))->setText(u("NOVO"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{u("Período de Ingresso é campo obrigatório!")});
-    EXPECT_EQ(pagina->Estado(), 1);
+    EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(linhas(), 2);
     pagina->EscolhePeriodo(2005022, u("2005/2"));
     aciona("ActionSalvar");
-    EXPECT_EQ(pagina->Estado(), 0);
+    EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(linhas(), 3);
     EXPECT_EQ(pagina->Grupos().size(), 2);
 }

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         JanelaCursoBase::SetUp();
-        principal->UsuarioGerencia = true;
+        principal->usuario.Gerencia = true;
         cadastraUnidades();
         cadastraCursos();
         cadastraPeriodos();
@@ -154,7 +154,7 @@ TEST_F(RequisitosTest, EachLevelOffersOnlyTheTypesItAllows)
         TFormCursoPG* janela = abre();
         ASSERT_NE(janela, nullptr);
         aciona("ActionNovo");
-        ASSERT_EQ(janela->EstadoForm(), 1);
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         QStringList tipos =
             pesquisa(*janela, "LocalizaRequisito", "BotaoEditRequisito", "CodRequisitoTitulo");
         tipos.sort();
@@ -177,7 +177,7 @@ TEST_F(RequisitosTest, ValueBelowTheLevelWarnsWithoutStoppingTheSave)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.valor);
         aciona("ActionNovo");
-        ASSERT_EQ(janela->EstadoForm(), 1);
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         pesquisa(*janela, "LocalizaRequisito", "BotaoEditRequisito", "CodRequisitoTitulo",
                  QStringLiteral("1"));
         // The level's requirement arrives as the new one's start.
@@ -207,7 +207,7 @@ TEST_F(RequisitosTest, ValueBelowTheLevelWarnsWithoutStoppingTheSave)
     EXPECT_FALSE(aviso->isHidden());
     novasMensagens();
     aciona("ActionSalvar");
-    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM REQUISITOCURSO WHERE CodCurso = 1 AND "
                       "CodRequisitoTitulo = 1 AND ValorRequisito = 20")),
@@ -240,9 +240,9 @@ TEST_F(RequisitosTest, PickersWithoutTheirPrerequisiteWarn)
             abas->setCurrentIndex(c.aba);
             ASSERT_EQ(abas->currentIndex(), c.aba);
         }
-        if (janela->EstadoForm() != 1)
+        if (janela->Estado() != frame::EstadoForm::Inclusao)
             aciona("ActionNovo");
-        ASSERT_EQ(janela->EstadoForm(), 1);
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         novasMensagens();
         const auto rodados = dialogs->ran().size();
         ui::requireChild<QToolButton>(*janela, QLatin1String(c.botao))->click();
@@ -267,7 +267,7 @@ TEST_F(RequisitosTest, PeriodsStayBetweenTheNeighbouringRequirementsOfTheType)
     ASSERT_TRUE(modulo().QueryRequisitoCurso.locate(QStringLiteral("CodRequisitoTitulo;Sequencia"),
                                                     {2, 1}));
     aciona("ActionAlterar");
-    ASSERT_EQ(janela->EstadoForm(), 2);
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_EQ(pesquisa(*janela, "LocalizaPeriodo", "BotaoComboPFim", "CodPeriodoLetivo"),
               (QStringList{QStringLiteral("2006012"), QStringLiteral("2005022")}));
     aciona("ActionCancelar");
@@ -306,7 +306,7 @@ TEST_F(RequisitosTest, ProficienciesOnlyForALanguageRequirementWithItsLanguages)
     pesquisa(*janela, "LocalizaIdioma", "BotaoRxDBComboEdit5", "NomeIdioma", u("Inglês"));
     novasMensagens();
     aciona("ActionSalvar");
-    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodCurso = 1 AND "
                       "CodRequisitoTitulo = 2 AND Sequencia = 2")),
@@ -336,8 +336,8 @@ TEST_F(RequisitosTest, DoubleClickChoosesTheClickedRow)
         emit grade->doubleClicked(grade->model()->index(r, 0));
         settle();
         EXPECT_EQ(idiomas(), c.idiomas);
-        EXPECT_EQ(janela->EstadoForm(), 2);
-        janela->AlteraEstadoForm(0);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        janela->AlteraEstadoForm(frame::EstadoForm::Navegando);
     }
 }
 
@@ -363,10 +363,10 @@ TEST_F(RequisitosTest, SavingTheRequirementWritesThePendingLanguages)
           "CodRequisitoTitulo = 2 AND Sequencia = 2");
     EXPECT_EQ(count(idiomasDoSegundo), 1);
     aciona("ActionAlterar");
-    ASSERT_EQ(janela->EstadoForm(), 2);
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(count(idiomasDoSegundo), 2);
     EXPECT_FALSE(d.QueryReqIdioma.updatesPending());
 }

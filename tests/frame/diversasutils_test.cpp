@@ -191,4 +191,18 @@ TEST_F(UtilsTest, LegalInstrumentOfADecision)
     EXPECT_EQ(rs.text(2, QStringLiteral("IdentificacaoDocumento")), QStringLiteral("Ata 3'4"));
 }
 
+TEST_F(UtilsTest, LegalInstrumentJoinsTheCallersTransactionWithoutEndingIt)
+{
+    testsupport::SecurityFixture(db).unit(1340, QVariant());
+    db::Transaction tx(db);
+    ASSERT_TRUE(tx.start());
+    EXPECT_EQ(frame::RegistraDiplomaLegal(db, QStringLiteral("Portaria 7/2006"), 14, 1340,
+                                          QDate(2006, 3, 1), false),
+              QStringLiteral("PG00000001"));
+    // The caller's work is still its own to end: undone with it.
+    EXPECT_TRUE(tx.isRunning());
+    tx.rollback();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 0);
+}
+
 } // namespace

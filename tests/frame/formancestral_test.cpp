@@ -30,7 +30,7 @@ class JanelaTeste : public frame::TFormCadastroAncestral
     Q_OBJECT
 
 public:
-    JanelaTeste()
+    explicit JanelaTeste(const frame::Contexto& contexto) : TFormCadastroAncestral(contexto)
     {
         setObjectName(QStringLiteral("JanelaTeste"));
         Query.setSql(QStringLiteral(
@@ -155,17 +155,17 @@ TEST_F(FormAncestralTest, NewStudentTypeTakesTheNextCodeAndNeedsAName)
     for (const char* branco : {"", "   "}) {
         SCOPED_TRACE(branco);
         aciona("ActionNovo");
-        EXPECT_EQ(janela->EstadoForm(), 1);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         EXPECT_EQ(barra(), QStringLiteral("00011"));
         EXPECT_FALSE(localizador->isEnabled());
         QTest::keyClicks(edit, QLatin1String(branco));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(),
                   QStringList{QStringLiteral("É necessário preencher o campo Denominação")});
-        EXPECT_EQ(janela->EstadoForm(), 1);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         EXPECT_EQ(dados(janela).state(), db::DataSetState::Insert);
         aciona("ActionCancelar");
-        EXPECT_EQ(janela->EstadoForm(), 0);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
         EXPECT_TRUE(localizador->isEnabled());
     }
 
@@ -173,7 +173,7 @@ TEST_F(FormAncestralTest, NewStudentTypeTakesTheNextCodeAndNeedsAName)
     QTest::keyClicks(edit, QStringLiteral("Ouvinte"));
     aciona("ActionSalvar");
     EXPECT_TRUE(novasMensagens().isEmpty());
-    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(barra(), QStringLiteral("11100"));
     EXPECT_EQ(nomes(), QStringLiteral("1 Regular,2 Especial,3 Ouvinte"));
     EXPECT_FALSE(dados(janela).updatesPending());
@@ -185,7 +185,7 @@ TEST_F(FormAncestralTest, EditingAnEmptyTableIsRefused)
     ASSERT_NE(janela, nullptr);
     aciona("ActionAlterar");
     EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Não há registros para Edição.")});
-    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(dados(janela).state(), db::DataSetState::Browse);
     // The first row of an empty table gets code 1.
     aciona("ActionNovo");
@@ -265,7 +265,7 @@ TEST_F(FormAncestralTest, CancellingAsksWhenTheWindowWantsConfirmation)
         EXPECT_EQ(vistas.count(
                       QStringLiteral("Os dados digitados serão perdidos. Confirma Cancelamento?")),
                   c.perguntas);
-        EXPECT_EQ(janela->EstadoForm(), c.estado);
+        EXPECT_EQ(static_cast<int>(janela->Estado()), c.estado);
         if (c.estado == 1) {
             janela->ConfirmaCancelamento = false;
             aciona("ActionCancelar");
@@ -301,7 +301,7 @@ TEST_F(FormAncestralTest, FailingValidationKeepsTheEditAndShowsOnlyAMessageGiven
         janela->set("NomeTipoAluno", QStringLiteral("Outro"));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.mostradas);
-        EXPECT_EQ(janela->EstadoForm(), 2);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
         EXPECT_EQ(barra(), QStringLiteral("00011"));
         EXPECT_EQ(chamadas, 0);
         EXPECT_EQ(ativa(), janela);
@@ -354,23 +354,21 @@ TEST_F(FormAncestralTest, DeleteAsksUnlessTheHookClearsTheQuestion)
 
 TEST_F(FormAncestralTest, TabsWithoutRightsHideAndTheWindowKeepsItsOwnRights)
 {
-    principal->UsuarioGerencia = false;
-    principal->Permissoes = {{QStringLiteral("pg0035"), true, false, true},
-                             {QStringLiteral("pg0074"), false, true, false}};
+    principal->usuario.Gerencia = false;
+    principal->usuario.Permissoes = {{QStringLiteral("pg0035"), true, false, true},
+                                     {QStringLiteral("pg0074"), false, true, false}};
     JanelaTeste* janela = abreTeste();
     janela->SegurancaAbas(janela->abas);
     EXPECT_TRUE(janela->abas->isTabVisible(0));  // no code in its name
     EXPECT_TRUE(janela->abas->isTabVisible(1));  // pg0074
     EXPECT_FALSE(janela->abas->isTabVisible(2)); // pg0075
     EXPECT_EQ(janela->IDENTIFICACAO(), QStringLiteral("pg0035"));
-    EXPECT_EQ(janela->PermNovo(), 1);
-    EXPECT_EQ(janela->PermAlterar(), 0);
-    EXPECT_EQ(janela->PermExcluir(), 1);
-    EXPECT_TRUE(janela->PermEntrada());
+    EXPECT_EQ(janela->direitos(),
+              (frame::Direitos{.entrada = true, .novo = true, .alterar = false, .excluir = true}));
     EXPECT_EQ(barra().left(3), QStringLiteral("101"));
 
     // A "gerencia" user sees every tab.
-    principal->UsuarioGerencia = true;
+    principal->usuario.Gerencia = true;
     janela->SegurancaAbas(janela->abas);
     EXPECT_TRUE(janela->abas->isTabVisible(2));
 }
@@ -384,10 +382,9 @@ TEST_F(FormAncestralTest, SettingTheSameCodeAgainAdjustsNothing)
     janela->SetIDENTIFICACAO(QStringLiteral("pg0036"));
     EXPECT_EQ(janela->ajustes, antes + 1);
     // Without an entry for the code nothing is allowed.
-    principal->UsuarioGerencia = false;
+    principal->usuario.Gerencia = false;
     janela->SetIDENTIFICACAO(QStringLiteral("pg0037"));
-    EXPECT_EQ(janela->PermNovo() + janela->PermAlterar() + janela->PermExcluir(), 0);
-    EXPECT_FALSE(janela->PermEntrada());
+    EXPECT_EQ(janela->direitos(), frame::Direitos{});
 }
 
 TEST_F(FormAncestralTest, ClosingWhileInsertingAsksAndNoKeepsTheInsert)
@@ -404,7 +401,7 @@ TEST_F(FormAncestralTest, ClosingWhileInsertingAsksAndNoKeepsTheInsert)
                                          "fechamento.\nFechar ainda assim?")});
     EXPECT_EQ(messages->shown().last().title, QStringLiteral("Confirmação"));
     EXPECT_EQ(messages->shown().last().defaultButton, QMessageBox::No);
-    EXPECT_EQ(janela->EstadoForm(), 1);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(janela->query().state(), db::DataSetState::Insert);
     EXPECT_EQ(principal->BuscaMdiChildCount(), 1);
 
@@ -449,10 +446,10 @@ TEST_F(FormAncestralTest, DuplicateKeyRollsTheWholeSaveBackAndKeepsWhatWasTyped)
         aciona(acao);
         janela->set("CodTipoAluno", 1);
         janela->set("NomeTipoAluno", QStringLiteral("Repetido"));
-        const int estado = janela->EstadoForm();
+        const frame::EstadoForm estado = janela->Estado();
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), QStringList{kDuplicada});
-        EXPECT_EQ(janela->EstadoForm(), estado);
+        EXPECT_EQ(janela->Estado(), estado);
         EXPECT_NE(janela->query().state(), db::DataSetState::Browse);
         EXPECT_EQ(janela->query().field(QStringLiteral("CodTipoAluno")).asInteger(), 1);
         EXPECT_EQ(janela->query().field(QStringLiteral("NomeTipoAluno")).asString(),
@@ -465,7 +462,7 @@ TEST_F(FormAncestralTest, DuplicateKeyRollsTheWholeSaveBackAndKeepsWhatWasTyped)
         janela->set("CodTipoAluno", 7);
         aciona("ActionSalvar");
         EXPECT_TRUE(novasMensagens().isEmpty());
-        EXPECT_EQ(janela->EstadoForm(), 0);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
         EXPECT_EQ(
             count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno IN (7, 50)")),
             2);
@@ -508,7 +505,7 @@ TEST_F(FormAncestralTest, ASaveInsideACallersTransactionLeavesItRunning)
                                               : QStringLiteral("1 Regular,7 Novo,40 Do chamador"));
             if (falha) {
                 // What was typed is still there, to correct.
-                EXPECT_EQ(janela->EstadoForm(), 1);
+                EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
                 EXPECT_EQ(janela->query().field(QStringLiteral("NomeTipoAluno")).asString(),
                           QStringLiteral("Novo"));
                 clica("ActionCancelar");
@@ -554,7 +551,7 @@ TEST_F(FormAncestralTest, ANewKeyTakenWhileSavingIsReadAgainOnce)
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.mensagens);
         EXPECT_EQ(tentativas, 2);
-        EXPECT_EQ(janela->EstadoForm(), c.estado);
+        EXPECT_EQ(static_cast<int>(janela->Estado()), c.estado);
         EXPECT_EQ(q.field(QStringLiteral("NomeTipoAluno")).asString(), QStringLiteral("Ouvinte"));
         if (c.estado == 1)
             aciona("ActionCancelar");
@@ -580,7 +577,7 @@ TEST_F(FormAncestralTest, AFailingDeleteRestoresTheRow)
     EXPECT_FALSE(q.updatesPending());
     EXPECT_TRUE(q.locate(QStringLiteral("NomeTipoAluno"), QStringLiteral("Regular")));
     EXPECT_EQ(nomes(), QStringLiteral("1 Regular,2 Especial"));
-    EXPECT_EQ(janela->EstadoForm(), 0);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
 }
 
 } // namespace

@@ -116,10 +116,12 @@ TEST_F(FormPrincipalTest, ToolbarGlyphsTellTheButtonsApart)
                 EXPECT_NE(imagem(grupo[i]), imagem(grupo[j])) << grupo[i] << " " << grupo[j];
 }
 
-TEST_F(FormPrincipalTest, ButtonStatesFollowZeroAndOneOnly)
+TEST_F(FormPrincipalTest, ButtonStatesAreOnOffOrLeftAsTheyAre)
 {
+    using B = frame::Botao;
     // Set while no record window is active, the state shows when one comes.
-    janela->Estado_dos_Botoes(1, 0, 1, 0, 1, 0, 0, 1);
+    janela->Estado_dos_Botoes(
+        {.novo = B::Liga, .excluir = B::Liga, .cancelar = B::Liga, .localizar = B::Liga});
     JanelaRegistroFalsa* registro = nullptr;
     janela->CriaJanela(registro);
     settle();
@@ -131,21 +133,22 @@ TEST_F(FormPrincipalTest, ButtonStatesFollowZeroAndOneOnly)
     // '0' disabled, '1' enabled, '=' as before; the last is Localizar.
     const struct
     {
-        int v[8];
+        frame::BotoesBarra v;
         const char* expected;
     } cases[] = {
-        {{2, 2, 2, 2, 2, 2, 0, 0}, "======"},  {{0, 0, 0, 0, 0, 0, 0, 1}, "000001"},
-        {{0, 0, 0, 0, 0, 2, 1, 1}, "00000="},  {{0, 0, 0, 0, 0, -1, 1, 1}, "00000="},
-        {{0, 0, 0, 1, 1, 0, 0, 0}, "000110"},  {{1, 1, 1, 0, 0, 0, 0, 0}, "111000"},
-        {{0, 0, 0, 0, 0, 0, 1, 0}, "000001"},  {{0, 0, 0, 0, 0, 1, 0, 0}, "000001"},
-        {{-1, 3, 0, 1, 2, 0, 0, 0}, "==01=0"},
+        {{B::Mantem, B::Mantem, B::Mantem, B::Mantem, B::Mantem, B::Mantem}, "======"},
+        {{.localizar = B::Liga}, "000001"},
+        {{.localizar = B::Mantem}, "00000="},
+        {frame::BotoesBarra::emEdicao(), "000110"},
+        {{B::Liga, B::Liga, B::Liga}, "111000"},
+        {{}, "000000"},
+        {{B::Mantem, B::Mantem, B::Desliga, B::Liga, B::Mantem, B::Desliga}, "==01=0"},
     };
     for (const auto& c : cases) {
         for (const bool antes : {false, true}) {
             for (const char* name : kRegistro)
                 acao(name)->setEnabled(antes);
-            janela->Estado_dos_Botoes(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], c.v[6],
-                                      c.v[7]);
+            janela->Estado_dos_Botoes(c.v);
             for (int i = 0; i < 6; ++i) {
                 const char e = c.expected[i];
                 const bool want = e == '=' ? antes : e == '1';

@@ -700,8 +700,8 @@ TEST_F(LoginTest, MainWindowRemembersThePersonCode)
         frame::TFormPrincipal principal(pc);
         ASSERT_TRUE(principal.FormCreate(login))
             << messages->texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(principal.CodPessoaUsuario, QStringLiteral("400"));
-        EXPECT_EQ(principal.IdentificacaoLogin, QStringLiteral("5400"));
+        EXPECT_EQ(principal.usuario.CodPessoa, QStringLiteral("400"));
+        EXPECT_EQ(principal.usuario.Identificacao, QStringLiteral("5400"));
         EXPECT_EQ(principal.painelStatus(2)->text(), QStringLiteral("Usuário: Davi Servidor"));
         // "Novo Usuario" ends this run and starts the program again, without a shell.
         principal.NovoUsuario1Click();

@@ -20,9 +20,10 @@ class JanelaMestreDetalhe : public frame::TFormCadastroMestreDetalhe
     Q_OBJECT
 
 public:
-    JanelaMestreDetalhe()
+    explicit JanelaMestreDetalhe(const frame::Contexto& contexto)
+        : TFormCadastroMestreDetalhe(contexto)
     {
-        const QSqlDatabase base = QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal));
+        const QSqlDatabase base = contexto.db;
         const db::Dialect dialeto = db::Dialect::of(base);
         mestre.setDatabase(base);
         mestre.setSql(QStringLiteral("SELECT Cod, Nome FROM T_MESTRE ORDER BY Cod"));
@@ -66,9 +67,9 @@ public:
         const db::DataSetState s = DataSetAtivo()->state();
         // A new master waits on its tab for Salvar or Cancelar.
         const bool mestreNovo = aba == 0 && IncluindoMestre();
-        AlteraEstadoForm(s == db::DataSetState::Insert || mestreNovo ? 1
-                         : s == db::DataSetState::Edit               ? 2
-                                                                     : 0);
+        AlteraEstadoForm(s == db::DataSetState::Insert || mestreNovo ? EstadoForm::Inclusao
+                         : s == db::DataSetState::Edit               ? EstadoForm::Edicao
+                                                                     : EstadoForm::Navegando);
     }
 
     db::QueryDataSet mestre;
@@ -145,7 +146,7 @@ protected:
             janela->detalhe.field(QStringLiteral("Texto")).setValue(QLatin1String(texto));
             aciona("ActionSalvar");
             EXPECT_EQ(janela->detalhe.state(), db::DataSetState::Browse);
-            EXPECT_EQ(janela->EstadoForm(), 0);
+            EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
         }
         messages->answer(QMessageBox::Yes);
         aciona("ActionExcluir");
@@ -202,7 +203,7 @@ TEST_F(MestreDetalheTest, ANewMasterAndItsDetailsAreSavedOrCancelledTogether)
         EXPECT_FALSE(janela->IncluindoMestre());
         EXPECT_FALSE(janela->mestre.updatesPending());
         EXPECT_FALSE(janela->detalhe.updatesPending());
-        EXPECT_EQ(janela->EstadoForm(), 0);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
         EXPECT_EQ(barra(), QStringLiteral("11100"));
     }
     EXPECT_EQ(janela->mestre.recordCount(), 2);

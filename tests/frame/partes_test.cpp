@@ -27,24 +27,24 @@ public:
     bool Novo() override
     {
         ++novos;
-        m_estado = 1;
+        m_estado = EstadoForm::Inclusao;
         AtualizaBotoes();
         return true;
     }
     bool Altera() override { return false; }
     bool Salva() override
     {
-        m_estado = 0;
+        m_estado = EstadoForm::Navegando;
         AtualizaBotoes();
         return true;
     }
     bool Exclui() override { return false; }
     void Cancela() override
     {
-        m_estado = 0;
+        m_estado = EstadoForm::Navegando;
         AtualizaBotoes();
     }
-    void AtualizaBotoes() const override { mostraBotoes(true, false, 0); }
+    void AtualizaBotoes() const override { mostraBotoes(true, false, frame::Botao::Desliga); }
 
     int novos = 0;
 };
@@ -56,11 +56,12 @@ class JanelaPartes : public frame::TFormCadastroAncestral
     Q_OBJECT
 
 public:
-    JanelaPartes() : JanelaPartes(false) {}
+    explicit JanelaPartes(const frame::Contexto& contexto) : JanelaPartes(contexto, false) {}
 
 protected:
     // `listaNavegada`: the list page is shown browsed, whatever its dataset's state.
-    explicit JanelaPartes(bool listaNavegada)
+    JanelaPartes(const frame::Contexto& contexto, bool listaNavegada)
+        : TFormCadastroAncestral(contexto)
     {
         setObjectName(QStringLiteral("JanelaPartes"));
         Query.setSql(QStringLiteral(
@@ -103,8 +104,9 @@ protected:
         DeclaraAbas(subAbas,
                     {{.pagina = pLista,
                       .dataSet = &lista,
-                      .estado = listaNavegada ? std::function<int()>([] { return 0; })
-                                              : std::function<int()>(),
+                      .estado = listaNavegada ? std::function<frame::EstadoForm()>(
+                                                    [] { return frame::EstadoForm::Navegando; })
+                                              : std::function<frame::EstadoForm()>(),
                       .podeSair =
                           [this](QString& recusa) {
                               return regraLista ? regraLista(recusa) : PodeTrocarDeAba(recusa);
@@ -146,7 +148,7 @@ class JanelaRegraPropria : public JanelaPartes
     Q_OBJECT
 
 public:
-    JanelaRegraPropria() : JanelaPartes(true) {}
+    explicit JanelaRegraPropria(const frame::Contexto& contexto) : JanelaPartes(contexto, true) {}
 
 protected:
     bool PodeTrocarDeAba(QString& recusa) const override
@@ -160,11 +162,11 @@ class PartesTest : public JanelaTest
 protected:
     template <class Janela = JanelaPartes> Janela* abre()
     {
-        principal->UsuarioGerencia = false;
+        principal->usuario.Gerencia = false;
         // Novo / Salvar / Excluir per code.
-        principal->Permissoes = {{QStringLiteral("pg0035"), true, false, true},
-                                 {QStringLiteral("pg0074"), false, true, false},
-                                 {QStringLiteral("pg0076"), true, true, true}};
+        principal->usuario.Permissoes = {{QStringLiteral("pg0035"), true, false, true},
+                                         {QStringLiteral("pg0074"), false, true, false},
+                                         {QStringLiteral("pg0076"), true, true, true}};
         Janela* janela = nullptr;
         principal->CriaJanela(janela);
         settle();
@@ -256,7 +258,7 @@ TEST_F(PartesTest, AWindowRuleDecidesPerTabRowAndAPartMayGiveItsOwnState)
     // Shown again, the list is browsed although its dataset is editing.
     clica(j->abas, 0);
     clica(j->abas, 1);
-    EXPECT_EQ(j->EstadoForm(), 0);
+    EXPECT_EQ(j->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(barra().left(3), QStringLiteral("010"));
     j->lista.cancel();
     j->query().cancel();

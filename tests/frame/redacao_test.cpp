@@ -20,7 +20,8 @@ class JanelaRedacao : public frame::TFormAncestral
     Q_OBJECT
 
 public:
-    JanelaRedacao() : query(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false))
+    explicit JanelaRedacao(const frame::Contexto& contexto)
+        : TFormAncestral(contexto), query(contexto.db)
     {
         setObjectName(QStringLiteral("JanelaRedacao"));
         query.setCachedUpdates(true);

@@ -34,7 +34,7 @@ protected:
         schema::loadDemoData(db, QStringLiteral("demo-senha"));
         cursos::RegistraJanelas(*principal);
         principal->acao(QStringLiteral("ActionCursoEspecializacao"))->setEnabled(true);
-        principal->EscopoTotal = true;
+        principal->usuario.EscopoTotal = true;
         auto runner = std::make_unique<ui::ScriptedDialogRunner>();
         dialogs = runner.get();
         previo = ui::DialogRunner::setInstance(std::move(runner));
@@ -492,7 +492,7 @@ TEST_F(LatoTest, NewClassChecksSiglaAndPlaces)
 // the rights table, listed as the search opens.
 TEST_F(LatoTest, UnitPickerKeepsToTheUsersUnits)
 {
-    principal->EscopoTotal = false;
+    principal->usuario.EscopoTotal = false;
     frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{11, QStringLiteral("H")}},
                               {frame::Permissao{QStringLiteral("pg0056"), true, true, true}});
     abre(1, 21, 1, "U");
@@ -764,7 +764,7 @@ TEST_F(LatoTest, ClassCountsFollowTheLatestRegistration)
 
 TEST_F(LatoTest, NewCourseNeedsTheRight)
 {
-    principal->UsuarioGerencia = false;
+    principal->usuario.Gerencia = false;
     pede(6);
     settle();
     EXPECT_EQ(janela(), nullptr);

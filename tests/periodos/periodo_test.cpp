@@ -84,11 +84,11 @@ TEST_F(PeriodoTest, NewPeriodsFollowTheChecksAndTakeTheirCode)
         if (esperada.isEmpty()) {
             EXPECT_TRUE(novasMensagens().isEmpty());
             EXPECT_EQ(periodos(QString::fromLatin1(c.codigo)), 1);
-            EXPECT_EQ(janela->EstadoForm(), 0);
+            EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
         } else {
             EXPECT_EQ(novasMensagens(), QStringList{esperada});
             EXPECT_EQ(periodos(), antes);
-            EXPECT_EQ(janela->EstadoForm(), 1);
+            EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
             aciona("ActionCancelar");
         }
     }
@@ -100,7 +100,7 @@ TEST_F(PeriodoTest, AStoredPeriodChangesOnlyItsWeeks)
     cursos::TFormPeriodo* janela = abre();
     ASSERT_NE(janela, nullptr);
     aciona("ActionAlterar");
-    ASSERT_EQ(janela->EstadoForm(), 2);
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_FALSE(ui::requireChild<QComboBox>(*janela, QStringLiteral("DBEdit1"))->isEnabled());
     EXPECT_FALSE(ui::requireChild<QLineEdit>(*janela, QStringLiteral("DBEdit2"))->isEnabled());
     EXPECT_FALSE(
@@ -124,7 +124,7 @@ protected:
         cadastraUnidades();
         cadastraCursos();
         cadastraPeriodos();
-        principal->EscopoTotal = true;
+        principal->usuario.EscopoTotal = true;
     }
 
     // The picker's answer: a double-click on the node with the text.

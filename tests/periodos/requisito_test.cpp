@@ -110,7 +110,7 @@ TEST_F(RequisitoTest, ANewValidityEndsTheOpenOneTheDayBefore)
         insere(*janela, c.inicio);
         EXPECT_EQ(novasMensagens(), c.mensagens);
         EXPECT_EQ(linhas(), c.depois);
-        EXPECT_EQ(janela->EstadoForm(), c.estado);
+        EXPECT_EQ(static_cast<int>(janela->Estado()), c.estado);
         if (c.estado != 0)
             aciona("ActionCancelar");
     }
@@ -166,9 +166,10 @@ TEST_F(RequisitoTest, TheRequirementsReportMatchesItsGolden)
 
 TEST_F(RequisitoTest, RightsAreThoseOfTheStrictoSensuCourse)
 {
-    principal->UsuarioGerencia = false;
-    principal->Permissoes = {frame::Permissao{QStringLiteral("pg0028"), true, true, true},
-                             frame::Permissao{QStringLiteral("pg0027"), false, true, false}};
+    principal->usuario.Gerencia = false;
+    principal->usuario.Permissoes = {
+        frame::Permissao{QStringLiteral("pg0028"), true, true, true},
+        frame::Permissao{QStringLiteral("pg0027"), false, true, false}};
     cursos::TFormRequisitoNivelCursoPG* janela = abre();
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->IDENTIFICACAO(), QStringLiteral("pg0027"));

@@ -46,11 +46,11 @@ protected:
 
 TEST_F(SelecaoCursoTest, ARestrictedUserGetsTheGrantedUnitsFullyExpanded)
 {
-    principal->EscopoTotal = false;
+    principal->usuario.EscopoTotal = false;
     // 100 by the course right, 101 by "gerencia", 200 by the course right;
     // 201 only by another application.
     direitos({{100, "pg0027"}, {101, "gerencia"}, {200, "pg0027"}, {201, "pg0099"}, {1, "pg0027"}});
-    cursos::TFormSelecaoCurso selecao(nullptr, 2, 1);
+    cursos::TFormSelecaoCurso selecao(principal->contexto(), nullptr, 2, 1);
     QTreeWidget* t = arvore(selecao);
 
     EXPECT_EQ(filhos(t), (QStringList{QStringLiteral("Centro de Exatas"),
@@ -93,8 +93,8 @@ TEST_F(SelecaoCursoTest, ARestrictedUserGetsTheGrantedUnitsFullyExpanded)
 TEST_F(SelecaoCursoTest, AFullScopeUserGetsACollapsedTreeReadLazily)
 {
     // No rights table at all: a rights join would fail.
-    principal->EscopoTotal = true;
-    cursos::TFormSelecaoCurso selecao(nullptr, 2, 1);
+    principal->usuario.EscopoTotal = true;
+    cursos::TFormSelecaoCurso selecao(principal->contexto(), nullptr, 2, 1);
     QTreeWidget* t = arvore(selecao);
     EXPECT_EQ(filhos(t), (QStringList{QStringLiteral("Centro de Exatas"),
                                       QStringLiteral("Departamento de Física"),
@@ -119,7 +119,7 @@ TEST_F(SelecaoCursoTest, AFullScopeUserGetsACollapsedTreeReadLazily)
 
 TEST_F(SelecaoCursoTest, ResultsAndModalResultsByScope)
 {
-    principal->EscopoTotal = true;
+    principal->usuario.EscopoTotal = true;
     const struct
     {
         int escopo;
@@ -142,7 +142,7 @@ TEST_F(SelecaoCursoTest, ResultsAndModalResultsByScope)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.escopo);
-        cursos::TFormSelecaoCurso selecao(nullptr, c.escopo, 1);
+        cursos::TFormSelecaoCurso selecao(principal->contexto(), nullptr, c.escopo, 1);
         EXPECT_EQ(cursos::TFormSelecaoCurso::SoProgramas, c.escopo == 0);
         dialogs->addScript([&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.titulo));
@@ -172,7 +172,7 @@ TEST_F(SelecaoCursoTest, ResultsAndModalResultsByScope)
         EXPECT_EQ(selecao.CodCurso, c.codigo);
     }
     // Without buttons the choice is a double-click only.
-    cursos::TFormSelecaoCurso semBotoes(nullptr, 2, 0);
+    cursos::TFormSelecaoCurso semBotoes(principal->contexto(), nullptr, 2, 0);
     for (const char* b : {"btConfirma", "btCancela", "btNovo"})
         EXPECT_TRUE(ui::requireChild<QPushButton>(semBotoes, QLatin1String(b))->isHidden());
 }

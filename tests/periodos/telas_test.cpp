@@ -25,10 +25,10 @@ TEST_F(TelasTest, WindowsOnTheDemonstrationData)
     settle();
 
     // A secretary of the exact-sciences centre: the tree opens expanded.
-    principal->EscopoTotal = false;
+    principal->usuario.EscopoTotal = false;
     frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{10, QStringLiteral("H")}},
                               {frame::Permissao{QStringLiteral("pg0027"), true, true, true}});
-    cursos::TFormSelecaoCurso selecao(nullptr, 2, 1);
+    cursos::TFormSelecaoCurso selecao(principal->contexto(), nullptr, 2, 1);
     selecao.resize(560, 460);
     selecao.show();
     settle();

@@ -27,8 +27,8 @@ class JanelaPessoaTeste : public frame::TFormAncestral
     Q_OBJECT
 
 public:
-    JanelaPessoaTeste()
-        : QueryPessoa(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false))
+    explicit JanelaPessoaTeste(const frame::Contexto& contexto)
+        : TFormAncestral(contexto), QueryPessoa(contexto.db)
     {
         setObjectName(QStringLiteral("JanelaPessoaTeste"));
         QueryPessoa.setSql(
@@ -94,7 +94,7 @@ public:
         QueryPessoa.open();
         FrameNecessidades->Carrega(codigo);
         FrameContatos->Abre(codigo);
-        AlteraEstadoForm(0);
+        AlteraEstadoForm(frame::EstadoForm::Navegando);
     }
 
     db::QueryDataSet QueryPessoa;
@@ -103,7 +103,7 @@ public:
     pessoas::TFrameNecessidadesEspeciais* FrameNecessidades = nullptr;
     pessoas::TFrameContatosAlternativos* FrameContatos = nullptr;
 
-    void AlteraEstadoForm(int estado) override
+    void AlteraEstadoForm(frame::EstadoForm estado) override
     {
         TFormAncestral::AlteraEstadoForm(estado);
         if (!FrameContatos)
@@ -113,9 +113,9 @@ public:
         const bool nosContatos = DataSetAtivo() == &FrameContatos->QueryEnderecoAlternativo ||
                                  DataSetAtivo() == &FrameContatos->QueryTelefoneAlternativo ||
                                  DataSetAtivo() == &FrameContatos->QueryEmailAlternativo;
-        if (estado == 0 && nosContatos && !FrameContatos->PodeAlterar())
-            if (frame::TFormPrincipal* p = frame::FormPrincipal())
-                p->Estado_dos_Botoes(0, 0, 0, 0, 0, 0, 0, 0);
+        if (estado == frame::EstadoForm::Navegando && nosContatos && !FrameContatos->PodeAlterar())
+            if (frame::BarraRegistro* barra = contexto().barra)
+                barra->Estado_dos_Botoes({});
     }
 
 protected:

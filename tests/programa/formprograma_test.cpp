@@ -36,6 +36,7 @@ QString u(const char* s)
 class JanelaPrograma : public TFormProgramaPG
 {
 public:
+    using TFormProgramaPG::TFormProgramaPG;
     void marcaInclusao() { m_incluindoMestre = true; }
 };
 
@@ -377,7 +378,7 @@ TEST_F(FormProgramaTest, AddressWritesOnlyWhatIsFilled)
         for (const char* outra : {"Logradouro", "NrLogradouro", "Bairro", "CEP", "EMail"})
             EXPECT_TRUE(orgao.value(0, QLatin1String(outra)).isNull()) << outra;
         EXPECT_EQ(filho<QLineEdit>(janela, "EditCidade")->text(), cidade);
-        EXPECT_EQ(janela->EstadoForm(), 0);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     }
 }
 
@@ -460,7 +461,7 @@ TEST_F(FormProgramaTest, ProgramActionListsTheUsersProgramsAndOpensTheChosen)
     } casos[] = {{true, todos, "btOk"}, {false, 2, "btOk"}, {false, 2, "SBNovo"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.botao) + (c.escopoTotal ? " total" : " restrito"));
-        principal->EscopoTotal = c.escopoTotal;
+        principal->usuario.EscopoTotal = c.escopoTotal;
         int listados = -1;
         dialogos->addScript([&](QDialog& d) {
             // A user who sees every unit gets an empty list until he searches.

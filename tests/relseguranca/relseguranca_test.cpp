@@ -418,9 +418,9 @@ TEST_F(RelSegurancaTest, ClosingTheParametersUnderTheirOpenPreviewIsRefused)
         {"escopo", [this] { return abre("ActionRelatorioEscopoUsuarios"); }, "btVisualizar"},
         {"usuarios",
          [this] {
-             seguranca::AbreOpcoesImpressaoUsuarios(*principal);
+             seguranca::AbreOpcoesImpressaoUsuarios(principal->contexto());
              // One instance only.
-             seguranca::AbreOpcoesImpressaoUsuarios(*principal);
+             seguranca::AbreOpcoesImpressaoUsuarios(principal->contexto());
              settle();
              EXPECT_EQ(principal->mdiArea()->subWindowList().size(), 1);
              return ativa();
@@ -470,7 +470,7 @@ TEST_F(RelSegurancaTest, UsersListIsSortedAsChosenAndPagedOfTotal)
     } casos[] = {{"RadioGrupo", "QRDBTextGrupo"}, {"RadioUsuario", "QRDBTextUsuario"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.radio);
-        seguranca::AbreOpcoesImpressaoUsuarios(*principal);
+        seguranca::AbreOpcoesImpressaoUsuarios(principal->contexto());
         settle();
         QWidget* j = ativa();
         ASSERT_NE(j, nullptr);
@@ -512,7 +512,7 @@ TEST_F(RelSegurancaTest, UsersListThatCannotReadItsDataSaysSoAndShowsAnEmptyRepo
 {
     seguranca();
     exec(QStringLiteral("ALTER TABLE ADMINI.grupo_aplicacao RENAME TO grupo_aplicacao_antiga"));
-    seguranca::AbreOpcoesImpressaoUsuarios(*principal);
+    seguranca::AbreOpcoesImpressaoUsuarios(principal->contexto());
     settle();
     QWidget* j = ativa();
     ASSERT_NE(j, nullptr);

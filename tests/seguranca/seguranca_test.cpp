@@ -667,8 +667,9 @@ TEST_F(SegurancaTest, WindowsOpenFromTheirActionsAndFollowRights)
                     {false, true, false, true, "10100"}};
     for (const auto& j : janelas)
         for (const auto& d : direitos) {
-            principal->UsuarioGerencia = d.gerencia;
-            principal->Permissoes = {{QLatin1String(j.codigo), d.novo, d.salvar, d.excluir}};
+            principal->usuario.Gerencia = d.gerencia;
+            principal->usuario.Permissoes = {
+                {QLatin1String(j.codigo), d.novo, d.salvar, d.excluir}};
             QWidget* janela = abre(j.acao);
             ASSERT_NE(janela, nullptr) << j.acao;
             EXPECT_STREQ(janela->metaObject()->className(), j.classe);

@@ -36,8 +36,8 @@ protected:
                 << "a transaction is open while the box waits: " << m.text.toStdString();
         });
         principal = std::make_unique<frame::TFormPrincipal>(frame::PrincipalConfig{});
-        principal->UsuarioGerencia = true;
-        principal->DefineNomeUsuario(QStringLiteral("Ana"));
+        principal->usuario.Gerencia = true;
+        principal->usuario.Nome = QStringLiteral("Ana");
         principal->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
         principal->activateWindow();
