@@ -19,12 +19,21 @@ PrintDialogProvider::setInstance(std::unique_ptr<PrintDialogProvider> provider)
     return util::SeamSlot<PrintDialogProvider, QtPrintDialogProvider>::replace(std::move(provider));
 }
 
+void setUpPrinter(QPrinter& printer, const PrintSettings& settings)
+{
+    if (!settings.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(settings.outputFile);
+    } else if (!settings.printerName.isEmpty()) {
+        printer.setPrinterName(settings.printerName);
+    }
+    printer.setCopyCount(settings.copies);
+}
+
 bool QtPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount)
 {
     QPrinter printer;
-    if (!settings.printerName.isEmpty())
-        printer.setPrinterName(settings.printerName);
-    printer.setCopyCount(settings.copies);
+    setUpPrinter(printer, settings);
     if (settings.fromPage > 0 && settings.toPage >= settings.fromPage) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(settings.fromPage, settings.toPage);
@@ -37,6 +46,8 @@ bool QtPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount
         return false;
 
     settings.printerName = printer.printerName();
+    settings.outputFile =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     settings.copies = printer.copyCount();
     const bool range = printer.printRange() == QPrinter::PageRange;
     settings.fromPage = range ? printer.fromPage() : 0;

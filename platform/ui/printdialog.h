@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+class QPrinter;
+
 namespace ui {
 
 // What the print dialog decides: the printer and which pages how often.
@@ -14,9 +16,13 @@ struct PrintSettings
     int copies = 1;
     int fromPage = 0; // 0 and 0: every page
     int toPage = 0;
+    QString outputFile; // "print to file": a PDF there instead of the printer
 
     bool operator==(const PrintSettings&) const = default;
 };
+
+// Sets the printer up as the dialog decided (printer or PDF file, copies).
+void setUpPrinter(QPrinter& printer, const PrintSettings& settings);
 
 class PrintDialogProvider
 {
