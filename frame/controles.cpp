@@ -212,6 +212,8 @@ void MostraCamposInteiros(QWidget* area)
                 conteudo->adjustSize();
                 caixa->setMinimumHeight(conteudo->minimumSizeHint().height() +
                                         2 * caixa->frameWidth());
+                caixa->setMinimumWidth(conteudo->minimumSizeHint().width() +
+                                       2 * caixa->frameWidth());
             }
             return;
         }

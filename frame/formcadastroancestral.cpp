@@ -1,5 +1,6 @@
 #include "frame/formcadastroancestral.h"
 
+#include "frame/controles.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
 #include "frame/verificaerro.h"
@@ -7,14 +8,18 @@
 #include "platform/ui/dbgrid.h"
 #include "ui_formcadastroancestral.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace frame {
 
 namespace {
 constexpr int kLargura = 381;
 constexpr int kAltura = 342;
+constexpr int kLinhasVisiveis = 10; // grid rows a window opens with
 } // namespace
 
 TFormCadastroAncestral::TFormCadastroAncestral(QWidget* parent)
@@ -68,11 +73,27 @@ void TFormCadastroAncestral::FormCreate()
 void TFormCadastroAncestral::showEvent(QShowEvent* event)
 {
     TFormAncestral::showEvent(event);
-    // The child windows of this kind open at the area's top-left corner.
+    // The child windows of this kind open at the area's top-left corner,
+    // large enough for their fields whole and some rows of the grid.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !m_posicionada) {
         m_posicionada = true;
-        sub->setGeometry(0, 0, kLargura, kAltura);
+        MostraCamposInteiros(Campos());
+        const QSize moldura = sub->sizeHint() - sizeHint(); // title bar and frame
+        const QSize janela = TamanhoNecessario();
+        sub->setGeometry(0, 0, std::max(kLargura, janela.width() + moldura.width()),
+                         std::max(kAltura, janela.height() + moldura.height()));
     }
+}
+
+QSize TFormCadastroAncestral::TamanhoNecessario() const
+{
+    const ui::DBGrid* grade = ui->Grid;
+    const int linhas = grade->horizontalHeader()->sizeHint().height() +
+                       kLinhasVisiveis * grade->verticalHeader()->defaultSectionSize() +
+                       grade->horizontalScrollBar()->sizeHint().height() + 2 * grade->frameWidth();
+    const QSize minimo = minimumSizeHint();
+    return {minimo.width(),
+            minimo.height() - grade->minimumSizeHint().height() + std::max(linhas, 0)};
 }
 
 void TFormCadastroAncestral::FormActivate()

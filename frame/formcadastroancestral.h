@@ -47,6 +47,9 @@ protected:
     ui::DataSource* DataSource = nullptr;
 
 private:
+    // The fields whole and ten grid rows.
+    QSize TamanhoNecessario() const;
+
     std::unique_ptr<Ui::TFormCadastroAncestral> ui;
     bool m_posicionada = false;
 };
