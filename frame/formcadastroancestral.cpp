@@ -8,10 +8,8 @@
 #include "platform/ui/dbgrid.h"
 #include "ui_formcadastroancestral.h"
 
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QScrollBar>
 #include <algorithm>
 
 namespace frame {
@@ -88,12 +86,9 @@ void TFormCadastroAncestral::showEvent(QShowEvent* event)
 QSize TFormCadastroAncestral::TamanhoNecessario() const
 {
     const ui::DBGrid* grade = ui->Grid;
-    const int linhas = grade->horizontalHeader()->sizeHint().height() +
-                       kLinhasVisiveis * grade->verticalHeader()->defaultSectionSize() +
-                       grade->horizontalScrollBar()->sizeHint().height() + 2 * grade->frameWidth();
     const QSize minimo = minimumSizeHint();
-    return {minimo.width(),
-            minimo.height() - grade->minimumSizeHint().height() + std::max(linhas, 0)};
+    return {minimo.width(), minimo.height() - grade->minimumSizeHint().height() +
+                                grade->heightForRows(kLinhasVisiveis)};
 }
 
 void TFormCadastroAncestral::FormActivate()

@@ -106,8 +106,13 @@ protected:
         EXPECT_GE(caixa->viewport()->width(), caixa->widget()->minimumSizeHint().width());
         auto* grade = janela.findChild<QTableView*>(QStringLiteral("Grid"));
         ASSERT_NE(grade, nullptr);
-        EXPECT_GE(grade->viewport()->height() / grade->verticalHeader()->defaultSectionSize(), 10)
-            << "grid rows";
+        EXPECT_GE(linhasVisiveis(*grade), 10) << "grid rows";
+    }
+
+    // The whole rows a grid shows.
+    static int linhasVisiveis(const QTableView& grade)
+    {
+        return grade.viewport()->height() / grade.verticalHeader()->defaultSectionSize();
     }
 
     void exec(const QString& sql) { db::exec(db, sql); }
