@@ -210,8 +210,11 @@ void MostraCamposInteiros(QWidget* area)
         if (auto* caixa = qobject_cast<QScrollArea*>(w)) {
             if (QWidget* conteudo = caixa->widget()) {
                 conteudo->adjustSize();
-                caixa->setMinimumHeight(conteudo->minimumSizeHint().height() +
-                                        2 * caixa->frameWidth());
+                // Exactly their height: more room goes to what lies below.
+                caixa->setFixedHeight(conteudo->minimumSizeHint().height() +
+                                      2 * caixa->frameWidth());
+                caixa->setMinimumWidth(conteudo->minimumSizeHint().width() +
+                                       2 * caixa->frameWidth());
             }
             return;
         }

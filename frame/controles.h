@@ -43,7 +43,8 @@ void ForcaSaidaDoControle(QWidget* form);
 // Focuses the control and flashes it twice in the colour.
 void DestacaControle(QWidget* form, QWidget* controle, const QColor& cor);
 
-// The scrolled box around the area grows to show all of its controls.
+// The scrolled box around the area takes the height and at least the width
+// that show all of its controls.
 void MostraCamposInteiros(QWidget* area);
 
 // A 0xRRGGBB colour with n taken from each byte, none below 0 nor above 255.

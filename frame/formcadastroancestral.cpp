@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace frame {
 
 namespace {
 constexpr int kLargura = 381;
 constexpr int kAltura = 342;
+constexpr int kLinhasVisiveis = 10; // grid rows a window opens with
 } // namespace
 
 TFormCadastroAncestral::TFormCadastroAncestral(const Contexto& contexto, QWidget* parent)
@@ -131,11 +133,24 @@ void TFormCadastroAncestral::FormCreate()
 void TFormCadastroAncestral::showEvent(QShowEvent* event)
 {
     TFormAncestral::showEvent(event);
-    // The child windows of this kind open at the area's top-left corner.
+    // The child windows of this kind open at the area's top-left corner,
+    // large enough for their fields whole and some rows of the grid.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !m_posicionada) {
         m_posicionada = true;
-        sub->setGeometry(0, 0, kLargura, kAltura);
+        MostraCamposInteiros(Campos());
+        const QSize moldura = sub->sizeHint() - sizeHint(); // title bar and frame
+        const QSize janela = TamanhoNecessario();
+        sub->setGeometry(0, 0, std::max(kLargura, janela.width() + moldura.width()),
+                         std::max(kAltura, janela.height() + moldura.height()));
     }
+}
+
+QSize TFormCadastroAncestral::TamanhoNecessario() const
+{
+    const ui::DBGrid* grade = ui->Grid;
+    const QSize minimo = minimumSizeHint();
+    return {minimo.width(), minimo.height() - grade->minimumSizeHint().height() +
+                                grade->heightForRows(kLinhasVisiveis)};
 }
 
 void TFormCadastroAncestral::FormActivate()

@@ -61,6 +61,8 @@ protected:
 private:
     QWidget* controleDoNome() const;
     void exigeNome(db::DataSet& query);
+    // The fields whole and ten grid rows.
+    QSize TamanhoNecessario() const;
 
     std::unique_ptr<Ui::TFormCadastroAncestral> ui;
     bool m_posicionada = false;

@@ -1,6 +1,5 @@
 #include "frame/formcadastrochavealteravel.h"
 
-#include "frame/controles.h"
 #include "platform/ui/messages.h"
 
 #include <QMdiSubWindow>
@@ -42,11 +41,11 @@ void TFormCadastroChaveAlteravel::substitui(const QVariantList& valores)
 void TFormCadastroChaveAlteravel::showEvent(QShowEvent* event)
 {
     TFormCadastroAncestral::showEvent(event);
-    MostraCamposInteiros(Campos());
+    // The designed size, unless the fields and rows need more.
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (sub && !m_dimensionada && TamanhoInicial.isValid()) {
         m_dimensionada = true;
-        sub->resize(TamanhoInicial);
+        sub->resize(sub->size().expandedTo(TamanhoInicial));
     }
 }
 

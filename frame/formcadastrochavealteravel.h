@@ -28,8 +28,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // The caption goes to the main window's title bar.
     void FormActivate() override;
-    // The size of the window's frame in the main window's area, set once at
-    // its first showing; empty keeps the ancestor's.
+    // The least size of the window's frame in the main window's area at its
+    // first showing; empty keeps the ancestor's.
     QSize TamanhoInicial;
 
     // The key fields of the row, "A;B" as for locate.

@@ -89,6 +89,10 @@ TFormLogin::TFormLogin(LoginConfig config, QWidget* parent)
     ui->EditId->installEventFilter(this);
     ui->EditSenha->installEventFilter(this);
     ui->Label7->installEventFilter(this);
+    // A flat button without caption: its glyph and hint are what a person finds.
+    ui->SBAmbienteTeste->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    ui->SBAmbienteTeste->setToolTip(
+        QStringLiteral("Ambiente de Teste: entrar no servidor de teste em vez do de produção"));
 
     connect(ui->BitBtnOk, &QPushButton::clicked, this, &TFormLogin::BitBtnOkClick);
     connect(ui->SpeedButton2, &QPushButton::clicked, this, &TFormLogin::SpeedButton2Click);

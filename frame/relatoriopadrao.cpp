@@ -275,13 +275,7 @@ bool imprimeDocumento(const report::Document& documento, const ui::PrintSettings
                       int ate)
 {
     QPrinter printer;
-    if (!escolha.outputFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(escolha.outputFile);
-    } else if (!escolha.printerName.isEmpty()) {
-        printer.setPrinterName(escolha.printerName);
-    }
-    printer.setCopyCount(escolha.copies);
+    ui::setUpPrinter(printer, escolha);
     if (report::printDocument(documento, printer, de, ate))
         return true;
     // No printer, or a file that cannot be written: the person must know nothing came out.

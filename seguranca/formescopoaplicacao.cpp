@@ -27,9 +27,10 @@ TFormEscopoUsuarioEspecial::TFormEscopoUsuarioEspecial(const frame::Contexto& co
     setMinimumSize(496, 436);
     ui->setupUi(PainelDeCampos(Campos()));
 
-    // The locator finds a row by the user's name, the second field.
+    // The locator finds a row by the user's name, the second field; the grid
+    // shows user, application and system in that order.
     Query.setSql(QStringLiteral(
-        "SELECT EUE.CodPessoa, P.NomePessoa, EUE.cd_sistema, EUE.cd_aplicacao, EUE.CodOrgao, "
+        "SELECT EUE.CodPessoa, P.NomePessoa, EUE.cd_aplicacao, EUE.cd_sistema, EUE.CodOrgao, "
         "EUE.in_entrada, EUE.in_novo, EUE.in_salvar, EUE.in_excluir, EUE.EscopoOrgao, "
         "O.NomeOrgao FROM ADMINI.escopo_usuario_especial EUE "
         "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = EUE.CodPessoa "
@@ -37,8 +38,8 @@ TFormEscopoUsuarioEspecial::TFormEscopoUsuarioEspecial(const frame::Contexto& co
     Query.setParam(QStringLiteral("Sistema"), QLatin1String(util::kSystemCode));
     DeclaraCampos(Query, {{"CodPessoa", ""},
                           {"NomePessoa", "Usuário"},
-                          {"cd_sistema", "Sistema"},
                           {"cd_aplicacao", "Aplicação"},
+                          {"cd_sistema", "Sistema"},
                           {"CodOrgao", ""},
                           {"in_entrada", ""},
                           {"in_novo", ""},

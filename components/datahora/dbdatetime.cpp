@@ -1,12 +1,10 @@
 #include "components/datahora/dbdatetime.h"
 
+#include "platform/ui/calendarbutton.h"
 #include "platform/ui/messages.h"
 
-#include <QAction>
-#include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QStyle>
 #include <algorithm>
 
 namespace components {
@@ -32,16 +30,19 @@ TDBDateTime::TDBDateTime(QWidget* parent)
     resize(width(), 21);
     m_editData->setObjectName(QStringLiteral("EditData"));
     m_editData->setInputMask(QStringLiteral("00/00/0000;_"));
-    QAction* calendario = m_editData->addAction(
-        style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
-    calendario->setObjectName(QStringLiteral("BtnCalendario"));
+    ui::addCalendarButton(
+        m_editData, [this] { return m_data; },
+        [this](QDate escolhida) {
+            m_data = escolhida;
+            m_pendente = true;
+            MostraPartes();
+        });
     m_editHora->setObjectName(QStringLiteral("EditHora"));
     m_editHora->setInputMask(QStringLiteral("00:00:00;_"));
     for (QLineEdit* edit : {m_editData, m_editHora})
         edit->installEventFilter(this);
     connect(m_editData, &QLineEdit::textEdited, this, &TDBDateTime::DataEditada);
     connect(m_editHora, &QLineEdit::textEdited, this, &TDBDateTime::HoraEditada);
-    connect(calendario, &QAction::triggered, this, &TDBDateTime::AbreCalendario);
     Dispoe();
     loadField();
 }
@@ -192,27 +193,6 @@ void TDBDateTime::HoraEditada()
         m_hora = hora; // an unreadable time keeps the last one
 }
 
-void TDBDateTime::AbreCalendario()
-{
-    if (m_editData->isReadOnly())
-        return;
-    auto* calendario = new QCalendarWidget(this);
-    calendario->setObjectName(QStringLiteral("Calendario"));
-    calendario->setWindowFlags(Qt::Popup);
-    calendario->setAttribute(Qt::WA_DeleteOnClose);
-    if (m_data.isValid())
-        calendario->setSelectedDate(m_data);
-    connect(calendario, &QCalendarWidget::clicked, this, [this, calendario](QDate escolhida) {
-        m_data = escolhida;
-        m_pendente = true;
-        MostraPartes();
-        calendario->close();
-        m_editData->setFocus();
-    });
-    calendario->move(m_editData->mapToGlobal(QPoint(0, m_editData->height())));
-    calendario->show();
-}
-
 bool TDBDateTime::commitField()
 {
     const QString textoData = m_editData->text();
@@ -230,7 +210,7 @@ bool TDBDateTime::commitField()
         m_commitando = true;
         ui::MessageService::instance().error(
             QStringLiteral("'%1' não é um valor válido para o campo %2.")
-                .arg(textoData, f->def().label()));
+                .arg(textoData, f->def().messageLabel()));
         m_commitando = false;
         return false;
     }

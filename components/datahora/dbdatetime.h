@@ -68,7 +68,6 @@ private:
     void MostraPartes();
     void DataEditada();
     void HoraEditada();
-    void AbreCalendario();
     void Sai();
 
     QLineEdit* m_editData;

@@ -8,13 +8,16 @@
 #include "platform/office/templatemerge.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/opener.h"
+#include "platform/ui/printdialog.h"
 #include "platform/util/paths.h"
 #include "platform/util/validationerror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 namespace diplomalegal {
 
@@ -132,8 +135,8 @@ QByteArray PacoteArmazenado(const QByteArray& armazenado)
     return *pacote;
 }
 
-QString GeraDocumentoDeModelo(const QSqlDatabase& database, int codMascara,
-                              const TDadosParaModelo& dados)
+DocumentoMesclado MesclaDocumentoDeModelo(const QSqlDatabase& database, int codMascara,
+                                          const TDadosParaModelo& dados)
 {
     const MascaraArmazenada mascara = CarregaMascara(database, codMascara);
     if (!mascara.existe)
@@ -164,26 +167,57 @@ QString GeraDocumentoDeModelo(const QSqlDatabase& database, int codMascara,
                 QStringLiteral("Não foi possível ler o arquivo de dados %1.").arg(arquivoDados));
         valores = office::firstRecord(office::readMergeData(file.readAll()));
     }
-    const QByteArray documento = office::mergeFields(*pacote, valores);
-    const QString destino =
-        novoArquivo(QStringLiteral("Documento"), tipo == office::PackageKind::OpenDocumentText
-                                                     ? QStringLiteral("odt")
-                                                     : QStringLiteral("docx"));
-    gravaEAbre(destino, documento);
+    return {office::mergeFields(*pacote, valores), tipo == office::PackageKind::OpenDocumentText
+                                                       ? QStringLiteral("odt")
+                                                       : QStringLiteral("docx")};
+}
+
+QString GeraDocumentoDeModelo(const QSqlDatabase& database, int codMascara,
+                              const TDadosParaModelo& dados)
+{
+    const DocumentoMesclado documento = MesclaDocumentoDeModelo(database, codMascara, dados);
+    const QString destino = novoArquivo(QStringLiteral("Documento"), documento.extensao);
+    gravaEAbre(destino, documento.pacote);
     return destino;
+}
+
+bool ImprimeDocumentoDeModelo(const QSqlDatabase& database, int codMascara,
+                              const TDadosParaModelo& dados)
+{
+    const DocumentoMesclado documento = MesclaDocumentoDeModelo(database, codMascara, dados);
+    QTextDocument texto;
+    texto.setPlainText(office::plainText(documento.pacote));
+    ui::PrintSettings escolha;
+    if (!ui::PrintDialogProvider::instance().choosePrinter(escolha, 0))
+        return false;
+    QPrinter impressora;
+    ui::setUpPrinter(impressora, escolha);
+    if (!impressora.isValid())
+        return false;
+    texto.print(&impressora);
+    return impressora.printerState() != QPrinter::Error;
+}
+
+std::optional<TDadosParaModelo>
+DadosDoDiploma(const QSqlDatabase& database, int codMascara, const ValoresPadraoMesclagem& valores,
+               const std::function<bool(TDadosMesclagem&)>& requisitaDados)
+{
+    TDadosMesclagem mesclagem;
+    mesclagem.InicializaConformeMascara(&valores, database, codMascara);
+    if (requisitaDados && !requisitaDados(mesclagem))
+        return std::nullopt;
+    TDadosParaModelo dados;
+    dados.CarregaDeMesclagem(mesclagem);
+    return dados;
 }
 
 QString GeraDocumentoDoDiploma(const QSqlDatabase& database, int codMascara,
                                const ValoresPadraoMesclagem& valores,
                                const std::function<bool(TDadosMesclagem&)>& requisitaDados)
 {
-    TDadosMesclagem mesclagem;
-    mesclagem.InicializaConformeMascara(&valores, database, codMascara);
-    if (requisitaDados && !requisitaDados(mesclagem))
-        return {};
-    TDadosParaModelo dados;
-    dados.CarregaDeMesclagem(mesclagem);
-    return GeraDocumentoDeModelo(database, codMascara, dados);
+    const std::optional<TDadosParaModelo> dados =
+        DadosDoDiploma(database, codMascara, valores, requisitaDados);
+    return dados ? GeraDocumentoDeModelo(database, codMascara, *dados) : QString();
 }
 
 QString VerEditarConteudo(const QByteArray& armazenado, const QString& texto)

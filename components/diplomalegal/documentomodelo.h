@@ -1,14 +1,16 @@
 #pragma once
 
+#include "components/diplomalegal/dadosparamodelo.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace diplomalegal {
 
 class TDadosMesclagem;
-class TDadosParaModelo;
 struct ValoresPadraoMesclagem;
 
 // Where generated documents and copies go, and the password that protects the
@@ -43,12 +45,38 @@ MascaraArmazenada CarregaMascara(const QSqlDatabase& database, int codMascara);
 // util::ValidationError "Formato de fluxo inválido" when it is not that layout.
 QByteArray PacoteArmazenado(const QByteArray& armazenado);
 
+// A template merged with its data: the package's bytes and the file extension
+// it takes ("odt" or "docx").
+struct DocumentoMesclado
+{
+    QByteArray pacote;
+    QString extensao;
+};
+// The template's merge fields filled from the merge data; the merge data file
+// goes to a private temporary folder that is removed afterwards, failure
+// included. Throws util::ValidationError (the user's message) or db::DbError.
+DocumentoMesclado MesclaDocumentoDeModelo(const QSqlDatabase& database, int codMascara,
+                                          const TDadosParaModelo& dados);
+
 // Generates a new document from the template with the merge data and opens it:
 // the merge data file goes to a private temporary folder that is removed
 // afterwards, failure included. Returns the new document's path. Throws
 // util::ValidationError (the user's message) or db::DbError.
 QString GeraDocumentoDeModelo(const QSqlDatabase& database, int codMascara,
                               const TDadosParaModelo& dados);
+
+// Prints the text of the merged document (its paragraphs, without the word
+// processor's layout) on the printer the print dialog gives; false when the
+// dialog was cancelled or the printer failed. Throws as MesclaDocumentoDeModelo.
+bool ImprimeDocumentoDeModelo(const QSqlDatabase& database, int codMascara,
+                              const TDadosParaModelo& dados);
+
+// The merge data of a template for an instrument: the template's fields, the
+// standard values and the caller's own values (requisitaDados may be empty;
+// false from it stops: nothing is returned).
+std::optional<TDadosParaModelo>
+DadosDoDiploma(const QSqlDatabase& database, int codMascara, const ValoresPadraoMesclagem& valores,
+               const std::function<bool(TDadosMesclagem&)>& requisitaDados = {});
 
 // The whole document item of the instrument window's print menu: the
 // template's fields, the standard values, the caller's own values

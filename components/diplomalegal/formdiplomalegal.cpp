@@ -1,7 +1,9 @@
 #include "components/diplomalegal/formdiplomalegal.h"
 
 #include "components/diplomalegal/compdiplomalegal.h"
+#include "components/diplomalegal/fdadosdocumento.h"
 #include "components/diplomalegal/pesquisasdiplomalegal.h"
+#include "components/localiza/formlocalizabd.h"
 #include "components/localiza/localizabd.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
@@ -15,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace diplomalegal {
 
@@ -131,6 +134,24 @@ TFCompDiplomaLegal::TFCompDiplomaLegal(TCompDipLegal& componente, const QSqlData
         const int escolha = i.escolha;
         connect(a, &QAction::triggered, this, [this, escolha] { m_escolha = escolha; });
     }
+    // The template picker shows the template of its current row beside the list.
+    LocalizaMascara->LarguraPanelVisualizacao = 240;
+    LocalizaMascara->OnAfterCreateForm = [this] {
+        QWidget* painel = LocalizaMascara->FormLocalizaBD().PVisualizacaoReg();
+        auto* layout = new QVBoxLayout(painel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_quadroMascara = new TFDadosDocumento(painel);
+        m_quadroMascara->setObjectName(QStringLiteral("FDadosDocumento"));
+        m_quadroMascara->setDatabase(m_db);
+        layout->addWidget(m_quadroMascara);
+    };
+    LocalizaMascara->OnAfterScroll = [this](db::DataSet& q) {
+        if (m_quadroMascara)
+            m_quadroMascara->Carrega(
+                q.isActive() && !q.isEmpty()
+                    ? int(q.field(QStringLiteral("CodMascaraDiploma")).asInteger())
+                    : -1);
+    };
     DSDipLegal->setAutoEdit(false);
     QueryListaTipoDipLegal.setSql(QStringLiteral("SELECT * FROM ADMINI.TIPODIPLOMALEGAL"));
     CriaCampos();
@@ -704,8 +725,14 @@ void TFCompDiplomaLegal::BBImprimeClick()
         filtro.Parametros.ParametroPorNome(kTipo).ValorNumero(MDDipLegal.field(kTipo).asInteger());
         filtro.Active = true;
         LocalizaMascara->Escolhe([&](db::DataSet& q) {
-            GeradorDocumento()(*this, q.field(QStringLiteral("CodMascaraDiploma")).asInteger(),
-                               m_escolha);
+            const ResultadoDocumento r = GeradorDocumento()(
+                *this, q.field(QStringLiteral("CodMascaraDiploma")).asInteger(), m_escolha);
+            if (m_escolha != eiImprime || r == rdInterrompido)
+                return;
+            if (r == rdFeito)
+                AvisaUsuario(QStringLiteral("Impressão efetuada com sucesso."), tmuNota);
+            else
+                AvisaUsuario(QStringLiteral("Impressão NÃO EFETUADA, ou cancelada!"), tmuErro);
         });
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/db/querydataset.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@ class TLocalizaBDDialog;
 namespace diplomalegal {
 
 class TCompDipLegal;
+class TFDadosDocumento;
 
 // "Ata ou documento": the user picks a kind, finds an instrument of it or
 // registers a new one, and edits it; OK checks the record. Writing is the
@@ -37,10 +39,14 @@ class TFCompDiplomaLegal : public QDialog
 
 public:
     enum EscolhaImpressao { eiNenhuma = 0, eiVisualiza = 1, eiImprime = 2, eiGeraDocumento = 3 };
-    // Builds and opens a document of the chosen template for the window's
-    // instrument; filled by the document routine. Without it printing stays off.
-    using TGeradorDocumento =
-        std::function<void(TFCompDiplomaLegal& janela, qlonglong codMascara, int escolha)>;
+    // What a print-menu choice came to: stopped by the caller's merge event,
+    // done, or not done (the print dialog cancelled, the printer failed).
+    enum ResultadoDocumento { rdInterrompido, rdFeito, rdNaoFeito };
+    // Builds a document of the chosen template for the window's instrument and
+    // prints or opens it as the choice says; filled by the document routine.
+    // Without it printing stays off.
+    using TGeradorDocumento = std::function<ResultadoDocumento(TFCompDiplomaLegal& janela,
+                                                               qlonglong codMascara, int escolha)>;
     static TGeradorDocumento& GeradorDocumento();
 
     TFCompDiplomaLegal(TCompDipLegal& componente, const QSqlDatabase& database,
@@ -115,6 +121,7 @@ private:
     std::unique_ptr<Ui::TFCompDiplomaLegal> ui;
     QTimer* TimerStatusBar;
     QMenu* PMenuImpressao;
+    QPointer<TFDadosDocumento> m_quadroMascara; // in the template picker, while it is open
     QString m_tipos;
     QString m_identificacaoAoEditar;
     db::Bookmark m_registroAoMostrar;

@@ -2,6 +2,7 @@
 
 #include "components/extracao/codificacao.h"
 #include "components/extracao/formextracaobd.h"
+#include "components/localiza/dialetobanco.h"
 #include "platform/db/contaregistros.h"
 #include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
@@ -158,10 +159,8 @@ void TExtracaoBDDialog::setSQL(const QStringList& sql)
         return;
     }
     try {
-        // Opened without rows, for its columns only.
-        db::QueryDataSet q(database(), util::AdicionaCriterioSQL(texto, QStringLiteral("1<>1"),
-                                                                 util::tcAnd, util::tcWhere));
-        q.open();
+        db::QueryDataSet q(database(), texto);
+        localiza::AbreQueryVazia(&q);
         CamposDeExtracao = CamposParaQuery(CamposDeExtracao, NomesComoNoSQL(texto, q.fieldNames()));
     } catch (const db::DbError&) {
         ui::MessageService::instance().error(kErroQuery);

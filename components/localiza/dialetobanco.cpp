@@ -1,6 +1,7 @@
 #include "components/localiza/dialetobanco.h"
 
 #include "platform/db/dialect.h"
+#include "platform/db/querydataset.h"
 #include "platform/util/sqlutil.h"
 #include "platform/util/validationerror.h"
 
@@ -173,6 +174,23 @@ QString FuncaoSQLPorBanco(TFuncaoSQL funcao, const QVariantList& args, TTiposBan
     }
     }
     return {};
+}
+
+QueryVazia AbreQueryVazia(db::DataSet* query)
+{
+    auto* q = dynamic_cast<db::QueryDataSet*>(query);
+    if (!q)
+        throw util::ValidationError(
+            QStringLiteral("Query deve ser TQuery, TClientDataSet, ou TADOQuery"));
+    if (q->isActive())
+        throw util::ValidationError(QStringLiteral("Tentativa de Abrir Query sem Fechá-la antes"));
+    QueryVazia r;
+    r.sqlOriginal = q->sql();
+    r.sqlAberto = util::AdicionaCriterioSQL(r.sqlOriginal, QStringLiteral("1<>1"), util::tcAnd,
+                                            util::tcWhere);
+    q->setSql(r.sqlAberto);
+    q->open();
+    return r;
 }
 
 } // namespace localiza

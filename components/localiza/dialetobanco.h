@@ -7,6 +7,10 @@
 #include <QString>
 #include <QVariantList>
 
+namespace db {
+class DataSet;
+}
+
 namespace localiza {
 
 // Database kinds the search dialog writes its criteria for. The last two are
@@ -42,5 +46,17 @@ QString LiteralDataPorBanco(TTiposBancos tipo, bool comHora, const QDateTime& mo
 // fsData a date-time and a Boolean. Throws util::ValidationError on wrong
 // arguments.
 QString FuncaoSQLPorBanco(TFuncaoSQL funcao, const QVariantList& argumentos, TTiposBancos tipo);
+
+// Opens a closed query for its fields only: its text narrowed by "1<>1" (AND,
+// in the WHERE clause), so that it returns no row. The caller puts the kept
+// text back. Throws util::ValidationError "Tentativa de Abrir Query sem
+// Fechá-la antes" for an open query and "Query deve ser TQuery,
+// TClientDataSet, ou TADOQuery" for none or a dataset that is not a query.
+struct QueryVazia
+{
+    QString sqlOriginal; // the text it had
+    QString sqlAberto;   // the narrowed text it was opened with
+};
+QueryVazia AbreQueryVazia(db::DataSet* query);
 
 } // namespace localiza

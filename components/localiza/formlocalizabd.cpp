@@ -172,7 +172,7 @@ void TFormLocalizaBD::montaJanela()
     connect(m_sbCustomizavel, &QPushButton::clicked, this, &TFormLocalizaBD::botaoCustomClicado);
     connect(m_sbVisualizaDados, &QToolButton::clicked, this,
             [this] { mostraVisualizacao(!m_pVisualizacaoReg->isVisibleTo(this)); });
-    connect(m_btOk, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(m_btOk, &QPushButton::clicked, this, &TFormLocalizaBD::confirma);
     connect(m_btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
     connect(m_sbNovo, &QPushButton::clicked, this, &TFormLocalizaBD::novo);
     connect(m_sbListarTodos, &QPushButton::clicked, this, [this] {
@@ -231,6 +231,23 @@ void TFormLocalizaBD::montaJanela()
     connect(m_fonte, &ui::DataSource::recordChanged, this, &TFormLocalizaBD::depoisDeRolar);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TFormLocalizaBD::OrdenaPorColuna);
+    // A person may drag columns; the order dragged outlives the next openings.
+    m_grid->horizontalHeader()->setSectionsMovable(true);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionMoved, this,
+            &TFormLocalizaBD::colunaArrastada);
+    // Ends the waiting display's aftermath: title clicks order again.
+    m_timerIdle = new QTimer(this);
+    m_timerIdle->setSingleShot(true);
+    m_timerIdle->setInterval(500);
+    connect(m_timerIdle, &QTimer::timeout, this, [this] { m_colunaMovida = false; });
+    auto* menuGrid = new QMenu(this);
+    menuGrid->setObjectName(QStringLiteral("PopupGrid"));
+    menuGrid->addAction(QStringLiteral("&Listar todos os registros"), this,
+                        &TFormLocalizaBD::ListarTodos);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this, menuGrid](const QPoint& p) {
+        menuGrid->popup(m_grid->viewport()->mapToGlobal(p));
+    });
     connect(m_botoesCampos, &QButtonGroup::idClicked, this, &TFormLocalizaBD::SelecionaCampo);
     connect(m_cbCampos, &QComboBox::activated, this,
             [this](int i) { SelecionaCampo(m_cbCampos->itemText(i).left(4).trimmed().toInt()); });
@@ -828,15 +845,22 @@ bool TFormLocalizaBD::abre(const QString& sql, bool completa)
     if (db::DataSetModel* modelo = m_grid->dataSetModel()) {
         if (colunasMudaram)
             modelo->resetColumns();
-        // Columns stand in the field list's order, whatever the SELECT's (a
-        // reset of the model forgets moved sections).
+        // Columns stand in the order a person dragged them to, else in the
+        // field list's, whatever the SELECT's (a reset of the model forgets
+        // moved sections).
         QHeaderView* titulos = m_grid->horizontalHeader();
-        int destino = 0;
+        QStringList ordem = m_ordemArrastada;
         for (int i = 0; i < m_campos.Quantidade(); ++i)
+            if (!ordem.contains(m_campos[i].NomeCampo, Qt::CaseInsensitive))
+                ordem << m_campos[i].NomeCampo;
+        int destino = 0;
+        m_arrumandoColunas = true;
+        for (const QString& nome : std::as_const(ordem))
             for (int col = 0; col < modelo->columnCount(); ++col)
                 if (m_query->fieldDef(modelo->fieldIndexOfColumn(col))
-                        .name.compare(m_campos[i].NomeCampo, Qt::CaseInsensitive) == 0)
+                        .name.compare(nome, Qt::CaseInsensitive) == 0)
                     titulos->moveSection(titulos->visualIndex(col), destino++);
+        m_arrumandoColunas = false;
         for (int col = 0; col < modelo->columnCount(); ++col) {
             const QString nome = m_query->fieldDef(modelo->fieldIndexOfColumn(col)).name;
             if (const TRegCampoConsulta* c = m_campos.BuscaCampo(nome))
@@ -867,7 +891,25 @@ bool TFormLocalizaBD::abre(const QString& sql, bool completa)
         linhaClicada();
     if (m_dlg.OnAfterOpenDataSet)
         m_dlg.OnAfterOpenDataSet(*m_query);
+    m_timerIdle->start();
     return true;
+}
+
+void TFormLocalizaBD::colunaArrastada()
+{
+    if (m_arrumandoColunas)
+        return;
+    // A drag ends with a title click that must not reorder the rows.
+    m_colunaMovida = true;
+    m_timerIdle->stop();
+    const db::DataSetModel* modelo = m_grid->dataSetModel();
+    if (!modelo)
+        return;
+    const QHeaderView* titulos = m_grid->horizontalHeader();
+    m_ordemArrastada.clear();
+    for (int v = 0; v < titulos->count(); ++v)
+        m_ordemArrastada
+            << m_query->fieldDef(modelo->fieldIndexOfColumn(titulos->logicalIndex(v))).name;
 }
 
 bool TFormLocalizaBD::abreAguardando()
@@ -975,7 +1017,7 @@ void TFormLocalizaBD::ListarTodos()
 
 void TFormLocalizaBD::OrdenaPorColuna(int coluna)
 {
-    if (!(m_dlg.Opcoes() & olOrdenarNoClickDoTitulo) || !m_grid->dataSetModel())
+    if (!(m_dlg.Opcoes() & olOrdenarNoClickDoTitulo) || !m_grid->dataSetModel() || m_colunaMovida)
         return;
     const int idx = m_grid->dataSetModel()->fieldIndexOfColumn(coluna);
     if (idx < 0)
@@ -1004,6 +1046,17 @@ void TFormLocalizaBD::OrdenaPorColuna(int coluna)
 void TFormLocalizaBD::AplicaFiltros()
 {
     ui::reportErrors([&] { abre(m_sqlAntesDeCompletar, true); });
+}
+
+void TFormLocalizaBD::confirma()
+{
+    // Ok before any search (or on an empty one) has no row to give: ask for one.
+    const bool semLinha = !m_query->isActive() || m_query->isEmpty();
+    if (semLinha && !(m_dlg.Opcoes() & olPermitirSelecaoNula)) {
+        mensagem(QStringLiteral("Não Existe Registro Selecionado. Verifique."));
+        return;
+    }
+    done(mrOk);
 }
 
 void TFormLocalizaBD::novo()

@@ -90,6 +90,7 @@ private:
     void atualizaRolagemCampos();
     void botaoCustomClicado();
     void mostraVisualizacao(bool mostra);
+    void colunaArrastada();
     int colunaDoCampo(const QString& nome) const;
     void linhaClicada();
     void depoisDeRolar();
@@ -100,6 +101,7 @@ private:
     void autoPosiciona();
     void colar();
     void conetivo(QChar c);
+    void confirma();
     void novo();
     QString valorDoCampoAtual() const;
     bool aceitaTecla(QChar c) const;
@@ -121,6 +123,12 @@ private:
     bool m_pesquisarAntes = false;
     bool m_podeLocalizar = true;
     bool m_configurando = false;
+    // After a column is dragged title clicks do nothing until the waiting
+    // display of the next opening ends (m_timerIdle).
+    bool m_colunaMovida = false;
+    bool m_arrumandoColunas = false;
+    QStringList m_ordemArrastada; // field names in the order dragged to
+    QTimer* m_timerIdle = nullptr;
     CategoriaTipoDado m_categoriaAnterior = CategoriaTipoDado::Texto;
 
     QWidget* m_pPesquisarPor;

@@ -455,8 +455,18 @@ void DataSet::setOpenedFields(std::vector<FieldDef> columns)
         m_fields.push_back(kept ? *kept : d);
     }
     m_fieldIndex.clear();
-    for (int i = 0; i < static_cast<int>(m_fields.size()); ++i)
+    for (int i = 0; i < static_cast<int>(m_fields.size()); ++i) {
         m_fieldIndex.insert(m_fields[i].name.toUpper(), i);
+        m_fields[i].caption = m_captions.value(m_fields[i].name.toUpper());
+    }
+}
+
+void DataSet::setFieldCaption(const QString& name, const QString& caption)
+{
+    m_captions.insert(name.toUpper(), caption);
+    const int i = fieldIndex(name);
+    if (i >= 0)
+        m_fields[i].caption = caption;
 }
 
 Field DataSet::field(int index)

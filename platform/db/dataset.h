@@ -152,6 +152,9 @@ public:
     // Declares a field before open: calculated and lookup fields, the fields
     // of a memory dataset, or metadata for a query's column.
     void addField(const FieldDef& def);
+    // The caption the window shows beside the field's control, kept across
+    // openings (FieldDef::caption).
+    void setFieldCaption(const QString& name, const QString& caption);
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
     Field field(int index);
     // Case-insensitive; throws DbError for an unknown name.
@@ -456,7 +459,8 @@ private:
     DataSetEvents m_events;
     std::vector<FieldDef> m_fields;
     std::vector<FieldDef> m_declared;
-    QHash<QString, int> m_fieldIndex; // upper-case name -> index
+    QHash<QString, int> m_fieldIndex;   // upper-case name -> index
+    QHash<QString, QString> m_captions; // upper-case name -> caption
     int m_dataColumns = 0;
 
     std::vector<RowPtr> m_rows;    // every live row, in order

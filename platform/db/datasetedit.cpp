@@ -137,8 +137,9 @@ void DataSet::post()
                 for (const KeyGenerator& g : m_keyGenerators)
                     generated = generated || g.field.compare(d.name, Qt::CaseInsensitive) == 0;
             if (!generated)
-                throw DbError(DbError::Kind::MissingValue, QString(),
-                              QStringLiteral("Campo '%1' deve ser preenchido!").arg(d.label()));
+                throw DbError(
+                    DbError::Kind::MissingValue, QString(),
+                    QStringLiteral("Campo '%1' deve ser preenchido!").arg(d.messageLabel()));
         }
     }
     const bool inserting = m_state == DataSetState::Insert;

@@ -230,7 +230,7 @@ namespace {
 {
     throw DbError(DbError::Kind::Other, QString(),
                   QStringLiteral("'%1' não é um valor válido para o campo %2.")
-                      .arg(input.toString(), def.label()));
+                      .arg(input.toString(), def.messageLabel()));
 }
 
 // Characters as the engines count them (code points, not UTF-16 units).
@@ -254,7 +254,7 @@ QVariant toFieldDecimal(const FieldDef& def, const QVariant& input, Decimal d)
         throw DbError(
             DbError::Kind::Other, QString(),
             QStringLiteral("O valor %1 excede o limite do campo %2 (%3 dígitos, %4 decimais).")
-                .arg(input.toString(), def.label())
+                .arg(input.toString(), def.messageLabel())
                 .arg(def.precision)
                 .arg(def.scale));
     return QVariant::fromValue(d);
@@ -366,7 +366,7 @@ void checkFits(const FieldDef& def, const QVariant& typed)
     if (n > def.size)
         throw DbError(DbError::Kind::Other, QString(),
                       QStringLiteral("O campo %1 aceita no máximo %2 caracteres; o valor tem %3.")
-                          .arg(def.label())
+                          .arg(def.messageLabel())
                           .arg(def.size)
                           .arg(n));
 }

@@ -65,6 +65,9 @@ struct FieldDef
     bool readOnly = false;
     bool visible = true;
     QString displayLabel; // empty: the name
+    // What the window's label beside the field's control says; messages about
+    // the value name the field by it (DataSet::setFieldCaption).
+    QString caption;
     int displayWidth = 0; // characters; 0: the type's default
     // Numbers: "#,##0.00", "0.000", "R$ #,##0.00"; dates and times:
     // "dd/mm/yyyy", "dd/mm/yyyy hh:nn" (mm months, nn minutes); Booleans:
@@ -82,6 +85,8 @@ struct FieldDef
     QString lookupResultField;
 
     QString label() const { return displayLabel.isEmpty() ? name : displayLabel; }
+    // The field as a message about its value names it.
+    QString messageLabel() const { return caption.isEmpty() ? label() : caption; }
     // Characters the value's text takes in fixed-width output.
     int effectiveDisplayWidth() const;
 };

@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSet>
+#include <algorithm>
 
 namespace ui {
 
@@ -20,6 +22,26 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
     // A click on a heading sorts by that column; a second click reverses it.
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::userSortedColumn);
+}
+
+void DBGrid::setMinimumRows(int rows)
+{
+    m_minimumRows = std::max(rows, 0);
+    updateGeometry();
+}
+
+QSize DBGrid::minimumSizeHint() const
+{
+    QSize hint = QTableView::minimumSizeHint();
+    if (m_minimumRows > 0)
+        hint.setHeight(std::max(hint.height(), heightForRows(m_minimumRows)));
+    return hint;
+}
+
+int DBGrid::heightForRows(int rows) const
+{
+    return horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize() +
+           horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
 }
 
 void DBGrid::userSortedColumn(int column)

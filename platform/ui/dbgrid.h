@@ -19,6 +19,9 @@ namespace ui {
 class DBGrid : public QTableView
 {
     Q_OBJECT
+    // Rows the grid never shows fewer of (0: no such floor); a window's layout
+    // sets it so that the window opens with them in view.
+    Q_PROPERTY(int minimumRows READ minimumRows WRITE setMinimumRows)
 public:
     explicit DBGrid(QWidget* parent = nullptr);
     ~DBGrid() override;
@@ -29,6 +32,13 @@ public:
 
     bool multiSelect() const { return m_multiSelect; }
     void setMultiSelect(bool multiSelect);
+
+    int minimumRows() const { return m_minimumRows; }
+    void setMinimumRows(int rows);
+    QSize minimumSizeHint() const override;
+    // The height that shows that many rows with the titles and a horizontal
+    // scroll bar.
+    int heightForRows(int rows) const;
 
 private:
     db::DataSet* shownDataSet() const; // none when unbound or destroyed
@@ -43,6 +53,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     std::unique_ptr<db::DataSetModel> m_model;
     bool m_multiSelect = false;
+    int m_minimumRows = 0;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_syncing = false; // the grid follows the dataset: not a user's move

@@ -1,5 +1,7 @@
 #include "platform/ui/dbwidgets.h"
 
+#include "platform/ui/calendarbutton.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFocusEvent>
@@ -49,6 +51,14 @@ void DBEdit::setDefaultMask(const QString& mask)
 {
     m_defaultMask = mask;
     setInputMask(mask);
+}
+
+void DBEdit::enterText(const QString& text)
+{
+    setText(text);
+    userEdited();
+    if (m_pending)
+        commitField();
 }
 
 void DBEdit::applyMask(const db::FieldDef* def)
@@ -115,6 +125,9 @@ DBDateEdit::DBDateEdit(QWidget* parent) : DBEdit(parent)
 {
     setDefaultMask(QStringLiteral("00/00/0000;_")); // digits optional: an empty date is null
     setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    addCalendarButton(
+        this, [this] { return QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")); },
+        [this](QDate day) { enterText(day.toString(QStringLiteral("dd/MM/yyyy"))); });
 }
 
 QString DBDateEdit::textOf(const db::Field& field) const

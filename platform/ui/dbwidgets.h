@@ -51,6 +51,8 @@ protected:
     virtual QVariant valueOf(const QString& text, const db::Field& field) const;
     // The input mask used when the field has no edit mask of its own.
     void setDefaultMask(const QString& mask);
+    // Takes text as if it had been typed, then writes it.
+    void enterText(const QString& text);
 
 private:
     void userEdited();
@@ -63,7 +65,8 @@ private:
     bool m_committing = false;
 };
 
-// A date typed as dd/mm/yyyy; an empty date is null.
+// A date typed as dd/mm/yyyy or picked from its calendar button; an empty
+// date is null.
 class DBDateEdit : public DBEdit
 {
     Q_OBJECT

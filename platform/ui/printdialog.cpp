@@ -19,16 +19,21 @@ PrintDialogProvider::setInstance(std::unique_ptr<PrintDialogProvider> provider)
     return util::SeamSlot<PrintDialogProvider, QtPrintDialogProvider>::replace(std::move(provider));
 }
 
-bool QtPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount)
+void setUpPrinter(QPrinter& printer, const PrintSettings& settings)
 {
-    QPrinter printer;
-    if (!settings.printerName.isEmpty())
-        printer.setPrinterName(settings.printerName);
-    printer.setCopyCount(settings.copies);
     if (!settings.outputFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(settings.outputFile);
+    } else if (!settings.printerName.isEmpty()) {
+        printer.setPrinterName(settings.printerName);
     }
+    printer.setCopyCount(settings.copies);
+}
+
+bool QtPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount)
+{
+    QPrinter printer;
+    setUpPrinter(printer, settings);
     if (settings.fromPage > 0 && settings.toPage >= settings.fromPage) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(settings.fromPage, settings.toPage);
@@ -41,10 +46,9 @@ bool QtPrintDialogProvider::choosePrinter(PrintSettings& settings, int pageCount
         return false;
 
     settings.printerName = printer.printerName();
-    settings.copies = printer.copyCount();
-    // "Print to file" leaves no printer name; the file is the choice then.
     settings.outputFile =
         printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    settings.copies = printer.copyCount();
     const bool range = printer.printRange() == QPrinter::PageRange;
     settings.fromPage = range ? printer.fromPage() : 0;
     settings.toPage = range ? printer.toPage() : 0;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+class QPrinter;
+
 namespace ui {
 
 // What the print dialog decides: the printer and which pages how often.
@@ -18,6 +20,9 @@ struct PrintSettings
 
     bool operator==(const PrintSettings&) const = default;
 };
+
+// Sets the printer up as the dialog decided (printer or PDF file, copies).
+void setUpPrinter(QPrinter& printer, const PrintSettings& settings);
 
 class PrintDialogProvider
 {

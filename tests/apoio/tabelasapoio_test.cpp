@@ -168,6 +168,19 @@ TEST_F(TabelasApoioTest, FirstRowOfAnEmptyTableGetsCodeOneAndTheNextLargestPlusO
     }
 }
 
+// Every reference table opens with its fields whole and ten rows of its grid.
+TEST_F(TabelasApoioTest, WindowsOpenWithTheirFieldsWholeAndTenRows)
+{
+    for (const auto& item : kItens) {
+        SCOPED_TRACE(item.classe);
+        QWidget* janela = abre(item.acao);
+        ASSERT_NE(janela, nullptr);
+        confereTamanhoInicial(*janela);
+        fechaTodas();
+    }
+    EXPECT_TRUE(novasMensagens().isEmpty());
+}
+
 TEST_F(TabelasApoioTest, SituationCodesAreOneDigitAndNoneFollowsNine)
 {
     const QString kRecusa =

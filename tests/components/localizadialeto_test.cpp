@@ -1,6 +1,10 @@
 #include "components/localiza/camposconsulta.h"
 #include "components/localiza/dialetobanco.h"
+#include "platform/db/memorydataset.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/sql.h"
 #include "platform/util/validationerror.h"
+#include "tests/support/testdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +145,40 @@ TEST(CamposDeConsulta, NamesCompareWithoutCaseAndTheCurrentFieldMustExist)
     }
     campos[1].CampoConsultaAtual = true;
     EXPECT_EQ(campos.NomeCampoConsultaAtual(), QStringLiteral("NomePessoa"));
+}
+
+using AbreQueryVaziaTest = testsupport::DatabaseTest;
+
+TEST_F(AbreQueryVaziaTest, OpensForTheFieldsOnlyAndRefusesAnOpenQueryOrAnotherDataset)
+{
+    db::exec(db, QStringLiteral("CREATE TABLE T (a INTEGER, b INTEGER)"));
+    db::exec(db, QStringLiteral("INSERT INTO T (a, b) VALUES (7, 1)"));
+    const QString sql = QStringLiteral("SELECT a FROM T WHERE b = 1");
+    db::QueryDataSet q(db, sql);
+    const QueryVazia r = AbreQueryVazia(&q);
+    EXPECT_EQ(r.sqlOriginal, sql);
+    EXPECT_EQ(r.sqlAberto, QStringLiteral("SELECT a FROM T WHERE b = 1 AND (1<>1) "));
+    EXPECT_TRUE(q.isActive());
+    EXPECT_TRUE(q.hasField(QStringLiteral("A")));
+    EXPECT_TRUE(q.isEmpty());
+
+    db::MemoryDataSet memoria;
+    const struct
+    {
+        db::DataSet* query;
+        const char* mensagem;
+    } recusas[] = {{&q, "Tentativa de Abrir Query sem Fechá-la antes"},
+                   {&memoria, "Query deve ser TQuery, TClientDataSet, ou TADOQuery"},
+                   {nullptr, "Query deve ser TQuery, TClientDataSet, ou TADOQuery"}};
+    for (const auto& c : recusas) {
+        try {
+            AbreQueryVazia(c.query);
+            ADD_FAILURE() << c.mensagem;
+        } catch (const util::ValidationError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
+        }
+    }
+    EXPECT_EQ(q.sql(), r.sqlAberto); // the caller puts the kept text back
 }
 
 } // namespace

@@ -11,12 +11,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -570,6 +572,83 @@ TEST_F(LocalizaJanelaTest, TitleClicksOrderOnTheServer)
               QStringLiteral("Nome,NomeConsulta,Cod,Valor,Dia,Momento"));
 }
 
+// The column titled titulo, as the grid shows it.
+int colunaTitulada(ui::DBGrid& grid, const QString& titulo)
+{
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        if (grid.model()->headerData(c, Qt::Horizontal).toString() == titulo)
+            return c;
+    return -1;
+}
+
+QPoint centroDoTitulo(ui::DBGrid& grid, int coluna)
+{
+    QHeaderView* h = grid.horizontalHeader();
+    return {h->sectionViewportPosition(coluna) + h->sectionSize(coluna) / 2, h->height() / 2};
+}
+
+TEST_F(LocalizaJanelaTest, GridContextMenuListsEveryRow)
+{
+    escolheCampo("Nome");
+    busca(QStringLiteral("jos"), tpcTermoInicial);
+    ASSERT_EQ(codigos(), (QList<int>{1, 2}));
+    auto* grid = w<ui::DBGrid>("Grid");
+    const QPoint p = grid->viewport()->rect().center();
+    QContextMenuEvent clique(QContextMenuEvent::Mouse, p, grid->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(grid->viewport(), &clique);
+    auto* menu = w<QMenu>("PopupGrid");
+    ASSERT_TRUE(menu->isVisible());
+    QAction* listar = menu->actions().value(0);
+    ASSERT_NE(listar, nullptr);
+    EXPECT_EQ(listar->text(), QStringLiteral("&Listar todos os registros"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(listar).center());
+    EXPECT_EQ(codigos(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 11}));
+    EXPECT_EQ(dlg->DescricaoPesquisa, QStringList{QStringLiteral("Todos Registros")});
+}
+
+TEST_F(LocalizaJanelaTest, ADraggedColumnStaysAndItsTitleClickDoesNotOrder)
+{
+    form->resize(900, 500);
+    escolheCampo("Nome");
+    busca(QStringLiteral("jos"), tpcTermoInicial);
+    ASSERT_EQ(codigos(), (QList<int>{1, 2}));
+    auto* grid = w<ui::DBGrid>("Grid");
+    QHeaderView* titulos = grid->horizontalHeader();
+    const int valor = colunaTitulada(*grid, QStringLiteral("Valor"));
+    ASSERT_GE(valor, 0);
+    const int antes = titulos->visualIndex(valor);
+    ASSERT_GT(antes, 0);
+
+    // "Valor" dragged onto the first column's place.
+    QTest::mousePress(titulos->viewport(), Qt::LeftButton, {}, centroDoTitulo(*grid, valor));
+    const QPoint destino(titulos->sectionViewportPosition(titulos->logicalIndex(0)) + 3,
+                         titulos->height() / 2);
+    for (int passo = 1; passo <= 10; ++passo)
+        QTest::mouseMove(titulos->viewport(),
+                         centroDoTitulo(*grid, valor) +
+                             (destino - centroDoTitulo(*grid, valor)) * passo / 10);
+    QTest::mouseRelease(titulos->viewport(), Qt::LeftButton, {}, destino);
+    ASSERT_EQ(titulos->visualIndex(valor), 0);
+
+    // Its title click does not reorder, not even when the pause has passed.
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, centroDoTitulo(*grid, valor));
+    QTest::qWait(700);
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, centroDoTitulo(*grid, valor));
+    EXPECT_EQ(codigos(), (QList<int>{1, 2}));
+    EXPECT_FALSE(dlg->SQLExecutado.contains(QStringLiteral("Valor DESC")));
+    EXPECT_FALSE(dlg->SQLExecutado.contains(QStringLiteral("ORDER BY Valor")));
+
+    // A new search keeps the dragged order; once it has settled, title clicks order again.
+    w<QPushButton>("btLocaliza")->click();
+    EXPECT_EQ(titulos->visualIndex(colunaTitulada(*grid, QStringLiteral("Valor"))), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                           centroDoTitulo(*grid, colunaTitulada(*grid, QStringLiteral("Valor")))),
+         codigos() == (QList<int>{2, 1})),
+        2000);
+    EXPECT_TRUE(dlg->SQLExecutado.contains(QStringLiteral("ORDER BY Valor ASC")));
+}
+
 class LocalizaExecuteTest : public LocalizaJanelaTest
 {
 protected:
@@ -724,6 +803,51 @@ TEST_F(LocalizaExecuteTest, CustomButtonPreviewPanelAndRowColours)
     EXPECT_FALSE(dlg->Execute());
     EXPECT_EQ(cliques, 2);
     EXPECT_FALSE(dlg->BotaoCustomClicado());
+}
+
+TEST_F(LocalizaExecuteTest, FiltersMarkedForOneUseAreGoneAfterEachRun)
+{
+    const auto nomes = [this] {
+        QStringList r;
+        for (int i = 0; i < dlg->Filtros.Quantidade(); ++i)
+            r << dlg->Filtros.ItemPorIndice(i).NomeFiltro;
+        return r;
+    };
+    const auto adicionaDescartavel = [this] {
+        dlg->Filtros
+            .Adiciona(QStringLiteral("SoJose"), QStringLiteral("Cod IN (1, 2)"), false, true, false)
+            .ExcluirFiltroAposUso = true;
+    };
+    dlg->Filtros.Adiciona(QStringLiteral("Fixo"), QStringLiteral("Cod < 10"), false, true, false);
+    adicionaDescartavel();
+    dlg->setOpcoes(dlg->Opcoes() | olFiltrosHabilitados);
+
+    // Chosen: the one-use filter narrowed this listing, then is gone.
+    const auto listaTudo = [](QDialog& d) {
+        filho<QPushButton>(d, "btLocaliza")->click();
+        return filho<ui::DBGrid>(d, "Grid");
+    };
+    script([&](QDialog& d) {
+        auto* grid = listaTudo(d);
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 0)).center());
+        filho<QPushButton>(d, "btOk")->click();
+    });
+    ASSERT_TRUE(dlg->Execute());
+    dlg->TerminaUso();
+    EXPECT_EQ(nomes(), QStringList{QStringLiteral("Fixo")});
+
+    // Cancelled: gone as well; the next run lists without it.
+    adicionaDescartavel();
+    script([](QDialog& d) { filho<QPushButton>(d, "btCancelar")->click(); });
+    EXPECT_FALSE(dlg->Execute());
+    EXPECT_EQ(nomes(), QStringList{QStringLiteral("Fixo")});
+    script([&](QDialog& d) {
+        EXPECT_EQ(listaTudo(d)->model()->rowCount(), 8);
+        filho<QPushButton>(d, "btCancelar")->click();
+    });
+    EXPECT_FALSE(dlg->Execute());
 }
 
 TEST_F(LocalizaExecuteTest, SingleRowOrEmptyListingClosesWithoutShowing)

@@ -7,6 +7,7 @@
 #include "cursos/janelas.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
 #include "schema/demodata.h"
 #include "tests/support/janelafixture.h"
 
@@ -316,6 +317,15 @@ TEST_F(CurriculoTest, PeriodPickerOffersOnlyPeriodsInsideTheCurriculumOfTheProgr
         EXPECT_GT(janela.Query1.recordCount(), 0) << c.curriculo;
     }
     EXPECT_EQ(dialogs->pendingScripts(), 0);
+}
+
+TEST_F(CurriculoTest, CopyWindowOpensWithTenRowsOfItsList)
+{
+    cursos::TFormCopiaCurriculo* janela = abreCopia();
+    ASSERT_NE(janela, nullptr);
+    settle();
+    EXPECT_GE(linhasVisiveis(*ui::requireChild<QTableView>(*janela, QStringLiteral("DBGrid1"))),
+              10);
 }
 
 TEST_F(CurriculoTest, CopyWindowOffersAsOriginOnlyCurriculaWithActivities)

@@ -187,7 +187,9 @@ TEST_F(JanelaTest, PrintNeedsTheDocumentRoutine)
     for (const auto& caso : casos) {
         auto c = componente();
         if (caso.rotina)
-            TFCompDiplomaLegal::GeradorDocumento() = [](TFCompDiplomaLegal&, qlonglong, int) {};
+            TFCompDiplomaLegal::GeradorDocumento() = [](TFCompDiplomaLegal&, qlonglong, int) {
+                return TFCompDiplomaLegal::rdFeito;
+            };
         if (caso.evento)
             c->OnRequisitaDadosMesclagem = [](QObject*, TDadosMesclagem*&) { return true; };
         c->setOpcoes(caso.opcao ? TOpcoesDipLegal(odPermitirGerarDocumentoWord)

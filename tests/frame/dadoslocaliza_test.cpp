@@ -10,6 +10,7 @@
 #include "tests/support/testdatabase.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -79,6 +80,46 @@ TEST_F(LocalizaPessoaTest, NameWithOrWithoutAccentsFindsThePersonAndPickingRetur
         EXPECT_EQ(dlg.Query()->field(QStringLiteral("NomePessoa")).asString(), nome);
         dlg.TerminaUso();
     }
+}
+
+TEST_F(LocalizaPessoaTest, OkBeforeAnySearchAsksForARowAndTheWindowStays)
+{
+    const QString nome =
+        db::selectValue(db, QStringLiteral("SELECT MIN(NomePessoa) FROM ADMINI.v_PESSOA"))
+            .toString();
+    ASSERT_FALSE(nome.isEmpty());
+    frame::TDadosLocaliza dados(db);
+    localiza::TLocalizaBDDialog& dlg = dados.LocalizaPessoa;
+    int escolhas = 0;
+    qlonglong escolhido = 0;
+    runner().addScript([&](QDialog& d) {
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("btOk"));
+        ok->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("PainelMensagem"))->text(),
+                  QStringLiteral("Não Existe Registro Selecionado. Verifique."));
+        // An empty result has no row either.
+        d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(QStringLiteral("zzzz"));
+        d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+        ok->setEnabled(true);
+        ok->click();
+        EXPECT_TRUE(d.isVisible());
+        // Then a row is found and taken.
+        d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(nome.left(4));
+        d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+        d.resize(800, 600);
+        QApplication::processEvents();
+        auto* grid = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 0)).center());
+        ok->click();
+    });
+    EXPECT_TRUE(dlg.Escolhe([&](db::DataSet& q) {
+        ++escolhas;
+        escolhido = q.field(QStringLiteral("CodPessoa")).asInteger();
+    }));
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_GT(escolhido, 0);
 }
 
 TEST_F(LocalizaPessoaTest, UnitSearchComparesCapitalsWithoutAccentsFromTwoCharacters)

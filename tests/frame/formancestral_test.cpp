@@ -140,6 +140,14 @@ protected:
     }
 };
 
+// The window opens with its field whole and ten rows of its grid.
+TEST_F(FormAncestralTest, TipoAlunoOpensWithItsFieldWholeAndTenRows)
+{
+    frame::TFormTipoAlunoTarvolo* janela = abreTipoAluno();
+    ASSERT_NE(janela, nullptr);
+    confereTamanhoInicial(*janela);
+}
+
 TEST_F(FormAncestralTest, NewStudentTypeTakesTheNextCodeAndNeedsAName)
 {
     tiposDeAluno({"Regular", "Especial"});

@@ -279,6 +279,23 @@ TEST_F(LoginTest, RepeatedWrongPasswordsWaitThenTheRightOneLogsIn)
         << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
+// The test-server switch has no caption: a glyph and a hint let a person find it.
+TEST_F(LoginTest, TheTestServerSwitchShowsAGlyphAndAHint)
+{
+    auto login = openLogin();
+    auto* botao = ui::requireChild<QToolButton>(*login, QStringLiteral("SBAmbienteTeste"));
+    EXPECT_TRUE(botao->text().isEmpty() || botao->toolButtonStyle() == Qt::ToolButtonIconOnly);
+    EXPECT_FALSE(botao->icon().isNull());
+    EXPECT_FALSE(botao->icon().pixmap(botao->iconSize()).isNull());
+    EXPECT_TRUE(botao->toolTip().contains(QStringLiteral("Ambiente de Teste")));
+    EXPECT_GE(botao->width(), botao->iconSize().width());
+    auto* rotulo = ui::requireChild<QLabel>(*login, QStringLiteral("Label7"));
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_TRUE(rotulo->isVisible());
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_FALSE(rotulo->isVisible());
+}
+
 TEST_F(LoginTest, AFailedConnectionNamesTheEntryAndEndsTheWait)
 {
     db::ServerEntry missing;

@@ -10,18 +10,29 @@
 #include "platform/office/package.h"
 #include "platform/office/storedobject.h"
 #include "platform/office/templatemerge.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/printdialog.h"
+#include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
 #include "schema/demodata.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <quazip.h>
@@ -411,6 +422,109 @@ TEST_F(ModelosTest, InstrumentWindowGeneratesItsDocumentThroughTheInstalledRouti
     const QString texto = office::plainText(arquivo(opener().opened().first().toLocalFile()));
     for (const QString& valor : {QStringLiteral("7/2024"), QStringLiteral("2 de maio de 2024")})
         EXPECT_TRUE(texto.contains(valor)) << qPrintable(texto);
+}
+
+// Picks an item of a popup menu with the mouse once the menu runs.
+void escolheNoMenuQuandoAbrir(QMenu* menu, const char* item)
+{
+    QTimer::singleShot(0, menu, [menu, item] {
+        QAction* a = menu->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    });
+}
+
+TEST_F(ModelosTest, PrintMenuShowsEachTemplateInThePickerAndTellsWhetherItPrinted)
+{
+    schema::insertDemoModelos(db);
+    insereMascara(2, office::wrapStoredObject(office::buildOpenDocumentText(
+                         {QStringLiteral("Modelo de ata sem campos")})));
+    db::exec(db, QStringLiteral("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, "
+                                "DenominacaoTipoDiplomaLegal) VALUES (16, 'Ata de Comissão')"));
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    util::ScopedSeam<ui::PrintDialogProvider, ui::ScriptedPrintDialogProvider> impressao;
+    InstalaGeradorDocumento();
+    const auto semGerador = qScopeGuard([] { TFCompDiplomaLegal::GeradorDocumento() = nullptr; });
+    TCompDipLegal componente(db);
+    componente.setSiglaSistema(QStringLiteral("PG"));
+    componente.setOpcoes(TOpcoesDipLegal(odPermitirGerarDocumentoWord));
+    componente.OnRequisitaDadosMesclagem = [](QObject*, TDadosMesclagem*&) { return true; };
+    TFCompDiplomaLegal& janela = componente.Janela();
+    janela.MDDipLegal.append();
+    const auto f = [&](const char* nome) {
+        return janela.MDDipLegal.field(QString::fromLatin1(nome));
+    };
+    f("DiplomaLegal").setValue(QStringLiteral("PG0000001"));
+    f("TipoDiplomaLegal").setValue(16);
+    f("IdentificacaoDocumento").setValue(QStringLiteral("7/2024"));
+    f("DataEmissao").setValue(QDate(2024, 5, 2));
+    janela.MDDipLegal.post();
+    janela.Configura();
+    janela.show();
+    auto* imprime = janela.findChild<QPushButton*>(QStringLiteral("BBImprime"));
+    ASSERT_TRUE(imprime && imprime->isEnabled());
+    auto* menu = janela.findChild<QMenu*>(QStringLiteral("PMenuImpressao"));
+    ASSERT_NE(menu, nullptr);
+
+    // In the picker, the frame beside the list follows the row clicked.
+    const auto escolheAtaDeReuniao = [](QDialog& d) {
+        auto* quadro = d.findChild<TFDadosDocumento*>(QStringLiteral("FDadosDocumento"));
+        ASSERT_NE(quadro, nullptr);
+        EXPECT_TRUE(quadro->isVisible());
+        auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+        ASSERT_NE(grade, nullptr);
+        d.resize(800, 500);
+        QApplication::processEvents();
+        ASSERT_EQ(grade->model()->rowCount(), 2);
+        auto* texto = quadro->findChild<QPlainTextEdit*>(QStringLiteral("DocumentoOle"));
+        ASSERT_NE(texto, nullptr);
+        int escolhida = -1;
+        for (int linha = 0; linha < 2; ++linha) {
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(grade->model()->index(linha, 0)).center());
+            const QString descricao = grade->model()->index(linha, 0).data().toString();
+            EXPECT_EQ(quadro->Caption(), QStringLiteral("Trelmo (%1)").arg(descricao));
+            EXPECT_EQ(texto->toPlainText().contains(QStringLiteral("sem campos")),
+                      descricao == QStringLiteral("Ata \"oficial\""));
+            if (descricao == QStringLiteral("Ata de reunião de comissão"))
+                escolhida = linha;
+        }
+        ASSERT_GE(escolhida, 0);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(escolhida, 0)).center());
+        d.findChild<QPushButton*>(QStringLiteral("btOk"))->click();
+    };
+
+    // Printed to a PDF file: the note says so, no box.
+    const QString pdf = casa.filePath(QStringLiteral("ata.pdf"));
+    impressao->answerPrint({.outputFile = pdf});
+    dialogos->addScript(escolheAtaDeReuniao);
+    escolheNoMenuQuandoAbrir(menu, "MIImprime");
+    imprime->click();
+    EXPECT_EQ(janela.findChild<QLabel*>(QStringLiteral("LMsg"))->text(),
+              QStringLiteral("Impressão efetuada com sucesso."));
+    EXPECT_TRUE(mensagens().shown().isEmpty());
+    EXPECT_TRUE(arquivo(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(opener().opened().isEmpty());
+
+    // The print dialog cancelled: the error note.
+    impressao->answerCancel();
+    dialogos->addScript(escolheAtaDeReuniao);
+    escolheNoMenuQuandoAbrir(menu, "MIImprime");
+    imprime->click();
+    EXPECT_EQ(mensagens().texts(),
+              QStringList{QStringLiteral("Impressão NÃO EFETUADA, ou cancelada!")});
+
+    // Previewing opens the document in the word processor, with no note.
+    dialogos->addScript(escolheAtaDeReuniao);
+    escolheNoMenuQuandoAbrir(menu, "MIVisualiza");
+    imprime->click();
+    ASSERT_EQ(opener().opened().size(), 1);
+    EXPECT_TRUE(office::plainText(arquivo(opener().opened().first().toLocalFile()))
+                    .contains(QStringLiteral("Ata nº 7/2024")));
+    EXPECT_EQ(mensagens().texts().size(), 1);
+    EXPECT_EQ(dialogos->ran().size(), 3);
+    EXPECT_EQ(impressao->pendingAnswers(), 0);
 }
 
 TEST_F(ModelosTest, CallerMayStopTheGeneration)

@@ -133,6 +133,28 @@ protected:
     std::unique_ptr<frame::TDados> modulo;
 };
 
+// The pages' lists open with at least ten rows in view.
+TEST_F(FormProgramaTest, PageListsOpenWithTenRows)
+{
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        const char* pagina;
+        const char* grade;
+    } listas[] = {{"pg0055", "GridAvaliacao"},
+                  {"pg0045", "GridLinhas"},
+                  {"pg0046", "GridOrgaos"},
+                  {"pg0047", "DBGrid1"}};
+    for (const auto& l : listas) {
+        SCOPED_TRACE(l.grade);
+        mostra(janela, l.pagina);
+        auto* grade = filho<QTableView>(abas(janela)->currentWidget(), l.grade);
+        ASSERT_NE(grade, nullptr);
+        EXPECT_GE(linhasVisiveis(*grade), 10);
+    }
+}
+
 TEST_F(FormProgramaTest, CaptionAndAreaTreeOnTheDemonstrationData)
 {
     TFormProgramaPG* janela = abre(1);

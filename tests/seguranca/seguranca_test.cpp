@@ -680,6 +680,38 @@ TEST_F(SegurancaTest, WindowsOpenFromTheirActionsAndFollowRights)
     EXPECT_TRUE(novasMensagens().isEmpty());
 }
 
+// Each record window opens at a size that shows its fields and ten rows.
+TEST_F(SegurancaTest, RecordWindowsOpenWithTheirFieldsWholeAndTenRows)
+{
+    for (const char* acao :
+         {"ActionUsuarios", "ActionGrupoUsuarios", "ActionEscopoUsuarios",
+          "ActionEscopoUsuarioEspecial", "ActionAplicacoes", "ActionGrupoAplicacoes"}) {
+        SCOPED_TRACE(acao);
+        QWidget* janela = abre(acao);
+        ASSERT_NE(janela, nullptr);
+        confereTamanhoInicial(*janela);
+        janela->parentWidget()->close();
+        settle();
+    }
+}
+
+// The special scopes' grid names user, application and system, in that order.
+TEST_F(SegurancaTest, SpecialScopeGridShowsUserApplicationAndSystem)
+{
+    QWidget* janela = abre("ActionEscopoUsuarioEspecial");
+    ASSERT_NE(janela, nullptr);
+    auto* grade = ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("Grid"));
+    QHeaderView* titulos = grade->horizontalHeader();
+    QStringList vistos;
+    for (int v = 0; v < titulos->count(); ++v) {
+        const int coluna = titulos->logicalIndex(v);
+        if (!titulos->isSectionHidden(coluna))
+            vistos << grade->model()->headerData(coluna, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Usuário"), QStringLiteral("Aplicação"),
+                                   QStringLiteral("Sistema")}));
+}
+
 // The windows open on the demonstration data with its rows.
 TEST_F(JanelaTest, WindowsOpenOnTheDemonstrationData)
 {

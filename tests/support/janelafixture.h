@@ -15,8 +15,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -87,6 +91,28 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(20);
+    }
+
+    // A record window as it opened: its fields whole (the box around them
+    // scrolls neither way) and its grid showing at least ten rows.
+    static void confereTamanhoInicial(QWidget& janela)
+    {
+        settle();
+        auto* caixa = janela.findChild<QScrollArea*>(QStringLiteral("ScrollBox"));
+        ASSERT_NE(caixa, nullptr);
+        EXPECT_EQ(caixa->verticalScrollBar()->maximum(), 0) << "fields cut in height";
+        EXPECT_EQ(caixa->horizontalScrollBar()->maximum(), 0) << "fields cut in width";
+        EXPECT_GE(caixa->viewport()->height(), caixa->widget()->minimumSizeHint().height());
+        EXPECT_GE(caixa->viewport()->width(), caixa->widget()->minimumSizeHint().width());
+        auto* grade = janela.findChild<QTableView*>(QStringLiteral("Grid"));
+        ASSERT_NE(grade, nullptr);
+        EXPECT_GE(linhasVisiveis(*grade), 10) << "grid rows";
+    }
+
+    // The whole rows a grid shows.
+    static int linhasVisiveis(const QTableView& grade)
+    {
+        return grade.viewport()->height() / grade.verticalHeader()->defaultSectionSize();
     }
 
     void exec(const QString& sql) { db::exec(db, sql); }

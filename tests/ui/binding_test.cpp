@@ -3,7 +3,14 @@
 #include "platform/ui/dbwidgets.h"
 #include "tests/ui/dbfixture.h"
 
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 namespace {
@@ -107,6 +114,80 @@ TEST_F(BindControls, AMistakenNameThrowsNamingIt)
     auto* comum = control<QLineEdit>("EditComum");
     comum->setProperty("dataField", QStringLiteral("Nome"));
     EXPECT_THROW(ui::bindControls(window), std::logic_error);
+}
+
+// Messages about a typed value name the field as the label beside its control
+// says, wherever the layout puts that label.
+TEST_F(BindControls, MessagesNameTheFieldByTheLabelBesideItsControl)
+{
+    const struct
+    {
+        const char* layout;
+        const char* label;
+        const char* nome; // the field named in the message
+    } casos[] = {
+        {"grid", "&Código do Curso:", "Código do Curso"},
+        {"grid with a button between", "Curso:", "CodCurso"},
+        {"form", "Prazo de\nCarência:", "Prazo de Carência"},
+        {"box", "P&&D:", "P&D"},
+        {"buddy", "Có&digo:", "Código"},
+        {"none", "", "CodCurso"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.layout);
+        db::MemoryDataSet cursos;
+        cursos.addField(dbtest::fieldDef("CodCurso", db::FieldType::Integer));
+        cursos.open();
+        cursos.appendRecord({10});
+        QWidget janela;
+        ui::DataSource fonte(&cursos, &janela);
+        fonte.setObjectName(QStringLiteral("DataSourcePessoa"));
+        auto* edit = new ui::DBEdit(&janela);
+        edit->setProperty("dataSource", QStringLiteral("DataSourcePessoa"));
+        edit->setProperty("dataField", QStringLiteral("CodCurso"));
+        auto* label = new QLabel(QString::fromUtf8(c.label), &janela);
+        const QString layout = QString::fromLatin1(c.layout);
+        if (layout == QLatin1String("grid")) {
+            auto* g = new QGridLayout(&janela);
+            g->addWidget(new QLabel(QStringLiteral("Nome:"), &janela), 0, 0);
+            g->addWidget(label, 1, 0);
+            g->addWidget(edit, 1, 1);
+        } else if (layout == QLatin1String("grid with a button between")) {
+            auto* g = new QGridLayout(&janela);
+            g->addWidget(label, 0, 0);
+            g->addWidget(new QPushButton(QStringLiteral("..."), &janela), 0, 1);
+            g->addWidget(edit, 0, 2);
+        } else if (layout == QLatin1String("form")) {
+            auto* f = new QFormLayout(&janela);
+            f->addRow(label, edit);
+        } else if (layout == QLatin1String("box")) {
+            auto* h = new QHBoxLayout(&janela);
+            h->addWidget(label);
+            h->addWidget(edit);
+        } else if (layout == QLatin1String("buddy")) {
+            auto* v = new QVBoxLayout(&janela);
+            v->addWidget(edit);
+            v->addWidget(label);
+            label->setBuddy(edit);
+        } else {
+            auto* v = new QVBoxLayout(&janela);
+            v->addWidget(edit);
+        }
+        ui::bindControls(janela);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("1x"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(messages().last(), QStringLiteral("'1x' não é um valor válido para o campo %1.")
+                                         .arg(QString::fromUtf8(c.nome)));
+        // The caption outlives a new opening; the field's own label stays.
+        cursos.cancel();
+        cursos.close();
+        cursos.open();
+        EXPECT_EQ(cursos.field(QStringLiteral("CodCurso")).def().messageLabel(),
+                  QString::fromUtf8(c.nome));
+        EXPECT_EQ(cursos.field(QStringLiteral("CodCurso")).def().label(),
+                  QStringLiteral("CodCurso"));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -285,6 +286,23 @@ TEST_F(DBNavigatorTest, MovingPostsWhatTheControlsHoldOrStays)
     EXPECT_EQ(people.recNo(), 1);
     EXPECT_EQ(people.state(), DataSetState::Edit);
     EXPECT_EQ(messages().last(), "Campo 'Código' deve ser preenchido!");
+}
+
+// A layout that asks for ten rows gets them even in the smallest window.
+TEST_F(Records, MinimumRowsKeepThatManyRowsInView)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new ui::DBGrid(&window);
+    grid->setDataSource(&source);
+    layout->addWidget(grid);
+    const int before = window.minimumSizeHint().height();
+    ASSERT_TRUE(grid->setProperty("minimumRows", 10)); // as a window's layout sets it
+    window.resize(300, window.minimumSizeHint().height());
+    window.show();
+    QTest::qWait(10);
+    EXPECT_GT(window.minimumSizeHint().height(), before);
+    EXPECT_GE(grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize(), 10);
 }
 
 } // namespace

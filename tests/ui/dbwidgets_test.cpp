@@ -1,7 +1,11 @@
 #include "platform/ui/dbwidgets.h"
 #include "tests/ui/dbfixture.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCalendarWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -371,6 +375,57 @@ TEST_F(DBDateEditTest, AnImpossibleDateIsRefusedAndKept)
     EXPECT_EQ(messages(),
               (QStringList{"'31/02/2020' não é um valor válido para o campo Nascimento.",
                            "'15/03/' não é um valor válido para o campo Nascimento."}));
+}
+
+// The calendar button beside the date, as a person finds it.
+QToolButton* calendarButton(QLineEdit& edit)
+{
+    for (auto* button : edit.findChildren<QToolButton*>())
+        if (button->defaultAction() &&
+            button->defaultAction()->objectName() == QStringLiteral("BtnCalendario"))
+            return button;
+    return nullptr;
+}
+
+TEST_F(DBDateEditTest, TheCalendarButtonPicksTheDate)
+{
+    ui::DBDateEdit nascimento;
+    nascimento.setDataSource(&source);
+    nascimento.setDataField(QStringLiteral("Nascimento"));
+    nascimento.show();
+    QToolButton* button = calendarButton(nascimento);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->toolTip().isEmpty());
+
+    // Browsing without autoEdit: the date cannot change, so no calendar.
+    source.setAutoEdit(false);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(nascimento.findChild<QCalendarWidget*>(), nullptr);
+
+    source.setAutoEdit(true);
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* calendar = nascimento.findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(1990, 5, 1));
+    auto* days = calendar->findChild<QAbstractItemView*>();
+    ASSERT_NE(days, nullptr);
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Down);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_EQ(nascimento.text(), "09/05/1990");
+    EXPECT_EQ(people.state(), DataSetState::Edit);
+    EXPECT_EQ(people.field("Nascimento").value(), QVariant(QDate(1990, 5, 9)));
+
+    // A null date takes the day clicked.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed popup
+    people.cancel();
+    people.next();
+    QTest::mouseClick(button, Qt::LeftButton);
+    calendar = nascimento.findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+    ASSERT_NE(calendar, nullptr);
+    emit calendar->clicked(QDate(2006, 3, 15));
+    EXPECT_EQ(people.field("Nascimento").value(), QVariant(QDate(2006, 3, 15)));
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST(DBDateEditDateTime, KeepsTheTimeOfADateTimeField)

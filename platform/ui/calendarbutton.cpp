@@ -1,0 +1,41 @@
+#include "platform/ui/calendarbutton.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QStyle>
+
+namespace ui {
+
+QAction* addCalendarButton(QLineEdit* edit, std::function<QDate()> current,
+                           std::function<void(QDate)> chosen)
+{
+    QAction* button =
+        edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                        QLineEdit::TrailingPosition);
+    button->setObjectName(QStringLiteral("BtnCalendario"));
+    button->setToolTip(QStringLiteral("Calendário"));
+    QObject::connect(button, &QAction::triggered, edit, [edit, current, chosen] {
+        if (edit->isReadOnly())
+            return;
+        auto* calendar = new QCalendarWidget(edit);
+        calendar->setObjectName(QStringLiteral("Calendario"));
+        calendar->setWindowFlags(Qt::Popup);
+        calendar->setAttribute(Qt::WA_DeleteOnClose);
+        if (const QDate date = current(); date.isValid())
+            calendar->setSelectedDate(date);
+        const auto pick = [edit, calendar, chosen](QDate day) {
+            calendar->close();
+            chosen(day);
+            edit->setFocus();
+        };
+        // A click on a day, or Return on the day the arrow keys reached.
+        QObject::connect(calendar, &QCalendarWidget::clicked, edit, pick);
+        QObject::connect(calendar, &QCalendarWidget::activated, edit, pick);
+        calendar->move(edit->mapToGlobal(QPoint(0, edit->height())));
+        calendar->show();
+    });
+    return button;
+}
+
+} // namespace ui
