@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/localizaprograma.h"
+#include "frame/controles.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
 #include "platform/db/clock.h"
@@ -110,6 +111,10 @@ TFormCompPrograma::TFormCompPrograma(qlonglong codPrograma, QWidget* parent)
         lista.at(i)->setDataSource(DSUtil);
         lista.at(i)->setDataField(textos.at(i));
     }
+
+    // The year comes only from the list beside it: the box looks read-only.
+    frame::CorDoControle(ui->EditAno, frame::CorSomenteLeitura);
+    ui->EditAno->setFocusPolicy(Qt::NoFocus);
 
     LocalizaAno =
         std::make_unique<localiza::TLocalizaBDDialog>(conexaoPrincipal(), definicaoAno(), this);
