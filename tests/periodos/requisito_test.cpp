@@ -7,7 +7,9 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/golden.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -147,6 +149,36 @@ TEST_F(RequisitoTest, TheReportNeedsALevelAndListsItsRequirements)
     for (const char* texto : {"Requisitos por Nivel de Pós Graduação", "Mestrado", "Créditos",
                               "01/03/2004", "Descrição:", "Créditos mínimos"})
         EXPECT_TRUE(paginas.contains(QString::fromUtf8(texto))) << texto;
+}
+
+// The parameters window stays while its report is on view.
+TEST_F(RequisitoTest, TheWindowDoesNotCloseWhileItsReportIsOnView)
+{
+    testsupport::GoldenClock relogio; // the report's date
+    QPointer<cursos::TFormRequisitoNivelCursoPG> janela = abre();
+    ASSERT_FALSE(janela.isNull());
+    janela->EscolheNivelRelatorio(1, QStringLiteral("Mestrado"));
+    ui::requireChild<QPushButton>(*janela, QStringLiteral("BitBtn1"))->click();
+    settle();
+    QPointer<QWidget> preview;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("FormPreview"))
+            preview = w;
+    ASSERT_FALSE(preview.isNull());
+    novasMensagens();
+    janela->parentWidget()->close();
+    settle();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Feche o relatório antes de fechar a janela de "
+                                         "parâmetros!")});
+    EXPECT_FALSE(janela.isNull());
+    preview->close();
+    settle();
+    EXPECT_TRUE(preview.isNull());
+    janela->parentWidget()->close();
+    settle();
+    EXPECT_TRUE(janela.isNull());
+    EXPECT_TRUE(novasMensagens().isEmpty());
 }
 
 TEST_F(RequisitoTest, TheRequirementsReportMatchesItsGolden)
