@@ -6,6 +6,8 @@
 #include "cursos/abagrupoingresso.h"
 #include "cursos/abagruposcurso.h"
 #include "cursos/abarequisitoscurso.h"
+#include "cursos/areascurso.h"
+#include "cursos/avaliacaocurso.h"
 #include "cursos/formselecaocurso.h"
 #include "cursos/texto.h"
 #include "frame/controles.h"
@@ -45,8 +47,6 @@ const QString kAbaCurriculo = QStringLiteral("pg0052");
 const QString kAbaGrupoIngresso = QStringLiteral("pg0251");
 
 const QString kTitulo = QStringLiteral("Curso de Pós Graduação");
-// The unit whose evaluations are entered by years.
-constexpr qlonglong kOrgaoPorAno = 727;
 
 using ui::msg;
 
@@ -103,25 +103,21 @@ TFormCursoPG::TFormCursoPG(QWidget* parent)
         {ui->BotaoNivelCursoPG, &TFormCursoPG::BotaoNivelClick},
         {ui->BotaoPrograma, &TFormCursoPG::BotaoProgramaClick},
         {ui->BotaoNomeResponsavel, &TFormCursoPG::BotaoResponsavelClick},
-        {ui->BotaoNomeAreaConcentracao, &TFormCursoPG::BotaoAreaConcentracaoClick},
-        {ui->BotaoOrgao, &TFormCursoPG::BotaoOrgaoClick},
-        {ui->BotaoAnoInicio, &TFormCursoPG::BotaoAnoInicioClick},
-        {ui->BotaoAnoFim, &TFormCursoPG::BotaoAnoFimClick},
     };
     for (const auto& b : botoesPesquisa)
         connect(b.botao, &QToolButton::clicked, this,
                 passo([this, clique = b.clique] { (this->*clique)(); }));
-    connect(ui->DBGrid2, &QAbstractItemView::clicked, this, passo([this] { regraOrgao727(true); }));
-    // The grade is typed in capitals.
-    connect(ui->EditConceito, &QLineEdit::textEdited, this,
-            [e = ui->EditConceito](const QString& t) {
-                const QString maiusculo = t.toUpper();
-                if (maiusculo == t)
-                    return;
-                const int posicao = e->cursorPosition();
-                e->setText(maiusculo);
-                e->setCursorPosition(posicao);
-            });
+    m_areas =
+        new TAreasCurso(*m_dados, {ui->DBComboNomeAreaConcentracao, ui->EditDataInicio}, this);
+    connect(ui->BotaoNomeAreaConcentracao, &QToolButton::clicked, this, passo([this] {
+                m_areas->EscolheAreaConcentracaoNaLista(CodProgramaCurso, m_codCursoAtual);
+            }));
+    m_avaliacao = new TAvaliacaoCurso(*m_dados,
+                                      {ui->ComboOrgao, ui->BotaoOrgao, ui->ComboAnoInicio,
+                                       ui->BotaoAnoInicio, ui->ComboAnoFim, ui->BotaoAnoFim,
+                                       ui->EditDataInicioConceito, ui->EditDataFimConceito,
+                                       ui->EditConceito, ui->Panel5, ui->Panel4, ui->DBGrid2},
+                                      this);
     criaAbasProprias();
     declaraPartes();
     FormCreate();
@@ -396,7 +392,7 @@ void TFormCursoPG::AbaMostrada(const frame::ParteRegistro& /*parte*/)
             m_estrutura->Ativa();
     }
     if (pagina == ui->pg0051)
-        regraOrgao727(true);
+        m_avaliacao->MostraAnos();
 }
 
 void TFormCursoPG::AlteraEstadoForm(int estado)
@@ -412,8 +408,7 @@ void TFormCursoPG::AlteraEstadoForm(int estado)
     } else if (codigo == kAbaAreasAfins) {
         estadoAreasAfins(estado);
     } else if (codigo == kAbaAvaliacao && estado == 1) {
-        ui->ComboAnoInicio->clear();
-        ui->ComboAnoFim->clear();
+        m_avaliacao->LimpaAnos();
     } else if (codigo == kAbaCurriculo) {
         m_estrutura->AlteraEstado(estado);
     } else if (codigo == kAbaRequisitos) {
@@ -488,28 +483,8 @@ void TFormCursoPG::estadoAreasAfins(int estado)
     }
     if (m_buscaAreaAfim) {
         m_buscaAreaAfim = false;
-        BuscaAreaConhecimento();
+        m_areas->EscolheAreaConhecimentoNaLista(m_codCursoAtual);
     }
-}
-
-void TFormCursoPG::regraOrgao727(bool preencheAnos)
-{
-    db::QueryDataSet& q = m_dados->QueryHistoricoCurso;
-    const bool comLinha = q.isActive() && !q.isEmpty();
-    const bool porAno = comLinha && q.field(QStringLiteral("CodOrgao")).asInteger() == kOrgaoPorAno;
-    ui->Panel5->setVisible(porAno);
-    ui->Panel5->setEnabled(porAno);
-    ui->Panel4->setVisible(!porAno);
-    ui->Panel4->setEnabled(!porAno);
-    if (!preencheAnos)
-        return;
-    const auto ano = [&](const char* campo) {
-        if (!comLinha || q.field(QLatin1String(campo)).isNull())
-            return QString();
-        return QString::number(q.field(QLatin1String(campo)).asDateTime().date().year());
-    };
-    ui->ComboAnoInicio->setText(ano("DataInicioConceito"));
-    ui->ComboAnoFim->setText(ano("DataFimConceito"));
 }
 
 // --- loading, life cycle
@@ -555,8 +530,7 @@ void TFormCursoPG::CarregaCurso(qlonglong codCurso)
     } else {
         m_codCursoAtual = 0;
         CodProgramaCurso = 0;
-        m_codProgramaArea = 0;
-        m_codAreaEscolhida = 0;
+        m_areas->NovaArea();
         m_codNivelCursoAtual = 0;
         ui->EditNomeCursoPG->clear();
     }
@@ -572,11 +546,8 @@ void TFormCursoPG::CarregaCurso(qlonglong codCurso)
 void TFormCursoPG::Inclusao()
 {
     const QString codigo = aba();
-    if (codigo == kAbaAreas) {
-        // A new course area starts without a chosen area.
-        m_codProgramaArea = 0;
-        m_codAreaEscolhida = 0;
-    }
+    if (codigo == kAbaAreas)
+        m_areas->NovaArea();
     m_buscaAreaAfim = codigo == kAbaAreasAfins;
     try {
         TFormAncestral::Inclusao();
@@ -698,35 +669,12 @@ bool TFormCursoPG::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString
 {
     const QString codigo = aba();
     db::DataSet* ds = DataSetAtivo();
-    const bool inclusao = ds && ds->state() == db::DataSetState::Insert;
-    const auto recusa = [&](QWidget* w, const QString& texto) {
-        controle = w;
-        msg().plain(texto);
-        return false;
-    };
-    if (codigo == kAbaAreas) {
-        if (inclusao && m_codAreaEscolhida == 0)
-            return recusa(ui->DBComboNomeAreaConcentracao,
-                          s("Área de Concentração deve ser preenchido."));
-        if (ds->field(QStringLiteral("DataInicio")).isNull())
-            return recusa(ui->EditDataInicio, s("Data de Início é campo obrigatório!"));
-    } else if (codigo == kAbaAreasAfins) {
-        if (inclusao &&
-            ds->field(QStringLiteral("CodAreaConhecimento")).asString().trimmed().isEmpty())
-            return recusa(nullptr, s("Área de Conhecimento deve ser preenchido."));
-    } else if (codigo == kAbaAvaliacao) {
-        if (ds->field(QStringLiteral("CodOrgao")).asInteger() == kOrgaoPorAno) {
-            if (ui->ComboAnoInicio->text().trimmed().isEmpty())
-                return recusa(ui->ComboAnoInicio, s("Ano Início é campo obrigatório!"));
-            if (ui->ComboAnoFim->text().trimmed().isEmpty())
-                return recusa(ui->ComboAnoFim, s("Ano Fim é campo obrigatório!"));
-        } else {
-            if (!Data(QStringLiteral("EditDataInicioConceito")).isValid())
-                return recusa(ui->EditDataInicioConceito, s("Data Início é campo obrigatório!"));
-            if (!Data(QStringLiteral("EditDataFimConceito")).isValid())
-                return recusa(ui->EditDataFimConceito, s("Data Fim é campo obrigatório!"));
-        }
-    }
+    if (codigo == kAbaAreas)
+        return m_areas->ConsisteAreaConcentracao(*ds, controle);
+    if (codigo == kAbaAreasAfins)
+        return m_areas->ConsisteAreaAfim(*ds);
+    if (codigo == kAbaAvaliacao)
+        return m_avaliacao->Consiste(controle);
     return true;
 }
 

@@ -32,11 +32,14 @@ class TAbaGrupoAlternativo;
 class TAbaGrupoIngresso;
 class TAbaEstruturaCurso;
 class TAbaRequisitosCurso;
+class TAreasCurso;
+class TAvaliacaoCurso;
 
 // The record window of one stricto-sensu course. Each tab is a part of the
 // course with its own application code, so that rights are granted per tab;
 // the rows live in the course data module, which reads this window's fields
-// and controls through IJanelaCurso.
+// and controls through IJanelaCurso. The areas (TAreasCurso) and the
+// evaluation history (TAvaliacaoCurso) are parts of their own.
 class TFormCursoPG : public frame::TFormAncestral, public IJanelaCurso
 {
     Q_OBJECT
@@ -48,10 +51,10 @@ public:
     // What the course data reads.
     qlonglong CodCursoAtual() const override { return m_codCursoAtual; }
     qlonglong CodNivelCursoAtual() const override { return m_codNivelCursoAtual; }
-    qlonglong CodProgramaArea() const override { return m_codProgramaArea; }
-    qlonglong CodAreaConcentracaoEscolhida() const override { return m_codAreaEscolhida; }
-    QString CodAreaConhecimentoEscolhida() const override { return m_codAreaConhecimento; }
-    QString NomeAreaConhecimentoEscolhida() const override { return m_nomeAreaConhecimento; }
+    qlonglong CodProgramaArea() const override;
+    qlonglong CodAreaConcentracaoEscolhida() const override;
+    QString CodAreaConhecimentoEscolhida() const override;
+    QString NomeAreaConhecimentoEscolhida() const override;
     QString Texto(const QString& controle) const override;
     void DefineTexto(const QString& controle, const QString& texto) override;
     QDate Data(const QString& controle) const override;
@@ -80,9 +83,7 @@ public:
     void EscolheNivel(qlonglong codigo, const QString& nome);
     void EscolhePrograma(qlonglong codPrograma, qlonglong codOrgao, const QString& nomeOrgao);
     void EscolheResponsavel(qlonglong codPessoa, const QString& nome);
-    // False when the course already has the area (refused with a message).
-    bool EscolheAreaConcentracao(qlonglong codPrograma, qlonglong codArea, const QString& nome);
-    void EscolheAreaConhecimento(const QString& codigo, const QString& nome);
+    // The evaluation's unit and years.
     void EscolheOrgao(qlonglong codOrgao, const QString& sigla);
     void EscolheAnoInicio(int ano);
     void EscolheAnoFim(int ano);
@@ -91,11 +92,6 @@ public:
     void BotaoNivelClick();
     void BotaoProgramaClick();
     void BotaoResponsavelClick();
-    void BotaoAreaConcentracaoClick();
-    void BuscaAreaConhecimento();
-    void BotaoOrgaoClick();
-    void BotaoAnoInicioClick();
-    void BotaoAnoFimClick();
 
     QTabWidget* PageControlCursoPG() const;
     // The page of alternative-activity groups, a sub-tab of the curricula.
@@ -121,7 +117,6 @@ private:
     void estadoCurso(int estado);
     void estadoTitulacao(int estado);
     void estadoAreasAfins(int estado);
-    void regraOrgao727(bool preencheAnos);
     void salvaComModulo();
     void ligaControles();
     void criaPesquisas();
@@ -144,18 +139,12 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNivelCurso;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPrograma;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPessoa;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNomeAreaConcentracao;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNomeAreaConhecimento;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaOrgao;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaAno;
     TAbaRequisitosCurso* m_abaRequisitos = nullptr;
+    TAreasCurso* m_areas = nullptr;
+    TAvaliacaoCurso* m_avaliacao = nullptr;
 
     qlonglong m_codCursoAtual = 0;
     qlonglong m_codNivelCursoAtual = 0;
-    qlonglong m_codProgramaArea = 0;
-    qlonglong m_codAreaEscolhida = 0;
-    QString m_codAreaConhecimento;
-    QString m_nomeAreaConhecimento;
     // The tab last shown: coming to another one is noticed.
     QWidget* m_paginaMostrada = nullptr;
     // The related-area search runs when the insert or edit state is entered
