@@ -8,8 +8,6 @@
 #include <memory>
 
 class QAction;
-class QMenu;
-class QTreeWidgetItem;
 
 namespace diplomalegal {
 class TDBDiplomaLegal;
@@ -29,6 +27,7 @@ namespace cursos {
 
 class TAbaAproveitamentoPrograma;
 class TAbaAvaliacaoPrograma;
+class TPesquisaPrograma;
 
 // The program search: only the units whose programs the user manages, unless
 // every unit is the user's.
@@ -38,7 +37,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal);
 // address, evaluations, concentration areas with the tree of their lines and
 // projects, lines, associated units, projects and approval indices. The
 // program and its details are the program data group's datasets; lines and
-// projects are created and edited in the research windows.
+// projects are created and edited in the research windows (the research
+// part, TPesquisaPrograma).
 class TFormProgramaPG : public frame::TFormCadastroMestreDetalhe, public IJanelaPrograma
 {
     Q_OBJECT
@@ -75,13 +75,8 @@ public:
     void EscolhePeriodo(int botao, qlonglong codigo, const QString& texto);
 
     // The tree's popup items.
-    QAction* IncluirLInha1() const { return m_incluirLinha; }
-    QAction* IncluirProjeto1() const { return m_incluirProjeto; }
-    // The research windows on the selected line (mode as the line window
-    // takes it) or project (its record window, or the project window that a
-    // double click opens).
-    void AbreLinhaSelecionada(int modo);
-    void AbreProjetoSelecionado(bool registro);
+    QAction* IncluirLInha1() const;
+    QAction* IncluirProjeto1() const;
 
     TDadosPrograma& Dados() const { return *m_dados; }
 
@@ -101,15 +96,6 @@ private:
     void criaDiplomas();
     void criaLocalizadores();
     void declaraAbas();
-    void itemExpandido(QTreeWidgetItem* item);
-    void itemSelecionado(QTreeWidgetItem* item);
-    void habilitaMenu(QTreeWidgetItem* item);
-    // The tree's selected node when it is of the level, else none.
-    QTreeWidgetItem* noSelecionado(int nivel) const;
-    void IncluiLinha(bool daArvore);
-    void IncluiProjeto(bool daArvore);
-    void filtraLinhas(bool encerradas);
-    void filtraProjetos(bool encerrados);
 
     // Buttons of the pickers.
     void botaoOrgao();
@@ -147,9 +133,7 @@ private:
     ui::DataSource* m_fonteSimNao = nullptr;
     TAbaAvaliacaoPrograma* m_avaliacao = nullptr;
     TAbaAproveitamentoPrograma* m_aproveitamento = nullptr;
-    QMenu* m_pmLinhaProjeto = nullptr;
-    QAction* m_incluirLinha = nullptr;
-    QAction* m_incluirProjeto = nullptr;
+    TPesquisaPrograma* m_pesquisa = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgao;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgaoAssociado;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPrograma;

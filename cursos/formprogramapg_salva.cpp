@@ -3,6 +3,7 @@
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "cursos/abaaproveitamentoprograma.h"
 #include "cursos/formprogramapg.h"
+#include "cursos/pesquisaprograma.h"
 #include "cursos/texto.h"
 #include "frame/dados.h"
 #include "platform/db/dataset.h"
@@ -221,40 +222,8 @@ void TFormProgramaPG::ExclusaoMestre()
         return;
     const QSqlDatabase base = q.database();
     const qlonglong programa = q.field(QStringLiteral("CodPrograma")).asInteger();
-    // The lines in the list as shown.
-    db::DataSet& linhas = d.QueryProgramaLinha;
-    linhas.recordCount();
-    const int colunaLinha = linhas.fieldIndex(QStringLiteral("CodLinha"));
-    for (int r = 0; r < linhas.fetchedCount(); ++r) {
-        const db::Params linha{{QStringLiteral("L"), linhas.valueAt(r, colunaLinha)}};
-        if (db::selectValue(base,
-                            QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA PR JOIN "
-                                           "LINHAPESQUISA LP ON LP.CodLinha = PR.CodLinha "
-                                           "WHERE LP.CodLinha = :L"),
-                            linha)
-                .toLongLong() > 0) {
-            msg().information(s("Exclusão não permitida, pois existe Linha de Pesquisa deste "
-                                "Programa vinculada a Projeto de Pesquisa."));
-            return;
-        }
-        const db::RowSet grupos = db::select(
-            base,
-            QStringLiteral("SELECT GP.CodGrupo FROM LINHAPESQUISA LP JOIN LINHAGRUPO GP ON "
-                           "GP.CodLinha = LP.CodLinha WHERE LP.CodLinha = :L"),
-            linha);
-        for (int g = 0; g < grupos.size(); ++g)
-            if (db::selectValue(
-                    base, QStringLiteral("SELECT COUNT(*) FROM LINHAGRUPO WHERE CodGrupo = :G"),
-                    {{QStringLiteral("G"), grupos.value(g, 0)}})
-                    .toLongLong() == 1) {
-                msg().information(s("Exclusão não permitida, pois Linha de Pesquisa do Programa "
-                                    "é a única Linha de um Grupo de Pesquisa."));
-                return;
-            }
-    }
-    if (linhas.fetchedCount() > 0) {
-        msg().information(QStringLiteral("Exclua as Linhas de Pesquisa vinculadas a este "
-                                         "Programa através do módulo de Linha"));
+    if (const QString recusa = m_pesquisa->RecusaExclusao(); !recusa.isEmpty()) {
+        msg().information(recusa);
         return;
     }
     const QString diploma = q.field(QStringLiteral("DiplomaLegal")).asString();
