@@ -7,6 +7,7 @@
 #include "cursos/colunasgrade.h"
 #include "cursos/pesquisaprograma.h"
 #include "cursos/texto.h"
+#include "cursos/unidadesprograma.h"
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/formlocareaconhec.h"
@@ -165,15 +166,7 @@ void TFormProgramaPG::declaraAbas()
                   .emEdicao = {ui->DataInicioUnidade, ui->DataFimUnidade},
                   .emInclusao = {ui->BotaoUnidade},
                   .navegando = {ui->GridOrgaos},
-                  .aoMostrar =
-                      [this] {
-                          db::DataSet& unidades = m_dados->QueryOrgaoAssociado;
-                          if (!unidades.isActive())
-                              unidades.open();
-                          MostraColunas(ui->GridOrgaos, {{"NomeOrgao", "Unidade Vinculada"},
-                                                         {"DataInicio", "Inicio"},
-                                                         {"DataFim", "Fim"}});
-                      },
+                  .aoMostrar = [this] { m_unidades->Mostra(); },
                   .estado = navegando},
                  {.pagina = ui->pg0047,
                   .dataSet = &d.QueryProgramaProjeto,
@@ -233,7 +226,9 @@ void TFormProgramaPG::ligaControles()
     };
     botao(ui->BotaoOrgao, &TFormProgramaPG::botaoOrgao);
     botao(ui->BotaoArea, &TFormProgramaPG::botaoArea);
-    botao(ui->BotaoUnidade, &TFormProgramaPG::botaoUnidade);
+    m_unidades = new TUnidadesPrograma(*m_dados, ui->GridOrgaos, this);
+    connect(ui->BotaoUnidade, &QToolButton::clicked, this,
+            [this] { ui::reportErrors([&] { m_unidades->EscolheNaLista(); }); });
 
     m_pesquisa = new TPesquisaPrograma(*m_dados,
                                        {ui->TreeViewArea, ui->GridLinhas, ui->DBGrid1,
@@ -379,6 +374,11 @@ void TFormProgramaPG::Localiza()
         CriaArvoreAreaConcentracao();
         MostraParte();
     });
+}
+
+void TFormProgramaPG::EscolheOrgaoAssociado(qlonglong codigo, const QString& nome)
+{
+    m_unidades->Escolhe(codigo, nome);
 }
 
 QAction* TFormProgramaPG::IncluirLInha1() const

@@ -28,6 +28,7 @@ namespace cursos {
 class TAbaAproveitamentoPrograma;
 class TAbaAvaliacaoPrograma;
 class TPesquisaPrograma;
+class TUnidadesPrograma;
 
 // The program search: only the units whose programs the user manages, unless
 // every unit is the user's.
@@ -100,11 +101,9 @@ private:
     // Buttons of the pickers.
     void botaoOrgao();
     void botaoArea();
-    void botaoUnidade();
 
     // Saving.
     bool FazConsistenciaPrograma();
-    bool FazConsistenciaUnidadesVinculadas();
     void salvaEndereco();
     void carregaEndereco();
     // The instrument editor of the active dataset, none elsewhere.
@@ -134,8 +133,8 @@ private:
     TAbaAvaliacaoPrograma* m_avaliacao = nullptr;
     TAbaAproveitamentoPrograma* m_aproveitamento = nullptr;
     TPesquisaPrograma* m_pesquisa = nullptr;
+    TUnidadesPrograma* m_unidades = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgao;
-    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgaoAssociado;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPrograma;
     // The instrument key the row named before its save.
     QString m_diplomaAnterior;

@@ -1,6 +1,6 @@
 // The program window's pickers: the unit of a new program, the knowledge
-// area, the evaluating unit and years, the associated unit and the periods of
-// the approval indices, and the program search.
+// area, the evaluating unit and years, the periods of the approval indices,
+// and the program search.
 #include "components/localiza/localizabd.h"
 #include "cursos/abaaproveitamentoprograma.h"
 #include "cursos/abaavaliacaoprograma.h"
@@ -49,34 +49,6 @@ localiza::DefinicaoLocaliza definicaoOrgaoNovo()
     return d;
 }
 
-localiza::DefinicaoLocaliza definicaoOrgaoAssociado()
-{
-    localiza::DefinicaoLocaliza d;
-    d.TxtTitulo = QStringLiteral("Selecione o Orgão Associado");
-    d.SQL = {QStringLiteral("SELECT O.CodOrgao, O.NomeOrgao, O.SiglaOrgao, O.NomeConsulta"),
-             QStringLiteral("FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
-                            "O.CodOrgao"),
-             QStringLiteral("WHERE OU.StatusOrgao = 'A' AND OU.TipoOrgao IN (2, 4, 5, 17, 35)"),
-             QStringLiteral("ORDER BY O.NomeOrgao")};
-    d.TamInicialJanela = QSize(455, 409);
-    d.CamposDeConsulta = {
-        frame::CampoSiglaOrgao("O.SiglaOrgao"),
-        Campo("NomeOrgao", "NomeÓrgão")
-            .tipo("VARCHAR(72)")
-            .largura(430)
-            .sql("O.NomeOrgao")
-            .visivel()
-            .consulta()
-            .atual(),
-        Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
-    };
-    d.Filtros = {{.NomeFiltro = QStringLiteral("OrgaoAssociado"),
-                  .SQLFiltro = QStringLiteral("O.CodOrgao NOT IN (SELECT OA.CodOrgao FROM "
-                                              "ORGAOASSOCIADO OA WHERE OA.CodPrograma = "
-                                              "{CodPrograma} AND OA.CodOrgao IS NOT NULL)")}};
-    return d;
-}
-
 } // namespace
 
 localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal)
@@ -110,8 +82,6 @@ void TFormProgramaPG::criaLocalizadores()
 {
     const QSqlDatabase base = m_dados->QueryPrograma.database();
     m_localizaOrgao = std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoOrgaoNovo());
-    m_localizaOrgaoAssociado =
-        std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoOrgaoAssociado());
     const frame::TFormPrincipal* p = frame::FormPrincipal();
     m_localizaPrograma = std::make_unique<localiza::TLocalizaBDDialog>(
         base, DefinicaoLocalizaPrograma(p && p->EscopoTotal));
@@ -170,43 +140,6 @@ void TFormProgramaPG::EscolheAnoInicio(int ano)
 void TFormProgramaPG::EscolheAnoFim(int ano)
 {
     m_avaliacao->EscolheAnoFim(ano);
-}
-
-void TFormProgramaPG::botaoUnidade()
-{
-    localiza::TLocalizaBDDialog& l = *m_localizaOrgaoAssociado;
-    l.FiltroPorNome(QStringLiteral("OrgaoAssociado"))
-        .Parametros.ParametroPorNome(QStringLiteral("CodPrograma"))
-        .ValorNumero(m_dados->QueryPrograma.field(QStringLiteral("CodPrograma")).asInteger());
-    l.Escolhe([&](db::DataSet& q) {
-        EscolheOrgaoAssociado(q.field(QStringLiteral("CodOrgao")).asInteger(),
-                              q.field(QStringLiteral("NomeOrgao")).asString());
-    });
-}
-
-void TFormProgramaPG::EscolheOrgaoAssociado(qlonglong codigo, const QString& nome)
-{
-    db::DataSet& q = m_dados->QueryOrgaoAssociado;
-    if (!emEdicao(&q))
-        return;
-    q.field(QStringLiteral("NomeOrgao")).setValue(nome);
-    q.field(QStringLiteral("CodOrgao")).setValue(codigo);
-    q.field(QStringLiteral("CodOrgao_1")).setValue(codigo);
-    // Proposed: the lifetime of the program's own unit.
-    const db::RowSet datas = db::select(
-        q.database(),
-        QStringLiteral("SELECT DataCriacaoOrgao, DataExtincaoOrgao FROM ADMINI.ORGAOQORVA "
-                       "WHERE CodOrgao = :O"),
-        {{QStringLiteral("O"), m_dados->QueryPrograma.field(QStringLiteral("CodOrgao")).value()}});
-    if (datas.isEmpty())
-        return;
-    for (const auto& [coluna, campo] :
-         {std::pair{"DataCriacaoOrgao", "DataInicio"}, std::pair{"DataExtincaoOrgao", "DataFim"}}) {
-        const QDate dia = datas.date(0, QLatin1String(coluna));
-        q.field(QLatin1String(campo))
-            .setValue(dia.isValid() ? QVariant(QDateTime(dia, QTime(0, 0)))
-                                    : QVariant(QMetaType(QMetaType::QDateTime)));
-    }
 }
 
 void TFormProgramaPG::EscolhePeriodo(int botao, qlonglong codigo, const QString& texto)

@@ -5,6 +5,7 @@
 #include "cursos/formprogramapg.h"
 #include "cursos/pesquisaprograma.h"
 #include "cursos/texto.h"
+#include "cursos/unidadesprograma.h"
 #include "frame/dados.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -104,24 +105,6 @@ bool TFormProgramaPG::FazConsistenciaPrograma()
     return true;
 }
 
-bool TFormProgramaPG::FazConsistenciaUnidadesVinculadas()
-{
-    db::DataSet& q = m_dados->QueryOrgaoAssociado;
-    if (!emEdicao(&q))
-        return true;
-    if (q.field(QStringLiteral("NomeOrgao")).asString().trimmed().isEmpty()) {
-        msg().information(s("O campo Unidades Vinculadas é obrigatório!"));
-        return false;
-    }
-    const db::Field inicio = q.field(QStringLiteral("DataInicio"));
-    const db::Field fim = q.field(QStringLiteral("DataFim"));
-    if (!inicio.isNull() && !fim.isNull() && fim.asDateTime() < inicio.asDateTime()) {
-        msg().information(s("Data de término não pode ser anterior à data de início!"));
-        return false;
-    }
-    return true;
-}
-
 void TFormProgramaPG::Salvamento()
 {
     db::DataSet* ativo = DataSetAtivo();
@@ -135,7 +118,7 @@ void TFormProgramaPG::Salvamento()
     if (!FazConsistenciaPrograma())
         throw db::Abort();
     if (!IncluindoMestre()) {
-        if ((aba == ui->pg0046 && !FazConsistenciaUnidadesVinculadas()) ||
+        if ((aba == ui->pg0046 && !m_unidades->Consiste()) ||
             (aba == m_aproveitamento && !m_aproveitamento->Consiste(ativo)))
             throw db::Abort();
     }
