@@ -5,6 +5,7 @@
 #include "cursos/abaaproveitamentoprograma.h"
 #include "cursos/abaavaliacaoprograma.h"
 #include "cursos/colunasgrade.h"
+#include "cursos/enderecoprograma.h"
 #include "cursos/pesquisaprograma.h"
 #include "cursos/texto.h"
 #include "cursos/unidadesprograma.h"
@@ -142,7 +143,7 @@ void TFormProgramaPG::declaraAbas()
                   .emInclusao = {ui->EditOrgao, ui->BotaoOrgao}},
                  {.pagina = ui->TabSheetEnd,
                   .dataSet = &d.QueryPrograma,
-                  .aoMostrar = [this] { carregaEndereco(); },
+                  .aoMostrar = [this] { m_endereco->Carrega(); },
                   .estado = editaPrograma},
                  {.pagina = m_avaliacao,
                   .dataSet = &d.QueryAvaliacaoProgramaPG,
@@ -227,6 +228,11 @@ void TFormProgramaPG::ligaControles()
     botao(ui->BotaoOrgao, &TFormProgramaPG::botaoOrgao);
     botao(ui->BotaoArea, &TFormProgramaPG::botaoArea);
     m_unidades = new TUnidadesPrograma(*m_dados, ui->GridOrgaos, this);
+    m_endereco = new TEnderecoPrograma(*m_dados,
+                                       {ui->EditLogradouro, ui->EditNro, ui->EditComplemento,
+                                        ui->EditBairro, ui->EditCidade, ui->EditCEP,
+                                        ui->EditTelefone, ui->EditFax, ui->EditEmail},
+                                       this);
     connect(ui->BotaoUnidade, &QToolButton::clicked, this,
             [this] { ui::reportErrors([&] { m_unidades->EscolheNaLista(); }); });
 
@@ -287,17 +293,10 @@ void TFormProgramaPG::AlteraEstadoForm(int estado)
         if (estado == 1)
             ui->EditOrgao->setFocus();
     } else if (aba == ui->TabSheetEnd) {
-        for (QLineEdit* e :
-             {ui->EditLogradouro, ui->EditNro, ui->EditComplemento, ui->EditBairro, ui->EditCEP,
-              ui->EditCidade, ui->EditTelefone, ui->EditFax, ui->EditEmail})
-            e->setReadOnly(navega);
-        if (navega) {
-            // The address is not a record of its own.
-            if (frame::TFormPrincipal* p = frame::FormPrincipal())
-                p->Estado_dos_Botoes(0, PermAlterar(), PermExcluir(), 0, 0, 0, 0, 0);
-        } else {
-            ui->EditLogradouro->setFocus();
-        }
+        m_endereco->AlteraEstado(navega);
+        // The address is not a record of its own.
+        if (frame::TFormPrincipal* p = frame::FormPrincipal(); p && navega)
+            p->Estado_dos_Botoes(0, PermAlterar(), PermExcluir(), 0, 0, 0, 0, 0);
     } else if (aba == ui->pg0045 || aba == ui->pg0047) {
         // Lines and projects are entered in the research windows: without
         // them Novo and Alterar have nothing to open.

@@ -14,8 +14,7 @@ class TDBDiplomaLegal;
 }
 namespace localiza {
 class TLocalizaBDDialog;
-struct DefinicaoLocaliza;
-} // namespace localiza
+}
 namespace ui {
 class DataSource;
 }
@@ -29,10 +28,7 @@ class TAbaAproveitamentoPrograma;
 class TAbaAvaliacaoPrograma;
 class TPesquisaPrograma;
 class TUnidadesPrograma;
-
-// The program search: only the units whose programs the user manages, unless
-// every unit is the user's.
-localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal);
+class TEnderecoPrograma;
 
 // The record window of one graduate program: identification, the unit's
 // address, evaluations, concentration areas with the tree of their lines and
@@ -104,8 +100,6 @@ private:
 
     // Saving.
     bool FazConsistenciaPrograma();
-    void salvaEndereco();
-    void carregaEndereco();
     // The instrument editor of the active dataset, none elsewhere.
     diplomalegal::TDBDiplomaLegal* diplomaDoAtivo() const;
     // Saves (Yes) or cancels the dataset after making it active.
@@ -134,6 +128,7 @@ private:
     TAbaAproveitamentoPrograma* m_aproveitamento = nullptr;
     TPesquisaPrograma* m_pesquisa = nullptr;
     TUnidadesPrograma* m_unidades = nullptr;
+    TEnderecoPrograma* m_endereco = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgao;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPrograma;
     // The instrument key the row named before its save.

@@ -2,6 +2,7 @@
 // the new program with its details, the delete and the close questions.
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "cursos/abaaproveitamentoprograma.h"
+#include "cursos/enderecoprograma.h"
 #include "cursos/formprogramapg.h"
 #include "cursos/pesquisaprograma.h"
 #include "cursos/texto.h"
@@ -29,45 +30,6 @@ QVariant nuloTexto()
 }
 
 } // namespace
-
-void TFormProgramaPG::carregaEndereco()
-{
-    db::DataSet& q = m_dados->QueryPrograma;
-    const bool comDados = q.isActive() && !q.isEmpty();
-    const auto texto = [&](const char* campo) {
-        return comDados ? q.field(QLatin1String(campo)).asString() : QString();
-    };
-    ui->EditLogradouro->setText(texto("Logradouro"));
-    ui->EditNro->setText(texto("NrLogradouro"));
-    ui->EditComplemento->setText(texto("ComplementoLogradouro"));
-    ui->EditBairro->setText(texto("Bairro"));
-    ui->EditCEP->setText(texto("CEP"));
-    ui->EditCidade->setText(texto("Cidade"));
-    ui->EditTelefone->setText(texto("Telefone"));
-    ui->EditFax->setText(texto("Fax"));
-    ui->EditEmail->setText(texto("EMail"));
-}
-
-void TFormProgramaPG::salvaEndereco()
-{
-    db::DataSet& q = m_dados->QueryPrograma;
-    if (!emEdicao(&q))
-        return;
-    // Only the filled edits; an empty one leaves its column as it is.
-    const auto lido = [](QLineEdit* e) { return e->text(); };
-    const EnderecoPrograma endereco{
-        lido(ui->EditLogradouro), lido(ui->EditNro),    lido(ui->EditComplemento),
-        lido(ui->EditBairro),     lido(ui->EditCidade), lido(ui->EditCEP),
-        lido(ui->EditTelefone),   lido(ui->EditFax),    lido(ui->EditEmail)};
-    if (!endereco.EMail.trimmed().isEmpty())
-        frame::ValidaEmail(endereco.EMail.trimmed());
-    m_dados->SalvaEndereco(q.field(QStringLiteral("CodOrgao")).asInteger(), endereco);
-    q.cancel();
-    if (!q.updatesPending())
-        q.refresh();
-    carregaEndereco();
-    AlteraEstadoForm(0);
-}
 
 bool TFormProgramaPG::FazConsistenciaPrograma()
 {
@@ -110,7 +72,8 @@ void TFormProgramaPG::Salvamento()
     db::DataSet* ativo = DataSetAtivo();
     QWidget* aba = APageControl()->currentWidget();
     if (aba == ui->TabSheetEnd && ativo == &m_dados->QueryPrograma) {
-        salvaEndereco();
+        if (m_endereco->Salva())
+            AlteraEstadoForm(0);
         return;
     }
     if (emEdicao(ativo))
