@@ -5,7 +5,9 @@
 #include "cursos/abaaproveitamentoprograma.h"
 #include "cursos/abaavaliacaoprograma.h"
 #include "cursos/colunasgrade.h"
+#include "cursos/diplomasprograma.h"
 #include "cursos/enderecoprograma.h"
+#include "cursos/identificacaoprograma.h"
 #include "cursos/pesquisaprograma.h"
 #include "cursos/texto.h"
 #include "cursos/unidadesprograma.h"
@@ -188,26 +190,13 @@ TFormProgramaPG::~TFormProgramaPG()
 
 void TFormProgramaPG::criaDiplomas()
 {
-    const auto editor = [this](QLayout* lugar, ui::DataSource* fonte, const char* nome,
-                               const char* tipo) {
-        auto* e = new diplomalegal::TDBDiplomaLegal(m_dados->QueryPrograma.database(), this);
-        e->setObjectName(QLatin1String(nome));
-        e->CampoASerExibido = QStringLiteral("IdentificacaoDocumento");
-        e->CampoAtualizacaoDiplomaLegal = QStringLiteral("DiplomaLegal");
-        e->DipLegal().setSiglaSistema(QStringLiteral("PG"));
-        e->DipLegal().setTiposDiplomaLegal(QLatin1String(tipo));
-        e->TxtTituloSelecao = QStringLiteral("Selecione o Diploma Legal");
-        e->TxtTituloConsulta = QStringLiteral("Consulta de Diploma Legal");
-        e->setDataSource(fonte);
-        e->setDataField(QStringLiteral("DiplomaLegal"));
-        lugar->addWidget(e);
-        return e;
-    };
-    EditDiplomaLegal = editor(ui->LugarDiplomaLegal, DataSourcePrograma, "EditDiplomaLegal", "5");
+    m_diplomas = new TDiplomasPrograma(*m_dados, this);
+    EditDiplomaLegal =
+        m_diplomas->Cria(ui->LugarDiplomaLegal, DataSourcePrograma, "EditDiplomaLegal", "5");
     EditDiplomaLegal->CampoAtualizacaoIdentificacaoDocumento =
         QStringLiteral("IdentificacaoDocumento");
-    DiplomaLegalAvaliacao = editor(m_avaliacao->LugarDiploma(), DataSourceAvaliacaoProgramaPG,
-                                   "DiplomaLegalAvaliacao", "20");
+    DiplomaLegalAvaliacao = m_diplomas->Cria(
+        m_avaliacao->LugarDiploma(), DataSourceAvaliacaoProgramaPG, "DiplomaLegalAvaliacao", "20");
 }
 
 void TFormProgramaPG::ligaControles()
@@ -221,20 +210,18 @@ void TFormProgramaPG::ligaControles()
     connect(ui->EditOrgao, &QLineEdit::textChanged, this,
             [this](const QString& texto) { setWindowTitle(texto.isEmpty() ? kTitulo : texto); });
 
-    const auto botao = [this](QToolButton* b, void (TFormProgramaPG::*acao)()) {
-        connect(b, &QToolButton::clicked, this,
-                [this, acao] { ui::reportErrors([&] { (this->*acao)(); }); });
+    const auto botao = [this](QToolButton* b, const std::function<void()>& acao) {
+        connect(b, &QToolButton::clicked, this, [acao] { ui::reportErrors(acao); });
     };
-    botao(ui->BotaoOrgao, &TFormProgramaPG::botaoOrgao);
-    botao(ui->BotaoArea, &TFormProgramaPG::botaoArea);
+    botao(ui->BotaoOrgao, [this] { m_identificacao->EscolheUnidadeNaLista(); });
+    botao(ui->BotaoArea, [this] { m_identificacao->EscolheAreaNaLista(); });
+    botao(ui->BotaoUnidade, [this] { m_unidades->EscolheNaLista(); });
     m_unidades = new TUnidadesPrograma(*m_dados, ui->GridOrgaos, this);
     m_endereco = new TEnderecoPrograma(*m_dados,
                                        {ui->EditLogradouro, ui->EditNro, ui->EditComplemento,
                                         ui->EditBairro, ui->EditCidade, ui->EditCEP,
                                         ui->EditTelefone, ui->EditFax, ui->EditEmail},
                                        this);
-    connect(ui->BotaoUnidade, &QToolButton::clicked, this,
-            [this] { ui::reportErrors([&] { m_unidades->EscolheNaLista(); }); });
 
     m_pesquisa = new TPesquisaPrograma(*m_dados,
                                        {ui->TreeViewArea, ui->GridLinhas, ui->DBGrid1,
@@ -255,15 +242,7 @@ void TFormProgramaPG::AbreQuery()
     SetIDENTIFICACAO(QStringLiteral("pg0026"));
     resize(548, 336);
     const frame::TFormPrincipal* p = frame::FormPrincipal();
-    for (diplomalegal::TDBDiplomaLegal* e : {EditDiplomaLegal, DiplomaLegalAvaliacao}) {
-        if (p && p->EscopoTotal) {
-            e->DipLegal().setORGAOSQLRestricao({});
-            e->DipLegal().setDefault_OrgaoEmissor(1);
-        } else {
-            e->DipLegal().setORGAOSQLRestricao(QStringLiteral(
-                "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
-        }
-    }
+    m_diplomas->DefineEscopo(p && p->EscopoTotal);
     MostraParte();
 }
 

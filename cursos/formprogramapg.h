@@ -29,13 +29,16 @@ class TAbaAvaliacaoPrograma;
 class TPesquisaPrograma;
 class TUnidadesPrograma;
 class TEnderecoPrograma;
+class TDiplomasPrograma;
+class TIdentificacaoPrograma;
 
 // The record window of one graduate program: identification, the unit's
 // address, evaluations, concentration areas with the tree of their lines and
 // projects, lines, associated units, projects and approval indices. The
 // program and its details are the program data group's datasets; lines and
-// projects are created and edited in the research windows (the research
-// part, TPesquisaPrograma).
+// projects are created and edited in the research windows. Its parts:
+// TIdentificacaoPrograma, TEnderecoPrograma, TDiplomasPrograma,
+// TUnidadesPrograma, TPesquisaPrograma and the evaluation and approval pages.
 class TFormProgramaPG : public frame::TFormCadastroMestreDetalhe, public IJanelaPrograma
 {
     Q_OBJECT
@@ -94,14 +97,8 @@ private:
     void criaLocalizadores();
     void declaraAbas();
 
-    // Buttons of the pickers.
-    void botaoOrgao();
-    void botaoArea();
-
     // Saving.
     bool FazConsistenciaPrograma();
-    // The instrument editor of the active dataset, none elsewhere.
-    diplomalegal::TDBDiplomaLegal* diplomaDoAtivo() const;
     // Saves (Yes) or cancels the dataset after making it active.
     void salvaOuCancela(db::DataSet& dataSet, bool salva);
 
@@ -129,10 +126,9 @@ private:
     TPesquisaPrograma* m_pesquisa = nullptr;
     TUnidadesPrograma* m_unidades = nullptr;
     TEnderecoPrograma* m_endereco = nullptr;
-    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgao;
+    TDiplomasPrograma* m_diplomas = nullptr;
+    TIdentificacaoPrograma* m_identificacao = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPrograma;
-    // The instrument key the row named before its save.
-    QString m_diplomaAnterior;
 };
 
 } // namespace cursos

@@ -2,6 +2,7 @@
 // the new program with its details, the delete and the close questions.
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "cursos/abaaproveitamentoprograma.h"
+#include "cursos/diplomasprograma.h"
 #include "cursos/enderecoprograma.h"
 #include "cursos/formprogramapg.h"
 #include "cursos/pesquisaprograma.h"
@@ -23,11 +24,6 @@ namespace cursos {
 namespace {
 
 using ui::msg;
-
-QVariant nuloTexto()
-{
-    return QVariant(QMetaType(QMetaType::QString));
-}
 
 } // namespace
 
@@ -88,42 +84,23 @@ void TFormProgramaPG::Salvamento()
     TFormCadastroMestreDetalhe::Salvamento();
 }
 
-diplomalegal::TDBDiplomaLegal* TFormProgramaPG::diplomaDoAtivo() const
-{
-    if (DataSetAtivo() == &m_dados->QueryPrograma)
-        return EditDiplomaLegal;
-    if (DataSetAtivo() == &m_dados->QueryAvaliacaoProgramaPG)
-        return DiplomaLegalAvaliacao;
-    return nullptr;
-}
-
 void TFormProgramaPG::ProcedimentosAntesPostDatasetAtivo(bool /*inclusao*/)
 {
-    m_diplomaAnterior.clear();
-    diplomalegal::TDBDiplomaLegal* editor = diplomaDoAtivo();
-    db::DataSet* ativo = DataSetAtivo();
-    if (!editor || !emEdicao(ativo))
-        return;
-    const db::Field diploma = ativo->field(QStringLiteral("DiplomaLegal"));
-    if (diploma.asString().trimmed().isEmpty())
-        diploma.setValue(nuloTexto());
-    if (ativo->state() == db::DataSetState::Edit)
-        m_diplomaAnterior = diploma.oldValue().toString();
-    editor->SalvaEAtualizaCampo();
+    m_diplomas->Esquece();
+    if (db::DataSet* ativo = DataSetAtivo())
+        m_diplomas->AntesDoPost(*ativo);
 }
 
 void TFormProgramaPG::AfterDataSetAtivoApplyUpdates(QObject* /*sender*/, int tipo)
 {
     // The instrument the row no longer names, in the save's transaction.
-    if (tipo != 0 || m_diplomaAnterior.isEmpty() || !DataSetAtivo())
-        return;
-    m_dados->ExcluiDiplomaSubstituido(
-        m_diplomaAnterior, DataSetAtivo()->field(QStringLiteral("DiplomaLegal")).asString());
+    if (tipo == 0 && DataSetAtivo())
+        m_diplomas->DepoisDeAplicar(*DataSetAtivo());
 }
 
 void TFormProgramaPG::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
 {
-    m_diplomaAnterior.clear();
+    m_diplomas->Esquece();
     if (DataSetAtivo() == &m_dados->QueryAreaConcentracao)
         CriaArvoreAreaConcentracao();
 }
@@ -132,11 +109,8 @@ void TFormProgramaPG::SalvarInclusaoMestre()
 {
     TDadosPrograma& d = *m_dados;
     db::DataSet& q = d.QueryPrograma;
-    if (emEdicao(&q)) {
-        const db::Field diploma = q.field(QStringLiteral("DiplomaLegal"));
-        if (diploma.asString().trimmed().isEmpty())
-            diploma.setValue(nuloTexto());
-    }
+    if (emEdicao(&q))
+        TDiplomasPrograma::ChaveEmBrancoNula(q);
     db::save(q.database(), [&] {
         if (emEdicao(&q)) {
             EditDiplomaLegal->SalvaEAtualizaCampo();
