@@ -9,6 +9,7 @@
 #include "cursos/areascurso.h"
 #include "cursos/avaliacaocurso.h"
 #include "cursos/formselecaocurso.h"
+#include "cursos/identificacaocurso.h"
 #include "cursos/texto.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
@@ -95,18 +96,17 @@ TFormCursoPG::TFormCursoPG(QWidget* parent)
     (new QVBoxLayout(ui->pg0050))->addWidget(m_abaRequisitos);
 
     const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
-    const struct
-    {
-        QToolButton* botao;
-        void (TFormCursoPG::*clique)();
-    } botoesPesquisa[] = {
-        {ui->BotaoNivelCursoPG, &TFormCursoPG::BotaoNivelClick},
-        {ui->BotaoPrograma, &TFormCursoPG::BotaoProgramaClick},
-        {ui->BotaoNomeResponsavel, &TFormCursoPG::BotaoResponsavelClick},
-    };
-    for (const auto& b : botoesPesquisa)
-        connect(b.botao, &QToolButton::clicked, this,
-                passo([this, clique = b.clique] { (this->*clique)(); }));
+    // The level and the program are chosen while the course is edited.
+    connect(ui->BotaoNivelCursoPG, &QToolButton::clicked, this, passo([this] {
+                if (emEdicao(DataSetAtivo()))
+                    m_identificacao->NivelNaLista();
+            }));
+    connect(ui->BotaoPrograma, &QToolButton::clicked, this, passo([this] {
+                if (emEdicao(DataSetAtivo()))
+                    m_identificacao->ProgramaNaLista();
+            }));
+    connect(ui->BotaoNomeResponsavel, &QToolButton::clicked, this,
+            passo([this] { m_identificacao->ResponsavelNaLista(); }));
     m_areas =
         new TAreasCurso(*m_dados, {ui->DBComboNomeAreaConcentracao, ui->EditDataInicio}, this);
     connect(ui->BotaoNomeAreaConcentracao, &QToolButton::clicked, this, passo([this] {
@@ -702,69 +702,6 @@ void TFormCursoPG::criaAbasProprias()
     auto* l = new QVBoxLayout(ui->pg0251);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_abaIngresso);
-}
-
-// --- the main window's action
-
-namespace {
-
-bool editando(const db::DataSet* ds)
-{
-    return ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert);
-}
-
-TFormCursoPG* janelaAberta(frame::TFormPrincipal& principal)
-{
-    for (QMdiSubWindow* sub : principal.mdiArea()->subWindowList())
-        if (auto* j = qobject_cast<TFormCursoPG*>(sub->widget()))
-            return j;
-    return nullptr;
-}
-
-} // namespace
-
-std::function<void()> AbreCursoPG(frame::TFormPrincipal& principal)
-{
-    return [&principal] {
-        int resultado = 0;
-        qlonglong codCurso = 0;
-        {
-            TFormSelecaoCurso selecao(&principal, 2, 1);
-            resultado = ui::DialogRunner::instance().run(selecao);
-            if (resultado == 1 && selecao.Selecionou != 1)
-                return;
-            codCurso = selecao.CodCurso;
-        }
-        if (resultado != 1 && resultado != 6)
-            return;
-        const bool existia = janelaAberta(principal) != nullptr;
-        TFormCursoPG* janela = nullptr;
-        principal.CriaJanela(janela);
-        janela = janelaAberta(principal);
-        if (!janela)
-            return;
-        // The picker took the focus: the record toolbar acts on this window.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
-            principal.mdiArea()->setActiveSubWindow(sub);
-        // A window holding changes keeps them: it only comes forward.
-        if (editando(janela->DataSetAtivo()))
-            return;
-        if (resultado == 1) {
-            janela->CarregaCurso(codCurso);
-            janela->show();
-            return;
-        }
-        janela->PageControlCursoPG()->setCurrentIndex(0);
-        if (janela->PermNovo() == 1) {
-            janela->CarregaCurso(0);
-            janela->show();
-            janela->Inclusao();
-            return;
-        }
-        if (!existia)
-            janela->close();
-        msg().information(s("Usuário sem permissão para essa operação!"));
-    };
 }
 
 } // namespace cursos

@@ -16,9 +16,6 @@ namespace frame {
 class TFormPrincipal;
 class TAbaRegistro;
 } // namespace frame
-namespace localiza {
-class TLocalizaBDDialog;
-}
 namespace ui {
 class DataSource;
 }
@@ -33,6 +30,7 @@ class TAbaGrupoIngresso;
 class TAbaEstruturaCurso;
 class TAbaRequisitosCurso;
 class TAreasCurso;
+class TIdentificacaoCurso;
 class TAvaliacaoCurso;
 
 // The record window of one stricto-sensu course. Each tab is a part of the
@@ -88,11 +86,6 @@ public:
     void EscolheAnoInicio(int ano);
     void EscolheAnoFim(int ano);
 
-    // The picker buttons.
-    void BotaoNivelClick();
-    void BotaoProgramaClick();
-    void BotaoResponsavelClick();
-
     QTabWidget* PageControlCursoPG() const;
     // The page of alternative-activity groups, a sub-tab of the curricula.
     TAbaGrupoAlternativo* AbaGrupoAlternativo() const { return m_abaGrupos; }
@@ -136,9 +129,7 @@ private:
     ui::DataSource* dsPeriodicidade = nullptr;
     diplomalegal::TDBDiplomaLegal* DBDiplomaLegal = nullptr;
     diplomalegal::TDBDiplomaLegal* EditDiplomaLegal = nullptr;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNivelCurso;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPrograma;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPessoa;
+    TIdentificacaoCurso* m_identificacao = nullptr;
     TAbaRequisitosCurso* m_abaRequisitos = nullptr;
     TAreasCurso* m_areas = nullptr;
     TAvaliacaoCurso* m_avaliacao = nullptr;
