@@ -8,6 +8,8 @@ namespace cursos {
 
 namespace {
 
+constexpr int kMargem = 8;
+
 // The west tab bar with its labels turned back to horizontal.
 class BarraVertical : public QTabBar
 {
@@ -19,9 +21,11 @@ public:
     }
 
 protected:
+    // As wide as a top tab of the caption, one line of text high: twenty tabs
+    // fit the window's height.
     QSize tabSizeHint(int indice) const override
     {
-        return QTabBar::tabSizeHint(indice).transposed();
+        return {QTabBar::tabSizeHint(indice).height(), fontMetrics().height() + kMargem};
     }
 
     QSize minimumTabSizeHint(int indice) const override { return tabSizeHint(indice); }

@@ -397,6 +397,11 @@ TEST_F(CapesTest, YearBoxIsVisiblyReadOnlyBesideItsList)
 TEST_F(CapesTest, EveryTabCaptionIsOnView)
 {
     TFormCompPrograma* janela = abre(1);
+    // At the size the window opens with.
+    QWidget* moldura = janela->parentWidget();
+    moldura->resize(moldura->size() - janela->size() + QSize(760, 480));
+    settle();
+    ASSERT_EQ(janela->size(), QSize(760, 480));
     QTabBar* barra = abas(janela)->tabBar();
     ASSERT_EQ(barra->count(), 20);
     const QRect janelaInteira = janela->rect();
