@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/dadoscurso.h"
+#include "cursos/emedicao.h"
 #include "cursos/texto.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/messages.h"
@@ -20,11 +21,6 @@ using ui::msg;
 
 // The unit whose evaluations are entered by years.
 constexpr qlonglong kOrgaoPorAno = 727;
-
-bool emEdicao(const db::DataSet& ds)
-{
-    return ds.state() == db::DataSetState::Insert || ds.state() == db::DataSetState::Edit;
-}
 
 QDate data(const QLineEdit* edit)
 {
@@ -138,7 +134,7 @@ bool TAvaliacaoCurso::Consiste(QWidget*& controle) const
 void TAvaliacaoCurso::EscolheOrgao(qlonglong codOrgao, const QString& sigla)
 {
     db::QueryDataSet& q = m_dados.QueryHistoricoCurso;
-    if (!emEdicao(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("SiglaOrgao")).setValue(sigla);
     q.field(QStringLiteral("CodOrgao")).setValue(codOrgao);
@@ -148,7 +144,7 @@ void TAvaliacaoCurso::EscolheOrgao(qlonglong codOrgao, const QString& sigla)
 void TAvaliacaoCurso::EscolheAnoInicio(int ano)
 {
     db::QueryDataSet& q = m_dados.QueryHistoricoCurso;
-    if (!emEdicao(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("DataInicioConceito"))
         .setValue(QDateTime(QDate(ano, 1, 1), QTime(0, 0)));
@@ -158,7 +154,7 @@ void TAvaliacaoCurso::EscolheAnoInicio(int ano)
 void TAvaliacaoCurso::EscolheAnoFim(int ano)
 {
     db::QueryDataSet& q = m_dados.QueryHistoricoCurso;
-    if (!emEdicao(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("DataFimConceito")).setValue(QDateTime(QDate(ano, 12, 31), QTime(0, 0)));
     m_controles.anoFim->setText(QString::number(ano));
@@ -166,7 +162,7 @@ void TAvaliacaoCurso::EscolheAnoFim(int ano)
 
 void TAvaliacaoCurso::botaoOrgao()
 {
-    if (!emEdicao(m_dados.QueryHistoricoCurso))
+    if (!EmEdicao(m_dados.QueryHistoricoCurso))
         return;
     localiza::TLocalizaBDDialog& d = *LocalizaOrgao;
     d.Escolhe([&](db::DataSet& q) {

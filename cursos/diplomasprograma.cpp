@@ -2,6 +2,7 @@
 
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "cursos/dadosprograma.h"
+#include "cursos/emedicao.h"
 #include "platform/db/dataset.h"
 
 #include <QLayout>
@@ -63,8 +64,7 @@ void TDiplomasPrograma::AntesDoPost(db::DataSet& linha)
 {
     m_anterior.clear();
     diplomalegal::TDBDiplomaLegal* editor = editorDe(linha);
-    if (!editor ||
-        (linha.state() != db::DataSetState::Insert && linha.state() != db::DataSetState::Edit))
+    if (!editor || !EmEdicao(linha))
         return;
     ChaveEmBrancoNula(linha);
     if (linha.state() == db::DataSetState::Edit)

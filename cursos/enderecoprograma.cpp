@@ -1,6 +1,7 @@
 #include "cursos/enderecoprograma.h"
 
 #include "cursos/dadosprograma.h"
+#include "cursos/emedicao.h"
 #include "frame/dados.h"
 #include "platform/db/dataset.h"
 
@@ -33,7 +34,7 @@ void TEnderecoPrograma::Carrega()
 bool TEnderecoPrograma::Salva()
 {
     db::DataSet& q = m_dados.QueryPrograma;
-    if (q.state() != db::DataSetState::Insert && q.state() != db::DataSetState::Edit)
+    if (!EmEdicao(q))
         return false;
     // Only the filled edits; an empty one leaves its column as it is.
     const auto lido = [this](int i) { return m_edits[size_t(i)]->text(); };

@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/dadoscurso.h"
+#include "cursos/emedicao.h"
 #include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/querydataset.h"
@@ -13,11 +14,6 @@ namespace cursos {
 namespace {
 
 using ui::msg;
-
-bool emEdicao(const db::DataSet& ds)
-{
-    return ds.state() == db::DataSetState::Insert || ds.state() == db::DataSetState::Edit;
-}
 
 } // namespace
 
@@ -67,7 +63,7 @@ TIdentificacaoCurso::~TIdentificacaoCurso() = default;
 void TIdentificacaoCurso::EscolheNivel(qlonglong codigo, const QString& nome)
 {
     db::QueryDataSet& curso = m_dados.QueryCursoPG;
-    if (!emEdicao(curso))
+    if (!EmEdicao(curso))
         return;
     curso.field(QStringLiteral("NomeNivelCursoPG")).setValue(nome);
     curso.field(QStringLiteral("CodNivelCursoPG")).setValue(codigo);
@@ -77,7 +73,7 @@ void TIdentificacaoCurso::EscolhePrograma(qlonglong codPrograma, qlonglong codOr
                                           const QString& nomeOrgao)
 {
     db::QueryDataSet& curso = m_dados.QueryCursoPG;
-    if (!emEdicao(curso))
+    if (!EmEdicao(curso))
         return;
     curso.field(QStringLiteral("NomeOrgao")).setValue(nomeOrgao);
     curso.field(QStringLiteral("CodOrgao")).setValue(codOrgao);
@@ -87,7 +83,7 @@ void TIdentificacaoCurso::EscolhePrograma(qlonglong codPrograma, qlonglong codOr
 void TIdentificacaoCurso::EscolheResponsavel(qlonglong codPessoa, const QString& nome)
 {
     db::QueryDataSet& qorva = m_dados.QueryCursoQorva;
-    if (!emEdicao(qorva))
+    if (!EmEdicao(qorva))
         return;
     qorva.field(QStringLiteral("CodPessoa")).setValue(codPessoa);
     qorva.field(QStringLiteral("NomePessoa")).setValue(nome);

@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/dadosprograma.h"
+#include "cursos/emedicao.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/formlocareaconhec.h"
 #include "platform/db/dataset.h"
@@ -81,7 +82,7 @@ void TIdentificacaoPrograma::EscolheAreaNaLista()
 void TIdentificacaoPrograma::EscolheArea(const QString& codigo, const QString& nome)
 {
     db::DataSet& q = m_dados.QueryPrograma;
-    if (q.state() != db::DataSetState::Insert && q.state() != db::DataSetState::Edit)
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("CodAreaConhecimento")).setValue(codigo);
     q.field(QStringLiteral("NomeAreaConhecimento")).setValue(nome);

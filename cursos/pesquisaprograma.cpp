@@ -3,6 +3,7 @@
 #include "cursos/aberturapesquisa.h"
 #include "cursos/colunasgrade.h"
 #include "cursos/dadosprograma.h"
+#include "cursos/emedicao.h"
 #include "cursos/texto.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
@@ -21,11 +22,6 @@ namespace {
 constexpr int kCodigoRole = Qt::UserRole; // the node's area, line or project code
 constexpr int kNivelRole = Qt::UserRole + 1;
 enum Nivel { NivelArea = 0, NivelLinha = 1, NivelProjeto = 2 };
-
-bool emEdicao(const db::DataSet& ds)
-{
-    return ds.state() == db::DataSetState::Insert || ds.state() == db::DataSetState::Edit;
-}
 
 } // namespace
 
@@ -170,7 +166,7 @@ void TPesquisaPrograma::CriaArvore()
     if (!areas.isActive())
         return;
     // Read again, unless areas entered with a new program are only in the cache.
-    if (!areas.updatesPending() && !emEdicao(areas)) {
+    if (!areas.updatesPending() && !EmEdicao(areas)) {
         areas.close();
         areas.open();
     }
@@ -225,7 +221,7 @@ void TPesquisaPrograma::itemSelecionado(QTreeWidgetItem* item)
     habilitaMenu(item);
     db::DataSet& areas = m_dados.QueryAreaConcentracao;
     if (item && item->data(0, kNivelRole).toInt() == NivelArea && areas.isActive() &&
-        !emEdicao(areas))
+        !EmEdicao(areas))
         areas.locate(QStringLiteral("CodAreaConcentracao"), item->data(0, kCodigoRole));
 }
 

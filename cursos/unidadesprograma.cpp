@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/colunasgrade.h"
 #include "cursos/dadosprograma.h"
+#include "cursos/emedicao.h"
 #include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/dataset.h"
@@ -15,11 +16,6 @@ namespace {
 
 using localiza::Campo;
 using ui::msg;
-
-bool emEdicao(const db::DataSet& ds)
-{
-    return ds.state() == db::DataSetState::Insert || ds.state() == db::DataSetState::Edit;
-}
 
 localiza::DefinicaoLocaliza definicaoOrgaoAssociado()
 {
@@ -85,7 +81,7 @@ void TUnidadesPrograma::EscolheNaLista()
 void TUnidadesPrograma::Escolhe(qlonglong codigo, const QString& nome)
 {
     db::DataSet& q = m_dados.QueryOrgaoAssociado;
-    if (!emEdicao(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("NomeOrgao")).setValue(nome);
     q.field(QStringLiteral("CodOrgao")).setValue(codigo);
@@ -110,7 +106,7 @@ void TUnidadesPrograma::Escolhe(qlonglong codigo, const QString& nome)
 bool TUnidadesPrograma::Consiste() const
 {
     db::DataSet& q = m_dados.QueryOrgaoAssociado;
-    if (!emEdicao(q))
+    if (!EmEdicao(q))
         return true;
     if (q.field(QStringLiteral("NomeOrgao")).asString().trimmed().isEmpty()) {
         msg().information(s("O campo Unidades Vinculadas é obrigatório!"));
