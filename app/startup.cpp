@@ -67,6 +67,7 @@ Outcome start(Program& program, const StartSettings& settings)
     diplomalegal::ConfiguraDocumentosModelo({settings.pastaModelos, settings.senhaModelos});
     diplomalegal::InstalaGeradorDocumento();
     seguranca::DefineInstituicao(settings.instituicao);
+    cursos::DefineInstituicao(settings.instituicao);
     seguranca::ConfiguraValidadePerfis(settings.validadePerfis);
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());

@@ -28,6 +28,7 @@ bool editando(const db::DataSet& ds)
 localiza::DefinicaoLocaliza definicaoAno()
 {
     localiza::DefinicaoLocaliza d;
+    d.TxtTitulo = QStringLiteral("Selecione");
     d.SQL = {QStringLiteral("SELECT DISTINCT AnoPeriodo"), QStringLiteral("FROM PERIODOLETIVO"),
              QStringLiteral("ORDER BY AnoPeriodo DESC")};
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;

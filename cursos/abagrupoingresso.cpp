@@ -8,14 +8,12 @@
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
+#include "ui_abagrupoingresso.h"
 
-#include <QGridLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace cursos {
 
@@ -31,76 +29,39 @@ QString texto(const QVariant& v)
 } // namespace
 
 TAbaGrupoIngresso::TAbaGrupoIngresso(const QSqlDatabase& database, QWidget* parent)
-    : frame::TAbaRegistro(parent), m_db(database)
+    : frame::TAbaRegistro(parent), ui(std::make_unique<Ui::TAbaGrupoIngresso>()), m_db(database)
 {
-    setObjectName(QStringLiteral("AbaGrupoIngresso"));
-    auto* layout = new QVBoxLayout(this);
-    auto* campos = new QGridLayout;
-    const auto edit = [this](const char* nome) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(nome));
-        return e;
-    };
-    const auto botao = [this](const char* nome, const QString& dica, const char* rotulo) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nome));
-        b->setText(QLatin1String(rotulo));
-        b->setToolTip(dica);
-        m_botoes.append(b);
-        return b;
-    };
-    EditCodigo = edit("EditCodigo");
-    EditCodigo->setMaxLength(8);
-    campos->addWidget(new QLabel(s("Código:"), this), 0, 0);
-    campos->addWidget(EditCodigo, 0, 1);
+    ui->setupUi(this);
+    EditCodigo = ui->EditCodigo;
+    EditPeriodo = ui->EditPeriodo;
+    EditInstituicao = ui->EditInstituicao;
+    EditUF = ui->EditUF;
+    EditCidade = ui->EditCidade;
+    GridGrupoIngresso = ui->GridGrupoIngresso;
     const struct
     {
-        QLineEdit*& edit;
-        const char* nome;
-        const char* rotulo;
-        const char* botao;
-        const char* limpa;
-        const char* dica;
-        void (TAbaGrupoIngresso::*escolhe)();
+        QToolButton* escolhe;
+        QToolButton* limpa;
+        void (TAbaGrupoIngresso::*escolher)();
         std::function<void()> limpar;
     } linhas[] = {
-        {EditPeriodo, "EditPeriodo", "Período de Ingresso:", "BotaoPeriodo", "SBLimpaPeriodo",
-         "Limpar Período de Ingresso", &TAbaGrupoIngresso::BotaoPeriodoClick,
+        {ui->BotaoPeriodo, ui->SBLimpaPeriodo, &TAbaGrupoIngresso::BotaoPeriodoClick,
          [this] { EscolhePeriodo(0, {}); }},
-        {EditInstituicao, "EditInstituicao", "Instituição:", "BotaoInstituicao",
-         "SBLimpaInstituicao", "Limpar Instituição", &TAbaGrupoIngresso::BotaoInstituicaoClick,
+        {ui->BotaoInstituicao, ui->SBLimpaInstituicao, &TAbaGrupoIngresso::BotaoInstituicaoClick,
          [this] { EscolheInstituicao(0, {}); }},
-        {EditUF, "EditUF", "UF:", "BotaoUF", "SBLimpaUF", "Limpar UF",
-         &TAbaGrupoIngresso::BotaoUFClick, [this] { EscolheEstado({}, {}); }},
-        {EditCidade, "EditCidade", "Cidade:", "BotaoCidade", "SBLimpaCidade", "Limpar Cidade",
-         &TAbaGrupoIngresso::BotaoCidadeClick, [this] { EscolheCidade(0, {}); }},
+        {ui->BotaoUF, ui->SBLimpaUF, &TAbaGrupoIngresso::BotaoUFClick,
+         [this] { EscolheEstado({}, {}); }},
+        {ui->BotaoCidade, ui->SBLimpaCidade, &TAbaGrupoIngresso::BotaoCidadeClick,
+         [this] { EscolheCidade(0, {}); }},
     };
-    int linha = 1;
     for (const auto& l : linhas) {
-        l.edit = edit(l.nome);
-        l.edit->setReadOnly(true);
-        QToolButton* escolhe = botao(l.botao, {}, "...");
-        QToolButton* limpa = botao(l.limpa, s(l.dica), "X");
-        connect(escolhe, &QToolButton::clicked, this,
-                [this, f = l.escolhe] { ui::reportErrors([&] { (this->*f)(); }); });
-        connect(limpa, &QToolButton::clicked, this, [f = l.limpar] { f(); });
-        campos->addWidget(new QLabel(s(l.rotulo), this), linha, 0);
-        campos->addWidget(l.edit, linha, 1);
-        campos->addWidget(escolhe, linha, 2);
-        campos->addWidget(limpa, linha, 3);
-        ++linha;
+        m_botoes << l.escolhe << l.limpa;
+        connect(l.escolhe, &QToolButton::clicked, this,
+                [this, f = l.escolher] { ui::reportErrors([&] { (this->*f)(); }); });
+        connect(l.limpa, &QToolButton::clicked, this, [f = l.limpar] { f(); });
     }
-    layout->addLayout(campos);
-    GridGrupoIngresso = new QTableWidget(0, 2, this);
-    GridGrupoIngresso->setObjectName(QStringLiteral("GridGrupoIngresso"));
-    GridGrupoIngresso->setHorizontalHeaderLabels({QStringLiteral("Grupo"), s("Período")});
-    GridGrupoIngresso->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridGrupoIngresso->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridGrupoIngresso->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridGrupoIngresso->verticalHeader()->hide();
     connect(GridGrupoIngresso, &QTableWidget::currentCellChanged, this,
             [this](int atual) { SelecionaLinha(atual); });
-    layout->addWidget(GridGrupoIngresso);
     criaPesquisas();
     alteraEstado(EstadoForm::Navegando);
 }
@@ -329,7 +290,7 @@ bool TAbaGrupoIngresso::Exclui()
 {
     if (m_estado != EstadoForm::Navegando || m_linha < 0 || !m_direitos.excluir)
         return false;
-    if (!msg().question(s("Confirma exclusão?")))
+    if (!msg().question(s("Confirma Exclusão?")))
         return false;
     db::exec(
         m_db,

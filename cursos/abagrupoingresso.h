@@ -15,6 +15,9 @@ class QToolButton;
 namespace localiza {
 class TLocalizaBDDialog;
 }
+namespace Ui {
+class TAbaGrupoIngresso;
+}
 
 namespace cursos {
 
@@ -74,6 +77,7 @@ private:
     void mostraEscolhas();
     void alteraEstado(EstadoForm estado);
 
+    std::unique_ptr<Ui::TAbaGrupoIngresso> ui;
     QSqlDatabase m_db;
     qlonglong m_codCurso = 0;
     qlonglong m_codOrgaoCurso = 0;

@@ -7,20 +7,17 @@
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
+#include "ui_abagruposcurso.h"
 
 #include <QCollator>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace cursos {
@@ -49,91 +46,31 @@ void OrdenaAtividades(QList<AtividadeAlternativa>& lista, OrdemLista ordem)
 }
 
 TAbaGrupoAlternativo::TAbaGrupoAlternativo(const QSqlDatabase& database, QWidget* parent)
-    : frame::TAbaRegistro(parent), m_db(database)
+    : frame::TAbaRegistro(parent), ui(std::make_unique<Ui::TAbaGrupoAlternativo>()), m_db(database)
 {
-    setObjectName(QStringLiteral("TabSheet3"));
-    auto* layout = new QVBoxLayout(this);
-
-    LabelCurriculo = new QLabel(this);
-    LabelCurriculo->setObjectName(QStringLiteral("LabelCurriculo"));
-    QFont negrito = LabelCurriculo->font();
-    negrito.setBold(true);
-    LabelCurriculo->setFont(negrito);
-    layout->addWidget(LabelCurriculo);
-
-    const auto novoEdit = [this](const char* nome) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(nome));
-        return e;
-    };
-    auto* linha = new QHBoxLayout;
-    EditGrupo = novoEdit("EditGrupo");
-    EditGrupo->setReadOnly(true);
-    BotaoGrupo = new QToolButton(this);
-    BotaoGrupo->setObjectName(QStringLiteral("BotaoGrupo"));
-    BotaoGrupo->setText(QStringLiteral("..."));
-    EditNrAtiv = novoEdit("EditNrAtiv");
-    EditNrCreditos = novoEdit("EditNrCreditos");
+    ui->setupUi(this);
+    LabelCurriculo = ui->LabelCurriculo;
+    EditGrupo = ui->EditGrupo;
+    BotaoGrupo = ui->BotaoGrupo;
+    EditNrAtiv = ui->EditNrAtiv;
+    EditNrCreditos = ui->EditNrCreditos;
+    DBLookupComboBox2 = ui->DBLookupComboBox2;
+    GridCurriculo = ui->GridCurriculo;
+    GridGrupo = ui->GridGrupo;
+    RadioGroup1 = ui->RadioGroup1;
+    RadioGroup2 = ui->RadioGroup2;
+    SiglaCurriculo = ui->RadioGroup1Sigla;
+    SiglaGrupo = ui->RadioGroup2Sigla;
+    BBVaiTudo = ui->BBVaiTudo;
+    BBVai = ui->BBVai;
+    BBVolta = ui->BBVolta;
+    BBVoltaTudo = ui->BBVoltaTudo;
     for (QLineEdit* e : {EditNrAtiv, EditNrCreditos})
         e->setValidator(new QIntValidator(0, 999999, e));
-    auto* ou = new QLabel(QStringLiteral("OU"), this);
-    ou->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
-    DBLookupComboBox2 = new QComboBox(this);
-    DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
-    linha->addWidget(new QLabel(QStringLiteral("Grupo:"), this));
-    linha->addWidget(EditGrupo);
-    linha->addWidget(BotaoGrupo);
-    linha->addWidget(new QLabel(QStringLiteral("Nr. Atividades:"), this));
-    linha->addWidget(EditNrAtiv);
-    linha->addWidget(ou);
-    linha->addWidget(new QLabel(s("Nr. Créditos:"), this));
-    linha->addWidget(EditNrCreditos);
-    linha->addWidget(new QLabel(s("Caráter:"), this));
-    linha->addWidget(DBLookupComboBox2);
-    layout->addLayout(linha);
-
-    const auto grade = [this](const char* nome) {
-        auto* g = new QTableWidget(0, 3, this);
-        g->setObjectName(QLatin1String(nome));
-        g->setHorizontalHeaderLabels({QStringLiteral("Sigla"),
-                                      QStringLiteral("Atividade de Ensino"),
-                                      QStringLiteral("Periodo")});
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->verticalHeader()->hide();
+    for (QTableWidget* g : {GridCurriculo, GridGrupo})
         g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-        return g;
-    };
-    const auto escolhaOrdem = [this](const char* nome, QRadioButton*& sigla) {
-        auto* caixa = new QGroupBox(this);
-        caixa->setObjectName(QLatin1String(nome));
-        auto* l = new QHBoxLayout(caixa);
-        auto* atividade = new QRadioButton(QStringLiteral("Atividade"), caixa);
-        sigla = new QRadioButton(QStringLiteral("Sigla"), caixa);
-        atividade->setObjectName(QLatin1String(nome) + QStringLiteral("Atividade"));
-        sigla->setObjectName(QLatin1String(nome) + QStringLiteral("Sigla"));
-        sigla->setChecked(true);
-        l->addWidget(atividade);
-        l->addWidget(sigla);
+    for (QRadioButton* sigla : {SiglaCurriculo, SiglaGrupo})
         connect(sigla, &QRadioButton::toggled, this, [this] { ordena(); });
-        return caixa;
-    };
-    GridCurriculo = grade("GridCurriculo");
-    GridGrupo = grade("GridGrupo");
-    RadioGroup1 = escolhaOrdem("RadioGroup1", SiglaCurriculo);
-    RadioGroup2 = escolhaOrdem("RadioGroup2", SiglaGrupo);
-
-    const auto botao = [this](const char* nome, const char* texto) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nome));
-        b->setText(QLatin1String(texto));
-        return b;
-    };
-    BBVaiTudo = botao("BBVaiTudo", ">>");
-    BBVai = botao("BBVai", ">");
-    BBVolta = botao("BBVolta", "<");
-    BBVoltaTudo = botao("BBVoltaTudo", "<<");
     connect(BBVaiTudo, &QToolButton::clicked, this, [this] { VaiParaGrupo(true); });
     connect(BBVai, &QToolButton::clicked, this, [this] { VaiParaGrupo(false); });
     connect(BBVolta, &QToolButton::clicked, this, [this] { VoltaDoGrupo(false); });
@@ -141,28 +78,6 @@ TAbaGrupoAlternativo::TAbaGrupoAlternativo(const QSqlDatabase& database, QWidget
     connect(GridCurriculo, &QAbstractItemView::doubleClicked, this,
             [this] { VaiParaGrupo(false); });
     connect(GridGrupo, &QAbstractItemView::doubleClicked, this, [this] { VoltaDoGrupo(false); });
-
-    auto* listas = new QHBoxLayout;
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addWidget(new QLabel(QStringLiteral("Atividades Curriculares:"), this));
-    esquerda->addWidget(GridCurriculo);
-    esquerda->addWidget(RadioGroup1);
-    auto* nota = new QLabel(s("Atividades exibidas com caráter alternativo!"), this);
-    nota->setStyleSheet(QStringLiteral("color: green"));
-    esquerda->addWidget(nota);
-    auto* meio = new QVBoxLayout;
-    meio->addStretch();
-    for (QToolButton* b : {BBVaiTudo, BBVai, BBVolta, BBVoltaTudo})
-        meio->addWidget(b);
-    meio->addStretch();
-    auto* direita = new QVBoxLayout;
-    direita->addWidget(new QLabel(QStringLiteral("Atividades Selecionada(s):"), this));
-    direita->addWidget(GridGrupo);
-    direita->addWidget(RadioGroup2);
-    listas->addLayout(esquerda);
-    listas->addLayout(meio);
-    listas->addLayout(direita);
-    layout->addLayout(listas);
 
     LocalizaGrupo = localiza::PesquisaDaAba(
         m_db, this, "LocalizaGrupo", "Selecione o Grupo",

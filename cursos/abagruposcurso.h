@@ -13,10 +13,14 @@ class QLineEdit;
 class QRadioButton;
 class QTableWidget;
 
+class QToolButton;
+
 namespace localiza {
 class TLocalizaBDDialog;
 }
-class QToolButton;
+namespace Ui {
+class TAbaGrupoAlternativo;
+}
 
 namespace cursos {
 
@@ -86,6 +90,7 @@ private:
     bool excluiGrupo();
     void limpaCampos();
 
+    std::unique_ptr<Ui::TAbaGrupoAlternativo> ui;
     QSqlDatabase m_db;
     qlonglong m_codCurso = 0;
     qlonglong m_codCurriculo = 0;

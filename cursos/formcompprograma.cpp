@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/localizaprograma.h"
+#include "frame/controles.h"
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -105,6 +106,10 @@ TFormCompPrograma::TFormCompPrograma(const frame::Contexto& contexto, qlonglong 
         lista.at(i)->setDataSource(DSUtil);
         lista.at(i)->setDataField(textos.at(i));
     }
+
+    // The year comes only from the list beside it: the box looks read-only.
+    frame::CorDoControle(ui->EditAno, frame::CorSomenteLeitura);
+    ui->EditAno->setFocusPolicy(Qt::NoFocus);
 
     LocalizaAno = std::make_unique<localiza::TLocalizaBDDialog>(Conexao(), definicaoAno(), this);
     LocalizaAno->setObjectName(QStringLiteral("LocalizaAno"));

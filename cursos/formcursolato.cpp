@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/formselecaocurso.h"
+#include "cursos/numeroprocesso.h"
 #include "frame/controles.h"
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
@@ -246,6 +247,10 @@ void TFormCursoEspecializacao::montaCurso()
                                  QStringLiteral("ModalidadeEnsino")}));
     q.addKeyGenerator({.field = kCodCurso, .table = QStringLiteral("CURSOQORVA")});
     q.setKeyFields(kCodCurso);
+    db::FieldDef numero;
+    numero.name = QStringLiteral("NrProcesso");
+    MascaraProcesso(numero, kMascaraNrProcesso);
+    q.addField(numero);
     q.events().newRecord = [this](db::DataSet& d) { QueryCursoNewRecord(d); };
     q.events().afterEdit = repoePrefixo(QStringLiteral("NrProcesso"));
     q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
@@ -282,6 +287,8 @@ void TFormCursoEspecializacao::montaEdicao()
                      : db::FieldType::Integer;
         if (f.type == db::FieldType::DateTime)
             f.displayFormat = QStringLiteral("dd/mm/yyyy");
+        if (nome == QLatin1String("CodProcesso"))
+            MascaraProcesso(f, kMascaraCodProcesso);
         q.addField(f);
     }
     q.setUpdateObject(db::UpdateSql::forTable(
@@ -397,9 +404,10 @@ void TFormCursoEspecializacao::ligaControles()
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
     };
     for (QLineEdit* edit :
-         {static_cast<QLineEdit*>(ui->EditNrProcesso), static_cast<QLineEdit*>(ui->EditCodProcesso),
-          static_cast<QLineEdit*>(ui->EditDuracao), static_cast<QLineEdit*>(ui->EditAnoInicio)})
+         {static_cast<QLineEdit*>(ui->EditDuracao), static_cast<QLineEdit*>(ui->EditAnoInicio)})
         digitos(edit);
+    CursorAposPrefixo(ui->EditNrProcesso, kPrefixoProcesso);
+    CursorAposPrefixo(ui->EditCodProcesso, kPrefixoProcesso);
     ui->DBGridEdicao->setDataSource(m_fonteEdicao);
     ui->DBGridCoordenador->setDataSource(m_fonteCoordenador);
     ui->DBGridArea->setDataSource(m_fonteArea);

@@ -1,5 +1,7 @@
 // The classes of the edition in view and the counts of their students.
 #include "cursos/formcursolato.h"
+#include "cursos/janelas.h"
+#include "frame/configuracao.h"
 #include "frame/controles.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -26,10 +28,6 @@ const QString kFim = QStringLiteral("DataFim");
 const QString kCidade = QStringLiteral("Cidade");
 const QString kVagas = QStringLiteral("NrVagasOferecidas");
 const QString kInscritos = QStringLiteral("NrInscritosSelecao");
-
-// The university's own city and state, proposed for a new class.
-const QString kCidadeInstituicao = QStringLiteral("Qorva");
-const QString kUFInstituicao = QStringLiteral("QV");
 
 // The latest registration of a student's course link (alias R): the highest
 // number among those of the latest start date.
@@ -285,9 +283,11 @@ void TFormCursoEspecializacao::QueryTurmaNewRecord(db::DataSet& q)
     q.field(kSigla).setValue(siglaLivre ? QStringLiteral("U") : QString());
     q.field(kCodCurso).setValue(m_codCurso);
     q.field(kEdicao).setValue(edicao);
-    q.field(kCidade).setValue(kCidadeInstituicao);
-    q.field(QStringLiteral("UF")).setValue(kUFInstituicao);
-    const int uf = ui->DBLookupComboBoxUF->findData(kUFInstituicao);
+    // The institution's own city and state, from the settings.
+    const frame::Instituicao& instituicao = Instituicao();
+    q.field(kCidade).setValue(instituicao.cidade);
+    q.field(QStringLiteral("UF")).setValue(instituicao.uf);
+    const int uf = ui->DBLookupComboBoxUF->findData(instituicao.uf);
     ui->DBLookupComboBoxUF->setCurrentIndex(uf < 0 ? 0 : uf);
     const QSignalBlocker bloqueio(ui->RxSpinEditNrInscritos);
     ui->RxSpinEditNrInscritos->setValue(0);

@@ -6,7 +6,10 @@
 #include "cursos/abagrupoingresso.h"
 #include "cursos/abagruposcurso.h"
 #include "cursos/abarequisitoscurso.h"
+#include "cursos/areascurso.h"
+#include "cursos/avaliacaocurso.h"
 #include "cursos/formselecaocurso.h"
+#include "cursos/identificacaocurso.h"
 #include "cursos/texto.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
@@ -45,8 +48,6 @@ const QString kAbaCurriculo = QStringLiteral("pg0052");
 const QString kAbaGrupoIngresso = QStringLiteral("pg0251");
 
 const QString kTitulo = QStringLiteral("Curso de Pós Graduação");
-// The unit whose evaluations are entered by years.
-constexpr qlonglong kOrgaoPorAno = 727;
 
 using ui::msg;
 
@@ -76,33 +77,28 @@ TFormCursoPG::TFormCursoPG(const frame::Contexto& contexto, QWidget* parent)
     (new QVBoxLayout(ui->pg0050))->addWidget(m_abaRequisitos);
 
     const auto passo = [](auto f) { return [f] { ui::reportErrors(f); }; };
-    const struct
-    {
-        QToolButton* botao;
-        void (TFormCursoPG::*clique)();
-    } botoesPesquisa[] = {
-        {ui->BotaoNivelCursoPG, &TFormCursoPG::BotaoNivelClick},
-        {ui->BotaoPrograma, &TFormCursoPG::BotaoProgramaClick},
-        {ui->BotaoNomeResponsavel, &TFormCursoPG::BotaoResponsavelClick},
-        {ui->BotaoNomeAreaConcentracao, &TFormCursoPG::BotaoAreaConcentracaoClick},
-        {ui->BotaoOrgao, &TFormCursoPG::BotaoOrgaoClick},
-        {ui->BotaoAnoInicio, &TFormCursoPG::BotaoAnoInicioClick},
-        {ui->BotaoAnoFim, &TFormCursoPG::BotaoAnoFimClick},
-    };
-    for (const auto& b : botoesPesquisa)
-        connect(b.botao, &QToolButton::clicked, this,
-                passo([this, clique = b.clique] { (this->*clique)(); }));
-    connect(ui->DBGrid2, &QAbstractItemView::clicked, this, passo([this] { regraOrgao727(true); }));
-    // The grade is typed in capitals.
-    connect(ui->EditConceito, &QLineEdit::textEdited, this,
-            [e = ui->EditConceito](const QString& t) {
-                const QString maiusculo = t.toUpper();
-                if (maiusculo == t)
-                    return;
-                const int posicao = e->cursorPosition();
-                e->setText(maiusculo);
-                e->setCursorPosition(posicao);
-            });
+    // The level and the program are chosen while the course is edited.
+    connect(ui->BotaoNivelCursoPG, &QToolButton::clicked, this, passo([this] {
+                if (emEdicao(DataSetAtivo()))
+                    m_identificacao->NivelNaLista();
+            }));
+    connect(ui->BotaoPrograma, &QToolButton::clicked, this, passo([this] {
+                if (emEdicao(DataSetAtivo()))
+                    m_identificacao->ProgramaNaLista();
+            }));
+    connect(ui->BotaoNomeResponsavel, &QToolButton::clicked, this,
+            passo([this] { m_identificacao->ResponsavelNaLista(); }));
+    m_areas =
+        new TAreasCurso(*m_dados, {ui->DBComboNomeAreaConcentracao, ui->EditDataInicio}, this);
+    connect(ui->BotaoNomeAreaConcentracao, &QToolButton::clicked, this, passo([this] {
+                m_areas->EscolheAreaConcentracaoNaLista(CodProgramaCurso, m_codCursoAtual);
+            }));
+    m_avaliacao = new TAvaliacaoCurso(*m_dados,
+                                      {ui->ComboOrgao, ui->BotaoOrgao, ui->ComboAnoInicio,
+                                       ui->BotaoAnoInicio, ui->ComboAnoFim, ui->BotaoAnoFim,
+                                       ui->EditDataInicioConceito, ui->EditDataFimConceito,
+                                       ui->EditConceito, ui->Panel5, ui->Panel4, ui->DBGrid2},
+                                      this);
     criaAbasProprias();
     declaraPartes();
     FormCreate();
@@ -377,7 +373,7 @@ void TFormCursoPG::AbaMostrada(const frame::ParteRegistro& /*parte*/)
             m_estrutura->Ativa();
     }
     if (pagina == ui->pg0051)
-        regraOrgao727(true);
+        m_avaliacao->MostraAnos();
 }
 
 void TFormCursoPG::AlteraEstadoForm(EstadoForm estado)
@@ -393,8 +389,7 @@ void TFormCursoPG::AlteraEstadoForm(EstadoForm estado)
     } else if (codigo == kAbaAreasAfins) {
         estadoAreasAfins(estado);
     } else if (codigo == kAbaAvaliacao && estado == EstadoForm::Inclusao) {
-        ui->ComboAnoInicio->clear();
-        ui->ComboAnoFim->clear();
+        m_avaliacao->LimpaAnos();
     } else if (codigo == kAbaCurriculo) {
         m_estrutura->AlteraEstado(estado);
     } else if (codigo == kAbaRequisitos) {
@@ -474,28 +469,8 @@ void TFormCursoPG::estadoAreasAfins(EstadoForm estado)
     }
     if (m_buscaAreaAfim) {
         m_buscaAreaAfim = false;
-        BuscaAreaConhecimento();
+        m_areas->EscolheAreaConhecimentoNaLista(m_codCursoAtual);
     }
-}
-
-void TFormCursoPG::regraOrgao727(bool preencheAnos)
-{
-    db::QueryDataSet& q = m_dados->QueryHistoricoCurso;
-    const bool comLinha = q.isActive() && !q.isEmpty();
-    const bool porAno = comLinha && q.field(QStringLiteral("CodOrgao")).asInteger() == kOrgaoPorAno;
-    ui->Panel5->setVisible(porAno);
-    ui->Panel5->setEnabled(porAno);
-    ui->Panel4->setVisible(!porAno);
-    ui->Panel4->setEnabled(!porAno);
-    if (!preencheAnos)
-        return;
-    const auto ano = [&](const char* campo) {
-        if (!comLinha || q.field(QLatin1String(campo)).isNull())
-            return QString();
-        return QString::number(q.field(QLatin1String(campo)).asDateTime().date().year());
-    };
-    ui->ComboAnoInicio->setText(ano("DataInicioConceito"));
-    ui->ComboAnoFim->setText(ano("DataFimConceito"));
 }
 
 // --- loading, life cycle
@@ -541,8 +516,7 @@ void TFormCursoPG::CarregaCurso(qlonglong codCurso)
     } else {
         m_codCursoAtual = 0;
         CodProgramaCurso = 0;
-        m_codProgramaArea = 0;
-        m_codAreaEscolhida = 0;
+        m_areas->NovaArea();
         m_codNivelCursoAtual = 0;
         ui->EditNomeCursoPG->clear();
     }
@@ -558,11 +532,8 @@ void TFormCursoPG::CarregaCurso(qlonglong codCurso)
 void TFormCursoPG::Inclusao()
 {
     const QString codigo = aba();
-    if (codigo == kAbaAreas) {
-        // A new course area starts without a chosen area.
-        m_codProgramaArea = 0;
-        m_codAreaEscolhida = 0;
-    }
+    if (codigo == kAbaAreas)
+        m_areas->NovaArea();
     m_buscaAreaAfim = codigo == kAbaAreasAfins;
     try {
         TFormAncestral::Inclusao();
@@ -683,35 +654,12 @@ bool TFormCursoPG::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString
 {
     const QString codigo = aba();
     db::DataSet* ds = DataSetAtivo();
-    const bool inclusao = ds && ds->state() == db::DataSetState::Insert;
-    const auto recusa = [&](QWidget* w, const QString& texto) {
-        controle = w;
-        msg().plain(texto);
-        return false;
-    };
-    if (codigo == kAbaAreas) {
-        if (inclusao && m_codAreaEscolhida == 0)
-            return recusa(ui->DBComboNomeAreaConcentracao,
-                          s("Área de Concentração deve ser preenchido."));
-        if (ds->field(QStringLiteral("DataInicio")).isNull())
-            return recusa(ui->EditDataInicio, s("Data de Início é campo obrigatório!"));
-    } else if (codigo == kAbaAreasAfins) {
-        if (inclusao &&
-            ds->field(QStringLiteral("CodAreaConhecimento")).asString().trimmed().isEmpty())
-            return recusa(nullptr, s("Área de Conhecimento deve ser preenchido."));
-    } else if (codigo == kAbaAvaliacao) {
-        if (ds->field(QStringLiteral("CodOrgao")).asInteger() == kOrgaoPorAno) {
-            if (ui->ComboAnoInicio->text().trimmed().isEmpty())
-                return recusa(ui->ComboAnoInicio, s("Ano Início é campo obrigatório!"));
-            if (ui->ComboAnoFim->text().trimmed().isEmpty())
-                return recusa(ui->ComboAnoFim, s("Ano Fim é campo obrigatório!"));
-        } else {
-            if (!Data(QStringLiteral("EditDataInicioConceito")).isValid())
-                return recusa(ui->EditDataInicioConceito, s("Data Início é campo obrigatório!"));
-            if (!Data(QStringLiteral("EditDataFimConceito")).isValid())
-                return recusa(ui->EditDataFimConceito, s("Data Fim é campo obrigatório!"));
-        }
-    }
+    if (codigo == kAbaAreas)
+        return m_areas->ConsisteAreaConcentracao(*ds, controle);
+    if (codigo == kAbaAreasAfins)
+        return m_areas->ConsisteAreaAfim(*ds);
+    if (codigo == kAbaAvaliacao)
+        return m_avaliacao->Consiste(controle);
     return true;
 }
 
@@ -739,69 +687,6 @@ void TFormCursoPG::criaAbasProprias()
     auto* l = new QVBoxLayout(ui->pg0251);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_abaIngresso);
-}
-
-// --- the main window's action
-
-namespace {
-
-bool editando(const db::DataSet* ds)
-{
-    return ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert);
-}
-
-TFormCursoPG* janelaAberta(frame::TFormPrincipal& principal)
-{
-    for (QMdiSubWindow* sub : principal.mdiArea()->subWindowList())
-        if (auto* j = qobject_cast<TFormCursoPG*>(sub->widget()))
-            return j;
-    return nullptr;
-}
-
-} // namespace
-
-std::function<void()> AbreCursoPG(frame::TFormPrincipal& principal)
-{
-    return [&principal] {
-        int resultado = 0;
-        qlonglong codCurso = 0;
-        {
-            TFormSelecaoCurso selecao(principal.contexto(), &principal, 2, 1);
-            resultado = ui::DialogRunner::instance().run(selecao);
-            if (resultado == 1 && selecao.Selecionou != 1)
-                return;
-            codCurso = selecao.CodCurso;
-        }
-        if (resultado != 1 && resultado != 6)
-            return;
-        const bool existia = janelaAberta(principal) != nullptr;
-        TFormCursoPG* janela = nullptr;
-        principal.CriaJanela(janela);
-        janela = janelaAberta(principal);
-        if (!janela)
-            return;
-        // The picker took the focus: the record toolbar acts on this window.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
-            principal.mdiArea()->setActiveSubWindow(sub);
-        // A window holding changes keeps them: it only comes forward.
-        if (editando(janela->DataSetAtivo()))
-            return;
-        if (resultado == 1) {
-            janela->CarregaCurso(codCurso);
-            janela->show();
-            return;
-        }
-        janela->PageControlCursoPG()->setCurrentIndex(0);
-        if (janela->direitos().novo == 1) {
-            janela->CarregaCurso(0);
-            janela->show();
-            janela->Inclusao();
-            return;
-        }
-        if (!existia)
-            janela->close();
-        msg().information(s("Usuário sem permissão para essa operação!"));
-    };
 }
 
 } // namespace cursos

@@ -16,9 +16,6 @@ namespace frame {
 class TFormPrincipal;
 class TAbaRegistro;
 } // namespace frame
-namespace localiza {
-class TLocalizaBDDialog;
-}
 namespace ui {
 class DataSource;
 }
@@ -32,11 +29,15 @@ class TAbaGrupoAlternativo;
 class TAbaGrupoIngresso;
 class TAbaEstruturaCurso;
 class TAbaRequisitosCurso;
+class TAreasCurso;
+class TIdentificacaoCurso;
+class TAvaliacaoCurso;
 
 // The record window of one stricto-sensu course. Each tab is a part of the
 // course with its own application code, so that rights are granted per tab;
 // the rows live in the course data module, which reads this window's fields
-// and controls through IJanelaCurso.
+// and controls through IJanelaCurso. The areas (TAreasCurso) and the
+// evaluation history (TAvaliacaoCurso) are parts of their own.
 class TFormCursoPG : public frame::TFormAncestral, public IJanelaCurso
 {
     Q_OBJECT
@@ -48,10 +49,10 @@ public:
     // What the course data reads.
     qlonglong CodCursoAtual() const override { return m_codCursoAtual; }
     qlonglong CodNivelCursoAtual() const override { return m_codNivelCursoAtual; }
-    qlonglong CodProgramaArea() const override { return m_codProgramaArea; }
-    qlonglong CodAreaConcentracaoEscolhida() const override { return m_codAreaEscolhida; }
-    QString CodAreaConhecimentoEscolhida() const override { return m_codAreaConhecimento; }
-    QString NomeAreaConhecimentoEscolhida() const override { return m_nomeAreaConhecimento; }
+    qlonglong CodProgramaArea() const override;
+    qlonglong CodAreaConcentracaoEscolhida() const override;
+    QString CodAreaConhecimentoEscolhida() const override;
+    QString NomeAreaConhecimentoEscolhida() const override;
     QString Texto(const QString& controle) const override;
     void DefineTexto(const QString& controle, const QString& texto) override;
     QDate Data(const QString& controle) const override;
@@ -80,22 +81,10 @@ public:
     void EscolheNivel(qlonglong codigo, const QString& nome);
     void EscolhePrograma(qlonglong codPrograma, qlonglong codOrgao, const QString& nomeOrgao);
     void EscolheResponsavel(qlonglong codPessoa, const QString& nome);
-    // False when the course already has the area (refused with a message).
-    bool EscolheAreaConcentracao(qlonglong codPrograma, qlonglong codArea, const QString& nome);
-    void EscolheAreaConhecimento(const QString& codigo, const QString& nome);
+    // The evaluation's unit and years.
     void EscolheOrgao(qlonglong codOrgao, const QString& sigla);
     void EscolheAnoInicio(int ano);
     void EscolheAnoFim(int ano);
-
-    // The picker buttons.
-    void BotaoNivelClick();
-    void BotaoProgramaClick();
-    void BotaoResponsavelClick();
-    void BotaoAreaConcentracaoClick();
-    void BuscaAreaConhecimento();
-    void BotaoOrgaoClick();
-    void BotaoAnoInicioClick();
-    void BotaoAnoFimClick();
 
     QTabWidget* PageControlCursoPG() const;
     // The page of alternative-activity groups, a sub-tab of the curricula.
@@ -141,21 +130,13 @@ private:
     ui::DataSource* dsPeriodicidade = nullptr;
     diplomalegal::TDBDiplomaLegal* DBDiplomaLegal = nullptr;
     diplomalegal::TDBDiplomaLegal* EditDiplomaLegal = nullptr;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNivelCurso;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPrograma;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPessoa;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNomeAreaConcentracao;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNomeAreaConhecimento;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaOrgao;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaAno;
+    TIdentificacaoCurso* m_identificacao = nullptr;
     TAbaRequisitosCurso* m_abaRequisitos = nullptr;
+    TAreasCurso* m_areas = nullptr;
+    TAvaliacaoCurso* m_avaliacao = nullptr;
 
     qlonglong m_codCursoAtual = 0;
     qlonglong m_codNivelCursoAtual = 0;
-    qlonglong m_codProgramaArea = 0;
-    qlonglong m_codAreaEscolhida = 0;
-    QString m_codAreaConhecimento;
-    QString m_nomeAreaConhecimento;
     // The tab last shown: coming to another one is noticed.
     QWidget* m_paginaMostrada = nullptr;
     // The related-area search runs when the insert or edit state is entered

@@ -231,6 +231,30 @@ void TFormPeriodo::QueryAfterInsert(db::DataSet& query)
     mostraRegistro();
 }
 
+bool TFormPeriodo::PassouConsistenciaAntesExclusao(QString& mensagem, bool& /*pergunta*/)
+{
+    // The constraints refuse it too; asking first spares the question.
+    const qlonglong periodo = Query.field(kCodigo).asInteger();
+    // Who refers to a period: the current periods, classes, registrations
+    // and ingress groups.
+    static const char* const kUsos[][2] = {{"CONTROLETRELMOSIS", "CodPeriodoLetivo"},
+                                           {"HISTORICOTURMA", "PeriodoLetivoValidade"},
+                                           {"ALUNOCURSOPG", "CodPeriodoLetivo"},
+                                           {"REGISTROALUNOPG", "CodPeriodoLetivo"},
+                                           {"GRUPOINGRESSOPG", "PeriodoLetivoIngresso"}};
+    bool emUso = false;
+    for (const auto& [tabela, coluna] : kUsos)
+        emUso = emUso || db::selectValue(Query.database(),
+                                         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :P")
+                                             .arg(QLatin1String(tabela), QLatin1String(coluna)),
+                                         {{QStringLiteral("P"), periodo}})
+                                 .toLongLong() > 0;
+    if (emUso)
+        mensagem = QString::fromUtf8("Este Período Letivo é usado por cursos, turmas ou alunos e "
+                                     "não pode ser excluído!");
+    return !emUso;
+}
+
 void TFormPeriodo::Salvamento()
 {
     if (emEdicao(&Query)) {

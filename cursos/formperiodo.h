@@ -34,6 +34,7 @@ public:
 protected:
     void FormCreate() override;
     void FormActivate() override;
+    bool PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta) override;
     void showEvent(QShowEvent* event) override;
 
 private:

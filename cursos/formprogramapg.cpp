@@ -4,9 +4,13 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/abaaproveitamentoprograma.h"
 #include "cursos/abaavaliacaoprograma.h"
-#include "cursos/aberturapesquisa.h"
 #include "cursos/colunasgrade.h"
+#include "cursos/diplomasprograma.h"
+#include "cursos/enderecoprograma.h"
+#include "cursos/identificacaoprograma.h"
+#include "cursos/pesquisaprograma.h"
 #include "cursos/texto.h"
+#include "cursos/unidadesprograma.h"
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/formlocareaconhec.h"
@@ -23,21 +27,14 @@
 
 #include <QAction>
 #include <QHeaderView>
-#include <QMenu>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace cursos {
 
 namespace {
 
 const QString kTitulo = QStringLiteral("Programa de Pós-Graduação - ");
-
-constexpr int kCodigoRole = Qt::UserRole; // the node's area, line or project code
-constexpr int kNivelRole = Qt::UserRole + 1;
-enum Nivel { NivelArea = 0, NivelLinha = 1, NivelProjeto = 2 };
 
 using ui::msg;
 
@@ -148,7 +145,7 @@ void TFormProgramaPG::declaraAbas()
                   .emInclusao = {ui->EditOrgao, ui->BotaoOrgao}},
                  {.pagina = ui->TabSheetEnd,
                   .dataSet = &d.QueryPrograma,
-                  .aoMostrar = [this] { carregaEndereco(); },
+                  .aoMostrar = [this] { m_endereco->Carrega(); },
                   .estado = editaPrograma},
                  {.pagina = m_avaliacao,
                   .dataSet = &d.QueryAvaliacaoProgramaPG,
@@ -168,7 +165,7 @@ void TFormProgramaPG::declaraAbas()
                  {.pagina = ui->pg0045,
                   .dataSet = &d.QueryProgramaLinha,
                   .codigo = QStringLiteral("pg0045"),
-                  .aoMostrar = [this] { MostraColunas(ui->GridLinhas, {{"NomeLinhaPesquisa"}}); },
+                  .aoMostrar = [this] { m_pesquisa->MostraLinhas(); },
                   .estado = navegando},
                  {.pagina = ui->pg0046,
                   .dataSet = &d.QueryOrgaoAssociado,
@@ -176,20 +173,12 @@ void TFormProgramaPG::declaraAbas()
                   .emEdicao = {ui->DataInicioUnidade, ui->DataFimUnidade},
                   .emInclusao = {ui->BotaoUnidade},
                   .navegando = {ui->GridOrgaos},
-                  .aoMostrar =
-                      [this] {
-                          db::DataSet& unidades = m_dados->QueryOrgaoAssociado;
-                          if (!unidades.isActive())
-                              unidades.open();
-                          MostraColunas(ui->GridOrgaos, {{"NomeOrgao", "Unidade Vinculada"},
-                                                         {"DataInicio", "Inicio"},
-                                                         {"DataFim", "Fim"}});
-                      },
+                  .aoMostrar = [this] { m_unidades->Mostra(); },
                   .estado = navegando},
                  {.pagina = ui->pg0047,
                   .dataSet = &d.QueryProgramaProjeto,
                   .codigo = QStringLiteral("pg0047"),
-                  .aoMostrar = [this] { filtraProjetos(ui->RadioProjetosEncerrados->isChecked()); },
+                  .aoMostrar = [this] { m_pesquisa->MostraProjetos(); },
                   .estado = navegando},
                  {.pagina = m_aproveitamento, .codigo = QStringLiteral("pg0238")}},
                 s("É preciso salvar o novo Programa de Pós-Graduação antes de continuar!"));
@@ -205,26 +194,13 @@ TFormProgramaPG::~TFormProgramaPG()
 
 void TFormProgramaPG::criaDiplomas()
 {
-    const auto editor = [this](QLayout* lugar, ui::DataSource* fonte, const char* nome,
-                               const char* tipo) {
-        auto* e = new diplomalegal::TDBDiplomaLegal(m_dados->QueryPrograma.database(), this);
-        e->setObjectName(QLatin1String(nome));
-        e->CampoASerExibido = QStringLiteral("IdentificacaoDocumento");
-        e->CampoAtualizacaoDiplomaLegal = QStringLiteral("DiplomaLegal");
-        e->DipLegal().setSiglaSistema(QStringLiteral("PG"));
-        e->DipLegal().setTiposDiplomaLegal(QLatin1String(tipo));
-        e->TxtTituloSelecao = QStringLiteral("Selecione o Diploma Legal");
-        e->TxtTituloConsulta = QStringLiteral("Consulta de Diploma Legal");
-        e->setDataSource(fonte);
-        e->setDataField(QStringLiteral("DiplomaLegal"));
-        lugar->addWidget(e);
-        return e;
-    };
-    EditDiplomaLegal = editor(ui->LugarDiplomaLegal, DataSourcePrograma, "EditDiplomaLegal", "5");
+    m_diplomas = new TDiplomasPrograma(*m_dados, this);
+    EditDiplomaLegal =
+        m_diplomas->Cria(ui->LugarDiplomaLegal, DataSourcePrograma, "EditDiplomaLegal", "5");
     EditDiplomaLegal->CampoAtualizacaoIdentificacaoDocumento =
         QStringLiteral("IdentificacaoDocumento");
-    DiplomaLegalAvaliacao = editor(m_avaliacao->LugarDiploma(), DataSourceAvaliacaoProgramaPG,
-                                   "DiplomaLegalAvaliacao", "20");
+    DiplomaLegalAvaliacao = m_diplomas->Cria(
+        m_avaliacao->LugarDiploma(), DataSourceAvaliacaoProgramaPG, "DiplomaLegalAvaliacao", "20");
 }
 
 void TFormProgramaPG::ligaControles()
@@ -238,45 +214,23 @@ void TFormProgramaPG::ligaControles()
     connect(ui->EditOrgao, &QLineEdit::textChanged, this,
             [this](const QString& texto) { setWindowTitle(texto.isEmpty() ? kTitulo : texto); });
 
-    const auto botao = [this](QToolButton* b, void (TFormProgramaPG::*acao)()) {
-        connect(b, &QToolButton::clicked, this,
-                [this, acao] { ui::reportErrors([&] { (this->*acao)(); }); });
+    const auto botao = [this](QToolButton* b, const std::function<void()>& acao) {
+        connect(b, &QToolButton::clicked, this, [acao] { ui::reportErrors(acao); });
     };
-    botao(ui->BotaoOrgao, &TFormProgramaPG::botaoOrgao);
-    botao(ui->BotaoArea, &TFormProgramaPG::botaoArea);
-    botao(ui->BotaoUnidade, &TFormProgramaPG::botaoUnidade);
+    botao(ui->BotaoOrgao, [this] { m_identificacao->EscolheUnidadeNaLista(); });
+    botao(ui->BotaoArea, [this] { m_identificacao->EscolheAreaNaLista(); });
+    botao(ui->BotaoUnidade, [this] { m_unidades->EscolheNaLista(); });
+    m_unidades = new TUnidadesPrograma(*m_dados, ui->GridOrgaos, this);
+    m_endereco = new TEnderecoPrograma(*m_dados,
+                                       {ui->EditLogradouro, ui->EditNro, ui->EditComplemento,
+                                        ui->EditBairro, ui->EditCidade, ui->EditCEP,
+                                        ui->EditTelefone, ui->EditFax, ui->EditEmail},
+                                       this);
 
-    connect(ui->GridLinhas, &QAbstractItemView::doubleClicked, this,
-            [this] { ui::reportErrors([&] { AbreLinhaSelecionada(0); }); });
-    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { ui::reportErrors([&] { AbreProjetoSelecionado(false); }); });
-    connect(ui->RadioLinhasEncerradas, &QRadioButton::toggled, this,
-            [this](bool marcado) { ui::reportErrors([&] { filtraLinhas(marcado); }); });
-    connect(ui->RadioProjetosEncerrados, &QRadioButton::toggled, this,
-            [this](bool marcado) { ui::reportErrors([&] { filtraProjetos(marcado); }); });
-
-    QTreeWidget* arvore = ui->TreeViewArea;
-    m_pmLinhaProjeto = new QMenu(this);
-    m_pmLinhaProjeto->setObjectName(QStringLiteral("pmLinhaProjeto"));
-    m_incluirLinha = m_pmLinhaProjeto->addAction(QStringLiteral("Incluir &Linha da Area"));
-    m_incluirLinha->setObjectName(QStringLiteral("IncluirLInha1"));
-    m_incluirProjeto = m_pmLinhaProjeto->addAction(QStringLiteral("Incluir &Projeto da Linha"));
-    m_incluirProjeto->setObjectName(QStringLiteral("IncluirProjeto1"));
-    habilitaMenu(nullptr);
-    connect(m_incluirLinha, &QAction::triggered, this,
-            [this] { ui::reportErrors([&] { IncluiLinha(true); }); });
-    connect(m_incluirProjeto, &QAction::triggered, this,
-            [this] { ui::reportErrors([&] { IncluiProjeto(true); }); });
-    connect(arvore, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem* item) { ui::reportErrors([&] { itemExpandido(item); }); });
-    connect(arvore, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) { ui::reportErrors([&] { itemSelecionado(item); }); });
-    connect(arvore, &QWidget::customContextMenuRequested, this, [this, arvore](const QPoint& p) {
-        // A right click selects the node under it.
-        if (QTreeWidgetItem* item = arvore->itemAt(p))
-            arvore->setCurrentItem(item);
-        m_pmLinhaProjeto->popup(arvore->viewport()->mapToGlobal(p));
-    });
+    m_pesquisa = new TPesquisaPrograma(*m_dados,
+                                       {ui->TreeViewArea, ui->GridLinhas, ui->DBGrid1,
+                                        ui->RadioLinhasEncerradas, ui->RadioProjetosEncerrados},
+                                       this);
 }
 
 void TFormProgramaPG::AbreQuery()
@@ -291,15 +245,7 @@ void TFormProgramaPG::AbreQuery()
     SelecionaPagina(ui->TabSheetIdent);
     SetIDENTIFICACAO(QStringLiteral("pg0026"));
     resize(548, 336);
-    for (diplomalegal::TDBDiplomaLegal* e : {EditDiplomaLegal, DiplomaLegalAvaliacao}) {
-        if (usuario().EscopoTotal) {
-            e->DipLegal().setORGAOSQLRestricao({});
-            e->DipLegal().setDefault_OrgaoEmissor(1);
-        } else {
-            e->DipLegal().setORGAOSQLRestricao(QStringLiteral(
-                "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
-        }
-    }
+    m_diplomas->DefineEscopo(usuario().EscopoTotal);
     MostraParte();
 }
 
@@ -329,17 +275,17 @@ void TFormProgramaPG::AlteraEstadoForm(EstadoForm estado)
         if (estado == EstadoForm::Inclusao)
             ui->EditOrgao->setFocus();
     } else if (aba == ui->TabSheetEnd) {
-        for (QLineEdit* e :
-             {ui->EditLogradouro, ui->EditNro, ui->EditComplemento, ui->EditBairro, ui->EditCEP,
-              ui->EditCidade, ui->EditTelefone, ui->EditFax, ui->EditEmail})
-            e->setReadOnly(navega);
-        if (navega) {
-            // The address is not a record of its own.
+        m_endereco->AlteraEstado(navega);
+        // The address is not a record of its own.
+        if (navega)
             Estado_dos_Botoes({.alterar = frame::liga(direitos().alterar),
                                .excluir = frame::liga(direitos().excluir)});
-        } else {
-            ui->EditLogradouro->setFocus();
-        }
+    } else if (aba == ui->pg0045 || aba == ui->pg0047) {
+        // Lines and projects are entered in the research windows: without
+        // them Novo and Alterar have nothing to open.
+        if (navega && !m_pesquisa->PodeAbrir(aba == ui->pg0045))
+            Estado_dos_Botoes({.excluir = frame::liga(direitos().excluir),
+                               .localizar = frame::liga(LocalizaHabilitado)});
     } else if (aba == m_avaliacao) {
         m_avaliacao->AlteraEstado(estado);
     } else if (aba == ui->pg0030 && !navega) {
@@ -374,11 +320,11 @@ void TFormProgramaPG::Inclusao()
 {
     QWidget* aba = APageControl()->currentWidget();
     if (aba == ui->pg0045) {
-        IncluiLinha(false);
+        m_pesquisa->IncluiLinha(false);
         return;
     }
     if (aba == ui->pg0047) {
-        IncluiProjeto(false);
+        m_pesquisa->IncluiProjeto(false);
         return;
     }
     TFormCadastroMestreDetalhe::Inclusao();
@@ -390,9 +336,9 @@ void TFormProgramaPG::Alteracao()
 {
     QWidget* aba = APageControl()->currentWidget();
     if (aba == ui->pg0045)
-        AbreLinhaSelecionada(2);
+        m_pesquisa->AbreLinhaSelecionada(2);
     else if (aba == ui->pg0047)
-        AbreProjetoSelecionado(true);
+        m_pesquisa->AbreProjetoSelecionado(true);
     else
         TFormCadastroMestreDetalhe::Alteracao();
 }
@@ -412,194 +358,25 @@ void TFormProgramaPG::Localiza()
     });
 }
 
-// --- the research windows
-
-void TFormProgramaPG::AbreLinhaSelecionada(int modo)
+void TFormProgramaPG::EscolheOrgaoAssociado(qlonglong codigo, const QString& nome)
 {
-    const AberturaPesquisa& a = AberturaPesquisaRegistrada();
-    db::DataSet& linhas = m_dados->QueryProgramaLinha;
-    if (!a.Linha || !linhas.isActive() || linhas.isEmpty())
-        return;
-    AberturaLinha l;
-    l.ModoAbertura = modo;
-    l.CodLinha = linhas.field(QStringLiteral("CodLinha")).asInteger();
-    a.Linha(l);
+    m_unidades->Escolhe(codigo, nome);
 }
 
-void TFormProgramaPG::AbreProjetoSelecionado(bool registro)
+QAction* TFormProgramaPG::IncluirLInha1() const
 {
-    const AberturaPesquisa& a = AberturaPesquisaRegistrada();
-    db::DataSet& projetos = m_dados->QueryProgramaProjeto;
-    if (!projetos.isActive() || projetos.isEmpty())
-        return;
-    const qlonglong codigo = projetos.field(QStringLiteral("CodProjeto")).asInteger();
-    if (!registro) {
-        if (a.Projeto)
-            a.Projeto(codigo);
-        return;
-    }
-    if (!a.ProjPesq)
-        return;
-    AberturaProjeto p;
-    p.ModoAbertura = 2;
-    p.CodProjeto = codigo;
-    a.ProjPesq(p);
+    return m_pesquisa->IncluirLinha();
 }
 
-QTreeWidgetItem* TFormProgramaPG::noSelecionado(int nivel) const
+QAction* TFormProgramaPG::IncluirProjeto1() const
 {
-    QTreeWidgetItem* item = ui->TreeViewArea->currentItem();
-    return item && item->data(0, kNivelRole).toInt() == nivel ? item : nullptr;
+    return m_pesquisa->IncluirProjeto();
 }
-
-void TFormProgramaPG::IncluiLinha(bool daArvore)
-{
-    const AberturaPesquisa& a = AberturaPesquisaRegistrada();
-    TDadosPrograma& d = *m_dados;
-    if (!a.Linha || d.QueryPrograma.isEmpty())
-        return;
-    AberturaLinha l;
-    l.ModoAbertura = 1;
-    l.CodProgramaNovaLinha = d.QueryPrograma.field(QStringLiteral("CodPrograma")).asInteger();
-    l.CodOrgao = d.QueryPrograma.field(QStringLiteral("CodOrgao")).asInteger();
-    l.NomeOrgao = d.QueryPrograma.field(QStringLiteral("NomeOrgao")).asString();
-    if (daArvore) {
-        const QTreeWidgetItem* item = noSelecionado(NivelArea);
-        if (!item)
-            return;
-        l.CodAreaConcentracao = item->data(0, kCodigoRole).toLongLong();
-        l.NomeAreaConcentracao = item->text(0);
-    }
-    a.Linha(l);
-}
-
-void TFormProgramaPG::IncluiProjeto(bool daArvore)
-{
-    const AberturaPesquisa& a = AberturaPesquisaRegistrada();
-    TDadosPrograma& d = *m_dados;
-    if (!a.ProjPesq || d.QueryPrograma.isEmpty())
-        return;
-    AberturaProjeto p;
-    p.ModoAbertura = 1;
-    p.CodOrgao = d.QueryPrograma.field(QStringLiteral("CodOrgao")).asInteger();
-    p.CodPrograma = d.QueryPrograma.field(QStringLiteral("CodPrograma")).asInteger();
-    if (daArvore) {
-        const QTreeWidgetItem* item = noSelecionado(NivelLinha);
-        if (!item)
-            return;
-        const db::RowSet linha =
-            db::select(d.QueryPrograma.database(),
-                       QStringLiteral("SELECT NomeLinhaPesquisa, CodLinha FROM LINHAPESQUISA "
-                                      "WHERE CodLinha = :L"),
-                       {{QStringLiteral("L"), item->data(0, kCodigoRole).toLongLong()}});
-        if (linha.isEmpty())
-            return;
-        p.CodLinha = linha.integer(0, QStringLiteral("CodLinha"));
-        p.NomeLinhaPesquisa = linha.text(0, QStringLiteral("NomeLinhaPesquisa"));
-    }
-    a.ProjPesq(p);
-}
-
-// --- the concentration-area tree
 
 void TFormProgramaPG::CriaArvoreAreaConcentracao()
 {
-    if (!ui || !m_dados)
-        return;
-    QTreeWidget* arvore = ui->TreeViewArea;
-    arvore->clear();
-    db::DataSet& areas = m_dados->QueryAreaConcentracao;
-    if (!areas.isActive())
-        return;
-    // Read again, unless areas entered with a new program are only in the cache.
-    if (!areas.updatesPending() && !emEdicao(&areas)) {
-        areas.close();
-        areas.open();
-    }
-    areas.recordCount();
-    const int codigo = areas.fieldIndex(QStringLiteral("CodAreaConcentracao"));
-    const int nome = areas.fieldIndex(QStringLiteral("NomeAreaConcentracao"));
-    for (int r = 0; r < areas.fetchedCount(); ++r) {
-        auto* item = new QTreeWidgetItem(arvore, {areas.valueAt(r, nome).toString()});
-        item->setData(0, kCodigoRole, areas.valueAt(r, codigo));
-        item->setData(0, kNivelRole, NivelArea);
-        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    }
-    habilitaMenu(nullptr);
-}
-
-void TFormProgramaPG::itemExpandido(QTreeWidgetItem* item)
-{
-    if (!item || item->childCount() > 0)
-        return;
-    const int nivel = item->data(0, kNivelRole).toInt();
-    if (nivel == NivelProjeto)
-        return;
-    const QSqlDatabase base = m_dados->QueryPrograma.database();
-    const QVariant codigo = item->data(0, kCodigoRole);
-    // Closed lines and projects are in the tree as well.
-    const db::RowSet filhos =
-        nivel == NivelArea
-            ? db::select(base,
-                         QStringLiteral("SELECT CodLinha, NomeLinhaPesquisa FROM LINHAPESQUISA "
-                                        "WHERE CodAreaConcentracao = :A AND CodPrograma = :P "
-                                        "ORDER BY NomeLinhaPesquisa"),
-                         {{QStringLiteral("A"), codigo},
-                          {QStringLiteral("P"),
-                           m_dados->QueryPrograma.field(QStringLiteral("CodPrograma")).value()}})
-            : db::select(base,
-                         QStringLiteral("SELECT CodProjeto, TituloProjeto FROM PROJETOPESQUISA "
-                                        "WHERE CodLinha = :L ORDER BY TituloProjeto"),
-                         {{QStringLiteral("L"), codigo}});
-    for (int r = 0; r < filhos.size(); ++r) {
-        auto* filho = new QTreeWidgetItem(item, {filhos.value(r, 1).toString()});
-        filho->setData(0, kCodigoRole, filhos.value(r, 0));
-        filho->setData(0, kNivelRole, nivel + 1);
-        filho->setChildIndicatorPolicy(nivel == NivelArea ? QTreeWidgetItem::ShowIndicator
-                                                          : QTreeWidgetItem::DontShowIndicator);
-    }
-    if (item->childCount() == 0)
-        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
-}
-
-void TFormProgramaPG::itemSelecionado(QTreeWidgetItem* item)
-{
-    habilitaMenu(item);
-    db::DataSet& areas = m_dados->QueryAreaConcentracao;
-    if (item && item->data(0, kNivelRole).toInt() == NivelArea && areas.isActive() &&
-        !emEdicao(&areas))
-        areas.locate(QStringLiteral("CodAreaConcentracao"), item->data(0, kCodigoRole));
-}
-
-void TFormProgramaPG::habilitaMenu(QTreeWidgetItem* item)
-{
-    const AberturaPesquisa& a = AberturaPesquisaRegistrada();
-    const int nivel = item ? item->data(0, kNivelRole).toInt() : -1;
-    m_incluirLinha->setEnabled(nivel == NivelArea && a.Linha);
-    m_incluirProjeto->setEnabled(nivel == NivelLinha && a.ProjPesq);
-}
-
-void TFormProgramaPG::filtraLinhas(bool encerradas)
-{
-    db::DataSet& q = m_dados->QueryProgramaLinha;
-    q.setFilter([encerradas](db::DataSet& ds) {
-        return ds.field(QStringLiteral("DataFim")).isNull() != encerradas;
-    });
-    q.setFiltered(true);
-    MostraColunas(ui->GridLinhas, {{"NomeLinhaPesquisa"}});
-}
-
-void TFormProgramaPG::filtraProjetos(bool encerrados)
-{
-    db::DataSet& q = m_dados->QueryProgramaProjeto;
-    q.setFilter([encerrados](db::DataSet& ds) {
-        return ds.field(QStringLiteral("DataFim")).isNull() != encerrados;
-    });
-    q.setFiltered(true);
-    const Coluna fim =
-        encerrados ? Coluna{"DataFim", "Fim"} : Coluna{"DataPrevisaoFim", "Previsão Fim"};
-    MostraColunas(ui->DBGrid1,
-                  {{"DataInicio", "Início"}, fim, {"TituloProjeto", "Projeto de Pesquisa"}});
+    if (ui && m_dados && m_pesquisa)
+        m_pesquisa->CriaArvore();
 }
 
 } // namespace cursos

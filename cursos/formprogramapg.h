@@ -8,16 +8,13 @@
 #include <memory>
 
 class QAction;
-class QMenu;
-class QTreeWidgetItem;
 
 namespace diplomalegal {
 class TDBDiplomaLegal;
 }
 namespace localiza {
 class TLocalizaBDDialog;
-struct DefinicaoLocaliza;
-} // namespace localiza
+}
 namespace ui {
 class DataSource;
 }
@@ -29,16 +26,19 @@ namespace cursos {
 
 class TAbaAproveitamentoPrograma;
 class TAbaAvaliacaoPrograma;
-
-// The program search: only the units whose programs the user manages, unless
-// every unit is the user's.
-localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal);
+class TPesquisaPrograma;
+class TUnidadesPrograma;
+class TEnderecoPrograma;
+class TDiplomasPrograma;
+class TIdentificacaoPrograma;
 
 // The record window of one graduate program: identification, the unit's
 // address, evaluations, concentration areas with the tree of their lines and
 // projects, lines, associated units, projects and approval indices. The
 // program and its details are the program data group's datasets; lines and
-// projects are created and edited in the research windows.
+// projects are created and edited in the research windows. Its parts:
+// TIdentificacaoPrograma, TEnderecoPrograma, TDiplomasPrograma,
+// TUnidadesPrograma, TPesquisaPrograma and the evaluation and approval pages.
 class TFormProgramaPG : public frame::TFormCadastroMestreDetalhe, public IJanelaPrograma
 {
     Q_OBJECT
@@ -75,13 +75,8 @@ public:
     void EscolhePeriodo(int botao, qlonglong codigo, const QString& texto);
 
     // The tree's popup items.
-    QAction* IncluirLInha1() const { return m_incluirLinha; }
-    QAction* IncluirProjeto1() const { return m_incluirProjeto; }
-    // The research windows on the selected line (mode as the line window
-    // takes it) or project (its record window, or the project window that a
-    // double click opens).
-    void AbreLinhaSelecionada(int modo);
-    void AbreProjetoSelecionado(bool registro);
+    QAction* IncluirLInha1() const;
+    QAction* IncluirProjeto1() const;
 
     TDadosPrograma& Dados() const { return *m_dados; }
 
@@ -101,28 +96,9 @@ private:
     void criaDiplomas();
     void criaLocalizadores();
     void declaraAbas();
-    void itemExpandido(QTreeWidgetItem* item);
-    void itemSelecionado(QTreeWidgetItem* item);
-    void habilitaMenu(QTreeWidgetItem* item);
-    // The tree's selected node when it is of the level, else none.
-    QTreeWidgetItem* noSelecionado(int nivel) const;
-    void IncluiLinha(bool daArvore);
-    void IncluiProjeto(bool daArvore);
-    void filtraLinhas(bool encerradas);
-    void filtraProjetos(bool encerrados);
-
-    // Buttons of the pickers.
-    void botaoOrgao();
-    void botaoArea();
-    void botaoUnidade();
 
     // Saving.
     bool FazConsistenciaPrograma();
-    bool FazConsistenciaUnidadesVinculadas();
-    void salvaEndereco();
-    void carregaEndereco();
-    // The instrument editor of the active dataset, none elsewhere.
-    diplomalegal::TDBDiplomaLegal* diplomaDoAtivo() const;
     // Saves (Yes) or cancels the dataset after making it active.
     void salvaOuCancela(db::DataSet& dataSet, bool salva);
 
@@ -147,14 +123,12 @@ private:
     ui::DataSource* m_fonteSimNao = nullptr;
     TAbaAvaliacaoPrograma* m_avaliacao = nullptr;
     TAbaAproveitamentoPrograma* m_aproveitamento = nullptr;
-    QMenu* m_pmLinhaProjeto = nullptr;
-    QAction* m_incluirLinha = nullptr;
-    QAction* m_incluirProjeto = nullptr;
-    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgao;
-    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaOrgaoAssociado;
+    TPesquisaPrograma* m_pesquisa = nullptr;
+    TUnidadesPrograma* m_unidades = nullptr;
+    TEnderecoPrograma* m_endereco = nullptr;
+    TDiplomasPrograma* m_diplomas = nullptr;
+    TIdentificacaoPrograma* m_identificacao = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPrograma;
-    // The instrument key the row named before its save.
-    QString m_diplomaAnterior;
 };
 
 } // namespace cursos

@@ -1,158 +1,30 @@
-// The program window's pickers: the unit of a new program, the knowledge
-// area, the evaluating unit and years, the associated unit and the periods of
-// the approval indices, and the program search.
+// The program window's pickers: the unit of a new program and the knowledge
+// area (the identification part), the evaluating unit and years, the periods
+// of the approval indices, and the program search.
 #include "components/localiza/localizabd.h"
 #include "cursos/abaaproveitamentoprograma.h"
 #include "cursos/abaavaliacaoprograma.h"
 #include "cursos/formprogramapg.h"
-#include "cursos/texto.h"
-#include "frame/dadoslocaliza.h"
-#include "frame/formlocareaconhec.h"
-#include "platform/db/dataset.h"
-#include "platform/db/sql.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/messages.h"
-#include "ui_formprogramapg.h"
+#include "cursos/identificacaoprograma.h"
+#include "cursos/localizaprograma.h"
 
 namespace cursos {
 
-using localiza::Campo;
-using localiza::CampoNomeConsulta;
-
-namespace {
-
-using ui::msg;
-
-localiza::DefinicaoLocaliza definicaoOrgaoNovo()
-{
-    localiza::DefinicaoLocaliza d;
-    d.TxtTitulo = QStringLiteral("Selecione o Programa que deseja Incluir");
-    // Units of type 11 (programs) not registered yet.
-    d.SQL = {QStringLiteral("SELECT O.CodOrgao, O.NomeOrgao, O.SiglaOrgao, O.NomeConsulta, "
-                            "O.Logradouro, O.NrLogradouro, O.ComplementoLogradouro, O.Bairro, "
-                            "O.Cidade, O.CEP, O.Telefone, O.Fax, O.EMail, "
-                            "O.CodOrgaoHierarquicamSuperior"),
-             QStringLiteral("FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
-                            "O.CodOrgao"),
-             QStringLiteral("WHERE OU.TipoOrgao = 11 AND O.CodOrgao NOT IN (SELECT "
-                            "PP.CodOrgao FROM PROGRAMAPG PP WHERE PP.CodOrgao IS NOT NULL)"),
-             QStringLiteral("ORDER BY O.NomeOrgao")};
-    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
-    d.TamInicialJanela = QSize(542, 395);
-    d.CamposDeConsulta = {
-        frame::CampoSiglaOrgao("O.SiglaOrgao"),
-        Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(517).sql("O.NomeOrgao").visivel(),
-        CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
-        Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
-    };
-    return d;
-}
-
-localiza::DefinicaoLocaliza definicaoOrgaoAssociado()
-{
-    localiza::DefinicaoLocaliza d;
-    d.TxtTitulo = QStringLiteral("Selecione o Orgão Associado");
-    d.SQL = {QStringLiteral("SELECT O.CodOrgao, O.NomeOrgao, O.SiglaOrgao, O.NomeConsulta"),
-             QStringLiteral("FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
-                            "O.CodOrgao"),
-             QStringLiteral("WHERE OU.StatusOrgao = 'A' AND OU.TipoOrgao IN (2, 4, 5, 17, 35)"),
-             QStringLiteral("ORDER BY O.NomeOrgao")};
-    d.TamInicialJanela = QSize(455, 409);
-    d.CamposDeConsulta = {
-        frame::CampoSiglaOrgao("O.SiglaOrgao"),
-        Campo("NomeOrgao", "NomeÓrgão")
-            .tipo("VARCHAR(72)")
-            .largura(430)
-            .sql("O.NomeOrgao")
-            .visivel()
-            .consulta()
-            .atual(),
-        Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
-    };
-    d.Filtros = {{.NomeFiltro = QStringLiteral("OrgaoAssociado"),
-                  .SQLFiltro = QStringLiteral("O.CodOrgao NOT IN (SELECT OA.CodOrgao FROM "
-                                              "ORGAOASSOCIADO OA WHERE OA.CodPrograma = "
-                                              "{CodPrograma} AND OA.CodOrgao IS NOT NULL)")}};
-    return d;
-}
-
-} // namespace
-
-localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal)
-{
-    localiza::DefinicaoLocaliza d;
-    d.TxtTitulo = s("Selecione o Programa de Pós-Graduação");
-    d.SQL = {QStringLiteral("SELECT DISTINCT O.NomeOrgao, PP.CodPrograma, O.SiglaOrgao, "
-                            "O.NomeConsulta"),
-             QStringLiteral("FROM PROGRAMAPG PP JOIN ADMINI.ORGAO O ON O.CodOrgao = PP.CodOrgao")};
-    // Only the units the user manages, unless every unit is the user's.
-    if (!escopoTotal)
-        d.SQL << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = O.CodOrgao AND "
-                                "(DPG.Aplicacao = 'pg0026' OR DPG.Aplicacao = 'gerencia')");
-    d.SQL << QStringLiteral("ORDER BY O.NomeOrgao");
-    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
-    d.TamInicialJanela = QSize(455, 379);
-    d.CamposDeConsulta = {
-        Campo("NomeOrgao", "Programa")
-            .tipo("VARCHAR(72)")
-            .largura(330)
-            .sql("O.NomeOrgao")
-            .visivel(),
-        Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma"),
-        frame::CampoSiglaOrgao("O.SiglaOrgao"),
-        CampoNomeConsulta("Programa", "O.NomeConsulta").atual(),
-    };
-    return d;
-}
-
 void TFormProgramaPG::criaLocalizadores()
 {
-    const QSqlDatabase base = m_dados->QueryPrograma.database();
-    m_localizaOrgao = std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoOrgaoNovo());
-    m_localizaOrgaoAssociado =
-        std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoOrgaoAssociado());
+    m_identificacao = new TIdentificacaoPrograma(*m_dados, this);
     m_localizaPrograma = std::make_unique<localiza::TLocalizaBDDialog>(
-        base, DefinicaoLocalizaPrograma(usuario().EscopoTotal));
-}
-
-// --- pickers
-
-void TFormProgramaPG::botaoOrgao()
-{
-    localiza::TLocalizaBDDialog& l = *m_localizaOrgao;
-    l.Escolhe([&](db::DataSet& q) { EscolheOrgao(q); });
+        m_dados->QueryPrograma.database(), DefinicaoLocalizaPrograma(usuario().EscopoTotal));
 }
 
 void TFormProgramaPG::EscolheOrgao(db::DataSet& orgao)
 {
-    db::DataSet& q = m_dados->QueryPrograma;
-    if (q.state() != db::DataSetState::Insert)
-        return;
-    for (const char* campo : {"CodOrgao", "CodOrgaoHierarquicamSuperior", "NomeOrgao", "SiglaOrgao",
-                              "Logradouro", "NrLogradouro", "ComplementoLogradouro", "CEP",
-                              "Bairro", "Cidade", "Telefone", "Fax", "EMail"}) {
-        const QString nome = QLatin1String(campo);
-        if (orgao.hasField(nome))
-            q.field(nome).setValue(orgao.field(nome).value());
-    }
-    // The coordinator follows the unit through the calculated field.
-}
-
-void TFormProgramaPG::botaoArea()
-{
-    frame::TFormLocAreaConhec picker(this, m_dados->QueryPrograma.database());
-    picker.Inicializa(2);
-    if (ui::DialogRunner::instance().run(picker) == QDialog::Accepted)
-        EscolheAreaConhecimento(picker.CodAreaEscolhida, picker.NomeAreaEscolhida);
+    m_identificacao->EscolheUnidade(orgao);
 }
 
 void TFormProgramaPG::EscolheAreaConhecimento(const QString& codigo, const QString& nome)
 {
-    db::DataSet& q = m_dados->QueryPrograma;
-    if (!emEdicao(&q))
-        return;
-    q.field(QStringLiteral("CodAreaConhecimento")).setValue(codigo);
-    q.field(QStringLiteral("NomeAreaConhecimento")).setValue(nome);
+    m_identificacao->EscolheArea(codigo, nome);
 }
 
 void TFormProgramaPG::EscolheOrgaoAvaliador(qlonglong codigo, const QString& nome)
@@ -168,43 +40,6 @@ void TFormProgramaPG::EscolheAnoInicio(int ano)
 void TFormProgramaPG::EscolheAnoFim(int ano)
 {
     m_avaliacao->EscolheAnoFim(ano);
-}
-
-void TFormProgramaPG::botaoUnidade()
-{
-    localiza::TLocalizaBDDialog& l = *m_localizaOrgaoAssociado;
-    l.FiltroPorNome(QStringLiteral("OrgaoAssociado"))
-        .Parametros.ParametroPorNome(QStringLiteral("CodPrograma"))
-        .ValorNumero(m_dados->QueryPrograma.field(QStringLiteral("CodPrograma")).asInteger());
-    l.Escolhe([&](db::DataSet& q) {
-        EscolheOrgaoAssociado(q.field(QStringLiteral("CodOrgao")).asInteger(),
-                              q.field(QStringLiteral("NomeOrgao")).asString());
-    });
-}
-
-void TFormProgramaPG::EscolheOrgaoAssociado(qlonglong codigo, const QString& nome)
-{
-    db::DataSet& q = m_dados->QueryOrgaoAssociado;
-    if (!emEdicao(&q))
-        return;
-    q.field(QStringLiteral("NomeOrgao")).setValue(nome);
-    q.field(QStringLiteral("CodOrgao")).setValue(codigo);
-    q.field(QStringLiteral("CodOrgao_1")).setValue(codigo);
-    // Proposed: the lifetime of the program's own unit.
-    const db::RowSet datas = db::select(
-        q.database(),
-        QStringLiteral("SELECT DataCriacaoOrgao, DataExtincaoOrgao FROM ADMINI.ORGAOQORVA "
-                       "WHERE CodOrgao = :O"),
-        {{QStringLiteral("O"), m_dados->QueryPrograma.field(QStringLiteral("CodOrgao")).value()}});
-    if (datas.isEmpty())
-        return;
-    for (const auto& [coluna, campo] :
-         {std::pair{"DataCriacaoOrgao", "DataInicio"}, std::pair{"DataExtincaoOrgao", "DataFim"}}) {
-        const QDate dia = datas.date(0, QLatin1String(coluna));
-        q.field(QLatin1String(campo))
-            .setValue(dia.isValid() ? QVariant(QDateTime(dia, QTime(0, 0)))
-                                    : QVariant(QMetaType(QMetaType::QDateTime)));
-    }
 }
 
 void TFormProgramaPG::EscolhePeriodo(int botao, qlonglong codigo, const QString& texto)

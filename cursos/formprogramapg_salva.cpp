@@ -2,8 +2,12 @@
 // the new program with its details, the delete and the close questions.
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "cursos/abaaproveitamentoprograma.h"
+#include "cursos/diplomasprograma.h"
+#include "cursos/enderecoprograma.h"
 #include "cursos/formprogramapg.h"
+#include "cursos/pesquisaprograma.h"
 #include "cursos/texto.h"
+#include "cursos/unidadesprograma.h"
 #include "frame/dados.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -21,51 +25,7 @@ namespace {
 
 using ui::msg;
 
-QVariant nuloTexto()
-{
-    return QVariant(QMetaType(QMetaType::QString));
-}
-
 } // namespace
-
-void TFormProgramaPG::carregaEndereco()
-{
-    db::DataSet& q = m_dados->QueryPrograma;
-    const bool comDados = q.isActive() && !q.isEmpty();
-    const auto texto = [&](const char* campo) {
-        return comDados ? q.field(QLatin1String(campo)).asString() : QString();
-    };
-    ui->EditLogradouro->setText(texto("Logradouro"));
-    ui->EditNro->setText(texto("NrLogradouro"));
-    ui->EditComplemento->setText(texto("ComplementoLogradouro"));
-    ui->EditBairro->setText(texto("Bairro"));
-    ui->EditCEP->setText(texto("CEP"));
-    ui->EditCidade->setText(texto("Cidade"));
-    ui->EditTelefone->setText(texto("Telefone"));
-    ui->EditFax->setText(texto("Fax"));
-    ui->EditEmail->setText(texto("EMail"));
-}
-
-void TFormProgramaPG::salvaEndereco()
-{
-    db::DataSet& q = m_dados->QueryPrograma;
-    if (!emEdicao(&q))
-        return;
-    // Only the filled edits; an empty one leaves its column as it is.
-    const auto lido = [](QLineEdit* e) { return e->text(); };
-    const EnderecoPrograma endereco{
-        lido(ui->EditLogradouro), lido(ui->EditNro),    lido(ui->EditComplemento),
-        lido(ui->EditBairro),     lido(ui->EditCidade), lido(ui->EditCEP),
-        lido(ui->EditTelefone),   lido(ui->EditFax),    lido(ui->EditEmail)};
-    if (!endereco.EMail.trimmed().isEmpty())
-        frame::ValidaEmail(endereco.EMail.trimmed());
-    m_dados->SalvaEndereco(q.field(QStringLiteral("CodOrgao")).asInteger(), endereco);
-    q.cancel();
-    if (!q.updatesPending())
-        q.refresh();
-    carregaEndereco();
-    AlteraEstadoForm(EstadoForm::Navegando);
-}
 
 bool TFormProgramaPG::FazConsistenciaPrograma()
 {
@@ -103,30 +63,13 @@ bool TFormProgramaPG::FazConsistenciaPrograma()
     return true;
 }
 
-bool TFormProgramaPG::FazConsistenciaUnidadesVinculadas()
-{
-    db::DataSet& q = m_dados->QueryOrgaoAssociado;
-    if (!emEdicao(&q))
-        return true;
-    if (q.field(QStringLiteral("NomeOrgao")).asString().trimmed().isEmpty()) {
-        msg().information(s("O campo Unidades Vinculadas é obrigatório!"));
-        return false;
-    }
-    const db::Field inicio = q.field(QStringLiteral("DataInicio"));
-    const db::Field fim = q.field(QStringLiteral("DataFim"));
-    if (!inicio.isNull() && !fim.isNull() && fim.asDateTime() < inicio.asDateTime()) {
-        msg().information(s("Data de término não pode ser anterior à data de início!"));
-        return false;
-    }
-    return true;
-}
-
 void TFormProgramaPG::Salvamento()
 {
     db::DataSet* ativo = DataSetAtivo();
     QWidget* aba = APageControl()->currentWidget();
     if (aba == ui->TabSheetEnd && ativo == &m_dados->QueryPrograma) {
-        salvaEndereco();
+        if (m_endereco->Salva())
+            AlteraEstadoForm(EstadoForm::Navegando);
         return;
     }
     if (emEdicao(ativo))
@@ -134,49 +77,30 @@ void TFormProgramaPG::Salvamento()
     if (!FazConsistenciaPrograma())
         throw db::Abort();
     if (!IncluindoMestre()) {
-        if ((aba == ui->pg0046 && !FazConsistenciaUnidadesVinculadas()) ||
+        if ((aba == ui->pg0046 && !m_unidades->Consiste()) ||
             (aba == m_aproveitamento && !m_aproveitamento->Consiste(ativo)))
             throw db::Abort();
     }
     TFormCadastroMestreDetalhe::Salvamento();
 }
 
-diplomalegal::TDBDiplomaLegal* TFormProgramaPG::diplomaDoAtivo() const
-{
-    if (DataSetAtivo() == &m_dados->QueryPrograma)
-        return EditDiplomaLegal;
-    if (DataSetAtivo() == &m_dados->QueryAvaliacaoProgramaPG)
-        return DiplomaLegalAvaliacao;
-    return nullptr;
-}
-
 void TFormProgramaPG::ProcedimentosAntesPostDatasetAtivo(bool /*inclusao*/)
 {
-    m_diplomaAnterior.clear();
-    diplomalegal::TDBDiplomaLegal* editor = diplomaDoAtivo();
-    db::DataSet* ativo = DataSetAtivo();
-    if (!editor || !emEdicao(ativo))
-        return;
-    const db::Field diploma = ativo->field(QStringLiteral("DiplomaLegal"));
-    if (diploma.asString().trimmed().isEmpty())
-        diploma.setValue(nuloTexto());
-    if (ativo->state() == db::DataSetState::Edit)
-        m_diplomaAnterior = diploma.oldValue().toString();
-    editor->SalvaEAtualizaCampo();
+    m_diplomas->Esquece();
+    if (db::DataSet* ativo = DataSetAtivo())
+        m_diplomas->AntesDoPost(*ativo);
 }
 
 void TFormProgramaPG::AfterDataSetAtivoApplyUpdates(QObject* /*sender*/, int tipo)
 {
     // The instrument the row no longer names, in the save's transaction.
-    if (tipo != 0 || m_diplomaAnterior.isEmpty() || !DataSetAtivo())
-        return;
-    m_dados->ExcluiDiplomaSubstituido(
-        m_diplomaAnterior, DataSetAtivo()->field(QStringLiteral("DiplomaLegal")).asString());
+    if (tipo == 0 && DataSetAtivo())
+        m_diplomas->DepoisDeAplicar(*DataSetAtivo());
 }
 
 void TFormProgramaPG::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
 {
-    m_diplomaAnterior.clear();
+    m_diplomas->Esquece();
     if (DataSetAtivo() == &m_dados->QueryAreaConcentracao)
         CriaArvoreAreaConcentracao();
 }
@@ -185,11 +109,8 @@ void TFormProgramaPG::SalvarInclusaoMestre()
 {
     TDadosPrograma& d = *m_dados;
     db::DataSet& q = d.QueryPrograma;
-    if (emEdicao(&q)) {
-        const db::Field diploma = q.field(QStringLiteral("DiplomaLegal"));
-        if (diploma.asString().trimmed().isEmpty())
-            diploma.setValue(nuloTexto());
-    }
+    if (emEdicao(&q))
+        TDiplomasPrograma::ChaveEmBrancoNula(q);
     db::save(q.database(), [&] {
         if (emEdicao(&q)) {
             EditDiplomaLegal->SalvaEAtualizaCampo();
@@ -221,40 +142,8 @@ void TFormProgramaPG::ExclusaoMestre()
         return;
     const QSqlDatabase base = q.database();
     const qlonglong programa = q.field(QStringLiteral("CodPrograma")).asInteger();
-    // The lines in the list as shown.
-    db::DataSet& linhas = d.QueryProgramaLinha;
-    linhas.recordCount();
-    const int colunaLinha = linhas.fieldIndex(QStringLiteral("CodLinha"));
-    for (int r = 0; r < linhas.fetchedCount(); ++r) {
-        const db::Params linha{{QStringLiteral("L"), linhas.valueAt(r, colunaLinha)}};
-        if (db::selectValue(base,
-                            QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA PR JOIN "
-                                           "LINHAPESQUISA LP ON LP.CodLinha = PR.CodLinha "
-                                           "WHERE LP.CodLinha = :L"),
-                            linha)
-                .toLongLong() > 0) {
-            msg().information(s("Exclusão não permitida, pois existe Linha de Pesquisa deste "
-                                "Programa vinculada a Projeto de Pesquisa."));
-            return;
-        }
-        const db::RowSet grupos = db::select(
-            base,
-            QStringLiteral("SELECT GP.CodGrupo FROM LINHAPESQUISA LP JOIN LINHAGRUPO GP ON "
-                           "GP.CodLinha = LP.CodLinha WHERE LP.CodLinha = :L"),
-            linha);
-        for (int g = 0; g < grupos.size(); ++g)
-            if (db::selectValue(
-                    base, QStringLiteral("SELECT COUNT(*) FROM LINHAGRUPO WHERE CodGrupo = :G"),
-                    {{QStringLiteral("G"), grupos.value(g, 0)}})
-                    .toLongLong() == 1) {
-                msg().information(s("Exclusão não permitida, pois Linha de Pesquisa do Programa "
-                                    "é a única Linha de um Grupo de Pesquisa."));
-                return;
-            }
-    }
-    if (linhas.fetchedCount() > 0) {
-        msg().information(QStringLiteral("Exclua as Linhas de Pesquisa vinculadas a este "
-                                         "Programa através do módulo de Linha"));
+    if (const QString recusa = m_pesquisa->RecusaExclusao(); !recusa.isEmpty()) {
+        msg().information(recusa);
         return;
     }
     const QString diploma = q.field(QStringLiteral("DiplomaLegal")).asString();

@@ -9,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "ui_formrequisitonivelcursopg.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -499,13 +500,17 @@ void TFormRequisitoNivelCursoPG::BitBtn1Click()
 
 bool TFormRequisitoNivelCursoPG::FormCloseQuery()
 {
+    // The preview opens as a window of its own or inside the main window.
+    QWidgetList janelas = QApplication::topLevelWidgets();
     if (const QMdiArea* area = contexto().barra ? contexto().barra->mdiArea() : nullptr)
         for (QMdiSubWindow* sub : area->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == QLatin1String("FormPreview")) {
-                msg().information(
-                    QStringLiteral("Feche o relatório antes de fechar a janela de parâmetros!"));
-                return false;
-            }
+            janelas << sub->widget();
+    for (const QWidget* w : janelas)
+        if (w && w->isVisible() && w->objectName() == QLatin1String("FormPreview")) {
+            msg().information(
+                QStringLiteral("Feche o relatório antes de fechar a janela de parâmetros!"));
+            return false;
+        }
     return TFormAncestral::FormCloseQuery();
 }
 

@@ -13,6 +13,7 @@
 #include "cursos/formtipoevento.h"
 #include "cursos/localizaprograma.h"
 #include "cursos/tabelaapoio.h"
+#include "frame/configuracao.h"
 #include "frame/formprincipal.h"
 
 #include <QMdiArea>
@@ -45,6 +46,26 @@ void ActionPrograma(frame::TFormPrincipal& principal)
 }
 
 } // namespace
+
+namespace {
+
+frame::Instituicao& instituicaoAtual()
+{
+    static frame::Instituicao i;
+    return i;
+}
+
+} // namespace
+
+void DefineInstituicao(const frame::Instituicao& instituicao)
+{
+    instituicaoAtual() = instituicao;
+}
+
+const frame::Instituicao& Instituicao()
+{
+    return instituicaoAtual();
+}
 
 void AbreProgramaPG(frame::TFormPrincipal& principal, qlonglong codigo, bool novo)
 {

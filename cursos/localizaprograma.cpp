@@ -1,5 +1,6 @@
 #include "cursos/localizaprograma.h"
 
+#include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/direitos.h"
 #include "platform/db/querydataset.h"
@@ -30,6 +31,33 @@ QStringList sqlProgramas(bool escopoTotal)
 }
 
 } // namespace
+
+localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal)
+{
+    localiza::DefinicaoLocaliza d;
+    d.TxtTitulo = s("Selecione o Programa de Pós-Graduação");
+    d.SQL = {QStringLiteral("SELECT DISTINCT O.NomeOrgao, PP.CodPrograma, O.SiglaOrgao, "
+                            "O.NomeConsulta"),
+             QStringLiteral("FROM PROGRAMAPG PP JOIN ADMINI.ORGAO O ON O.CodOrgao = PP.CodOrgao")};
+    // Only the units the user manages, unless every unit is the user's.
+    if (!escopoTotal)
+        d.SQL << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = O.CodOrgao AND "
+                                "(DPG.Aplicacao = 'pg0026' OR DPG.Aplicacao = 'gerencia')");
+    d.SQL << QStringLiteral("ORDER BY O.NomeOrgao");
+    d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
+    d.TamInicialJanela = QSize(455, 379);
+    d.CamposDeConsulta = {
+        Campo("NomeOrgao", "Programa")
+            .tipo("VARCHAR(72)")
+            .largura(330)
+            .sql("O.NomeOrgao")
+            .visivel(),
+        Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma"),
+        frame::CampoSiglaOrgao("O.SiglaOrgao"),
+        CampoNomeConsulta("Programa", "O.NomeConsulta").atual(),
+    };
+    return d;
+}
 
 localiza::DefinicaoLocaliza DefinicaoLocalizaProgramaPG()
 {

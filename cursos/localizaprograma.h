@@ -19,6 +19,10 @@ struct ProgramaEscolhido
     bool Novo = false;
 };
 
+// The program window's search: only the units whose programs the user
+// manages, unless every unit is the user's.
+localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal);
+
 // The program search of the registry actions ("Selecione Programa"): the
 // programs with their unit's acronym and name, by name.
 localiza::DefinicaoLocaliza DefinicaoLocalizaProgramaPG();

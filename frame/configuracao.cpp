@@ -72,12 +72,14 @@ const QString kCodificacaoExtracao = QStringLiteral("Extracao/codificacao");
 // opened for viewing; never written by the program, no default.
 const QString kSenhaModelos = QStringLiteral("Documentos/SenhaProtecao");
 const QString kPastaModelos = QStringLiteral("modelos");
-// [Instituicao]: the header lines of the security reports.
+// [Instituicao]: the header lines of the security reports, the city and state.
 const QString kInstMinisterio = QStringLiteral("Instituicao/Ministerio");
 const QString kInstUniversidade = QStringLiteral("Instituicao/Universidade");
 const QString kInstSetor = QStringLiteral("Instituicao/Setor");
 const QString kInstCentro = QStringLiteral("Instituicao/CentroProcessamento");
 const QString kInstModulo = QStringLiteral("Instituicao/ModuloSeguranca");
+const QString kInstCidade = QStringLiteral("Instituicao/Cidade");
+const QString kInstUF = QStringLiteral("Instituicao/UF");
 // [Seguranca]: the validity of the profiles the users window saves; a date
 // already past would lock the saved users out.
 const QString kValidadePerfis = QStringLiteral("Seguranca/ValidadePerfis");
@@ -279,11 +281,13 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
     c.calculadora = programa(kCalculadora);
     c.blocoDeNotas = programa(kBlocoDeNotas);
     c.calendario = programa(kCalendario);
-    for (const auto& [chave, valor] : {std::pair{&kInstMinisterio, &c.instituicao.ministerio},
-                                       std::pair{&kInstUniversidade, &c.instituicao.universidade},
-                                       std::pair{&kInstSetor, &c.instituicao.setor},
-                                       std::pair{&kInstCentro, &c.instituicao.centroProcessamento},
-                                       std::pair{&kInstModulo, &c.instituicao.moduloSeguranca}})
+    for (const auto& [chave, valor] :
+         {std::pair{&kInstMinisterio, &c.instituicao.ministerio},
+          std::pair{&kInstUniversidade, &c.instituicao.universidade},
+          std::pair{&kInstSetor, &c.instituicao.setor},
+          std::pair{&kInstCentro, &c.instituicao.centroProcessamento},
+          std::pair{&kInstModulo, &c.instituicao.moduloSeguranca},
+          std::pair{&kInstCidade, &c.instituicao.cidade}, std::pair{&kInstUF, &c.instituicao.uf}})
         *valor = s.value(*chave, *valor).toString();
     return c;
 }

@@ -10,7 +10,8 @@
 
 namespace frame {
 
-// The institution's lines on the headers of the security reports ([Instituicao]).
+// The institution ([Instituicao]): the lines on the headers of the security
+// reports, and its own city and state, proposed for a new class.
 struct Instituicao
 {
     QString ministerio = QStringLiteral("MINISTÉRIO DA EDUCAÇÃO");
@@ -18,6 +19,8 @@ struct Instituicao
     QString setor = QStringLiteral("PRÓ-REITORIA DE PESQUISA E PÓS-GRADUAÇÃO");
     QString centroProcessamento = QStringLiteral("NÚCLEO DE PROCESSAMENTO DE DADOS");
     QString moduloSeguranca = QStringLiteral("MÓDULO DE SEGURANÇA");
+    QString cidade = QStringLiteral("Qorva");
+    QString uf = QStringLiteral("QV");
 };
 
 // Everything the program reads from settings.ini, each key with its default,

@@ -670,12 +670,20 @@ void TFormAncestral::ligaAtivacao()
         return;
     m_subJanela = sub;
     QMdiArea* area = sub->mdiArea();
+    // The area reports no active window while a dialog is up and this one
+    // again when it closes: only coming from another window activates.
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* ativa) {
-        if (ativa && ativa == m_subJanela)
+        if (!ativa)
+            return;
+        const bool volta = ativa == m_subJanela && !m_ativa;
+        m_ativa = ativa == m_subJanela;
+        if (volta)
             ui::reportErrors([this] { FormActivate(); });
     });
-    if (area->activeSubWindow() == sub)
+    if (area->activeSubWindow() == sub) {
+        m_ativa = true;
         ui::reportErrors([this] { FormActivate(); });
+    }
 }
 
 bool TFormAncestral::event(QEvent* e)

@@ -232,6 +232,8 @@ private:
     bool m_aoSalvarArmado = false;
     Handler m_aposExcluir;
     QPointer<QMdiSubWindow> m_subJanela;
+    // The area's active window is this one (a dialog over it does not count).
+    bool m_ativa = false;
     std::vector<std::unique_ptr<Abas>> m_abas;
     QString m_codigoJanela; // the window's own code, under its parts
     QPointer<TAbaRegistro> m_propriaMostrada;

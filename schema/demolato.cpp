@@ -129,7 +129,7 @@ void insertDemoLato(const QSqlDatabase& database)
     insertCoordinators(database);
     insertStudents(database);
     run(database, QStringLiteral("INSERT INTO ADMINI.PROCESSO (CodProcesso) "
-                                 "VALUES ('61874000123202411')"));
+                                 "VALUES ('618740001232024')"));
 }
 
 } // namespace schema

@@ -89,8 +89,17 @@ void TDBDiplomaLegal::loadField()
         return;
     m_atualizando = true;
     const std::optional<db::Field> f = m_link.field();
-    m_vazio = !f || f->isNull();
     db::DataSet* d = Dados();
+    // A new instrument made for the row being edited has no key until the
+    // row is saved: the row's empty key does not mean "none".
+    if (m_novoPendente && f && f->isNull() && m_link.dataSource() &&
+        m_link.dataSource()->isEditing()) {
+        MostraValor();
+        m_atualizando = false;
+        return;
+    }
+    m_novoPendente = false;
+    m_vazio = !f || f->isNull();
     if (!f || !d || !d->isActive()) {
         setText(QString());
         m_atualizando = false;
@@ -169,6 +178,7 @@ void TDBDiplomaLegal::ButtonClick()
                 EscreveValor(CampoAtualizacaoDataPublicacao, comoData(v.DataPublicacao));
                 EscreveValor(CampoAtualizacaoOrgaoEmissor, v.OrgaoEmissor);
                 m_vazio = RegistroVazio(v);
+                m_novoPendente = !m_vazio && v.DiplomaLegal.isEmpty();
                 MostraValor();
                 const db::Field f = *m_link.field();
                 f.setValue(v.DiplomaLegal.isEmpty() ? QVariant() : QVariant(v.DiplomaLegal));
@@ -209,6 +219,7 @@ void TDBDiplomaLegal::LimpaCampo()
     });
     m_atualizando = false;
     m_vazio = true;
+    m_novoPendente = false;
     setText(QString());
 }
 
@@ -238,6 +249,7 @@ bool TDBDiplomaLegal::SalvaEAtualizaCampo()
         throw;
     }
     m_atualizando = false;
+    m_novoPendente = false;
     MostraValor();
     return salvo;
 }

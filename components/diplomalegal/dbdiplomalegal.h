@@ -97,6 +97,8 @@ private:
     ui::FieldLink m_link;
     QToolButton* m_botao;
     bool m_vazio = true;
+    // Made in the dialog for the row being edited and not written yet.
+    bool m_novoPendente = false;
     bool m_atualizando = false;
 };
 

@@ -6,6 +6,20 @@ CREATE TABLE VERSAOESQUEMA (
     Versao                       INTEGER NOT NULL PRIMARY KEY
 );
 
+-- The code is year, order and the letter's place in "ASQTBM" (2005012).
+-- Classes, registrations and current periods refer to it: a period in use
+-- cannot be deleted.
+CREATE TABLE PERIODOLETIVO (
+    CodPeriodoLetivo             INTEGER NOT NULL PRIMARY KEY,
+    NrSemanas                    INTEGER,
+    AnoPeriodo                   INTEGER NOT NULL,
+    SiglaPeriodo                 VARCHAR(1) NOT NULL,
+    OrdemPeriodo                 INTEGER NOT NULL,
+    IndicadorPeriodoEspecial     VARCHAR(1),
+    CodTipoPeriodo               INTEGER,
+    IndicadorPeriodoCorrente     VARCHAR(1)
+);
+
 CREATE TABLE TIPOATUACAO (
     CodTipoAtuacao               INTEGER NOT NULL PRIMARY KEY,
     NomeTipoAtuacao              VARCHAR(72) ${PTBR} NOT NULL
@@ -83,7 +97,7 @@ CREATE TABLE HISTORICOTURMA (
     CodAtividadeEnsino           INTEGER NOT NULL,
     CodTurma                     VARCHAR(2) NOT NULL,
     NrSeqTurma                   INTEGER NOT NULL,
-    PeriodoLetivoValidade        INTEGER NOT NULL,
+    PeriodoLetivoValidade        INTEGER NOT NULL REFERENCES PERIODOLETIVO (CodPeriodoLetivo),
     NrVagasOferecidas            INTEGER,
     VagasSuplementares           INTEGER,
     IndicadorCancelamento        VARCHAR(1),
@@ -392,23 +406,11 @@ CREATE TABLE TIPOPERIODO (
 
 CREATE INDEX ix_tipoperiodo_sigla ON TIPOPERIODO (SiglaPeriodo, OrdemPeriodo);
 
--- The code is year, order and the letter's place in "ASQTBM" (2005012).
-CREATE TABLE PERIODOLETIVO (
-    CodPeriodoLetivo             INTEGER NOT NULL PRIMARY KEY,
-    NrSemanas                    INTEGER,
-    AnoPeriodo                   INTEGER NOT NULL,
-    SiglaPeriodo                 VARCHAR(1) NOT NULL,
-    OrdemPeriodo                 INTEGER NOT NULL,
-    IndicadorPeriodoEspecial     VARCHAR(1),
-    CodTipoPeriodo               INTEGER,
-    IndicadorPeriodoCorrente     VARCHAR(1)
-);
-
 -- The current period of a course within its program.
 CREATE TABLE CONTROLETRELMOSIS (
     CodCurso                     INTEGER NOT NULL,
     CodPrograma                  INTEGER NOT NULL,
-    CodPeriodoLetivo             INTEGER NOT NULL,
+    CodPeriodoLetivo             INTEGER NOT NULL REFERENCES PERIODOLETIVO (CodPeriodoLetivo),
     PRIMARY KEY (CodCurso, CodPrograma)
 );
 
@@ -856,7 +858,7 @@ CREATE TABLE ALUNOCURSOPG (
     CodTipoAtivPretendida        INTEGER,
     CodOrgaoOrigem               INTEGER,
     CodTipoAluno                 INTEGER,
-    CodPeriodoLetivo             INTEGER,
+    CodPeriodoLetivo             INTEGER REFERENCES PERIODOLETIVO (CodPeriodoLetivo),
     MatriculaAluno               INTEGER,
     EdicaoCurso                  INTEGER,
     TurmaEdicaoCurso             VARCHAR(1),
@@ -879,7 +881,7 @@ CREATE TABLE REGISTROALUNOPG (
     CodRegistroAluno             INTEGER NOT NULL REFERENCES TIPOREGISTROALUNO (CodRegistroAluno),
     DataInicio                   DATE NOT NULL,
     DataFim                      DATE,
-    CodPeriodoLetivo             INTEGER,
+    CodPeriodoLetivo             INTEGER REFERENCES PERIODOLETIVO (CodPeriodoLetivo),
     NrMeses                      INTEGER,
     CodOrgao                     INTEGER,
     CodCursoDestino              INTEGER,
@@ -931,3 +933,9 @@ CREATE TABLE PESSOAEXTERNAENSINO (
 CREATE INDEX ix_pessoaexterna_nomeconsulta ON PESSOAEXTERNAENSINO (NomeConsulta);
 CREATE INDEX ix_pessoaexterna_cpf ON PESSOAEXTERNAENSINO (CPF);
 CREATE INDEX ix_pessoaexterna_rg ON PESSOAEXTERNAENSINO (RegistroGeral);
+
+-- The checks of a period's delete look its users up by these.
+CREATE INDEX ix_historicoturma_periodo ON HISTORICOTURMA (PeriodoLetivoValidade);
+CREATE INDEX ix_controletrelmosis_periodo ON CONTROLETRELMOSIS (CodPeriodoLetivo);
+CREATE INDEX ix_alunocursopg_periodo ON ALUNOCURSOPG (CodPeriodoLetivo);
+CREATE INDEX ix_registroalunopg_periodo ON REGISTROALUNOPG (CodPeriodoLetivo);

@@ -297,6 +297,18 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     EXPECT_EQ(docs.servidorDocumentos.password, QStringLiteral("segredo"));
     EXPECT_TRUE(docs.servidorDocumentos.tls);
     EXPECT_EQ(docs.servidorDocumentos.timeoutS, 45);
+
+    // The institution's city and state, which a new class proposes.
+    EXPECT_EQ(c.instituicao.cidade, QStringLiteral("Qorva"));
+    EXPECT_EQ(c.instituicao.uf, QStringLiteral("QV"));
+    {
+        QSettings edit(path, QSettings::IniFormat);
+        edit.setValue(QStringLiteral("Instituicao/Cidade"), QStringLiteral("Campinas"));
+        edit.setValue(QStringLiteral("Instituicao/UF"), QStringLiteral("SP"));
+    }
+    const frame::Configuracao local = frame::Configuracao::load(path, c.arquivoIni, data);
+    EXPECT_EQ(local.instituicao.cidade, QStringLiteral("Campinas"));
+    EXPECT_EQ(local.instituicao.uf, QStringLiteral("SP"));
 }
 
 TEST(Settings, RememberedUserOnlyFromARegularFile)

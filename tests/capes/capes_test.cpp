@@ -12,10 +12,12 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <map>
@@ -368,6 +370,48 @@ TEST_F(CapesTest, TabCannotChangeWhileEditing)
     mostraAba(janela, "TabSheet9");
     EXPECT_EQ(abaAtual(janela), QStringLiteral("TabSheet9"));
     EXPECT_TRUE(novasMensagens().isEmpty());
+}
+
+// Typing is not how a year is given: the box shows itself read-only and the
+// year comes from the list beside it.
+TEST_F(CapesTest, YearBoxIsVisiblyReadOnlyBesideItsList)
+{
+    TFormCompPrograma* janela = abre(1);
+    mostraAba(janela, "TabSheet22");
+    aciona("ActionNovo");
+    auto* ano = filho<QLineEdit>(janela, QStringLiteral("EditAno"));
+    EXPECT_TRUE(ano->isEnabled());
+    EXPECT_TRUE(ano->isReadOnly());
+    EXPECT_NE(ano->palette().color(QPalette::Base),
+              QApplication::palette(ano).color(QPalette::Base));
+    QTest::mouseClick(ano, Qt::LeftButton);
+    QTest::keyClicks(ano, QStringLiteral("2023"));
+    EXPECT_TRUE(ano->text().isEmpty());
+    EXPECT_TRUE(filho<QToolButton>(janela, QStringLiteral("EditAnoButton"))->isEnabled());
+    escolheAno(janela, 2023);
+    EXPECT_EQ(ano->text(), QStringLiteral("2023"));
+    aciona("ActionCancelar");
+}
+
+// All twenty captions are on view at once, none cut short.
+TEST_F(CapesTest, EveryTabCaptionIsOnView)
+{
+    TFormCompPrograma* janela = abre(1);
+    // At the size the window opens with.
+    QWidget* moldura = janela->parentWidget();
+    moldura->resize(moldura->size() - janela->size() + QSize(760, 480));
+    settle();
+    ASSERT_EQ(janela->size(), QSize(760, 480));
+    QTabBar* barra = abas(janela)->tabBar();
+    ASSERT_EQ(barra->count(), 20);
+    const QRect janelaInteira = janela->rect();
+    for (int i = 0; i < barra->count(); ++i) {
+        SCOPED_TRACE(barra->tabText(i).toStdString());
+        const QRect aba = barra->tabRect(i);
+        EXPECT_TRUE(barra->rect().contains(aba));
+        EXPECT_TRUE(janelaInteira.contains(QRect(barra->mapTo(janela, aba.topLeft()), aba.size())));
+        EXPECT_GE(aba.width(), barra->fontMetrics().horizontalAdvance(barra->tabText(i)));
+    }
 }
 
 TEST_F(CapesTest, DistanceTeachingTextBeginsWithTheAnswer)

@@ -4,10 +4,12 @@
 #include "cursos/formcursopg.h"
 #include "frame/dados.h"
 #include "platform/db/querydataset.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/widgets.h"
 #include "schema/demodata.h"
 #include "tests/formcurso/cursofixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -461,6 +463,46 @@ TEST_F(FormCursoTest, EvaluationOfUnit727ByYearsOthersByDates)
             QLatin1String(c.gravado));
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     }
+}
+
+// The year pickers as a person uses them: each is a dialog, after which the
+// main window is active again; the boxes keep the years chosen.
+TEST_F(FormCursoTest, EvaluationByYearsThroughThePickers)
+{
+    cadastraPeriodos(); // the year 2005
+    exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+           "OrdemPeriodo) VALUES (2007012, 2007, 'S', 1)"));
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    ASSERT_NE(janela, nullptr);
+    aba(*janela, "pg0051");
+    JanelaTest::aciona("ActionNovo");
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    janela->EscolheOrgao(727, u("CAPES"));
+    const auto escolheAno = [&](const char* botao, int ano) {
+        dialogs->addScript(
+            [ano](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("AnoPeriodo"), ano); });
+        ui::requireChild<QToolButton>(*janela, QLatin1String(botao))->click();
+        settle();
+        EXPECT_EQ(dialogs->pendingScripts(), 0) << botao;
+        voltaDoDialogo();
+    };
+    auto* inicio = ui::requireChild<QLineEdit>(*janela, QStringLiteral("ComboAnoInicio"));
+    auto* fim = ui::requireChild<QLineEdit>(*janela, QStringLiteral("ComboAnoFim"));
+    escolheAno("BotaoAnoInicio", 2005);
+    EXPECT_EQ(inicio->text(), QStringLiteral("2005"));
+    escolheAno("BotaoAnoFim", 2007);
+    EXPECT_EQ(inicio->text(), QStringLiteral("2005"));
+    EXPECT_EQ(fim->text(), QStringLiteral("2007"));
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    digita(*janela, "EditConceito", QStringLiteral("a"));
+    JanelaTest::aciona("ActionSalvar");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    const db::RowSet rs = db::select(
+        db, u("SELECT DataInicioConceito, DataFimConceito FROM HISTORICOAVALIACAOCURSO WHERE "
+              "CodCurso = 1 AND CodOrgao = 727"));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.dateTime(0, QStringLiteral("DataInicioConceito")).date(), QDate(2005, 1, 1));
+    EXPECT_EQ(rs.dateTime(0, QStringLiteral("DataFimConceito")).date(), QDate(2007, 12, 31));
 }
 
 // The window on a course of the demonstration data.

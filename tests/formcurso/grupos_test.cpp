@@ -556,6 +556,20 @@ TEST_F(GrupoIngressoTest, RecordToolbarOnTheTab)
     EXPECT_EQ(pagina->Grupos().size(), 2);
 }
 
+// Excluir on the tab asks as the ancestor words it; only Yes deletes.
+TEST_F(GrupoIngressoTest, DeleteFromTheToolbarAsksFirst)
+{
+    cursos::TFormCursoPG* janela = abreJanela("pg0251", true);
+    ASSERT_NE(janela, nullptr);
+    novasMensagens();
+    for (const auto resposta : {QMessageBox::No, QMessageBox::Yes}) {
+        messages->answer(resposta);
+        aciona("ActionExcluir");
+        EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+        EXPECT_EQ(linhas(), resposta == QMessageBox::Yes ? 1 : 2);
+    }
+}
+
 TEST_F(GrupoIngressoTest, CitiesOnlyOfTheChosenState)
 {
     ASSERT_TRUE(aba->Novo());

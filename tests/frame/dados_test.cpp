@@ -259,6 +259,8 @@ TEST_F(DadosTest, ClosedClassTellsTheUser)
 {
     run(QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
                        "SiglaAtividadeEnsino) VALUES (7, 'Álgebra Linear', 'MAT01')"));
+    run(QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                       "OrdemPeriodo) VALUES (2004012, 2004, 'S', 1)"));
     const char* insert = "INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
                          "PeriodoLetivoValidade, IndicadorFechamentoTurma) VALUES (7, %1, 1, "
                          "2004012, %2)";

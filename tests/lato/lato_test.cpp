@@ -4,6 +4,7 @@
 #include "cursos/formcursolato.h"
 #include "cursos/formselecaocurso.h"
 #include "cursos/janelas.h"
+#include "frame/configuracao.h"
 #include "frame/direitos.h"
 #include "frame/formlocareaconhec.h"
 #include "platform/db/dberror.h"
@@ -294,16 +295,16 @@ TEST_F(LatoTest, ProcessNumberMustExistUnlessItIsTheBarePrefix)
         {TFormCursoEspecializacao::AbaCurso, "EditNrProcesso",
          "SELECT NrProcesso FROM CURSOQORVA WHERE CodCurso = 20", "61874", true, ""},
         {TFormCursoEspecializacao::AbaCurso, "EditNrProcesso",
-         "SELECT NrProcesso FROM CURSOQORVA WHERE CodCurso = 20", "61874000999202411", false, ""},
+         "SELECT NrProcesso FROM CURSOQORVA WHERE CodCurso = 20", "618740009992024", false, ""},
         {TFormCursoEspecializacao::AbaCurso, "EditNrProcesso",
-         "SELECT NrProcesso FROM CURSOQORVA WHERE CodCurso = 20", "61874000123202411", true,
-         "61874000123202411"},
+         "SELECT NrProcesso FROM CURSOQORVA WHERE CodCurso = 20", "618740001232024", true,
+         "618740001232024"},
         {TFormCursoEspecializacao::AbaEdicao, "EditCodProcesso",
          "SELECT CodProcesso FROM CURSOPGEDICAO WHERE CodCurso = 20 AND EdicaoCurso = 2",
-         "61874000999202411", false, ""},
+         "618740009992024", false, ""},
         {TFormCursoEspecializacao::AbaEdicao, "EditCodProcesso",
          "SELECT CodProcesso FROM CURSOPGEDICAO WHERE CodCurso = 20 AND EdicaoCurso = 2",
-         "61874000123202411", true, "61874000123202411"},
+         "618740001232024", true, "618740001232024"},
     };
     abre(1, 20, 2, "U");
     for (const auto& c : casos) {
@@ -316,6 +317,43 @@ TEST_F(LatoTest, ProcessNumberMustExistUnlessItIsTheBarePrefix)
         EXPECT_EQ(valor(QString::fromLatin1(c.consulta)), QString::fromLatin1(c.gravado));
         if (!c.aceito)
             cancela();
+    }
+}
+
+// A person enters the number field holding the bare prefix: the caret
+// waits after "61874." and the rest is typed into the mask; the number is
+// stored without its separators.
+TEST_F(LatoTest, ProcessNumbersAreTypedThroughTheirMasks)
+{
+    const struct
+    {
+        int aba;
+        const char* controle;
+        const char* mascara;
+        const char* consulta;
+    } casos[] = {
+        {TFormCursoEspecializacao::AbaCurso, "EditNrProcesso", "00000.000000/00-00;_",
+         "SELECT NrProcesso FROM CURSOQORVA WHERE CodCurso = 20"},
+        {TFormCursoEspecializacao::AbaEdicao, "EditCodProcesso", "99999.999999/99-99;_",
+         "SELECT CodProcesso FROM CURSOPGEDICAO WHERE CodCurso = 20 AND EdicaoCurso = 2"},
+    };
+    abre(1, 20, 2, "U");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.controle);
+        aba(c.aba);
+        aciona("ActionAlterar");
+        QLineEdit* edit = controle(c.controle);
+        EXPECT_EQ(edit->inputMask(), QLatin1String(c.mascara));
+        EXPECT_EQ(edit->displayText(), QStringLiteral("61874.______/__-__"));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+        settle();
+        EXPECT_EQ(edit->cursorPosition(), 6);
+        QTest::keyClicks(edit, QStringLiteral("0001232024"));
+        EXPECT_EQ(edit->text(), QStringLiteral("61874.000123/20-24"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(valor(QString::fromLatin1(c.consulta)), QStringLiteral("618740001232024"));
+        EXPECT_EQ(edit->text(), QStringLiteral("61874.000123/20-24"));
     }
 }
 
@@ -486,6 +524,29 @@ TEST_F(LatoTest, NewClassChecksSiglaAndPlaces)
     EXPECT_EQ(nova.text(0, QStringLiteral("Cidade")), QStringLiteral("São João da Barra"));
     EXPECT_EQ(nova.integer(0, QStringLiteral("NrVagasOferecidas")), 4);
     EXPECT_EQ(nova.date(0, QStringLiteral("DataInicio")), QDate(2026, 3, 1));
+}
+
+// A new class proposes the institution's city and state as the settings
+// give them.
+TEST_F(LatoTest, NewClassTakesTheCityAndStateOfTheSettings)
+{
+    const frame::Instituicao padrao;
+    frame::Instituicao outra;
+    outra.cidade = QStringLiteral("Campinas");
+    outra.uf = QStringLiteral("SP");
+    abre(1, 20, 2, "U");
+    aba(TFormCursoEspecializacao::AbaTurma);
+    for (const frame::Instituicao& i : {padrao, outra}) {
+        SCOPED_TRACE(i.cidade.toStdString());
+        cursos::DefineInstituicao(i);
+        aciona("ActionNovo");
+        EXPECT_EQ(controle("DBEditCidade")->text(), i.cidade);
+        auto* uf = controle<QComboBox>("DBLookupComboBoxUF");
+        EXPECT_EQ(uf->currentData().toString(), i.uf);
+        EXPECT_EQ(janela()->QueryTurma.field(QStringLiteral("UF")).asString(), i.uf);
+        cancela();
+    }
+    cursos::DefineInstituicao(padrao);
 }
 
 // A user who does not see every unit picks the course's unit among those of

@@ -7,7 +7,11 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/golden.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -147,6 +151,43 @@ TEST_F(RequisitoTest, TheReportNeedsALevelAndListsItsRequirements)
     for (const char* texto : {"Requisitos por Nivel de Pós Graduação", "Mestrado", "Créditos",
                               "01/03/2004", "Descrição:", "Créditos mínimos"})
         EXPECT_TRUE(paginas.contains(QString::fromUtf8(texto))) << texto;
+}
+
+// The parameters window stays while its report is on view.
+TEST_F(RequisitoTest, TheWindowDoesNotCloseWhileItsReportIsOnView)
+{
+    testsupport::GoldenClock relogio; // the report's date
+    QPointer<cursos::TFormRequisitoNivelCursoPG> janela = abre();
+    ASSERT_FALSE(janela.isNull());
+    janela->EscolheNivelRelatorio(1, QStringLiteral("Mestrado"));
+    ui::requireChild<QPushButton>(*janela, QStringLiteral("BitBtn1"))->click();
+    settle();
+    // The preview opens inside the main window, or apart when there is none.
+    QWidgetList janelas = QApplication::topLevelWidgets();
+    for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+        janelas << sub->widget();
+    QPointer<QWidget> preview;
+    for (QWidget* w : janelas)
+        if (w && w->isVisible() && w->objectName() == QLatin1String("FormPreview"))
+            preview = w;
+    ASSERT_FALSE(preview.isNull());
+    novasMensagens();
+    janela->parentWidget()->close();
+    settle();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Feche o relatório antes de fechar a janela de "
+                                         "parâmetros!")});
+    EXPECT_FALSE(janela.isNull());
+    QWidget* quadro = qobject_cast<QMdiSubWindow*>(preview->parentWidget())
+                          ? preview->parentWidget()
+                          : preview.data();
+    quadro->close();
+    settle();
+    EXPECT_TRUE(preview.isNull());
+    janela->parentWidget()->close();
+    settle();
+    EXPECT_TRUE(janela.isNull());
+    EXPECT_TRUE(novasMensagens().isEmpty());
 }
 
 TEST_F(RequisitoTest, TheRequirementsReportMatchesItsGolden)

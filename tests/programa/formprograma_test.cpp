@@ -1,16 +1,19 @@
 // The program window on the demonstration data, driven as the main window
 // drives it.
 #include "components/diplomalegal/dbdiplomalegal.h"
+#include "components/diplomalegal/formdiplomalegal.h"
 #include "components/localiza/formlocalizabd.h"
 #include "cursos/aberturapesquisa.h"
 #include "cursos/formprogramapg.h"
 #include "cursos/janelas.h"
 #include "frame/dados.h"
+#include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/dbgrid.h"
 #include "schema/demodata.h"
 #include "tests/support/janelafixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -20,6 +23,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -268,6 +272,41 @@ TEST_F(FormProgramaTest, ClosingWhileInsertingAsksWhetherToSave)
     }
 }
 
+// Closing while a program is being edited asks; Cancelar keeps the window
+// with what was typed, Não leaves without saving.
+TEST_F(FormProgramaTest, ClosingWhileEditingAsksAndCancelKeepsTheWindow)
+{
+    const QString pagina = QStringLiteral("SELECT COALESCE(HomePage, '') FROM PROGRAMAPG WHERE "
+                                          "CodPrograma = 1");
+    const QString antes = db::selectValue(db, pagina).toString();
+    QPointer<TFormProgramaPG> janela = abre(1);
+    ASSERT_FALSE(janela.isNull());
+    aciona("ActionAlterar");
+    auto* edit = filho<QLineEdit>(janela, "EditHomePage");
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("https://pos.exemplo/mat"));
+    const struct
+    {
+        QMessageBox::StandardButton resposta;
+        bool fica;
+    } casos[] = {{QMessageBox::Cancel, true}, {QMessageBox::No, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        novasMensagens();
+        messages->answer(c.resposta);
+        janela->parentWidget()->close();
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList{u("Existem informações não salvas. Deseja "
+                                                  "salvá-las?")});
+        EXPECT_EQ(!janela.isNull(), c.fica);
+        if (janela) {
+            EXPECT_EQ(janela->Dados().QueryPrograma.state(), db::DataSetState::Edit);
+            EXPECT_EQ(edit->text(), QStringLiteral("https://pos.exemplo/mat"));
+        }
+    }
+    EXPECT_EQ(db::selectValue(db, pagina).toString(), antes);
+}
+
 TEST_F(FormProgramaTest, RefusedDeleteTouchesNothingAndAllowedDeleteRemovesTheProgram)
 {
     // Program 9 on unit 212: no lines, an associated unit and its own act.
@@ -286,15 +325,19 @@ TEST_F(FormProgramaTest, RefusedDeleteTouchesNothingAndAllowedDeleteRemovesThePr
     {
         int programa;
         bool tiraProjetos;
+        bool grupoDeUmaLinha; // a research group whose only line is the program's
         const char* mensagem;
     } casos[] = {
-        {1, false,
+        {1, false, false,
          "Exclusão não permitida, pois existe Linha de Pesquisa deste Programa vinculada a "
          "Projeto de Pesquisa."},
-        {1, true,
+        {1, true, true,
+         "Exclusão não permitida, pois Linha de Pesquisa do Programa é a única Linha de um "
+         "Grupo de Pesquisa."},
+        {1, true, false,
          "Exclua as Linhas de Pesquisa vinculadas a este Programa através do módulo de "
          "Linha"},
-        {9, false, nullptr},
+        {9, false, false, nullptr},
     };
     const QString estado =
         QStringLiteral("SELECT (SELECT COUNT(*) FROM PROGRAMAPG) * 10000 + (SELECT COUNT(*) FROM "
@@ -304,6 +347,11 @@ TEST_F(FormProgramaTest, RefusedDeleteTouchesNothingAndAllowedDeleteRemovesThePr
         if (c.tiraProjetos)
             for (const QString& sql : semProjetos)
                 db::exec(db, sql);
+        db::exec(db, QStringLiteral("DELETE FROM LINHAGRUPO WHERE CodGrupo = 900"));
+        if (c.grupoDeUmaLinha)
+            db::exec(db, QStringLiteral("INSERT INTO LINHAGRUPO (CodLinha, CodGrupo) SELECT "
+                                        "MIN(CodLinha), 900 FROM LINHAPESQUISA WHERE "
+                                        "CodPrograma = 1"));
         TFormProgramaPG* janela = abre(c.programa);
         ASSERT_NE(janela, nullptr);
         const int antes = conta(estado);
@@ -377,6 +425,52 @@ TEST_F(FormProgramaTest, InstrumentEditedWhileInsertingGoesOnlyWhenReplacedAndUn
     }
 }
 
+// Novo in the instrument's dialog: the new act is written with the program
+// that names it, on a new program and on one being edited.
+TEST_F(FormProgramaTest, InstrumentMadeInTheWindowIsStoredWithTheProgram)
+{
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    for (const bool novo : {false, true}) {
+        SCOPED_TRACE(novo ? "new program" : "edited program");
+        const QString identificacao = novo ? u("Resolução 7/2026") : u("Resolução 8/2026");
+        TFormProgramaPG* janela = abre(novo ? 0 : 2, novo);
+        ASSERT_NE(janela, nullptr);
+        if (novo)
+            escolheUnidade(janela, 212);
+        else
+            aciona("ActionAlterar");
+        dialogos->addScript([&](QDialog& d) {
+            const auto botao = [&d](const char* nome) {
+                return d.findChild<QAbstractButton*>(QLatin1String(nome));
+            };
+            ASSERT_NE(botao("BBNovo"), nullptr);
+            botao("BBNovo")->click();
+            db::MemoryDataSet& r = janela->EditDiplomaLegal->DipLegal().Janela().MDDipLegal;
+            r.field(QStringLiteral("DataEmissao")).setValue(QDate(2026, 3, 2));
+            r.field(QStringLiteral("IdentificacaoDocumento")).setValue(identificacao);
+            r.field(QStringLiteral("OrgaoEmissor")).setValue(1);
+            r.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(QStringLiteral("Criação"));
+            botao("BBOk")->click();
+        });
+        janela->EditDiplomaLegal->Botao()->click();
+        EXPECT_EQ(janela->EditDiplomaLegal->text(), identificacao);
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_TRUE(novasMensagens().isEmpty());
+        EXPECT_EQ(janela->EditDiplomaLegal->text(), identificacao);
+        const db::RowSet gravado =
+            db::select(db,
+                       QStringLiteral("SELECT DI.IdentificacaoDocumento FROM PROGRAMAPG PP JOIN "
+                                      "ADMINI.DIPLOMALEGAL DI ON DI.DiplomaLegal = PP.DiplomaLegal "
+                                      "WHERE PP.CodOrgao = :O"),
+                       {{QStringLiteral("O"), novo ? 212 : 201}});
+        ASSERT_EQ(gravado.size(), 1);
+        EXPECT_EQ(gravado.text(0, QStringLiteral("IdentificacaoDocumento")), identificacao);
+        janela->close();
+        settle();
+    }
+}
+
 TEST_F(FormProgramaTest, AddressWritesOnlyWhatIsFilled)
 {
     const QString cidades[] = {u("Brasília"), u("Santa Bárbara d'Oeste")};
@@ -401,6 +495,31 @@ TEST_F(FormProgramaTest, AddressWritesOnlyWhatIsFilled)
             EXPECT_TRUE(orgao.value(0, QLatin1String(outra)).isNull()) << outra;
         EXPECT_EQ(filho<QLineEdit>(janela, "EditCidade")->text(), cidade);
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    }
+}
+
+// Lines and projects are entered in the research windows: until those are
+// registered, Novo and Alterar on their tabs stay off.
+TEST_F(FormProgramaTest, LinesAndProjectsTabsOfferOnlyWhatTheResearchWindowsOpen)
+{
+    for (const bool registradas : {false, true}) {
+        SCOPED_TRACE(registradas ? "registered" : "none");
+        cursos::AberturaPesquisa a;
+        if (registradas) {
+            a.Linha = [](const cursos::AberturaLinha&) {};
+            a.ProjPesq = [](const cursos::AberturaProjeto&) {};
+        }
+        cursos::RegistraAberturaPesquisa(a);
+        TFormProgramaPG* janela = abre(1);
+        ASSERT_NE(janela, nullptr);
+        for (const char* aba : {"pg0045", "pg0047"}) {
+            SCOPED_TRACE(aba);
+            mostra(janela, aba);
+            EXPECT_EQ(habilitada("ActionNovo"), registradas);
+            EXPECT_EQ(habilitada("ActionAlterar"), registradas);
+        }
+        janela->close();
+        settle();
     }
 }
 
@@ -579,6 +698,47 @@ TEST_F(FormProgramaTest, NewEvaluationThroughTheWindowIsCapesByYears)
         EXPECT_EQ(nova.date(0, QStringLiteral("DataFimConceito")), QDate(2024, 12, 31));
         EXPECT_EQ(nova.integer(0, QStringLiteral("CodOrgao")), 727);
     }
+}
+
+// The year pickers as a person uses them: each is a dialog over the main
+// window, which is active again once it is gone.
+TEST_F(FormProgramaTest, CapesEvaluationByYearsThroughThePickers)
+{
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    TFormProgramaPG* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra(janela, "pg0055");
+    aciona("ActionNovo");
+    const auto escolheAno = [&](const char* botao, int ano) {
+        QString titulo;
+        dialogos->addScript([&](QDialog& d) {
+            titulo = d.windowTitle();
+            escolheNaPesquisa(d, QStringLiteral("AnoPeriodo"), ano);
+        });
+        filho<QAbstractButton>(janela, botao)->click();
+        settle();
+        EXPECT_EQ(dialogos->pendingScripts(), 0) << botao;
+        voltaDoDialogo();
+        return titulo;
+    };
+    novasMensagens();
+    EXPECT_EQ(escolheAno("BotaoAnoInicio", 2021), QStringLiteral("Selecione"));
+    EXPECT_EQ(filho<QLineEdit>(janela, "ComboAnoInicio")->text(), QStringLiteral("2021"));
+    escolheAno("BotaoAnoFim", 2024);
+    EXPECT_EQ(filho<QLineEdit>(janela, "ComboAnoInicio")->text(), QStringLiteral("2021"));
+    EXPECT_EQ(filho<QLineEdit>(janela, "ComboAnoFim")->text(), QStringLiteral("2024"));
+    QTest::keyClicks(filho(janela, "EditConceito"), QStringLiteral("7"));
+    aciona("ActionSalvar");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    const db::RowSet nova = db::select(
+        db, QStringLiteral("SELECT DataInicioConceito, DataFimConceito FROM "
+                           "HISTORICOAVALIAPROGRAMAPG WHERE CodPrograma = 1 AND Conceito = '7'"));
+    ASSERT_EQ(nova.size(), 1);
+    EXPECT_EQ(nova.date(0, QStringLiteral("DataInicioConceito")), QDate(2021, 1, 1));
+    EXPECT_EQ(nova.date(0, QStringLiteral("DataFimConceito")), QDate(2024, 12, 31));
+    // Back on the saved row, the boxes show its years.
+    EXPECT_EQ(filho<QLineEdit>(janela, "ComboAnoInicio")->text(), QStringLiteral("2021"));
+    EXPECT_EQ(filho<QLineEdit>(janela, "ComboAnoFim")->text(), QStringLiteral("2024"));
 }
 
 TEST_F(FormProgramaTest, NewAreaThroughTheWindowChecksDatesAndEntersTheTree)

@@ -9,15 +9,18 @@
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/util/seam.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -85,6 +88,34 @@ protected:
     {
         QMdiSubWindow* sub = principal->mdiArea()->activeSubWindow();
         return sub ? sub->widget() : nullptr;
+    }
+
+    // In a search dialog: a click on the row whose field holds the value,
+    // then OK.
+    static void escolheNaPesquisa(QDialog& d, const QString& campo, const QVariant& valor)
+    {
+        auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+        ASSERT_NE(grade, nullptr);
+        db::DataSet& linhas = *grade->dataSource()->dataSet();
+        ASSERT_TRUE(linhas.locate(campo, valor)) << campo.toStdString();
+        d.resize(400, 600);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("btOk"));
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    }
+
+    // What the desktop does when a modal dialog of the program closes: the
+    // program is inactive for a moment, then its main window is active again.
+    static void voltaDoDialogo()
+    {
+        QEvent sai(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &sai);
+        QEvent volta(QEvent::ApplicationActivate);
+        QCoreApplication::sendEvent(qApp, &volta);
+        settle();
     }
 
     static void settle()

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/db/dataset.h"
+
+namespace cursos {
+
+// The dataset is inserting or editing a row.
+inline bool EmEdicao(const db::DataSet& ds)
+{
+    return ds.state() == db::DataSetState::Insert || ds.state() == db::DataSetState::Edit;
+}
+
+} // namespace cursos

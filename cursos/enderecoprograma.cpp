@@ -1,0 +1,61 @@
+#include "cursos/enderecoprograma.h"
+
+#include "cursos/dadosprograma.h"
+#include "cursos/emedicao.h"
+#include "frame/dados.h"
+#include "platform/db/dataset.h"
+
+#include <QLineEdit>
+
+namespace cursos {
+
+namespace {
+
+// The program row's columns, in the order of the edits.
+constexpr const char* kColunas[] = {"Logradouro", "NrLogradouro", "ComplementoLogradouro",
+                                    "Bairro",     "Cidade",       "CEP",
+                                    "Telefone",   "Fax",          "EMail"};
+
+} // namespace
+
+TEnderecoPrograma::TEnderecoPrograma(TDadosPrograma& dados, const Edits& edits, QObject* janela)
+    : QObject(janela), m_dados(dados), m_edits(edits)
+{
+}
+
+void TEnderecoPrograma::Carrega()
+{
+    db::DataSet& q = m_dados.QueryPrograma;
+    const bool comDados = q.isActive() && !q.isEmpty();
+    for (size_t i = 0; i < m_edits.size(); ++i)
+        m_edits[i]->setText(comDados ? q.field(QLatin1String(kColunas[i])).asString() : QString());
+}
+
+bool TEnderecoPrograma::Salva()
+{
+    db::DataSet& q = m_dados.QueryPrograma;
+    if (!EmEdicao(q))
+        return false;
+    // Only the filled edits; an empty one leaves its column as it is.
+    const auto lido = [this](int i) { return m_edits[size_t(i)]->text(); };
+    const EnderecoPrograma endereco{lido(0), lido(1), lido(2), lido(3), lido(4),
+                                    lido(5), lido(6), lido(7), lido(8)};
+    if (!endereco.EMail.trimmed().isEmpty())
+        frame::ValidaEmail(endereco.EMail.trimmed());
+    m_dados.SalvaEndereco(q.field(QStringLiteral("CodOrgao")).asInteger(), endereco);
+    q.cancel();
+    if (!q.updatesPending())
+        q.refresh();
+    Carrega();
+    return true;
+}
+
+void TEnderecoPrograma::AlteraEstado(bool navega)
+{
+    for (QLineEdit* e : m_edits)
+        e->setReadOnly(navega);
+    if (!navega)
+        m_edits.front()->setFocus();
+}
+
+} // namespace cursos
