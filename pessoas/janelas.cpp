@@ -3,7 +3,10 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
+#include "pessoas/formexaminadorexterno.h"
+#include "pessoas/forminstituicao.h"
 #include "pessoas/formvinculoqorva.h"
+#include "pessoas/localizaexaminador.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -54,6 +57,69 @@ void ActionVinculoQorva(frame::TFormPrincipal& principal)
     });
 }
 
+// The open window of the class brought forward, or a new one.
+template <class T> T* JanelaUnica(frame::TFormPrincipal& principal)
+{
+    T* janela = nullptr;
+    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
+        janela = qobject_cast<T*>(principal.mdiArea()->activeSubWindow()->widget());
+    return janela;
+}
+
+// The external-person search: a chosen person or a new one in the window.
+void ActionExaminador(frame::TFormPrincipal& principal)
+{
+    auto janela = [&principal] { return JanelaUnica<TFormExaminadorExterno>(principal); };
+    LocalizaExaminador(
+        principal.contexto().db, &principal,
+        [&janela] {
+            if (TFormExaminadorExterno* j = janela())
+                j->Inclusao();
+        },
+        [&janela](qlonglong codigo) {
+            if (TFormExaminadorExterno* j = janela())
+                j->AbreExaminador(codigo);
+        });
+}
+
+// The institutions from outside the university, with their country; the
+// chosen one in the open card or a new one.
+void ActionInstituicao(frame::TFormPrincipal& principal)
+{
+    auto d = localiza::CriaPesquisa(
+        principal.contexto().db, &principal, "LocalizaInstituicao", "Selecione a Instituição",
+        {QStringLiteral("SELECT O.NomeOrgao, O.SiglaOrgao, O.CodOrgao, P.NomePais"),
+         QStringLiteral("FROM ADMINI.ORGAO O LEFT JOIN ADMINI.PAIS P ON (P.CodPais = O.CodPais)"),
+         QStringLiteral("WHERE O.AmbitoOrgao = 'E'"), QStringLiteral("ORDER BY O.NomeOrgao")},
+        {Campo("NomeOrgao", "Instituição")
+             .tipo("VARCHAR(72)")
+             .largura(300)
+             .sql("O.NomeOrgao")
+             .visivel()
+             .consulta(),
+         Campo("SiglaOrgao", "Sigla")
+             .tipo("VARCHAR(8)")
+             .largura(70)
+             .sql("O.SiglaOrgao")
+             .visivel()
+             .consulta(),
+         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
+         Campo("NomePais", "País").tipo("VARCHAR(72)").largura(160).sql("P.NomePais").visivel()});
+    d->Escolhe([&principal](db::DataSet& escolha) {
+        if (TFormInstituicao* janela = JanelaUnica<TFormInstituicao>(principal))
+            janela->AbreInstituicao(escolha.field(QStringLiteral("CodOrgao")).asInteger());
+    });
+}
+
+// The registries of persons and institutions from outside the university.
+void RegistraExternos(frame::TFormPrincipal& principal)
+{
+    principal.LigaAcao(QStringLiteral("ActionExaminador"),
+                       [&principal] { ActionExaminador(principal); });
+    principal.LigaAcao(QStringLiteral("ActionInstituicao"),
+                       [&principal] { ActionInstituicao(principal); });
+}
+
 } // namespace
 
 void AbreVinculoQorva(frame::TFormPrincipal& principal, qlonglong codPessoa)
@@ -77,6 +143,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     principal.LigaAcao(QStringLiteral("ActionVinculoQorva"),
                        [&principal] { ActionVinculoQorva(principal); });
+    RegistraExternos(principal);
 }
 
 } // namespace pessoas

@@ -73,7 +73,8 @@ void insertDemoApoio(const QSqlDatabase& c)
         {"ESCOPOCREDENCIAMENTO",
          "CodEscopoCredenc",
          "DenominacaEscopoCredenc",
-         {"Programa", "Curso", "Disciplina"}},
+         {"Ensino", "Atividade de ensino", "Curso", "Grupo de níveis", "Aluno",
+          "Curso (lato sensu)", "Aluno (coorientação)"}},
         {"TIPORECITAL",
          "CodTipoRecital",
          "DenominacaoTipoRecital",
@@ -141,11 +142,25 @@ void insertDemoApoio(const QSqlDatabase& c)
     linhas("INSERT INTO TIPOAVALIACAO (CodTipoAvaliacao, DenominacaoTipoAvaliacao) "
            "VALUES (:C, :N)",
            {{{C, u("N")}, {N, u("Nota")}}, {{C, u("C")}, {N, u("Conceito")}}});
+    // 1 to 3 for requests before 2004; 4 is the collaborator bond, 6 the one
+    // of an external person.
     linhas("INSERT INTO TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado, "
-           "DenominacaoVinculoCredenciado, ServidorQorva) VALUES (:C, :N, :S)",
-           {{{C, 1}, {N, u("Permanente")}, {S, u("S")}},
-            {{C, 2}, {N, u("Colaborador")}, {S, u("N")}},
-            {{C, 3}, {N, u("Visitante")}, {S, u("N")}}});
+           "DenominacaoVinculoCredenciado, ServidorQorva, TempoVinculo, "
+           "DescricaoVinculoCredenciado) VALUES (:C, :N, :S, :M, :A)",
+           {{{C, 1}, {N, u("Permanente")}, {S, u("S")}, {M, 48}, {A, u("Docente do quadro")}},
+            {{C, 2}, {N, u("Colaborador")}, {S, u("N")}, {M, 24}, {A, u("Docente colaborador")}},
+            {{C, 3}, {N, u("Visitante")}, {S, u("N")}, {M, 12}, {A, u("Docente visitante")}},
+            {{C, 4},
+             {N, u("Colaborador")},
+             {S, u("N")},
+             {M, 24},
+             {A, u("Colaborador convidado do programa")}},
+            {{C, 5}, {N, u("Eventual")}, {S, u("N")}, {M, 1}, {A, u("Atuação em uma atividade")}},
+            {{C, 6},
+             {N, u("Não-Docente")},
+             {S, u("N")},
+             {M, 0},
+             {A, u("Pessoa externa na coorientação de um aluno")}}});
     linhas("INSERT INTO TIPOORIENTACAO (CodTipoOrientacao, DenominacaoOrientacao, "
            "DescricaoOrientacao) VALUES (:C, :N, :S)",
            {{{C, 1}, {N, u("Orientação")}, {S, u("Orientador principal")}},

@@ -378,6 +378,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoPreRequisitos(database);
     insertDemoGrupos(database);
     insertDemoVinculos(database);
+    insertDemoCredenciamento(database);
     insertDemoPessoas(database);
 }
 

@@ -58,6 +58,10 @@ void insertDemoGrupos(const QSqlDatabase& database);
 
 // The bond types and a few persons from outside the university.
 void insertDemoVinculos(const QSqlDatabase& database);
+// Credentialing requests and their histories, notes of external persons, the
+// first external institution's address and a scholarship programme (after the
+// bond types and the persons from outside).
+void insertDemoCredenciamento(const QSqlDatabase& database);
 // Civil states, schooling, and the special needs and alternative contacts of
 // a few persons (after the reference tables and the places).
 void insertDemoPessoas(const QSqlDatabase& database);

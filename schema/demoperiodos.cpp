@@ -219,8 +219,10 @@ void insertUnitKinds(const QSqlDatabase& c)
 {
     // Centres (35) hold departments, which teach ('S') and are of type 4;
     // departments hold the programs (11).
+    // Every demonstration unit is active.
     const QString sql = QStringLiteral("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao, "
-                                       "IndicadorOrgaoEnsino) VALUES (:C, :T, :E)");
+                                       "IndicadorOrgaoEnsino, StatusOrgao) VALUES (:C, :T, :E, "
+                                       "'A')");
     for (int centre : {10, 11, 12, 13})
         run(c, sql,
             {{QStringLiteral("C"), centre},

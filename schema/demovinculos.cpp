@@ -36,30 +36,32 @@ void insertDemoVinculos(const QSqlDatabase& c)
         qlonglong cpf;
         const char* rg;
         QDate nascimento;
+        const char* sexo;
     } externas[] = {
         {1, "Otávio Brandão Leme", "Universidade Federal do Vale", 31415926535, "4401223",
-         QDate(1968, 4, 12)},
+         QDate(1968, 4, 12), "M"},
         {2, "Sílvia Marques Tavares", "Instituto Serra Alta", 27182818284, "5512998",
-         QDate(1975, 9, 3)},
+         QDate(1975, 9, 3), "F"},
         {3, "Henrique Duarte Sampaio", "Universidade do Litoral", 16180339887, "3309871",
-         QDate(1961, 1, 27)},
+         QDate(1961, 1, 27), "M"},
         {4, "Lúcia Fernandes Prado", "Universidade Federal do Vale", 14142135623, "6623410",
-         QDate(1982, 11, 8)},
+         QDate(1982, 11, 8), "F"},
     };
     for (const auto& e : externas) {
         const QString nome = txt(e.nome);
         db::exec(c,
                  QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, "
                                 "NomePessoaExterna, Instituicao, CPF, NomeConsulta, "
-                                "RegistroGeral, DataNascimento, Nacionalidade) "
-                                "VALUES (:C, :N, :I, :CPF, :Q, :RG, :D, 'B')"),
+                                "RegistroGeral, DataNascimento, Nacionalidade, Sexo) "
+                                "VALUES (:C, :N, :I, :CPF, :Q, :RG, :D, 'B', :S)"),
                  {{QStringLiteral("C"), e.codigo},
                   {QStringLiteral("N"), nome},
                   {QStringLiteral("I"), txt(e.instituicao)},
                   {QStringLiteral("CPF"), e.cpf},
                   {QStringLiteral("Q"), util::removeAccents(nome).toUpper()},
                   {QStringLiteral("RG"), txt(e.rg)},
-                  {QStringLiteral("D"), e.nascimento}});
+                  {QStringLiteral("D"), e.nascimento},
+                  {QStringLiteral("S"), txt(e.sexo)}});
     }
 }
 

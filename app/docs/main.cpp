@@ -25,7 +25,9 @@
 #include "frame/formpreview.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
+#include "pessoas/formexaminadorexterno.h"
 #include "pessoas/forminclusaopessoa.h"
+#include "pessoas/forminstituicao.h"
 #include "pessoas/janelas.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
@@ -86,6 +88,8 @@ const char* const kFotos[] = {
     "escolhagrupo.png",
     "FormVinculoQorva.png",
     "FormInclusaoPessoa.png",
+    "FormExaminadorExterno.png",
+    "FormInstituicao.png",
 };
 
 void settle()
@@ -514,6 +518,38 @@ void janelasDePessoas(Sessao& s, Fotografo& fotos)
     fotos.salva(busca, "FormInclusaoPessoa.png");
 }
 
+// An external person of the demonstration and the institution with an
+// address and contacts.
+void janelasDeExternos(Sessao& s, Fotografo& fotos)
+{
+    frame::TFormPrincipal& principal = s.principal();
+    principal.resize(1024, 700);
+    pessoas::TFormExaminadorExterno* externa = nullptr;
+    principal.CriaJanela(externa);
+    pessoas::TFormInstituicao* instituicao = nullptr;
+    if (externa) {
+        externa->AbreExaminador(1);
+        if (QMdiSubWindow* sub = principal.mdiArea()->activeSubWindow()) {
+            sub->resize(700, 480);
+            fotos.salva(*sub, "FormExaminadorExterno.png");
+        }
+    } else {
+        fotos.falha(QStringLiteral("a pessoa externa não abriu: ") + s.mensagens());
+    }
+    s.fechaJanelas();
+    principal.CriaJanela(instituicao);
+    if (instituicao) {
+        instituicao->AbreInstituicao(9001);
+        if (QMdiSubWindow* sub = principal.mdiArea()->activeSubWindow()) {
+            sub->adjustSize();
+            fotos.salva(*sub, "FormInstituicao.png");
+        }
+    } else {
+        fotos.falha(QStringLiteral("a instituição não abriu: ") + s.mensagens());
+    }
+    s.fechaJanelas();
+}
+
 bool fotografa(const QString& senha, Fotografo& fotos)
 {
     {
@@ -534,6 +570,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeCursos(s, fotos);
         relatorios(s, fotos);
         janelasDePessoas(s, fotos);
+        janelasDeExternos(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

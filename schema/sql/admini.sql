@@ -24,14 +24,18 @@ CREATE TABLE ADMINI.ORGAO (
     Fax                          VARCHAR(12),
     EMail                        VARCHAR(50),
     -- The country of an external institution.
-    CodPais                      INTEGER
+    CodPais                      INTEGER,
+    -- Shown by the institution card.
+    UF                           VARCHAR(2),
+    URLWeb                       VARCHAR(100)
 );
 
 -- The university's own units, with their creation and extinction dates.
 CREATE TABLE ADMINI.ORGAOQORVA (
     CodOrgao                     INTEGER NOT NULL PRIMARY KEY REFERENCES ORGAO (CodOrgao),
     TipoOrgao                    INTEGER,
-    StatusOrgao                  INTEGER,
+    -- 'A' active, 'I' inactive.
+    StatusOrgao                  VARCHAR(1),
     DataCriacaoOrgao             DATE,
     DataExtincaoOrgao            DATE,
     IndicadorOrgaoEnsino         VARCHAR(1)

@@ -10,6 +10,20 @@ CREATE TABLE BOLSASNOVO.PROGRAMAFOMENTO (
     DataFim                      TIMESTAMP(3)
 );
 
+-- The systems a funding program is registered for; this one lists only
+-- programs with its own code ('trelmosis').
+CREATE TABLE BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (
+    CodProgramaFomento           INTEGER NOT NULL REFERENCES PROGRAMAFOMENTO (CodProgramaFomento),
+    cd_sistema                   VARCHAR(20) NOT NULL,
+    PRIMARY KEY (CodProgramaFomento, cd_sistema)
+);
+
+-- Purposes of the scholarship programs.
+CREATE TABLE BOLSASNOVO.FINALIDADEBOLSA (
+    CodFinalidadeBolsa           INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoFinalidadeBolsa   VARCHAR(72) ${PTBR}
+);
+
 CREATE TABLE BOLSASNOVO.PROGRAMABOLSA (
     CodProgramaBolsa             INTEGER NOT NULL PRIMARY KEY,
     NomeProgramaBolsa            VARCHAR(72) ${PTBR},

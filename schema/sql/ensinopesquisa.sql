@@ -339,7 +339,9 @@ CREATE TABLE TIPOCOLABORADOR (
 CREATE TABLE TIPOVINCULOCREDENCIADO (
     CodTipoVinculoCredenciado    INTEGER NOT NULL PRIMARY KEY,
     DenominacaoVinculoCredenciado VARCHAR(72) ${PTBR},
-    ServidorQorva                VARCHAR(1)
+    ServidorQorva                VARCHAR(1),
+    TempoVinculo                 INTEGER,
+    DescricaoVinculoCredenciado  VARCHAR(255) ${PTBR}
 );
 
 CREATE TABLE TIPOREGISTROALUNO (
@@ -939,3 +941,88 @@ CREATE INDEX ix_historicoturma_periodo ON HISTORICOTURMA (PeriodoLetivoValidade)
 CREATE INDEX ix_controletrelmosis_periodo ON CONTROLETRELMOSIS (CodPeriodoLetivo);
 CREATE INDEX ix_alunocursopg_periodo ON ALUNOCURSOPG (CodPeriodoLetivo);
 CREATE INDEX ix_registroalunopg_periodo ON REGISTROALUNOPG (CodPeriodoLetivo);
+
+-- One free-text note per owner: a student's course link (CodPessoa with
+-- NrSeqAlunoCursoPG), a special enrolment (CodPessoa with
+-- NrSeqAlunoDisciplinaPG) or an external person (CodExaminadorExterno).
+CREATE TABLE ANOTACAOPG (
+    NrSeqAnotacao                INTEGER NOT NULL PRIMARY KEY,
+    CodPessoa                    INTEGER,
+    NrSeqAlunoCursoPG            INTEGER,
+    NrSeqAlunoDisciplinaPG       INTEGER,
+    CodExaminadorExterno         INTEGER REFERENCES PESSOAEXTERNAENSINO (CodPessoaExterna),
+    Anotacao                     TEXT,
+    UsuarioUltimaAtu             INTEGER,
+    DataHoraUltimaAtu            TIMESTAMP(3)
+);
+
+CREATE INDEX ix_anotacaopg_aluno ON ANOTACAOPG (CodPessoa, NrSeqAlunoCursoPG);
+CREATE INDEX ix_anotacaopg_externo ON ANOTACAOPG (CodExaminadorExterno);
+
+-- Named groups of course levels, the object of credentialings of scope 4.
+CREATE TABLE GRUPONIVELCREDENCIADO (
+    CodGrupoNivelCredenciado     INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoGrupoNivelCredencia VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE GRUPONIVELCURSOPG (
+    CodGrupoNivelCredenciado     INTEGER NOT NULL REFERENCES GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado),
+    CodNivelCursoPG              INTEGER NOT NULL REFERENCES NIVELCURSOPG (CodNivelCursoPG),
+    PRIMARY KEY (CodGrupoNivelCredenciado, CodNivelCursoPG)
+);
+
+-- A credentialing request: a university person (CodPessoa) or an external
+-- one (CodExaminadorExterno), never both; only the scope's object is filled.
+CREATE TABLE SOLICITACAOCREDENCIAMENTO (
+    CodSolCredenciamento         INTEGER NOT NULL PRIMARY KEY,
+    CodPessoa                    INTEGER,
+    CodExaminadorExterno         INTEGER REFERENCES PESSOAEXTERNAENSINO (CodPessoaExterna),
+    NrSeqColaborador             INTEGER,
+    CodOrgao                     INTEGER,
+    CodTipoVinculoCredenciado    INTEGER REFERENCES TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado),
+    EscopoCredenciamento         INTEGER REFERENCES ESCOPOCREDENCIAMENTO (CodEscopoCredenc),
+    CodAtividadeEnsino           INTEGER,
+    CodCurso                     INTEGER,
+    CodGrupoNivelCredenciado     INTEGER REFERENCES GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado),
+    CodPessoaAlunoPG             INTEGER,
+    NrSeqAlunoCursoPG            INTEGER,
+    SolCredenciamentoOrigem      INTEGER REFERENCES SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento),
+    DataUltimaAtu                TIMESTAMP(3),
+    UsuarioUltimaAtu             INTEGER
+);
+
+CREATE INDEX ix_solcredenciamento_pessoa ON SOLICITACAOCREDENCIAMENTO (CodPessoa);
+CREATE INDEX ix_solcredenciamento_externo ON SOLICITACAOCREDENCIAMENTO (CodExaminadorExterno);
+CREATE INDEX ix_solcredenciamento_orgao ON SOLICITACAOCREDENCIAMENTO (CodOrgao);
+
+-- The dated states of a request; the row with the greatest DataSolicitacao
+-- is the request's current one.
+CREATE TABLE HISTORICOSOLCREDENCIAMENTO (
+    CodSolCredenciamento         INTEGER NOT NULL REFERENCES SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento),
+    DataSolicitacao              TIMESTAMP(3) NOT NULL,
+    SitCredenciamento            INTEGER NOT NULL,
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    PropostaAtuacao              TEXT,
+    AtoLegalComissaoPG           VARCHAR(20),
+    DiplomaLegalCamaraPG         VARCHAR(20),
+    TextoComplementar            TEXT,
+    TextoSitCredenciamento       VARCHAR(255) ${PTBR},
+    DataFimAnterior              TIMESTAMP(3),
+    DataUltimaAtu                TIMESTAMP(3),
+    UsuarioUltimaAtu             INTEGER,
+    PRIMARY KEY (CodSolCredenciamento, DataSolicitacao)
+);
+
+-- The credentialings granted: each request whose current history row is an
+-- approved credentialing (2) or recredentialing (6), with that row's period.
+CREATE VIEW v_CREDENCIAMENTO AS
+SELECT S.CodSolCredenciamento, S.CodPessoa, S.CodExaminadorExterno, S.CodOrgao,
+       H.DataInicio, H.DataFim, S.CodTipoVinculoCredenciado, S.EscopoCredenciamento,
+       S.CodGrupoNivelCredenciado, S.CodCurso, S.CodAtividadeEnsino, S.CodPessoaAlunoPG,
+       S.NrSeqAlunoCursoPG
+FROM SOLICITACAOCREDENCIAMENTO S
+JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = S.CodSolCredenciamento
+WHERE H.DataSolicitacao = (SELECT MAX(H2.DataSolicitacao) FROM HISTORICOSOLCREDENCIAMENTO H2
+                           WHERE H2.CodSolCredenciamento = S.CodSolCredenciamento)
+  AND H.SitCredenciamento IN (2, 6);

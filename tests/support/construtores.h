@@ -30,6 +30,7 @@ struct Unidade
     QString sigla;
     int tipo = 0;                // TipoOrgao; 0: no ORGAOQORVA row
     QString ensino;              // IndicadorOrgaoEnsino
+    QString status;              // StatusOrgao: 'A' active, 'I' inactive
     bool nomeDeConsulta = false; // NomeConsulta is the name
 };
 
@@ -49,10 +50,11 @@ inline void insere(const QSqlDatabase& db, const Unidade& u)
         return;
     db::exec(db,
              QStringLiteral("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao, "
-                            "IndicadorOrgaoEnsino) VALUES (:C, :T, :E)"),
+                            "IndicadorOrgaoEnsino, StatusOrgao) VALUES (:C, :T, :E, :S)"),
              {{QStringLiteral("C"), u.codigo},
               {QStringLiteral("T"), u.tipo},
-              {QStringLiteral("E"), textoOuNulo(u.ensino)}});
+              {QStringLiteral("E"), textoOuNulo(u.ensino)},
+              {QStringLiteral("S"), textoOuNulo(u.status)}});
 }
 
 // PROGRAMAPG.

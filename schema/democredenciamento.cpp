@@ -1,0 +1,169 @@
+// Demonstration rows of the credentialings, the notes of the external persons,
+// the external institutions' addresses and a scholarship programme for the
+// faculty scholarship holders.
+#include "platform/db/sql.h"
+#include "schema/demodata.h"
+#include "schema/demovalores.h"
+
+#include <QDate>
+
+namespace schema {
+
+using demo::dt;
+using demo::nulo;
+using demo::txt;
+
+namespace {
+
+void insereInstituicoes(const QSqlDatabase& c)
+{
+    // The second external institution keeps no address nor contacts.
+    db::exec(c,
+             QStringLiteral("UPDATE ADMINI.ORGAO SET Logradouro = :L, NrLogradouro = :N, "
+                            "ComplementoLogradouro = :C, Bairro = :B, CEP = :P, UF = :U, "
+                            "Telefone = :T, EMail = :E, URLWeb = :W WHERE CodOrgao = 9001"),
+             {{QStringLiteral("L"), txt("Avenida das Araucárias")},
+              {QStringLiteral("N"), 1450},
+              {QStringLiteral("C"), txt("Bloco B")},
+              {QStringLiteral("B"), txt("Vale Azul")},
+              {QStringLiteral("P"), 88040900},
+              {QStringLiteral("U"), txt("SC")},
+              {QStringLiteral("T"), txt("4837210000")},
+              {QStringLiteral("E"), txt("pos@uva.edu.br")},
+              {QStringLiteral("W"), txt("https://www.uva.edu.br")}});
+}
+
+void insereAnotacoes(const QSqlDatabase& c)
+{
+    const struct
+    {
+        int externa;
+        const char* texto;
+    } notas[] = {
+        {1, "Examinador de três bancas de doutorado do programa; prefere participar por "
+            "videoconferência."},
+        {2, "Enviar convites com antecedência mínima de 30 dias."},
+    };
+    int seq = 0;
+    for (const auto& n : notas)
+        db::exec(c,
+                 QStringLiteral("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodExaminadorExterno, "
+                                "Anotacao, UsuarioUltimaAtu, DataHoraUltimaAtu) VALUES (:S, :E, "
+                                ":A, :U, :D)"),
+                 {{QStringLiteral("S"), ++seq},
+                  {QStringLiteral("E"), n.externa},
+                  {QStringLiteral("A"), txt(n.texto)},
+                  {QStringLiteral("U"), kDemoAdminCode},
+                  {QStringLiteral("D"), dt(QDate(2024, 3, 4))}});
+}
+
+void insereCredenciamentos(const QSqlDatabase& c)
+{
+    db::exec(c,
+             QStringLiteral("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
+                            "DenominacaoGrupoNivelCredencia) VALUES (1, :N)"),
+             {{QStringLiteral("N"), txt("Mestrado e Doutorado")}});
+    for (int nivel : {1, 2})
+        db::exec(c,
+                 QStringLiteral("INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, "
+                                "CodNivelCursoPG) VALUES (1, :N)"),
+                 {{QStringLiteral("N"), nivel}});
+
+    const struct
+    {
+        int codigo;
+        qlonglong pessoa;  // 0: an external person
+        qlonglong externa; // 0: a university person
+        int orgao, vinculo, escopo;
+        int origem; // 0: a first filing
+    } pedidos[] = {
+        {1, 1010, 0, 200, 1, 4, 0}, {2, 1010, 0, 200, 1, 4, 1}, {3, 1011, 0, 201, 4, 1, 0},
+        {4, 0, 1, 200, 5, 4, 0},    {5, 1012, 0, 210, 1, 4, 0},
+    };
+    for (const auto& p : pedidos)
+        db::exec(c,
+                 QStringLiteral(
+                     "INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                     "CodExaminadorExterno, CodOrgao, CodTipoVinculoCredenciado, "
+                     "EscopoCredenciamento, CodGrupoNivelCredenciado, SolCredenciamentoOrigem, "
+                     "DataUltimaAtu, UsuarioUltimaAtu) VALUES (:S, :P, :E, :O, :V, :C, :G, :R, "
+                     ":D, :U)"),
+                 {{QStringLiteral("S"), p.codigo},
+                  {QStringLiteral("P"), p.pessoa ? QVariant(p.pessoa) : nulo()},
+                  {QStringLiteral("E"), p.externa ? QVariant(p.externa) : nulo()},
+                  {QStringLiteral("O"), p.orgao},
+                  {QStringLiteral("V"), p.vinculo},
+                  {QStringLiteral("C"), p.escopo},
+                  {QStringLiteral("G"), p.escopo == 4 ? QVariant(1) : nulo()},
+                  {QStringLiteral("R"), p.origem ? QVariant(p.origem) : nulo()},
+                  {QStringLiteral("D"), dt(QDate(2024, 1, 10))},
+                  {QStringLiteral("U"), kDemoAdminCode}});
+
+    // Request 1 was approved and later replaced by its recredentialing (2);
+    // 5 still waits for the chamber.
+    const struct
+    {
+        int pedido;
+        QDate data;
+        int situacao;
+        QDate inicio, fim;
+    } historico[] = {
+        {1, QDate(2005, 3, 1), 1, QDate(2005, 3, 1), QDate(2009, 3, 1)},
+        {1, QDate(2005, 6, 1), 2, QDate(2005, 6, 1), QDate(2009, 6, 1)},
+        {2, QDate(2009, 4, 2), 5, QDate(2009, 6, 1), QDate(2013, 6, 1)},
+        {2, QDate(2009, 5, 20), 6, QDate(2009, 6, 1), QDate(2030, 6, 1)},
+        {3, QDate(2012, 8, 1), 2, QDate(2012, 8, 1), QDate(2028, 8, 1)},
+        {4, QDate(2020, 2, 3), 2, QDate(2020, 2, 3), QDate(2027, 2, 3)},
+        {5, QDate(2024, 1, 10), 1, QDate(2024, 3, 1), QDate(2028, 3, 1)},
+    };
+    for (const auto& h : historico)
+        db::exec(c,
+                 QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                                "DataSolicitacao, SitCredenciamento, DataInicio, DataFim, "
+                                "PropostaAtuacao, DataUltimaAtu, UsuarioUltimaAtu) VALUES (:S, "
+                                ":D, :T, :I, :F, :A, :D, :U)"),
+                 {{QStringLiteral("S"), h.pedido},
+                  {QStringLiteral("D"), dt(h.data)},
+                  {QStringLiteral("T"), h.situacao},
+                  {QStringLiteral("I"), dt(h.inicio)},
+                  {QStringLiteral("F"), dt(h.fim)},
+                  {QStringLiteral("A"), txt("Docência e orientação no programa.")},
+                  {QStringLiteral("U"), kDemoAdminCode}});
+}
+
+void insereProgramaBolsa(const QSqlDatabase& c)
+{
+    db::execMany(c,
+                 QStringLiteral("INSERT INTO BOLSASNOVO.FINALIDADEBOLSA (CodFinalidadeBolsa, "
+                                "DenominacaoFinalidadeBolsa) VALUES (:C, :N)"),
+                 {{{QStringLiteral("C"), 1}, {QStringLiteral("N"), txt("Docência")}},
+                  {{QStringLiteral("C"), 2}, {QStringLiteral("N"), txt("Pesquisa")}}});
+    db::exec(c,
+             QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
+                            "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
+                            "DataInicio) VALUES (1, :N, 1, 1, :D)"),
+             {{QStringLiteral("N"), txt("Programa Institucional de Docência Colaboradora")},
+              {QStringLiteral("D"), dt(QDate(2015, 1, 1))}});
+    db::exec(c, QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA "
+                               "(CodProgramaFomento, cd_sistema) VALUES (1, 'trelmosis')"));
+    db::exec(c,
+             QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
+                            "NomeProgramaBolsa, SiglaProgramaBolsa, NrMesesDuracaoMaxima, "
+                            "CargaHorariaSemanal, DataInicio, IndicadorGeraPagamento, "
+                            "IndicadorVoluntario, CodFinalidadeBolsa, CodProgramaFomento) "
+                            "VALUES (1, :N, 'BDC', 24, 20, :D, 'S', 'N', 1, 1)"),
+             {{QStringLiteral("N"), txt("Bolsa de Docente Colaborador")},
+              {QStringLiteral("D"), dt(QDate(2015, 1, 1))}});
+}
+
+} // namespace
+
+void insertDemoCredenciamento(const QSqlDatabase& c)
+{
+    insereInstituicoes(c);
+    insereAnotacoes(c);
+    insereCredenciamentos(c);
+    insereProgramaBolsa(c);
+}
+
+} // namespace schema

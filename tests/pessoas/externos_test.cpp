@@ -1,0 +1,364 @@
+#include "pessoas/formanotacoesalunopg.h"
+#include "pessoas/formexaminadorexterno.h"
+#include "pessoas/forminstituicao.h"
+#include "pessoas/janelas.h"
+#include "pessoas/registropessoa.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbradiogroup.h"
+#include "platform/ui/dbwidgets.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QDate kHoje(2026, 6, 15);
+
+class ExternosTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        pessoas::RegistraJanelas(*principal);
+        for (const char* a : {"ActionExaminador", "ActionInstituicao"})
+            principal->acao(QString::fromLatin1(a))->setEnabled(true);
+        principal->usuario.CodPessoa = QStringLiteral("77");
+    }
+
+    void externa(qlonglong codigo, const char* nome, const char* sexo = "F")
+    {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, "
+                                "NomePessoaExterna, NomeConsulta, Instituicao, Sexo) VALUES (:C, "
+                                ":N, :Q, 'UNIVERSIDADE DO LITORAL', :S)"),
+                 {{QStringLiteral("C"), codigo},
+                  {QStringLiteral("N"), QString::fromUtf8(nome)},
+                  {QStringLiteral("Q"), pessoas::NomeConsultaDe(QString::fromUtf8(nome))},
+                  {QStringLiteral("S"), QString::fromLatin1(sexo)}});
+    }
+
+    void nota(qlonglong seq, qlonglong externa, const char* texto)
+    {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodExaminadorExterno, "
+                                "Anotacao) VALUES (:S, :E, :T)"),
+                 {{QStringLiteral("S"), seq},
+                  {QStringLiteral("E"), externa},
+                  {QStringLiteral("T"), QString::fromUtf8(texto)}});
+    }
+
+    // The next search finds by the name and picks its first row.
+    void escolhePorNome(const char* nome)
+    {
+        dialogos->addScript([nome](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(QString::fromUtf8(nome));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            auto* grid = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(0, 0)).center());
+            d.findChild<QPushButton*>(QStringLiteral("btOk"))->click();
+        });
+    }
+
+    // The person chosen by name in the action's search.
+    pessoas::TFormExaminadorExterno* abre(const char* nome)
+    {
+        escolhePorNome(nome);
+        aciona("ActionExaminador");
+        voltaDoDialogo();
+        return janela();
+    }
+
+    // "Novo" in the action's search, then a new person in the duplicate search.
+    pessoas::TFormExaminadorExterno* nova(const char* nome)
+    {
+        dialogos->addScript(
+            [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("SBNovo"))->click(); });
+        dialogos->addScript([nome](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditNome"))->setText(QString::fromUtf8(nome));
+            d.findChild<QPushButton*>(QStringLiteral("BotaoConsultar"))->click();
+            d.findChild<QPushButton*>(QStringLiteral("BotaoIncluirNovo"))->click();
+        });
+        aciona("ActionExaminador");
+        voltaDoDialogo();
+        return janela();
+    }
+
+    pessoas::TFormExaminadorExterno* janela() const
+    {
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<pessoas::TFormExaminadorExterno*>(sub->widget()))
+                return j;
+        return nullptr;
+    }
+
+    template <class T> static T* filho(QWidget* w, const char* nome)
+    {
+        T* f = w->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(f, nullptr) << nome;
+        return f;
+    }
+
+    static void digita(QWidget* w, const char* edit, const QString& texto)
+    {
+        auto* e = filho<QLineEdit>(w, edit);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        // Leaving the field.
+        emit e->editingFinished();
+    }
+
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
+};
+
+// A new person goes through the checks, takes the largest code plus one and
+// is found by name afterwards; a second one takes the next code.
+TEST_F(ExternosTest, ANewPersonIsCheckedAndTakesTheNextCode)
+{
+    externa(7, "OTÁVIO LEME");
+    const struct
+    {
+        qlonglong codigo;
+        const char* nome;
+    } novas[] = {{8, "MARTA SOUZA"}, {9, "RUI CAMPOS"}};
+    for (const auto& [esperado, nome] : novas) {
+        auto* j = nova(nome);
+        ASSERT_NE(j, nullptr);
+        EXPECT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
+        EXPECT_EQ(barra(), QStringLiteral("00011"));
+        EXPECT_EQ(filho<QLineEdit>(j, "EditNome")->text(), QString::fromLatin1(nome));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral(
+                                        "Campo 'Instituição' deve ser preenchido! Verifique.")});
+        digita(j, "EditInstituicao", QStringLiteral("Instituto Serra Alta"));
+        digita(j, "EditEMail", QStringLiteral("Contato.Pos@Serra.Org"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("Campo 'Sexo' deve ser preenchido! Verifique.")});
+        filho<ui::DBRadioGroup>(j, "RadioSexo")->button(1)->click();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{});
+        EXPECT_EQ(j->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(j->UltimoCodigoGerado(), esperado);
+        const db::RowSet r = db::select(
+            db,
+            QStringLiteral("SELECT NomeConsulta, Sexo, EMail FROM PESSOAEXTERNAENSINO WHERE "
+                           "CodPessoaExterna = :C"),
+            {{QStringLiteral("C"), esperado}});
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r.text(0, QStringLiteral("NomeConsulta")), QString::fromLatin1(nome));
+        EXPECT_EQ(r.text(0, QStringLiteral("Sexo")), QStringLiteral("F"));
+        EXPECT_EQ(r.text(0, QStringLiteral("EMail")), QStringLiteral("contato.pos@serra.org"));
+    }
+}
+
+// The notes go with the person, or neither goes.
+TEST_F(ExternosTest, DeletingAPersonDeletesItsNotesInTheSameTransaction)
+{
+    externa(1, "OTÁVIO LEME");
+    externa(2, "SÍLVIA TAVARES");
+    nota(1, 1, "Prefere videoconferência.");
+    nota(2, 2, "Convidar com antecedência.");
+    // A credentialing request still names the second person.
+    db::exec(db, QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, "
+                                "CodExaminadorExterno) VALUES (1, 2)"));
+    ASSERT_NE(abre("SILVIA"), nullptr);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PESSOAEXTERNAENSINO WHERE "
+                                   "CodPessoaExterna = 2")),
+              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG WHERE CodExaminadorExterno = 2")), 1);
+
+    ASSERT_NE(abre("OTAVIO"), nullptr);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PESSOAEXTERNAENSINO")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG")), 1);
+}
+
+TEST_F(ExternosTest, AnInvalidCpfIsRefusedWhenLeavingTheField)
+{
+    auto* j = nova("MARTA SOUZA");
+    ASSERT_NE(j, nullptr);
+    novasMensagens();
+    digita(j, "EditCPF", QStringLiteral("12345678900"));
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("CPF Inválido!")});
+    digita(j, "EditCPF", QStringLiteral("52998224725"));
+    EXPECT_EQ(novasMensagens(), QStringList{});
+}
+
+class AnotacoesTest : public ExternosTest
+{
+protected:
+    QString botoes(QWidget* w)
+    {
+        QString s;
+        for (const char* b :
+             {"BotaoIncluir", "BotaoAlterar", "BotaoExcluir", "BotaoSalvar", "BotaoCancelar"})
+            s += filho<QPushButton>(w, b)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+    void clica(QWidget* w, const char* botao) { filho<QPushButton>(w, botao)->click(); }
+};
+
+// From the person's window: an empty note offers only "Incluir"; a saved note
+// belongs to the person alone and offers "Alterar" and "Excluir".
+TEST_F(AnotacoesTest, AnExternalPersonsNoteIsKeyedByThePersonAlone)
+{
+    externa(3, "HENRIQUE SAMPAIO", "M");
+    // Another owner's note holds the largest key.
+    externa(1000, "OUTRA PESSOA");
+    nota(5, 1000, "De outra pessoa.");
+    auto* j = abre("HENRIQUE");
+    ASSERT_NE(j, nullptr);
+    pessoas::TFormAnotacoesAlunoPG* n = j->AbreAnotacoes();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->windowTitle(), QStringLiteral("Anotações"));
+    EXPECT_TRUE(n->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(botoes(n), QStringLiteral("10000"));
+    EXPECT_TRUE(filho<QPlainTextEdit>(n, "MemoAnotacao")->isReadOnly());
+    clica(n, "BotaoIncluir");
+    EXPECT_EQ(botoes(n), QStringLiteral("00011"));
+    filho<QPlainTextEdit>(n, "MemoAnotacao")->setPlainText(QStringLiteral("Banca de 2025."));
+    clica(n, "BotaoSalvar");
+    EXPECT_EQ(botoes(n), QStringLiteral("01100"));
+    EXPECT_EQ(filho<QLabel>(n, "LabelNome")->text(), QStringLiteral("Aluno: HENRIQUE SAMPAIO"));
+    const db::RowSet r = db::select(
+        db, QStringLiteral("SELECT NrSeqAnotacao, CodPessoa, Anotacao, UsuarioUltimaAtu, "
+                           "DataHoraUltimaAtu FROM ANOTACAOPG WHERE CodExaminadorExterno = 3"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.integer(0, QStringLiteral("NrSeqAnotacao")), 6);
+    EXPECT_TRUE(r.value(0, QStringLiteral("CodPessoa")).isNull());
+    EXPECT_EQ(r.text(0, QStringLiteral("Anotacao")), QStringLiteral("Banca de 2025."));
+    EXPECT_EQ(r.integer(0, QStringLiteral("UsuarioUltimaAtu")), 77);
+    EXPECT_EQ(r.dateTime(0, QStringLiteral("DataHoraUltimaAtu")), QDateTime(kHoje, QTime(10, 0)));
+    n->close();
+}
+
+TEST_F(AnotacoesTest, DeletingAsksFirstAndNoKeepsTheNote)
+{
+    externa(1, "OTÁVIO LEME", "M");
+    nota(1, 1, "Prefere videoconferência.");
+    auto* n = new pessoas::TFormAnotacoesAlunoPG(principal->contexto());
+    n->CodExaminadorExterno = QStringLiteral("1");
+    n->AbreJanela();
+    const ui::ShownMessage pergunta{
+        ui::MessageKind::Warning, QStringLiteral("Avisos Importantes!"),
+        QStringLiteral("Tem certeza que deseja EXCLUIR as anotações do(a) Aluno(a)?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    messages->answer(QMessageBox::No);
+    clica(n, "BotaoExcluir");
+    ASSERT_FALSE(messages->shown().isEmpty());
+    EXPECT_EQ(messages->shown().last(), pergunta);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG")), 1);
+    EXPECT_EQ(botoes(n), QStringLiteral("01100"));
+    messages->answer(QMessageBox::Yes);
+    clica(n, "BotaoExcluir");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG")), 0);
+    EXPECT_EQ(botoes(n), QStringLiteral("10000"));
+    n->close();
+}
+
+// A student's course link and the same student's special enrolment keep
+// separate notes; a failed save is rolled back and said, not kept silent.
+TEST_F(AnotacoesTest, OwnersAreSeparateAndAFailedSaveIsShown)
+{
+    const struct
+    {
+        const char* curso;
+        const char* disciplina;
+        const char* externo;
+        const char* texto;
+    } donos[] = {{"1", "", "", "Curso"}, {"", "1", "", "Disciplina"}};
+    for (const auto& d : donos) {
+        auto* n = new pessoas::TFormAnotacoesAlunoPG(principal->contexto());
+        n->CodPessoa = QStringLiteral("501");
+        n->NrSeqAlunoCursoPG = QString::fromLatin1(d.curso);
+        n->NrSeqAlunoDisciplinaPG = QString::fromLatin1(d.disciplina);
+        n->AbreJanela();
+        EXPECT_EQ(botoes(n), QStringLiteral("10000")) << d.texto;
+        clica(n, "BotaoIncluir");
+        filho<QPlainTextEdit>(n, "MemoAnotacao")->setPlainText(QString::fromLatin1(d.texto));
+        clica(n, "BotaoSalvar");
+        EXPECT_EQ(filho<QPlainTextEdit>(n, "MemoAnotacao")->toPlainText(),
+                  QString::fromLatin1(d.texto));
+        n->close();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG WHERE CodPessoa = 501")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT MAX(NrSeqAnotacao) FROM ANOTACAOPG")), 2);
+
+    // No such external person: the insert fails on its reference.
+    novasMensagens();
+    auto* n = new pessoas::TFormAnotacoesAlunoPG(principal->contexto());
+    n->CodExaminadorExterno = QStringLiteral("999");
+    n->AbreJanela();
+    clica(n, "BotaoIncluir");
+    filho<QPlainTextEdit>(n, "MemoAnotacao")->setPlainText(QStringLiteral("Perdida"));
+    clica(n, "BotaoSalvar");
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG")), 2);
+    EXPECT_FALSE(db::Transaction(principalDb).isRunning());
+    EXPECT_EQ(botoes(n), QStringLiteral("10000"));
+    n->close();
+}
+
+class InstituicaoTest : public ExternosTest
+{
+protected:
+    pessoas::TFormInstituicao* abreInstituicao(const char* nome)
+    {
+        escolhePorNome(nome);
+        aciona("ActionInstituicao");
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<pessoas::TFormInstituicao*>(sub->widget()))
+                return j;
+        return nullptr;
+    }
+};
+
+TEST_F(InstituicaoTest, OnlyNameAndCountryShowWithoutAddressAndContacts)
+{
+    exec(QStringLiteral("INSERT INTO ADMINI.PAIS (CodPais, NomePais) VALUES (1, 'Brasil')"));
+    exec(QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, AmbitoOrgao, "
+                        "CodPais) VALUES (9002, 'Instituto Serra Alta', 'ISA', 'E', 1)"));
+    exec(QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, AmbitoOrgao, "
+                        "CodPais, Logradouro, NrLogradouro, UF, URLWeb) VALUES (9001, "
+                        "'Universidade do Vale Azul', 'UVA', 'E', 1, 'Avenida Central', 145, "
+                        "'SC', 'https://uva.edu.br')"));
+    auto* j = abreInstituicao("Instituto");
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(filho<QLineEdit>(j, "EditNome")->text(),
+              QStringLiteral("Instituto Serra Alta - ISA"));
+    EXPECT_EQ(filho<QLineEdit>(j, "EditPais")->text(), QStringLiteral("Brasil"));
+    auto* endereco = filho<QFrame>(j, "PanelEndereco");
+    auto* contato = filho<QFrame>(j, "PanelContato");
+    EXPECT_TRUE(endereco->isHidden());
+    EXPECT_TRUE(contato->isHidden());
+    EXPECT_EQ(j->height(), pessoas::TFormInstituicao::kAltura - endereco->maximumHeight() -
+                               contato->maximumHeight());
+    EXPECT_EQ(barra(), QStringLiteral("00000"));
+    EXPECT_TRUE(habilitada("ActionLocaliza"));
+
+    // Another pick reuses the card: street, comma, number; both panels.
+    EXPECT_EQ(abreInstituicao("Universidade"), j);
+    EXPECT_EQ(principal->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(filho<QLineEdit>(j, "EditEndereco")->text(), QStringLiteral("Avenida Central, 145"));
+    EXPECT_FALSE(endereco->isHidden());
+    EXPECT_FALSE(contato->isHidden());
+    EXPECT_FALSE(filho<QLabel>(j, "LabelUF")->isHidden());
+    EXPECT_EQ(j->height(), pessoas::TFormInstituicao::kAltura);
+}
+
+} // namespace
