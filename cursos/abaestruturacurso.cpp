@@ -119,6 +119,7 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     f1->addRow(s("Data de Fim:"), deDataFim);
     DBGridCurriculo = new ui::DBGrid(tab1);
     DBGridCurriculo->setObjectName(QStringLiteral("DBGridCurriculo"));
+    DBGridCurriculo->setMinimumRows(10);
     DBGridCurriculo->setDataSource(DataSourceCurriculo);
     f1->addRow(s("Curriculos"), DBGridCurriculo);
     PageControl1->addTab(tab1, s("Currículo"));
@@ -148,6 +149,7 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     Button1->setObjectName(QStringLiteral("Button1"));
     DBGridAtividadeCurricular = new ui::DBGrid(tab2);
     DBGridAtividadeCurricular->setObjectName(QStringLiteral("DBGridAtividadeCurricular"));
+    DBGridAtividadeCurricular->setMinimumRows(10);
     DBGridAtividadeCurricular->setDataSource(DataSourceAtividadeCurricular);
     DataSourceCarater = new ui::DataSource(&dados.QueryCarater, this);
     DataSourceCarater->setObjectName(QStringLiteral("DataSourceCarater"));
