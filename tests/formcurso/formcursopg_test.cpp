@@ -260,6 +260,8 @@ TEST_F(FormCursoTest, TabsOpenWithTheirFieldsWholeAndTenRows)
         confereCamposEDezLinhas(*janela,
                                 *ui::requireChild<QTableView>(*janela, QLatin1String(l.grade)));
     }
+    // Maximized, the whole window fits the main window's area.
+    EXPECT_LE(janela->minimumSizeHint().height(), principal->mdiArea()->viewport()->height());
 }
 
 TEST_F(FormCursoTest, SavingANewCourseNeedsNameAndProgram)
