@@ -134,7 +134,6 @@ TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(const frame::Contexto& co
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(campos);
-    resize(652, 390); // grown by the layout to its fields and ten rows
 
     db::QueryDataSet& q = QueryRequisitoNivelCursoPG;
     q.setCachedUpdates(true);
