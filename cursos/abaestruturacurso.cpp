@@ -119,6 +119,7 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     f1->addRow(s("Data de Fim:"), deDataFim);
     DBGridCurriculo = new ui::DBGrid(tab1);
     DBGridCurriculo->setObjectName(QStringLiteral("DBGridCurriculo"));
+    DBGridCurriculo->setMinimumRows(10);
     DBGridCurriculo->setDataSource(DataSourceCurriculo);
     f1->addRow(s("Curriculos"), DBGridCurriculo);
     PageControl1->addTab(tab1, s("Currículo"));
@@ -148,6 +149,7 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     Button1->setObjectName(QStringLiteral("Button1"));
     DBGridAtividadeCurricular = new ui::DBGrid(tab2);
     DBGridAtividadeCurricular->setObjectName(QStringLiteral("DBGridAtividadeCurricular"));
+    DBGridAtividadeCurricular->setMinimumRows(10);
     DBGridAtividadeCurricular->setDataSource(DataSourceAtividadeCurricular);
     DataSourceCarater = new ui::DataSource(&dados.QueryCarater, this);
     DataSourceCarater->setObjectName(QStringLiteral("DataSourceCarater"));
@@ -164,12 +166,22 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     f2->addRow(s("Atividade:"), comBotao(tab2, edNomeAtividade, [this] { BotaoAtividadeClick(); }));
     f2->addRow(RadioButton1, RadioButton2);
     f2->addRow(QString(), EditOrgao);
+    // Two fields on one row, the second after its label: the page keeps
+    // ten rows of its list within the window's height.
+    const auto lado = [tab2](QWidget* primeiro, const QString& rotulo, QWidget* segundo) {
+        auto* w = new QWidget(tab2);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(primeiro, 1);
+        h->addWidget(new QLabel(rotulo, w));
+        h->addWidget(segundo, 1);
+        return w;
+    };
     f2->addRow(s("Periodo Início:"),
-               comBotao(tab2, RxDBComboEdit1, [this] { BotaoPeriodoAtividadeClick(true); }));
-    f2->addRow(s("Periodo Fim:"),
-               comBotao(tab2, RxDBComboEdit2, [this] { BotaoPeriodoAtividadeClick(false); }));
-    f2->addRow(s("Carater:"), DBLookupComboBox1);
-    f2->addRow(s("Etapa Aconselhada:"), edEtapa);
+               lado(comBotao(tab2, RxDBComboEdit1, [this] { BotaoPeriodoAtividadeClick(true); }),
+                    s("Periodo Fim:"),
+                    comBotao(tab2, RxDBComboEdit2, [this] { BotaoPeriodoAtividadeClick(false); })));
+    f2->addRow(s("Carater:"), lado(DBLookupComboBox1, s("Etapa Aconselhada:"), edEtapa));
     f2->addRow(s("Linha de Pesquisa:"), comBotao(tab2, EditLinha, [this] { BotaoLinhaClick(); }));
     f2->addRow(Button2, Button1);
     f2->addRow(s("GRADE"), DBGridAtividadeCurricular);

@@ -152,6 +152,7 @@ void TAbaRequisitosCurso::criaControles()
     g->addWidget(new QLabel(QStringLiteral("Requisito do Curso:"), this), 7, 0, 1, 2);
     DBGridRequisitoCurso = new ui::DBGrid(this);
     DBGridRequisitoCurso->setObjectName(QStringLiteral("DBGridRequisitoCurso"));
+    DBGridRequisitoCurso->setMinimumRows(10);
     DBGridRequisitoCurso->setDataSource(dsReqCurso);
     g->addWidget(DBGridRequisitoCurso, 8, 0, 1, 2);
 
@@ -179,6 +180,7 @@ void TAbaRequisitosCurso::criaControles()
     p->addWidget(new QLabel(QStringLiteral("Idiomas:"), this), 6, 0, 1, 2);
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setMinimumRows(10);
     DBGrid1->setDataSource(DataSourceReqIdioma);
     p->addWidget(DBGrid1, 7, 0, 1, 2);
 

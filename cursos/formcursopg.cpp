@@ -1,35 +1,26 @@
 #include "cursos/formcursopg.h"
 
 #include "components/diplomalegal/dbdiplomalegal.h"
-#include "components/localiza/localizabd.h"
 #include "cursos/abaestruturacurso.h"
 #include "cursos/abagrupoingresso.h"
 #include "cursos/abagruposcurso.h"
 #include "cursos/abarequisitoscurso.h"
 #include "cursos/areascurso.h"
 #include "cursos/avaliacaocurso.h"
-#include "cursos/formselecaocurso.h"
 #include "cursos/identificacaocurso.h"
+#include "cursos/registrocurso.h"
 #include "cursos/texto.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
-#include "frame/formprincipal.h"
 #include "platform/db/querydataset.h"
-#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbradiogroup.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "ui_formcursopg.h"
 
-#include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,10 +38,6 @@ const QString kAbaAvaliacao = QStringLiteral("pg0051");
 const QString kAbaCurriculo = QStringLiteral("pg0052");
 const QString kAbaGrupoIngresso = QStringLiteral("pg0251");
 
-const QString kTitulo = QStringLiteral("Curso de Pós Graduação");
-
-using ui::msg;
-
 } // namespace
 
 TFormCursoPG::TFormCursoPG(const frame::Contexto& contexto, QWidget* parent)
@@ -60,7 +47,7 @@ TFormCursoPG::TFormCursoPG(const frame::Contexto& contexto, QWidget* parent)
     if (!m_dados)
         throw db::Abort();
     setObjectName(QStringLiteral("FormCursoPG"));
-    setWindowTitle(kTitulo);
+    setWindowTitle(TRegistroCurso::Titulo());
     auto* campos = new QWidget(this);
     ui->setupUi(campos);
     auto* layout = new QVBoxLayout(this);
@@ -71,6 +58,8 @@ TFormCursoPG::TFormCursoPG(const frame::Contexto& contexto, QWidget* parent)
     m_dados->setUsuario(contexto.usuario);
 
     ligaControles();
+    m_registro = new TRegistroCurso(*this, *m_dados,
+                                    {ui->EditNivelCursoPG, ui->EditNomeCursoPG, DBDiplomaLegal});
     criaPesquisas();
     m_estrutura = new TAbaEstruturaCurso(*this, *m_dados, ui->pg0052);
     m_abaRequisitos = new TAbaRequisitosCurso(*m_dados, *this, ui->pg0050);
@@ -91,7 +80,7 @@ TFormCursoPG::TFormCursoPG(const frame::Contexto& contexto, QWidget* parent)
     m_areas =
         new TAreasCurso(*m_dados, {ui->DBComboNomeAreaConcentracao, ui->EditDataInicio}, this);
     connect(ui->BotaoNomeAreaConcentracao, &QToolButton::clicked, this, passo([this] {
-                m_areas->EscolheAreaConcentracaoNaLista(CodProgramaCurso, m_codCursoAtual);
+                m_areas->EscolheAreaConcentracaoNaLista(CodProgramaCurso, CodCursoAtual());
             }));
     m_avaliacao = new TAvaliacaoCurso(*m_dados,
                                       {ui->ComboOrgao, ui->BotaoOrgao, ui->ComboAnoInicio,
@@ -177,6 +166,16 @@ void TFormCursoPG::ligaControles()
 
 // --- what the course data reads
 
+qlonglong TFormCursoPG::CodCursoAtual() const
+{
+    return m_registro ? m_registro->CodCurso() : 0;
+}
+
+qlonglong TFormCursoPG::CodNivelCursoAtual() const
+{
+    return m_registro ? m_registro->CodNivelCurso() : 0;
+}
+
 QWidget* TFormCursoPG::controle(const QString& nome) const
 {
     return nome.isEmpty() ? nullptr : findChild<QWidget*>(nome);
@@ -258,7 +257,7 @@ void TFormCursoPG::declaraPartes()
                           : QVariant(qlonglong(0));
                   reabre(d.QueryConcentracaoCurso,
                          {{QStringLiteral("CodigoPrograma"), programa},
-                          {QStringLiteral("CodigoCurso"), m_codCursoAtual}});
+                          {QStringLiteral("CodigoCurso"), CodCursoAtual()}});
               }},
          {.pagina = ui->pg0048,
           .dataSet = &d.QueryAreaConhecimento,
@@ -267,7 +266,7 @@ void TFormCursoPG::declaraPartes()
           .aoMostrar =
               [this, &d] {
                   reabre(d.QueryAreaConhecimento,
-                         {{QStringLiteral("CodigoCurso"), m_codCursoAtual}});
+                         {{QStringLiteral("CodigoCurso"), CodCursoAtual()}});
               }},
          {.pagina = ui->pg0049,
           .dataSet = &d.QueryCursoPG,
@@ -288,7 +287,7 @@ void TFormCursoPG::declaraPartes()
               [this, &d] {
                   if (!emEdicao(&d.QueryAreaConhecimento) && !emEdicao(&d.QueryRequisito))
                       reabre(d.QueryHistoricoCurso,
-                             {{QStringLiteral("CodigoCurso"), m_codCursoAtual}});
+                             {{QStringLiteral("CodigoCurso"), CodCursoAtual()}});
               }},
          {.pagina = ui->pg0052, .dataSet = &d.QueryCurriculo, .codigo = kAbaCurriculo},
          // The ingress groups keep their own rows, of the course and its unit.
@@ -300,7 +299,7 @@ void TFormCursoPG::declaraPartes()
                       return;
                   const bool comCurso = d.QueryCursoPG.isActive() && !d.QueryCursoPG.isEmpty();
                   m_abaIngresso->Carrega(
-                      m_codCursoAtual,
+                      CodCursoAtual(),
                       comCurso ? d.QueryCursoPG.field(QStringLiteral("CodOrgao")).asInteger() : 0);
               },
           .propria = m_abaIngresso}},
@@ -328,7 +327,7 @@ void TFormCursoPG::declaraPartes()
                   db::QueryDataSet& c = d.QueryCurriculo;
                   const bool comCurriculo = c.isActive() && !c.isEmpty();
                   m_abaGrupos->Carrega(
-                      m_codCursoAtual,
+                      CodCursoAtual(),
                       comCurriculo ? c.field(QStringLiteral("CodCurriculoPG")).asInteger() : 0,
                       comCurriculo ? c.field(QStringLiteral("NomeCurriculo")).asString().trimmed()
                                    : QString());
@@ -383,9 +382,9 @@ void TFormCursoPG::AlteraEstadoForm(EstadoForm estado)
         contexto().barra->HabilitaNavegador(false);
     const QString codigo = aba();
     if (codigo == kAbaCurso) {
-        estadoCurso(estado);
+        m_registro->EstadoCurso(estado);
     } else if (codigo == kAbaTitulacao) {
-        estadoTitulacao(estado);
+        m_registro->EstadoTitulacao(estado);
     } else if (codigo == kAbaAreasAfins) {
         estadoAreasAfins(estado);
     } else if (codigo == kAbaAvaliacao && estado == EstadoForm::Inclusao) {
@@ -396,67 +395,9 @@ void TFormCursoPG::AlteraEstadoForm(EstadoForm estado)
         m_abaRequisitos->AlteraEstado(estado);
     }
     // Without a saved course the parts of a course have nothing to hang on.
-    if (estado == EstadoForm::Navegando && m_codCursoAtual == 0 && codigo != kAbaCurso &&
+    if (estado == EstadoForm::Navegando && CodCursoAtual() == 0 && codigo != kAbaCurso &&
         codigo != kAbaGrupoIngresso)
         Estado_dos_Botoes({});
-}
-
-void TFormCursoPG::estadoCurso(EstadoForm estado)
-{
-    db::QueryDataSet& curso = m_dados->QueryCursoPG;
-    db::QueryDataSet& qorva = m_dados->QueryCursoQorva;
-    if (estado == EstadoForm::Navegando) {
-        Estado_dos_Botoes({.novo = frame::liga(direitos().novo),
-                           .alterar = frame::liga(direitos().alterar),
-                           .localizar = Botao::Liga});
-        if (emEdicao(&qorva)) {
-            // The course's own row of a cancelled insert or edit.
-            qorva.cancel();
-            qorva.cancelUpdates();
-            ui->EditNivelCursoPG->clear();
-            if (!curso.updatesPending())
-                ReordenaDataSet(&curso);
-        }
-        if (curso.isActive() && !curso.isEmpty()) {
-            m_codCursoAtual = curso.field(QStringLiteral("CodCurso")).asInteger();
-            m_codNivelCursoAtual = curso.field(QStringLiteral("CodNivelCursoPG")).asInteger();
-            setWindowTitle(
-                kTitulo +
-                QStringLiteral(": %1 - %2 - %3")
-                    .arg(m_codCursoAtual)
-                    .arg(curso.field(QStringLiteral("NomeCurso")).asString().trimmed(),
-                         curso.field(QStringLiteral("NomeNivelCursoPG")).asString().trimmed()));
-        } else {
-            setWindowTitle(kTitulo);
-        }
-        return;
-    }
-    if (!dsTipoSituacao->isActive())
-        m_dados->QueryTipoSituacao.open();
-    if (estado == EstadoForm::Inclusao) {
-        setWindowTitle(kTitulo);
-        m_codCursoAtual = 0;
-        m_codNivelCursoAtual = 0;
-        if (!emEdicao(&qorva)) {
-            qorva.append();
-            CursoNovo = true;
-        }
-    } else if (!emEdicao(&qorva)) {
-        qorva.edit();
-    }
-}
-
-void TFormCursoPG::estadoTitulacao(EstadoForm estado)
-{
-    if (estado == EstadoForm::Navegando) {
-        Estado_dos_Botoes({.alterar = frame::liga(direitos().alterar), .localizar = Botao::Liga});
-    } else if (estado == EstadoForm::Inclusao) {
-        Estado_dos_Botoes({});
-    } else {
-        Estado_dos_Botoes(BotoesBarra::emEdicao());
-        if (!emEdicao(&m_dados->QueryCursoQorva))
-            m_dados->QueryCursoQorva.edit();
-    }
 }
 
 void TFormCursoPG::estadoAreasAfins(EstadoForm estado)
@@ -469,7 +410,7 @@ void TFormCursoPG::estadoAreasAfins(EstadoForm estado)
     }
     if (m_buscaAreaAfim) {
         m_buscaAreaAfim = false;
-        m_areas->EscolheAreaConhecimentoNaLista(m_codCursoAtual);
+        m_areas->EscolheAreaConhecimentoNaLista(CodCursoAtual());
     }
 }
 
@@ -490,7 +431,7 @@ void TFormCursoPG::FormCreate()
 void TFormCursoPG::FormActivate()
 {
     TFormAncestral::FormActivate();
-    Escreve_na_TitleBar(QStringLiteral(" - ") + kTitulo);
+    Escreve_na_TitleBar(QStringLiteral(" - ") + TRegistroCurso::Titulo());
     if (m_dados->QueryCursoPG.isActive())
         MostraParte();
 }
@@ -505,25 +446,9 @@ void TFormCursoPG::FormClose()
 
 void TFormCursoPG::CarregaCurso(qlonglong codCurso)
 {
-    TDadosCurso& d = *m_dados;
-    if (codCurso != 0) {
-        m_codCursoAtual = codCurso;
-        CodProgramaCurso =
-            db::selectValue(d.database(),
-                            QStringLiteral("SELECT CodPrograma FROM CURSOPG WHERE CodCurso = :C"),
-                            {{QStringLiteral("C"), codCurso}})
-                .toLongLong();
-    } else {
-        m_codCursoAtual = 0;
-        CodProgramaCurso = 0;
+    if (codCurso == 0)
         m_areas->NovaArea();
-        m_codNivelCursoAtual = 0;
-        ui->EditNomeCursoPG->clear();
-    }
-    d.AbreCurso(m_codCursoAtual);
-    m_codNivelCursoAtual = d.QueryCursoPG.isActive() && !d.QueryCursoPG.isEmpty()
-                               ? d.QueryCursoPG.field(QStringLiteral("CodNivelCursoPG")).asInteger()
-                               : 0;
+    m_registro->Carrega(codCurso);
     MostraParte();
 }
 
@@ -542,11 +467,8 @@ void TFormCursoPG::Inclusao()
         throw;
     }
     m_buscaAreaAfim = false;
-    db::QueryDataSet& qorva = m_dados->QueryCursoQorva;
-    if (codigo == kAbaCurso && emEdicao(&qorva)) {
-        qorva.field(QStringLiteral("AmbitoCurso")).setValue(QStringLiteral("U"));
-        qorva.field(QStringLiteral("ModalidadeEnsino")).setValue(1);
-    }
+    if (codigo == kAbaCurso)
+        m_registro->ValoresIniciais();
 }
 
 void TFormCursoPG::Alteracao()
@@ -570,7 +492,7 @@ void TFormCursoPG::Salvamento()
     // The title is a column of the course row: saved with the course, in
     // one transaction with its CURSOQORVA row.
     if (codigo == kAbaCurso || codigo == kAbaTitulacao)
-        SalvaCurso();
+        m_registro->Salva();
     else if (naEstrutura())
         m_estrutura->Salva();
     else
@@ -591,63 +513,6 @@ void TFormCursoPG::Localiza()
 {
     if (contexto().barra)
         contexto().barra->Aciona(QStringLiteral("ActionCurso"));
-}
-
-void TFormCursoPG::SalvaCurso()
-{
-    TDadosCurso& d = *m_dados;
-    db::QueryDataSet& curso = d.QueryCursoPG;
-    if (!emEdicao(&curso))
-        return;
-    ConfirmaEdicaoCorrente();
-    const db::Field diploma = curso.field(QStringLiteral("DiplomaLegal"));
-    if (!diploma.isNull() && diploma.asString().trimmed().isEmpty())
-        diploma.setValue(QVariant());
-    const db::Field orgao = curso.field(QStringLiteral("CodOrgao"));
-    if (orgao.isNull()) {
-        msg().plain(QStringLiteral("Escolha um Programa antes de prosseguir!"));
-        throw db::Abort();
-    }
-    curso.field(QStringLiteral("CodPrograma"))
-        .setValue(db::selectValue(
-            d.database(), QStringLiteral("SELECT CodPrograma FROM PROGRAMAPG WHERE CodOrgao = :O"),
-            {{QStringLiteral("O"), orgao.value()}}));
-
-    // The instrument, the course's CURSOQORVA row and its CURSOPG row are
-    // written in one transaction: a failure leaves none of them. Without an
-    // instrument the module's save runs its own (and may retry a new code
-    // another station took meanwhile).
-    bool salvou = true;
-    const auto grava = [&] {
-        if (!DBDiplomaLegal->Vazio())
-            DBDiplomaLegal->SalvaEAtualizaCampo();
-        // A refused row stays in edit with what was typed.
-        curso.post();
-        try {
-            d.Salva();
-        } catch (...) {
-            salvou = false;
-            throw;
-        }
-    };
-    try {
-        if (DBDiplomaLegal->Vazio())
-            grava();
-        else
-            db::save(d.database(), grava);
-    } catch (...) {
-        if (salvou)
-            throw;
-    }
-    if (!salvou)
-        msg().error(s("Não foi possível completar salvamento!"));
-    // The code of a new course is given by the save.
-    const qlonglong codigo = curso.field(QStringLiteral("CodCurso")).asInteger();
-    AlteraEstadoForm(EstadoForm::Navegando);
-    if (salvou) {
-        CursoNovo = false;
-        CarregaCurso(codigo);
-    }
 }
 
 bool TFormCursoPG::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& /*mensagem*/)

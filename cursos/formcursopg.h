@@ -32,11 +32,13 @@ class TAbaRequisitosCurso;
 class TAreasCurso;
 class TIdentificacaoCurso;
 class TAvaliacaoCurso;
+class TRegistroCurso;
 
 // The record window of one stricto-sensu course. Each tab is a part of the
 // course with its own application code, so that rights are granted per tab;
 // the rows live in the course data module, which reads this window's fields
-// and controls through IJanelaCurso. The areas (TAreasCurso) and the
+// and controls through IJanelaCurso. The course record (TRegistroCurso), its
+// identification (TIdentificacaoCurso), the areas (TAreasCurso) and the
 // evaluation history (TAvaliacaoCurso) are parts of their own.
 class TFormCursoPG : public frame::TFormAncestral, public IJanelaCurso
 {
@@ -47,8 +49,8 @@ public:
     ~TFormCursoPG() override;
 
     // What the course data reads.
-    qlonglong CodCursoAtual() const override { return m_codCursoAtual; }
-    qlonglong CodNivelCursoAtual() const override { return m_codNivelCursoAtual; }
+    qlonglong CodCursoAtual() const override;
+    qlonglong CodNivelCursoAtual() const override;
     qlonglong CodProgramaArea() const override;
     qlonglong CodAreaConcentracaoEscolhida() const override;
     QString CodAreaConhecimentoEscolhida() const override;
@@ -67,8 +69,6 @@ public:
 
     // Loads the course (0: an empty window for a new one).
     void CarregaCurso(qlonglong codCurso);
-    // The save of tab "Curso".
-    void SalvaCurso();
 
     void Inclusao() override;
     void Alteracao() override;
@@ -107,11 +107,7 @@ private:
     void declaraPartes();
     // Reopens a list of a tab with the current keys, unless it holds changes.
     void reabre(db::QueryDataSet& q, const db::Params& valores);
-    void estadoCurso(EstadoForm estado);
-    void estadoTitulacao(EstadoForm estado);
     void estadoAreasAfins(EstadoForm estado);
-    void regraOrgao727(bool preencheAnos);
-    void salvaComModulo();
     void ligaControles();
     void criaPesquisas();
     QWidget* controle(const QString& nome) const;
@@ -134,9 +130,8 @@ private:
     TAbaRequisitosCurso* m_abaRequisitos = nullptr;
     TAreasCurso* m_areas = nullptr;
     TAvaliacaoCurso* m_avaliacao = nullptr;
+    TRegistroCurso* m_registro = nullptr;
 
-    qlonglong m_codCursoAtual = 0;
-    qlonglong m_codNivelCursoAtual = 0;
     // The tab last shown: coming to another one is noticed.
     QWidget* m_paginaMostrada = nullptr;
     // The related-area search runs when the insert or edit state is entered

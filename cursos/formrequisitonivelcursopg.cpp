@@ -134,7 +134,6 @@ TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(const frame::Contexto& co
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(campos);
-    setFixedSize(652, 390);
 
     db::QueryDataSet& q = QueryRequisitoNivelCursoPG;
     q.setCachedUpdates(true);

@@ -10,6 +10,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <algorithm>
 
 namespace ui {
@@ -40,8 +42,23 @@ QSize DBGrid::minimumSizeHint() const
 
 int DBGrid::heightForRows(int rows) const
 {
-    return horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize() +
+    return headingHeight() + rows * verticalHeader()->defaultSectionSize() +
            horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
+}
+
+int DBGrid::headingHeight() const
+{
+    const QHeaderView* heading = horizontalHeader();
+    if (heading->count() > 0)
+        return heading->sizeHint().height();
+    // Before its columns exist (the list opens later) the heading measures
+    // nothing: count one line of titles, so the layout keeps the rows.
+    QStyleOptionHeader option;
+    option.initFrom(heading);
+    option.text = QStringLiteral("X");
+    return heading->style()
+        ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), heading)
+        .height();
 }
 
 void DBGrid::userSortedColumn(int column)

@@ -41,6 +41,7 @@ public:
     int heightForRows(int rows) const;
 
 private:
+    int headingHeight() const;
     db::DataSet* shownDataSet() const; // none when unbound or destroyed
     void rebuildModel();
     void modelWasReset();

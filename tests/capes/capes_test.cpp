@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -190,6 +191,37 @@ protected:
         });
         filho<QToolButton>(janela, QStringLiteral("EditAnoButton"))->click();
         volta(janela);
+    }
+
+    // The window of the program chosen in the menu action's program list,
+    // which hands the programs it offers to confere.
+    TFormCompPrograma*
+    abrePeloMenu(qlonglong programa,
+                 const std::function<void(const std::set<qlonglong>&)>& confere = {})
+    {
+        dialogs->addScript([programa, confere](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione Programa"));
+            db::DataSet& q =
+                *filho<ui::DBGrid>(&d, QStringLiteral("Grid"))->dataSource()->dataSet();
+            std::set<qlonglong> oferecidos;
+            for (int r = 0; r < q.recordCount(); ++r)
+                oferecidos.insert(
+                    q.valueAt(r, q.fieldIndex(QStringLiteral("CodPrograma"))).toLongLong());
+            if (confere)
+                confere(oferecidos);
+            ASSERT_TRUE(q.locate(QStringLiteral("CodPrograma"), programa));
+            auto* ok = filho<QPushButton>(&d, QStringLiteral("btOk"));
+            ok->setEnabled(true);
+            ok->click();
+        });
+        const QList<QMdiSubWindow*> antes = principal->mdiArea()->subWindowList();
+        aciona("ActionCompPrograma");
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (!antes.contains(sub)) {
+                volta(sub->widget());
+                return qobject_cast<TFormCompPrograma*>(sub->widget());
+            }
+        return nullptr;
     }
 
     // The main window and the window active again once a dialog closed, as
@@ -414,6 +446,19 @@ TEST_F(CapesTest, EveryTabCaptionIsOnView)
     }
 }
 
+// Opened from the menu, the window shows the year's fields whole and ten
+// rows of the years described.
+TEST_F(CapesTest, WindowOpensWithItsFieldsWholeAndTenRows)
+{
+    // A secretary of the first program: its list loads as it opens.
+    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{200, QStringLiteral("E")}},
+                              {frame::Permissao{QStringLiteral("pg0213"), true, true, true}});
+    TFormCompPrograma* janela = abrePeloMenu(1);
+    ASSERT_NE(janela, nullptr);
+    mostraAba(janela, "TabSheet22");
+    confereCamposEDezLinhas(*janela, *filho<QTableView>(janela, QStringLiteral("DBGrid1")));
+}
+
 TEST_F(CapesTest, DistanceTeachingTextBeginsWithTheAnswer)
 {
     const struct
@@ -462,28 +507,9 @@ TEST_F(CapesTest, TwoWindowsForTwoProgramsKeepTheirOwnProgram)
                                frame::EscopoOrgao{201, QStringLiteral("E")}},
                               {frame::Permissao{QStringLiteral("pg0213"), true, true, true}});
     const auto escolhe = [this](int programa) {
-        dialogs->addScript([programa](QDialog& d) {
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione Programa"));
-            db::DataSet& q =
-                *filho<ui::DBGrid>(&d, QStringLiteral("Grid"))->dataSource()->dataSet();
-            std::set<qlonglong> oferecidos;
-            for (int r = 0; r < q.recordCount(); ++r)
-                oferecidos.insert(
-                    q.valueAt(r, q.fieldIndex(QStringLiteral("CodPrograma"))).toLongLong());
+        return abrePeloMenu(programa, [](const std::set<qlonglong>& oferecidos) {
             EXPECT_EQ(oferecidos, (std::set<qlonglong>{1, 2}));
-            ASSERT_TRUE(q.locate(QStringLiteral("CodPrograma"), programa));
-            auto* ok = filho<QPushButton>(&d, QStringLiteral("btOk"));
-            ok->setEnabled(true);
-            ok->click();
         });
-        const QList<QMdiSubWindow*> antes = principal->mdiArea()->subWindowList();
-        aciona("ActionCompPrograma");
-        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-            if (!antes.contains(sub)) {
-                volta(sub->widget());
-                return qobject_cast<TFormCompPrograma*>(sub->widget());
-            }
-        return static_cast<TFormCompPrograma*>(nullptr);
     };
     TFormCompPrograma* matematica = escolhe(1);
     TFormCompPrograma* fisica = escolhe(2);

@@ -227,6 +227,43 @@ TEST_F(FormCursoTest, PickersNewFollowsTheRightToAdd)
     }
 }
 
+// Each tab shows its fields whole and ten rows of its list, at the size the
+// window opens with.
+TEST_F(FormCursoTest, TabsOpenWithTheirFieldsWholeAndTenRows)
+{
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        const char* aba;
+        const char* subAba; // of the tab's own tab strip; nullptr: none
+        const char* grade;
+    } listas[] = {
+        {"pg0053", nullptr, "DBGrid"},
+        {"pg0048", nullptr, "DBGridAreaConhecimento"},
+        {"pg0050", "TabSheet4", "DBGridRequisitoCurso"},
+        {"pg0051", nullptr, "DBGrid2"},
+        {"pg0052", "TabSheet1", "DBGridCurriculo"},
+        {"pg0052", "TabSheet2", "DBGridAtividadeCurricular"},
+    };
+    for (const auto& l : listas) {
+        SCOPED_TRACE(l.grade);
+        aba(*janela, l.aba);
+        if (l.subAba) {
+            auto* pagina = ui::requireChild<QWidget>(*janela, QLatin1String(l.subAba));
+            auto* abas = qobject_cast<QTabWidget*>(pagina->parentWidget()->parentWidget());
+            ASSERT_NE(abas, nullptr);
+            abas->setCurrentWidget(pagina);
+            settle();
+        }
+        EXPECT_TRUE(novasMensagens().isEmpty());
+        confereCamposEDezLinhas(*janela,
+                                *ui::requireChild<QTableView>(*janela, QLatin1String(l.grade)));
+    }
+    // Maximized, the whole window fits the main window's area.
+    EXPECT_LE(janela->minimumSizeHint().height(), principal->mdiArea()->viewport()->height());
+}
+
 TEST_F(FormCursoTest, SavingANewCourseNeedsNameAndProgram)
 {
     const struct

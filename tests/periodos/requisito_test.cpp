@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -75,6 +76,15 @@ protected:
         return out;
     }
 };
+
+// The window opens with its fields whole and ten rows of its list.
+TEST_F(RequisitoTest, TheWindowOpensWithItsFieldsWholeAndTenRows)
+{
+    cursos::TFormRequisitoNivelCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    confereCamposEDezLinhas(*janela,
+                            *ui::requireChild<QTableView>(*janela, QStringLiteral("DBGrid1")));
+}
 
 TEST_F(RequisitoTest, ANewValidityEndsTheOpenOneTheDayBefore)
 {

@@ -146,14 +146,21 @@ TEST_F(FormProgramaTest, PageListsOpenWithTenRows)
     {
         const char* pagina;
         const char* grade;
-    } listas[] = {{"pg0055", "GridAvaliacao"},
-                  {"pg0045", "GridLinhas"},
-                  {"pg0046", "GridOrgaos"},
-                  {"pg0047", "DBGrid1"}};
+        const char* subAba; // of the page's own tab strip; nullptr: none
+    } listas[] = {{"pg0055", "GridAvaliacao", nullptr}, {"pg0045", "GridLinhas", nullptr},
+                  {"pg0046", "GridOrgaos", nullptr},    {"pg0047", "DBGrid1", nullptr},
+                  {"pg0238", "DBGrid2", "TabSheet1"},   {"pg0238", "DBGrid3", "TabSheet2"}};
     for (const auto& l : listas) {
         SCOPED_TRACE(l.grade);
         mostra(janela, l.pagina);
+        if (l.subAba) {
+            QWidget* pagina = filho(abas(janela)->currentWidget(), l.subAba);
+            filho<QTabWidget>(abas(janela)->currentWidget(), "PageControl1")
+                ->setCurrentWidget(pagina);
+            settle();
+        }
         auto* grade = filho<QTableView>(abas(janela)->currentWidget(), l.grade);
+        EXPECT_TRUE(grade->isVisible());
         ASSERT_NE(grade, nullptr);
         EXPECT_GE(linhasVisiveis(*grade), 10);
     }

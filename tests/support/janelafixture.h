@@ -140,6 +140,17 @@ protected:
         EXPECT_GE(linhasVisiveis(*grade), 10) << "grid rows";
     }
 
+    // A window laid out by hand as it opened: no smaller than its layout
+    // asks, so every field is whole, and the grid shown with ten rows or more.
+    static void confereCamposEDezLinhas(const QWidget& janela, const QTableView& grade)
+    {
+        settle();
+        EXPECT_GE(janela.width(), janela.minimumSizeHint().width()) << "fields cut in width";
+        EXPECT_GE(janela.height(), janela.minimumSizeHint().height()) << "fields cut in height";
+        EXPECT_TRUE(grade.isVisible());
+        EXPECT_GE(linhasVisiveis(grade), 10) << "grid rows of " << grade.objectName().toStdString();
+    }
+
     // The whole rows a grid shows.
     static int linhasVisiveis(const QTableView& grade)
     {

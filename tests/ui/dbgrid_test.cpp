@@ -305,4 +305,16 @@ TEST_F(Records, MinimumRowsKeepThatManyRowsInView)
     EXPECT_GE(grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize(), 10);
 }
 
+// The titles are counted before the grid has columns: a window laid out while
+// its list is still closed keeps the rows once the list opens.
+TEST_F(Records, MinimumRowsCountTheTitlesBeforeTheColumnsExist)
+{
+    ui::DBGrid grid;
+    grid.setMinimumRows(10);
+    const int semColunas = grid.minimumSizeHint().height();
+    grid.setDataSource(&source);
+    ASSERT_GT(grid.horizontalHeader()->count(), 0);
+    EXPECT_EQ(grid.minimumSizeHint().height(), semColunas);
+}
+
 } // namespace
