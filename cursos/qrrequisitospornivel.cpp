@@ -28,31 +28,10 @@ TQRRequisitosPorNivel::TQRRequisitosPorNivel(QSqlDatabase database, QObject* par
              .align(centro),
          report::label(QStringLiteral("QRLabelNivel")).at(0, 9, w).points(10).align(centro)});
 
-    // Each column: its title over its field, QRLabel<nome> over QRDBText<nome>.
-    const struct
-    {
-        const char* nome;
-        const char* titulo;
-        const char* campo;
-        double x, largura;
-        const char* formato;
-    } colunas[] = {{"Requisito", "Requisto", "DenominacaoTipoRequisitoTitulo", 0, 95, ""},
-                   {"Valor", "Valor", "ValorRequisito", 97, 18, ""},
-                   {"Inicio", "Data de início", "DataInicio", 117, 35, "dd/MM/yyyy"},
-                   {"Fim", "Data de Fim", "DataFim", 154, 35, "dd/MM/yyyy"}};
-    columnHeader =
-        report::band(QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 6);
-    detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 5);
-    for (const auto& c : colunas) {
-        columnHeader->add(report::label(QStringLiteral("QRLabel") + QLatin1String(c.nome),
-                                        QString::fromUtf8(c.titulo))
-                              .at(c.x, 1, c.largura)
-                              .bold());
-        detail->add(report::dataField(QStringLiteral("QRDBText") + QLatin1String(c.nome),
-                                      QLatin1String(c.campo))
-                        .at(c.x, 0.5, c.largura)
-                        .format(QLatin1String(c.formato)));
-    }
+    report::listColumns(*this, {{"Requisito", "Requisto", "DenominacaoTipoRequisitoTitulo", 0, 95},
+                                {"Valor", "Valor", "ValorRequisito", 97, 18},
+                                {"Inicio", "Data de início", "DataInicio", 117, 35, "dd/MM/yyyy"},
+                                {"Fim", "Data de Fim", "DataFim", 154, 35, "dd/MM/yyyy"}});
 
     // The description, only when there is one.
     auto descricao = report::band(

@@ -163,4 +163,21 @@ std::shared_ptr<Band> band(const QString& name, BandKind kind, double height,
     return b;
 }
 
+void listColumns(Report& report, std::initializer_list<ListColumn> columns, double headerHeight,
+                 double detailHeight)
+{
+    report.columnHeader =
+        band(QStringLiteral("ColumnHeaderBand1"), BandKind::ColumnHeader, headerHeight);
+    report.detail = band(QStringLiteral("DetailBand1"), BandKind::Detail, detailHeight);
+    for (const ListColumn& c : columns) {
+        const QString nome = QString::fromUtf8(c.name);
+        report.columnHeader->add(label(QStringLiteral("QRLabel") + nome, QString::fromUtf8(c.title))
+                                     .at(c.x, 1, c.width)
+                                     .bold());
+        report.detail->add(dataField(QStringLiteral("QRDBText") + nome, QString::fromUtf8(c.field))
+                               .at(c.x, 0.5, c.width)
+                               .format(QString::fromUtf8(c.format)));
+    }
+}
+
 } // namespace report

@@ -73,4 +73,21 @@ ControlBuilder chart(const QString& name, std::function<ChartData()> data);
 std::shared_ptr<Band> band(const QString& name, BandKind kind, double height,
                            std::initializer_list<Control> controls = {});
 
+// One column of a list: its bold title in the column header over its field in
+// the detail band, named QRLabel<name> and QRDBText<name>.
+struct ListColumn
+{
+    const char* name; // UTF-8, as the texts below
+    const char* title;
+    const char* field;
+    double x = 0;
+    double width = 0;
+    const char* format = "";
+};
+
+// Gives the report the column header ("ColumnHeaderBand1") and detail
+// ("DetailBand1") bands of a list with these columns.
+void listColumns(Report& report, std::initializer_list<ListColumn> columns, double headerHeight = 6,
+                 double detailHeight = 5);
+
 } // namespace report
