@@ -6,7 +6,7 @@
 //   program's unit (PROGRAMAPG, ADMINI.ORGAO). The type is 16 for a lato
 //   sensu level, 7 for the doctorate (level acronym "DO") and 6 for the
 //   other stricto sensu levels. The bond ends when the administrative record
-//   (ADMINI.ALUNOPG) says the student left, or at the defence ("Titulação").
+//   (ALUNOPG) says the student left, or at the defence ("Titulação").
 // - servants: ADMINI.SERVIDOR with its functional data (ADMINI.DADOFUNCIONAL),
 //   type 1; the bond ends at the dismissal.
 // - collaborators: COLABORADOR with its unit (ADMINI.ORGAO), type 11.
@@ -50,7 +50,7 @@ db::RowSet vinculosPessoa(const QSqlDatabase& c, const QVariantList& args)
             " LEFT JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = CP.CodNivelCursoPG"
             " LEFT JOIN PROGRAMAPG PP ON PP.CodPrograma = CP.CodPrograma"
             " LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = PP.CodOrgao"
-            " LEFT JOIN ADMINI.ALUNOPG AP ON AP.CodPessoa = A.CodPessoa"
+            " LEFT JOIN ALUNOPG AP ON AP.CodPessoa = A.CodPessoa"
             " AND AP.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG"
             " WHERE A.CodPessoa = :Pessoa"
             " UNION ALL"
