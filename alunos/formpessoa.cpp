@@ -115,6 +115,7 @@ void TFormPessoa::montaAbas()
     m_contatos = new pessoas::TFrameContatosAlternativos;
     m_contatos->setObjectName(QStringLiteral("FrameContatosAlternativos"));
     m_contatos->SetDataBase(Conexao());
+    m_contatos->UsaContatosDoEndereco();
     poeNaPagina(ui->TabSheetContatos, m_contatos);
 
     m_necessidades = new pessoas::TFrameNecessidadesEspeciais;

@@ -13,25 +13,6 @@ namespace alunos {
 
 namespace {
 
-// The students of courses of the user's units (every unit with full scope),
-// never of the university itself (unit 1).
-localiza::DefinicaoLocaliza pesquisaAlunos(bool escopoTotal)
-{
-    QStringList sql{QStringLiteral("SELECT DISTINCT P.NomePessoa, P.CodPessoa, P.NomeConsulta, "
-                                   "P.CPF, P.NomeMae, P.DataNascimento"),
-                    QStringLiteral("FROM ADMINI.v_PESSOA_ALUNO_PG2 P JOIN ALUNOCURSOPG AC ON "
-                                   "AC.CodPessoa = P.CodPessoa JOIN CURSOPG C ON "
-                                   "C.CodCurso = AC.CodCurso")};
-    if (!escopoTotal)
-        sql << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = C.CodOrgao AND "
-                              "(DPG.Aplicacao = 'pg0025' OR DPG.Aplicacao = 'gerencia')");
-    sql << QStringLiteral("WHERE C.CodOrgao <> 1") << QStringLiteral("ORDER BY P.NomeConsulta");
-    // A restricted user's few students are listed as the dialog opens.
-    localiza::DefinicaoLocaliza d = pessoas::DefinicaoPesquisaPessoa(sql, !escopoTotal);
-    d.Opcoes |= localiza::olBotaoNovo;
-    return d;
-}
-
 QMdiSubWindow* janelaAberta(frame::TFormPrincipal& principal)
 {
     for (QMdiSubWindow* sub : principal.mdiArea()->subWindowList())
@@ -44,7 +25,7 @@ void ActionPessoa(frame::TFormPrincipal& principal)
 {
     const frame::Contexto contexto = principal.contexto();
     auto dialogo = localiza::CriaPesquisa(contexto.db, &principal, "LocalizaPessoaAluno",
-                                          pesquisaAlunos(contexto.usuario->EscopoTotal));
+                                          DefinicaoPesquisaAlunos(contexto.usuario->EscopoTotal));
     qlonglong codigo = 0;
     bool novo = false;
     localiza::TLocalizaBDDialog* d = dialogo.get();
@@ -80,6 +61,25 @@ void ActionPessoa(frame::TFormPrincipal& principal)
 }
 
 } // namespace
+
+// The students of courses of the user's units (every unit with full scope),
+// never of the university itself (unit 1).
+localiza::DefinicaoLocaliza DefinicaoPesquisaAlunos(bool escopoTotal)
+{
+    QStringList sql{QStringLiteral("SELECT DISTINCT P.NomePessoa, P.CodPessoa, P.NomeConsulta, "
+                                   "P.CPF, P.NomeMae, P.DataNascimento"),
+                    QStringLiteral("FROM ADMINI.v_PESSOA_ALUNO_PG2 P JOIN ALUNOCURSOPG AC ON "
+                                   "AC.CodPessoa = P.CodPessoa JOIN CURSOPG C ON "
+                                   "C.CodCurso = AC.CodCurso")};
+    if (!escopoTotal)
+        sql << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = C.CodOrgao AND "
+                              "(DPG.Aplicacao = 'pg0025' OR DPG.Aplicacao = 'gerencia')");
+    sql << QStringLiteral("WHERE C.CodOrgao <> 1") << QStringLiteral("ORDER BY P.NomeConsulta");
+    // A restricted user's few students are listed as the dialog opens.
+    localiza::DefinicaoLocaliza d = pessoas::DefinicaoPesquisaPessoa(sql, !escopoTotal);
+    d.Opcoes |= localiza::olBotaoNovo;
+    return d;
+}
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {

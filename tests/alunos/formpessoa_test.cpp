@@ -3,6 +3,7 @@
 #include "alunos/janelas.h"
 #include "cursos/formselecaocurso.h"
 #include "frame/direitos.h"
+#include "pessoas/framecontatosalternativos.h"
 #include "platform/image/jpeg.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
@@ -11,6 +12,7 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +68,8 @@ protected:
         exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
         exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
                "SitAluDecorrenteRegistro) VALUES (90, 'Desligamento', 'DESLIGADO')"));
+        exec(u("INSERT INTO ADMINI.TIPOENDERECO (CodTipoEndereco, DenominacaoTipoEndereco) "
+               "VALUES (1, 'Residencial'), (2, 'Comercial')"));
         exec(u("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) "
                "VALUES (1, 'Solteiro(a)')"));
         exec(u("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) "
@@ -266,6 +270,24 @@ TEST_F(AlunoTest, TabStaysWhileThePersonIsEdited)
     aciona("ActionCancelar");
 }
 
+// Another student asked for while one is edited: the open window asks
+// first, and No keeps it with its edits.
+TEST_F(AlunoTest, AnotherStudentAsksBeforeDroppingEdits)
+{
+    TFormPessoa* primeira = abre(501, "ANA");
+    aciona("ActionAlterar");
+    novasMensagens();
+    messages->answer(QMessageBox::No);
+    EXPECT_EQ(abre(502, "BRUNO"), primeira);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Há Dados em edição, que serão PERDIDOS caso prossiga "
+                            "fechamento.\nFechar ainda assim?")});
+    EXPECT_EQ(primeira->CodPessoaAtual(), 501);
+    EXPECT_EQ(primeira->Estado(), frame::EstadoForm::Edicao);
+    messages->answer(QMessageBox::Yes);
+    EXPECT_EQ(abre(502, "BRUNO")->CodPessoaAtual(), 502);
+}
+
 TEST_F(AlunoTest, LinksAreListedNewestIngressFirst)
 {
     abre(501, "ANA");
@@ -434,6 +456,46 @@ TEST_F(AlunoTest, NewPersonAndFirstLinkAreSavedTogether)
                   1);
         EXPECT_EQ(janela()->windowTitle(), u("Aluno: %1 - Paula Nova Lima").arg(codigo));
     }
+}
+
+// A work address carries its phone, e-mail and employer, written as typed.
+TEST_F(AlunoTest, WorkAddressKeepsItsPhoneEmailAndEmployer)
+{
+    abre(501, "ANA");
+    aba(TFormPessoa::AbaEndereco);
+    controle<QTabWidget>("PageControlEndereco")
+        ->setCurrentWidget(controle<QWidget>("TabSheetContatos"));
+    controle<QTabWidget>("PageControlContatos")
+        ->setCurrentWidget(controle<QWidget>("TabEnderecoAlternativo"));
+    aciona("ActionNovo");
+    ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
+    auto* tipo = controle<QComboBox>("ComboTipoEnderecoAlt");
+    tipo->setCurrentIndex(tipo->findText(u("Comercial")));
+    emit tipo->activated(tipo->currentIndex());
+    const std::pair<const char*, const char*> campos[] = {
+        {"EditLogradouroAlt", "Rua do Porto"}, {"EditCidadeAlt", "Qorva"},
+        {"EditTelefoneEnd", "3222-1000"},      {"EditEMailEnd", "ana@qorva.edu.br"},
+        {"EditEmpresa", "Oficina D'Ávila"},    {"EditCargo", "Gerente"}};
+    for (const auto& [nome, texto] : campos)
+        digita(controle(nome), u(texto));
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const QString doEndereco = u(" WHERE CodPessoa = 501 AND NrSeqEndereco = 1");
+    EXPECT_EQ(db::selectValue(db, u("SELECT Telefone FROM ADMINI.TELEFONEALTERNATIVO") + doEndereco)
+                  .toString(),
+              u("3222-1000"));
+    EXPECT_EQ(
+        db::selectValue(db, u("SELECT EMail FROM ADMINI.EMAILALTERNATIVO") + doEndereco).toString(),
+        u("ana@qorva.edu.br"));
+    EXPECT_EQ(
+        db::selectValue(db, u("SELECT NomeEmpresa FROM ADMINI.ENDERECOVINCULOEMPRESA") + doEndereco)
+            .toString(),
+        u("Oficina D'Ávila"));
+    // The loose phones list none of the address's.
+    EXPECT_TRUE(janela()
+                    ->findChild<pessoas::TFrameContatosAlternativos*>()
+                    ->QueryTelefoneAlternativo.isEmpty());
 }
 
 TEST_F(AlunoTest, CoTutelleNeedsTheInsertRightAndAnInstitution)
