@@ -104,10 +104,14 @@ TAbaIngresso::TAbaIngresso(const frame::Contexto& contexto, db::DataSet& pessoa,
     ui->DBRadioGroupDedicacao->setItems({{QStringLiteral("Exclusiva"), QStringLiteral("E")},
                                          {QStringLiteral("Parcial"), QStringLiteral("P")},
                                          {QStringLiteral("Integral"), QStringLiteral("I")}},
-                                        3);
+                                        1);
     for (ui::DBRadioGroup* r : {ui->DBRadioGroupVinculo, ui->DBRadioGroupDocente})
         r->setItems({{QStringLiteral("Sim"), QStringLiteral("S")}, {t("Não"), QStringLiteral("N")}},
                     2);
+    // The choices stay whole however short the window is.
+    for (ui::DBRadioGroup* r :
+         {ui->DBRadioGroupDedicacao, ui->DBRadioGroupVinculo, ui->DBRadioGroupDocente})
+        r->setMinimumHeight(r->sizeHint().height());
     ui->DBGridAlunoCurso->setDataSource(m_fonteVinculo);
     ui->DBEditMatricula->setToolTip(t("Este dado não é mais utilizado nos sistemas da Qorva!"));
     ui::bindControls(*this);
@@ -359,6 +363,9 @@ void TAbaIngresso::Abre(qlonglong codPessoa)
     q.close();
     q.setParam(QStringLiteral("cod_pessoa"), codPessoa);
     q.open();
+    // The list shows the ingress date only.
+    for (int i = 0; i < q.fieldCount(); ++i)
+        q.field(i).setVisible(q.field(i).name().compare(kIngresso, Qt::CaseInsensitive) == 0);
     if (mesmaPessoa && atual && !q.locate(kNrSeq, atual))
         q.first();
     ui->EditNomeAluno->setText(m_pessoa.isActive() && !m_pessoa.isEmpty()

@@ -301,6 +301,26 @@ TEST_F(AlunoTest, LinksAreListedNewestIngressFirst)
     EXPECT_EQ(controle("DBEditCurso")->text(), u("Mestrado B"));
 }
 
+// A link with registrations keeps its course.
+TEST_F(AlunoTest, RegistrationsLockTheLinksCourse)
+{
+    for (const auto& [pessoa, nome, livre] :
+         {std::tuple{501, "ANA", false}, std::tuple{502, "BRUNO", true}}) {
+        SCOPED_TRACE(nome);
+        if (pessoa == 501)
+            exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio) VALUES (501, 2, 1, 90, "
+                   "'2024-02-01')"));
+        abre(pessoa, nome);
+        aba(TFormPessoa::AbaIngresso);
+        aciona("ActionAlterar");
+        ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_EQ(controle<QToolButton>("BotaoCurso")->isEnabled(), livre);
+        EXPECT_TRUE(controle("DBDateEditIngresso")->isEnabled());
+        aciona("ActionCancelar");
+    }
+}
+
 // A level-4 class holds no more students than its vacancies.
 TEST_F(AlunoTest, FullEditionClassRefusesALink)
 {
