@@ -509,6 +509,8 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
             Estado_dos_Botoes(
                 {.novo = liga(aba == AbaIdentificacao && direitos().novo), .localizar = localizar});
         } else {
+            if (frame::BarraRegistro* barra = contexto().barra)
+                barra->ResetStatusBar();
             Estado_dos_Botoes({.novo = liga(aba == AbaIdentificacao && direitos().novo),
                                .alterar = liga(!semPessoa && direitos().alterar),
                                .localizar = localizar});

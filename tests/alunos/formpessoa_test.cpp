@@ -258,6 +258,37 @@ TEST_F(AlunoTest, RestrictedSearchOpensOneOfTheUsersStudents)
     }
 }
 
+// The staff office keeps the data of the university's active staff: their
+// person tabs offer no Alterar; the bonds tab offers nothing.
+TEST_F(AlunoTest, ActiveServantsPersonIsNotEditedHere)
+{
+    exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (70001, 502)"));
+    exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor) VALUES (70001)"));
+    for (const auto& [pessoa, nome, esperado] :
+         {std::tuple{501, "ANA", "11000"}, std::tuple{502, "BRUNO", "10000"}}) {
+        SCOPED_TRACE(nome);
+        abre(pessoa, nome);
+        EXPECT_EQ(barra(), QString::fromLatin1(esperado));
+        aba(TFormPessoa::AbaClinicos);
+        EXPECT_EQ(barra().mid(1, 1), QString::fromLatin1(esperado).mid(1, 1));
+        aba(TFormPessoa::AbaVinculoQorva);
+        EXPECT_EQ(barra(), QStringLiteral("00000"));
+    }
+}
+
+// The needs tab's toolbar follows the rights of its own code.
+TEST_F(AlunoTest, NeedsTabFollowsItsRights)
+{
+    for (const bool pode : {false, true}) {
+        SCOPED_TRACE(pode ? "with rights" : "entry only");
+        usuarioDaUnidade({tudo("pg0025"), tudo("pg0074"),
+                          frame::Permissao{QStringLiteral("pg0144"), pode, pode, false}});
+        abre(501);
+        aba(TFormPessoa::AbaNecessidades);
+        EXPECT_EQ(barra(), pode ? QStringLiteral("11000") : QStringLiteral("00000"));
+    }
+}
+
 TEST_F(AlunoTest, TabStaysWhileThePersonIsEdited)
 {
     abre(501, "ANA");
