@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 
 namespace {
@@ -547,6 +548,40 @@ TEST_F(AlunoTest, WorkAddressKeepsItsPhoneEmailAndEmployer)
     EXPECT_TRUE(janela()
                     ->findChild<pessoas::TFrameContatosAlternativos*>()
                     ->QueryTelefoneAlternativo.isEmpty());
+}
+
+// An existing person confirmed in the person search opens here with a new
+// link being typed on the course tab.
+TEST_F(AlunoTest, ConfirmedPersonGetsANewLink)
+{
+    abre(501, "ANA");
+    dialogos->addScript([this](QDialog& d) {
+        const std::pair<const char*, const char*> campos[] = {{"EditNome", "BRUNO ALUNO"},
+                                                              {"EditCPF", "52998224725"},
+                                                              {"EditRG", "12345"},
+                                                              {"EditNomeMae", "MAE DO BRUNO"},
+                                                              {"EditDataNascimento", "10/05/1990"}};
+        for (const auto& [nome, texto] : campos)
+            d.findChild<QLineEdit*>(QLatin1String(nome))->setText(u(texto));
+        d.findChild<QPushButton*>(QStringLiteral("BotaoConsultar"))->click();
+        auto* g = d.findChild<QTableWidget*>(QStringLiteral("GridResultado"));
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, 0) && g->item(r, 0)->text() == u("BRUNO ALUNO"))
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                  g->visualRect(g->model()->index(r, 0)).center());
+        messages->answer(QMessageBox::Yes);
+        d.findChild<QPushButton*>(QStringLiteral("BotaoConfirmar"))->click();
+    });
+    aciona("ActionNovo");
+    voltaDoDialogo();
+    TFormPessoa* j = janela();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->CodPessoaAtual(), 502);
+    EXPECT_EQ(j->PageControlAluno()->currentIndex(), TFormPessoa::AbaIngresso);
+    EXPECT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(j->Ingresso()->QueryAlunoCursoPG.state(), db::DataSetState::Insert);
+    aciona("ActionCancelar");
+    EXPECT_EQ(vinculos(502), 1);
 }
 
 TEST_F(AlunoTest, CoTutelleNeedsTheInsertRightAndAnInstitution)
