@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "alunos/janelas.h"
 #include "bolsas/dadosbolsas.h"
 #include "components/diplomalegal/documentomodelo.h"
 #include "components/diplomalegal/geradordocumento.h"
@@ -93,6 +94,7 @@ Outcome start(Program& program, const StartSettings& settings)
     program.dadosCurso = std::make_unique<cursos::TDadosCurso>();
     cursos::RegistraJanelas(*program.principal);
     pessoas::RegistraJanelas(*program.principal);
+    alunos::RegistraJanelas(*program.principal);
     program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();
     program.localizacoes = std::make_unique<frame::TdmLocalizacoes>();
     program.localizacoes->Conecta(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal)));

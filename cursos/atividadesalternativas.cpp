@@ -29,7 +29,7 @@ const QString kAtividadesCursadas =
     QStringLiteral(
         " AS NrCreditosAtividade "
         "FROM HISTORICOCURSOALUNOPG H "
-        "JOIN ADMINI.ALUNOPG A ON (A.CodPessoa=H.CodPessoa AND "
+        "JOIN ALUNOPG A ON (A.CodPessoa=H.CodPessoa AND "
         "A.NrSeqAlunoCursoPG=H.NrSeqAlunoCursoPG) "
         "JOIN ALUNOCURRICULOPG AC ON (AC.CodPessoa=H.CodPessoa AND "
         "AC.NrSeqAlunoCursoPG=H.NrSeqAlunoCursoPG AND AC.CodCurso=A.CodCurso) "

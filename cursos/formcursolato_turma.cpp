@@ -41,7 +41,7 @@ const char* const kUltimoRegistro =
 const char* const kTurmasComAlunos =
     "from TURMAPGEDICAO TPGE join ALUNOCURSOPG ACPG on (ACPG.CodCurso = TPGE.CodCurso and "
     "ACPG.EdicaoCurso = TPGE.EdicaoCurso and ACPG.TurmaEdicaoCurso = TPGE.TurmaEdicaoCurso) "
-    "join ADMINI.ALUNOPG APG on (APG.CodPessoa = ACPG.CodPessoa and "
+    "join ALUNOPG APG on (APG.CodPessoa = ACPG.CodPessoa and "
     "APG.CodCurso = ACPG.CodCurso and APG.NrSeqAlunoCursoPG = ACPG.NrSeqAlunoCursoPG) ";
 
 QDateTime meiaNoite(const QDate& d)
@@ -373,7 +373,7 @@ bool TFormCursoEspecializacao::ConsisteTurma(QWidget*& controle, QString& mensag
         const qlonglong ocupadas =
             db::selectValue(
                 base(),
-                QStringLiteral("select count(*) as VagasOcupadas from ADMINI.ALUNOPG APG "
+                QStringLiteral("select count(*) as VagasOcupadas from ALUNOPG APG "
                                "where APG.CodCurso = :CodCurso and not exists (select 1 from "
                                "REGISTROALUNOPG R join TIPOREGISTROALUNO TR on "
                                "(TR.CodRegistroAluno = R.CodRegistroAluno) where "

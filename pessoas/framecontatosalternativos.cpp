@@ -37,6 +37,28 @@ db::UpdateSql statements(const QSqlDatabase& base, const QString& tabela, const 
     return u;
 }
 
+// The addresses with the phone, e-mail and employer kept under each of them.
+QString sqlEnderecos(const QString& juncaoLugares)
+{
+    return QStringLiteral(
+               "SELECT EA.*, TE.DenominacaoTipoEndereco, UF.NomeEstado, P.NomePais, TA.Telefone, "
+               "TA.Ramal, TA.Fax, MA.EMail, EE.NomeEmpresa, EE.NomeCargo "
+               "FROM ADMINI.ENDERECOALTERNATIVO EA "
+               "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = EA.CodTipoEndereco "
+               "%1 ADMINI.PAIS P ON P.CodPais = EA.CodPais %1 ADMINI.UF UF ON UF.UF = EA.UF "
+               "LEFT JOIN ADMINI.TELEFONEALTERNATIVO TA ON TA.CodPessoa = EA.CodPessoa AND "
+               "TA.NrSeqEndereco = EA.NrSeqEndereco "
+               "LEFT JOIN ADMINI.EMAILALTERNATIVO MA ON MA.CodPessoa = EA.CodPessoa AND "
+               "MA.NrSeqEndereco = EA.NrSeqEndereco "
+               "LEFT JOIN ADMINI.ENDERECOVINCULOEMPRESA EE ON EE.CodPessoa = EA.CodPessoa AND "
+               "EE.NrSeqEndereco = EA.NrSeqEndereco "
+               "WHERE EA.CodPessoa = :CodigoPessoa ORDER BY EA.NrSeqEndereco")
+        .arg(juncaoLugares);
+}
+
+// A work address names the employer.
+constexpr int kEnderecoTrabalho = 2;
+
 QString aparado(db::DataSet& q, const char* campo)
 {
     return q.field(QString::fromUtf8(campo)).asString().trimmed();
@@ -59,12 +81,7 @@ TFrameContatosAlternativos::TFrameContatosAlternativos(QWidget* parent)
                                             "FROM ADMINI.TIPOENDERECO "
                                             "ORDER BY DenominacaoTipoEndereco"));
     // Only addresses whose state and country exist are listed.
-    QueryEnderecoAlternativo.setSql(QStringLiteral(
-        "SELECT EA.*, TE.DenominacaoTipoEndereco, UF.NomeEstado, P.NomePais "
-        "FROM ADMINI.ENDERECOALTERNATIVO EA "
-        "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = EA.CodTipoEndereco "
-        "JOIN ADMINI.PAIS P ON P.CodPais = EA.CodPais JOIN ADMINI.UF UF ON UF.UF = EA.UF "
-        "WHERE EA.CodPessoa = :CodigoPessoa ORDER BY EA.NrSeqEndereco"));
+    QueryEnderecoAlternativo.setSql(sqlEnderecos(QStringLiteral("JOIN")));
     QueryTelefoneAlternativo.setSql(
         QStringLiteral("SELECT TA.*, TE.DenominacaoTipoEndereco FROM ADMINI.TELEFONEALTERNATIVO TA "
                        "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = TA.CodTipoEndereco "
@@ -142,6 +159,111 @@ void TFrameContatosAlternativos::SetDataBase(const QSqlDatabase& base)
     LocalizaPais = PesquisaPais(base, this, "LocalizaPaisAlternativo");
 }
 
+void TFrameContatosAlternativos::UsaContatosDoEndereco()
+{
+    m_contatosDoEndereco = true;
+    QueryEnderecoAlternativo.setSql(sqlEnderecos(QStringLiteral("LEFT JOIN")));
+    QueryTelefoneAlternativo.setSql(
+        QStringLiteral("SELECT TA.*, TE.DenominacaoTipoEndereco FROM ADMINI.TELEFONEALTERNATIVO TA "
+                       "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = TA.CodTipoEndereco "
+                       "WHERE TA.CodPessoa = :CodigoPessoa AND TA.NrSeqEndereco IS NULL "
+                       "ORDER BY TA.NrSeqTelefone"));
+    QueryEmailAlternativo.setSql(
+        QStringLiteral("SELECT MA.*, TE.DenominacaoTipoEndereco FROM ADMINI.EMAILALTERNATIVO MA "
+                       "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = MA.CodTipoEndereco "
+                       "WHERE MA.CodPessoa = :CodigoPessoa AND MA.NrSeqEndereco IS NULL "
+                       "ORDER BY MA.NrSeqEMail"));
+    QueryEnderecoAlternativo.events().updateRecord = [this](db::DataSet& q, db::UpdateKind tipo) {
+        return AplicaEnderecoComContatos(q, tipo);
+    };
+    ui->PanelContatoEndereco->setVisible(true);
+    connect(&dsEnderecoAlternativo, &ui::DataSource::recordChanged, this,
+            [this] { MostraEmpresa(); });
+    connect(&dsEnderecoAlternativo, &ui::DataSource::fieldChanged, this,
+            [this] { MostraEmpresa(); });
+    MostraEmpresa();
+}
+
+void TFrameContatosAlternativos::MostraEmpresa()
+{
+    db::DataSet& q = QueryEnderecoAlternativo;
+    const bool trabalho =
+        m_contatosDoEndereco && q.isActive() && !q.isEmpty() &&
+        q.field(QStringLiteral("CodTipoEndereco")).asInteger() == kEnderecoTrabalho;
+    ui->PanelEmpresa->setVisible(trabalho);
+}
+
+// An address is written with what it carries: the old phone, e-mail and
+// employer go, the address is written, and what it holds now is inserted,
+// every value bound.
+db::UpdateAction TFrameContatosAlternativos::AplicaEnderecoComContatos(db::DataSet& q,
+                                                                       db::UpdateKind tipo)
+{
+    const QSqlDatabase base = QueryTipoEndereco.database();
+    const bool exclusao = tipo == db::UpdateKind::Delete;
+    const db::Field pessoa = q.field(kCodPessoa);
+    const db::Field numero = q.field(QStringLiteral("NrSeqEndereco"));
+    const db::Params chave{{QStringLiteral("P"), exclusao ? pessoa.oldValue() : pessoa.value()},
+                           {QStringLiteral("E"), exclusao ? numero.oldValue() : numero.value()}};
+    if (tipo != db::UpdateKind::Insert) {
+        const db::Params antiga{{QStringLiteral("P"), pessoa.oldValue()},
+                                {QStringLiteral("E"), numero.oldValue()}};
+        for (const char* tabela : {"ADMINI.TELEFONEALTERNATIVO", "ADMINI.EMAILALTERNATIVO",
+                                   "ADMINI.ENDERECOVINCULOEMPRESA"})
+            db::exec(base,
+                     QStringLiteral("DELETE FROM %1 WHERE CodPessoa = :P AND NrSeqEndereco = :E")
+                         .arg(QLatin1String(tabela)),
+                     antiga);
+    }
+    q.applyUpdateObject(tipo);
+    if (exclusao)
+        return db::UpdateAction::Applied;
+    auto valor = [&q](const char* campo) {
+        const QString texto = aparado(q, campo);
+        return texto.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(texto);
+    };
+    const QVariant tipoEndereco = q.field(QStringLiteral("CodTipoEndereco")).value();
+    const qlonglong codPessoa = chave.value(QStringLiteral("P")).toLongLong();
+    auto proximo = [&](const char* tabela, const char* coluna) {
+        return db::maxValue(base, QLatin1String(tabela), QLatin1String(coluna),
+                            QStringLiteral("CodPessoa = :P"), {{QStringLiteral("P"), codPessoa}}) +
+               1;
+    };
+    if (!valor("Telefone").isNull() || !valor("Ramal").isNull() || !valor("Fax").isNull())
+        db::exec(base,
+                 QStringLiteral("INSERT INTO ADMINI.TELEFONEALTERNATIVO (CodPessoa, NrSeqTelefone, "
+                                "CodTipoEndereco, Telefone, Ramal, Fax, NrSeqEndereco) VALUES "
+                                "(:P, :N, :T, :Telefone, :Ramal, :Fax, :E)"),
+                 {{QStringLiteral("P"), codPessoa},
+                  {QStringLiteral("N"), proximo("ADMINI.TELEFONEALTERNATIVO", "NrSeqTelefone")},
+                  {QStringLiteral("T"), tipoEndereco},
+                  {QStringLiteral("Telefone"), valor("Telefone")},
+                  {QStringLiteral("Ramal"), valor("Ramal")},
+                  {QStringLiteral("Fax"), valor("Fax")},
+                  {QStringLiteral("E"), chave.value(QStringLiteral("E"))}});
+    if (!valor("EMail").isNull())
+        db::exec(base,
+                 QStringLiteral("INSERT INTO ADMINI.EMAILALTERNATIVO (CodPessoa, NrSeqEMail, "
+                                "CodTipoEndereco, EMail, NrSeqEndereco) VALUES (:P, :N, :T, :M, "
+                                ":E)"),
+                 {{QStringLiteral("P"), codPessoa},
+                  {QStringLiteral("N"), proximo("ADMINI.EMAILALTERNATIVO", "NrSeqEMail")},
+                  {QStringLiteral("T"), tipoEndereco},
+                  {QStringLiteral("M"), valor("EMail")},
+                  {QStringLiteral("E"), chave.value(QStringLiteral("E"))}});
+    if ((!valor("NomeEmpresa").isNull() || !valor("NomeCargo").isNull()) &&
+        tipoEndereco.toInt() == kEnderecoTrabalho)
+        db::exec(base,
+                 QStringLiteral("INSERT INTO ADMINI.ENDERECOVINCULOEMPRESA (CodPessoa, "
+                                "NrSeqEndereco, NomeEmpresa, NomeCargo) VALUES (:P, :E, :Empresa, "
+                                ":Cargo)"),
+                 {{QStringLiteral("P"), codPessoa},
+                  {QStringLiteral("E"), chave.value(QStringLiteral("E"))},
+                  {QStringLiteral("Empresa"), valor("NomeEmpresa")},
+                  {QStringLiteral("Cargo"), valor("NomeCargo")}});
+    return db::UpdateAction::Applied;
+}
+
 void TFrameContatosAlternativos::Abre(qlonglong codPessoa)
 {
     m_codPessoa = codPessoa;
@@ -183,7 +305,9 @@ std::vector<frame::ParteRegistro> TFrameContatosAlternativos::Partes(const QStri
          .codigo = codigo,
          .emEdicao = {ui->EditLogradouroAlt, ui->EditNrLogradouroAlt, ui->EditBairroAlt,
                       ui->EditComplementoAlt, ui->EditCEPAlt, ui->EditCidadeAlt, ui->BotaoUFAlt,
-                      ui->BotaoPaisAlt, ui->ComboTipoEnderecoAlt},
+                      ui->BotaoPaisAlt, ui->ComboTipoEnderecoAlt, ui->EditTelefoneEnd,
+                      ui->EditRamalEnd, ui->EditFaxEnd, ui->EditEMailEnd, ui->EditEmpresa,
+                      ui->EditCargo},
          .navegando = {ui->GridEnderecoAlternativo},
          .aoMostrar = [this] { AbreSeFechada(QueryEnderecoAlternativo); }},
         {.pagina = ui->TabTelefoneAlternativo,
@@ -247,6 +371,23 @@ void TFrameContatosAlternativos::EnderecoBeforePost(db::DataSet& q)
                                     util::ValidationError::Severity::Warning);
     }
     ExigeTipo(ui->ComboTipoEnderecoAlt, "Tipo de Endereço");
+    if (m_contatosDoEndereco) {
+        if (aparado(q, "Logradouro").isEmpty()) {
+            frame::FocaControle(window(), ui->EditLogradouroAlt);
+            throw util::ValidationError(
+                QStringLiteral("É necessário preencher o campo ''Logradouro''."),
+                util::ValidationError::Severity::Warning);
+        }
+        const QString email = aparado(q, "EMail");
+        if (!email.isEmpty()) {
+            try {
+                q.field(QStringLiteral("EMail")).setValue(frame::ValidaEmail(email));
+            } catch (const util::ValidationError&) {
+                frame::FocaControle(window(), ui->EditEMailEnd);
+                throw;
+            }
+        }
+    }
     q.field(kCodPessoa).setValue(m_codPessoa);
 }
 

@@ -34,6 +34,12 @@ public:
 
     // The host's connection: the lists, the address types and the pickers.
     void SetDataBase(const QSqlDatabase& database);
+    // The student windows' contacts: an address carries its own phone,
+    // e-mail and, for a work address (type 2), employer and position; the
+    // phone and e-mail tabs hold the ones that belong to no address, and
+    // addresses without a state or country are listed too. Call once, after
+    // SetDataBase.
+    void UsaContatosDoEndereco();
     // Reads the three lists of the person.
     void Abre(qlonglong codPessoa);
     // Closes them (a new person is being inserted: nothing to show).
@@ -55,6 +61,8 @@ public:
 private:
     void AbreSeFechada(db::QueryDataSet& lista);
     void EnderecoBeforePost(db::DataSet& q);
+    db::UpdateAction AplicaEnderecoComContatos(db::DataSet& q, db::UpdateKind tipo);
+    void MostraEmpresa();
     void TelefoneBeforePost(db::DataSet& q);
     void EmailBeforePost(db::DataSet& q);
     void ExigeTipo(QComboBox* combo, const char* campo);
@@ -72,6 +80,7 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPais;
     qlonglong m_codPessoa = -1;
     bool m_servidor = false;
+    bool m_contatosDoEndereco = false;
 };
 
 } // namespace pessoas

@@ -21,11 +21,23 @@ using localiza::Campo;
 void ActionVinculoQorva(frame::TFormPrincipal& principal)
 {
     const QSqlDatabase base = principal.contexto().db;
-    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
-        "Selecione Pessoa Desejada",
+    const localiza::DefinicaoLocaliza definicao = DefinicaoPesquisaPessoa(
         {QStringLiteral("SELECT DISTINCT P.NomePessoa, P.CodPessoa, P.NomeConsulta, P.CPF, "
                         "P.NomeMae, P.DataNascimento"),
          QStringLiteral("FROM ADMINI.v_PESSOA P"), QStringLiteral("ORDER BY P.NomePessoa")},
+        false);
+    auto d = localiza::CriaPesquisa(base, &principal, "LocalizaPessoaInicial", definicao);
+    d->Escolhe([&principal](db::DataSet& escolha) {
+        AbreVinculoQorva(principal, escolha.field(QStringLiteral("CodPessoa")).asInteger());
+    });
+}
+
+} // namespace
+
+localiza::DefinicaoLocaliza DefinicaoPesquisaPessoa(QStringList sql, bool carregaAoAbrir)
+{
+    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
+        "Selecione Pessoa Desejada", std::move(sql),
         {Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(320).sql("P.NomePessoa").visivel(),
          Campo("CodPessoa", "Código")
              .tipo("INTEGER")
@@ -45,17 +57,16 @@ void ActionVinculoQorva(frame::TFormPrincipal& principal)
              .largura(90)
              .sql("P.DataNascimento")
              .visivel()},
-        false);
+        carregaAoAbrir);
     // Found by name first, as every person search.
     for (int i = 0; i < definicao.CamposDeConsulta.Quantidade(); ++i)
         definicao.CamposDeConsulta[i].CampoConsultaAtual =
             definicao.CamposDeConsulta[i].NomeCampo == QLatin1String("NomeConsulta");
     definicao.TiposDePesquisaPadrao.CamposAlfaNumericos = localiza::tpcTermoInicial;
-    auto d = localiza::CriaPesquisa(base, &principal, "LocalizaPessoaInicial", definicao);
-    d->Escolhe([&principal](db::DataSet& escolha) {
-        AbreVinculoQorva(principal, escolha.field(QStringLiteral("CodPessoa")).asInteger());
-    });
+    return definicao;
 }
+
+namespace {
 
 // The open window of the class brought forward, or a new one.
 template <class T> T* JanelaUnica(frame::TFormPrincipal& principal)

@@ -380,6 +380,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoVinculos(database);
     insertDemoCredenciamento(database);
     insertDemoPessoas(database);
+    insertDemoAlunos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -65,6 +65,9 @@ void insertDemoCredenciamento(const QSqlDatabase& database);
 // Civil states, schooling, and the special needs and alternative contacts of
 // a few persons (after the reference tables and the places).
 void insertDemoPessoas(const QSqlDatabase& database);
+// Stricto-sensu students of several units, some with photos; ALUNO for every
+// linked person; the activity situations.
+void insertDemoAlunos(const QSqlDatabase& database);
 // The civil state and schooling of the demonstration person of that index.
 int demoEstadoCivil(int indice);
 int demoEscolaridade(int indice);

@@ -17,11 +17,6 @@ void run(const QSqlDatabase& c, const QString& sql, const db::Params& p = {})
     db::exec(c, sql, p);
 }
 
-QVariant data(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
-}
-
 void insertRegistrationKinds(const QSqlDatabase& c)
 {
     const struct
@@ -67,8 +62,8 @@ void insertCoordinators(const QSqlDatabase& c)
              {QStringLiteral("I"), QDate(r.year, 2, 1)}});
 }
 
-// Students of the classes; those who left have their exit date and the
-// registration that ended their course (0: none).
+// Students of the classes; those who left have the registration that ended
+// their course (0: none), which gives their exit date.
 void insertStudents(const QSqlDatabase& c)
 {
     const struct
@@ -98,15 +93,6 @@ void insertStudents(const QSqlDatabase& c)
              {QStringLiteral("I"), ingresso},
              {QStringLiteral("E"), s.edition},
              {QStringLiteral("T"), turma}});
-        run(c,
-            QStringLiteral("INSERT INTO ADMINI.ALUNOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-                           "CodNivelCursoPG, DataIngresso, DataSaida) "
-                           "VALUES (:P, 1, :C, :N, :I, :S)"),
-            {{QStringLiteral("P"), s.person},
-             {QStringLiteral("C"), s.course},
-             {QStringLiteral("N"), s.course == 22 ? 4 : 3},
-             {QStringLiteral("I"), ingresso},
-             {QStringLiteral("S"), data(saida)}});
         if (s.registration)
             run(c,
                 QStringLiteral("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "

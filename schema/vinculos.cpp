@@ -6,7 +6,7 @@
 //   program's unit (PROGRAMAPG, ADMINI.ORGAO). The type is 16 for a lato
 //   sensu level, 7 for the doctorate (level acronym "DO") and 6 for the
 //   other stricto sensu levels. The bond ends when the administrative record
-//   (ADMINI.ALUNOPG) says the student left, or at the defence ("Titulação").
+//   (ALUNOPG) says the student left, or at the defence ("Titulação").
 // - servants: ADMINI.SERVIDOR with its functional data (ADMINI.DADOFUNCIONAL),
 //   type 1; the bond ends at the dismissal.
 // - collaborators: COLABORADOR with its unit (ADMINI.ORGAO), type 11.
@@ -45,13 +45,15 @@ db::RowSet vinculosPessoa(const QSqlDatabase& c, const QVariantList& args)
             " CAST(NULL AS DATE) AS DataAposentadoria,"
             " CAST(NULL AS VARCHAR(20)) AS SiglaFundacao"
             " FROM ALUNOCURSOPG A"
+            // Joined, not left-joined: every link has its row, and an inner
+            // join lets SQLite read the view for this person's links only.
+            " JOIN ALUNOPG AP ON AP.CodPessoa = A.CodPessoa"
+            " AND AP.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG"
             " JOIN CURSOQORVA CQ ON CQ.CodCurso = A.CodCurso"
             " LEFT JOIN CURSOPG CP ON CP.CodCurso = A.CodCurso"
             " LEFT JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = CP.CodNivelCursoPG"
             " LEFT JOIN PROGRAMAPG PP ON PP.CodPrograma = CP.CodPrograma"
             " LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = PP.CodOrgao"
-            " LEFT JOIN ADMINI.ALUNOPG AP ON AP.CodPessoa = A.CodPessoa"
-            " AND AP.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG"
             " WHERE A.CodPessoa = :Pessoa"
             " UNION ALL"
             " SELECT 1, CAST(S.MatriculaServidor AS VARCHAR(20)), NULL, NULL, NULL,"

@@ -5,6 +5,7 @@
 //
 // The demonstration databases are created in a private temporary folder with
 // a password of the program's own; nothing of the user's data is read.
+#include "alunos/formpessoa.h"
 #include "app/commands.h"
 #include "app/startup.h"
 #include "components/diplomalegal/compdiplomalegal.h"
@@ -90,6 +91,7 @@ const char* const kFotos[] = {
     "FormInclusaoPessoa.png",
     "FormExaminadorExterno.png",
     "FormInstituicao.png",
+    "FormPessoa.png",
 };
 
 void settle()
@@ -550,6 +552,32 @@ void janelasDeExternos(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// A demonstration student with a photo and two links, on "Ingresso".
+void janelasDeAlunos(Sessao& s, Fotografo& fotos)
+{
+    const qlonglong aluno =
+        db::selectValue(Sessao::conexao(),
+                        u("SELECT MIN(P.CodPessoa) FROM ADMINI.PESSOA P WHERE P.Foto IS NOT NULL "
+                          "AND (SELECT COUNT(*) FROM ALUNOCURSOPG A WHERE A.CodPessoa = "
+                          "P.CodPessoa) > 1"))
+            .toLongLong();
+    s.principal().resize(1024, 700);
+    alunos::TFormPessoa* janela = nullptr;
+    s.principal().CriaJanela(janela);
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela do aluno não abriu: ") + s.mensagens());
+        return;
+    }
+    janela->AbrePessoa(aluno);
+    janela->PageControlAlunoChange();
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIngresso);
+    settle();
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(800, 540) - janela->size());
+    fotos.salva(*sub, "FormPessoa.png");
+    s.fechaJanelas();
+}
+
 bool fotografa(const QString& senha, Fotografo& fotos)
 {
     {
@@ -571,6 +599,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         relatorios(s, fotos);
         janelasDePessoas(s, fotos);
         janelasDeExternos(s, fotos);
+        janelasDeAlunos(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

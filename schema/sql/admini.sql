@@ -210,17 +210,6 @@ CREATE TABLE ADMINI.DADOFUNCIONAL (
     CodCategoria                 INTEGER
 );
 
--- The administrative record of students' course links.
-CREATE TABLE ADMINI.ALUNOPG (
-    CodPessoa                    INTEGER NOT NULL REFERENCES PESSOA (CodPessoa),
-    NrSeqAlunoCursoPG            INTEGER NOT NULL,
-    CodCurso                     INTEGER NOT NULL,
-    CodNivelCursoPG              INTEGER,
-    DataIngresso                 DATE,
-    DataSaida                    DATE,
-    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG)
-);
-
 -- Legal instruments: key "PG" or "PQ" and an 8-digit number.
 CREATE TABLE ADMINI.DIPLOMALEGAL (
     DiplomaLegal                 VARCHAR(10) NOT NULL PRIMARY KEY,
@@ -459,6 +448,15 @@ CREATE TABLE ADMINI.EMAILALTERNATIVO (
     CodTipoEndereco              INTEGER NOT NULL REFERENCES TIPOENDERECO (CodTipoEndereco),
     NrSeqEndereco                INTEGER,
     PRIMARY KEY (CodPessoa, NrSeqEMail)
+);
+
+-- The employer and position of a person's work address (address type 2).
+CREATE TABLE ADMINI.ENDERECOVINCULOEMPRESA (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqEndereco                INTEGER NOT NULL,
+    NomeEmpresa                  VARCHAR(72) ${PTBR},
+    NomeCargo                    VARCHAR(72) ${PTBR},
+    PRIMARY KEY (CodPessoa, NrSeqEndereco)
 );
 
 -- Persons are looked up by their documents.

@@ -1026,3 +1026,69 @@ JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = S.CodSolCredenciam
 WHERE H.DataSolicitacao = (SELECT MAX(H2.DataSolicitacao) FROM HISTORICOSOLCREDENCIAMENTO H2
                            WHERE H2.CodSolCredenciamento = S.CodSolCredenciamento)
   AND H.SitCredenciamento IN (2, 6);
+
+-- The co-tutelle agreement of a course link: at most one per link.
+CREATE TABLE COTUTELA (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    CodOrgaoInstituicao          INTEGER NOT NULL,
+    OrientadorExterno            INTEGER REFERENCES PESSOAEXTERNAENSINO (CodPessoaExterna),
+    NrProcesso                   VARCHAR(17),
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG) REFERENCES ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG)
+);
+
+-- The persons who are graduate students.
+CREATE TABLE ALUNO (
+    CodPessoa                    INTEGER NOT NULL PRIMARY KEY
+);
+
+-- Enrolments without a course link: special students (kind '1'),
+-- post-doctoral researchers ('4') and sandwich students ('5').
+CREATE TABLE ALUNODISCIPLINAPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoDisciplinaPG       INTEGER NOT NULL,
+    CodTipoVinculo               VARCHAR(2),
+    DataInicio                   DATE,
+    DataFim                      DATE,
+    PeriodoLetivoInicio          INTEGER REFERENCES PERIODOLETIVO (CodPeriodoLetivo),
+    CodOrgao                     INTEGER,
+    NrSemestres                  INTEGER,
+    MatriculaAluno               INTEGER,
+    CodProjeto                   INTEGER,
+    InstituicaoOrigem            INTEGER,
+    CodNivelCursoPGOrigem        INTEGER,
+    OrientadorOrigem             INTEGER,
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoDisciplinaPG)
+);
+
+-- A student's situation in a teaching activity.
+CREATE TABLE TIPORELACAO (
+    TipoRelacao                  INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoRelacao       VARCHAR(72) ${PTBR},
+    IndicadorOcupaVaga           VARCHAR(1)
+);
+
+-- The course links as the administration reads them (formerly the table
+-- ADMINI.ALUNOPG, which nothing kept in step): per link its course's level,
+-- program and unit, and the date the student left, the start of the link's
+-- latest registration when that registration's kind leaves the course.
+CREATE VIEW ALUNOPG AS
+SELECT AC.CodPessoa, AC.NrSeqAlunoCursoPG, AC.CodCurso, AC.DataIngresso,
+       CP.CodNivelCursoPG, CP.CodPrograma, CP.CodOrgao AS CodOrgaoEnsino,
+       (SELECT R.DataInicio FROM REGISTROALUNOPG R
+        JOIN TIPOREGISTROALUNO TR ON TR.CodRegistroAluno = R.CodRegistroAluno
+        WHERE R.CodPessoa = AC.CodPessoa AND R.NrSeqAlunoCursoPG = AC.NrSeqAlunoCursoPG
+          AND TR.SitAluDecorrenteRegistro = 'DESLIGADO'
+          AND R.NrSeqRegistroAlunoPG = (SELECT R2.NrSeqRegistroAlunoPG FROM REGISTROALUNOPG R2
+              WHERE R2.CodPessoa = AC.CodPessoa AND R2.NrSeqAlunoCursoPG = AC.NrSeqAlunoCursoPG
+              ORDER BY R2.DataInicio DESC, R2.NrSeqRegistroAlunoPG DESC LIMIT 1)) AS DataSaida
+FROM ALUNOCURSOPG AC
+LEFT JOIN CURSOPG CP ON CP.CodCurso = AC.CodCurso;
+
+-- The registrations of a link, newest first.
+CREATE INDEX ix_registroalunopg_link ON REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, DataInicio);

@@ -76,7 +76,8 @@ protected:
     {
         DatabaseTest::SetUp();
         testsupport::SecurityFixture(db).person(100, QStringLiteral("Aluna"), {});
-        run(QStringLiteral("INSERT INTO ADMINI.ALUNOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso) "
+        run(QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (40, 'Curso')"));
+        run(QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso) "
                            "VALUES (100, 1, 40)"));
         run(QStringLiteral("INSERT INTO ALUNOCURRICULOPG (CodPessoa, NrSeqAlunoCursoPG, "
                            "CodCurso, CodCurriculoPG, PeriodoLetivoInicio) "

@@ -171,6 +171,8 @@ TEST_F(VinculosTest, BondsAreJudgedAgainstTheReferenceDate)
     testsupport::insere(
         db, testsupport::Curso{
                 .codigo = 11, .nome = QStringLiteral("Doutorado"), .programa = 1, .nivel = 2});
+    exec(QStringLiteral("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+                        "SitAluDecorrenteRegistro) VALUES (90, 'Desligamento', 'DESLIGADO')"));
     for (const auto& [seq, curso, saida] :
          {std::tuple{1, 10, kHoje}, std::tuple{2, 11, kHoje.addDays(1)}}) {
         const db::Params p{{QStringLiteral("S"), seq},
@@ -181,9 +183,11 @@ TEST_F(VinculosTest, BondsAreJudgedAgainstTheReferenceDate)
                  QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
                                 "DataIngresso) VALUES (2001, :S, :C, :I)"),
                  p);
+        // The exit is the start of a registration that ends the link.
         db::exec(db,
-                 QStringLiteral("INSERT INTO ADMINI.ALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                                "CodCurso, DataIngresso, DataSaida) VALUES (2001, :S, :C, :I, :F)"),
+                 QStringLiteral("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio) VALUES "
+                                "(2001, :S, 1, 90, :F)"),
                  p);
     }
     exec(QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES "

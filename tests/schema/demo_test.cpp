@@ -31,6 +31,21 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
         1);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.perfil_pessoa WHERE dt_validade < '2021-01-01'"),
               1);
+    // Students of both scopes in several units, every one of them in ALUNO,
+    // some with a photo.
+    EXPECT_GE(value("SELECT COUNT(DISTINCT C.CodOrgao) FROM ALUNOCURSOPG A JOIN CURSOPG C ON "
+                    "C.CodCurso = A.CodCurso"),
+              3);
+    EXPECT_GE(value("SELECT COUNT(DISTINCT N.AmbitoNivelCursoPG) FROM ALUNOCURSOPG A JOIN "
+                    "CURSOPG C ON C.CodCurso = A.CodCurso JOIN NIVELCURSOPG N ON "
+                    "N.CodNivelCursoPG = C.CodNivelCursoPG"),
+              2);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM (SELECT DISTINCT CodPessoa FROM ALUNOCURSOPG) T WHERE "
+                    "CodPessoa NOT IN (SELECT CodPessoa FROM ALUNO)"),
+              0);
+    EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.PESSOA P JOIN ALUNO A ON A.CodPessoa = "
+                    "P.CodPessoa WHERE P.Foto IS NOT NULL"),
+              3);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.escopo_usuario WHERE EscopoOrgao = 'H'"), 1);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.escopo_usuario WHERE EscopoOrgao = 'E'"), 1);
     EXPECT_GE(value(qPrintable(

@@ -1,0 +1,542 @@
+#include "alunos/formpessoa.h"
+
+#include "alunos/abaingresso.h"
+#include "components/localiza/pesquisa.h"
+#include "frame/dados.h"
+#include "pessoas/formanotacoesalunopg.h"
+#include "pessoas/framecontatosalternativos.h"
+#include "pessoas/framenacionalidade.h"
+#include "pessoas/framenecessidadesespeciais.h"
+#include "pessoas/framevinculos.h"
+#include "pessoas/registropessoa.h"
+#include "platform/db/sql.h"
+#include "platform/ui/binding.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbradiogroup.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "ui_formpessoa.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace alunos {
+
+namespace {
+
+const QString kCodPessoa = QStringLiteral("CodPessoa");
+const QString kRecusaTroca = QStringLiteral("Não é possível trocar de aba em modo de edição!");
+
+void poeNaPagina(QWidget* pagina, QWidget* conteudo)
+{
+    auto* layout = qobject_cast<QBoxLayout*>(pagina->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(pagina);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(conteudo);
+}
+
+} // namespace
+
+TFormPessoa::TFormPessoa(const frame::Contexto& contexto, QWidget* parent)
+    : TFormAncestral(contexto, parent), QueryPessoa(contexto.db),
+      ui(std::make_unique<Ui::TFormPessoa>())
+{
+    setObjectName(QStringLiteral("FormPessoa"));
+    setWindowTitle(QStringLiteral("Aluno - "));
+    auto* campos = new QWidget(this);
+    ui->setupUi(campos);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(campos);
+    montaPessoa();
+    m_fontePessoa = new ui::DataSource(&QueryPessoa, campos);
+    m_fontePessoa->setObjectName(QStringLiteral("DataSourcePessoa"));
+    ui::bindControls(*campos);
+    montaAbas();
+    ligaControles();
+    SetIDENTIFICACAO(QStringLiteral("pg0025"));
+    LocalizaHabilitado = true;
+    ui->PageControlAluno->setCurrentIndex(AbaIdentificacao);
+    declaraAbas();
+    setFixedWidth(800);
+    setMinimumHeight(534);
+    resize(800, 534);
+    m_ingresso->Abre(0);
+    FormCreate();
+}
+
+TFormPessoa::~TFormPessoa() = default;
+
+QTabWidget* TFormPessoa::PageControlAluno() const
+{
+    return ui->PageControlAluno;
+}
+
+void TFormPessoa::montaPessoa()
+{
+    QueryPessoa.setSql(
+        QStringLiteral("select P.*, EC.DenominacaoEstadoCivil, ES.DenominacaoEscolaridade, "
+                       "PO.NomePais as NomePaisOrigem, PA.NomePais from ADMINI.v_PESSOA P "
+                       "left join ADMINI.ESTADOCIVIL EC on EC.EstadoCivil = P.EstadoCivil "
+                       "left join ADMINI.ESCOLARIDADE ES on ES.Escolaridade = P.Escolaridade "
+                       "left join ADMINI.PAIS PO on PO.CodPais = P.CodPaisOrigem "
+                       "left join ADMINI.PAIS PA on PA.CodPais = P.CodPais "
+                       "where P.CodPessoa = :Codigo"));
+    QueryPessoa.setCachedUpdates(true);
+    QueryPessoa.setKeyFields(kCodPessoa);
+    pessoas::PreparaGravacaoPessoa(QueryPessoa, {QStringLiteral("UFOrgaoEmissorRG"),
+                                                 QStringLiteral("CodMunicipioNaturalidade")});
+    QueryPessoa.setParam(QStringLiteral("Codigo"), -1);
+    QueryPessoa.open();
+}
+
+void TFormPessoa::montaAbas()
+{
+    m_nacionalidade = new pessoas::TFrameNacionalidade;
+    m_nacionalidade->setObjectName(QStringLiteral("FrameNacionalidade"));
+    m_nacionalidade->SetDataSetPessoa(&QueryPessoa);
+    poeNaPagina(ui->PanelNacionalidade, m_nacionalidade);
+
+    m_contatos = new pessoas::TFrameContatosAlternativos;
+    m_contatos->setObjectName(QStringLiteral("FrameContatosAlternativos"));
+    m_contatos->SetDataBase(Conexao());
+    m_contatos->UsaContatosDoEndereco();
+    poeNaPagina(ui->TabSheetContatos, m_contatos);
+
+    m_necessidades = new pessoas::TFrameNecessidadesEspeciais;
+    m_necessidades->setObjectName(QStringLiteral("FrameNecessidadesEspeciais"));
+    m_necessidades->SetDataBaseName(Conexao());
+    poeNaPagina(ui->pg0144, m_necessidades);
+
+    m_vinculos = new pessoas::TFrameVinculosPessoa;
+    m_vinculos->setObjectName(QStringLiteral("FrameVinculosPessoa"));
+    m_vinculos->SetDataSource(m_fontePessoa);
+    m_vinculos->SetDataField(kCodPessoa);
+    poeNaPagina(ui->TabSheet1, m_vinculos);
+
+    m_ingresso = new TAbaIngresso(contexto(), QueryPessoa);
+    m_ingresso->setObjectName(QStringLiteral("AbaIngresso"));
+    poeNaPagina(ui->pg0076, m_ingresso);
+
+    for (QWidget* pagina : {ui->pg0077, ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0096,
+                            ui->pg0101, ui->pg0156}) {
+        auto* aba = new TAbaVinculoAluno;
+        aba->setObjectName(QStringLiteral("Aba") + pagina->objectName());
+        poeNaPagina(pagina, aba);
+        m_abasVinculo[pagina] = aba;
+    }
+}
+
+void TFormPessoa::declaraAbas()
+{
+    db::DataSet* links = &m_ingresso->QueryAlunoCursoPG;
+    // The person tabs show the newest link again.
+    auto recarregaVinculos = [this] {
+        if (!emEdicao(&QueryPessoa) && !emEdicao(&m_ingresso->QueryAlunoCursoPG) &&
+            m_codPessoa > 0) {
+            m_ingresso->Fecha();
+            m_ingresso->Abre(m_codPessoa);
+        }
+    };
+    const QList<QWidget*> camposPessoa = {ui->BotaoEscolaridade, ui->BotaoEstadoCivil};
+    const QList<QWidget*> camposEndereco = {ui->BotaoUF, ui->BotaoPais};
+    const EstadoForm navegando = EstadoForm::Navegando;
+    DeclaraAbas(ui->PageControlAluno,
+                {{.pagina = ui->pg0074,
+                  .dataSet = &QueryPessoa,
+                  .codigo = QStringLiteral("pg0074"),
+                  .emEdicao = camposPessoa,
+                  .aoMostrar = recarregaVinculos},
+                 {.pagina = ui->TabSheetEnd},
+                 {.pagina = ui->pg0144,
+                  .dataSet = &m_necessidades->QueryNecessidades,
+                  .codigo = QStringLiteral("pg0144"),
+                  .aoMostrar =
+                      [this] {
+                          if (m_estadoNecessidades == EstadoForm::Navegando)
+                              m_necessidades->Carrega(m_codPessoa);
+                      },
+                  .estado = [this] { return m_estadoNecessidades; }},
+                 // Shown by its own code, edited under the identification's.
+                 {.pagina = ui->pg0086,
+                  .dataSet = &QueryPessoa,
+                  .codigo = QStringLiteral("pg0074"),
+                  .codigoVisivel = QStringLiteral("pg0086"),
+                  .aoMostrar = recarregaVinculos},
+                 {.pagina = ui->TabSheet1, .estado = [navegando] { return navegando; }},
+                 {.pagina = ui->pg0076, .dataSet = links, .codigo = QStringLiteral("pg0076")},
+                 {.pagina = ui->pg0077,
+                  .codigo = QStringLiteral("pg0077"),
+                  .estado = [navegando] { return navegando; }},
+                 {.pagina = ui->pg0073, .codigo = QStringLiteral("pg0073")},
+                 {.pagina = ui->pg0093,
+                  .codigo = QStringLiteral("pg0093"),
+                  .estado = [navegando] { return navegando; }},
+                 {.pagina = ui->pg0096,
+                  .codigo = QStringLiteral("pg0096"),
+                  .estado = [navegando] { return navegando; }},
+                 {.pagina = ui->pg0101,
+                  .codigo = QStringLiteral("pg0101"),
+                  .estado = [navegando] { return navegando; }},
+                 {.pagina = ui->pg0156,
+                  .codigo = QStringLiteral("pg0156"),
+                  .estado = [navegando] { return navegando; }}},
+                kRecusaTroca);
+    DeclaraAbas(ui->PageControlEndereco,
+                {{.pagina = ui->pg0075,
+                  .dataSet = &QueryPessoa,
+                  .codigo = QStringLiteral("pg0075"),
+                  .emEdicao = camposEndereco,
+                  .aoMostrar = recarregaVinculos},
+                 {.pagina = ui->TabSheetContatos,
+                  .aoMostrar =
+                      [this] {
+                          if (m_codPessoa > 0 && !emEdicao(&QueryPessoa))
+                              m_contatos->Abre(m_codPessoa);
+                      }}},
+                kRecusaTroca);
+    DeclaraAbas(m_contatos->findChild<QTabWidget*>(QStringLiteral("PageControlContatos")),
+                m_contatos->Partes(QStringLiteral("pg0075")), kRecusaTroca);
+    DeclaraAbas(m_ingresso->PageControlIngresso(), m_ingresso->Partes(), kRecusaTroca);
+    std::vector<frame::ParteRegistro> historico;
+    for (QWidget* p : {ui->pg0080, ui->pg0078, ui->pg0079})
+        historico.push_back(
+            {.pagina = p, .codigo = p->objectName(), .estado = [navegando] { return navegando; }});
+    DeclaraAbas(ui->PageControlHistorico, std::move(historico), kRecusaTroca);
+}
+
+void TFormPessoa::ligaControles()
+{
+    // While a new person is typed, the caption follows the name.
+    connect(m_fontePessoa, &ui::DataSource::fieldChanged, this, [this] {
+        if (m_codPessoa == 0)
+            MostraTitulo();
+    });
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{(ui->DBEditNumero), ui->DBEditCEP,
+                                                          ui->DBEditJuntaMedica, ui->DBEditZEVO})
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    ui->DBRadioGroupSexo->setItems({{QStringLiteral("Feminino"), QStringLiteral("F")},
+                                    {QStringLiteral("Masculino"), QStringLiteral("M")}},
+                                   2);
+    ui->DBRadioGroupDoador->setItems({{QStringLiteral("Sim"), QStringLiteral("S")},
+                                      {QStringLiteral("Não"), QStringLiteral("N")}},
+                                     2);
+    connect(ui->BotaoEstadoCivil, &QAbstractButton::clicked, this, ui::reporting([this] {
+                EscolheLista("LocalizaEstadoCivil", "Selecione o Estado Civil",
+                             "ADMINI.ESTADOCIVIL", "DenominacaoEstadoCivil", "EstadoCivil",
+                             "EstadoCivil");
+            }));
+    connect(ui->BotaoEscolaridade, &QAbstractButton::clicked, this, ui::reporting([this] {
+                EscolheLista("LocalizaEscolaridade", "Selecione a Escolaridade",
+                             "ADMINI.ESCOLARIDADE", "DenominacaoEscolaridade", "Escolaridade",
+                             "Escolaridade");
+            }));
+    connect(ui->BotaoPais, &QAbstractButton::clicked, this, ui::reporting([this] {
+                EscolheLista("LocalizaPaisAluno", "Selecione o País", "ADMINI.PAIS", "NomePais",
+                             "CodPais", "CodPais");
+            }));
+    connect(ui->BotaoUF, &QAbstractButton::clicked, this,
+            ui::reporting([this] { BotaoUFClick(); }));
+    connect(ui->BotaoAnotacoes, &QAbstractButton::clicked, this,
+            ui::reporting([this] { BotaoAnotacoesClick(); }));
+}
+
+void TFormPessoa::EscolheLista(const char* nome, const char* titulo, const char* tabela,
+                               const char* campoNome, const char* campoCodigo,
+                               const char* campoCodigoPessoa)
+{
+    if (!emEdicao(&QueryPessoa))
+        return;
+    using localiza::Campo;
+    const QString nomeCampo = QString::fromLatin1(campoNome);
+    const QString codigo = QString::fromLatin1(campoCodigo);
+    auto d = localiza::CriaPesquisa(
+        Conexao(), this, nome, titulo,
+        {QStringLiteral("select %1, %2").arg(nomeCampo, codigo),
+         QStringLiteral("from %1").arg(QLatin1String(tabela)),
+         QStringLiteral("order by %1").arg(nomeCampo)},
+        {Campo(campoNome, "Nome").tipo("VARCHAR(72)").largura(300).visivel().consulta().atual(),
+         Campo(campoCodigo).tipo("INTEGER").largura(10)});
+    d->Escolhe([&](db::DataSet& escolha) {
+        QueryPessoa.field(QString::fromLatin1(campoCodigoPessoa))
+            .setValue(escolha.field(codigo).value());
+        QueryPessoa.field(nomeCampo).setValue(escolha.field(nomeCampo).value());
+    });
+}
+
+void TFormPessoa::BotaoUFClick()
+{
+    if (!emEdicao(&QueryPessoa))
+        return;
+    using localiza::Campo;
+    auto d = localiza::CriaPesquisa(
+        Conexao(), this, "LocalizaUFAluno", "Selecione o Estado",
+        {QStringLiteral("select UF, NomeEstado"), QStringLiteral("from ADMINI.UF"),
+         QStringLiteral("order by NomeEstado")},
+        {Campo("NomeEstado", "Estado")
+             .tipo("VARCHAR(72)")
+             .largura(250)
+             .visivel()
+             .consulta()
+             .atual(),
+         Campo("UF").tipo("VARCHAR(2)").largura(40).visivel().consulta()});
+    d->Escolhe([&](db::DataSet& escolha) {
+        QueryPessoa.field(QStringLiteral("UF"))
+            .setValue(escolha.field(QStringLiteral("UF")).value());
+    });
+}
+
+void TFormPessoa::BotaoAnotacoesClick()
+{
+    db::DataSet& links = m_ingresso->QueryAlunoCursoPG;
+    if (m_codPessoa <= 0 || !links.isActive() || links.isEmpty())
+        return;
+    // The notes of the current course link.
+    auto* notas = new pessoas::TFormAnotacoesAlunoPG(contexto(), this);
+    notas->CodPessoa = QString::number(m_codPessoa);
+    notas->NrSeqAlunoCursoPG =
+        QString::number(links.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger());
+    notas->AbreJanela();
+}
+
+int TFormPessoa::abaAtual() const
+{
+    return ui->PageControlAluno->currentIndex();
+}
+
+bool TFormPessoa::naAbaCurso() const
+{
+    return abaAtual() == AbaIngresso &&
+           m_ingresso->PageControlIngresso()->currentWidget() == m_ingresso->AbaCurso();
+}
+
+bool TFormPessoa::naAbaCoTutela() const
+{
+    return abaAtual() == AbaIngresso &&
+           m_ingresso->PageControlIngresso()->currentWidget() == m_ingresso->AbaCoTutela();
+}
+
+// The tabs that show the person's own columns.
+bool TFormPessoa::naAbaPessoa() const
+{
+    const int aba = abaAtual();
+    return aba == AbaIdentificacao || aba == AbaClinicos ||
+           (aba == AbaEndereco && ui->PageControlEndereco->currentWidget() == ui->pg0075);
+}
+
+bool TFormPessoa::ehServidor() const
+{
+    return m_servidor;
+}
+
+void TFormPessoa::MostraTitulo()
+{
+    const QString nome = QueryPessoa.isActive() && !QueryPessoa.isEmpty()
+                             ? QueryPessoa.field(QStringLiteral("NomePessoa")).asString()
+                             : QString();
+    setWindowTitle(m_codPessoa > 0 ? QStringLiteral("Aluno: %1 - %2").arg(m_codPessoa).arg(nome)
+                                   : QStringLiteral("Aluno: ") + nome);
+}
+
+void TFormPessoa::CarregaFoto()
+{
+    const QVariant foto = m_codPessoa > 0
+                              ? db::selectValue(Conexao(),
+                                                QStringLiteral("select Foto from ADMINI.v_PESSOA "
+                                                               "where CodPessoa = :C"),
+                                                {{QStringLiteral("C"), m_codPessoa}})
+                              : QVariant();
+    QImage imagem;
+    if (!foto.isNull() && frame::TDados::CarregaFoto(foto.toByteArray(), &imagem)) {
+        ui->ImageFoto->setPixmap(QPixmap::fromImage(imagem));
+        ui->ImageFoto->setVisible(true);
+    } else {
+        ui->ImageFoto->clear();
+        ui->ImageFoto->setVisible(false);
+    }
+}
+
+void TFormPessoa::AbrePessoa(qlonglong codPessoa)
+{
+    m_codPessoa = codPessoa;
+    if (QueryPessoa.updatesPending())
+        QueryPessoa.cancelUpdates();
+    QueryPessoa.close();
+    QueryPessoa.setParam(QStringLiteral("Codigo"), codPessoa);
+    QueryPessoa.open();
+    m_servidor = codPessoa > 0 && pessoas::Servidor(Conexao(), codPessoa);
+    CarregaFoto();
+    m_ingresso->Abre(codPessoa);
+    m_contatos->Fecha();
+    if (codPessoa > 0) {
+        MostraTitulo();
+        AtualizaFlagsAluno(codPessoa);
+    }
+    EntregaVinculo();
+}
+
+void TFormPessoa::MostraAbaPessoa()
+{
+    MostraPagina(ui->pg0074);
+}
+
+void TFormPessoa::PageControlAlunoChange()
+{
+    MostraParte();
+}
+
+void TFormPessoa::FormActivate()
+{
+    MostraParte();
+}
+
+void TFormPessoa::Localiza()
+{
+    if (frame::BarraRegistro* barra = contexto().barra)
+        barra->Aciona(QStringLiteral("ActionPessoa"));
+}
+
+void TFormPessoa::AtualizaFlagsAluno(qlonglong codPessoa)
+{
+    const db::Params p{{QStringLiteral("P"), codPessoa}};
+    m_ingresso->JaAluno =
+        codPessoa > 0 &&
+        (db::selectValue(Conexao(),
+                         QStringLiteral("select count(*) from ALUNO where CodPessoa = :P"), p)
+                 .toLongLong() > 0 ||
+         db::selectValue(
+             Conexao(), QStringLiteral("select count(*) from ALUNOCURSOPG where CodPessoa = :P"), p)
+                 .toLongLong() > 0);
+    m_ingresso->MatriculasEspeciais =
+        codPessoa > 0 &&
+        db::selectValue(
+            Conexao(),
+            QStringLiteral("select count(*) from ALUNODISCIPLINAPG where CodPessoa = :P"), p)
+                .toLongLong() > 0;
+}
+
+void TFormPessoa::EntregaVinculo()
+{
+    db::DataSet& links = m_ingresso->QueryAlunoCursoPG;
+    VinculoAluno v;
+    v.CodPessoa = m_codPessoa;
+    if (links.isActive() && !links.isEmpty() && links.state() == db::DataSetState::Browse) {
+        v.NrSeqAlunoCursoPG = links.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger();
+        v.CodCurso = links.field(QStringLiteral("CodCurso")).asInteger();
+        v.NomeCurso = links.field(QStringLiteral("NomeCurso")).asString();
+        v.AmbitoNivelCursoPG = links.field(QStringLiteral("AmbitoNivelCursoPG")).asString();
+    }
+    for (const auto& [pagina, aba] : m_abasVinculo)
+        aba->MostraVinculo(v, Estado(), usuario().direitos(pagina->objectName()));
+}
+
+void TFormPessoa::AbaMostrada(const frame::ParteRegistro& parte)
+{
+    if (parte.pagina == m_ingresso->AbaCurso() || parte.pagina == ui->pg0076)
+        m_ingresso->setFocus();
+    EntregaVinculo();
+}
+
+bool TFormPessoa::PodeTrocarDeAba(QString& recusa) const
+{
+    // A new person and its first link are typed on their tabs and saved together.
+    if (QueryPessoa.state() == db::DataSetState::Insert &&
+        m_ingresso->QueryAlunoCursoPG.state() == db::DataSetState::Insert)
+        return true;
+    if (m_estadoNecessidades != EstadoForm::Navegando || emEdicao(&QueryPessoa))
+        return false;
+    return TFormAncestral::PodeTrocarDeAba(recusa);
+}
+
+void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
+{
+    TFormAncestral::AlteraEstadoForm(estado);
+    const bool navegando = estado == EstadoForm::Navegando;
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{(ui->DBEditNome),
+                                                          ui->DBDateEditNascimento,
+                                                          ui->DBEditPai,
+                                                          ui->DBEditInstituicaoEnsino,
+                                                          ui->DBEditLogradouro,
+                                                          ui->DBEditNumero,
+                                                          ui->DBEditComplemento,
+                                                          ui->DBEditCEP,
+                                                          ui->DBEditBairro,
+                                                          ui->DBEditCidade,
+                                                          ui->DBEditTelefone,
+                                                          ui->DBEditRamal,
+                                                          ui->DBEditEmail,
+                                                          ui->DBEditFax,
+                                                          ui->DBEditGrupoSanguineo,
+                                                          ui->DBEditJuntaMedica,
+                                                          ui->DBEditZEVO,
+                                                          ui->DBDateEditObito,
+                                                          ui->DBEditRegistroObito,
+                                                          ui->DBEditCartorioObito,
+                                                          ui->DBEditLivroObito})
+        e->setReadOnly(navegando);
+    for (ui::DBRadioGroup* r : {ui->DBRadioGroupSexo, ui->DBRadioGroupDoador})
+        r->setReadOnly(navegando);
+    m_ingresso->AlteraEstado(estado, direitos());
+    if (!navegando) {
+        EntregaVinculo();
+        return;
+    }
+    const bool semPessoa = m_codPessoa <= 0;
+    const int aba = abaAtual();
+    using frame::liga;
+    const Botao localizar = Botao::Liga;
+    if (naAbaPessoa()) {
+        if ((aba != AbaIdentificacao && semPessoa)) {
+            Estado_dos_Botoes({});
+        } else if (m_servidor) {
+            // The staff office keeps the data of the university's own staff.
+            Escreve_na_StatusBar(QStringLiteral("Alteração de dados somente para não-servidores."));
+            Estado_dos_Botoes(
+                {.novo = liga(aba == AbaIdentificacao && direitos().novo), .localizar = localizar});
+        } else {
+            if (frame::BarraRegistro* barra = contexto().barra)
+                barra->ResetStatusBar();
+            Estado_dos_Botoes({.novo = liga(aba == AbaIdentificacao && direitos().novo),
+                               .alterar = liga(!semPessoa && direitos().alterar),
+                               .localizar = localizar});
+        }
+    } else if (aba == AbaEndereco) {
+        // The alternative contacts: only of a loaded person who is not staff.
+        if (!m_contatos->PodeAlterar() || semPessoa)
+            Estado_dos_Botoes({});
+    } else if (aba == AbaNecessidades) {
+        const Direitos d = usuario().direitos(QStringLiteral("pg0144"));
+        Estado_dos_Botoes(
+            {.novo = liga(!semPessoa && d.novo), .alterar = liga(!semPessoa && d.alterar)});
+    } else if (naAbaCurso()) {
+        if (semPessoa)
+            Estado_dos_Botoes({});
+        else
+            Estado_dos_Botoes(BotoesBarra::navegando(direitos()));
+    } else if (naAbaCoTutela()) {
+        const bool temAcordo =
+            m_ingresso->QueryCoTutela.isActive() && !m_ingresso->QueryCoTutela.isEmpty();
+        Estado_dos_Botoes({.novo = liga(m_ingresso->CoTutelaPermiteNovo()),
+                           .alterar = liga(temAcordo && direitos().alterar),
+                           .excluir = liga(temAcordo && direitos().excluir)});
+    } else {
+        // The bonds are read only; the tabs of a link are filled elsewhere.
+        Estado_dos_Botoes({});
+    }
+    EntregaVinculo();
+}
+
+bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem)
+{
+    if (naAbaCoTutela())
+        return m_ingresso->ConsisteCoTutela(controle, mensagem);
+    return true;
+}
+
+} // namespace alunos

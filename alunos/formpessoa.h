@@ -1,0 +1,129 @@
+#pragma once
+
+#include "alunos/abavinculoaluno.h"
+#include "frame/formancestral.h"
+#include "pessoas/forminclusaopessoa.h"
+#include "platform/db/querydataset.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QTabWidget;
+
+namespace pessoas {
+class TFrameNacionalidade;
+class TFrameNecessidadesEspeciais;
+class TFrameContatosAlternativos;
+class TFrameVinculosPessoa;
+} // namespace pessoas
+namespace ui {
+class DataSource;
+}
+namespace Ui {
+class TFormPessoa;
+}
+
+namespace alunos {
+
+class TAbaIngresso;
+
+// The record of a regular graduate student: the person (identification,
+// addresses, special needs, clinical data, bonds), the person's course links
+// and the tabs of what hangs on the current link. Each tab is a record part
+// of its own rights code; one student window exists at a time.
+class TFormPessoa : public frame::TFormAncestral, public pessoas::IAbrePessoa
+{
+    Q_OBJECT
+
+public:
+    explicit TFormPessoa(const frame::Contexto& contexto, QWidget* parent = nullptr);
+    ~TFormPessoa() override;
+
+    // The tabs by position, hidden ones included.
+    enum Aba {
+        AbaIdentificacao,
+        AbaEndereco,
+        AbaNecessidades,
+        AbaClinicos,
+        AbaVinculoQorva,
+        AbaIngresso,
+        AbaSituacao,
+        AbaHistorico,
+        AbaOrientacao,
+        AbaProficiencia,
+        AbaAtividades,
+        AbaCurriculo
+    };
+
+    void AbrePessoa(qlonglong codPessoa) override;
+    void MostraAbaPessoa() override;
+    // Applies the shown tab (its code, dataset and state).
+    void PageControlAlunoChange();
+    QTabWidget* PageControlAluno() const;
+    qlonglong CodPessoaAtual() const { return m_codPessoa; }
+
+    void Inclusao() override;
+    void Alteracao() override;
+    void Salvamento() override;
+    void Cancelamento() override;
+    void Exclusao() override;
+    void Localiza() override;
+    void AlteraEstadoForm(EstadoForm estado) override;
+
+    // The person's and the link's checks, each failure after its message.
+    bool FazConsistenciaPessoa();
+    bool FazConsistenciaAluno();
+    // Writes the person (and, with it, a link being typed) in one save.
+    void SalvaPessoa();
+    // Writes the link being typed for a person already saved.
+    void SalvaAluno();
+
+    db::QueryDataSet QueryPessoa;
+    TAbaIngresso* Ingresso() const { return m_ingresso; }
+
+protected:
+    bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
+    bool PodeTrocarDeAba(QString& recusa) const override;
+    void AbaMostrada(const frame::ParteRegistro& parte) override;
+    void FormActivate() override;
+
+private:
+    void montaPessoa();
+    void montaAbas();
+    void declaraAbas();
+    void ligaControles();
+    int abaAtual() const;
+    bool naAbaCurso() const;
+    bool naAbaCoTutela() const;
+    bool naAbaPessoa() const;
+    void CarregaFoto();
+    void MostraTitulo();
+    void NovaPessoa(const pessoas::TFormInclusaoPessoa& busca);
+    void AtualizacoesAluno();
+    void SalvaNecessidades();
+    void ParaNavegacao();
+    void AtualizaFlagsAluno(qlonglong codPessoa);
+    void EntregaVinculo();
+    void EscolheLista(const char* nome, const char* titulo, const char* sql, const char* campoNome,
+                      const char* campoCodigo, const char* campoCodigoPessoa);
+    void BotaoUFClick();
+    void BotaoAnotacoesClick();
+    bool ehServidor() const;
+
+    std::unique_ptr<Ui::TFormPessoa> ui;
+    ui::DataSource* m_fontePessoa = nullptr;
+    pessoas::TFrameNacionalidade* m_nacionalidade = nullptr;
+    pessoas::TFrameNecessidadesEspeciais* m_necessidades = nullptr;
+    pessoas::TFrameContatosAlternativos* m_contatos = nullptr;
+    pessoas::TFrameVinculosPessoa* m_vinculos = nullptr;
+    TAbaIngresso* m_ingresso = nullptr;
+    // The tabs that show what hangs on the current link, by page.
+    std::map<QWidget*, TAbaVinculoAluno*> m_abasVinculo;
+    qlonglong m_codPessoa = 0;
+    EstadoForm m_estadoNecessidades = EstadoForm::Navegando;
+    bool m_servidor = false;
+};
+
+} // namespace alunos

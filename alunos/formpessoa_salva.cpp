@@ -1,0 +1,441 @@
+// The record steps of the student window by tab: insert, edit, save, cancel
+// and delete, with the person's and the link's checks.
+#include "alunos/abaingresso.h"
+#include "alunos/comum.h"
+#include "alunos/formpessoa.h"
+#include "frame/controles.h"
+#include "frame/dados.h"
+#include "pessoas/framecontatosalternativos.h"
+#include "pessoas/framenacionalidade.h"
+#include "pessoas/framenecessidadesespeciais.h"
+#include "pessoas/registropessoa.h"
+#include "platform/db/clock.h"
+#include "platform/db/save.h"
+#include "platform/db/sql.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/util/acertatexto.h"
+#include "platform/util/validationerror.h"
+#include "ui_formpessoa.h"
+
+#include <QTabWidget>
+#include <exception>
+
+namespace alunos {
+
+namespace {
+
+const QString kCodPessoa = QStringLiteral("CodPessoa");
+
+void informa(const QString& texto)
+{
+    msg().information(texto, kTituloSistema);
+}
+
+// What failed inside a save, said once its transaction has ended, as
+// every error of the program is said.
+void relataFalha(const std::exception_ptr& erro)
+{
+    ui::reportErrors([&erro] { std::rethrow_exception(erro); });
+}
+
+} // namespace
+
+void TFormPessoa::Inclusao()
+{
+    const int aba = abaAtual();
+    AtualizaFlagsAluno(m_codPessoa);
+    if (aba == AbaIdentificacao) {
+        SetDataSetAtivo(&QueryPessoa);
+        pessoas::TFormInclusaoPessoa busca(this, Conexao(), this);
+        busca.setObjectName(QStringLiteral("FormInclusaoPessoa"));
+        busca.setWindowTitle(QStringLiteral("Consulta Avançada de Pessoa"));
+        ui::DialogRunner::instance().run(busca);
+        if (!QueryPessoa.isActive())
+            QueryPessoa.open();
+        switch (busca.ResultadoConsulta) {
+        case 1:
+            // The search loaded the chosen person here: a new link for it.
+            AtualizaFlagsAluno(m_codPessoa);
+            SelecionaPagina(m_ingresso->AbaCurso());
+            SelecionaPagina(ui->pg0076);
+            MostraParte();
+            SetDataSetAtivo(&m_ingresso->QueryAlunoCursoPG);
+            AlteraEstadoForm(EstadoForm::Inclusao);
+            m_ingresso->NovoVinculo();
+            break;
+        case 0:
+            NovaPessoa(busca);
+            break;
+        default:
+            if (QueryPessoa.isEmpty())
+                close();
+        }
+        return;
+    }
+    if (aba == AbaEndereco) {
+        if (ui->PageControlEndereco->currentWidget() != ui->pg0075)
+            TFormAncestral::Inclusao();
+        return;
+    }
+    if (aba == AbaNecessidades) {
+        // The frame's own buttons add the rows.
+        m_estadoNecessidades = EstadoForm::Inclusao;
+        AlteraEstadoForm(EstadoForm::Inclusao);
+        return;
+    }
+    if (naAbaCoTutela()) {
+        if (m_ingresso->CoTutelaPermiteNovo())
+            TFormAncestral::Inclusao();
+        return;
+    }
+    if (naAbaCurso()) {
+        SetDataSetAtivo(&m_ingresso->QueryAlunoCursoPG);
+        AlteraEstadoForm(EstadoForm::Inclusao);
+        try {
+            m_ingresso->NovoVinculo();
+        } catch (...) {
+            AlteraEstadoForm(EstadoForm::Navegando);
+            throw;
+        }
+    }
+}
+
+void TFormPessoa::NovaPessoa(const pessoas::TFormInclusaoPessoa& busca)
+{
+    m_ingresso->JaAluno = false;
+    m_ingresso->MatriculasEspeciais = false;
+    m_codPessoa = 0;
+    m_contatos->Fecha();
+    m_ingresso->Fecha();
+    m_ingresso->Abre(0);
+    m_servidor = false;
+    CarregaFoto();
+    SetDataSetAtivo(&QueryPessoa);
+    if (!emEdicao(&QueryPessoa))
+        QueryPessoa.append();
+    try {
+        QueryPessoa.field(QStringLiteral("NomePessoa"))
+            .setValue(util::AcertaTexto(busca.Nome(), QLatin1Char('A'), QLatin1Char('P'), 2,
+                                        QStringLiteral("Nome Pessoa")));
+        if (!busca.CPF().trimmed().isEmpty())
+            QueryPessoa.field(QStringLiteral("CPF")).setValue(busca.CPF().trimmed());
+        QueryPessoa.field(QStringLiteral("NrRegistroGeral")).setValue(busca.RegistroGeral());
+        QueryPessoa.field(QStringLiteral("DataNascimento"))
+            .setValue(busca.DataNascimento().isValid() ? QVariant(busca.DataNascimento())
+                                                       : QVariant());
+        if (!busca.NomeMae().trimmed().isEmpty())
+            QueryPessoa.field(QStringLiteral("NomeMae"))
+                .setValue(util::AcertaTexto(busca.NomeMae(), QLatin1Char('A'), QLatin1Char('P'), 2,
+                                            t("Nome Mãe")));
+        pessoas::MarcaUltimaAtualizacao(QueryPessoa, usuario().CodPessoa.toLongLong(),
+                                        db::Clock::nowOn(Conexao()));
+        QueryPessoa.field(QStringLiteral("Nacionalidade")).setValue(QStringLiteral("B"));
+        m_ingresso->NovoVinculo();
+    } catch (...) {
+        QueryPessoa.cancel();
+        throw;
+    }
+    AlteraEstadoForm(EstadoForm::Inclusao);
+    MostraTitulo();
+}
+
+void TFormPessoa::Alteracao()
+{
+    if (naAbaPessoa()) {
+        if (m_codPessoa <= 0 || m_servidor || emEdicao(&QueryPessoa))
+            return;
+        SetDataSetAtivo(&QueryPessoa);
+        QueryPessoa.edit();
+        pessoas::MarcaUltimaAtualizacao(QueryPessoa, usuario().CodPessoa.toLongLong(),
+                                        db::Clock::nowOn(Conexao()));
+        AlteraEstadoForm(EstadoForm::Edicao);
+        return;
+    }
+    if (abaAtual() == AbaNecessidades) {
+        m_estadoNecessidades = EstadoForm::Edicao;
+        AlteraEstadoForm(EstadoForm::Edicao);
+        return;
+    }
+    if (naAbaCurso()) {
+        AtualizaFlagsAluno(m_codPessoa);
+        m_ingresso->AlteraVinculo();
+        TFormAncestral::Alteracao();
+        return;
+    }
+    if (abaAtual() == AbaEndereco || naAbaCoTutela())
+        TFormAncestral::Alteracao();
+}
+
+void TFormPessoa::Salvamento()
+{
+    ConfirmaEdicaoCorrente();
+    db::DataSet& links = m_ingresso->QueryAlunoCursoPG;
+    // A new person is saved with its first link, from whichever tab.
+    if (QueryPessoa.state() == db::DataSetState::Insert || naAbaPessoa()) {
+        SalvaPessoa();
+        return;
+    }
+    if (abaAtual() == AbaNecessidades) {
+        SalvaNecessidades();
+        return;
+    }
+    if (naAbaCurso()) {
+        if (!emEdicao(&links))
+            return;
+        const QVariant creditos = links.field(QStringLiteral("AproveitamentoCreditos")).value();
+        if (!creditos.isNull() && m_ingresso->TestaAproveitamento &&
+            !m_ingresso->TestaAproveitamento(links.field(QStringLiteral("CodCurso")).asInteger(),
+                                             creditos.toInt())) {
+            informa(t("Aproveitamento de Créditos não pode ser maior que total de créditos do "
+                      "nível!"));
+            return;
+        }
+        SalvaAluno();
+        return;
+    }
+    if (abaAtual() == AbaEndereco || naAbaCoTutela())
+        TFormAncestral::Salvamento();
+}
+
+void TFormPessoa::SalvaNecessidades()
+{
+    // One transaction: rolled back whole when the frame's save fails.
+    db::save(Conexao(), [this] { m_necessidades->Salva(m_codPessoa); });
+    m_estadoNecessidades = EstadoForm::Navegando;
+    AlteraEstadoForm(EstadoForm::Navegando);
+}
+
+bool TFormPessoa::FazConsistenciaAluno()
+{
+    return m_ingresso->FazConsistenciaAluno();
+}
+
+bool TFormPessoa::FazConsistenciaPessoa()
+{
+    db::DataSet& p = QueryPessoa;
+    if (emEdicao(&p)) {
+        // Blank texts are stored as null.
+        for (const char* nome :
+             {"NomeMae", "NomePai", "InstituicaoEnsino", "ComplementoLogradouro", "Bairro", "UF",
+              "NomePais", "Telefone", "Ramal", "Fax", "EMail", "GrupoSanguineo", "CartorioObito",
+              "LivroFolhaObito", "RegistroObito"}) {
+            const db::Field f = p.field(QString::fromLatin1(nome));
+            if (!f.isNull() && f.asString().trimmed().isEmpty())
+                f.clear();
+        }
+    }
+    auto falta = [this](QWidget* pagina, QWidget* controle, const QString& titulo) {
+        MostraPagina(pagina);
+        return frame::VerificaPreenchimento(controle, titulo, ui::MessageKind::Information,
+                                            QMessageBox::Ok) > 0;
+    };
+    if (falta(ui->pg0074, ui->DBEditNome, QStringLiteral("Nome")))
+        return false;
+    const QDate nascimento = p.field(QStringLiteral("DataNascimento")).asDate();
+    if (nascimento.isValid() &&
+        db::Clock::nowOn(Conexao()).date().year() - nascimento.year() < 15) {
+        MostraPagina(ui->pg0074);
+        msg().plain(QStringLiteral("Data de Nascimento deve ser anterior a 15 anos!"),
+                    kTituloSistema);
+        frame::FocaControle(this, ui->DBDateEditNascimento);
+        return false;
+    }
+    if (falta(ui->pg0074, ui->EditEstadoCivil, QStringLiteral("Estado Civil")) ||
+        falta(ui->pg0074, ui->DBRadioGroupSexo, QStringLiteral("Sexo")) ||
+        falta(ui->pg0074, ui->EditEscolaridade, QStringLiteral("Escolaridade")))
+        return false;
+    QWidget* controle = nullptr;
+    QString mensagem;
+    if (!m_nacionalidade->ConsistenciaNacionalidade(controle, mensagem)) {
+        MostraPagina(ui->pg0074);
+        informa(mensagem);
+        if (controle)
+            frame::FocaControle(this, controle);
+        return false;
+    }
+    auto exige = [this, &p](const char* campo, QWidget* alvo, const char* texto) {
+        if (!p.field(QString::fromLatin1(campo)).asString().trimmed().isEmpty())
+            return true;
+        MostraPagina(ui->TabSheetEnd);
+        MostraPagina(ui->pg0075);
+        informa(t(texto));
+        frame::FocaControle(this, alvo);
+        return false;
+    };
+    if (!exige("Logradouro", ui->DBEditLogradouro, "Endereço deve ser preenchido") ||
+        !exige("Cidade", ui->DBEditCidade, "Cidade deve ser preenchida"))
+        return false;
+    const QString email = p.field(QStringLiteral("EMail")).asString();
+    if (!email.isEmpty()) {
+        try {
+            const QString valido = frame::ValidaEmail(email);
+            if (emEdicao(&p) && valido != email)
+                p.field(QStringLiteral("EMail")).setValue(valido);
+        } catch (const util::ValidationError& e) {
+            MostraPagina(ui->TabSheetEnd);
+            MostraPagina(ui->pg0075);
+            informa(QString::fromUtf8(e.what()));
+            frame::FocaControle(this, ui->DBEditEmail);
+            return false;
+        }
+    }
+    // The current link, where the person has one.
+    db::DataSet& links = m_ingresso->QueryAlunoCursoPG;
+    if (links.isActive() && !links.isEmpty()) {
+        if (links.field(QStringLiteral("CodCurso")).isNull()) {
+            MostraPagina(ui->pg0076);
+            informa(QStringLiteral("Curso deve ser preenchido"));
+            return false;
+        }
+        if (links.field(QStringLiteral("DataIngresso")).isNull()) {
+            MostraPagina(ui->pg0076);
+            informa(QStringLiteral("Data de Ingresso deve ser preenchido"));
+            return false;
+        }
+        if (!m_ingresso->IngressoDentroDoPrazo())
+            return false;
+    }
+    if (emEdicao(&p)) {
+        for (const auto& [campo, legenda] :
+             {std::pair{"NomePai", "Nome do Pai"}, std::pair{"NomeMae", "Nome da Mãe"}}) {
+            const db::Field f = p.field(QString::fromLatin1(campo));
+            if (f.isNull())
+                continue;
+            try {
+                f.setValue(util::AcertaTexto(f.asString(), QLatin1Char('A'), QLatin1Char('A'), 2,
+                                             t(legenda)));
+            } catch (const util::ValidationError& e) {
+                MostraPagina(ui->pg0074);
+                msg().error(QString::fromUtf8(e.what()), kTituloSistema);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void TFormPessoa::AtualizacoesAluno()
+{
+    // A person with a link is a student: ALUNO holds one row for it.
+    const db::Params p{{QStringLiteral("P"), QueryPessoa.field(kCodPessoa).value()}};
+    const bool temVinculo =
+        db::selectValue(Conexao(),
+                        QStringLiteral("select count(*) from ALUNOCURSOPG where CodPessoa = :P"), p)
+            .toLongLong() > 0;
+    const bool jaAluno =
+        db::selectValue(Conexao(),
+                        QStringLiteral("select count(*) from ALUNO where CodPessoa = :P"), p)
+            .toLongLong() > 0;
+    if (temVinculo && !jaAluno)
+        db::exec(Conexao(), QStringLiteral("insert into ALUNO (CodPessoa) values (:P)"), p);
+    m_ingresso->JaAluno = m_ingresso->JaAluno || temVinculo;
+}
+
+void TFormPessoa::ParaNavegacao()
+{
+    m_ingresso->RestauraModalidades();
+    AlteraEstadoForm(EstadoForm::Navegando);
+    MostraParte();
+}
+
+// The person and, with it, a link being typed: one save, one transaction.
+void TFormPessoa::SalvaPessoa()
+{
+    db::QueryDataSet& links = m_ingresso->QueryAlunoCursoPG;
+    const bool comVinculo = emEdicao(&links);
+    if (!emEdicao(&QueryPessoa)) {
+        if (comVinculo)
+            SalvaAluno();
+        return;
+    }
+    const bool nova = QueryPessoa.state() == db::DataSetState::Insert;
+    if (!FazConsistenciaPessoa() || (comVinculo && !m_ingresso->FazConsistenciaAluno()))
+        return;
+    QueryPessoa.post();
+    try {
+        if (comVinculo)
+            links.post();
+        db::saveUpdates(Conexao(), {&QueryPessoa, &links}, [this] { AtualizacoesAluno(); });
+    } catch (...) {
+        const std::exception_ptr erro = std::current_exception();
+        // Nothing of the person nor of the link is kept.
+        QueryPessoa.cancelUpdates();
+        if (links.isActive())
+            links.cancelUpdates();
+        relataFalha(erro);
+        msg().error(t("Não foi possível realizar Salvamento!"), kTituloSistema);
+        AbrePessoa(nova ? 0 : m_codPessoa);
+        ParaNavegacao();
+        if (nova && QueryPessoa.isEmpty())
+            close();
+        return;
+    }
+    AbrePessoa(QueryPessoa.field(kCodPessoa).asInteger());
+    ParaNavegacao();
+}
+
+void TFormPessoa::SalvaAluno()
+{
+    db::QueryDataSet& links = m_ingresso->QueryAlunoCursoPG;
+    if (!emEdicao(&links) || !m_ingresso->FazConsistenciaAluno())
+        return;
+    const bool inclusao = links.state() == db::DataSetState::Insert;
+    try {
+        links.post();
+        db::saveUpdates(Conexao(), {&links}, [this] { AtualizacoesAluno(); });
+    } catch (...) {
+        const std::exception_ptr erro = std::current_exception();
+        if (links.isActive())
+            links.cancelUpdates();
+        relataFalha(erro);
+        msg().error(t("Não foi possivel realizar salvamento!"), kTituloSistema);
+        AbrePessoa(m_codPessoa);
+        ParaNavegacao();
+        return;
+    }
+    const qlonglong nrSeq = links.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger();
+    const bool stricto =
+        links.field(QStringLiteral("AmbitoNivelCursoPG")).asString() == QLatin1String("S");
+    AbrePessoa(m_codPessoa);
+    links.locate(QStringLiteral("NrSeqAlunoCursoPG"), nrSeq);
+    if (inclusao && stricto && m_ingresso->RecuperacaoProficiencia)
+        m_ingresso->RecuperacaoProficiencia(m_codPessoa, nrSeq);
+    ParaNavegacao();
+}
+
+void TFormPessoa::Cancelamento()
+{
+    db::DataSet& links = m_ingresso->QueryAlunoCursoPG;
+    if (abaAtual() == AbaNecessidades && m_estadoNecessidades != EstadoForm::Navegando) {
+        m_estadoNecessidades = EstadoForm::Navegando;
+        m_necessidades->Carrega(m_codPessoa);
+    } else if (abaAtual() == AbaEndereco &&
+               ui->PageControlEndereco->currentWidget() != ui->pg0075) {
+        TFormAncestral::Cancelamento();
+    } else if (naAbaCoTutela()) {
+        TFormAncestral::Cancelamento();
+    }
+    if (emEdicao(&links))
+        links.cancel();
+    if (emEdicao(&QueryPessoa))
+        QueryPessoa.cancel();
+    ParaNavegacao();
+    if (QueryPessoa.isEmpty())
+        close();
+}
+
+void TFormPessoa::Exclusao()
+{
+    if (naAbaCurso()) {
+        m_ingresso->ExcluiVinculo();
+        AtualizaFlagsAluno(m_codPessoa);
+        ParaNavegacao();
+        return;
+    }
+    if (naAbaCoTutela() ||
+        (abaAtual() == AbaEndereco && ui->PageControlEndereco->currentWidget() != ui->pg0075))
+        TFormAncestral::Exclusao();
+}
+
+} // namespace alunos

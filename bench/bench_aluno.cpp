@@ -1,0 +1,214 @@
+// Measures the student record on 200,000 generated persons, 20,000 of them
+// students with links in courses of 40 units: the "Aluno" search by initial
+// term for a user of four units, and opening a student in the student window
+// up to the course-link tab, each against the same statements read whole by
+// a forward-only QSqlQuery on the same connection. Prints the plans.
+#include "alunos/abaingresso.h"
+#include "alunos/formpessoa.h"
+#include "alunos/janelas.h"
+#include "bench/benchengines.h"
+#include "bench/geradorpessoas.h"
+#include "bench/medidas.h"
+#include "components/localiza/formlocalizabd.h"
+#include "components/localiza/localizabd.h"
+#include "frame/direitos.h"
+#include "platform/db/clock.h"
+#include "platform/db/dialect.h"
+#include "platform/db/save.h"
+#include "platform/db/sql.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kPersons = 200000;
+constexpr int kStudents = 20000;
+constexpr int kUnits = 40;
+constexpr int kRuns = 7;
+constexpr qlonglong kFirstPerson = 1; // the generator's first code
+
+class SemCaixas : public ui::MessageService
+{
+protected:
+    Button present(ui::MessageKind, const QString&, const QString& text, Buttons) override
+    {
+        throw std::runtime_error("unexpected box: " + text.toStdString());
+    }
+};
+
+// Units 100.. under unit 1, a program and a master's course in each; every
+// tenth person a student, some with a second link in another unit.
+void geraAlunos(const QSqlDatabase& c)
+{
+    db::save(c, [&] {
+        db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES "
+                                   "(1, 'Universidade')"));
+        db::exec(c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, "
+                                   "NomeNivelCursoPG, AmbitoNivelCursoPG) VALUES (1, 'Mestrado', "
+                                   "'S')"));
+        db::exec(c, QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, "
+                                   "'Regular')"));
+        for (int u = 0; u < kUnits; ++u) {
+            const db::Params p{{QStringLiteral("U"), 100 + u}, {QStringLiteral("C"), 1000 + u}};
+            db::exec(c,
+                     QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, "
+                                    "CodOrgaoHierarquicamSuperior) VALUES (:U, 'Unidade', 1)"),
+                     p);
+            db::exec(c,
+                     QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES "
+                                    "(:U, :U)"),
+                     p);
+            db::exec(c,
+                     QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES "
+                                    "(:C, 'Mestrado')"),
+                     p);
+            db::exec(c,
+                     QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, "
+                                    "CodOrgao) VALUES (:C, :U, 1, :U)"),
+                     p);
+        }
+        QList<db::Params> links;
+        QList<db::Params> alunos;
+        for (int i = 0; i < kStudents; ++i) {
+            const qlonglong pessoa = kFirstPerson + qlonglong(i) * (kPersons / kStudents);
+            alunos.append({{QStringLiteral("P"), pessoa}});
+            const int vinculos = i % 5 == 0 ? 2 : 1;
+            for (int s = 1; s <= vinculos; ++s)
+                links.append({{QStringLiteral("P"), pessoa},
+                              {QStringLiteral("S"), s},
+                              {QStringLiteral("C"), 1000 + (i + s * 7) % kUnits},
+                              {QStringLiteral("I"), QDate(2015 + s * 3 + i % 4, 3, 1)}});
+        }
+        db::execMany(c,
+                     QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                    "CodCurso, DataIngresso, CodTipoAluno) VALUES (:P, :S, :C, "
+                                    ":I, 1)"),
+                     links);
+        db::execMany(c, QStringLiteral("INSERT INTO ALUNO (CodPessoa) VALUES (:P)"), alunos);
+    });
+    db::exec(c, QStringLiteral("ANALYZE"));
+}
+
+void mede(const QString& engine, const char* what, const QList<double>& janela,
+          const QList<double>& nua)
+{
+    std::printf("%s %s: window %.1f ms, bare statements %.1f ms\n", qPrintable(engine), what,
+                bench::median(janela), bench::median(nua));
+    std::printf("ratio %s %s: %.2f\n", qPrintable(engine), what,
+                bench::median(janela) / bench::median(nua));
+}
+
+void runEngine(const QSqlDatabase& c)
+{
+    const QString engine = db::engineName(db::Dialect::of(c).engine());
+    QElapsedTimer load;
+    load.start();
+    bench::geraPessoas(c, kPersons, true);
+    geraAlunos(c);
+    std::printf("%s: %d persons, %d students generated in %.1f s\n", qPrintable(engine), kPersons,
+                kStudents, double(load.elapsed()) / 1000.0);
+    auto anterior = ui::MessageService::setInstance(std::make_unique<SemCaixas>());
+    auto relogio = db::Clock::setInstance(std::make_unique<db::DatabaseClock>(c.connectionName()));
+
+    // A user of four units.
+    frame::Usuario usuario;
+    usuario.CodPessoa = QStringLiteral("1");
+    usuario.Grupo = 2;
+    usuario.Permissoes = {{QStringLiteral("pg0025"), true, true, true},
+                          {QStringLiteral("pg0074"), true, true, true},
+                          {QStringLiteral("pg0076"), true, true, true}};
+    QList<frame::EscopoOrgao> escopos;
+    for (int u = 0; u < 4; ++u)
+        escopos.append({100 + u, QStringLiteral("E")});
+    frame::criaTabelaDireitos(c, escopos, usuario.Permissoes);
+
+    {
+        localiza::TLocalizaBDDialog dlg(c, alunos::DefinicaoPesquisaAlunos(false), nullptr);
+        localiza::TFormLocalizaBD form(dlg);
+        form.Configura();
+        form.show();
+        QApplication::processEvents();
+        auto* edit = form.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
+        auto* botao = form.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
+        QList<double> janela, nua;
+        int linhas = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            edit->setText(QStringLiteral("MARIA"));
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            botao->click();
+            QApplication::processEvents();
+            janela << double(t.nsecsElapsed()) / 1e6;
+            nua << bench::floorRead(c, dlg.SQLExecutado, &linhas);
+        }
+        std::printf("search %s: %d students listed\n", qPrintable(engine), linhas);
+        mede(engine, "student search initial term", janela, nua);
+        std::printf("plan %s student search:\n%s\n", qPrintable(engine),
+                    qPrintable(bench::plan(c, dlg.SQLExecutado)));
+        dlg.TerminaUso();
+    }
+
+    // A student of the user's units with two links.
+    const qlonglong aluno =
+        db::selectValue(c, QStringLiteral("SELECT MIN(A.CodPessoa) FROM ALUNOCURSOPG A JOIN "
+                                          "CURSOPG C ON C.CodCurso = A.CodCurso JOIN "
+                                          "DIREITOSORGAOPG D ON D.CodOrgao = C.CodOrgao WHERE "
+                                          "EXISTS (SELECT 1 FROM ALUNOCURSOPG B WHERE "
+                                          "B.CodPessoa = A.CodPessoa AND "
+                                          "B.NrSeqAlunoCursoPG = 2)"))
+            .toLongLong();
+    if (aluno == 0)
+        throw std::runtime_error("no student of the user's units with two links");
+    const frame::Contexto contexto{.usuario = &usuario, .db = c};
+    alunos::TFormPessoa janela(contexto);
+    janela.show();
+    QApplication::processEvents();
+    const QString pessoa = janela.QueryPessoa.sql();
+    const QString links = janela.Ingresso()->QueryAlunoCursoPG.sql();
+    const QString valor = QString::number(aluno);
+    QList<double> abre, nua;
+    for (int run = 0; run < kRuns; ++run) {
+        janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIdentificacao);
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        janela.AbrePessoa(aluno);
+        janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIngresso);
+        QApplication::processEvents();
+        abre << double(t.nsecsElapsed()) / 1e6;
+        int n = 0;
+        double soma =
+            bench::floorRead(c, QString(pessoa).replace(QStringLiteral(":Codigo"), valor), &n);
+        soma += bench::floorRead(
+            c, QStringLiteral("select Foto from ADMINI.v_PESSOA where CodPessoa = ") + valor, &n);
+        soma +=
+            bench::floorRead(c, QString(links).replace(QStringLiteral(":cod_pessoa"), valor), &n);
+        nua << soma;
+    }
+    mede(engine, "open student to course links", abre, nua);
+    std::printf(
+        "plan %s course links (ALUNOPG included):\n%s\n", qPrintable(engine),
+        qPrintable(bench::plan(c, QString(links).replace(QStringLiteral(":cod_pessoa"), valor))));
+    ui::MessageService::setInstance(std::move(anterior));
+    db::Clock::setInstance(std::move(relogio));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return bench::runOnEngines("bench_aluno", runEngine);
+}

@@ -1,0 +1,634 @@
+#include "alunos/abaingresso.h"
+#include "alunos/formpessoa.h"
+#include "alunos/janelas.h"
+#include "cursos/formselecaocurso.h"
+#include "frame/direitos.h"
+#include "pessoas/formanotacoesalunopg.h"
+#include "pessoas/framecontatosalternativos.h"
+#include "platform/image/jpeg.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbradiogroup.h"
+#include "platform/ui/dbwidgets.h"
+#include "platform/ui/widgets.h"
+#include "tests/support/construtores.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+using alunos::TFormPessoa;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QDate kHoje(2026, 6, 15);
+const QString kRecusaTroca = u("Não é possível trocar de aba em modo de edição!");
+const QString kVagas = u("Número de Alunos é maior que o número de vagas do curso!\r\n"
+                         "Inclusão de aluno não pode ser realizada!");
+
+class AlunoTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        alunos::RegistraJanelas(*principal);
+        principal->acao(QStringLiteral("ActionPessoa"))->setEnabled(true);
+        principal->usuario.EscopoTotal = true;
+        principal->usuario.CodPessoa = QStringLiteral("501");
+        using namespace testsupport;
+        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
+        insere(db, Unidade{.codigo = 20, .nome = u("Unidade B"), .superior = 1});
+        insere(db, Programa{.codigo = 1, .orgao = 10});
+        insere(db, Programa{.codigo = 2, .orgao = 20});
+        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S'), (4, 'Especialização', 'L')"));
+        insere(
+            db,
+            Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 1, .orgao = 10});
+        insere(
+            db,
+            Curso{.codigo = 200, .nome = u("Mestrado B"), .programa = 2, .nivel = 1, .orgao = 20});
+        insere(db, Curso{.codigo = 300, .nome = u("Mestrado Central"), .nivel = 1, .orgao = 1});
+        insere(db, Curso{.codigo = 400, .nome = u("Especialização A"), .nivel = 4, .orgao = 10});
+        exec(u(
+            "INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, AnoInicio) VALUES (400, 1, 2026)"));
+        exec(u("INSERT INTO TURMAPGEDICAO (CodCurso, EdicaoCurso, TurmaEdicaoCurso, "
+               "SiglaTurmaEdicao, NrVagasOferecidas) VALUES (400, 1, 'U', 'T1', 1)"));
+        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+               "SitAluDecorrenteRegistro) VALUES (90, 'Desligamento', 'DESLIGADO')"));
+        exec(u("INSERT INTO ADMINI.TIPOENDERECO (CodTipoEndereco, DenominacaoTipoEndereco) "
+               "VALUES (1, 'Residencial'), (2, 'Comercial')"));
+        exec(u("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) "
+               "VALUES (1, 'Solteiro(a)')"));
+        exec(u("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) "
+               "VALUES (1, 'Graduação')"));
+        pessoa(501, "ANA ALUNA");
+        pessoa(502, "BRUNO ALUNO");
+        pessoa(503, "CARLA CENTRAL");
+        QImage foto(8, 8, QImage::Format_RGB32);
+        foto.fill(Qt::darkGreen);
+        db::exec(db, u("UPDATE ADMINI.PESSOA SET Foto = :F WHERE CodPessoa = 501"),
+                 {{QStringLiteral("F"), image::encodeJpeg(foto)}});
+        // Ana left course 200 and studies in course 100; Bruno in 200; Carla
+        // only in a course of the university itself.
+        vinculo(501, 1, 200, QDate(2019, 3, 1));
+        exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+               "CodRegistroAluno, DataInicio) VALUES (501, 1, 1, 90, '2021-02-01')"));
+        vinculo(501, 2, 100, QDate(2023, 3, 1));
+        vinculo(502, 1, 200, QDate(2024, 3, 1));
+        vinculo(503, 1, 300, QDate(2024, 3, 1));
+        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502), (503)"));
+    }
+
+    void pessoa(qlonglong codigo, const char* nome)
+    {
+        db::exec(db,
+                 u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF, "
+                   "NrRegistroGeral, DataNascimento, Sexo, EstadoCivil, Escolaridade, "
+                   "Nacionalidade, Logradouro, Cidade) VALUES (:C, :N, :N, :CPF, '12345', "
+                   "'1990-05-10', 'F', 1, 1, 'B', 'Rua das Flores', 'Qorva')"),
+                 {{QStringLiteral("C"), codigo},
+                  {QStringLiteral("N"), QString::fromUtf8(nome)},
+                  {QStringLiteral("CPF"), 52998224725LL}});
+    }
+
+    void vinculo(qlonglong pessoa, int nrSeq, int curso, const QDate& ingresso)
+    {
+        db::exec(db,
+                 u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                   "DataIngresso, CodTipoAluno) VALUES (:P, :S, :C, :I, 1)"),
+                 {{QStringLiteral("P"), pessoa},
+                  {QStringLiteral("S"), nrSeq},
+                  {QStringLiteral("C"), curso},
+                  {QStringLiteral("I"), ingresso}});
+    }
+
+    // A user of a program's office: the rights given, scope over unit 10.
+    void usuarioDaUnidade(const QList<frame::Permissao>& permissoes)
+    {
+        principal->usuario.Gerencia = false;
+        principal->usuario.EscopoTotal = false;
+        principal->usuario.Permissoes = permissoes;
+        db::execIgnoringError(principalDb, QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
+        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{10, QStringLiteral("E")}},
+                                  permissoes);
+    }
+
+    static frame::Permissao tudo(const char* codigo)
+    {
+        return {QString::fromLatin1(codigo), true, true, true};
+    }
+
+    // The student picked in the action's search: typed when the search
+    // lists nothing as it opens.
+    TFormPessoa* abre(qlonglong codigo, const char* nome = nullptr)
+    {
+        dialogos->addScript([codigo, nome](QDialog& d) {
+            if (nome) {
+                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(nome));
+                d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            }
+            escolheNaPesquisa(d, QStringLiteral("CodPessoa"), codigo);
+        });
+        aciona("ActionPessoa");
+        voltaDoDialogo();
+        if (!janela())
+            throw std::runtime_error("no student window");
+        return janela();
+    }
+
+    TFormPessoa* janela() const
+    {
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<TFormPessoa*>(sub->widget()))
+                return j;
+        return nullptr;
+    }
+
+    template <class T = QLineEdit> T* controle(const char* nome) const
+    {
+        T* c = janela()->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+
+    void aba(int indice) { janela()->PageControlAluno()->setCurrentIndex(indice); }
+
+    void subAba(const char* pagina)
+    {
+        auto* abas = controle<QTabWidget>("PageControlIngresso");
+        abas->setCurrentWidget(controle<QWidget>(pagina));
+    }
+
+    static void digita(QLineEdit* edit, const QString& texto)
+    {
+        edit->setFocus();
+        if (edit->inputMask().isEmpty())
+            edit->selectAll();
+        else
+            edit->home(false);
+        for (const QChar ch : texto)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    // The course picker closes on the course (and the edition's class) chosen.
+    void escolheCurso(int curso, int nivel, const char* nome, int edicao = 0)
+    {
+        dialogos->addScript([=](QDialog& d) {
+            auto& s = dynamic_cast<cursos::TFormSelecaoCurso&>(d);
+            s.CodCurso = curso;
+            s.CodNivelCursoPG = nivel;
+            s.NomeCurso = u(nome);
+            s.NomeNivelCursoPG = nivel == 4 ? u("Especialização") : u("Mestrado");
+            s.EdicaoCurso = edicao;
+            if (edicao) {
+                s.TurmaEdicaoCurso = QStringLiteral("U");
+                s.SiglaTurmaEdicao = QStringLiteral("T1");
+                s.AnoInicio = QStringLiteral("2026");
+            }
+            s.Selecionou = 1;
+            d.done(1);
+        });
+        controle<QToolButton>("BotaoCurso")->click();
+        voltaDoDialogo();
+    }
+
+    // A new link into the course, entering on the date, saved.
+    void novoVinculo(int curso, int nivel, const char* nome, const QDate& ingresso, int edicao = 0)
+    {
+        aba(TFormPessoa::AbaIngresso);
+        subAba("TabSheetCurso");
+        aciona("ActionNovo");
+        escolheCurso(curso, nivel, nome, edicao);
+        digita(controle("DBDateEditIngresso"), ingresso.toString(QStringLiteral("dd/MM/yyyy")));
+        aciona("ActionSalvar");
+    }
+
+    int vinculos(qlonglong pessoa)
+    {
+        return count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = %1").arg(pessoa));
+    }
+
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+};
+
+// A restricted user's search lists the students of his units' courses, as
+// it opens, and never those of unit 1; the chosen one opens with its caption
+// and photo, the clinical tab only for a group that may enter it.
+TEST_F(AlunoTest, RestrictedSearchOpensOneOfTheUsersStudents)
+{
+    for (const bool clinicos : {false, true}) {
+        SCOPED_TRACE(clinicos ? "with pg0086" : "without pg0086");
+        QList<frame::Permissao> direitos = {tudo("pg0025"), tudo("pg0074"), tudo("pg0076")};
+        if (clinicos)
+            direitos << tudo("pg0086");
+        usuarioDaUnidade(direitos);
+        QList<qlonglong> listados;
+        dialogos->addScript([&](QDialog& d) {
+            auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+            db::DataSet& linhas = *grade->dataSource()->dataSet();
+            for (linhas.first(); !linhas.eof(); linhas.next())
+                listados << linhas.field(QStringLiteral("CodPessoa")).asInteger();
+            escolheNaPesquisa(d, QStringLiteral("CodPessoa"), 501);
+        });
+        aciona("ActionPessoa");
+        voltaDoDialogo();
+        EXPECT_EQ(listados, QList<qlonglong>{501});
+        TFormPessoa* j = janela();
+        ASSERT_NE(j, nullptr);
+        EXPECT_EQ(j->windowTitle(), u("Aluno: 501 - ANA ALUNA"));
+        auto* foto = controle<QLabel>("ImageFoto");
+        EXPECT_TRUE(foto->isVisibleTo(j));
+        EXPECT_FALSE(foto->pixmap().isNull());
+        EXPECT_EQ(j->PageControlAluno()->isTabVisible(TFormPessoa::AbaClinicos), clinicos);
+        EXPECT_EQ(novasMensagens(), QStringList());
+    }
+}
+
+// The staff office keeps the data of the university's active staff: their
+// person tabs offer no Alterar; the bonds tab offers nothing.
+TEST_F(AlunoTest, ActiveServantsPersonIsNotEditedHere)
+{
+    exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (70001, 502)"));
+    exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor) VALUES (70001)"));
+    for (const auto& [pessoa, nome, esperado] :
+         {std::tuple{501, "ANA", "11000"}, std::tuple{502, "BRUNO", "10000"}}) {
+        SCOPED_TRACE(nome);
+        abre(pessoa, nome);
+        EXPECT_EQ(barra(), QString::fromLatin1(esperado));
+        aba(TFormPessoa::AbaClinicos);
+        EXPECT_EQ(barra().mid(1, 1), QString::fromLatin1(esperado).mid(1, 1));
+        aba(TFormPessoa::AbaVinculoQorva);
+        EXPECT_EQ(barra(), QStringLiteral("00000"));
+    }
+}
+
+// The needs tab's toolbar follows the rights of its own code.
+TEST_F(AlunoTest, NeedsTabFollowsItsRights)
+{
+    for (const bool pode : {false, true}) {
+        SCOPED_TRACE(pode ? "with rights" : "entry only");
+        usuarioDaUnidade({tudo("pg0025"), tudo("pg0074"),
+                          frame::Permissao{QStringLiteral("pg0144"), pode, pode, false}});
+        abre(501);
+        aba(TFormPessoa::AbaNecessidades);
+        EXPECT_EQ(barra(), pode ? QStringLiteral("11000") : QStringLiteral("00000"));
+    }
+}
+
+TEST_F(AlunoTest, TabStaysWhileThePersonIsEdited)
+{
+    abre(501, "ANA");
+    aciona("ActionAlterar");
+    ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+    novasMensagens();
+    aba(TFormPessoa::AbaIngresso);
+    EXPECT_EQ(novasMensagens(), QStringList{kRecusaTroca});
+    EXPECT_EQ(janela()->PageControlAluno()->currentIndex(), TFormPessoa::AbaIdentificacao);
+    aciona("ActionCancelar");
+}
+
+// Another student asked for while one is edited: the open window asks
+// first, and No keeps it with its edits.
+TEST_F(AlunoTest, AnotherStudentAsksBeforeDroppingEdits)
+{
+    TFormPessoa* primeira = abre(501, "ANA");
+    aciona("ActionAlterar");
+    novasMensagens();
+    messages->answer(QMessageBox::No);
+    EXPECT_EQ(abre(502, "BRUNO"), primeira);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Há Dados em edição, que serão PERDIDOS caso prossiga "
+                            "fechamento.\nFechar ainda assim?")});
+    EXPECT_EQ(primeira->CodPessoaAtual(), 501);
+    EXPECT_EQ(primeira->Estado(), frame::EstadoForm::Edicao);
+    messages->answer(QMessageBox::Yes);
+    EXPECT_EQ(abre(502, "BRUNO")->CodPessoaAtual(), 502);
+}
+
+TEST_F(AlunoTest, LinksAreListedNewestIngressFirst)
+{
+    abre(501, "ANA");
+    aba(TFormPessoa::AbaIngresso);
+    db::DataSet& links = janela()->Ingresso()->QueryAlunoCursoPG;
+    EXPECT_EQ(links.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger(), 2);
+    QList<QDate> datas;
+    for (links.first(); !links.eof(); links.next())
+        datas << links.field(QStringLiteral("DataIngresso")).asDate();
+    EXPECT_EQ(datas, (QList<QDate>{QDate(2023, 3, 1), QDate(2019, 3, 1)}));
+    EXPECT_EQ(controle("DBEditCurso")->text(), u("Mestrado B"));
+}
+
+// A link with registrations keeps its course.
+TEST_F(AlunoTest, RegistrationsLockTheLinksCourse)
+{
+    for (const auto& [pessoa, nome, livre] :
+         {std::tuple{501, "ANA", false}, std::tuple{502, "BRUNO", true}}) {
+        SCOPED_TRACE(nome);
+        if (pessoa == 501)
+            exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio) VALUES (501, 2, 1, 90, "
+                   "'2024-02-01')"));
+        abre(pessoa, nome);
+        aba(TFormPessoa::AbaIngresso);
+        aciona("ActionAlterar");
+        ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_EQ(controle<QToolButton>("BotaoCurso")->isEnabled(), livre);
+        EXPECT_TRUE(controle("DBDateEditIngresso")->isEnabled());
+        aciona("ActionCancelar");
+    }
+}
+
+// A level-4 class holds no more students than its vacancies.
+TEST_F(AlunoTest, FullEditionClassRefusesALink)
+{
+    vinculo(502, 2, 400, QDate(2026, 3, 1));
+    exec(u("UPDATE ALUNOCURSOPG SET EdicaoCurso = 1, TurmaEdicaoCurso = 'U' "
+           "WHERE CodCurso = 400"));
+    abre(501, "ANA");
+    novasMensagens();
+    novoVinculo(400, 4, "Especialização A", kHoje, 1);
+    EXPECT_EQ(novasMensagens(), (QStringList{kVagas, u("Não foi possivel realizar salvamento!")}));
+    EXPECT_EQ(vinculos(501), 2);
+    EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+}
+
+TEST_F(AlunoTest, IngressMoreThanThirtyDaysAheadRefusesThePersonSave)
+{
+    const QString prazo = u("Data de Ingresso não pode ser superior à 30 dias contados a \r\n"
+                            "partir de hoje!");
+    const struct
+    {
+        int dias;
+        QStringList mensagens;
+    } casos[] = {{40, {prazo}}, {30, {prazo}}, {29, {}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dias);
+        db::exec(db,
+                 u("UPDATE ALUNOCURSOPG SET DataIngresso = :D WHERE CodPessoa = 501 AND "
+                   "NrSeqAlunoCursoPG = 2"),
+                 {{QStringLiteral("D"), kHoje.addDays(c.dias)}});
+        abre(501, "ANA");
+        novasMensagens();
+        aciona("ActionAlterar");
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        if (janela()->Estado() != frame::EstadoForm::Navegando)
+            aciona("ActionCancelar");
+    }
+}
+
+// A course the person has not left cannot be entered again, also right
+// after a link into it was saved here.
+TEST_F(AlunoTest, ActiveIngressInTheCourseRefusesAnotherLink)
+{
+    const QString ativo = u("Aluno tem ingresso ativo nesse curso! Verifique.");
+    abre(501, "ANA");
+    novasMensagens();
+    novoVinculo(100, 1, "Mestrado A", kHoje);
+    EXPECT_EQ(novasMensagens(), QStringList{ativo});
+    aciona("ActionCancelar");
+    novoVinculo(200, 1, "Mestrado B", kHoje);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(vinculos(501), 3);
+    novoVinculo(200, 1, "Mestrado B", kHoje);
+    EXPECT_EQ(novasMensagens(), QStringList{ativo});
+    aciona("ActionCancelar");
+    EXPECT_EQ(vinculos(501), 3);
+}
+
+TEST_F(AlunoTest, DeletingTheOnlyLinkRemovesTheStudentRow)
+{
+    abre(502, "BRUNO");
+    aba(TFormPessoa::AbaIngresso);
+    novasMensagens();
+    for (const auto resposta : {QMessageBox::No, QMessageBox::Yes}) {
+        messages->answer(resposta);
+        aciona("ActionExcluir");
+        EXPECT_EQ(novasMensagens(), QStringList{u("Confirma exclusão do ingresso de aluno?")});
+        const bool apagou = resposta == QMessageBox::Yes;
+        EXPECT_EQ(vinculos(502), apagou ? 0 : 1);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = 502")), apagou ? 0 : 1);
+    }
+}
+
+// Links the user does not see keep the person a student.
+TEST_F(AlunoTest, StudentRowStaysWhileHiddenLinksRemain)
+{
+    vinculo(503, 2, 100, QDate(2025, 3, 1));
+    usuarioDaUnidade({tudo("pg0025"), tudo("pg0074"), tudo("pg0076")});
+    abre(503);
+    aba(TFormPessoa::AbaIngresso);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(vinculos(503), 1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = 503")), 1);
+}
+
+// A person asked for as new in the search, typed with a first link and
+// saved once; a link the class cannot take leaves neither of them.
+TEST_F(AlunoTest, NewPersonAndFirstLinkAreSavedTogether)
+{
+    exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+           "CodTipoAluno, EdicaoCurso, TurmaEdicaoCurso) VALUES (502, 2, 400, '2026-03-01', 1, "
+           "1, 'U')"));
+    const struct
+    {
+        int curso, nivel, edicao;
+        const char* nome;
+        QStringList mensagens;
+        int pessoas;
+    } casos[] = {
+        {400, 4, 1, "Especialização A", {kVagas, u("Não foi possível realizar Salvamento!")}, 0},
+        {100, 1, 0, "Mestrado A", {}, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos->addScript(
+            [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("SBNovo"))->click(); });
+        dialogos->addScript([](QDialog& d) {
+            for (const auto& [nome, texto] :
+                 {std::pair{"EditNome", "Paula Nova Lima"}, std::pair{"EditCPF", "11144477735"},
+                  std::pair{"EditRG", "998877"}, std::pair{"EditNomeMae", "Rita Nova Lima"},
+                  std::pair{"EditDataNascimento", "10/05/1995"}})
+                d.findChild<QLineEdit*>(QLatin1String(nome))->setText(u(texto));
+            d.findChild<QPushButton*>(QStringLiteral("BotaoConsultar"))->click();
+            d.findChild<QPushButton*>(QStringLiteral("BotaoIncluirNovo"))->click();
+        });
+        aciona("ActionPessoa");
+        voltaDoDialogo();
+        TFormPessoa* j = janela();
+        ASSERT_NE(j, nullptr) << novasMensagens().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
+        EXPECT_EQ(j->windowTitle(), u("Aluno: Paula Nova Lima"));
+        controle<ui::DBRadioGroup>("DBRadioGroupSexo")->button(0)->click();
+        for (const auto& [botao, valor] : {std::pair{"BotaoEstadoCivil", "EstadoCivil"},
+                                           std::pair{"BotaoEscolaridade", "Escolaridade"}}) {
+            dialogos->addScript(
+                [valor](QDialog& d) { escolheNaPesquisa(d, QString::fromLatin1(valor), 1); });
+            controle<QToolButton>(botao)->click();
+            voltaDoDialogo();
+        }
+        aba(TFormPessoa::AbaEndereco);
+        digita(controle("DBEditLogradouro"), u("Rua Nova"));
+        digita(controle("DBEditCidade"), u("Qorva"));
+        aba(TFormPessoa::AbaIngresso);
+        escolheCurso(c.curso, c.nivel, c.nome, c.edicao);
+        digita(controle("DBDateEditIngresso"), kHoje.toString(QStringLiteral("dd/MM/yyyy")));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        const QString nova = u("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
+        EXPECT_EQ(count(u("SELECT COUNT(*) ") + nova), c.pessoas);
+        if (c.pessoas == 0)
+            continue;
+        EXPECT_EQ(db::selectValue(db, u("SELECT IndicadorForaQorva ") + nova).toString(),
+                  QStringLiteral("N"));
+        EXPECT_EQ(db::selectValue(db, u("SELECT NomeConsulta ") + nova).toString(),
+                  QStringLiteral("PAULA NOVA LIMA"));
+        const qlonglong codigo = db::selectValue(db, u("SELECT CodPessoa ") + nova).toLongLong();
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = %1").arg(codigo)), 1);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = %1 AND "
+                          "CodCurso = 100")
+                            .arg(codigo)),
+                  1);
+        EXPECT_EQ(janela()->windowTitle(), u("Aluno: %1 - Paula Nova Lima").arg(codigo));
+    }
+}
+
+// A work address carries its phone, e-mail and employer, written as typed.
+TEST_F(AlunoTest, WorkAddressKeepsItsPhoneEmailAndEmployer)
+{
+    abre(501, "ANA");
+    aba(TFormPessoa::AbaEndereco);
+    controle<QTabWidget>("PageControlEndereco")
+        ->setCurrentWidget(controle<QWidget>("TabSheetContatos"));
+    controle<QTabWidget>("PageControlContatos")
+        ->setCurrentWidget(controle<QWidget>("TabEnderecoAlternativo"));
+    aciona("ActionNovo");
+    ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
+    auto* tipo = controle<QComboBox>("ComboTipoEnderecoAlt");
+    tipo->setCurrentIndex(tipo->findText(u("Comercial")));
+    emit tipo->activated(tipo->currentIndex());
+    const std::pair<const char*, const char*> campos[] = {
+        {"EditLogradouroAlt", "Rua do Porto"}, {"EditCidadeAlt", "Qorva"},
+        {"EditTelefoneEnd", "3222-1000"},      {"EditEMailEnd", "ana@qorva.edu.br"},
+        {"EditEmpresa", "Oficina D'Ávila"},    {"EditCargo", "Gerente"}};
+    for (const auto& [nome, texto] : campos)
+        digita(controle(nome), u(texto));
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const QString doEndereco = u(" WHERE CodPessoa = 501 AND NrSeqEndereco = 1");
+    EXPECT_EQ(db::selectValue(db, u("SELECT Telefone FROM ADMINI.TELEFONEALTERNATIVO") + doEndereco)
+                  .toString(),
+              u("3222-1000"));
+    EXPECT_EQ(
+        db::selectValue(db, u("SELECT EMail FROM ADMINI.EMAILALTERNATIVO") + doEndereco).toString(),
+        u("ana@qorva.edu.br"));
+    EXPECT_EQ(
+        db::selectValue(db, u("SELECT NomeEmpresa FROM ADMINI.ENDERECOVINCULOEMPRESA") + doEndereco)
+            .toString(),
+        u("Oficina D'Ávila"));
+    // The loose phones list none of the address's.
+    EXPECT_TRUE(janela()
+                    ->findChild<pessoas::TFrameContatosAlternativos*>()
+                    ->QueryTelefoneAlternativo.isEmpty());
+}
+
+// An existing person confirmed in the person search opens here with a new
+// link being typed on the course tab.
+TEST_F(AlunoTest, ConfirmedPersonGetsANewLink)
+{
+    abre(501, "ANA");
+    dialogos->addScript([this](QDialog& d) {
+        const std::pair<const char*, const char*> campos[] = {{"EditNome", "BRUNO ALUNO"},
+                                                              {"EditCPF", "52998224725"},
+                                                              {"EditRG", "12345"},
+                                                              {"EditNomeMae", "MAE DO BRUNO"},
+                                                              {"EditDataNascimento", "10/05/1990"}};
+        for (const auto& [nome, texto] : campos)
+            d.findChild<QLineEdit*>(QLatin1String(nome))->setText(u(texto));
+        d.findChild<QPushButton*>(QStringLiteral("BotaoConsultar"))->click();
+        auto* g = d.findChild<QTableWidget*>(QStringLiteral("GridResultado"));
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, 0) && g->item(r, 0)->text() == u("BRUNO ALUNO"))
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                  g->visualRect(g->model()->index(r, 0)).center());
+        messages->answer(QMessageBox::Yes);
+        d.findChild<QPushButton*>(QStringLiteral("BotaoConfirmar"))->click();
+    });
+    aciona("ActionNovo");
+    voltaDoDialogo();
+    TFormPessoa* j = janela();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->CodPessoaAtual(), 502);
+    EXPECT_EQ(j->PageControlAluno()->currentIndex(), TFormPessoa::AbaIngresso);
+    EXPECT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(j->Ingresso()->QueryAlunoCursoPG.state(), db::DataSetState::Insert);
+    aciona("ActionCancelar");
+    EXPECT_EQ(vinculos(502), 1);
+}
+
+TEST_F(AlunoTest, CoTutelleNeedsTheInsertRightAndAnInstitution)
+{
+    for (const bool novo : {false, true}) {
+        SCOPED_TRACE(novo ? "insert right" : "no insert right");
+        usuarioDaUnidade({tudo("pg0025"), tudo("pg0074"), tudo("pg0076"),
+                          frame::Permissao{QStringLiteral("pg0246"), novo, true, true}});
+        abre(501);
+        aba(TFormPessoa::AbaIngresso);
+        subAba("pg0247");
+        EXPECT_EQ(habilitada("ActionNovo"), novo);
+    }
+    novasMensagens();
+    aciona("ActionNovo");
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Campo 'Instituição' deve ser preenchido! Verifique.")});
+    aciona("ActionCancelar");
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM COTUTELA")), 0);
+}
+
+} // namespace
+
+// "Anotações" opens the notes of the current course link, which are kept
+// under that link.
+TEST_F(AlunoTest, NotesButtonOpensTheCurrentLinksNotes)
+{
+    abre(501, "ANA");
+    aba(TFormPessoa::AbaIngresso);
+    ui::requireChild<QPushButton>(*janela(), QStringLiteral("BotaoAnotacoes"))->click();
+    settle();
+    auto* notas = janela()->findChild<pessoas::TFormAnotacoesAlunoPG*>();
+    ASSERT_NE(notas, nullptr);
+    EXPECT_EQ(notas->CodPessoa, QStringLiteral("501"));
+    EXPECT_EQ(notas->NrSeqAlunoCursoPG, QStringLiteral("2"));
+    ui::requireChild<QPushButton>(*notas, QStringLiteral("BotaoIncluir"))->click();
+    ui::requireChild<QPlainTextEdit>(*notas, QStringLiteral("MemoAnotacao"))
+        ->setPlainText(QStringLiteral("Pediu prorrogação."));
+    ui::requireChild<QPushButton>(*notas, QStringLiteral("BotaoSalvar"))->click();
+    settle();
+    EXPECT_EQ(db::selectValue(principalDb, QStringLiteral("SELECT Anotacao FROM ANOTACAOPG WHERE "
+                                                          "CodPessoa = 501 AND "
+                                                          "NrSeqAlunoCursoPG = 2"))
+                  .toString(),
+              QStringLiteral("Pediu prorrogação."));
+}
