@@ -379,6 +379,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoGrupos(database);
     insertDemoVinculos(database);
     insertDemoPessoas(database);
+    insertDemoColaboradores(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -61,6 +61,10 @@ void insertDemoVinculos(const QSqlDatabase& database);
 // Civil states, schooling, and the special needs and alternative contacts of
 // a few persons (after the reference tables and the places).
 void insertDemoPessoas(const QSqlDatabase& database);
+
+// The collaboration types, the servants' categories and bonds, a retired
+// servant, a scholarship programme and collaborators of each kind.
+void insertDemoColaboradores(const QSqlDatabase& database);
 // The civil state and schooling of the demonstration person of that index.
 int demoEstadoCivil(int indice);
 int demoEscolaridade(int indice);

@@ -69,3 +69,16 @@ CREATE INDEX BOLSASNOVO.ix_ocupacaobolsa_bolsista ON OCUPACAOBOLSA (CodPessoaBol
 -- @postgres
 CREATE INDEX ix_ocupacaobolsa_bolsista ON BOLSASNOVO.OCUPACAOBOLSA (CodPessoaBolsista, NrSeqAlunoCursoPG);
 -- @both
+
+-- Purposes of scholarship programmes and the systems that offer each
+-- funding programme (the faculty scholarship holders read both).
+CREATE TABLE BOLSASNOVO.FINALIDADEBOLSA (
+    CodFinalidadeBolsa           INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoFinalidadeBolsa   VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (
+    CodProgramaFomento           INTEGER NOT NULL REFERENCES PROGRAMAFOMENTO (CodProgramaFomento),
+    cd_sistema                   VARCHAR(15) NOT NULL,
+    PRIMARY KEY (CodProgramaFomento, cd_sistema)
+);
