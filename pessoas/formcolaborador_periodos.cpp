@@ -74,6 +74,24 @@ void TFormColaborador::montaColaborador()
     q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
         return QueryColaboradorUpdateRecord(d, tipo);
     };
+    // The grid shows the start, the end and the unit.
+    q.events().afterOpen = [](db::DataSet& d) {
+        const struct
+        {
+            const char* campo;
+            const char* titulo;
+            int largura;
+        } colunas[] = {
+            {"DataInicio", "Início", 12}, {"DataFim", "Fim", 12}, {"NomeOrgao", "Nome Orgao", 50}};
+        for (const QString& nome : d.fieldNames())
+            d.field(nome).setVisible(false);
+        for (const auto& c : colunas) {
+            const db::Field f = d.field(QString::fromLatin1(c.campo));
+            f.setVisible(true);
+            f.setDisplayLabel(QString::fromUtf8(c.titulo));
+            f.setDisplayWidth(c.largura);
+        }
+    };
     q.events().afterScroll = [this](db::DataSet&) {
         MostraBolsa();
         MostraCategoria();
@@ -356,7 +374,6 @@ void TFormColaborador::estadoColaboracao(EstadoForm estado)
     const bool edicao =
         !inclusao && (s == db::DataSetState::Edit || (ativo && estado == EstadoForm::Edicao));
     ui->DBGridColaborador->setEnabled(!inclusao && !edicao);
-    ui->EditNomeColaborador->setEnabled(inclusao);
     // The start is typed when the period is added; only the person's latest
     // period changes its end.
     const bool ultimo = edicao && EUltimoRegistro();
