@@ -168,8 +168,11 @@ void TFormColaborador::declaraAbas()
           .aoMostrar = [this] { PaginaNecessidades->Carrega(m_codPessoa); },
           .propria = PaginaNecessidades},
          {.pagina = ui->TabSheetDados, .dataSet = &QueryPessoa, .codigo = QStringLiteral("pg0054")},
+         // The bonds take the longest of the person's data to gather: they
+         // are followed only while their tab is shown.
          {.pagina = FrameVinculos,
           .codigo = QStringLiteral("pg0054"),
+          .aoMostrar = [this] { FrameVinculos->SetDataSource(dsPessoa); },
           .estado = [] { return EstadoForm::Navegando; }},
          {.pagina = ui->TabSheetIngresso,
           .dataSet = &QueryColaborador,
@@ -211,7 +214,6 @@ void TFormColaborador::ligaControles()
         if (ParteAtual() && ParteAtual()->pagina == PaginaNecessidades)
             PaginaNecessidades->AtualizaBotoes();
     };
-    FrameVinculos->SetDataSource(dsPessoa);
     FrameVinculos->SetDataField(kCodPessoa);
     // Digits only where the person types numbers.
     for (QLineEdit* e :
@@ -322,6 +324,8 @@ void TFormColaborador::atualizaTitulo()
 
 void TFormColaborador::AbaMostrada(const frame::ParteRegistro& parte)
 {
+    if (parte.pagina != FrameVinculos)
+        FrameVinculos->SetDataSource(nullptr);
     // A new person stays the record the toolbar saves on every tab: it is
     // written with its first period.
     if (m_pessoaNova && parte.propria == nullptr) {
@@ -570,8 +574,6 @@ void TFormColaborador::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
         const QVariant nrSeq = QueryColaborador.field(QStringLiteral("NrSeq")).value();
         AbrePeriodos();
         QueryColaborador.locate(QStringLiteral("NrSeq"), nrSeq);
-        FrameVinculos->SetDataSource(dsPessoa);
-        FrameVinculos->SetDataField(kCodPessoa);
         AlteraEstadoForm(EstadoForm::Navegando);
     }
 }

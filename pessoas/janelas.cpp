@@ -63,16 +63,8 @@ template <class Janela>
 void LocalizaColaboradorInicial(frame::TFormPrincipal& principal, const char* nome,
                                 const char* aplicacao, int codigoTipo)
 {
-    const frame::Usuario& usuario = principal.usuario;
-    const bool escopoTotal = usuario.EscopoTotal;
-    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
-        "Selecione Colaborador",
-        SqlPesquisaColaborador(codigoTipo, escopoTotal, QString::fromLatin1(aplicacao)),
-        {Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(320).sql("P.NomePessoa").visivel(),
-         Campo("CodPessoa", "Código").tipo("INTEGER").largura(70).sql("C.CodPessoa").visivel(),
-         localiza::CampoNomeConsulta("Nome", "P.NomeConsulta").atual()},
-        !escopoTotal);
-    definicao.Opcoes |= localiza::olBotaoNovo;
+    const localiza::DefinicaoLocaliza definicao = DefinicaoPesquisaColaborador(
+        codigoTipo, principal.usuario.EscopoTotal, QString::fromLatin1(aplicacao));
     auto d = localiza::CriaPesquisa(principal.contexto().db, &principal, nome, definicao);
     // The searches' day, bound as a date.
     localiza::ParametrosPesquisa(*d, {{QStringLiteral("Limite"), InicioPesquisasPorTipo()}});
@@ -106,6 +98,19 @@ void LocalizaColaboradorInicial(frame::TFormPrincipal& principal, const char* no
 }
 
 } // namespace
+
+localiza::DefinicaoLocaliza DefinicaoPesquisaColaborador(int codigoTipo, bool escopoTotal,
+                                                         const QString& aplicacao)
+{
+    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
+        "Selecione Colaborador", SqlPesquisaColaborador(codigoTipo, escopoTotal, aplicacao),
+        {Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(320).sql("P.NomePessoa").visivel(),
+         Campo("CodPessoa", "Código").tipo("INTEGER").largura(70).sql("C.CodPessoa").visivel(),
+         localiza::CampoNomeConsulta("Nome", "P.NomeConsulta").atual()},
+        !escopoTotal);
+    definicao.Opcoes |= localiza::olBotaoNovo;
+    return definicao;
+}
 
 void AbreVinculoQorva(frame::TFormPrincipal& principal, qlonglong codPessoa)
 {

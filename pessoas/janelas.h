@@ -1,5 +1,9 @@
 #pragma once
 
+#include "components/localiza/localizabd.h"
+
+#include <QString>
+
 namespace frame {
 class TFormPrincipal;
 }
@@ -8,6 +12,12 @@ namespace pessoas {
 
 // Wires the people module's windows to the main window's actions.
 void RegistraJanelas(frame::TFormPrincipal& principal);
+
+// The collaborator searches that open the windows: persons with a period of
+// the type (0: the general collaborators), in the units the user manages for
+// the application code unless every unit is the user's; binds :Limite.
+localiza::DefinicaoLocaliza DefinicaoPesquisaColaborador(int codigoTipo, bool escopoTotal,
+                                                         const QString& aplicacao);
 
 // The collaborator windows' actions (part of RegistraJanelas).
 void RegistraColaboradores(frame::TFormPrincipal& principal);
