@@ -78,7 +78,12 @@ void LocalizaColaboradorInicial(frame::TFormPrincipal& principal, const char* no
     if (!escolheu)
         return;
     Janela* janela = nullptr;
+    // An open window of the kind is brought forward and takes the person.
     const bool existia = principal.CriaJanela(janela);
+    if (existia)
+        for (QMdiSubWindow* sub : principal.mdiArea()->subWindowList())
+            if (auto* aberta = qobject_cast<Janela*>(sub->widget()))
+                janela = aberta;
     if (!janela)
         return;
     if (!novo) {

@@ -10,6 +10,7 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -491,6 +492,62 @@ TEST_F(ColaboradorTest, TheNeedsTabFollowsTheRightsOfItsOwnCode)
         janela->close();
         settle();
     }
+}
+
+} // namespace
+
+namespace {
+
+// --- Rights and the invited servants ----------------------------------------
+
+TEST_F(ColaboradorTest, NovoWithoutTheRightOpensNoWindow)
+{
+    principal->usuario.Gerencia = false;
+    principal->usuario.Permissoes = {{u("pg0054"), false, true, true}};
+    dialogos->addScript([](QDialog& d) { clica(d, "SBNovo"); });
+    aciona("ActionColaborador");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Operação não permitida para usuário!")});
+    EXPECT_EQ(janela<pessoas::TFormPessoaColaborador>(), nullptr);
+}
+
+// A new period of an invited servant takes the loaded person's own
+// retirement, not the one chosen last in the retired-staff search.
+TEST_F(ColaboradorTest, AnInvitedServantsPeriodTakesThePersonsOwnRetirement)
+{
+    pessoa(2002, "Bruno Leme");
+    pessoa(2003, "Carla Dias");
+    exec(u("INSERT INTO ADMINI.CATEGORIAFUNCIONAL (CodCategoria, NomeCategoria) VALUES "
+           "(1, 'Professor Titular')"));
+    exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (7, 2002), "
+           "(8, 2003)"));
+    exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+           "DataEfetivoExercicioQorva, DataAposentadoria, CodCategoria) VALUES "
+           "(7, 2, '1980-01-01', '2012-06-30', 1), (8, 1, '1985-01-01', '2015-01-31', 1)"));
+    periodo(2002, 1, 1, 100, QDate(2013, 1, 1), QDate(2014, 12, 31));
+    exec(u("UPDATE COLABORADOR SET MatriculaServidor = 7, NrVinculo = 2"));
+    auto* janela = abre<pessoas::TFormServidorConvidado>("ActionDocenteConvidado", "BRUNO", 2002);
+    ASSERT_NE(janela, nullptr);
+    // Another servant is chosen in the retired-staff search...
+    dialogos->addScript([](QDialog& d) {
+        d.findChild<QLineEdit*>(u("EditAcha"))->setText(u("CARLA"));
+        d.findChild<QPushButton*>(u("btLocaliza"))->click();
+        escolheNaPesquisa(d, u("CodPessoa"), 2003);
+    });
+    aciona("ActionNovo");
+    EXPECT_EQ(janela->CodPessoa(), 2003);
+    // ...then the first person is opened again from the main window.
+    ASSERT_EQ(abre<pessoas::TFormServidorConvidado>("ActionDocenteConvidado", "BRUNO", 2002),
+              janela);
+    EXPECT_EQ(janela->CodPessoa(), 2002);
+    EXPECT_EQ(janela->QueryColaborador.recordCount(), 1);
+    janela->MostraAba(TFormColaborador::AbaColaboracao);
+    EXPECT_EQ(janela->findChild<QLabel*>(u("LabelCategoriaServidor"))->text(),
+              u("Categoria: Professor Titular - Data Aposentadoria: 30/06/2012"));
+    aciona("ActionNovo");
+    ASSERT_EQ(janela->QueryColaborador.state(), db::DataSetState::Insert);
+    EXPECT_EQ(janela->QueryColaborador.field(u("MatriculaServidor")).asInteger(), 7);
+    EXPECT_EQ(janela->QueryColaborador.field(u("NrVinculo")).asInteger(), 2);
+    aciona("ActionCancelar");
 }
 
 } // namespace
