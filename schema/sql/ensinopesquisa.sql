@@ -952,3 +952,45 @@ CREATE INDEX ix_historicoturma_periodo ON HISTORICOTURMA (PeriodoLetivoValidade)
 CREATE INDEX ix_controletrelmosis_periodo ON CONTROLETRELMOSIS (CodPeriodoLetivo);
 CREATE INDEX ix_alunocursopg_periodo ON ALUNOCURSOPG (CodPeriodoLetivo);
 CREATE INDEX ix_registroalunopg_periodo ON REGISTROALUNOPG (CodPeriodoLetivo);
+
+-- Credentialing requests and the history of their state, as far as the
+-- collaborator windows read them: a request is in force while its current
+-- history row (the latest DataSolicitacao) is approved (2) or renewed (6).
+CREATE TABLE SOLICITACAOCREDENCIAMENTO (
+    CodSolCredenciamento         INTEGER NOT NULL PRIMARY KEY,
+    CodPessoa                    INTEGER,
+    CodExaminadorExterno         INTEGER,
+    CodOrgao                     INTEGER,
+    CodTipoVinculoCredenciado    INTEGER,
+    EscopoCredenciamento         INTEGER,
+    CodGrupoNivelCredenciado     INTEGER,
+    CodCurso                     INTEGER,
+    CodAtividadeEnsino           INTEGER,
+    CodPessoaAlunoPG             INTEGER,
+    NrSeqAlunoCursoPG            INTEGER
+);
+
+CREATE TABLE HISTORICOSOLCREDENCIAMENTO (
+    CodSolCredenciamento         INTEGER NOT NULL REFERENCES SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento),
+    DataSolicitacao              TIMESTAMP(3) NOT NULL,
+    SitCredenciamento            INTEGER,
+    DataInicio                   DATE,
+    DataFim                      DATE,
+    DataFimAnterior              DATE,
+    DiplomaLegalCamaraPG         VARCHAR(10),
+    PropostaAtuacao              TEXT,
+    PRIMARY KEY (CodSolCredenciamento, DataSolicitacao)
+);
+
+CREATE INDEX ix_solcredenciamento_pessoa ON SOLICITACAOCREDENCIAMENTO (CodPessoa);
+
+CREATE VIEW v_CREDENCIAMENTO AS
+SELECT S.CodSolCredenciamento, S.CodPessoa, S.CodExaminadorExterno, S.CodOrgao,
+       H.DataInicio, H.DataFim, S.CodTipoVinculoCredenciado, S.EscopoCredenciamento,
+       S.CodGrupoNivelCredenciado, S.CodCurso, S.CodAtividadeEnsino, S.CodPessoaAlunoPG,
+       S.NrSeqAlunoCursoPG
+FROM SOLICITACAOCREDENCIAMENTO S
+JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = S.CodSolCredenciamento
+WHERE H.DataSolicitacao = (SELECT MAX(U.DataSolicitacao) FROM HISTORICOSOLCREDENCIAMENTO U
+                           WHERE U.CodSolCredenciamento = S.CodSolCredenciamento)
+  AND H.SitCredenciamento IN (2, 6);

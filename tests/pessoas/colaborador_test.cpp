@@ -113,18 +113,21 @@ protected:
                  .arg(t.toLower()));
     }
 
-    // Until the credentialing requests are kept, a table stands for their view.
+    // An approved credentialing of the person in the unit, from a date.
     void credenciamento(qlonglong pessoa, int orgao, const QDate& inicio)
     {
-        if (!temCredenciamentos) {
-            exec(u("CREATE TABLE v_CREDENCIAMENTO (CodPessoa INTEGER, CodOrgao INTEGER, "
-                   "DataInicio DATE, DataFim DATE)"));
-            temCredenciamentos = true;
-        }
+        const db::Params p{{u("P"), pessoa},
+                           {u("O"), orgao},
+                           {u("I"), inicio},
+                           {u("S"), QDateTime(inicio.addDays(-30), QTime(9, 0))}};
         db::exec(db,
-                 u("INSERT INTO v_CREDENCIAMENTO (CodPessoa, CodOrgao, DataInicio) "
-                   "VALUES (:P, :O, :I)"),
-                 {{u("P"), pessoa}, {u("O"), orgao}, {u("I"), inicio}});
+                 u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                   "CodOrgao) VALUES (1, :P, :O)"),
+                 p);
+        db::exec(db,
+                 u("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                   "DataSolicitacao, SitCredenciamento, DataInicio) VALUES (1, :S, 2, :I)"),
+                 p);
     }
 
     // A scholarship programme (7) the collaborator windows offer.
@@ -216,7 +219,6 @@ protected:
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
         QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
-    bool temCredenciamentos = false;
 };
 
 // --- A new person with its first period -----------------------------------
@@ -548,6 +550,31 @@ TEST_F(ColaboradorTest, AnInvitedServantsPeriodTakesThePersonsOwnRetirement)
     EXPECT_EQ(janela->QueryColaborador.field(u("MatriculaServidor")).asInteger(), 7);
     EXPECT_EQ(janela->QueryColaborador.field(u("NrVinculo")).asInteger(), 2);
     aciona("ActionCancelar");
+}
+
+} // namespace
+
+namespace {
+
+// "Não" for the employment bond clears the institution when the period is saved.
+TEST_F(ColaboradorTest, NoEmploymentBondClearsTheInstitution)
+{
+    exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, AmbitoOrgao) VALUES (9002, "
+           "'Instituto Serra Alta', 'E')"));
+    periodo(2001, 1, 2, 100, QDate(2005, 3, 1), QDate(2006, 2, 28));
+    exec(u("UPDATE COLABORADOR SET VinculoEmpregoExterno = 1, InstituicaoEmprego = 9002"));
+    auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
+    ASSERT_NE(janela, nullptr);
+    janela->MostraAba(TFormColaborador::AbaColaboracao);
+    EXPECT_TRUE(edit(*janela, "EditInstituicao")->isVisibleTo(janela));
+    aciona("ActionAlterar");
+    clica(*janela, "RadioGroupVinculo1");
+    EXPECT_FALSE(edit(*janela, "EditInstituicao")->isVisibleTo(janela));
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM COLABORADOR WHERE VinculoEmpregoExterno = 2 AND "
+                      "InstituicaoEmprego IS NULL")),
+              1);
 }
 
 } // namespace

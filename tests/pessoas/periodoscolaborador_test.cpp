@@ -1,4 +1,6 @@
 #include "pessoas/periodoscolaborador.h"
+#include "platform/db/dialect.h"
+#include "platform/db/rowset.h"
 #include "platform/db/sql.h"
 #include "tests/support/testdatabase.h"
 
@@ -189,6 +191,43 @@ TEST_F(PeriodosTest, TheRetirementIsThePersonsOwn)
     EXPECT_EQ(a->vinculo.toInt(), 2);
     EXPECT_EQ(a->categoria, u("Categoria: Professor Titular - Data Aposentadoria: 30/06/2012"));
     EXPECT_FALSE(pessoas::AposentadoriaDaPessoa(db, 2003));
+}
+
+} // namespace
+
+namespace {
+
+// A credentialing is in force by its latest history row only.
+TEST_F(PeriodosTest, TheCredentialingViewTakesEachRequestsLatestState)
+{
+    exec(u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, CodOrgao) "
+           "VALUES (1, 2001, 100), (2, 2001, 101)"));
+    const struct
+    {
+        int pedido;
+        QDateTime solicitado;
+        int situacao;
+        QDate inicio;
+    } historico[] = {
+        {1, {{2020, 1, 10}, {9, 0}}, 1, {}},
+        {1, {{2021, 2, 10}, {9, 0}}, 2, {2021, 3, 1}},
+        {2, {{2020, 1, 10}, {9, 0}}, 2, {2020, 3, 1}},
+        {2, {{2021, 2, 10}, {9, 0}}, 3, {}},
+    };
+    for (const auto& h : historico)
+        db::exec(db,
+                 u("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                   "DataSolicitacao, SitCredenciamento, DataInicio) VALUES (:C, :S, :T, :I)"),
+                 {{u("C"), h.pedido},
+                  {u("S"), h.solicitado},
+                  {u("T"), h.situacao},
+                  {u("I"), h.inicio.isValid() ? QVariant(h.inicio)
+                                              : QVariant(QMetaType::fromType<QDate>())}});
+    const db::RowSet r = db::select(
+        db, u("SELECT CodSolCredenciamento, DataInicio FROM v_CREDENCIAMENTO ORDER BY 1"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.value(0, 0).toInt(), 1);
+    EXPECT_EQ(db::Dialect::toDate(r.value(0, 1)), QDate(2021, 3, 1));
 }
 
 } // namespace
