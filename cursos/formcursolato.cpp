@@ -2,9 +2,9 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/formselecaocurso.h"
-#include "cursos/numeroprocesso.h"
 #include "frame/controles.h"
 #include "frame/formprincipal.h"
+#include "frame/numeroprocesso.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -28,6 +28,11 @@
 #include <QVBoxLayout>
 
 namespace cursos {
+
+using frame::CursorAposPrefixo;
+using frame::kMascaraCodProcesso;
+using frame::kMascaraNrProcesso;
+using frame::MascaraProcesso;
 
 namespace {
 

@@ -3,10 +3,13 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
+#include "pessoas/formcolaborador.h"
 #include "pessoas/formexaminadorexterno.h"
 #include "pessoas/forminstituicao.h"
 #include "pessoas/formvinculoqorva.h"
 #include "pessoas/localizaexaminador.h"
+#include "pessoas/periodoscolaborador.h"
+#include "platform/ui/messages.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -131,7 +134,65 @@ void RegistraExternos(frame::TFormPrincipal& principal)
                        [&principal] { ActionInstituicao(principal); });
 }
 
+// The collaborator searches: a chosen person opens in the kind's window,
+// "Novo" starts a new one there when the window's rights allow it.
+template <class Janela>
+void LocalizaColaboradorInicial(frame::TFormPrincipal& principal, const char* nome,
+                                const char* aplicacao, int codigoTipo)
+{
+    const localiza::DefinicaoLocaliza definicao = DefinicaoPesquisaColaborador(
+        codigoTipo, principal.usuario.EscopoTotal, QString::fromLatin1(aplicacao));
+    auto d = localiza::CriaPesquisa(principal.contexto().db, &principal, nome, definicao);
+    // The searches' day, bound as a date.
+    localiza::ParametrosPesquisa(*d, {{QStringLiteral("Limite"), InicioPesquisasPorTipo()}});
+    qlonglong escolhida = 0;
+    const bool escolheu = d->Escolhe([&](db::DataSet& escolha) {
+        if (!d->NovoClicado())
+            escolhida = escolha.field(QStringLiteral("CodPessoa")).asInteger();
+    });
+    const bool novo = d->NovoClicado();
+    d.reset();
+    if (!escolheu)
+        return;
+    Janela* janela = nullptr;
+    // An open window of the kind is brought forward and takes the person.
+    const bool existia = principal.CriaJanela(janela);
+    if (existia)
+        for (QMdiSubWindow* sub : principal.mdiArea()->subWindowList())
+            if (auto* aberta = qobject_cast<Janela*>(sub->widget()))
+                janela = aberta;
+    if (!janela)
+        return;
+    if (!novo) {
+        janela->AbrePessoa(escolhida);
+        janela->MostraAba(TFormColaborador::AbaIdent);
+        return;
+    }
+    janela->MostraAba(TFormColaborador::AbaIdent);
+    if (janela->direitos().novo) {
+        janela->Inclusao();
+        return;
+    }
+    ui::MessageService::instance().information(
+        QStringLiteral("Operação não permitida para usuário!"));
+    if (!existia)
+        janela->close();
+}
+
 } // namespace
+
+localiza::DefinicaoLocaliza DefinicaoPesquisaColaborador(int codigoTipo, bool escopoTotal,
+                                                         const QString& aplicacao)
+{
+    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
+        "Selecione Colaborador", SqlPesquisaColaborador(codigoTipo, escopoTotal, aplicacao),
+        {Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(320).sql("P.NomePessoa").visivel(),
+         Campo("CodPessoa", "Código").tipo("INTEGER").largura(70).sql("C.CodPessoa").visivel(),
+         localiza::CampoNomeConsulta("Nome", "P.NomeConsulta").atual()},
+        !escopoTotal);
+    definicao.Opcoes |= localiza::olBotaoNovo;
+    return definicao;
+}
 
 void AbreVinculoQorva(frame::TFormPrincipal& principal, qlonglong codPessoa)
 {
@@ -150,8 +211,32 @@ void AbreVinculoQorva(frame::TFormPrincipal& principal, qlonglong codPessoa)
     janela->Carrega();
 }
 
+void RegistraColaboradores(frame::TFormPrincipal& principal)
+{
+    principal.LigaAcao(QStringLiteral("ActionColaborador"), [&principal] {
+        LocalizaColaboradorInicial<TFormPessoaColaborador>(principal, "LocalizaColaboradorInicial",
+                                                           "pg0054", 0);
+    });
+    principal.LigaAcao(QStringLiteral("ActionProfissionalExterno"), [&principal] {
+        LocalizaColaboradorInicial<TFormProfissionalExterno>(
+            principal, "LocalizaProfissionalExterno", "pg0256",
+            CodigoTipoColaborador(TipoColaboracao::Profissional));
+    });
+    principal.LigaAcao(QStringLiteral("ActionDocenteConvidado"), [&principal] {
+        LocalizaColaboradorInicial<TFormServidorConvidado>(
+            principal, "LocalizaServidorConvidado", "pg0257",
+            CodigoTipoColaborador(TipoColaboracao::Servidor));
+    });
+    principal.LigaAcao(QStringLiteral("ActionBolsistaColaborador"), [&principal] {
+        LocalizaColaboradorInicial<TFormBolsistaColaborador>(
+            principal, "LocalizaBolsistaColaborador", "pg0258",
+            CodigoTipoColaborador(TipoColaboracao::Bolsista));
+    });
+}
+
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
+    RegistraColaboradores(principal);
     principal.LigaAcao(QStringLiteral("ActionVinculoQorva"),
                        [&principal] { ActionVinculoQorva(principal); });
     RegistraExternos(principal);

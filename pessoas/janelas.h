@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace frame {
@@ -16,6 +17,15 @@ void RegistraJanelas(frame::TFormPrincipal& principal);
 // A search of persons (alias P of the statement): name, code, CPF, mother
 // and birth date, found by the name's initial term.
 localiza::DefinicaoLocaliza DefinicaoPesquisaPessoa(QStringList sql, bool carregaAoAbrir);
+
+// The collaborator searches that open the windows: persons with a period of
+// the type (0: the general collaborators), in the units the user manages for
+// the application code unless every unit is the user's; binds :Limite.
+localiza::DefinicaoLocaliza DefinicaoPesquisaColaborador(int codigoTipo, bool escopoTotal,
+                                                         const QString& aplicacao);
+
+// The collaborator windows' actions (part of RegistraJanelas).
+void RegistraColaboradores(frame::TFormPrincipal& principal);
 
 // Opens a new bond card on the person, closing an open one first.
 void AbreVinculoQorva(frame::TFormPrincipal& principal, qlonglong codPessoa);

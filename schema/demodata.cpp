@@ -380,6 +380,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoVinculos(database);
     insertDemoCredenciamento(database);
     insertDemoPessoas(database);
+    insertDemoColaboradores(database);
     insertDemoAlunos(database);
 }
 

@@ -68,6 +68,10 @@ void insertDemoPessoas(const QSqlDatabase& database);
 // Stricto-sensu students of several units, some with photos; ALUNO for every
 // linked person; the activity situations.
 void insertDemoAlunos(const QSqlDatabase& database);
+
+// The collaboration types, the servants' categories and bonds, a retired
+// servant, a scholarship programme and collaborators of each kind.
+void insertDemoColaboradores(const QSqlDatabase& database);
 // The civil state and schooling of the demonstration person of that index.
 int demoEstadoCivil(int indice);
 int demoEscolaridade(int indice);

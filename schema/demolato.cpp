@@ -37,8 +37,8 @@ void insertServantCategories(const QSqlDatabase& c)
 {
     for (int i = 0; i < 12; ++i)
         run(c,
-            QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, "
-                           "DataEfetivoExercicioQorva, CodCategoria) VALUES (:M, :D, :K)"),
+            QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+                           "DataEfetivoExercicioQorva, CodCategoria) VALUES (:M, 1, :D, :K)"),
             {{QStringLiteral("M"), 50001 + i},
              {QStringLiteral("D"), QDate(2000 + i, 3, 1)},
              {QStringLiteral("K"), i % 2 == 0 ? 15 : 16}});

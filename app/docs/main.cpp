@@ -26,6 +26,7 @@
 #include "frame/formpreview.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
+#include "pessoas/formcolaborador.h"
 #include "pessoas/formexaminadorexterno.h"
 #include "pessoas/forminclusaopessoa.h"
 #include "pessoas/forminstituicao.h"
@@ -70,6 +71,7 @@ const char* const kFotos[] = {
     "login.png",
     "principal.png",
     "FormTipoAlunoTarvolo.png",
+    "FormPessoaColaborador.png",
     "FormTipoEvento.png",
     "FormUsuarios.png",
     "FormEscopoUsuario.png",
@@ -506,6 +508,25 @@ void janelasDePessoas(Sessao& s, Fotografo& fotos)
     }
     s.fechaJanelas();
     frame::ConfiguraBiblioteca({});
+
+    // A general collaborator on the periods tab.
+    pessoas::TFormPessoaColaborador* colaborador = nullptr;
+    s.principal().CriaJanela(colaborador);
+    if (colaborador) {
+        const qlonglong pessoa =
+            db::selectValue(c, u("SELECT MIN(CodPessoa) FROM COLABORADOR WHERE "
+                                 "CodTipoColaborador NOT IN (1, 4, 6)"))
+                .toLongLong();
+        colaborador->AbrePessoa(pessoa);
+        colaborador->MostraAba(pessoas::TFormColaborador::AbaColaboracao);
+        if (QMdiSubWindow* sub = s.principal().mdiArea()->subWindowList().value(0)) {
+            sub->resize(760, 560);
+            fotos.salva(*sub, "FormPessoaColaborador.png");
+        }
+    } else {
+        fotos.falha(QStringLiteral("a janela de colaborador não abriu: ") + s.mensagens());
+    }
+    s.fechaJanelas();
 
     const QString nome =
         db::selectValue(c, u("SELECT NomePessoa FROM ADMINI.PESSOA WHERE CodPessoa = :P"),

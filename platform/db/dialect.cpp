@@ -66,6 +66,14 @@ QString Dialect::upperLiteral(const QString& text) const
     return quote(upperText(text));
 }
 
+QString Dialect::dateOf(const QString& expression) const
+{
+    // SQLite keeps both as text: a date-time begins with its date.
+    if (m_engine == Engine::Postgres)
+        return QStringLiteral("CAST(") + expression + QStringLiteral(" AS DATE)");
+    return QStringLiteral("substr(") + expression + QStringLiteral(", 1, 10)");
+}
+
 QString Dialect::numberAsText(const QString& expression) const
 {
     return QStringLiteral("CAST(") + expression + QStringLiteral(" AS VARCHAR(20))");

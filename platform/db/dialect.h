@@ -39,6 +39,8 @@ public:
     // becomes "SS"): the upper() registered on SQLite connections, and the
     // rule of the stored search forms of names.
     static QString upperText(const QString& text);
+    // The date of a date-time expression, comparable with a date column.
+    QString dateOf(const QString& expression) const;
     // A number expression as text ("123").
     QString numberAsText(const QString& expression) const;
     // The local date and time of the database server, as an expression.

@@ -201,13 +201,26 @@ CREATE TABLE ADMINI.PROCESSO (
     CodProcesso                  VARCHAR(20) NOT NULL PRIMARY KEY
 );
 
--- Functional data of a servant's registration.
+-- Functional data of a servant's registration: one row per bond
+-- (NrVinculo) of the registration; Lotacao and LocalExercicio are the units
+-- of assignment and of work.
 CREATE TABLE ADMINI.DADOFUNCIONAL (
-    MatriculaServidor            INTEGER NOT NULL PRIMARY KEY REFERENCES SERVIDOR (MatriculaServidor),
+    MatriculaServidor            INTEGER NOT NULL REFERENCES SERVIDOR (MatriculaServidor),
+    NrVinculo                    INTEGER NOT NULL,
     DataEfetivoExercicioQorva    DATE,
     DataAposentadoria            DATE,
     DataDesligamento             DATE,
-    CodCategoria                 INTEGER
+    CodCategoria                 INTEGER,
+    Lotacao                      INTEGER REFERENCES ORGAO (CodOrgao),
+    LocalExercicio               INTEGER REFERENCES ORGAO (CodOrgao),
+    CodGrupo                     INTEGER,
+    PRIMARY KEY (MatriculaServidor, NrVinculo)
+);
+
+-- Functional categories of servants' bonds.
+CREATE TABLE ADMINI.CATEGORIAFUNCIONAL (
+    CodCategoria                 INTEGER NOT NULL PRIMARY KEY,
+    NomeCategoria                VARCHAR(72) ${PTBR} NOT NULL
 );
 
 -- Legal instruments: key "PG" or "PQ" and an 8-digit number.
@@ -364,6 +377,15 @@ CREATE INDEX ix_municipio_uf ON ADMINI.MUNICIPIO (UFMunicipio);
 CREATE TABLE ADMINI.TIPOVINCULOPESSOA (
     TipoVinculo                  INTEGER NOT NULL PRIMARY KEY,
     DenominacaoTipoVinculo       VARCHAR(60) ${PTBR} NOT NULL
+);
+
+-- A person's bonds with the university over time, named by their kind.
+CREATE TABLE ADMINI.VINCULOPESSOA (
+    CodPessoa                    INTEGER NOT NULL REFERENCES PESSOA (CodPessoa),
+    TipoVinculo                  INTEGER NOT NULL REFERENCES TIPOVINCULOPESSOA (TipoVinculo),
+    DataInicioVinculo            DATE NOT NULL,
+    DataFimVinculo               DATE,
+    PRIMARY KEY (CodPessoa, TipoVinculo, DataInicioVinculo)
 );
 
 -- The views through which the collaborator windows and the student windows

@@ -204,18 +204,28 @@ CREATE TABLE ATIVIDADECURRICULARPG (
     PRIMARY KEY (CodCurso, CodCurriculoPG, CodAtividadeEnsino, PeriodoLetivoInicio)
 );
 
--- Collaboration periods of persons; an open end is null.
+-- Collaboration periods of persons: NrSeq counts each person's periods from
+-- 1; an open end is null. MatriculaServidor and NrVinculo name the
+-- retirement record of an invited retired servant.
 CREATE TABLE COLABORADOR (
     CodPessoa                    INTEGER NOT NULL,
-    CodOrgao                     INTEGER NOT NULL,
+    NrSeq                        INTEGER NOT NULL,
     DataInicio                   DATE NOT NULL,
     DataFim                      DATE,
+    CodOrgao                     INTEGER NOT NULL,
+    Comentario                   VARCHAR(255) ${PTBR},
+    cd_sistema                   VARCHAR(15),
+    UsuarioUltimaAtu             VARCHAR(18),
+    DataUltimaAtu                TIMESTAMP(3),
+    VinculoEmpregoExterno        INTEGER,
+    InstituicaoEmprego           INTEGER,
+    NrProcesso                   VARCHAR(17),
     CodTipoColaborador           INTEGER,
-    NrProcesso                   VARCHAR(20),
-    Parecer                      TEXT,
-    Comentario                   TEXT,
-    InstituicaoEmprego           VARCHAR(72) ${PTBR},
-    PRIMARY KEY (CodPessoa, CodOrgao, DataInicio)
+    Parecer                      VARCHAR(10),
+    CodOrgaoParecer              INTEGER,
+    MatriculaServidor            INTEGER,
+    NrVinculo                    INTEGER,
+    PRIMARY KEY (CodPessoa, NrSeq)
 );
 
 -- Dated windows of the academic calendar per period, unit and event type.
@@ -230,6 +240,9 @@ CREATE TABLE EVENTOACADEMICO (
 );
 
 CREATE INDEX ix_programapg_orgao ON PROGRAMAPG (CodOrgao);
+-- The collaborator searches: by kind and start, and by start alone.
+CREATE INDEX ix_colaborador_tipo ON COLABORADOR (CodTipoColaborador, DataInicio, CodOrgao);
+CREATE INDEX ix_colaborador_inicio ON COLABORADOR (DataInicio, CodOrgao);
 CREATE INDEX ix_comissaotrelmosis_programa ON COMISSAOTRELMOSIS (CodPrograma);
 
 CREATE TABLE TIPOALUNO (

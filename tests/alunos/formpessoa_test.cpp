@@ -267,7 +267,7 @@ TEST_F(AlunoTest, RestrictedSearchOpensOneOfTheUsersStudents)
 TEST_F(AlunoTest, ActiveServantsPersonIsNotEditedHere)
 {
     exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (70001, 502)"));
-    exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor) VALUES (70001)"));
+    exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo) VALUES (70001, 1)"));
     for (const auto& [pessoa, nome, esperado] :
          {std::tuple{501, "ANA", "11000"}, std::tuple{502, "BRUNO", "10000"}}) {
         SCOPED_TRACE(nome);

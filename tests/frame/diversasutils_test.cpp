@@ -73,10 +73,10 @@ TEST_F(UtilsTest, CollaboratorAndServantOnADate)
     sf.person(1, QStringLiteral("Ana"), {});
     sf.person(2, QStringLiteral("Bia"), {});
     sf.person(3, QStringLiteral("Caio"), {});
-    run(QStringLiteral("INSERT INTO COLABORADOR (CodPessoa, CodOrgao, DataInicio, DataFim) "
-                       "VALUES (1, 10, '2007-03-01', '2008-12-31')"));
-    run(QStringLiteral("INSERT INTO COLABORADOR (CodPessoa, CodOrgao, DataInicio) "
-                       "VALUES (2, 10, '2010-01-01')"));
+    run(QStringLiteral("INSERT INTO COLABORADOR (CodPessoa, NrSeq, CodOrgao, DataInicio, DataFim) "
+                       "VALUES (1, 1, 10, '2007-03-01', '2008-12-31')"));
+    run(QStringLiteral("INSERT INTO COLABORADOR (CodPessoa, NrSeq, CodOrgao, DataInicio) "
+                       "VALUES (2, 1, 10, '2010-01-01')"));
     const struct
     {
         int pessoa;
@@ -93,13 +93,14 @@ TEST_F(UtilsTest, CollaboratorAndServantOnADate)
     sf.servant(501, 1);
     sf.servant(502, 2);
     sf.servant(503, 3);
-    run(QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, "
-                       "DataEfetivoExercicioQorva) VALUES (501, '2000-01-01')"));
-    run(QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, "
-                       "DataEfetivoExercicioQorva, DataAposentadoria) VALUES (502, '2000-01-01', "
-                       "'2010-06-30')"));
-    run(QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, "
-                       "DataEfetivoExercicioQorva, DataDesligamento) VALUES (503, '2005-01-01', "
+    run(QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+                       "DataEfetivoExercicioQorva) VALUES (501, 1, '2000-01-01')"));
+    run(QStringLiteral(
+        "INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+        "DataEfetivoExercicioQorva, DataAposentadoria) VALUES (502, 1, '2000-01-01', "
+        "'2010-06-30')"));
+    run(QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+                       "DataEfetivoExercicioQorva, DataDesligamento) VALUES (503, 1, '2005-01-01', "
                        "'2010-06-30')"));
     const struct
     {

@@ -20,7 +20,7 @@ protected:
                  "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (500, 'Ana Teste')",
                  "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (501, 'Bia Servidora')",
                  "INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (9, 501)",
-                 "INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor) VALUES (9)",
+                 "INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo) VALUES (9, 1)",
                  "INSERT INTO ADMINI.TIPOENDERECO (CodTipoEndereco, DenominacaoTipoEndereco) "
                  "VALUES (1, 'Residencial')",
                  "INSERT INTO ADMINI.TIPOENDERECO (CodTipoEndereco, DenominacaoTipoEndereco) "

@@ -140,8 +140,9 @@ TEST_F(RegistroPessoaTest, OnlyAServantWithoutALeavingDateIsActiveStaff)
                  QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) "
                                 "VALUES (:M, :C)"),
                  {{QStringLiteral("M"), 50000 + m}, {QStringLiteral("C"), 1000 + m}});
-    db::exec(db, QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, "
-                                "DataDesligamento) VALUES (50001, NULL), (50002, '2020-03-01')"));
+    db::exec(db,
+             QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+                            "DataDesligamento) VALUES (50001, 1, NULL), (50002, 1, '2020-03-01')"));
     EXPECT_TRUE(pessoas::Servidor(db, 1001));  // registration 50001
     EXPECT_FALSE(pessoas::Servidor(db, 1002)); // 50002 left
     EXPECT_FALSE(pessoas::Servidor(db, 1003)); // no functional data

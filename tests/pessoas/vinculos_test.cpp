@@ -192,9 +192,9 @@ TEST_F(VinculosTest, BondsAreJudgedAgainstTheReferenceDate)
     }
     exec(QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES "
                         "(50001, 2001)"));
-    exec(QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, "
+    exec(QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
                         "DataEfetivoExercicioQorva, DataAposentadoria) VALUES "
-                        "(50001, '2000-01-10', '2019-05-01')"));
+                        "(50001, 1, '2000-01-10', '2019-05-01')"));
     exec(QStringLiteral("INSERT INTO ADMINI.TIPOVINCULOPESSOA (TipoVinculo, "
                         "DenominacaoTipoVinculo) VALUES (1, 'Servidor'), (6, 'Aluno de Mestrado'), "
                         "(7, 'Aluno de Doutorado')"));

@@ -1,4 +1,4 @@
-#include "cursos/numeroprocesso.h"
+#include "frame/numeroprocesso.h"
 
 #include "platform/db/field.h"
 
@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-namespace cursos {
+namespace frame {
 
 namespace {
 
@@ -60,4 +60,4 @@ void CursorAposPrefixo(QLineEdit* edit, const QString& prefixo)
     edit->installEventFilter(new FiltroCursor(edit, prefixo));
 }
 
-} // namespace cursos
+} // namespace frame

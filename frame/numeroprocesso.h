@@ -8,7 +8,7 @@ namespace db {
 struct FieldDef;
 }
 
-namespace cursos {
+namespace frame {
 
 // The masks of process numbers. In a Qt mask 0 is an optional digit and 9 a
 // required one: the course's number may stay incomplete, an edition's not.
@@ -22,4 +22,4 @@ void MascaraProcesso(db::FieldDef& campo, const QString& mascara);
 // prefix and the separator that follows it, where the rest is typed.
 void CursorAposPrefixo(QLineEdit* edit, const QString& prefixo);
 
-} // namespace cursos
+} // namespace frame

@@ -1,0 +1,580 @@
+#include "frame/direitos.h"
+#include "pessoas/abanecessidades.h"
+#include "pessoas/formcolaborador.h"
+#include "pessoas/janelas.h"
+#include "platform/db/engine.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbradiogroup.h"
+#include "platform/util/text.h"
+#include "tests/support/construtores.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+// Texts shown as text when a comparison fails.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using pessoas::TFormColaborador;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kFimAntesDoInicio = u("Campo 'Data de Fim' deve ser maior que Início Colaboração!");
+const QString kCredenciadoAntes = u("Professor com credenciamento anterior à data de início da "
+                                    "\r\ncolaboração! Favor verificar!");
+const QString kUltimoPeriodo = u("Por excluir o último período de colaboração você estará "
+                                 "excluindo a \r\n      pessoa do cadastro de colaboradores, "
+                                 "deseja continuar?");
+
+class ColaboradorTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        principal->usuario.EscopoTotal = true;
+        principal->usuario.CodPessoa = QStringLiteral("1001");
+        pessoas::RegistraJanelas(*principal);
+        for (const char* a : {"ActionColaborador", "ActionProfissionalExterno",
+                              "ActionDocenteConvidado", "ActionBolsistaColaborador"})
+            principal->acao(QString::fromLatin1(a))->setEnabled(true);
+        exec(u("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) "
+               "VALUES (1, 'Solteiro')"));
+        exec(u("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) "
+               "VALUES (1, 'Doutorado')"));
+        exec(u("INSERT INTO TIPOCOLABORADOR (CodTipoColaborador, DenominacaoTipoColaborador) "
+               "VALUES (1, 'Servidor aposentado convidado'), (2, 'Professor visitante'), "
+               "(4, 'Bolsista docente'), (6, 'Profissional de outra instituição')"));
+        for (const auto& [codigo, nome] :
+             {std::pair{100, "Departamento de Matemática"}, {101, "Departamento de Física"}}) {
+            testsupport::insere(db,
+                                testsupport::Unidade{.codigo = codigo, .nome = u(nome), .tipo = 4});
+            db::exec(db, u("UPDATE ADMINI.ORGAO SET NomeConsulta = :Q WHERE CodOrgao = :C"),
+                     {{u("Q"), util::removeAccents(u(nome)).toUpper()}, {u("C"), codigo}});
+            exec(QStringLiteral("UPDATE ADMINI.ORGAOQORVA SET StatusOrgao = 'A' WHERE CodOrgao = "
+                                "%1")
+                     .arg(codigo));
+        }
+        pessoa(2001, "Ana Clara Vidal");
+    }
+
+    void pessoa(qlonglong codigo, const char* nome)
+    {
+        db::exec(db,
+                 u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, EstadoCivil, "
+                   "Escolaridade, Sexo, Logradouro, Cidade, Nacionalidade) VALUES (:C, :N, :Q, 1, "
+                   "1, 'F', 'Rua das Flores', 'Qorva', 'B')"),
+                 {{u("C"), codigo}, {u("N"), u(nome)}, {u("Q"), u(nome).toUpper()}});
+    }
+
+    void periodo(qlonglong pessoa, int seq, int tipo, int orgao, const QDate& inicio,
+                 const QDate& fim = {})
+    {
+        db::exec(
+            db,
+            u("INSERT INTO COLABORADOR (CodPessoa, NrSeq, CodTipoColaborador, CodOrgao, "
+              "DataInicio, DataFim) VALUES (:P, :S, :T, :O, :I, :F)"),
+            {{u("P"), pessoa},
+             {u("S"), seq},
+             {u("T"), tipo},
+             {u("O"), orgao},
+             {u("I"), inicio},
+             {u("F"), fim.isValid() ? QVariant(fim) : QVariant(QMetaType::fromType<QDate>())}});
+    }
+
+    // The next insert into the table fails, as a broken disk or a
+    // constraint of another desk would make it.
+    void falhaAoInserir(const char* tabela)
+    {
+        const QString t = u(tabela);
+        if (db::engineOf(principalDb) == db::Engine::Sqlite) {
+            db::exec(principalDb, QStringLiteral("CREATE TEMP TRIGGER falha BEFORE INSERT ON %1 "
+                                                 "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END")
+                                      .arg(t));
+            return;
+        }
+        exec(u("CREATE FUNCTION falha_simulada() RETURNS trigger LANGUAGE plpgsql AS "
+               "$$ BEGIN RAISE EXCEPTION 'falha simulada'; END $$"));
+        exec(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON %1 FOR EACH ROW EXECUTE "
+                            "FUNCTION ensinopesquisa.falha_simulada()")
+                 .arg(t.toLower()));
+    }
+
+    // An approved credentialing of the person in the unit, from a date.
+    void credenciamento(qlonglong pessoa, int orgao, const QDate& inicio)
+    {
+        const db::Params p{{u("P"), pessoa},
+                           {u("O"), orgao},
+                           {u("I"), inicio},
+                           {u("S"), QDateTime(inicio.addDays(-30), QTime(9, 0))}};
+        db::exec(db,
+                 u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                   "CodOrgao) VALUES (1, :P, :O)"),
+                 p);
+        db::exec(db,
+                 u("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                   "DataSolicitacao, SitCredenciamento, DataInicio) VALUES (1, :S, 2, :I)"),
+                 p);
+    }
+
+    // A scholarship programme (7) the collaborator windows offer.
+    void programaBolsa()
+    {
+        exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, AmbitoOrgao) VALUES (9001, "
+               "'Agência de Fomento', 'E')"));
+        exec(u("INSERT INTO BOLSASNOVO.FINALIDADEBOLSA (CodFinalidadeBolsa, "
+               "DenominacaoFinalidadeBolsa) VALUES (1, 'Docência')"));
+        db::exec(
+            db,
+            u("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, NomeProgramaFomento, "
+              "CodOrgaoFinanciador, CodOrgaoGestor, DataInicio) VALUES (1, 'Apoio', 9001, 1, :D)"),
+            {{u("D"), QDateTime(QDate(2008, 1, 1), QTime(0, 0))}});
+        exec(u("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, cd_sistema) "
+               "VALUES (1, 'trelmosis')"));
+        db::exec(
+            db,
+            u("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, NomeProgramaBolsa, "
+              "DataInicio, CodFinalidadeBolsa, CodProgramaFomento) VALUES (7, 'Bolsa Docente', "
+              ":D, 1, 1)"),
+            {{u("D"), QDateTime(QDate(2008, 1, 1), QTime(0, 0))}});
+    }
+
+    // The action's search: the person found by name and chosen.
+    template <class T> T* abre(const char* acao, const char* nome, qlonglong codigo)
+    {
+        dialogos->addScript([nome, codigo](QDialog& d) {
+            d.findChild<QLineEdit*>(u("EditAcha"))->setText(u(nome));
+            d.findChild<QPushButton*>(u("btLocaliza"))->click();
+            escolheNaPesquisa(d, u("CodPessoa"), codigo);
+        });
+        aciona(acao);
+        return janela<T>();
+    }
+
+    // The open window of the class.
+    template <class T> T* janela() const
+    {
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<T*>(sub->widget()))
+                return j;
+        return nullptr;
+    }
+
+    // The rows the action's search lists as it opens (restricted user).
+    QList<qlonglong> listados(const char* acao)
+    {
+        QList<qlonglong> codigos;
+        dialogos->addScript([&codigos](QDialog& d) {
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            for (linhas.first(); !linhas.eof(); linhas.next())
+                codigos << linhas.field(u("CodPessoa")).asInteger();
+            d.reject();
+        });
+        aciona(acao);
+        return codigos;
+    }
+
+    static void digita(QLineEdit* e, const QString& texto)
+    {
+        ASSERT_NE(e, nullptr);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    }
+    static QLineEdit* edit(QWidget& w, const char* nome)
+    {
+        return w.findChild<QLineEdit*>(u(nome));
+    }
+    static void clica(QWidget& w, const char* botao)
+    {
+        auto* b = w.findChild<QAbstractButton*>(u(botao));
+        ASSERT_NE(b, nullptr) << botao;
+        b->click();
+    }
+    // A unit picker: the unit found by its name and chosen.
+    void escolheUnidade(QWidget& janela, const char* botao, int codigo)
+    {
+        dialogos->addScript([codigo](QDialog& d) {
+            d.findChild<QLineEdit*>(u("EditAcha"))->setText(u("DEPARTAMENTO"));
+            d.findChild<QPushButton*>(u("btLocaliza"))->click();
+            escolheNaPesquisa(d, u("CodOrgao"), codigo);
+        });
+        clica(janela, botao);
+    }
+    void salva() { aciona("ActionSalvar"); }
+
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+};
+
+// --- A new person with its first period -----------------------------------
+
+struct NovaPessoa
+{
+    const char* caso;
+    const char* cpf;   // typed in the person search
+    const char* falha; // the table whose insert fails; none: the save goes through
+};
+
+TEST_F(ColaboradorTest, ANewPersonAndItsFirstPeriodAreWrittenTogetherOrNotAtAll)
+{
+    const NovaPessoa casos[] = {
+        {"with a CPF", "52998224725", nullptr},
+        {"without a CPF", "", nullptr},
+        {"the person's insert fails", "", "ADMINI.PESSOA"},
+        {"the period's insert fails", "", "COLABORADOR"},
+    };
+    for (const NovaPessoa& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int pessoasAntes = count(u("SELECT COUNT(*) FROM ADMINI.PESSOA"));
+        // "Novo" in the search, then a person nobody has registered.
+        dialogos->addScript([](QDialog& d) { clica(d, "SBNovo"); });
+        const QString cpf = u(c.cpf);
+        dialogos->addScript([cpf, this](QDialog& d) {
+            digita(edit(d, "EditNome"), u("bruno tavares leme"));
+            if (!cpf.isEmpty())
+                digita(edit(d, "EditCPF"), cpf);
+            digita(edit(d, "EditRG"), u("4455667"));
+            digita(edit(d, "EditDataNascimento"), u("01011970"));
+            digita(edit(d, "EditNomeMae"), u("clara tavares"));
+            clica(d, "BotaoConsultar");
+            messages->answer(QMessageBox::Yes);
+            clica(d, "BotaoIncluirNovo");
+        });
+        aciona("ActionColaborador");
+        auto* janela = this->janela<pessoas::TFormPessoaColaborador>();
+        ASSERT_NE(janela, nullptr) << dialogos->ran().join(u' ').toStdString() << " | "
+                                   << mensagens().join(u'|').toStdString();
+        EXPECT_EQ(janela->QueryPessoa.state(), db::DataSetState::Insert);
+        EXPECT_EQ(janela->QueryColaborador.state(), db::DataSetState::Insert);
+        // A CPF that found nobody comes locked; none stays to be typed.
+        EXPECT_EQ(edit(*janela, "EditCPFBrasileiro")->isReadOnly(), !cpf.isEmpty());
+        EXPECT_EQ(janela->QueryPessoa.field(u("NomePessoa")).asString(), u("Bruno Tavares Leme"));
+        if (cpf.isEmpty())
+            digita(edit(*janela, "EditCPFBrasileiro"), u("52998224725"));
+
+        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("EstadoCivil"), 1); });
+        clica(*janela, "BotaoEstadoCivil");
+        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("Escolaridade"), 1); });
+        clica(*janela, "BotaoEscolaridade");
+        clica(*janela, "RadioGroupSexo0");
+        janela->MostraAba(TFormColaborador::AbaEndereco);
+        digita(edit(*janela, "EditLogradouro"), u("Rua Sete"));
+        digita(edit(*janela, "EditCidade"), u("Qorva"));
+        // The period is typed on its tab while the person is new.
+        janela->MostraAba(TFormColaborador::AbaColaboracao);
+        EXPECT_EQ(janela->DataSetAtivo(), &janela->QueryPessoa);
+        digita(edit(*janela, "EditInicioColaboracao"), u("01022005"));
+        escolheUnidade(*janela, "BotaoOrgao", 100);
+        janela->QueryColaborador.field(u("CodTipoColaborador")).setValue(2);
+        if (c.falha)
+            falhaAoInserir(c.falha);
+        novasMensagens();
+        salva();
+        const int escritos = c.falha ? 0 : 1;
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.PESSOA")), pessoasAntes + escritos);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM COLABORADOR C JOIN ADMINI.PESSOA P ON "
+                          "P.CodPessoa = C.CodPessoa WHERE P.NomeConsulta = 'BRUNO TAVARES LEME' "
+                          "AND C.NrSeq = 1 AND C.CodOrgao = 100")),
+                  escritos);
+        if (c.falha) {
+            EXPECT_TRUE(novasMensagens().join(u'\n').contains(u("falha simulada")));
+            // Still typed on, and a cancel leaves nothing behind.
+            EXPECT_EQ(janela->DataSetAtivo(), &janela->QueryPessoa);
+            EXPECT_NE(janela->QueryPessoa.state(), db::DataSetState::Browse);
+            if (db::engineOf(db) == db::Engine::Sqlite) {
+                db::exec(principalDb, u("DROP TRIGGER temp.falha"));
+            } else {
+                exec(QStringLiteral("DROP TRIGGER falha ON %1").arg(u(c.falha)));
+                exec(u("DROP FUNCTION falha_simulada()"));
+            }
+            aciona("ActionCancelar");
+            EXPECT_EQ(ativa(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(novasMensagens(), QStringList{});
+        // The new person is loaded with the period list.
+        EXPECT_EQ(janela->DataSetAtivo(), &janela->QueryColaborador);
+        EXPECT_EQ(janela->QueryColaborador.recordCount(), 1);
+        janela->close();
+        settle();
+        exec(u("DELETE FROM COLABORADOR WHERE NrSeq = 1 AND CodOrgao = 100"));
+        exec(u("DELETE FROM ADMINI.PESSOA WHERE NomeConsulta = 'BRUNO TAVARES LEME'"));
+    }
+}
+
+// --- The searches' day -----------------------------------------------------
+
+TEST_F(ColaboradorTest, APeriodStartingOnTheFirstOfMarch2007IsListedByNoSearch)
+{
+    pessoa(2002, "Bruno Leme");
+    pessoa(2003, "Carla Dias");
+    pessoa(2004, "Davi Souza");
+    periodo(2001, 1, 2, 100, QDate(2007, 2, 28), QDate(2007, 2, 28));
+    periodo(2002, 1, 6, 100, QDate(2007, 3, 1));
+    periodo(2003, 1, 6, 100, QDate(2007, 3, 2));
+    periodo(2004, 1, 2, 101, QDate(2005, 1, 1)); // a unit the user does not manage
+    principal->usuario.EscopoTotal = false;
+    principal->usuario.Gerencia = false;
+    const QList<frame::Permissao> direitos = {{u("pg0054"), true, true, true},
+                                              {u("pg0256"), true, true, true}};
+    principal->usuario.Permissoes = direitos;
+    frame::criaTabelaDireitos(principalDb, {{100, u("E")}}, direitos);
+    EXPECT_EQ(listados("ActionColaborador"), QList<qlonglong>{2001});
+    EXPECT_EQ(listados("ActionProfissionalExterno"), QList<qlonglong>{2003});
+}
+
+// --- Periods ---------------------------------------------------------------
+
+TEST_F(ColaboradorTest, PeriodRulesOnSaving)
+{
+    pessoa(2002, "Bruno Leme");
+    periodo(2001, 1, 2, 100, QDate(2005, 3, 1), QDate(2006, 2, 28));
+    credenciamento(2001, 100, QDate(2004, 8, 1));
+    auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
+    ASSERT_NE(janela, nullptr);
+    janela->MostraAba(TFormColaborador::AbaColaboracao);
+    ASSERT_EQ(janela->QueryColaborador.recordCount(), 1);
+
+    // An end before the start is refused.
+    aciona("ActionAlterar");
+    EXPECT_FALSE(edit(*janela, "EditFimColaboracao")->isReadOnly()) << "the latest period's end";
+    digita(edit(*janela, "EditFimColaboracao"), u("01012005"));
+    salva();
+    EXPECT_EQ(novasMensagens(), (QStringList{kCredenciadoAntes, kFimAntesDoInicio}));
+    // The earlier credentialing only warns: the edit is saved, with an
+    // opinion and its unit.
+    digita(edit(*janela, "EditFimColaboracao"), u("28022007"));
+    digita(edit(*janela, "EditParecer"), u("123/2005"));
+    escolheUnidade(*janela, "BotaoOrgaoParecer", 101);
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList{kCredenciadoAntes});
+    EXPECT_EQ(db::selectValue(db, u("SELECT CodOrgaoParecer FROM COLABORADOR WHERE CodPessoa = "
+                                    "2001 AND NrSeq = 1"))
+                  .toInt(),
+              101);
+    // The stored opinion keeps its unit: the period is edited again.
+    aciona("ActionAlterar");
+    digita(edit(*janela, "EditFimColaboracao"), u("27022007"));
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList{kCredenciadoAntes});
+    EXPECT_EQ(
+        db::selectValue(db, u("SELECT DataFim FROM COLABORADOR WHERE CodPessoa = 2001")).toDate(),
+        QDate(2007, 2, 27));
+
+    // A new period: the bare prefix of the process number is stored null.
+    aciona("ActionNovo");
+    EXPECT_EQ(edit(*janela, "EditNrProcesso")->text().remove(QRegularExpression(u("\\D"))),
+              u("61874"));
+    digita(edit(*janela, "EditInicioColaboracao"), u("01032007"));
+    escolheUnidade(*janela, "BotaoOrgao", 100);
+    janela->QueryColaborador.field(u("CodTipoColaborador")).setValue(2);
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM COLABORADOR WHERE CodPessoa = 2001 AND NrSeq = 2 "
+                      "AND NrProcesso IS NULL AND cd_sistema = 'trelmosis'")),
+              1);
+    // Only the latest period's end may change.
+    janela->QueryColaborador.last();
+    aciona("ActionAlterar");
+    EXPECT_TRUE(edit(*janela, "EditFimColaboracao")->isReadOnly());
+    aciona("ActionCancelar");
+}
+
+// --- Scholarship holders ---------------------------------------------------
+
+TEST_F(ColaboradorTest, AScholarshipHolderPeriodIsWrittenWithItsScholarship)
+{
+    programaBolsa();
+    periodo(2001, 1, 4, 100, QDate(2019, 3, 1), QDate(2020, 2, 28));
+    db::exec(db,
+             u("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio) "
+               "VALUES (1, 7, :I)"),
+             {{u("I"), QDateTime(QDate(2019, 3, 1), QTime(0, 0))}});
+    db::exec(db,
+             u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
+               "CodPessoaBolsista, CodOrgaoExercicio, DataInicio, CargaHorariaSemanal) "
+               "VALUES (1, 1, 2001, 100, :I, 20)"),
+             {{u("I"), QDateTime(QDate(2019, 3, 1), QTime(0, 0))}});
+    auto* janela =
+        abre<pessoas::TFormBolsistaColaborador>("ActionBolsistaColaborador", "ANA", 2001);
+    ASSERT_NE(janela, nullptr);
+    janela->MostraAba(TFormColaborador::AbaColaboracao);
+    ASSERT_EQ(janela->QueryColaborador.recordCount(), 1);
+    EXPECT_EQ(edit(*janela, "EditBolsa")->text(), u("Bolsa Docente"));
+
+    const auto novoPeriodo = [&] {
+        aciona("ActionNovo");
+        digita(edit(*janela, "EditInicioColaboracao"), u("01032021"));
+        escolheUnidade(*janela, "BotaoOrgao", 100);
+        digita(edit(*janela, "EditCargaHoraria"), u("12"));
+        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodProgramaBolsa"), 7); });
+        clica(*janela, "BotaoBolsa");
+        salva();
+    };
+    // The occupation's insert fails: neither the period nor the scholarship stays.
+    falhaAoInserir("BOLSASNOVO.OCUPACAOBOLSA");
+    novoPeriodo();
+    EXPECT_TRUE(novasMensagens().join(u'\n').contains(u("falha simulada")));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM COLABORADOR")), 1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BOLSASNOVO.BOLSA")), 1);
+    aciona("ActionCancelar");
+
+    // Deleting the only period asks first; No keeps it.
+    messages->answer(QMessageBox::No);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{kUltimoPeriodo});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM COLABORADOR")), 1);
+}
+
+// An open scholarship period keeps an open (null) end.
+TEST_F(ColaboradorTest, AnOpenScholarshipPeriodStoresANullEnd)
+{
+    programaBolsa();
+    pessoas::BolsaDoPeriodo b;
+    b.pessoa = 2001;
+    b.orgao = 100;
+    b.programa = 7;
+    b.inicio = QDate(2024, 3, 1);
+    b.cargaHoraria = 20;
+    b.agora = QDateTime(QDate(2026, 6, 15), QTime(10, 0));
+    pessoas::InsereBolsa(db, b);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BOLSASNOVO.BOLSA WHERE DataFim IS NULL")), 1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE DataFim IS NULL")), 1);
+    b.fim = QDate(2025, 2, 28);
+    pessoas::AtualizaBolsa(db, b);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE DataFim IS NOT NULL")),
+              1);
+}
+
+// --- The special-needs tab --------------------------------------------------
+
+TEST_F(ColaboradorTest, TheNeedsTabFollowsTheRightsOfItsOwnCode)
+{
+    periodo(2001, 1, 2, 100, QDate(2005, 3, 1), QDate(2006, 2, 28));
+    const struct
+    {
+        const char* caso;
+        QList<frame::Permissao> pg0147; // the group's row for the tab, if any
+        bool visivel;
+        bool altera;
+    } casos[] = {
+        {"no right", {}, false, false},
+        {"entry only", {{u("pg0147"), false, false, false}}, true, false},
+        {"full", {{u("pg0147"), true, true, true}}, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        principal->usuario.Gerencia = false;
+        principal->usuario.Permissoes =
+            QList<frame::Permissao>{{u("pg0054"), true, true, true}} + c.pg0147;
+        auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
+        ASSERT_NE(janela, nullptr);
+        EXPECT_EQ(janela->PageControlPessoa()->isTabVisible(TFormColaborador::AbaNecessidades),
+                  c.visivel);
+        if (c.visivel) {
+            janela->MostraAba(TFormColaborador::AbaNecessidades);
+            EXPECT_EQ(habilitada("ActionAlterar"), c.altera);
+            EXPECT_EQ(janela->IDENTIFICACAO(), u("pg0147"));
+        }
+        janela->close();
+        settle();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// --- Rights and the invited servants ----------------------------------------
+
+TEST_F(ColaboradorTest, NovoWithoutTheRightOpensNoWindow)
+{
+    principal->usuario.Gerencia = false;
+    principal->usuario.Permissoes = {{u("pg0054"), false, true, true}};
+    dialogos->addScript([](QDialog& d) { clica(d, "SBNovo"); });
+    aciona("ActionColaborador");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Operação não permitida para usuário!")});
+    EXPECT_EQ(janela<pessoas::TFormPessoaColaborador>(), nullptr);
+}
+
+// A new period of an invited servant takes the loaded person's own
+// retirement, not the one chosen last in the retired-staff search.
+TEST_F(ColaboradorTest, AnInvitedServantsPeriodTakesThePersonsOwnRetirement)
+{
+    pessoa(2002, "Bruno Leme");
+    pessoa(2003, "Carla Dias");
+    exec(u("INSERT INTO ADMINI.CATEGORIAFUNCIONAL (CodCategoria, NomeCategoria) VALUES "
+           "(1, 'Professor Titular')"));
+    exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (7, 2002), "
+           "(8, 2003)"));
+    exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+           "DataEfetivoExercicioQorva, DataAposentadoria, CodCategoria) VALUES "
+           "(7, 2, '1980-01-01', '2012-06-30', 1), (8, 1, '1985-01-01', '2015-01-31', 1)"));
+    periodo(2002, 1, 1, 100, QDate(2013, 1, 1), QDate(2014, 12, 31));
+    exec(u("UPDATE COLABORADOR SET MatriculaServidor = 7, NrVinculo = 2"));
+    auto* janela = abre<pessoas::TFormServidorConvidado>("ActionDocenteConvidado", "BRUNO", 2002);
+    ASSERT_NE(janela, nullptr);
+    // Another servant is chosen in the retired-staff search...
+    dialogos->addScript([](QDialog& d) {
+        d.findChild<QLineEdit*>(u("EditAcha"))->setText(u("CARLA"));
+        d.findChild<QPushButton*>(u("btLocaliza"))->click();
+        escolheNaPesquisa(d, u("CodPessoa"), 2003);
+    });
+    aciona("ActionNovo");
+    EXPECT_EQ(janela->CodPessoa(), 2003);
+    // ...then the first person is opened again from the main window.
+    ASSERT_EQ(abre<pessoas::TFormServidorConvidado>("ActionDocenteConvidado", "BRUNO", 2002),
+              janela);
+    EXPECT_EQ(janela->CodPessoa(), 2002);
+    EXPECT_EQ(janela->QueryColaborador.recordCount(), 1);
+    janela->MostraAba(TFormColaborador::AbaColaboracao);
+    EXPECT_EQ(janela->findChild<QLabel*>(u("LabelCategoriaServidor"))->text(),
+              u("Categoria: Professor Titular - Data Aposentadoria: 30/06/2012"));
+    aciona("ActionNovo");
+    ASSERT_EQ(janela->QueryColaborador.state(), db::DataSetState::Insert);
+    EXPECT_EQ(janela->QueryColaborador.field(u("MatriculaServidor")).asInteger(), 7);
+    EXPECT_EQ(janela->QueryColaborador.field(u("NrVinculo")).asInteger(), 2);
+    aciona("ActionCancelar");
+}
+
+} // namespace
+
+namespace {
+
+// "Não" for the employment bond clears the institution when the period is saved.
+TEST_F(ColaboradorTest, NoEmploymentBondClearsTheInstitution)
+{
+    exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, AmbitoOrgao) VALUES (9002, "
+           "'Instituto Serra Alta', 'E')"));
+    periodo(2001, 1, 2, 100, QDate(2005, 3, 1), QDate(2006, 2, 28));
+    exec(u("UPDATE COLABORADOR SET VinculoEmpregoExterno = 1, InstituicaoEmprego = 9002"));
+    auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
+    ASSERT_NE(janela, nullptr);
+    janela->MostraAba(TFormColaborador::AbaColaboracao);
+    EXPECT_TRUE(edit(*janela, "EditInstituicao")->isVisibleTo(janela));
+    aciona("ActionAlterar");
+    clica(*janela, "RadioGroupVinculo1");
+    EXPECT_FALSE(edit(*janela, "EditInstituicao")->isVisibleTo(janela));
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM COLABORADOR WHERE VinculoEmpregoExterno = 2 AND "
+                      "InstituicaoEmprego IS NULL")),
+              1);
+}
+
+} // namespace
