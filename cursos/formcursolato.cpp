@@ -17,13 +17,9 @@
 #include "platform/ui/messages.h"
 #include "ui_formcursolato.h"
 
-#include <QComboBox>
-#include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSpinBox>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace cursos {
