@@ -1,10 +1,10 @@
 #include "cursos/formcursolato.h"
 
-#include "components/localiza/localizabd.h"
 #include "cursos/formselecaocurso.h"
+#include "cursos/registrocursolato.h"
+#include "cursos/turmascursolato.h"
 #include "frame/controles.h"
 #include "frame/formprincipal.h"
-#include "frame/numeroprocesso.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -17,45 +17,17 @@
 #include "platform/ui/messages.h"
 #include "ui_formcursolato.h"
 
-#include <QComboBox>
-#include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpressionValidator>
-#include <QSpinBox>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace cursos {
-
-using frame::CursorAposPrefixo;
-using frame::kMascaraCodProcesso;
-using frame::kMascaraNrProcesso;
-using frame::MascaraProcesso;
 
 namespace {
 
 const QString kCodCurso = QStringLiteral("CodCurso");
 const QString kEdicao = QStringLiteral("EdicaoCurso");
-
-// The university's process-number prefix: an emptied number shows it again
-// while editing, and a number left as the bare prefix is stored empty.
-const QString kPrefixoProcesso = QStringLiteral("61874");
-
-db::DataSetEvents::Hook repoePrefixo(const QString& nome)
-{
-    return [nome](db::DataSet& d) {
-        if (d.field(nome).asString().isEmpty())
-            d.field(nome).setValue(kPrefixoProcesso);
-    };
-}
-
-void limpaPrefixo(const db::Field& numero)
-{
-    if (numero.asString() == kPrefixoProcesso)
-        numero.clear();
-}
 
 db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotulo = {},
                    bool visivel = false, int largura = 0)
@@ -69,58 +41,6 @@ db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotul
     if (tipo == db::FieldType::DateTime || tipo == db::FieldType::Date)
         f.displayFormat = QStringLiteral("dd/mm/yyyy");
     return f;
-}
-
-// Active servants of the teaching categories.
-localiza::DefinicaoLocaliza definicaoCoordenador()
-{
-    using namespace localiza;
-    DefinicaoLocaliza d;
-    d.TxtTitulo = QStringLiteral("Selecione o Coordenador");
-    d.SQL = {QStringLiteral("select P.CodPessoa, P.NomePessoa, P.NomeConsulta, P.DataNascimento, "
-                            "P.CPF, P.NrRegistroGeral, P.NomeMae"),
-             QStringLiteral("from ADMINI.v_PESSOA P, ADMINI.SERVIDOR S, ADMINI.DADOFUNCIONAL DF"),
-             QStringLiteral("where P.CodPessoa = S.CodPessoa and "
-                            "S.MatriculaServidor = DF.MatriculaServidor and"),
-             QStringLiteral("DF.DataDesligamento is Null and"),
-             QStringLiteral("DF.CodCategoria in (15,16)")};
-    d.Opcoes = (OpcoesPadrao() | olPosicionarAoDigitar | olPermitirPosicionarAoDigitar |
-                olManterUltimaPesquisa) &
-               ~TOpcoesLocaliza(olCarregarAoAbrir);
-    d.TamInicialJanela = QSize(586, 450);
-    d.TiposDePesquisaPadrao.CamposNumericos = tpcFraseExata;
-    d.TiposDePesquisaPadrao.CamposAlfaNumericos = tpcTermoInicial;
-    d.CamposDeConsulta = {
-        Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(241).sql("P.NomePessoa").visivel(),
-        Campo("NomeConsulta", "Nome")
-            .tipo("VARCHAR(72)")
-            .largura(100)
-            .sql("P.NomeConsulta")
-            .consulta()
-            .atual()
-            .semAcento(),
-        Campo("DataNascimento", "Data de Nascimento")
-            .tipo("DATE")
-            .largura(90)
-            .sql("P.DataNascimento")
-            .visivel()
-            .consulta(),
-        Campo("CPF").tipo("BIGINT").largura(90).sql("P.CPF").visivel().consulta(),
-        Campo("NrRegistroGeral", "RG")
-            .tipo("VARCHAR(20)")
-            .largura(80)
-            .sql("P.NrRegistroGeral")
-            .visivel()
-            .consulta(),
-        Campo("NomeMae", "Nome da Mãe")
-            .tipo("VARCHAR(72)")
-            .largura(200)
-            .sql("P.NomeMae")
-            .visivel()
-            .consulta(),
-        Campo("CodPessoa").tipo("INTEGER").largura(10).sql("P.CodPessoa"),
-    };
-    return d;
 }
 
 } // namespace
@@ -157,15 +77,13 @@ TFormCursoEspecializacao::TFormCursoEspecializacao(const frame::Contexto& contex
     for (const auto& c : consultas)
         c.query->setSql(QString::fromUtf8(c.sql));
 
-    montaCurso();
-    montaEdicao();
+    m_registro = new TRegistroCursoLato(*this, *ui);
+    m_turmas = new TTurmasCursoLato(*this, *ui);
+    m_registro->Monta();
     montaCoordenador();
     montaArea();
-    montaTurma();
+    m_turmas->Monta();
     ligaControles();
-    m_localizaCoordenador =
-        std::make_unique<localiza::TLocalizaBDDialog>(base(), definicaoCoordenador(), this);
-    m_localizaCoordenador->setObjectName(QStringLiteral("LocalizaCoordenador"));
 
     ui->PageControl1->setCurrentIndex(AbaCurso);
     SetIDENTIFICACAO(QStringLiteral("pg0056"));
@@ -194,7 +112,7 @@ TFormCursoEspecializacao::TFormCursoEspecializacao(const frame::Contexto& contex
                   .aoMostrar =
                       [this] {
                           if (!emEdicao(&QueryTurma))
-                              AbreTurmas();
+                              m_turmas->Abre();
                       }}},
                 QStringLiteral("Você não pode trocar de aba em modo de Edição!"));
     CarregaCurso(0);
@@ -233,86 +151,6 @@ void TFormCursoEspecializacao::avisa(const QString& texto) const
     ui::MessageService::instance().warning(texto, QStringLiteral("Sistema Trelmo"));
 }
 
-void TFormCursoEspecializacao::montaCurso()
-{
-    db::QueryDataSet& q = QueryCurso;
-    q.setCachedUpdates(true);
-    q.setSql(QStringLiteral(
-        "select CU.CodCurso, CU.NomeCurso, CU.CodNivelCurso, CU.DataCriacao, CU.NrProcesso, "
-        "CU.CodTipoSituacao, CU.AmbitoCurso, CU.ModalidadeEnsino, CPG.CodNivelCursoPG, "
-        "CPG.CodOrgao, O.NomeOrgao "
-        "from CURSOQORVA CU join CURSOPG CPG on (CPG.CodCurso = CU.CodCurso) "
-        "left join ADMINI.ORGAO O on (O.CodOrgao = CPG.CodOrgao) "
-        "where CU.CodCurso = :CodCurso"));
-    q.setUpdateObject(
-        db::UpdateSql::forTable(db::Dialect::of(base()), QStringLiteral("CURSOQORVA"), {kCodCurso},
-                                {QStringLiteral("NomeCurso"), QStringLiteral("CodNivelCurso"),
-                                 QStringLiteral("DataCriacao"), QStringLiteral("NrProcesso"),
-                                 QStringLiteral("CodTipoSituacao"), QStringLiteral("AmbitoCurso"),
-                                 QStringLiteral("ModalidadeEnsino")}));
-    q.addKeyGenerator({.field = kCodCurso, .table = QStringLiteral("CURSOQORVA")});
-    q.setKeyFields(kCodCurso);
-    db::FieldDef numero;
-    numero.name = QStringLiteral("NrProcesso");
-    MascaraProcesso(numero, kMascaraNrProcesso);
-    q.addField(numero);
-    q.events().newRecord = [this](db::DataSet& d) { QueryCursoNewRecord(d); };
-    q.events().afterEdit = repoePrefixo(QStringLiteral("NrProcesso"));
-    q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
-        return QueryCursoUpdateRecord(d, tipo);
-    };
-    m_fonteCurso = new ui::DataSource(&q, this);
-    m_fonteCurso->setObjectName(QStringLiteral("DataSourceCurso"));
-}
-
-void TFormCursoEspecializacao::montaEdicao()
-{
-    db::QueryDataSet& q = QueryCursoPGEdicao;
-    q.setCachedUpdates(true);
-    q.setSql(QStringLiteral("select CPGE.* from CURSOPGEDICAO CPGE where CodCurso = :CodCurso "
-                            "order by EdicaoCurso DESC"));
-    q.addField(campo(kEdicao, db::FieldType::Integer, QStringLiteral("Edição"), true, 6));
-    const QStringList outros = {
-        QStringLiteral("NomeCurso"),        QStringLiteral("Duracao"),
-        QStringLiteral("Parecer"),          QStringLiteral("Credenciamento"),
-        QStringLiteral("CodMantenedor"),    QStringLiteral("CodPeriodicidade"),
-        QStringLiteral("UsuarioUltimaAtu"), QStringLiteral("DataUltimaAtu"),
-        QStringLiteral("CargaHorariaMin"),  QStringLiteral("SituacaoEdicao"),
-        QStringLiteral("CargaHorariaMax"),  QStringLiteral("DataInicio"),
-        QStringLiteral("DataFim"),          QStringLiteral("AnoInicio"),
-        QStringLiteral("CodProcesso")};
-    for (const QString& nome : outros) {
-        db::FieldDef f;
-        f.name = nome;
-        f.visible = false;
-        f.type = nome.startsWith(QLatin1String("Data")) ? db::FieldType::DateTime
-                 : nome == QLatin1String("NomeCurso") || nome == QLatin1String("Parecer") ||
-                         nome == QLatin1String("CodProcesso")
-                     ? db::FieldType::String
-                     : db::FieldType::Integer;
-        if (f.type == db::FieldType::DateTime)
-            f.displayFormat = QStringLiteral("dd/mm/yyyy");
-        if (nome == QLatin1String("CodProcesso"))
-            MascaraProcesso(f, kMascaraCodProcesso);
-        q.addField(f);
-    }
-    q.setUpdateObject(db::UpdateSql::forTable(
-        db::Dialect::of(base()), QStringLiteral("CURSOPGEDICAO"), {kCodCurso, kEdicao}, outros));
-    q.setKeyFields(QStringLiteral("CodCurso;EdicaoCurso"));
-    // The first edition of a new course follows the course's code, which is
-    // read again when both are written.
-    q.addKeyGenerator({.field = kCodCurso, .compute = [this](const QSqlDatabase&, db::DataSet&) {
-                           return QueryCurso.field(kCodCurso).value();
-                       }});
-    q.events().newRecord = [this](db::DataSet& d) { QueryEdicaoNewRecord(d); };
-    q.events().afterEdit = repoePrefixo(QStringLiteral("CodProcesso"));
-    q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
-        return QueryEdicaoUpdateRecord(d, tipo);
-    };
-    m_fonteEdicao = new ui::DataSource(&q, this);
-    m_fonteEdicao->setObjectName(QStringLiteral("DataSourceEdicao"));
-}
-
 void TFormCursoEspecializacao::montaCoordenador()
 {
     db::QueryDataSet& q = QueryCoordenador;
@@ -349,7 +187,7 @@ void TFormCursoEspecializacao::montaCoordenador()
     q.setMasterSource(&QueryCursoPGEdicao, {kCodCurso, kEdicao});
     q.events().newRecord = [this](db::DataSet& d) {
         d.field(QStringLiteral("TipoCoordenador")).setValue(1);
-        d.field(kCodCurso).setValue(m_codCurso);
+        d.field(kCodCurso).setValue(CodCurso());
         d.field(kEdicao).setValue(edicaoEmVista());
     };
     m_fonteCoordenador = new ui::DataSource(&q, this);
@@ -373,8 +211,8 @@ void TFormCursoEspecializacao::montaArea()
 
 void TFormCursoEspecializacao::ligaControles()
 {
-    for (ui::DataSource* fonte :
-         {m_fonteCurso, m_fonteEdicao, m_fonteCoordenador, m_fonteArea, m_fonteTurma})
+    for (ui::DataSource* fonte : {m_registro->FonteCurso(), m_registro->FonteEdicao(),
+                                  m_fonteCoordenador, m_fonteArea, m_turmas->Fonte()})
         fonte->setAutoEdit(false);
     ui->RadioModalidade->setItems({{QStringLiteral("Presencial"), QStringLiteral("1")},
                                    {QStringLiteral("A Distância"), QStringLiteral("2")},
@@ -404,31 +242,12 @@ void TFormCursoEspecializacao::ligaControles()
     for (const auto& l : listas)
         (new ui::DataSource(l.lista, this))->setObjectName(QLatin1String(l.nome));
     ui::bindControls(*this);
-    const auto digitos = [](QLineEdit* edit) {
-        edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
-    };
-    for (QLineEdit* edit :
-         {static_cast<QLineEdit*>(ui->EditDuracao), static_cast<QLineEdit*>(ui->EditAnoInicio)})
-        digitos(edit);
-    CursorAposPrefixo(ui->EditNrProcesso, kPrefixoProcesso);
-    CursorAposPrefixo(ui->EditCodProcesso, kPrefixoProcesso);
-    ui->DBGridEdicao->setDataSource(m_fonteEdicao);
+    ui->DBGridEdicao->setDataSource(m_registro->FonteEdicao());
     ui->DBGridCoordenador->setDataSource(m_fonteCoordenador);
     ui->DBGridArea->setDataSource(m_fonteArea);
-    ui->DBGridTurma->setDataSource(m_fonteTurma);
+    ui->DBGridTurma->setDataSource(m_turmas->Fonte());
 
-    connect(ui->BotaoOrgao, &QToolButton::clicked, this,
-            ui::reporting([this] { RxDBComboEdit2ButtonClick(); }));
-    connect(ui->BotaoCoordenador, &QToolButton::clicked, this,
-            ui::reporting([this] { BotaoCoordenadorClick(); }));
-    // The name follows the latest edition: it is not typed while editing.
-    connect(ui->EditNome, &QLineEdit::textEdited, this, [this] {
-        if (QueryCurso.state() != db::DataSetState::Edit)
-            return;
-        ui->EditNome->loadField();
-        informa(QStringLiteral("O Nome do Curso é o mesmo nome da ultima edição do curso!"));
-    });
+    m_registro->LigaControles();
 }
 
 int TFormCursoEspecializacao::abaAtual() const
@@ -452,17 +271,22 @@ void TFormCursoEspecializacao::AbreCurso()
         if (!q->isActive())
             q->open();
     for (db::QueryDataSet* q : {&QueryCurso, &QueryCursoPGEdicao, &QueryAreaConhecimentoCurso})
-        q->setParam(kCodCurso, m_codCurso);
+        q->setParam(kCodCurso, CodCurso());
     QueryCurso.open();
     QueryCursoPGEdicao.open();
     QueryCoordenador.open();
     QueryAreaConhecimentoCurso.open();
-    AbreTurmas();
+    m_turmas->Abre();
+}
+
+qlonglong TFormCursoEspecializacao::CodCurso() const
+{
+    return m_registro->CodCurso();
 }
 
 void TFormCursoEspecializacao::CarregaCurso(qlonglong codCurso)
 {
-    m_codCurso = codCurso;
+    m_registro->MudaCurso(codCurso);
     FechaCurso();
     AbreCurso();
     MostraParte();
@@ -471,7 +295,7 @@ void TFormCursoEspecializacao::CarregaCurso(qlonglong codCurso)
 void TFormCursoEspecializacao::LocalizaEdicao(qlonglong edicao)
 {
     m_edicao = edicao;
-    QueryCursoPGEdicao.locate(QStringLiteral("CodCurso;EdicaoCurso"), {m_codCurso, edicao});
+    QueryCursoPGEdicao.locate(QStringLiteral("CodCurso;EdicaoCurso"), {CodCurso(), edicao});
 }
 
 qlonglong TFormCursoEspecializacao::edicaoEmVista()
@@ -509,7 +333,7 @@ void TFormCursoEspecializacao::AlteraEstadoForm(EstadoForm estado)
                                .localizar = Botao::Liga});
         break;
     case AbaTurma:
-        AlteraEstadoTurma(estado);
+        m_turmas->AlteraEstado(estado);
         break;
     default:
         break;
@@ -525,47 +349,27 @@ void TFormCursoEspecializacao::FormActivate()
 void TFormCursoEspecializacao::FormClose()
 {
     // A new course whose first edition was never saved leaves nothing behind.
-    desfazCursoPendente();
+    m_registro->DesfazCursoPendente();
     TFormAncestral::FormClose();
-}
-
-void TFormCursoEspecializacao::desfazCursoPendente()
-{
-    if (!m_cursoPendente)
-        return;
-    m_cursoPendente = false;
-    // Nothing of the pending course was written: dropping the cache undoes it.
-    if (emEdicao(&QueryCursoPGEdicao))
-        QueryCursoPGEdicao.cancel();
-    QueryCursoPGEdicao.cancelUpdates();
-    QueryCurso.cancelUpdates();
 }
 
 void TFormCursoEspecializacao::Inclusao()
 {
     switch (abaAtual()) {
     case AbaArea:
-        IncluiArea();
+        m_registro->IncluiArea();
         return;
     case AbaEdicao:
-        m_nomeNovaEdicao = QueryCursoPGEdicao.isEmpty()
-                               ? QueryCurso.field(QStringLiteral("NomeCurso")).asString()
-                               : QueryCursoPGEdicao.field(QStringLiteral("NomeCurso")).asString();
+        m_registro->PreparaNovaEdicao();
         break;
     case AbaCoordenador:
         if (edicaoEmVista() == 0)
             return;
         break;
-    case AbaTurma: {
-        if (edicaoEmVista() == 0)
+    case AbaTurma:
+        if (edicaoEmVista() == 0 || !m_turmas->PreparaInclusao())
             return;
-        m_chaveNovaTurma = proximaChaveTurma();
-        if (m_chaveNovaTurma.isEmpty()) {
-            avisa(MensagemSemChaveTurma());
-            return;
-        }
         break;
-    }
     default:
         break;
     }
@@ -579,7 +383,7 @@ void TFormCursoEspecializacao::Exclusao()
     ui::MessageService& msg = ui::MessageService::instance();
     switch (abaAtual()) {
     case AbaArea:
-        ExcluiArea();
+        m_registro->ExcluiArea();
         return;
     case AbaCurso:
         if (QueryCurso.isEmpty() ||
@@ -596,7 +400,7 @@ void TFormCursoEspecializacao::Exclusao()
             db::selectValue(base(),
                             QStringLiteral("select count(CodCurso) from CURSOPGEDICAO where "
                                            "CodCurso = :CodCurso"),
-                            {{kCodCurso, m_codCurso}})
+                            {{kCodCurso, CodCurso()}})
                 .toLongLong();
         if (edicoes <= 1 &&
             msg.show(ui::MessageKind::Question,
@@ -625,14 +429,10 @@ void TFormCursoEspecializacao::Salvamento()
     }
     ConsisteAntesSalvamento();
     ProcedimentosAntesPostDatasetAtivo(true);
-    // The new course waits in the cache, not in an open transaction: it is
-    // written with its first edition, and another desk's work goes on.
-    QueryCurso.post();
-    m_codCurso = QueryCurso.field(kCodCurso).asInteger();
-    m_cursoPendente = true;
+    m_registro->GuardaCursoNovo();
     AlteraEstadoForm(EstadoForm::Navegando);
     QueryCursoPGEdicao.close();
-    QueryCursoPGEdicao.setParam(kCodCurso, m_codCurso);
+    QueryCursoPGEdicao.setParam(kCodCurso, CodCurso());
     QueryCursoPGEdicao.open();
     MostraPagina(ui->pg0057);
     Inclusao();
@@ -640,10 +440,8 @@ void TFormCursoEspecializacao::Salvamento()
 
 void TFormCursoEspecializacao::BeforeDataSetAtivoApplyUpdates(QObject* /*sender*/, int tipo)
 {
-    // Course, its CURSOPG row and the first edition in one transaction, the
-    // course first: its code is final only there, and the edition takes it.
-    if (tipo == 0 && m_cursoPendente && DataSetAtivo() == &QueryCursoPGEdicao)
-        QueryCurso.applyUpdates();
+    if (tipo == 0 && DataSetAtivo() == &QueryCursoPGEdicao)
+        m_registro->GravaCursoPendente();
 }
 
 void TFormCursoEspecializacao::Cancelamento()
@@ -656,9 +454,9 @@ void TFormCursoEspecializacao::Cancelamento()
             QStringLiteral("Os dados digitados serão perdidos. Confirma Cancelamento?"),
             QStringLiteral("Confirmação")))
         return;
-    const bool desfazCurso = m_cursoPendente;
+    const bool desfazCurso = m_registro->CursoPendente();
     ds->cancel();
-    desfazCursoPendente();
+    m_registro->DesfazCursoPendente();
     AlteraEstadoForm(EstadoForm::Navegando);
     if (desfazCurso) {
         // The pending course is dropped: the window starts over, empty.
@@ -723,13 +521,13 @@ bool TFormCursoEspecializacao::PassouConsistenciaAntesSalvamento(QWidget*& contr
 {
     switch (abaAtual()) {
     case AbaCurso:
-        return ConsisteCurso(controle, mensagem);
+        return m_registro->ConsisteCurso(controle, mensagem);
     case AbaEdicao:
-        return ConsisteCursoPGEdicao(controle, mensagem);
+        return m_registro->ConsisteEdicao(controle, mensagem);
     case AbaCoordenador:
-        return ConsisteCoordenador(controle, mensagem);
+        return m_registro->ConsisteCoordenador(controle, mensagem);
     case AbaTurma:
-        return ConsisteTurma(controle, mensagem);
+        return m_turmas->Consiste(controle, mensagem);
     default:
         return true;
     }
@@ -739,9 +537,9 @@ bool TFormCursoEspecializacao::PassouConsistenciaAntesExclusao(QString& mensagem
 {
     pergunta = true;
     QString recusa;
-    const bool permitida = abaAtual() == AbaCurso    ? turmasSemAlunos(0, recusa)
-                           : abaAtual() == AbaEdicao ? turmasSemAlunos(edicaoEmVista(), recusa)
-                           : abaAtual() == AbaTurma  ? ExclusaoTurmaPermitida(recusa)
+    const bool permitida = abaAtual() == AbaCurso    ? m_turmas->SemAlunos(0, recusa)
+                           : abaAtual() == AbaEdicao ? m_turmas->SemAlunos(edicaoEmVista(), recusa)
+                           : abaAtual() == AbaTurma  ? m_turmas->ExclusaoPermitida(recusa)
                                                      : true;
     // A class with students is refused in a warning box of its own.
     if (!permitida)
@@ -754,18 +552,13 @@ void TFormCursoEspecializacao::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
 {
     switch (abaAtual()) {
     case AbaCurso:
-        limpaPrefixo(QueryCurso.field(QStringLiteral("NrProcesso")));
+        m_registro->AntesPostCurso();
         break;
-    case AbaEdicao: {
-        db::DataSet& q = QueryCursoPGEdicao;
-        limpaPrefixo(q.field(QStringLiteral("CodProcesso")));
-        if (contexto().usuario)
-            q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(usuario().CodPessoa.toLongLong());
-        q.field(QStringLiteral("DataUltimaAtu")).setValue(QDateTime(hoje(), QTime(0, 0)));
+    case AbaEdicao:
+        m_registro->AntesPostEdicao();
         break;
-    }
     case AbaTurma:
-        AntesPostTurma(inclusao);
+        m_turmas->AntesPost(inclusao);
         break;
     default:
         break;
@@ -774,18 +567,15 @@ void TFormCursoEspecializacao::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
 
 void TFormCursoEspecializacao::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
 {
-    if (m_cursoPendente && abaAtual() == AbaEdicao) {
-        // Written with its first edition.
-        QueryCurso.commitUpdates();
-        m_cursoPendente = false;
-    }
     if (abaAtual() == AbaEdicao) {
+        // A pending course was written with its first edition.
+        m_registro->ConfirmaCursoPendente();
         const qlonglong edicao = edicaoEmVista();
-        CarregaCurso(m_codCurso);
+        CarregaCurso(CodCurso());
         LocalizaEdicao(edicao);
     } else if (abaAtual() == AbaTurma) {
-        RefazMDAlunos();
-        QueryTurmaAfterScroll();
+        m_turmas->RefazAlunos();
+        m_turmas->MostraTurma();
     }
 }
 
@@ -797,12 +587,12 @@ void TFormCursoEspecializacao::ProcedimentosAposExclusao()
         const bool restou = db::selectValue(base(),
                                             QStringLiteral("select count(*) from CURSOQORVA where "
                                                            "CodCurso = :CodCurso"),
-                                            {{kCodCurso, m_codCurso}})
+                                            {{kCodCurso, CodCurso()}})
                                 .toLongLong() > 0;
-        CarregaCurso(restou ? m_codCurso : 0);
+        CarregaCurso(restou ? CodCurso() : 0);
     } else if (abaAtual() == AbaTurma) {
-        RefazMDAlunos();
-        QueryTurmaAfterScroll();
+        m_turmas->RefazAlunos();
+        m_turmas->MostraTurma();
     }
 }
 

@@ -5,18 +5,13 @@
 #include "platform/db/querydataset.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
-#include <array>
 #include <memory>
 
 class QTabWidget;
 
 namespace frame {
 class TFormPrincipal;
-}
-namespace localiza {
-class TLocalizaBDDialog;
 }
 namespace ui {
 class DataSource;
@@ -28,12 +23,14 @@ class TFormCursoEspecializacao;
 namespace cursos {
 
 class TFormSelecaoCurso;
+class TRegistroCursoLato;
+class TTurmasCursoLato;
 
 // A lato-sensu course with its editions, the coordinators of each edition,
 // the related knowledge areas and the classes of each edition; each tab is an
-// application of its own. A new course waits in the cache until its first
-// edition is saved, and both are written together, so that no course is
-// stored without an edition.
+// application of its own. The course record (TRegistroCursoLato) and the
+// classes (TTurmasCursoLato) are parts of their own; the window holds the
+// datasets, the tabs and the toolbar's work.
 class TFormCursoEspecializacao : public frame::TFormAncestral
 {
     Q_OBJECT
@@ -49,7 +46,7 @@ public:
     void LocalizaEdicao(qlonglong edicao);
     // Loads what the course picker chose and shows its class.
     void MostraEscolha(const TFormSelecaoCurso& selecao);
-    qlonglong CodCurso() const { return m_codCurso; }
+    qlonglong CodCurso() const;
     // The class the classes tab selects when shown.
     QString TurmaSelecionada;
 
@@ -76,61 +73,21 @@ protected:
     void FormClose() override;
 
 private:
-    // Window frame (formcursolato.cpp).
-    void montaCurso();
-    void montaEdicao();
     void montaCoordenador();
     void montaArea();
     void ligaControles();
     void FechaCurso();
     void AbreCurso();
     int abaAtual() const;
-    // Drops the new course waiting for its first edition.
-    void desfazCursoPendente();
 
-    // Course and editions (formcursolato_curso.cpp).
-    void QueryCursoNewRecord(db::DataSet& q);
-    db::UpdateAction QueryCursoUpdateRecord(db::DataSet& q, db::UpdateKind tipo);
-    void QueryEdicaoNewRecord(db::DataSet& q);
-    db::UpdateAction QueryEdicaoUpdateRecord(db::DataSet& q, db::UpdateKind tipo);
-    void CursoSegueUltimaEdicao(qlonglong codCurso);
-    bool ConsisteCurso(QWidget*& controle, QString& mensagem);
-    bool ConsisteCursoPGEdicao(QWidget*& controle, QString& mensagem);
-    bool ConsisteCoordenador(QWidget*& controle, QString& mensagem);
-    bool processoValido(const QString& numero) const;
-    void RxDBComboEdit2ButtonClick();
-    void BotaoCoordenadorClick();
-    void IncluiArea();
-    void ExcluiArea();
-    // The first class of the course (edition 0: every edition) holding
-    // students: false with the refusal's text.
-    bool turmasSemAlunos(qlonglong edicao, QString& mensagem) const;
-    void excluiTurmasSemAlunos(qlonglong codCurso, qlonglong edicao) const;
-
-    // Classes (formcursolato_turma.cpp).
-    void montaTurma();
-    void AbreTurmas();
-    void RefazMDAlunos();
-    void QueryTurmaNewRecord(db::DataSet& q);
-    void QueryTurmaAfterScroll();
-    void AlteraEstadoTurma(EstadoForm estado);
-    void DataInicioChange();
-    void DataFimChange();
-    void CidadeExit();
-    bool ConsisteTurma(QWidget*& controle, QString& mensagem);
-    void AntesPostTurma(bool inclusao);
-    bool ExclusaoTurmaPermitida(QString& mensagem);
-    QString proximaChaveTurma();
-    static QString MensagemTurmaComAlunos(qlonglong alunos);
-    static QString MensagemSemChaveTurma();
-
+public:
+    // For the window's parts.
     QSqlDatabase base() const;
     QDate hoje() const;
     qlonglong edicaoEmVista();
     void informa(const QString& texto) const;
     void avisa(const QString& texto) const;
 
-public:
     db::QueryDataSet QueryCurso;
     db::QueryDataSet QueryCursoPGEdicao;
     db::QueryDataSet QueryCoordenador;
@@ -146,22 +103,11 @@ public:
 
 private:
     std::unique_ptr<Ui::TFormCursoEspecializacao> ui;
-    ui::DataSource* m_fonteCurso = nullptr;
-    ui::DataSource* m_fonteEdicao = nullptr;
+    TRegistroCursoLato* m_registro = nullptr;
+    TTurmasCursoLato* m_turmas = nullptr;
     ui::DataSource* m_fonteCoordenador = nullptr;
     ui::DataSource* m_fonteArea = nullptr;
-    ui::DataSource* m_fonteTurma = nullptr;
-    std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaCoordenador;
-    qlonglong m_codCurso = 0;
     qlonglong m_edicao = 0;
-    // A new course posted to the cache but not written: its first edition is
-    // being typed.
-    bool m_cursoPendente = false;
-    QString m_nomeNovaEdicao;
-    QString m_chaveNovaTurma;
-    bool m_corrigindoData = false;
-    // Students who left each class: by class end (30), with certificate (27), other.
-    QHash<QString, std::array<qlonglong, 3>> m_naoAtivos;
 };
 
 } // namespace cursos

@@ -1,4 +1,6 @@
-// The classes of the edition in view and the counts of their students.
+#include "cursos/turmascursolato.h"
+
+#include "cursos/emedicao.h"
 #include "cursos/formcursolato.h"
 #include "cursos/janelas.h"
 #include "frame/configuracao.h"
@@ -49,11 +51,38 @@ QDateTime meiaNoite(const QDate& d)
     return QDateTime(d, QTime(0, 0));
 }
 
+// Classes of the course (or of one edition) without students.
+const char* const kTurmasSemAlunos =
+    "delete from TURMAPGEDICAO where CodCurso = :CodCurso and (CAST(:EdicaoCurso AS INTEGER) = 0 "
+    "or "
+    "EdicaoCurso = :EdicaoCurso) and not exists (select 1 from ALUNOCURSOPG A where "
+    "A.CodCurso = TURMAPGEDICAO.CodCurso and A.EdicaoCurso = TURMAPGEDICAO.EdicaoCurso and "
+    "A.TurmaEdicaoCurso = TURMAPGEDICAO.TurmaEdicaoCurso)";
+
 } // namespace
 
-void TFormCursoEspecializacao::montaTurma()
+TTurmasCursoLato::TTurmasCursoLato(TFormCursoEspecializacao& janela,
+                                   Ui::TFormCursoEspecializacao& controles)
+    : QObject(&janela), m_janela(janela), m_ui(controles)
 {
-    db::QueryDataSet& q = QueryTurma;
+}
+
+QSqlDatabase TTurmasCursoLato::base() const
+{
+    return m_janela.Conexao();
+}
+
+QString TTurmasCursoLato::MensagemTurmaComAlunos(qlonglong alunos)
+{
+    return alunos == 1
+               ? QStringLiteral("Esta turma tem 1 aluno vinculado e não pode ser excluída.")
+               : QStringLiteral("Esta turma tem %1 alunos vinculados e não pode ser excluída.")
+                     .arg(alunos);
+}
+
+void TTurmasCursoLato::Monta()
+{
+    db::QueryDataSet& q = m_janela.QueryTurma;
     q.setCachedUpdates(true);
     q.setSql(QStringLiteral("select * from TURMAPGEDICAO where EdicaoCurso = :EdicaoCurso and "
                             "CodCurso = :CodCurso order by SiglaTurmaEdicao"));
@@ -69,7 +98,7 @@ void TFormCursoEspecializacao::montaTurma()
         campoData.visible = false;
         campoData.displayFormat = QStringLiteral("dd/mm/yyyy");
         campoData.events.onChange = [this, inicio = nome == kInicio](const db::Field&) {
-            if (m_corrigindoData || !emEdicao(&QueryTurma))
+            if (m_corrigindoData || !EmEdicao(m_janela.QueryTurma))
                 return;
             m_corrigindoData = true;
             ui::reportErrors([this, inicio] { inicio ? DataInicioChange() : DataFimChange(); });
@@ -91,72 +120,75 @@ void TFormCursoEspecializacao::montaTurma()
         db::Dialect::of(base()), QStringLiteral("TURMAPGEDICAO"), {kCodCurso, kEdicao, kTurma},
         {kInicio, kFim, kCidade, QStringLiteral("UF"), kInscritos, kSigla, kVagas}));
     q.setKeyFields(QStringLiteral("CodCurso;EdicaoCurso;TurmaEdicaoCurso"));
-    q.setMasterSource(&QueryCursoPGEdicao, {kCodCurso, kEdicao});
+    q.setMasterSource(&m_janela.QueryCursoPGEdicao, {kCodCurso, kEdicao});
     q.events().newRecord = [this](db::DataSet& d) { QueryTurmaNewRecord(d); };
     for (auto* gancho : {&q.events().afterScroll, &q.events().afterOpen, &q.events().afterCancel})
-        *gancho = [this](db::DataSet&) { QueryTurmaAfterScroll(); };
-    m_fonteTurma = new ui::DataSource(&q, this);
-    m_fonteTurma->setObjectName(QStringLiteral("DataSourceTurma"));
+        *gancho = [this](db::DataSet&) { MostraTurma(); };
+    m_fonte = new ui::DataSource(&q, &m_janela);
+    m_fonte->setObjectName(QStringLiteral("DataSourceTurma"));
 
     db::FieldDef turma;
     turma.name = kTurma;
     turma.size = 1;
-    MDAlunos.addField(turma);
+    m_janela.MDAlunos.addField(turma);
     for (const char* nome : {"Alunos", "AlunosAtivos"}) {
         db::FieldDef f;
         f.name = QString::fromLatin1(nome);
         f.type = db::FieldType::Integer;
-        MDAlunos.addField(f);
+        m_janela.MDAlunos.addField(f);
     }
-    MDAlunos.open();
+    m_janela.MDAlunos.open();
 
-    connect(ui->DBEditTurma, &QLineEdit::textEdited, this, [this](const QString& texto) {
+    connect(m_ui.DBEditTurma, &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (texto != texto.toUpper())
-            ui->DBEditTurma->setText(texto.toUpper());
+            m_ui.DBEditTurma->setText(texto.toUpper());
     });
     for (QLineEdit* edit :
-         {static_cast<QLineEdit*>(ui->DBEditCidade), static_cast<QLineEdit*>(ui->DBEditVagas)})
+         {static_cast<QLineEdit*>(m_ui.DBEditCidade), static_cast<QLineEdit*>(m_ui.DBEditVagas)})
         connect(edit, &QLineEdit::editingFinished, this,
                 [this] { ui::reportErrors([this] { CidadeExit(); }); });
 }
 
-void TFormCursoEspecializacao::AbreTurmas()
+void TTurmasCursoLato::Abre()
 {
-    if (!QueryTurma.isActive())
-        QueryTurma.open();
-    if (QueryUF.isActive() && ui->DBLookupComboBoxUF->count() == 0) {
-        ui->DBLookupComboBoxUF->addItem(QString(), QString());
-        QueryUF.first();
-        for (; !QueryUF.eof(); QueryUF.next())
-            ui->DBLookupComboBoxUF->addItem(QueryUF.field(QStringLiteral("NomeEstado")).asString(),
-                                            QueryUF.field(QStringLiteral("UF")).asString());
-        QueryUF.first();
+    if (!m_janela.QueryTurma.isActive())
+        m_janela.QueryTurma.open();
+    if (m_janela.QueryUF.isActive() && m_ui.DBLookupComboBoxUF->count() == 0) {
+        m_ui.DBLookupComboBoxUF->addItem(QString(), QString());
+        m_janela.QueryUF.first();
+        for (; !m_janela.QueryUF.eof(); m_janela.QueryUF.next())
+            m_ui.DBLookupComboBoxUF->addItem(
+                m_janela.QueryUF.field(QStringLiteral("NomeEstado")).asString(),
+                m_janela.QueryUF.field(QStringLiteral("UF")).asString());
+        m_janela.QueryUF.first();
     }
-    const bool comEdicao = edicaoEmVista() != 0;
-    ui->LabelNomeEdicaoTurma->setText(
-        comEdicao ? QueryCursoPGEdicao.field(QStringLiteral("NomeCurso")).asString() : QString());
-    ui->LabelEdicaoTurma->setText(comEdicao ? QStringLiteral("Edição: %1").arg(edicaoEmVista())
-                                            : QString());
-    ui->LabelAnoTurma->setText(
-        comEdicao ? QStringLiteral("Ano: %1").arg(
-                        QueryCursoPGEdicao.field(QStringLiteral("AnoInicio")).asString())
+    const bool comEdicao = m_janela.edicaoEmVista() != 0;
+    m_ui.LabelNomeEdicaoTurma->setText(
+        comEdicao ? m_janela.QueryCursoPGEdicao.field(QStringLiteral("NomeCurso")).asString()
                   : QString());
-    RefazMDAlunos();
-    if (!TurmaSelecionada.isEmpty())
-        QueryTurma.locate(kTurma, TurmaSelecionada);
-    QueryTurmaAfterScroll();
+    m_ui.LabelEdicaoTurma->setText(
+        comEdicao ? QStringLiteral("Edição: %1").arg(m_janela.edicaoEmVista()) : QString());
+    m_ui.LabelAnoTurma->setText(
+        comEdicao ? QStringLiteral("Ano: %1").arg(
+                        m_janela.QueryCursoPGEdicao.field(QStringLiteral("AnoInicio")).asString())
+                  : QString());
+    RefazAlunos();
+    if (!m_janela.TurmaSelecionada.isEmpty())
+        m_janela.QueryTurma.locate(kTurma, m_janela.TurmaSelecionada);
+    MostraTurma();
 }
 
-void TFormCursoEspecializacao::RefazMDAlunos()
+void TTurmasCursoLato::RefazAlunos()
 {
     m_naoAtivos.clear();
-    MDAlunos.emptyDataSet();
-    const qlonglong edicao = edicaoEmVista();
-    if (m_codCurso == 0 || edicao == 0 || !QueryTurma.isActive())
+    m_janela.MDAlunos.emptyDataSet();
+    const qlonglong edicao = m_janela.edicaoEmVista();
+    if (m_janela.CodCurso() == 0 || edicao == 0 || !m_janela.QueryTurma.isActive())
         return;
     const QSqlDatabase b = base();
-    const db::Params p{
-        {kCodCurso, m_codCurso}, {kEdicao, edicao}, {QStringLiteral("Hoje"), hoje()}};
+    const db::Params p{{kCodCurso, m_janela.CodCurso()},
+                       {kEdicao, edicao},
+                       {QStringLiteral("Hoje"), m_janela.hoje()}};
     const QString daEdicao =
         QStringLiteral("where TPGE.CodCurso = :CodCurso and TPGE.EdicaoCurso = :EdicaoCurso ");
     const QString porTurma = QStringLiteral("group by TPGE.TurmaEdicaoCurso");
@@ -196,53 +228,53 @@ void TFormCursoEspecializacao::RefazMDAlunos()
         m_naoAtivos.insert(sairam.text(i, kTurma), {sairam.integer(i, QStringLiteral("N30")),
                                                     sairam.integer(i, QStringLiteral("N27")),
                                                     sairam.integer(i, QStringLiteral("Outros"))});
-    const int turmaCampo = QueryTurma.fieldIndex(kTurma);
-    const int linhas = QueryTurma.recordCount();
+    const int turmaCampo = m_janela.QueryTurma.fieldIndex(kTurma);
+    const int linhas = m_janela.QueryTurma.recordCount();
     for (int i = 0; i < linhas; ++i) {
-        const QString t = QueryTurma.valueAt(i, turmaCampo).toString();
-        MDAlunos.appendRecord({t, alunos.value(t), ativos.value(t)});
+        const QString t = m_janela.QueryTurma.valueAt(i, turmaCampo).toString();
+        m_janela.MDAlunos.appendRecord({t, alunos.value(t), ativos.value(t)});
     }
 }
 
-void TFormCursoEspecializacao::QueryTurmaAfterScroll()
+void TTurmasCursoLato::MostraTurma()
 {
-    db::DataSet& q = QueryTurma;
+    db::DataSet& q = m_janela.QueryTurma;
     const bool comTurma = q.isActive() && !q.isEmpty();
     const QString turma = comTurma ? q.field(kTurma).asString() : QString();
     {
-        const QSignalBlocker bloqueio(ui->RxSpinEditNrInscritos);
-        ui->RxSpinEditNrInscritos->setValue(comTurma ? int(q.field(kInscritos).asInteger()) : 0);
+        const QSignalBlocker bloqueio(m_ui.RxSpinEditNrInscritos);
+        m_ui.RxSpinEditNrInscritos->setValue(comTurma ? int(q.field(kInscritos).asInteger()) : 0);
     }
-    const int uf = ui->DBLookupComboBoxUF->findData(
+    const int uf = m_ui.DBLookupComboBoxUF->findData(
         comTurma ? q.field(QStringLiteral("UF")).asString() : QString());
-    ui->DBLookupComboBoxUF->setCurrentIndex(uf < 0 ? 0 : uf);
-    const bool achou = comTurma && MDAlunos.locate(kTurma, turma);
-    ui->DBTextAlunosAtivos->setText(
-        QString::number(achou ? MDAlunos.field(QStringLiteral("AlunosAtivos")).asInteger() : 0));
+    m_ui.DBLookupComboBoxUF->setCurrentIndex(uf < 0 ? 0 : uf);
+    const bool achou = comTurma && m_janela.MDAlunos.locate(kTurma, turma);
+    m_ui.DBTextAlunosAtivos->setText(QString::number(
+        achou ? m_janela.MDAlunos.field(QStringLiteral("AlunosAtivos")).asInteger() : 0));
     const std::array<qlonglong, 3> saidas = m_naoAtivos.value(turma, {0, 0, 0});
-    ui->LabelAlunosNaoAtivos30->setText(QString::number(saidas[0]));
-    ui->LabelAlunosNaoAtivos27->setText(QString::number(saidas[1]));
-    ui->LabelAlunosNaoAtivosOutro->setText(QString::number(saidas[2]));
+    m_ui.LabelAlunosNaoAtivos30->setText(QString::number(saidas[0]));
+    m_ui.LabelAlunosNaoAtivos27->setText(QString::number(saidas[1]));
+    m_ui.LabelAlunosNaoAtivosOutro->setText(QString::number(saidas[2]));
 }
 
-void TFormCursoEspecializacao::AlteraEstadoTurma(EstadoForm estado)
+void TTurmasCursoLato::AlteraEstado(frame::EstadoForm estado)
 {
-    const bool navegando = estado == EstadoForm::Navegando;
-    ui->DBGridTurma->setEnabled(navegando);
+    const bool navegando = estado == frame::EstadoForm::Navegando;
+    m_ui.DBGridTurma->setEnabled(navegando);
     for (QWidget* w : std::initializer_list<QWidget*>{
-             ui->DBEditTurma, ui->DBDateEditInicio, ui->DBDateEditFim, ui->DBEditCidade,
-             ui->DBLookupComboBoxUF, ui->DBEditVagas, ui->RxSpinEditNrInscritos})
+             m_ui.DBEditTurma, m_ui.DBDateEditInicio, m_ui.DBDateEditFim, m_ui.DBEditCidade,
+             m_ui.DBLookupComboBoxUF, m_ui.DBEditVagas, m_ui.RxSpinEditNrInscritos})
         w->setEnabled(!navegando);
-    if (estado == EstadoForm::Edicao) {
+    if (estado == frame::EstadoForm::Edicao) {
         // Places change only while the class has not ended.
-        const db::Field fim = QueryTurma.field(kFim);
-        ui->DBEditVagas->setEnabled(fim.isNull() || hoje() <= fim.asDate());
+        const db::Field fim = m_janela.QueryTurma.field(kFim);
+        m_ui.DBEditVagas->setEnabled(fim.isNull() || m_janela.hoje() <= fim.asDate());
     }
 }
 
-QString TFormCursoEspecializacao::proximaChaveTurma()
+QString TTurmasCursoLato::proximaChaveTurma()
 {
-    const db::Params edicao{{kCodCurso, m_codCurso}, {kEdicao, edicaoEmVista()}};
+    const db::Params edicao{{kCodCurso, m_janela.CodCurso()}, {kEdicao, m_janela.edicaoEmVista()}};
     const QSqlDatabase b = base();
     if (db::selectValue(b,
                         QStringLiteral("select count(*) from TURMAPGEDICAO where CodCurso = "
@@ -263,47 +295,56 @@ QString TFormCursoEspecializacao::proximaChaveTurma()
     return seguinte < QLatin1Char('A') ? QStringLiteral("A") : QString(seguinte);
 }
 
-QString TFormCursoEspecializacao::MensagemSemChaveTurma()
+QString TTurmasCursoLato::MensagemSemChaveTurma()
 {
     return QStringLiteral("A edição já tem turmas de todas as letras até \"Z\": não há chave "
                           "livre para uma nova turma.");
 }
 
-void TFormCursoEspecializacao::QueryTurmaNewRecord(db::DataSet& q)
+bool TTurmasCursoLato::PreparaInclusao()
 {
-    const qlonglong edicao = edicaoEmVista();
+    m_chaveNovaTurma = proximaChaveTurma();
+    if (!m_chaveNovaTurma.isEmpty())
+        return true;
+    m_janela.avisa(MensagemSemChaveTurma());
+    return false;
+}
+
+void TTurmasCursoLato::QueryTurmaNewRecord(db::DataSet& q)
+{
+    const qlonglong edicao = m_janela.edicaoEmVista();
     q.field(kTurma).setValue(m_chaveNovaTurma);
     const bool siglaLivre =
         db::selectValue(base(),
                         QStringLiteral("select count(*) from TURMAPGEDICAO where CodCurso = "
                                        ":CodCurso and EdicaoCurso = :EdicaoCurso and "
                                        "SiglaTurmaEdicao = 'U'"),
-                        {{kCodCurso, m_codCurso}, {kEdicao, edicao}})
+                        {{kCodCurso, m_janela.CodCurso()}, {kEdicao, edicao}})
             .toLongLong() == 0;
     q.field(kSigla).setValue(siglaLivre ? QStringLiteral("U") : QString());
-    q.field(kCodCurso).setValue(m_codCurso);
+    q.field(kCodCurso).setValue(m_janela.CodCurso());
     q.field(kEdicao).setValue(edicao);
     // The institution's own city and state, from the settings.
     const frame::Instituicao& instituicao = Instituicao();
     q.field(kCidade).setValue(instituicao.cidade);
     q.field(QStringLiteral("UF")).setValue(instituicao.uf);
-    const int uf = ui->DBLookupComboBoxUF->findData(instituicao.uf);
-    ui->DBLookupComboBoxUF->setCurrentIndex(uf < 0 ? 0 : uf);
-    const QSignalBlocker bloqueio(ui->RxSpinEditNrInscritos);
-    ui->RxSpinEditNrInscritos->setValue(0);
-    frame::FocaControle(this, ui->DBEditTurma);
+    const int uf = m_ui.DBLookupComboBoxUF->findData(instituicao.uf);
+    m_ui.DBLookupComboBoxUF->setCurrentIndex(uf < 0 ? 0 : uf);
+    const QSignalBlocker bloqueio(m_ui.RxSpinEditNrInscritos);
+    m_ui.RxSpinEditNrInscritos->setValue(0);
+    frame::FocaControle(&m_janela, m_ui.DBEditTurma);
 }
 
-void TFormCursoEspecializacao::DataInicioChange()
+void TTurmasCursoLato::DataInicioChange()
 {
-    db::DataSet& q = QueryTurma;
-    const QDate criacao = QueryCurso.field(QStringLiteral("DataCriacao")).asDate();
+    db::DataSet& q = m_janela.QueryTurma;
+    const QDate criacao = m_janela.QueryCurso.field(QStringLiteral("DataCriacao")).asDate();
     QDate inicio = q.field(kInicio).asDate();
     const QDate fim = q.field(kFim).asDate();
     const auto corrige = [&](const QDate& nova, const char* texto) {
         inicio = nova;
         q.field(kInicio).setValue(meiaNoite(nova));
-        informa(QString::fromUtf8(texto));
+        m_janela.informa(QString::fromUtf8(texto));
     };
     if (criacao.isValid() && inicio.isValid() && criacao > inicio)
         corrige(criacao, "A data de início deve ser mais recente que a data de criação do curso.");
@@ -313,61 +354,64 @@ void TFormCursoEspecializacao::DataInicioChange()
         corrige(fim, "A data de início deve ser definida pois há uma data de fim.");
 }
 
-void TFormCursoEspecializacao::DataFimChange()
+void TTurmasCursoLato::DataFimChange()
 {
-    db::DataSet& q = QueryTurma;
+    db::DataSet& q = m_janela.QueryTurma;
     QDate fim = q.field(kFim).asDate();
     if (!fim.isValid())
         return;
-    const QDate criacao = QueryCurso.field(QStringLiteral("DataCriacao")).asDate();
+    const QDate criacao = m_janela.QueryCurso.field(QStringLiteral("DataCriacao")).asDate();
     const QDate inicio = q.field(kInicio).asDate();
     if (criacao.isValid() && criacao > fim) {
         fim = criacao;
         q.field(kFim).setValue(meiaNoite(fim));
-        informa(QStringLiteral("A data de fim deve ser mais recente que a data de criação do "
-                               "curso."));
+        m_janela.informa(
+            QStringLiteral("A data de fim deve ser mais recente que a data de criação do "
+                           "curso."));
     }
     if (!inicio.isValid()) {
         q.field(kInicio).setValue(meiaNoite(fim));
-        informa(QStringLiteral("A data de início deve ser definida pois há uma data de fim."));
+        m_janela.informa(
+            QStringLiteral("A data de início deve ser definida pois há uma data de fim."));
     } else if (inicio > fim) {
         q.field(kFim).setValue(meiaNoite(inicio));
-        informa(QStringLiteral("A data de fim deve ser mais recente que a data de início."));
+        m_janela.informa(
+            QStringLiteral("A data de fim deve ser mais recente que a data de início."));
     }
 }
 
-void TFormCursoEspecializacao::CidadeExit()
+void TTurmasCursoLato::CidadeExit()
 {
-    if (!emEdicao(&QueryTurma) || !ui->DBEditCidade->commitField())
+    if (!EmEdicao(m_janela.QueryTurma) || !m_ui.DBEditCidade->commitField())
         return;
-    const QString cidade = QueryTurma.field(kCidade).asString();
+    const QString cidade = m_janela.QueryTurma.field(kCidade).asString();
     if (cidade.trimmed().isEmpty())
         return;
     const QString acertada =
         util::AcertaTexto(cidade, QLatin1Char('A'), QLatin1Char('P'), 1, QStringLiteral("Cidade"));
     if (acertada != cidade)
-        QueryTurma.field(kCidade).setValue(acertada);
+        m_janela.QueryTurma.field(kCidade).setValue(acertada);
 }
 
-bool TFormCursoEspecializacao::ConsisteTurma(QWidget*& controle, QString& mensagem)
+bool TTurmasCursoLato::Consiste(QWidget*& controle, QString& mensagem)
 {
-    db::DataSet& q = QueryTurma;
+    db::DataSet& q = m_janela.QueryTurma;
     const auto falha = [&](QWidget* c, const QString& texto) {
         controle = c;
         mensagem = texto;
     };
     if (q.field(kCidade).asString().trimmed().isEmpty())
-        falha(ui->DBEditCidade, QStringLiteral("Campo Cidade deve ser preenchido! Verifique."));
+        falha(m_ui.DBEditCidade, QStringLiteral("Campo Cidade deve ser preenchido! Verifique."));
     else if (q.field(kSigla).asString().trimmed().isEmpty())
-        falha(ui->DBEditTurma, QStringLiteral("Campo Turma deve ser preenchido! Verifique."));
+        falha(m_ui.DBEditTurma, QStringLiteral("Campo Turma deve ser preenchido! Verifique."));
     if (q.field(kInicio).isNull())
-        falha(ui->DBDateEditInicio,
+        falha(m_ui.DBDateEditInicio,
               QStringLiteral("Campo Data de Início deve ser preenchido! Verifique."));
     else if (q.field(kFim).isNull())
-        falha(ui->DBDateEditFim,
+        falha(m_ui.DBDateEditFim,
               QStringLiteral("Campo Data de Fim deve ser preenchido! Verifique."));
     if (q.field(kVagas).isNull()) {
-        falha(ui->DBEditVagas,
+        falha(m_ui.DBEditVagas,
               QStringLiteral("Campo Vagas Oferecidas deve ser preenchido! Verifique."));
     } else {
         const qlonglong ocupadas =
@@ -381,10 +425,10 @@ bool TFormCursoEspecializacao::ConsisteTurma(QWidget*& controle, QString& mensag
                                "APG.NrSeqAlunoCursoPG and TR.SitAluDecorrenteRegistro = "
                                "'DESLIGADO' and ") +
                     QString::fromLatin1(kUltimoRegistro) + QLatin1Char(')'),
-                {{kCodCurso, m_codCurso}})
+                {{kCodCurso, m_janela.CodCurso()}})
                 .toLongLong();
         if (ocupadas > q.field(kVagas).asInteger())
-            falha(ui->DBEditVagas,
+            falha(m_ui.DBEditVagas,
                   QStringLiteral("O número de alunos ativos vinculados ao curso é: %1\n"
                                  "As vagas oferecidas não podem ser menos que os alunos ativos.")
                       .arg(ocupadas));
@@ -392,11 +436,11 @@ bool TFormCursoEspecializacao::ConsisteTurma(QWidget*& controle, QString& mensag
     return controle == nullptr;
 }
 
-void TFormCursoEspecializacao::AntesPostTurma(bool inclusao)
+void TTurmasCursoLato::AntesPost(bool inclusao)
 {
-    db::DataSet& q = QueryTurma;
-    q.field(kInscritos).setValue(ui->RxSpinEditNrInscritos->value());
-    const QString uf = ui->DBLookupComboBoxUF->currentData().toString();
+    db::DataSet& q = m_janela.QueryTurma;
+    q.field(kInscritos).setValue(m_ui.RxSpinEditNrInscritos->value());
+    const QString uf = m_ui.DBLookupComboBoxUF->currentData().toString();
     q.field(QStringLiteral("UF")).setValue(uf.isEmpty() ? QVariant() : QVariant(uf));
     const QString sigla = q.field(kSigla).asString().trimmed().toUpper();
     // Inside the saving transaction: refusals are thrown, shown once it ended.
@@ -427,16 +471,41 @@ void TFormCursoEspecializacao::AntesPostTurma(bool inclusao)
             recusa(QStringLiteral("Turma já cadastrada!"));
 }
 
-bool TFormCursoEspecializacao::ExclusaoTurmaPermitida(QString& mensagem)
+bool TTurmasCursoLato::ExclusaoPermitida(QString& mensagem)
 {
-    if (QueryTurma.isEmpty())
+    if (m_janela.QueryTurma.isEmpty())
         return true;
-    const QVariant alunos =
-        MDAlunos.lookup(kTurma, {QueryTurma.field(kTurma).value()}, QStringLiteral("Alunos"));
+    const QVariant alunos = m_janela.MDAlunos.lookup(
+        kTurma, {m_janela.QueryTurma.field(kTurma).value()}, QStringLiteral("Alunos"));
     if (alunos.toLongLong() < 1)
         return true;
     mensagem = MensagemTurmaComAlunos(alunos.toLongLong());
     return false;
+}
+
+bool TTurmasCursoLato::SemAlunos(qlonglong edicao, QString& mensagem) const
+{
+    const db::RowSet turmas = db::select(
+        base(),
+        QStringLiteral("select T.EdicaoCurso, T.TurmaEdicaoCurso, count(A.CodPessoa) as Alunos "
+                       "from TURMAPGEDICAO T join ALUNOCURSOPG A on (A.CodCurso = T.CodCurso and "
+                       "A.EdicaoCurso = T.EdicaoCurso and A.TurmaEdicaoCurso = "
+                       "T.TurmaEdicaoCurso) where T.CodCurso = :CodCurso and "
+                       "(CAST(:EdicaoCurso AS INTEGER) = 0 or T.EdicaoCurso = :EdicaoCurso) "
+                       "group by T.EdicaoCurso, T.TurmaEdicaoCurso "
+                       "order by T.EdicaoCurso, T.TurmaEdicaoCurso"),
+        {{kCodCurso, m_janela.CodCurso()}, {kEdicao, edicao}});
+    if (turmas.isEmpty())
+        return true;
+    mensagem = MensagemTurmaComAlunos(turmas.integer(0, QStringLiteral("Alunos")));
+    return false;
+}
+
+void TTurmasCursoLato::ExcluiSemAlunos(const QSqlDatabase& base, qlonglong codCurso,
+                                       qlonglong edicao)
+{
+    db::exec(base, QString::fromLatin1(kTurmasSemAlunos),
+             {{kCodCurso, codCurso}, {kEdicao, edicao}});
 }
 
 } // namespace cursos
