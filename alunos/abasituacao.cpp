@@ -2,6 +2,7 @@
 
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/dadoslocaliza.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
@@ -570,22 +571,8 @@ void TAbaSituacao::EscolheOrgao()
     db::DataSet& q = QueryRegistrosAcademicos;
     if (!editando(q))
         return;
-    using localiza::Campo;
-    auto d = localiza::CriaPesquisa(
-        m_contexto.db, this, "LocalizaBDNomeOrgao", "Selecione a Instituição",
-        {QStringLiteral("select O.CodOrgao, O.NomeOrgao, O.SiglaOrgao, O.NomeConsulta, "
-                        "P.NomePais"),
-         QStringLiteral("from ADMINI.ORGAO O left join ADMINI.PAIS P on P.CodPais = O.CodPais"),
-         QStringLiteral("order by O.NomeOrgao")},
-        {Campo("NomeOrgao", "Nome do Órgão")
-             .tipo("VARCHAR(72)")
-             .largura(400)
-             .sql("O.NomeOrgao")
-             .visivel()
-             .consulta()
-             .atual(),
-         Campo("NomePais", "País").tipo("VARCHAR(72)").largura(120).sql("P.NomePais").visivel(),
-         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao")});
+    auto d = localiza::CriaPesquisa(m_contexto.db, this, "LocalizaBDNomeOrgao",
+                                    frame::DefinicaoLocalizaOrgaoExterno());
     d->Escolhe([&](db::DataSet& escolha) {
         for (const char* c : {"CodOrgao", "NomeOrgao"})
             q.field(QString::fromLatin1(c)).setValue(escolha.field(QString::fromLatin1(c)).value());
