@@ -1,6 +1,7 @@
 #include "alunos/formpessoa.h"
 
 #include "alunos/abaingresso.h"
+#include "alunos/abasituacao.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/dados.h"
 #include "pessoas/formanotacoesalunopg.h"
@@ -123,8 +124,13 @@ void TFormPessoa::montaAbas()
     m_ingresso->setObjectName(QStringLiteral("AbaIngresso"));
     poeNaPagina(ui->pg0076, m_ingresso);
 
-    for (QWidget* pagina : {ui->pg0077, ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0096,
-                            ui->pg0101, ui->pg0156}) {
+    m_situacao = new TAbaSituacao(contexto());
+    m_situacao->setObjectName(QStringLiteral("Abapg0077"));
+    poeNaPagina(ui->pg0077, m_situacao);
+    m_abasVinculo[ui->pg0077] = m_situacao;
+
+    for (QWidget* pagina :
+         {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0096, ui->pg0101, ui->pg0156}) {
         auto* aba = new TAbaVinculoAluno;
         aba->setObjectName(QStringLiteral("Aba") + pagina->objectName());
         poeNaPagina(pagina, aba);
@@ -170,9 +176,7 @@ void TFormPessoa::declaraAbas()
                   .aoMostrar = recarregaVinculos},
                  {.pagina = ui->TabSheet1, .estado = [navegando] { return navegando; }},
                  {.pagina = ui->pg0076, .dataSet = links, .codigo = QStringLiteral("pg0076")},
-                 {.pagina = ui->pg0077,
-                  .codigo = QStringLiteral("pg0077"),
-                  .estado = [navegando] { return navegando; }},
+                 m_situacao->Parte(ui->pg0077),
                  {.pagina = ui->pg0073, .codigo = QStringLiteral("pg0073")},
                  {.pagina = ui->pg0093,
                   .codigo = QStringLiteral("pg0093"),
@@ -314,6 +318,11 @@ bool TFormPessoa::naAbaCurso() const
 {
     return abaAtual() == AbaIngresso &&
            m_ingresso->PageControlIngresso()->currentWidget() == m_ingresso->AbaCurso();
+}
+
+bool TFormPessoa::naAbaSituacao() const
+{
+    return abaAtual() == AbaSituacao;
 }
 
 bool TFormPessoa::naAbaCoTutela() const
@@ -525,6 +534,13 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
         Estado_dos_Botoes({.novo = liga(m_ingresso->CoTutelaPermiteNovo()),
                            .alterar = liga(temAcordo && direitos().alterar),
                            .excluir = liga(temAcordo && direitos().excluir)});
+    } else if (naAbaSituacao()) {
+        db::DataSet& r = m_situacao->QueryRegistrosAcademicos;
+        const bool vinculo = m_situacao->Vinculo().NrSeqAlunoCursoPG > 0;
+        const bool temRegistro = vinculo && r.isActive() && !r.isEmpty();
+        Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
+                           .alterar = liga(temRegistro && direitos().alterar),
+                           .excluir = liga(temRegistro && direitos().excluir)});
     } else {
         // The bonds are read only; the tabs of a link are filled elsewhere.
         Estado_dos_Botoes({});
@@ -534,6 +550,9 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
 
 bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem)
 {
+    // The registration rules show their own messages.
+    if (naAbaSituacao())
+        return m_situacao->ConsisteRegistro();
     if (naAbaCoTutela())
         return m_ingresso->ConsisteCoTutela(controle, mensagem);
     return true;

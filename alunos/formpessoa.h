@@ -28,6 +28,7 @@ class TFormPessoa;
 namespace alunos {
 
 class TAbaIngresso;
+class TAbaSituacao;
 
 // The record of a regular graduate student: the person (identification,
 // addresses, special needs, clinical data, bonds), the person's course links
@@ -82,6 +83,7 @@ public:
 
     db::QueryDataSet QueryPessoa;
     TAbaIngresso* Ingresso() const { return m_ingresso; }
+    TAbaSituacao* Situacao() const { return m_situacao; }
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
@@ -98,6 +100,7 @@ private:
     bool naAbaCurso() const;
     bool naAbaCoTutela() const;
     bool naAbaPessoa() const;
+    bool naAbaSituacao() const;
     void CarregaFoto();
     void MostraTitulo();
     void NovaPessoa(const pessoas::TFormInclusaoPessoa& busca);
@@ -119,6 +122,7 @@ private:
     pessoas::TFrameContatosAlternativos* m_contatos = nullptr;
     pessoas::TFrameVinculosPessoa* m_vinculos = nullptr;
     TAbaIngresso* m_ingresso = nullptr;
+    TAbaSituacao* m_situacao = nullptr;
     // The tabs that show what hangs on the current link, by page.
     std::map<QWidget*, TAbaVinculoAluno*> m_abasVinculo;
     qlonglong m_codPessoa = 0;

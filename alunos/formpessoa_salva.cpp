@@ -1,6 +1,7 @@
 // The record steps of the student window by tab: insert, edit, save, cancel
 // and delete, with the person's and the link's checks.
 #include "alunos/abaingresso.h"
+#include "alunos/abasituacao.h"
 #include "alunos/comum.h"
 #include "alunos/formpessoa.h"
 #include "frame/controles.h"
@@ -84,6 +85,11 @@ void TFormPessoa::Inclusao()
         AlteraEstadoForm(EstadoForm::Inclusao);
         return;
     }
+    if (naAbaSituacao()) {
+        if (m_situacao->Vinculo().NrSeqAlunoCursoPG > 0)
+            TFormAncestral::Inclusao();
+        return;
+    }
     if (naAbaCoTutela()) {
         if (m_ingresso->CoTutelaPermiteNovo())
             TFormAncestral::Inclusao();
@@ -163,7 +169,7 @@ void TFormPessoa::Alteracao()
         TFormAncestral::Alteracao();
         return;
     }
-    if (abaAtual() == AbaEndereco || naAbaCoTutela())
+    if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao())
         TFormAncestral::Alteracao();
 }
 
@@ -192,6 +198,13 @@ void TFormPessoa::Salvamento()
             return;
         }
         SalvaAluno();
+        return;
+    }
+    if (naAbaSituacao()) {
+        TFormAncestral::Salvamento();
+        // A rolled-back save drops the typed registration from the list.
+        if (!emEdicao(&m_situacao->QueryRegistrosAcademicos))
+            m_situacao->Abre();
         return;
     }
     if (abaAtual() == AbaEndereco || naAbaCoTutela())
@@ -413,7 +426,7 @@ void TFormPessoa::Cancelamento()
     } else if (abaAtual() == AbaEndereco &&
                ui->PageControlEndereco->currentWidget() != ui->pg0075) {
         TFormAncestral::Cancelamento();
-    } else if (naAbaCoTutela()) {
+    } else if (naAbaCoTutela() || naAbaSituacao()) {
         TFormAncestral::Cancelamento();
     }
     if (emEdicao(&links))
@@ -433,7 +446,7 @@ void TFormPessoa::Exclusao()
         ParaNavegacao();
         return;
     }
-    if (naAbaCoTutela() ||
+    if (naAbaCoTutela() || naAbaSituacao() ||
         (abaAtual() == AbaEndereco && ui->PageControlEndereco->currentWidget() != ui->pg0075))
         TFormAncestral::Exclusao();
 }

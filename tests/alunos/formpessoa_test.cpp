@@ -1,4 +1,5 @@
 #include "alunos/abaingresso.h"
+#include "alunos/abasituacao.h"
 #include "alunos/formpessoa.h"
 #include "alunos/janelas.h"
 #include "cursos/formselecaocurso.h"
@@ -632,3 +633,220 @@ TEST_F(AlunoTest, NotesButtonOpensTheCurrentLinksNotes)
                   .toString(),
               QStringLiteral("Pediu prorrogação."));
 }
+
+namespace {
+
+// The registrations tab of Bruno's link (course 200, stricto sensu).
+class SituacaoTest : public AlunoTest
+{
+protected:
+    void SetUp() override
+    {
+        AlunoTest::SetUp();
+        exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+               "SitAluDecorrenteRegistro, AmbitoNivelCursoPG) VALUES "
+               "(5, 'Desligamento', 'DESLIGADO', 'S'), (6, 'Afastamento', 'AFASTADO', 'S'), "
+               "(8, 'Trancamento', 'AFASTADO', 'S'), (9, 'Mudança de Nível', 'DESLIGADO', 'S'), "
+               "(15, 'Data de Defesa', NULL, 'S'), (16, 'Data de Homologação', NULL, 'S'), "
+               "(17, 'Registro de Diploma', NULL, 'S'), (27, 'Situação Lato', NULL, 'L'), "
+               "(31, 'Retorno de Desligamento', NULL, 'S')"));
+        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+               "OrdemPeriodo) VALUES (20261, 2026, 'S', 1)"));
+    }
+
+    void registro(qlonglong pessoa, int vinculo, int seq, int codigo, const char* inicio,
+                  const char* fim = nullptr)
+    {
+        db::exec(db,
+                 u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio, DataFim, "
+                   "CodPeriodoLetivo) VALUES (:P, :V, :S, :C, :I, :F, 20261)"),
+                 {{QStringLiteral("P"), pessoa},
+                  {QStringLiteral("V"), vinculo},
+                  {QStringLiteral("S"), seq},
+                  {QStringLiteral("C"), codigo},
+                  {QStringLiteral("I"), QDate::fromString(u(inicio), Qt::ISODate)},
+                  {QStringLiteral("F"), fim ? QVariant(QDate::fromString(u(fim), Qt::ISODate))
+                                            : QVariant(QMetaType(QMetaType::QDate))}});
+    }
+
+    // Opens the student on the registrations tab.
+    void abreSituacao(qlonglong pessoa)
+    {
+        abre(pessoa, pessoa == 501 ? "ANA" : "BRUNO");
+        aba(TFormPessoa::AbaSituacao);
+        novasMensagens();
+    }
+
+    // Novo, then the kind picked in its dialog.
+    void novoRegistro(int codigo)
+    {
+        aciona("ActionNovo");
+        escolheRegistro(codigo);
+    }
+
+    void escolheRegistro(int codigo)
+    {
+        dialogos->addScript([codigo](QDialog& d) {
+            escolheNaPesquisa(d, QStringLiteral("CodRegistroAluno"), codigo);
+        });
+        campo<QToolButton>("BotaoRegistro")->click();
+        voltaDoDialogo();
+    }
+
+    void escolhePeriodo()
+    {
+        campo<QRadioButton>("RadioNao")->click();
+        dialogos->addScript(
+            [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodPeriodoLetivo"), 20261); });
+        campo<QToolButton>("BotaoPeriodo")->click();
+        voltaDoDialogo();
+    }
+
+    void digitaInicio(const char* data)
+    {
+        auto* e = campo("EditDataInicio");
+        digita(e, u(data));
+        campo<QPlainTextEdit>("MemoObs")->setFocus();
+    }
+
+    // The optional fields shown, by control name.
+    QStringList opcionaisVisiveis()
+    {
+        QStringList r;
+        for (const char* n : {"DBEdit7", "DBDateEdit3", "EditOrientador", "EditCursoDestino",
+                              "EditOrgao", "DBEdit5", "EditPeriodoInicio"})
+            if (campo<QWidget>(n)->isVisibleTo(janela()))
+                r << QString::fromLatin1(n);
+        return r;
+    }
+
+    int registros(qlonglong pessoa)
+    {
+        return count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = %1").arg(pessoa));
+    }
+
+    // The tab's own control: other tabs reuse some of its names.
+    template <class T = QLineEdit> T* campo(const char* nome) const
+    {
+        T* c = janela()->Situacao()->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+
+    db::DataSet& lista() { return janela()->Situacao()->QueryRegistrosAcademicos; }
+
+    void clicaLinha(int linha)
+    {
+        auto* grade = campo<ui::DBGrid>("DBGrid1");
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(linha, 0)).center());
+    }
+};
+
+// Each kind shows only the fields it uses: none beyond process and period
+// without a kind, destination and institution for a level change, and
+// moving from a lock to a lato situation hides the end and the period.
+TEST_F(SituacaoTest, KindShowsItsFields)
+{
+    registro(502, 1, 1, 8, "2025-03-01", "2025-08-01");
+    registro(502, 1, 2, 27, "2025-09-01");
+    abreSituacao(502);
+    clicaLinha(0);
+    EXPECT_EQ(opcionaisVisiveis(), (QStringList{"DBDateEdit3", "EditPeriodoInicio"}));
+    clicaLinha(1);
+    EXPECT_EQ(opcionaisVisiveis(), QStringList());
+    aciona("ActionNovo");
+    EXPECT_EQ(opcionaisVisiveis(), (QStringList{"DBEdit5", "EditPeriodoInicio"}));
+    EXPECT_EQ(campo("DBEdit5")->text(), QStringLiteral("61874"));
+    escolheRegistro(9);
+    EXPECT_EQ(opcionaisVisiveis(),
+              (QStringList{"EditCursoDestino", "EditOrgao", "DBEdit5", "EditPeriodoInicio"}));
+    EXPECT_EQ(novasMensagens(), QStringList());
+}
+
+// A unique kind the link already has is cleared at the pick; a second leave
+// is not, and it saves with the next number of the link.
+TEST_F(SituacaoTest, UniqueKindIsClearedAtThePick)
+{
+    registro(502, 1, 1, 9, "2025-03-01");
+    registro(502, 1, 2, 6, "2025-04-01");
+    abreSituacao(502);
+    novoRegistro(9);
+    EXPECT_EQ(novasMensagens(), QStringList{u("Registro já existe!")});
+    EXPECT_EQ(campo("EditRegistro")->text(), QString());
+    escolheRegistro(6);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(campo("EditRegistro")->text(), u("Afastamento"));
+    escolhePeriodo();
+    digitaInicio("01/05/2026");
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
+                      "NrSeqRegistroAlunoPG = 3 AND CodRegistroAluno = 6 AND "
+                      "NrProcesso = '61874'")),
+              1);
+}
+
+// The save's rules, each refusing with its message and writing nothing.
+TEST_F(SituacaoTest, RulesRefuseTheSave)
+{
+    const QString defesa = u("Registro só é válido se aluno tem registro de Data de \r\nDefesa "
+                             "válido para o período selecionado!");
+    const QString diploma = u("Este registro somente é realizado pelo setor de diplomação da "
+                              "\r\nVELKU!");
+    const QString retorno = u("Registro só é válido se aluno tem registro de desligamento válido "
+                              "para o período selecionado!");
+    struct Caso
+    {
+        const char* nome;
+        int codigo;
+        const char* inicio;
+        QString mensagem;
+    } casos[] = {
+        // The defence lies on Ana's other link.
+        {"homologation", 16, "01/04/2026", defesa},
+        {"diploma by group 2", 17, "01/04/2026", diploma},
+        // Withdrawals on 2024-01-01 and 2025-01-01: a return between them.
+        {"return between withdrawals", 31, "01/06/2024", retorno},
+    };
+    registro(501, 1, 2, 15, "2022-01-01");
+    registro(501, 2, 1, 5, "2024-01-01");
+    registro(501, 2, 2, 5, "2025-01-01");
+    principal->usuario.Grupo = 2;
+    abreSituacao(501);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int antes = registros(501);
+        novoRegistro(c.codigo);
+        escolhePeriodo();
+        digitaInicio(c.inicio);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{c.mensagem});
+        EXPECT_EQ(registros(501), antes);
+        EXPECT_EQ(lista().state(), db::DataSetState::Insert);
+        aciona("ActionCancelar");
+        novasMensagens();
+    }
+}
+
+// A student out of the course keeps the observations of his registrations
+// editable: the start date is unchanged, so the situation is not asked.
+TEST_F(SituacaoTest, ObservationsOfAWithdrawnStudentSave)
+{
+    registro(502, 1, 1, 6, "2025-03-01");
+    registro(502, 1, 2, 5, "2025-06-01");
+    abreSituacao(502);
+    clicaLinha(0);
+    aciona("ActionAlterar");
+    auto* obs = campo<QPlainTextEdit>("MemoObs");
+    obs->setFocus();
+    QTest::keyClicks(obs, QStringLiteral("nota"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
+                      "NrSeqRegistroAlunoPG = 1 AND ObsRegistro = 'nota'")),
+              1);
+}
+
+} // namespace
