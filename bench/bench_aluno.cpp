@@ -6,7 +6,7 @@
 #include "alunos/abaingresso.h"
 #include "alunos/formpessoa.h"
 #include "alunos/janelas.h"
-#include "bench/benchengines.h"
+#include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "components/localiza/formlocalizabd.h"
@@ -206,9 +206,5 @@ void runEngine(const QSqlDatabase& c)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    return bench::runOnEngines("bench_aluno", runEngine);
+    return bench::runWindowsOnEngines(argc, argv, "bench_aluno", runEngine);
 }

@@ -4,7 +4,7 @@
 // grid showing its rows, and the scholarship-holder window's AbrePessoa up
 // to its periods; each against the same statements read whole by a
 // forward-only QSqlQuery on the same connection. Prints the plans.
-#include "bench/benchengines.h"
+#include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "components/localiza/formlocalizabd.h"
@@ -276,9 +276,5 @@ void runEngine(const QSqlDatabase& c)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    return bench::runOnEngines("bench_colaborador", runEngine);
+    return bench::runWindowsOnEngines(argc, argv, "bench_colaborador", runEngine);
 }

@@ -3,7 +3,7 @@
 // against the same criteria's statements (with the same values) read whole
 // by forward-only QSqlQuery on the same connection. Prints each criterion's
 // plan.
-#include "bench/benchengines.h"
+#include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "pessoas/forminclusaopessoa.h"
@@ -112,9 +112,5 @@ void runEngine(const QSqlDatabase& c)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    return bench::runOnEngines("bench_pessoa", runEngine);
+    return bench::runWindowsOnEngines(argc, argv, "bench_pessoa", runEngine);
 }

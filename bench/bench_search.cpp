@@ -3,7 +3,7 @@
 // count, for an initial-term and an any-term search on the searched name,
 // against a forward-only QSqlQuery reading the same SQL whole on the same
 // connection. Prints the plans of both searches.
-#include "bench/benchengines.h"
+#include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "components/localiza/formlocalizabd.h"
@@ -109,9 +109,5 @@ void runEngine(const QSqlDatabase& c)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    return bench::runOnEngines("bench_search", runEngine);
+    return bench::runWindowsOnEngines(argc, argv, "bench_search", runEngine);
 }
