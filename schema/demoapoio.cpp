@@ -79,6 +79,14 @@ void insertDemoApoio(const QSqlDatabase& c)
          "CodInstrumentoMusical",
          "DenominacaoInstrumentoMusical",
          {"Piano", "Violino", "Violoncelo", "Flauta transversal"}},
+        {"TIPOMODALIDADEEXAMEQUALIFICA",
+         "CodModalidadeExameQualificacao",
+         "DenominaModalidadeExameQualifi",
+         {"Oral", "Escrito", "Oral e escrito"}},
+        {"ETAPAPROJETOALUNOPG",
+         "CodEtapaProjetoAlunoPG",
+         "DenominaEtapaProjetoAlunoPG",
+         {"Em elaboração", "Entregue", "Em avaliação", "Concluído"}},
         {"ADMINI.TIPOENDERECO",
          "CodTipoEndereco",
          "DenominacaoTipoEndereco",
@@ -161,27 +169,49 @@ void insertDemoApoio(const QSqlDatabase& c)
            "DescricaoOrientacao) VALUES (:C, :N, :S)",
            {{{C, 1}, {N, u("Orientação")}, {S, u("Orientador principal")}},
             {{C, 2}, {N, u("Coorientação")}, {S, u("Divide a orientação")}}});
-    linhas("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
-           "SitAluDecorrenteRegistro, PositivaNegativa, AmbitoNivelCursoPG, Descricao) "
-           "VALUES (:C, :N, :S, :M, :A, :D)",
-           {{{C, 1},
-             {N, u("Trancamento")},
-             {S, u("AFASTADO")},
-             {M, u("-")},
-             {A, u("S")},
-             {QStringLiteral("D"), u("Interrompe o curso por um período")}},
-            {{C, 2},
-             {N, u("Desligamento")},
-             {S, u("DESLIGADO")},
-             {M, u("-")},
-             {A, u("")},
-             {QStringLiteral("D"), u("Encerra o vínculo do aluno")}},
-            {{C, 3},
-             {N, u("Prorrogação de prazo")},
-             {S, QVariant()},
-             {M, u("+")},
-             {A, u("L")},
-             {QStringLiteral("D"), u("Estende o prazo de conclusão")}}});
+    // The registration codes the student windows, the reports and the lato
+    // classes give a fixed meaning; an empty ambit serves both course scopes.
+    const struct
+    {
+        int codigo;
+        const char* nome;
+        const char* situacao;
+        const char* sinal;
+        const char* ambito;
+    } registros[] = {
+        {2, "Abandono", "DESLIGADO", "-", ""},
+        {5, "Desligamento", "DESLIGADO", "-", ""},
+        {6, "Afastamento", "AFASTADO", "-", ""},
+        {8, "Trancamento de matrícula", "AFASTADO", "-", ""},
+        {9, "Mudança de Nível", nullptr, "+", "S"},
+        {10, "Desligamento por limite de prazo", "DESLIGADO", "-", ""},
+        {15, "Data de Defesa", nullptr, "+", "S"},
+        {16, "Data de Homologação", nullptr, "+", "S"},
+        {17, "Registro de Diploma", nullptr, "+", "S"},
+        {18, "Retorno de trancamento", nullptr, "+", ""},
+        {20, "Saída sanduíche", "AFASTADO", "-", "S"},
+        {22, "Transferência de curso", nullptr, "+", "S"},
+        {24, "Retorno após abandono", nullptr, "+", ""},
+        {25, "Desligamento a pedido", "DESLIGADO", "-", ""},
+        {26, "Retorno do sanduíche", nullptr, "+", "S"},
+        {31, "Retorno após desligamento", nullptr, "+", ""},
+        {32, "Prorrogação do tempo de curso", nullptr, "+", ""},
+        {33, "Retorno de afastamento", nullptr, "+", ""},
+        {34, "Expedição de diploma", nullptr, "+", "S"},
+        {36, "Afastamento por co-tutela", "AFASTADO", "-", "S"},
+        {37, "Retorno da co-tutela", nullptr, "+", "S"},
+        {40, "Desligamento por desempenho", "DESLIGADO", "-", ""},
+    };
+    for (const auto& r : registros)
+        db::exec(c,
+                 QStringLiteral("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, "
+                                "NomeRegistroAluno, SitAluDecorrenteRegistro, PositivaNegativa, "
+                                "AmbitoNivelCursoPG) VALUES (:C, :N, :S, :M, :A)"),
+                 {{C, r.codigo},
+                  {N, u(r.nome)},
+                  {S, r.situacao ? QVariant(u(r.situacao)) : QVariant()},
+                  {M, u(r.sinal)},
+                  {A, u(r.ambito)}});
 
     const QDateTime quando(QDate(2026, 3, 2), QTime(9, 30));
     linhas("INSERT INTO TIPOEVENTO (CodTipoEvento, DenominacaoTipoEvento, "

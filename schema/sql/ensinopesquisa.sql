@@ -1105,3 +1105,254 @@ LEFT JOIN CURSOPG CP ON CP.CodCurso = AC.CodCurso;
 
 -- The registrations of a link, newest first.
 CREATE INDEX ix_registroalunopg_link ON REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, DataInicio);
+
+-- One free-text note on a student's course history per course link.
+CREATE TABLE OBSERVACAOHISTORICOALUNOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    Observacao                   TEXT,
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG)
+);
+
+CREATE TABLE TIPOMODALIDADEEXAMEQUALIFICA (
+    CodModalidadeExameQualificacao INTEGER NOT NULL PRIMARY KEY,
+    DenominaModalidadeExameQualifi VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE ETAPAPROJETOALUNOPG (
+    CodEtapaProjetoAlunoPG       INTEGER NOT NULL PRIMARY KEY,
+    DenominaEtapaProjetoAlunoPG  VARCHAR(72) ${PTBR}
+);
+
+-- A student activity of a course link; the number is one sequence per link
+-- shared by every kind, and each kind's row carries the same key.
+CREATE TABLE ACOMPANHAATIVIDADEENSINOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    Titulo                       VARCHAR(255) ${PTBR},
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG) REFERENCES ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG)
+);
+
+CREATE TABLE PROJETOALUNOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    CodEtapaProjetoAlunoPG       INTEGER REFERENCES ETAPAPROJETOALUNOPG (CodEtapaProjetoAlunoPG),
+    IndicadorAprovado            VARCHAR(1),
+    IndicadorDispensaDefesa      VARCHAR(1),
+    Descricao                    TEXT,
+    DataEntregaSecretaria        DATE,
+    DataEntregaOrientador        DATE,
+    DataDevolucaoOrientador      DATE,
+    DataHomologacao              DATE,
+    NroSistemaBiblioteca         NUMERIC(9),
+    Objetivo                     TEXT,
+    Metodologia                  TEXT,
+    Bibliografia                 TEXT,
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+        REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+);
+
+CREATE TABLE TRABALHOINDIVIDUALPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    Conceito                     VARCHAR(2),
+    Credito                      NUMERIC(5,2),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+        REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+);
+
+CREATE TABLE EXAMEQUALIFICACAOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    CodModalidadeExameQualificacao INTEGER
+        REFERENCES TIPOMODALIDADEEXAMEQUALIFICA (CodModalidadeExameQualificacao),
+    ParecerFavoravel             VARCHAR(1),
+    Observacao                   TEXT,
+    Recomendacao                 TEXT,
+    IndicadorDispensaDefesa      VARCHAR(1),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+        REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+);
+
+CREATE TABLE ESTAGIODOCENCIA (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    PeriodoLetivoValidade        INTEGER,
+    CodPessoaOrientador          INTEGER,
+    TipoRelacao                  INTEGER REFERENCES TIPORELACAO (TipoRelacao),
+    Conceito                     VARCHAR(2),
+    PeriodoLetivoValidadeTurma   INTEGER,
+    CodAtividadeEnsino           INTEGER,
+    CodTurma                     VARCHAR(2),
+    NrSeqTurma                   INTEGER,
+    NrCreditos                   NUMERIC(5,2),
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+        REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+);
+
+-- The teaching report reads a period's internships.
+CREATE INDEX ix_estagiodocencia_periodo ON ESTAGIODOCENCIA (PeriodoLetivoValidade);
+
+CREATE TABLE PUBLICACAO (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    NrSeqPublicacao              INTEGER NOT NULL,
+    DataPublicacao               DATE,
+    LocalPublicacao              VARCHAR(255) ${PTBR},
+    IndicadorAprovado            VARCHAR(1),
+    DiplomaLegal                 VARCHAR(10),
+    Conceito                     VARCHAR(2),
+    Credito                      NUMERIC(5,2),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, NrSeqPublicacao),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+        REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+);
+
+CREATE TABLE RECITAL (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    NrSeqRecital                 INTEGER NOT NULL,
+    CodTipoRecital               INTEGER NOT NULL REFERENCES TIPORECITAL (CodTipoRecital),
+    CodInstrumentoMusical        INTEGER REFERENCES INSTRUMENTOMUSICAL (CodInstrumentoMusical),
+    IndicadorAprovado            VARCHAR(1),
+    Observacao                   VARCHAR(255) ${PTBR},
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, NrSeqRecital),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+        REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+);
+
+-- Committees of an activity: "F" the final one, "P" one per enrolment
+-- period of a thesis project. Numbers are unique within the activity.
+CREATE TABLE BANCACURSOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    NrSeqBancaCursoPG            INTEGER NOT NULL,
+    TipoBanca                    VARCHAR(1),
+    DataDefesa                   TIMESTAMP(3),
+    Conceito                     VARCHAR(2),
+    IndicadorAprovado            VARCHAR(1),
+    IndicadorRecomendacao        VARCHAR(1),
+    IndicadorVotoLouvor          VARCHAR(1),
+    LocalBanca                   VARCHAR(255) ${PTBR},
+    ParecerBanca                 TEXT,
+    UsuarioUltimaAtualizacao     INTEGER,
+    DataUltimaAtualizacao        TIMESTAMP(3),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, NrSeqBancaCursoPG),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+        REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+);
+
+CREATE TABLE EXAMINADORBANCACURSOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    NrSeqBancaCursoPG            INTEGER NOT NULL,
+    NrSeqExaminadorBancaCursoPG  INTEGER NOT NULL,
+    CodPessoaExaminadorQorva     INTEGER,
+    NrSeqColaborador             INTEGER,
+    CodExaminadorExterno         INTEGER REFERENCES PESSOAEXTERNAENSINO (CodPessoaExterna),
+    Conceito                     VARCHAR(2),
+    IndicadorAprovado            VARCHAR(1),
+    UsuarioUltimaAtualizacao     INTEGER,
+    DataUltimaAtualizacao        TIMESTAMP(3),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, NrSeqBancaCursoPG,
+                 NrSeqExaminadorBancaCursoPG),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, NrSeqBancaCursoPG)
+        REFERENCES BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade,
+                                 NrSeqBancaCursoPG)
+);
+
+CREATE TABLE DIPLOMALEGALBANCACURSOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    NrSeqBancaCursoPG            INTEGER NOT NULL,
+    NrSeqDiplomaLegalBancaCursoPG INTEGER NOT NULL,
+    DiplomaLegal                 VARCHAR(10),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, NrSeqBancaCursoPG,
+                 NrSeqDiplomaLegalBancaCursoPG),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, NrSeqBancaCursoPG)
+        REFERENCES BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade,
+                                 NrSeqBancaCursoPG)
+);
+
+-- An activity's research projects, lines and concentration areas; each
+-- thing at most once per activity.
+CREATE TABLE PROJETOPESQUISAALUNOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    CodProjeto                   INTEGER NOT NULL REFERENCES PROJETOPESQUISA (CodProjeto),
+    IndicadorPrincipal           VARCHAR(1),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, CodProjeto),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+        REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+);
+
+CREATE TABLE LINHAPROJETOALUNOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    CodLinha                     INTEGER NOT NULL REFERENCES LINHAPESQUISA (CodLinha),
+    IndicadorPrincipal           VARCHAR(1),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, CodLinha),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+        REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+);
+
+CREATE TABLE AREACONCENTRACAOALUNOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    CodPrograma                  INTEGER NOT NULL,
+    CodAreaConcentracao          INTEGER NOT NULL,
+    IndicadorPrincipal           VARCHAR(1),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, CodPrograma,
+                 CodAreaConcentracao),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+        REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade),
+    FOREIGN KEY (CodPrograma, CodAreaConcentracao)
+        REFERENCES AREACONCENTRACAO (CodPrograma, CodAreaConcentracao)
+);
+
+-- A thesis project's enrolment in each academic period, with that period's
+-- project committee.
+CREATE TABLE HISTORICOPROJETOALUNOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqAcompanhaAtividade      INTEGER NOT NULL,
+    NrSeqHistoricoProjeto        INTEGER NOT NULL,
+    PeriodoLetivoValidade        INTEGER REFERENCES PERIODOLETIVO (CodPeriodoLetivo),
+    DataPrevisaoDefesa           DATE,
+    IndicadorExclusaoMatriculado VARCHAR(1),
+    Anotacao                     TEXT,
+    NrSeqBancaCursoPG            INTEGER,
+    MotivoExclusaoMatricula      VARCHAR(255) ${PTBR},
+    UsuarioExclusaoMatricula     INTEGER,
+    DataExclusaoMatricula        DATE,
+    UsuarioResponsavelMatricula  INTEGER,
+    DataHoraMatricula            TIMESTAMP(3),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+        REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
+);
+
+-- The enrolment lists read a period's thesis enrolments.
+CREATE INDEX ix_historicoprojetoalunopg_periodo ON HISTORICOPROJETOALUNOPG (PeriodoLetivoValidade);

@@ -65,4 +65,48 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
     EXPECT_EQ(ok.integer(0, QStringLiteral("status")), 1);
 }
 
+// The registration codes the program compares against mean what their kind
+// says: situation, ambit and, for the extension, the name.
+TEST_F(DemoDataTest, RegistrationKindsMatchTheirFixedCodes)
+{
+    schema::loadDemoData(db, QStringLiteral("demo-senha"));
+    const struct
+    {
+        int codigo;
+        const char* situacao; // "" for no change
+        const char* ambito;
+    } casos[] = {
+        {2, "DESLIGADO", ""},   {5, "DESLIGADO", ""},   {6, "AFASTADO", ""},
+        {8, "AFASTADO", ""},    {9, "", "S"},           {10, "DESLIGADO", ""},
+        {15, "", "S"},          {16, "", "S"},          {17, "", "S"},
+        {18, "", ""},           {20, "AFASTADO", "S"},  {22, "", "S"},
+        {24, "", ""},           {25, "DESLIGADO", ""},  {26, "", "S"},
+        {27, "DESLIGADO", "L"}, {30, "DESLIGADO", "L"}, {31, "", ""},
+        {32, "", ""},           {33, "", ""},           {34, "", "S"},
+        {36, "AFASTADO", "S"},  {37, "", "S"},          {40, "DESLIGADO", ""},
+    };
+    for (const auto& c : casos) {
+        const db::RowSet tipo =
+            db::select(db,
+                       QStringLiteral("SELECT SitAluDecorrenteRegistro, AmbitoNivelCursoPG FROM "
+                                      "TIPOREGISTROALUNO WHERE CodRegistroAluno = :C"),
+                       {{QStringLiteral("C"), c.codigo}});
+        ASSERT_EQ(tipo.size(), 1) << c.codigo;
+        EXPECT_EQ(tipo.text(0, QStringLiteral("SitAluDecorrenteRegistro")),
+                  QString::fromUtf8(c.situacao))
+            << c.codigo;
+        EXPECT_EQ(tipo.text(0, QStringLiteral("AmbitoNivelCursoPG")), QString::fromUtf8(c.ambito))
+            << c.codigo;
+    }
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT NomeRegistroAluno FROM "
+                                                 "TIPOREGISTROALUNO WHERE CodRegistroAluno = 32"))
+                  .toString(),
+              QStringLiteral("Prorrogação do tempo de curso"));
+    // The lato classes' students who left did so by a withdrawal.
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE "
+                                                 "CodRegistroAluno = 5"))
+                  .toInt(),
+              2);
+}
+
 } // namespace
