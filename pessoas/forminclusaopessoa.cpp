@@ -2,8 +2,11 @@
 
 #include "components/checkdoc/checkdoc.h"
 #include "platform/db/clock.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
 #include "platform/util/acertatexto.h"
 #include "platform/util/strutils.h"
@@ -12,8 +15,12 @@
 #include "ui_forminclusaopessoa.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QRegularExpressionValidator>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QTimer>
+#include <atomic>
 
 namespace pessoas {
 
@@ -99,12 +106,119 @@ bool mesmoRG(const QString& a, const QString& b)
     return a.trimmed() == b.trimmed();
 }
 
+// What the person typed, as the score compares it (worked out once a search).
+struct Digitado
+{
+    QString nome, mae, rg;
+    QDate nascimento;
+    QVariant cpf;
+};
+
+double pontuacao(const db::RowSet& linhas, int r, const Digitado& d)
+{
+    double p = 0;
+    if (linhas.text(r, QStringLiteral("NomeConsulta")) == d.nome)
+        p += 1.5;
+    if (semAcento(linhas.text(r, QStringLiteral("NomeMae"))) == d.mae)
+        p += 1.0;
+    if (linhas.date(r, QStringLiteral("DataNascimento")) == d.nascimento)
+        p += 1.0;
+    if (mesmoRG(linhas.text(r, QStringLiteral("RG")), d.rg))
+        p += 1.5;
+    const QVariant cpf = linhas.value(r, QStringLiteral("CPF"));
+    if (!cpf.isNull() && cpf.toLongLong() == d.cpf.toLongLong())
+        p += 1.5;
+    return p;
+}
+
+// The temporary table lives as long as the session and is emptied at each
+// search: creating it again costs more than the search itself. The driver
+// notes which family's columns it has and a number that changes whenever it
+// is created, so that statements prepared on the old one are prepared again.
+const char* const kMarcaTabela = "trelmoTempPessoa";
+std::atomic<int> g_geracao{0};
+
+struct Marca
+{
+    bool externa = false;
+    int geracao = 0; // 0: no table known in this session
+};
+
+Marca marcaDe(const QSqlDatabase& base)
+{
+    const QVariantList m = base.driver()->property(kMarcaTabela).toList();
+    return m.size() == 2 ? Marca{m[0].toBool(), m[1].toInt()} : Marca{};
+}
+
+// Empties the table, creating it (with the family's columns) when this
+// session has none of them; returns its generation.
+int esvaziaTabela(const QSqlDatabase& base, const Fonte& f, bool externa)
+{
+    db::reconnectIfLost(base);
+    // A table created inside the program's transaction goes if it rolls back.
+    const bool transacao = db::Transaction(base).isRunning();
+    const Marca m = marcaDe(base);
+    if (!transacao && m.geracao != 0 && m.externa == externa) {
+        db::exec(base, QStringLiteral("DELETE FROM TEMP_PESSOA"));
+        return m.geracao;
+    }
+    // IF EXISTS: a failing drop would end a PostgreSQL transaction.
+    db::exec(base, QStringLiteral("DROP TABLE IF EXISTS TEMP_PESSOA"));
+    db::exec(base, QLatin1String(f.criacao));
+    const int geracao = ++g_geracao;
+    base.driver()->setProperty(kMarcaTabela,
+                               transacao ? QVariant() : QVariantList{externa, geracao});
+    // A new session has no temporary table.
+    db::setReconnectStep(base, QStringLiteral("TEMP_PESSOA"), [](const QSqlDatabase& c) {
+        c.driver()->setProperty(kMarcaTabela, QVariant());
+    });
+    return geracao;
+}
+
 } // namespace
+
+// The search's statements, prepared once for the table's generation.
+struct TFormInclusaoPessoaBase::Comandos
+{
+    int geracao = 0;
+    QHash<QString, QSqlQuery> preparados;
+
+    QSqlQuery& roda(const QSqlDatabase& base, const QString& sql, const db::Params& params)
+    {
+        db::reconnectIfLost(base);
+        const int atual = marcaDe(base).geracao;
+        if (atual != geracao) {
+            preparados.clear();
+            geracao = atual;
+        }
+        auto it = preparados.find(sql);
+        if (it == preparados.end()) {
+            QSqlQuery q(base);
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (!q.prepare(sql))
+                throw db::DbError::fromStatement(base, q.lastError(), sql);
+            it = preparados.insert(sql, q);
+        }
+        db::bindParams(*it, params);
+        if (!it->exec())
+            throw db::DbError::fromStatement(base, it->lastError(), sql);
+        return *it;
+    }
+
+    db::RowSet le(const QSqlDatabase& base, const QString& sql, const db::Params& params = {})
+    {
+        QSqlQuery& q = roda(base, sql, params);
+        db::RowSet linhas = db::readRows(base, q, sql);
+        q.finish();
+        return linhas;
+    }
+};
 
 TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlDatabase& base,
                                                  QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormInclusaoPessoaBase>()), m_familia(familia),
-      m_base(base)
+      m_base(base), m_comandos(std::make_unique<Comandos>())
 {
     ui->setupUi(this);
     ui->EditCPF->setValidator(new QRegularExpressionValidator(
@@ -313,9 +427,7 @@ void TFormInclusaoPessoaBase::preencheTabela()
     const bool externa = m_familia == Familia::Externa;
     const Fonte& f = externa ? kExterna : kPessoa;
     const db::Dialect dialeto = db::Dialect::of(m_base);
-    // IF EXISTS: a failing drop would end a PostgreSQL transaction.
-    db::exec(m_base, QStringLiteral("DROP TABLE IF EXISTS TEMP_PESSOA"));
-    db::exec(m_base, QLatin1String(f.criacao));
+    esvaziaTabela(m_base, f, externa);
 
     const QString nome = ui->EditNome->text();
     const QString cartao = ui->EditCartao->text().trimmed();
@@ -325,13 +437,14 @@ void TFormInclusaoPessoaBase::preencheTabela()
     const auto insere = [&](int criterio, const QString& origem, const QString& condicao,
                             db::Params params) {
         params.insert(QStringLiteral("Criterio"), criterio);
-        db::exec(m_base,
-                 QStringLiteral("INSERT INTO TEMP_PESSOA (Criterio, %1) SELECT :Criterio, %2 "
-                                "FROM %3 P WHERE %4 AND NOT EXISTS (SELECT 1 FROM TEMP_PESSOA TP "
-                                "WHERE TP.%5 = P.%5)")
-                     .arg(QLatin1String(f.colunas), QLatin1String(f.selecao), origem, condicao,
-                          QLatin1String(f.chave)),
-                 params);
+        m_comandos->roda(
+            m_base,
+            QStringLiteral("INSERT INTO TEMP_PESSOA (Criterio, %1) SELECT :Criterio, %2 "
+                           "FROM %3 P WHERE %4 AND NOT EXISTS (SELECT 1 FROM TEMP_PESSOA TP "
+                           "WHERE TP.%5 = P.%5)")
+                .arg(QLatin1String(f.colunas), QLatin1String(f.selecao), origem, condicao,
+                     QLatin1String(f.chave)),
+            params);
     };
     const QString todos =
         externa ? QStringLiteral("PESSOAEXTERNAENSINO") : QStringLiteral("ADMINI.v_PESSOA");
@@ -382,26 +495,9 @@ void TFormInclusaoPessoaBase::preencheTabela()
                 {QStringLiteral("ChaveMae"),
                  util::TextoParaChave(8, ui->EditNomeMae->text()) + QLatin1Char('%')}});
 
-    m_linhas = db::select(m_base, QStringLiteral("SELECT * FROM TEMP_PESSOA ORDER BY Criterio, %1")
-                                      .arg(QLatin1String(f.ordem)));
-}
-
-double TFormInclusaoPessoaBase::pontuacao(int r) const
-{
-    double p = 0;
-    if (m_linhas.text(r, QStringLiteral("NomeConsulta")) == semAcento(ui->EditNome->text()))
-        p += 1.5;
-    if (semAcento(m_linhas.text(r, QStringLiteral("NomeMae"))) ==
-        semAcento(ui->EditNomeMae->text()))
-        p += 1.0;
-    if (m_linhas.date(r, QStringLiteral("DataNascimento")) == DataNascimento())
-        p += 1.0;
-    if (mesmoRG(m_linhas.text(r, QStringLiteral("RG")), RegistroGeral()))
-        p += 1.5;
-    const QVariant cpf = m_linhas.value(r, QStringLiteral("CPF"));
-    if (!cpf.isNull() && cpf.toLongLong() == m_cpfCriterio.toLongLong())
-        p += 1.5;
-    return p;
+    m_linhas =
+        m_comandos->le(m_base, QStringLiteral("SELECT * FROM TEMP_PESSOA ORDER BY Criterio, %1")
+                                   .arg(QLatin1String(f.ordem)));
 }
 
 void TFormInclusaoPessoaBase::mostraResultado()
@@ -414,6 +510,8 @@ void TFormInclusaoPessoaBase::mostraResultado()
         g->setItem(r, c, new QTableWidgetItem(t));
     };
     bool mesmaPessoa = false;
+    const Digitado digitado{semAcento(ui->EditNome->text()), semAcento(ui->EditNomeMae->text()),
+                            RegistroGeral(), DataNascimento(), m_cpfCriterio};
     for (int r = 0; r < m_linhas.size(); ++r) {
         celula(r, 0, m_linhas.text(r, QLatin1String(externa ? kExterna.ordem : kPessoa.ordem)));
         celula(r, 1, cpfTexto(m_linhas.value(r, QStringLiteral("CPF"))));
@@ -426,7 +524,7 @@ void TFormInclusaoPessoaBase::mostraResultado()
             const qlonglong c = m_linhas.integer(r, QStringLiteral("Criterio"));
             celula(r, 2, c >= 0 && c < 7 ? kCriterio[c] : QString());
         }
-        if (m_familia == Familia::Aluno && pontuacao(r) >= kMesmaPessoa)
+        if (m_familia == Familia::Aluno && pontuacao(m_linhas, r, digitado) >= kMesmaPessoa)
             mesmaPessoa = true;
     }
     g->setUpdatesEnabled(true);
@@ -443,8 +541,11 @@ void TFormInclusaoPessoaBase::mostraResultado()
         ui->EditNome->selectAll();
         return;
     }
+    // Moving to the first row shows it; a grid already there is shown here.
+    const bool move = g->currentRow() != 0 || g->currentColumn() != 0;
     g->setCurrentCell(0, 0);
-    mostraAtual();
+    if (!move)
+        mostraAtual();
 }
 
 void TFormInclusaoPessoaBase::mostraAtual()
@@ -460,18 +561,18 @@ void TFormInclusaoPessoaBase::mostraAtual()
                                                   : QString());
     ui->EditBasicoMae->setText(m_linhas.text(r, QStringLiteral("NomeMae")));
 
-    const db::RowSet p =
-        db::select(m_base,
-                   QStringLiteral("SELECT P.NomePai, P.Nacionalidade, P.Sexo, P.UFNaturalidade, "
-                                  "PO.NomePais AS PaisOrigem, P.Passaporte, P.NrTituloEleitor, "
-                                  "P.RegistroProfissional, P.Logradouro, P.NrLogradouro, "
-                                  "P.ComplementoLogradouro, P.Bairro, P.CEP, P.Cidade, P.UF, "
-                                  "PA.NomePais AS Pais, P.Telefone, P.Ramal, P.Fax, P.EMail "
-                                  "FROM ADMINI.v_PESSOA P "
-                                  "LEFT JOIN ADMINI.PAIS PO ON PO.CodPais = P.CodPaisOrigem "
-                                  "LEFT JOIN ADMINI.PAIS PA ON PA.CodPais = P.CodPais "
-                                  "WHERE P.CodPessoa = :Codigo"),
-                   {{QStringLiteral("Codigo"), codigoAtual()}});
+    const db::RowSet p = m_comandos->le(
+        m_base,
+        QStringLiteral("SELECT P.NomePai, P.Nacionalidade, P.Sexo, P.UFNaturalidade, "
+                       "PO.NomePais AS PaisOrigem, P.Passaporte, P.NrTituloEleitor, "
+                       "P.RegistroProfissional, P.Logradouro, P.NrLogradouro, "
+                       "P.ComplementoLogradouro, P.Bairro, P.CEP, P.Cidade, P.UF, "
+                       "PA.NomePais AS Pais, P.Telefone, P.Ramal, P.Fax, P.EMail "
+                       "FROM ADMINI.v_PESSOA P "
+                       "LEFT JOIN ADMINI.PAIS PO ON PO.CodPais = P.CodPaisOrigem "
+                       "LEFT JOIN ADMINI.PAIS PA ON PA.CodPais = P.CodPais "
+                       "WHERE P.CodPessoa = :Codigo"),
+        {{QStringLiteral("Codigo"), codigoAtual()}});
     QTableWidget* g = ui->GridComplementares;
     g->setRowCount(0);
     if (p.isEmpty())

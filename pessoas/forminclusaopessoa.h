@@ -83,10 +83,11 @@ private:
     void mostraResultado();
     void mostraAtual();
     void criterioMudou();
-    double pontuacao(int linha) const;
 
+    struct Comandos;
     Familia m_familia;
     QSqlDatabase m_base;
+    std::unique_ptr<Comandos> m_comandos;
     db::RowSet m_linhas;    // the last search's rows, in the grid's order
     QVariant m_cpfCriterio; // the CPF criterion 2 looked for
 };
