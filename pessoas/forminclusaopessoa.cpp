@@ -3,7 +3,6 @@
 #include "components/checkdoc/checkdoc.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -15,10 +14,8 @@
 #include "ui_forminclusaopessoa.h"
 
 #include <QEvent>
-#include <QHash>
 #include <QRegularExpressionValidator>
 #include <QSqlDriver>
-#include <QSqlError>
 #include <QTimer>
 #include <atomic>
 
@@ -177,48 +174,10 @@ int esvaziaTabela(const QSqlDatabase& base, const Fonte& f, bool externa)
 
 } // namespace
 
-// The search's statements, prepared once for the table's generation.
-struct TFormInclusaoPessoaBase::Comandos
-{
-    int geracao = 0;
-    QHash<QString, QSqlQuery> preparados;
-
-    QSqlQuery& roda(const QSqlDatabase& base, const QString& sql, const db::Params& params)
-    {
-        db::reconnectIfLost(base);
-        const int atual = marcaDe(base).geracao;
-        if (atual != geracao) {
-            preparados.clear();
-            geracao = atual;
-        }
-        auto it = preparados.find(sql);
-        if (it == preparados.end()) {
-            QSqlQuery q(base);
-            q.setForwardOnly(true);
-            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-            if (!q.prepare(sql))
-                throw db::DbError::fromStatement(base, q.lastError(), sql);
-            it = preparados.insert(sql, q);
-        }
-        db::bindParams(*it, params);
-        if (!it->exec())
-            throw db::DbError::fromStatement(base, it->lastError(), sql);
-        return *it;
-    }
-
-    db::RowSet le(const QSqlDatabase& base, const QString& sql, const db::Params& params = {})
-    {
-        QSqlQuery& q = roda(base, sql, params);
-        db::RowSet linhas = db::readRows(base, q, sql);
-        q.finish();
-        return linhas;
-    }
-};
-
 TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlDatabase& base,
                                                  QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormInclusaoPessoaBase>()), m_familia(familia),
-      m_base(base), m_comandos(std::make_unique<Comandos>())
+      m_base(base)
 {
     ui->setupUi(this);
     ui->EditCPF->setValidator(new QRegularExpressionValidator(
@@ -437,14 +396,13 @@ void TFormInclusaoPessoaBase::preencheTabela()
     const auto insere = [&](int criterio, const QString& origem, const QString& condicao,
                             db::Params params) {
         params.insert(QStringLiteral("Criterio"), criterio);
-        m_comandos->roda(
-            m_base,
-            QStringLiteral("INSERT INTO TEMP_PESSOA (Criterio, %1) SELECT :Criterio, %2 "
-                           "FROM %3 P WHERE %4 AND NOT EXISTS (SELECT 1 FROM TEMP_PESSOA TP "
-                           "WHERE TP.%5 = P.%5)")
-                .arg(QLatin1String(f.colunas), QLatin1String(f.selecao), origem, condicao,
-                     QLatin1String(f.chave)),
-            params);
+        db::exec(m_base,
+                 QStringLiteral("INSERT INTO TEMP_PESSOA (Criterio, %1) SELECT :Criterio, %2 "
+                                "FROM %3 P WHERE %4 AND NOT EXISTS (SELECT 1 FROM TEMP_PESSOA TP "
+                                "WHERE TP.%5 = P.%5)")
+                     .arg(QLatin1String(f.colunas), QLatin1String(f.selecao), origem, condicao,
+                          QLatin1String(f.chave)),
+                 params);
     };
     const QString todos =
         externa ? QStringLiteral("PESSOAEXTERNAENSINO") : QStringLiteral("ADMINI.v_PESSOA");
@@ -495,9 +453,8 @@ void TFormInclusaoPessoaBase::preencheTabela()
                 {QStringLiteral("ChaveMae"),
                  util::TextoParaChave(8, ui->EditNomeMae->text()) + QLatin1Char('%')}});
 
-    m_linhas =
-        m_comandos->le(m_base, QStringLiteral("SELECT * FROM TEMP_PESSOA ORDER BY Criterio, %1")
-                                   .arg(QLatin1String(f.ordem)));
+    m_linhas = db::select(m_base, QStringLiteral("SELECT * FROM TEMP_PESSOA ORDER BY Criterio, %1")
+                                      .arg(QLatin1String(f.ordem)));
 }
 
 void TFormInclusaoPessoaBase::mostraResultado()
@@ -561,18 +518,18 @@ void TFormInclusaoPessoaBase::mostraAtual()
                                                   : QString());
     ui->EditBasicoMae->setText(m_linhas.text(r, QStringLiteral("NomeMae")));
 
-    const db::RowSet p = m_comandos->le(
-        m_base,
-        QStringLiteral("SELECT P.NomePai, P.Nacionalidade, P.Sexo, P.UFNaturalidade, "
-                       "PO.NomePais AS PaisOrigem, P.Passaporte, P.NrTituloEleitor, "
-                       "P.RegistroProfissional, P.Logradouro, P.NrLogradouro, "
-                       "P.ComplementoLogradouro, P.Bairro, P.CEP, P.Cidade, P.UF, "
-                       "PA.NomePais AS Pais, P.Telefone, P.Ramal, P.Fax, P.EMail "
-                       "FROM ADMINI.v_PESSOA P "
-                       "LEFT JOIN ADMINI.PAIS PO ON PO.CodPais = P.CodPaisOrigem "
-                       "LEFT JOIN ADMINI.PAIS PA ON PA.CodPais = P.CodPais "
-                       "WHERE P.CodPessoa = :Codigo"),
-        {{QStringLiteral("Codigo"), codigoAtual()}});
+    const db::RowSet p =
+        db::select(m_base,
+                   QStringLiteral("SELECT P.NomePai, P.Nacionalidade, P.Sexo, P.UFNaturalidade, "
+                                  "PO.NomePais AS PaisOrigem, P.Passaporte, P.NrTituloEleitor, "
+                                  "P.RegistroProfissional, P.Logradouro, P.NrLogradouro, "
+                                  "P.ComplementoLogradouro, P.Bairro, P.CEP, P.Cidade, P.UF, "
+                                  "PA.NomePais AS Pais, P.Telefone, P.Ramal, P.Fax, P.EMail "
+                                  "FROM ADMINI.v_PESSOA P "
+                                  "LEFT JOIN ADMINI.PAIS PO ON PO.CodPais = P.CodPaisOrigem "
+                                  "LEFT JOIN ADMINI.PAIS PA ON PA.CodPais = P.CodPais "
+                                  "WHERE P.CodPessoa = :Codigo"),
+                   {{QStringLiteral("Codigo"), codigoAtual()}});
     QTableWidget* g = ui->GridComplementares;
     g->setRowCount(0);
     if (p.isEmpty())

@@ -84,10 +84,8 @@ private:
     void mostraAtual();
     void criterioMudou();
 
-    struct Comandos;
     Familia m_familia;
     QSqlDatabase m_base;
-    std::unique_ptr<Comandos> m_comandos;
     db::RowSet m_linhas;    // the last search's rows, in the grid's order
     QVariant m_cpfCriterio; // the CPF criterion 2 looked for
 };

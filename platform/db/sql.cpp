@@ -62,11 +62,6 @@ QSqlQuery execQuery(const QSqlDatabase& database, const QString& sql, const Para
 RowSet select(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
     QSqlQuery q = prepared(database, sql, params);
-    return readRows(database, q, sql);
-}
-
-RowSet readRows(const QSqlDatabase& database, QSqlQuery& q, const QString& sql)
-{
     const QSqlRecord rec = q.record();
     QStringList columns;
     columns.reserve(rec.count());

@@ -54,9 +54,6 @@ qlonglong maxValue(const QSqlDatabase& database, const QString& table, const QSt
 // anything else on the connection.
 QSqlQuery execQuery(const QSqlDatabase& database, const QString& sql, const Params& params = {});
 
-// Reads every row of a query that ran (sql names it in an error).
-RowSet readRows(const QSqlDatabase& database, QSqlQuery& query, const QString& sql);
-
 // The placeholder names of a statement, in order of appearance (repeats kept),
 // outside quoted text, comments and PostgreSQL's "::" casts.
 QStringList placeholderNames(const QString& sql);
