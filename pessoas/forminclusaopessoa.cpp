@@ -17,7 +17,6 @@
 #include <QRegularExpressionValidator>
 #include <QSqlDriver>
 #include <QTimer>
-#include <atomic>
 
 namespace pessoas {
 
@@ -130,46 +129,29 @@ double pontuacao(const db::RowSet& linhas, int r, const Digitado& d)
 
 // The temporary table lives as long as the session and is emptied at each
 // search: creating it again costs more than the search itself. The driver
-// notes which family's columns it has and a number that changes whenever it
-// is created, so that statements prepared on the old one are prepared again.
+// notes which family's columns it has ("P" persons, "E" external persons).
 const char* const kMarcaTabela = "trelmoTempPessoa";
-std::atomic<int> g_geracao{0};
 
-struct Marca
-{
-    bool externa = false;
-    int geracao = 0; // 0: no table known in this session
-};
-
-Marca marcaDe(const QSqlDatabase& base)
-{
-    const QVariantList m = base.driver()->property(kMarcaTabela).toList();
-    return m.size() == 2 ? Marca{m[0].toBool(), m[1].toInt()} : Marca{};
-}
-
-// Empties the table, creating it (with the family's columns) when this
-// session has none of them; returns its generation.
-int esvaziaTabela(const QSqlDatabase& base, const Fonte& f, bool externa)
+// Empties the table, creating it with the family's columns when this session
+// has none of them.
+void esvaziaTabela(const QSqlDatabase& base, const Fonte& f, bool externa)
 {
     db::reconnectIfLost(base);
     // A table created inside the program's transaction goes if it rolls back.
     const bool transacao = db::Transaction(base).isRunning();
-    const Marca m = marcaDe(base);
-    if (!transacao && m.geracao != 0 && m.externa == externa) {
+    const QString familia = externa ? QStringLiteral("E") : QStringLiteral("P");
+    if (!transacao && base.driver()->property(kMarcaTabela).toString() == familia) {
         db::exec(base, QStringLiteral("DELETE FROM TEMP_PESSOA"));
-        return m.geracao;
+        return;
     }
     // IF EXISTS: a failing drop would end a PostgreSQL transaction.
     db::exec(base, QStringLiteral("DROP TABLE IF EXISTS TEMP_PESSOA"));
     db::exec(base, QLatin1String(f.criacao));
-    const int geracao = ++g_geracao;
-    base.driver()->setProperty(kMarcaTabela,
-                               transacao ? QVariant() : QVariantList{externa, geracao});
+    base.driver()->setProperty(kMarcaTabela, transacao ? QVariant() : QVariant(familia));
     // A new session has no temporary table.
     db::setReconnectStep(base, QStringLiteral("TEMP_PESSOA"), [](const QSqlDatabase& c) {
         c.driver()->setProperty(kMarcaTabela, QVariant());
     });
-    return geracao;
 }
 
 } // namespace
