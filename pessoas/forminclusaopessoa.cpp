@@ -2,8 +2,10 @@
 
 #include "components/checkdoc/checkdoc.h"
 #include "platform/db/clock.h"
+#include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
 #include "platform/util/acertatexto.h"
 #include "platform/util/strutils.h"
@@ -13,6 +15,7 @@
 
 #include <QEvent>
 #include <QRegularExpressionValidator>
+#include <QSqlDriver>
 #include <QTimer>
 
 namespace pessoas {
@@ -97,6 +100,58 @@ bool mesmoRG(const QString& a, const QString& b)
     if (na && nb)
         return x == y;
     return a.trimmed() == b.trimmed();
+}
+
+// What the person typed, as the score compares it (worked out once a search).
+struct Digitado
+{
+    QString nome, mae, rg;
+    QDate nascimento;
+    QVariant cpf;
+};
+
+double pontuacao(const db::RowSet& linhas, int r, const Digitado& d)
+{
+    double p = 0;
+    if (linhas.text(r, QStringLiteral("NomeConsulta")) == d.nome)
+        p += 1.5;
+    if (semAcento(linhas.text(r, QStringLiteral("NomeMae"))) == d.mae)
+        p += 1.0;
+    if (linhas.date(r, QStringLiteral("DataNascimento")) == d.nascimento)
+        p += 1.0;
+    if (mesmoRG(linhas.text(r, QStringLiteral("RG")), d.rg))
+        p += 1.5;
+    const QVariant cpf = linhas.value(r, QStringLiteral("CPF"));
+    if (!cpf.isNull() && cpf.toLongLong() == d.cpf.toLongLong())
+        p += 1.5;
+    return p;
+}
+
+// The temporary table lives as long as the session and is emptied at each
+// search: creating it again costs more than the search itself. The driver
+// notes which family's columns it has ("P" persons, "E" external persons).
+const char* const kMarcaTabela = "trelmoTempPessoa";
+
+// Empties the table, creating it with the family's columns when this session
+// has none of them.
+void esvaziaTabela(const QSqlDatabase& base, const Fonte& f, bool externa)
+{
+    db::reconnectIfLost(base);
+    // A table created inside the program's transaction goes if it rolls back.
+    const bool transacao = db::Transaction(base).isRunning();
+    const QString familia = externa ? QStringLiteral("E") : QStringLiteral("P");
+    if (!transacao && base.driver()->property(kMarcaTabela).toString() == familia) {
+        db::exec(base, QStringLiteral("DELETE FROM TEMP_PESSOA"));
+        return;
+    }
+    // IF EXISTS: a failing drop would end a PostgreSQL transaction.
+    db::exec(base, QStringLiteral("DROP TABLE IF EXISTS TEMP_PESSOA"));
+    db::exec(base, QLatin1String(f.criacao));
+    base.driver()->setProperty(kMarcaTabela, transacao ? QVariant() : QVariant(familia));
+    // A new session has no temporary table.
+    db::setReconnectStep(base, QStringLiteral("TEMP_PESSOA"), [](const QSqlDatabase& c) {
+        c.driver()->setProperty(kMarcaTabela, QVariant());
+    });
 }
 
 } // namespace
@@ -313,9 +368,7 @@ void TFormInclusaoPessoaBase::preencheTabela()
     const bool externa = m_familia == Familia::Externa;
     const Fonte& f = externa ? kExterna : kPessoa;
     const db::Dialect dialeto = db::Dialect::of(m_base);
-    // IF EXISTS: a failing drop would end a PostgreSQL transaction.
-    db::exec(m_base, QStringLiteral("DROP TABLE IF EXISTS TEMP_PESSOA"));
-    db::exec(m_base, QLatin1String(f.criacao));
+    esvaziaTabela(m_base, f, externa);
 
     const QString nome = ui->EditNome->text();
     const QString cartao = ui->EditCartao->text().trimmed();
@@ -386,24 +439,6 @@ void TFormInclusaoPessoaBase::preencheTabela()
                                       .arg(QLatin1String(f.ordem)));
 }
 
-double TFormInclusaoPessoaBase::pontuacao(int r) const
-{
-    double p = 0;
-    if (m_linhas.text(r, QStringLiteral("NomeConsulta")) == semAcento(ui->EditNome->text()))
-        p += 1.5;
-    if (semAcento(m_linhas.text(r, QStringLiteral("NomeMae"))) ==
-        semAcento(ui->EditNomeMae->text()))
-        p += 1.0;
-    if (m_linhas.date(r, QStringLiteral("DataNascimento")) == DataNascimento())
-        p += 1.0;
-    if (mesmoRG(m_linhas.text(r, QStringLiteral("RG")), RegistroGeral()))
-        p += 1.5;
-    const QVariant cpf = m_linhas.value(r, QStringLiteral("CPF"));
-    if (!cpf.isNull() && cpf.toLongLong() == m_cpfCriterio.toLongLong())
-        p += 1.5;
-    return p;
-}
-
 void TFormInclusaoPessoaBase::mostraResultado()
 {
     const bool externa = m_familia == Familia::Externa;
@@ -414,6 +449,8 @@ void TFormInclusaoPessoaBase::mostraResultado()
         g->setItem(r, c, new QTableWidgetItem(t));
     };
     bool mesmaPessoa = false;
+    const Digitado digitado{semAcento(ui->EditNome->text()), semAcento(ui->EditNomeMae->text()),
+                            RegistroGeral(), DataNascimento(), m_cpfCriterio};
     for (int r = 0; r < m_linhas.size(); ++r) {
         celula(r, 0, m_linhas.text(r, QLatin1String(externa ? kExterna.ordem : kPessoa.ordem)));
         celula(r, 1, cpfTexto(m_linhas.value(r, QStringLiteral("CPF"))));
@@ -426,7 +463,7 @@ void TFormInclusaoPessoaBase::mostraResultado()
             const qlonglong c = m_linhas.integer(r, QStringLiteral("Criterio"));
             celula(r, 2, c >= 0 && c < 7 ? kCriterio[c] : QString());
         }
-        if (m_familia == Familia::Aluno && pontuacao(r) >= kMesmaPessoa)
+        if (m_familia == Familia::Aluno && pontuacao(m_linhas, r, digitado) >= kMesmaPessoa)
             mesmaPessoa = true;
     }
     g->setUpdatesEnabled(true);
@@ -443,8 +480,11 @@ void TFormInclusaoPessoaBase::mostraResultado()
         ui->EditNome->selectAll();
         return;
     }
+    // Moving to the first row shows it; a grid already there is shown here.
+    const bool move = g->currentRow() != 0 || g->currentColumn() != 0;
     g->setCurrentCell(0, 0);
-    mostraAtual();
+    if (!move)
+        mostraAtual();
 }
 
 void TFormInclusaoPessoaBase::mostraAtual()

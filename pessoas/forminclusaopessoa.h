@@ -83,7 +83,6 @@ private:
     void mostraResultado();
     void mostraAtual();
     void criterioMudou();
-    double pontuacao(int linha) const;
 
     Familia m_familia;
     QSqlDatabase m_base;

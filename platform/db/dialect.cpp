@@ -190,6 +190,12 @@ QDateTime Dialect::toDateTime(const QVariant& value)
 
 QDate Dialect::toDate(const QVariant& value)
 {
+    // A plain date (SQLite keeps dates as text) needs no date-time parsing.
+    if (value.typeId() == QMetaType::QString && value.toString().size() == 10) {
+        const QDate d = QDate::fromString(value.toString(), Qt::ISODate);
+        if (d.isValid())
+            return d;
+    }
     return toDateTime(value).date();
 }
 

@@ -1,5 +1,6 @@
 #include "pessoas/forminclusaopessoa.h"
 #include "platform/db/sql.h"
+#include "platform/db/transaction.h"
 #include "platform/util/seam.h"
 #include "platform/util/text.h"
 #include "tests/support/fixedclock.h"
@@ -234,6 +235,53 @@ TEST_F(InclusaoTest, AQuoteInjectionInTheRegistrationFindsNothing)
     digita(externa, {QStringLiteral("NINGUEM CADASTRADO"), QString(), QStringLiteral("99")});
     clica(externa, "BotaoConsultar");
     EXPECT_EQ(linhas(externa), QStringList{QStringLiteral("Otávio Brandão Leme|||99|")});
+}
+
+// The search's table stays on the connection between searches: a search lists
+// its own rows only, whichever family searched on the connection before, in a
+// transaction rolled back since, or in a session the server ended since.
+TEST_F(InclusaoTest, EachSearchListsItsOwnRowsWhateverSearchedBeforeOnTheConnection)
+{
+    pessoas::TFormInclusaoPessoa aluno(nullptr, db);
+    aluno.show();
+    pessoas::TFormInclusaoPessoaExterna externa(db);
+    externa.show();
+    const auto buscaAluno = [&](const char* nome) {
+        digita(aluno, {QString::fromUtf8(nome), QString(), QStringLiteral("555"),
+                       QStringLiteral("01011980"), QStringLiteral("ALGUMA MAE QUALQUER")});
+        clica(aluno, "BotaoConsultar");
+        return linhas(aluno);
+    };
+    const auto buscaExterna = [&] {
+        digita(externa, {QStringLiteral("OTAVIO BRANDAO LEME")});
+        clica(externa, "BotaoConsultar");
+        return linhas(externa);
+    };
+    const QStringList jose{QStringLiteral("José Álvaro Pereira|52998224725|Nomes semelhantes")};
+    const QStringList beatriz{QStringLiteral("Beatriz Nunes Costa|11144477735|Nomes semelhantes")};
+    const QStringList otavio{QStringLiteral("Otávio Brandão Leme|||99|")};
+
+    EXPECT_EQ(buscaAluno("JOSE ALVARO PEREIRA"), jose);
+    EXPECT_EQ(buscaAluno("BEATRIZ NUNES COSTA"), beatriz);
+    EXPECT_EQ(buscaExterna(), otavio);
+    EXPECT_EQ(buscaAluno("JOSE ALVARO PEREIRA"), jose);
+    EXPECT_EQ(buscaExterna(), otavio);
+    {
+        db::TransactionGuard desfeita(db); // rolled back when it leaves
+        EXPECT_EQ(buscaAluno("BEATRIZ NUNES COSTA"), beatriz);
+    }
+    EXPECT_EQ(buscaExterna(), otavio);
+    EXPECT_EQ(buscaAluno("JOSE ALVARO PEREIRA"), jose);
+    if (testsupport::testEngine() == db::Engine::Postgres) {
+        const QSqlDatabase admin = tdb->openConnection(QStringLiteral("admin"));
+        const QVariant pid = db::selectValue(db, QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_TRUE(db::selectValue(admin, QStringLiteral("SELECT pg_terminate_backend(:P, 5000)"),
+                                    {{QStringLiteral("P"), pid.toInt()}})
+                        .toBool());
+        EXPECT_EQ(buscaAluno("BEATRIZ NUNES COSTA"), beatriz);
+        EXPECT_EQ(buscaExterna(), otavio);
+    }
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
 }
 
 } // namespace
