@@ -91,6 +91,12 @@ TAbaIngresso::TAbaIngresso(const frame::Contexto& contexto, db::DataSet& pessoa,
       m_contexto(contexto), m_pessoa(pessoa), ui(std::make_unique<Ui::TAbaIngresso>())
 {
     ui->setupUi(this);
+    for (const auto& [edit, codigo] : {std::pair{ui->DBEditSanduiche, "CodOrgaoSanduiche"},
+                                       std::pair{ui->DBEditOrigem, "CodOrgaoOrigem"},
+                                       std::pair{ui->DBEditGraduacao, "CodOrgaoOrigem"},
+                                       std::pair{ui->DBEditAtividade, "CodTipoAtivPretendida"},
+                                       std::pair{ui->DBEditInstituicao, "CodOrgaoInstituicao"}})
+        frame::LimpaComDelete(edit, QString::fromLatin1(codigo));
     montaVinculos();
     montaCoTutela();
     for (const auto& [q, nome] :
@@ -632,6 +638,9 @@ void TAbaIngresso::VinculoAfterScroll()
     db::DataSet& q = QueryAlunoCursoPG;
     const bool vazia = !q.isActive() || q.isEmpty();
     AlternaPainelAluno(vazia ? QStringLiteral("S") : q.field(kAmbito).asString());
+    // The agreement shown, and whether Novo is offered, belong to the current link.
+    if (QueryCoTutela.isActive())
+        AbreCoTutela();
     AlteraEstado(m_estado, {});
     MostraBolsas();
 }

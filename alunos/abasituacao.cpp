@@ -2,6 +2,7 @@
 
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -131,6 +132,8 @@ void TAbaSituacao::ligaControles()
     liga(ui->BotaoOrientador, &TAbaSituacao::EscolheOrientador);
     connect(ui->EditRegistro, &QLineEdit::textChanged, this, [this] { HabilitaCamposRegistro(); });
     ui->EditDataInicio->installEventFilter(this);
+    frame::LimpaComDelete(ui->EditOrgao, QStringLiteral("CodOrgao"));
+    frame::LimpaComDelete(ui->EditCursoDestino, QStringLiteral("CodCursoDestino"));
     connect(ui->EditDataInicio, &QLineEdit::editingFinished, this,
             ui::reporting([this] { SaiDataInicio(); }));
     ui->MemoObs->setProperty("maxLength", 255);

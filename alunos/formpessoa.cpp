@@ -92,6 +92,12 @@ void TFormPessoa::montaPessoa()
     QueryPessoa.setKeyFields(kCodPessoa);
     pessoas::PreparaGravacaoPessoa(QueryPessoa, {QStringLiteral("UFOrgaoEmissorRG"),
                                                  QStringLiteral("CodMunicipioNaturalidade")});
+    // Declared, so that every reopening keeps the leading zeros.
+    db::FieldDef cep;
+    cep.name = QStringLiteral("CEP");
+    cep.type = db::FieldType::Integer;
+    cep.displayFormat = QStringLiteral("00000000");
+    QueryPessoa.addField(cep);
     QueryPessoa.setParam(QStringLiteral("Codigo"), -1);
     QueryPessoa.open();
 }
@@ -492,6 +498,7 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
     for (ui::DBRadioGroup* r : {ui->DBRadioGroupSexo, ui->DBRadioGroupDoador})
         r->setReadOnly(navegando);
     m_ingresso->AlteraEstado(estado, direitos());
+    m_necessidades->PermiteAlteracao(m_estadoNecessidades != EstadoForm::Navegando);
     if (!navegando) {
         EntregaVinculo();
         return;

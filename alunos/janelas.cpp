@@ -48,6 +48,9 @@ void ActionPessoa(frame::TFormPrincipal& principal)
     principal.CriaJanela(janela);
     if (!janela)
         return;
+    // Opens at the top left of the work area, whatever other windows are open.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
+        sub->move(0, 0);
     janela->MostraAbaPessoa();
     if (novo) {
         janela->show();

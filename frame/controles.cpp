@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -124,6 +125,39 @@ void LimpaCampoLookup(QWidget* controle, const QString& campoExtra)
     ds.field(bound->dataField()).clear();
     if (!campoExtra.isEmpty())
         ds.field(campoExtra).clear();
+}
+
+namespace {
+
+class FiltroDelete : public QObject
+{
+public:
+    FiltroDelete(QWidget* controle, QString campoExtra)
+        : QObject(controle), m_controle(controle), m_campoExtra(std::move(campoExtra))
+    {
+    }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto != m_controle || evento->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Delete)
+            return false;
+        auto* bound = dynamic_cast<ui::BoundControl*>(m_controle);
+        if (bound && bound->dataSource() && bound->dataSource()->isEditing())
+            LimpaCampoLookup(m_controle, m_campoExtra);
+        return true;
+    }
+
+private:
+    QWidget* m_controle;
+    QString m_campoExtra;
+};
+
+} // namespace
+
+void LimpaComDelete(QWidget* controle, const QString& campoExtra)
+{
+    controle->installEventFilter(new FiltroDelete(controle, campoExtra));
 }
 
 void CorDoControle(QWidget* controle, int modo)

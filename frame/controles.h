@@ -29,6 +29,11 @@ void LimpaCampoSeVazio(QWidget* controle, db::DataSet& query, const QString& cam
 // field of the same dataset.
 void LimpaCampoLookup(QWidget* controle, const QString& campoExtra = {});
 
+// The Delete key on a picker's read-only box clears its field and the extra
+// one (LimpaCampoLookup) while its dataset is edited or inserted; browsing,
+// the key does nothing.
+void LimpaComDelete(QWidget* controle, const QString& campoExtra);
+
 // Paints an edit or combo box: required (pale yellow), normal or read-only
 // (silver). Other controls are left alone.
 void CorDoControle(QWidget* controle, int modo);

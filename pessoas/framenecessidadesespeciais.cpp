@@ -179,13 +179,20 @@ void TFrameNecessidadesEspeciais::FiltraDetalhes()
     AtualizaBotoes();
 }
 
+void TFrameNecessidadesEspeciais::PermiteAlteracao(bool permite)
+{
+    m_permite = permite;
+    AtualizaBotoes();
+}
+
 void TFrameNecessidadesEspeciais::AtualizaBotoes()
 {
-    const bool tem = QueryNecessidades.isActive() && !QueryNecessidades.isEmpty();
+    const bool tem = m_permite && QueryNecessidades.isActive() && !QueryNecessidades.isEmpty();
+    ui->BotaoAdicionaNecessidade->setEnabled(m_permite);
     ui->BotaoRemoveNecessidade->setEnabled(tem);
     for (Detalhe* d : {m_recursos.get(), m_apoios.get()}) {
         d->adiciona->setEnabled(tem);
-        d->remove->setEnabled(d->lista.isActive() && !d->lista.isEmpty());
+        d->remove->setEnabled(m_permite && d->lista.isActive() && !d->lista.isEmpty());
     }
 }
 

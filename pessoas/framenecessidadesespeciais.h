@@ -35,6 +35,9 @@ public:
     // code, inside the caller's transaction, and reads the needs again.
     // An error propagates; the changes then stay pending.
     void Salva(qlonglong codPessoa);
+    // A host with its own edit state allows the add and remove buttons only
+    // while it edits; they then follow the frame's rules. Allowed by default.
+    void PermiteAlteracao(bool permite);
 
     db::QueryDataSet QueryNecessidades;
     db::QueryDataSet QueryRecursos;
@@ -64,6 +67,7 @@ private:
     qlonglong m_codPessoa = -1;   // of the lists
     qlonglong m_pessoaSalva = -1; // given to the running Salva
     int m_contador = 0;           // temporary numbers of new needs: -1, -2, ...
+    bool m_permite = true;
 };
 
 } // namespace pessoas

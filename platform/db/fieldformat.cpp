@@ -22,6 +22,7 @@ struct NumberFormat
     bool grouping = false;
     int decimals = 0;
     int minDecimals = 0;
+    int minIntegers = 0; // '0' before the point: "00000000" pads to eight digits
 };
 
 bool isNumberPatternChar(QChar c)
@@ -50,7 +51,9 @@ NumberFormat numberFormat(const QString& format)
     f.suffix = format.mid(last + 1);
     const QString body = format.mid(first, last - first + 1);
     const qsizetype point = body.indexOf(QLatin1Char('.'));
-    f.grouping = body.left(point < 0 ? body.size() : point).contains(QLatin1Char(','));
+    const QString inteira = body.left(point < 0 ? body.size() : point);
+    f.grouping = inteira.contains(QLatin1Char(','));
+    f.minIntegers = int(inteira.count(QLatin1Char('0')));
     if (point >= 0) {
         for (QChar c : body.mid(point + 1)) {
             if (c == QLatin1Char('0'))
@@ -79,6 +82,13 @@ QString formatNumber(const FieldDef& def, const QVariant& typed, const QLocale& 
     const QChar point = loc.decimalPoint().at(0);
     QString s =
         d.rounded(f.decimals).format(point, f.grouping ? loc.groupSeparator().at(0) : QChar());
+    if (!f.grouping && f.minIntegers > 1) {
+        const qsizetype sinal = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+        const qsizetype fim = s.indexOf(point);
+        const qsizetype digitos = (fim < 0 ? s.size() : fim) - sinal;
+        if (digitos < f.minIntegers)
+            s.insert(sinal, QString(f.minIntegers - digitos, QLatin1Char('0')));
+    }
     if (f.decimals > f.minDecimals) {
         int drop = 0;
         while (drop < f.decimals - f.minDecimals && s.at(s.size() - 1 - drop) == QLatin1Char('0'))

@@ -294,6 +294,23 @@ TEST_F(AlunoTest, NeedsTabFollowsItsRights)
     }
 }
 
+// The needs can be added only after Novo or Alterar, not while browsing.
+TEST_F(AlunoTest, NeedsButtonsFollowTheWindowsState)
+{
+    abre(502, "BRUNO");
+    aba(TFormPessoa::AbaNecessidades);
+    auto* adiciona = controle<QPushButton>("BotaoAdicionaNecessidade");
+    for (const auto& [acao, ligado] :
+         {std::pair{"", false}, std::pair{"ActionNovo", true}, std::pair{"ActionCancelar", false},
+          std::pair{"ActionAlterar", true}}) {
+        SCOPED_TRACE(acao);
+        if (*acao)
+            aciona(acao);
+        EXPECT_EQ(adiciona->isEnabled(), ligado);
+    }
+    aciona("ActionCancelar");
+}
+
 TEST_F(AlunoTest, TabStaysWhileThePersonIsEdited)
 {
     abre(501, "ANA");
@@ -355,6 +372,46 @@ TEST_F(AlunoTest, RegistrationsLockTheLinksCourse)
         EXPECT_TRUE(controle("DBDateEditIngresso")->isEnabled());
         aciona("ActionCancelar");
     }
+}
+
+// The student window opens at the top left even when another window is
+// already there.
+TEST_F(AlunoTest, OpensAtTheTopLeft)
+{
+    QMdiSubWindow* outra = principal->mdiArea()->addSubWindow(new QWidget);
+    outra->setGeometry(0, 0, 200, 100);
+    outra->show();
+    abre(502, "BRUNO");
+    EXPECT_EQ(qobject_cast<QMdiSubWindow*>(janela()->parentWidget())->pos(), QPoint(0, 0));
+}
+
+// A CEP with a leading zero shows its eight digits.
+TEST_F(AlunoTest, CepShowsEightDigits)
+{
+    exec(u("UPDATE ADMINI.PESSOA SET CEP = 1310100 WHERE CodPessoa = 502"));
+    abre(502, "BRUNO");
+    aba(TFormPessoa::AbaEndereco);
+    EXPECT_EQ(controle("DBEditCEP")->text(), QStringLiteral("01310100"));
+}
+
+// Delete on a picker's box clears the unit and its code while the link is
+// edited; browsing, the key changes nothing.
+TEST_F(AlunoTest, DeleteKeyClearsThePickedUnits)
+{
+    exec(u("UPDATE ALUNOCURSOPG SET CodOrgaoOrigem = 10, CodOrgaoSanduiche = 20 "
+           "WHERE CodPessoa = 502"));
+    abre(502, "BRUNO");
+    aba(TFormPessoa::AbaIngresso);
+    db::DataSet& link = janela()->Ingresso()->QueryAlunoCursoPG;
+    QTest::keyClick(controle("DBEditOrigem"), Qt::Key_Delete);
+    EXPECT_EQ(link.field(QStringLiteral("CodOrgaoOrigem")).asInteger(), 10);
+    aciona("ActionAlterar");
+    for (const char* box : {"DBEditOrigem", "DBEditSanduiche"})
+        QTest::keyClick(controle(box), Qt::Key_Delete);
+    aciona("ActionSalvar");
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 502 AND "
+                      "CodOrgaoOrigem IS NULL AND CodOrgaoSanduiche IS NULL")),
+              1);
 }
 
 // A level-4 class holds no more students than its vacancies.
@@ -608,6 +665,30 @@ TEST_F(AlunoTest, CoTutelleNeedsTheInsertRightAndAnInstitution)
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM COTUTELA")), 0);
 }
 
+// The agreement shown follows the current link: picking the older link in
+// the list leaves no agreement of the newer one behind.
+TEST_F(AlunoTest, CoTutelleFollowsTheCurrentLink)
+{
+    testsupport::insere(db, testsupport::Unidade{.codigo = 70, .nome = u("Universidade Parceira")});
+    exec(u("INSERT INTO COTUTELA (CodPessoa, NrSeqAlunoCursoPG, CodOrgaoInstituicao) "
+           "VALUES (501, 2, 70)"));
+    abre(501, "ANA");
+    aba(TFormPessoa::AbaIngresso);
+    subAba("pg0247");
+    EXPECT_EQ(controle("DBEditInstituicao")->text(), u("Universidade Parceira"));
+    subAba("TabSheetCurso");
+    auto* grade = controle<QAbstractItemView>("DBGridAlunoCurso");
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                      grade->visualRect(grade->model()->index(1, 0)).center());
+    ASSERT_EQ(janela()
+                  ->Ingresso()
+                  ->QueryAlunoCursoPG.field(QStringLiteral("NrSeqAlunoCursoPG"))
+                  .asInteger(),
+              1);
+    EXPECT_EQ(controle("DBEditInstituicao")->text(), QString());
+    EXPECT_EQ(controle("EditCursoCoTutela")->text(), u("Mestrado B"));
+}
+
 } // namespace
 
 // "Anotações" opens the notes of the current course link, which are kept
@@ -828,6 +909,24 @@ TEST_F(SituacaoTest, RulesRefuseTheSave)
         aciona("ActionCancelar");
         novasMensagens();
     }
+}
+
+// Delete clears the level change's institution and destination course with
+// their codes.
+TEST_F(SituacaoTest, DeleteKeyClearsInstitutionAndDestination)
+{
+    registro(502, 1, 1, 9, "2025-03-01");
+    exec(u("UPDATE REGISTROALUNOPG SET CodOrgao = 10, CodCursoDestino = 100 "
+           "WHERE CodPessoa = 502"));
+    abreSituacao(502);
+    clicaLinha(0);
+    aciona("ActionAlterar");
+    for (const char* box : {"EditOrgao", "EditCursoDestino"})
+        QTest::keyClick(campo(box), Qt::Key_Delete);
+    for (const char* c : {"CodOrgao", "CodCursoDestino"})
+        EXPECT_TRUE(lista().field(QString::fromLatin1(c)).isNull()) << c;
+    EXPECT_EQ(campo("EditCursoDestino")->text(), QString());
+    aciona("ActionCancelar");
 }
 
 // A student out of the course keeps the observations of his registrations
