@@ -22,6 +22,7 @@ struct NumberFormat
     bool grouping = false;
     int decimals = 0;
     int minDecimals = 0;
+    int minIntegers = 0; // "00000000": a CEP keeps its leading zeros
 };
 
 bool isNumberPatternChar(QChar c)
@@ -50,7 +51,9 @@ NumberFormat numberFormat(const QString& format)
     f.suffix = format.mid(last + 1);
     const QString body = format.mid(first, last - first + 1);
     const qsizetype point = body.indexOf(QLatin1Char('.'));
-    f.grouping = body.left(point < 0 ? body.size() : point).contains(QLatin1Char(','));
+    const QString inteira = body.left(point < 0 ? body.size() : point);
+    f.grouping = inteira.contains(QLatin1Char(','));
+    f.minIntegers = static_cast<int>(inteira.count(QLatin1Char('0')));
     if (point >= 0) {
         for (QChar c : body.mid(point + 1)) {
             if (c == QLatin1Char('0'))
@@ -87,6 +90,12 @@ QString formatNumber(const FieldDef& def, const QVariant& typed, const QLocale& 
         if (s.endsWith(point))
             s.chop(1);
     }
+    const qsizetype sinal = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    qsizetype digitos = 0;
+    for (qsizetype i = sinal; i < s.size() && s.at(i) != point; ++i)
+        digitos += s.at(i).isDigit() ? 1 : 0;
+    if (digitos < f.minIntegers)
+        s.insert(sinal, QString(f.minIntegers - digitos, QLatin1Char('0')));
     return f.prefix + s + f.suffix;
 }
 

@@ -108,6 +108,8 @@ TEST(DisplayFormatTest, ValuesShowInTheirFormatAndTypedTextReadsBack)
         {"suffix", FieldType::Decimal, "0.0 %", QStringLiteral("12.25"), "12,3 %", false},
         {"float rounded", FieldType::Float, "0.00", 2.675, "2,68", false},
         {"integer grouped", FieldType::Integer, "#,##0", 1234567, "1.234.567", true},
+        {"leading zeros", FieldType::Integer, "00000000", 1310100, "01310100", true},
+        {"negative leading zeros", FieldType::Integer, "000", -5, "-005", true},
         {"date", FieldType::Date, "dd/mm/yyyy", QDate(2024, 3, 5), "05/03/2024", true},
         {"month and year", FieldType::Date, "mm/yyyy", QDate(2024, 3, 1), "03/2024", true},
         {"date and time", FieldType::DateTime, "dd/mm/yyyy hh:nn",
