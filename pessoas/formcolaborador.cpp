@@ -71,6 +71,8 @@ TFormColaborador::TFormColaborador(TipoColaboracao tipo, const QString& prefixo,
     setMinimumSize(744, 482);
     resize(744, 460);
     AbrePessoa(0);
+    // CEP is stored as a number; kept across the person's later loads.
+    QueryPessoa.field(QStringLiteral("CEP")).setDisplayFormat(QStringLiteral("00000000"));
     FormCreate();
 }
 

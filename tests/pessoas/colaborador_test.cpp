@@ -578,3 +578,17 @@ TEST_F(ColaboradorTest, NoEmploymentBondClearsTheInstitution)
 }
 
 } // namespace
+
+namespace {
+
+// CEP is a number: the leading zero lost in storage comes back on screen.
+TEST_F(ColaboradorTest, AStoredCepWithALeadingZeroShowsEightDigits)
+{
+    exec(u("UPDATE ADMINI.PESSOA SET CEP = 1310100 WHERE CodPessoa = 2001"));
+    periodo(2001, 1, 2, 100, QDate(2005, 3, 1), QDate(2006, 2, 28));
+    auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(edit(*janela, "EditCEP")->text(), u("01310100"));
+}
+
+} // namespace
