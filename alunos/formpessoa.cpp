@@ -7,7 +7,7 @@
 #include "pessoas/formanotacoesalunopg.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
-#include "pessoas/framenecessidadesespeciais.h"
+#include "pessoas/framenecessidades.h"
 #include "pessoas/framevinculos.h"
 #include "pessoas/registropessoa.h"
 #include "platform/db/sql.h"

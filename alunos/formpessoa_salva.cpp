@@ -8,7 +8,7 @@
 #include "frame/dados.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
-#include "pessoas/framenecessidadesespeciais.h"
+#include "pessoas/framenecessidades.h"
 #include "pessoas/registropessoa.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"

@@ -1,6 +1,6 @@
 #include "pessoas/abanecessidades.h"
 
-#include "pessoas/framenecessidadesespeciais.h"
+#include "pessoas/framenecessidades.h"
 #include "platform/db/save.h"
 
 #include <QVBoxLayout>

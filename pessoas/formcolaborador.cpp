@@ -8,7 +8,7 @@
 #include "pessoas/forminclusaopessoa.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
-#include "pessoas/framenecessidadesespeciais.h"
+#include "pessoas/framenecessidades.h"
 #include "pessoas/framevinculos.h"
 #include "pessoas/registropessoa.h"
 #include "platform/db/clock.h"

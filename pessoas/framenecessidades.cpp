@@ -1,10 +1,10 @@
-#include "pessoas/framenecessidadesespeciais.h"
+#include "pessoas/framenecessidades.h"
 
 #include "components/localiza/pesquisa.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
-#include "ui_framenecessidadesespeciais.h"
+#include "ui_framenecessidades.h"
 
 namespace pessoas {
 
