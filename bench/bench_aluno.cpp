@@ -14,6 +14,7 @@
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
@@ -172,32 +173,34 @@ void runEngine(const QSqlDatabase& c)
     alunos::TFormPessoa janela(contexto);
     janela.show();
     QApplication::processEvents();
-    const QString pessoa = janela.QueryPessoa.sql();
     const QString links = janela.Ingresso()->QueryAlunoCursoPG.sql();
     const QString valor = QString::number(aluno);
     QList<double> abre, nua;
+    QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIdentificacao);
         QApplication::processEvents();
+        db::GravaComandos gravador;
         QElapsedTimer t;
         t.start();
         janela.AbrePessoa(aluno);
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIngresso);
         QApplication::processEvents();
         abre << double(t.nsecsElapsed()) / 1e6;
+        comandos = gravador.comandos();
         int n = 0;
-        double soma =
-            bench::floorRead(c, QString(pessoa).replace(QStringLiteral(":Codigo"), valor), &n);
-        soma += bench::floorRead(
-            c, QStringLiteral("select Foto from ADMINI.v_PESSOA where CodPessoa = ") + valor, &n);
-        soma +=
-            bench::floorRead(c, QString(links).replace(QStringLiteral(":cod_pessoa"), valor), &n);
-        nua << soma;
+        nua << bench::floorReplay(c, comandos, &n);
     }
+    std::printf("%s open student: %lld statements\n", qPrintable(engine),
+                static_cast<long long>(comandos.size()));
     mede(engine, "open student to course links", abre, nua);
     std::printf(
         "plan %s course links (ALUNOPG included):\n%s\n", qPrintable(engine),
         qPrintable(bench::plan(c, QString(links).replace(QStringLiteral(":cod_pessoa"), valor))));
+    for (const db::ComandoGravado& comando : comandos)
+        std::printf("plan %s %s\n%s\n", qPrintable(engine),
+                    qPrintable(comando.sql.simplified().left(120)),
+                    qPrintable(bench::plan(c, bench::comLiterais(comando))));
     ui::MessageService::setInstance(std::move(anterior));
     db::Clock::setInstance(std::move(relogio));
 }

@@ -1,6 +1,9 @@
 #include "bench/medidas.h"
 
 #include "platform/db/dialect.h"
+#include "platform/db/gravacomandos.h"
+#include "platform/db/placeholders.h"
+#include "platform/db/sql.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -35,6 +38,59 @@ double floorRead(const QSqlDatabase& c, const QString& sql, int* rows)
     }
     *rows = n + int(sink & 0);
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+double floorReplay(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos, int* rows)
+{
+    QElapsedTimer t;
+    t.start();
+    int n = 0;
+    qsizetype sink = 0;
+    for (const db::ComandoGravado& comando : comandos) {
+        QSqlQuery q(c);
+        q.setForwardOnly(true);
+        bool ok;
+        if (comando.params.isEmpty()) {
+            ok = q.exec(comando.sql);
+        } else {
+            ok = q.prepare(comando.sql);
+            if (ok)
+                db::bindParams(q, comando.params);
+            ok = ok && q.exec();
+        }
+        if (!ok)
+            throw std::runtime_error(q.lastError().text().toStdString());
+        const int columns = q.record().count();
+        while (q.next()) {
+            for (int col = 0; col < columns; ++col)
+                sink += q.value(col).toString().size();
+            ++n;
+        }
+    }
+    *rows = n + int(sink & 0);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+QString comLiterais(const db::ComandoGravado& comando)
+{
+    QString sql = comando.sql;
+    const QList<db::Placeholder> marcas = db::scanPlaceholders(sql);
+    for (auto it = marcas.crbegin(); it != marcas.crend(); ++it) {
+        const QVariant v = comando.params.value(it->name);
+        QString literal;
+        if (v.isNull())
+            literal = QStringLiteral("NULL");
+        else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QDate ||
+                 v.typeId() == QMetaType::QDateTime)
+            literal = QLatin1Char('\'') +
+                      db::Dialect::bindValue(v).toString().replace(QLatin1Char('\''),
+                                                                   QStringLiteral("''")) +
+                      QLatin1Char('\'');
+        else
+            literal = v.toString();
+        sql.replace(it->start, it->length, literal);
+    }
+    return sql;
 }
 
 QString plan(const QSqlDatabase& c, const QString& sql)

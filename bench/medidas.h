@@ -4,12 +4,23 @@
 #include <QSqlDatabase>
 #include <QString>
 
+namespace db {
+struct ComandoGravado;
+}
+
 namespace bench {
 
 double median(QList<double> v);
 // The floor of a measured query: a forward-only QSqlQuery on the same SQL
 // and connection, every column of every row read; milliseconds.
 double floorRead(const QSqlDatabase& c, const QString& sql, int* rows);
+// The floor of a window's work: each recorded statement run again with its
+// values by a forward-only QSqlQuery on the same connection, every column of
+// every row read; milliseconds.
+double floorReplay(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos, int* rows);
+// The recorded statement with its values written in as literals (the
+// bench's own values), for plan().
+QString comLiterais(const db::ComandoGravado& comando);
 // The engine's plan of the statement, one line per step.
 QString plan(const QSqlDatabase& c, const QString& sql);
 

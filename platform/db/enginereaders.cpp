@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
+#include "platform/db/gravacomandos.h"
 #include "platform/db/placeholders.h"
 #include "platform/db/transaction.h"
 
@@ -832,18 +833,21 @@ private:
 std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QString& sql,
                                         const QVariantMap& params)
 {
+    GravaComandos::anota(sql, params);
     return std::make_unique<SqliteReader>(database, sql, params);
 }
 
 std::unique_ptr<RowReader> pgReader(const QSqlDatabase& database, const QString& sql,
                                     const QVariantMap& params)
 {
+    GravaComandos::anota(sql, params);
     return std::make_unique<PgReader>(database, sql, params);
 }
 
 std::unique_ptr<RowReader> pgCursorReader(const QSqlDatabase& database, const QString& sql,
                                           const QVariantMap& params, int packetRows)
 {
+    GravaComandos::anota(sql, params);
     return std::make_unique<PgCursorReader>(database, sql, params, packetRows);
 }
 

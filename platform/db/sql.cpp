@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/gravacomandos.h"
 #include "platform/db/placeholders.h"
 #include "platform/db/transaction.h"
 
@@ -16,6 +17,7 @@ namespace {
 QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
     reconnectIfLost(database);
+    GravaComandos::anota(sql, params);
     QSqlQuery q(database);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
