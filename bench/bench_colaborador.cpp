@@ -225,37 +225,40 @@ void runEngine(const QSqlDatabase& c)
     mede(c, engine, "pg0054 search", 0, "pg0054");
     mede(c, engine, "pg0258 search", 4, "pg0258");
 
-    // The scholarship holder's window opening a person up to its periods,
-    // against every statement it ran replayed bare.
+    // The scholarship holder's window, shown on its periods, opening a person
+    // (AbrePessoa loads it up to its periods) against every statement it ran
+    // replayed bare; the repaint that follows is timed apart, for the reader.
     frame::Usuario usuario;
     usuario.CodPessoa = QStringLiteral("1");
     usuario.Gerencia = true;
     pessoas::TFormBolsistaColaborador janela(frame::Contexto{&usuario, c, nullptr});
     janela.show();
+    janela.MostraAba(pessoas::TFormColaborador::AbaColaboracao);
     QApplication::processEvents();
     const qlonglong pessoa = 4 * 1234 + 3 + 1;
     QList<double> abre;
+    QList<double> pinta;
     QList<double> nua;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
-        janela.MostraAba(pessoas::TFormColaborador::AbaIdent);
-        QApplication::processEvents();
         db::GravaComandos gravador;
         QElapsedTimer t;
         t.start();
         janela.AbrePessoa(pessoa);
-        janela.MostraAba(pessoas::TFormColaborador::AbaColaboracao);
-        QApplication::processEvents();
         abre << double(t.nsecsElapsed()) / 1e6;
+        comandos = gravador.comandos();
+        t.restart();
+        QApplication::processEvents();
+        pinta << double(t.nsecsElapsed()) / 1e6;
         if (janela.QueryColaborador.recordCount() != 1)
             throw std::runtime_error("the person's period was not listed");
-        comandos = gravador.comandos();
         int n = 0;
         nua << bench::floorReplay(c, comandos, &n);
     }
-    std::printf("open %s scholarship holder: window %.1f ms, its %lld statements bare %.1f ms\n",
-                qPrintable(engine), median(abre), static_cast<long long>(comandos.size()),
-                median(nua));
+    std::printf("open %s scholarship holder: AbrePessoa %.1f ms (then repainted in %.1f ms), "
+                "its %lld statements bare %.1f ms\n",
+                qPrintable(engine), median(abre), median(pinta),
+                static_cast<long long>(comandos.size()), median(nua));
     for (const db::ComandoGravado& comando : comandos)
         std::printf("plan %s %s\n%s\n", qPrintable(engine),
                     qPrintable(comando.sql.simplified().left(120)),
