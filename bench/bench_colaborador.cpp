@@ -2,8 +2,9 @@
 // periods of every kind: the general (pg0054) and scholarship-holder (pg0258)
 // searches of a user restricted to two units, from the search button to the
 // grid showing its rows, and the scholarship-holder window's AbrePessoa up
-// to its periods; each against the same statements read whole by a
-// forward-only QSqlQuery on the same connection. Prints the plans.
+// to its periods; the searches against the same statement, the opening
+// against every statement the window ran, each read whole by a forward-only
+// QSqlQuery on the same connection. Prints the plans.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
@@ -11,11 +12,11 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/direitos.h"
 #include "pessoas/formcolaborador.h"
-#include "pessoas/framecontatosalternativos.h"
 #include "pessoas/janelas.h"
 #include "pessoas/periodoscolaborador.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/gravacomandos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
 
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <cstdio>
 #include <stdexcept>
 
@@ -225,47 +225,44 @@ void runEngine(const QSqlDatabase& c)
     mede(c, engine, "pg0054 search", 0, "pg0054");
     mede(c, engine, "pg0258 search", 4, "pg0258");
 
-    // The scholarship holder's window opening a person up to its periods.
+    // The scholarship holder's window, shown on its periods, opening a person
+    // (AbrePessoa loads it up to its periods) against every statement it ran
+    // replayed bare; the repaint that follows is timed apart, for the reader.
     frame::Usuario usuario;
     usuario.CodPessoa = QStringLiteral("1");
     usuario.Gerencia = true;
     pessoas::TFormBolsistaColaborador janela(frame::Contexto{&usuario, c, nullptr});
+    janela.show();
+    janela.MostraAba(pessoas::TFormColaborador::AbaColaboracao);
+    QApplication::processEvents();
     const qlonglong pessoa = 4 * 1234 + 3 + 1;
-    const db::Dialect dialeto = db::Dialect::of(c);
-    const QString periodos = pessoas::SqlPeriodos(dialeto, pessoas::TipoColaboracao::Bolsista)
-                                 .replace(QStringLiteral(":CodPessoa"), QString::number(pessoa));
-    // The statements AbrePessoa runs, each with the person's code.
-    QStringList lidas;
-    QList<const db::QueryDataSet*> consultas = {&janela.QueryPessoa, &janela.QueryFoto,
-                                                &janela.QueryColaborador,
-                                                &janela.QueryTipoColaborador};
-    if (auto* contatos = janela.findChild<pessoas::TFrameContatosAlternativos*>())
-        consultas << &contatos->QueryEnderecoAlternativo << &contatos->QueryTelefoneAlternativo
-                  << &contatos->QueryEmailAlternativo;
-    static const QRegularExpression kParametro(QStringLiteral(":[A-Za-z]+"));
-    for (const db::QueryDataSet* q : consultas)
-        lidas << QString(q->sql()).replace(kParametro, QString::number(pessoa));
     QList<double> abre;
+    QList<double> pinta;
     QList<double> nua;
+    QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
+        db::GravaComandos gravador;
         QElapsedTimer t;
         t.start();
         janela.AbrePessoa(pessoa);
         abre << double(t.nsecsElapsed()) / 1e6;
+        comandos = gravador.comandos();
+        t.restart();
+        QApplication::processEvents();
+        pinta << double(t.nsecsElapsed()) / 1e6;
         if (janela.QueryColaborador.recordCount() != 1)
             throw std::runtime_error("the person's period was not listed");
-        double soma = 0;
-        for (const QString& sql : lidas) {
-            int n = 0;
-            soma += floorRead(c, sql, &n);
-        }
-        nua << soma;
+        int n = 0;
+        nua << bench::floorReplay(c, comandos, &n);
     }
-    std::printf("open %s scholarship holder: AbrePessoa %.1f ms, its %d statements bare %.1f "
-                "ms\n",
-                qPrintable(engine), median(abre), int(lidas.size()), median(nua));
-    std::printf("plan %s periods of one person:\n%s\n", qPrintable(engine),
-                qPrintable(bench::plan(c, periodos)));
+    std::printf("open %s scholarship holder: AbrePessoa %.1f ms (then repainted in %.1f ms), "
+                "its %lld statements bare %.1f ms\n",
+                qPrintable(engine), median(abre), median(pinta),
+                static_cast<long long>(comandos.size()), median(nua));
+    for (const db::ComandoGravado& comando : comandos)
+        std::printf("plan %s %s\n%s\n", qPrintable(engine),
+                    qPrintable(comando.sql.simplified().left(120)),
+                    qPrintable(bench::plan(c, bench::comLiterais(comando))));
     std::printf("ratio %s scholarship holder AbrePessoa: %.2f\n", qPrintable(engine),
                 median(abre) / median(nua));
     ui::MessageService::setInstance(std::move(anterior));

@@ -49,10 +49,9 @@ QString textoDe(db::DataSet& q, const char* campo)
 TFormColaborador::TFormColaborador(TipoColaboracao tipo, const QString& prefixo,
                                    const QString& prefixoNovo, const frame::Contexto& contexto,
                                    QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryPessoa(contexto.db), QueryFoto(contexto.db),
-      QueryColaborador(contexto.db), QueryTipoColaborador(contexto.db),
-      ui(std::make_unique<Ui::TFormColaborador>()), m_tipo(tipo), m_prefixo(prefixo),
-      m_prefixoNovo(prefixoNovo)
+    : TFormAncestral(contexto, parent), QueryPessoa(contexto.db), QueryColaborador(contexto.db),
+      QueryTipoColaborador(contexto.db), ui(std::make_unique<Ui::TFormColaborador>()), m_tipo(tipo),
+      m_prefixo(prefixo), m_prefixoNovo(prefixoNovo)
 {
     ui->setupUi(this);
     FrameNacionalidade = ui->FrameNacionalidade;
@@ -109,8 +108,6 @@ void TFormColaborador::montaPessoa()
     dsPessoa = new ui::DataSource(&q, this);
     dsPessoa->setObjectName(QStringLiteral("dsQueryPessoa"));
     FrameNacionalidade->SetDataSetPessoa(&q);
-    QueryFoto.setSql(
-        QStringLiteral("SELECT CodPessoa, Foto FROM ADMINI.v_PESSOA WHERE CodPessoa = :Codigo"));
     // A new name is shown in the title as it is typed.
     connect(ui->EditNomePessoa, &QLineEdit::textChanged, this, [this](const QString& nome) {
         if (m_codPessoa == 0 && emEdicao(&QueryPessoa))
@@ -284,10 +281,15 @@ void TFormColaborador::MostraAba(Aba aba)
 void TFormColaborador::AbrePessoa(qlonglong codPessoa)
 {
     m_codPessoa = codPessoa;
-    QueryPessoa.close();
     QueryPessoa.setParam(QStringLiteral("Codigo"), codPessoa);
-    QueryPessoa.open();
-    mostraFoto();
+    QueryPessoa.reopen();
+    // The photo is decoded when its tab is shown.
+    m_foto = QueryPessoa.isEmpty()
+                 ? QByteArray()
+                 : QueryPessoa.field(QStringLiteral("Foto")).value().toByteArray();
+    m_fotoMostrada = false;
+    if (abaAtual() == AbaIdent)
+        mostraFoto();
     if (codPessoa != 0)
         FrameContatos->Abre(codPessoa);
     else
@@ -302,13 +304,9 @@ void TFormColaborador::AbrePessoa(qlonglong codPessoa)
 
 void TFormColaborador::mostraFoto()
 {
-    QueryFoto.close();
-    QueryFoto.setParam(QStringLiteral("Codigo"), m_codPessoa);
-    QueryFoto.open();
+    m_fotoMostrada = true;
     QImage foto;
-    const bool tem = !QueryFoto.isEmpty() &&
-                     frame::TDados::CarregaFoto(
-                         QueryFoto.field(QStringLiteral("Foto")).value().toByteArray(), &foto);
+    const bool tem = !m_foto.isEmpty() && frame::TDados::CarregaFoto(m_foto, &foto);
     ui->ImagemFoto->setPixmap(
         tem ? QPixmap::fromImage(foto).scaled(ui->ImagemFoto->minimumSize(), Qt::KeepAspectRatio)
             : QPixmap());
@@ -328,6 +326,8 @@ void TFormColaborador::AbaMostrada(const frame::ParteRegistro& parte)
 {
     if (parte.pagina != FrameVinculos)
         FrameVinculos->SetDataSource(nullptr);
+    if (parte.pagina == ui->TabSheetIdent && !m_fotoMostrada)
+        mostraFoto();
     // A new person stays the record the toolbar saves on every tab: it is
     // written with its first period.
     if (m_pessoaNova && parte.propria == nullptr) {

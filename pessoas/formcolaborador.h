@@ -4,6 +4,7 @@
 #include "pessoas/periodoscolaborador.h"
 #include "platform/db/querydataset.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <memory>
@@ -65,7 +66,6 @@ public:
     bool EUltimoRegistro();
 
     db::QueryDataSet QueryPessoa;
-    db::QueryDataSet QueryFoto;
     db::QueryDataSet QueryColaborador;
     db::QueryDataSet QueryTipoColaborador;
 
@@ -144,6 +144,9 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaOrgaoParecer;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaBolsa;
     qlonglong m_codPessoa = 0;
+    // The loaded person's photo, decoded once its tab is shown.
+    QByteArray m_foto;
+    bool m_fotoMostrada = false;
     // A new person typed with its first period: posted to the cache and
     // written only with the period.
     bool m_pessoaNova = false;

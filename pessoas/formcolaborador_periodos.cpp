@@ -205,11 +205,11 @@ void TFormColaborador::AbrePeriodos()
 {
     if (QueryColaborador.updatesPending() || emEdicao(&QueryColaborador))
         return;
-    QueryColaborador.close();
     QueryColaborador.setParam(QStringLiteral("CodPessoa"), m_codPessoa);
-    QueryColaborador.open();
-    QueryTipoColaborador.close();
-    QueryTipoColaborador.open();
+    QueryColaborador.reopen();
+    // The kinds do not depend on the person.
+    if (!QueryTipoColaborador.isActive())
+        QueryTipoColaborador.open();
     MostraBolsa();
     MostraCategoria();
 }

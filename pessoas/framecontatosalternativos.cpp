@@ -270,9 +270,8 @@ void TFrameContatosAlternativos::Abre(qlonglong codPessoa)
     m_servidor = Servidor(QueryTipoEndereco.database(), codPessoa);
     for (db::QueryDataSet* q :
          {&QueryEnderecoAlternativo, &QueryTelefoneAlternativo, &QueryEmailAlternativo}) {
-        q->close();
         q->setParam(QStringLiteral("CodigoPessoa"), codPessoa);
-        q->open();
+        q->reopen();
     }
     QueryEnderecoAlternativo.field(QStringLiteral("CEP"))
         .setDisplayFormat(QStringLiteral("00000000"));

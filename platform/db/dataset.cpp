@@ -23,6 +23,26 @@ constexpr int kFetchChunk = 256;
     throw DbError(DbError::Kind::Other, QString(), text);
 }
 
+// The key of a field name. Every bound control asks for its field by name
+// on each record shown: ASCII names (nearly all) are upper-cased without the
+// Unicode tables, and one already upper case is not copied.
+QString nameKey(const QString& name)
+{
+    QString key = name;
+    char16_t* out = nullptr;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0x80)
+            return name.toUpper();
+        if (c >= u'a' && c <= u'z') {
+            if (!out)
+                out = reinterpret_cast<char16_t*>(key.data());
+            out[i] = char16_t(c - (u'a' - u'A'));
+        }
+    }
+    return key;
+}
+
 } // namespace
 
 // Re-reads the detail when the master's current row changes.
@@ -182,10 +202,43 @@ void DataSet::open()
 {
     if (isActive())
         return;
-    if (m_events.beforeOpen)
-        m_events.beforeOpen(*this);
+    readRows(false);
+}
+
+void DataSet::reopen()
+{
+    if (!isActive()) {
+        open();
+        return;
+    }
+    if (updatesPending())
+        fail(QStringLiteral(
+            "Há alterações pendentes; salve ou cancele as alterações antes de fechar "
+            "ou reabrir os dados."));
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    if (m_events.beforeClose)
+        m_events.beforeClose(*this);
+    // The observers hear of one reset, from these rows to the new ones.
     for (DataSetObserver* o : m_observers)
         o->dataSetAboutToReset(*this);
+    try {
+        doClose();
+    } catch (...) {
+    }
+    m_state = DataSetState::Inactive;
+    if (m_events.afterClose)
+        m_events.afterClose(*this);
+    readRows(true);
+}
+
+void DataSet::readRows(bool resetAnnounced)
+{
+    if (m_events.beforeOpen)
+        m_events.beforeOpen(*this);
+    if (!resetAnnounced)
+        for (DataSetObserver* o : m_observers)
+            o->dataSetAboutToReset(*this);
     m_textLocale = fieldvalue::textLocale();
     // The cache is empty here (close refuses while it is not), except for a
     // detail's changes kept for other master rows.
@@ -456,14 +509,15 @@ void DataSet::setOpenedFields(std::vector<FieldDef> columns)
     }
     m_fieldIndex.clear();
     for (int i = 0; i < static_cast<int>(m_fields.size()); ++i) {
-        m_fieldIndex.insert(m_fields[i].name.toUpper(), i);
-        m_fields[i].caption = m_captions.value(m_fields[i].name.toUpper());
+        const QString key = nameKey(m_fields[i].name);
+        m_fieldIndex.insert(key, i);
+        m_fields[i].caption = m_captions.value(key);
     }
 }
 
 void DataSet::setFieldCaption(const QString& name, const QString& caption)
 {
-    m_captions.insert(name.toUpper(), caption);
+    m_captions.insert(nameKey(name), caption);
     const int i = fieldIndex(name);
     if (i >= 0)
         m_fields[i].caption = caption;
@@ -486,7 +540,7 @@ Field DataSet::field(const QString& name)
 
 int DataSet::fieldIndex(const QString& name) const
 {
-    return m_fieldIndex.value(name.toUpper(), -1);
+    return m_fieldIndex.value(nameKey(name), -1);
 }
 
 QStringList DataSet::fieldNames() const

@@ -136,6 +136,10 @@ public:
     // Refused (DbError) while changes are pending, also those a detail keeps
     // for other master rows: save or cancelUpdates() first.
     void close();
+    // Closes and opens again (with the parameters as set now) while the
+    // observers hear of a single reset; refused like close(). Opens a
+    // closed dataset.
+    void reopen();
     bool isActive() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
     // Reads the rows again and goes back to the same row: by the key fields
@@ -374,6 +378,9 @@ protected:
     bool hasPendingOrEditing() const;
 
 private:
+    // The body of open(): reads the rows and tells the observers (of the
+    // coming reset too, unless reopen() has).
+    void readRows(bool resetAnnounced);
     friend class Field;
     class IndexKeeper;
     struct KeyIndex;

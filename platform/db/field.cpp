@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
@@ -640,7 +641,45 @@ bool matches(const FieldDef& def, const QVariant& typed, const QVariant& key, bo
 
 } // namespace fieldvalue
 
+namespace {
+
+bool parseDeclaredTypeOnce(const QString& declared, FieldDef* def);
+
+} // namespace
+
 bool parseDeclaredType(const QString& declared, FieldDef* def)
+{
+    // Each statement opened gives its columns' declared types again: a type
+    // seen once is not matched again (a memory per thread, for threads that
+    // read).
+    struct Parsed
+    {
+        bool ok;
+        FieldType type;
+        int size, precision, scale;
+    };
+    thread_local QHash<QString, Parsed> seen;
+    auto it = seen.constFind(declared);
+    if (it == seen.cend()) {
+        FieldDef d;
+        const bool ok = parseDeclaredTypeOnce(declared, &d);
+        it = seen.insert(declared, {ok, d.type, d.size, d.precision, d.scale});
+    }
+    if (!it->ok)
+        return false;
+    def->type = it->type;
+    if (it->type == FieldType::String)
+        def->size = it->size;
+    if (it->type == FieldType::Decimal) {
+        def->precision = it->precision;
+        def->scale = it->scale;
+    }
+    return true;
+}
+
+namespace {
+
+bool parseDeclaredTypeOnce(const QString& declared, FieldDef* def)
 {
     static const QRegularExpression re(QStringLiteral(
         "^\\s*([A-Za-z][A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
@@ -685,5 +724,7 @@ bool parseDeclaredType(const QString& declared, FieldDef* def)
     }
     return true;
 }
+
+} // namespace
 
 } // namespace db

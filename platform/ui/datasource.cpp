@@ -245,7 +245,16 @@ void applyFieldColours(QWidget* control, const FieldLink& link)
         palette.setColor(QPalette::Base, colour);
         palette.setColor(QPalette::Button, colour); // combo boxes that are not editable
     }
-    control->setPalette(palette);
+    // Every record shown asks again: a palette already in place is not set
+    // anew (setting one restyles the control and its children).
+    const QPalette& atual = control->palette();
+    const bool igual = control->testAttribute(Qt::WA_SetPalette)
+                           ? atual.resolveMask() == palette.resolveMask() &&
+                                 (!colour.isValid() || (atual.color(QPalette::Base) == colour &&
+                                                        atual.color(QPalette::Button) == colour))
+                           : palette.resolveMask() == 0;
+    if (!igual)
+        control->setPalette(palette);
 }
 
 } // namespace ui

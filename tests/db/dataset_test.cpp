@@ -261,6 +261,70 @@ TEST_F(QueryDataSetTest, RefreshKeepsThePositionByKey)
     EXPECT_THROW(ds.refresh(), db::DbError);
 }
 
+TEST_F(QueryDataSetTest, ReopenReadsTheNewParametersInOneReset)
+{
+    struct Resets : db::DataSetObserver
+    {
+        QStringList log;
+        void dataSetAboutToReset(db::DataSet&) override { log.append(QStringLiteral("about")); }
+        void dataSetReset(db::DataSet& ds) override
+        {
+            log.append(QStringLiteral("reset:%1").arg(ds.isActive() ? ds.recordCount() : -1));
+        }
+        void stateChanged(db::DataSet& ds) override
+        {
+            if (!ds.isActive())
+                log.append(QStringLiteral("inactive"));
+        }
+    } resets;
+    QStringList log; // outlives the dataset, whose hooks write to it
+    db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome FROM T_ITEM WHERE Cod >= :de "
+                                           "ORDER BY Cod"));
+    ds.addObserver(&resets);
+    auto& ev = ds.events();
+    for (auto [hook, name] : {std::pair{&ev.beforeClose, "beforeClose"},
+                              {&ev.afterClose, "afterClose"},
+                              {&ev.beforeOpen, "beforeOpen"},
+                              {&ev.afterOpen, "afterOpen"}})
+        *hook = [&log, n = QString::fromLatin1(name)](db::DataSet&) { log.append(n); };
+    // Closed: it opens.
+    ds.setParam(QStringLiteral("de"), 4);
+    ds.reopen();
+    EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(resets.log, QStringList({"about", "reset:2"}));
+    EXPECT_EQ(log.join(','), QStringLiteral("beforeOpen,afterOpen"));
+
+    // Open on the last row: the new parameter's rows from the first, the
+    // observers hearing of one reset and never of a closed dataset.
+    ds.last();
+    resets.log.clear();
+    log.clear();
+    ds.setParam(QStringLiteral("de"), 2);
+    ds.reopen();
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(ds.field(QStringLiteral("Cod")).asInteger(), 2);
+    EXPECT_EQ(resets.log, QStringList({"about", "reset:4"}));
+    EXPECT_EQ(log.join(','), QStringLiteral("beforeClose,afterClose,beforeOpen,afterOpen"));
+
+    // A record being edited is cancelled, as close() does; pending changes
+    // are refused and kept.
+    ds.edit();
+    ds.field(QStringLiteral("Nome")).setValue(QStringLiteral("outro"));
+    ds.reopen();
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_NE(ds.field(QStringLiteral("Nome")).asString(), QStringLiteral("outro"));
+    ds.setCachedUpdates(true);
+    ds.edit();
+    ds.field(QStringLiteral("Nome")).setValue(QStringLiteral("outro"));
+    ds.post();
+    EXPECT_THROW(ds.reopen(), db::DbError);
+    EXPECT_TRUE(ds.updatesPending());
+    EXPECT_EQ(ds.field(QStringLiteral("Nome")).asString(), QStringLiteral("outro"));
+    ds.cancelUpdates();
+    ds.removeObserver(&resets);
+}
+
 TEST_F(QueryDataSetTest, CalculatedAndLookupFields)
 {
     db::MemoryDataSet kinds;
@@ -406,6 +470,24 @@ TEST_F(QueryDataSetTest, StatesAndEvents)
     ds->append();
     ds->first();
     EXPECT_EQ(ds->recordCount(), 5);
+}
+
+TEST_F(QueryDataSetTest, FieldNamesMatchWithoutRegardToCase)
+{
+    db::MemoryDataSet mem;
+    mem.addField({.name = "CodPessoa", .type = FieldType::Integer});
+    mem.addField({.name = "Situação", .type = FieldType::String, .size = 10});
+    mem.addField({.name = "NR_SEQ2", .type = FieldType::Integer});
+    mem.open();
+    const struct
+    {
+        const char* nome;
+        int indice;
+    } casos[] = {{"CodPessoa", 0}, {"codpessoa", 0},   {"CODPESSOA", 0},   {"cODpESSOA", 0},
+                 {"Situação", 1},  {"SITUAÇÃO", 1},    {"situação", 1},    {"nr_seq2", 2},
+                 {"NR_SEQ2", 2},   {"CodPessoa ", -1}, {"Codpessoas", -1}, {"Situacao", -1}};
+    for (const auto& c : casos)
+        EXPECT_EQ(mem.fieldIndex(QString::fromUtf8(c.nome)), c.indice) << c.nome;
 }
 
 TEST_F(QueryDataSetTest, MemoryDataSetHasTheSameInterface)

@@ -3,6 +3,7 @@
 #include "pessoas/formcolaborador.h"
 #include "pessoas/janelas.h"
 #include "platform/db/engine.h"
+#include "platform/image/jpeg.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/util/text.h"
@@ -10,6 +11,7 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -396,6 +398,43 @@ TEST_F(ColaboradorTest, PeriodRulesOnSaving)
 }
 
 // --- Scholarship holders ---------------------------------------------------
+
+// The identification shows the photo of the person opened, also of one
+// opened (by Localizar) while another tab was shown.
+TEST_F(ColaboradorTest, TheIdentificationShowsTheOpenedPersonsPhoto)
+{
+    pessoa(2002, "Bruno Leme");
+    QImage imagem(8, 8, QImage::Format_RGB32);
+    imagem.fill(Qt::darkGreen);
+    db::exec(db, u("UPDATE ADMINI.PESSOA SET Foto = :F WHERE CodPessoa = 2001"),
+             {{u("F"), image::encodeJpeg(imagem)}});
+    periodo(2001, 1, 4, 100, QDate(2019, 3, 1));
+    periodo(2002, 1, 4, 100, QDate(2019, 3, 1));
+    auto* janela =
+        abre<pessoas::TFormBolsistaColaborador>("ActionBolsistaColaborador", "ANA", 2001);
+    ASSERT_NE(janela, nullptr);
+    auto* foto = janela->findChild<QLabel*>(u("ImagemFoto"));
+    const auto mostraFoto = [&] { return foto->isVisibleTo(janela) && !foto->pixmap().isNull(); };
+    EXPECT_TRUE(mostraFoto());
+    const struct
+    {
+        const char* nome;
+        qlonglong codigo;
+        bool temFoto;
+    } casos[] = {{"BRUNO", 2002, false}, {"ANA", 2001, true}};
+    for (const auto& c : casos) {
+        janela->PageControlPessoa()->setCurrentIndex(TFormColaborador::AbaColaboracao);
+        dialogos->addScript([&c](QDialog& d) {
+            d.findChild<QLineEdit*>(u("EditAcha"))->setText(u(c.nome));
+            d.findChild<QPushButton*>(u("btLocaliza"))->click();
+            escolheNaPesquisa(d, u("CodPessoa"), c.codigo);
+        });
+        aciona("ActionLocaliza");
+        ASSERT_EQ(janela->CodPessoa(), c.codigo);
+        janela->PageControlPessoa()->setCurrentIndex(TFormColaborador::AbaIdent);
+        EXPECT_EQ(mostraFoto(), c.temFoto) << c.nome;
+    }
+}
 
 TEST_F(ColaboradorTest, AScholarshipHolderPeriodIsWrittenWithItsScholarship)
 {

@@ -204,6 +204,39 @@ TEST_F(DBEditTest, ColoursSayRequiredAndReadOnly)
     EXPECT_EQ(people.state(), DataSetState::Browse);
 }
 
+TEST_F(DBEditTest, ColoursFollowTheFieldAsItChanges)
+{
+    // Inside a panel of its own colour: a plain field shows the panel's.
+    QWidget painel;
+    QPalette cores;
+    cores.setColor(QPalette::Base, QColor(0x10, 0x20, 0x30));
+    painel.setPalette(cores);
+    auto* edit = new ui::DBEdit(&painel);
+    edit->setDataSource(&source);
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    const QColor yellow(0xFF, 0xFF, 0xE1);
+    const QColor panel(0x10, 0x20, 0x30);
+    const struct
+    {
+        const char* field;
+        bool readOnly;
+        QColor colour;
+    } steps[] = {
+        {"Obs", false, panel},   {"Obs", true, grey},     {"Obs", true, grey},
+        {"Obs", false, panel},   {"Nome", false, yellow}, {"Nome", true, grey},
+        {"Nome", false, yellow}, {"Obs", false, panel},
+    };
+    for (const auto& p : steps) {
+        const QString nome = QString::fromLatin1(p.field);
+        people.field(nome).setReadOnly(p.readOnly);
+        edit->setDataField(nome);
+        people.next(); // another record shown asks for the colours again
+        people.first();
+        EXPECT_EQ(edit->palette().color(QPalette::Base), p.colour)
+            << p.field << (p.readOnly ? " read-only" : "");
+    }
+}
+
 TEST_F(DBEditTest, ARefusedValueIsShownAndKeptForCorrection)
 {
     ui::DBEdit codigo;
