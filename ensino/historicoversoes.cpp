@@ -75,6 +75,7 @@ void THistoricoVersoes::Liga(QTableWidget* grade, QPushButton* corrigir, QPushBu
     m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->horizontalHeader()->setStretchLastSection(true);
+    m_grade->setColumnWidth(0, 200);
     m_grade->verticalHeader()->hide();
     connect(m_grade, &QTableWidget::currentCellChanged, this, [this](int linha) {
         if (!m_editando && linha >= 0 && linha < m_linhas.size())
