@@ -244,6 +244,22 @@ int CodigoPeriodoLetivo(int ano, int ordem, QChar letra)
     return QString::asprintf("%4.4d%2.2d%1.1d", ano, ordem, posicao).toInt();
 }
 
+namespace {
+
+// The whole order after the slash: "2006/10 - 10º Mês" is order 10, not 1.
+int ordemDoTexto(const QString& periodo)
+{
+    int ordem = 0;
+    qsizetype i = 5;
+    while (i < periodo.size() && periodo.at(i) == QLatin1Char(' '))
+        ++i;
+    for (; i < periodo.size() && periodo.at(i).isDigit(); ++i)
+        ordem = ordem * 10 + periodo.at(i).digitValue();
+    return ordem;
+}
+
+} // namespace
+
 bool PeriodoAnteriorOuIgual(const QString& a, const QString& b)
 {
     if (b.isEmpty())
@@ -252,7 +268,7 @@ bool PeriodoAnteriorOuIgual(const QString& a, const QString& b)
     const QString anoB = b.left(4);
     if (anoA != anoB)
         return anoA < anoB;
-    return b.mid(5, 1) >= a.mid(5, 1);
+    return ordemDoTexto(b) >= ordemDoTexto(a);
 }
 
 QString TPeriodoLetivo::GetSigla(int codigo) const
