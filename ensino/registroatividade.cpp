@@ -252,6 +252,13 @@ VersaoAtividade LeVersao(const QSqlDatabase& database, qlonglong atividade, int 
     return v;
 }
 
+qlonglong ProximoCodCAPES(const QSqlDatabase& database)
+{
+    return db::maxValue(database, QStringLiteral("ATIVIDADEENSINO"), QStringLiteral("CodCAPES"),
+                        QStringLiteral("CodNivelCurso = 2")) +
+           1;
+}
+
 qlonglong CriaAtividade(const QSqlDatabase& database, char tipo, VersaoAtividade& versao)
 {
     VersaoAtividade v = versao;
@@ -261,9 +268,7 @@ qlonglong CriaAtividade(const QSqlDatabase& database, char tipo, VersaoAtividade
                       1;
         QVariant capes(QMetaType::fromType<qlonglong>());
         if (tipo == kDisciplina)
-            capes = db::maxValue(database, QStringLiteral("ATIVIDADEENSINO"),
-                                 QStringLiteral("CodCAPES"), QStringLiteral("CodNivelCurso = 2")) +
-                    1;
+            capes = ProximoCodCAPES(database);
         db::exec(database,
                  QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
                                 "CodTipoAtivEnsino, CodNivelCurso, CodCAPES) "

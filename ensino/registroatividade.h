@@ -68,6 +68,10 @@ constexpr int CargaHoraria(int creditos)
     return creditos * 15;
 }
 
+// The CodCAPES a new discipline would take now: the largest among level-2
+// activities plus one (read again by CriaAtividade inside its save).
+qlonglong ProximoCodCAPES(const QSqlDatabase& database);
+
 // A new activity of the kind with its first version: the code is the largest
 // plus one, a discipline's CodCAPES the largest among level-2 activities plus
 // one (both read in the transaction; rerun once on a duplicate). Fills

@@ -181,6 +181,7 @@ TEST_F(RegistroTest, NewActivitiesGetTheirRowsAndNationalNumber)
     // Level 2 ends at 7 while a level-1 activity holds a greater number.
     atividade(db, 5, kDisciplina, {{2004012}}, 200, 2, 7);
     atividade(db, 6, kDisciplina, {{2004012}}, 200, 1, 50);
+    EXPECT_EQ(ensino::ProximoCodCAPES(db), 8);
 
     const struct
     {
