@@ -7,6 +7,7 @@
 #include "components/extracao/codificacao.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/janelas.h"
+#include "ensino/janelas.h"
 #include "frame/biblioteca.h"
 #include "frame/dados.h"
 #include "frame/dmlocalizacoes.h"
@@ -93,6 +94,7 @@ Outcome start(Program& program, const StartSettings& settings)
     seguranca::RegistraJanelas(*program.principal);
     program.dadosCurso = std::make_unique<cursos::TDadosCurso>();
     cursos::RegistraJanelas(*program.principal);
+    ensino::RegistraJanelas(*program.principal);
     pessoas::RegistraJanelas(*program.principal);
     alunos::RegistraJanelas(*program.principal);
     program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();

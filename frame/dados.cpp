@@ -244,6 +244,22 @@ int CodigoPeriodoLetivo(int ano, int ordem, QChar letra)
     return QString::asprintf("%4.4d%2.2d%1.1d", ano, ordem, posicao).toInt();
 }
 
+namespace {
+
+// The whole order after the slash: "2006/10 - 10º Mês" is order 10, not 1.
+int ordemDoTexto(const QString& periodo)
+{
+    int ordem = 0;
+    qsizetype i = 5;
+    while (i < periodo.size() && periodo.at(i) == QLatin1Char(' '))
+        ++i;
+    for (; i < periodo.size() && periodo.at(i).isDigit(); ++i)
+        ordem = ordem * 10 + periodo.at(i).digitValue();
+    return ordem;
+}
+
+} // namespace
+
 bool PeriodoAnteriorOuIgual(const QString& a, const QString& b)
 {
     if (b.isEmpty())
@@ -252,7 +268,85 @@ bool PeriodoAnteriorOuIgual(const QString& a, const QString& b)
     const QString anoB = b.left(4);
     if (anoA != anoB)
         return anoA < anoB;
-    return b.mid(5, 1) >= a.mid(5, 1);
+    return ordemDoTexto(b) >= ordemDoTexto(a);
+}
+
+QString TPeriodoLetivo::GetSigla(int codigo) const
+{
+    return db::selectValue(m_db,
+                           QStringLiteral("SELECT SiglaPeriodo FROM PERIODOLETIVO "
+                                          "WHERE CodPeriodoLetivo = :C"),
+                           {{QStringLiteral("C"), codigo}})
+        .toString();
+}
+
+QString FormataPeriodoLetivo(int codigo)
+{
+    const QString digitos = QString::number(codigo);
+    return digitos.left(4) + QLatin1Char('/') + digitos.mid(4, digitos.size() - 5);
+}
+
+int PeriodosPorAno(QChar letra)
+{
+    switch (letra.toLatin1()) {
+    case 'A':
+        return 1;
+    case 'S':
+        return 2;
+    case 'Q':
+        return 3;
+    case 'T':
+        return 4;
+    case 'B':
+        return 6;
+    case 'M':
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+PeriodoAnteriorNaoCadastrado::PeriodoAnteriorNaoCadastrado()
+    : util::ValidationError(
+          QStringLiteral("O Periodo Letivo anterior ao atual precisa ser cadastrado! Verifique!"),
+          Severity::Warning)
+{
+}
+
+int PeriodoAnterior(const QSqlDatabase& database, int codigo)
+{
+    const db::RowSet atual = db::select(
+        database,
+        QStringLiteral("SELECT AnoPeriodo, OrdemPeriodo, SiglaPeriodo FROM PERIODOLETIVO "
+                       "WHERE CodPeriodoLetivo = :C"),
+        {{QStringLiteral("C"), codigo}});
+    if (atual.size() == 0)
+        return 0;
+    qlonglong ano = atual.integer(0, QStringLiteral("AnoPeriodo"));
+    qlonglong ordem = atual.integer(0, QStringLiteral("OrdemPeriodo"));
+    const QString sigla = atual.text(0, QStringLiteral("SiglaPeriodo"));
+    if (ordem == 1) {
+        --ano;
+        ordem = PeriodosPorAno(sigla.isEmpty() ? QChar() : sigla.at(0));
+    } else {
+        --ordem;
+    }
+    return db::selectValue(database,
+                           QStringLiteral("SELECT CodPeriodoLetivo FROM PERIODOLETIVO WHERE "
+                                          "AnoPeriodo = :A AND OrdemPeriodo = :O AND "
+                                          "SiglaPeriodo = :S"),
+                           {{QStringLiteral("A"), ano},
+                            {QStringLiteral("O"), ordem},
+                            {QStringLiteral("S"), sigla}})
+        .toInt();
+}
+
+int PeriodoAnteriorExigido(const QSqlDatabase& database, int codigo)
+{
+    const int anterior = PeriodoAnterior(database, codigo);
+    if (anterior == 0)
+        throw PeriodoAnteriorNaoCadastrado();
+    return anterior;
 }
 
 qlonglong MaxCodigo(const QSqlDatabase& database, const QString& coluna, const QString& tabela)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/validationerror.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QDateTime>
@@ -119,6 +121,38 @@ void setDados(TDados* dados);
 int CodigoPeriodoLetivo(int ano, int ordem, QChar letra);
 // Periods written "yyyy/o": A is not after B; an empty B counts as open.
 bool PeriodoAnteriorOuIgual(const QString& a, const QString& b);
+
+// The period-code helpers every folder uses. Codes of one letter sort in time
+// order as integers; a code is compared by its value, never by its text.
+class TPeriodoLetivo
+{
+public:
+    explicit TPeriodoLetivo(QSqlDatabase database) : m_db(std::move(database)) {}
+    // The period's letter ("S" for 2005022); empty when the period does not exist.
+    QString GetSigla(int codigo) const;
+
+private:
+    QSqlDatabase m_db;
+};
+
+// The code without its letter, a slash after the year: 2009126 gives "2009/12".
+QString FormataPeriodoLetivo(int codigo);
+// How many periods of the letter make a year (A 1, S 2, Q 3, T 4, B 6, M 12);
+// 0 for an unknown letter.
+int PeriodosPorAno(QChar letra);
+
+// The refusal of a save whose period has no registered predecessor.
+class PeriodoAnteriorNaoCadastrado : public util::ValidationError
+{
+public:
+    PeriodoAnteriorNaoCadastrado();
+};
+
+// The registered period just before the given one, of the same letter (order 1
+// goes to the last order of the year before); 0 when it is not registered.
+int PeriodoAnterior(const QSqlDatabase& database, int codigo);
+// The same for a save: throws PeriodoAnteriorNaoCadastrado when there is none.
+int PeriodoAnteriorExigido(const QSqlDatabase& database, int codigo);
 // The largest value of a column, 0 for an empty table. Names come from the
 // program and are checked as identifiers (db::DbError otherwise).
 qlonglong MaxCodigo(const QSqlDatabase& database, const QString& coluna, const QString& tabela);

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <algorithm>
 #include <iterator>
@@ -32,19 +33,82 @@ struct Atividade
     const char* sigla;
     int carater;
     int etapa;
+    char tipo; // D discipline, S seminar, C special topic
 };
 constexpr Atividade kAtividades[] = {
-    {"Seminários de Pesquisa", "SEM", 1, 1}, {"Metodologia da Pesquisa", "MET", 1, 1},
-    {"Tópicos Especiais", "TOP", 2, 2},      {"Estágio em Docência", "EST", 3, 3},
-    {"Tópicos Avançados", "TAV", 2, 2},      {"Leituras Dirigidas", "LEI", 2, 3},
+    {"Seminários de Pesquisa", "SEM", 1, 1, 'S'}, {"Metodologia da Pesquisa", "MET", 1, 1, 'D'},
+    {"Tópicos Especiais", "TOP", 2, 2, 'C'},      {"Estágio em Docência", "EST", 3, 3, 'D'},
+    {"Tópicos Avançados", "TAV", 2, 2, 'C'},      {"Leituras Dirigidas", "LEI", 2, 3, 'D'},
 };
+// "Metodologia da Pesquisa" was revised with the new curricula; the first
+// program's "Leituras Dirigidas" ended with the old one.
+constexpr int kRevista = 1;
+constexpr int kEncerrada = 5;
 
 int codigoAtividade(int programa, int indice)
 {
     return 9000 + programa * 10 + indice + 1;
 }
 
-void insereAtividades(const QSqlDatabase& c, int programa, int orgao, int nivel)
+// The period versions of an activity with their course levels (1 doctorate,
+// 2 academic master's) and a syllabus each.
+void insereVersoes(const QSqlDatabase& c, int codigo, const Atividade& a, const QString& sigla,
+                   int orgao, bool revista, bool encerrada)
+{
+    struct Versao
+    {
+        int inicio;
+        QVariant fim;
+        int creditos;
+    };
+    QList<Versao> versoes;
+    if (revista)
+        versoes = {{kInicioAntigo, kFimAntigo, 3}, {kInicioNovo, nulo(), 4}};
+    else
+        versoes = {{kInicioAntigo, encerrada ? QVariant(kFimAntigo) : nulo(), 4}};
+    for (const Versao& v : versoes) {
+        const db::Params chave = {{QStringLiteral("C"), codigo}, {QStringLiteral("I"), v.inicio}};
+        db::Params p = chave;
+        p.insert(QStringLiteral("F"), v.fim);
+        p.insert(QStringLiteral("S"), sigla);
+        p.insert(QStringLiteral("N"), txt(a.nome));
+        p.insert(QStringLiteral("K"), v.creditos);
+        p.insert(QStringLiteral("H"), v.creditos * 15);
+        p.insert(QStringLiteral("SU"),
+                 QStringLiteral("Fundamentos e prática de %1.").arg(txt(a.nome).toLower()));
+        p.insert(QStringLiteral("OB"), QStringLiteral("Preparar o aluno para a pesquisa."));
+        p.insert(QStringLiteral("O"), orgao);
+        db::exec(c,
+                 QStringLiteral("INSERT INTO DISCIPLINATEMPORAL (CodAtividadeEnsino, "
+                                "PeriodoLetivoInicio, PeriodoLetivoFim, CodSemanticoDisciplina, "
+                                "NomeDisciplina, NrCreditos, CargaHorariaTotal, Sumula, Objetivo, "
+                                "CodOrgao, ModalidadeEnsino, IndicadorOferecimento, "
+                                "IndicadorCompartilhamento) VALUES (:C, :I, :F, :S, :N, :K, :H, "
+                                ":SU, :OB, :O, 1, 'N', 'S')"),
+                 p);
+        for (int nivel : {1, 2}) {
+            db::Params n = chave;
+            n.insert(QStringLiteral("L"), nivel);
+            db::exec(c,
+                     QStringLiteral("INSERT INTO DISCIPLINATEMPORALNIVELCURSOPG "
+                                    "(CodAtividadeEnsino, PeriodoLetivoInicio, CodNivelCursoPG) "
+                                    "VALUES (:C, :I, :L)"),
+                     n);
+        }
+        db::Params k = chave;
+        k.insert(QStringLiteral("F"), v.fim);
+        db::exec(c,
+                 QStringLiteral("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, "
+                                "PeriodoLetivoInicio, PeriodoLetivoFim, Bibliografia, Conteudo, "
+                                "Avaliacao, MetodoTrabalho) VALUES (:C, :I, :F, 'Manual de "
+                                "metodologia científica.', 'Problema, hipótese, método e "
+                                "redação.', 'Trabalho escrito e seminário.', 'Aulas expositivas "
+                                "e discussão.')"),
+                 k);
+    }
+}
+
+void insereAtividades(const QSqlDatabase& c, int programa, int orgao, int nivel, bool primeiro)
 {
     for (int i = 0; i < int(std::size(kAtividades)); ++i) {
         const int codigo = codigoAtividade(programa, i);
@@ -54,19 +118,37 @@ void insereAtividades(const QSqlDatabase& c, int programa, int orgao, int nivel)
                             {{QStringLiteral("C"), codigo}})
                 .toInt() > 0)
             continue;
+        const Atividade& a = kAtividades[i];
+        const bool revista = i == kRevista;
+        const bool encerrada = primeiro && i == kEncerrada;
+        const QString sigla = QStringLiteral("%1%2").arg(txt(a.sigla)).arg(programa * 100 + i);
+        // Disciplines are numbered for the national evaluation in turn.
+        const QVariant capes =
+            a.tipo == 'D'
+                ? QVariant(db::selectValue(c, QStringLiteral("SELECT COALESCE(MAX(CodCAPES), 0) "
+                                                             "+ 1 FROM ATIVIDADEENSINO WHERE "
+                                                             "CodNivelCurso = 2"))
+                               .toInt())
+                : nulo();
         db::exec(c,
                  QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
                                 "CodTipoAtivEnsino, NomeAtividadeEnsino, SiglaAtividadeEnsino, "
                                 "NrCreditosVigente, CodOrgao, PeriodoLetivoInicio, "
-                                "CodNivelCurso, CodNivelCursoPG, ModalidadeEnsino) VALUES (:C, "
-                                "'D', :N, :S, 4, :O, :I, 2, :L, 1)"),
+                                "PeriodoLetivoFim, CodNivelCurso, CodNivelCursoPG, "
+                                "ModalidadeEnsino, CodCAPES) VALUES (:C, :T, :N, :S, 4, :O, :I, "
+                                ":F, 2, :L, 1, :K)"),
                  {{QStringLiteral("C"), codigo},
-                  {QStringLiteral("N"), txt(kAtividades[i].nome)},
-                  {QStringLiteral("S"),
-                   QStringLiteral("%1%2").arg(txt(kAtividades[i].sigla)).arg(programa * 100 + i)},
+                  {QStringLiteral("T"), QString(QLatin1Char(a.tipo))},
+                  {QStringLiteral("N"), txt(a.nome)},
+                  {QStringLiteral("S"), sigla},
                   {QStringLiteral("O"), orgao},
-                  {QStringLiteral("I"), kInicioAntigo},
-                  {QStringLiteral("L"), nivel}});
+                  {QStringLiteral("I"), revista ? kInicioNovo : kInicioAntigo},
+                  {QStringLiteral("F"), encerrada ? QVariant(kFimAntigo) : nulo()},
+                  {QStringLiteral("L"), nivel},
+                  {QStringLiteral("K"), capes}});
+        db::exec(c, QStringLiteral("INSERT INTO DISCIPLINA (CodAtividadeEnsino) VALUES (:C)"),
+                 {{QStringLiteral("C"), codigo}});
+        insereVersoes(c, codigo, a, sigla, orgao, revista, encerrada);
     }
 }
 
@@ -216,11 +298,22 @@ void insertDemoCurso(const QSqlDatabase& database)
                        "P.CodAreaConhecimento FROM CURSOPG C JOIN PROGRAMAPG P "
                        "ON P.CodPrograma = C.CodPrograma WHERE C.CodCurso BETWEEN 1 AND 9 "
                        "ORDER BY C.CodCurso"));
+    const struct
+    {
+        const char* tipo;
+        const char* nome;
+    } tipos[] = {{"D", "Disciplina"}, {"S", "Seminário"}, {"C", "Tópico Especial"}};
+    for (const auto& t : tipos)
+        db::exec(database,
+                 QStringLiteral("INSERT INTO TIPOATIVIDADEENSINO (CodTipoAtivEnsino, "
+                                "DenominacaoTipoAtivEnsino) VALUES (:T, :N)"),
+                 {{QStringLiteral("T"), txt(t.tipo)}, {QStringLiteral("N"), txt(t.nome)}});
     for (int r = 0; r < cursos.size(); ++r) {
         const int programa = int(cursos.integer(r, QStringLiteral("CodPrograma")));
         const int orgao = int(cursos.integer(r, QStringLiteral("CodOrgao")));
         const int nivel = int(cursos.integer(r, QStringLiteral("CodNivelCursoPG")));
-        insereAtividades(database, programa, orgao, nivel);
+        insereAtividades(database, programa, orgao, nivel,
+                         programa == cursos.integer(0, QStringLiteral("CodPrograma")));
         insereCurso(database, int(cursos.integer(r, QStringLiteral("CodCurso"))), programa, nivel,
                     cursos.value(r, 4).toString());
     }

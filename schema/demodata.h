@@ -38,7 +38,9 @@ void insertDemoPeriodos(const QSqlDatabase& database);
 void insertDemoPrograma(const QSqlDatabase& database);
 
 // Concentration and related areas, evaluations, title requirements, curricula
-// and their activities of the stricto-sensu demonstration courses.
+// and their activities of the stricto-sensu demonstration courses; the
+// activities with their period versions, course levels and syllabi, and the
+// names of the activity kinds.
 void insertDemoCurso(const QSqlDatabase& database);
 // The CAPES complement texts of two base years of the first program.
 void insertDemoCapes(const QSqlDatabase& database);
@@ -49,8 +51,8 @@ void insertDemoLugares(const QSqlDatabase& database);
 // the registrations that ended their course.
 void insertDemoLato(const QSqlDatabase& database);
 
-// Prerequisite groups of the demonstration activities, for the periods their
-// curricula list them from.
+// Prerequisite sets and groups of the demonstration activities, for the
+// periods their curricula list them from; each set ends where the next starts.
 void insertDemoPreRequisitos(const QSqlDatabase& database);
 // The alternative-activity and ingress groups of the courses' current
 // curricula (after the places).

@@ -55,6 +55,18 @@ void insertDemoPreRequisitos(const QSqlDatabase& database)
     for (int r = 0; r < inicios.size(); ++r) {
         const qlonglong codigo = inicios.integer(r, QStringLiteral("CodAtividadeEnsino"));
         const qlonglong inicio = inicios.integer(r, QStringLiteral("PeriodoLetivoInicio"));
+        // A set ends in the period before the activity's next set starts.
+        const bool seguinte =
+            r + 1 < inicios.size() &&
+            inicios.integer(r + 1, QStringLiteral("CodAtividadeEnsino")) == codigo;
+        const QVariant fim =
+            seguinte ? db::selectValue(
+                           database,
+                           QStringLiteral("SELECT MAX(CodPeriodoLetivo) FROM PERIODOLETIVO WHERE "
+                                          "SiglaPeriodo = 'S' AND CodPeriodoLetivo < :N"),
+                           {{QStringLiteral("N"),
+                             inicios.integer(r + 1, QStringLiteral("PeriodoLetivoInicio"))}})
+                     : QVariant(QMetaType::fromType<int>());
         for (const AtividadeDemo& a : atividades) {
             if (a.codigo != codigo)
                 continue;
@@ -63,6 +75,13 @@ void insertDemoPreRequisitos(const QSqlDatabase& database)
                     continue;
                 const db::Params chave = {{QStringLiteral("A"), codigo},
                                           {QStringLiteral("I"), inicio}};
+                db::exec(database,
+                         QStringLiteral("INSERT INTO PREREQPG (CodAtividadeEnsino, "
+                                        "PeriodoLetivoInicio, PeriodoLetivoFim) VALUES (:A, :I, "
+                                        ":F)"),
+                         {{QStringLiteral("A"), codigo},
+                          {QStringLiteral("I"), inicio},
+                          {QStringLiteral("F"), fim}});
                 db::exec(database,
                          QStringLiteral("INSERT INTO GRUPOPREREQPG (CodAtividadeEnsino, "
                                         "PeriodoLetivoInicio, CodGrupoPreRequisitoPG) VALUES "

@@ -21,6 +21,7 @@
 #include "cursos/formprogramapg.h"
 #include "cursos/formselecaocurso.h"
 #include "cursos/janelas.h"
+#include "ensino/formhistoricoatividade.h"
 #include "frame/biblioteca.h"
 #include "frame/direitos.h"
 #include "frame/formpreview.h"
@@ -94,6 +95,7 @@ const char* const kFotos[] = {
     "FormExaminadorExterno.png",
     "FormInstituicao.png",
     "FormPessoa.png",
+    "FormHistoricoAtividade.png",
 };
 
 void settle()
@@ -574,6 +576,27 @@ void janelasDeExternos(Sessao& s, Fotografo& fotos)
 }
 
 // A demonstration student with a photo and two links, on "Ingresso".
+// The versions of a revised demonstration discipline.
+void janelasDeEnsino(Sessao& s, Fotografo& fotos)
+{
+    const frame::Contexto contexto = s.principal().contexto();
+    const qlonglong disciplina =
+        db::selectValue(contexto.db,
+                        u("SELECT MIN(A.CodAtividadeEnsino) FROM ATIVIDADEENSINO A WHERE "
+                          "A.CodTipoAtivEnsino = 'D' AND (SELECT COUNT(*) FROM "
+                          "DISCIPLINATEMPORAL V WHERE V.CodAtividadeEnsino = "
+                          "A.CodAtividadeEnsino) > 1"))
+            .toLongLong();
+    ensino::TFormHistoricoAtividade historico(contexto);
+    historico.resize(680, 580);
+    historico.show();
+    historico.CarregaHistorico(disciplina);
+    settle();
+    fotos.salva(historico, "FormHistoricoAtividade.png");
+    historico.close();
+    settle();
+}
+
 void janelasDeAlunos(Sessao& s, Fotografo& fotos)
 {
     const qlonglong aluno =
@@ -621,6 +644,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDePessoas(s, fotos);
         janelasDeExternos(s, fotos);
         janelasDeAlunos(s, fotos);
+        janelasDeEnsino(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -92,6 +92,59 @@ CREATE TABLE DISCIPLINATEMPORAL (
     PRIMARY KEY (CodAtividadeEnsino, PeriodoLetivoInicio)
 );
 
+-- Names of the activity kinds: "D" discipline, "S" seminar, "C" special topic.
+CREATE TABLE TIPOATIVIDADEENSINO (
+    CodTipoAtivEnsino            VARCHAR(1) NOT NULL PRIMARY KEY,
+    DenominacaoTipoAtivEnsino    VARCHAR(72) ${PTBR}
+);
+
+-- Every activity, whatever its kind, has its row here.
+CREATE TABLE DISCIPLINA (
+    CodAtividadeEnsino           INTEGER NOT NULL PRIMARY KEY
+                                 REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino)
+);
+
+-- Course levels of one version: 1 doctorate, 2 academic master's,
+-- 3 professional master's.
+CREATE TABLE DISCIPLINATEMPORALNIVELCURSOPG (
+    CodAtividadeEnsino           INTEGER NOT NULL,
+    PeriodoLetivoInicio          INTEGER NOT NULL,
+    CodNivelCursoPG              INTEGER NOT NULL,
+    PRIMARY KEY (CodAtividadeEnsino, PeriodoLetivoInicio, CodNivelCursoPG),
+    FOREIGN KEY (CodAtividadeEnsino, PeriodoLetivoInicio)
+        REFERENCES DISCIPLINATEMPORAL (CodAtividadeEnsino, PeriodoLetivoInicio)
+);
+
+-- Syllabus versions by academic period; an open end is null.
+CREATE TABLE CONTEUDOPROGRAMATICO (
+    CodAtividadeEnsino           INTEGER NOT NULL REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
+    PeriodoLetivoInicio          INTEGER NOT NULL,
+    PeriodoLetivoFim             INTEGER,
+    Bibliografia                 TEXT,
+    Conteudo                     TEXT,
+    Avaliacao                    TEXT,
+    MetodoTrabalho               TEXT,
+    PRIMARY KEY (CodAtividadeEnsino, PeriodoLetivoInicio)
+);
+
+-- A class of an activity; its end follows the activity's current version.
+CREATE TABLE TURMA (
+    CodAtividadeEnsino           INTEGER NOT NULL REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
+    CodTurma                     VARCHAR(2) NOT NULL,
+    NrSeqTurma                   INTEGER NOT NULL,
+    PeriodoLetivoInicio          INTEGER NOT NULL REFERENCES PERIODOLETIVO (CodPeriodoLetivo),
+    PeriodoLetivoFim             INTEGER,
+    NrSemanas                    INTEGER NOT NULL,
+    IndicadorAgregacao           VARCHAR(1),
+    AgregadaCodAtividadeEnsino   INTEGER,
+    AgregadaCodTurma             VARCHAR(2),
+    AgregadaNrSeqTurma           INTEGER,
+    CodOcorrencia                VARCHAR(2),
+    IndicadorCargaHorariaCompleta VARCHAR(1),
+    IndicadorPeriodoEspecial     VARCHAR(1),
+    PRIMARY KEY (CodAtividadeEnsino, CodTurma, NrSeqTurma)
+);
+
 -- The offering of a class in an academic period.
 CREATE TABLE HISTORICOTURMA (
     CodAtividadeEnsino           INTEGER NOT NULL,
@@ -816,6 +869,15 @@ CREATE TABLE GRUPOINGRESSOPG (
     PRIMARY KEY (CodCurso, NrSeqGrupoIngresso)
 );
 
+-- A prerequisite set of an activity; a new set closes the latest one at the
+-- period before its start.
+CREATE TABLE PREREQPG (
+    CodAtividadeEnsino           INTEGER NOT NULL REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
+    PeriodoLetivoInicio          INTEGER NOT NULL,
+    PeriodoLetivoFim             INTEGER,
+    PRIMARY KEY (CodAtividadeEnsino, PeriodoLetivoInicio)
+);
+
 CREATE TABLE GRUPOPREREQPG (
     CodAtividadeEnsino           INTEGER NOT NULL REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
     PeriodoLetivoInicio          INTEGER NOT NULL,
@@ -954,6 +1016,13 @@ CREATE INDEX ix_historicoturma_periodo ON HISTORICOTURMA (PeriodoLetivoValidade)
 CREATE INDEX ix_controletrelmosis_periodo ON CONTROLETRELMOSIS (CodPeriodoLetivo);
 CREATE INDEX ix_alunocursopg_periodo ON ALUNOCURSOPG (CodPeriodoLetivo);
 CREATE INDEX ix_registroalunopg_periodo ON REGISTROALUNOPG (CodPeriodoLetivo);
+
+-- Activity searches restricted to a user's units; a new discipline's
+-- national number is "largest plus one" within its course level.
+CREATE INDEX ix_atividadeensino_orgao ON ATIVIDADEENSINO (CodOrgao);
+CREATE UNIQUE INDEX ix_atividadeensino_capes ON ATIVIDADEENSINO (CodNivelCurso, CodCAPES);
+-- The period before another is looked up by year, order and letter.
+CREATE INDEX ix_periodoletivo_ano ON PERIODOLETIVO (AnoPeriodo, OrdemPeriodo, SiglaPeriodo);
 
 -- One free-text note per owner: a student's course link (CodPessoa with
 -- NrSeqAlunoCursoPG), a special enrolment (CodPessoa with

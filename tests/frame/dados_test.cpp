@@ -36,11 +36,19 @@ TEST(PeriodoLetivo, CodeAndOrder)
     {
         const char *a, *b;
         bool anteriorOuIgual;
-    } ordens[] = {{"2004/2", "2005/1", true},  {"2005/1", "2004/2", false},
-                  {"2004/2", "", true},        {"2004/2", "2004/2", true},
-                  {"2004/2", "2004/1", false}, {"2004/1", "2004/2", true}};
+    } ordens[] = {{"2004/2", "2005/1", true},
+                  {"2005/1", "2004/2", false},
+                  {"2004/2", "", true},
+                  {"2004/2", "2004/2", true},
+                  {"2004/2", "2004/1", false},
+                  {"2004/1", "2004/2", true},
+                  // Orders past 9 compare as numbers.
+                  {"2006/9", "2006/10", true},
+                  {"2006/10", "2006/9", false},
+                  {"2006/10 - 10º Mês", "2006/12 - 12º Mês", true},
+                  {"2006/12 - 12º Mês", "2006/10 - 10º Mês", false}};
     for (const auto& o : ordens)
-        EXPECT_EQ(frame::PeriodoAnteriorOuIgual(QLatin1String(o.a), QLatin1String(o.b)),
+        EXPECT_EQ(frame::PeriodoAnteriorOuIgual(QString::fromUtf8(o.a), QString::fromUtf8(o.b)),
                   o.anteriorOuIgual)
             << o.a << " <= " << o.b;
 }

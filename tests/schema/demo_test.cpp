@@ -53,6 +53,31 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
                       .arg(util::kChamberCommission))),
               2);
 
+    // Every activity has its DISCIPLINA row and, unless it ended, exactly one
+    // open version; its row mirrors the latest version; some are seminars or
+    // topics and one has ended; every prerequisite group belongs to a set.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ATIVIDADEENSINO A WHERE NOT EXISTS (SELECT 1 FROM "
+                    "DISCIPLINA D WHERE D.CodAtividadeEnsino = A.CodAtividadeEnsino)"),
+              0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ATIVIDADEENSINO A WHERE (SELECT COUNT(*) FROM "
+                    "DISCIPLINATEMPORAL V WHERE V.CodAtividadeEnsino = A.CodAtividadeEnsino AND "
+                    "V.PeriodoLetivoFim IS NULL) <> CASE WHEN A.PeriodoLetivoFim IS NULL THEN 1 "
+                    "ELSE 0 END"),
+              0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ATIVIDADEENSINO A WHERE A.PeriodoLetivoInicio <> "
+                    "(SELECT MAX(V.PeriodoLetivoInicio) FROM DISCIPLINATEMPORAL V WHERE "
+                    "V.CodAtividadeEnsino = A.CodAtividadeEnsino)"),
+              0);
+    EXPECT_EQ(value("SELECT COUNT(DISTINCT CodTipoAtivEnsino) FROM ATIVIDADEENSINO"), 3);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ATIVIDADEENSINO WHERE PeriodoLetivoFim IS NOT NULL"), 1);
+    EXPECT_GE(value("SELECT COUNT(*) FROM CONTEUDOPROGRAMATICO"),
+              value("SELECT COUNT(*) FROM ATIVIDADEENSINO"));
+    EXPECT_GE(value("SELECT COUNT(*) FROM GRUPOPREREQPG"), 1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM GRUPOPREREQPG G WHERE NOT EXISTS (SELECT 1 FROM "
+                    "PREREQPG P WHERE P.CodAtividadeEnsino = G.CodAtividadeEnsino AND "
+                    "P.PeriodoLetivoInicio = G.PeriodoLetivoInicio)"),
+              0);
+
     // The tree is several levels deep under the whole university.
     const db::RowSet tree = db::callRoutine(db, QStringLiteral("pr_orgaos_descendentes"), {1});
     EXPECT_EQ(tree.integer(0, QStringLiteral("Código")), 1);

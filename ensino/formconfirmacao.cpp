@@ -1,0 +1,54 @@
+#include "ensino/formconfirmacao.h"
+
+#include "ensino/registroatividade.h"
+#include "platform/db/sql.h"
+#include "platform/ui/messages.h"
+#include "ui_formconfirmacao.h"
+
+#include <QPushButton>
+
+namespace ensino {
+
+TFormConfirmacao::TFormConfirmacao(QSqlDatabase database, qlonglong atividade, int inicioUltima,
+                                   Tabela tabela, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormConfirmacao>()), m_db(std::move(database)),
+      m_atividade(atividade), m_inicio(inicioUltima), m_tabela(tabela)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("FormConfirmacao"));
+    connect(ui->BtSim, &QPushButton::clicked, this, [this] {
+        ui::reportErrors([this] { Sim(); });
+        done(QDialog::Accepted);
+    });
+    connect(ui->BtNao, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TFormConfirmacao::~TFormConfirmacao() = default;
+
+void TFormConfirmacao::inicio(const QString& texto)
+{
+    ui->Label1->setText(QStringLiteral("Você está excluíndo as características da disciplina"));
+    ui->Label2->setText(QStringLiteral("do periodo ") + texto + QStringLiteral("!"));
+    ui->Label3->setText(QStringLiteral("Confirma?"));
+}
+
+void TFormConfirmacao::Sim()
+{
+    if (m_tabela == Tabela::Conteudo) {
+        ExcluiUltimoConteudo(m_db, m_atividade, m_inicio);
+        Excluiu = true;
+        return;
+    }
+    const int versoes = db::selectValue(m_db,
+                                        QStringLiteral("SELECT COUNT(*) FROM DISCIPLINATEMPORAL "
+                                                       "WHERE CodAtividadeEnsino = :A"),
+                                        {{QStringLiteral("A"), m_atividade}})
+                            .toInt();
+    if (versoes == 1 && !ui::MessageService::instance().question(
+                            QStringLiteral("A Atividade será excluida!\r\nDeseja continuar?")))
+        return;
+    ExcluiuAtividade = ExcluiUltimaVersao(m_db, m_atividade, m_inicio) == VersaoExcluida::Atividade;
+    Excluiu = true;
+}
+
+} // namespace ensino

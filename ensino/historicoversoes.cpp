@@ -1,0 +1,196 @@
+#include "ensino/historicoversoes.h"
+
+#include "components/localiza/pesquisa.h"
+#include "platform/ui/messages.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace ensino {
+
+THistoricoVersoes::THistoricoVersoes(const frame::Contexto& contexto, QWidget* parent)
+    : QDialog(parent), m_db(contexto.db)
+{
+    // A plain window: the record toolbar stays off while it is open.
+    if (contexto.barra)
+        contexto.barra->Estado_dos_Botoes(frame::BotoesBarra{});
+    using localiza::Campo;
+    LocalizaPeriodo = localiza::CriaPesquisa(
+        m_db, this, "LocalizaPeriodo", "Selecione o Período",
+        {QStringLiteral("SELECT PL.CodPeriodoLetivo, PL.AnoPeriodo, PL.OrdemPeriodo, "
+                        "TP.DenominacaoTipoPeriodo FROM PERIODOLETIVO PL"),
+         QStringLiteral("LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo"),
+         QStringLiteral("WHERE PL.SiglaPeriodo = :Sigla AND PL.CodPeriodoLetivo < :Limite AND "
+                        "PL.AnoPeriodo >= :DesdeAno"),
+         QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
+        {Campo("AnoPeriodo", "Ano")
+             .tipo("INTEGER")
+             .largura(60)
+             .sql("PL.AnoPeriodo")
+             .visivel()
+             .consulta(),
+         Campo("OrdemPeriodo", "Ordem")
+             .tipo("INTEGER")
+             .largura(50)
+             .sql("PL.OrdemPeriodo")
+             .visivel(),
+         Campo("DenominacaoTipoPeriodo", "Tipo")
+             .tipo("VARCHAR(81)")
+             .largura(150)
+             .sql("TP.DenominacaoTipoPeriodo")
+             .visivel(),
+         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo")});
+}
+
+THistoricoVersoes::~THistoricoVersoes() = default;
+
+bool THistoricoVersoes::EscolheInicio(int linha, int desdeAno, int& codigo, QString& texto)
+{
+    int limite = 9999999;
+    for (const Linha& l : m_linhas)
+        if (l.fim && l.fim < limite)
+            limite = l.fim;
+    localiza::ParametrosPesquisa(*LocalizaPeriodo,
+                                 {{QStringLiteral("Sigla"), m_linhas[linha].sigla},
+                                  {QStringLiteral("Limite"), limite},
+                                  {QStringLiteral("DesdeAno"), desdeAno}});
+    return LocalizaPeriodo->Escolhe([&](db::DataSet& q) {
+        codigo = int(q.field(QStringLiteral("CodPeriodoLetivo")).asInteger());
+        texto = TextoPeriodo(q.field(QStringLiteral("AnoPeriodo")).value(),
+                             q.field(QStringLiteral("OrdemPeriodo")).value(),
+                             q.field(QStringLiteral("DenominacaoTipoPeriodo")).value());
+    });
+}
+
+void THistoricoVersoes::Liga(QTableWidget* grade, QPushButton* corrigir, QPushButton* confirma,
+                             QPushButton* exclusao, QPushButton* fechar)
+{
+    m_grade = grade;
+    m_corrigir = corrigir;
+    m_confirma = confirma;
+    m_exclusao = exclusao;
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->horizontalHeader()->setStretchLastSection(true);
+    m_grade->setColumnWidth(0, 200);
+    m_grade->verticalHeader()->hide();
+    connect(m_grade, &QTableWidget::currentCellChanged, this, [this](int linha) {
+        if (!m_editando && linha >= 0 && linha < m_linhas.size())
+            ui::reportErrors([&] { MostraLinha(linha); });
+    });
+    connect(corrigir, &QPushButton::clicked, this, ui::reporting([this] { Corrigir(); }));
+    connect(confirma, &QPushButton::clicked, this, ui::reporting([this] { Confirma(); }));
+    connect(exclusao, &QPushButton::clicked, this, ui::reporting([this] { Exclusao(); }));
+    connect(fechar, &QPushButton::clicked, this, ui::reporting([this] { Fechar(); }));
+}
+
+int THistoricoVersoes::linhaAtual() const
+{
+    const int linha = m_grade->currentRow();
+    return linha >= 0 && linha < m_linhas.size() ? linha : -1;
+}
+
+QString THistoricoVersoes::TextoPeriodo(const QVariant& ano, const QVariant& ordem,
+                                        const QVariant& tipo)
+{
+    if (ano.isNull())
+        return {};
+    return QStringLiteral("%1/%2 - %3")
+        .arg(ano.toString(), ordem.toString().trimmed(), tipo.toString());
+}
+
+void THistoricoVersoes::CarregaHistorico(qlonglong codigo)
+{
+    m_codigo = codigo;
+    m_linhas = LeLinhas();
+    m_grade->clearContents();
+    m_grade->setRowCount(int(m_linhas.size()));
+    for (int r = 0; r < m_linhas.size(); ++r)
+        for (int c = 0; c < m_linhas[r].colunas.size() && c < m_grade->columnCount(); ++c)
+            m_grade->setItem(r, c, new QTableWidgetItem(m_linhas[r].colunas[c]));
+    m_ultimoInicio = m_linhas.isEmpty() ? 0 : m_linhas.last().inicio;
+    m_ultimoFim = m_linhas.isEmpty() ? 0 : m_linhas.last().fim;
+    estado(false);
+    if (!m_linhas.isEmpty()) {
+        m_grade->setCurrentCell(int(m_linhas.size()) - 1, 0);
+        MostraLinha(int(m_linhas.size()) - 1);
+    }
+}
+
+void THistoricoVersoes::Recarrega()
+{
+    CarregaHistorico(m_codigo);
+}
+
+void THistoricoVersoes::estado(bool edicao)
+{
+    m_editando = edicao;
+    HabilitaCampos(edicao);
+    m_grade->setEnabled(!edicao);
+    m_corrigir->setEnabled(!edicao && !m_linhas.isEmpty());
+    m_exclusao->setEnabled(!edicao && !m_linhas.isEmpty());
+    m_confirma->setEnabled(edicao);
+}
+
+void THistoricoVersoes::Corrigir()
+{
+    const int linha = linhaAtual();
+    if (m_editando || linha < 0)
+        return;
+    // Only the first version may move its start: the one ending first, or
+    // the only one when none has ended.
+    int menorFim = 0;
+    for (const Linha& l : m_linhas)
+        if (l.fim && (menorFim == 0 || l.fim < menorFim))
+            menorFim = l.fim;
+    const bool inicioEditavel = m_linhas[linha].fim == menorFim;
+    estado(true);
+    IniciaCorrecao(linha, inicioEditavel);
+}
+
+void THistoricoVersoes::Confirma()
+{
+    const int linha = linhaAtual();
+    if (!m_editando || linha < 0)
+        return;
+    if (!GravaCorrecao(linha))
+        return;
+    Recarrega();
+}
+
+void THistoricoVersoes::Fechar()
+{
+    if (m_editando) {
+        estado(false);
+        const int linha = linhaAtual();
+        if (linha >= 0)
+            MostraLinha(linha);
+        return;
+    }
+    close();
+}
+
+void THistoricoVersoes::Exclusao()
+{
+    const int linha = linhaAtual();
+    if (m_editando || linha < 0)
+        return;
+    if (m_linhas[linha].fim != m_ultimoFim) {
+        ui::MessageService::instance().warning(
+            QStringLiteral("Você só pode excluir a última ocorrência da disciplina!!!"));
+        return;
+    }
+    ExcluiUltima(linha);
+}
+
+void THistoricoVersoes::closeEvent(QCloseEvent* event)
+{
+    if (aoFechar)
+        aoFechar();
+    QDialog::closeEvent(event);
+}
+
+} // namespace ensino

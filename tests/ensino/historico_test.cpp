@@ -1,0 +1,200 @@
+#include "ensino/formhistoricoatividade.h"
+#include "ensino/formhistoricoconteudo.h"
+#include "platform/ui/dialogs.h"
+#include "tests/ensino/ensinofixture.h"
+#include "tests/support/janelafixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+using namespace ensinotest;
+
+class HistoricoTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        periodos(db, 'S', 2000, 2008);
+        auto runner = std::make_unique<ui::ScriptedDialogRunner>();
+        dialogs = runner.get();
+        previo = ui::DialogRunner::setInstance(std::move(runner));
+    }
+
+    void TearDown() override
+    {
+        ui::DialogRunner::setInstance(std::move(previo));
+        JanelaTest::TearDown();
+    }
+
+    template <class Janela> std::unique_ptr<Janela> abre(qlonglong atividade)
+    {
+        auto janela = std::make_unique<Janela>(frame::Contexto{.db = principalDb});
+        janela->show();
+        janela->CarregaHistorico(atividade);
+        settle();
+        return janela;
+    }
+
+    template <class T> static T* filho(QWidget& janela, const char* nome)
+    {
+        T* w = janela.findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+
+    static void clica(QWidget& janela, const char* botao)
+    {
+        QPushButton* b = filho<QPushButton>(janela, botao);
+        ASSERT_TRUE(b->isEnabled()) << botao;
+        b->click();
+        settle();
+    }
+
+    static void linha(QWidget& janela, int n)
+    {
+        filho<QTableWidget>(janela, "GridHistorico")->setCurrentCell(n, 0);
+    }
+
+    // The confirmation dialog answered with its button.
+    void responde(const char* botao)
+    {
+        dialogs->addScript([botao](QDialog& d) {
+            auto* b = d.findChild<QPushButton*>(QString::fromLatin1(botao));
+            ASSERT_NE(b, nullptr);
+            b->click();
+        });
+    }
+
+    ui::ScriptedDialogRunner* dialogs = nullptr;
+    std::unique_ptr<ui::DialogRunner> previo;
+};
+
+TEST_F(HistoricoTest, DeletingTheOpenVersionReopensTheFirst)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2001012, 2003022}, {2004012}});
+    auto janela = abre<ensino::TFormHistoricoAtividade>(10);
+    EXPECT_EQ(filho<QTableWidget>(*janela, "GridHistorico")->rowCount(), 2);
+
+    linha(*janela, 0);
+    clica(*janela, "BtExclusao");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Você só pode excluir a última ocorrência da "
+                                         "disciplina!!!")});
+    EXPECT_EQ(dialogs->ran(), QStringList{});
+
+    linha(*janela, 1);
+    responde("BtSim");
+    clica(*janela, "BtExclusao");
+    EXPECT_EQ(dialogs->ran(), QStringList{QStringLiteral("ensino::TFormConfirmacao")});
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(versoes(db, 10), QStringLiteral("2001012--"));
+    EXPECT_EQ(fins(db, 10), QStringLiteral("-"));
+    EXPECT_EQ(filho<QTableWidget>(*janela, "GridHistorico")->rowCount(), 1);
+    EXPECT_TRUE(janela->isVisible());
+}
+
+TEST_F(HistoricoTest, OnlyTheLastOfTwoClosedVersionsMayGo)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2001012, 2002022}, {2003012, 2004022}});
+    auto janela = abre<ensino::TFormHistoricoAtividade>(10);
+    linha(*janela, 0);
+    clica(*janela, "BtExclusao");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Você só pode excluir a última ocorrência da "
+                                         "disciplina!!!")});
+    responde("BtNao");
+    linha(*janela, 1);
+    clica(*janela, "BtExclusao");
+    EXPECT_EQ(versoes(db, 10), QStringLiteral("2001012-2002022 2003012-2004022"));
+}
+
+TEST_F(HistoricoTest, TheOnlyVersionOfAnActivityWithAClassStays)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2001012}});
+    turma(db, 10, "A", 2001012);
+    auto janela = abre<ensino::TFormHistoricoAtividade>(10);
+    responde("BtSim");
+    messages->answer(QMessageBox::Yes);
+    clica(*janela, "BtExclusao");
+    EXPECT_EQ(novasMensagens(),
+              (QStringList{QStringLiteral("A Atividade será excluida!\r\nDeseja continuar?"),
+                           QStringLiteral("Esta atividade de ensino possui Turma! Antes de "
+                                          "continuar é necessário excluir Turma!")}));
+    EXPECT_EQ(versoes(db, 10), QStringLiteral("2001012--"));
+    EXPECT_TRUE(janela->isVisible());
+
+    // Without the class, Yes deletes the activity and the history closes.
+    db::exec(db, QStringLiteral("DELETE FROM TURMA"));
+    responde("BtSim");
+    messages->answer(QMessageBox::Yes);
+    clica(*janela, "BtExclusao");
+    EXPECT_EQ(conta(db,
+                    QStringLiteral("SELECT COUNT(*) FROM ATIVIDADEENSINO WHERE "
+                                   "CodAtividadeEnsino = :A"),
+                    10),
+              0);
+    EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(HistoricoTest, CorrectionChecksTheCodeAndRefreshesTheActivity)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2001012, 2003022}, {2004012}});
+    atividade(db, 20, ensino::kDisciplina, {{2001012}});
+    auto janela = abre<ensino::TFormHistoricoAtividade>(10);
+    clica(*janela, "BtCorrigir");
+    QLineEdit* codigo = filho<QLineEdit>(*janela, "edCodigo");
+    codigo->clear();
+    QTest::keyClicks(codigo, QStringLiteral("AT20"));
+    clica(*janela, "BtConfirma");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Código não pode ser igual ao código de outra "
+                                         "atividade da \r\npós-graduação da Qorva!")});
+    EXPECT_EQ(conta(db,
+                    QStringLiteral("SELECT COUNT(*) FROM DISCIPLINATEMPORAL WHERE "
+                                   "CodAtividadeEnsino = :A AND CodSemanticoDisciplina = 'AT20'"),
+                    10),
+              0);
+
+    codigo->clear();
+    QTest::keyClicks(codigo, QStringLiteral("mat10"));
+    QLineEdit* nome = filho<QLineEdit>(*janela, "edNome");
+    nome->clear();
+    QTest::keyClicks(nome, QStringLiteral("Álgebra"));
+    clica(*janela, "BtConfirma");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT NomeAtividadeEnsino || ' ' || "
+                                                 "SiglaAtividadeEnsino FROM ATIVIDADEENSINO "
+                                                 "WHERE CodAtividadeEnsino = 10"))
+                  .toString(),
+              QStringLiteral("Álgebra MAT10"));
+    EXPECT_TRUE(filho<QPushButton>(*janela, "BtCorrigir")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(*janela, "BtConfirma")->isEnabled());
+}
+
+TEST_F(HistoricoTest, DeletingTheLastSyllabusReopensThePreviousOne)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2001012}});
+    for (const char* sql : {"INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, "
+                            "PeriodoLetivoInicio, PeriodoLetivoFim) VALUES (10, 2001012, 2002022)",
+                            "INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, "
+                            "PeriodoLetivoInicio) VALUES (10, 2003012)"})
+        db::exec(db, QString::fromLatin1(sql));
+    auto janela = abre<ensino::TFormHistoricoConteudo>(10);
+    responde("BtSim");
+    clica(*janela, "BtExclusao");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT PeriodoLetivoInicio || '-' || "
+                                                 "COALESCE(PeriodoLetivoFim, 0) FROM "
+                                                 "CONTEUDOPROGRAMATICO"))
+                  .toString(),
+              QStringLiteral("2001012-0"));
+    EXPECT_EQ(versoes(db, 10), QStringLiteral("2001012--"));
+    EXPECT_EQ(filho<QTableWidget>(*janela, "GridHistorico")->rowCount(), 1);
+}
+
+} // namespace
