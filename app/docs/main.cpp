@@ -575,7 +575,6 @@ void janelasDeExternos(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
-// A demonstration student with a photo and two links, on "Ingresso".
 // The versions of a revised demonstration discipline.
 void janelasDeEnsino(Sessao& s, Fotografo& fotos)
 {
@@ -597,6 +596,7 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
     settle();
 }
 
+// A demonstration student with a photo and two links, on "Ingresso".
 void janelasDeAlunos(Sessao& s, Fotografo& fotos)
 {
     const qlonglong aluno =
