@@ -466,10 +466,11 @@ void TFormInclusaoPessoaBase::preencheTabela()
     // added; a person found again by a later criterion keeps the first.
     QStringList criterios;
     db::Params params;
-    const auto criterio = [&](int numero, const QString& origem, const QString& condicao) {
+    const auto criterio = [&](const QString& numero, const QString& origem,
+                              const QString& condicao) {
         criterios << QStringLiteral("SELECT %1 AS Ordem, %2 AS Criterio, %3 FROM %4 P WHERE %5")
-                         .arg(QString::number(criterios.size()), QString::number(numero),
-                              QLatin1String(f.selecao), origem, condicao);
+                         .arg(QString::number(criterios.size()), numero, QLatin1String(f.selecao),
+                              origem, condicao);
     };
     const QString todos =
         externa ? QStringLiteral("PESSOAEXTERNAENSINO") : QStringLiteral("ADMINI.v_PESSOA");
@@ -487,7 +488,7 @@ void TFormInclusaoPessoaBase::preencheTabela()
             padrao = chave + QLatin1Char('%');
         else if (ui->RadioQualquerTermo->isChecked())
             padrao = QLatin1Char('%') + chave + QLatin1Char('%');
-        criterio(1, todos, nomeLike(QStringLiteral("Chave")));
+        criterio(QStringLiteral("1"), todos, nomeLike(QStringLiteral("Chave")));
         params.insert(QStringLiteral("Chave"), padrao);
     }
     // 2: the CPF.
@@ -500,36 +501,42 @@ void TFormInclusaoPessoaBase::preencheTabela()
     else if (externa && !cpf.isEmpty())
         m_cpfCriterio = cpf.toLongLong();
     if (!m_cpfCriterio.isNull()) {
-        criterio(2, demais, QStringLiteral("P.CPF = :CPF"));
+        criterio(QStringLiteral("2"), demais, QStringLiteral("P.CPF = :CPF"));
         params.insert(QStringLiteral("CPF"), m_cpfCriterio);
     }
     // 3: the registration number.
     if (!RegistroGeral().isEmpty()) {
-        criterio(3, demais, QStringLiteral("P.%1 = :RG").arg(QLatin1String(f.rg)));
+        criterio(QStringLiteral("3"), demais,
+                 QStringLiteral("P.%1 = :RG").arg(QLatin1String(f.rg)));
         params.insert(QStringLiteral("RG"), RegistroGeral());
     }
     // 6: the card number, before the partial-name criteria.
     if (aluno && !cartao.isEmpty()) {
-        criterio(6, demais, QStringLiteral("P.CodPessoa = :Cartao"));
+        criterio(QStringLiteral("6"), demais, QStringLiteral("P.CodPessoa = :Cartao"));
         params.insert(QStringLiteral("Cartao"), cartao.toLongLong());
     }
-    // 4: part of the name and the birth date.
-    if (DataNascimento().isValid()) {
-        criterio(4, demais,
-                 nomeLike(QStringLiteral("Chave8")) +
-                     QStringLiteral(" AND P.DataNascimento = :Data"));
+    // 4: part of the name and the birth date; 5: part of the name and part of
+    // the mother's name. Both read the same stretch of the name index, so one
+    // pass serves them; a person matching both is found by 4, which runs first.
+    const bool porData = DataNascimento().isValid();
+    const bool porMae = !externa && !ui->EditNomeMae->text().trimmed().isEmpty();
+    const QString nascimento = QStringLiteral("P.DataNascimento = :Data");
+    const QString mae = dialeto.upperLike(QStringLiteral("P.NomeMae"), QStringLiteral(":ChaveMae"));
+    const QString parteNome = nomeLike(QStringLiteral("Chave8")) + QStringLiteral(" AND ");
+    if (porData && porMae)
+        criterio(QStringLiteral("CASE WHEN %1 THEN 4 ELSE 5 END").arg(nascimento), demais,
+                 parteNome + QStringLiteral("(%1 OR %2)").arg(nascimento, mae));
+    else if (porData)
+        criterio(QStringLiteral("4"), demais, parteNome + nascimento);
+    else if (porMae)
+        criterio(QStringLiteral("5"), demais, parteNome + mae);
+    if (porData || porMae)
         params.insert(QStringLiteral("Chave8"), chave8);
+    if (porData)
         params.insert(QStringLiteral("Data"), DataNascimento());
-    }
-    // 5: part of the name and part of the mother's name.
-    if (!externa && !ui->EditNomeMae->text().trimmed().isEmpty()) {
-        criterio(5, demais,
-                 nomeLike(QStringLiteral("Chave8")) + QStringLiteral(" AND ") +
-                     dialeto.upperLike(QStringLiteral("P.NomeMae"), QStringLiteral(":ChaveMae")));
-        params.insert(QStringLiteral("Chave8"), chave8);
+    if (porMae)
         params.insert(QStringLiteral("ChaveMae"),
                       util::TextoParaChave(8, ui->EditNomeMae->text()) + QLatin1Char('%'));
-    }
     if (!criterios.isEmpty())
         m_comandos->executa(
             QStringLiteral("INSERT INTO TEMP_PESSOA (Criterio, %1) SELECT Criterio, %1 FROM "
