@@ -158,6 +158,18 @@ class TFormInclusaoPessoaBase::Comandos
 {
 public:
     explicit Comandos(QSqlDatabase base) : m_base(std::move(base)) {}
+    // Closing the dialog frees its statements, with the same care.
+    ~Comandos()
+    {
+        try {
+            descartaSessaoAntiga(m_base.driver()->property(kSessao),
+                                 db::Transaction(m_base).isRunning());
+        } catch (...) {
+            // Nothing more can be done from a destructor.
+        }
+    }
+    Comandos(const Comandos&) = delete;
+    Comandos& operator=(const Comandos&) = delete;
 
     // Empties the table, creating it with the family's columns when this
     // session has none of them.

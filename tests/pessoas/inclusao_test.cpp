@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -395,8 +396,9 @@ TEST_F(InclusaoTest, ASearchLeavesNoTransactionRunningForTheNextSave)
 }
 
 // The statements a dialog prepared go with a session the server ended: a
-// search run in the program's transaction on the new session lists its rows
-// and leaves the transaction able to commit.
+// search run in the program's transaction on the new session lists its rows,
+// and a dialog closed in it frees its statements, leaving the transaction able
+// to commit.
 TEST_F(InclusaoTest, ASearchAfterAReconnectionKeepsTheProgramsTransactionSound)
 {
     if (testsupport::testEngine() != db::Engine::Postgres)
@@ -411,6 +413,11 @@ TEST_F(InclusaoTest, ASearchAfterAReconnectionKeepsTheProgramsTransactionSound)
     };
     const QStringList jose{QStringLiteral("José Álvaro Pereira|52998224725|Nomes semelhantes")};
     EXPECT_EQ(busca("JOSE ALVARO PEREIRA"), jose);
+    auto externa = std::make_unique<pessoas::TFormInclusaoPessoaExterna>(db);
+    externa->show();
+    digita(*externa, {QStringLiteral("OTAVIO BRANDAO LEME")});
+    clica(*externa, "BotaoConsultar");
+    EXPECT_EQ(externa->Resultados(), 1);
 
     const QSqlDatabase admin = tdb->openConnection(QStringLiteral("admin"));
     const QVariant pid = db::selectValue(db, QStringLiteral("SELECT pg_backend_pid()"));
@@ -420,6 +427,7 @@ TEST_F(InclusaoTest, ASearchAfterAReconnectionKeepsTheProgramsTransactionSound)
     {
         db::TransactionGuard transacao(db); // opens the connection again first
         EXPECT_EQ(busca("JOSE ALVARO PEREIRA"), jose);
+        externa.reset();
         db::exec(db, QStringLiteral("UPDATE ADMINI.PESSOA SET NomePai = 'PAULO PEREIRA' "
                                     "WHERE CodPessoa = 501"));
         transacao.commit();
