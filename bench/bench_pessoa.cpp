@@ -102,6 +102,26 @@ void runEngine(const QSqlDatabase& c)
     for (const auto& [what, condicao] : base)
         std::printf("plan %s %s:\n%s\n", qPrintable(engine), what,
                     qPrintable(bench::plan(c, colunas + condicao)));
+    // The dialog runs the criteria in one statement, each person once with
+    // the first criterion that found it, the last two in one pass over the
+    // name index; each criterion keeps its index.
+    const QString juntos[] = {
+        base[0].second, base[1].second, base[2].second,
+        dialeto.like(QStringLiteral("P.NomeConsulta"), QStringLiteral("'MARIA SI%'")) +
+            QStringLiteral(" AND (P.DataNascimento = ") + dialeto.dateLiteral(QDate(1970, 3, 15)) +
+            QStringLiteral(" OR ") +
+            dialeto.upperLike(QStringLiteral("P.NomeMae"), QStringLiteral("'ANA SILV%'")) +
+            QLatin1Char(')')};
+    QStringList ramos;
+    for (const QString& condicao : juntos)
+        ramos << QStringLiteral("SELECT %1 AS Ordem, ").arg(ramos.size()) + colunas.mid(7) +
+                     condicao;
+    std::printf("plan %s criteria in one statement:\n%s\n", qPrintable(engine),
+                qPrintable(bench::plan(
+                    c, QStringLiteral("SELECT * FROM (SELECT C.*, ROW_NUMBER() OVER (PARTITION BY "
+                                      "C.CodPessoa ORDER BY C.Ordem) AS Vez FROM (%1) C) W "
+                                      "WHERE W.Vez = 1")
+                           .arg(ramos.join(QStringLiteral(" UNION ALL "))))));
     std::printf("ratio %s initial term search: %.2f\n", qPrintable(engine),
                 bench::median(dialogo) / bench::median(nua));
     ui::MessageService::setInstance(std::move(anterior));

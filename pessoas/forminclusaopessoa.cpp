@@ -3,6 +3,7 @@
 #include "components/checkdoc/checkdoc.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -14,8 +15,11 @@
 #include "ui_forminclusaopessoa.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QRegularExpressionValidator>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 
 namespace pessoas {
@@ -27,10 +31,11 @@ struct Fonte
 {
     const char* criacao; // the temporary table
     const char* colunas; // its columns filled, after Criterio
-    const char* selecao; // the same from the source, aliased P
+    const char* selecao; // the same from the source, aliased P, named as in the table
     const char* chave;   // the key column, in both
     const char* rg;      // the registration number in the source
     const char* ordem;   // the name column of the table
+    const char* lista;   // the columns listed, in the order of TFormInclusaoPessoaBase::Linha
 };
 
 const Fonte kPessoa{
@@ -39,11 +44,12 @@ const Fonte kPessoa{
     "NomeMae VARCHAR(72), NomePai VARCHAR(72), NomeConsulta VARCHAR(72), "
     "PRIMARY KEY (CodPessoa))",
     "CodPessoa, NomePessoa, CPF, DataNascimento, RG, NomeMae, NomePai, NomeConsulta",
-    "P.CodPessoa, P.NomePessoa, P.CPF, P.DataNascimento, P.NrRegistroGeral, P.NomeMae, "
+    "P.CodPessoa, P.NomePessoa, P.CPF, P.DataNascimento, P.NrRegistroGeral AS RG, P.NomeMae, "
     "P.NomePai, P.NomeConsulta",
     "CodPessoa",
     "NrRegistroGeral",
-    "NomePessoa"};
+    "NomePessoa",
+    "Criterio, CodPessoa, NomePessoa, CPF, DataNascimento, RG, NomeConsulta, NomeMae"};
 
 const Fonte kExterna{
     "CREATE TEMP TABLE TEMP_PESSOA (Criterio INTEGER, CodPessoaExterna INTEGER NOT NULL, "
@@ -56,7 +62,9 @@ const Fonte kExterna{
     "P.NomeConsulta, P.Instituicao",
     "CodPessoaExterna",
     "RegistroGeral",
-    "NomePessoaExterna"};
+    "NomePessoaExterna",
+    "Criterio, CodPessoaExterna, NomePessoaExterna, CPF, DataNascimento, RegistroGeral, "
+    "NomeConsulta, Instituicao"};
 
 const QString kCriterio[] = {
     QString(),
@@ -110,56 +118,144 @@ struct Digitado
     QVariant cpf;
 };
 
-double pontuacao(const db::RowSet& linhas, int r, const Digitado& d)
+template <typename Linha> double pontuacao(const Linha& l, const Digitado& d)
 {
     double p = 0;
-    if (linhas.text(r, QStringLiteral("NomeConsulta")) == d.nome)
+    if (l.consulta == d.nome)
         p += 1.5;
-    if (semAcento(linhas.text(r, QStringLiteral("NomeMae"))) == d.mae)
+    if (semAcento(l.mae) == d.mae)
         p += 1.0;
-    if (linhas.date(r, QStringLiteral("DataNascimento")) == d.nascimento)
+    if (l.nascimento == d.nascimento)
         p += 1.0;
-    if (mesmoRG(linhas.text(r, QStringLiteral("RG")), d.rg))
+    if (mesmoRG(l.rg, d.rg))
         p += 1.5;
-    const QVariant cpf = linhas.value(r, QStringLiteral("CPF"));
-    if (!cpf.isNull() && cpf.toLongLong() == d.cpf.toLongLong())
+    if (!l.cpf.isNull() && l.cpf.toLongLong() == d.cpf.toLongLong())
         p += 1.5;
     return p;
 }
 
 // The temporary table lives as long as the session and is emptied at each
 // search: creating it again costs more than the search itself. The driver
-// notes which family's columns it has ("P" persons, "E" external persons).
+// notes which family's columns it has ("P" persons, "E" external persons) and
+// which session of the connection this is.
 const char* const kMarcaTabela = "trelmoTempPessoa";
+const char* const kSessao = "trelmoSessaoPessoa";
 
-// Empties the table, creating it with the family's columns when this session
-// has none of them.
-void esvaziaTabela(const QSqlDatabase& base, const Fonte& f, bool externa)
+int novaSessao()
 {
-    db::reconnectIfLost(base);
-    // A table created inside the program's transaction goes if it rolls back.
-    const bool transacao = db::Transaction(base).isRunning();
-    const QString familia = externa ? QStringLiteral("E") : QStringLiteral("P");
-    if (!transacao && base.driver()->property(kMarcaTabela).toString() == familia) {
-        db::exec(base, QStringLiteral("DELETE FROM TEMP_PESSOA"));
-        return;
-    }
-    // IF EXISTS: a failing drop would end a PostgreSQL transaction.
-    db::exec(base, QStringLiteral("DROP TABLE IF EXISTS TEMP_PESSOA"));
-    db::exec(base, QLatin1String(f.criacao));
-    base.driver()->setProperty(kMarcaTabela, transacao ? QVariant() : QVariant(familia));
-    // A new session has no temporary table.
-    db::setReconnectStep(base, QStringLiteral("TEMP_PESSOA"), [](const QSqlDatabase& c) {
-        c.driver()->setProperty(kMarcaTabela, QVariant());
-    });
+    static int sessoes = 0;
+    return ++sessoes;
 }
 
 } // namespace
 
+// The search's statements, each prepared once for the dialog and run again
+// with new values. Every result is read whole when its statement runs (no
+// forward-only query), so nothing stays pending on the connection: PostgreSQL
+// counts a connection with an unread result as busy in a transaction, which
+// the next save would join.
+class TFormInclusaoPessoaBase::Comandos
+{
+public:
+    explicit Comandos(QSqlDatabase base) : m_base(std::move(base)) {}
+    // Closing the dialog frees its statements, with the same care.
+    ~Comandos()
+    {
+        try {
+            descartaSessaoAntiga(m_base.driver()->property(kSessao),
+                                 db::Transaction(m_base).isRunning());
+        } catch (...) {
+            // Nothing more can be done from a destructor.
+        }
+    }
+    Comandos(const Comandos&) = delete;
+    Comandos& operator=(const Comandos&) = delete;
+
+    // Empties the table, creating it with the family's columns when this
+    // session has none of them.
+    void esvazia(const Fonte& f, bool externa)
+    {
+        db::reconnectIfLost(m_base);
+        QSqlDriver* driver = m_base.driver();
+        // A table created inside the program's transaction goes if it rolls back.
+        const bool transacao = db::Transaction(m_base).isRunning();
+        descartaSessaoAntiga(driver->property(kSessao), transacao);
+        const QString familia = externa ? QStringLiteral("E") : QStringLiteral("P");
+        if (!transacao && driver->property(kMarcaTabela).toString() == familia) {
+            executa(QStringLiteral("DELETE FROM TEMP_PESSOA"));
+            return;
+        }
+        // IF EXISTS: a failing drop would end a PostgreSQL transaction.
+        db::exec(m_base, QStringLiteral("DROP TABLE IF EXISTS TEMP_PESSOA"));
+        db::exec(m_base, QLatin1String(f.criacao));
+        driver->setProperty(kMarcaTabela, transacao ? QVariant() : QVariant(familia));
+        // A new session has no temporary table, nor the statements prepared
+        // in the old one.
+        db::setReconnectStep(m_base, QStringLiteral("TEMP_PESSOA"), [](const QSqlDatabase& c) {
+            c.driver()->setProperty(kMarcaTabela, QVariant());
+            c.driver()->setProperty(kSessao, novaSessao());
+        });
+    }
+
+    void executa(const QString& sql, const db::Params& params = {}) { roda(sql, params).finish(); }
+
+    // Runs a query and hands each row to leitor.
+    template <typename Leitor> void le(const QString& sql, const db::Params& params, Leitor leitor)
+    {
+        QSqlQuery& q = roda(sql, params);
+        while (q.next())
+            leitor(q);
+        const QSqlError erro = q.lastError();
+        q.finish();
+        if (erro.isValid())
+            throw db::DbError::fromStatement(m_base, erro, sql);
+    }
+
+private:
+    QSqlQuery& roda(const QString& sql, const db::Params& params)
+    {
+        auto it = m_preparados.find(sql);
+        if (it == m_preparados.end()) {
+            QSqlQuery q(m_base);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (!q.prepare(sql))
+                throw db::DbError::fromStatement(m_base, q.lastError(), sql);
+            it = m_preparados.insert(sql, q);
+        }
+        db::bindParams(*it, params);
+        if (!it->exec())
+            throw db::DbError::fromStatement(m_base, it->lastError(), sql);
+        return *it;
+    }
+
+    // Statements prepared before the connection was opened again are gone
+    // with their session. Freeing them fails on the new one, which inside the
+    // program's transaction must not end it: the failure goes under a savepoint.
+    void descartaSessaoAntiga(const QVariant& sessao, bool transacao)
+    {
+        if (sessao == m_sessao)
+            return;
+        m_sessao = sessao;
+        if (m_preparados.isEmpty())
+            return;
+        if (!transacao) {
+            m_preparados.clear();
+            return;
+        }
+        db::Savepoint sp(m_base);
+        m_preparados.clear();
+        sp.rollback();
+    }
+
+    QSqlDatabase m_base;
+    QHash<QString, QSqlQuery> m_preparados;
+    QVariant m_sessao; // the session the statements were prepared in
+};
+
 TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlDatabase& base,
                                                  QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormInclusaoPessoaBase>()), m_familia(familia),
-      m_base(base)
+      m_base(base), m_comandos(std::make_unique<Comandos>(base))
 {
     ui->setupUi(this);
     ui->EditCPF->setValidator(new QRegularExpressionValidator(
@@ -216,6 +312,10 @@ TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlData
         ui->BotaoConfirmar->setEnabled(true);
     });
     connect(ui->GridResultado, &QTableWidget::currentCellChanged, this, [this] { mostraAtual(); });
+    connect(ui->PageControl, &QTabWidget::currentChanged, this, [this](int indice) {
+        if (ui->PageControl->widget(indice) == ui->TabSheetComplementares)
+            mostraComplementares();
+    });
     ui->EditCPF->installEventFilter(this);
 }
 
@@ -248,7 +348,7 @@ QString TFormInclusaoPessoa::CartaoQorva() const
 
 int TFormInclusaoPessoaBase::Resultados() const
 {
-    return m_linhas.size();
+    return int(m_linhas.size());
 }
 
 qlonglong TFormInclusaoPessoaBase::codigoAtual() const
@@ -256,8 +356,7 @@ qlonglong TFormInclusaoPessoaBase::codigoAtual() const
     const int r = ui->GridResultado->currentRow();
     if (r < 0 || r >= m_linhas.size())
         return 0;
-    return m_linhas.integer(
-        r, QLatin1String(m_familia == Familia::Externa ? kExterna.chave : kPessoa.chave));
+    return m_linhas[r].codigo;
 }
 
 void TFormInclusaoPessoaBase::showEvent(QShowEvent* event)
@@ -358,7 +457,7 @@ void TFormInclusaoPessoaBase::Consulta()
         return;
     }
     ui->GridResultado->setRowCount(0);
-    m_linhas = db::RowSet();
+    m_linhas.clear();
     preencheTabela();
     mostraResultado();
 }
@@ -368,31 +467,31 @@ void TFormInclusaoPessoaBase::preencheTabela()
     const bool externa = m_familia == Familia::Externa;
     const Fonte& f = externa ? kExterna : kPessoa;
     const db::Dialect dialeto = db::Dialect::of(m_base);
-    esvaziaTabela(m_base, f, externa);
+    m_comandos->esvazia(f, externa);
 
     const QString nome = ui->EditNome->text();
     const QString cartao = ui->EditCartao->text().trimmed();
     const bool aluno = m_familia == Familia::Aluno;
     const QString chave = util::TextoParaChave(0, nome);
     const QString chave8 = util::TextoParaChave(8, nome) + QLatin1Char('%');
-    const auto insere = [&](int criterio, const QString& origem, const QString& condicao,
-                            db::Params params) {
-        params.insert(QStringLiteral("Criterio"), criterio);
-        db::exec(m_base,
-                 QStringLiteral("INSERT INTO TEMP_PESSOA (Criterio, %1) SELECT :Criterio, %2 "
-                                "FROM %3 P WHERE %4 AND NOT EXISTS (SELECT 1 FROM TEMP_PESSOA TP "
-                                "WHERE TP.%5 = P.%5)")
-                     .arg(QLatin1String(f.colunas), QLatin1String(f.selecao), origem, condicao,
-                          QLatin1String(f.chave)),
-                 params);
+    // The criteria fill the table in one statement, in the order they are
+    // added; a person found again by a later criterion keeps the first.
+    QStringList criterios;
+    db::Params params;
+    const auto criterio = [&](const QString& numero, const QString& origem,
+                              const QString& condicao) {
+        criterios << QStringLiteral("SELECT %1 AS Ordem, %2 AS Criterio, %3 FROM %4 P WHERE %5")
+                         .arg(QString::number(criterios.size()), numero, QLatin1String(f.selecao),
+                              origem, condicao);
     };
     const QString todos =
         externa ? QStringLiteral("PESSOAEXTERNAENSINO") : QStringLiteral("ADMINI.v_PESSOA");
     // The collaborator family finds by name in the view, by the rest in the table.
     const QString demais =
         m_familia == Familia::Colaborador ? QStringLiteral("ADMINI.PESSOA") : todos;
-    const QString nomeLike =
-        dialeto.like(QStringLiteral("P.NomeConsulta"), QStringLiteral(":Chave"));
+    const auto nomeLike = [&](const QString& parametro) {
+        return dialeto.like(QStringLiteral("P.NomeConsulta"), QLatin1Char(':') + parametro);
+    };
 
     // 1: the name key as chosen under "Tipo de Pesquisa:".
     if (!aluno || !nome.trimmed().isEmpty()) {
@@ -401,7 +500,8 @@ void TFormInclusaoPessoaBase::preencheTabela()
             padrao = chave + QLatin1Char('%');
         else if (ui->RadioQualquerTermo->isChecked())
             padrao = QLatin1Char('%') + chave + QLatin1Char('%');
-        insere(1, todos, nomeLike, {{QStringLiteral("Chave"), padrao}});
+        criterio(QStringLiteral("1"), todos, nomeLike(QStringLiteral("Chave")));
+        params.insert(QStringLiteral("Chave"), padrao);
     }
     // 2: the CPF.
     m_cpfCriterio = QVariant();
@@ -412,31 +512,67 @@ void TFormInclusaoPessoaBase::preencheTabela()
         m_cpfCriterio = cpf.toLongLong();
     else if (externa && !cpf.isEmpty())
         m_cpfCriterio = cpf.toLongLong();
-    if (!m_cpfCriterio.isNull())
-        insere(2, demais, QStringLiteral("P.CPF = :CPF"), {{QStringLiteral("CPF"), m_cpfCriterio}});
+    if (!m_cpfCriterio.isNull()) {
+        criterio(QStringLiteral("2"), demais, QStringLiteral("P.CPF = :CPF"));
+        params.insert(QStringLiteral("CPF"), m_cpfCriterio);
+    }
     // 3: the registration number.
-    if (!RegistroGeral().isEmpty())
-        insere(3, demais, QStringLiteral("P.%1 = :RG").arg(QLatin1String(f.rg)),
-               {{QStringLiteral("RG"), RegistroGeral()}});
+    if (!RegistroGeral().isEmpty()) {
+        criterio(QStringLiteral("3"), demais,
+                 QStringLiteral("P.%1 = :RG").arg(QLatin1String(f.rg)));
+        params.insert(QStringLiteral("RG"), RegistroGeral());
+    }
     // 6: the card number, before the partial-name criteria.
-    if (aluno && !cartao.isEmpty())
-        insere(6, demais, QStringLiteral("P.CodPessoa = :Cartao"),
-               {{QStringLiteral("Cartao"), cartao.toLongLong()}});
-    // 4: part of the name and the birth date.
-    if (DataNascimento().isValid())
-        insere(4, demais, nomeLike + QStringLiteral(" AND P.DataNascimento = :Data"),
-               {{QStringLiteral("Chave"), chave8}, {QStringLiteral("Data"), DataNascimento()}});
-    // 5: part of the name and part of the mother's name.
-    if (!externa && !ui->EditNomeMae->text().trimmed().isEmpty())
-        insere(5, demais,
-               nomeLike + QStringLiteral(" AND ") +
-                   dialeto.upperLike(QStringLiteral("P.NomeMae"), QStringLiteral(":ChaveMae")),
-               {{QStringLiteral("Chave"), chave8},
-                {QStringLiteral("ChaveMae"),
-                 util::TextoParaChave(8, ui->EditNomeMae->text()) + QLatin1Char('%')}});
+    if (aluno && !cartao.isEmpty()) {
+        criterio(QStringLiteral("6"), demais, QStringLiteral("P.CodPessoa = :Cartao"));
+        params.insert(QStringLiteral("Cartao"), cartao.toLongLong());
+    }
+    // 4: part of the name and the birth date; 5: part of the name and part of
+    // the mother's name. Both read the same stretch of the name index, so one
+    // pass serves them; a person matching both is found by 4, which runs first.
+    const bool porData = DataNascimento().isValid();
+    const bool porMae = !externa && !ui->EditNomeMae->text().trimmed().isEmpty();
+    const QString nascimento = QStringLiteral("P.DataNascimento = :Data");
+    const QString mae = dialeto.upperLike(QStringLiteral("P.NomeMae"), QStringLiteral(":ChaveMae"));
+    const QString parteNome = nomeLike(QStringLiteral("Chave8")) + QStringLiteral(" AND ");
+    if (porData && porMae)
+        criterio(QStringLiteral("CASE WHEN %1 THEN 4 ELSE 5 END").arg(nascimento), demais,
+                 parteNome + QStringLiteral("(%1 OR %2)").arg(nascimento, mae));
+    else if (porData)
+        criterio(QStringLiteral("4"), demais, parteNome + nascimento);
+    else if (porMae)
+        criterio(QStringLiteral("5"), demais, parteNome + mae);
+    if (porData || porMae)
+        params.insert(QStringLiteral("Chave8"), chave8);
+    if (porData)
+        params.insert(QStringLiteral("Data"), DataNascimento());
+    if (porMae)
+        params.insert(QStringLiteral("ChaveMae"),
+                      util::TextoParaChave(8, ui->EditNomeMae->text()) + QLatin1Char('%'));
+    if (!criterios.isEmpty())
+        m_comandos->executa(
+            QStringLiteral("INSERT INTO TEMP_PESSOA (Criterio, %1) SELECT Criterio, %1 FROM "
+                           "(SELECT C.*, ROW_NUMBER() OVER (PARTITION BY C.%2 ORDER BY C.Ordem) "
+                           "AS Vez FROM (%3) C) W WHERE W.Vez = 1")
+                .arg(QLatin1String(f.colunas), QLatin1String(f.chave),
+                     criterios.join(QStringLiteral(" UNION ALL "))),
+            params);
 
-    m_linhas = db::select(m_base, QStringLiteral("SELECT * FROM TEMP_PESSOA ORDER BY Criterio, %1")
-                                      .arg(QLatin1String(f.ordem)));
+    m_linhas.clear();
+    m_comandos->le(QStringLiteral("SELECT %1 FROM TEMP_PESSOA ORDER BY Criterio, %2")
+                       .arg(QLatin1String(f.lista), QLatin1String(f.ordem)),
+                   {}, [&](const QSqlQuery& q) {
+                       Linha l;
+                       l.criterio = q.value(0).toInt();
+                       l.codigo = q.value(1).toLongLong();
+                       l.nome = q.value(2).toString();
+                       l.cpf = q.value(3);
+                       l.nascimento = db::Dialect::toDate(q.value(4));
+                       l.rg = q.value(5).toString();
+                       l.consulta = q.value(6).toString();
+                       (externa ? l.instituicao : l.mae) = q.value(7).toString();
+                       m_linhas.append(std::move(l));
+                   });
 }
 
 void TFormInclusaoPessoaBase::mostraResultado()
@@ -444,26 +580,27 @@ void TFormInclusaoPessoaBase::mostraResultado()
     const bool externa = m_familia == Familia::Externa;
     QTableWidget* g = ui->GridResultado;
     g->setUpdatesEnabled(false);
-    g->setRowCount(m_linhas.size());
+    g->setRowCount(int(m_linhas.size()));
     const auto celula = [g](int r, int c, const QString& t) {
         g->setItem(r, c, new QTableWidgetItem(t));
     };
     bool mesmaPessoa = false;
     const Digitado digitado{semAcento(ui->EditNome->text()), semAcento(ui->EditNomeMae->text()),
                             RegistroGeral(), DataNascimento(), m_cpfCriterio};
-    for (int r = 0; r < m_linhas.size(); ++r) {
-        celula(r, 0, m_linhas.text(r, QLatin1String(externa ? kExterna.ordem : kPessoa.ordem)));
-        celula(r, 1, cpfTexto(m_linhas.value(r, QStringLiteral("CPF"))));
+    for (int r = 0; r < int(m_linhas.size()); ++r) {
+        const Linha& l = m_linhas[r];
+        celula(r, 0, l.nome);
+        celula(r, 1, cpfTexto(l.cpf));
         if (externa) {
-            const QDate d = m_linhas.date(r, QStringLiteral("DataNascimento"));
-            celula(r, 2, d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-            celula(r, 3, m_linhas.text(r, QStringLiteral("RegistroGeral")));
-            celula(r, 4, m_linhas.text(r, QStringLiteral("Instituicao")));
+            celula(r, 2,
+                   l.nascimento.isValid() ? l.nascimento.toString(QStringLiteral("dd/MM/yyyy"))
+                                          : QString());
+            celula(r, 3, l.rg);
+            celula(r, 4, l.instituicao);
         } else {
-            const qlonglong c = m_linhas.integer(r, QStringLiteral("Criterio"));
-            celula(r, 2, c >= 0 && c < 7 ? kCriterio[c] : QString());
+            celula(r, 2, l.criterio >= 0 && l.criterio < 7 ? kCriterio[l.criterio] : QString());
         }
-        if (m_familia == Familia::Aluno && pontuacao(m_linhas, r, digitado) >= kMesmaPessoa)
+        if (m_familia == Familia::Aluno && pontuacao(l, digitado) >= kMesmaPessoa)
             mesmaPessoa = true;
     }
     g->setUpdatesEnabled(true);
@@ -490,19 +627,28 @@ void TFormInclusaoPessoaBase::mostraResultado()
 void TFormInclusaoPessoaBase::mostraAtual()
 {
     const int r = ui->GridResultado->currentRow();
-    if (m_familia == Familia::Externa || r < 0 || r >= m_linhas.size())
+    if (m_familia == Familia::Externa || r < 0 || r >= int(m_linhas.size()))
         return;
-    ui->EditBasicoNome->setText(m_linhas.text(r, QStringLiteral("NomePessoa")));
-    ui->EditBasicoCPF->setText(cpfTexto(m_linhas.value(r, QStringLiteral("CPF"))));
-    ui->EditBasicoRG->setText(m_linhas.text(r, QStringLiteral("RG")));
-    const QDate d = m_linhas.date(r, QStringLiteral("DataNascimento"));
-    ui->EditBasicoNascimento->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy"))
-                                                  : QString());
-    ui->EditBasicoMae->setText(m_linhas.text(r, QStringLiteral("NomeMae")));
+    const Linha& l = m_linhas[r];
+    ui->EditBasicoNome->setText(l.nome);
+    ui->EditBasicoCPF->setText(cpfTexto(l.cpf));
+    ui->EditBasicoRG->setText(l.rg);
+    ui->EditBasicoNascimento->setText(
+        l.nascimento.isValid() ? l.nascimento.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    ui->EditBasicoMae->setText(l.mae);
+    // The complementary data are read when their tab shows them.
+    if (ui->PageControl->currentWidget() == ui->TabSheetComplementares)
+        mostraComplementares();
+}
 
-    const db::RowSet p =
-        db::select(m_base,
-                   QStringLiteral("SELECT P.NomePai, P.Nacionalidade, P.Sexo, P.UFNaturalidade, "
+void TFormInclusaoPessoaBase::mostraComplementares()
+{
+    const int r = ui->GridResultado->currentRow();
+    if (m_familia == Familia::Externa || r < 0 || r >= int(m_linhas.size()))
+        return;
+    // The twenty fields listed below, in their order.
+    QVariantList p;
+    m_comandos->le(QStringLiteral("SELECT P.NomePai, P.Nacionalidade, P.Sexo, P.UFNaturalidade, "
                                   "PO.NomePais AS PaisOrigem, P.Passaporte, P.NrTituloEleitor, "
                                   "P.RegistroProfissional, P.Logradouro, P.NrLogradouro, "
                                   "P.ComplementoLogradouro, P.Bairro, P.CEP, P.Cidade, P.UF, "
@@ -511,38 +657,42 @@ void TFormInclusaoPessoaBase::mostraAtual()
                                   "LEFT JOIN ADMINI.PAIS PO ON PO.CodPais = P.CodPaisOrigem "
                                   "LEFT JOIN ADMINI.PAIS PA ON PA.CodPais = P.CodPais "
                                   "WHERE P.CodPessoa = :Codigo"),
-                   {{QStringLiteral("Codigo"), codigoAtual()}});
+                   {{QStringLiteral("Codigo"), m_linhas[r].codigo}}, [&p](const QSqlQuery& q) {
+                       for (int i = 0; i < 20; ++i)
+                           p.append(q.value(i));
+                   });
     QTableWidget* g = ui->GridComplementares;
     g->setRowCount(0);
     if (p.isEmpty())
         return;
-    const QString nacionalidade = p.text(0, QStringLiteral("Nacionalidade"));
-    const QVariant cep = p.value(0, QStringLiteral("CEP"));
+    const auto texto = [&p](int i) { return p.at(i).toString(); };
+    const QString nacionalidade = texto(1);
+    const QVariant cep = p.at(12);
     const std::pair<const char*, QString> dados[] = {
-        {"Pai", p.text(0, QStringLiteral("NomePai"))},
+        {"Pai", texto(0)},
         {"Nacionalidade", nacionalidade == QLatin1String("B")   ? QStringLiteral("Brasileira")
                           : nacionalidade == QLatin1String("E") ? QStringLiteral("Estrangeira")
                           : nacionalidade == QLatin1String("N") ? QStringLiteral("Naturalizado")
                                                                 : QString()},
-        {"Sexo", p.text(0, QStringLiteral("Sexo"))},
-        {"UF Naturalidade", p.text(0, QStringLiteral("UFNaturalidade"))},
-        {"País de Origem", p.text(0, QStringLiteral("PaisOrigem"))},
-        {"Passaporte", p.text(0, QStringLiteral("Passaporte"))},
-        {"Título de Eleitor", p.text(0, QStringLiteral("NrTituloEleitor"))},
-        {"Registro Profissional", p.text(0, QStringLiteral("RegistroProfissional"))},
-        {"Logradouro", p.text(0, QStringLiteral("Logradouro"))},
-        {"Número", p.text(0, QStringLiteral("NrLogradouro"))},
-        {"Complemento", p.text(0, QStringLiteral("ComplementoLogradouro"))},
-        {"Bairro", p.text(0, QStringLiteral("Bairro"))},
+        {"Sexo", texto(2)},
+        {"UF Naturalidade", texto(3)},
+        {"País de Origem", texto(4)},
+        {"Passaporte", texto(5)},
+        {"Título de Eleitor", texto(6)},
+        {"Registro Profissional", texto(7)},
+        {"Logradouro", texto(8)},
+        {"Número", texto(9)},
+        {"Complemento", texto(10)},
+        {"Bairro", texto(11)},
         {"CEP", cep.isNull() ? QString()
                              : QStringLiteral("%1").arg(cep.toLongLong(), 8, 10, QLatin1Char('0'))},
-        {"Cidade", p.text(0, QStringLiteral("Cidade"))},
-        {"UF", p.text(0, QStringLiteral("UF"))},
-        {"País", p.text(0, QStringLiteral("Pais"))},
-        {"Telefone", p.text(0, QStringLiteral("Telefone"))},
-        {"Ramal", p.text(0, QStringLiteral("Ramal"))},
-        {"Fax", p.text(0, QStringLiteral("Fax"))},
-        {"E-Mail", p.text(0, QStringLiteral("EMail"))},
+        {"Cidade", texto(13)},
+        {"UF", texto(14)},
+        {"País", texto(15)},
+        {"Telefone", texto(16)},
+        {"Ramal", texto(17)},
+        {"Fax", texto(18)},
+        {"E-Mail", texto(19)},
     };
     g->setRowCount(int(std::size(dados)));
     for (int i = 0; i < int(std::size(dados)); ++i) {
@@ -554,7 +704,7 @@ void TFormInclusaoPessoaBase::mostraAtual()
 void TFormInclusaoPessoaBase::criterioMudou()
 {
     // A changed criterion makes the listed rows stale.
-    m_linhas = db::RowSet();
+    m_linhas.clear();
     ui->GridResultado->setRowCount(0);
     ui->BotaoIncluirNovo->setEnabled(false);
     PessoaSelecionada = false;
@@ -564,7 +714,7 @@ void TFormInclusaoPessoaBase::criterioMudou()
 
 bool TFormInclusaoPessoaBase::confirmaInclusao()
 {
-    const int n = m_linhas.size();
+    const int n = int(m_linhas.size());
     if (n > 0)
         return ui::msg().question(
             QStringLiteral("Confirma INCLUSÃO de PESSOA?\nNote que há %1 Pessoas SEMELHANTES.\n"

@@ -4,10 +4,9 @@
 // twice: the typed criteria fill a temporary table of the main connection,
 // each person once with the first criterion that found it.
 
-#include "platform/db/rowset.h"
-
 #include <QDate>
 #include <QDialog>
+#include <QList>
 #include <QSqlDatabase>
 #include <QVariant>
 #include <memory>
@@ -82,11 +81,24 @@ private:
     void preencheTabela();
     void mostraResultado();
     void mostraAtual();
+    void mostraComplementares();
     void criterioMudou();
+
+    // A listed row (the external family leaves mae empty and fills instituicao).
+    struct Linha
+    {
+        int criterio = 0;
+        qlonglong codigo = 0;
+        QString nome, rg, consulta, mae, instituicao;
+        QVariant cpf;
+        QDate nascimento;
+    };
+    class Comandos;
 
     Familia m_familia;
     QSqlDatabase m_base;
-    db::RowSet m_linhas;    // the last search's rows, in the grid's order
+    std::unique_ptr<Comandos> m_comandos;
+    QList<Linha> m_linhas;  // the last search's rows, in the grid's order
     QVariant m_cpfCriterio; // the CPF criterion 2 looked for
 };
 

@@ -10,9 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -109,6 +112,12 @@ protected:
     static bool habilitado(QDialog& d, const char* botao)
     {
         return d.findChild<QPushButton*>(QLatin1String(botao))->isEnabled();
+    }
+    static void clicaLinha(QDialog& d, int linha)
+    {
+        auto* g = d.findChild<QTableWidget*>(QStringLiteral("GridResultado"));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(linha, 0)).center());
     }
     static QStringList linhas(QDialog& d)
     {
@@ -281,6 +290,152 @@ TEST_F(InclusaoTest, EachSearchListsItsOwnRowsWhateverSearchedBeforeOnTheConnect
         EXPECT_EQ(buscaAluno("BEATRIZ NUNES COSTA"), beatriz);
         EXPECT_EQ(buscaExterna(), otavio);
     }
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+}
+
+// Criteria run in the order 1, 2, 3, 6, 4, 5, and a person found by several
+// is listed once, by the first; the list is ordered by criterion.
+TEST_F(InclusaoTest, EachPersonIsListedByTheFirstCriterionInTheSearchOrder)
+{
+    const QString jose = QStringLiteral("José Álvaro Pereira|52998224725|");
+    const struct
+    {
+        const char* caso;
+        Criterios criterios;
+        QStringList esperado;
+    } casos[] = {
+        {"name before CPF, each person once",
+         {QStringLiteral("JOSE ALVARO PEREIRA"), kCPF2, QStringLiteral("555"),
+          QStringLiteral("01011980"), QStringLiteral("ALGUMA MAE QUALQUER")},
+         {jose + QStringLiteral("Nomes semelhantes"),
+          QStringLiteral("Beatriz Nunes Costa|11144477735|CPF iguais")}},
+        {"registration before name and birth date",
+         {QStringLiteral("JOSE ALVARO SOUZA"), QString(), QStringLiteral("1234567"),
+          QStringLiteral("15031990"), QStringLiteral("ALGUMA MAE QUALQUER")},
+         {jose + QStringLiteral("RG iguais")}},
+        {"card before name and birth date",
+         {QStringLiteral("JOSE ALVARO SOUZA"), QString(), QStringLiteral("555"),
+          QStringLiteral("15031990"), QStringLiteral("ALGUMA MAE QUALQUER"), QStringLiteral("501")},
+         {jose}},
+        {"name and birth date, another mother",
+         {QStringLiteral("JOSE ALVARO SOUZA"), QString(), QStringLiteral("555"),
+          QStringLiteral("15031990"), QStringLiteral("OUTRA MAE QUALQUER")},
+         {jose + QStringLiteral("Parte Nome e Data Nascimento iguais")}},
+        {"name and birth date before name and mother",
+         {QStringLiteral("JOSE ALVARO SOUZA"), QString(), QStringLiteral("555"),
+          QStringLiteral("15031990"), QStringLiteral("MARIA PEREIRA")},
+         {jose + QStringLiteral("Parte Nome e Data Nascimento iguais")}},
+        {"name and mother alone",
+         {QStringLiteral("JOSE ALVARO SOUZA"), QString(), QStringLiteral("555"),
+          QStringLiteral("01011980"), QStringLiteral("MARIA PEREIRA")},
+         {jose + QStringLiteral("Parte Nome e Parte Nome Mãe iguais")}},
+    };
+    pessoas::TFormInclusaoPessoa d(nullptr, db);
+    d.show();
+    for (const auto& c : casos) {
+        digita(d, c.criterios);
+        clica(d, "BotaoConsultar");
+        EXPECT_EQ(linhas(d), c.esperado) << c.caso;
+    }
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+}
+
+// A search leaves nothing running on the connection: no transaction counts
+// as open after it (in every family, searched again, and with the
+// complementary data read), and a later save commits on its own.
+TEST_F(InclusaoTest, ASearchLeavesNoTransactionRunningForTheNextSave)
+{
+    db::exec(db, QStringLiteral("UPDATE ADMINI.PESSOA SET NomePai = 'PAULO PEREIRA', "
+                                "Nacionalidade = 'B' WHERE CodPessoa = 501"));
+    pessoas::TFormInclusaoPessoa aluno(nullptr, db);
+    pessoas::TFormInclusaoPessoaPadrao padrao(db);
+    padrao.SetCPFObrigatorio(false);
+    pessoas::TFormInclusaoPessoaExterna externa(db);
+    const Criterios pessoa{QStringLiteral("JOSE ALVARO PEREIRA"), kCPF2, QStringLiteral("555"),
+                           QStringLiteral("01011980"), QStringLiteral("ALGUMA MAE QUALQUER")};
+    for (QDialog* d : std::initializer_list<QDialog*>{&aluno, &padrao, &externa, &aluno}) {
+        d->show();
+        digita(*d, d == &externa ? Criterios{QStringLiteral("OTAVIO BRANDAO LEME")} : pessoa);
+        clica(*d, "BotaoConsultar");
+        EXPECT_EQ(d->findChild<QTableWidget*>(QStringLiteral("GridResultado"))->rowCount(),
+                  d == &externa ? 1 : 2)
+            << d->objectName().toStdString();
+        EXPECT_FALSE(db::Transaction(db).isRunning()) << d->objectName().toStdString();
+    }
+
+    // The complementary data are read when their tab is shown, for the row
+    // clicked before.
+    auto* abas = aluno.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    auto* dados = aluno.findChild<QTableWidget*>(QStringLiteral("GridComplementares"));
+    const auto complementares = [&](int linha) {
+        abas->setCurrentIndex(0);
+        clicaLinha(aluno, linha);
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(1).center());
+        EXPECT_EQ(abas->currentIndex(), 1);
+        QStringList s;
+        for (int r = 0; r < 2 && r < dados->rowCount(); ++r)
+            s << dados->item(r, 0)->text() + QLatin1Char('=') + dados->item(r, 1)->text();
+        return s;
+    };
+    EXPECT_EQ(complementares(1),
+              (QStringList{QStringLiteral("Pai="), QStringLiteral("Nacionalidade=")}));
+    EXPECT_EQ(complementares(0), (QStringList{QStringLiteral("Pai=PAULO PEREIRA"),
+                                              QStringLiteral("Nacionalidade=Brasileira")}));
+    EXPECT_FALSE(db::Transaction(db).isRunning());
+
+    db::runBatch(db, {{QStringLiteral("UPDATE ADMINI.PESSOA SET NomePai = 'OUTRO PAI' "
+                                      "WHERE CodPessoa = 501"),
+                       {}}});
+    EXPECT_FALSE(db::Transaction(db).isRunning());
+    const QSqlDatabase outra = tdb->openConnection(QStringLiteral("outra"));
+    EXPECT_EQ(db::selectValue(outra, QStringLiteral("SELECT NomePai FROM ADMINI.PESSOA WHERE "
+                                                    "CodPessoa = 501"))
+                  .toString(),
+              QStringLiteral("OUTRO PAI"));
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+}
+
+// The statements a dialog prepared go with a session the server ended: a
+// search run in the program's transaction on the new session lists its rows,
+// and a dialog closed in it frees its statements, leaving the transaction able
+// to commit.
+TEST_F(InclusaoTest, ASearchAfterAReconnectionKeepsTheProgramsTransactionSound)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "only a server session ends under the program";
+    pessoas::TFormInclusaoPessoa aluno(nullptr, db);
+    aluno.show();
+    const auto busca = [&](const char* nome) {
+        digita(aluno, {QString::fromUtf8(nome), QString(), QStringLiteral("555"),
+                       QStringLiteral("01011980"), QStringLiteral("ALGUMA MAE QUALQUER")});
+        clica(aluno, "BotaoConsultar");
+        return linhas(aluno);
+    };
+    const QStringList jose{QStringLiteral("José Álvaro Pereira|52998224725|Nomes semelhantes")};
+    EXPECT_EQ(busca("JOSE ALVARO PEREIRA"), jose);
+    auto externa = std::make_unique<pessoas::TFormInclusaoPessoaExterna>(db);
+    externa->show();
+    digita(*externa, {QStringLiteral("OTAVIO BRANDAO LEME")});
+    clica(*externa, "BotaoConsultar");
+    EXPECT_EQ(externa->Resultados(), 1);
+
+    const QSqlDatabase admin = tdb->openConnection(QStringLiteral("admin"));
+    const QVariant pid = db::selectValue(db, QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(db::selectValue(admin, QStringLiteral("SELECT pg_terminate_backend(:P, 5000)"),
+                                {{QStringLiteral("P"), pid.toInt()}})
+                    .toBool());
+    {
+        db::TransactionGuard transacao(db); // opens the connection again first
+        EXPECT_EQ(busca("JOSE ALVARO PEREIRA"), jose);
+        externa.reset();
+        db::exec(db, QStringLiteral("UPDATE ADMINI.PESSOA SET NomePai = 'PAULO PEREIRA' "
+                                    "WHERE CodPessoa = 501"));
+        transacao.commit();
+    }
+    EXPECT_EQ(db::selectValue(admin, QStringLiteral("SELECT NomePai FROM ADMINI.PESSOA WHERE "
+                                                    "CodPessoa = 501"))
+                  .toString(),
+              QStringLiteral("PAULO PEREIRA"));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
 }
 
