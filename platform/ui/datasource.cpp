@@ -13,33 +13,66 @@ namespace ui {
 
 // Turns the dataset's notices into the source's signals. Notices about rows
 // other than the current one concern grids, which observe the dataset
-// themselves.
+// themselves. An open tells of the reset, then of the state and the first
+// row again: bound controls hear it once.
 class DataSource::Observer : public db::DataSetObserver
 {
 public:
     explicit Observer(DataSource* source) : m_source(source) {}
 
-    void dataSetReset(db::DataSet&) override
+    void dataSetAboutToReset(db::DataSet&) override { m_aposReset = false; }
+    void dataSetReset(db::DataSet& ds) override
     {
+        m_aposReset = true;
+        m_linha = ds.recNo();
+        m_estado = ds.state();
+        m_bof = ds.bof();
+        m_eof = ds.eof();
         emit m_source->recordChanged();
         emit m_source->stateChanged();
     }
+    void rowsInserted(db::DataSet&, int, int) override { m_aposReset = false; }
+    void rowsRemoved(db::DataSet&, int, int) override { m_aposReset = false; }
     void rowChanged(db::DataSet& ds, int row) override
     {
+        m_aposReset = false;
         if (row == ds.recNo() - 1)
             emit m_source->recordChanged();
     }
     void fieldChanged(db::DataSet& ds, int row, int field) override
     {
+        m_aposReset = false;
         if (row == ds.recNo() - 1)
             emit m_source->fieldChanged(field);
     }
-    void currentChanged(db::DataSet&) override { emit m_source->recordChanged(); }
-    void stateChanged(db::DataSet&) override { emit m_source->stateChanged(); }
-    void dataSetDestroyed(db::DataSet&) override { m_source->dataSetGone(); }
+    void currentChanged(db::DataSet& ds) override
+    {
+        const bool repetido = m_aposReset && ds.recNo() == m_linha;
+        m_aposReset = false;
+        if (!repetido)
+            emit m_source->recordChanged();
+    }
+    void stateChanged(db::DataSet& ds) override
+    {
+        if (m_aposReset && ds.state() == m_estado && ds.bof() == m_bof && ds.eof() == m_eof)
+            return;
+        m_aposReset = false;
+        emit m_source->stateChanged();
+    }
+    void dataSetDestroyed(db::DataSet&) override
+    {
+        m_aposReset = false;
+        m_source->dataSetGone();
+    }
 
 private:
     DataSource* m_source;
+    // Set by a reset until another notice: what the reset already told.
+    bool m_aposReset = false;
+    int m_linha = 0;
+    db::DataSetState m_estado = db::DataSetState::Inactive;
+    bool m_bof = false;
+    bool m_eof = false;
 };
 
 DataSource::DataSource(QObject* parent)

@@ -151,7 +151,9 @@ void DBGrid::modelWasReset()
         const db::FieldDef& def = ds->fieldDef(m_model->fieldIndexOfColumn(c));
         const int chars =
             std::max(def.effectiveDisplayWidth(), static_cast<int>(def.label().size()));
-        setColumnWidth(c, chars * charWidth + 2 * charWidth);
+        const int largura = chars * charWidth + 2 * charWidth;
+        if (columnWidth(c) != largura)
+            setColumnWidth(c, largura);
     }
     {
         QScopedValueRollback<bool> syncing(m_syncing, true);

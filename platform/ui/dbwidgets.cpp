@@ -87,8 +87,14 @@ void DBEdit::loadField()
     // A text handler may show more than the field holds.
     const bool sized =
         f && f->type() == db::FieldType::String && f->def().size > 0 && !f->def().events.onGetText;
-    setMaxLength(sized ? f->def().size : kNoMaxLength);
-    setText(f ? textOf(*f) : QString());
+    const int comprimento = sized ? f->def().size : kNoMaxLength;
+    if (maxLength() != comprimento)
+        setMaxLength(comprimento);
+    // Setting the same text again costs a relayout and accessibility events
+    // on every open of a window.
+    const QString texto = f ? textOf(*f) : QString();
+    if (isModified() || texto != text())
+        setText(texto);
     m_loading = false;
     m_pending = false;
     updateEditable();
@@ -189,7 +195,9 @@ void DBMemo::loadField()
 {
     const std::optional<db::Field> f = field();
     m_loading = true;
-    setPlainText(f ? f->asString() : QString());
+    const QString texto = f ? f->asString() : QString();
+    if (document()->isModified() || texto != toPlainText())
+        setPlainText(texto);
     m_loading = false;
     m_pending = false;
     updateEditable();
