@@ -141,7 +141,8 @@ void TFormPessoa::montaAbas()
     poeNaPagina(ui->pg0101, m_atividades);
     m_abasVinculo[ui->pg0101] = m_atividades;
 
-    for (QWidget* pagina : {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0096, ui->pg0156}) {
+    for (QWidget* pagina :
+         {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0096, ui->pg0156}) {
         auto* aba = new TAbaVinculoAluno;
         aba->setObjectName(QStringLiteral("Aba") + pagina->objectName());
         poeNaPagina(pagina, aba);

@@ -43,22 +43,26 @@ const QString kDoVinculo =
 // What an activity with a committee takes with it, in this order, before
 // its common row; fixed names, never values.
 const QStringList kCascataBanca = {
-    QStringLiteral("EXAMINADORBANCACURSOPG"), QStringLiteral("DIPLOMALEGALBANCACURSOPG"),
-    QStringLiteral("LINHAPROJETOALUNOPG"),    QStringLiteral("PROJETOPESQUISAALUNOPG"),
-    QStringLiteral("AREACONCENTRACAOALUNOPG"), QStringLiteral("BANCACURSOPG")};
-// The thesis project also holds its enrolment periods, whose committees go after them.
-const QStringList kCascataProjeto = {
     QStringLiteral("EXAMINADORBANCACURSOPG"),  QStringLiteral("DIPLOMALEGALBANCACURSOPG"),
     QStringLiteral("LINHAPROJETOALUNOPG"),     QStringLiteral("PROJETOPESQUISAALUNOPG"),
-    QStringLiteral("AREACONCENTRACAOALUNOPG"), QStringLiteral("HISTORICOPROJETOALUNOPG"),
-    QStringLiteral("BANCACURSOPG")};
+    QStringLiteral("AREACONCENTRACAOALUNOPG"), QStringLiteral("BANCACURSOPG")};
+// The thesis project also holds its enrolment periods, whose committees go after them.
+const QStringList kCascataProjeto = {QStringLiteral("EXAMINADORBANCACURSOPG"),
+                                     QStringLiteral("DIPLOMALEGALBANCACURSOPG"),
+                                     QStringLiteral("LINHAPROJETOALUNOPG"),
+                                     QStringLiteral("PROJETOPESQUISAALUNOPG"),
+                                     QStringLiteral("AREACONCENTRACAOALUNOPG"),
+                                     QStringLiteral("HISTORICOPROJETOALUNOPG"),
+                                     QStringLiteral("BANCACURSOPG")};
 
 // The project's columns each sub-tab writes.
-const QStringList kColunasProjeto = {
-    QStringLiteral("CodEtapaProjetoAlunoPG"),  QStringLiteral("IndicadorAprovado"),
-    QStringLiteral("Descricao"),               QStringLiteral("DataEntregaSecretaria"),
-    QStringLiteral("DataEntregaOrientador"),   QStringLiteral("IndicadorDispensaDefesa"),
-    QStringLiteral("DataDevolucaoOrientador")};
+const QStringList kColunasProjeto = {QStringLiteral("CodEtapaProjetoAlunoPG"),
+                                     QStringLiteral("IndicadorAprovado"),
+                                     QStringLiteral("Descricao"),
+                                     QStringLiteral("DataEntregaSecretaria"),
+                                     QStringLiteral("DataEntregaOrientador"),
+                                     QStringLiteral("IndicadorDispensaDefesa"),
+                                     QStringLiteral("DataDevolucaoOrientador")};
 const QStringList kColunasTese = {QStringLiteral("CodEtapaProjetoAlunoPG"),
                                   QStringLiteral("NroSistemaBiblioteca"),
                                   QStringLiteral("DataHomologacao")};
@@ -134,12 +138,18 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, corpo, 1);
     montaListas();
     const std::pair<db::QueryDataSet*, const char*> fontes[] = {
-        {&QueryProjeto, "DataSourceProjeto"},         {&QueryCabecalho, "DataSourceCabecalho"},
-        {&QueryExame, "DataSourceExame"},             {&QueryTrabalho, "DataSourceTrabalho"},
-        {&QueryEstagio, "DataSourceEstagio"},         {&QueryPublicacao, "DataSourcePublicacao"},
-        {&QueryRecital, "DataSourceRecital"},         {&QueryTipoRelacao, "DataSourceTipoRelacao"},
-        {&QueryModalidade, "DataSourceModalidade"},   {&QueryEtapa, "DataSourceEtapa"},
-        {&QueryTipoRecital, "DataSourceTipoRecital"}, {&QueryInstrumento, "DataSourceInstrumento"}};
+        {&QueryProjeto, "DataSourceProjeto"},
+        {&QueryCabecalho, "DataSourceCabecalho"},
+        {&QueryExame, "DataSourceExame"},
+        {&QueryTrabalho, "DataSourceTrabalho"},
+        {&QueryEstagio, "DataSourceEstagio"},
+        {&QueryPublicacao, "DataSourcePublicacao"},
+        {&QueryRecital, "DataSourceRecital"},
+        {&QueryTipoRelacao, "DataSourceTipoRelacao"},
+        {&QueryModalidade, "DataSourceModalidade"},
+        {&QueryEtapa, "DataSourceEtapa"},
+        {&QueryTipoRecital, "DataSourceTipoRecital"},
+        {&QueryInstrumento, "DataSourceInstrumento"}};
     for (const auto& [q, nome] : fontes) {
         auto* fonte = new ui::DataSource(q, this);
         fonte->setObjectName(QString::fromLatin1(nome));
@@ -147,8 +157,8 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
         fonte->setAutoEdit(false);
     }
     const std::pair<ui::DBGrid*, const char*> grades[] = {
-        {ui->DBGridProjeto, "DataSourceProjeto"},   {ui->DBGridTrabalho, "DataSourceTrabalho"},
-        {ui->DBGridExame, "DataSourceExame"},       {ui->DBGridEstagio, "DataSourceEstagio"},
+        {ui->DBGridProjeto, "DataSourceProjeto"},       {ui->DBGridTrabalho, "DataSourceTrabalho"},
+        {ui->DBGridExame, "DataSourceExame"},           {ui->DBGridEstagio, "DataSourceEstagio"},
         {ui->DBGridPublicacao, "DataSourcePublicacao"}, {ui->DBGridRecital, "DataSourceRecital"}};
     for (const auto& [grade, nome] : grades)
         grade->setDataSource(findChild<ui::DataSource*>(QString::fromLatin1(nome)));
@@ -177,7 +187,7 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
     }
     QueryProjeto.events().afterScroll = [this](db::DataSet&) { ProjetoMudou(); };
     montaDipLegal();
-    for (QPlainTextEdit* memo : {static_cast<QPlainTextEdit*>(ui->MemoDescricao),
+    for (QPlainTextEdit* memo : {static_cast<QPlainTextEdit*>(ui->MemoDescricaoProjeto),
                                  static_cast<QPlainTextEdit*>(ui->MemoObservacao),
                                  static_cast<QPlainTextEdit*>(ui->MemoRecomendacao)})
         memo->viewport()->installEventFilter(this);
@@ -216,9 +226,8 @@ void TFrameAcompanhaAtividadeEnsino::montaListas()
 {
     const QString comum = QStringLiteral(", A.DataInicio, A.DataFim, A.Titulo");
     montaLista(QueryProjeto,
-               QStringLiteral("select K.*") + comum +
-                   QStringLiteral(" from PROJETOALUNOPG K") + kJuntaComum + kDoVinculo +
-                   QStringLiteral(" order by K.NrSeqAcompanhaAtividade"),
+               QStringLiteral("select K.*") + comum + QStringLiteral(" from PROJETOALUNOPG K") +
+                   kJuntaComum + kDoVinculo + QStringLiteral(" order by K.NrSeqAcompanhaAtividade"),
                QStringLiteral("PROJETOALUNOPG"), kChave, kColunasProjeto);
     montaLista(QueryTrabalho,
                QStringLiteral("select K.*") + comum +
@@ -261,11 +270,11 @@ void TFrameAcompanhaAtividadeEnsino::montaListas()
          QStringLiteral("CodTurma"), QStringLiteral("NrSeqTurma"), QStringLiteral("NrCreditos"),
          QStringLiteral("UsuarioUltimaAtu"), QStringLiteral("DataUltimaAtu")});
     montaLista(QueryPublicacao,
-               QStringLiteral("select K.*, A.Titulo from PUBLICACAO K") + kJuntaComum +
-                   kDoVinculo +
+               QStringLiteral("select K.*, A.Titulo from PUBLICACAO K") + kJuntaComum + kDoVinculo +
                    QStringLiteral(" order by K.DataPublicacao, K.NrSeqAcompanhaAtividade, "
                                   "K.NrSeqPublicacao"),
-               QStringLiteral("PUBLICACAO"), kChave + QStringList{QStringLiteral("NrSeqPublicacao")},
+               QStringLiteral("PUBLICACAO"),
+               kChave + QStringList{QStringLiteral("NrSeqPublicacao")},
                {QStringLiteral("DataPublicacao"), QStringLiteral("LocalPublicacao"),
                 QStringLiteral("IndicadorAprovado"), QStringLiteral("DiplomaLegal"),
                 QStringLiteral("Credito"), QStringLiteral("Conceito")});
@@ -360,7 +369,9 @@ std::vector<frame::ParteRegistro> TFrameAcompanhaAtividadeEnsino::Partes()
 {
     const auto muda = [this] { PageControlAtividadeChange(); };
     return {
-        {.pagina = ui->pg0106, .dataSet = &QueryProjeto, .codigo = QStringLiteral("pg0106"),
+        {.pagina = ui->pg0106,
+         .dataSet = &QueryProjeto,
+         .codigo = QStringLiteral("pg0106"),
          .aoMostrar = muda},
         {.pagina = ui->pg0103,
          .dataSet = &QueryTrabalho,
@@ -409,8 +420,8 @@ void TFrameAcompanhaAtividadeEnsino::MostraVinculo(const VinculoAluno& vinculo,
 {
     TAbaVinculoAluno::MostraVinculo(vinculo, estado, direitos);
     // A link chosen elsewhere while the tab is on view: its activities now.
-    const bool outro = vinculo.CodPessoa != CodPessoaAluno ||
-                       vinculo.NrSeqAlunoCursoPG != NrSeqAlunoCursoAluno;
+    const bool outro =
+        vinculo.CodPessoa != CodPessoaAluno || vinculo.NrSeqAlunoCursoPG != NrSeqAlunoCursoAluno;
     if (outro && isVisible() && !(DataSetAtividade && editando(*DataSetAtividade))) {
         CodPessoaAluno = vinculo.CodPessoa;
         NrSeqAlunoCursoAluno = vinculo.NrSeqAlunoCursoPG;
@@ -485,8 +496,7 @@ void TFrameAcompanhaAtividadeEnsino::AlteraEstadoFrame(frame::EstadoForm estado,
     const bool vinculo = NrSeqAlunoCursoAluno > 0;
     const bool temLinha = vinculo && lista && lista->isActive() && !lista->isEmpty();
     // New theses are entered from the project.
-    const bool tese = lista == &QueryProjeto &&
-                      ui->PageControlProjeto->currentWidget() == ui->Tese;
+    const bool tese = lista == &QueryProjeto && ui->PageControlProjeto->currentWidget() == ui->Tese;
     using frame::liga;
     barra->Estado_dos_Botoes({.novo = liga(vinculo && permNovo && !tese),
                               .alterar = liga(temLinha && permAlterar),
@@ -550,24 +560,21 @@ void TFrameAcompanhaAtividadeEnsino::NovaAtividade(db::DataSet& lista)
     db::Params daAtividade = vinculo;
     daAtividade.insert(QStringLiteral("A"), atividade);
     // Publications and recitals number their rows within the activity.
-    if (&lista == &QueryPublicacao)
-        lista.field(QStringLiteral("NrSeqPublicacao"))
-            .setValue(db::selectValue(base,
-                                      QStringLiteral("select coalesce(max(NrSeqPublicacao), 0) + 1 "
-                                                     "from PUBLICACAO where CodPessoa = :P and "
-                                                     "NrSeqAcompanhaAtividade = :A and "
-                                                     "NrSeqAlunoCursoPG = :N"),
-                                      daAtividade)
-                          .toLongLong());
-    if (&lista == &QueryRecital)
-        lista.field(QStringLiteral("NrSeqRecital"))
-            .setValue(db::selectValue(base,
-                                      QStringLiteral("select coalesce(max(NrSeqRecital), 0) + 1 "
-                                                     "from RECITAL where CodPessoa = :P and "
-                                                     "NrSeqAcompanhaAtividade = :A and "
-                                                     "NrSeqAlunoCursoPG = :N"),
-                                      daAtividade)
-                          .toLongLong());
+    for (const auto& [propria, coluna, tabela] :
+         {std::tuple{&QueryPublicacao, "NrSeqPublicacao", "PUBLICACAO"},
+          std::tuple{&QueryRecital, "NrSeqRecital", "RECITAL"}}) {
+        if (&lista != propria)
+            continue;
+        const QString c = QString::fromLatin1(coluna);
+        lista.field(c).setValue(
+            db::selectValue(base,
+                            QStringLiteral("select coalesce(max(%1), 0) + 1 from %2 where "
+                                           "CodPessoa = :P and NrSeqAcompanhaAtividade = :A and "
+                                           "NrSeqAlunoCursoPG = :N")
+                                .arg(c, QLatin1String(tabela)),
+                            daAtividade)
+                .toLongLong());
+    }
     // An internship entered without its situation is stored as situation 6.
     if (&lista == &QueryEstagio && lista.field(QStringLiteral("TipoRelacao")).isNull())
         lista.field(QStringLiteral("TipoRelacao")).setValue(6);
@@ -698,7 +705,7 @@ bool TFrameAcompanhaAtividadeEnsino::eventFilter(QObject* objeto, QEvent* evento
             const char* titulo;
             db::DataSet* dataSet;
             const char* campo;
-        } memos[] = {{ui->MemoDescricao, "Descrição", &QueryProjeto, "Descricao"},
+        } memos[] = {{ui->MemoDescricaoProjeto, "Descrição", &QueryProjeto, "Descricao"},
                      {ui->MemoObservacao, "Observação", &QueryExame, "Observacao"},
                      {ui->MemoRecomendacao, "Recomendação", &QueryExame, "Recomendacao"}};
         for (const auto& m : memos) {
