@@ -15,6 +15,7 @@
 #include "ui_frameatividades.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
@@ -94,7 +95,7 @@ void declaraData(db::QueryDataSet& q, const QString& nome, const char* rotulo)
     def.type = db::FieldType::Date;
     def.displayLabel = t(rotulo);
     def.displayFormat = QStringLiteral("dd/mm/yyyy");
-    def.displayWidth = 10;
+    def.displayWidth = 12; // digits are wider than the average character
     q.addField(def);
 }
 
@@ -136,6 +137,9 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
     auto* corpo = new QWidget(this);
     ui->setupUi(corpo);
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, corpo, 1);
+    // The course header below names the link's course.
+    if (auto* vinculo = findChild<QLabel*>(QStringLiteral("LabelVinculo")))
+        vinculo->hide();
     montaListas();
     const std::pair<db::QueryDataSet*, const char*> fontes[] = {
         {&QueryProjeto, "DataSourceProjeto"},
