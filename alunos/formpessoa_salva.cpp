@@ -457,7 +457,12 @@ void TFormPessoa::Exclusao()
         ParaNavegacao();
         return;
     }
-    if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() ||
+    if (naAbaAtividades()) {
+        TFormAncestral::Exclusao();
+        AlteraEstadoForm(EstadoForm::Navegando);
+        return;
+    }
+    if (naAbaCoTutela() || naAbaSituacao() ||
         (abaAtual() == AbaEndereco && ui->PageControlEndereco->currentWidget() != ui->pg0075))
         TFormAncestral::Exclusao();
 }

@@ -160,6 +160,10 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
         // Activities are edited through the record toolbar only.
         fonte->setAutoEdit(false);
     }
+    // The thesis sub-tab shows the project too, bound only while on view.
+    m_fonteTese = new ui::DataSource(this);
+    m_fonteTese->setObjectName(QStringLiteral("DataSourceTese"));
+    m_fonteTese->setAutoEdit(false);
     const std::pair<ui::DBGrid*, const char*> grades[] = {
         {ui->DBGridProjeto, "DataSourceProjeto"},       {ui->DBGridTrabalho, "DataSourceTrabalho"},
         {ui->DBGridExame, "DataSourceExame"},           {ui->DBGridEstagio, "DataSourceEstagio"},
@@ -177,8 +181,11 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
         {ui->pg0179, QStringLiteral("PUBLICACAO"), &QueryPublicacao, false, false, true},
         {ui->pg0180, QStringLiteral("RECITAL"), &QueryRecital, true, false, true, true},
     };
-    for (const Tipo& tipo : m_tipos) {
+    for (Tipo& tipo : m_tipos) {
         const Tipo* k = &tipo;
+        for (ui::DataSource* f : findChildren<ui::DataSource*>())
+            if (f->dataSet() == tipo.lista)
+                tipo.fonte = f;
         tipo.lista->events().newRecord = [this](db::DataSet& d) {
             d.field(kCodPessoa).setValue(CodPessoaAluno);
             d.field(kNrSeq).setValue(NrSeqAlunoCursoAluno);
@@ -189,7 +196,10 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
             return db::UpdateAction::Applied;
         };
     }
-    QueryProjeto.events().afterScroll = [this](db::DataSet&) { ProjetoMudou(); };
+    QueryProjeto.events().afterScroll = [this](db::DataSet&) {
+        if (!m_abrindo)
+            ProjetoMudou();
+    };
     montaDipLegal();
     for (QPlainTextEdit* memo : {static_cast<QPlainTextEdit*>(ui->MemoDescricaoProjeto),
                                  static_cast<QPlainTextEdit*>(ui->MemoObservacao),
@@ -198,6 +208,7 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
     // Created on the first tab and the project's first sub-tab.
     ui->PageControlAtividade->setCurrentIndex(0);
     ui->PageControlProjeto->setCurrentIndex(0);
+    PageControlAtividadeChange();
     ProjetoMudou();
 }
 
@@ -438,13 +449,22 @@ void TFrameAcompanhaAtividadeEnsino::AbreAtividadesAluno()
     for (const Tipo& tipo : m_tipos)
         if (editando(*tipo.lista))
             return;
+    // Read again in place: one reset of each list's grid and controls.
+    m_abrindo = true;
     for (db::QueryDataSet* q : {&QueryProjeto, &QueryCabecalho, &QueryExame, &QueryTrabalho,
                                 &QueryEstagio, &QueryPublicacao, &QueryRecital}) {
-        q->close();
         q->setParam(kCodPessoa, CodPessoaAluno);
         q->setParam(kNrSeq, NrSeqAlunoCursoAluno);
-        q->open();
+        if (!q->isActive() || q->updatesPending()) {
+            q->close();
+            q->open();
+            continue;
+        }
+        q->refresh();
+        if (q->recNo() > 1)
+            q->first();
     }
+    m_abrindo = false;
     ProjetoMudou();
 }
 
@@ -471,15 +491,23 @@ void TFrameAcompanhaAtividadeEnsino::PageControlAtividadeChange()
 {
     QWidget* pagina = ui->PageControlAtividade->currentWidget();
     IdentificacaoAtividade = pagina->objectName();
-    for (const Tipo& tipo : m_tipos)
-        if (tipo.pagina == pagina)
+    // Only the shown tab's controls follow their list; the others catch up
+    // when shown.
+    for (const Tipo& tipo : m_tipos) {
+        const bool mostrado = tipo.pagina == pagina;
+        if (mostrado)
             DataSetAtividade = tipo.lista;
+        tipo.fonte->setDataSet(mostrado ? tipo.lista : nullptr);
+    }
+    ProjetoDoSubTab();
 }
 
 void TFrameAcompanhaAtividadeEnsino::ProjetoDoSubTab()
 {
     // Each sub-tab writes its own columns of the project.
     const bool tese = ui->PageControlProjeto->currentWidget() == ui->Tese;
+    m_fonteTese->setDataSet(
+        tese && ui->PageControlAtividade->currentWidget() == ui->pg0106 ? &QueryProjeto : nullptr);
     if (!editando(QueryProjeto))
         QueryProjeto.setUpdateObject(db::UpdateSql::forTable(
             db::Dialect::of(m_contexto.db), QStringLiteral("PROJETOALUNOPG"), kChave,

@@ -16,6 +16,9 @@ class TCompDipLegal;
 namespace frame {
 class TFAtividadeEnsinoSumula;
 }
+namespace ui {
+class DataSource;
+}
 namespace Ui {
 class TFrameAcompanhaAtividadeEnsino;
 }
@@ -94,8 +97,9 @@ public:
         bool inicio = false;
         bool fim = false;
         bool titulo = false;
-        bool banca = false;   // examined by a committee
-        bool projeto = false; // the thesis project's longer cascade
+        bool banca = false;              // examined by a committee
+        bool projeto = false;            // the thesis project's longer cascade
+        ui::DataSource* fonte = nullptr; // bound only while the tab is shown
     };
 
 private:
@@ -119,6 +123,8 @@ private:
     std::unique_ptr<diplomalegal::TCompDipLegal> m_dipLegal;
     std::vector<Tipo> m_tipos;
     QPointer<frame::TFAtividadeEnsinoSumula> m_sumula;
+    ui::DataSource* m_fonteTese = nullptr;
+    bool m_abrindo = false; // the lists are being read again
 };
 
 } // namespace alunos

@@ -332,6 +332,22 @@ TEST_F(AtividadesTest, DeletingAPublicationRemovesOnlyItsOwnRows)
     aciona("ActionExcluir");
     EXPECT_EQ(linhas(4), QStringLiteral("0 0 0 0 0 0 0 0"));
     EXPECT_EQ(linhas(3), QStringLiteral("1 1 0 1 1 1 1 1"));
+    // Nothing left to alter or delete on the tab.
+    EXPECT_EQ(barra(), QStringLiteral("10000"));
+}
+
+TEST_F(AtividadesTest, KindTabStaysWhileAnActivityIsTyped)
+{
+    abre(501, "ANA");
+    tipo("pg0103");
+    aciona("ActionNovo");
+    novasMensagens();
+    auto* abas = controle<QTabWidget>("PageControlAtividade");
+    abas->setCurrentWidget(controle<QWidget>("pg0104"));
+    EXPECT_EQ(novasMensagens(), QStringList{u("Não é possível trocar de aba em modo de edição!")});
+    EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("pg0103"));
+    aciona("ActionCancelar");
+    EXPECT_EQ(barra(), QStringLiteral("10000"));
 }
 
 TEST_F(AtividadesTest, GroupWithoutTheRecitalCodeDoesNotSeeItsTab)
