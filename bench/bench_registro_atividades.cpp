@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kRuns = 9;
 
-// Activity number, kind's table and the kind's extra columns with their values.
+// Activity number, kind's table and the kind's extra columns with their values
+// (expressions over the link's row).
 struct Kind
 {
     int nr;
@@ -35,7 +36,7 @@ const Kind kKinds[] = {
     {1, "PROJETOALUNOPG", ", CodEtapaProjetoAlunoPG, Descricao", ", 1, 'Projeto de pesquisa'"},
     {2, "TRABALHOINDIVIDUALPG", ", Conceito", ", 'A'"},
     {3, "EXAMEQUALIFICACAOPG", ", ParecerFavoravel", ", 'S'"},
-    {4, "ESTAGIODOCENCIA", ", TipoRelacao, CodPessoaOrientador", ", 2, 1"},
+    {4, "ESTAGIODOCENCIA", ", TipoRelacao, CodPessoaOrientador", ", 2, CodPessoa"},
     {5, "PUBLICACAO", ", NrSeqPublicacao, DataPublicacao", ", 1, '2024-09-15'"},
     {6, "RECITAL", ", NrSeqRecital, CodTipoRecital", ", 1, 1"},
 };
@@ -78,6 +79,11 @@ void geraAtividades(const QSqlDatabase& c)
                                      QLatin1String(k.valores)) +
                             doSegundo);
         }
+        // Each project enrolled in the thesis once.
+        db::exec(c, QStringLiteral("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, "
+                                   "NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+                                   "NrSeqHistoricoProjeto) SELECT CodPessoa, 2, 1, 1") +
+                        doSegundo);
     });
     db::exec(c, QStringLiteral("ANALYZE"));
 }
