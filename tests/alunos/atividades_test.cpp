@@ -336,6 +336,26 @@ TEST_F(AtividadesTest, DeletingAPublicationRemovesOnlyItsOwnRows)
     EXPECT_EQ(barra(), QStringLiteral("10000"));
 }
 
+// "Visualiza Matrícula" only for a project enrolled in the thesis.
+TEST_F(AtividadesTest, EnrolmentButtonFollowsTheProjectsEnrolments)
+{
+    for (const bool matriculado : {false, true}) {
+        SCOPED_TRACE(matriculado ? "enrolled" : "not enrolled");
+        atividade(1, "PROJETOALUNOPG", "Projeto");
+        if (matriculado)
+            exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 2, 1, 1)"));
+        abre(501, "ANA");
+        tipo("pg0106");
+        EXPECT_EQ(controle<QPushButton>("BotaoVisualizaMatricula")->isEnabled(), matriculado);
+        janela()->parentWidget()->close();
+        settle();
+        for (const char* tabela :
+             {"HISTORICOPROJETOALUNOPG", "PROJETOALUNOPG", "ACOMPANHAATIVIDADEENSINOPG"})
+            exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+    }
+}
+
 TEST_F(AtividadesTest, KindTabStaysWhileAnActivityIsTyped)
 {
     abre(501, "ANA");
