@@ -2,6 +2,7 @@
 
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
+#include "alunos/frameatividades.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/dados.h"
 #include "pessoas/formanotacoesalunopg.h"
@@ -135,8 +136,13 @@ void TFormPessoa::montaAbas()
     poeNaPagina(ui->pg0077, m_situacao);
     m_abasVinculo[ui->pg0077] = m_situacao;
 
+    m_atividades = new TFrameAcompanhaAtividadeEnsino(contexto(), this);
+    m_atividades->setObjectName(QStringLiteral("FrameAcompanhaAtividadeEnsino"));
+    poeNaPagina(ui->pg0101, m_atividades);
+    m_abasVinculo[ui->pg0101] = m_atividades;
+
     for (QWidget* pagina :
-         {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0096, ui->pg0101, ui->pg0156}) {
+         {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0096, ui->pg0156}) {
         auto* aba = new TAbaVinculoAluno;
         aba->setObjectName(QStringLiteral("Aba") + pagina->objectName());
         poeNaPagina(pagina, aba);
@@ -190,9 +196,7 @@ void TFormPessoa::declaraAbas()
                  {.pagina = ui->pg0096,
                   .codigo = QStringLiteral("pg0096"),
                   .estado = [navegando] { return navegando; }},
-                 {.pagina = ui->pg0101,
-                  .codigo = QStringLiteral("pg0101"),
-                  .estado = [navegando] { return navegando; }},
+                 m_atividades->Parte(ui->pg0101),
                  {.pagina = ui->pg0156,
                   .codigo = QStringLiteral("pg0156"),
                   .estado = [navegando] { return navegando; }}},
@@ -213,6 +217,8 @@ void TFormPessoa::declaraAbas()
     DeclaraAbas(m_contatos->findChild<QTabWidget*>(QStringLiteral("PageControlContatos")),
                 m_contatos->Partes(QStringLiteral("pg0075")), kRecusaTroca);
     DeclaraAbas(m_ingresso->PageControlIngresso(), m_ingresso->Partes(), kRecusaTroca);
+    DeclaraAbas(m_atividades->PageControlAtividade(), m_atividades->Partes(), kRecusaTroca);
+    DeclaraAbas(m_atividades->PageControlProjeto(), m_atividades->PartesProjeto(), kRecusaTroca);
     std::vector<frame::ParteRegistro> historico;
     for (QWidget* p : {ui->pg0080, ui->pg0078, ui->pg0079})
         historico.push_back(
@@ -329,6 +335,11 @@ bool TFormPessoa::naAbaCurso() const
 bool TFormPessoa::naAbaSituacao() const
 {
     return abaAtual() == AbaSituacao;
+}
+
+bool TFormPessoa::naAbaAtividades() const
+{
+    return abaAtual() == AbaAtividades;
 }
 
 bool TFormPessoa::naAbaCoTutela() const
@@ -499,6 +510,9 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
         r->setReadOnly(navegando);
     m_ingresso->AlteraEstado(estado, direitos());
     m_necessidades->PermiteAlteracao(m_estadoNecessidades != EstadoForm::Navegando);
+    if (naAbaAtividades())
+        m_atividades->AlteraEstadoFrame(estado, direitos().novo, direitos().alterar,
+                                        direitos().excluir);
     if (!navegando) {
         EntregaVinculo();
         return;
@@ -548,7 +562,7 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
         Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
                            .alterar = liga(temRegistro && direitos().alterar),
                            .excluir = liga(temRegistro && direitos().excluir)});
-    } else {
+    } else if (!naAbaAtividades()) {
         // The bonds are read only; the tabs of a link are filled elsewhere.
         Estado_dos_Botoes({});
     }
@@ -562,6 +576,8 @@ bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString&
         return m_situacao->ConsisteRegistro();
     if (naAbaCoTutela())
         return m_ingresso->ConsisteCoTutela(controle, mensagem);
+    if (naAbaAtividades())
+        return m_atividades->ConsisteAtividade(controle, mensagem);
     return true;
 }
 

@@ -29,6 +29,7 @@ namespace alunos {
 
 class TAbaIngresso;
 class TAbaSituacao;
+class TFrameAcompanhaAtividadeEnsino;
 
 // The record of a regular graduate student: the person (identification,
 // addresses, special needs, clinical data, bonds), the person's course links
@@ -84,6 +85,7 @@ public:
     db::QueryDataSet QueryPessoa;
     TAbaIngresso* Ingresso() const { return m_ingresso; }
     TAbaSituacao* Situacao() const { return m_situacao; }
+    TFrameAcompanhaAtividadeEnsino* Atividades() const { return m_atividades; }
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
@@ -101,6 +103,7 @@ private:
     bool naAbaCoTutela() const;
     bool naAbaPessoa() const;
     bool naAbaSituacao() const;
+    bool naAbaAtividades() const;
     void CarregaFoto();
     void MostraTitulo();
     void NovaPessoa(const pessoas::TFormInclusaoPessoa& busca);
@@ -123,6 +126,7 @@ private:
     pessoas::TFrameVinculosPessoa* m_vinculos = nullptr;
     TAbaIngresso* m_ingresso = nullptr;
     TAbaSituacao* m_situacao = nullptr;
+    TFrameAcompanhaAtividadeEnsino* m_atividades = nullptr;
     // The tabs that show what hangs on the current link, by page.
     std::map<QWidget*, TAbaVinculoAluno*> m_abasVinculo;
     qlonglong m_codPessoa = 0;

@@ -4,6 +4,7 @@
 #include "alunos/abasituacao.h"
 #include "alunos/comum.h"
 #include "alunos/formpessoa.h"
+#include "alunos/frameatividades.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "pessoas/framecontatosalternativos.h"
@@ -90,6 +91,11 @@ void TFormPessoa::Inclusao()
             TFormAncestral::Inclusao();
         return;
     }
+    if (naAbaAtividades()) {
+        if (m_atividades->NrSeqAlunoCursoAluno > 0)
+            TFormAncestral::Inclusao();
+        return;
+    }
     if (naAbaCoTutela()) {
         if (m_ingresso->CoTutelaPermiteNovo())
             TFormAncestral::Inclusao();
@@ -169,7 +175,7 @@ void TFormPessoa::Alteracao()
         TFormAncestral::Alteracao();
         return;
     }
-    if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao())
+    if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao() || naAbaAtividades())
         TFormAncestral::Alteracao();
 }
 
@@ -205,6 +211,11 @@ void TFormPessoa::Salvamento()
         // A rolled-back save drops the typed registration from the list.
         if (!emEdicao(&m_situacao->QueryRegistrosAcademicos))
             m_situacao->Abre();
+        return;
+    }
+    if (naAbaAtividades()) {
+        TFormAncestral::Salvamento();
+        m_atividades->RecarregaAtividade();
         return;
     }
     if (abaAtual() == AbaEndereco || naAbaCoTutela())
@@ -426,7 +437,7 @@ void TFormPessoa::Cancelamento()
     } else if (abaAtual() == AbaEndereco &&
                ui->PageControlEndereco->currentWidget() != ui->pg0075) {
         TFormAncestral::Cancelamento();
-    } else if (naAbaCoTutela() || naAbaSituacao()) {
+    } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades()) {
         TFormAncestral::Cancelamento();
     }
     if (emEdicao(&links))
@@ -444,6 +455,11 @@ void TFormPessoa::Exclusao()
         m_ingresso->ExcluiVinculo();
         AtualizaFlagsAluno(m_codPessoa);
         ParaNavegacao();
+        return;
+    }
+    if (naAbaAtividades()) {
+        TFormAncestral::Exclusao();
+        AlteraEstadoForm(EstadoForm::Navegando);
         return;
     }
     if (naAbaCoTutela() || naAbaSituacao() ||

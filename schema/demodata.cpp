@@ -382,6 +382,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoPessoas(database);
     insertDemoColaboradores(database);
     insertDemoAlunos(database);
+    insertDemoAtividades(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

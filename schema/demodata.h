@@ -70,6 +70,8 @@ void insertDemoPessoas(const QSqlDatabase& database);
 // Stricto-sensu students of several units, some with photos; ALUNO for every
 // linked person; the activity situations.
 void insertDemoAlunos(const QSqlDatabase& database);
+// One activity of each kind on the first demonstration students' newest links.
+void insertDemoAtividades(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -6,6 +6,7 @@
 // The demonstration databases are created in a private temporary folder with
 // a password of the program's own; nothing of the user's data is read.
 #include "alunos/formpessoa.h"
+#include "alunos/frameatividades.h"
 #include "app/commands.h"
 #include "app/startup.h"
 #include "components/diplomalegal/compdiplomalegal.h"
@@ -22,6 +23,7 @@
 #include "cursos/formselecaocurso.h"
 #include "cursos/janelas.h"
 #include "ensino/formhistoricoatividade.h"
+#include "frame/atividadeensinosumula.h"
 #include "frame/biblioteca.h"
 #include "frame/direitos.h"
 #include "frame/formpreview.h"
@@ -96,6 +98,8 @@ const char* const kFotos[] = {
     "FormInstituicao.png",
     "FormPessoa.png",
     "FormHistoricoAtividade.png",
+    "FormPessoaAtividades.png",
+    "AtividadeEnsinoSumula.png",
 };
 
 void settle()
@@ -622,6 +626,33 @@ void janelasDeAlunos(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// A demonstration student's activities, and the long text of the project's
+// description.
+void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
+{
+    const qlonglong aluno =
+        db::selectValue(Sessao::conexao(), u("SELECT MIN(CodPessoa) FROM PROJETOALUNOPG"))
+            .toLongLong();
+    alunos::TFormPessoa* janela = nullptr;
+    s.principal().CriaJanela(janela);
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela do aluno não abriu: ") + s.mensagens());
+        return;
+    }
+    janela->AbrePessoa(aluno);
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaAtividades);
+    settle();
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(800, 540) - janela->size());
+    fotos.salva(*sub, "FormPessoaAtividades.png");
+    alunos::TFrameAcompanhaAtividadeEnsino* atividades = janela->Atividades();
+    atividades->AbreTextoLongo(u("Descrição"), &atividades->QueryProjeto,
+                               QStringLiteral("Descricao"));
+    if (auto* texto = s.principal().findChild<frame::TFAtividadeEnsinoSumula*>())
+        fotos.salva(*texto->parentWidget(), "AtividadeEnsinoSumula.png");
+    s.fechaJanelas();
+}
+
 bool fotografa(const QString& senha, Fotografo& fotos)
 {
     {
@@ -645,6 +676,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeExternos(s, fotos);
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
+        atividadesDeAlunos(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

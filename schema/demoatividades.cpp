@@ -1,0 +1,182 @@
+// Demonstration student activities: on the newest link of the first
+// demonstration students, one activity of each kind (thesis project with its
+// first enrolment period, individual work, qualifying exam, teaching
+// internship, publication, recital), each with its common and history rows.
+#include "platform/db/sql.h"
+#include "schema/demodata.h"
+#include "schema/demovalores.h"
+
+namespace schema {
+
+using demo::dt;
+using demo::txt;
+
+namespace {
+
+struct Atividade
+{
+    const char* titulo;
+    QDate inicio;
+    QDate fim;
+};
+
+// The common row and the course-history row of the link's next activity;
+// returns its number.
+int novaAtividade(const QSqlDatabase& c, qlonglong pessoa, qlonglong vinculo, const Atividade& a)
+{
+    const db::Params chave{{QStringLiteral("P"), pessoa}, {QStringLiteral("N"), vinculo}};
+    const int nr = db::selectValue(c,
+                                   QStringLiteral("SELECT COALESCE(MAX(NrSeqAcompanhaAtividade), "
+                                                  "0) + 1 FROM ACOMPANHAATIVIDADEENSINOPG WHERE "
+                                                  "CodPessoa = :P AND NrSeqAlunoCursoPG = :N"),
+                                   chave)
+                       .toInt();
+    db::exec(c,
+             QStringLiteral("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                            "NrSeqAcompanhaAtividade, DataInicio, DataFim, Titulo) VALUES "
+                            "(:P, :N, :A, :I, :F, :T)"),
+             {{QStringLiteral("P"), pessoa},
+              {QStringLiteral("N"), vinculo},
+              {QStringLiteral("A"), nr},
+              {QStringLiteral("I"), dt(a.inicio)},
+              {QStringLiteral("F"), dt(a.fim)},
+              {QStringLiteral("T"),
+               a.titulo ? QVariant(txt(a.titulo)) : QVariant(QMetaType::fromType<QString>())}});
+    // Numbered over all the student's links.
+    const int historico =
+        db::selectValue(c,
+                        QStringLiteral("SELECT COALESCE(MAX(NrSeqHistoricoCurso), 0) + 1 FROM "
+                                       "HISTORICOCURSOALUNOPG WHERE CodPessoa = :P"),
+                        {{QStringLiteral("P"), pessoa}})
+            .toInt();
+    db::exec(c,
+             QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                            "NrSeqHistoricoCurso, NrSeqAcompanhaAtividade, UsuarioUltimaAtu, "
+                            "DataUltimaAtu, TipoInclusao, IndicadorFechado, "
+                            "NrSeqAlunoCursoPGOrigem) VALUES (:P, :N, :H, :A, :U, :D, 'A', 'N', "
+                            ":N)"),
+             {{QStringLiteral("P"), pessoa},
+              {QStringLiteral("N"), vinculo},
+              {QStringLiteral("H"), historico},
+              {QStringLiteral("A"), nr},
+              {QStringLiteral("U"), kDemoAdminCode},
+              {QStringLiteral("D"),
+               QDateTime(a.inicio.isValid() ? a.inicio : QDate(2024, 1, 8), QTime(9, 0))}});
+    return nr;
+}
+
+void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
+{
+    const qlonglong vinculo =
+        db::selectValue(c,
+                        QStringLiteral("SELECT MAX(NrSeqAlunoCursoPG) FROM ALUNOCURSOPG WHERE "
+                                       "CodPessoa = :P"),
+                        {{QStringLiteral("P"), pessoa}})
+            .toLongLong();
+    if (vinculo == 0)
+        return;
+    auto chave = [&](int nr) {
+        return db::Params{{QStringLiteral("P"), pessoa},
+                          {QStringLiteral("N"), vinculo},
+                          {QStringLiteral("A"), nr}};
+    };
+    const QString colunas = QStringLiteral("CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade");
+
+    const int projeto = novaAtividade(c, pessoa, vinculo,
+                                      {musica ? "A interpretação das sonatas para piano de "
+                                                "Beethoven no Brasil"
+                                              : "Modelagem de escoamentos em canais abertos",
+                                       QDate(2023, 4, 10),
+                                       {}});
+    db::Params p = chave(projeto);
+    p.insert(QStringLiteral("D"),
+             txt(musica ? "Estudo das gravações brasileiras das sonatas, de 1950 a 2010, e das "
+                          "escolhas de andamento e de pedal de cada intérprete."
+                        : "O projeto compara modelos de turbulência em canais abertos com "
+                          "medições de campo feitas em três rios da região.\n\nA primeira etapa "
+                          "reúne os dados; a segunda calibra os modelos; a terceira avalia a "
+                          "previsão de cheias."));
+    db::exec(c,
+             QStringLiteral("INSERT INTO PROJETOALUNOPG (") + colunas +
+                 QStringLiteral(", CodEtapaProjetoAlunoPG, Descricao, DataEntregaSecretaria) "
+                                "VALUES (:P, :N, :A, 2, :D, '2023-05-02')"),
+             p);
+    // Enrolled in the thesis in the first semester of 2024.
+    db::exec(c,
+             QStringLiteral("INSERT INTO HISTORICOPROJETOALUNOPG (") + colunas +
+                 QStringLiteral(", NrSeqHistoricoProjeto, PeriodoLetivoValidade) VALUES "
+                                "(:P, :N, :A, 1, 2024012)"),
+             chave(projeto));
+
+    const int trabalho =
+        novaAtividade(c, pessoa, vinculo,
+                      {"Revisão bibliográfica orientada", QDate(2023, 8, 1), QDate(2023, 11, 30)});
+    db::exec(c,
+             QStringLiteral("INSERT INTO TRABALHOINDIVIDUALPG (") + colunas +
+                 QStringLiteral(", Conceito, Credito) VALUES (:P, :N, :A, 'A', 2)"),
+             chave(trabalho));
+
+    const int exame =
+        novaAtividade(c, pessoa, vinculo, {"Exame de qualificação", QDate(2024, 6, 20), {}});
+    db::exec(c,
+             QStringLiteral("INSERT INTO EXAMEQUALIFICACAOPG (") + colunas +
+                 QStringLiteral(", CodModalidadeExameQualificacao, ParecerFavoravel, "
+                                "Observacao) VALUES (:P, :N, :A, 3, 'S', :O)"),
+             [&] {
+                 db::Params e = chave(exame);
+                 e.insert(QStringLiteral("O"), txt("Aprovado por unanimidade."));
+                 return e;
+             }());
+
+    // The internship keeps neither title nor dates in its common row.
+    const int estagio = novaAtividade(c, pessoa, vinculo, {nullptr, {}, {}});
+    db::exec(c,
+             QStringLiteral("INSERT INTO ESTAGIODOCENCIA (") + colunas +
+                 QStringLiteral(", PeriodoLetivoValidade, CodPessoaOrientador, TipoRelacao, "
+                                "Conceito, PeriodoLetivoValidadeTurma, UsuarioUltimaAtu, "
+                                "DataUltimaAtu) VALUES (:P, :N, :A, 2024012, :O, 2, 'A', "
+                                "2024012, :O, :D)"),
+             [&] {
+                 db::Params e = chave(estagio);
+                 e.insert(QStringLiteral("O"), kDemoAdminCode);
+                 e.insert(QStringLiteral("D"), QDateTime(QDate(2024, 7, 15), QTime(9, 0)));
+                 return e;
+             }());
+
+    const int publicacao = novaAtividade(
+        c, pessoa, vinculo,
+        {musica ? "O pedal nas sonatas tardias" : "Calibração de modelos de turbulência", {}, {}});
+    db::exec(c,
+             QStringLiteral("INSERT INTO PUBLICACAO (") + colunas +
+                 QStringLiteral(", NrSeqPublicacao, DataPublicacao, LocalPublicacao, "
+                                "IndicadorAprovado, Conceito) VALUES (:P, :N, :A, 1, "
+                                "'2024-09-15', :L, 'S', 'A')"),
+             [&] {
+                 db::Params e = chave(publicacao);
+                 e.insert(QStringLiteral("L"), txt(musica ? "Revista Música Hodie"
+                                                          : "Revista Brasileira de Recursos "
+                                                            "Hídricos"));
+                 return e;
+             }());
+
+    if (!musica)
+        return;
+    const int recital =
+        novaAtividade(c, pessoa, vinculo, {"Sonatas op. 109, 110 e 111", QDate(2025, 5, 12), {}});
+    db::exec(c,
+             QStringLiteral("INSERT INTO RECITAL (") + colunas +
+                 QStringLiteral(", NrSeqRecital, CodTipoRecital, CodInstrumentoMusical, "
+                                "IndicadorAprovado) VALUES (:P, :N, :A, 1, 1, 1, 'S')"),
+             chave(recital));
+}
+
+} // namespace
+
+void insertDemoAtividades(const QSqlDatabase& c)
+{
+    // Persons 1221 and 1222 are the first demonstration students.
+    atividadesDe(c, 1221, false);
+    atividadesDe(c, 1222, true);
+}
+
+} // namespace schema

@@ -1,0 +1,485 @@
+#include "alunos/formpessoa.h"
+#include "alunos/frameatividades.h"
+#include "alunos/janelas.h"
+#include "frame/atividadeensinosumula.h"
+#include "frame/direitos.h"
+#include "platform/ui/dbwidgets.h"
+#include "tests/support/construtores.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using alunos::TFormPessoa;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QDate kHoje(2026, 6, 15);
+const QString kAtividade = QStringLiteral("CodPessoa = 501 AND NrSeqAlunoCursoPG = 2 AND "
+                                          "NrSeqAcompanhaAtividade = %1");
+
+// Ana (501) has two links: 1 in course 200 (left) and 2 in course 100, the
+// one her window shows; Bruno (502) one link and no history yet.
+class AtividadesTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        alunos::RegistraJanelas(*principal);
+        principal->acao(QStringLiteral("ActionPessoa"))->setEnabled(true);
+        principal->usuario.EscopoTotal = true;
+        principal->usuario.CodPessoa = QStringLiteral("501");
+        using namespace testsupport;
+        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
+        insere(db, Programa{.codigo = 1, .orgao = 10});
+        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
+        insere(db,
+               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
+        insere(db,
+               Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 1, .orgao = 10});
+        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        exec(u("INSERT INTO TIPORECITAL (CodTipoRecital, DenominacaoTipoRecital) "
+               "VALUES (1, 'Solo')"));
+        for (const auto& [codigo, nome] :
+             {std::pair{501, "ANA ALUNA"}, {502, "BRUNO ALUNO"}, {503, "CARLA DOCENTE"}})
+            db::exec(db,
+                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                       "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+               "CodTipoAluno) VALUES (501, 1, 200, '2019-03-01', 1), "
+               "(501, 2, 100, '2023-03-01', 1), (502, 1, 100, '2024-03-01', 1)"));
+        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502)"));
+    }
+
+    // An activity of Ana's link (or another) with its kind's row.
+    void atividade(int nr, const char* tabela, const char* titulo, int vinculo = 2)
+    {
+        const db::Params p{{QStringLiteral("V"), vinculo},
+                           {QStringLiteral("A"), nr},
+                           {QStringLiteral("T"), u(titulo)}};
+        db::exec(db,
+                 u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
+                   "(501, :V, :A, '2024-05-02 00:00:00.000', :T)"),
+                 p);
+        QString colunas = QStringLiteral("CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade");
+        QString valores = QStringLiteral("501, :V, :A");
+        if (QByteArray(tabela) == "PUBLICACAO") {
+            colunas += QStringLiteral(", NrSeqPublicacao");
+            valores += QStringLiteral(", 1");
+        }
+        db::exec(db,
+                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(QLatin1String(tabela), colunas, valores),
+                 {{QStringLiteral("V"), vinculo}, {QStringLiteral("A"), nr}});
+    }
+
+    void historico(int vinculo, int nr, int atividadeDoHistorico)
+    {
+        db::exec(db,
+                 u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqHistoricoCurso, NrSeqAcompanhaAtividade) VALUES (501, :V, :N, :A)"),
+                 {{QStringLiteral("V"), vinculo},
+                  {QStringLiteral("N"), nr},
+                  {QStringLiteral("A"), atividadeDoHistorico}});
+    }
+
+    // A committee of the activity with an examiner, a legal instrument and
+    // a research line linked to the activity.
+    void bancaCompleta(int nr)
+    {
+        const db::Params p{{QStringLiteral("A"), nr}};
+        db::exec(db,
+                 u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca) VALUES "
+                   "(501, 2, :A, 1, 'F')"),
+                 p);
+        db::exec(db,
+                 u("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+                   "CodPessoaExaminadorQorva) VALUES (501, 2, :A, 1, 1, 503)"),
+                 p);
+        db::exec(db,
+                 u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+                   "DiplomaLegal) VALUES (501, 2, :A, 1, 1, 'PG16-1')"),
+                 p);
+        db::exec(db,
+                 u("INSERT INTO LINHAPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqAcompanhaAtividade, CodLinha) VALUES (501, 2, :A, 77)"),
+                 p);
+    }
+
+    // What an activity of Ana's link 2 has in each table.
+    QString linhas(int nr)
+    {
+        QStringList n;
+        for (const char* tabela :
+             {"HISTORICOCURSOALUNOPG", "TRABALHOINDIVIDUALPG", "PUBLICACAO", "BANCACURSOPG",
+              "EXAMINADORBANCACURSOPG", "DIPLOMALEGALBANCACURSOPG", "LINHAPROJETOALUNOPG",
+              "ACOMPANHAATIVIDADEENSINOPG"})
+            n << QString::number(
+                count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ").arg(QLatin1String(tabela)) +
+                      kAtividade.arg(nr)));
+        return n.join(QLatin1Char(' '));
+    }
+
+    TFormPessoa* abre(qlonglong codigo, const char* nome)
+    {
+        dialogos->addScript([codigo, nome](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(nome));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            escolheNaPesquisa(d, QStringLiteral("CodPessoa"), codigo);
+        });
+        aciona("ActionPessoa");
+        voltaDoDialogo();
+        TFormPessoa* j = janela();
+        if (!j)
+            throw std::runtime_error("no student window");
+        return j;
+    }
+
+    TFormPessoa* janela() const
+    {
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<TFormPessoa*>(sub->widget()))
+                return j;
+        return nullptr;
+    }
+
+    template <class T = QLineEdit> T* controle(const char* nome) const
+    {
+        T* c = janela()->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+
+    // The activities tab of the open student, on the kind's tab.
+    void tipo(const char* pagina)
+    {
+        janela()->PageControlAluno()->setCurrentIndex(TFormPessoa::AbaAtividades);
+        controle<QTabWidget>("PageControlAtividade")->setCurrentWidget(controle<QWidget>(pagina));
+        settle();
+    }
+
+    static void digita(QWidget* campo, const QString& texto)
+    {
+        campo->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(campo)) {
+            if (e->inputMask().isEmpty())
+                e->selectAll();
+            else
+                e->home(false);
+        }
+        QTest::keyClicks(campo, texto);
+    }
+
+    frame::TFAtividadeEnsinoSumula* sumula() const
+    {
+        return principal->findChild<frame::TFAtividadeEnsinoSumula*>();
+    }
+
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+};
+
+// The link's activities are numbered together, whatever their kind; the
+// history row is numbered over all the student's links.
+TEST_F(AtividadesTest, NewActivityTakesTheLinksGreatestNumberOfAnyKindPlusOne)
+{
+    atividade(1, "PROJETOALUNOPG", "Projeto");
+    atividade(3, "TRABALHOINDIVIDUALPG", "Trabalho");
+    atividade(9, "TRABALHOINDIVIDUALPG", "Outro curso", 1);
+    historico(1, 4, 9);
+    historico(2, 2, 1);
+    abre(501, "ANA");
+    tipo("pg0179");
+    aciona("ActionNovo");
+    digita(controle("EditTituloPublicacao"), u("Artigo"));
+    digita(controle("EditDataPublicacao"), QStringLiteral("10/05/2025"));
+    digita(controle("EditLocalPublicacao"), u("Revista"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet comum = db::select(
+        db, u("SELECT Titulo, DataInicio, DataFim FROM ACOMPANHAATIVIDADEENSINOPG WHERE ") +
+                kAtividade.arg(4));
+    ASSERT_EQ(comum.size(), 1);
+    EXPECT_EQ(comum.value(0, QStringLiteral("Titulo")).toString(), u("Artigo"));
+    EXPECT_TRUE(comum.value(0, QStringLiteral("DataInicio")).isNull());
+    EXPECT_TRUE(comum.value(0, QStringLiteral("DataFim")).isNull());
+    EXPECT_EQ(count(u("SELECT NrSeqPublicacao FROM PUBLICACAO WHERE ") + kAtividade.arg(4)), 1);
+    EXPECT_EQ(count(u("SELECT NrSeqHistoricoCurso FROM HISTORICOCURSOALUNOPG WHERE ") +
+                    kAtividade.arg(4)),
+              5);
+    EXPECT_EQ(controle<QTabWidget>("PageControlAtividade")->currentWidget()->objectName(),
+              QStringLiteral("pg0179"));
+    EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+}
+
+TEST_F(AtividadesTest, StudentWithoutHistoryGetsHistoryRowOne)
+{
+    abre(502, "BRUNO");
+    tipo("pg0103");
+    aciona("ActionNovo");
+    digita(controle("EditTituloTrabalho"), u("Ensaio"));
+    digita(controle("EditInicioTrabalho"), QStringLiteral("01/04/2026"));
+    digita(controle("EditFimTrabalho"), QStringLiteral("30/04/2026"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet h = db::select(
+        db, u("SELECT NrSeqAlunoCursoPG, NrSeqHistoricoCurso, NrSeqAcompanhaAtividade, "
+              "TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem, UsuarioUltimaAtu "
+              "FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502"));
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h.value(0, QStringLiteral("NrSeqHistoricoCurso")).toInt(), 1);
+    EXPECT_EQ(h.value(0, QStringLiteral("NrSeqAcompanhaAtividade")).toInt(), 1);
+    EXPECT_EQ(h.value(0, QStringLiteral("TipoInclusao")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(h.value(0, QStringLiteral("IndicadorFechado")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(h.value(0, QStringLiteral("NrSeqAlunoCursoPGOrigem")).toInt(), 1);
+    EXPECT_EQ(h.value(0, QStringLiteral("UsuarioUltimaAtu")).toInt(), 501);
+    const db::RowSet comum = db::select(
+        db, u("SELECT Titulo, DataInicio, DataFim FROM ACOMPANHAATIVIDADEENSINOPG "
+              "WHERE CodPessoa = 502 AND NrSeqAlunoCursoPG = 1 AND NrSeqAcompanhaAtividade = 1"));
+    ASSERT_EQ(comum.size(), 1);
+    EXPECT_EQ(comum.value(0, QStringLiteral("Titulo")).toString(), u("Ensaio"));
+    EXPECT_EQ(comum.dateTime(0, QStringLiteral("DataInicio")).date(), QDate(2026, 4, 1));
+    EXPECT_EQ(comum.dateTime(0, QStringLiteral("DataFim")).date(), QDate(2026, 4, 30));
+}
+
+// A recital needs its type: the kind's insert fails after the common and
+// history rows were written, and the save leaves neither.
+TEST_F(AtividadesTest, FailedInsertOfTheKindLeavesNoCommonOrHistoryRow)
+{
+    abre(501, "ANA");
+    tipo("pg0180");
+    aciona("ActionNovo");
+    digita(controle("EditTituloRecital"), u("Sonatas"));
+    digita(controle("EditDataRecital"), QStringLiteral("20/05/2026"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), 0);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM RECITAL")), 0);
+    aciona("ActionCancelar");
+}
+
+// Deleting an individual work takes its committee with it; a failure on the
+// way (here an enrolment row still on the activity) leaves everything.
+TEST_F(AtividadesTest, DeletingAnIndividualWorkRemovesItsCommitteeAndLinks)
+{
+    exec(u("INSERT INTO LINHAPESQUISA (CodLinha, SitLinhaPesquisa, IndicadorVinculoLinha) "
+           "VALUES (77, 1, 'S')"));
+    for (const bool falha : {true, false}) {
+        SCOPED_TRACE(falha ? "failing" : "whole");
+        atividade(1, "PROJETOALUNOPG", "Projeto");
+        historico(2, 1, 1);
+        atividade(3, "TRABALHOINDIVIDUALPG", "Trabalho");
+        historico(2, 2, 3);
+        bancaCompleta(3);
+        if (falha)
+            exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 2, 3, 1)"));
+        abre(501, "ANA");
+        tipo("pg0103");
+        novasMensagens();
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        if (falha) {
+            EXPECT_EQ(linhas(3), QStringLiteral("1 1 0 1 1 1 1 1"));
+            EXPECT_TRUE(novasMensagens().contains(u("Não foi possível excluir o registro.")));
+            exec(u("DELETE FROM HISTORICOPROJETOALUNOPG"));
+        } else {
+            EXPECT_EQ(linhas(3), QStringLiteral("0 0 0 0 0 0 0 0"));
+            EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+        }
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM PROJETOALUNOPG WHERE ") + kAtividade.arg(1)), 1);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE ") + kAtividade.arg(1)),
+                  1);
+        janela()->parentWidget()->close();
+        settle();
+        for (const char* tabela :
+             {"EXAMINADORBANCACURSOPG", "DIPLOMALEGALBANCACURSOPG", "LINHAPROJETOALUNOPG",
+              "BANCACURSOPG", "HISTORICOCURSOALUNOPG", "TRABALHOINDIVIDUALPG", "PROJETOALUNOPG",
+              "ACOMPANHAATIVIDADEENSINOPG"})
+            exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+    }
+}
+
+TEST_F(AtividadesTest, DeletingAPublicationRemovesOnlyItsOwnRows)
+{
+    exec(u("INSERT INTO LINHAPESQUISA (CodLinha, SitLinhaPesquisa, IndicadorVinculoLinha) "
+           "VALUES (77, 1, 'S')"));
+    atividade(3, "TRABALHOINDIVIDUALPG", "Trabalho");
+    historico(2, 1, 3);
+    bancaCompleta(3);
+    atividade(4, "PUBLICACAO", "Artigo");
+    historico(2, 2, 4);
+    abre(501, "ANA");
+    tipo("pg0179");
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(linhas(4), QStringLiteral("0 0 0 0 0 0 0 0"));
+    EXPECT_EQ(linhas(3), QStringLiteral("1 1 0 1 1 1 1 1"));
+    // Nothing left to alter or delete on the tab.
+    EXPECT_EQ(barra(), QStringLiteral("10000"));
+}
+
+// "Visualiza Matrícula" only for a project enrolled in the thesis.
+TEST_F(AtividadesTest, EnrolmentButtonFollowsTheProjectsEnrolments)
+{
+    for (const bool matriculado : {false, true}) {
+        SCOPED_TRACE(matriculado ? "enrolled" : "not enrolled");
+        atividade(1, "PROJETOALUNOPG", "Projeto");
+        if (matriculado)
+            exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 2, 1, 1)"));
+        abre(501, "ANA");
+        tipo("pg0106");
+        EXPECT_EQ(controle<QPushButton>("BotaoVisualizaMatricula")->isEnabled(), matriculado);
+        janela()->parentWidget()->close();
+        settle();
+        for (const char* tabela :
+             {"HISTORICOPROJETOALUNOPG", "PROJETOALUNOPG", "ACOMPANHAATIVIDADEENSINOPG"})
+            exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+    }
+}
+
+TEST_F(AtividadesTest, KindTabStaysWhileAnActivityIsTyped)
+{
+    abre(501, "ANA");
+    tipo("pg0103");
+    aciona("ActionNovo");
+    novasMensagens();
+    auto* abas = controle<QTabWidget>("PageControlAtividade");
+    abas->setCurrentWidget(controle<QWidget>("pg0104"));
+    EXPECT_EQ(novasMensagens(), QStringList{u("Não é possível trocar de aba em modo de edição!")});
+    EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("pg0103"));
+    aciona("ActionCancelar");
+    EXPECT_EQ(barra(), QStringLiteral("10000"));
+}
+
+TEST_F(AtividadesTest, GroupWithoutTheRecitalCodeDoesNotSeeItsTab)
+{
+    for (const bool recital : {false, true}) {
+        SCOPED_TRACE(recital ? "with pg0180" : "without pg0180");
+        QList<frame::Permissao> direitos;
+        for (const char* c : {"pg0025", "pg0074", "pg0076", "pg0101", "pg0106", "pg0103", "pg0104",
+                              "pg0151", "pg0179"})
+            direitos << frame::Permissao{QString::fromLatin1(c), true, true, true};
+        if (recital)
+            direitos << frame::Permissao{QStringLiteral("pg0180"), true, true, true};
+        principal->usuario.Gerencia = false;
+        principal->usuario.EscopoTotal = false;
+        principal->usuario.Permissoes = direitos;
+        db::execIgnoringError(principalDb, QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
+        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{10, QStringLiteral("E")}},
+                                  direitos);
+        abre(501, "ANA");
+        auto* abas = controle<QTabWidget>("PageControlAtividade");
+        EXPECT_EQ(abas->isTabVisible(abas->indexOf(controle<QWidget>("pg0180"))), recital);
+        EXPECT_TRUE(abas->isTabVisible(abas->indexOf(controle<QWidget>("pg0179"))));
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+class TextoLongoTest : public AtividadesTest
+{
+protected:
+    void SetUp() override
+    {
+        AtividadesTest::SetUp();
+        atividade(1, "PROJETOALUNOPG", "Projeto");
+        exec(u("UPDATE PROJETOALUNOPG SET Descricao = 'Texto antigo'"));
+        abre(501, "ANA");
+        tipo("pg0106");
+    }
+
+    // A double click on the project's description opens the long text on it.
+    frame::TFAtividadeEnsinoSumula* abreDescricao()
+    {
+        QTest::mouseDClick(controle<QPlainTextEdit>("MemoDescricaoProjeto")->viewport(),
+                           Qt::LeftButton);
+        settle();
+        return sumula();
+    }
+
+    static void fecha(frame::TFAtividadeEnsinoSumula* s)
+    {
+        s->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+        settle();
+    }
+
+    QString descricaoGravada()
+    {
+        return db::selectValue(db, u("SELECT Descricao FROM PROJETOALUNOPG")).toString();
+    }
+};
+
+// Read only while browsing: even typed after "Editar", nothing goes back.
+TEST_F(TextoLongoTest, ReadOnlyModeLeavesTheFieldUnchanged)
+{
+    frame::TFAtividadeEnsinoSumula* s = abreDescricao();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->windowTitle(), u("Atividade de Ensino -  Descrição"));
+    EXPECT_EQ(s->Modo(), frame::TFAtividadeEnsinoSumula::SoLeitura);
+    auto* texto = s->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
+    EXPECT_EQ(texto->toPlainText(), u("Texto antigo"));
+    s->findChild<QPushButton*>(QStringLiteral("BotaoEditar"))->click();
+    texto->setPlainText(u("Outro"));
+    fecha(s);
+    auto* lista = &janela()->Atividades()->QueryProjeto;
+    EXPECT_EQ(lista->field(QStringLiteral("Descricao")).asString(), u("Texto antigo"));
+    EXPECT_EQ(lista->state(), db::DataSetState::Browse);
+}
+
+// While the project is edited the text goes back into it and is written by
+// the window's own save.
+TEST_F(TextoLongoTest, EditableModeWritesIntoTheCallersFieldSavedByItsSave)
+{
+    aciona("ActionAlterar");
+    frame::TFAtividadeEnsinoSumula* s = abreDescricao();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Modo(), frame::TFAtividadeEnsinoSumula::Editavel);
+    auto* texto = s->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
+    texto->setPlainText(u("Descrição nova"));
+    fecha(s);
+    EXPECT_EQ(descricaoGravada(), u("Texto antigo"));
+    EXPECT_EQ(controle<QPlainTextEdit>("MemoDescricaoProjeto")->toPlainText(), u("Descrição nova"));
+    principal->mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
+    aciona("ActionSalvar");
+    EXPECT_EQ(descricaoGravada(), u("Descrição nova"));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG WHERE Titulo = "
+                      "'Projeto'")),
+              1);
+}
+
+TEST_F(TextoLongoTest, ClosedAfterItsStudentWindowWritesNothing)
+{
+    aciona("ActionAlterar");
+    frame::TFAtividadeEnsinoSumula* s = abreDescricao();
+    ASSERT_NE(s, nullptr);
+    s->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"))->setPlainText(u("Perdido"));
+    messages->answer(QMessageBox::Yes);
+    janela()->parentWidget()->close();
+    settle();
+    ASSERT_EQ(janela(), nullptr);
+    fecha(s);
+    EXPECT_EQ(sumula(), nullptr);
+    EXPECT_EQ(descricaoGravada(), u("Texto antigo"));
+}
+
+} // namespace
