@@ -6,6 +6,8 @@
 #include "frame/direitos.h"
 #include "pessoas/formanotacoesalunopg.h"
 #include "pessoas/framecontatosalternativos.h"
+#include "pessoas/framevinculos.h"
+#include "platform/db/routines.h"
 #include "platform/image/jpeg.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
@@ -287,6 +289,21 @@ TEST_F(AlunoTest, ActiveServantsPersonIsNotEditedHere)
         aba(TFormPessoa::AbaVinculoQorva);
         EXPECT_EQ(barra(), QStringLiteral("00000"));
     }
+}
+
+// The bonds are read when their tab is shown, those of the person open.
+TEST_F(AlunoTest, BondsTabShowsTheOpenPersonsBonds)
+{
+    abre(501, "ANA");
+    const auto cartoes = [this] {
+        return janela()->findChild<pessoas::TFrameVinculosPessoa*>()->Cartoes().size();
+    };
+    aba(TFormPessoa::AbaVinculoQorva);
+    const qsizetype vinculos =
+        db::callRoutine(db, QStringLiteral("pr_vinculos_pessoa"), {501}).size();
+    ASSERT_GT(vinculos, 0);
+    EXPECT_EQ(cartoes(), vinculos);
+    EXPECT_FALSE(controle<QLabel>("LabelSemVinculo")->isVisibleTo(janela()));
 }
 
 // The needs tab's toolbar follows the rights of its own code.
