@@ -19,6 +19,7 @@
 #include "platform/util/validationerror.h"
 #include "ui_abaingresso.h"
 
+#include <QScopedValueRollback>
 #include <QTableWidget>
 
 namespace alunos {
@@ -208,7 +209,10 @@ void TAbaIngresso::montaVinculos()
         d.field(QStringLiteral("CodTipoAluno")).setValue(1);
     };
     q.events().beforePost = [this](db::DataSet& d) { VinculoBeforePost(d); };
-    q.events().afterScroll = [this](db::DataSet&) { VinculoAfterScroll(); };
+    q.events().afterScroll = [this](db::DataSet&) {
+        if (!m_abrindo)
+            VinculoAfterScroll();
+    };
     q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
         return VinculoUpdateRecord(d, tipo);
     };
@@ -366,14 +370,17 @@ void TAbaIngresso::Abre(qlonglong codPessoa)
     const bool mesmaPessoa = q.param(QStringLiteral("cod_pessoa")).toLongLong() == codPessoa;
     if (q.isActive() && q.updatesPending())
         q.cancelUpdates();
-    q.close();
     q.setParam(QStringLiteral("cod_pessoa"), codPessoa);
-    q.open();
-    // The list shows the ingress date only.
-    for (int i = 0; i < q.fieldCount(); ++i)
-        q.field(i).setVisible(q.field(i).name().compare(kIngresso, Qt::CaseInsensitive) == 0);
-    if (mesmaPessoa && atual && !q.locate(kNrSeq, atual))
-        q.first();
+    {
+        // The link shown is settled once, below, not at every move on the way.
+        const QScopedValueRollback abrindo(m_abrindo, true);
+        releParametros(q);
+        // The list shows the ingress date only.
+        for (int i = 0; i < q.fieldCount(); ++i)
+            q.field(i).setVisible(q.field(i).name().compare(kIngresso, Qt::CaseInsensitive) == 0);
+        if (!mesmaPessoa || !atual || !q.locate(kNrSeq, atual))
+            q.first();
+    }
     ui->EditNomeAluno->setText(m_pessoa.isActive() && !m_pessoa.isEmpty()
                                    ? m_pessoa.field(QStringLiteral("NomePessoa")).asString()
                                    : QString());

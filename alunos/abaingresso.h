@@ -121,6 +121,7 @@ private:
     qlonglong m_edicaoEscolhida = 0;
     QString m_turmaEscolhida;
     bool m_comAcordo = false;
+    bool m_abrindo = false;
 };
 
 } // namespace alunos

@@ -2,6 +2,7 @@
 
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
+#include "alunos/comum.h"
 #include "alunos/frameatividades.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/dados.h"
@@ -50,6 +51,9 @@ TFormPessoa::TFormPessoa(const frame::Contexto& contexto, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormPessoa"));
     setWindowTitle(QStringLiteral("Aluno - "));
+    m_codOrgaoDireitos =
+        db::selectValue(Conexao(), QStringLiteral("select CodOrgao from DIREITOSORGAOPG"))
+            .toLongLong();
     auto* campos = new QWidget(this);
     ui->setupUi(campos);
     auto* layout = new QVBoxLayout(this);
@@ -123,6 +127,7 @@ void TFormPessoa::montaAbas()
 
     m_vinculos = new pessoas::TFrameVinculosPessoa;
     m_vinculos->setObjectName(QStringLiteral("FrameVinculosPessoa"));
+    m_vinculos->CarregaSomenteVisivel();
     m_vinculos->SetDataSource(m_fontePessoa);
     m_vinculos->SetDataField(kCodPessoa);
     poeNaPagina(ui->TabSheet1, m_vinculos);
@@ -372,11 +377,9 @@ void TFormPessoa::MostraTitulo()
 
 void TFormPessoa::CarregaFoto()
 {
-    const QVariant foto = m_codPessoa > 0
-                              ? db::selectValue(Conexao(),
-                                                QStringLiteral("select Foto from ADMINI.v_PESSOA "
-                                                               "where CodPessoa = :C"),
-                                                {{QStringLiteral("C"), m_codPessoa}})
+    // The person's row holds the photo already.
+    const QVariant foto = m_codPessoa > 0 && QueryPessoa.isActive() && !QueryPessoa.isEmpty()
+                              ? QueryPessoa.field(QStringLiteral("Foto")).value()
                               : QVariant();
     QImage imagem;
     if (!foto.isNull() && frame::TDados::CarregaFoto(foto.toByteArray(), &imagem)) {
@@ -393,17 +396,14 @@ void TFormPessoa::AbrePessoa(qlonglong codPessoa)
     m_codPessoa = codPessoa;
     if (QueryPessoa.updatesPending())
         QueryPessoa.cancelUpdates();
-    QueryPessoa.close();
     QueryPessoa.setParam(QStringLiteral("Codigo"), codPessoa);
-    QueryPessoa.open();
-    m_servidor = codPessoa > 0 && pessoas::Servidor(Conexao(), codPessoa);
+    releParametros(QueryPessoa);
+    m_servidor = codPessoa > 0 && AtualizaFlagsAluno(codPessoa);
     CarregaFoto();
     m_ingresso->Abre(codPessoa);
     m_contatos->Fecha();
-    if (codPessoa > 0) {
+    if (codPessoa > 0)
         MostraTitulo();
-        AtualizaFlagsAluno(codPessoa);
-    }
     EntregaVinculo();
 }
 
@@ -428,23 +428,26 @@ void TFormPessoa::Localiza()
         barra->Aciona(QStringLiteral("ActionPessoa"));
 }
 
-void TFormPessoa::AtualizaFlagsAluno(qlonglong codPessoa)
+bool TFormPessoa::AtualizaFlagsAluno(qlonglong codPessoa)
 {
-    const db::Params p{{QStringLiteral("P"), codPessoa}};
-    m_ingresso->JaAluno =
-        codPessoa > 0 &&
-        (db::selectValue(Conexao(),
-                         QStringLiteral("select count(*) from ALUNO where CodPessoa = :P"), p)
-                 .toLongLong() > 0 ||
-         db::selectValue(
-             Conexao(), QStringLiteral("select count(*) from ALUNOCURSOPG where CodPessoa = :P"), p)
-                 .toLongLong() > 0);
-    m_ingresso->MatriculasEspeciais =
-        codPessoa > 0 &&
-        db::selectValue(
-            Conexao(),
-            QStringLiteral("select count(*) from ALUNODISCIPLINAPG where CodPessoa = :P"), p)
-                .toLongLong() > 0;
+    if (codPessoa <= 0) {
+        m_ingresso->JaAluno = false;
+        m_ingresso->MatriculasEspeciais = false;
+        return false;
+    }
+    // One statement, one round trip to the server.
+    const db::RowSet r = db::select(
+        Conexao(),
+        QStringLiteral("select (%1) as Servidor, case when exists (select 1 from ALUNO where "
+                       "CodPessoa = :Codigo) or exists (select 1 from ALUNOCURSOPG where "
+                       "CodPessoa = :Codigo) then 1 else 0 end as JaAluno, case when exists "
+                       "(select 1 from ALUNODISCIPLINAPG where CodPessoa = :Codigo) then 1 else "
+                       "0 end as Especiais")
+            .arg(pessoas::SqlServidor()),
+        {{QStringLiteral("Codigo"), codPessoa}});
+    m_ingresso->JaAluno = r.integer(0, QStringLiteral("JaAluno")) > 0;
+    m_ingresso->MatriculasEspeciais = r.integer(0, QStringLiteral("Especiais")) > 0;
+    return r.integer(0, QStringLiteral("Servidor")) > 0;
 }
 
 void TFormPessoa::EntregaVinculo()

@@ -65,6 +65,9 @@ public:
     void PageControlAlunoChange();
     QTabWidget* PageControlAluno() const;
     qlonglong CodPessoaAtual() const { return m_codPessoa; }
+    // The unit of the user's first row in the rights table, read once at
+    // creation; 0 when the table holds none.
+    qlonglong CodOrgaoDireitos() const { return m_codOrgaoDireitos; }
 
     void Inclusao() override;
     void Alteracao() override;
@@ -110,7 +113,8 @@ private:
     void AtualizacoesAluno();
     void SalvaNecessidades();
     void ParaNavegacao();
-    void AtualizaFlagsAluno(qlonglong codPessoa);
+    // The link flags of the person; true for one of the active staff.
+    bool AtualizaFlagsAluno(qlonglong codPessoa);
     void EntregaVinculo();
     void EscolheLista(const char* nome, const char* titulo, const char* sql, const char* campoNome,
                       const char* campoCodigo, const char* campoCodigoPessoa);
@@ -130,6 +134,7 @@ private:
     // The tabs that show what hangs on the current link, by page.
     std::map<QWidget*, TAbaVinculoAluno*> m_abasVinculo;
     qlonglong m_codPessoa = 0;
+    qlonglong m_codOrgaoDireitos = 0;
     EstadoForm m_estadoNecessidades = EstadoForm::Navegando;
     bool m_servidor = false;
 };

@@ -184,8 +184,23 @@ void TFrameVinculosPessoa::limpa()
     m_incompleto->hide();
 }
 
+void TFrameVinculosPessoa::CarregaSomenteVisivel()
+{
+    m_somenteVisivel = true;
+}
+
+void TFrameVinculosPessoa::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_pendente)
+        CarregaVinculos();
+}
+
 void TFrameVinculosPessoa::CarregaVinculos()
 {
+    m_pendente = m_somenteVisivel && !isVisible();
+    if (m_pendente)
+        return;
     setUpdatesEnabled(false);
     limpa();
     db::DataSet* ds = m_fonte ? m_fonte->dataSet() : nullptr;

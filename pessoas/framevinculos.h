@@ -64,9 +64,16 @@ public:
     void SetDataField(const QString& campo);
     // Rebuilds the cards for the linked field's person.
     void CarregaVinculos();
+    // For a host that keeps the list on a tab: while hidden, a change of the
+    // linked record is only noted, and the cards are built when the list is
+    // next shown.
+    void CarregaSomenteVisivel();
 
     QDate DataReferencia() const { return m_referencia; }
     QList<TFrameVinculoPessoa*> Cartoes() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void liga();
@@ -79,6 +86,8 @@ private:
     QVBoxLayout* m_cartoes = nullptr;
     QLabel* m_semVinculo = nullptr;
     QLabel* m_incompleto = nullptr;
+    bool m_somenteVisivel = false;
+    bool m_pendente = false;
 };
 
 } // namespace pessoas

@@ -117,15 +117,19 @@ void MarcaUltimaAtualizacao(db::DataSet& pessoa, qlonglong usuario, const QDateT
     pessoa.field(QStringLiteral("DataUltimaAtu")).setValue(agora);
 }
 
+const QString& SqlServidor()
+{
+    static const QString sql = QStringLiteral("SELECT COUNT(*) FROM ADMINI.SERVIDOR S "
+                                              "JOIN ADMINI.DADOFUNCIONAL D "
+                                              "ON D.MatriculaServidor = S.MatriculaServidor "
+                                              "WHERE S.CodPessoa = :Codigo "
+                                              "AND D.DataDesligamento IS NULL");
+    return sql;
+}
+
 bool Servidor(const QSqlDatabase& database, qlonglong codPessoa)
 {
-    return db::selectValue(database,
-                           QStringLiteral("SELECT COUNT(*) FROM ADMINI.SERVIDOR S "
-                                          "JOIN ADMINI.DADOFUNCIONAL D "
-                                          "ON D.MatriculaServidor = S.MatriculaServidor "
-                                          "WHERE S.CodPessoa = :Codigo "
-                                          "AND D.DataDesligamento IS NULL"),
-                           {{QStringLiteral("Codigo"), codPessoa}})
+    return db::selectValue(database, SqlServidor(), {{QStringLiteral("Codigo"), codPessoa}})
                .toLongLong() > 0;
 }
 

@@ -41,5 +41,9 @@ void MarcaUltimaAtualizacao(db::DataSet& pessoa, qlonglong usuario, const QDateT
 // Whether the person is one of the university's active staff: a servant's
 // registration without a leaving date.
 bool Servidor(const QSqlDatabase& database, qlonglong codPessoa);
+// The same question as a statement counting the person's active
+// registrations, with the person bound as :Codigo, for a caller that asks it
+// together with others.
+const QString& SqlServidor();
 
 } // namespace pessoas

@@ -635,6 +635,19 @@ PGresult* pgExec(PGconn* conn, const QString& prefix, const QString& sql, const 
     return result;
 }
 
+// A bytea value in the text form the session sends: hex, or escape where
+// the session asked for that (Qt's driver does, on the connections it opens).
+QByteArray pgBytes(const char* s)
+{
+    size_t n = 0;
+    unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &n);
+    if (!b)
+        fail(QStringLiteral("Memória insuficiente para ler um valor binário."));
+    const QByteArray bytes(reinterpret_cast<const char*>(b), static_cast<qsizetype>(n));
+    PQfreemem(b);
+    return bytes;
+}
+
 // Decodes the rows of a result, from row `from` on; the number handed over.
 int pgRows(const PGresult* r, const std::vector<FieldDef>& columns, int from, int max,
            const RowSink& sink)
@@ -644,10 +657,15 @@ int pgRows(const PGresult* r, const std::vector<FieldDef>& columns, int from, in
     int n = 0;
     for (int row = from; row < rows && (max < 0 || n < max); ++row, ++n) {
         const RowCells cells = sink();
-        for (int c = 0; c < cols; ++c)
-            if (!PQgetisnull(r, row, c))
+        for (int c = 0; c < cols; ++c) {
+            if (PQgetisnull(r, row, c))
+                continue;
+            if (columns[c].type == FieldType::Blob)
+                cells.cells[c].setVariant(pgBytes(PQgetvalue(r, row, c)));
+            else
                 decodeText(cells.cells[c], *cells.arena, columns[c], PQgetvalue(r, row, c),
                            PQgetlength(r, row, c));
+        }
     }
     return n;
 }

@@ -6,12 +6,15 @@
 #include "frame/direitos.h"
 #include "pessoas/formanotacoesalunopg.h"
 #include "pessoas/framecontatosalternativos.h"
+#include "pessoas/framevinculos.h"
+#include "platform/db/routines.h"
 #include "platform/image/jpeg.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
 #include "tests/support/construtores.h"
+#include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -50,6 +53,9 @@ protected:
         principal->acao(QStringLiteral("ActionPessoa"))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
         principal->usuario.CodPessoa = QStringLiteral("501");
+        // The rights table the login makes for a user who sees every unit.
+        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
+                                  {tudo("gerencia")});
         using namespace testsupport;
         insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
         insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
@@ -120,15 +126,19 @@ protected:
                   {QStringLiteral("I"), ingresso}});
     }
 
-    // A user of a program's office: the rights given, scope over unit 10.
-    void usuarioDaUnidade(const QList<frame::Permissao>& permissoes)
+    // A user of a program's office: the rights given, scope over the units
+    // (unit 10 unless told).
+    void usuarioDaUnidade(const QList<frame::Permissao>& permissoes,
+                          const QList<qlonglong>& unidades = {10})
     {
         principal->usuario.Gerencia = false;
         principal->usuario.EscopoTotal = false;
         principal->usuario.Permissoes = permissoes;
         db::execIgnoringError(principalDb, QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
-        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{10, QStringLiteral("E")}},
-                                  permissoes);
+        QList<frame::EscopoOrgao> escopos;
+        for (const qlonglong unidade : unidades)
+            escopos.append({unidade, QStringLiteral("E")});
+        frame::criaTabelaDireitos(principalDb, escopos, permissoes);
     }
 
     static frame::Permissao tudo(const char* codigo)
@@ -281,6 +291,21 @@ TEST_F(AlunoTest, ActiveServantsPersonIsNotEditedHere)
     }
 }
 
+// The bonds are read when their tab is shown, those of the person open.
+TEST_F(AlunoTest, BondsTabShowsTheOpenPersonsBonds)
+{
+    abre(501, "ANA");
+    const auto cartoes = [this] {
+        return janela()->findChild<pessoas::TFrameVinculosPessoa*>()->Cartoes().size();
+    };
+    aba(TFormPessoa::AbaVinculoQorva);
+    const qsizetype vinculos =
+        db::callRoutine(db, QStringLiteral("pr_vinculos_pessoa"), {501}).size();
+    ASSERT_GT(vinculos, 0);
+    EXPECT_EQ(cartoes(), vinculos);
+    EXPECT_FALSE(controle<QLabel>("LabelSemVinculo")->isVisibleTo(janela()));
+}
+
 // The needs tab's toolbar follows the rights of its own code.
 TEST_F(AlunoTest, NeedsTabFollowsItsRights)
 {
@@ -309,6 +334,65 @@ TEST_F(AlunoTest, NeedsButtonsFollowTheWindowsState)
         EXPECT_EQ(adiciona->isEnabled(), ligado);
     }
     aciona("ActionCancelar");
+}
+
+// The window keeps the unit of the user's first rights row, read when it
+// was created.
+TEST_F(AlunoTest, KeepsTheUnitOfTheFirstRightsRow)
+{
+    const struct
+    {
+        const char* caso;
+        QList<qlonglong> unidades; // none: the user who sees every unit
+        qlonglong esperada;
+    } casos[] = {{"every unit", {}, 1}, {"units 20 and 10", {20, 10}, 20}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (!c.unidades.isEmpty())
+            usuarioDaUnidade({tudo("pg0025"), tudo("pg0074"), tudo("pg0076")}, c.unidades);
+        EXPECT_EQ(abre(501, "ANA")->CodOrgaoDireitos(), c.esperada);
+    }
+}
+
+// A failed needs save leaves nothing of it written and no transaction open,
+// says why, and keeps the typed needs: the same Salvar goes through later.
+TEST_F(AlunoTest, FailedNeedsSaveRollsBackWhole)
+{
+    exec(u("INSERT INTO ADMINI.TIPONECESSIDADEESPECIAL (TipoNecessidadeEspecial, "
+           "DenominacaoTipoNecessidadeEsp) VALUES (1, 'Visual')"));
+    exec(u("INSERT INTO ADMINI.TIPORECURSOAPOIO (TipoRecursoApoio, DenominacaoTipoRecursoApoio) "
+           "VALUES (1, 'Ledor')"));
+    abre(502, "BRUNO");
+    aba(TFormPessoa::AbaNecessidades);
+    aciona("ActionAlterar");
+    for (const auto& [botao, campo] :
+         {std::pair{"BotaoAdicionaNecessidade", "TipoNecessidadeEspecial"},
+          std::pair{"BotaoAdicionaRecurso", "TipoRecursoApoio"}}) {
+        dialogos->addScript([campo](QDialog& d) {
+            auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+            if (grade && grade->model()->rowCount() == 0)
+                d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            escolheNaPesquisa(d, QString::fromLatin1(campo), 1);
+        });
+        controle<QPushButton>(botao)->click();
+        voltaDoDialogo();
+    }
+    const auto gravadas = [this](const char* tabela) {
+        return count(u("SELECT COUNT(*) FROM ADMINI.%1 WHERE CodPessoa = 502").arg(u(tabela)));
+    };
+    {
+        // The resource, written after the need, fails.
+        const testsupport::FalhaAoInserir falha(principalDb, u("ADMINI.RECURSOAPOIOUTILIZADO"));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_TRUE(novasMensagens().join(u'\n').contains(u("falha simulada")));
+        EXPECT_EQ(gravadas("NECESSIDADEESPECIALPESSOA"), 0);
+        EXPECT_EQ(gravadas("RECURSOAPOIOUTILIZADO"), 0);
+    }
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(gravadas("NECESSIDADEESPECIALPESSOA"), 1);
+    EXPECT_EQ(gravadas("RECURSOAPOIOUTILIZADO"), 1);
 }
 
 TEST_F(AlunoTest, TabStaysWhileThePersonIsEdited)

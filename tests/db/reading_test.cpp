@@ -285,6 +285,25 @@ TEST_F(ReadingTest, BookmarksAndKeyLocateOverAQuery)
     EXPECT_FALSE(ds->locate(QStringLiteral("Cod"), 30));
 }
 
+// Bytes come back from the engine as they were written, in either way of
+// reading, whatever form the server sends them in.
+TEST_F(ReadingTest, BlobsComeBackByteForByte)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(static_cast<char>(i));
+    bytes.append("\\x41");
+    exec("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, Foto) VALUES (1, 'Ana', :F)",
+         {{"F", bytes}});
+    for (const db::FetchMode mode : {db::FetchMode::All, db::FetchMode::Lazy}) {
+        db::QueryDataSet ds(db,
+                            QStringLiteral("SELECT Foto FROM ADMINI.PESSOA WHERE CodPessoa = 1"));
+        ds.setFetchMode(mode);
+        ds.open();
+        EXPECT_EQ(ds.field(QStringLiteral("Foto")).value().toByteArray(), bytes);
+    }
+}
+
 // Rows keep values compactly; each value must come back as it went in, type
 // included, from rows made in place and from rows read into a block of many.
 TEST_F(ReadingTest, StoredValuesComeBackWithTheirType)

@@ -8,6 +8,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/util/text.h"
 #include "tests/support/construtores.h"
+#include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <optional>
 
 // Texts shown as text when a comparison fails.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -97,23 +99,14 @@ protected:
              {u("F"), fim.isValid() ? QVariant(fim) : QVariant(QMetaType::fromType<QDate>())}});
     }
 
-    // The next insert into the table fails, as a broken disk or a
-    // constraint of another desk would make it.
-    void falhaAoInserir(const char* tabela)
+    void TearDown() override
     {
-        const QString t = u(tabela);
-        if (db::engineOf(principalDb) == db::Engine::Sqlite) {
-            db::exec(principalDb, QStringLiteral("CREATE TEMP TRIGGER falha BEFORE INSERT ON %1 "
-                                                 "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END")
-                                      .arg(t));
-            return;
-        }
-        exec(u("CREATE FUNCTION falha_simulada() RETURNS trigger LANGUAGE plpgsql AS "
-               "$$ BEGIN RAISE EXCEPTION 'falha simulada'; END $$"));
-        exec(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON %1 FOR EACH ROW EXECUTE "
-                            "FUNCTION ensinopesquisa.falha_simulada()")
-                 .arg(t.toLower()));
+        falha.reset();
+        JanelaTest::TearDown();
     }
+
+    // The inserts into the table fail until falha is reset.
+    void falhaAoInserir(const char* tabela) { falha.emplace(principalDb, u(tabela)); }
 
     // An approved credentialing of the person in the unit, from a date.
     void credenciamento(qlonglong pessoa, int orgao, const QDate& inicio)
@@ -218,6 +211,7 @@ protected:
     }
     void salva() { aciona("ActionSalvar"); }
 
+    std::optional<testsupport::FalhaAoInserir> falha;
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
         QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
@@ -298,12 +292,7 @@ TEST_F(ColaboradorTest, ANewPersonAndItsFirstPeriodAreWrittenTogetherOrNotAtAll)
             // Still typed on, and a cancel leaves nothing behind.
             EXPECT_EQ(janela->DataSetAtivo(), &janela->QueryPessoa);
             EXPECT_NE(janela->QueryPessoa.state(), db::DataSetState::Browse);
-            if (db::engineOf(db) == db::Engine::Sqlite) {
-                db::exec(principalDb, u("DROP TRIGGER temp.falha"));
-            } else {
-                exec(QStringLiteral("DROP TRIGGER falha ON %1").arg(u(c.falha)));
-                exec(u("DROP FUNCTION falha_simulada()"));
-            }
+            falha.reset();
             aciona("ActionCancelar");
             EXPECT_EQ(ativa(), nullptr);
             continue;
