@@ -7,6 +7,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/util/text.h"
 #include "tests/support/construtores.h"
+#include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -95,23 +96,7 @@ protected:
              {u("F"), fim.isValid() ? QVariant(fim) : QVariant(QMetaType::fromType<QDate>())}});
     }
 
-    // The next insert into the table fails, as a broken disk or a
-    // constraint of another desk would make it.
-    void falhaAoInserir(const char* tabela)
-    {
-        const QString t = u(tabela);
-        if (db::engineOf(principalDb) == db::Engine::Sqlite) {
-            db::exec(principalDb, QStringLiteral("CREATE TEMP TRIGGER falha BEFORE INSERT ON %1 "
-                                                 "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END")
-                                      .arg(t));
-            return;
-        }
-        exec(u("CREATE FUNCTION falha_simulada() RETURNS trigger LANGUAGE plpgsql AS "
-               "$$ BEGIN RAISE EXCEPTION 'falha simulada'; END $$"));
-        exec(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON %1 FOR EACH ROW EXECUTE "
-                            "FUNCTION ensinopesquisa.falha_simulada()")
-                 .arg(t.toLower()));
-    }
+    void falhaAoInserir(const char* tabela) { testsupport::falhaAoInserir(principalDb, u(tabela)); }
 
     // An approved credentialing of the person in the unit, from a date.
     void credenciamento(qlonglong pessoa, int orgao, const QDate& inicio)
