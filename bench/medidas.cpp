@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace bench {
@@ -35,6 +36,14 @@ double floorRead(const QSqlDatabase& c, const QString& sql, int* rows)
     }
     *rows = n + int(sink & 0);
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+void imprimeRazao(const QString& engine, const char* what, const QList<double>& janela,
+                  const QList<double>& nua)
+{
+    std::printf("%s %s: window %.2f ms, bare statements %.2f ms\n", qPrintable(engine), what,
+                median(janela), median(nua));
+    std::printf("ratio %s %s: %.2f\n", qPrintable(engine), what, median(janela) / median(nua));
 }
 
 QString plan(const QSqlDatabase& c, const QString& sql)

@@ -10,6 +10,10 @@ double median(QList<double> v);
 // The floor of a measured query: a forward-only QSqlQuery on the same SQL
 // and connection, every column of every row read; milliseconds.
 double floorRead(const QSqlDatabase& c, const QString& sql, int* rows);
+// Prints the medians of a window's times and of the same statements run
+// bare, and their ratio as "ratio <engine> <what>: N.NN".
+void imprimeRazao(const QString& engine, const char* what, const QList<double>& janela,
+                  const QList<double>& nua);
 // The engine's plan of the statement, one line per step.
 QString plan(const QSqlDatabase& c, const QString& sql);
 

@@ -94,6 +94,7 @@ const char* const kFotos[] = {
     "FormExaminadorExterno.png",
     "FormInstituicao.png",
     "FormPessoa.png",
+    "FormPessoaSituacao.png",
 };
 
 void settle()
@@ -573,7 +574,8 @@ void janelasDeExternos(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
-// A demonstration student with a photo and two links, on "Ingresso".
+// A demonstration student with a photo and two links, on "Ingresso"; one
+// with registrations on "Situação Acadêmica".
 void janelasDeAlunos(Sessao& s, Fotografo& fotos)
 {
     const qlonglong aluno =
@@ -596,6 +598,14 @@ void janelasDeAlunos(Sessao& s, Fotografo& fotos)
     QWidget* sub = janela->parentWidget();
     sub->resize(sub->size() + QSize(800, 540) - janela->size());
     fotos.salva(*sub, "FormPessoa.png");
+    // The student with the most registrations, on "Situação Acadêmica".
+    janela->AbrePessoa(
+        db::selectValue(Sessao::conexao(), u("SELECT CodPessoa FROM REGISTROALUNOPG GROUP BY "
+                                             "CodPessoa ORDER BY COUNT(*) DESC, CodPessoa LIMIT 1"))
+            .toLongLong());
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaSituacao);
+    settle();
+    fotos.salva(*sub, "FormPessoaSituacao.png");
     s.fechaJanelas();
 }
 
