@@ -181,6 +181,8 @@ void TAbaSituacao::Abre()
     q.open();
     cursos::MostraColunas(ui->DBGrid1,
                           {{"DataInicio", "Data"}, {"NomeRegistroAluno", "Nome do Registro"}});
+    // A link has a few registrations: the columns fit the dates and names.
+    ui->DBGrid1->resizeColumnsToContents();
     MostraCabecalho();
     HabilitaCamposRegistro();
 }
