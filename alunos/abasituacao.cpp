@@ -181,6 +181,14 @@ void TAbaSituacao::Abre()
     q.open();
     cursos::MostraColunas(ui->DBGrid1,
                           {{"DataInicio", "Data"}, {"NomeRegistroAluno", "Nome do Registro"}});
+    // The other fields stay out of the grid's model from the next reading on,
+    // so that it sizes two headers, not every column of the row.
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const QString& nome = q.fieldDef(i).name;
+        q.field(i).setVisible(
+            nome.compare(kInicio, Qt::CaseInsensitive) == 0 ||
+            nome.compare(QStringLiteral("NomeRegistroAluno"), Qt::CaseInsensitive) == 0);
+    }
     // A link has a few registrations: the columns fit the dates and names.
     ui->DBGrid1->resizeColumnsToContents();
     MostraCabecalho();
