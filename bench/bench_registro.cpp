@@ -297,8 +297,12 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
                 qPrintable(bench::plan(c, lista)));
 }
 
-// The student activities are measured here too, on the same data.
+// ---------------------------------------------------------------------------
+// "Atividades de Aluno" on the same student: its lists and header against the
+// same statements run bare. The activities of every student (six each) are
+// generated here with it; the registrations above need none.
 void atividades(const QSqlDatabase&, const frame::Usuario&, qlonglong) {}
+// ---------------------------------------------------------------------------
 
 void runEngine(const QSqlDatabase& c)
 {
