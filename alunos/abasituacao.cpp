@@ -2,6 +2,7 @@
 
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
+#include "cursos/colunasgrade.h"
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/clock.h"
@@ -15,6 +16,7 @@
 #include "platform/util/dateutils.h"
 #include "ui_abasituacao.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace alunos {
@@ -109,10 +111,16 @@ TAbaSituacao::TAbaSituacao(const frame::Contexto& contexto, QWidget* parent)
     };
     q.events().beforePost = [this](db::DataSet& d) { BeforePost(d); };
     q.events().afterScroll = [this](db::DataSet&) { HabilitaCamposRegistro(); };
+    q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
+        return AtualizaRegistro(d, tipo);
+    };
     m_fonte = new ui::DataSource(&q, this);
     m_fonte->setObjectName(QStringLiteral("DataSourceRegistros"));
     ui->DBGrid1->setDataSource(m_fonte);
     ui::bindControls(*this);
+    // The tab's own header names the student, course, level and ingress.
+    if (auto* vinculo = findChild<QLabel*>(QStringLiteral("LabelVinculo")))
+        vinculo->hide();
     ligaControles();
     HabilitaCamposRegistro();
 }
@@ -171,16 +179,43 @@ void TAbaSituacao::Abre()
     q.setParam(kCodPessoa, Vinculo().CodPessoa);
     q.setParam(kNrSeq, Vinculo().NrSeqAlunoCursoPG);
     q.open();
-    DataIngresso = Vinculo().NrSeqAlunoCursoPG
-                       ? db::selectValue(m_contexto.db,
-                                         QStringLiteral("select DataIngresso from ALUNOCURSOPG "
-                                                        "where CodPessoa = :P and "
-                                                        "NrSeqAlunoCursoPG = :N"),
-                                         {{QStringLiteral("P"), Vinculo().CodPessoa},
-                                          {QStringLiteral("N"), Vinculo().NrSeqAlunoCursoPG}})
-                             .toDate()
-                       : QDate();
+    cursos::MostraColunas(ui->DBGrid1,
+                          {{"DataInicio", "Data"}, {"NomeRegistroAluno", "Nome do Registro"}});
+    // The other fields stay out of the grid's model from the next reading on,
+    // so that it sizes two headers, not every column of the row.
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const QString& nome = q.fieldDef(i).name;
+        q.field(i).setVisible(
+            nome.compare(kInicio, Qt::CaseInsensitive) == 0 ||
+            nome.compare(QStringLiteral("NomeRegistroAluno"), Qt::CaseInsensitive) == 0);
+    }
+    // A link has a few registrations: the columns fit the dates and names.
+    ui->DBGrid1->resizeColumnsToContents();
+    MostraCabecalho();
     HabilitaCamposRegistro();
+}
+
+void TAbaSituacao::MostraCabecalho()
+{
+    const db::RowSet linha =
+        Vinculo().NrSeqAlunoCursoPG
+            ? db::select(m_contexto.db,
+                         QStringLiteral("select A.DataIngresso, P.NomePessoa, N.NomeNivelCursoPG "
+                                        "from ALUNOCURSOPG A "
+                                        "join ADMINI.PESSOA P on P.CodPessoa = A.CodPessoa "
+                                        "join CURSOPG C on C.CodCurso = A.CodCurso "
+                                        "left join NIVELCURSOPG N on "
+                                        "N.CodNivelCursoPG = C.CodNivelCursoPG "
+                                        "where A.CodPessoa = :P and A.NrSeqAlunoCursoPG = :N"),
+                         {{QStringLiteral("P"), Vinculo().CodPessoa},
+                          {QStringLiteral("N"), Vinculo().NrSeqAlunoCursoPG}})
+            : db::RowSet();
+    const bool tem = !linha.isEmpty();
+    DataIngresso = tem ? linha.date(0, QStringLiteral("DataIngresso")) : QDate();
+    ui->TextNomeAluno->setText(tem ? linha.text(0, QStringLiteral("NomePessoa")) : QString());
+    ui->TextCurso->setText(tem ? Vinculo().NomeCurso : QString());
+    ui->TextNivel->setText(tem ? linha.text(0, QStringLiteral("NomeNivelCursoPG")) : QString());
+    ui->TextIngresso->setText(DataIngresso.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 int TAbaSituacao::codRegistro()
@@ -458,6 +493,14 @@ void TAbaSituacao::BeforePost(db::DataSet& q)
     q.field(QStringLiteral("UsuarioUltimaAtu"))
         .setValue(m_contexto.usuario->CodPessoa.toLongLong());
     q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::nowOn(m_contexto.db));
+}
+
+// Runs inside the window's save transaction: whatever the row's write
+// brings along is kept or rolled back with it.
+db::UpdateAction TAbaSituacao::AtualizaRegistro(db::DataSet& q, db::UpdateKind tipo)
+{
+    q.applyUpdateObject(tipo);
+    return db::UpdateAction::Applied;
 }
 
 bool TAbaSituacao::eventFilter(QObject* objeto, QEvent* evento)

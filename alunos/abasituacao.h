@@ -53,6 +53,8 @@ public:
 private:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void ligaControles();
+    // The student, course, level and ingress date of the current link.
+    void MostraCabecalho();
     // A saved registration whose start date was moved.
     bool inicioMudou();
     int codRegistro();
@@ -65,6 +67,9 @@ private:
     // of one of the kinds, in start-date order; an invalid date when none.
     QDate primeiroRegistro(const QString& codigos, bool soVinculo, const QString& coluna);
     void BeforePost(db::DataSet& q);
+    // Writes one cached registration; the effects of a saved registration
+    // hang here.
+    db::UpdateAction AtualizaRegistro(db::DataSet& q, db::UpdateKind tipo);
     void SaiDataInicio();
 
     void EscolheRegistro();

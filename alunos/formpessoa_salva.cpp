@@ -181,7 +181,9 @@ void TFormPessoa::Alteracao()
 
 void TFormPessoa::Salvamento()
 {
-    ConfirmaEdicaoCorrente();
+    // A registration's save confirms what was typed itself, before its rules.
+    if (!naAbaSituacao() || QueryPessoa.state() == db::DataSetState::Insert)
+        ConfirmaEdicaoCorrente();
     db::DataSet& links = m_ingresso->QueryAlunoCursoPG;
     // A new person is saved with its first link, from whichever tab.
     if (QueryPessoa.state() == db::DataSetState::Insert || naAbaPessoa()) {

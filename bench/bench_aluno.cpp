@@ -36,15 +36,6 @@ constexpr int kUnits = 40;
 constexpr int kRuns = 7;
 constexpr qlonglong kFirstPerson = 1; // the generator's first code
 
-class SemCaixas : public ui::MessageService
-{
-protected:
-    Button present(ui::MessageKind, const QString&, const QString& text, Buttons) override
-    {
-        throw std::runtime_error("unexpected box: " + text.toStdString());
-    }
-};
-
 // Units 100.. under unit 1, a program and a master's course in each; every
 // tenth person a student, some with a second link in another unit.
 void geraAlunos(const QSqlDatabase& c)
@@ -98,15 +89,6 @@ void geraAlunos(const QSqlDatabase& c)
     db::exec(c, QStringLiteral("ANALYZE"));
 }
 
-void mede(const QString& engine, const char* what, const QList<double>& janela,
-          const QList<double>& nua)
-{
-    std::printf("%s %s: window %.1f ms, bare statements %.1f ms\n", qPrintable(engine), what,
-                bench::median(janela), bench::median(nua));
-    std::printf("ratio %s %s: %.2f\n", qPrintable(engine), what,
-                bench::median(janela) / bench::median(nua));
-}
-
 void runEngine(const QSqlDatabase& c)
 {
     const QString engine = db::engineName(db::Dialect::of(c).engine());
@@ -116,7 +98,7 @@ void runEngine(const QSqlDatabase& c)
     geraAlunos(c);
     std::printf("%s: %d persons, %d students generated in %.1f s\n", qPrintable(engine), kPersons,
                 kStudents, double(load.elapsed()) / 1000.0);
-    auto anterior = ui::MessageService::setInstance(std::make_unique<SemCaixas>());
+    auto anterior = ui::MessageService::setInstance(std::make_unique<bench::SemCaixas>());
     auto relogio = db::Clock::setInstance(std::make_unique<db::DatabaseClock>(c.connectionName()));
 
     // A user of four units.
@@ -152,7 +134,7 @@ void runEngine(const QSqlDatabase& c)
             nua << bench::floorRead(c, dlg.SQLExecutado, &linhas);
         }
         std::printf("search %s: %d students listed\n", qPrintable(engine), linhas);
-        mede(engine, "student search initial term", janela, nua);
+        bench::imprimeRazao(engine, "student search initial term", janela, nua);
         std::printf("plan %s student search:\n%s\n", qPrintable(engine),
                     qPrintable(bench::plan(c, dlg.SQLExecutado)));
         dlg.TerminaUso();
@@ -193,7 +175,7 @@ void runEngine(const QSqlDatabase& c)
     }
     std::printf("%s open student: %lld statements\n", qPrintable(engine),
                 static_cast<long long>(comandos.size()));
-    mede(engine, "open student to course links", abre, nua);
+    bench::imprimeRazao(engine, "open student to course links", abre, nua);
     std::printf(
         "plan %s course links (ALUNOPG included):\n%s\n", qPrintable(engine),
         qPrintable(bench::plan(c, QString(links).replace(QStringLiteral(":cod_pessoa"), valor))));

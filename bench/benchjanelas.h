@@ -3,11 +3,23 @@
 // The start of a benchmark that opens windows: an offscreen application in
 // the program's locale, then the run on each engine.
 #include "bench/benchengines.h"
+#include "platform/ui/messages.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <stdexcept>
 
 namespace bench {
+
+// No box may wait for a person during the measurement.
+class SemCaixas : public ui::MessageService
+{
+protected:
+    Button present(ui::MessageKind, const QString&, const QString& text, Buttons) override
+    {
+        throw std::runtime_error("unexpected box: " + text.toStdString());
+    }
+};
 
 inline int runWindowsOnEngines(int argc, char** argv, const char* program,
                                const std::function<void(const QSqlDatabase&)>& run)

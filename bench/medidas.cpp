@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace bench {
@@ -91,6 +92,14 @@ QString comLiterais(const db::ComandoGravado& comando)
         sql.replace(it->start, it->length, literal);
     }
     return sql;
+}
+
+void imprimeRazao(const QString& engine, const char* what, const QList<double>& janela,
+                  const QList<double>& nua)
+{
+    std::printf("%s %s: window %.2f ms, bare statements %.2f ms\n", qPrintable(engine), what,
+                median(janela), median(nua));
+    std::printf("ratio %s %s: %.2f\n", qPrintable(engine), what, median(janela) / median(nua));
 }
 
 QString plan(const QSqlDatabase& c, const QString& sql)

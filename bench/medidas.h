@@ -21,6 +21,10 @@ double floorReplay(const QSqlDatabase& c, const QList<db::ComandoGravado>& coman
 // The recorded statement with its values written in as literals (the
 // bench's own values), for plan().
 QString comLiterais(const db::ComandoGravado& comando);
+// Prints the medians of a window's times and of the same statements run
+// bare, and their ratio as "ratio <engine> <what>: N.NN".
+void imprimeRazao(const QString& engine, const char* what, const QList<double>& janela,
+                  const QList<double>& nua);
 // The engine's plan of the statement, one line per step.
 QString plan(const QSqlDatabase& c, const QString& sql);
 

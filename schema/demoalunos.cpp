@@ -31,6 +31,53 @@ QByteArray fotoDemo(int indice)
     return image::encodeJpeg(imagem, 85);
 }
 
+// Person 1222 (in since March 2022) went on leave and came back, then
+// defended, had the title homologated and the diploma registered; person
+// 1226 (in since March 2023) is on leave.
+void insertRegistros(const QSqlDatabase& c, const QDateTime& carimbo)
+{
+    const struct
+    {
+        int pessoa;
+        int seq;
+        int codigo;
+        QDate inicio;
+        const char* obs;
+    } registros[] = {
+        {1222, 1, 6, QDate(2023, 8, 7), "Afastamento para tratamento de saúde."},
+        {1222, 2, 33, QDate(2024, 2, 5), nullptr},
+        {1222, 3, 15, QDate(2025, 2, 20), nullptr},
+        {1222, 4, 16, QDate(2025, 4, 10), nullptr},
+        {1222, 5, 17, QDate(2025, 6, 2), nullptr},
+        {1226, 1, 6, QDate(2025, 9, 1), "Licença-maternidade."},
+    };
+    for (const auto& r : registros) {
+        // The semester of the start date.
+        const QVariant periodo = db::selectValue(
+            c,
+            QStringLiteral("SELECT CodPeriodoLetivo FROM PERIODOLETIVO WHERE SiglaPeriodo = 'S' "
+                           "AND AnoPeriodo = :A AND OrdemPeriodo = :O"),
+            {{QStringLiteral("A"), r.inicio.year()},
+             {QStringLiteral("O"), r.inicio.month() <= 6 ? 1 : 2}});
+        db::exec(c,
+                 QStringLiteral("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio, "
+                                "CodPeriodoLetivo, NrProcesso, ObsRegistro, UsuarioUltimaAtu, "
+                                "DataUltimaAtu) VALUES (:P, 1, :S, :R, :I, :L, :N, :O, :U, :T)"),
+                 {{QStringLiteral("P"), r.pessoa},
+                  {QStringLiteral("S"), r.seq},
+                  {QStringLiteral("R"), r.codigo},
+                  {QStringLiteral("I"), r.inicio},
+                  {QStringLiteral("L"), periodo},
+                  {QStringLiteral("N"), QStringLiteral("61874%1%2")
+                                            .arg(r.pessoa, 6, 10, QLatin1Char('0'))
+                                            .arg(r.inicio.year())},
+                  {QStringLiteral("O"), r.obs ? QVariant(txt(r.obs)) : QVariant()},
+                  {QStringLiteral("U"), kDemoAdminCode},
+                  {QStringLiteral("T"), carimbo}});
+    }
+}
+
 } // namespace
 
 void insertDemoAlunos(const QSqlDatabase& c)
@@ -88,6 +135,7 @@ void insertDemoAlunos(const QSqlDatabase& c)
     }
     db::exec(c, QStringLiteral("INSERT INTO ALUNO (CodPessoa) SELECT DISTINCT CodPessoa FROM "
                                "ALUNOCURSOPG"));
+    insertRegistros(c, carimbo);
 }
 
 } // namespace schema

@@ -100,6 +100,7 @@ const char* const kFotos[] = {
     "FormHistoricoAtividade.png",
     "FormPessoaAtividades.png",
     "AtividadeEnsinoSumula.png",
+    "FormPessoaSituacao.png",
 };
 
 void settle()
@@ -600,7 +601,8 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
     settle();
 }
 
-// A demonstration student with a photo and two links, on "Ingresso".
+// A demonstration student with a photo and two links, on "Ingresso"; one
+// with registrations on "Situação Acadêmica".
 void janelasDeAlunos(Sessao& s, Fotografo& fotos)
 {
     const qlonglong aluno =
@@ -623,6 +625,14 @@ void janelasDeAlunos(Sessao& s, Fotografo& fotos)
     QWidget* sub = janela->parentWidget();
     sub->resize(sub->size() + QSize(800, 540) - janela->size());
     fotos.salva(*sub, "FormPessoa.png");
+    // The student with the most registrations, on "Situação Acadêmica".
+    janela->AbrePessoa(
+        db::selectValue(Sessao::conexao(), u("SELECT CodPessoa FROM REGISTROALUNOPG GROUP BY "
+                                             "CodPessoa ORDER BY COUNT(*) DESC, CodPessoa LIMIT 1"))
+            .toLongLong());
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaSituacao);
+    settle();
+    fotos.salva(*sub, "FormPessoaSituacao.png");
     s.fechaJanelas();
 }
 

@@ -61,6 +61,7 @@ public:
         // bound from its cell; its parameter number per binding.
         sqlite3_stmt* direct = nullptr;
         std::vector<int> directIndex;
+        bool qtPrepared = false;
 
         Prepared(QSqlQuery q) : query(std::move(q)) {}
         ~Prepared() { sqlite3_finalize(direct); }
@@ -83,8 +84,6 @@ public:
         }
         auto prepared = std::make_shared<Prepared>(QSqlQuery(db));
         Prepared& p = *prepared;
-        if (!p.query.prepare(sql))
-            throw DbError::fromStatement(db, p.query.lastError(), sql);
         QStringList seen;
         for (const QString& name : placeholderNames(sql)) {
             if (seen.contains(name, Qt::CaseInsensitive))
@@ -105,6 +104,10 @@ public:
             p.bindings.push_back(b);
         }
         prepareDirect(sql, p);
+        // Qt's statement only where SQLite's own one could not be made or
+        // refuses a value (prepareQt): it would mostly be parsed for nothing.
+        if (!p.direct)
+            prepareQt(sql, p);
         statements.insert(sql, prepared);
         remember(sql, &p);
         return p;
@@ -142,6 +145,15 @@ public:
         }
         p.direct = st;
         p.directIndex = std::move(index);
+    }
+
+    void prepareQt(const QString& sql, Prepared& p)
+    {
+        if (p.qtPrepared)
+            return;
+        if (!p.query.prepare(sql))
+            throw DbError::fromStatement(db, p.query.lastError(), sql);
+        p.qtPrepared = true;
     }
 
     void remember(const QString& sql, Prepared* p)
@@ -400,6 +412,7 @@ void DataSet::applyUpdateObject(UpdateKind kind)
         if (p.direct)
             affected = execDirect(p, valueOf, cellOf, m_db, list[s]);
         if (affected < 0) {
+            m_applying->prepareQt(list[s], p);
             for (const ApplyContext::Binding& b : p.bindings)
                 p.query.bindValue(b.placeholder, Dialect::bindValue(valueOf(b)));
             if (!p.query.exec())

@@ -508,6 +508,7 @@ void DataSet::setOpenedFields(std::vector<FieldDef> columns)
         m_fields.push_back(kept ? *kept : d);
     }
     m_fieldIndex.clear();
+    m_fieldLookup.clear();
     for (int i = 0; i < static_cast<int>(m_fields.size()); ++i) {
         const QString key = nameKey(m_fields[i].name);
         m_fieldIndex.insert(key, i);
@@ -540,7 +541,14 @@ Field DataSet::field(const QString& name)
 
 int DataSet::fieldIndex(const QString& name) const
 {
-    return m_fieldIndex.value(nameKey(name), -1);
+    // Bound controls ask for the same few names on every change: remembered
+    // as asked, so that the case-insensitive search runs once per name.
+    if (const auto it = m_fieldLookup.constFind(name); it != m_fieldLookup.cend())
+        return *it;
+    const int index = m_fieldIndex.value(nameKey(name), -1);
+    if (index >= 0)
+        m_fieldLookup.insert(name, index);
+    return index;
 }
 
 QStringList DataSet::fieldNames() const

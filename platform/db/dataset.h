@@ -466,8 +466,9 @@ private:
     DataSetEvents m_events;
     std::vector<FieldDef> m_fields;
     std::vector<FieldDef> m_declared;
-    QHash<QString, int> m_fieldIndex;   // upper-case name -> index
-    QHash<QString, QString> m_captions; // upper-case name -> caption
+    QHash<QString, int> m_fieldIndex;          // upper-case name -> index
+    mutable QHash<QString, int> m_fieldLookup; // name as asked -> index
+    QHash<QString, QString> m_captions;        // upper-case name -> caption
     int m_dataColumns = 0;
 
     std::vector<RowPtr> m_rows;    // every live row, in order

@@ -814,7 +814,10 @@ protected:
                "(8, 'Trancamento', 'AFASTADO', 'S'), (9, 'Mudança de Nível', 'DESLIGADO', 'S'), "
                "(15, 'Data de Defesa', NULL, 'S'), (16, 'Data de Homologação', NULL, 'S'), "
                "(17, 'Registro de Diploma', NULL, 'S'), (27, 'Situação Lato', NULL, 'L'), "
-               "(31, 'Retorno de Desligamento', NULL, 'S')"));
+               "(31, 'Retorno de Desligamento', NULL, 'S'), "
+               "(10, 'Desligamento por Prazo', 'DESLIGADO', 'S'), "
+               "(18, 'Retorno de Trancamento', NULL, 'S'), (32, 'Prorrogação', NULL, 'S'), "
+               "(33, 'Retorno de Afastamento', NULL, 'S')"));
         exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
                "OrdemPeriodo) VALUES (20261, 2026, 'S', 1)"));
     }
@@ -901,11 +904,23 @@ protected:
 
     db::DataSet& lista() { return janela()->Situacao()->QueryRegistrosAcademicos; }
 
+    // On the first column shown: the others are hidden.
     void clicaLinha(int linha)
     {
         auto* grade = campo<ui::DBGrid>("DBGrid1");
+        const int coluna = grade->horizontalHeader()->logicalIndex(0);
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
-                          grade->visualRect(grade->model()->index(linha, 0)).center());
+                          grade->visualRect(grade->model()->index(linha, coluna)).center());
+    }
+
+    // The main window and the student window active again after a dialog,
+    // as the platform does for a person, so that focus moves are seen.
+    void reativa()
+    {
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        principal->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
     }
 };
 
@@ -1029,6 +1044,160 @@ TEST_F(SituacaoTest, ObservationsOfAWithdrawnStudentSave)
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
                       "NrSeqRegistroAlunoPG = 1 AND ObsRegistro = 'nota'")),
+              1);
+}
+
+// The list shows the date and the kind, the header the student, course,
+// level and ingress of the link.
+TEST_F(SituacaoTest, ListAndHeaderOfTheLink)
+{
+    registro(502, 1, 1, 6, "2025-03-01");
+    abreSituacao(502);
+    auto* grade = campo<ui::DBGrid>("DBGrid1");
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    QStringList colunas;
+    for (int v = 0; v < cabecalho->count(); ++v) {
+        const int c = cabecalho->logicalIndex(v);
+        if (!grade->isColumnHidden(c))
+            colunas << grade->model()->headerData(c, Qt::Horizontal).toString() + u("=") +
+                           grade->model()->index(0, c).data().toString();
+    }
+    EXPECT_EQ(colunas, (QStringList{u("Data=01/03/2025"), u("Nome do Registro=Afastamento")}));
+    QStringList cabecalhoAba;
+    for (const char* n : {"TextNomeAluno", "TextCurso", "TextNivel", "TextIngresso"})
+        cabecalhoAba << campo<QLabel>(n)->text();
+    EXPECT_EQ(cabecalhoAba,
+              (QStringList{u("BRUNO ALUNO"), u("Mestrado B"), u("Mestrado"), u("01/03/2024")}));
+}
+
+// The start date asks for the kind first, and lies at most 29 days after
+// today.
+TEST_F(SituacaoTest, StartDateNeedsAKindAndStaysWithinAMonth)
+{
+    abreSituacao(502);
+    reativa();
+    aciona("ActionNovo");
+    campo("EditDataInicio")->setFocus();
+    EXPECT_EQ(novasMensagens(), QStringList{u("Deve selecionar um registro antes!")});
+    EXPECT_TRUE(campo("EditRegistro")->hasFocus());
+    escolheRegistro(6);
+    reativa();
+    const struct
+    {
+        const char* data;
+        bool fica;
+    } casos[] = {{"14/07/2026", true}, {"15/07/2026", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.data);
+        digitaInicio(c.data);
+        EXPECT_EQ(novasMensagens(),
+                  c.fica ? QStringList()
+                         : QStringList{u("Data de início deve ser, no máximo, um mês além de "
+                                         "hoje!")});
+        EXPECT_EQ(lista().field(QStringLiteral("DataInicio")).value().toDate(),
+                  c.fica ? QDate::fromString(u(c.data), QStringLiteral("dd/MM/yyyy")) : QDate());
+    }
+    aciona("ActionCancelar");
+}
+
+// More of the save's rules, on Bruno's link (in since March 2024) with a
+// lock from March to August 2025 and a withdrawal in October 2025. The
+// cases run in order: a refusal writes nothing, the others save.
+TEST_F(SituacaoTest, RulesOfTheKinds)
+{
+    registro(502, 1, 1, 8, "2025-03-01", "2025-08-01");
+    registro(502, 1, 2, 5, "2025-10-01");
+    const struct Caso
+    {
+        const char* nome;
+        int codigo;
+        const char* inicio;
+        const char* fim = nullptr;
+        const char* meses = nullptr;
+        bool periodo = true;
+        const char* mensagem = nullptr;
+    } casos[] = {
+        {.nome = "lock without its end",
+         .codigo = 8,
+         .inicio = "01/04/2026",
+         .mensagem = "Data fim deve ser preenchida!"},
+        {.nome = "before the ingress",
+         .codigo = 6,
+         .inicio = "01/01/2024",
+         .mensagem = "A data de ingresso do aluno é maior que a data do registro!"},
+        {.nome = "without a period",
+         .codigo = 6,
+         .inicio = "01/04/2026",
+         .periodo = false,
+         .mensagem = "Periodo deve ser preenchido!"},
+        {.nome = "return without a leave",
+         .codigo = 33,
+         .inicio = "01/04/2026",
+         .mensagem = "Registro só é válido se aluno tem registro de afastamento \r\nválido para o "
+                     "período selecionado!"},
+        {.nome = "return before the lock ends",
+         .codigo = 18,
+         .inicio = "01/07/2025",
+         .mensagem = " Data de retorno deve ser maior ou igual a data de fim de \r\ntrancamento."
+                     "\r\n Altere data de fim de trancamento ou inclua registro com data \r\nmaior "
+                     "que fim de trancamento!"},
+        {.nome = "extension of a withdrawn student",
+         .codigo = 32,
+         .inicio = "01/04/2026",
+         .meses = "6",
+         .mensagem = "Registro só é válido se aluno tem registro de desligamento \r\npor limite "
+                     "de prazo válido para o período selecionado!"},
+        {.nome = "return after the lock ended", .codigo = 18, .inicio = "01/09/2025"},
+        {.nome = "withdrawal by time limit", .codigo = 10, .inicio = "10/01/2026"},
+        {.nome = "extension after it", .codigo = 32, .inicio = "01/04/2026", .meses = "6"},
+    };
+    abreSituacao(502);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int antes = registros(502);
+        novoRegistro(c.codigo);
+        if (c.periodo)
+            escolhePeriodo();
+        if (c.fim)
+            digita(campo("DBDateEdit3"), u(c.fim));
+        if (c.meses)
+            digita(campo("DBEdit7"), u(c.meses));
+        digitaInicio(c.inicio);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.mensagem ? QStringList{u(c.mensagem)} : QStringList());
+        EXPECT_EQ(registros(502), c.mensagem ? antes : antes + 1);
+        if (c.mensagem) {
+            EXPECT_EQ(lista().state(), db::DataSetState::Insert);
+            aciona("ActionCancelar");
+            novasMensagens();
+        }
+    }
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
+                      "CodRegistroAluno = 32 AND NrMeses = 6")),
+              1);
+}
+
+// A registration whose write fails leaves nothing and stays as typed; saved
+// again once the cause is gone, it takes the link's next number.
+TEST_F(SituacaoTest, FailedWriteLeavesNothingAndKeepsTheTyping)
+{
+    registro(502, 1, 1, 6, "2025-03-01");
+    abreSituacao(502);
+    testsupport::falhaAoInserir(principalDb, QStringLiteral("REGISTROALUNOPG"));
+    novoRegistro(33);
+    escolhePeriodo();
+    digitaInicio("01/04/2026");
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(registros(502), 1);
+    EXPECT_EQ(lista().state(), db::DataSetState::Insert);
+    EXPECT_EQ(campo("EditRegistro")->text(), u("Retorno de Afastamento"));
+    EXPECT_EQ(campo("EditDataInicio")->text(), u("01/04/2026"));
+    testsupport::acabaFalha(principalDb, QStringLiteral("REGISTROALUNOPG"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
+                      "NrSeqRegistroAlunoPG = 2 AND CodRegistroAluno = 33")),
               1);
 }
 

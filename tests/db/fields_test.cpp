@@ -60,6 +60,23 @@ TEST_F(FieldEventTest, ARefusedValueLeavesTheRowAsItWasAndAnAcceptedOneIsChanged
     EXPECT_EQ(ds->field(QStringLiteral("Valor")).asString(), QStringLiteral("7,25"));
 }
 
+// A name asked before is found again, in any case, where the statement read
+// next puts it; a name the new statement lacks is not found.
+TEST_F(FieldEventTest, NamesFollowTheColumnsOfTheStatementReadLast)
+{
+    db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor FROM T_ITEM ORDER BY Cod"));
+    ds.open();
+    EXPECT_EQ(ds.fieldIndex(QStringLiteral("Nome")), 1);
+    EXPECT_EQ(ds.fieldIndex(QStringLiteral("VALOR")), 2);
+    ds.close();
+    ds.setSql(QStringLiteral("SELECT Nome, Cod FROM T_ITEM ORDER BY Cod"));
+    ds.open();
+    EXPECT_EQ(ds.fieldIndex(QStringLiteral("Nome")), 0);
+    EXPECT_EQ(ds.fieldIndex(QStringLiteral("nome")), 0);
+    EXPECT_EQ(ds.fieldIndex(QStringLiteral("VALOR")), -1);
+    EXPECT_EQ(ds.field(QStringLiteral("Nome")).asString(), ds.field(0).asString());
+}
+
 TEST(FieldTextTest, GetAndSetTextHandlersReplaceTheDefaultText)
 {
     db::MemoryDataSet ds;
