@@ -38,6 +38,9 @@ protected:
         principal->acao(QStringLiteral("ActionPessoa"))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
         principal->usuario.CodPessoa = QStringLiteral("501");
+        // The rights table the login makes for a user who sees every unit.
+        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
+                                  {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
         using namespace testsupport;
         insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
         insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
