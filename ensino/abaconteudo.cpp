@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/abadadosatividade.h"
+#include "ensino/camposperiodo.h"
 #include "ensino/formhistoricoconteudo.h"
 #include "ensino/frameatividade.h"
 #include "ensino/registroatividade.h"
@@ -24,28 +25,9 @@ namespace ensino {
 
 namespace {
 
-using localiza::Campo;
-
 ui::MessageService& msg()
 {
     return ui::MessageService::instance();
-}
-
-QWidget* periodoComBotao(QWidget* dono, QLineEdit*& edit, QToolButton*& botao, const char* nome,
-                         const char* nomeBotao)
-{
-    auto* linha = new QWidget(dono);
-    auto* h = new QHBoxLayout(linha);
-    h->setContentsMargins(0, 0, 0, 0);
-    edit = new QLineEdit(linha);
-    edit->setObjectName(QString::fromLatin1(nome));
-    edit->setReadOnly(true);
-    botao = new QToolButton(linha);
-    botao->setObjectName(QString::fromLatin1(nomeBotao));
-    botao->setText(QStringLiteral("..."));
-    h->addWidget(edit);
-    h->addWidget(botao);
-    return linha;
 }
 
 } // namespace
@@ -58,11 +40,11 @@ TAbaConteudo::TAbaConteudo(TFrameAtividade& frame)
     auto* form = new QFormLayout;
     v->addLayout(form);
     form->addRow(QStringLiteral("Periodo Letivo Início:"),
-                 periodoComBotao(this, EditPeriodoInicio, BtPeriodoInicio,
-                                 "EditPeriodoInicioConteudo", "BtPeriodoInicioConteudo"));
+                 CampoComBotao(this, EditPeriodoInicio, BtPeriodoInicio,
+                               "EditPeriodoInicioConteudo", "BtPeriodoInicioConteudo"));
     form->addRow(QStringLiteral("Periodo Letivo Fim:"),
-                 periodoComBotao(this, EditPeriodoFim, BtPeriodoFim, "EditPeriodoFimConteudo",
-                                 "BtPeriodoFimConteudo"));
+                 CampoComBotao(this, EditPeriodoFim, BtPeriodoFim, "EditPeriodoFimConteudo",
+                               "BtPeriodoFimConteudo"));
     auto* textos = new QTabWidget(this);
     textos->setObjectName(QStringLiteral("PageControlConteudo"));
     const std::pair<QPlainTextEdit**, std::pair<const char*, const char*>> memos[] = {
@@ -84,30 +66,9 @@ TAbaConteudo::TAbaConteudo(TFrameAtividade& frame)
     h->addWidget(BtHistorico);
     v->addLayout(h);
 
-    LocalizaPeriodo = localiza::CriaPesquisa(
-        m_db, this, "LocalizaPeriodoConteudo", "Selecione o Período",
-        {QStringLiteral("SELECT PL.CodPeriodoLetivo, PL.AnoPeriodo, PL.OrdemPeriodo, "
-                        "TP.DenominacaoTipoPeriodo FROM PERIODOLETIVO PL"),
-         QStringLiteral("LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo"),
-         QStringLiteral("WHERE PL.SiglaPeriodo = :Sigla AND PL.CodPeriodoLetivo >= :Desde"),
-         QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-        {Campo("AnoPeriodo", "Ano")
-             .tipo("INTEGER")
-             .largura(60)
-             .sql("PL.AnoPeriodo")
-             .visivel()
-             .consulta(),
-         Campo("OrdemPeriodo", "Ordem")
-             .tipo("INTEGER")
-             .largura(50)
-             .sql("PL.OrdemPeriodo")
-             .visivel(),
-         Campo("DenominacaoTipoPeriodo", "Tipo")
-             .tipo("VARCHAR(81)")
-             .largura(150)
-             .sql("TP.DenominacaoTipoPeriodo")
-             .visivel(),
-         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo")});
+    LocalizaPeriodo = PesquisaPeriodo(
+        m_db, this, "LocalizaPeriodoConteudo",
+        QStringLiteral("WHERE PL.SiglaPeriodo = :Sigla AND PL.CodPeriodoLetivo >= :Desde"));
     connect(BtPeriodoInicio, &QToolButton::clicked, this, ui::reporting([this] { escolhe(true); }));
     connect(BtPeriodoFim, &QToolButton::clicked, this, ui::reporting([this] { escolhe(false); }));
     connect(BtHistorico, &QPushButton::clicked, this, ui::reporting([this] { historico(); }));

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/abaconteudo.h"
+#include "ensino/camposperiodo.h"
 #include "ensino/formhistoricoatividade.h"
 #include "ensino/frameatividade.h"
 #include "ensino/registroatividade.h"
@@ -47,41 +48,6 @@ QLineEdit* campo(QWidget* dono, const char* nome, bool somenteLeitura = false)
     return e;
 }
 
-// An edit with its picker button beside it.
-QWidget* comBotao(QLineEdit* edit, QToolButton*& botao, const char* nome)
-{
-    auto* linha = new QWidget(edit->parentWidget());
-    auto* h = new QHBoxLayout(linha);
-    h->setContentsMargins(0, 0, 0, 0);
-    edit->setParent(linha);
-    edit->setReadOnly(true);
-    botao = new QToolButton(linha);
-    botao->setObjectName(QString::fromLatin1(nome));
-    botao->setText(QStringLiteral("..."));
-    h->addWidget(edit);
-    h->addWidget(botao);
-    return linha;
-}
-
-localiza::TCamposDeConsulta camposPeriodo()
-{
-    return {
-        Campo("AnoPeriodo", "Ano")
-            .tipo("INTEGER")
-            .largura(60)
-            .sql("PL.AnoPeriodo")
-            .visivel()
-            .consulta(),
-        Campo("OrdemPeriodo", "Ordem").tipo("INTEGER").largura(50).sql("PL.OrdemPeriodo").visivel(),
-        Campo("DenominacaoTipoPeriodo", "Tipo")
-            .tipo("VARCHAR(81)")
-            .largura(150)
-            .sql("TP.DenominacaoTipoPeriodo")
-            .visivel(),
-        Campo("SiglaPeriodo").tipo("VARCHAR(1)").largura(5).sql("PL.SiglaPeriodo"),
-        Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo")};
-}
-
 } // namespace
 
 TAbaDadosAtividade::TAbaDadosAtividade(TFrameAtividade& frame)
@@ -89,24 +55,14 @@ TAbaDadosAtividade::TAbaDadosAtividade(TFrameAtividade& frame)
 {
     setObjectName(QStringLiteral("TabDados"));
     montaTela();
-    const QStringList periodo{
-        QStringLiteral("SELECT PL.CodPeriodoLetivo, PL.AnoPeriodo, PL.OrdemPeriodo, "
-                       "PL.SiglaPeriodo, TP.DenominacaoTipoPeriodo FROM PERIODOLETIVO PL"),
-        QStringLiteral("LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo")};
-    LocalizaPeriodo = localiza::CriaPesquisa(
-        m_db, this, "LocalizaPeriodo", "Selecione o Período",
-        periodo + QStringList{QStringLiteral("WHERE PL.SiglaPeriodo = :Sigla AND "
-                                             "PL.CodPeriodoLetivo >= :Desde"),
-                              QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-        camposPeriodo());
+    LocalizaPeriodo = PesquisaPeriodo(
+        m_db, this, "LocalizaPeriodo",
+        QStringLiteral("WHERE PL.SiglaPeriodo = :Sigla AND PL.CodPeriodoLetivo >= :Desde"));
     // A seminar or topic may end in a period of any letter.
-    LocalizaFim = localiza::CriaPesquisa(
-        m_db, this, "LocalizaPeriodoFim", "Selecione o Período",
-        periodo + QStringList{QStringLiteral("WHERE (PL.SiglaPeriodo = :Sigla OR "
-                                             "CAST(:Todas AS INTEGER) = 1) AND "
-                                             "PL.AnoPeriodo * 100 + PL.OrdemPeriodo >= :Desde"),
-                              QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-        camposPeriodo());
+    LocalizaFim = PesquisaPeriodo(
+        m_db, this, "LocalizaPeriodoFim",
+        QStringLiteral("WHERE (PL.SiglaPeriodo = :Sigla OR CAST(:Todas AS INTEGER) = 1) AND "
+                       "PL.AnoPeriodo * 100 + PL.OrdemPeriodo >= :Desde"));
     LocalizaResponsavel = localiza::CriaPesquisa(
         m_db, this, "LocalizaResponsavel", "Selecione Responsável",
         {QStringLiteral("SELECT DISTINCT P.CodPessoa, P.NomePessoa FROM ADMINI.PESSOA P"),
@@ -186,14 +142,17 @@ void TAbaDadosAtividade::montaTela()
         form->addRow(QStringLiteral("Nro. CAPES:"), edCodCAPES);
     else
         edCodCAPES->hide();
-    QWidget* responsavel = comBotao(edAtivNomePessoa, BtResponsavel, "BtResponsavel");
+    QWidget* responsavel =
+        CampoComBotao(this, edAtivNomePessoa, BtResponsavel, "edAtivNomePessoa", "BtResponsavel");
     if (var.temResponsavel)
         form->addRow(QStringLiteral("Responsável:"), responsavel);
     else
         responsavel->hide();
-    form->addRow(QStringLiteral("Órgão:"), comBotao(edOrgao, BtOrgao, "BtOrgao"));
+    form->addRow(QStringLiteral("Órgão:"),
+                 CampoComBotao(this, edOrgao, BtOrgao, "edOrgao", "BtOrgao"));
     form->addRow(QStringLiteral("Período Letivo Inicio:"),
-                 comBotao(EditPeriodoInicio, BtPeriodoInicio, "BtPeriodoInicio"));
+                 CampoComBotao(this, EditPeriodoInicio, BtPeriodoInicio, "EditPeriodoInicio",
+                               "BtPeriodoInicio"));
     form->addRow(QStringLiteral("Período Letivo Fim:"), EditPeriodoFim);
 
     auto* modalidade = new QGroupBox(QStringLiteral("Modalidade"), this);

@@ -1,6 +1,7 @@
 #include "ensino/abaprerequisito.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/camposperiodo.h"
 #include "ensino/componentesprereq.h"
 #include "ensino/formhistprereq.h"
 #include "ensino/frameatividade.h"
@@ -21,28 +22,9 @@ namespace ensino {
 
 namespace {
 
-using localiza::Campo;
-
 ui::MessageService& msg()
 {
     return ui::MessageService::instance();
-}
-
-QWidget* periodo(QWidget* dono, QLineEdit*& edit, QToolButton*& botao, const char* nome,
-                 const char* nomeBotao)
-{
-    auto* linha = new QWidget(dono);
-    auto* h = new QHBoxLayout(linha);
-    h->setContentsMargins(0, 0, 0, 0);
-    edit = new QLineEdit(linha);
-    edit->setObjectName(QString::fromLatin1(nome));
-    edit->setReadOnly(true);
-    botao = new QToolButton(linha);
-    botao->setObjectName(QString::fromLatin1(nomeBotao));
-    botao->setText(QStringLiteral("..."));
-    h->addWidget(edit);
-    h->addWidget(botao);
-    return linha;
 }
 
 } // namespace
@@ -55,11 +37,11 @@ TAbaPreRequisito::TAbaPreRequisito(TFrameAtividade& frame)
     auto* form = new QFormLayout;
     v->addLayout(form);
     form->addRow(QStringLiteral("Período Início:"),
-                 periodo(this, EditPeriodoInicio, BtPeriodoInicio, "EditPeriodoInicioPreReq",
-                         "BtPeriodoInicioPreReq"));
-    form->addRow(
-        QStringLiteral("Período Fim:"),
-        periodo(this, EditPeriodoFim, BtPeriodoFim, "EditPeriodoFimPreReq", "BtPeriodoFimPreReq"));
+                 CampoComBotao(this, EditPeriodoInicio, BtPeriodoInicio, "EditPeriodoInicioPreReq",
+                               "BtPeriodoInicioPreReq"));
+    form->addRow(QStringLiteral("Período Fim:"),
+                 CampoComBotao(this, EditPeriodoFim, BtPeriodoFim, "EditPeriodoFimPreReq",
+                               "BtPeriodoFimPreReq"));
     m_componentes = new TComponentesPreReq(m_db, frame.variante(), true, this);
     v->addWidget(m_componentes, 1);
     BtHistorico = new QPushButton(QStringLiteral("Mostrar Histórico do Pré-Requisito"), this);
@@ -69,31 +51,10 @@ TAbaPreRequisito::TAbaPreRequisito(TFrameAtividade& frame)
     h->addWidget(BtHistorico);
     v->addLayout(h);
 
-    LocalizaPeriodo = localiza::CriaPesquisa(
-        m_db, this, "LocalizaPeriodoPreReq", "Selecione o Período",
-        {QStringLiteral("SELECT PL.CodPeriodoLetivo, PL.AnoPeriodo, PL.OrdemPeriodo, "
-                        "TP.DenominacaoTipoPeriodo FROM PERIODOLETIVO PL"),
-         QStringLiteral("LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo"),
-         QStringLiteral("WHERE PL.SiglaPeriodo = :Sigla AND PL.CodPeriodoLetivo > :Apos AND "
-                        "PL.CodPeriodoLetivo >= :Desde"),
-         QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-        {Campo("AnoPeriodo", "Ano")
-             .tipo("INTEGER")
-             .largura(60)
-             .sql("PL.AnoPeriodo")
-             .visivel()
-             .consulta(),
-         Campo("OrdemPeriodo", "Ordem")
-             .tipo("INTEGER")
-             .largura(50)
-             .sql("PL.OrdemPeriodo")
-             .visivel(),
-         Campo("DenominacaoTipoPeriodo", "Tipo")
-             .tipo("VARCHAR(81)")
-             .largura(150)
-             .sql("TP.DenominacaoTipoPeriodo")
-             .visivel(),
-         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo")});
+    LocalizaPeriodo = PesquisaPeriodo(
+        m_db, this, "LocalizaPeriodoPreReq",
+        QStringLiteral("WHERE PL.SiglaPeriodo = :Sigla AND PL.CodPeriodoLetivo > :Apos AND "
+                       "PL.CodPeriodoLetivo >= :Desde"));
     connect(BtPeriodoInicio, &QToolButton::clicked, this, ui::reporting([this] { escolhe(true); }));
     connect(BtPeriodoFim, &QToolButton::clicked, this, ui::reporting([this] { escolhe(false); }));
     connect(BtHistorico, &QPushButton::clicked, this, ui::reporting([this] { historico(); }));

@@ -1,6 +1,7 @@
 #include "ensino/formhistprereq.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/camposperiodo.h"
 #include "ensino/componentesprereq.h"
 #include "ensino/frameatividade.h"
 #include "ensino/registroprereq.h"
@@ -21,30 +22,11 @@ namespace ensino {
 
 namespace {
 
-using localiza::Campo;
-
 QPushButton* botao(QWidget* dono, const char* nome, const char* texto)
 {
     auto* b = new QPushButton(QString::fromUtf8(texto), dono);
     b->setObjectName(QString::fromLatin1(nome));
     return b;
-}
-
-QWidget* periodo(QWidget* dono, QLineEdit*& edit, QToolButton*& bt, const char* nome,
-                 const char* nomeBotao)
-{
-    auto* linha = new QWidget(dono);
-    auto* h = new QHBoxLayout(linha);
-    h->setContentsMargins(0, 0, 0, 0);
-    edit = new QLineEdit(linha);
-    edit->setObjectName(QString::fromLatin1(nome));
-    edit->setReadOnly(true);
-    bt = new QToolButton(linha);
-    bt->setObjectName(QString::fromLatin1(nomeBotao));
-    bt->setText(QStringLiteral("..."));
-    h->addWidget(edit);
-    h->addWidget(bt);
-    return linha;
 }
 
 } // namespace
@@ -67,11 +49,11 @@ TFormHistPreReq::TFormHistPreReq(const frame::Contexto& contexto, QWidget* paren
     GridPreReq->verticalHeader()->hide();
     v->addWidget(GridPreReq);
     auto* form = new QFormLayout;
-    form->addRow(
-        QStringLiteral("Período Início:"),
-        periodo(this, EditPeriodoInicio, BtPeriodoInicio, "EditPeriodoInicio", "BtPeriodoInicio"));
-    form->addRow(QStringLiteral("Período Fim:"),
-                 periodo(this, EditPeriodoFim, BtPeriodoFim, "EditPeriodoFim", "BtPeriodoFim"));
+    form->addRow(QStringLiteral("Período Início:"),
+                 CampoComBotao(this, EditPeriodoInicio, BtPeriodoInicio, "EditPeriodoInicio",
+                               "BtPeriodoInicio"));
+    form->addRow(QStringLiteral("Período Fim:"), CampoComBotao(this, EditPeriodoFim, BtPeriodoFim,
+                                                               "EditPeriodoFim", "BtPeriodoFim"));
     v->addLayout(form);
     // The window reads a group's components as alternatives.
     m_componentes = new TComponentesPreReq(m_db, VarianteAtividade::Seminario(), false, this);
@@ -89,31 +71,10 @@ TFormHistPreReq::TFormHistPreReq(const frame::Contexto& contexto, QWidget* paren
     v->addLayout(h);
     resize(640, 560);
 
-    LocalizaPeriodo = localiza::CriaPesquisa(
-        m_db, this, "LocalizaPeriodoHistPreReq", "Selecione o Período",
-        {QStringLiteral("SELECT PL.CodPeriodoLetivo, PL.AnoPeriodo, PL.OrdemPeriodo, "
-                        "TP.DenominacaoTipoPeriodo FROM PERIODOLETIVO PL"),
-         QStringLiteral("LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo"),
-         QStringLiteral("WHERE PL.SiglaPeriodo = :Sigla AND PL.CodPeriodoLetivo >= :Desde AND "
-                        "PL.CodPeriodoLetivo > :Apos AND PL.CodPeriodoLetivo < :Antes"),
-         QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-        {Campo("AnoPeriodo", "Ano")
-             .tipo("INTEGER")
-             .largura(60)
-             .sql("PL.AnoPeriodo")
-             .visivel()
-             .consulta(),
-         Campo("OrdemPeriodo", "Ordem")
-             .tipo("INTEGER")
-             .largura(50)
-             .sql("PL.OrdemPeriodo")
-             .visivel(),
-         Campo("DenominacaoTipoPeriodo", "Tipo")
-             .tipo("VARCHAR(81)")
-             .largura(150)
-             .sql("TP.DenominacaoTipoPeriodo")
-             .visivel(),
-         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo")});
+    LocalizaPeriodo = PesquisaPeriodo(
+        m_db, this, "LocalizaPeriodoHistPreReq",
+        QStringLiteral("WHERE PL.SiglaPeriodo = :Sigla AND PL.CodPeriodoLetivo >= :Desde AND "
+                       "PL.CodPeriodoLetivo > :Apos AND PL.CodPeriodoLetivo < :Antes"));
 
     connect(GridPreReq, &QTableWidget::currentCellChanged, this,
             [this](int linha) { ui::reportErrors([&] { conjuntoMudou(linha); }); });
