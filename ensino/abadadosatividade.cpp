@@ -108,6 +108,8 @@ TAbaDadosAtividade::TAbaDadosAtividade(TFrameAtividade& frame)
     connect(edCodigoSemantico, &QLineEdit::editingFinished, this,
             ui::reporting([this] { acertaCodigo(); }));
     connect(edCreditos, &QLineEdit::editingFinished, this, [this] { AtualizaCarga(); });
+    AbreComDuploClique(m_frame, MemoSumula, QStringLiteral("Súmula"));
+    AbreComDuploClique(m_frame, MemoObjetivo, QStringLiteral("Objetivo"));
     habilita();
 }
 

@@ -1,9 +1,17 @@
 #include "ensino/camposperiodo.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/frameatividade.h"
+#include "frame/atividadeensinosumula.h"
+#include "frame/formancestral.h"
+#include "platform/db/memorydataset.h"
+#include "platform/ui/messages.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QToolButton>
 
 namespace ensino {
@@ -56,6 +64,67 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPeriodo(const QSqlDatabase&
              .visivel(),
          Campo("SiglaPeriodo").tipo("VARCHAR(1)").largura(5).sql("PL.SiglaPeriodo"),
          Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo")});
+}
+
+} // namespace ensino
+
+namespace ensino {
+
+namespace {
+
+class DuploClique : public QObject
+{
+public:
+    DuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, QString titulo)
+        : QObject(memo), m_frame(frame), m_memo(memo), m_titulo(std::move(titulo))
+    {
+        memo->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(objeto, evento);
+        ui::reportErrors([this] { abre(); });
+        return true;
+    }
+
+private:
+    void abre()
+    {
+        // The text travels in a one-row dataset of its own.
+        auto texto = std::make_shared<db::MemoryDataSet>();
+        texto->addField({.name = QStringLiteral("Texto"), .type = db::FieldType::String});
+        texto->open();
+        texto->appendRecord({m_memo->toPlainText()});
+        texto->first();
+        const bool editavel = !m_memo->isReadOnly();
+        if (editavel)
+            texto->edit();
+        auto* janela = new frame::TFAtividadeEnsinoSumula(m_frame.contexto(), &m_frame.janela());
+        janela->DefineTitulo(m_titulo);
+        janela->DefineDataSet(texto.get());
+        janela->CarregaCampo(QStringLiteral("Texto"));
+        janela->DefineModo(editavel ? frame::TFAtividadeEnsinoSumula::Editavel
+                                    : frame::TFAtividadeEnsinoSumula::SoLeitura);
+        QPointer<QPlainTextEdit> memo = m_memo;
+        connect(janela, &QObject::destroyed, this, [texto, memo, editavel] {
+            if (editavel && memo && !memo->isReadOnly())
+                memo->setPlainText(texto->field(QStringLiteral("Texto")).asString());
+        });
+        janela->Mostra();
+    }
+
+    TFrameAtividade& m_frame;
+    QPlainTextEdit* m_memo;
+    QString m_titulo;
+};
+
+} // namespace
+
+void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo)
+{
+    new DuploClique(frame, memo, titulo);
 }
 
 } // namespace ensino

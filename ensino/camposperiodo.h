@@ -26,3 +26,16 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPeriodo(const QSqlDatabase&
                                                              const QString& condicao);
 
 } // namespace ensino
+
+class QPlainTextEdit;
+
+namespace ensino {
+
+class TFrameAtividade;
+
+// A double click on the memo opens it in the long-text window under the
+// title, editable while the memo is; what was written there comes back to
+// the memo when that window closes.
+void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo);
+
+} // namespace ensino

@@ -147,7 +147,43 @@ void TFormAtividadeEnsino::RecarregaDisciplina(bool recarrega)
         m_frames[0]->CarregaAtividade(m_frames[0]->atividade().codigo);
 }
 
+void TFormAtividadeEnsino::sincroniza()
+{
+    frame::TAbaRegistro* aba = AbaPropria();
+    if (!aba)
+        return;
+    if (aba->Estado() != Estado())
+        AlteraEstadoForm(aba->Estado());
+    aba->AtualizaBotoes();
+}
+
+template <class Passo> void TFormAtividadeEnsino::eSincroniza(Passo passo)
+{
+    try {
+        passo();
+    } catch (...) {
+        sincroniza();
+        throw;
+    }
+    sincroniza();
+}
+
+void TFormAtividadeEnsino::Salvamento()
+{
+    eSincroniza([this] { TFormAncestral::Salvamento(); });
+}
+
+void TFormAtividadeEnsino::Cancelamento()
+{
+    eSincroniza([this] { TFormAncestral::Cancelamento(); });
+}
+
 void TFormAtividadeEnsino::Inclusao()
+{
+    eSincroniza([this] { inclui(); });
+}
+
+void TFormAtividadeEnsino::inclui()
 {
     if (FrameAtual()->emEdicao())
         return;
@@ -175,13 +211,13 @@ void TFormAtividadeEnsino::Inclusao()
 void TFormAtividadeEnsino::Alteracao()
 {
     if (!FrameAtual()->emEdicao())
-        TFormAncestral::Alteracao();
+        eSincroniza([this] { TFormAncestral::Alteracao(); });
 }
 
 void TFormAtividadeEnsino::Exclusao()
 {
     if (!FrameAtual()->emEdicao())
-        TFormAncestral::Exclusao();
+        eSincroniza([this] { TFormAncestral::Exclusao(); });
 }
 
 void TFormAtividadeEnsino::Localiza()
@@ -196,9 +232,7 @@ void TFormAtividadeEnsino::Localiza()
 
 void TFormAtividadeEnsino::FormActivate()
 {
-    if (!FrameAtual()->emEdicao())
-        if (frame::TAbaRegistro* aba = AbaPropria())
-            aba->AtualizaBotoes();
+    sincroniza();
     const char* sufixos[] = {" - Disciplina", " - Seminário", " - Tópico Especial"};
     Escreve_na_TitleBar(QString::fromUtf8(sufixos[indiceDoTipo(m_tipo)]));
 }

@@ -42,6 +42,8 @@ public:
 
     void Inclusao() override;
     void Alteracao() override;
+    void Salvamento() override;
+    void Cancelamento() override;
     void Exclusao() override;
     void Localiza() override;
 
@@ -56,6 +58,10 @@ protected:
 
 private:
     void mudouDeAba();
+    void inclui();
+    // The window's state follows the shown tab's, also when a step throws.
+    void sincroniza();
+    template <class Passo> void eSincroniza(Passo passo);
 
     QTabWidget* PageControlAtividade = nullptr;
     TFrameAtividade* m_frames[3] = {};

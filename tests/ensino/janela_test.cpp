@@ -324,6 +324,36 @@ TEST_F(JanelaAtividadeTest, SeminarFoundShowsOnlyItsTab)
     EXPECT_EQ(campo<QLineEdit>("edAtivNome")->text(), QStringLiteral("Atividade 11"));
 }
 
+// A double click on the summary opens the long-text window; editing, what
+// is written there comes back to the summary and is saved with the version.
+TEST_F(JanelaAtividadeTest, SummaryEditedInTheLongTextWindow)
+{
+    novo("BtSeminario");
+    ASSERT_NE(janela(), nullptr);
+    digita("edAtivNome", QStringLiteral("Seminário Novo"));
+    preencheMenosONome(QStringLiteral("SEM1"), 200);
+    auto* sumula = campo<QPlainTextEdit>("MemoSumula");
+    sumula->parentWidget()->parentWidget()->show();
+    QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
+    settle();
+    auto* editor = principal->findChild<QWidget*>(QStringLiteral("FAtividadeEnsinoSumula"));
+    ASSERT_NE(editor, nullptr);
+    auto* texto = editor->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
+    EXPECT_EQ(texto->toPlainText(), QStringLiteral("Súmula"));
+    texto->setPlainText(QStringLiteral("Súmula longa"));
+    editor->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+    settle();
+    EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Súmula longa"));
+    // Back on the activity window.
+    principal->mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(
+        db::selectValue(db, QStringLiteral("SELECT Sumula FROM DISCIPLINATEMPORAL")).toString(),
+        QStringLiteral("Súmula longa"));
+}
+
 class PreRequisitoTest : public JanelaAtividadeTest
 {
 protected:
