@@ -372,39 +372,49 @@ protected:
         }
     }
 
-    // The set of the activity from 2004/1 with its groups of components.
-    void conjunto(qlonglong atividadeCodigo, const QList<std::pair<int, int>>& componentes)
+    // A set of the activity with its groups of components.
+    void conjunto(qlonglong atividadeCodigo, const QList<std::pair<int, int>>& componentes,
+                  int inicio = 2004011)
     {
         db::exec(db,
                  QStringLiteral("INSERT INTO PREREQPG (CodAtividadeEnsino, PeriodoLetivoInicio) "
-                                "VALUES (:A, 2004011)"),
-                 {{QStringLiteral("A"), atividadeCodigo}});
+                                "VALUES (:A, :I)"),
+                 {{QStringLiteral("A"), atividadeCodigo}, {QStringLiteral("I"), inicio}});
         QMap<int, int> numero;
         for (const auto& [grupo, requerida] : componentes) {
             if (!numero.contains(grupo))
                 db::exec(db,
                          QStringLiteral("INSERT INTO GRUPOPREREQPG (CodAtividadeEnsino, "
                                         "PeriodoLetivoInicio, CodGrupoPreRequisitoPG) VALUES "
-                                        "(:A, 2004011, :G)"),
-                         {{QStringLiteral("A"), atividadeCodigo}, {QStringLiteral("G"), grupo}});
+                                        "(:A, :I, :G)"),
+                         {{QStringLiteral("A"), atividadeCodigo},
+                          {QStringLiteral("I"), inicio},
+                          {QStringLiteral("G"), grupo}});
             db::exec(db,
                      QStringLiteral("INSERT INTO COMPONENTEGRUPOPREREQPG (CodAtividadeEnsino, "
                                     "PeriodoLetivoInicio, CodGrupoPreRequisitoPG, "
                                     "CodComponentePreReqPG, CodAtivPreReq, CodTipoAvaliacao) "
-                                    "VALUES (:A, 2004011, :G, :C, :R, '1')"),
+                                    "VALUES (:A, :I, :G, :C, :R, '1')"),
                      {{QStringLiteral("A"), atividadeCodigo},
+                      {QStringLiteral("I"), inicio},
                       {QStringLiteral("G"), grupo},
                       {QStringLiteral("C"), ++numero[grupo]},
                       {QStringLiteral("R"), requerida}});
         }
     }
 
-    // The expression the prerequisite tab shows with names.
-    QString expressao()
+    void aba(const char* nome)
     {
         QWidget* frame = janela()->FrameAtual();
         janela()->FrameAtual()->PageControl()->setCurrentWidget(
-            frame->findChild<QWidget*>(QStringLiteral("TabPreRequisito")));
+            frame->findChild<QWidget*>(QString::fromLatin1(nome)));
+        settle();
+    }
+
+    // The expression the prerequisite tab shows with names.
+    QString expressao()
+    {
+        aba("TabPreRequisito");
         QString texto;
         dialogs->addScript([&texto](QDialog& d) {
             texto = d.findChild<QPlainTextEdit*>(QStringLiteral("Memo"))->toPlainText();
@@ -472,6 +482,65 @@ TEST_F(PreRequisitoTest, SavingTwiceInTheHistoryKeepsOneCopy)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GRUPOPREREQPG WHERE "
                                    "CodAtividadeEnsino = 31")),
               2);
+}
+
+// The prerequisite window moves a set to a later start with its groups and
+// components.
+TEST_F(PreRequisitoTest, HistoryMovesASetWithItsComponents)
+{
+    atividade(db, 31, ensino::kDisciplina, {{2004012}}, 200);
+    conjunto(31, {{1, 20}, {1, 21}, {2, 22}}, 2004012);
+    abre(31);
+    ASSERT_NE(janela(), nullptr);
+    aba("TabPreRequisito");
+    dialogs->addScript([](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("BtAltera"))->click();
+        d.findChild<QToolButton*>(QStringLiteral("BtPeriodoInicio"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("BtSalva"))->click();
+        d.accept();
+    });
+    dialogs->addScript(
+        [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodPeriodoLetivo"), 2005012); });
+    campo<QPushButton>("BtHistoricoPreReq")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const auto sob = [this](const char* tabela, int inicio) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CodAtividadeEnsino = 31 AND "
+                                    "PeriodoLetivoInicio = %2")
+                         .arg(QLatin1String(tabela))
+                         .arg(inicio));
+    };
+    for (const auto& [tabela, linhas] : {std::pair{"PREREQPG", 1}, std::pair{"GRUPOPREREQPG", 2},
+                                         std::pair{"COMPONENTEGRUPOPREREQPG", 3}}) {
+        EXPECT_EQ(sob(tabela, 2005012), linhas) << tabela;
+        EXPECT_EQ(sob(tabela, 2004012), 0) << tabela;
+    }
+}
+
+// Leaving the prerequisite tab while a set is being written asks first: No
+// stays, Yes drops the set.
+TEST_F(PreRequisitoTest, LeavingTheTabWhileWritingASetAsks)
+{
+    atividade(db, 31, ensino::kDisciplina, {{2004012}}, 200);
+    abre(31);
+    ASSERT_NE(janela(), nullptr);
+    aba("TabPreRequisito");
+    aciona("ActionNovo");
+    EXPECT_EQ(barra(), QStringLiteral("00011"));
+    QTabWidget* abas = janela()->FrameAtual()->PageControl();
+    const QString pergunta =
+        QStringLiteral("Você perderá as alterações feitas! \r\n                  "
+                       "\r\n           Deseja Continuar?");
+    messages->answer(QMessageBox::No);
+    abas->setCurrentIndex(0);
+    EXPECT_EQ(novasMensagens(), QStringList{pergunta});
+    EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("TabPreRequisito"));
+    messages->answer(QMessageBox::Yes);
+    abas->setCurrentIndex(0);
+    EXPECT_EQ(novasMensagens(), QStringList{pergunta});
+    EXPECT_EQ(abas->currentIndex(), 0);
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PREREQPG")), 0);
 }
 
 } // namespace
