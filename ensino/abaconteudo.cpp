@@ -106,22 +106,26 @@ void TAbaConteudo::Carrega()
     const AtividadeMostrada& a = m_frame.atividade();
     // A discipline shows its latest syllabus; a seminar the one that ends
     // where the activity ends.
-    QString sql = QStringLiteral(
-        "SELECT PeriodoLetivoInicio, PeriodoLetivoFim, Bibliografia, Conteudo, Avaliacao, "
-        "MetodoTrabalho FROM CONTEUDOPROGRAMATICO WHERE CodAtividadeEnsino = :A ");
+    QString sql = QStringLiteral("SELECT C.PeriodoLetivoInicio, C.PeriodoLetivoFim, "
+                                 "C.Bibliografia, C.Conteudo, C.Avaliacao, C.MetodoTrabalho, ") +
+                  ColunasPeriodos() + QStringLiteral(" FROM CONTEUDOPROGRAMATICO C") +
+                  JuntaPeriodos(QStringLiteral("C")) +
+                  QStringLiteral("WHERE C.CodAtividadeEnsino = :A ");
     if (m_frame.variante().disciplina)
-        sql += QStringLiteral("ORDER BY PeriodoLetivoInicio DESC LIMIT 1");
+        sql += QStringLiteral("ORDER BY C.PeriodoLetivoInicio DESC LIMIT 1");
     else if (a.versao.fim == 0)
-        sql += QStringLiteral("AND PeriodoLetivoFim IS NULL");
+        sql += QStringLiteral("AND C.PeriodoLetivoFim IS NULL");
     else
-        sql += QStringLiteral("AND PeriodoLetivoFim = :F");
+        sql += QStringLiteral("AND C.PeriodoLetivoFim = :F");
     const db::RowSet r = db::select(
         m_db, sql, {{QStringLiteral("A"), a.codigo}, {QStringLiteral("F"), a.versao.fim}});
     m_tem = r.size() > 0;
     m_inicio = m_tem ? r.value(0, 0).toInt() : 0;
     m_fim = m_tem ? r.value(0, 1).toInt() : 0;
-    EditPeriodoInicio->setText(TextoPeriodo(m_db, m_inicio));
-    EditPeriodoFim->setText(TextoPeriodo(m_db, m_fim));
+    EditPeriodoInicio->setText(m_tem ? TextoDoPeriodo(r.value(0, 6), r.value(0, 7), r.value(0, 8))
+                                     : QString());
+    EditPeriodoFim->setText(m_tem ? TextoDoPeriodo(r.value(0, 9), r.value(0, 10), r.value(0, 11))
+                                  : QString());
     const QList<QPlainTextEdit*> memos{MemoBibliografia, MemoConteudo, MemoAvaliacao,
                                        MemoMetodoTrabalho};
     for (int i = 0; i < memos.size(); ++i)

@@ -91,14 +91,18 @@ void TAbaPreRequisito::Carrega()
     const AtividadeMostrada& a = m_frame.atividade();
     const db::RowSet r = db::select(
         m_db,
-        QStringLiteral("SELECT PeriodoLetivoInicio, PeriodoLetivoFim FROM PREREQPG WHERE "
-                       "CodAtividadeEnsino = :A ORDER BY PeriodoLetivoInicio DESC LIMIT 1"),
+        QStringLiteral("SELECT R.PeriodoLetivoInicio, R.PeriodoLetivoFim, ") + ColunasPeriodos() +
+            QStringLiteral(" FROM PREREQPG R") + JuntaPeriodos(QStringLiteral("R")) +
+            QStringLiteral("WHERE R.CodAtividadeEnsino = :A ORDER BY R.PeriodoLetivoInicio DESC "
+                           "LIMIT 1"),
         {{QStringLiteral("A"), a.codigo}});
     m_tem = r.size() > 0;
     m_inicio = m_tem ? r.value(0, 0).toInt() : 0;
     m_fim = m_tem ? r.value(0, 1).toInt() : 0;
-    EditPeriodoInicio->setText(TextoPeriodo(m_db, m_inicio));
-    EditPeriodoFim->setText(TextoPeriodo(m_db, m_fim));
+    EditPeriodoInicio->setText(m_tem ? TextoDoPeriodo(r.value(0, 2), r.value(0, 3), r.value(0, 4))
+                                     : QString());
+    EditPeriodoFim->setText(m_tem ? TextoDoPeriodo(r.value(0, 5), r.value(0, 6), r.value(0, 7))
+                                  : QString());
     m_componentes->Carrega(a.codigo, m_inicio, a.versao.orgao);
     m_estado = EstadoForm::Navegando;
     habilita();

@@ -103,6 +103,13 @@ const VarianteAtividade& VarianteAtividade::DoTipo(char tipo)
     }
 }
 
+QString TextoDoPeriodo(const QVariant& ano, const QVariant& ordem, const QVariant& tipo)
+{
+    if (ano.isNull())
+        return {};
+    return QStringLiteral("%1/%2 - %3").arg(ano.toString(), ordem.toString(), tipo.toString());
+}
+
 QString TextoPeriodo(const QSqlDatabase& database, int codigo)
 {
     if (codigo == 0)
@@ -113,10 +120,25 @@ QString TextoPeriodo(const QSqlDatabase& database, int codigo)
                        "PERIODOLETIVO PL LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = "
                        "PL.CodTipoPeriodo WHERE PL.CodPeriodoLetivo = :P"),
         {{QStringLiteral("P"), codigo}});
-    if (r.size() == 0)
-        return {};
-    return QStringLiteral("%1/%2 - %3")
-        .arg(r.value(0, 0).toString(), r.value(0, 1).toString(), r.value(0, 2).toString());
+    return r.size() ? TextoDoPeriodo(r.value(0, 0), r.value(0, 1), r.value(0, 2)) : QString();
+}
+
+QString JuntaPeriodos(const QString& tabela)
+{
+    return QStringLiteral(
+               " LEFT JOIN PERIODOLETIVO PI ON PI.CodPeriodoLetivo = %1.PeriodoLetivoInicio LEFT "
+               "JOIN TIPOPERIODO TI ON TI.CodTipoPeriodo = PI.CodTipoPeriodo LEFT JOIN "
+               "PERIODOLETIVO PF ON PF.CodPeriodoLetivo = %1.PeriodoLetivoFim LEFT JOIN "
+               "TIPOPERIODO TF ON TF.CodTipoPeriodo = PF.CodTipoPeriodo ")
+        .arg(tabela);
+}
+
+QString ColunasPeriodos()
+{
+    return QStringLiteral(
+        "PI.AnoPeriodo AS AnoInicio, PI.OrdemPeriodo AS OrdemInicio, TI.DenominacaoTipoPeriodo "
+        "AS TipoInicio, PF.AnoPeriodo AS AnoFim, PF.OrdemPeriodo AS OrdemFim, "
+        "TF.DenominacaoTipoPeriodo AS TipoFim");
 }
 
 TFrameAtividade::TFrameAtividade(const VarianteAtividade& variante, frame::TFormAncestral& janela,
@@ -197,46 +219,31 @@ void TFrameAtividade::CarregaAtividade(qlonglong codigo)
 void TFrameAtividade::leAtividade(qlonglong codigo)
 {
     AtividadeMostrada a;
+    // The open version, else the one that ended last, with the names and
+    // period texts shown beside it.
     const db::RowSet r = db::select(
         Conexao(),
-        QStringLiteral("SELECT A.CodCAPES, A.PeriodoLetivoFim, O.NomeOrgao, "
-                       "(SELECT COUNT(*) FROM DISCIPLINATEMPORAL V WHERE V.CodAtividadeEnsino = "
-                       "A.CodAtividadeEnsino AND V.PeriodoLetivoFim IS NULL) AS Abertas FROM "
-                       "ATIVIDADEENSINO A LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = A.CodOrgao "
-                       "WHERE A.CodAtividadeEnsino = :A"),
+        QStringLiteral("SELECT V.PeriodoLetivoInicio, A.CodCAPES, O.NomeOrgao, P.NomePessoa, "
+                       "PI.SiglaPeriodo, ") +
+            ColunasPeriodos() +
+            QStringLiteral(" FROM ATIVIDADEENSINO A JOIN DISCIPLINATEMPORAL V ON "
+                           "V.CodAtividadeEnsino = A.CodAtividadeEnsino LEFT JOIN ADMINI.ORGAO O "
+                           "ON O.CodOrgao = V.CodOrgao LEFT JOIN ADMINI.PESSOA P ON P.CodPessoa = "
+                           "V.CodPessoaResponsavel") +
+            JuntaPeriodos(QStringLiteral("V")) +
+            QStringLiteral("WHERE A.CodAtividadeEnsino = :A ORDER BY CASE WHEN "
+                           "V.PeriodoLetivoFim IS NULL THEN 0 ELSE 1 END, V.PeriodoLetivoFim "
+                           "DESC LIMIT 1"),
         {{QStringLiteral("A"), codigo}});
     if (codigo != 0 && r.size() > 0) {
         a.codigo = codigo;
-        a.capes = r.value(0, 0).toLongLong();
-        // The open version, else the one that ended last.
-        const QString sql = r.value(0, 3).toInt() > 0
-                                ? QStringLiteral("SELECT PeriodoLetivoInicio FROM "
-                                                 "DISCIPLINATEMPORAL WHERE CodAtividadeEnsino = "
-                                                 ":A AND PeriodoLetivoFim IS NULL")
-                                : QStringLiteral("SELECT PeriodoLetivoInicio FROM "
-                                                 "DISCIPLINATEMPORAL WHERE CodAtividadeEnsino = "
-                                                 ":A ORDER BY PeriodoLetivoFim DESC LIMIT 1");
-        const int inicio = db::selectValue(Conexao(), sql, {{QStringLiteral("A"), codigo}}).toInt();
-        a.versao = LeVersao(Conexao(), codigo, inicio);
-        a.nomeOrgao = db::selectValue(Conexao(),
-                                      QStringLiteral("SELECT NomeOrgao FROM ADMINI.ORGAO WHERE "
-                                                     "CodOrgao = :O"),
-                                      {{QStringLiteral("O"), a.versao.orgao}})
-                          .toString();
-        if (a.versao.responsavel)
-            a.nomeResponsavel =
-                db::selectValue(Conexao(),
-                                QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA WHERE "
-                                               "CodPessoa = :P"),
-                                {{QStringLiteral("P"), a.versao.responsavel}})
-                    .toString();
-        a.sigla = db::selectValue(Conexao(),
-                                  QStringLiteral("SELECT SiglaPeriodo FROM PERIODOLETIVO WHERE "
-                                                 "CodPeriodoLetivo = :P"),
-                                  {{QStringLiteral("P"), a.versao.inicio}})
-                      .toString();
-        a.textoInicio = TextoPeriodo(Conexao(), a.versao.inicio);
-        a.textoFim = TextoPeriodo(Conexao(), a.versao.fim);
+        a.versao = LeVersao(Conexao(), codigo, r.value(0, 0).toInt());
+        a.capes = r.value(0, 1).toLongLong();
+        a.nomeOrgao = r.value(0, 2).toString();
+        a.nomeResponsavel = r.value(0, 3).toString();
+        a.sigla = r.value(0, 4).toString();
+        a.textoInicio = TextoDoPeriodo(r.value(0, 5), r.value(0, 6), r.value(0, 7));
+        a.textoFim = TextoDoPeriodo(r.value(0, 8), r.value(0, 9), r.value(0, 10));
     }
     m_atividade = a;
 }

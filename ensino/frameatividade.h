@@ -140,5 +140,11 @@ public:
 
 // "year/order - type name" of a period code; empty for 0 or an unknown one.
 QString TextoPeriodo(const QSqlDatabase& database, int codigo);
+// The same text of a period's columns read beside a row; empty without a year.
+QString TextoDoPeriodo(const QVariant& ano, const QVariant& ordem, const QVariant& tipo);
+// The joins that give a row's start (PI, TI) and end (PF, TF) periods, and
+// their columns AnoInicio, OrdemInicio, TipoInicio, AnoFim, OrdemFim, TipoFim.
+QString JuntaPeriodos(const QString& tabela);
+QString ColunasPeriodos();
 
 } // namespace ensino
