@@ -294,6 +294,7 @@ bool TAbaDadosAtividade::Novo()
     if (m_estado != EstadoForm::Navegando)
         return false;
     AtividadeMostrada& a = m_frame.atividade();
+    m_codigoAntes = a.codigo;
     a = AtividadeMostrada{};
     a.versao.modalidade = 1;
     a.versao.niveis = {kMestradoAcademico};
@@ -453,7 +454,9 @@ void TAbaDadosAtividade::Cancela()
 {
     if (m_estado == EstadoForm::Navegando)
         return;
-    const qlonglong codigo = m_frame.atividade().codigo;
+    // A new activity given up shows again the one shown before it.
+    const qlonglong codigo =
+        m_estado == EstadoForm::Inclusao ? m_codigoAntes : m_frame.atividade().codigo;
     m_estado = EstadoForm::Navegando;
     m_frame.CarregaAtividade(codigo);
     AtualizaBotoes();

@@ -65,7 +65,8 @@ private:
     QSqlDatabase m_db;
     // The edit under way.
     int m_inicio = 0;
-    int m_inicioAnterior = 0; // the superseded version's start; 0 none
+    int m_inicioAnterior = 0;    // the superseded version's start; 0 none
+    qlonglong m_codigoAntes = 0; // the activity shown before a new one
     QString m_siglaInicio;
     qlonglong m_orgao = 0;
     qlonglong m_responsavel = 0;

@@ -288,6 +288,11 @@ TEST_F(JanelaAtividadeTest, EndedVersionsAndTabChangesWhileEditing)
     EXPECT_EQ(barra(), QStringLiteral("11100"));
 
     abre(11);
+    // A new activity given up leaves the one shown before.
+    aciona("ActionNovo");
+    EXPECT_EQ(campo<QLineEdit>("edAtivNome")->text(), QString());
+    aciona("ActionCancelar");
+    EXPECT_EQ(campo<QLineEdit>("edAtivNome")->text(), QStringLiteral("Atividade 11"));
     aciona("ActionAlterar");
     EXPECT_EQ(barra(), QStringLiteral("00011"));
     QTabWidget* tipos = janela()->findChild<QTabWidget*>(QStringLiteral("PageControlAtividade"));
