@@ -2,16 +2,20 @@
 // versions with their levels, two syllabi, a prerequisite set each) and
 // 20,000 classes: saving a new version with its end propagation, against the
 // same statements run bare, in one transaction, on the same connection (on a
-// twin activity, so that the inserts do not collide). Prints the plans.
-#include "bench/benchengines.h"
+// twin activity, so that the inserts do not collide); and loading an activity
+// into the discipline frame of the activity window (CarregaAtividade) against
+// the statements it read, run bare. Prints the plans.
+#include "bench/benchjanelas.h"
 #include "bench/medidas.h"
+#include "ensino/formatividadeensino.h"
+#include "ensino/frameatividade.h"
 #include "ensino/registroatividade.h"
 #include "platform/db/dialect.h"
 #include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 
@@ -173,6 +177,53 @@ QList<db::ComandoGravado> paraGemea(QList<db::ComandoGravado> comandos, qlonglon
     return comandos;
 }
 
+void imprimePlanos(const QString& engine, const QSqlDatabase& c,
+                   const QList<db::ComandoGravado>& comandos)
+{
+    for (const db::ComandoGravado& comando : comandos)
+        std::printf("plan %s %s\n%s\n", qPrintable(engine),
+                    qPrintable(comando.sql.simplified().left(120)),
+                    qPrintable(bench::plan(c, bench::comLiterais(comando))));
+}
+
+// The discipline frame of the activity window loads activities that were not
+// touched by the saves.
+void medeCarga(const QString& engine, const QSqlDatabase& c)
+{
+    frame::Usuario usuario;
+    usuario.Gerencia = true;
+    usuario.EscopoTotal = true;
+    ensino::TFormAtividadeEnsino janela(frame::Contexto{.usuario = &usuario, .db = c});
+    janela.show();
+    QApplication::processEvents();
+    ensino::TFrameAtividade& frame = *janela.Frame(ensino::kDisciplina);
+    QList<double> carga, nua;
+    QList<db::ComandoGravado> comandos;
+    for (int run = 0; run < kRuns; ++run) {
+        const qlonglong atividade = 501 + run;
+        // The previous load's painting is done before the clock starts.
+        QApplication::processEvents();
+        db::GravaComandos gravador;
+        QElapsedTimer t;
+        t.start();
+        frame.CarregaAtividade(atividade);
+        carga << double(t.nsecsElapsed()) / 1e6;
+        comandos = gravador.comandos();
+        gravador.limpa();
+        int linhas = 0;
+        nua << bench::floorReplay(c, comandos, &linhas);
+    }
+    if (frame.atividade().versao.inicio != 2016012)
+        throw std::runtime_error("the open version was not shown");
+    std::printf("%s load activity: %lld statements\n", qPrintable(engine),
+                static_cast<long long>(comandos.size()));
+    std::printf("%s load activity: frame %.2f ms, bare statements %.2f ms\n", qPrintable(engine),
+                bench::median(carga), bench::median(nua));
+    std::printf("ratio %s load activity (CarregaAtividade): %.2f\n", qPrintable(engine),
+                bench::median(carga) / bench::median(nua));
+    imprimePlanos(engine, c, comandos);
+}
+
 void runEngine(const QSqlDatabase& c)
 {
     const QString engine = db::engineName(db::Dialect::of(c).engine());
@@ -221,16 +272,13 @@ void runEngine(const QSqlDatabase& c)
                 qPrintable(engine), bench::median(salva), bench::median(nua));
     std::printf("ratio %s save new version with end propagation: %.2f\n", qPrintable(engine),
                 bench::median(salva) / bench::median(nua));
-    for (const db::ComandoGravado& comando : comandos)
-        std::printf("plan %s %s\n%s\n", qPrintable(engine),
-                    qPrintable(comando.sql.simplified().left(120)),
-                    qPrintable(bench::plan(c, bench::comLiterais(comando))));
+    imprimePlanos(engine, c, comandos);
+    medeCarga(engine, c);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    return bench::runOnEngines("bench_atividade", runEngine);
+    return bench::runWindowsOnEngines(argc, argv, "bench_atividade", runEngine);
 }

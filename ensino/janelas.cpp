@@ -1,14 +1,20 @@
 #include "ensino/janelas.h"
 
+#include "ensino/pesquisaatividade.h"
 #include "frame/formprincipal.h"
 
 namespace ensino {
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
-    // The activity windows are reached from the activity window's own
-    // buttons; nothing of the main window's is wired here yet.
-    Q_UNUSED(principal);
+    // Every activity, those still active, those ended.
+    const std::pair<const char*, QString> acoes[] = {
+        {"ActionAtividadeEnsino", QString()},
+        {"ActionAtivEnsinoAtivas", QStringLiteral(" AND AE.PeriodoLetivoFim IS NULL")},
+        {"ActionAtivEnsinoNaoAtivas", QStringLiteral(" AND AE.PeriodoLetivoFim IS NOT NULL")}};
+    for (const auto& [acao, condicao] : acoes)
+        principal.LigaAcao(QLatin1String(acao),
+                           [&principal, condicao] { AcaoAtividadeEnsino(principal, condicao); });
 }
 
 } // namespace ensino

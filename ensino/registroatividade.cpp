@@ -515,4 +515,14 @@ void ExcluiUltimoConteudo(const QSqlDatabase& database, qlonglong atividade, int
     });
 }
 
+void ExcluiConteudo(const QSqlDatabase& database, qlonglong atividade, int inicio)
+{
+    db::save(database, [&] {
+        db::exec(database,
+                 QStringLiteral("DELETE FROM CONTEUDOPROGRAMATICO WHERE CodAtividadeEnsino = :A "
+                                "AND PeriodoLetivoInicio = :I"),
+                 chave(atividade, inicio));
+    });
+}
+
 } // namespace ensino

@@ -122,6 +122,8 @@ void CorrigeConteudo(const QSqlDatabase& database, int inicioAnterior,
                      const ConteudoProgramatico& conteudo);
 // Deletes the last syllabus version and reopens the latest remaining one.
 void ExcluiUltimoConteudo(const QSqlDatabase& database, qlonglong atividade, int inicio);
+// Deletes one syllabus version; the others keep their ends.
+void ExcluiConteudo(const QSqlDatabase& database, qlonglong atividade, int inicio);
 
 // Reads a version with its levels; versao.atividade is 0 when there is none.
 VersaoAtividade LeVersao(const QSqlDatabase& database, qlonglong atividade, int inicio);

@@ -22,7 +22,9 @@
 #include "cursos/formprogramapg.h"
 #include "cursos/formselecaocurso.h"
 #include "cursos/janelas.h"
+#include "ensino/formatividadeensino.h"
 #include "ensino/formhistoricoatividade.h"
+#include "ensino/frameatividade.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/biblioteca.h"
 #include "frame/direitos.h"
@@ -101,6 +103,8 @@ const char* const kFotos[] = {
     "FormPessoaAtividades.png",
     "AtividadeEnsinoSumula.png",
     "FormPessoaSituacao.png",
+    "FormAtividadeEnsino.png",
+    "FormAtividadeEnsinoPreRequisito.png",
 };
 
 void settle()
@@ -599,6 +603,32 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
     fotos.salva(historico, "FormHistoricoAtividade.png");
     historico.close();
     settle();
+
+    // The activity window on a discipline with prerequisites: its data, then
+    // its prerequisite tab.
+    const qlonglong comPreRequisito =
+        db::selectValue(contexto.db,
+                        u("SELECT MIN(A.CodAtividadeEnsino) FROM ATIVIDADEENSINO A JOIN PREREQPG P "
+                          "ON P.CodAtividadeEnsino = A.CodAtividadeEnsino WHERE "
+                          "A.CodTipoAtivEnsino = 'D'"))
+            .toLongLong();
+    ensino::TFormAtividadeEnsino* janela = nullptr;
+    s.principal().CriaJanela(janela);
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela de atividades não abriu: ") + s.mensagens());
+        return;
+    }
+    janela->DefineTipoAtividade(QStringLiteral("D"));
+    janela->AbreAtividade(comPreRequisito ? comPreRequisito : disciplina);
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(820, 600) - janela->size());
+    settle();
+    fotos.salva(*sub, "FormAtividadeEnsino.png");
+    QTabWidget* abas = janela->FrameAtual()->PageControl();
+    abas->setCurrentIndex(abas->count() - 1);
+    settle();
+    fotos.salva(*sub, "FormAtividadeEnsinoPreRequisito.png");
+    s.fechaJanelas();
 }
 
 // A demonstration student with a photo and two links, on "Ingresso"; one

@@ -92,6 +92,14 @@ CREATE TABLE DISCIPLINATEMPORAL (
     PRIMARY KEY (CodAtividadeEnsino, PeriodoLetivoInicio)
 );
 
+-- A seminar's older code, shown in activity lists where the activity has
+-- no code of its own.
+CREATE TABLE SEMINARIO (
+    CodAtividadeEnsino           INTEGER NOT NULL PRIMARY KEY
+                                 REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
+    CodSemantico                 VARCHAR(8)
+);
+
 -- Names of the activity kinds: "D" discipline, "S" seminar, "C" special topic.
 CREATE TABLE TIPOATIVIDADEENSINO (
     CodTipoAtivEnsino            VARCHAR(1) NOT NULL PRIMARY KEY,

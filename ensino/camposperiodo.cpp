@@ -1,0 +1,130 @@
+#include "ensino/camposperiodo.h"
+
+#include "components/localiza/pesquisa.h"
+#include "ensino/frameatividade.h"
+#include "frame/atividadeensinosumula.h"
+#include "frame/formancestral.h"
+#include "platform/db/memorydataset.h"
+#include "platform/ui/messages.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QToolButton>
+
+namespace ensino {
+
+QWidget* CampoComBotao(QWidget* dono, QLineEdit*& edit, QToolButton*& botao, const char* nome,
+                       const char* nomeBotao)
+{
+    auto* linha = new QWidget(dono);
+    auto* h = new QHBoxLayout(linha);
+    h->setContentsMargins(0, 0, 0, 0);
+    if (!edit)
+        edit = new QLineEdit(linha);
+    edit->setParent(linha);
+    edit->setObjectName(QString::fromLatin1(nome));
+    edit->setReadOnly(true);
+    botao = new QToolButton(linha);
+    botao->setObjectName(QString::fromLatin1(nomeBotao));
+    botao->setText(QStringLiteral("..."));
+    h->addWidget(edit);
+    h->addWidget(botao);
+    return linha;
+}
+
+std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPeriodo(const QSqlDatabase& database,
+                                                             QObject* dono, const char* nome,
+                                                             const QString& condicao)
+{
+    using localiza::Campo;
+    return localiza::CriaPesquisa(
+        database, dono, nome, "Selecione o Período",
+        {QStringLiteral("SELECT PL.CodPeriodoLetivo, PL.AnoPeriodo, PL.OrdemPeriodo, "
+                        "PL.SiglaPeriodo, TP.DenominacaoTipoPeriodo FROM PERIODOLETIVO PL"),
+         QStringLiteral("LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo"),
+         condicao, QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
+        {Campo("AnoPeriodo", "Ano")
+             .tipo("INTEGER")
+             .largura(60)
+             .sql("PL.AnoPeriodo")
+             .visivel()
+             .consulta(),
+         Campo("OrdemPeriodo", "Ordem")
+             .tipo("INTEGER")
+             .largura(50)
+             .sql("PL.OrdemPeriodo")
+             .visivel(),
+         Campo("DenominacaoTipoPeriodo", "Tipo")
+             .tipo("VARCHAR(81)")
+             .largura(150)
+             .sql("TP.DenominacaoTipoPeriodo")
+             .visivel(),
+         Campo("SiglaPeriodo").tipo("VARCHAR(1)").largura(5).sql("PL.SiglaPeriodo"),
+         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo")});
+}
+
+} // namespace ensino
+
+namespace ensino {
+
+namespace {
+
+class DuploClique : public QObject
+{
+public:
+    DuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, QString titulo)
+        : QObject(memo), m_frame(frame), m_memo(memo), m_titulo(std::move(titulo))
+    {
+        memo->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(objeto, evento);
+        ui::reportErrors([this] { abre(); });
+        return true;
+    }
+
+private:
+    void abre()
+    {
+        // The text travels in a one-row dataset of its own.
+        auto texto = std::make_shared<db::MemoryDataSet>();
+        texto->addField({.name = QStringLiteral("Texto"), .type = db::FieldType::String});
+        texto->open();
+        texto->appendRecord({m_memo->toPlainText()});
+        texto->first();
+        const bool editavel = !m_memo->isReadOnly();
+        if (editavel)
+            texto->edit();
+        auto* janela = new frame::TFAtividadeEnsinoSumula(m_frame.contexto(), &m_frame.janela());
+        janela->DefineTitulo(m_titulo);
+        janela->DefineDataSet(texto.get());
+        janela->CarregaCampo(QStringLiteral("Texto"));
+        janela->DefineModo(editavel ? frame::TFAtividadeEnsinoSumula::Editavel
+                                    : frame::TFAtividadeEnsinoSumula::SoLeitura);
+        QPointer<QPlainTextEdit> memo = m_memo;
+        connect(janela, &QObject::destroyed, this, [texto, memo, editavel] {
+            if (editavel && memo && !memo->isReadOnly())
+                memo->setPlainText(texto->field(QStringLiteral("Texto")).asString());
+        });
+        janela->Mostra();
+    }
+
+    TFrameAtividade& m_frame;
+    QPlainTextEdit* m_memo;
+    QString m_titulo;
+};
+
+} // namespace
+
+void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo)
+{
+    new DuploClique(frame, memo, titulo);
+}
+
+} // namespace ensino

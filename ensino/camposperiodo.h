@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+class QLineEdit;
+class QObject;
+class QToolButton;
+class QWidget;
+
+namespace localiza {
+class TLocalizaBDDialog;
+}
+
+namespace ensino {
+
+// A read-only edit with its picker button beside it, in one row widget.
+QWidget* CampoComBotao(QWidget* dono, QLineEdit*& edit, QToolButton*& botao, const char* nome,
+                       const char* nomeBotao);
+
+// A search of periods (year, order, type name, letter, code), newest first,
+// narrowed by `condicao` (a WHERE clause with named parameters).
+std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPeriodo(const QSqlDatabase& database,
+                                                             QObject* dono, const char* nome,
+                                                             const QString& condicao);
+
+} // namespace ensino
+
+class QPlainTextEdit;
+
+namespace ensino {
+
+class TFrameAtividade;
+
+// A double click on the memo opens it in the long-text window under the
+// title, editable while the memo is; what was written there comes back to
+// the memo when that window closes.
+void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo);
+
+} // namespace ensino

@@ -1,0 +1,313 @@
+#include "ensino/componentesprereq.h"
+
+#include "components/localiza/pesquisa.h"
+#include "ensino/frameatividade.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/util/validationerror.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ensino {
+
+namespace {
+
+using localiza::Campo;
+
+ui::MessageService& msg()
+{
+    return ui::MessageService::instance();
+}
+
+QPushButton* botao(QWidget* dono, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, dono);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+} // namespace
+
+void SalvaPreReq(const std::function<void()>& passo)
+{
+    try {
+        passo();
+        return;
+    } catch (const util::ValidationError& e) {
+        msg().warning(e.message());
+    } catch (const db::DbError&) {
+    }
+    msg().warning(QStringLiteral("Não foi possível realizar salvamento!"));
+    throw db::Abort();
+}
+
+TFormVisualizaExpressao::TFormVisualizaExpressao(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormVisualizaExpressao"));
+    setWindowTitle(QStringLiteral("Visualiza Grupo"));
+    auto* v = new QVBoxLayout(this);
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    Memo->setReadOnly(true);
+    v->addWidget(Memo);
+    QPushButton* ok = botao(this, "BtOk", QStringLiteral("Ok"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    v->addWidget(ok, 0, Qt::AlignRight);
+    resize(500, 200);
+}
+
+void TFormVisualizaExpressao::AdicionaLinha(const QString& linha)
+{
+    Memo->appendPlainText(linha);
+}
+
+QString TFormVisualizaExpressao::texto() const
+{
+    return Memo->toPlainText();
+}
+
+TComponentesPreReq::TComponentesPreReq(const QSqlDatabase& database,
+                                       const VarianteAtividade& variante, bool deletaNaBase,
+                                       QWidget* parent)
+    : QWidget(parent), m_db(database), m_variante(variante), m_deletaNaBase(deletaNaBase)
+{
+    setObjectName(QStringLiteral("ComponentesPreReq"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    GridComponentes = new QTableWidget(0, 3, this);
+    GridComponentes->setObjectName(QStringLiteral("GridComponentes"));
+    GridComponentes->setHorizontalHeaderLabels(
+        {m_variante.rotuloGrupo, QStringLiteral("Atividade"), QStringLiteral("Sigla")});
+    GridComponentes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridComponentes->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridComponentes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridComponentes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    GridComponentes->verticalHeader()->hide();
+    v->addWidget(GridComponentes, 1);
+    auto* g = new QGridLayout;
+    LabelGrupo = new QLabel(m_variante.rotuloGrupo, this);
+    LabelGrupo->setObjectName(QStringLiteral("LabelGrupo"));
+    edGrupo = new QLineEdit(this);
+    edGrupo->setObjectName(QStringLiteral("edGrupo"));
+    edGrupo->setValidator(new QIntValidator(1, 99, edGrupo));
+    edGrupo->setMaxLength(2);
+    edAtividadePreReq = new QLineEdit(this);
+    edAtividadePreReq->setObjectName(QStringLiteral("edAtividadePreReq"));
+    edAtividadePreReq->setReadOnly(true);
+    BtAtividadePreReq = new QToolButton(this);
+    BtAtividadePreReq->setObjectName(QStringLiteral("BtAtividadePreReq"));
+    BtAtividadePreReq->setText(QStringLiteral("..."));
+    g->addWidget(LabelGrupo, 0, 0);
+    g->addWidget(edGrupo, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Atividade:"), this), 0, 2);
+    g->addWidget(edAtividadePreReq, 0, 3);
+    g->addWidget(BtAtividadePreReq, 0, 4);
+    g->setColumnStretch(3, 1);
+    v->addLayout(g);
+    auto* h = new QHBoxLayout;
+    BtNovo = botao(this, "BtNovoComponente", QStringLiteral("Novo"));
+    BtSalva = botao(this, "BtSalvaComponente", QStringLiteral("Salva"));
+    BtDeleta = botao(this, "BtDeletaComponente", QStringLiteral("Deleta"));
+    BtCancela = botao(this, "BtCancelaComponente", QStringLiteral("Cancelar"));
+    BtAjuda = botao(this, "BtAjuda", QStringLiteral("Ajuda"));
+    BtVisualizaNome = botao(this, "BtVisualizaNome", m_variante.rotuloNome);
+    BtVisualizaSigla = botao(this, "BtVisualizaSigla", m_variante.rotuloSigla);
+    for (QPushButton* b :
+         {BtNovo, BtSalva, BtDeleta, BtCancela, BtAjuda, BtVisualizaNome, BtVisualizaSigla})
+        h->addWidget(b);
+    v->addLayout(h);
+
+    LocalizaAtividade = localiza::CriaPesquisa(
+        m_db, this, "LocalizaAtividadePreReq", "Selecione Atividade de Ensino",
+        {QStringLiteral("SELECT A.CodAtividadeEnsino, A.NomeAtividadeEnsino, "
+                        "A.SiglaAtividadeEnsino, TP.DenominacaoTipoPeriodo FROM ATIVIDADEENSINO A"),
+         QStringLiteral(
+             "LEFT JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = A.PeriodoLetivoInicio"),
+         QStringLiteral("LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo"),
+         QStringLiteral("WHERE A.CodOrgao = :O AND A.CodAtividadeEnsino NOT IN (SELECT "
+                        "C.CodAtivPreReq FROM COMPONENTEGRUPOPREREQPG C WHERE "
+                        "C.CodAtividadeEnsino = :A AND C.PeriodoLetivoInicio = :I)"),
+         QStringLiteral("ORDER BY A.NomeAtividadeEnsino")},
+        {Campo("NomeAtividadeEnsino", "Nome")
+             .tipo("VARCHAR(72)")
+             .largura(300)
+             .sql("A.NomeAtividadeEnsino")
+             .visivel()
+             .consulta(),
+         Campo("SiglaAtividadeEnsino", "Código")
+             .tipo("VARCHAR(8)")
+             .largura(60)
+             .sql("A.SiglaAtividadeEnsino")
+             .visivel(),
+         Campo("DenominacaoTipoPeriodo", "Tipo")
+             .tipo("VARCHAR(81)")
+             .largura(120)
+             .sql("TP.DenominacaoTipoPeriodo")
+             .visivel(),
+         Campo("CodAtividadeEnsino").tipo("INTEGER").largura(10).sql("A.CodAtividadeEnsino")});
+
+    connect(BtNovo, &QPushButton::clicked, this, ui::reporting([this] { Novo(); }));
+    connect(BtSalva, &QPushButton::clicked, this, ui::reporting([this] { Salva(); }));
+    connect(BtDeleta, &QPushButton::clicked, this, ui::reporting([this] { Deleta(); }));
+    connect(BtCancela, &QPushButton::clicked, this, ui::reporting([this] { Cancela(); }));
+    connect(BtAtividadePreReq, &QToolButton::clicked, this,
+            ui::reporting([this] { escolheAtividade(); }));
+    connect(BtAjuda, &QPushButton::clicked, this, [this] { msg().information(m_variante.ajuda); });
+    connect(BtVisualizaNome, &QPushButton::clicked, this,
+            ui::reporting([this] { Visualiza(false); }));
+    connect(BtVisualizaSigla, &QPushButton::clicked, this,
+            ui::reporting([this] { Visualiza(true); }));
+    connect(GridComponentes, &QTableWidget::currentCellChanged, this,
+            [this](int linha) { linhaMudou(linha); });
+    estadoBotoes();
+}
+
+TComponentesPreReq::~TComponentesPreReq() = default;
+
+void TComponentesPreReq::Carrega(qlonglong atividade, int inicio, qlonglong orgao)
+{
+    m_atividade = atividade;
+    m_inicio = inicio;
+    m_orgao = orgao;
+    m_inserindo = false;
+    m_lista = inicio ? LeComponentes(m_db, atividade, inicio) : QList<ComponentePreReq>{};
+    mostraLista();
+}
+
+void TComponentesPreReq::mostraLista()
+{
+    GridComponentes->clearContents();
+    GridComponentes->setRowCount(int(m_lista.size()));
+    for (int r = 0; r < m_lista.size(); ++r) {
+        const ComponentePreReq& c = m_lista[r];
+        GridComponentes->setItem(r, 0, new QTableWidgetItem(QString::number(c.grupo)));
+        GridComponentes->setItem(r, 1, new QTableWidgetItem(c.nome));
+        GridComponentes->setItem(r, 2, new QTableWidgetItem(c.sigla));
+    }
+    if (!m_lista.isEmpty())
+        GridComponentes->setCurrentCell(0, 0);
+    linhaMudou(m_lista.isEmpty() ? -1 : 0);
+    estadoBotoes();
+}
+
+void TComponentesPreReq::linhaMudou(int linha)
+{
+    if (m_inserindo)
+        return;
+    const bool tem = linha >= 0 && linha < m_lista.size();
+    edGrupo->setText(tem ? QString::number(m_lista[linha].grupo) : QString());
+    edAtividadePreReq->setText(tem ? m_lista[linha].nome : QString());
+}
+
+void TComponentesPreReq::Habilita(bool habilitado)
+{
+    m_habilitado = habilitado;
+    estadoBotoes();
+}
+
+void TComponentesPreReq::estadoBotoes()
+{
+    const bool conjunto = m_habilitado && m_inicio != 0;
+    BtNovo->setEnabled(conjunto && !m_inserindo);
+    BtDeleta->setEnabled(conjunto && !m_inserindo && !m_lista.isEmpty());
+    BtSalva->setEnabled(conjunto && (m_inserindo || !m_deletaNaBase));
+    BtCancela->setEnabled(conjunto && m_inserindo);
+    edGrupo->setEnabled(conjunto && m_inserindo);
+    BtAtividadePreReq->setEnabled(conjunto && m_inserindo);
+    GridComponentes->setEnabled(!m_inserindo);
+    BtVisualizaNome->setEnabled(m_habilitado && !m_lista.isEmpty());
+    BtVisualizaSigla->setEnabled(m_habilitado && !m_lista.isEmpty());
+}
+
+void TComponentesPreReq::Novo()
+{
+    if (m_inicio == 0)
+        return;
+    if (m_inserindo)
+        Salva();
+    const int linha = GridComponentes->currentRow();
+    m_novo = ComponentePreReq{};
+    m_novo.grupo = linha >= 0 && linha < m_lista.size() ? m_lista[linha].grupo : 1;
+    m_inserindo = true;
+    edGrupo->setText(QString::number(m_novo.grupo));
+    edAtividadePreReq->clear();
+    estadoBotoes();
+}
+
+void TComponentesPreReq::escolheAtividade()
+{
+    localiza::ParametrosPesquisa(*LocalizaAtividade, {{QStringLiteral("O"), m_orgao},
+                                                      {QStringLiteral("A"), m_atividade},
+                                                      {QStringLiteral("I"), m_inicio}});
+    LocalizaAtividade->Escolhe([this](db::DataSet& q) {
+        m_novo.atividade = q.field(QStringLiteral("CodAtividadeEnsino")).asInteger();
+        m_novo.nome = q.field(QStringLiteral("NomeAtividadeEnsino")).asString();
+        m_novo.sigla = q.field(QStringLiteral("SiglaAtividadeEnsino")).asString();
+        edAtividadePreReq->setText(m_novo.nome);
+    });
+}
+
+void TComponentesPreReq::Salva()
+{
+    if (edAtividadePreReq->text().isEmpty()) {
+        msg().warning(QStringLiteral("Selecione uma disciplina!"));
+        throw db::Abort();
+    }
+    QList<ComponentePreReq> lista = m_lista;
+    if (m_inserindo) {
+        m_novo.grupo = qMax(1, edGrupo->text().toInt());
+        lista.append(m_novo);
+    }
+    SalvaPreReq([&] { GravaComponentes(m_db, m_atividade, m_inicio, lista); });
+    Carrega(m_atividade, m_inicio, m_orgao);
+}
+
+void TComponentesPreReq::Deleta()
+{
+    const int linha = GridComponentes->currentRow();
+    if (m_lista.isEmpty() || linha < 0) {
+        msg().information(QStringLiteral("Não há itens para exclusão!"));
+        throw db::Abort();
+    }
+    if (!m_deletaNaBase) {
+        // Written at the next "Salva".
+        m_lista.removeAt(linha);
+        mostraLista();
+        BtVisualizaNome->setEnabled(false);
+        BtVisualizaSigla->setEnabled(false);
+        return;
+    }
+    if (msg().show(ui::MessageKind::Question, QStringLiteral("Confirmar exclusão?"),
+                   QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const ComponentePreReq c = m_lista[linha];
+    ExcluiComponente(m_db, m_atividade, m_inicio, c.grupo, c.componente);
+    Carrega(m_atividade, m_inicio, m_orgao);
+}
+
+void TComponentesPreReq::Cancela()
+{
+    m_inserindo = false;
+    mostraLista();
+}
+
+void TComponentesPreReq::Visualiza(bool comSigla)
+{
+    TFormVisualizaExpressao janela(this);
+    janela.AdicionaLinha(ExpressaoPreReq(m_db, m_atividade, m_inicio, comSigla,
+                                         m_variante.conectivoInterno, m_variante.conectivoExterno));
+    ui::DialogRunner::instance().run(janela);
+}
+
+} // namespace ensino

@@ -1,0 +1,551 @@
+#include "ensino/formatividadeensino.h"
+#include "ensino/frameatividade.h"
+#include "ensino/janelas.h"
+#include "frame/direitos.h"
+#include "platform/ui/dialogs.h"
+#include "tests/ensino/ensinofixture.h"
+#include "tests/support/construtores.h"
+#include "tests/support/janelafixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+using namespace ensinotest;
+using ensino::TFormAtividadeEnsino;
+
+class JanelaAtividadeTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        auto runner = std::make_unique<ui::ScriptedDialogRunner>();
+        dialogs = runner.get();
+        previo = ui::DialogRunner::setInstance(std::move(runner));
+        ensino::RegistraJanelas(*principal);
+        for (const char* a :
+             {"ActionAtividadeEnsino", "ActionAtivEnsinoAtivas", "ActionAtivEnsinoNaoAtivas"})
+            principal->acao(QString::fromLatin1(a))->setEnabled(true);
+        periodos(db, 'S', 2000, 2008);
+        for (const auto& [tipo, nome] : {std::pair{"D", "Disciplina"}, std::pair{"S", "Seminário"},
+                                         std::pair{"C", "Tópico Especial"}})
+            db::exec(db,
+                     QStringLiteral("INSERT INTO TIPOATIVIDADEENSINO (CodTipoAtivEnsino, "
+                                    "DenominacaoTipoAtivEnsino) VALUES (:T, :N)"),
+                     {{QStringLiteral("T"), QString::fromLatin1(tipo)},
+                      {QStringLiteral("N"), QString::fromUtf8(nome)}});
+        using namespace testsupport;
+        insere(db, Unidade{.codigo = 1, .nome = QStringLiteral("Universidade")});
+        insere(db, Unidade{.codigo = 200,
+                           .nome = QStringLiteral("Programa de Física"),
+                           .superior = 1,
+                           .tipo = 11});
+        insere(db, Unidade{.codigo = 300,
+                           .nome = QStringLiteral("Programa de Química"),
+                           .superior = 1,
+                           .tipo = 11});
+        insere(db, Programa{.codigo = 1, .orgao = 200});
+        exec(QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012"));
+        // The user sees units 200 and 300: the search lists as it opens.
+        principal->usuario.EscopoTotal = false;
+        const QList<frame::Permissao> todas{{QStringLiteral("pg0029"), true, true, true}};
+        frame::criaTabelaDireitos(principalDb,
+                                  {frame::EscopoOrgao{200, QStringLiteral("E")},
+                                   frame::EscopoOrgao{300, QStringLiteral("E")}},
+                                  todas);
+    }
+
+    void TearDown() override
+    {
+        ui::DialogRunner::setInstance(std::move(previo));
+        JanelaTest::TearDown();
+    }
+
+    // The search of "Todas" answered by the script.
+    void todas(std::function<void(QDialog&)> script, const char* acao = "ActionAtividadeEnsino")
+    {
+        dialogs->addScript(std::move(script));
+        aciona(acao);
+    }
+
+    void abre(qlonglong atividade, const char* acao = "ActionAtividadeEnsino")
+    {
+        todas(
+            [atividade](QDialog& d) {
+                escolheNaPesquisa(d, QStringLiteral("CodAtividadeEnsino"), atividade);
+            },
+            acao);
+    }
+
+    // "Novo" in the search, then the kind's button.
+    void novo(const char* botaoDoTipo)
+    {
+        const QString botao = QString::fromLatin1(botaoDoTipo);
+        dialogs->addScript(
+            [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("SBNovo"))->click(); });
+        dialogs->addScript([botao](QDialog& d) {
+            if (!botao.isEmpty())
+                d.findChild<QPushButton*>(botao)->click();
+            else
+                d.reject();
+        });
+        aciona("ActionAtividadeEnsino");
+        voltaDoDialogo();
+    }
+
+    TFormAtividadeEnsino* janela() const
+    {
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<TFormAtividadeEnsino*>(sub->widget()))
+                return j;
+        return nullptr;
+    }
+
+    template <class T> T* campo(const char* nome) const
+    {
+        QWidget* frame = janela()->FrameAtual();
+        T* w = frame->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+
+    void digita(const char* nome, const QString& texto)
+    {
+        auto* e = campo<QLineEdit>(nome);
+        e->setText(texto);
+        emit e->textEdited(texto);
+        emit e->editingFinished();
+    }
+
+    void escreve(const char* nome, const QString& texto)
+    {
+        campo<QPlainTextEdit>(nome)->setPlainText(texto);
+    }
+
+    // A picker's button, the search answered with the row of the value.
+    void escolhe(const char* botao, const char* coluna, const QVariant& valor)
+    {
+        const QString c = QString::fromLatin1(coluna);
+        dialogs->addScript([c, valor](QDialog& d) { escolheNaPesquisa(d, c, valor); });
+        campo<QToolButton>(botao)->click();
+        settle();
+    }
+
+    // What a new activity's data tab needs, but the name.
+    void preencheMenosONome(const QString& codigo, qlonglong orgao)
+    {
+        digita("edCodigoSemantico", codigo);
+        digita("edCreditos", QStringLiteral("3"));
+        escolhe("BtOrgao", "CodOrgao", orgao);
+        escolhe("BtPeriodoInicio", "CodPeriodoLetivo", 2005012);
+        escreve("MemoSumula", QStringLiteral("Súmula"));
+        escreve("MemoObjetivo", QStringLiteral("Objetivo"));
+    }
+
+    int atividades() { return count(QStringLiteral("SELECT COUNT(*) FROM ATIVIDADEENSINO")); }
+
+    ui::ScriptedDialogRunner* dialogs = nullptr;
+    std::unique_ptr<ui::DialogRunner> previo;
+};
+
+// A new discipline: the empty save names the name first; 3 credits give 45
+// hours; CodCAPES follows the level-2 activities though a level-1 one holds
+// a greater number; the save goes on to the first syllabus, whose cancel
+// (answered Yes) removes the activity again.
+TEST_F(JanelaAtividadeTest, NewDisciplineFromTheSearchAndItsFirstSyllabusCancelled)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2004011}}, 200, 2, 50);
+    atividade(db, 11, ensino::kDisciplina, {{2004011}}, 200, 1, 900);
+    novo("BtDisciplina");
+    ASSERT_NE(janela(), nullptr);
+    EXPECT_EQ(barra(), QStringLiteral("00011"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens().value(0), QStringLiteral("Nome Disciplina deve ser preenchido."));
+    EXPECT_EQ(atividades(), 2);
+
+    digita("edAtivNome", QStringLiteral("Mecânica Quântica"));
+    preencheMenosONome(QStringLiteral("fis901"), 200);
+    EXPECT_EQ(campo<QLineEdit>("edCargaHoraria")->text(), QStringLiteral("45"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet r = db::select(
+        db, QStringLiteral("SELECT A.CodCAPES, A.CodTipoAtivEnsino, V.CargaHorariaTotal, "
+                           "V.CodSemanticoDisciplina FROM ATIVIDADEENSINO A JOIN "
+                           "DISCIPLINATEMPORAL V ON V.CodAtividadeEnsino = A.CodAtividadeEnsino "
+                           "WHERE A.CodAtividadeEnsino = 12"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.value(0, 0).toInt(), 51);
+    EXPECT_EQ(r.value(0, 1).toString(), QStringLiteral("D"));
+    EXPECT_EQ(r.value(0, 2).toInt(), 45);
+    EXPECT_EQ(r.value(0, 3).toString(), QStringLiteral("FIS901"));
+
+    // The first syllabus is under way.
+    QTabWidget* abas = janela()->FrameAtual()->PageControl();
+    EXPECT_EQ(abas->currentWidget(), janela()->FrameAtual()->PaginaConteudo());
+    EXPECT_EQ(barra(), QStringLiteral("00011"));
+    messages->answer(QMessageBox::No);
+    aciona("ActionCancelar");
+    EXPECT_EQ(atividades(), 3);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionCancelar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList({QStringLiteral("Os dados da disciplina antes inseridos serão "
+                                          "perdidos!\r\nDeseja continuar?"),
+                           QStringLiteral("Os dados da disciplina antes inseridos serão "
+                                          "perdidos!\r\nDeseja continuar?")}));
+    EXPECT_EQ(atividades(), 2);
+    EXPECT_EQ(abas->currentWidget(), janela()->FrameAtual()->PaginaDados());
+}
+
+// The code checks of the kinds: a discipline's within its unit, a seminar's
+// across every unit; a special topic takes no CodCAPES.
+TEST_F(JanelaAtividadeTest, CodeChecksByKind)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2004011}}, 200, 2, 50);
+    atividade(db, 11, ensino::kDisciplina, {{2004011}}, 300, 2, 51);
+    const struct
+    {
+        const char* botao;
+        QString codigo;
+        qlonglong orgao;
+        QString mensagem; // empty: saved
+    } casos[] = {
+        {"BtDisciplina", QStringLiteral("AT10"), 200,
+         QStringLiteral("Código não pode ser igual ao código de outra atividade deste órgão!")},
+        {"BtDisciplina", QStringLiteral("AT11"), 200, {}},
+        {"BtSeminario", QStringLiteral("AT11"), 200,
+         QStringLiteral("Código não pode ser igual ao código de outra atividade da \r\n"
+                        "pós-graduação da Qorva!")},
+        {"BtTopico", QStringLiteral("TOP1"), 200, {}},
+    };
+    int nome = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo.toStdString() + " " + c.botao);
+        const int antes = atividades();
+        novo(c.botao);
+        ASSERT_NE(janela(), nullptr);
+        digita("edAtivNome", QStringLiteral("Atividade Nova %1").arg(++nome));
+        preencheMenosONome(c.codigo, c.orgao);
+        aciona("ActionSalvar");
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(atividades(), antes + 1);
+        } else {
+            EXPECT_EQ(novasMensagens().value(0), c.mensagem);
+            EXPECT_EQ(atividades(), antes);
+        }
+        novasMensagens();
+        // Whatever is under way is dropped with the window.
+        messages->answer(QMessageBox::Yes);
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+        novasMensagens();
+    }
+    EXPECT_TRUE(db::selectValue(db, QStringLiteral("SELECT CodCAPES FROM ATIVIDADEENSINO WHERE "
+                                                   "CodTipoAtivEnsino = 'C'"))
+                    .isNull());
+}
+
+// Without the right to insert, "Novo" says so and writes nothing; the
+// window still opens.
+TEST_F(JanelaAtividadeTest, NovoWithoutTheRightWritesNothing)
+{
+    principal->usuario.Gerencia = false;
+    principal->usuario.Permissoes = {frame::Permissao{QStringLiteral("pg0029"), false, true, true}};
+    todas([](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("SBNovo"))->click(); });
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Usuário sem permissão para inclusão")});
+    ASSERT_NE(janela(), nullptr);
+    EXPECT_EQ(atividades(), 0);
+}
+
+// Closing the kind question without a kind closes the window.
+TEST_F(JanelaAtividadeTest, ClosingTheKindQuestionClosesTheWindow)
+{
+    novo("");
+    settle();
+    EXPECT_EQ(janela(), nullptr);
+    EXPECT_TRUE(principal->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(atividades(), 0);
+}
+
+// An ended version cannot start a new one; a tab change while editing is
+// refused with the window's words.
+TEST_F(JanelaAtividadeTest, EndedVersionsAndTabChangesWhileEditing)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2004011, 2005012}}, 200);
+    atividade(db, 11, ensino::kDisciplina, {{2004011}}, 200);
+    abre(10);
+    ASSERT_NE(janela(), nullptr);
+    aciona("ActionAlterar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Não é possivel alterar uma Atividade de Ensino com "
+                                         "Data de Fim preenchida!")});
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+
+    abre(11);
+    // A new activity given up leaves the one shown before.
+    aciona("ActionNovo");
+    EXPECT_EQ(campo<QLineEdit>("edAtivNome")->text(), QString());
+    aciona("ActionCancelar");
+    EXPECT_EQ(campo<QLineEdit>("edAtivNome")->text(), QStringLiteral("Atividade 11"));
+    aciona("ActionAlterar");
+    EXPECT_EQ(barra(), QStringLiteral("00011"));
+    QTabWidget* tipos = janela()->findChild<QTabWidget*>(QStringLiteral("PageControlAtividade"));
+    tipos->setCurrentIndex(1);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Você não pode mudar de Atividade de Ensino\r enquanto "
+                                         "está atualizando uma Atividade!")});
+    EXPECT_EQ(tipos->currentIndex(), 0);
+    QTabWidget* abas = janela()->FrameAtual()->PageControl();
+    abas->setCurrentIndex(1);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("É necessário salvar antes de poder mudar de aba!")});
+    EXPECT_EQ(abas->currentIndex(), 0);
+    aciona("ActionCancelar");
+}
+
+// The search of the toolbar closes the window and searches again; a seminar
+// found shows only its tab, with its data.
+TEST_F(JanelaAtividadeTest, SeminarFoundShowsOnlyItsTab)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2004011}}, 200);
+    atividade(db, 11, ensino::kSeminario, {{2004011}}, 300);
+    abre(10, "ActionAtivEnsinoAtivas");
+    ASSERT_NE(janela(), nullptr);
+    dialogs->addScript(
+        [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodAtividadeEnsino"), 11); });
+    aciona("ActionLocaliza");
+    ASSERT_NE(janela(), nullptr);
+    QTabWidget* tipos = janela()->findChild<QTabWidget*>(QStringLiteral("PageControlAtividade"));
+    EXPECT_EQ(tipos->currentIndex(), 1);
+    EXPECT_EQ(QList<bool>({tipos->isTabVisible(0), tipos->isTabVisible(1), tipos->isTabVisible(2)}),
+              QList<bool>({false, true, false}));
+    EXPECT_EQ(janela()->windowTitle(), QStringLiteral("Atividade de Ensino - Seminário"));
+    EXPECT_EQ(campo<QLineEdit>("edAtivNome")->text(), QStringLiteral("Atividade 11"));
+}
+
+// A double click on the summary opens the long-text window; editing, what
+// is written there comes back to the summary and is saved with the version.
+TEST_F(JanelaAtividadeTest, SummaryEditedInTheLongTextWindow)
+{
+    novo("BtSeminario");
+    ASSERT_NE(janela(), nullptr);
+    digita("edAtivNome", QStringLiteral("Seminário Novo"));
+    preencheMenosONome(QStringLiteral("SEM1"), 200);
+    auto* sumula = campo<QPlainTextEdit>("MemoSumula");
+    sumula->parentWidget()->parentWidget()->show();
+    QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
+    settle();
+    auto* editor = principal->findChild<QWidget*>(QStringLiteral("FAtividadeEnsinoSumula"));
+    ASSERT_NE(editor, nullptr);
+    auto* texto = editor->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
+    EXPECT_EQ(texto->toPlainText(), QStringLiteral("Súmula"));
+    texto->setPlainText(QStringLiteral("Súmula longa"));
+    editor->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+    settle();
+    EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Súmula longa"));
+    // Back on the activity window.
+    principal->mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(
+        db::selectValue(db, QStringLiteral("SELECT Sumula FROM DISCIPLINATEMPORAL")).toString(),
+        QStringLiteral("Súmula longa"));
+}
+
+class PreRequisitoTest : public JanelaAtividadeTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaAtividadeTest::SetUp();
+        const std::pair<int, const char*> requeridas[] = {
+            {20, "Estatística"}, {21, "Probabilidade"}, {22, "Análise"}};
+        for (const auto& [codigo, nome] : requeridas) {
+            atividade(db, codigo, ensino::kDisciplina, {{2004011}}, 200);
+            db::exec(
+                db,
+                QStringLiteral("UPDATE ATIVIDADEENSINO SET NomeAtividadeEnsino = :N WHERE "
+                               "CodAtividadeEnsino = :A"),
+                {{QStringLiteral("N"), QString::fromUtf8(nome)}, {QStringLiteral("A"), codigo}});
+        }
+    }
+
+    // A set of the activity with its groups of components.
+    void conjunto(qlonglong atividadeCodigo, const QList<std::pair<int, int>>& componentes,
+                  int inicio = 2004011)
+    {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO PREREQPG (CodAtividadeEnsino, PeriodoLetivoInicio) "
+                                "VALUES (:A, :I)"),
+                 {{QStringLiteral("A"), atividadeCodigo}, {QStringLiteral("I"), inicio}});
+        QMap<int, int> numero;
+        for (const auto& [grupo, requerida] : componentes) {
+            if (!numero.contains(grupo))
+                db::exec(db,
+                         QStringLiteral("INSERT INTO GRUPOPREREQPG (CodAtividadeEnsino, "
+                                        "PeriodoLetivoInicio, CodGrupoPreRequisitoPG) VALUES "
+                                        "(:A, :I, :G)"),
+                         {{QStringLiteral("A"), atividadeCodigo},
+                          {QStringLiteral("I"), inicio},
+                          {QStringLiteral("G"), grupo}});
+            db::exec(db,
+                     QStringLiteral("INSERT INTO COMPONENTEGRUPOPREREQPG (CodAtividadeEnsino, "
+                                    "PeriodoLetivoInicio, CodGrupoPreRequisitoPG, "
+                                    "CodComponentePreReqPG, CodAtivPreReq, CodTipoAvaliacao) "
+                                    "VALUES (:A, :I, :G, :C, :R, '1')"),
+                     {{QStringLiteral("A"), atividadeCodigo},
+                      {QStringLiteral("I"), inicio},
+                      {QStringLiteral("G"), grupo},
+                      {QStringLiteral("C"), ++numero[grupo]},
+                      {QStringLiteral("R"), requerida}});
+        }
+    }
+
+    void aba(const char* nome)
+    {
+        QWidget* frame = janela()->FrameAtual();
+        janela()->FrameAtual()->PageControl()->setCurrentWidget(
+            frame->findChild<QWidget*>(QString::fromLatin1(nome)));
+        settle();
+    }
+
+    // The expression the prerequisite tab shows with names.
+    QString expressao()
+    {
+        aba("TabPreRequisito");
+        QString texto;
+        dialogs->addScript([&texto](QDialog& d) {
+            texto = d.findChild<QPlainTextEdit*>(QStringLiteral("Memo"))->toPlainText();
+            d.accept();
+        });
+        auto* b = campo<QPushButton>("BtVisualizaNome");
+        EXPECT_TRUE(b->isEnabled());
+        b->click();
+        settle();
+        return texto;
+    }
+};
+
+// A discipline reads a group's components as all required and the groups as
+// alternatives; the other kinds the other way round; a group number without
+// components shows empty parentheses.
+TEST_F(PreRequisitoTest, ExpressionsByKind)
+{
+    const struct
+    {
+        char tipo;
+        QList<std::pair<int, int>> componentes;
+        QString esperada;
+    } casos[] = {
+        {ensino::kDisciplina,
+         {{1, 20}, {1, 21}, {2, 22}},
+         QStringLiteral("(Estatística E Probabilidade) OU (Análise)")},
+        {ensino::kTopico, {{1, 20}, {1, 21}}, QStringLiteral("Estatística OU Probabilidade")},
+        {ensino::kSeminario, {{1, 20}, {3, 22}}, QStringLiteral("(Estatística) E () E (Análise)")},
+    };
+    qlonglong codigo = 30;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esperada.toStdString());
+        atividade(db, ++codigo, c.tipo, {{2004011}}, 200);
+        conjunto(codigo, c.componentes);
+        abre(codigo);
+        ASSERT_NE(janela(), nullptr);
+        EXPECT_EQ(expressao(), c.esperada);
+    }
+}
+
+// The prerequisite window rewrites the set from its list: saving twice
+// keeps one copy of each component.
+TEST_F(PreRequisitoTest, SavingTwiceInTheHistoryKeepsOneCopy)
+{
+    atividade(db, 31, ensino::kDisciplina, {{2004011}}, 200);
+    conjunto(31, {{1, 20}, {1, 21}, {2, 22}});
+    abre(31);
+    ASSERT_NE(janela(), nullptr);
+    janela()->FrameAtual()->PageControl()->setCurrentWidget(
+        janela()->FrameAtual()->findChild<QWidget*>(QStringLiteral("TabPreRequisito")));
+    dialogs->addScript([](QDialog& d) {
+        auto* salva = d.findChild<QPushButton*>(QStringLiteral("BtSalvaComponente"));
+        ASSERT_TRUE(salva->isEnabled());
+        salva->click();
+        salva->click();
+        d.accept();
+    });
+    campo<QPushButton>("BtHistoricoPreReq")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM COMPONENTEGRUPOPREREQPG WHERE "
+                                   "CodAtividadeEnsino = 31")),
+              3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GRUPOPREREQPG WHERE "
+                                   "CodAtividadeEnsino = 31")),
+              2);
+}
+
+// The prerequisite window moves a set to a later start with its groups and
+// components.
+TEST_F(PreRequisitoTest, HistoryMovesASetWithItsComponents)
+{
+    atividade(db, 31, ensino::kDisciplina, {{2004012}}, 200);
+    conjunto(31, {{1, 20}, {1, 21}, {2, 22}}, 2004012);
+    abre(31);
+    ASSERT_NE(janela(), nullptr);
+    aba("TabPreRequisito");
+    dialogs->addScript([](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("BtAltera"))->click();
+        d.findChild<QToolButton*>(QStringLiteral("BtPeriodoInicio"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("BtSalva"))->click();
+        d.accept();
+    });
+    dialogs->addScript(
+        [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodPeriodoLetivo"), 2005012); });
+    campo<QPushButton>("BtHistoricoPreReq")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const auto sob = [this](const char* tabela, int inicio) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CodAtividadeEnsino = 31 AND "
+                                    "PeriodoLetivoInicio = %2")
+                         .arg(QLatin1String(tabela))
+                         .arg(inicio));
+    };
+    for (const auto& [tabela, linhas] : {std::pair{"PREREQPG", 1}, std::pair{"GRUPOPREREQPG", 2},
+                                         std::pair{"COMPONENTEGRUPOPREREQPG", 3}}) {
+        EXPECT_EQ(sob(tabela, 2005012), linhas) << tabela;
+        EXPECT_EQ(sob(tabela, 2004012), 0) << tabela;
+    }
+}
+
+// Leaving the prerequisite tab while a set is being written asks first: No
+// stays, Yes drops the set.
+TEST_F(PreRequisitoTest, LeavingTheTabWhileWritingASetAsks)
+{
+    atividade(db, 31, ensino::kDisciplina, {{2004012}}, 200);
+    abre(31);
+    ASSERT_NE(janela(), nullptr);
+    aba("TabPreRequisito");
+    aciona("ActionNovo");
+    EXPECT_EQ(barra(), QStringLiteral("00011"));
+    QTabWidget* abas = janela()->FrameAtual()->PageControl();
+    const QString pergunta =
+        QStringLiteral("Você perderá as alterações feitas! \r\n                  "
+                       "\r\n           Deseja Continuar?");
+    messages->answer(QMessageBox::No);
+    abas->setCurrentIndex(0);
+    EXPECT_EQ(novasMensagens(), QStringList{pergunta});
+    EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("TabPreRequisito"));
+    messages->answer(QMessageBox::Yes);
+    abas->setCurrentIndex(0);
+    EXPECT_EQ(novasMensagens(), QStringList{pergunta});
+    EXPECT_EQ(abas->currentIndex(), 0);
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PREREQPG")), 0);
+}
+
+} // namespace
