@@ -157,7 +157,10 @@ void runEngine(const QSqlDatabase& c)
     QApplication::processEvents();
     const QString links = janela.Ingresso()->QueryAlunoCursoPG.sql();
     const QString valor = QString::number(aluno);
-    QList<double> abre, nua;
+    // The window's work is timed up to the links tab shown with its data; Qt's
+    // repaint that follows is timed apart, and whatever the window still reads
+    // while it runs counts as its work.
+    QList<double> abre, pinta, nua;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIdentificacao);
@@ -167,14 +170,21 @@ void runEngine(const QSqlDatabase& c)
         t.start();
         janela.AbrePessoa(aluno);
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIngresso);
+        double trabalho = double(t.nsecsElapsed()) / 1e6;
+        const qsizetype antes = gravador.comandos().size();
+        t.restart();
         QApplication::processEvents();
-        abre << double(t.nsecsElapsed()) / 1e6;
+        const double pintura = double(t.nsecsElapsed()) / 1e6;
+        if (gravador.comandos().size() != antes)
+            trabalho += pintura;
+        abre << trabalho;
+        pinta << pintura;
         comandos = gravador.comandos();
         int n = 0;
         nua << bench::floorReplay(c, comandos, &n);
     }
-    std::printf("%s open student: %lld statements\n", qPrintable(engine),
-                static_cast<long long>(comandos.size()));
+    std::printf("%s open student: %lld statements, then repainted in %.2f ms\n", qPrintable(engine),
+                static_cast<long long>(comandos.size()), bench::median(pinta));
     bench::imprimeRazao(engine, "open student to course links", abre, nua);
     std::printf(
         "plan %s course links (ALUNOPG included):\n%s\n", qPrintable(engine),

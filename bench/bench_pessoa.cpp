@@ -1,14 +1,15 @@
 // Measures the student search before insertion on 200,000 generated persons:
-// from "&Consultar" to the scored rows shown, searching by initial term,
-// against the same criteria's statements (with the same values) read whole
-// by forward-only QSqlQuery on the same connection. Prints each criterion's
-// plan.
+// from "&Consultar" to the scored rows in the grid (Qt's repaint after it
+// printed apart), searching by initial term, against the same criteria's
+// statements (with the same values) read whole by forward-only QSqlQuery on
+// the same connection. Prints each criterion's plan.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "pessoas/forminclusaopessoa.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/gravacomandos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
 
@@ -77,15 +78,27 @@ void runEngine(const QSqlDatabase& c)
              dialeto.upperLike(QStringLiteral("P.NomeMae"), QStringLiteral("'ANA SILV%'"))},
     };
 
+    // The dialog's work is timed up to the scored rows in its grid; Qt's
+    // repaint that follows is timed apart, and whatever the dialog still
+    // reads while it runs counts as its work.
     QList<double> dialogo;
+    QList<double> pinta;
     QList<double> nua;
     int linhas = 0;
     for (int run = 0; run < kRuns; ++run) {
+        db::GravaComandos gravador;
         QElapsedTimer t;
         t.start();
         consultar->click();
-        QApplication::processEvents(); // the grid paints its rows
-        dialogo << double(t.nsecsElapsed()) / 1e6;
+        double trabalho = double(t.nsecsElapsed()) / 1e6;
+        const qsizetype antes = gravador.comandos().size();
+        t.restart();
+        QApplication::processEvents();
+        const double pintura = double(t.nsecsElapsed()) / 1e6;
+        if (gravador.comandos().size() != antes)
+            trabalho += pintura;
+        dialogo << trabalho;
+        pinta << pintura;
         double soma = 0;
         linhas = 0;
         for (const auto& [what, condicao] : base) {
@@ -95,10 +108,10 @@ void runEngine(const QSqlDatabase& c)
         }
         nua << soma;
     }
-    std::printf("search %s initial term: dialog %.1f ms, bare criteria %.1f ms (%d rows read by "
-                "the criteria, %d listed)\n",
+    std::printf("search %s initial term: dialog %.2f ms, bare criteria %.2f ms (%d rows read by "
+                "the criteria, %d listed), then repainted in %.2f ms\n",
                 qPrintable(engine), bench::median(dialogo), bench::median(nua), linhas,
-                d.Resultados());
+                d.Resultados(), bench::median(pinta));
     for (const auto& [what, condicao] : base)
         std::printf("plan %s %s:\n%s\n", qPrintable(engine), what,
                     qPrintable(bench::plan(c, colunas + condicao)));
