@@ -1,10 +1,12 @@
 // Measures the academic registrations of the student window on 200,000
-// generated persons, 20,000 of them students with two links and twelve
-// registrations each: saving a return from leave (33) on the registrations
-// tab, from Salvar to the commit, against the same statements with the same
-// values run bare on the same connection. Prints the plans of the look-ups.
+// generated persons, 20,000 of them students with two links, twelve
+// registrations and six activities each: saving a return from leave (33) on
+// the registrations tab, from Salvar to the commit, and showing "Atividades de
+// Aluno", each against the same statements with the same values run bare on
+// the same connection. Prints the plans of the look-ups and lists.
 #include "alunos/abasituacao.h"
 #include "alunos/formpessoa.h"
+#include "bench/bench_registro_atividades.h"
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
@@ -297,13 +299,6 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
                 qPrintable(bench::plan(c, lista)));
 }
 
-// ---------------------------------------------------------------------------
-// "Atividades de Aluno" on the same student: its lists and header against the
-// same statements run bare. The activities of every student (six each) are
-// generated here with it; the registrations above need none.
-void atividades(const QSqlDatabase&, const frame::Usuario&, qlonglong) {}
-// ---------------------------------------------------------------------------
-
 void runEngine(const QSqlDatabase& c)
 {
     const QString engine = db::engineName(db::Dialect::of(c).engine());
@@ -311,6 +306,7 @@ void runEngine(const QSqlDatabase& c)
     load.start();
     bench::geraPessoas(c, kPersons, true);
     geraAlunos(c);
+    bench::geraAtividades(c);
     std::printf("%s: %d persons, %d students with %d registrations generated in %.1f s\n",
                 qPrintable(engine), kPersons, kStudents, kStudents * 12,
                 double(load.elapsed()) / 1000.0);
@@ -331,7 +327,8 @@ void runEngine(const QSqlDatabase& c)
     const qlonglong aluno = 1 + qlonglong(kStudents / 2) * (kPersons / kStudents);
 
     registros(c, usuario, aluno);
-    atividades(c, usuario, aluno);
+    // "Atividades de Aluno" of a student with two links: its lists and header.
+    bench::medeAtividades(c, engine);
 
     ui::MessageService::setInstance(std::move(anterior));
     db::Clock::setInstance(std::move(relogio));
