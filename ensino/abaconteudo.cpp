@@ -11,6 +11,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -122,14 +123,16 @@ void TAbaConteudo::Carrega()
     m_tem = r.size() > 0;
     m_inicio = m_tem ? r.value(0, 0).toInt() : 0;
     m_fim = m_tem ? r.value(0, 1).toInt() : 0;
-    EditPeriodoInicio->setText(m_tem ? TextoDoPeriodo(r.value(0, 6), r.value(0, 7), r.value(0, 8))
-                                     : QString());
-    EditPeriodoFim->setText(m_tem ? TextoDoPeriodo(r.value(0, 9), r.value(0, 10), r.value(0, 11))
-                                  : QString());
+    ui::mostraTexto(EditPeriodoInicio,
+                    m_tem ? TextoDoPeriodo(r.value(0, 6), r.value(0, 7), r.value(0, 8))
+                          : QString());
+    ui::mostraTexto(EditPeriodoFim,
+                    m_tem ? TextoDoPeriodo(r.value(0, 9), r.value(0, 10), r.value(0, 11))
+                          : QString());
     const QList<QPlainTextEdit*> memos{MemoBibliografia, MemoConteudo, MemoAvaliacao,
                                        MemoMetodoTrabalho};
     for (int i = 0; i < memos.size(); ++i)
-        memos[i]->setPlainText(m_tem ? r.value(0, 2 + i).toString() : QString());
+        ui::mostraTexto(memos[i], m_tem ? r.value(0, 2 + i).toString() : QString());
     m_estado = EstadoForm::Navegando;
     habilita();
 }

@@ -13,6 +13,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/acertatexto.h"
 
 #include <QButtonGroup>
@@ -242,22 +243,22 @@ void TAbaDadosAtividade::Mostra()
 {
     const AtividadeMostrada& a = m_frame.atividade();
     const VersaoAtividade& v = a.versao;
-    edAtivNome->setText(v.nome);
-    edCodigoSemantico->setText(v.codigo);
-    edCreditos->setText(a.codigo ? QString::number(v.creditos) : QString());
+    ui::mostraTexto(edAtivNome, v.nome);
+    ui::mostraTexto(edCodigoSemantico, v.codigo);
+    ui::mostraTexto(edCreditos, a.codigo ? QString::number(v.creditos) : QString());
     AtualizaCarga();
-    edCodigo->setText(a.codigo ? QString::number(a.codigo) : QString());
-    edCodCAPES->setText(a.capes ? QString::number(a.capes) : QString());
-    edAtivNomePessoa->setText(a.nomeResponsavel);
-    edOrgao->setText(a.nomeOrgao);
-    EditPeriodoInicio->setText(a.textoInicio);
-    EditPeriodoFim->setText(a.textoFim);
+    ui::mostraTexto(edCodigo, a.codigo ? QString::number(a.codigo) : QString());
+    ui::mostraTexto(edCodCAPES, a.capes ? QString::number(a.capes) : QString());
+    ui::mostraTexto(edAtivNomePessoa, a.nomeResponsavel);
+    ui::mostraTexto(edOrgao, a.nomeOrgao);
+    ui::mostraTexto(EditPeriodoInicio, a.textoInicio);
+    ui::mostraTexto(EditPeriodoFim, a.textoFim);
     if (QAbstractButton* b = Modalidade->button(v.modalidade))
         b->setChecked(true);
     for (int n = 0; n < m_niveis.size(); ++n)
         m_niveis[n]->setChecked(v.niveis.contains(n + 1));
-    MemoSumula->setPlainText(v.sumula);
-    MemoObjetivo->setPlainText(v.objetivo);
+    ui::mostraTexto(MemoSumula, v.sumula);
+    ui::mostraTexto(MemoObjetivo, v.objetivo);
     m_inicio = v.inicio;
     m_siglaInicio = a.sigla;
     m_orgao = v.orgao;

@@ -1,6 +1,7 @@
 #include "platform/ui/dbwidgets.h"
 
 #include "platform/ui/calendarbutton.h"
+#include "platform/ui/widgets.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -90,11 +91,7 @@ void DBEdit::loadField()
     const int comprimento = sized ? f->def().size : kNoMaxLength;
     if (maxLength() != comprimento)
         setMaxLength(comprimento);
-    // Setting the same text again costs a relayout and accessibility events
-    // on every open of a window.
-    const QString texto = f ? textOf(*f) : QString();
-    if (isModified() || texto != text())
-        setText(texto);
+    mostraTexto(this, f ? textOf(*f) : QString());
     m_loading = false;
     m_pending = false;
     updateEditable();
@@ -195,9 +192,7 @@ void DBMemo::loadField()
 {
     const std::optional<db::Field> f = field();
     m_loading = true;
-    const QString texto = f ? f->asString() : QString();
-    if (document()->isModified() || texto != toPlainText())
-        setPlainText(texto);
+    mostraTexto(this, f ? f->asString() : QString());
     m_loading = false;
     m_pending = false;
     updateEditable();

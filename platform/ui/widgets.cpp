@@ -1,8 +1,10 @@
 #include "platform/ui/widgets.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QObject>
+#include <QPlainTextEdit>
 
 namespace ui {
 
@@ -42,6 +44,18 @@ QWidget* dialogParent()
         if (w->isVisible() && qobject_cast<QMainWindow*>(w))
             return w;
     return nullptr;
+}
+
+void mostraTexto(QLineEdit* controle, const QString& texto)
+{
+    if (controle->isModified() || controle->text() != texto)
+        controle->setText(texto);
+}
+
+void mostraTexto(QPlainTextEdit* controle, const QString& texto)
+{
+    if (controle->document()->isModified() || controle->toPlainText() != texto)
+        controle->setPlainText(texto);
 }
 
 } // namespace ui

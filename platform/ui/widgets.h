@@ -4,7 +4,9 @@
 #include <QString>
 #include <stdexcept>
 
+class QLineEdit;
 class QObject;
+class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
@@ -25,6 +27,12 @@ QObject* requireChild(const QObject& root, const QString& name, const QMetaObjec
 // else the active window, else the visible main window (activation comes back
 // to it only after a closed box is gone).
 QWidget* dialogParent();
+
+// Shows the text, leaving alone a control that already shows it and was not
+// typed in: setting the same text again costs a relayout and accessibility
+// events on every record shown.
+void mostraTexto(QLineEdit* controle, const QString& texto);
+void mostraTexto(QPlainTextEdit* controle, const QString& texto);
 
 template <class T> T* requireChild(const QObject& root, const QString& name)
 {
