@@ -1,5 +1,6 @@
 #include "alunos/formbanca.h"
 #include "alunos/formexaminador.h"
+#include "components/diplomalegal/formdiplomalegal.h"
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
@@ -345,6 +346,44 @@ TEST_F(BancaTest, ExaminerDialogChecksItsRow)
     EXPECT_EQ(novasMensagens(), QStringList{});
     EXPECT_EQ(q.field(QStringLiteral("IndicadorAprovado")).asString(), u("N"));
     EXPECT_EQ(q.field(QStringLiteral("Conceito")).asString(), u("D"));
+}
+
+TEST_F(BancaTest, CancellingDeletesOnlyTheInstrumentChosenInThisEditing)
+{
+    banca(1, "F", "S");
+    exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+           "VALUES (16, 'Ata de Comissão')"));
+    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    exec(u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+           "DiplomaLegal) VALUES (501, 2, 1, 1, 1, 'PG00000001')"));
+    auto janela = abre();
+    // The saved link is given a new instrument, typed in the dialog.
+    dialogos->addScript([](QDialog& d) {
+        auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
+        filho<QAbstractButton>(d, "BBNovo")->click();
+        db::DataSet& m = dialogo.MDDipLegal;
+        m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
+        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u("Ata 2"));
+        m.field(QStringLiteral("OrgaoEmissor")).setValue(1);
+        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u("Banca"));
+        filho<QAbstractButton>(d, "BBOk")->click();
+    });
+    clica(*janela, "BotaoDiploma");
+    ASSERT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 2)
+        << mensagens().join(u("|")).toStdString();
+    EXPECT_EQ(janela->QueryDiploma.field(QStringLiteral("IdentificacaoDocumento")).asString(),
+              u("Ata 2"));
+    messages->answer(QMessageBox::Yes);
+    clica(*janela, "BotaoCancela");
+    EXPECT_EQ(janela->result(), QDialog::Rejected);
+    const db::RowSet r = db::select(db, u("SELECT DiplomaLegal FROM ADMINI.DIPLOMALEGAL"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.value(0, 0).toString(), u("PG00000001"));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE DiplomaLegal = "
+                      "'PG00000001'")),
+              1);
 }
 
 } // namespace
