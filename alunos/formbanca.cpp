@@ -460,7 +460,7 @@ void TFormBanca::Confirma()
     accept();
 }
 
-void TFormBanca::descartaInstrumentos(const QSet<QString>& chaves)
+void TFormBanca::descartaInstrumentos(QSet<QString> chaves)
 {
     for (const QString& chave : chaves) {
         if (chave.isEmpty() || !m_escritos.contains(chave))

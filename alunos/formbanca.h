@@ -63,7 +63,8 @@ private:
     void Confirma();
     void Cancela();
     bool consistente();
-    void descartaInstrumentos(const QSet<QString>& chaves);
+    // By value: the set given may be m_escritos itself.
+    void descartaInstrumentos(QSet<QString> chaves);
     void alterou() { m_alterado = true; }
 
     frame::Contexto m_contexto;
