@@ -40,6 +40,15 @@ bool reprovado(const QString& conceito)
     return conceito == QLatin1String("D") || conceito == QLatin1String("FF");
 }
 
+// Nothing to delete: says so.
+bool semLinhas(db::DataSet& q)
+{
+    if (!q.isEmpty())
+        return false;
+    ui::msg().warning(QStringLiteral("Não há dados para exclusão!"));
+    return true;
+}
+
 // A dataset of one of the committee tables, cached, keyed "largest plus
 // one" within the activity when it has a number of its own.
 void preparaTabela(db::QueryDataSet& q, const QString& sql, const QString& tabela,
@@ -276,10 +285,8 @@ void TFormBanca::IncluiExaminador()
 
 void TFormBanca::ExcluiExaminador()
 {
-    if (QueryExaminador.isEmpty()) {
-        ui::msg().warning(QStringLiteral("Não há dados para exclusão!"));
+    if (semLinhas(QueryExaminador))
         return;
-    }
     if (QueryExaminador.state() == db::DataSetState::Insert)
         QueryExaminador.cancel();
     else
@@ -312,10 +319,8 @@ void TFormBanca::IncluiDiploma()
 
 void TFormBanca::ExcluiDiploma()
 {
-    if (QueryDiploma.isEmpty()) {
-        ui::msg().warning(QStringLiteral("Não há dados para exclusão!"));
+    if (semLinhas(QueryDiploma))
         return;
-    }
     if (QueryDiploma.state() == db::DataSetState::Insert) {
         const QString chave = QueryDiploma.field(QStringLiteral("DiplomaLegal")).asString();
         QueryDiploma.cancel();
@@ -429,7 +434,7 @@ void TFormBanca::Confirma()
         q.field(QStringLiteral("DataUltimaAtualizacao")).setValue(agora);
     };
     try {
-        if (QueryBanca.isEmpty() == false) {
+        if (!QueryBanca.isEmpty()) {
             QueryBanca.edit();
             // "Nenhum" is kept as no value.
             if (QueryBanca.field(QStringLiteral("IndicadorAprovado")).asString().isEmpty())
