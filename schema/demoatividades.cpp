@@ -65,6 +65,63 @@ int novaAtividade(const QSqlDatabase& c, qlonglong pessoa, qlonglong vinculo, co
     return nr;
 }
 
+// The exam's final committee: a collaborator and two external examiners.
+void bancaDe(const QSqlDatabase& c, const db::Params& chave)
+{
+    const QString colunas = QStringLiteral("CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+                                           "NrSeqBancaCursoPG");
+    db::Params p = chave;
+    p.insert(QStringLiteral("L"), txt("Sala 204 do Instituto, com transmissão pela rede"));
+    db::exec(c,
+             QStringLiteral("INSERT INTO BANCACURSOPG (") + colunas +
+                 QStringLiteral(", TipoBanca, DataDefesa, Conceito, IndicadorAprovado, "
+                                "IndicadorRecomendacao, IndicadorVotoLouvor, LocalBanca) VALUES "
+                                "(:P, :N, :A, 1, 'F', '2024-06-20 14:00:00.000', 'A', 'S', 'S', "
+                                "'N', :L)"),
+             p);
+    const db::RowSet colaborador = db::select(
+        c, QStringLiteral("SELECT CodPessoa, NrSeq FROM COLABORADOR ORDER BY CodPessoa, NrSeq "
+                          "LIMIT 1"));
+    int nr = 0;
+    if (colaborador.size() > 0) {
+        db::Params e = chave;
+        e.insert(QStringLiteral("Q"), colaborador.value(0, 0));
+        e.insert(QStringLiteral("S"), colaborador.value(0, 1));
+        db::exec(c,
+                 QStringLiteral("INSERT INTO EXAMINADORBANCACURSOPG (") + colunas +
+                     QStringLiteral(", NrSeqExaminadorBancaCursoPG, CodPessoaExaminadorQorva, "
+                                    "NrSeqColaborador, Conceito, IndicadorAprovado) VALUES "
+                                    "(:P, :N, :A, 1, 1, :Q, :S, 'A', 'S')"),
+                 e);
+        nr = 1;
+    }
+    // The minutes that record it.
+    const QVariant ata =
+        db::selectValue(c, QStringLiteral("SELECT MIN(DiplomaLegal) FROM ADMINI.DIPLOMALEGAL WHERE "
+                                          "TipoDiplomaLegal = 16"));
+    if (!ata.isNull()) {
+        db::Params d = chave;
+        d.insert(QStringLiteral("D"), ata);
+        db::exec(c,
+                 QStringLiteral("INSERT INTO DIPLOMALEGALBANCACURSOPG (") + colunas +
+                     QStringLiteral(", NrSeqDiplomaLegalBancaCursoPG, DiplomaLegal) VALUES "
+                                    "(:P, :N, :A, 1, 1, :D)"),
+                 d);
+    }
+    for (const auto& [externo, conceito] : {std::pair{1, "A"}, {3, "B"}}) {
+        db::Params e = chave;
+        e.insert(QStringLiteral("X"), externo);
+        e.insert(QStringLiteral("E"), ++nr);
+        e.insert(QStringLiteral("C"), QString::fromLatin1(conceito));
+        db::exec(c,
+                 QStringLiteral("INSERT INTO EXAMINADORBANCACURSOPG (") + colunas +
+                     QStringLiteral(", NrSeqExaminadorBancaCursoPG, CodExaminadorExterno, "
+                                    "Conceito, IndicadorAprovado) VALUES "
+                                    "(:P, :N, :A, 1, :E, :X, :C, 'S')"),
+                 e);
+    }
+}
+
 void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
 {
     const qlonglong vinculo =
@@ -127,6 +184,7 @@ void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
                  e.insert(QStringLiteral("O"), txt("Aprovado por unanimidade."));
                  return e;
              }());
+    bancaDe(c, chave(exame));
 
     // The internship keeps neither title nor dates in its common row.
     const int estagio = novaAtividade(c, pessoa, vinculo, {nullptr, {}, {}});

@@ -5,6 +5,7 @@
 //
 // The demonstration databases are created in a private temporary folder with
 // a password of the program's own; nothing of the user's data is read.
+#include "alunos/formbanca.h"
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
 #include "app/commands.h"
@@ -105,6 +106,7 @@ const char* const kFotos[] = {
     "FormPessoaSituacao.png",
     "FormAtividadeEnsino.png",
     "FormAtividadeEnsinoPreRequisito.png",
+    "FormBanca.png",
 };
 
 void settle()
@@ -693,6 +695,28 @@ void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// A demonstration committee with its examiners.
+void bancaDeAluno(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet banca = db::select(
+        Sessao::conexao(),
+        u("SELECT CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade FROM BANCACURSOPG "
+          "WHERE TipoBanca = 'F' ORDER BY CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade "
+          "LIMIT 1"));
+    if (banca.size() == 0) {
+        fotos.falha(QStringLiteral("nenhuma banca de demonstração"));
+        return;
+    }
+    alunos::TFormBanca janela(s.principal().contexto(), &s.principal(),
+                              banca.value(0, 0).toLongLong(), banca.value(0, 1).toLongLong(),
+                              banca.value(0, 2).toLongLong());
+    janela.resize(720, 640);
+    janela.show();
+    settle();
+    fotos.salva(janela, "FormBanca.png");
+    janela.reject();
+}
+
 bool fotografa(const QString& senha, Fotografo& fotos)
 {
     {
@@ -717,6 +741,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
         atividadesDeAlunos(s, fotos);
+        bancaDeAluno(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -1,0 +1,75 @@
+#include "alunos/instrumentobanca.h"
+
+#include "components/diplomalegal/compdiplomalegal.h"
+#include "components/diplomalegal/dadosdiplomalegal.h"
+#include "frame/contexto.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sql.h"
+
+namespace alunos {
+
+void ConfiguraAtaComissao(diplomalegal::TCompDipLegal& d, const frame::Contexto& contexto)
+{
+    d.setTiposDiplomaLegal(QStringLiteral("16"));
+    d.setSiglaSistema(QStringLiteral("PG"));
+    d.setTxtTitulo(QStringLiteral("Selecione a Ata da Comissão de Pós-Graduação"));
+    d.setCamposReadOnly(diplomalegal::cdSelecaoTipoDeDocumento);
+    d.setIdentificacaoDocumentoPodeSerEmBranco(false);
+    if (contexto.usuario && contexto.usuario->EscopoTotal) {
+        d.setORGAOSQLRestricao({});
+        d.setDefault_OrgaoEmissor(1);
+    } else {
+        d.setORGAOSQLRestricao(QStringLiteral(
+            "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
+    }
+}
+
+qlonglong OrgaoDoVinculo(const QSqlDatabase& base, qlonglong codPessoa, qlonglong nrSeqAlunoCurso)
+{
+    return db::selectValue(
+               base,
+               QStringLiteral("SELECT C.CodOrgao FROM ALUNOCURSOPG A JOIN CURSOPG C ON "
+                              "(C.CodCurso = A.CodCurso) WHERE A.CodPessoa = :P AND "
+                              "A.NrSeqAlunoCursoPG = :N"),
+               {{QStringLiteral("P"), codPessoa}, {QStringLiteral("N"), nrSeqAlunoCurso}})
+        .toLongLong();
+}
+
+QDate DataHomologacao(const QSqlDatabase& base, qlonglong codPessoa, qlonglong nrSeqAlunoCurso)
+{
+    return db::Dialect::toDate(db::selectValue(
+        base,
+        QStringLiteral("SELECT MAX(DataInicio) FROM REGISTROALUNOPG WHERE CodPessoa = :P AND "
+                       "NrSeqAlunoCursoPG = :N AND CodRegistroAluno = 16"),
+        {{QStringLiteral("P"), codPessoa}, {QStringLiteral("N"), nrSeqAlunoCurso}}));
+}
+
+bool InstrumentoCitado(const QSqlDatabase& base, const QString& chave)
+{
+    // Every table of the program that names an instrument.
+    static const char* const tabelas[] = {"DIPLOMALEGALBANCACURSOPG",
+                                          "PROGRAMAPG",
+                                          "CURSOQORVA",
+                                          "CURSOPG",
+                                          "COMISSAO",
+                                          "HISTORICOAVALIAPROGRAMAPG",
+                                          "HISTORICOAVALIACAOCURSO",
+                                          "PUBLICACAO"};
+    const db::Params p{{QStringLiteral("C"), chave}};
+    for (const char* tabela : tabelas)
+        if (db::selectValue(base,
+                            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DiplomaLegal = :C")
+                                .arg(QLatin1String(tabela)),
+                            p)
+                .toLongLong() > 0)
+            return true;
+    return false;
+}
+
+void ExcluiInstrumentoSemUso(const QSqlDatabase& base, const QString& chave)
+{
+    if (!chave.isEmpty() && !InstrumentoCitado(base, chave))
+        diplomalegal::ExcluiDiplomaLegal(base, chave);
+}
+
+} // namespace alunos

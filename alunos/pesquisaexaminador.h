@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QObject;
+
+namespace alunos {
+
+// An examiner as the search found it: a person of the university ("Qorva"),
+// an external person ("Externo") or a collaboration period ("Colaborador").
+struct ExaminadorEscolhido
+{
+    QString nome;
+    qlonglong codigo = 0;
+    bool externo = false;      // the code is an external person's
+    QVariant nrSeqColaborador; // the collaboration period, when chosen as one
+};
+
+// The examiner search ("Selecione", by the beginning of the name) over the
+// three sources; a choice goes to `escolhe`. The dialog's use ends in every
+// case.
+void PesquisaExaminador(const QSqlDatabase& base, QObject* dono,
+                        const std::function<void(const ExaminadorEscolhido&)>& escolhe);
+
+} // namespace alunos

@@ -1,0 +1,389 @@
+#include "alunos/formbanca.h"
+#include "alunos/formexaminador.h"
+#include "components/diplomalegal/formdiplomalegal.h"
+#include "frame/direitos.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbradiogroup.h"
+#include "platform/ui/dbwidgets.h"
+#include "tests/support/construtores.h"
+#include "tests/support/janelafixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+using alunos::TFormBanca;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kFalha = u("Não foi possivel confirmar modificação em banca!");
+
+// Ana (501), link 2, activity 1; Bruno (502) has an activity of his own.
+class BancaTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        principal->usuario.EscopoTotal = true;
+        principal->usuario.CodPessoa = QStringLiteral("503");
+        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
+                                  {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
+        using namespace testsupport;
+        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
+        insere(db, Programa{.codigo = 1, .orgao = 10});
+        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
+        insere(db,
+               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
+        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        for (const auto& [codigo, nome] : {std::pair{501, "ANA ALUNA"},
+                                           {502, "BRUNO ALUNO"},
+                                           {503, "CARLA DOCENTE"},
+                                           {504, "DORA COLABORADORA"}})
+            db::exec(db,
+                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                       "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+               "CodTipoAluno) VALUES (501, 2, 100, '2023-03-01', 1), "
+               "(502, 1, 100, '2024-03-01', 1)"));
+        exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+               "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
+               "(501, 2, 1, '2024-05-02 00:00:00.000', 'Trabalho'), "
+               "(502, 1, 1, '2024-05-02 00:00:00.000', 'Outro')"));
+    }
+
+    void banca(int nr, const char* tipo, const char* aprovado = nullptr, int pessoa = 501,
+               int vinculo = 2)
+    {
+        db::exec(db,
+                 u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, IndicadorAprovado) "
+                   "VALUES (:P, :V, 1, :N, :T, :A)"),
+                 {{QStringLiteral("P"), pessoa},
+                  {QStringLiteral("V"), vinculo},
+                  {QStringLiteral("N"), nr},
+                  {QStringLiteral("T"), u(tipo)},
+                  {QStringLiteral("A"), aprovado ? QVariant(u(aprovado)) : QVariant()}});
+    }
+
+    std::unique_ptr<TFormBanca> abre()
+    {
+        auto janela =
+            std::make_unique<TFormBanca>(principal->contexto(), principal.get(), 501, 2, 1);
+        janela->show();
+        settle();
+        novasMensagens();
+        return janela;
+    }
+
+    template <class T> static T* filho(QWidget& w, const char* nome)
+    {
+        T* c = w.findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+
+    static void clica(QWidget& w, const char* nome) { filho<QAbstractButton>(w, nome)->click(); }
+
+    // A radio group's choice as a click on its button.
+    static void marca(QWidget& w, const char* grupo, int botao)
+    {
+        filho<ui::DBRadioGroup>(w, grupo)->button(botao)->click();
+    }
+
+    static void escolheConceito(QWidget& w, const char* texto)
+    {
+        auto* combo = filho<QComboBox>(w, "ComboConceito");
+        const int i = combo->findText(u(texto));
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+
+    int bancas() { return count(u("SELECT COUNT(*) FROM BANCACURSOPG WHERE CodPessoa = 501")); }
+
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+};
+
+TEST_F(BancaTest, OpensTheGreatestFinalCommitteeOrANewOneAfterAnyType)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::vector<std::pair<int, const char*>> bancas;
+        qlonglong esperado;
+    };
+    const std::vector<Caso> casos = {{"none", {}, 1},
+                                     {"only a project committee", {{1, "P"}}, 2},
+                                     {"final 1 and 3", {{1, "F"}, {3, "F"}, {2, "P"}}, 3}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(u("DELETE FROM BANCACURSOPG"));
+        for (const auto& [nr, tipo] : c.bancas)
+            banca(nr, tipo, nr == 1 ? "S" : nullptr);
+        auto janela = abre();
+        EXPECT_EQ(janela->NrSeqBanca(), c.esperado);
+        // A stored NULL approval and a new committee both show "Nenhum".
+        EXPECT_TRUE(filho<ui::DBRadioGroup>(*janela, "RadioAprovado")->button(2)->isChecked());
+        janela->reject();
+    }
+}
+
+TEST_F(BancaTest, NenhumIsStoredAsNullAndTheWindowCloses)
+{
+    auto janela = abre();
+    marca(*janela, "RadioAprovado", 0);
+    marca(*janela, "RadioAprovado", 2);
+    escolheConceito(*janela, "NI");
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+    const db::RowSet r =
+        db::select(db, u("SELECT TipoBanca, IndicadorAprovado, Conceito, UsuarioUltimaAtualizacao "
+                         "FROM BANCACURSOPG WHERE CodPessoa = 501 AND NrSeqBancaCursoPG = 1"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.value(0, 0).toString(), u("F"));
+    EXPECT_TRUE(r.value(0, 1).isNull());
+    EXPECT_EQ(r.value(0, 2).toString(), u("NI"));
+    EXPECT_EQ(r.value(0, 3).toLongLong(), 503);
+}
+
+TEST_F(BancaTest, AGradeThatContradictsTheApprovalIsEmptied)
+{
+    const QString aviso = u("Conceito não corresponde à situação escolhida acima!");
+    struct Caso
+    {
+        int aprovado; // button: 0 Sim, 1 Não
+        const char* conceito;
+        bool fica;
+    };
+    for (const Caso& c :
+         {Caso{0, "D", false}, Caso{0, "FF", false}, Caso{1, "A", false}, Caso{1, "NI", true},
+          Caso{0, "NI", true}, Caso{0, "B", true}, Caso{1, "D", true}}) {
+        SCOPED_TRACE(std::string(c.conceito) + (c.aprovado ? " Não" : " Sim"));
+        auto janela = abre();
+        marca(*janela, "RadioAprovado", c.aprovado);
+        escolheConceito(*janela, c.conceito);
+        EXPECT_EQ(novasMensagens(), c.fica ? QStringList{} : QStringList{aviso});
+        EXPECT_EQ(janela->QueryBanca.field(QStringLiteral("Conceito")).asString(),
+                  c.fica ? u(c.conceito) : QString());
+        EXPECT_EQ(filho<QComboBox>(*janela, "ComboConceito")->currentText(),
+                  c.fica ? u(c.conceito) : QString());
+        messages->answer(QMessageBox::Yes);
+        janela->reject();
+    }
+    // Changing the approval afterwards empties a grade that no longer fits.
+    auto janela = abre();
+    marca(*janela, "RadioAprovado", 0);
+    escolheConceito(*janela, "A");
+    marca(*janela, "RadioAprovado", 1);
+    EXPECT_TRUE(janela->QueryBanca.field(QStringLiteral("Conceito")).isNull() ||
+                janela->QueryBanca.field(QStringLiteral("Conceito")).asString().isEmpty());
+    messages->answer(QMessageBox::Yes);
+    janela->reject();
+}
+
+TEST_F(BancaTest, PraiseVoteNeedsApproval)
+{
+    auto janela = abre();
+    marca(*janela, "RadioAprovado", 1);
+    marca(*janela, "RadioVotoLouvor", 0);
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Situação não consiste com Voto de Louvor!\nVerifique!")});
+    EXPECT_EQ(bancas(), 0);
+    EXPECT_TRUE(janela->isVisible());
+    marca(*janela, "RadioAprovado", 2);
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(bancas(), 0) << "Nenhum is not an approval";
+    messages->answer(QMessageBox::Yes);
+    janela->reject();
+}
+
+TEST_F(BancaTest, DefenceAfterHomologationIsRefusedTheSameDaySaves)
+{
+    exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) "
+           "VALUES (16, 'Homologação')"));
+    exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+           "CodRegistroAluno, DataInicio) VALUES (501, 2, 1, 16, '2025-06-10')"));
+    auto janela = abre();
+    janela->QueryBanca.field(QStringLiteral("DataDefesa")).setValue(QDate(2025, 6, 11));
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Data de defesa deve ser inferior à data de homologação!")});
+    EXPECT_EQ(bancas(), 0);
+    janela->QueryBanca.edit();
+    janela->QueryBanca.field(QStringLiteral("DataDefesa")).setValue(QDate(2025, 6, 10));
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(bancas(), 1);
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+}
+
+TEST_F(BancaTest, ABlankExaminerRowRefusesTheWholeSave)
+{
+    banca(1, "F", "S");
+    auto janela = abre();
+    escolheConceito(*janela, "A");
+    clica(*janela, "BotaoIncluiExaminador");
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(),
+              (QStringList{u("Não é possível incluir registro de examinador com nome em branco!\n"
+                             "Exclua a(s) linha(s) em branco e salve novamente!"),
+                           kFalha}));
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM EXAMINADORBANCACURSOPG")), 0);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BANCACURSOPG WHERE Conceito IS NOT NULL")), 0);
+    // Leaving now asks first; No keeps the window.
+    messages->answer(QMessageBox::No);
+    clica(*janela, "BotaoCancela");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações serão perdidas, deseja continuar?")});
+    EXPECT_TRUE(janela->isVisible());
+}
+
+TEST_F(BancaTest, ExaminersChosenInTheSearchAreNumberedAfterTheWholeActivity)
+{
+    banca(1, "P");
+    banca(2, "F");
+    exec(u("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+           "CodPessoaExaminadorQorva) VALUES (501, 2, 1, 1, 7, 503)"));
+    exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, NomeConsulta, "
+           "Instituicao) VALUES (900, 'DORA EXTERNA', 'DORA EXTERNA', 'UFX')"));
+    exec(u("INSERT INTO COLABORADOR (CodPessoa, NrSeq, DataInicio, CodOrgao) "
+           "VALUES (504, 3, '2020-01-01', 10)"));
+    auto janela = abre();
+    for (const auto& [campo, valor] :
+         {std::pair{"NrSeq", QVariant(3)}, {"Vinculo", QVariant(QStringLiteral("Externo"))}}) {
+        dialogos->addScript([campo = QString::fromLatin1(campo), valor = valor](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(QStringLiteral("DOR"));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            escolheNaPesquisa(d, campo, valor);
+        });
+        clica(*janela, "BotaoIncluiExaminador");
+        clica(*janela, "BotaoExaminador");
+    }
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    const db::RowSet r = db::select(
+        db, u("SELECT NrSeqExaminadorBancaCursoPG, CodPessoaExaminadorQorva, NrSeqColaborador, "
+              "CodExaminadorExterno FROM EXAMINADORBANCACURSOPG WHERE NrSeqBancaCursoPG = 2 "
+              "ORDER BY NrSeqExaminadorBancaCursoPG"));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.value(0, 0).toLongLong(), 8);
+    EXPECT_EQ(r.value(0, 1).toLongLong(), 504);
+    EXPECT_EQ(r.value(0, 2).toLongLong(), 3);
+    EXPECT_EQ(r.value(1, 0).toLongLong(), 9);
+    EXPECT_EQ(r.value(1, 3).toLongLong(), 900);
+    EXPECT_TRUE(r.value(1, 1).isNull());
+}
+
+TEST_F(BancaTest, AnInstrumentStillNamedElsewhereSurvivesTheRemovalOfItsLink)
+{
+    banca(1, "F", "S");
+    banca(1, "F", "S", 502, 1);
+    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1'), "
+           "('PG00000002', 16, 'Ata 2')"));
+    exec(u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+           "DiplomaLegal) VALUES (501, 2, 1, 1, 1, 'PG00000001'), "
+           "(501, 2, 1, 1, 2, 'PG00000002'), (502, 1, 1, 1, 1, 'PG00000001')"));
+    auto janela = abre();
+    EXPECT_EQ(janela->QueryDiploma.recordCount(), 2);
+    // A removal that is cancelled keeps both.
+    clica(*janela, "BotaoExcluiDiploma");
+    messages->answer(QMessageBox::Yes);
+    clica(*janela, "BotaoCancela");
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 2);
+
+    janela = abre();
+    clica(*janela, "BotaoExcluiDiploma");
+    clica(*janela, "BotaoExcluiDiploma");
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE CodPessoa = 501")), 0);
+    EXPECT_EQ(
+        count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = 'PG00000001'")), 1);
+    EXPECT_EQ(
+        count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = 'PG00000002'")), 0);
+}
+
+TEST_F(BancaTest, ExaminerDialogChecksItsRow)
+{
+    db::QueryDataSet q(principalDb);
+    q.setSql(u("SELECT CAST(NULL AS VARCHAR(72)) AS NomeExaminador, CAST(NULL AS VARCHAR(2)) "
+               "AS Conceito, CAST(NULL AS VARCHAR(1)) AS IndicadorAprovado, CAST(NULL AS "
+               "INTEGER) AS CodPessoaExaminadorQorva, CAST(NULL AS INTEGER) AS "
+               "CodExaminadorExterno, CAST(NULL AS INTEGER) AS NrSeqColaborador"));
+    q.open();
+    q.edit();
+    alunos::TFormExaminador janela(principalDb, principal.get());
+    janela.CarregaExaminador(q);
+    janela.show();
+    clica(janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Escolha um Examinador!")});
+    q.field(QStringLiteral("NomeExaminador")).setValue(u("CARLA DOCENTE"));
+    janela.CarregaExaminador(q);
+    auto* combo = filho<QComboBox>(janela, "ComboConceito");
+    combo->setCurrentIndex(combo->findText(QStringLiteral("D")));
+    filho<QCheckBox>(janela, "CheckSim")->click();
+    clica(janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Conceito não confere com Aprovação!")});
+    // "Não" unchecks "Sim" and fits "D".
+    filho<QCheckBox>(janela, "CheckNao")->click();
+    EXPECT_FALSE(filho<QCheckBox>(janela, "CheckSim")->isChecked());
+    clica(janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(q.field(QStringLiteral("IndicadorAprovado")).asString(), u("N"));
+    EXPECT_EQ(q.field(QStringLiteral("Conceito")).asString(), u("D"));
+}
+
+TEST_F(BancaTest, CancellingDeletesOnlyTheInstrumentChosenInThisEditing)
+{
+    banca(1, "F", "S");
+    exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+           "VALUES (16, 'Ata de Comissão')"));
+    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    exec(u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+           "DiplomaLegal) VALUES (501, 2, 1, 1, 1, 'PG00000001')"));
+    auto janela = abre();
+    // The saved link is given a new instrument, typed in the dialog.
+    dialogos->addScript([](QDialog& d) {
+        auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
+        filho<QAbstractButton>(d, "BBNovo")->click();
+        db::DataSet& m = dialogo.MDDipLegal;
+        m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
+        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u("Ata 2"));
+        m.field(QStringLiteral("OrgaoEmissor")).setValue(1);
+        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u("Banca"));
+        filho<QAbstractButton>(d, "BBOk")->click();
+    });
+    clica(*janela, "BotaoDiploma");
+    ASSERT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 2)
+        << mensagens().join(u("|")).toStdString();
+    EXPECT_EQ(janela->QueryDiploma.field(QStringLiteral("IdentificacaoDocumento")).asString(),
+              u("Ata 2"));
+    messages->answer(QMessageBox::Yes);
+    clica(*janela, "BotaoCancela");
+    EXPECT_EQ(janela->result(), QDialog::Rejected);
+    const db::RowSet r = db::select(db, u("SELECT DiplomaLegal FROM ADMINI.DIPLOMALEGAL"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.value(0, 0).toString(), u("PG00000001"));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE DiplomaLegal = "
+                      "'PG00000001'")),
+              1);
+}
+
+} // namespace
