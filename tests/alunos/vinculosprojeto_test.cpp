@@ -179,15 +179,18 @@ TEST_F(VinculosProjetoTest, RemoverUmProjetoLevaSoOsVinculosDestaAtividade)
     {
         QMessageBox::StandardButton primeira, confirma;
         const char* fica;
-    } casos[] = {{QMessageBox::Yes, QMessageBox::No, "70:N 7:N 1.1:N"},
-                 {QMessageBox::No, QMessageBox::Yes, "- 7:N 1.1:N"},
-                 {QMessageBox::Yes, QMessageBox::Yes, "- - -"}};
+    } casos[] = {{QMessageBox::Yes, QMessageBox::No, "70:N 7:N 1.1:N,2.1:N"},
+                 {QMessageBox::No, QMessageBox::Yes, "- 7:N 1.1:N,2.1:N"},
+                 {QMessageBox::Yes, QMessageBox::Yes, "- - 2.1:N"}};
     for (const Caso& c : casos) {
         exec(u("DELETE FROM PROJETOPESQUISAALUNOPG"));
         exec(u("DELETE FROM LINHAPROJETOALUNOPG"));
         exec(u("DELETE FROM AREACONCENTRACAOALUNOPG"));
         vinculaTudo(501);
         vinculaTudo(502);
+        // Program 2's area of the same code is not the line's area.
+        vincula("AREACONCENTRACAOALUNOPG", 501, QStringLiteral("CodPrograma, CodAreaConcentracao"),
+                QStringLiteral("2, 1"));
         auto d = abre<TFormProjetoPesquisaAlunoPG>();
         messages->answer(c.primeira);
         messages->answer(c.confirma);
@@ -199,6 +202,31 @@ TEST_F(VinculosProjetoTest, RemoverUmProjetoLevaSoOsVinculosDestaAtividade)
         EXPECT_EQ(links(501), u(c.fica));
         EXPECT_EQ(links(502), u("70:N 7:N 1.1:N"));
     }
+}
+
+TEST_F(VinculosProjetoTest, OPrincipalMudaSoNaPropriaTabelaEONovamentePrincipalNadaPergunta)
+{
+    vinculaTudo(501, "S");
+    vincula("LINHAPROJETOALUNOPG", 501, QStringLiteral("CodLinha"), QStringLiteral("8"), "N");
+    auto d = abre<TFormLinhaProjetoAlunoPG>();
+    auto* caixa = d->findChild<QCheckBox*>(QStringLiteral("CheckBoxPrincipal"));
+    ASSERT_NE(caixa, nullptr);
+    // "Linha Luz" (8) comes first; then "Linha Som" (7), already principal.
+    ASSERT_TRUE(d->QueryLista.locate(QStringLiteral("CodLinha"), 7));
+    EXPECT_TRUE(caixa->isChecked());
+    caixa->click();
+    settle();
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_TRUE(caixa->isChecked());
+
+    ASSERT_TRUE(d->QueryLista.locate(QStringLiteral("CodLinha"), 8));
+    EXPECT_FALSE(caixa->isChecked());
+    messages->answer(QMessageBox::Yes);
+    caixa->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList(u("Deseja fazer da Linha de pesquisa selecionada a "
+                                              "principal \nvinculada ao projeto do aluno?")));
+    EXPECT_EQ(links(501), u("70:S 7:N,8:S 1.1:S"));
 }
 
 TEST_F(VinculosProjetoTest, UmUsuarioRestritoVeSoProgramasDeSeusDireitosEmPg0026)
