@@ -1,0 +1,416 @@
+#include "alunos/formvinculoprojetoaluno.h"
+
+#include "components/localiza/pesquisa.h"
+#include "frame/verificaerro.h"
+#include "platform/db/save.h"
+#include "platform/db/sql.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messages.h"
+#include "ui_formvinculoprojetoaluno.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace alunos {
+
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const TFormVinculoProjetoAluno::Tipo kProjeto{QStringLiteral("PROJETOPESQUISAALUNOPG"),
+                                              {QStringLiteral("CodProjeto")}};
+const TFormVinculoProjetoAluno::Tipo kLinha{QStringLiteral("LINHAPROJETOALUNOPG"),
+                                            {QStringLiteral("CodLinha")}};
+const TFormVinculoProjetoAluno::Tipo kArea{
+    QStringLiteral("AREACONCENTRACAOALUNOPG"),
+    {QStringLiteral("CodPrograma"), QStringLiteral("CodAreaConcentracao")}};
+
+const QString kDaAtividade = QStringLiteral(
+    "CodPessoa = :Pessoa AND NrSeqAlunoCursoPG = :Curso AND NrSeqAcompanhaAtividade = :Atividade");
+
+// Only choices of programs whose unit the user manages in the application.
+// The program column and the code are the program's own text.
+QString filtroDireitos(const QString& colunaPrograma)
+{
+    return QStringLiteral("exists (select P.CodOrgao from DIREITOSORGAOPG DPG, PROGRAMAPG P "
+                          "where P.CodPrograma = %1 and DPG.CodOrgao = P.CodOrgao and "
+                          "(DPG.Aplicacao = 'pg0026' or DPG.Aplicacao = 'gerencia'))")
+        .arg(colunaPrograma);
+}
+
+bool sim(const QString& pergunta)
+{
+    return ui::msg().show(ui::MessageKind::Question, pergunta,
+                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace
+
+TFormVinculoProjetoAluno::TFormVinculoProjetoAluno(const frame::Contexto& contexto, Desenho desenho,
+                                                   const localiza::TCamposDeConsulta& campos,
+                                                   qlonglong codPessoa, qlonglong nrSeqAlunoCursoPG,
+                                                   qlonglong nrSeqAcompanhaAtividade,
+                                                   QWidget* parent)
+    : QDialog(parent), QueryLista(contexto.db), m_contexto(contexto), m_desenho(std::move(desenho)),
+      m_campos(std::make_unique<localiza::TCamposDeConsulta>(campos)),
+      ui(std::make_unique<Ui::TFormVinculoProjetoAluno>()), m_codPessoa(codPessoa),
+      m_nrSeqAlunoCursoPG(nrSeqAlunoCursoPG), m_nrSeqAcompanhaAtividade(nrSeqAcompanhaAtividade)
+{
+    setObjectName(QString::fromLatin1(m_desenho.nome));
+    ui->setupUi(this);
+    setWindowTitle(m_desenho.titulo);
+    ui->CheckBoxPrincipal->setText(m_desenho.caixaPrincipal);
+    m_fonte = new ui::DataSource(&QueryLista, this);
+    m_fonte->setAutoEdit(false);
+    ui->Grid->setDataSource(m_fonte);
+    ui->Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QueryLista.setSql(m_desenho.listaSql);
+    connect(m_fonte, &ui::DataSource::recordChanged, this, [this] { MostraPrincipal(); });
+    connect(ui->CheckBoxPrincipal, &QCheckBox::clicked, this, [this] {
+        MostraPrincipal(); // the box only shows the flag
+        MarcaPrincipal();
+    });
+    connect(ui->BotaoIncluir, &QPushButton::clicked, this, [this] { Incluir(); });
+    connect(ui->BotaoExcluir, &QPushButton::clicked, this, [this] { Excluir(); });
+    connect(ui->BotaoFechar, &QPushButton::clicked, this, &QDialog::accept);
+    AbreLista();
+}
+
+TFormVinculoProjetoAluno::~TFormVinculoProjetoAluno()
+{
+    // The list outlives the controls it would update while closing.
+    disconnect(m_fonte, nullptr, this, nullptr);
+}
+
+void TFormVinculoProjetoAluno::AbreLista()
+{
+    QueryLista.close();
+    QueryLista.setParam(QStringLiteral("Pessoa"), m_codPessoa);
+    QueryLista.setParam(QStringLiteral("Curso"), m_nrSeqAlunoCursoPG);
+    QueryLista.setParam(QStringLiteral("Atividade"), m_nrSeqAcompanhaAtividade);
+    ui::reportErrors([this] { QueryLista.open(); });
+    if (!QueryLista.isActive())
+        return;
+    for (int i = 0; i < QueryLista.fieldCount(); ++i)
+        QueryLista.field(i).setVisible(false);
+    const db::Field coluna = QueryLista.field(m_desenho.colunaLista);
+    coluna.setVisible(true);
+    coluna.setDisplayLabel(m_desenho.tituloColuna);
+    MostraPrincipal();
+}
+
+void TFormVinculoProjetoAluno::MostraPrincipal()
+{
+    const bool principal =
+        QueryLista.isActive() && !QueryLista.isEmpty() &&
+        QueryLista.field(QStringLiteral("IndicadorPrincipal")).asString() == QLatin1String("S");
+    ui->CheckBoxPrincipal->setChecked(principal);
+}
+
+db::Params TFormVinculoProjetoAluno::chave(const Tipo& tipo, db::DataSet& linha) const
+{
+    db::Params p{{QStringLiteral("Pessoa"), m_codPessoa},
+                 {QStringLiteral("Curso"), m_nrSeqAlunoCursoPG},
+                 {QStringLiteral("Atividade"), m_nrSeqAcompanhaAtividade}};
+    for (const QString& campo : tipo.campos)
+        p.insert(campo, linha.field(campo).value());
+    return p;
+}
+
+QString TFormVinculoProjetoAluno::condicao(const Tipo& tipo, bool comCoisa) const
+{
+    QString c = kDaAtividade;
+    if (comCoisa)
+        for (const QString& campo : tipo.campos)
+            c += QStringLiteral(" AND %1 = :%1").arg(campo);
+    return c;
+}
+
+bool TFormVinculoProjetoAluno::vinculado(const Tipo& tipo, const db::Params& valores) const
+{
+    return db::selectValue(m_contexto.db,
+                           QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                               .arg(tipo.tabela, condicao(tipo, true)),
+                           valores)
+               .toInt() > 0;
+}
+
+void TFormVinculoProjetoAluno::limpaPrincipal(const Tipo& tipo) const
+{
+    db::exec(m_contexto.db,
+             QStringLiteral("UPDATE %1 SET IndicadorPrincipal = 'N' WHERE %2")
+                 .arg(tipo.tabela, kDaAtividade),
+             {{QStringLiteral("Pessoa"), m_codPessoa},
+              {QStringLiteral("Curso"), m_nrSeqAlunoCursoPG},
+              {QStringLiteral("Atividade"), m_nrSeqAcompanhaAtividade}});
+}
+
+void TFormVinculoProjetoAluno::executa(const QString& falha, const std::function<void()>& passo)
+{
+    // The box comes after the rollback: no transaction waits for the person.
+    try {
+        db::save(m_contexto.db, passo);
+    } catch (const std::exception& erro) {
+        if (falha.isEmpty())
+            frame::VerificaErro(erro);
+        else
+            ui::msg().error(falha + QLatin1Char('\n') + frame::RedacaoDoErro(erro).text);
+    }
+}
+
+void TFormVinculoProjetoAluno::Incluir()
+{
+    std::vector<db::Params> linhas;
+    QStringList sql = m_desenho.pesquisaSql;
+    QStringList condicoes = m_desenho.pesquisaCondicoes;
+    if (!m_contexto.usuario || !m_contexto.usuario->EscopoTotal)
+        condicoes << filtroDireitos(m_desenho.colunaPrograma);
+    if (!condicoes.isEmpty())
+        sql << QStringLiteral("where ") + condicoes.join(QStringLiteral(" and "));
+    auto pesquisa =
+        localiza::CriaPesquisa(m_contexto.db, this, m_desenho.nomePesquisa,
+                               localiza::DefinicaoPesquisa("Selecione", sql, *m_campos));
+    const bool escolheu = pesquisa->Escolhe([&](db::DataSet& escolha) {
+        for (const Tipo& tipo : m_desenho.tipos)
+            linhas.push_back(chave(tipo, escolha));
+    });
+    if (!escolheu)
+        return;
+    const bool principal = sim(m_desenho.perguntaInclusao);
+    for (db::Params& p : linhas)
+        p.insert(QStringLiteral("Principal"),
+                 principal ? QStringLiteral("S") : QStringLiteral("N"));
+    if (!ui::reportErrors([&] {
+            if (vinculado(m_desenho.tipos.front(), linhas.front()))
+                linhas.clear(); // already linked: nothing is written
+        }) ||
+        linhas.empty())
+        return AbreLista();
+    executa(m_desenho.falhaInclusao, [&] {
+        if (principal)
+            for (const Tipo& tipo : m_desenho.tipos)
+                limpaPrincipal(tipo);
+        for (std::size_t i = 0; i < m_desenho.tipos.size(); ++i) {
+            const Tipo& tipo = m_desenho.tipos[i];
+            const db::Params& p = linhas[i];
+            // A project without a line, or a line without an area, brings nothing.
+            const bool completo =
+                std::all_of(tipo.campos.begin(), tipo.campos.end(),
+                            [&](const QString& c) { return !p.value(c).isNull(); });
+            if (i > 0 && (!completo || vinculado(tipo, p)))
+                continue;
+            db::exec(m_contexto.db,
+                     QStringLiteral("INSERT INTO %1 (CodPessoa, NrSeqAlunoCursoPG, "
+                                    "NrSeqAcompanhaAtividade, %2, IndicadorPrincipal) VALUES "
+                                    "(:Pessoa, :Curso, :Atividade, :%3, :Principal)")
+                         .arg(tipo.tabela, tipo.campos.join(QStringLiteral(", ")),
+                              tipo.campos.join(QStringLiteral(", :"))),
+                     p);
+        }
+    });
+    AbreLista();
+}
+
+void TFormVinculoProjetoAluno::Excluir()
+{
+    if (!QueryLista.isActive() || QueryLista.isEmpty())
+        return;
+    const bool dependentes =
+        !m_desenho.perguntaExclusao.isEmpty() && sim(m_desenho.perguntaExclusao);
+    if (!sim(t("Confirma Exclusão?")))
+        return;
+    std::vector<db::Params> linhas;
+    for (const Tipo& tipo : m_desenho.tipos)
+        linhas.push_back(chave(tipo, QueryLista));
+    executa(m_desenho.falhaExclusao, [&] {
+        // The kinds it hangs on first, the area before the line; only this
+        // activity's links.
+        for (std::size_t i = dependentes ? m_desenho.tipos.size() : 1; i-- > 0;) {
+            const Tipo& tipo = m_desenho.tipos[i];
+            db::exec(
+                m_contexto.db,
+                QStringLiteral("DELETE FROM %1 WHERE %2").arg(tipo.tabela, condicao(tipo, true)),
+                linhas[i]);
+        }
+    });
+    AbreLista();
+}
+
+void TFormVinculoProjetoAluno::MarcaPrincipal()
+{
+    if (!QueryLista.isActive() || QueryLista.isEmpty() ||
+        QueryLista.field(QStringLiteral("IndicadorPrincipal")).asString() == QLatin1String("S"))
+        return;
+    if (!sim(m_desenho.perguntaPrincipal))
+        return;
+    const Tipo& tipo = m_desenho.tipos.front();
+    const db::Params p = chave(tipo, QueryLista);
+    executa(m_desenho.falhaPrincipal, [&] {
+        limpaPrincipal(tipo);
+        db::exec(m_contexto.db,
+                 QStringLiteral("UPDATE %1 SET IndicadorPrincipal = 'S' WHERE %2")
+                     .arg(tipo.tabela, condicao(tipo, true)),
+                 p);
+    });
+    AbreLista();
+}
+
+namespace {
+
+using localiza::Campo;
+
+// The choice's shown column, searched by.
+Campo titulo(const char* nome, const char* rotulo, const char* tipo, const char* sql)
+{
+    return Campo(nome, rotulo).tipo(tipo).largura(400).sql(sql).visivel().consulta().atual();
+}
+
+// A hidden code of the choice.
+Campo codigo(const char* nome, const char* sql)
+{
+    return Campo(nome).tipo("INTEGER").sql(sql);
+}
+
+QString daAtividade(const char* alias)
+{
+    return QString(kDaAtividade)
+        .replace(QStringLiteral("CodPessoa"), QLatin1String(alias) + QStringLiteral(".CodPessoa"))
+        .replace(QStringLiteral("NrSeqAlunoCursoPG"),
+                 QLatin1String(alias) + QStringLiteral(".NrSeqAlunoCursoPG"))
+        .replace(QStringLiteral("NrSeqAcompanhaAtividade"),
+                 QLatin1String(alias) + QStringLiteral(".NrSeqAcompanhaAtividade"));
+}
+
+} // namespace
+
+TFormProjetoPesquisaAlunoPG::TFormProjetoPesquisaAlunoPG(const frame::Contexto& contexto,
+                                                         qlonglong codPessoa,
+                                                         qlonglong nrSeqAlunoCursoPG,
+                                                         qlonglong nrSeqAcompanhaAtividade,
+                                                         QWidget* parent)
+    : TFormVinculoProjetoAluno(
+          contexto,
+          {.nome = "FormProjetoPesquisaAlunoPG",
+           .titulo = t("Projetos de Pesquisa vinculados ao Projeto do Aluno"),
+           .tituloColuna = t("Título do Projeto"),
+           .colunaLista = QStringLiteral("TituloProjeto"),
+           .caixaPrincipal = t("Projeto de Pesquisa Principal"),
+           .tipos = {kProjeto, kLinha, kArea},
+           .listaSql =
+               QStringLiteral("SELECT PA.CodProjeto, P.TituloProjeto, PA.IndicadorPrincipal, "
+                              "P.CodLinha, L.CodPrograma, L.CodAreaConcentracao "
+                              "FROM PROJETOPESQUISAALUNOPG PA "
+                              "JOIN PROJETOPESQUISA P ON P.CodProjeto = PA.CodProjeto "
+                              "LEFT JOIN LINHAPESQUISA L ON L.CodLinha = P.CodLinha WHERE ") +
+               daAtividade("PA") + QStringLiteral(" ORDER BY P.TituloProjeto"),
+           .nomePesquisa = "LocalizaProjetoPesquisa",
+           .pesquisaSql = {QStringLiteral("select P.TituloProjeto, P.CodProjeto, P.CodLinha, "
+                                          "LP.CodPrograma, LP.CodAreaConcentracao"),
+                           QStringLiteral("from PROJETOPESQUISA P join LINHAPESQUISA LP on "
+                                          "P.CodLinha = LP.CodLinha")},
+           .pesquisaCondicoes = {QStringLiteral("LP.IndicadorVinculoLinha = 'C'")},
+           .colunaPrograma = QStringLiteral("LP.CodPrograma"),
+           .perguntaInclusao = t("Deseja fazer que este projeto de pesquisa seja o principal "
+                                 "vinculado ao \nprojeto do aluno?"),
+           .falhaInclusao = t("Não foi possivel incluir Projeto!"),
+           .perguntaExclusao = t("Deseja excluir a Linha de Pesquisa e Área de Concentração "
+                                 "associada \nao projeto excluído?"),
+           .falhaExclusao = t("Não foi possivel excluir projeto!"),
+           .perguntaPrincipal = t("Deseja fazer do projeto de pesquisa selecionado o principal "
+                                  "\nvinculado ao projeto do aluno?"),
+           .falhaPrincipal = t("Não foi possivel atualizar projeto!")},
+          {titulo("TituloProjeto", "Título do Projeto", "VARCHAR(200)", "P.TituloProjeto"),
+           codigo("CodProjeto", "P.CodProjeto"), codigo("CodLinha", "P.CodLinha"),
+           codigo("CodPrograma", "LP.CodPrograma"),
+           codigo("CodAreaConcentracao", "LP.CodAreaConcentracao")},
+          codPessoa, nrSeqAlunoCursoPG, nrSeqAcompanhaAtividade, parent)
+{
+}
+
+TFormLinhaProjetoAlunoPG::TFormLinhaProjetoAlunoPG(const frame::Contexto& contexto,
+                                                   qlonglong codPessoa, qlonglong nrSeqAlunoCursoPG,
+                                                   qlonglong nrSeqAcompanhaAtividade,
+                                                   QWidget* parent)
+    : TFormVinculoProjetoAluno(
+          contexto,
+          {.nome = "FormLinhaProjetoAlunoPG",
+           .titulo = t("Linhas de Pesquisa vinculadas ao Projeto do Aluno"),
+           .tituloColuna = t("Nome da Linha de Pesquisa"),
+           .colunaLista = QStringLiteral("NomeLinhaPesquisa"),
+           .caixaPrincipal = t("Linha de Pesquisa Principal"),
+           .tipos = {kLinha, kArea},
+           .listaSql = QStringLiteral("SELECT LA.CodLinha, L.NomeLinhaPesquisa, "
+                                      "LA.IndicadorPrincipal, L.CodPrograma, "
+                                      "L.CodAreaConcentracao FROM LINHAPROJETOALUNOPG LA "
+                                      "JOIN LINHAPESQUISA L ON L.CodLinha = LA.CodLinha WHERE ") +
+                       daAtividade("LA") + QStringLiteral(" ORDER BY L.NomeLinhaPesquisa"),
+           .nomePesquisa = "LocalizaLinhaPesquisa",
+           .pesquisaSql = {QStringLiteral("select LP.NomeLinhaPesquisa, LP.CodLinha, "
+                                          "LP.CodAreaConcentracao, LP.CodPrograma"),
+                           QStringLiteral("from LINHAPESQUISA LP")},
+           .pesquisaCondicoes = {QStringLiteral("LP.IndicadorVinculoLinha = 'C'")},
+           .colunaPrograma = QStringLiteral("LP.CodPrograma"),
+           .perguntaInclusao = t("Deseja fazer que esta linha de pesquisa seja a principal "
+                                 "vinculada ao \nprojeto do aluno?"),
+           .falhaInclusao = {},
+           .perguntaExclusao = t("Deseja excluir a Área de Concentração associada \nà linha "
+                                 "excluída?"),
+           .falhaExclusao = {},
+           .perguntaPrincipal = t("Deseja fazer da Linha de pesquisa selecionada a principal "
+                                  "\nvinculada ao projeto do aluno?"),
+           .falhaPrincipal = t("Não foi possivel atualizar Linha!")},
+          {titulo("NomeLinhaPesquisa", "Nome da Linha de Pesquisa", "VARCHAR(200)",
+                  "LP.NomeLinhaPesquisa"),
+           codigo("CodLinha", "LP.CodLinha"),
+           codigo("CodAreaConcentracao", "LP.CodAreaConcentracao"),
+           codigo("CodPrograma", "LP.CodPrograma")},
+          codPessoa, nrSeqAlunoCursoPG, nrSeqAcompanhaAtividade, parent)
+{
+}
+
+TFormAreaConcentracaoAlunoPG::TFormAreaConcentracaoAlunoPG(const frame::Contexto& contexto,
+                                                           qlonglong codPessoa,
+                                                           qlonglong nrSeqAlunoCursoPG,
+                                                           qlonglong nrSeqAcompanhaAtividade,
+                                                           QWidget* parent)
+    : TFormVinculoProjetoAluno(
+          contexto,
+          {.nome = "FormAreaConcentracaoAlunoPG",
+           .titulo = t("Áreas de Concentração vinculadas ao Projeto do Aluno"),
+           .tituloColuna = t("Nome da Área de Concentração"),
+           .colunaLista = QStringLiteral("NomeAreaConcentracao"),
+           .caixaPrincipal = t("Área de Concentração Principal"),
+           .tipos = {kArea},
+           .listaSql = QStringLiteral("SELECT AA.CodPrograma, AA.CodAreaConcentracao, "
+                                      "A.NomeAreaConcentracao, AA.IndicadorPrincipal "
+                                      "FROM AREACONCENTRACAOALUNOPG AA JOIN AREACONCENTRACAO A ON "
+                                      "A.CodPrograma = AA.CodPrograma AND "
+                                      "A.CodAreaConcentracao = AA.CodAreaConcentracao WHERE ") +
+                       daAtividade("AA") + QStringLiteral(" ORDER BY A.NomeAreaConcentracao"),
+           .nomePesquisa = "LocalizaAreaConcentracao",
+           .pesquisaSql = {QStringLiteral("select AC.NomeAreaConcentracao, "
+                                          "AC.CodAreaConcentracao, AC.CodPrograma"),
+                           QStringLiteral("from AREACONCENTRACAO AC")},
+           .pesquisaCondicoes = {},
+           .colunaPrograma = QStringLiteral("AC.CodPrograma"),
+           .perguntaInclusao = t("Deseja fazer que esta área de concentração seja a principal "
+                                 "vinculada ao \nprojeto do aluno?"),
+           .falhaInclusao = {},
+           .perguntaExclusao = {},
+           .falhaExclusao = {},
+           .perguntaPrincipal = t("Deseja fazer da Area de Concentração selecionada a principal "
+                                  "\nvinculada ao projeto do aluno?"),
+           .falhaPrincipal = t("Não foi possivel atualizar Área de Concentração!")},
+          {titulo("NomeAreaConcentracao", "Nome da Área de Concentração", "VARCHAR(255)",
+                  "AC.NomeAreaConcentracao"),
+           codigo("CodAreaConcentracao", "AC.CodAreaConcentracao"),
+           codigo("CodPrograma", "AC.CodPrograma")},
+          codPessoa, nrSeqAlunoCursoPG, nrSeqAcompanhaAtividade, parent)
+{
+}
+
+} // namespace alunos
