@@ -2,6 +2,7 @@
 
 #include "alunos/comum.h"
 #include "alunos/historicocurso.h"
+#include "alunos/instrumentobanca.h"
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/dados.h"
@@ -356,19 +357,7 @@ void TFrameAcompanhaAtividadeEnsino::montaListas()
 void TFrameAcompanhaAtividadeEnsino::montaDipLegal()
 {
     m_dipLegal = std::make_unique<diplomalegal::TCompDipLegal>(m_contexto.db);
-    diplomalegal::TCompDipLegal& d = *m_dipLegal;
-    d.setTiposDiplomaLegal(QStringLiteral("16"));
-    d.setSiglaSistema(QStringLiteral("PG"));
-    d.setTxtTitulo(t("Selecione a Ata da Comissão de Pós-Graduação"));
-    d.setCamposReadOnly(diplomalegal::cdSelecaoTipoDeDocumento);
-    d.setIdentificacaoDocumentoPodeSerEmBranco(false);
-    if (m_contexto.usuario && m_contexto.usuario->EscopoTotal) {
-        d.setORGAOSQLRestricao({});
-        d.setDefault_OrgaoEmissor(1);
-    } else {
-        d.setORGAOSQLRestricao(QStringLiteral(
-            "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
-    }
+    ConfiguraAtaComissao(*m_dipLegal, m_contexto);
 }
 
 frame::ParteRegistro TFrameAcompanhaAtividadeEnsino::Parte(QWidget* pagina)

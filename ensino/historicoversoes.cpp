@@ -1,6 +1,7 @@
 #include "ensino/historicoversoes.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/camposperiodo.h"
 #include "platform/ui/messages.h"
 
 #include <QCloseEvent>
@@ -16,32 +17,10 @@ THistoricoVersoes::THistoricoVersoes(const frame::Contexto& contexto, QWidget* p
     // A plain window: the record toolbar stays off while it is open.
     if (contexto.barra)
         contexto.barra->Estado_dos_Botoes(frame::BotoesBarra{});
-    using localiza::Campo;
-    LocalizaPeriodo = localiza::CriaPesquisa(
-        m_db, this, "LocalizaPeriodo", "Selecione o Período",
-        {QStringLiteral("SELECT PL.CodPeriodoLetivo, PL.AnoPeriodo, PL.OrdemPeriodo, "
-                        "TP.DenominacaoTipoPeriodo FROM PERIODOLETIVO PL"),
-         QStringLiteral("LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo"),
-         QStringLiteral("WHERE PL.SiglaPeriodo = :Sigla AND PL.CodPeriodoLetivo < :Limite AND "
-                        "PL.AnoPeriodo >= :DesdeAno"),
-         QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
-        {Campo("AnoPeriodo", "Ano")
-             .tipo("INTEGER")
-             .largura(60)
-             .sql("PL.AnoPeriodo")
-             .visivel()
-             .consulta(),
-         Campo("OrdemPeriodo", "Ordem")
-             .tipo("INTEGER")
-             .largura(50)
-             .sql("PL.OrdemPeriodo")
-             .visivel(),
-         Campo("DenominacaoTipoPeriodo", "Tipo")
-             .tipo("VARCHAR(81)")
-             .largura(150)
-             .sql("TP.DenominacaoTipoPeriodo")
-             .visivel(),
-         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("PL.CodPeriodoLetivo")});
+    LocalizaPeriodo = PesquisaPeriodo(
+        m_db, this, "LocalizaPeriodo",
+        QStringLiteral("WHERE PL.SiglaPeriodo = :Sigla AND PL.CodPeriodoLetivo < :Limite AND "
+                       "PL.AnoPeriodo >= :DesdeAno"));
 }
 
 THistoricoVersoes::~THistoricoVersoes() = default;

@@ -191,20 +191,10 @@ void decodeText(Cell& cell, Arena& arena, const FieldDef& def, const char* s, in
         break;
     }
     case FieldType::Blob:
-        if (n >= 2 && s[0] == '\\' && s[1] == 'x') {
+        if (n >= 2 && s[0] == '\\' && s[1] == 'x')
             cell.setVariant(QByteArray::fromHex(QByteArray::fromRawData(s + 2, n - 2)));
-        } else {
-            // The escape format, which the Qt driver asks of the server on
-            // the connections it opens (bytea_output).
-            const QByteArray text(s, n);
-            std::size_t size = 0;
-            unsigned char* bytes =
-                PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.constData()), &size);
-            cell.setVariant(bytes ? QByteArray(reinterpret_cast<const char*>(bytes),
-                                               static_cast<qsizetype>(size))
-                                  : text);
-            PQfreemem(bytes);
-        }
+        else
+            cell.setVariant(QByteArray(s, n));
         return;
     }
     cell.setVariant(slowDecode(def, s, n));
