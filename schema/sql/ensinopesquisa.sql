@@ -1433,3 +1433,22 @@ CREATE TABLE HISTORICOPROJETOALUNOPG (
 
 -- The enrolment lists read a period's thesis enrolments.
 CREATE INDEX ix_historicoprojetoalunopg_periodo ON HISTORICOPROJETOALUNOPG (PeriodoLetivoValidade);
+
+-- Who advises a student in a course link: one row per advising period,
+-- naming the advisor's credentialing.
+CREATE TABLE ORIENTACAOPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    CodSolCredenciamento         INTEGER NOT NULL REFERENCES SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento),
+    NrSeqOrientacao              INTEGER NOT NULL,
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    CodTipoOrientacao            INTEGER REFERENCES TIPOORIENTACAO (CodTipoOrientacao),
+    UsuarioUltimaAtu             VARCHAR(18),
+    DataUltimaAtu                VARCHAR(18),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, NrSeqOrientacao),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG) REFERENCES ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG)
+);
+
+-- The credentialing's own advisings (its end and the history of scope 5 and 7).
+CREATE INDEX ix_orientacaopg_credenciamento ON ORIENTACAOPG (CodSolCredenciamento);
