@@ -13,6 +13,7 @@
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
@@ -227,10 +228,13 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
     double commit = 0;
     double marcas[4] = {};
     auto agora = [&t] { return double(t.nsecsElapsed()) / 1e6; };
-    q.events().beforeClose = [&](db::DataSet&) {
+    // The save ends at its commit; the window's new state and the list
+    // read again come after it (timed apart, to the list).
+    db::GravaComandos confirmacao;
+    confirmacao.aoConfirmar([&] {
         if (commit == 0)
             commit = agora();
-    };
+    });
     const auto antesDoPost = q.events().beforePost;
     q.events().beforePost = [&](db::DataSet& d) {
         marcas[0] = agora();
@@ -261,6 +265,7 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
         commit = 0;
         t.start();
         janela.Salvamento();
+        confirmacao.limpa();
         const double total = double(t.nsecsElapsed()) / 1e6;
         QApplication::processEvents();
         if (db::selectValue(c,
@@ -286,7 +291,7 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
     }
     bench::imprimeRazao(engine, "save return from leave (Salvar to commit)", janelaAteCommit, bare);
     std::printf("%s save steps (median ms): rules and start %.3f, before post %.3f, post %.3f, "
-                "row written %.3f, commit and browse state %.3f\n",
+                "row written %.3f, commit %.3f\n",
                 qPrintable(engine), bench::median(passos[0]), bench::median(passos[1]),
                 bench::median(passos[2]), bench::median(passos[3]), bench::median(passos[4]));
     bench::imprimeRazao(engine, "save return from leave (Salvar to the list read again)",

@@ -601,7 +601,7 @@ void TFormAncestral::Escreve_na_StatusBar(const QString& texto)
 void TFormAncestral::ConfirmaEdicaoCorrente()
 {
     // A value the field refused was shown and stays in its control.
-    for (ui::DataSource* fonte : findChildren<ui::DataSource*>())
+    for (ui::DataSource* fonte : ui::DataSource::under(this))
         if (fonte->isEditing() && !fonte->updateRecord())
             throw db::Abort();
 }
@@ -636,7 +636,7 @@ bool TFormAncestral::FormCloseQuery()
 {
     // Changes kept in a cache, not yet saved, would be lost as well.
     bool pendente = emEdicao(m_dataSetAtivo);
-    for (ui::DataSource* fonte : findChildren<ui::DataSource*>())
+    for (ui::DataSource* fonte : ui::DataSource::under(this))
         pendente = pendente || (fonte->dataSet() && fonte->dataSet()->updatesPending());
     if (!pendente)
         return true;

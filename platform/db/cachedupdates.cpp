@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
+#include "platform/db/enginereaders.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -106,7 +107,8 @@ public:
         prepareDirect(sql, p);
         // Qt's statement only where SQLite's own one could not be made or
         // refuses a value (prepareQt): it would mostly be parsed for nothing.
-        if (!p.direct)
+        // PostgreSQL's statements go by libpq (applyUpdateObject).
+        if (!p.direct && engineOf(db) != Engine::Postgres)
             prepareQt(sql, p);
         statements.insert(sql, prepared);
         remember(sql, &p);
@@ -411,6 +413,13 @@ void DataSet::applyUpdateObject(UpdateKind kind)
         };
         if (p.direct)
             affected = execDirect(p, valueOf, cellOf, m_db, list[s]);
+        if (affected < 0 && Dialect::of(m_db).engine() == Engine::Postgres) {
+            // One round trip by libpq instead of Qt's prepare, execute and free.
+            QVariantMap values;
+            for (const ApplyContext::Binding& b : p.bindings)
+                values.insert(b.placeholder.mid(1), valueOf(b));
+            affected = detail::pgCommand(m_db, list[s], values);
+        }
         if (affected < 0) {
             m_applying->prepareQt(list[s], p);
             for (const ApplyContext::Binding& b : p.bindings)

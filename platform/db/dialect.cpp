@@ -167,6 +167,37 @@ QVariant Dialect::bindValue(const QVariant& value)
     }
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss" with optional ".zzz" (or a T between), as the
+// engines give a time stamp, read without Qt's general format parser.
+QDateTime isoDateTime(const QString& s)
+{
+    const qsizetype n = s.size();
+    if ((n != 19 && n != 23) || s[4] != u'-' || s[7] != u'-' || (s[10] != u' ' && s[10] != u'T') ||
+        s[13] != u':' || s[16] != u':' || (n == 23 && s[19] != u'.'))
+        return {};
+    const auto number = [&s](qsizetype from, qsizetype count, bool* ok) {
+        int v = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                *ok = false;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    bool ok = true;
+    const QDate d(number(0, 4, &ok), number(5, 2, &ok), number(8, 2, &ok));
+    const QTime t(number(11, 2, &ok), number(14, 2, &ok), number(17, 2, &ok),
+                  n == 23 ? number(20, 3, &ok) : 0);
+    if (!ok || !d.isValid() || !t.isValid())
+        return {};
+    return QDateTime(d, t);
+}
+
+} // namespace
+
 QDateTime Dialect::toDateTime(const QVariant& value)
 {
     if (value.isNull())
@@ -176,6 +207,8 @@ QDateTime Dialect::toDateTime(const QVariant& value)
     if (value.typeId() == QMetaType::QDate)
         return QDateTime(value.toDate(), QTime(0, 0));
     const QString s = value.toString().trimmed();
+    if (const QDateTime dt = isoDateTime(s); dt.isValid())
+        return dt;
     static const QString formats[] = {
         QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"),
         QStringLiteral("yyyy-MM-dd HH:mm:ss"),     QStringLiteral("yyyy-MM-ddTHH:mm:ss"),

@@ -9,6 +9,7 @@
 #include "platform/db/transaction.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QSqlError>
 #include <QTime>
 #include <atomic>
@@ -553,7 +554,9 @@ bool pgText(const QVariant& value, QByteArray* out)
         *out = v.toBool() ? "t" : "f";
         break;
     case QMetaType::Double:
-        *out = QByteArray::number(v.toDouble(), 'g', 17);
+        // The shortest text that reads back as the same double, as Qt's
+        // driver sends it: 2.675 stays 2.675 for a numeric column to round.
+        *out = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         break;
     case QMetaType::QByteArray:
         *out = "\\x" + v.toByteArray().toHex();
@@ -846,7 +849,136 @@ private:
     int m_next = 0;
 };
 
+// One value as Qt's driver gives it (numeric as text, as under high
+// precision; int2 and int4 as int), so callers of db::select see the same
+// values whichever path read them.
+QVariant pgVariant(const PGresult* r, int row, int col, const FieldDef& def)
+{
+    const Oid type = PQftype(r, col);
+    QMetaType::Type meta = QMetaType::QString;
+    switch (type) {
+    case Bool:
+        meta = QMetaType::Bool;
+        break;
+    case Bytea:
+        meta = QMetaType::QByteArray;
+        break;
+    case Int2:
+    case Int4:
+        meta = QMetaType::Int;
+        break;
+    case Int8:
+        meta = QMetaType::LongLong;
+        break;
+    case OidType:
+        meta = QMetaType::UInt;
+        break;
+    case Float4:
+    case Float8:
+        meta = QMetaType::Double;
+        break;
+    case Date:
+        meta = QMetaType::QDate;
+        break;
+    case Time:
+    case TimeTz:
+        meta = QMetaType::QTime;
+        break;
+    case Timestamp:
+    case TimestampTz:
+        meta = QMetaType::QDateTime;
+        break;
+    default:
+        break;
+    }
+    if (PQgetisnull(r, row, col))
+        return QVariant(QMetaType(meta));
+    const char* s = PQgetvalue(r, row, col);
+    const int n = PQgetlength(r, row, col);
+    switch (meta) {
+    case QMetaType::Bool:
+        return QVariant(n > 0 && s[0] == 't');
+    case QMetaType::QByteArray:
+        return QVariant(pgBytes(s));
+    case QMetaType::Int:
+        return QVariant(QByteArray::fromRawData(s, n).toInt());
+    case QMetaType::LongLong:
+        return QVariant(QByteArray::fromRawData(s, n).toLongLong());
+    case QMetaType::UInt:
+        return QVariant(QByteArray::fromRawData(s, n).toUInt());
+    case QMetaType::Double:
+        return QVariant(QByteArray::fromRawData(s, n).toDouble());
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: {
+        // The datasets' own decoding, so both read a date alike.
+        Arena arena;
+        Cell cell;
+        decodeText(cell, arena, def, s, n);
+        QVariant v = cell.toVariant();
+        cell.reset();
+        return v.isValid() ? v : QVariant(QString::fromUtf8(s, n));
+    }
+    default:
+        return QVariant(QString::fromUtf8(s, n));
+    }
+}
+
+PGresult* pgRun(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+{
+    PGconn* conn = connectionOf(database);
+    PGresult* r = pgExec(conn, QString(), sql, params);
+    const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) {
+        // Worded as Qt's driver words it (the code after the message), as
+        // these statements went through it before.
+        const QString code =
+            QString::fromLatin1(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
+        QString text = QString::fromUtf8(PQerrorMessage(conn));
+        if (r)
+            text += QStringLiteral("(%1)").arg(code);
+        PQclear(r);
+        const DbError e = DbError::fromSqlError(
+            database, QSqlError(QString(), text, QSqlError::StatementError, code), sql);
+        markStatementFailed(database, e);
+        throw e;
+    }
+    return r;
+}
+
 } // namespace
+
+RowSet pgSelect(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+{
+    const PgResult result(pgRun(database, sql, params));
+    const PGresult* r = result.r;
+    const int cols = PQnfields(r);
+    const int rows = PQntuples(r);
+    QStringList names;
+    std::vector<FieldDef> defs;
+    names.reserve(cols);
+    defs.reserve(static_cast<std::size_t>(cols));
+    for (int c = 0; c < cols; ++c) {
+        defs.push_back(pgColumn(r, c));
+        names.append(defs.back().name);
+    }
+    QList<QVariantList> values;
+    values.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        QVariantList line;
+        line.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+            line.append(pgVariant(r, row, c, defs[static_cast<std::size_t>(c)]));
+        values.append(std::move(line));
+    }
+    return RowSet(std::move(names), std::move(values));
+}
+
+int pgCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+{
+    const PgResult result(pgRun(database, sql, params));
+    return QByteArray(PQcmdTuples(result.r)).toInt();
+}
 
 std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QString& sql,
                                         const QVariantMap& params)

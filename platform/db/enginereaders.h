@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/field.h"
+#include "platform/db/rowset.h"
 #include "platform/db/rowstore.h"
 
 #include <QSqlDatabase>
@@ -43,5 +44,12 @@ std::unique_ptr<RowReader> pgReader(const QSqlDatabase& database, const QString&
 // is read at once. Never outlives the connection's transaction.
 std::unique_ptr<RowReader> pgCursorReader(const QSqlDatabase& database, const QString& sql,
                                           const QVariantMap& params, int packetRows);
+
+// PostgreSQL, in one round trip (no statement prepared and freed on the
+// server): a statement with its values bound, every row read, each value as
+// Qt's driver would give it.
+RowSet pgSelect(const QSqlDatabase& database, const QString& sql, const QVariantMap& params);
+// The same for a statement that writes: the rows it changed.
+int pgCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params);
 
 } // namespace db::detail

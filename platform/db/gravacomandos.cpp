@@ -22,4 +22,10 @@ void GravaComandos::anota(const QString& sql, const QVariantMap& params)
         t_atual->m_comandos.append({sql, params});
 }
 
+void GravaComandos::confirmou()
+{
+    if (t_atual && t_atual->m_aoConfirmar)
+        t_atual->m_aoConfirmar();
+}
+
 } // namespace db

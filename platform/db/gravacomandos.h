@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace db {
 
@@ -31,8 +32,14 @@ public:
     // is alive.
     static void anota(const QString& sql, const QVariantMap& params);
 
+    // Called when a transaction of this thread has committed: a measurement
+    // ends a save there, before the window shows its new state.
+    void aoConfirmar(std::function<void()> aviso) { m_aoConfirmar = std::move(aviso); }
+    static void confirmou();
+
 private:
     QList<ComandoGravado> m_comandos;
+    std::function<void()> m_aoConfirmar;
     GravaComandos* m_anterior;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/enginereaders.h"
 #include "platform/db/gravacomandos.h"
 #include "platform/db/placeholders.h"
 #include "platform/db/transaction.h"
@@ -34,6 +35,14 @@ QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Param
     return q;
 }
 
+// PostgreSQL statements with values go by libpq in one round trip; Qt's
+// driver would prepare, execute and free each one (three).
+bool direct(const QSqlDatabase& database, const QString& sql, const Params& params)
+{
+    return Dialect::of(database).engine() == Engine::Postgres &&
+           (!params.isEmpty() || !placeholderNames(sql).isEmpty());
+}
+
 } // namespace
 
 QStringList placeholderNames(const QString& sql)
@@ -63,6 +72,10 @@ QSqlQuery execQuery(const QSqlDatabase& database, const QString& sql, const Para
 
 RowSet select(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
+    if (direct(database, sql, params)) {
+        GravaComandos::anota(sql, params);
+        return detail::pgSelect(database, sql, params);
+    }
     QSqlQuery q = prepared(database, sql, params);
     const QSqlRecord rec = q.record();
     QStringList columns;
@@ -92,6 +105,10 @@ QVariant selectValue(const QSqlDatabase& database, const QString& sql, const Par
 
 int exec(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
+    if (direct(database, sql, params)) {
+        GravaComandos::anota(sql, params);
+        return detail::pgCommand(database, sql, params);
+    }
     return prepared(database, sql, params).numRowsAffected();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
+#include "platform/db/gravacomandos.h"
 
 #include <QMutex>
 #include <QSet>
@@ -185,6 +186,7 @@ void Transaction::commit()
         throw e;
     }
     detail::closeDeferredCursors(m_db);
+    GravaComandos::confirmou();
 }
 
 void Transaction::ended()

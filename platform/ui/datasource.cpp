@@ -75,9 +75,19 @@ private:
     bool m_eof = false;
 };
 
+namespace {
+// Data sources live on the GUI thread only.
+QList<DataSource*>& vivas()
+{
+    static QList<DataSource*> todas;
+    return todas;
+}
+} // namespace
+
 DataSource::DataSource(QObject* parent)
     : QObject(parent), m_observer(std::make_unique<Observer>(this))
 {
+    vivas().append(this);
 }
 
 DataSource::DataSource(db::DataSet* dataSet, QObject* parent) : DataSource(parent)
@@ -87,8 +97,21 @@ DataSource::DataSource(db::DataSet* dataSet, QObject* parent) : DataSource(paren
 
 DataSource::~DataSource()
 {
+    vivas().removeOne(this);
     if (m_ds)
         m_ds->removeObserver(m_observer.get());
+}
+
+QList<DataSource*> DataSource::under(const QObject* root)
+{
+    QList<DataSource*> achadas;
+    for (DataSource* fonte : vivas())
+        for (const QObject* o = fonte->parent(); o; o = o->parent())
+            if (o == root) {
+                achadas.append(fonte);
+                break;
+            }
+    return achadas;
 }
 
 void DataSource::setDataSet(db::DataSet* dataSet)

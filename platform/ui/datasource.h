@@ -48,6 +48,10 @@ public:
     // kept in the control).
     bool updateRecord();
 
+    // The live data sources under root (at any depth), in the order they
+    // were made: cheaper than walking every object of a large window.
+    static QList<DataSource*> under(const QObject* root);
+
 signals:
     void dataSetChanged();        // another dataset, or none, is bound
     void recordChanged();         // the current record is another, or was reread

@@ -1,4 +1,5 @@
 #include "platform/db/datasetmodel.h"
+#include "platform/db/dialect.h"
 #include "platform/db/memorydataset.h"
 #include "tests/db/datasetfixture.h"
 
@@ -430,6 +431,31 @@ TEST_F(GridSortTest, SortingByAColumnOrdersEveryRowAndKeepsTheCurrentOne)
         EXPECT_EQ(ds.field(QStringLiteral("Cod")).asInteger(), 3) << c.column;
         EXPECT_EQ(model.data(model.index(ds.recNo() - 1, 0)).toString(), QStringLiteral("3"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Time stamps as the engines write them, and texts that only look like one.
+TEST(DialectDates, TimeStampTextsAreReadExactlyOrNotAtAll)
+{
+    const struct
+    {
+        const char* text;
+        QDateTime want;
+    } cases[] = {
+        {"2024-02-29 23:59:58.123", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 123))},
+        {"2024-02-29T08:05:00", QDateTime(QDate(2024, 2, 29), QTime(8, 5))},
+        {"2024-03-01 10:30", QDateTime(QDate(2024, 3, 1), QTime(10, 30))},
+        {"2024-03-01", QDateTime(QDate(2024, 3, 1), QTime(0, 0))},
+        {"2023-02-29 10:00:00", QDateTime()},
+        {"2024-01-01 24:00:00", QDateTime()},
+        {"2024-01-01 10:00:0x", QDateTime()},
+        {"2024-01-01 10:00:00.12x", QDateTime()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::Dialect::toDateTime(QString::fromLatin1(c.text)), c.want) << c.text;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/db/driverhandle.h"
 #include "platform/db/engine.h"
 #include "platform/db/memorydataset.h"
+#include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "tests/db/datasetfixture.h"
 
@@ -423,6 +424,44 @@ TEST_F(ReadingTest, DatesAndDecimalsDecodeAsTheGeneralConversion)
 // field, wherever a row keeps its values: read into an arena, edited, put
 // back by a cancel, inserted into the change cache, copied into a memory
 // dataset.
+// db::select reads PostgreSQL by libpq in one round trip: every value, and
+// every null, must come back as Qt's driver gives it to a bound statement.
+TEST_F(ReadingTest, SelectGivesWhatQtsDriverGives)
+{
+    exec("UPDATE T_ITEM SET Momento = NULL WHERE Cod = 2");
+    const QString sql =
+        QStringLiteral("SELECT Cod, Nome, Valor, Dia, Momento, COUNT(*) OVER () AS Total, "
+                       "Cod * 1.5 AS Metade, CASE WHEN Cod > :Corte THEN 'S' END AS Marca "
+                       "FROM T_ITEM WHERE Cod >= :Desde ORDER BY Cod");
+    const db::Params params{{QStringLiteral("Corte"), 2}, {QStringLiteral("Desde"), 1}};
+    const db::RowSet rs = db::select(db, sql, params);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    ASSERT_TRUE(q.prepare(sql));
+    q.bindValue(QStringLiteral(":Corte"), 2);
+    q.bindValue(QStringLiteral(":Desde"), 1);
+    ASSERT_TRUE(q.exec());
+    int row = 0;
+    for (; q.next(); ++row) {
+        ASSERT_LT(row, rs.size());
+        for (int c = 0; c < rs.columns().size(); ++c) {
+            SCOPED_TRACE(rs.columns()[c].toStdString() + " row " + std::to_string(row));
+            const QVariant qt = q.value(c);
+            const QVariant nosso = rs.value(row, c);
+            EXPECT_EQ(nosso.isNull(), qt.isNull());
+            if (!qt.isNull()) {
+                EXPECT_EQ(nosso.toString(), qt.toString());
+                EXPECT_EQ(nosso.toLongLong(), qt.toLongLong());
+            }
+        }
+    }
+    EXPECT_EQ(row, rs.size());
+    EXPECT_EQ(db::exec(db, QStringLiteral("UPDATE T_ITEM SET Nome = Nome WHERE Cod >= :Desde"),
+                       {{QStringLiteral("Desde"), 4}}),
+              2);
+}
+
 class TypedReadTest : public DataSetTest
 {
 protected:
