@@ -210,16 +210,22 @@ void TFormPessoa::Salvamento()
     }
     if (naAbaSituacao()) {
         db::DataSet& registros = m_situacao->QueryRegistrosAcademicos;
-        const bool diploma = registros.isActive() &&
-                             registros.field(QStringLiteral("CodRegistroAluno")).asInteger() == 17;
+        const qlonglong codigo =
+            registros.isActive() ? registros.field(QStringLiteral("CodRegistroAluno")).asInteger()
+                                 : 0;
+        const qlonglong vinculo = m_situacao->Vinculo().NrSeqAlunoCursoPG;
         // A failed save keeps the typed registration for another try.
         TFormAncestral::Salvamento();
-        if (!emEdicao(&registros)) {
-            m_situacao->Abre();
-            // A diploma may have raised the person's schooling.
-            if (diploma)
-                releParametros(QueryPessoa);
+        if (emEdicao(&registros))
+            return;
+        // A diploma may have raised the person's schooling, a level change
+        // made a link: both read again, on the same link.
+        if (codigo == 9 || codigo == 17) {
+            AbrePessoa(m_codPessoa);
+            m_ingresso->QueryAlunoCursoPG.locate(QStringLiteral("NrSeqAlunoCursoPG"), vinculo);
+            ParaNavegacao();
         }
+        m_situacao->Abre();
         return;
     }
     if (naAbaAtividades()) {

@@ -1,6 +1,7 @@
 // What saving and deleting a registration on the "Situação Acadêmica" tab
 // does to the committees, projects, advising, credentialings, scholarships,
 // course links and schooling, driven through the tab and the toolbar.
+#include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
 #include "alunos/formpessoa.h"
 #include "alunos/janelas.h"
@@ -365,6 +366,41 @@ TEST_F(EfeitosRegistroTest, HomologationEndsAdvisingCredentialingAndScholarship)
               1);
 }
 
+// Deleting a homologation, then a defence, takes their dates back out of the
+// project, the final committee and the advising that ended on it; the
+// defence is not deleted while the homologation stands.
+TEST_F(EfeitosRegistroTest, DeletesTakeTheDatesBack)
+{
+    registro(501, 1, 15, "2026-03-01");
+    registro(501, 2, 16, "2026-04-01");
+    exec(u("UPDATE PROJETOALUNOPG SET DataHomologacao = '2026-04-01'"));
+    for (const char* tabela : {"BANCACURSOPG SET DataDefesa = :D WHERE TipoBanca = 'F'",
+                               "ORIENTACAOPG SET DataFim = :D"})
+        db::exec(db, u("UPDATE ") + QString::fromLatin1(tabela),
+                 {{QStringLiteral("D"), momento("2026-03-01")}});
+    const QString confirma = u("Confirma Exclusão?");
+    abreSituacao();
+
+    exclui(QDate(2026, 3, 1), {Button::Yes});
+    EXPECT_EQ(vistas(), linhas({confirma, u("Data de Defesa não pode ser excluida pois existe "
+                                            "\r\nData de Homologação!")}));
+    EXPECT_EQ(estado(), u("- 2026-03-01 | 2026-04-01 | 2026-03-01 | 2030-12-31 - 2027-12-31 - "
+                          "| 2 3"));
+
+    exclui(QDate(2026, 4, 1), {Button::Yes, Button::Yes});
+    EXPECT_EQ(vistas(), linhas({confirma, u("Data de Homologação será retirada do projeto do "
+                                            "aluno!\r\nDeseja continuar?")}));
+    EXPECT_EQ(estado(), u("- 2026-03-01 | - | 2026-03-01 | 2030-12-31 - 2027-12-31 - | 1 3"));
+
+    exclui(QDate(2026, 3, 1), {Button::Yes, Button::Yes, Button::Yes});
+    EXPECT_EQ(vistas(),
+              linhas({confirma,
+                      u("Data de Defesa será retirada do projeto do aluno!\r\nDeseja continuar?"),
+                      kPerguntaOrientacao}));
+    EXPECT_EQ(estado(), u("- - | - | - | 2030-12-31 - 2027-12-31 - | 0 3"));
+    EXPECT_EQ(lista().recordCount(), 0);
+}
+
 // A level change of a link without a registration number makes the new link
 // without one; its delete asks before removing that link, and a No keeps both.
 TEST_F(EfeitosRegistroTest, LevelChangeMakesTheNewLinkAndItsDeleteRemovesIt)
@@ -385,6 +421,10 @@ TEST_F(EfeitosRegistroTest, LevelChangeMakesTheNewLinkAndItsDeleteRemovesIt)
               QDate(2026, 5, 1));
     EXPECT_TRUE(vinculo.value(0, QStringLiteral("MatriculaAluno")).isNull());
     EXPECT_EQ(vinculo.integer(0, QStringLiteral("CodTipoAluno")), 1);
+    // The window lists the new link and stays on the one it was on.
+    EXPECT_EQ(janela()->Ingresso()->QueryAlunoCursoPG.recordCount(), 2);
+    EXPECT_EQ(janela()->Situacao()->Vinculo().NrSeqAlunoCursoPG, 1);
+    EXPECT_EQ(lista().recordCount(), 1);
 
     exclui(QDate(2026, 5, 1), {Button::Yes, Button::No});
     EXPECT_EQ(vistas(), linhas((QStringList{u("Confirma Exclusão?"), aviso})));
@@ -462,6 +502,9 @@ TEST_F(EfeitosRegistroTest, DiplomaRaisesTheSchoolingOfNonStaff)
         EXPECT_EQ(
             count(u("SELECT Escolaridade FROM ADMINI.PESSOA WHERE CodPessoa = %1").arg(c.pessoa)),
             c.escolaridade);
+        // The window shows it.
+        EXPECT_EQ(janela()->QueryPessoa.field(QStringLiteral("Escolaridade")).asInteger(),
+                  c.escolaridade);
     }
 }
 
