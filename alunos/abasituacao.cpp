@@ -5,6 +5,7 @@
 #include "cursos/colunasgrade.h"
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
+#include "frame/dmlocalizacoes.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/util/dateutils.h"
+#include "platform/util/validationerror.h"
 #include "ui_abasituacao.h"
 
 #include <QLabel>
@@ -40,6 +42,12 @@ const QList<int> kGruposDiplomacao = {54, 219};
 const QString kOrdem = QStringLiteral(" order by R.DataInicio, R.NrSeqAlunoCursoPG, "
                                       "R.NrSeqRegistroAlunoPG");
 
+// Kinds that carry a process number.
+bool usaProcesso(int codigo)
+{
+    return !QList<int>{4, 7, 8, 23, 26, 27, 28, 30, 35, 37}.contains(codigo);
+}
+
 void avisa(const QString& texto)
 {
     msg().show(ui::MessageKind::Plain, texto);
@@ -49,7 +57,7 @@ void avisa(const QString& texto)
 
 TAbaSituacao::TAbaSituacao(const frame::Contexto& contexto, QWidget* parent)
     : TAbaVinculoAluno(parent), QueryRegistrosAcademicos(contexto.db), m_contexto(contexto),
-      ui(std::make_unique<Ui::TAbaSituacao>())
+      m_efeitos(contexto.db), ui(std::make_unique<Ui::TAbaSituacao>())
 {
     auto* corpo = new QWidget(this);
     ui->setupUi(corpo);
@@ -249,8 +257,7 @@ void TAbaSituacao::HabilitaCamposRegistro()
     mostra({ui->EditCursoDestino, ui->BotaoCursoDestino, ui->LabelCursoDestino}, c == 9 || c == 22);
     mostra({ui->EditOrgao, ui->BotaoOrgao, ui->LabelOrgao},
            QList<int>{3, 9, 20, 22, 36}.contains(c));
-    mostra({ui->DBEdit5, ui->LabelProcesso},
-           !QList<int>{4, 7, 8, 23, 26, 27, 28, 30, 35, 37}.contains(c));
+    mostra({ui->DBEdit5, ui->LabelProcesso}, usaProcesso(c));
     mostra({ui->EditPeriodoInicio, ui->BotaoPeriodo, ui->RadioGroup1, ui->LabelPeriodo},
            !QList<int>{27, 30, 34, 35, 37}.contains(c));
     db::DataSet& q = QueryRegistrosAcademicos;
@@ -499,8 +506,64 @@ void TAbaSituacao::BeforePost(db::DataSet& q)
 // brings along is kept or rolled back with it.
 db::UpdateAction TAbaSituacao::AtualizaRegistro(db::DataSet& q, db::UpdateKind tipo)
 {
+    if (tipo == db::UpdateKind::Delete) {
+        m_efeitos.AntesDeApagar();
+        q.applyUpdateObject(tipo);
+        m_efeitos.AposApagar();
+        return db::UpdateAction::Applied;
+    }
+    if (tipo == db::UpdateKind::Insert) {
+        const QString processo = q.field(QStringLiteral("NrProcesso")).asString();
+        if (usaProcesso(codRegistro()) && processo != kPrefixoProcesso &&
+            !frame::ProcessoCadastrado(m_contexto.db, processo))
+            throw util::ValidationError(t("Número de Processo Inexistente! Tente outro Número "
+                                          "de \r\nProcesso."),
+                                        util::ValidationError::Severity::Warning);
+    }
+    m_efeitos.AntesDeGravar();
     q.applyUpdateObject(tipo);
+    if (tipo == db::UpdateKind::Insert)
+        m_efeitos.AposIncluir();
+    m_efeitos.AposGravar();
     return db::UpdateAction::Applied;
+}
+
+RegistroAcademico TAbaSituacao::registroAtual()
+{
+    db::DataSet& q = QueryRegistrosAcademicos;
+    return {.pessoa = Vinculo().CodPessoa,
+            .vinculo = Vinculo().NrSeqAlunoCursoPG,
+            .numero = q.field(kNrSeqRegistro).asInteger(),
+            .codigo = codRegistro(),
+            .nome = q.field(QStringLiteral("NomeRegistroAluno")).asString(),
+            .inicio = inicio(),
+            .cursoDestino = q.field(QStringLiteral("CodCursoDestino")).value()};
+}
+
+bool TAbaSituacao::PreparaSalvamento()
+{
+    if (!ConsisteRegistro())
+        return false;
+    const RegistroAcademico r = registroAtual();
+    // A missing or early start is refused by the post, before anything is asked.
+    if (!r.inicio.isValid() || (DataIngresso.isValid() && DataIngresso > r.inicio))
+        return true;
+    const QVariant respondida = m_efeitos.Relacionada(r);
+    if (!respondida.isNull())
+        QueryRegistrosAcademicos.field(QStringLiteral("NrSeqRegistroAlunoPGRelaciona"))
+            .setValue(respondida);
+    return m_efeitos.PerguntaAntesDeSalvar(r);
+}
+
+QString TAbaSituacao::RecusaExclusao()
+{
+    m_aExcluir = registroAtual();
+    return m_efeitos.RecusaExclusao(m_aExcluir);
+}
+
+bool TAbaSituacao::PreparaExclusao()
+{
+    return m_efeitos.PerguntaAntesDeExcluir(m_aExcluir);
 }
 
 bool TAbaSituacao::eventFilter(QObject* objeto, QEvent* evento)

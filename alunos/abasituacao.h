@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alunos/abavinculoaluno.h"
+#include "alunos/efeitosregistro.h"
 #include "frame/formancestral.h"
 #include "platform/db/querydataset.h"
 
@@ -47,6 +48,15 @@ public:
     bool VerificaAlunoAfastado();
     // The rules before a save; the first failure shows its message.
     bool ConsisteRegistro();
+    // Before the save's transaction: the rules, the registration this one
+    // answers, and the questions of what the save changes besides the row;
+    // false after a refusal or a No.
+    bool PreparaSalvamento();
+    // Why the current registration may not be deleted; empty when it may.
+    QString RecusaExclusao();
+    // After the delete was confirmed, before its transaction: the questions
+    // of what it undoes; false after a refusal or a No.
+    bool PreparaExclusao();
 
     db::QueryDataSet QueryRegistrosAcademicos;
 
@@ -78,7 +88,12 @@ private:
     void EscolheCursoDestino();
     void EscolheOrientador();
 
+    RegistroAcademico registroAtual();
+
     frame::Contexto m_contexto;
+    EfeitosRegistro m_efeitos;
+    // The registration being deleted, read before its row leaves the list.
+    RegistroAcademico m_aExcluir;
     std::unique_ptr<Ui::TAbaSituacao> ui;
     ui::DataSource* m_fonte = nullptr;
 };

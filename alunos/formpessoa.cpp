@@ -576,7 +576,7 @@ bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString&
 {
     // The registration rules show their own messages.
     if (naAbaSituacao())
-        return m_situacao->ConsisteRegistro();
+        return m_situacao->PreparaSalvamento();
     if (naAbaCoTutela())
         return m_ingresso->ConsisteCoTutela(controle, mensagem);
     if (naAbaAtividades())

@@ -209,10 +209,23 @@ void TFormPessoa::Salvamento()
         return;
     }
     if (naAbaSituacao()) {
+        db::DataSet& registros = m_situacao->QueryRegistrosAcademicos;
+        const qlonglong codigo =
+            registros.isActive() ? registros.field(QStringLiteral("CodRegistroAluno")).asInteger()
+                                 : 0;
+        const qlonglong vinculo = m_situacao->Vinculo().NrSeqAlunoCursoPG;
+        // A failed save keeps the typed registration for another try.
         TFormAncestral::Salvamento();
-        // A rolled-back save drops the typed registration from the list.
-        if (!emEdicao(&m_situacao->QueryRegistrosAcademicos))
-            m_situacao->Abre();
+        if (emEdicao(&registros))
+            return;
+        // A diploma may have raised the person's schooling, a level change
+        // made a link: both read again, on the same link.
+        if (codigo == 9 || codigo == 17) {
+            AbrePessoa(m_codPessoa);
+            m_ingresso->QueryAlunoCursoPG.locate(QStringLiteral("NrSeqAlunoCursoPG"), vinculo);
+            ParaNavegacao();
+        }
+        m_situacao->Abre();
         return;
     }
     if (naAbaAtividades()) {
@@ -467,6 +480,25 @@ void TFormPessoa::Exclusao()
     if (naAbaCoTutela() || naAbaSituacao() ||
         (abaAtual() == AbaEndereco && ui->PageControlEndereco->currentWidget() != ui->pg0075))
         TFormAncestral::Exclusao();
+}
+
+bool TFormPessoa::PassouConsistenciaAntesExclusao(QString& mensagem, bool& /*pergunta*/)
+{
+    if (naAbaSituacao())
+        mensagem = m_situacao->RecusaExclusao();
+    return mensagem.isEmpty();
+}
+
+void TFormPessoa::ExcluiDataSetAtivo()
+{
+    // What a registration's delete undoes is asked before its transaction;
+    // a No keeps the registration and says nothing more.
+    if (naAbaSituacao() && !m_situacao->PreparaExclusao()) {
+        m_situacao->QueryRegistrosAcademicos.cancelUpdates();
+        m_situacao->Abre();
+        return;
+    }
+    TFormAncestral::ExcluiDataSetAtivo();
 }
 
 } // namespace alunos

@@ -132,7 +132,7 @@ void insertDemoApoio(const QSqlDatabase& c)
            "SiglaNivelCursoPG, NrMesesMaximo) VALUES (:C, :N, :A, :S, :M)",
            {{{C, 1}, {N, u("Mestrado")}, {A, u("S")}, {S, u("ME")}, {M, 24}},
             {{C, 2}, {N, u("Doutorado")}, {A, u("S")}, {S, u("DO")}, {M, 48}},
-            {{C, 3}, {N, u("Especialização")}, {A, u("L")}, {S, u("ESP")}, {M, 18}}});
+            {{C, 4}, {N, u("Especialização")}, {A, u("L")}, {S, u("ESP")}, {M, 18}}});
     linhas("INSERT INTO CARATER (CodCarater, DenominacaoCarater, SiglaCarater) "
            "VALUES (:C, :N, :S)",
            {{{C, 1}, {N, u("Obrigatória")}, {S, u("OB")}},

@@ -143,8 +143,8 @@ void insertLevels(const QSqlDatabase& c)
         int months;
     } levels[] = {{1, "Mestrado", 'S', "ME", 24},
                   {2, "Doutorado", 'S', "DO", 48},
-                  {3, "Especialização", 'L', "ESP", 18},
-                  {4, "Aperfeiçoamento", 'L', "APERF", 12}};
+                  {4, "Especialização", 'L', "ESP", 18},
+                  {5, "Aperfeiçoamento", 'L', "APERF", 12}};
     // Table and column are this file's own names.
     const auto falta = [&c](const char* table, const char* column, int code) {
         return db::selectValue(c,
@@ -272,9 +272,9 @@ void insertCourses(const QSqlDatabase& c)
         {7, 5, 211, 1, "Mestrado em Educação"},
         {8, 6, 220, 1, "Mestrado em Enfermagem"},
         {9, 7, 230, 1, "Mestrado em Ecologia"},
-        {20, 0, 111, 3, "Especialização em Gestão Escolar"},
-        {21, 0, 120, 3, "Especialização em Saúde da Família"},
-        {22, 0, 102, 4, "Aperfeiçoamento em Ciência de Dados"},
+        {20, 0, 111, 4, "Especialização em Gestão Escolar"},
+        {21, 0, 120, 4, "Especialização em Saúde da Família"},
+        {22, 0, 102, 5, "Aperfeiçoamento em Ciência de Dados"},
     };
     for (const auto& k : courses) {
         const bool lato = k.program == 0;

@@ -178,7 +178,7 @@ TEST_F(LatoTest, NewCourseLivesOnlyWithItsFirstEdition)
                                            "CodCurso = 23 AND AnoInicio = 2026")),
                       1);
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = 23 "
-                                           "AND CodNivelCursoPG = 3")),
+                                           "AND CodNivelCursoPG = 4")),
                       1);
             EXPECT_EQ(valor(QStringLiteral("SELECT NrProcesso FROM CURSOQORVA WHERE "
                                            "CodCurso = 23")),
@@ -222,7 +222,7 @@ TEST_F(LatoTest, PendingCourseLeavesOtherDesksFree)
         db::TransactionGuard outra(db);
         exec(QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso, CodNivelCurso) "
                             "VALUES (23, 'Curso da outra mesa', 2)"));
-        exec(QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG) VALUES (23, 3)"));
+        exec(QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG) VALUES (23, 4)"));
         exec(QStringLiteral("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, NomeCurso) "
                             "VALUES (23, 1, 'Curso da outra mesa')"));
         outra.commit();
