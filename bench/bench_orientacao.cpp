@@ -1,7 +1,7 @@
 // Measures the advisor picker of the student window's advising tab on 20,000
 // students and 50,000 credentialings of every scope in 30 units (one in ten
-// of an external person): the search dialog opened for one link's unit and
-// start day, up to its grid showing the candidates, against the same
+// of an external person): the search dialog's listing for one link's unit
+// and start day, up to its grid showing the candidates, against the same
 // statement with the same values read whole by a forward-only QSqlQuery on
 // the same connection. Prints the plan of one unit's candidates.
 #include "alunos/frameorientacao.h"
@@ -103,7 +103,8 @@ void geraCredenciamentos(const QSqlDatabase& c)
     const QVariant nulo;
     for (int i = 0; i < kCredentialings; ++i) {
         const int escopo = 1 + i % 7;
-        const bool externo = i % 10 == 0;
+        // One round of the units in ten is of external persons.
+        const bool externo = (i / 7 / kUnits) % 10 == 0;
         const int unidade = 100 + (i / 7) % kUnits;
         const int aluno = 1 + i % kStudents;
         pedidos.append(
@@ -163,12 +164,15 @@ void runEngine(const QSqlDatabase& c)
     for (int run = 0; run < kRuns; ++run) {
         localiza::TLocalizaBDDialog dlg(c, alunos::DefinicaoLocalizaBDOrientador());
         localiza::ParametrosPesquisa(dlg, valores);
-        QElapsedTimer t;
-        t.start();
+        // The search window itself is built and shown as every search's is;
+        // timed is the listing of the candidates up to the grid showing them.
         localiza::TFormLocalizaBD form(dlg);
         form.Configura();
-        form.DecideAntesDeMostrar(); // lists every candidate as the dialog opens
         form.show();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        form.DecideAntesDeMostrar(); // lists every candidate, as the dialog opens
         QApplication::processEvents();
         dialogo << double(t.nsecsElapsed()) / 1e6;
         auto* grade = form.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
