@@ -471,12 +471,13 @@ void TFormPessoa::Exclusao()
         ParaNavegacao();
         return;
     }
-    if (naAbaAtividades()) {
+    // The toolbar follows the rows left.
+    if (naAbaAtividades() || naAbaOrientacao()) {
         TFormAncestral::Exclusao();
         AlteraEstadoForm(EstadoForm::Navegando);
         return;
     }
-    if (naAbaCoTutela() || naAbaSituacao() || naAbaOrientacao() ||
+    if (naAbaCoTutela() || naAbaSituacao() ||
         (abaAtual() == AbaEndereco && ui->PageControlEndereco->currentWidget() != ui->pg0075))
         TFormAncestral::Exclusao();
 }

@@ -354,4 +354,28 @@ TEST_F(OrientacaoTest, DefenceBoundsTheAdvisingsEndAndNumbersCountPerCredentiali
                            u("1/2 1 2024-05-03..2025-03-10"), u("1/3 1 2025-03-10..")}));
 }
 
+// A saved advising moved to another credentialing is written over its old
+// key; deleting it leaves the link without advisings.
+TEST_F(OrientacaoTest, ChangedCredentialingIsWrittenOverTheOldRowAndDeleteRemovesIt)
+{
+    exec(u("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, "
+           "NrSeqOrientacao, DataInicio, CodTipoOrientacao) VALUES (501, 1, 1, 1, "
+           "'2024-05-02 00:00:00.000', 1)"));
+    abreOrientacao();
+    EXPECT_EQ(controle("EditOrientador")->text(), u("DOCENTE UM"));
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    aciona("ActionAlterar");
+    escolheOrientador(9);
+    escolheTipo("Co-orientação");
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(orientacoes(), QStringList{u("9/1 2 2024-05-02..")});
+    EXPECT_EQ(controle("EditOrientador")->text(), u("DOCENTE NOVE"));
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+    EXPECT_EQ(orientacoes(), QStringList());
+    EXPECT_EQ(barra(), QStringLiteral("10000"));
+}
+
 } // namespace
