@@ -4,6 +4,7 @@
 #include "alunos/abasituacao.h"
 #include "alunos/comum.h"
 #include "alunos/frameatividades.h"
+#include "alunos/frameorientacao.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/dados.h"
 #include "pessoas/formanotacoesalunopg.h"
@@ -146,8 +147,12 @@ void TFormPessoa::montaAbas()
     poeNaPagina(ui->pg0101, m_atividades);
     m_abasVinculo[ui->pg0101] = m_atividades;
 
-    for (QWidget* pagina :
-         {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0096, ui->pg0156}) {
+    m_orientacao = new TFrameOrientacaoAluno(contexto());
+    m_orientacao->setObjectName(QStringLiteral("FrameOrientacaoAluno"));
+    poeNaPagina(ui->pg0093, m_orientacao);
+    m_abasVinculo[ui->pg0093] = m_orientacao;
+
+    for (QWidget* pagina : {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0096, ui->pg0156}) {
         auto* aba = new TAbaVinculoAluno;
         aba->setObjectName(QStringLiteral("Aba") + pagina->objectName());
         poeNaPagina(pagina, aba);
@@ -195,9 +200,7 @@ void TFormPessoa::declaraAbas()
                  {.pagina = ui->pg0076, .dataSet = links, .codigo = QStringLiteral("pg0076")},
                  m_situacao->Parte(ui->pg0077),
                  {.pagina = ui->pg0073, .codigo = QStringLiteral("pg0073")},
-                 {.pagina = ui->pg0093,
-                  .codigo = QStringLiteral("pg0093"),
-                  .estado = [navegando] { return navegando; }},
+                 m_orientacao->Parte(ui->pg0093),
                  {.pagina = ui->pg0096,
                   .codigo = QStringLiteral("pg0096"),
                   .estado = [navegando] { return navegando; }},
@@ -345,6 +348,11 @@ bool TFormPessoa::naAbaSituacao() const
 bool TFormPessoa::naAbaAtividades() const
 {
     return abaAtual() == AbaAtividades;
+}
+
+bool TFormPessoa::naAbaOrientacao() const
+{
+    return abaAtual() == AbaOrientacao;
 }
 
 bool TFormPessoa::naAbaCoTutela() const
@@ -565,6 +573,13 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
         Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
                            .alterar = liga(temRegistro && direitos().alterar),
                            .excluir = liga(temRegistro && direitos().excluir)});
+    } else if (naAbaOrientacao()) {
+        db::DataSet& o = m_orientacao->QueryOrientacao;
+        const bool vinculo = m_orientacao->Vinculo().NrSeqAlunoCursoPG > 0;
+        const bool temOrientacao = vinculo && o.isActive() && !o.isEmpty();
+        Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
+                           .alterar = liga(temOrientacao && direitos().alterar),
+                           .excluir = liga(temOrientacao && direitos().excluir)});
     } else if (!naAbaAtividades()) {
         // The bonds are read only; the tabs of a link are filled elsewhere.
         Estado_dos_Botoes({});
@@ -581,6 +596,8 @@ bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString&
         return m_ingresso->ConsisteCoTutela(controle, mensagem);
     if (naAbaAtividades())
         return m_atividades->ConsisteAtividade(controle, mensagem);
+    if (naAbaOrientacao())
+        return m_orientacao->ConsisteOrientador(controle, mensagem);
     return true;
 }
 

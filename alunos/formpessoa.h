@@ -30,6 +30,7 @@ namespace alunos {
 class TAbaIngresso;
 class TAbaSituacao;
 class TFrameAcompanhaAtividadeEnsino;
+class TFrameOrientacaoAluno;
 
 // The record of a regular graduate student: the person (identification,
 // addresses, special needs, clinical data, bonds), the person's course links
@@ -89,6 +90,7 @@ public:
     TAbaIngresso* Ingresso() const { return m_ingresso; }
     TAbaSituacao* Situacao() const { return m_situacao; }
     TFrameAcompanhaAtividadeEnsino* Atividades() const { return m_atividades; }
+    TFrameOrientacaoAluno* Orientacao() const { return m_orientacao; }
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
@@ -109,6 +111,7 @@ private:
     bool naAbaPessoa() const;
     bool naAbaSituacao() const;
     bool naAbaAtividades() const;
+    bool naAbaOrientacao() const;
     void CarregaFoto();
     void MostraTitulo();
     void NovaPessoa(const pessoas::TFormInclusaoPessoa& busca);
@@ -133,6 +136,7 @@ private:
     TAbaIngresso* m_ingresso = nullptr;
     TAbaSituacao* m_situacao = nullptr;
     TFrameAcompanhaAtividadeEnsino* m_atividades = nullptr;
+    TFrameOrientacaoAluno* m_orientacao = nullptr;
     // The tabs that show what hangs on the current link, by page.
     std::map<QWidget*, TAbaVinculoAluno*> m_abasVinculo;
     qlonglong m_codPessoa = 0;

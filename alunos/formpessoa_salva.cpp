@@ -5,6 +5,7 @@
 #include "alunos/comum.h"
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
+#include "alunos/frameorientacao.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "pessoas/framecontatosalternativos.h"
@@ -96,6 +97,11 @@ void TFormPessoa::Inclusao()
             TFormAncestral::Inclusao();
         return;
     }
+    if (naAbaOrientacao()) {
+        if (m_orientacao->Vinculo().NrSeqAlunoCursoPG > 0)
+            TFormAncestral::Inclusao();
+        return;
+    }
     if (naAbaCoTutela()) {
         if (m_ingresso->CoTutelaPermiteNovo())
             TFormAncestral::Inclusao();
@@ -175,7 +181,8 @@ void TFormPessoa::Alteracao()
         TFormAncestral::Alteracao();
         return;
     }
-    if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao() || naAbaAtividades())
+    if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() ||
+        naAbaOrientacao())
         TFormAncestral::Alteracao();
 }
 
@@ -231,6 +238,11 @@ void TFormPessoa::Salvamento()
     if (naAbaAtividades()) {
         TFormAncestral::Salvamento();
         m_atividades->RecarregaAtividade();
+        return;
+    }
+    if (naAbaOrientacao()) {
+        TFormAncestral::Salvamento();
+        m_orientacao->Recarrega();
         return;
     }
     if (abaAtual() == AbaEndereco || naAbaCoTutela())
@@ -452,7 +464,7 @@ void TFormPessoa::Cancelamento()
     } else if (abaAtual() == AbaEndereco &&
                ui->PageControlEndereco->currentWidget() != ui->pg0075) {
         TFormAncestral::Cancelamento();
-    } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades()) {
+    } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() || naAbaOrientacao()) {
         TFormAncestral::Cancelamento();
     }
     if (emEdicao(&links))
@@ -472,7 +484,8 @@ void TFormPessoa::Exclusao()
         ParaNavegacao();
         return;
     }
-    if (naAbaAtividades()) {
+    // The toolbar follows the rows left.
+    if (naAbaAtividades() || naAbaOrientacao()) {
         TFormAncestral::Exclusao();
         AlteraEstadoForm(EstadoForm::Navegando);
         return;

@@ -72,6 +72,9 @@ void insertDemoPessoas(const QSqlDatabase& database);
 void insertDemoAlunos(const QSqlDatabase& database);
 // One activity of each kind on the first demonstration students' newest links.
 void insertDemoAtividades(const QSqlDatabase& database);
+// Advisings of the first students of unit 200, with a scope-7 request (after
+// the students and the credentialings).
+void insertDemoOrientacao(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -104,6 +104,7 @@ const char* const kFotos[] = {
     "FormPessoaAtividades.png",
     "AtividadeEnsinoSumula.png",
     "FormPessoaSituacao.png",
+    "FormPessoaOrientacao.png",
     "FormAtividadeEnsino.png",
     "FormAtividadeEnsinoPreRequisito.png",
     "FormBanca.png",
@@ -634,7 +635,7 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
 }
 
 // A demonstration student with a photo and two links, on "Ingresso"; one
-// with registrations on "Situação Acadêmica".
+// with registrations on "Situação Acadêmica"; one advised, on "Orientação".
 void janelasDeAlunos(Sessao& s, Fotografo& fotos)
 {
     const qlonglong aluno =
@@ -665,6 +666,13 @@ void janelasDeAlunos(Sessao& s, Fotografo& fotos)
     janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaSituacao);
     settle();
     fotos.salva(*sub, "FormPessoaSituacao.png");
+    // A student with an advisor and two co-advisors, on "Orientação".
+    janela->AbrePessoa(
+        db::selectValue(Sessao::conexao(), u("SELECT MIN(CodPessoa) FROM ORIENTACAOPG"))
+            .toLongLong());
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaOrientacao);
+    settle();
+    fotos.salva(*sub, "FormPessoaOrientacao.png");
     s.fechaJanelas();
 }
 

@@ -78,6 +78,22 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
                     "P.PeriodoLetivoInicio = G.PeriodoLetivoInicio)"),
               0);
 
+    // Advisings name a current credentialing of their course's unit, valid
+    // on their start; an external advisor and a scope-7 one only co-advise.
+    EXPECT_GE(value("SELECT COUNT(*) FROM ORIENTACAOPG"), 3);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ORIENTACAOPG O JOIN ALUNOCURSOPG A ON A.CodPessoa = "
+                    "O.CodPessoa AND A.NrSeqAlunoCursoPG = O.NrSeqAlunoCursoPG JOIN CURSOPG C ON "
+                    "C.CodCurso = A.CodCurso WHERE NOT EXISTS (SELECT 1 FROM v_CREDENCIAMENTO V "
+                    "WHERE V.CodSolCredenciamento = O.CodSolCredenciamento AND V.CodOrgao = "
+                    "C.CodOrgao AND V.EscopoCredenciamento >= 4 AND V.DataInicio <= O.DataInicio "
+                    "AND (V.DataFim IS NULL OR V.DataFim >= O.DataInicio))"),
+              0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ORIENTACAOPG O JOIN v_CREDENCIAMENTO V ON "
+                    "V.CodSolCredenciamento = O.CodSolCredenciamento WHERE "
+                    "(V.CodExaminadorExterno IS NOT NULL OR V.EscopoCredenciamento = 7) AND "
+                    "O.CodTipoOrientacao <> 2"),
+              0);
+
     // The tree is several levels deep under the whole university.
     const db::RowSet tree = db::callRoutine(db, QStringLiteral("pr_orgaos_descendentes"), {1});
     EXPECT_EQ(tree.integer(0, QStringLiteral("Código")), 1);
