@@ -1,5 +1,6 @@
 #include "alunos/formpessoa.h"
 
+#include "alunos/abacurriculo.h"
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
 #include "alunos/comum.h"
@@ -146,8 +147,12 @@ void TFormPessoa::montaAbas()
     poeNaPagina(ui->pg0101, m_atividades);
     m_abasVinculo[ui->pg0101] = m_atividades;
 
-    for (QWidget* pagina :
-         {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0096, ui->pg0156}) {
+    m_curriculo = new TAbaCurriculo(contexto());
+    m_curriculo->setObjectName(QStringLiteral("Abapg0156"));
+    poeNaPagina(ui->pg0156, m_curriculo);
+    m_abasVinculo[ui->pg0156] = m_curriculo;
+
+    for (QWidget* pagina : {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0096}) {
         auto* aba = new TAbaVinculoAluno;
         aba->setObjectName(QStringLiteral("Aba") + pagina->objectName());
         poeNaPagina(pagina, aba);
@@ -202,9 +207,7 @@ void TFormPessoa::declaraAbas()
                   .codigo = QStringLiteral("pg0096"),
                   .estado = [navegando] { return navegando; }},
                  m_atividades->Parte(ui->pg0101),
-                 {.pagina = ui->pg0156,
-                  .codigo = QStringLiteral("pg0156"),
-                  .estado = [navegando] { return navegando; }}},
+                 m_curriculo->Parte(ui->pg0156)},
                 kRecusaTroca);
     DeclaraAbas(ui->PageControlEndereco,
                 {{.pagina = ui->pg0075,
@@ -345,6 +348,11 @@ bool TFormPessoa::naAbaSituacao() const
 bool TFormPessoa::naAbaAtividades() const
 {
     return abaAtual() == AbaAtividades;
+}
+
+bool TFormPessoa::naAbaCurriculo() const
+{
+    return abaAtual() == AbaCurriculo;
 }
 
 bool TFormPessoa::naAbaCoTutela() const
@@ -565,6 +573,12 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
         Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
                            .alterar = liga(temRegistro && direitos().alterar),
                            .excluir = liga(temRegistro && direitos().excluir)});
+    } else if (naAbaCurriculo()) {
+        // Excluir on an empty list says there is nothing to delete.
+        const bool vinculo = m_curriculo->Vinculo().NrSeqAlunoCursoPG > 0;
+        Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
+                           .alterar = liga(vinculo && direitos().alterar),
+                           .excluir = liga(vinculo && direitos().excluir)});
     } else if (!naAbaAtividades()) {
         // The bonds are read only; the tabs of a link are filled elsewhere.
         Estado_dos_Botoes({});
@@ -581,6 +595,8 @@ bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString&
         return m_ingresso->ConsisteCoTutela(controle, mensagem);
     if (naAbaAtividades())
         return m_atividades->ConsisteAtividade(controle, mensagem);
+    if (naAbaCurriculo())
+        return m_curriculo->ConsisteCurriculo();
     return true;
 }
 

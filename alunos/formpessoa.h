@@ -27,6 +27,7 @@ class TFormPessoa;
 
 namespace alunos {
 
+class TAbaCurriculo;
 class TAbaIngresso;
 class TAbaSituacao;
 class TFrameAcompanhaAtividadeEnsino;
@@ -89,6 +90,7 @@ public:
     TAbaIngresso* Ingresso() const { return m_ingresso; }
     TAbaSituacao* Situacao() const { return m_situacao; }
     TFrameAcompanhaAtividadeEnsino* Atividades() const { return m_atividades; }
+    TAbaCurriculo* Curriculo() const { return m_curriculo; }
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
@@ -107,6 +109,7 @@ private:
     bool naAbaPessoa() const;
     bool naAbaSituacao() const;
     bool naAbaAtividades() const;
+    bool naAbaCurriculo() const;
     void CarregaFoto();
     void MostraTitulo();
     void NovaPessoa(const pessoas::TFormInclusaoPessoa& busca);
@@ -131,6 +134,7 @@ private:
     TAbaIngresso* m_ingresso = nullptr;
     TAbaSituacao* m_situacao = nullptr;
     TFrameAcompanhaAtividadeEnsino* m_atividades = nullptr;
+    TAbaCurriculo* m_curriculo = nullptr;
     // The tabs that show what hangs on the current link, by page.
     std::map<QWidget*, TAbaVinculoAluno*> m_abasVinculo;
     qlonglong m_codPessoa = 0;

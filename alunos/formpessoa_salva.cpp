@@ -1,5 +1,6 @@
 // The record steps of the student window by tab: insert, edit, save, cancel
 // and delete, with the person's and the link's checks.
+#include "alunos/abacurriculo.h"
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
 #include "alunos/comum.h"
@@ -96,6 +97,11 @@ void TFormPessoa::Inclusao()
             TFormAncestral::Inclusao();
         return;
     }
+    if (naAbaCurriculo()) {
+        if (m_curriculo->PreparaNovo())
+            TFormAncestral::Inclusao();
+        return;
+    }
     if (naAbaCoTutela()) {
         if (m_ingresso->CoTutelaPermiteNovo())
             TFormAncestral::Inclusao();
@@ -175,6 +181,13 @@ void TFormPessoa::Alteracao()
         TFormAncestral::Alteracao();
         return;
     }
+    if (naAbaCurriculo()) {
+        if (m_curriculo->Vinculo().NrSeqAlunoCursoPG <= 0)
+            return;
+        m_curriculo->PreparaAlteracao();
+        TFormAncestral::Alteracao();
+        return;
+    }
     if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao() || naAbaAtividades())
         TFormAncestral::Alteracao();
 }
@@ -218,6 +231,13 @@ void TFormPessoa::Salvamento()
     if (naAbaAtividades()) {
         TFormAncestral::Salvamento();
         m_atividades->RecarregaAtividade();
+        return;
+    }
+    if (naAbaCurriculo()) {
+        TFormAncestral::Salvamento();
+        // The list in the order of its periods.
+        if (!emEdicao(&m_curriculo->QueryCurriculo))
+            m_curriculo->Abre();
         return;
     }
     if (abaAtual() == AbaEndereco || naAbaCoTutela())
@@ -439,7 +459,7 @@ void TFormPessoa::Cancelamento()
     } else if (abaAtual() == AbaEndereco &&
                ui->PageControlEndereco->currentWidget() != ui->pg0075) {
         TFormAncestral::Cancelamento();
-    } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades()) {
+    } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() || naAbaCurriculo()) {
         TFormAncestral::Cancelamento();
     }
     if (emEdicao(&links))
@@ -461,6 +481,11 @@ void TFormPessoa::Exclusao()
     }
     if (naAbaAtividades()) {
         TFormAncestral::Exclusao();
+        AlteraEstadoForm(EstadoForm::Navegando);
+        return;
+    }
+    if (naAbaCurriculo()) {
+        m_curriculo->Exclui();
         AlteraEstadoForm(EstadoForm::Navegando);
         return;
     }

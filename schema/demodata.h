@@ -72,6 +72,8 @@ void insertDemoPessoas(const QSqlDatabase& database);
 void insertDemoAlunos(const QSqlDatabase& database);
 // One activity of each kind on the first demonstration students' newest links.
 void insertDemoAtividades(const QSqlDatabase& database);
+// The curricula the stricto-sensu links follow (after the students).
+void insertDemoCurriculos(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

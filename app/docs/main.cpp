@@ -104,6 +104,7 @@ const char* const kFotos[] = {
     "FormPessoaAtividades.png",
     "AtividadeEnsinoSumula.png",
     "FormPessoaSituacao.png",
+    "FormPessoaCurriculo.png",
     "FormAtividadeEnsino.png",
     "FormAtividadeEnsinoPreRequisito.png",
     "FormBanca.png",
@@ -634,7 +635,7 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
 }
 
 // A demonstration student with a photo and two links, on "Ingresso"; one
-// with registrations on "Situação Acadêmica".
+// with registrations on "Situação Acadêmica"; one on "Estrutura Curricular".
 void janelasDeAlunos(Sessao& s, Fotografo& fotos)
 {
     const qlonglong aluno =
@@ -665,6 +666,14 @@ void janelasDeAlunos(Sessao& s, Fotografo& fotos)
     janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaSituacao);
     settle();
     fotos.salva(*sub, "FormPessoaSituacao.png");
+    // A student who left a link for a later one, on "Estrutura Curricular".
+    janela->AbrePessoa(
+        db::selectValue(Sessao::conexao(), u("SELECT MIN(CodPessoa) FROM ALUNOCURRICULOPG WHERE "
+                                             "PeriodoLetivoFim IS NOT NULL"))
+            .toLongLong());
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaCurriculo);
+    settle();
+    fotos.salva(*sub, "FormPessoaCurriculo.png");
     s.fechaJanelas();
 }
 
