@@ -128,8 +128,9 @@ frame::ParteRegistro TAbaCurriculo::Parte(QWidget* pagina)
     return {.pagina = pagina,
             .dataSet = &QueryCurriculo,
             .codigo = QStringLiteral("pg0156"),
-            .emEdicao = {ui->BotaoComboEdit5, ui->BotaoComboEdit6, ui->BotaoComboEdit7,
-                         ui->RxDBComboEdit7, ui->DBDateEdit1, ui->DBDateEdit2},
+            .emEdicao = {ui->RxDBComboEdit5, ui->BotaoComboEdit5, ui->RxDBComboEdit6,
+                         ui->BotaoComboEdit6, ui->RxDBComboEdit7, ui->BotaoComboEdit7,
+                         ui->DBDateEdit1, ui->DBDateEdit2},
             .navegando = {ui->DBGrid4},
             .aoMostrar = [this] { Abre(); }};
 }
@@ -162,6 +163,8 @@ void TAbaCurriculo::Abre()
     q.open();
     cursos::MostraColunas(ui->DBGrid4, {{"NomeCurriculo", "Nome Currículo"},
                                         {"PeriodoInicioAluno", "Período Início"}});
+    // A link has a few curricula: both columns fit their names and periods.
+    ui->DBGrid4->resizeColumnsToContents();
     MostraCabecalho();
 }
 
