@@ -223,13 +223,18 @@ bool TAbaCurriculo::PreparaNovo()
     m_textoProposto.clear();
     if (m_primeiro)
         return true;
-    if (q.field(kPeriodoFim).isNull()) {
+    // One open curriculum at a time: the current row and the latest one
+    // must both be closed.
+    const bool atualAberto = q.field(kPeriodoFim).isNull();
+    const int atual = q.recNo();
+    q.last();
+    if (atualAberto || q.field(kPeriodoFim).isNull()) {
+        q.setRecNo(atual);
         avisa("O currículo anterior deve estar fechado! \r\nPara isto, selecione um período "
               "letivo de fim!");
         return false;
     }
     // After the end of the list's last row.
-    q.last();
     const QString proximo = ProximoPeriodo(q.field(kPeriodoFim).asInteger());
     if (!proximo.isEmpty()) {
         m_inicioProposto = proximo.toLongLong();

@@ -243,18 +243,30 @@ TEST_F(CurriculoTest, NovoProposesThePeriodAfterTheLastEnd)
     }
 }
 
-// While the current curriculum has no end, Novo is refused; the list shows
-// name and start period.
-TEST_F(CurriculoTest, NovoIsRefusedWhileTheCurrentOneIsOpen)
+// While a curriculum has no end, Novo is refused, also when the row shown
+// is an earlier, closed one; the list shows name and start period.
+TEST_F(CurriculoTest, NovoIsRefusedWhileOneIsOpen)
 {
+    curriculo(2, periodo(2023, 1), "2023-03-01", periodo(2023, 2), "2023-12-20");
     curriculo(3, periodo(2024, 1), "2024-03-01");
     abre(501, "ANA");
-    EXPECT_EQ(lista().field(QStringLiteral("NomeCurriculo")).asString(), u("Currículo 2024"));
-    EXPECT_EQ(lista().field(QStringLiteral("PeriodoInicioAluno")).asString(), u("2024/1"));
-    aciona("ActionNovo");
-    EXPECT_EQ(novasMensagens(), QStringList{kAberto});
-    EXPECT_EQ(lista().state(), db::DataSetState::Browse);
-    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    const struct
+    {
+        int linha;
+        const char* nome;
+        const char* inicio;
+    } casos[] = {{2, "Currículo 2024", "2024/1"}, {1, "Currículo 2023", "2023/1"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lista().setRecNo(c.linha);
+        aciona("ActionNovo");
+        EXPECT_EQ(novasMensagens(), QStringList{kAberto});
+        EXPECT_EQ(lista().state(), db::DataSetState::Browse);
+        EXPECT_EQ(barra(), QStringLiteral("11100"));
+        // The row shown stays.
+        EXPECT_EQ(lista().field(QStringLiteral("NomeCurriculo")).asString(), u(c.nome));
+        EXPECT_EQ(lista().field(QStringLiteral("PeriodoInicioAluno")).asString(), u(c.inicio));
+    }
 }
 
 // The save's rules in order, each refusing with its message and writing
