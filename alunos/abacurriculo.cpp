@@ -12,7 +12,6 @@
 #include "platform/ui/messages.h"
 #include "ui_abacurriculo.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace alunos {

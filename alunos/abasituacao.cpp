@@ -16,7 +16,6 @@
 #include "platform/util/dateutils.h"
 #include "ui_abasituacao.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace alunos {
