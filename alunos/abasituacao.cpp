@@ -18,7 +18,6 @@
 #include "platform/util/validationerror.h"
 #include "ui_abasituacao.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace alunos {
@@ -126,9 +125,6 @@ TAbaSituacao::TAbaSituacao(const frame::Contexto& contexto, QWidget* parent)
     m_fonte->setObjectName(QStringLiteral("DataSourceRegistros"));
     ui->DBGrid1->setDataSource(m_fonte);
     ui::bindControls(*this);
-    // The tab's own header names the student, course, level and ingress.
-    if (auto* vinculo = findChild<QLabel*>(QStringLiteral("LabelVinculo")))
-        vinculo->hide();
     ligaControles();
     HabilitaCamposRegistro();
 }
@@ -205,25 +201,9 @@ void TAbaSituacao::Abre()
 
 void TAbaSituacao::MostraCabecalho()
 {
-    const db::RowSet linha =
-        Vinculo().NrSeqAlunoCursoPG
-            ? db::select(m_contexto.db,
-                         QStringLiteral("select A.DataIngresso, P.NomePessoa, N.NomeNivelCursoPG "
-                                        "from ALUNOCURSOPG A "
-                                        "join ADMINI.PESSOA P on P.CodPessoa = A.CodPessoa "
-                                        "join CURSOPG C on C.CodCurso = A.CodCurso "
-                                        "left join NIVELCURSOPG N on "
-                                        "N.CodNivelCursoPG = C.CodNivelCursoPG "
-                                        "where A.CodPessoa = :P and A.NrSeqAlunoCursoPG = :N"),
-                         {{QStringLiteral("P"), Vinculo().CodPessoa},
-                          {QStringLiteral("N"), Vinculo().NrSeqAlunoCursoPG}})
-            : db::RowSet();
-    const bool tem = !linha.isEmpty();
-    DataIngresso = tem ? linha.date(0, QStringLiteral("DataIngresso")) : QDate();
-    ui->TextNomeAluno->setText(tem ? linha.text(0, QStringLiteral("NomePessoa")) : QString());
-    ui->TextCurso->setText(tem ? Vinculo().NomeCurso : QString());
-    ui->TextNivel->setText(tem ? linha.text(0, QStringLiteral("NomeNivelCursoPG")) : QString());
-    ui->TextIngresso->setText(DataIngresso.toString(QStringLiteral("dd/MM/yyyy")));
+    DataIngresso = TAbaVinculoAluno::MostraCabecalho(m_contexto.db, ui->TextNomeAluno,
+                                                     ui->TextCurso, ui->TextNivel, ui->TextIngresso)
+                       .DataIngresso;
 }
 
 int TAbaSituacao::codRegistro()

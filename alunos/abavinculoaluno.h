@@ -2,6 +2,8 @@
 
 #include "frame/contexto.h"
 
+#include <QDate>
+#include <QVariant>
 #include <QWidget>
 
 class QLabel;
@@ -35,6 +37,18 @@ public:
     const VinculoAluno& Vinculo() const { return m_vinculo; }
     frame::EstadoForm Estado() const { return m_estado; }
     const frame::Direitos& DireitosAba() const { return m_direitos; }
+
+protected:
+    // What a tab's header reads of the link besides what it shows.
+    struct DadosVinculo
+    {
+        QDate DataIngresso;
+        QVariant CodAreaConcentracao;
+    };
+    // A tab that heads its page with the student, course, level and ingress
+    // date of the link (in these labels) instead of the course line.
+    DadosVinculo MostraCabecalho(const QSqlDatabase& db, QLabel* nome, QLabel* curso, QLabel* nivel,
+                                 QLabel* ingresso);
 
 private:
     VinculoAluno m_vinculo;

@@ -1,5 +1,6 @@
 #include "alunos/formpessoa.h"
 
+#include "alunos/abacurriculo.h"
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
 #include "alunos/comum.h"
@@ -152,7 +153,12 @@ void TFormPessoa::montaAbas()
     poeNaPagina(ui->pg0093, m_orientacao);
     m_abasVinculo[ui->pg0093] = m_orientacao;
 
-    for (QWidget* pagina : {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0096, ui->pg0156}) {
+    m_curriculo = new TAbaCurriculo(contexto());
+    m_curriculo->setObjectName(QStringLiteral("Abapg0156"));
+    poeNaPagina(ui->pg0156, m_curriculo);
+    m_abasVinculo[ui->pg0156] = m_curriculo;
+
+    for (QWidget* pagina : {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0096}) {
         auto* aba = new TAbaVinculoAluno;
         aba->setObjectName(QStringLiteral("Aba") + pagina->objectName());
         poeNaPagina(pagina, aba);
@@ -205,9 +211,7 @@ void TFormPessoa::declaraAbas()
                   .codigo = QStringLiteral("pg0096"),
                   .estado = [navegando] { return navegando; }},
                  m_atividades->Parte(ui->pg0101),
-                 {.pagina = ui->pg0156,
-                  .codigo = QStringLiteral("pg0156"),
-                  .estado = [navegando] { return navegando; }}},
+                 m_curriculo->Parte(ui->pg0156)},
                 kRecusaTroca);
     DeclaraAbas(ui->PageControlEndereco,
                 {{.pagina = ui->pg0075,
@@ -353,6 +357,11 @@ bool TFormPessoa::naAbaAtividades() const
 bool TFormPessoa::naAbaOrientacao() const
 {
     return abaAtual() == AbaOrientacao;
+}
+
+bool TFormPessoa::naAbaCurriculo() const
+{
+    return abaAtual() == AbaCurriculo;
 }
 
 bool TFormPessoa::naAbaCoTutela() const
@@ -580,6 +589,12 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
         Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
                            .alterar = liga(temOrientacao && direitos().alterar),
                            .excluir = liga(temOrientacao && direitos().excluir)});
+    } else if (naAbaCurriculo()) {
+        // Excluir on an empty list says there is nothing to delete.
+        const bool vinculo = m_curriculo->Vinculo().NrSeqAlunoCursoPG > 0;
+        Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
+                           .alterar = liga(vinculo && direitos().alterar),
+                           .excluir = liga(vinculo && direitos().excluir)});
     } else if (!naAbaAtividades()) {
         // The bonds are read only; the tabs of a link are filled elsewhere.
         Estado_dos_Botoes({});
@@ -598,6 +613,8 @@ bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString&
         return m_atividades->ConsisteAtividade(controle, mensagem);
     if (naAbaOrientacao())
         return m_orientacao->ConsisteOrientador(controle, mensagem);
+    if (naAbaCurriculo())
+        return m_curriculo->ConsisteCurriculo();
     return true;
 }
 

@@ -27,6 +27,7 @@ class TFormPessoa;
 
 namespace alunos {
 
+class TAbaCurriculo;
 class TAbaIngresso;
 class TAbaSituacao;
 class TFrameAcompanhaAtividadeEnsino;
@@ -91,6 +92,7 @@ public:
     TAbaSituacao* Situacao() const { return m_situacao; }
     TFrameAcompanhaAtividadeEnsino* Atividades() const { return m_atividades; }
     TFrameOrientacaoAluno* Orientacao() const { return m_orientacao; }
+    TAbaCurriculo* Curriculo() const { return m_curriculo; }
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
@@ -112,6 +114,8 @@ private:
     bool naAbaSituacao() const;
     bool naAbaAtividades() const;
     bool naAbaOrientacao() const;
+    bool naAbaCurriculo() const;
+    void OrientacaoDesatualizada();
     void CarregaFoto();
     void MostraTitulo();
     void NovaPessoa(const pessoas::TFormInclusaoPessoa& busca);
@@ -137,6 +141,7 @@ private:
     TAbaSituacao* m_situacao = nullptr;
     TFrameAcompanhaAtividadeEnsino* m_atividades = nullptr;
     TFrameOrientacaoAluno* m_orientacao = nullptr;
+    TAbaCurriculo* m_curriculo = nullptr;
     // The tabs that show what hangs on the current link, by page.
     std::map<QWidget*, TAbaVinculoAluno*> m_abasVinculo;
     qlonglong m_codPessoa = 0;

@@ -1,5 +1,6 @@
 // The record steps of the student window by tab: insert, edit, save, cancel
 // and delete, with the person's and the link's checks.
+#include "alunos/abacurriculo.h"
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
 #include "alunos/comum.h"
@@ -102,6 +103,11 @@ void TFormPessoa::Inclusao()
             TFormAncestral::Inclusao();
         return;
     }
+    if (naAbaCurriculo()) {
+        if (m_curriculo->PreparaNovo())
+            TFormAncestral::Inclusao();
+        return;
+    }
     if (naAbaCoTutela()) {
         if (m_ingresso->CoTutelaPermiteNovo())
             TFormAncestral::Inclusao();
@@ -181,6 +187,13 @@ void TFormPessoa::Alteracao()
         TFormAncestral::Alteracao();
         return;
     }
+    if (naAbaCurriculo()) {
+        if (m_curriculo->Vinculo().NrSeqAlunoCursoPG <= 0)
+            return;
+        m_curriculo->PreparaAlteracao();
+        TFormAncestral::Alteracao();
+        return;
+    }
     if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() ||
         naAbaOrientacao())
         TFormAncestral::Alteracao();
@@ -233,6 +246,7 @@ void TFormPessoa::Salvamento()
             ParaNavegacao();
         }
         m_situacao->Abre();
+        OrientacaoDesatualizada();
         return;
     }
     if (naAbaAtividades()) {
@@ -243,6 +257,13 @@ void TFormPessoa::Salvamento()
     if (naAbaOrientacao()) {
         TFormAncestral::Salvamento();
         m_orientacao->Recarrega();
+        return;
+    }
+    if (naAbaCurriculo()) {
+        TFormAncestral::Salvamento();
+        // The list in the order of its periods.
+        if (!emEdicao(&m_curriculo->QueryCurriculo))
+            m_curriculo->Abre();
         return;
     }
     if (abaAtual() == AbaEndereco || naAbaCoTutela())
@@ -464,7 +485,8 @@ void TFormPessoa::Cancelamento()
     } else if (abaAtual() == AbaEndereco &&
                ui->PageControlEndereco->currentWidget() != ui->pg0075) {
         TFormAncestral::Cancelamento();
-    } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() || naAbaOrientacao()) {
+    } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() || naAbaOrientacao() ||
+               naAbaCurriculo()) {
         TFormAncestral::Cancelamento();
     }
     if (emEdicao(&links))
@@ -490,6 +512,11 @@ void TFormPessoa::Exclusao()
         AlteraEstadoForm(EstadoForm::Navegando);
         return;
     }
+    if (naAbaCurriculo()) {
+        m_curriculo->Exclui();
+        AlteraEstadoForm(EstadoForm::Navegando);
+        return;
+    }
     if (naAbaCoTutela() || naAbaSituacao() ||
         (abaAtual() == AbaEndereco && ui->PageControlEndereco->currentWidget() != ui->pg0075))
         TFormAncestral::Exclusao();
@@ -512,6 +539,16 @@ void TFormPessoa::ExcluiDataSetAtivo()
         return;
     }
     TFormAncestral::ExcluiDataSetAtivo();
+    if (naAbaSituacao())
+        OrientacaoDesatualizada();
+}
+
+// A registration saved or deleted may have ended or reopened advisings: the
+// advising tab reads them again when it is next shown.
+void TFormPessoa::OrientacaoDesatualizada()
+{
+    if (m_orientacao->QueryOrientacao.isActive())
+        m_orientacao->QueryOrientacao.close();
 }
 
 } // namespace alunos

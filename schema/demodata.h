@@ -75,6 +75,8 @@ void insertDemoAtividades(const QSqlDatabase& database);
 // Advisings of the first students of unit 200, with a scope-7 request (after
 // the students and the credentialings).
 void insertDemoOrientacao(const QSqlDatabase& database);
+// The curricula the stricto-sensu links follow (after the students).
+void insertDemoCurriculos(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

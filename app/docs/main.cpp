@@ -105,6 +105,7 @@ const char* const kFotos[] = {
     "AtividadeEnsinoSumula.png",
     "FormPessoaSituacao.png",
     "FormPessoaOrientacao.png",
+    "FormPessoaCurriculo.png",
     "FormAtividadeEnsino.png",
     "FormAtividadeEnsinoPreRequisito.png",
     "FormBanca.png",
@@ -635,7 +636,8 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
 }
 
 // A demonstration student with a photo and two links, on "Ingresso"; one
-// with registrations on "Situação Acadêmica"; one advised, on "Orientação".
+// with registrations on "Situação Acadêmica"; one advised, on "Orientação"; one
+// on "Estrutura Curricular".
 void janelasDeAlunos(Sessao& s, Fotografo& fotos)
 {
     const qlonglong aluno =
@@ -673,6 +675,14 @@ void janelasDeAlunos(Sessao& s, Fotografo& fotos)
     janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaOrientacao);
     settle();
     fotos.salva(*sub, "FormPessoaOrientacao.png");
+    // A student who left a link for a later one, on "Estrutura Curricular".
+    janela->AbrePessoa(
+        db::selectValue(Sessao::conexao(), u("SELECT MIN(CodPessoa) FROM ALUNOCURRICULOPG WHERE "
+                                             "PeriodoLetivoFim IS NOT NULL"))
+            .toLongLong());
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaCurriculo);
+    settle();
+    fotos.salva(*sub, "FormPessoaCurriculo.png");
     s.fechaJanelas();
 }
 

@@ -46,6 +46,20 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.PESSOA P JOIN ALUNO A ON A.CodPessoa = "
                     "P.CodPessoa WHERE P.Foto IS NOT NULL"),
               3);
+    // Every stricto-sensu link of a course with curricula follows one of
+    // them from a registered semester; links left for a later one closed it.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ALUNOCURSOPG A JOIN CURSOPG C ON C.CodCurso = "
+                    "A.CodCurso JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = C.CodNivelCursoPG "
+                    "WHERE N.AmbitoNivelCursoPG = 'S' AND EXISTS (SELECT 1 FROM CURRICULOPG K "
+                    "WHERE K.CodCurso = A.CodCurso) AND NOT EXISTS (SELECT 1 FROM "
+                    "ALUNOCURRICULOPG L JOIN CURRICULOPG K ON K.CodCurso = L.CodCurso AND "
+                    "K.CodCurriculoPG = L.CodCurriculoPG JOIN PERIODOLETIVO P ON "
+                    "P.CodPeriodoLetivo = L.PeriodoLetivoInicio WHERE L.CodPessoa = A.CodPessoa "
+                    "AND L.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND L.CodCurso = A.CodCurso)"),
+              0);
+    EXPECT_GE(value("SELECT COUNT(*) FROM ALUNOCURRICULOPG L JOIN PERIODOLETIVO P ON "
+                    "P.CodPeriodoLetivo = L.PeriodoLetivoFim WHERE L.DataFim IS NOT NULL"),
+              1);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.escopo_usuario WHERE EscopoOrgao = 'H'"), 1);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.escopo_usuario WHERE EscopoOrgao = 'E'"), 1);
     EXPECT_GE(value(qPrintable(

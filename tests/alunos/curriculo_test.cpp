@@ -1,0 +1,433 @@
+#include "alunos/abacurriculo.h"
+#include "alunos/formpessoa.h"
+#include "alunos/janelas.h"
+#include "frame/direitos.h"
+#include "tests/support/construtores.h"
+#include "tests/support/falhasimulada.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+using alunos::TFormPessoa;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kAberto = u("O currículo anterior deve estar fechado! \r\nPara isto, selecione "
+                          "um período letivo de fim!");
+const QString kSemPeriodo =
+    u("O Periodo Letivo anterior ao atual precisa ser cadastrado! Verifique!");
+
+// Ana (501) and Bruno (502) entered course 100 in March 2023, Bruno in its
+// concentration area 2. The course has four curricula: one ended in 2022,
+// before their ingress; two of area 1 (2023 to 2024, and from 2024 on); one
+// of area 2. Semesters are registered from 2022 to 2025.
+class CurriculoTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        alunos::RegistraJanelas(*principal);
+        principal->acao(QStringLiteral("ActionPessoa"))->setEnabled(true);
+        principal->usuario.EscopoTotal = true;
+        principal->usuario.CodPessoa = QStringLiteral("501");
+        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
+                                  {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
+        using namespace testsupport;
+        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
+        insere(db, Programa{.codigo = 1, .orgao = 10});
+        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
+        insere(db,
+               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
+        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        for (const auto& [codigo, nome] : {std::pair{501, "ANA ALUNA"}, {502, "BRUNO ALUNO"}})
+            db::exec(db,
+                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                       "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+               "CodTipoAluno, CodAreaConcentracao) VALUES (501, 1, 100, '2023-03-01', 1, NULL), "
+               "(502, 1, 100, '2023-03-01', 1, 2)"));
+        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502)"));
+        exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
+               "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, '1º Semestre'), "
+               "(2, 'S', 2, '2º Semestre')"));
+        for (int ano = 2022; ano <= 2025; ++ano)
+            for (int ordem = 1; ordem <= 2; ++ordem)
+                db::exec(db,
+                         u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, "
+                           "SiglaPeriodo, OrdemPeriodo, CodTipoPeriodo) VALUES "
+                           "(:C, :A, 'S', :O, :O)"),
+                         {{QStringLiteral("C"), periodo(ano, ordem)},
+                          {QStringLiteral("A"), ano},
+                          {QStringLiteral("O"), ordem}});
+        exec(u("INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, "
+               "PeriodoLetivoInicio, PeriodoLetivoFim, CodAreaConcentracao) VALUES "
+               "(100, 1, 'Currículo 2022', 2022011, 2022021, NULL), "
+               "(100, 2, 'Currículo 2023', 2023011, 2024021, 1), "
+               "(100, 3, 'Currículo 2024', 2024011, NULL, 1), "
+               "(100, 4, 'Currículo Área 2', 2023011, NULL, 2)"));
+    }
+
+    static int periodo(int ano, int ordem) { return ano * 1000 + ordem * 10 + 1; }
+
+    // A stored curriculum of Ana's link; an end of 0 leaves it open.
+    void curriculo(int codigo, int inicio, const char* dataInicio, int fim = 0,
+                   const char* dataFim = nullptr)
+    {
+        db::exec(
+            db,
+            u("INSERT INTO ALUNOCURRICULOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+              "CodCurriculoPG, PeriodoLetivoInicio, DataInicio, PeriodoLetivoFim, DataFim) "
+              "VALUES (501, 1, 100, :K, :I, :DI, :F, :DF)"),
+            {{QStringLiteral("K"), codigo},
+             {QStringLiteral("I"), inicio},
+             {QStringLiteral("DI"),
+              QDateTime(QDate::fromString(u(dataInicio), Qt::ISODate), QTime(0, 0))},
+             {QStringLiteral("F"), fim ? QVariant(fim) : QVariant(QMetaType::fromType<int>())},
+             {QStringLiteral("DF"),
+              dataFim ? QVariant(QDateTime(QDate::fromString(u(dataFim), Qt::ISODate), QTime(0, 0)))
+                      : QVariant(QMetaType::fromType<QDateTime>())}});
+    }
+
+    // The student's window on "Estrutura Curricular".
+    void abre(qlonglong codigo, const char* nome)
+    {
+        dialogos->addScript([codigo, nome](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(nome));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            escolheNaPesquisa(d, QStringLiteral("CodPessoa"), codigo);
+        });
+        aciona("ActionPessoa");
+        voltaDoDialogo();
+        ASSERT_NE(janela(), nullptr);
+        janela()->PageControlAluno()->setCurrentIndex(TFormPessoa::AbaCurriculo);
+        settle();
+        novasMensagens();
+    }
+
+    TFormPessoa* janela() const
+    {
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<TFormPessoa*>(sub->widget()))
+                return j;
+        return nullptr;
+    }
+
+    template <class T = QLineEdit> T* campo(const char* nome) const
+    {
+        T* c = janela()->Curriculo()->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+
+    db::DataSet& lista() { return janela()->Curriculo()->QueryCurriculo; }
+
+    // A picker's button, then the row whose field holds the value.
+    void escolhe(const char* botao, const char* chave, const QVariant& valor)
+    {
+        dialogos->addScript([=](QDialog& d) { escolheNaPesquisa(d, u(chave), valor); });
+        campo<QToolButton>(botao)->click();
+        voltaDoDialogo();
+    }
+
+    // The curricula the picker offers, by code.
+    QList<qlonglong> oferecidos()
+    {
+        QList<qlonglong> codigos;
+        dialogos->addScript([&codigos](QDialog& d) {
+            db::DataSet& linhas =
+                *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
+            for (linhas.first(); !linhas.eof(); linhas.next())
+                codigos << linhas.field(QStringLiteral("CodCurriculoPG")).asInteger();
+            d.reject();
+        });
+        campo<QToolButton>("BotaoComboEdit5")->click();
+        voltaDoDialogo();
+        return codigos;
+    }
+
+    // What was there is cleared first; nothing typed leaves the field empty.
+    static void digita(QLineEdit* edit, const QString& texto)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->home(false);
+        QTest::keyClicks(edit, texto);
+    }
+
+    // Ana's stored curricula as "curriculum:start-end start date-end date".
+    QStringList gravados()
+    {
+        const db::RowSet r =
+            db::select(db, u("SELECT CodCurriculoPG, PeriodoLetivoInicio, PeriodoLetivoFim, "
+                             "DataInicio, DataFim FROM ALUNOCURRICULOPG WHERE CodPessoa = 501 "
+                             "ORDER BY PeriodoLetivoInicio"));
+        QStringList linhas;
+        for (int i = 0; i < r.size(); ++i) {
+            const QVariant fim = r.value(i, QStringLiteral("PeriodoLetivoFim"));
+            linhas << QStringLiteral("%1:%2-%3 %4-%5")
+                          .arg(r.text(i, QStringLiteral("CodCurriculoPG")),
+                               r.text(i, QStringLiteral("PeriodoLetivoInicio")),
+                               fim.isNull() ? QString() : fim.toString(),
+                               r.date(i, QStringLiteral("DataInicio")).toString(Qt::ISODate),
+                               r.date(i, QStringLiteral("DataFim")).toString(Qt::ISODate));
+        }
+        return linhas;
+    }
+
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+};
+
+// The first curriculum of a link proposes no period and starts on the
+// ingress date; picked and saved, it is stored with its period texts shown.
+TEST_F(CurriculoTest, FirstCurriculumStartsOnTheIngressDate)
+{
+    abre(501, "ANA");
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    aciona("ActionNovo");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(campo("DBDateEdit1")->text(), u("01/03/2023"));
+    EXPECT_EQ(campo("RxDBComboEdit6")->text(), QString());
+    escolhe("BotaoComboEdit5", "CodCurriculoPG", 2);
+    EXPECT_EQ(campo("RxDBComboEdit5")->text(), u("2 - Currículo 2023"));
+    escolhe("BotaoComboEdit6", "CodPeriodoLetivo", periodo(2023, 1));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(gravados(), QStringList{u("2:2023011- 2023-03-01-")});
+    EXPECT_EQ(lista().state(), db::DataSetState::Browse);
+    EXPECT_EQ(campo("RxDBComboEdit6")->text(), u("2023/1"));
+}
+
+// Novo proposes the period after the last row's end: order 2 of the same
+// year after order 1, order 1 of the next year after order 2, nothing (with
+// its message) when that period is not registered.
+TEST_F(CurriculoTest, NovoProposesThePeriodAfterTheLastEnd)
+{
+    const struct
+    {
+        int fim;
+        QString proposto;
+        QStringList mensagens;
+    } casos[] = {
+        {periodo(2023, 1), u("2023/2"), {}},
+        {periodo(2023, 2), u("2024/1"), {}},
+        {periodo(2025, 2), QString(), {kSemPeriodo}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fim);
+        exec(u("DELETE FROM ALUNOCURRICULOPG"));
+        curriculo(2, periodo(2023, 1), "2023-03-01", c.fim, "2025-12-20");
+        abre(501, "ANA");
+        aciona("ActionNovo");
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        EXPECT_EQ(lista().state(), db::DataSetState::Insert);
+        EXPECT_EQ(campo("RxDBComboEdit6")->text(), c.proposto);
+        EXPECT_TRUE(lista().field(QStringLiteral("DataInicio")).isNull());
+        aciona("ActionCancelar");
+        janela()->close();
+        settle();
+    }
+}
+
+// While a curriculum has no end, Novo is refused, also when the row shown
+// is an earlier, closed one; the list shows name and start period.
+TEST_F(CurriculoTest, NovoIsRefusedWhileOneIsOpen)
+{
+    curriculo(2, periodo(2023, 1), "2023-03-01", periodo(2023, 2), "2023-12-20");
+    curriculo(3, periodo(2024, 1), "2024-03-01");
+    abre(501, "ANA");
+    const struct
+    {
+        int linha;
+        const char* nome;
+        const char* inicio;
+    } casos[] = {{2, "Currículo 2024", "2024/1"}, {1, "Currículo 2023", "2023/1"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lista().setRecNo(c.linha);
+        aciona("ActionNovo");
+        EXPECT_EQ(novasMensagens(), QStringList{kAberto});
+        EXPECT_EQ(lista().state(), db::DataSetState::Browse);
+        EXPECT_EQ(barra(), QStringLiteral("11100"));
+        // The row shown stays.
+        EXPECT_EQ(lista().field(QStringLiteral("NomeCurriculo")).asString(), u(c.nome));
+        EXPECT_EQ(lista().field(QStringLiteral("PeriodoInicioAluno")).asString(), u(c.inicio));
+    }
+}
+
+// The save's rules in order, each refusing with its message and writing
+// nothing; the row stays in insert.
+TEST_F(CurriculoTest, RulesRefuseTheSave)
+{
+    const struct Caso
+    {
+        const char* nome;
+        bool curriculo = true;
+        int inicio = 0;
+        const char* dataInicio = "01/03/2023";
+        int fim = 0;
+        const char* dataFim = nullptr;
+        int novoInicio = 0; // the start chosen again once the end is set
+        const char* mensagem;
+    } casos[] = {
+        {.nome = "no curriculum", .curriculo = false, .mensagem = "Selecione um currículo!"},
+        {.nome = "no start period", .mensagem = "Selecione um período letivo de início!"},
+        {.nome = "no start date",
+         .inicio = periodo(2023, 1),
+         .dataInicio = nullptr,
+         .mensagem = "Selecione uma data de início!"},
+        {.nome = "end period without date",
+         .inicio = periodo(2023, 1),
+         .fim = periodo(2024, 1),
+         .mensagem = "Selecione uma data de fim!"},
+        {.nome = "end date without period",
+         .inicio = periodo(2023, 1),
+         .dataFim = "01/07/2024",
+         .mensagem = "Selecione um período de fim!"},
+        {.nome = "start date before the start period's year",
+         .inicio = periodo(2024, 1),
+         .dataInicio = "01/12/2023",
+         .mensagem = "Data início não é válida para o período selecionado!"},
+        {.nome = "end date before the start date",
+         .inicio = periodo(2023, 1),
+         .fim = periodo(2023, 2),
+         .dataFim = "01/02/2023",
+         .mensagem = "Data de início deve ser menor que data de saída!"},
+        {.nome = "end period below the start",
+         .inicio = periodo(2023, 1),
+         .dataInicio = "01/03/2024",
+         .fim = periodo(2023, 2),
+         .dataFim = "01/07/2024",
+         .novoInicio = periodo(2024, 1),
+         .mensagem = "Período de início não pode ser maior que o de fim!"},
+        {.nome = "end date before the end period's year",
+         .inicio = periodo(2023, 1),
+         .fim = periodo(2025, 1),
+         .dataFim = "01/07/2024",
+         .mensagem = "Data fim não é válida para o período selecionado!"},
+    };
+    abre(501, "ANA");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        aciona("ActionNovo");
+        if (c.curriculo)
+            escolhe("BotaoComboEdit5", "CodCurriculoPG", 2);
+        if (c.inicio)
+            escolhe("BotaoComboEdit6", "CodPeriodoLetivo", c.inicio);
+        digita(campo("DBDateEdit1"), c.dataInicio ? u(c.dataInicio) : QString());
+        if (c.fim)
+            escolhe("BotaoComboEdit7", "CodPeriodoLetivo", c.fim);
+        if (c.dataFim)
+            digita(campo("DBDateEdit2"), u(c.dataFim));
+        if (c.novoInicio)
+            escolhe("BotaoComboEdit6", "CodPeriodoLetivo", c.novoInicio);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+        EXPECT_EQ(gravados(), QStringList());
+        EXPECT_EQ(lista().state(), db::DataSetState::Insert);
+        aciona("ActionCancelar");
+        novasMensagens();
+    }
+}
+
+// The pickers: the curricula of the link's course that did not end before
+// the ingress year, of the link's area when it has one; the periods only
+// once a curriculum is chosen.
+TEST_F(CurriculoTest, PickersOfferTheLinksCurricula)
+{
+    abre(501, "ANA");
+    aciona("ActionNovo");
+    campo<QToolButton>("BotaoComboEdit6")->click();
+    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um currículo!")});
+    EXPECT_EQ(oferecidos(), (QList<qlonglong>{2, 3, 4}));
+    aciona("ActionCancelar");
+    janela()->close();
+    settle();
+    abre(502, "BRUNO");
+    aciona("ActionNovo");
+    EXPECT_EQ(oferecidos(), QList<qlonglong>{4});
+    aciona("ActionCancelar");
+}
+
+// An edit that changes the curriculum replaces the stored row; when the
+// insert fails, the old row stays, the row stays in edit as typed, and one
+// message says so.
+TEST_F(CurriculoTest, EditReplacesTheRowOrLeavesTheOldOne)
+{
+    curriculo(2, periodo(2023, 1), "2023-03-01");
+    abre(501, "ANA");
+    aciona("ActionAlterar");
+    escolhe("BotaoComboEdit5", "CodCurriculoPG", 3);
+    escolhe("BotaoComboEdit6", "CodPeriodoLetivo", periodo(2024, 1));
+    digita(campo("DBDateEdit1"), u("01/03/2024"));
+    {
+        testsupport::FalhaAoInserir falha(principalDb, QStringLiteral("ALUNOCURRICULOPG"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().size(), 1);
+        EXPECT_EQ(gravados(), QStringList{u("2:2023011- 2023-03-01-")});
+        EXPECT_EQ(lista().state(), db::DataSetState::Edit);
+        EXPECT_EQ(campo("RxDBComboEdit5")->text(), u("3 - Currículo 2024"));
+    }
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(gravados(), QStringList{u("3:2024011- 2024-03-01-")});
+    EXPECT_EQ(lista().state(), db::DataSetState::Browse);
+}
+
+// A closed curriculum followed by a later one keeps its end period in an
+// edit; the last one may change it.
+TEST_F(CurriculoTest, EndPeriodOfAnEarlierRowIsKept)
+{
+    curriculo(2, periodo(2023, 1), "2023-03-01", periodo(2023, 2), "2023-12-20");
+    curriculo(3, periodo(2024, 1), "2024-03-01", periodo(2024, 2), "2024-12-20");
+    abre(501, "ANA");
+    lista().first();
+    aciona("ActionAlterar");
+    EXPECT_FALSE(campo<QToolButton>("BotaoComboEdit7")->isEnabled());
+    EXPECT_TRUE(campo<QToolButton>("BotaoComboEdit6")->isEnabled());
+    aciona("ActionCancelar");
+    lista().last();
+    aciona("ActionAlterar");
+    EXPECT_TRUE(campo<QToolButton>("BotaoComboEdit7")->isEnabled());
+    escolhe("BotaoComboEdit7", "CodPeriodoLetivo", periodo(2025, 1));
+    digita(campo("DBDateEdit2"), u("30/06/2025"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(gravados(), (QStringList{u("2:2023011-2023021 2023-03-01-2023-12-20"),
+                                       u("3:2024011-2025011 2024-03-01-2025-06-30")}));
+}
+
+// Excluir asks first: No keeps the row, Yes removes it; on an empty list
+// there is nothing to delete.
+TEST_F(CurriculoTest, DeleteAsksAndRemovesTheRow)
+{
+    curriculo(2, periodo(2023, 1), "2023-03-01");
+    abre(501, "ANA");
+    messages->answer(QMessageBox::No);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma exclusão?")});
+    EXPECT_EQ(gravados().size(), 1);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma exclusão?")});
+    EXPECT_EQ(gravados(), QStringList());
+    EXPECT_TRUE(lista().isEmpty());
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Não há registros para exclusão!")});
+}
+
+} // namespace
