@@ -92,6 +92,7 @@ public:
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
+    bool PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta) override;
     bool PodeTrocarDeAba(QString& recusa) const override;
     void AbaMostrada(const frame::ParteRegistro& parte) override;
     void FormActivate() override;

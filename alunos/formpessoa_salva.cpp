@@ -461,6 +461,8 @@ void TFormPessoa::Exclusao()
     }
     if (naAbaAtividades()) {
         TFormAncestral::Exclusao();
+        // A thesis deleted leaves its project: read again.
+        m_atividades->RecarregaAtividade();
         AlteraEstadoForm(EstadoForm::Navegando);
         return;
     }

@@ -405,7 +405,10 @@ protected:
     {
         AtividadesTest::SetUp();
         atividade(1, "PROJETOALUNOPG", "Projeto");
-        exec(u("UPDATE PROJETOALUNOPG SET Descricao = 'Texto antigo'"));
+        // A project is saved only with its stage.
+        exec(u("INSERT INTO ETAPAPROJETOALUNOPG (CodEtapaProjetoAlunoPG, "
+               "DenominaEtapaProjetoAlunoPG) VALUES (1, 'Redação')"));
+        exec(u("UPDATE PROJETOALUNOPG SET Descricao = 'Texto antigo', CodEtapaProjetoAlunoPG = 1"));
         abre(501, "ANA");
         tipo("pg0106");
     }

@@ -1,0 +1,431 @@
+#include "alunos/formpessoa.h"
+#include "alunos/janelas.h"
+#include "frame/biblioteca.h"
+#include "frame/direitos.h"
+#include "platform/ui/opener.h"
+#include "tests/support/construtores.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+#include "tests/support/seamfakes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using alunos::TFormPessoa;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kAlterada =
+    u("Data de Homologação em Situação Acadêmica será alterada!\nDeseja continuar?");
+const QString kIncluidaAlterada =
+    u("Data de Homologação em Situação Acadêmica será incluída/alterada!\nDeseja continuar?");
+const QString kExcluida =
+    u("Data de Homologação em Situação Acadêmica será excluída!\nDeseja continuar?");
+const QString kSemDefesa = u("Data de Defesa deve existir e ser menor que Data de Homologação!");
+
+// Ana (501), link 1 in course 100, with her thesis project (activity 1).
+class ProjetoTeseTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        alunos::RegistraJanelas(*principal);
+        principal->acao(QStringLiteral("ActionPessoa"))->setEnabled(true);
+        principal->usuario.EscopoTotal = true;
+        principal->usuario.CodPessoa = QStringLiteral("501");
+        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
+                                  {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
+        using namespace testsupport;
+        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
+        insere(db, Programa{.codigo = 1, .orgao = 10});
+        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+               "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S')"));
+        insere(db,
+               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
+        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+               "(501, 'ANA ALUNA', 'ANA ALUNA')"));
+        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+               "CodTipoAluno) VALUES (501, 1, 100, '2021-03-01', 1)"));
+        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501)"));
+        exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) VALUES "
+               "(15, 'Defesa'), (16, 'Homologação'), (17, 'Diplomado')"));
+        exec(u("INSERT INTO ETAPAPROJETOALUNOPG (CodEtapaProjetoAlunoPG, "
+               "DenominaEtapaProjetoAlunoPG) VALUES (1, 'Redação')"));
+        exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+               "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
+               "(501, 1, 1, '2022-03-01 00:00:00.000', 'Sonatas')"));
+        exec(u("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+               "NrSeqAcompanhaAtividade, CodEtapaProjetoAlunoPG) VALUES (501, 1, 1, 1)"));
+    }
+
+    void TearDown() override
+    {
+        frame::ConfiguraBiblioteca({});
+        JanelaTest::TearDown();
+    }
+
+    void homologacao(const char* data)
+    {
+        exec(QStringLiteral("UPDATE PROJETOALUNOPG SET DataHomologacao = '%1'")
+                 .arg(QLatin1String(data)));
+    }
+
+    void banca(const char* defesa)
+    {
+        exec(QStringLiteral("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, DataDefesa) "
+                            "VALUES (501, 1, 1, 2, 'F', '%1 00:00:00.000')")
+                 .arg(QLatin1String(defesa)));
+    }
+
+    void registro(int nr, int codigo, const char* data)
+    {
+        exec(QStringLiteral("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                            "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio) VALUES "
+                            "(501, 1, %1, %2, '%3')")
+                 .arg(nr)
+                 .arg(codigo)
+                 .arg(QLatin1String(data)));
+    }
+
+    // "code:date" of each title registration of the link, by number.
+    QStringList registros()
+    {
+        const db::RowSet rs =
+            db::select(db, u("SELECT CodRegistroAluno, DataInicio, NrProcesso FROM "
+                             "REGISTROALUNOPG ORDER BY NrSeqRegistroAlunoPG"));
+        QStringList out;
+        for (int r = 0; r < rs.size(); ++r)
+            out << QStringLiteral("%1:%2")
+                       .arg(rs.integer(r, QStringLiteral("CodRegistroAluno")))
+                       .arg(rs.date(r, QStringLiteral("DataInicio")).toString(Qt::ISODate));
+        return out;
+    }
+
+    QString homologacaoGravada()
+    {
+        return db::select(db, u("SELECT DataHomologacao FROM PROJETOALUNOPG"))
+            .date(0, QStringLiteral("DataHomologacao"))
+            .toString(Qt::ISODate);
+    }
+
+    // The student window on the thesis sub-tab of her project, or on the
+    // project's own.
+    TFormPessoa* abreTese(bool tese = true)
+    {
+        dialogos->addScript([](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u("ANA"));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            escolheNaPesquisa(d, QStringLiteral("CodPessoa"), 501);
+        });
+        aciona("ActionPessoa");
+        voltaDoDialogo();
+        TFormPessoa* j = janela();
+        if (!j)
+            throw std::runtime_error("no student window");
+        j->PageControlAluno()->setCurrentIndex(TFormPessoa::AbaAtividades);
+        settle();
+        controle<QTabWidget>("PageControlProjeto")
+            ->setCurrentWidget(controle<QWidget>(tese ? "Tese" : "Projeto"));
+        settle();
+        novasMensagens();
+        return j;
+    }
+
+    TFormPessoa* janela() const
+    {
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<TFormPessoa*>(sub->widget()))
+                return j;
+        return nullptr;
+    }
+
+    template <class T = QLineEdit> T* controle(const char* nome) const
+    {
+        T* c = janela()->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+
+    static void digita(QLineEdit* campo, const QString& texto)
+    {
+        campo->setFocus();
+        campo->selectAll();
+        if (texto.isEmpty())
+            QTest::keyClick(campo, Qt::Key_Delete);
+        else if (campo->inputMask().isEmpty())
+            QTest::keyClicks(campo, texto);
+        else {
+            campo->home(false);
+            QTest::keyClicks(campo, texto);
+        }
+    }
+
+    void responde(std::initializer_list<QMessageBox::StandardButton> respostas)
+    {
+        for (auto r : respostas)
+            messages->answer(r);
+    }
+
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+};
+
+// A changed homologation date is asked twice; a No at the second question
+// leaves registration 16 and the project as they were, a Yes moves both.
+TEST_F(ProjetoTeseTest, ChangedHomologationFollowsBothAnswers)
+{
+    homologacao("2025-06-10");
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    registro(2, 16, "2025-06-10");
+    for (const bool segunda : {false, true}) {
+        SCOPED_TRACE(segunda ? "second Yes" : "second No");
+        abreTese();
+        aciona("ActionAlterar");
+        digita(controle("EditHomologacao"), QStringLiteral("20/06/2025"));
+        responde({QMessageBox::Yes, segunda ? QMessageBox::Yes : QMessageBox::No});
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), (QStringList{kAlterada, kIncluidaAlterada}));
+        const char* esperada = segunda ? "2025-06-20" : "2025-06-10";
+        EXPECT_EQ(homologacaoGravada(), QLatin1String(esperada));
+        EXPECT_EQ(registros(), (QStringList{QStringLiteral("15:2025-05-20"),
+                                            QStringLiteral("16:") + QLatin1String(esperada)}));
+        if (!segunda)
+            aciona("ActionCancelar");
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+TEST_F(ProjetoTeseTest, EmptiedHomologationDeletesRegistration16AfterTheQuestion)
+{
+    homologacao("2025-06-10");
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    registro(2, 16, "2025-06-10");
+    abreTese();
+    aciona("ActionAlterar");
+    digita(controle("EditHomologacao"), QString());
+    responde({QMessageBox::Yes});
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{kExcluida});
+    EXPECT_EQ(homologacaoGravada(), QString());
+    EXPECT_EQ(registros(), QStringList{QStringLiteral("15:2025-05-20")});
+    EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+}
+
+// Grade "D", approval "Não" and a defence date: the title registrations go,
+// 17, 16 and 15, after the question naming them.
+TEST_F(ProjetoTeseTest, FailedThesisDeletesTheTitleRegistrations)
+{
+    homologacao("2025-06-10");
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    registro(2, 16, "2025-06-10");
+    registro(3, 17, "2025-08-01");
+    abreTese();
+    aciona("ActionAlterar");
+    auto* conceito = controle<QComboBox>("ComboConceitoTese");
+    conceito->setFocus();
+    QTest::keyClicks(conceito, QStringLiteral("D"));
+    controle<QCheckBox>("CheckAprovadoNao")->click();
+    responde({QMessageBox::Yes});
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Aluno já possui registro, em Situação Acadêmica, de Data de Defesa, "
+                            "Data de Homologação e Diplomado.\nEste(s) registro(s) será(ão) "
+                            "excluído(s) pois o aluno tem conceito D ou não foi aprovado!\n"
+                            "Deseja continuar?")});
+    EXPECT_EQ(registros(), QStringList());
+    const db::RowSet b = db::select(db, u("SELECT Conceito, IndicadorAprovado FROM BANCACURSOPG"));
+    EXPECT_EQ(b.value(0, QStringLiteral("Conceito")).toString(), QStringLiteral("D"));
+    EXPECT_EQ(b.value(0, QStringLiteral("IndicadorAprovado")).toString(), QStringLiteral("N"));
+}
+
+// Without a defence date on the committee, a homologation needs a defence
+// registration dated before it.
+TEST_F(ProjetoTeseTest, HomologationWithoutDefenceDateNeedsAnEarlierDefenceRegistration)
+{
+    const struct
+    {
+        const char* caso;
+        const char* defesa; // registration 15, or none
+        bool aceita;
+    } casos[] = {{"earlier", "2025-05-20", true},
+                 {"same day", "2025-06-10", false},
+                 {"none", nullptr, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(u("DELETE FROM REGISTROALUNOPG"));
+        exec(u("UPDATE PROJETOALUNOPG SET DataHomologacao = NULL"));
+        if (c.defesa)
+            registro(1, 15, c.defesa);
+        abreTese();
+        aciona("ActionAlterar");
+        digita(controle("EditHomologacao"), QStringLiteral("10/06/2025"));
+        // Accepted, the save then asks about the registrations it keeps in step.
+        if (c.aceita)
+            responde({QMessageBox::Yes, QMessageBox::Yes});
+        aciona("ActionSalvar");
+        const QStringList vistas = novasMensagens();
+        ASSERT_FALSE(vistas.isEmpty());
+        EXPECT_EQ(vistas.first() == kSemDefesa, !c.aceita);
+        EXPECT_EQ(homologacaoGravada(), c.aceita ? QStringLiteral("2025-06-10") : QString());
+        if (!c.aceita) {
+            EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+            aciona("ActionCancelar");
+        }
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+// A defence registration inserted by the save ends the scholarships at the
+// homologation date; without one they are left open, never ended at an
+// empty date.
+TEST_F(ProjetoTeseTest, NewDefenceRegistrationEndsScholarshipsOnlyAtAHomologationDate)
+{
+    exec(u("INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
+           "DenominacaoMotivoFimOcupacao) VALUES (1, 'Titulação')"));
+    exec(u("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, CodOrgaoGestor, "
+           "DataInicio) VALUES (1, 10, '2000-01-01 00:00:00.000')"));
+    exec(u("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, CodProgramaFomento, "
+           "DataInicio) VALUES (1, 1, '2000-01-01 00:00:00.000')"));
+    exec(u("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio) VALUES "
+           "(11, 1, '2021-03-01 00:00:00.000')"));
+    for (const bool homologada : {false, true}) {
+        SCOPED_TRACE(homologada ? "homologated" : "no homologation");
+        exec(u("DELETE FROM BANCACURSOPG"));
+        exec(u("DELETE FROM REGISTROALUNOPG"));
+        exec(u("DELETE FROM BOLSASNOVO.OCUPACAOBOLSA"));
+        exec(u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
+               "CodPessoaBolsista, NrSeqAlunoCursoPG, DataInicio) VALUES "
+               "(11, 1, 501, 1, '2021-03-01 00:00:00.000')"));
+        if (homologada) {
+            homologacao("2025-06-10");
+            registro(1, 16, "2025-06-10");
+        }
+        abreTese();
+        aciona("ActionAlterar");
+        digita(controle("EditDefesaTese"), QStringLiteral("20/05/2025"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_TRUE(registros().contains(QStringLiteral("15:2025-05-20")));
+        const db::RowSet o = db::select(db, u("SELECT DataFim FROM BOLSASNOVO.OCUPACAOBOLSA"));
+        EXPECT_EQ(o.date(0, QStringLiteral("DataFim")).toString(Qt::ISODate),
+                  homologada ? QStringLiteral("2025-06-10") : QString());
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+// Deleting from the thesis sub-tab removes only the thesis: its committee,
+// the homologation, the library number and registrations 16 and 15.
+TEST_F(ProjetoTeseTest, DeletingTheThesisKeepsTheProject)
+{
+    abreTese();
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Não há registros para exclusão!")});
+    janela()->parentWidget()->close();
+    settle();
+
+    homologacao("2025-06-10");
+    exec(u("UPDATE PROJETOALUNOPG SET NroSistemaBiblioteca = 4711"));
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    registro(2, 16, "2025-06-10");
+    registro(3, 17, "2025-08-01");
+    abreTese();
+    responde({QMessageBox::Yes});
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+    EXPECT_EQ(registros(), QStringList{QStringLiteral("17:2025-08-01")});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BANCACURSOPG")), 0);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM PROJETOALUNOPG WHERE DataHomologacao IS NULL AND "
+                      "NroSistemaBiblioteca IS NULL")),
+              1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), 1);
+}
+
+// Deleting from "Projeto" asks twice and takes every note of the course
+// link with the project; a No leaves everything.
+TEST_F(ProjetoTeseTest, DeletingTheProjectTakesTheLinksNotesAfterItsQuestion)
+{
+    exec(u("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodPessoa, NrSeqAlunoCursoPG, Anotacao) "
+           "VALUES (1, 501, 1, 'Pediu prorrogação')"));
+    for (const bool confirma : {false, true}) {
+        SCOPED_TRACE(confirma ? "Yes" : "No");
+        abreTese(false);
+        responde({QMessageBox::Yes, confirma ? QMessageBox::Yes : QMessageBox::No});
+        aciona("ActionExcluir");
+        EXPECT_EQ(novasMensagens(),
+                  (QStringList{u("Confirma Exclusão?"),
+                               u("Você está excluindo o Projeto e todas as informações a ele "
+                                 "associadas!\nDeseja continuar?")}));
+        const int resta = confirma ? 0 : 1;
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM PROJETOALUNOPG")), resta);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ANOTACAOPG")), resta);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), resta);
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+// "WEB" opens the catalogue's search for the thesis number only with a
+// number and an http(s) catalogue address.
+TEST_F(ProjetoTeseTest, WebOpensTheCatalogueSearchOnlyWithNumberAndAddress)
+{
+    auto previo = ui::Opener::setInstance(std::make_unique<ui::RecordingOpener>());
+    auto& opener = static_cast<ui::RecordingOpener&>(ui::Opener::instance());
+    const struct
+    {
+        const char* caso;
+        const char* numero;
+        const char* catalogo;
+        const char* mensagem; // start of the message, or the address opened
+    } casos[] = {
+        {"no number", nullptr, "https://catalogo.qorva.br", "Campo 'Número da Biblioteca'"},
+        {"no address", "4711", "", "O endereço do catálogo"},
+        {"not http", "4711", "file:///etc/passwd", "O endereço do catálogo"},
+        {"opened", "4711", "https://catalogo.qorva.br/",
+         "https://catalogo.qorva.br/ALEPH//file/busca?F1=SYS&V1=4711"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("UPDATE PROJETOALUNOPG SET NroSistemaBiblioteca = %1")
+                 .arg(c.numero ? QLatin1String(c.numero) : QLatin1String("NULL")));
+        frame::BibliotecaConfig cfg;
+        cfg.catalogo = QString::fromLatin1(c.catalogo);
+        frame::ConfiguraBiblioteca(cfg);
+        abreTese();
+        const qsizetype antes = opener.opened().size();
+        controle<QPushButton>("BotaoWeb")->click();
+        const QStringList vistas = novasMensagens();
+        if (QByteArray(c.caso) == "opened") {
+            EXPECT_EQ(vistas, QStringList());
+            ASSERT_EQ(opener.opened().size(), antes + 1);
+            EXPECT_EQ(opener.opened().last().toString(), QString::fromLatin1(c.mensagem));
+        } else {
+            ASSERT_EQ(vistas.size(), 1);
+            EXPECT_TRUE(vistas.first().startsWith(u(c.mensagem))) << vistas.first().toStdString();
+            EXPECT_EQ(opener.opened().size(), antes);
+        }
+        janela()->parentWidget()->close();
+        settle();
+    }
+    ui::Opener::setInstance(std::move(previo));
+}
+
+} // namespace
