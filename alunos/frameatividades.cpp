@@ -177,6 +177,9 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
     m_tese->MontaProjeto(ui->CamposProjeto,
                          findChild<ui::DataSource*>(QStringLiteral("DataSourceProjeto")));
     m_tese->MontaBotoes(ui->CamposProjeto, ui->BotaoVisualizaMatricula, this);
+    m_tese->TextoLongo = [this](const QString& titulo, db::DataSet* dataSet, const QString& campo) {
+        AbreTextoLongo(titulo, dataSet, campo);
+    };
     m_tipos = {
         {ui->pg0106, QStringLiteral("PROJETOALUNOPG"), &QueryProjeto, true, false, true, false,
          true},
@@ -421,7 +424,7 @@ std::vector<frame::ParteRegistro> TFrameAcompanhaAtividadeEnsino::PartesProjeto(
         {.pagina = ui->Projeto,
          .emEdicao = QList<QWidget*>{ui->EditInicioProjeto, ui->ComboEtapa, ui->GroupDescricao} +
                      m_tese->ControlesProjeto(),
-         .navegando = {ui->DBGridProjeto},
+         .navegando = QList<QWidget*>{ui->DBGridProjeto} + m_tese->ListasProjeto(),
          .aoMostrar = muda},
         {.pagina = ui->Tese, .emEdicao = m_tese->ControlesEdicao(), .aoMostrar = muda}};
 }

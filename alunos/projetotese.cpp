@@ -11,18 +11,21 @@
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/opener.h"
 #include "platform/util/validationerror.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace alunos {
 
@@ -84,7 +87,8 @@ QString pergunta(const char* registro, const char* acao)
 
 TProjetoTese::TProjetoTese(const frame::Contexto& contexto, db::QueryDataSet& projeto,
                            ui::DataSource* fonteTese, QGridLayout* grade, QObject* parent)
-    : QObject(parent), QueryBancaTese(contexto.db), m_contexto(contexto), m_projeto(projeto)
+    : QObject(parent), QueryBancaTese(contexto.db), QueryPeriodo(contexto.db), m_contexto(contexto),
+      m_projeto(projeto)
 {
     // The greatest final committee of the project; the left join keeps one
     // line when it has none yet.
@@ -112,6 +116,33 @@ TProjetoTese::TProjetoTese(const frame::Contexto& contexto, db::QueryDataSet& pr
     def.displayFormat = QStringLiteral("dd/mm/yyyy");
     QueryBancaTese.addField(def);
     QueryBancaTese.open();
+    QueryPeriodo.setSql(QStringLiteral(
+        "select H.NrSeqHistoricoProjeto, H.PeriodoLetivoValidade, "
+        "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(4)) as "
+        "PeriodoMatricula, B.NrSeqBancaCursoPG, B.DataDefesa, B.ParecerBanca "
+        "from HISTORICOPROJETOALUNOPG H "
+        "left join PERIODOLETIVO PL on PL.CodPeriodoLetivo = H.PeriodoLetivoValidade "
+        "left join BANCACURSOPG B on B.CodPessoa = H.CodPessoa and "
+        "B.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG and "
+        "B.NrSeqAcompanhaAtividade = H.NrSeqAcompanhaAtividade and "
+        "B.NrSeqBancaCursoPG = H.NrSeqBancaCursoPG and B.TipoBanca = 'P' "
+        "where H.CodPessoa = :P and H.NrSeqAlunoCursoPG = :N and "
+        "H.NrSeqAcompanhaAtividade = :A order by H.PeriodoLetivoValidade desc, "
+        "H.NrSeqHistoricoProjeto desc"));
+    QueryPeriodo.setCachedUpdates(true);
+    for (const char* nome : {"P", "N", "A"})
+        QueryPeriodo.setParam(QString::fromLatin1(nome), 0);
+    def.displayLabel = t("Data de Defesa");
+    QueryPeriodo.addField(def);
+    QueryPeriodo.open();
+    for (int i = 0; i < QueryPeriodo.fieldCount(); ++i)
+        QueryPeriodo.field(i).setVisible(false);
+    for (const auto& [nome, titulo] : {std::pair{"PeriodoMatricula", "Período Matrícula"},
+                                       std::pair{"DataDefesa", "Data de Defesa"}}) {
+        const db::Field f = QueryPeriodo.field(QString::fromLatin1(nome));
+        f.setVisible(true);
+        f.setDisplayLabel(t(titulo));
+    }
     m_fonteBanca = new ui::DataSource(&QueryBancaTese, this);
     m_fonteBanca->setObjectName(QStringLiteral("DataSourceBancaTese"));
     m_fonteBanca->setAutoEdit(false);
@@ -122,12 +153,14 @@ TProjetoTese::TProjetoTese(const frame::Contexto& contexto, db::QueryDataSet& pr
     // Editing the project edits its thesis committee; cancelling it, too.
     m_projeto.events().afterEdit = [this](db::DataSet&) {
         m_homologacaoLida = dataDe(m_projeto.field(kHomologacao).value());
-        if (QueryBancaTese.isActive() && !QueryBancaTese.isEmpty() && !editando(QueryBancaTese))
-            QueryBancaTese.edit();
+        for (db::DataSet* banca : {&QueryBancaTese, &QueryPeriodo})
+            if (banca->isActive() && !banca->isEmpty() && !editando(*banca))
+                banca->edit();
     };
     m_projeto.events().afterCancel = [this](db::DataSet&) {
-        if (editando(QueryBancaTese))
-            QueryBancaTese.cancel();
+        for (db::DataSet* banca : {&QueryBancaTese, &QueryPeriodo})
+            if (editando(*banca))
+                banca->cancel();
     };
 }
 
@@ -189,6 +222,7 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
     parecer->setObjectName(QStringLiteral("MemoParecerTese"));
     parecer->setMaximumHeight(60);
     liga(parecer, m_fonteBanca, QStringLiteral("ParecerBanca"));
+    textoLongo(parecer, "Parecer", &QueryBancaTese, "ParecerBanca");
     rotulo("Recomendação da Banca:", parecer);
     grade->addWidget(parecer, linha++, 1);
 
@@ -311,6 +345,39 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
         m_edicaoProjeto << grupo;
     }
     campos->addLayout(situacoes);
+
+    auto* banca = new QGroupBox(
+        t("Banca do Projeto (Indique o período de matrícula tese/dissertação para banca)"), pagina);
+    banca->setObjectName(QStringLiteral("GroupBancaProjeto"));
+    auto* grade = new QGridLayout(banca);
+    auto* fontePeriodo = new ui::DataSource(&QueryPeriodo, this);
+    fontePeriodo->setObjectName(QStringLiteral("DataSourcePeriodo"));
+    fontePeriodo->setAutoEdit(false);
+    auto* periodos = new ui::DBGrid(banca);
+    periodos->setObjectName(QStringLiteral("DBGridPeriodo"));
+    periodos->setDataSource(fontePeriodo);
+    periodos->setMinimumRows(3);
+    grade->addWidget(periodos, 0, 0, 3, 1);
+    auto* defesa = new ui::DBDateEdit(banca);
+    defesa->setObjectName(QStringLiteral("EditDefesaProjeto"));
+    defesa->setDataSource(fontePeriodo);
+    defesa->setDataField(kDefesa);
+    auto* rotuloDefesa = new QLabel(t("Data de Defesa:"), banca);
+    rotuloDefesa->setBuddy(defesa);
+    grade->addWidget(rotuloDefesa, 0, 1);
+    grade->addWidget(defesa, 0, 2);
+    auto* parecer = new QGroupBox(QStringLiteral("Parecer"), banca);
+    parecer->setObjectName(QStringLiteral("GroupParecerProjeto"));
+    auto* memo = new ui::DBMemo(parecer);
+    memo->setObjectName(QStringLiteral("MemoParecerProjeto"));
+    memo->setDataSource(fontePeriodo);
+    memo->setDataField(QStringLiteral("ParecerBanca"));
+    (new QVBoxLayout(parecer))->addWidget(memo);
+    textoLongo(memo, "Parecer", &QueryPeriodo, "ParecerBanca");
+    grade->addWidget(parecer, 1, 1, 2, 2);
+    campos->addWidget(banca);
+    m_edicaoProjeto << defesa << parecer;
+    m_navegandoProjeto << periodos;
     connect(fonteProjeto, &ui::DataSource::recordChanged, this, [this] { mostraPares(); });
     connect(fonteProjeto, &ui::DataSource::stateChanged, this, [this] { mostraPares(); });
     connect(fonteProjeto, &ui::DataSource::fieldChanged, this, [this] { mostraPares(); });
@@ -346,6 +413,16 @@ void TProjetoTese::Abre(qlonglong codPessoa, qlonglong nrSeqAlunoCurso, qlonglon
     QueryBancaTese.setParam(QStringLiteral("N"), nrSeqAlunoCurso);
     QueryBancaTese.setParam(QStringLiteral("A"), nrSeqProjeto);
     releParametros(QueryBancaTese);
+    if (editando(QueryPeriodo))
+        QueryPeriodo.cancel();
+    if (QueryPeriodo.updatesPending())
+        QueryPeriodo.cancelUpdates();
+    for (const char* nome : {"P", "N", "A"})
+        QueryPeriodo.setParam(QString::fromLatin1(nome),
+                              atividade().value(QString::fromLatin1(nome)));
+    releParametros(QueryPeriodo);
+    if (QueryPeriodo.recNo() > 1)
+        QueryPeriodo.first();
     mostraPares();
 }
 
@@ -507,6 +584,14 @@ bool TProjetoTese::Consiste(bool tese)
                 msg().information(t(e.mensagem), kTituloSistema);
                 return false;
             }
+        if (m_projeto.field(QStringLiteral("IndicadorDispensaDefesa")).asString() ==
+                QLatin1String("S") &&
+            QueryPeriodo.isActive() && !QueryPeriodo.isEmpty() &&
+            !QueryPeriodo.field(kDefesa).isNull()) {
+            msg().information(t("Se Dispensado de Defesa, não pode haver Data de Defesa!"),
+                              kTituloSistema);
+            return false;
+        }
     }
     if (m_projeto.state() != db::DataSetState::Edit)
         return true;
@@ -637,6 +722,78 @@ void TProjetoTese::Grava(bool tese, const std::function<void()>& comum,
     projeto();
     if (tese)
         gravaBanca();
+    else
+        gravaBancaProjeto();
+}
+
+// The selected period's project committee: created, with the activity's
+// next number, and linked to the period on the first save made on it.
+void TProjetoTese::gravaBancaProjeto()
+{
+    const QSqlDatabase& base = m_contexto.db;
+    db::DataSet& b = QueryPeriodo;
+    if (!b.isActive() || b.isEmpty())
+        return;
+    db::Params p = atividade();
+    const bool nova = b.field(kNrSeqBanca).isNull();
+    const QVariant numero =
+        nova ? db::selectValue(base,
+                               QStringLiteral("select coalesce(max(NrSeqBancaCursoPG), 0) + 1 "
+                                              "from BANCACURSOPG where CodPessoa = :P and "
+                                              "NrSeqAlunoCursoPG = :N and "
+                                              "NrSeqAcompanhaAtividade = :A"),
+                               p)
+             : b.field(kNrSeqBanca).value();
+    p.insert(QStringLiteral("B"), numero.toLongLong());
+    p.insert(QStringLiteral("D"), dataHora(dataDe(b.field(kDefesa).value())));
+    p.insert(QStringLiteral("R"), textoOuNulo(b.field(QStringLiteral("ParecerBanca")).value()));
+    p.insert(QStringLiteral("H"), db::Clock::nowOn(base));
+    p.insert(QStringLiteral("U"),
+             m_contexto.usuario ? m_contexto.usuario->Identificacao.toLongLong() : 0);
+    db::exec(base,
+             nova ? QStringLiteral("insert into BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, "
+                                   "DataDefesa, ParecerBanca, DataUltimaAtualizacao, "
+                                   "UsuarioUltimaAtualizacao) values (:P, :N, :A, :B, 'P', :D, "
+                                   ":R, :H, :U)")
+                  : QStringLiteral("update BANCACURSOPG set DataDefesa = :D, ParecerBanca = :R, "
+                                   "DataUltimaAtualizacao = :H, UsuarioUltimaAtualizacao = :U "
+                                   "where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                                   "NrSeqAcompanhaAtividade = :A and NrSeqBancaCursoPG = :B and "
+                                   "TipoBanca = 'P'"),
+             p);
+    if (!nova)
+        return;
+    p.insert(QStringLiteral("S"), b.field(QStringLiteral("NrSeqHistoricoProjeto")).value());
+    db::exec(base,
+             QStringLiteral("update HISTORICOPROJETOALUNOPG set NrSeqBancaCursoPG = :B where "
+                            "CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                            "NrSeqAcompanhaAtividade = :A and NrSeqHistoricoProjeto = :S"),
+             p);
+}
+
+void TProjetoTese::textoLongo(QPlainTextEdit* memo, const char* titulo, db::DataSet* dataSet,
+                              const char* campo)
+{
+    memo->viewport()->installEventFilter(this);
+    m_textosLongos.append({memo->viewport(), [this, titulo, dataSet, campo] {
+                               if (!TextoLongo || !dataSet->isActive() ||
+                                   (dataSet->isEmpty() && !editando(*dataSet)))
+                                   return;
+                               TextoLongo(t(titulo), dataSet, QString::fromLatin1(campo));
+                           }});
+}
+
+// A double click on a long text opens it in its own window.
+bool TProjetoTese::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonDblClick)
+        for (const auto& [viewport, abre] : m_textosLongos)
+            if (objeto == viewport) {
+                ui::reportErrors(abre);
+                return true;
+            }
+    return QObject::eventFilter(objeto, evento);
 }
 
 // The final committee: inserted with the activity's next number on the

@@ -13,6 +13,7 @@ class QBoxLayout;
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace ui {
@@ -38,11 +39,17 @@ public:
 
     // The final committee of the project, one line even when there is none.
     db::QueryDataSet QueryBancaTese;
+    // The project's enrolment periods in the thesis, each with its project
+    // committee, newest first.
+    db::QueryDataSet QueryPeriodo;
+    // Opens the long-text window on a field (the frame's).
+    std::function<void(const QString&, db::DataSet*, const QString&)> TextoLongo;
     // Controls the thesis sub-tab enables while the project is edited.
     QList<QWidget*> ControlesEdicao() const;
     // The project's deliveries and its two yes/no pairs, on "Projeto".
     void MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto);
     QList<QWidget*> ControlesProjeto() const { return m_edicaoProjeto; }
+    QList<QWidget*> ListasProjeto() const { return m_navegandoProjeto; }
 
     void Abre(qlonglong codPessoa, qlonglong nrSeqAlunoCurso, qlonglong nrSeqProjeto);
     bool TemBanca();
@@ -98,6 +105,10 @@ private:
     void insereRegistro(int codigo, const QDate& data);
     void excluiRegistro(const Registro& r);
     void gravaBanca();
+    void gravaBancaProjeto();
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void textoLongo(QPlainTextEdit* memo, const char* titulo, db::DataSet* dataSet,
+                    const char* campo);
     db::Params vinculo() const;
     db::Params atividade() const;
 
@@ -106,6 +117,8 @@ private:
     ui::DataSource* m_fonteBanca = nullptr;
     QList<QWidget*> m_edicao;
     QList<QWidget*> m_edicaoProjeto;
+    QList<QWidget*> m_navegandoProjeto;
+    QList<QPair<QWidget*, std::function<void()>>> m_textosLongos; // viewport, opening
     QPushButton* m_web = nullptr;
     QGridLayout* m_grade = nullptr;
     QList<QPushButton*> m_gravam; // dialogs that write at once

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <vector>
 
 namespace {
 
@@ -255,6 +256,79 @@ TEST_F(ProjetoTeseTest, FailedThesisDeletesTheTitleRegistrations)
     EXPECT_EQ(b.value(0, QStringLiteral("IndicadorAprovado")).toString(), QStringLiteral("N"));
 }
 
+// The assessment: a failing grade with approval, or a failing grade or a
+// refusal with a recommendation or a praise vote, is refused; "NI" is not
+// failing.
+TEST_F(ProjetoTeseTest, AssessmentChecksRefuseContradictions)
+{
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    const struct
+    {
+        const char* conceito;
+        std::vector<const char*> caixas;
+        bool aceita;
+    } casos[] = {{"D", {"CheckAprovadoSim"}, false},
+                 {"F", {"CheckRecomendacaoSim"}, false},
+                 {"A", {"CheckAprovadoNao", "CheckVotoLouvorSim"}, false},
+                 {"N", {"CheckAprovadoSim", "CheckVotoLouvorSim"}, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conceito);
+        abreTese();
+        aciona("ActionAlterar");
+        auto* conceito = controle<QComboBox>("ComboConceitoTese");
+        conceito->setFocus();
+        QTest::keyClicks(conceito, QString::fromLatin1(c.conceito));
+        for (const char* caixa : c.caixas)
+            controle<QCheckBox>(caixa)->click();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  c.aceita ? QStringList() : QStringList{u("Avaliação da Banca não é válida!")});
+        if (c.aceita) {
+            const db::RowSet b = db::select(
+                db, u("SELECT Conceito, IndicadorAprovado, IndicadorVotoLouvor FROM BANCACURSOPG"));
+            EXPECT_EQ(b.value(0, QStringLiteral("Conceito")).toString(), QStringLiteral("NI"));
+            EXPECT_EQ(b.value(0, QStringLiteral("IndicadorVotoLouvor")).toString(),
+                      QStringLiteral("S"));
+        } else {
+            EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+            aciona("ActionCancelar");
+        }
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+// A box clicked while its partner is checked only unchecks itself; else
+// the pair stores S, N or, with neither checked, NULL.
+TEST_F(ProjetoTeseTest, CheckBoxPairFollowsTheClickRule)
+{
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    exec(u("UPDATE BANCACURSOPG SET IndicadorAprovado = 'N'"));
+    abreTese();
+    auto* sim = controle<QCheckBox>("CheckAprovadoSim");
+    auto* nao = controle<QCheckBox>("CheckAprovadoNao");
+    EXPECT_TRUE(nao->isChecked());
+    aciona("ActionAlterar");
+    QStringList vistos;
+    auto clica = [&](QCheckBox* caixa) {
+        caixa->click();
+        vistos << QStringLiteral("%1%2")
+                      .arg(sim->isChecked() ? 'S' : '-')
+                      .arg(nao->isChecked() ? 'N' : '-');
+    };
+    clica(sim); // its partner is checked: nothing changes
+    clica(nao); // unchecked: NULL
+    clica(sim);
+    EXPECT_EQ(vistos,
+              (QStringList{QStringLiteral("-N"), QStringLiteral("--"), QStringLiteral("S-")}));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(db::selectValue(db, u("SELECT IndicadorAprovado FROM BANCACURSOPG")).toString(),
+              QStringLiteral("S"));
+}
+
 // Without a defence date on the committee, a homologation needs a defence
 // registration dated before it.
 TEST_F(ProjetoTeseTest, HomologationWithoutDefenceDateNeedsAnEarlierDefenceRegistration)
@@ -358,6 +432,47 @@ TEST_F(ProjetoTeseTest, DeletingTheThesisKeepsTheProject)
                       "NroSistemaBiblioteca IS NULL")),
               1);
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), 1);
+}
+
+// Saving from "Projeto" writes the selected period's project committee:
+// a period without one gets the activity's next number, type "P", and is
+// linked to it; a waived defence refuses a defence date.
+TEST_F(ProjetoTeseTest, ProjectSaveCreatesTheSelectedPeriodsCommittee)
+{
+    banca("2025-05-20");
+    exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+           "OrdemPeriodo) VALUES (2024011, 2024, 'S', 1), (2024022, 2024, 'S', 2)"));
+    exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, PeriodoLetivoValidade) VALUES "
+           "(501, 1, 1, 1, 2024011), (501, 1, 1, 2, 2024022)"));
+    for (const bool dispensa : {true, false}) {
+        SCOPED_TRACE(dispensa ? "waived" : "not waived");
+        abreTese(false);
+        aciona("ActionAlterar");
+        digita(controle("EditDefesaProjeto"), QStringLiteral("10/12/2024"));
+        if (dispensa)
+            controle<QCheckBox>("CheckDispensaDefesaSim")->click();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  dispensa ? QStringList{u("Se Dispensado de Defesa, não pode haver Data de "
+                                           "Defesa!")}
+                           : QStringList());
+        if (dispensa)
+            aciona("ActionCancelar");
+        janela()->parentWidget()->close();
+        settle();
+    }
+    const db::RowSet b = db::select(
+        db, u("SELECT NrSeqBancaCursoPG, DataDefesa FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b.integer(0, QStringLiteral("NrSeqBancaCursoPG")), 3);
+    EXPECT_EQ(b.date(0, QStringLiteral("DataDefesa")), QDate(2024, 12, 10));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE "
+                      "NrSeqHistoricoProjeto = 2 AND NrSeqBancaCursoPG = 3")),
+              1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE "
+                      "NrSeqBancaCursoPG IS NULL")),
+              1);
 }
 
 // Deleting from "Projeto" asks twice and takes every note of the course
