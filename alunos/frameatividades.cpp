@@ -174,7 +174,7 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
         grade->setDataSource(findChild<ui::DataSource*>(QString::fromLatin1(nome)));
     ui::bindControls(*this);
     m_tese = new TProjetoTese(m_contexto, QueryProjeto, m_fonteTese, ui->GridTese, this);
-    m_tese->MontaProjeto(ui->CamposProjeto,
+    m_tese->MontaProjeto(ui->LayoutProjeto,
                          findChild<ui::DataSource*>(QStringLiteral("DataSourceProjeto")));
     m_tese->MontaBotoes(ui->CamposProjeto, ui->BotaoVisualizaMatricula, this);
     m_tese->TextoLongo = [this](const QString& titulo, db::DataSet* dataSet, const QString& campo) {

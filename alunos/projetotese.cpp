@@ -186,12 +186,17 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
         c->setDataField(campo);
     };
 
+    // A label inside a row, naming its field.
+    auto junto = [pagina](QHBoxLayout* l, const char* texto, QWidget* campo) {
+        auto* r = new QLabel(t(texto), pagina);
+        r->setBuddy(campo);
+        l->addWidget(r);
+        l->addWidget(campo, 1);
+    };
+
     auto* homologacao = new ui::DBDateEdit(pagina);
     homologacao->setObjectName(QStringLiteral("EditHomologacao"));
     liga(homologacao, fonteTese, kHomologacao);
-    rotulo("Homologação Tese/Dissertação", homologacao);
-    grade->addWidget(homologacao, linha++, 1);
-
     auto* numero = new ui::DBEdit(pagina);
     numero->setObjectName(QStringLiteral("EditNroBiblioteca"));
     numero->setMaxLength(9);
@@ -199,24 +204,26 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
     m_web = new QPushButton(QStringLiteral("WEB"), pagina);
     m_web->setObjectName(QStringLiteral("BotaoWeb"));
     connect(m_web, &QPushButton::clicked, this, [this] { ui::reportErrors([this] { Web(); }); });
-    auto* linhaNumero = new QHBoxLayout;
-    linhaNumero->addWidget(numero);
-    linhaNumero->addWidget(m_web);
-    rotulo("Número na Biblioteca:", numero);
-    grade->addLayout(linhaNumero, linha++, 1);
+    auto* linhaTese = new QHBoxLayout;
+    linhaTese->addWidget(homologacao, 1);
+    junto(linhaTese, "Número na Biblioteca:", numero);
+    linhaTese->addWidget(m_web);
+    rotulo("Homologação Tese/Dissertação", homologacao);
+    grade->addLayout(linhaTese, linha++, 1);
 
     auto* defesa = new ui::DBDateEdit(pagina);
     defesa->setObjectName(QStringLiteral("EditDefesaTese"));
     liga(defesa, m_fonteBanca, kDefesa);
-    rotulo("Defesa Tese/Dissertação", defesa);
-    grade->addWidget(defesa, linha++, 1);
-
     auto* local = new ui::DBEdit(pagina);
     local->setObjectName(QStringLiteral("EditLocalBanca"));
     local->setMaxLength(255);
     liga(local, m_fonteBanca, QStringLiteral("LocalBanca"));
-    rotulo("Local da Banca:", local);
-    grade->addWidget(local, linha++, 1);
+    auto* linhaDefesa = new QHBoxLayout;
+    linhaDefesa->addWidget(defesa, 1);
+    junto(linhaDefesa, "Local da Banca:", local);
+    linhaDefesa->setStretch(3, 2);
+    rotulo("Defesa Tese/Dissertação", defesa);
+    grade->addLayout(linhaDefesa, linha++, 1);
 
     auto* parecer = new ui::DBMemo(pagina);
     parecer->setObjectName(QStringLiteral("MemoParecerTese"));
@@ -231,10 +238,8 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
     conceito->addItems({QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                         QStringLiteral("D"), QStringLiteral("FF"), QStringLiteral("NI")});
     liga(conceito, m_fonteBanca, kConceito);
-    rotulo("Conceito Geral:", conceito);
-    grade->addWidget(conceito, linha++, 1);
-
     auto* avaliacao = new QHBoxLayout;
+    junto(avaliacao, "Conceito Geral:", conceito);
     const struct
     {
         const char* titulo;
@@ -304,6 +309,7 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
         pagina = qobject_cast<QWidget*>(campos->parent()->parent());
     auto* secretaria = new QGroupBox(QStringLiteral("Secretaria"), pagina);
     secretaria->setObjectName(QStringLiteral("GroupSecretaria"));
+    secretaria->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* datas = new QGridLayout(secretaria);
     const struct
     {
@@ -326,7 +332,8 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
         datas->addWidget(d, linha++, 1);
         m_edicaoProjeto << d;
     }
-    auto* situacoes = new QHBoxLayout;
+    // A column of its own beside the project's fields.
+    auto* situacoes = new QVBoxLayout;
     situacoes->addWidget(secretaria);
     const struct
     {
@@ -375,7 +382,7 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
     (new QVBoxLayout(parecer))->addWidget(memo);
     textoLongo(memo, "Parecer", &QueryPeriodo, "ParecerBanca");
     grade->addWidget(parecer, 1, 1, 2, 2);
-    campos->addWidget(banca);
+    situacoes->addWidget(banca, 1);
     m_edicaoProjeto << defesa << parecer;
     m_navegandoProjeto << periodos;
     connect(fonteProjeto, &ui::DataSource::recordChanged, this, [this] { mostraPares(); });
@@ -396,6 +403,8 @@ QGroupBox* TProjetoTese::par(QWidget* pagina, const char* titulo, const char* no
     auto* l = new QHBoxLayout(grupo);
     l->addWidget(caixaSim);
     l->addWidget(caixaNao);
+    // Never squeezed below its boxes.
+    grupo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     ligaPar(caixaSim, caixaNao, alvo, campo);
     return grupo;
 }
@@ -726,30 +735,44 @@ void TProjetoTese::Grava(bool tese, const std::function<void()>& comum,
         gravaBancaProjeto();
 }
 
+// The values both kinds of committee write: the activity, the committee's
+// number (the activity's next one for a new committee), its defence date
+// and opinion, and the last change. False without a committee line.
+bool TProjetoTese::valoresBanca(db::DataSet& b, db::Params& p)
+{
+    if (!b.isActive() || b.isEmpty())
+        return false;
+    const QSqlDatabase& base = m_contexto.db;
+    p = atividade();
+    const QVariant numero =
+        b.field(kNrSeqBanca).isNull()
+            ? db::selectValue(base,
+                              QStringLiteral("select coalesce(max(NrSeqBancaCursoPG), 0) + 1 "
+                                             "from BANCACURSOPG where CodPessoa = :P and "
+                                             "NrSeqAlunoCursoPG = :N and "
+                                             "NrSeqAcompanhaAtividade = :A"),
+                              p)
+            : b.field(kNrSeqBanca).value();
+    p.insert(QStringLiteral("B"), numero.toLongLong());
+    p.insert(QStringLiteral("D"), dataHora(dataDe(b.field(kDefesa).value())));
+    p.insert(QStringLiteral("R"), textoOuNulo(b.field(QStringLiteral("ParecerBanca")).value()));
+    p.insert(QStringLiteral("H"), db::Clock::nowOn(base));
+    // The committee's last change is marked with the login identification.
+    p.insert(QStringLiteral("U"),
+             m_contexto.usuario ? m_contexto.usuario->Identificacao.toLongLong() : 0);
+    return true;
+}
+
 // The selected period's project committee: created, with the activity's
 // next number, and linked to the period on the first save made on it.
 void TProjetoTese::gravaBancaProjeto()
 {
     const QSqlDatabase& base = m_contexto.db;
     db::DataSet& b = QueryPeriodo;
-    if (!b.isActive() || b.isEmpty())
+    db::Params p;
+    if (!valoresBanca(b, p))
         return;
-    db::Params p = atividade();
     const bool nova = b.field(kNrSeqBanca).isNull();
-    const QVariant numero =
-        nova ? db::selectValue(base,
-                               QStringLiteral("select coalesce(max(NrSeqBancaCursoPG), 0) + 1 "
-                                              "from BANCACURSOPG where CodPessoa = :P and "
-                                              "NrSeqAlunoCursoPG = :N and "
-                                              "NrSeqAcompanhaAtividade = :A"),
-                               p)
-             : b.field(kNrSeqBanca).value();
-    p.insert(QStringLiteral("B"), numero.toLongLong());
-    p.insert(QStringLiteral("D"), dataHora(dataDe(b.field(kDefesa).value())));
-    p.insert(QStringLiteral("R"), textoOuNulo(b.field(QStringLiteral("ParecerBanca")).value()));
-    p.insert(QStringLiteral("H"), db::Clock::nowOn(base));
-    p.insert(QStringLiteral("U"),
-             m_contexto.usuario ? m_contexto.usuario->Identificacao.toLongLong() : 0);
     db::exec(base,
              nova ? QStringLiteral("insert into BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                    "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, "
@@ -802,30 +825,15 @@ void TProjetoTese::gravaBanca()
 {
     const QSqlDatabase& base = m_contexto.db;
     db::DataSet& b = QueryBancaTese;
-    if (!b.isActive() || b.isEmpty())
+    db::Params p;
+    if (!valoresBanca(b, p))
         return;
-    db::Params p = atividade();
     const bool nova = b.field(kNrSeqBanca).isNull();
-    const QVariant numero =
-        nova ? db::selectValue(base,
-                               QStringLiteral("select coalesce(max(NrSeqBancaCursoPG), 0) + 1 "
-                                              "from BANCACURSOPG where CodPessoa = :P and "
-                                              "NrSeqAlunoCursoPG = :N and "
-                                              "NrSeqAcompanhaAtividade = :A"),
-                               p)
-             : b.field(kNrSeqBanca).value();
-    p.insert(QStringLiteral("B"), numero.toLongLong());
-    p.insert(QStringLiteral("D"), dataHora(dataDe(b.field(kDefesa).value())));
     p.insert(QStringLiteral("L"), textoOuNulo(b.field(QStringLiteral("LocalBanca")).value()));
-    p.insert(QStringLiteral("R"), textoOuNulo(b.field(QStringLiteral("ParecerBanca")).value()));
     p.insert(QStringLiteral("C"), textoOuNulo(b.field(kConceito).value()));
     p.insert(QStringLiteral("IA"), textoOuNulo(b.field(kAprovado).value()));
     p.insert(QStringLiteral("IR"), textoOuNulo(b.field(kRecomendacao).value()));
     p.insert(QStringLiteral("IV"), textoOuNulo(b.field(kVotoLouvor).value()));
-    p.insert(QStringLiteral("H"), db::Clock::nowOn(base));
-    // The committee's last change is marked with the login identification.
-    p.insert(QStringLiteral("U"),
-             m_contexto.usuario ? m_contexto.usuario->Identificacao.toLongLong() : 0);
     db::exec(
         base,
         nova ? QStringLiteral(
@@ -939,7 +947,9 @@ void TProjetoTese::MontaBotoes(QBoxLayout* projeto, QPushButton* visualiza, QWid
         };
     };
     QWidget* pagina = visualiza->parentWidget();
-    auto* linha = new QHBoxLayout;
+    // Two buttons a row: their texts are long.
+    auto* linha = new QGridLayout;
+    int posicao = 0;
     const struct
     {
         const char* nome;
@@ -961,16 +971,19 @@ void TProjetoTese::MontaBotoes(QBoxLayout* projeto, QPushButton* visualiza, QWid
              [](auto&&... a) { return std::make_unique<TFormAreaConcentracaoAlunoPG>(a...); })}};
     for (const auto& v : vinculos) {
         QPushButton* b = botao(pagina, v.nome, v.texto, v.acao);
-        linha->addWidget(b);
+        linha->addWidget(b, posicao / 2, posicao % 2);
+        ++posicao;
         m_gravam << b;
     }
-    linha->addWidget(botao(pagina, "BotaoAnotacoesProjeto", "Anotações", [this, dono] {
-        // The notes of the course link, a window of their own.
-        auto* notas = new pessoas::TFormAnotacoesAlunoPG(m_contexto, dono);
-        notas->CodPessoa = QString::number(m_codPessoa);
-        notas->NrSeqAlunoCursoPG = QString::number(m_nrSeqAlunoCurso);
-        notas->AbreJanela();
-    }));
+    linha->addWidget(botao(pagina, "BotaoAnotacoesProjeto", "Anotações",
+                           [this, dono] {
+                               // The notes of the course link, a window of their own.
+                               auto* notas = new pessoas::TFormAnotacoesAlunoPG(m_contexto, dono);
+                               notas->CodPessoa = QString::number(m_codPessoa);
+                               notas->NrSeqAlunoCursoPG = QString::number(m_nrSeqAlunoCurso);
+                               notas->AbreJanela();
+                           }),
+                     posicao / 2, posicao % 2);
     projeto->addLayout(linha);
     connect(visualiza, &QPushButton::clicked, this, [this, dono] {
         ui::reportErrors([this, dono] {

@@ -106,6 +106,7 @@ private:
     void excluiRegistro(const Registro& r);
     void gravaBanca();
     void gravaBancaProjeto();
+    bool valoresBanca(db::DataSet& b, db::Params& p);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void textoLongo(QPlainTextEdit* memo, const char* titulo, db::DataSet* dataSet,
                     const char* campo);

@@ -686,7 +686,8 @@ void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
     janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaAtividades);
     settle();
     QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(800, 540) - janela->size());
+    // Room for the project's committee and the thesis's assessment.
+    sub->resize(sub->size() + QSize(1000, 640) - janela->size());
     fotos.salva(*sub, "FormPessoaAtividades.png");
     alunos::TFrameAcompanhaAtividadeEnsino* atividades = janela->Atividades();
     // The thesis of the same project, then back on the project.
