@@ -499,6 +499,87 @@ TEST_F(ProjetoTeseTest, DeletingTheProjectTakesTheLinksNotesAfterItsQuestion)
     }
 }
 
+// The link buttons name the missing project; with one they open their
+// dialog on it, as the committee and the enrolments do.
+TEST_F(ProjetoTeseTest, ProjectButtonsOpenTheirDialogsOnTheProject)
+{
+    const struct
+    {
+        const char* botao;
+        bool tese;
+        const char* janela;
+        const char* falta; // the notice without a project, or none
+    } casos[] = {
+        {"BotaoProjetoPesquisa", false, "FormProjetoPesquisaAlunoPG",
+         "Não há nenhum Projeto do Aluno para ser vinculado a um Projeto de Pesquisa! Verifique."},
+        {"BotaoLinhaPesquisa", false, "FormLinhaProjetoAlunoPG",
+         "Não há nenhum Projeto do Aluno para ser vinculado a uma Linha de Pesquisa! Verifique."},
+        {"BotaoAreaConcentracao", false, "FormAreaConcentracaoAlunoPG",
+         "Não há nenhum Projeto do Aluno para ser vinculado a uma Área de Concentração! "
+         "Verifique."},
+        {"BotaoVisualizaMatricula", false, "FormAcompanhaProjeto", nullptr},
+        {"BotaoBancaTese", true, "FormBanca", nullptr}};
+    exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 1, 1, 1)"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        abreTese(c.tese);
+        QString aberta;
+        dialogos->addScript([&aberta](QDialog& d) {
+            aberta = d.objectName();
+            d.reject();
+        });
+        controle<QPushButton>(c.botao)->click();
+        settle();
+        EXPECT_EQ(aberta, QLatin1String(c.janela));
+        EXPECT_EQ(novasMensagens(), QStringList());
+        janela()->parentWidget()->close();
+        settle();
+    }
+    // Without a project the link buttons only say so.
+    exec(u("DELETE FROM HISTORICOPROJETOALUNOPG"));
+    exec(u("DELETE FROM PROJETOALUNOPG"));
+    exec(u("DELETE FROM ACOMPANHAATIVIDADEENSINOPG"));
+    abreTese(false);
+    for (const auto& c : casos) {
+        if (!c.falta)
+            continue;
+        SCOPED_TRACE(c.botao);
+        controle<QPushButton>(c.botao)->click();
+        EXPECT_EQ(novasMensagens(), QStringList{u(c.falta)});
+    }
+}
+
+// Without the alter right of the project's tab, neither sub-tab offers
+// Alter or Delete, nor the buttons whose dialogs write at once.
+TEST_F(ProjetoTeseTest, SubTabsKeepTheProjectTabsRights)
+{
+    for (const bool altera : {false, true}) {
+        SCOPED_TRACE(altera ? "may alter" : "may not alter");
+        QList<frame::Permissao> direitos;
+        for (const char* c : {"pg0025", "pg0074", "pg0076", "pg0101"})
+            direitos << frame::Permissao{QString::fromLatin1(c), true, true, true};
+        direitos << frame::Permissao{QStringLiteral("pg0106"), altera, altera, altera};
+        principal->usuario.Gerencia = false;
+        principal->usuario.EscopoTotal = false;
+        principal->usuario.Permissoes = direitos;
+        db::execIgnoringError(principalDb, QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
+        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{10, QStringLiteral("E")}},
+                                  direitos);
+        for (const bool tese : {true, false}) {
+            SCOPED_TRACE(tese ? "thesis" : "project");
+            abreTese(tese);
+            EXPECT_EQ(principal->acao(QStringLiteral("ActionAlterar"))->isEnabled(), altera);
+            EXPECT_EQ(principal->acao(QStringLiteral("ActionExcluir"))->isEnabled(), altera);
+            EXPECT_EQ(controle<QPushButton>(tese ? "BotaoBancaTese" : "BotaoProjetoPesquisa")
+                          ->isEnabled(),
+                      altera);
+            janela()->parentWidget()->close();
+            settle();
+        }
+    }
+}
+
 // "WEB" opens the catalogue's search for the thesis number only with a
 // number and an http(s) catalogue address.
 TEST_F(ProjetoTeseTest, WebOpensTheCatalogueSearchOnlyWithNumberAndAddress)
