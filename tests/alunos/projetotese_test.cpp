@@ -3,6 +3,7 @@
 #include "frame/biblioteca.h"
 #include "frame/direitos.h"
 #include "platform/ui/opener.h"
+#include "tests/alunos/janelaaluno.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -19,10 +20,7 @@ namespace {
 
 using alunos::TFormPessoa;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
 const QString kAlterada =
     u("Data de Homologação em Situação Acadêmica será alterada!\nDeseja continuar?");
@@ -33,27 +31,12 @@ const QString kExcluida =
 const QString kSemDefesa = u("Data de Defesa deve existir e ser menor que Data de Homologação!");
 
 // Ana (501), link 1 in course 100, with her thesis project (activity 1).
-class ProjetoTeseTest : public janelatest::JanelaTest
+class ProjetoTeseTest : public alunostest::JanelaAlunoTest
 {
 protected:
     void SetUp() override
     {
-        JanelaTest::SetUp();
-        alunos::RegistraJanelas(*principal);
-        principal->acao(QStringLiteral("ActionPessoa"))->setEnabled(true);
-        principal->usuario.EscopoTotal = true;
-        principal->usuario.CodPessoa = QStringLiteral("501");
-        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
-                                  {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
-        using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
-        insere(db, Programa{.codigo = 1, .orgao = 10});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S')"));
-        insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        JanelaAlunoTest::SetUp();
         exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
                "(501, 'ANA ALUNA', 'ANA ALUNA')"));
         exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
@@ -125,16 +108,7 @@ protected:
     // project's own.
     TFormPessoa* abreTese(bool tese = true)
     {
-        dialogos->addScript([](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u("ANA"));
-            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
-            escolheNaPesquisa(d, QStringLiteral("CodPessoa"), 501);
-        });
-        aciona("ActionPessoa");
-        voltaDoDialogo();
-        TFormPessoa* j = janela();
-        if (!j)
-            throw std::runtime_error("no student window");
+        TFormPessoa* j = abre(501, "ANA");
         j->PageControlAluno()->setCurrentIndex(TFormPessoa::AbaAtividades);
         settle();
         controle<QTabWidget>("PageControlProjeto")
@@ -144,44 +118,11 @@ protected:
         return j;
     }
 
-    TFormPessoa* janela() const
-    {
-        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-            if (auto* j = qobject_cast<TFormPessoa*>(sub->widget()))
-                return j;
-        return nullptr;
-    }
-
-    template <class T = QLineEdit> T* controle(const char* nome) const
-    {
-        T* c = janela()->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
-    }
-
-    static void digita(QLineEdit* campo, const QString& texto)
-    {
-        campo->setFocus();
-        campo->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(campo, Qt::Key_Delete);
-        else if (campo->inputMask().isEmpty())
-            QTest::keyClicks(campo, texto);
-        else {
-            campo->home(false);
-            QTest::keyClicks(campo, texto);
-        }
-    }
-
     void responde(std::initializer_list<QMessageBox::StandardButton> respostas)
     {
         for (auto r : respostas)
             messages->answer(r);
     }
-
-    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
-        QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
-    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
 
 // A changed homologation date is asked twice; a No at the second question
