@@ -87,9 +87,11 @@ QString pergunta(const char* registro, const char* acao)
 
 TProjetoTese::TProjetoTese(const frame::Contexto& contexto, db::QueryDataSet& projeto,
                            ui::DataSource* fonteTese, QGridLayout* grade, QObject* parent)
-    : QObject(parent), QueryBancaTese(contexto.db), QueryPeriodo(contexto.db), m_contexto(contexto),
-      m_projeto(projeto)
+    : QObject(parent), QueryBancaTese(contexto.db), QueryPeriodo(contexto.db),
+      QueryExaminadorTese(contexto.db), QueryDiplomaTese(contexto.db),
+      QueryExaminadorPeriodo(contexto.db), m_contexto(contexto), m_projeto(projeto)
 {
+    montaListasBanca();
     // The greatest final committee of the project; the left join keeps one
     // line when it has none yet.
     QueryBancaTese.setSql(QStringLiteral(
@@ -256,6 +258,18 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
     auto* rotuloAvaliacao = new QLabel(t("Avaliação da Banca:"), pagina);
     grade->addWidget(rotuloAvaliacao, linha, 0);
     grade->addLayout(avaliacao, linha++, 1);
+
+    auto* listas = new QHBoxLayout;
+    QWidget* examinadores =
+        listaSomenteLeitura(pagina, "DBGridExaminadorTese", QueryExaminadorTese);
+    listas->addWidget(examinadores, 2);
+    auto* rotuloDiploma = new QLabel(t("Diploma Legal:"), pagina);
+    listas->addWidget(rotuloDiploma);
+    listas->addWidget(listaSomenteLeitura(pagina, "DBGridDiplomaTese", QueryDiplomaTese), 1);
+    auto* rotuloExaminadores = new QLabel(t("Examinadores:"), pagina);
+    rotuloExaminadores->setBuddy(examinadores);
+    grade->addWidget(rotuloExaminadores, linha, 0);
+    grade->addLayout(listas, linha++, 1);
     m_edicao << homologacao << numero << defesa << local << parecer << conceito;
     mostraPares();
 }
@@ -382,6 +396,10 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
     (new QVBoxLayout(parecer))->addWidget(memo);
     textoLongo(memo, "Parecer", &QueryPeriodo, "ParecerBanca");
     grade->addWidget(parecer, 1, 1, 2, 2);
+    auto* rotuloExaminadores = new QLabel(t("Examinadores:"), banca);
+    grade->addWidget(rotuloExaminadores, 3, 0, 1, 3);
+    grade->addWidget(listaSomenteLeitura(banca, "DBGridExaminadorPeriodo", QueryExaminadorPeriodo),
+                     4, 0, 1, 3);
     situacoes->addWidget(banca, 1);
     m_edicaoProjeto << defesa << parecer;
     m_navegandoProjeto << periodos;
@@ -432,6 +450,12 @@ void TProjetoTese::Abre(qlonglong codPessoa, qlonglong nrSeqAlunoCurso, qlonglon
     releParametros(QueryPeriodo);
     if (QueryPeriodo.recNo() > 1)
         QueryPeriodo.first();
+    abreListaBanca(QueryExaminadorTese,
+                   TemBanca() ? QueryBancaTese.field(kNrSeqBanca).value() : QVariant());
+    abreListaBanca(QueryDiplomaTese,
+                   TemBanca() ? QueryBancaTese.field(kNrSeqBanca).value() : QVariant());
+    abreListaBanca(QueryExaminadorPeriodo,
+                   QueryPeriodo.isEmpty() ? QVariant() : QueryPeriodo.field(kNrSeqBanca).value());
     mostraPares();
 }
 
@@ -793,6 +817,76 @@ void TProjetoTese::gravaBancaProjeto()
                             "CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
                             "NrSeqAcompanhaAtividade = :A and NrSeqHistoricoProjeto = :S"),
              p);
+}
+
+// The committees' examiners, named by the university's person or by the
+// external one, and the thesis committee's instrument links.
+void TProjetoTese::montaListasBanca()
+{
+    const QString daBanca = QStringLiteral(
+        " where K.CodPessoa = :P and K.NrSeqAlunoCursoPG = :N and K.NrSeqAcompanhaAtividade = :A "
+        "and K.NrSeqBancaCursoPG = :B");
+    QueryExaminadorTese.setSql(
+        QStringLiteral("select CAST(CASE WHEN K.CodPessoaExaminadorQorva IS NOT NULL THEN "
+                       "P.NomePessoa ELSE X.NomePessoaExterna END AS VARCHAR(72)) AS "
+                       "NomeExaminador, K.Conceito, K.IndicadorAprovado, "
+                       "K.NrSeqExaminadorBancaCursoPG from EXAMINADORBANCACURSOPG K "
+                       "left join ADMINI.PESSOA P on P.CodPessoa = K.CodPessoaExaminadorQorva "
+                       "left join PESSOAEXTERNAENSINO X on X.CodPessoaExterna = "
+                       "K.CodExaminadorExterno") +
+        daBanca + QStringLiteral(" order by K.NrSeqExaminadorBancaCursoPG"));
+    QueryExaminadorPeriodo.setSql(QueryExaminadorTese.sql());
+    QueryDiplomaTese.setSql(
+        QStringLiteral("select L.IdentificacaoDocumento, K.NrSeqDiplomaLegalBancaCursoPG from "
+                       "DIPLOMALEGALBANCACURSOPG K join ADMINI.DIPLOMALEGAL L on "
+                       "L.DiplomaLegal = K.DiplomaLegal") +
+        daBanca + QStringLiteral(" order by K.NrSeqDiplomaLegalBancaCursoPG"));
+    for (db::QueryDataSet* q : {&QueryExaminadorTese, &QueryExaminadorPeriodo, &QueryDiplomaTese}) {
+        for (const char* nome : {"P", "N", "A", "B"})
+            q->setParam(QString::fromLatin1(nome), 0);
+        q->open();
+        for (int i = 0; i < q->fieldCount(); ++i)
+            q->field(i).setVisible(false);
+    }
+    for (db::QueryDataSet* q : {&QueryExaminadorTese, &QueryExaminadorPeriodo})
+        for (const auto& [nome, titulo] :
+             {std::pair{"NomeExaminador", "Nome do Examinador"}, std::pair{"Conceito", "Conceito"},
+              std::pair{"IndicadorAprovado", "Aprovado"}}) {
+            const db::Field f = q->field(QString::fromLatin1(nome));
+            f.setVisible(true);
+            f.setDisplayLabel(t(titulo));
+        }
+    const db::Field d = QueryDiplomaTese.field(QStringLiteral("IdentificacaoDocumento"));
+    d.setVisible(true);
+    d.setDisplayLabel(QStringLiteral("Diploma Legal"));
+    // The selected period shows its committee's examiners.
+    QueryPeriodo.events().afterScroll = [this](db::DataSet& periodo) {
+        if (!editando(periodo))
+            abreListaBanca(QueryExaminadorPeriodo,
+                           periodo.isEmpty() ? QVariant() : periodo.field(kNrSeqBanca).value());
+    };
+}
+
+// The list of one committee; none without a committee.
+void TProjetoTese::abreListaBanca(db::QueryDataSet& q, const QVariant& banca)
+{
+    const db::Params p = atividade();
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.setParam(QStringLiteral("B"), banca.isNull() ? -1 : banca.toLongLong());
+    releParametros(q);
+}
+
+QWidget* TProjetoTese::listaSomenteLeitura(QWidget* pai, const char* nome, db::QueryDataSet& q)
+{
+    auto* fonte = new ui::DataSource(&q, this);
+    fonte->setAutoEdit(false);
+    auto* g = new ui::DBGrid(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setDataSource(fonte);
+    g->setMinimumRows(3);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return g;
 }
 
 void TProjetoTese::textoLongo(QPlainTextEdit* memo, const char* titulo, db::DataSet* dataSet,

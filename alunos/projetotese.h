@@ -42,6 +42,12 @@ public:
     // The project's enrolment periods in the thesis, each with its project
     // committee, newest first.
     db::QueryDataSet QueryPeriodo;
+    // Read only here: the examiners of the thesis committee and of the
+    // selected period's committee, and the thesis committee's instruments
+    // (the "Banca" window edits the thesis committee's).
+    db::QueryDataSet QueryExaminadorTese;
+    db::QueryDataSet QueryDiplomaTese;
+    db::QueryDataSet QueryExaminadorPeriodo;
     // Opens the long-text window on a field (the frame's).
     std::function<void(const QString&, db::DataSet*, const QString&)> TextoLongo;
     // Controls the thesis sub-tab enables while the project is edited.
@@ -107,6 +113,9 @@ private:
     void gravaBanca();
     void gravaBancaProjeto();
     bool valoresBanca(db::DataSet& b, db::Params& p);
+    void montaListasBanca();
+    void abreListaBanca(db::QueryDataSet& q, const QVariant& banca);
+    QWidget* listaSomenteLeitura(QWidget* pai, const char* nome, db::QueryDataSet& q);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void textoLongo(QPlainTextEdit* memo, const char* titulo, db::DataSet* dataSet,
                     const char* campo);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <vector>
 
 namespace {
@@ -414,6 +415,49 @@ TEST_F(ProjetoTeseTest, ProjectSaveCreatesTheSelectedPeriodsCommittee)
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE "
                       "NrSeqBancaCursoPG IS NULL")),
               1);
+}
+
+// The thesis sub-tab lists its committee's examiners, named by the
+// university's person or by the external one, and its instruments; the
+// project sub-tab lists the examiners of the selected period's committee.
+TEST_F(ProjetoTeseTest, CommitteesListTheirExaminersAndInstruments)
+{
+    banca("2025-05-20");
+    exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+           "(503, 'CARLA DOCENTE', 'CARLA DOCENTE')"));
+    exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna) VALUES "
+           "(7, 'PAULO EXTERNO')"));
+    exec(u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+           "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 1, 'P')"));
+    exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, NrSeqBancaCursoPG) VALUES "
+           "(501, 1, 1, 1, 1)"));
+    exec(u("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+           "CodPessoaExaminadorQorva, CodExaminadorExterno, Conceito) VALUES "
+           "(501, 1, 1, 2, 1, 503, NULL, 'A'), (501, 1, 1, 2, 2, NULL, 7, 'B'), "
+           "(501, 1, 1, 1, 3, NULL, 7, 'C')"));
+    exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+           "VALUES (16, 'Ata de Comissão')"));
+    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    exec(u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+           "DiplomaLegal) VALUES (501, 1, 1, 2, 1, 'PG00000001')"));
+    const auto coluna = [this](const char* grade, int c) {
+        QStringList out;
+        QAbstractItemModel* m = controle<QTableView>(grade)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, c).data().toString();
+        return out;
+    };
+    abreTese();
+    EXPECT_EQ(coluna("DBGridExaminadorTese", 0),
+              (QStringList{QStringLiteral("CARLA DOCENTE"), QStringLiteral("PAULO EXTERNO")}));
+    EXPECT_EQ(coluna("DBGridDiplomaTese", 0), QStringList{QStringLiteral("Ata 1")});
+    controle<QTabWidget>("PageControlProjeto")->setCurrentWidget(controle<QWidget>("Projeto"));
+    settle();
+    EXPECT_EQ(coluna("DBGridExaminadorPeriodo", 0), QStringList{QStringLiteral("PAULO EXTERNO")});
 }
 
 // Deleting from "Projeto" asks twice and takes every note of the course
