@@ -432,22 +432,17 @@ void TProjetoTese::Abre(qlonglong codPessoa, qlonglong nrSeqAlunoCurso, qlonglon
     m_codPessoa = codPessoa;
     m_nrSeqAlunoCurso = nrSeqAlunoCurso;
     m_nrSeqProjeto = nrSeqProjeto;
-    if (editando(QueryBancaTese))
-        QueryBancaTese.cancel();
-    if (QueryBancaTese.updatesPending())
-        QueryBancaTese.cancelUpdates();
-    QueryBancaTese.setParam(QStringLiteral("P"), codPessoa);
-    QueryBancaTese.setParam(QStringLiteral("N"), nrSeqAlunoCurso);
-    QueryBancaTese.setParam(QStringLiteral("A"), nrSeqProjeto);
-    releParametros(QueryBancaTese);
-    if (editando(QueryPeriodo))
-        QueryPeriodo.cancel();
-    if (QueryPeriodo.updatesPending())
-        QueryPeriodo.cancelUpdates();
-    for (const char* nome : {"P", "N", "A"})
-        QueryPeriodo.setParam(QString::fromLatin1(nome),
-                              atividade().value(QString::fromLatin1(nome)));
-    releParametros(QueryPeriodo);
+    // The committees as stored, whatever was typed in them.
+    const db::Params chave = atividade();
+    for (db::QueryDataSet* q : {&QueryBancaTese, &QueryPeriodo}) {
+        if (editando(*q))
+            q->cancel();
+        if (q->updatesPending())
+            q->cancelUpdates();
+        for (auto it = chave.cbegin(); it != chave.cend(); ++it)
+            q->setParam(it.key(), it.value());
+        releParametros(*q);
+    }
     if (QueryPeriodo.recNo() > 1)
         QueryPeriodo.first();
     abreListaBanca(QueryExaminadorTese,
