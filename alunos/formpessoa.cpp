@@ -618,4 +618,11 @@ bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString&
     return true;
 }
 
+bool TFormPessoa::PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta)
+{
+    if (naAbaAtividades())
+        return m_atividades->ConsisteExclusao(mensagem, pergunta);
+    return true;
+}
+
 } // namespace alunos

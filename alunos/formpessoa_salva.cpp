@@ -509,6 +509,8 @@ void TFormPessoa::Exclusao()
     // The toolbar follows the rows left.
     if (naAbaAtividades() || naAbaOrientacao()) {
         TFormAncestral::Exclusao();
+        // A thesis deleted leaves its project: read again.
+        m_atividades->RecarregaAtividade();
         AlteraEstadoForm(EstadoForm::Navegando);
         return;
     }

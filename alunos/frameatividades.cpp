@@ -3,6 +3,7 @@
 #include "alunos/comum.h"
 #include "alunos/historicocurso.h"
 #include "alunos/instrumentobanca.h"
+#include "alunos/projetotese.h"
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/dados.h"
@@ -172,6 +173,13 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
     for (const auto& [grade, nome] : grades)
         grade->setDataSource(findChild<ui::DataSource*>(QString::fromLatin1(nome)));
     ui::bindControls(*this);
+    m_tese = new TProjetoTese(m_contexto, QueryProjeto, m_fonteTese, ui->GridTese, this);
+    m_tese->MontaProjeto(ui->LayoutProjeto,
+                         findChild<ui::DataSource*>(QStringLiteral("DataSourceProjeto")));
+    m_tese->MontaBotoes(ui->CamposProjeto, ui->BotaoVisualizaMatricula, this);
+    m_tese->TextoLongo = [this](const QString& titulo, db::DataSet* dataSet, const QString& campo) {
+        AbreTextoLongo(titulo, dataSet, campo);
+    };
     m_tipos = {
         {ui->pg0106, QStringLiteral("PROJETOALUNOPG"), &QueryProjeto, true, false, true, false,
          true},
@@ -312,6 +320,7 @@ void TFrameAcompanhaAtividadeEnsino::montaListas()
         declaraData(*q, kInicio, "Início");
     for (db::QueryDataSet* q : {&QueryProjeto, &QueryTrabalho, &QueryExame})
         declaraData(*q, kFim, "Fim");
+    declaraData(QueryProjeto, QStringLiteral("DataHomologacao"), "Homologação");
     QueryCabecalho.setSql(QStringLiteral(
         "select QC.NomeCurso, N.NomeNivelCursoPG, AC.DataIngresso from ALUNOCURSOPG AC "
         "join CURSOPG C on C.CodCurso = AC.CodCurso "
@@ -411,11 +420,13 @@ std::vector<frame::ParteRegistro> TFrameAcompanhaAtividadeEnsino::Partes()
 std::vector<frame::ParteRegistro> TFrameAcompanhaAtividadeEnsino::PartesProjeto()
 {
     const auto muda = [this] { ProjetoDoSubTab(); };
-    return {{.pagina = ui->Projeto,
-             .emEdicao = {ui->EditInicioProjeto, ui->ComboEtapa, ui->GroupDescricao},
-             .navegando = {ui->DBGridProjeto},
-             .aoMostrar = muda},
-            {.pagina = ui->Tese, .aoMostrar = muda}};
+    return {
+        {.pagina = ui->Projeto,
+         .emEdicao = QList<QWidget*>{ui->EditInicioProjeto, ui->ComboEtapa, ui->GroupDescricao} +
+                     m_tese->ControlesProjeto(),
+         .navegando = QList<QWidget*>{ui->DBGridProjeto} + m_tese->ListasProjeto(),
+         .aoMostrar = muda},
+        {.pagina = ui->Tese, .emEdicao = m_tese->ControlesEdicao(), .aoMostrar = muda}};
 }
 
 void TFrameAcompanhaAtividadeEnsino::MostraVinculo(const VinculoAluno& vinculo,
@@ -474,6 +485,13 @@ void TFrameAcompanhaAtividadeEnsino::ProjetoMudou()
                      {QStringLiteral("A"), NrSeqProjetoAluno}})
              .isEmpty();
     ui->BotaoVisualizaMatricula->setEnabled(matriculado);
+    if (!editando(QueryProjeto))
+        m_tese->Abre(CodPessoaAluno, NrSeqAlunoCursoAluno, NrSeqProjetoAluno);
+}
+
+bool TFrameAcompanhaAtividadeEnsino::teseMostrada() const
+{
+    return ui->PageControlProjeto->currentWidget() == ui->Tese;
 }
 
 void TFrameAcompanhaAtividadeEnsino::PageControlAtividadeChange()
@@ -506,6 +524,7 @@ void TFrameAcompanhaAtividadeEnsino::ProjetoDoSubTab()
 void TFrameAcompanhaAtividadeEnsino::AlteraEstadoFrame(frame::EstadoForm estado, bool permNovo,
                                                        bool permAlterar, bool permExcluir)
 {
+    m_tese->HabilitaBotoes(!frame::emEdicaoOuInclusao(estado));
     frame::BarraRegistro* barra = m_contexto.barra;
     if (!barra)
         return;
@@ -527,8 +546,28 @@ void TFrameAcompanhaAtividadeEnsino::AlteraEstadoFrame(frame::EstadoForm estado,
 bool TFrameAcompanhaAtividadeEnsino::ConsisteAtividade(QWidget*& /*controle*/,
                                                        QString& /*mensagem*/)
 {
-    // Each kind brings its own rules; none of them is checked here yet.
+    // Each kind brings its own rules, shown by themselves.
+    if (DataSetAtividade == &QueryProjeto)
+        return m_tese->Consiste(teseMostrada());
     return true;
+}
+
+bool TFrameAcompanhaAtividadeEnsino::ConsisteExclusao(QString& mensagem, bool& pergunta)
+{
+    if (DataSetAtividade != &QueryProjeto)
+        return true;
+    if (teseMostrada()) {
+        if (m_tese->TemBanca())
+            return true;
+        mensagem = t("Não há registros para exclusão!");
+        return false;
+    }
+    // The project takes everything of it: asked after the usual question.
+    pergunta = false;
+    return msg().question(t("Confirma Exclusão?"), kTituloSistema) &&
+           msg().question(t("Você está excluindo o Projeto e todas as informações a ele "
+                            "associadas!\nDeseja continuar?"),
+                          kTituloSistema);
 }
 
 void TFrameAcompanhaAtividadeEnsino::RecarregaAtividade()
@@ -613,6 +652,12 @@ void TFrameAcompanhaAtividadeEnsino::AplicaAtividade(const Tipo& tipo, db::DataS
         lista.applyUpdateObject(kind);
         break;
     case db::UpdateKind::Modify:
+        if (tipo.projeto) {
+            m_tese->Grava(
+                teseMostrada(), [&] { GravaComum(tipo, lista, kind); },
+                [&] { lista.applyUpdateObject(kind); });
+            break;
+        }
         GravaComum(tipo, lista, kind);
         lista.applyUpdateObject(kind);
         break;
@@ -678,6 +723,17 @@ void TFrameAcompanhaAtividadeEnsino::ExcluiAtividade(const Tipo& tipo, db::DataS
     const db::Params chave = chaveDe(lista, true);
     const QString onde = QStringLiteral(" where CodPessoa = :P and NrSeqAcompanhaAtividade = :A "
                                         "and NrSeqAlunoCursoPG = :N");
+    if (tipo.projeto && teseMostrada()) {
+        m_tese->ExcluiTese(chave);
+        return;
+    }
+    // The project takes every note of the course link with it.
+    if (tipo.projeto)
+        db::exec(base,
+                 QStringLiteral("delete from ANOTACAOPG where CodPessoa = :P and "
+                                "NrSeqAlunoCursoPG = :N"),
+                 {{QStringLiteral("P"), chave.value(QStringLiteral("P"))},
+                  {QStringLiteral("N"), chave.value(QStringLiteral("N"))}});
     db::exec(base, QStringLiteral("delete from HISTORICOCURSOALUNOPG") + onde, chave);
     // The project's own row goes after its committees, which hang on its periods.
     if (!tipo.projeto)

@@ -25,6 +25,8 @@ class TFrameAcompanhaAtividadeEnsino;
 
 namespace alunos {
 
+class TProjetoTese;
+
 // The activities of one course link of the student ("Atividades de Aluno"):
 // thesis project, individual works, qualifying exams, teaching internships,
 // publications and recitals, one tab and one list each. An activity is a row
@@ -61,6 +63,8 @@ public:
                            bool permExcluir);
     // The shown kind's checks before a save; false refuses it.
     bool ConsisteAtividade(QWidget*& controle, QString& mensagem);
+    // The shown kind's checks and questions before a delete.
+    bool ConsisteExclusao(QString& mensagem, bool& pergunta);
     // After a save: the shown list read again, on the saved activity.
     void RecarregaAtividade();
     // Opens the long-text window on a field of one of the lists.
@@ -116,6 +120,7 @@ private:
     void ExcluiAtividade(const Tipo& tipo, db::DataSet& lista);
     void ProjetoMudou();
     void ProjetoDoSubTab();
+    bool teseMostrada() const;
 
     frame::Contexto m_contexto;
     QPointer<frame::TFormAncestral> m_dono;
@@ -124,7 +129,8 @@ private:
     std::vector<Tipo> m_tipos;
     QPointer<frame::TFAtividadeEnsinoSumula> m_sumula;
     ui::DataSource* m_fonteTese = nullptr;
-    bool m_abrindo = false; // the lists are being read again
+    TProjetoTese* m_tese = nullptr; // the thesis sub-tab's committee and registrations
+    bool m_abrindo = false;         // the lists are being read again
 };
 
 } // namespace alunos

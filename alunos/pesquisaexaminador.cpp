@@ -6,8 +6,7 @@ namespace alunos {
 
 using localiza::Campo;
 
-void PesquisaExaminador(const QSqlDatabase& base, QObject* dono,
-                        const std::function<void(const ExaminadorEscolhido&)>& escolhe)
+localiza::DefinicaoLocaliza DefinicaoPesquisaExaminador()
 {
     // Each source filters on its own name column (the outer criterion is
     // pushed into the branches), so every branch reads a name index.
@@ -42,7 +41,14 @@ void PesquisaExaminador(const QSqlDatabase& base, QObject* dono,
          localiza::CampoNomeConsulta("Nome", "X.NomeConsulta").atual()},
         false);
     definicao.TiposDePesquisaPadrao.CamposAlfaNumericos = localiza::tpcTermoInicial;
-    auto d = localiza::CriaPesquisa(base, dono, "LocalizaExaminadorBanca", definicao);
+    return definicao;
+}
+
+void PesquisaExaminador(const QSqlDatabase& base, QObject* dono,
+                        const std::function<void(const ExaminadorEscolhido&)>& escolhe)
+{
+    auto d = localiza::CriaPesquisa(base, dono, "LocalizaExaminadorBanca",
+                                    DefinicaoPesquisaExaminador());
     d->Escolhe([&](db::DataSet& escolha) {
         ExaminadorEscolhido e;
         e.nome = escolha.field(QStringLiteral("Nome")).asString();

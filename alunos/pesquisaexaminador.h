@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/localiza/pesquisa.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -18,6 +20,9 @@ struct ExaminadorEscolhido
     bool externo = false;      // the code is an external person's
     QVariant nrSeqColaborador; // the collaboration period, when chosen as one
 };
+
+// The search's definition: the three sources, each on its own name column.
+localiza::DefinicaoLocaliza DefinicaoPesquisaExaminador();
 
 // The examiner search ("Selecione", by the beginning of the name) over the
 // three sources; a choice goes to `escolhe`. The dialog's use ends in every

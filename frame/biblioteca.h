@@ -16,6 +16,7 @@ struct BibliotecaConfig
     QString host;
     int porta = 5959;
     int tempoLimiteMs = 5000; // connecting, sending and the answer together
+    QString catalogo;         // the catalogue's web address (http or https)
 };
 
 void ConfiguraBiblioteca(const BibliotecaConfig& config);

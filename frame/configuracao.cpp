@@ -89,6 +89,8 @@ const QString kValidadePerfisPadrao = QStringLiteral("2099-12-31");
 const QString kBibHost = QStringLiteral("Biblioteca/host");
 const QString kBibPort = QStringLiteral("Biblioteca/port");
 const QString kBibTimeout = QStringLiteral("Biblioteca/timeout_ms");
+// The catalogue's web address, where a thesis is looked up by its number.
+const QString kBibCatalogo = QStringLiteral("Biblioteca/catalogo");
 constexpr int kBibPortPadrao = 5959;
 constexpr int kBibTimeoutPadrao = 5000;
 constexpr int kBibTimeoutMaximo = 60000;
@@ -138,6 +140,8 @@ void escrevePadroes(QSettings& s)
         s.setValue(kBibPort, kBibPortPadrao);
         s.setValue(kBibTimeout, kBibTimeoutPadrao);
     }
+    if (!s.contains(kBibCatalogo))
+        s.setValue(kBibCatalogo, QString());
     if (!s.contains(kCodificacaoExtracao))
         s.setValue(kCodificacaoExtracao, QLatin1String(extracao::kCodificacaoPadrao));
 }
@@ -259,6 +263,7 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
     c.servidorDocumentos.timeoutS =
         inteiro(s, settingsPath, kDocTimeout, kDocTimeoutPadrao, 1, kDocTimeoutMaximo);
     c.biblioteca.host = s.value(kBibHost).toString().trimmed();
+    c.biblioteca.catalogo = s.value(kBibCatalogo).toString().trimmed();
     c.biblioteca.porta = inteiro(s, settingsPath, kBibPort, kBibPortPadrao, 1, 65535);
     c.biblioteca.tempoLimiteMs =
         inteiro(s, settingsPath, kBibTimeout, kBibTimeoutPadrao, 100, kBibTimeoutMaximo);

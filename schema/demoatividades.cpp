@@ -164,6 +164,15 @@ void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
                  QStringLiteral(", NrSeqHistoricoProjeto, PeriodoLetivoValidade) VALUES "
                                 "(:P, :N, :A, 1, 2024012)"),
              chave(projeto));
+    // The engineering thesis was defended and is in the library's catalogue.
+    if (!musica) {
+        bancaDe(c, chave(projeto));
+        db::exec(c,
+                 QStringLiteral("UPDATE PROJETOALUNOPG SET NroSistemaBiblioteca = 4711 WHERE "
+                                "CodPessoa = :P AND NrSeqAlunoCursoPG = :N AND "
+                                "NrSeqAcompanhaAtividade = :A"),
+                 chave(projeto));
+    }
 
     const int trabalho =
         novaAtividade(c, pessoa, vinculo,

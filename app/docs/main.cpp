@@ -102,6 +102,7 @@ const char* const kFotos[] = {
     "FormPessoa.png",
     "FormHistoricoAtividade.png",
     "FormPessoaAtividades.png",
+    "FormPessoaTese.png",
     "AtividadeEnsinoSumula.png",
     "FormPessoaSituacao.png",
     "FormPessoaOrientacao.png",
@@ -703,9 +704,16 @@ void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
     janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaAtividades);
     settle();
     QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(800, 540) - janela->size());
+    // Room for the project's committee and the thesis's assessment.
+    sub->resize(sub->size() + QSize(1000, 640) - janela->size());
     fotos.salva(*sub, "FormPessoaAtividades.png");
     alunos::TFrameAcompanhaAtividadeEnsino* atividades = janela->Atividades();
+    // The thesis of the same project, then back on the project.
+    atividades->PageControlProjeto()->setCurrentIndex(1);
+    settle();
+    fotos.salva(*sub, "FormPessoaTese.png");
+    atividades->PageControlProjeto()->setCurrentIndex(0);
+    settle();
     atividades->AbreTextoLongo(u("Descrição"), &atividades->QueryProjeto,
                                QStringLiteral("Descricao"));
     if (auto* texto = s.principal().findChild<frame::TFAtividadeEnsinoSumula*>())

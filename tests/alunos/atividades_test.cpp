@@ -4,6 +4,7 @@
 #include "frame/atividadeensinosumula.h"
 #include "frame/direitos.h"
 #include "platform/ui/dbwidgets.h"
+#include "tests/alunos/janelaaluno.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -17,41 +18,22 @@ namespace {
 
 using alunos::TFormPessoa;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
-const QDate kHoje(2026, 6, 15);
 const QString kAtividade = QStringLiteral("CodPessoa = 501 AND NrSeqAlunoCursoPG = 2 AND "
                                           "NrSeqAcompanhaAtividade = %1");
 
 // Ana (501) has two links: 1 in course 200 (left) and 2 in course 100, the
 // one her window shows; Bruno (502) one link and no history yet.
-class AtividadesTest : public janelatest::JanelaTest
+class AtividadesTest : public alunostest::JanelaAlunoTest
 {
 protected:
     void SetUp() override
     {
-        JanelaTest::SetUp();
-        alunos::RegistraJanelas(*principal);
-        principal->acao(QStringLiteral("ActionPessoa"))->setEnabled(true);
-        principal->usuario.EscopoTotal = true;
-        principal->usuario.CodPessoa = QStringLiteral("501");
-        // The rights table the login makes for a user who sees every unit.
-        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
-                                  {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
+        JanelaAlunoTest::SetUp();
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
-        insere(db, Programa{.codigo = 1, .orgao = 10});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
-        insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
         insere(db,
                Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 1, .orgao = 10});
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
         exec(u("INSERT INTO TIPORECITAL (CodTipoRecital, DenominacaoTipoRecital) "
                "VALUES (1, 'Solo')"));
         for (const auto& [codigo, nome] :
@@ -139,36 +121,6 @@ protected:
         return n.join(QLatin1Char(' '));
     }
 
-    TFormPessoa* abre(qlonglong codigo, const char* nome)
-    {
-        dialogos->addScript([codigo, nome](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(nome));
-            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
-            escolheNaPesquisa(d, QStringLiteral("CodPessoa"), codigo);
-        });
-        aciona("ActionPessoa");
-        voltaDoDialogo();
-        TFormPessoa* j = janela();
-        if (!j)
-            throw std::runtime_error("no student window");
-        return j;
-    }
-
-    TFormPessoa* janela() const
-    {
-        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-            if (auto* j = qobject_cast<TFormPessoa*>(sub->widget()))
-                return j;
-        return nullptr;
-    }
-
-    template <class T = QLineEdit> T* controle(const char* nome) const
-    {
-        T* c = janela()->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
-    }
-
     // The activities tab of the open student, on the kind's tab.
     void tipo(const char* pagina)
     {
@@ -177,25 +129,10 @@ protected:
         settle();
     }
 
-    static void digita(QWidget* campo, const QString& texto)
-    {
-        campo->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(campo)) {
-            if (e->inputMask().isEmpty())
-                e->selectAll();
-            else
-                e->home(false);
-        }
-        QTest::keyClicks(campo, texto);
-    }
-
     frame::TFAtividadeEnsinoSumula* sumula() const
     {
         return principal->findChild<frame::TFAtividadeEnsinoSumula*>();
     }
-
-    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
-    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
 
 // The link's activities are numbered together, whatever their kind; the
@@ -405,7 +342,10 @@ protected:
     {
         AtividadesTest::SetUp();
         atividade(1, "PROJETOALUNOPG", "Projeto");
-        exec(u("UPDATE PROJETOALUNOPG SET Descricao = 'Texto antigo'"));
+        // A project is saved only with its stage.
+        exec(u("INSERT INTO ETAPAPROJETOALUNOPG (CodEtapaProjetoAlunoPG, "
+               "DenominaEtapaProjetoAlunoPG) VALUES (1, 'Redação')"));
+        exec(u("UPDATE PROJETOALUNOPG SET Descricao = 'Texto antigo', CodEtapaProjetoAlunoPG = 1"));
         abre(501, "ANA");
         tipo("pg0106");
     }

@@ -96,4 +96,19 @@ TEST_F(BolsasTest, AFailureMidwayLeavesNothingWritten)
     EXPECT_FALSE(db::Transaction(db).isRunning());
 }
 
+// Joined to a caller's transaction, its work goes with the caller's rollback.
+TEST_F(BolsasTest, InsideACallersTransactionRolledBackLeavesNothing)
+{
+    run(QStringLiteral("INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
+                       "DenominacaoMotivoFimOcupacao) VALUES (1, 'Titulação')"));
+    const QStringList antes = estado();
+    db::Transaction chamador(db);
+    ASSERT_TRUE(chamador.start());
+    bolsas::EncerraBolsasDoAluno(db, 100, 1, QDate(2024, 6, 30));
+    EXPECT_TRUE(chamador.isRunning());
+    EXPECT_NE(estado(), antes);
+    chamador.rollback();
+    EXPECT_EQ(estado(), antes);
+}
+
 } // namespace

@@ -1,0 +1,1106 @@
+#include "alunos/projetotese.h"
+
+#include "alunos/comum.h"
+#include "alunos/formacompanhaprojeto.h"
+#include "alunos/formbanca.h"
+#include "alunos/formvinculoprojetoaluno.h"
+#include "bolsas/bolsasaluno.h"
+#include "frame/biblioteca.h"
+#include "pessoas/formanotacoesalunopg.h"
+#include "platform/db/clock.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sql.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbwidgets.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/opener.h"
+#include "platform/util/validationerror.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace alunos {
+
+namespace {
+
+const QString kNrSeqBanca = QStringLiteral("NrSeqBancaCursoPG");
+const QString kHomologacao = QStringLiteral("DataHomologacao");
+const QString kDefesa = QStringLiteral("DataDefesa");
+const QString kConceito = QStringLiteral("Conceito");
+const QString kAprovado = QStringLiteral("IndicadorAprovado");
+const QString kRecomendacao = QStringLiteral("IndicadorRecomendacao");
+const QString kVotoLouvor = QStringLiteral("IndicadorVotoLouvor");
+const QString kNroBiblioteca = QStringLiteral("NroSistemaBiblioteca");
+
+constexpr int kRegistroDefesa = 15;
+constexpr int kRegistroHomologacao = 16;
+constexpr int kRegistroDiploma = 17;
+// The process number the homologation registrations of the thesis carry.
+const QString kProcessoHomologacao = QStringLiteral("61874");
+
+bool reprovado(const QString& conceito)
+{
+    return conceito == QLatin1String("D") || conceito == QLatin1String("FF");
+}
+
+QDate dataDe(const QVariant& v)
+{
+    return v.isNull() ? QDate() : db::Dialect::toDate(v);
+}
+
+QVariant nulo(QMetaType tipo)
+{
+    return QVariant(tipo);
+}
+
+QVariant data(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : nulo(QMetaType::fromType<QDate>());
+}
+
+QVariant dataHora(const QDate& d)
+{
+    return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0)))
+                       : nulo(QMetaType::fromType<QDateTime>());
+}
+
+QVariant textoOuNulo(const QVariant& v)
+{
+    const QString s = v.toString();
+    return s.trimmed().isEmpty() ? nulo(QMetaType::fromType<QString>()) : QVariant(s);
+}
+
+QString pergunta(const char* registro, const char* acao)
+{
+    return t("%1 em Situação Acadêmica será %2!\nDeseja continuar?").arg(t(registro), t(acao));
+}
+
+} // namespace
+
+TProjetoTese::TProjetoTese(const frame::Contexto& contexto, db::QueryDataSet& projeto,
+                           ui::DataSource* fonteTese, QGridLayout* grade, QObject* parent)
+    : QObject(parent), QueryBancaTese(contexto.db), QueryPeriodo(contexto.db),
+      QueryExaminadorTese(contexto.db), QueryDiplomaTese(contexto.db),
+      QueryExaminadorPeriodo(contexto.db), m_contexto(contexto), m_projeto(projeto)
+{
+    montaListasBanca();
+    // The greatest final committee of the project; the left join keeps one
+    // line when it has none yet.
+    QueryBancaTese.setSql(QStringLiteral(
+        "select K.CodPessoa, K.NrSeqAlunoCursoPG, K.NrSeqAcompanhaAtividade, "
+        "B.NrSeqBancaCursoPG, B.DataDefesa, B.LocalBanca, B.ParecerBanca, B.Conceito, "
+        "B.IndicadorAprovado, B.IndicadorRecomendacao, B.IndicadorVotoLouvor "
+        "from PROJETOALUNOPG K left join BANCACURSOPG B on B.CodPessoa = K.CodPessoa and "
+        "B.NrSeqAlunoCursoPG = K.NrSeqAlunoCursoPG and "
+        "B.NrSeqAcompanhaAtividade = K.NrSeqAcompanhaAtividade and B.TipoBanca = 'F' and "
+        "B.NrSeqBancaCursoPG = (select max(F.NrSeqBancaCursoPG) from BANCACURSOPG F where "
+        "F.CodPessoa = K.CodPessoa and F.NrSeqAlunoCursoPG = K.NrSeqAlunoCursoPG and "
+        "F.NrSeqAcompanhaAtividade = K.NrSeqAcompanhaAtividade and F.TipoBanca = 'F') "
+        "where K.CodPessoa = :P and K.NrSeqAlunoCursoPG = :N and "
+        "K.NrSeqAcompanhaAtividade = :A"));
+    // Edited in memory only: the project's save writes it.
+    QueryBancaTese.setCachedUpdates(true);
+    QueryBancaTese.setParam(QStringLiteral("P"), 0);
+    QueryBancaTese.setParam(QStringLiteral("N"), 0);
+    QueryBancaTese.setParam(QStringLiteral("A"), 0);
+    db::FieldDef def;
+    def.name = kDefesa;
+    def.type = db::FieldType::Date;
+    def.displayLabel = t("Defesa Tese/Dissertação");
+    def.displayFormat = QStringLiteral("dd/mm/yyyy");
+    QueryBancaTese.addField(def);
+    QueryBancaTese.open();
+    QueryPeriodo.setSql(QStringLiteral(
+        "select H.NrSeqHistoricoProjeto, H.PeriodoLetivoValidade, "
+        "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(4)) as "
+        "PeriodoMatricula, B.NrSeqBancaCursoPG, B.DataDefesa, B.ParecerBanca "
+        "from HISTORICOPROJETOALUNOPG H "
+        "left join PERIODOLETIVO PL on PL.CodPeriodoLetivo = H.PeriodoLetivoValidade "
+        "left join BANCACURSOPG B on B.CodPessoa = H.CodPessoa and "
+        "B.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG and "
+        "B.NrSeqAcompanhaAtividade = H.NrSeqAcompanhaAtividade and "
+        "B.NrSeqBancaCursoPG = H.NrSeqBancaCursoPG and B.TipoBanca = 'P' "
+        "where H.CodPessoa = :P and H.NrSeqAlunoCursoPG = :N and "
+        "H.NrSeqAcompanhaAtividade = :A order by H.PeriodoLetivoValidade desc, "
+        "H.NrSeqHistoricoProjeto desc"));
+    QueryPeriodo.setCachedUpdates(true);
+    for (const char* nome : {"P", "N", "A"})
+        QueryPeriodo.setParam(QString::fromLatin1(nome), 0);
+    def.displayLabel = t("Data de Defesa");
+    QueryPeriodo.addField(def);
+    QueryPeriodo.open();
+    for (int i = 0; i < QueryPeriodo.fieldCount(); ++i)
+        QueryPeriodo.field(i).setVisible(false);
+    for (const auto& [nome, titulo] : {std::pair{"PeriodoMatricula", "Período Matrícula"},
+                                       std::pair{"DataDefesa", "Data de Defesa"}}) {
+        const db::Field f = QueryPeriodo.field(QString::fromLatin1(nome));
+        f.setVisible(true);
+        f.setDisplayLabel(t(titulo));
+    }
+    m_fonteBanca = new ui::DataSource(&QueryBancaTese, this);
+    m_fonteBanca->setObjectName(QStringLiteral("DataSourceBancaTese"));
+    m_fonteBanca->setAutoEdit(false);
+    montaControles(fonteTese, grade);
+    for (auto sinal : {&ui::DataSource::recordChanged, &ui::DataSource::stateChanged})
+        connect(m_fonteBanca, sinal, this, [this] { mostraPares(); });
+    connect(m_fonteBanca, &ui::DataSource::fieldChanged, this, [this] { mostraPares(); });
+    // Editing the project edits its thesis committee; cancelling it, too.
+    m_projeto.events().afterEdit = [this](db::DataSet&) {
+        m_homologacaoLida = dataDe(m_projeto.field(kHomologacao).value());
+        for (db::DataSet* banca : {&QueryBancaTese, &QueryPeriodo})
+            if (banca->isActive() && !banca->isEmpty() && !editando(*banca))
+                banca->edit();
+    };
+    m_projeto.events().afterCancel = [this](db::DataSet&) {
+        for (db::DataSet* banca : {&QueryBancaTese, &QueryPeriodo})
+            if (editando(*banca))
+                banca->cancel();
+    };
+}
+
+TProjetoTese::~TProjetoTese()
+{
+    // The boxes may be gone with their page: nothing follows the lists now.
+    m_pares.clear();
+    disconnect(m_fonteBanca, nullptr, this, nullptr);
+}
+
+void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
+{
+    m_grade = grade;
+    auto* pagina = grade->parentWidget();
+    int linha = grade->rowCount();
+    auto rotulo = [&](const char* texto, QWidget* campo) {
+        auto* l = new QLabel(t(texto), pagina);
+        l->setBuddy(campo);
+        grade->addWidget(l, linha, 0);
+    };
+    auto liga = [this](ui::BoundControl* c, ui::DataSource* fonte, const QString& campo) {
+        c->setDataSource(fonte);
+        c->setDataField(campo);
+    };
+
+    // A label inside a row, naming its field.
+    auto junto = [pagina](QHBoxLayout* l, const char* texto, QWidget* campo) {
+        auto* r = new QLabel(t(texto), pagina);
+        r->setBuddy(campo);
+        l->addWidget(r);
+        l->addWidget(campo, 1);
+    };
+
+    auto* homologacao = new ui::DBDateEdit(pagina);
+    homologacao->setObjectName(QStringLiteral("EditHomologacao"));
+    liga(homologacao, fonteTese, kHomologacao);
+    auto* numero = new ui::DBEdit(pagina);
+    numero->setObjectName(QStringLiteral("EditNroBiblioteca"));
+    numero->setMaxLength(9);
+    liga(numero, fonteTese, kNroBiblioteca);
+    m_web = new QPushButton(QStringLiteral("WEB"), pagina);
+    m_web->setObjectName(QStringLiteral("BotaoWeb"));
+    connect(m_web, &QPushButton::clicked, this, [this] { ui::reportErrors([this] { Web(); }); });
+    auto* linhaTese = new QHBoxLayout;
+    linhaTese->addWidget(homologacao, 1);
+    junto(linhaTese, "Número na Biblioteca:", numero);
+    linhaTese->addWidget(m_web);
+    rotulo("Homologação Tese/Dissertação", homologacao);
+    grade->addLayout(linhaTese, linha++, 1);
+
+    auto* defesa = new ui::DBDateEdit(pagina);
+    defesa->setObjectName(QStringLiteral("EditDefesaTese"));
+    liga(defesa, m_fonteBanca, kDefesa);
+    auto* local = new ui::DBEdit(pagina);
+    local->setObjectName(QStringLiteral("EditLocalBanca"));
+    local->setMaxLength(255);
+    liga(local, m_fonteBanca, QStringLiteral("LocalBanca"));
+    auto* linhaDefesa = new QHBoxLayout;
+    linhaDefesa->addWidget(defesa, 1);
+    junto(linhaDefesa, "Local da Banca:", local);
+    linhaDefesa->setStretch(3, 2);
+    rotulo("Defesa Tese/Dissertação", defesa);
+    grade->addLayout(linhaDefesa, linha++, 1);
+
+    auto* parecer = new ui::DBMemo(pagina);
+    parecer->setObjectName(QStringLiteral("MemoParecerTese"));
+    parecer->setMaximumHeight(60);
+    liga(parecer, m_fonteBanca, QStringLiteral("ParecerBanca"));
+    textoLongo(parecer, "Parecer", &QueryBancaTese, "ParecerBanca");
+    rotulo("Recomendação da Banca:", parecer);
+    grade->addWidget(parecer, linha++, 1);
+
+    auto* conceito = new ui::DBComboBox(pagina);
+    conceito->setObjectName(QStringLiteral("ComboConceitoTese"));
+    conceito->addItems({QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                        QStringLiteral("D"), QStringLiteral("FF"), QStringLiteral("NI")});
+    liga(conceito, m_fonteBanca, kConceito);
+    auto* avaliacao = new QHBoxLayout;
+    junto(avaliacao, "Conceito Geral:", conceito);
+    const struct
+    {
+        const char* titulo;
+        const char* nome;
+        const QString& campo;
+    } pares[] = {{"Aprovado", "Aprovado", kAprovado},
+                 {"Recomendação", "Recomendacao", kRecomendacao},
+                 {"Voto de Louvor", "VotoLouvor", kVotoLouvor}};
+    for (const auto& p : pares) {
+        auto* grupo = par(pagina, p.titulo, p.nome, "Sim", "Não", &QueryBancaTese, p.campo);
+        avaliacao->addWidget(grupo);
+        m_edicao << grupo;
+    }
+    auto* rotuloAvaliacao = new QLabel(t("Avaliação da Banca:"), pagina);
+    grade->addWidget(rotuloAvaliacao, linha, 0);
+    grade->addLayout(avaliacao, linha++, 1);
+
+    auto* listas = new QHBoxLayout;
+    QWidget* examinadores =
+        listaSomenteLeitura(pagina, "DBGridExaminadorTese", QueryExaminadorTese);
+    listas->addWidget(examinadores, 2);
+    auto* rotuloDiploma = new QLabel(t("Diploma Legal:"), pagina);
+    listas->addWidget(rotuloDiploma);
+    listas->addWidget(listaSomenteLeitura(pagina, "DBGridDiplomaTese", QueryDiplomaTese), 1);
+    auto* rotuloExaminadores = new QLabel(t("Examinadores:"), pagina);
+    rotuloExaminadores->setBuddy(examinadores);
+    grade->addWidget(rotuloExaminadores, linha, 0);
+    grade->addLayout(listas, linha++, 1);
+    m_edicao << homologacao << numero << defesa << local << parecer << conceito;
+    mostraPares();
+}
+
+QList<QWidget*> TProjetoTese::ControlesEdicao() const
+{
+    return m_edicao;
+}
+
+// One box of a pair checked while its partner is checked only unchecks
+// itself; otherwise, while the row is edited, the first box stores S, the
+// second N and unchecking NULL.
+void TProjetoTese::ligaPar(QCheckBox* sim, QCheckBox* nao, db::DataSet* alvo, const QString& campo)
+{
+    m_pares.push_back({sim, nao, alvo, campo});
+    for (QCheckBox* caixa : {sim, nao}) {
+        QCheckBox* parceiro = caixa == sim ? nao : sim;
+        const QString valor = caixa == sim ? QStringLiteral("S") : QStringLiteral("N");
+        connect(caixa, &QCheckBox::clicked, this,
+                [this, caixa, parceiro, valor, alvo, campo](bool marcado) {
+                    if (marcado && parceiro->isChecked()) {
+                        caixa->setChecked(false);
+                        return;
+                    }
+                    if (!editando(*alvo)) {
+                        mostraPares();
+                        return;
+                    }
+                    if (marcado)
+                        alvo->field(campo).setValue(valor);
+                    else
+                        alvo->field(campo).clear();
+                });
+    }
+}
+
+void TProjetoTese::mostraPares()
+{
+    for (const Par& p : m_pares) {
+        const bool linha = p.alvo->isActive() && !p.alvo->isEmpty();
+        const QString v = linha ? p.alvo->field(p.campo).asString() : QString();
+        p.sim->setChecked(v == QLatin1String("S"));
+        p.nao->setChecked(v == QLatin1String("N"));
+    }
+}
+
+void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto)
+{
+    QWidget* pagina = campos->parentWidget();
+    if (!pagina && campos->parent())
+        pagina = qobject_cast<QWidget*>(campos->parent()->parent());
+    auto* secretaria = new QGroupBox(QStringLiteral("Secretaria"), pagina);
+    secretaria->setObjectName(QStringLiteral("GroupSecretaria"));
+    secretaria->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* datas = new QGridLayout(secretaria);
+    const struct
+    {
+        const char* nome;
+        const char* rotulo;
+        const char* campo;
+    } entregas[] = {
+        {"EditEntregaSecretaria", "Entrega na secretaria", "DataEntregaSecretaria"},
+        {"EditEntregaOrientador", "Entrega ao Orientador", "DataEntregaOrientador"},
+        {"EditDevolucaoOrientador", "Devolução do Orientador", "DataDevolucaoOrientador"}};
+    int linha = 0;
+    for (const auto& e : entregas) {
+        auto* d = new ui::DBDateEdit(secretaria);
+        d->setObjectName(QString::fromLatin1(e.nome));
+        d->setDataSource(fonteProjeto);
+        d->setDataField(QString::fromLatin1(e.campo));
+        auto* l = new QLabel(t(e.rotulo), secretaria);
+        l->setBuddy(d);
+        datas->addWidget(l, linha, 0);
+        datas->addWidget(d, linha++, 1);
+        m_edicaoProjeto << d;
+    }
+    // A column of its own beside the project's fields.
+    auto* situacoes = new QVBoxLayout;
+    situacoes->addWidget(secretaria);
+    const struct
+    {
+        const char* titulo;
+        const char* nome;
+        const char* sim;
+        const char* nao;
+        const char* campo;
+    } pares[] = {{"Dispensa de Defesa", "DispensaDefesa", "Sim", "Não", "IndicadorDispensaDefesa"},
+                 {"Situação do Projeto", "SituacaoProjeto", "Aprovado", "Não Aprovado",
+                  "IndicadorAprovado"}};
+    for (const auto& p : pares) {
+        auto* grupo =
+            par(pagina, p.titulo, p.nome, p.sim, p.nao, &m_projeto, QString::fromLatin1(p.campo));
+        situacoes->addWidget(grupo);
+        m_edicaoProjeto << grupo;
+    }
+    campos->addLayout(situacoes);
+
+    auto* banca = new QGroupBox(
+        t("Banca do Projeto (Indique o período de matrícula tese/dissertação para banca)"), pagina);
+    banca->setObjectName(QStringLiteral("GroupBancaProjeto"));
+    auto* grade = new QGridLayout(banca);
+    auto* fontePeriodo = new ui::DataSource(&QueryPeriodo, this);
+    fontePeriodo->setObjectName(QStringLiteral("DataSourcePeriodo"));
+    fontePeriodo->setAutoEdit(false);
+    auto* periodos = new ui::DBGrid(banca);
+    periodos->setObjectName(QStringLiteral("DBGridPeriodo"));
+    periodos->setDataSource(fontePeriodo);
+    periodos->setMinimumRows(3);
+    grade->addWidget(periodos, 0, 0, 3, 1);
+    auto* defesa = new ui::DBDateEdit(banca);
+    defesa->setObjectName(QStringLiteral("EditDefesaProjeto"));
+    defesa->setDataSource(fontePeriodo);
+    defesa->setDataField(kDefesa);
+    auto* rotuloDefesa = new QLabel(t("Data de Defesa:"), banca);
+    rotuloDefesa->setBuddy(defesa);
+    grade->addWidget(rotuloDefesa, 0, 1);
+    grade->addWidget(defesa, 0, 2);
+    auto* parecer = new QGroupBox(QStringLiteral("Parecer"), banca);
+    parecer->setObjectName(QStringLiteral("GroupParecerProjeto"));
+    auto* memo = new ui::DBMemo(parecer);
+    memo->setObjectName(QStringLiteral("MemoParecerProjeto"));
+    memo->setDataSource(fontePeriodo);
+    memo->setDataField(QStringLiteral("ParecerBanca"));
+    (new QVBoxLayout(parecer))->addWidget(memo);
+    textoLongo(memo, "Parecer", &QueryPeriodo, "ParecerBanca");
+    grade->addWidget(parecer, 1, 1, 2, 2);
+    auto* rotuloExaminadores = new QLabel(t("Examinadores:"), banca);
+    grade->addWidget(rotuloExaminadores, 3, 0, 1, 3);
+    grade->addWidget(listaSomenteLeitura(banca, "DBGridExaminadorPeriodo", QueryExaminadorPeriodo),
+                     4, 0, 1, 3);
+    situacoes->addWidget(banca, 1);
+    m_edicaoProjeto << defesa << parecer;
+    m_navegandoProjeto << periodos;
+    connect(fonteProjeto, &ui::DataSource::recordChanged, this, [this] { mostraPares(); });
+    connect(fonteProjeto, &ui::DataSource::stateChanged, this, [this] { mostraPares(); });
+    connect(fonteProjeto, &ui::DataSource::fieldChanged, this, [this] { mostraPares(); });
+    mostraPares();
+}
+
+QGroupBox* TProjetoTese::par(QWidget* pagina, const char* titulo, const char* nome, const char* sim,
+                             const char* nao, db::DataSet* alvo, const QString& campo)
+{
+    auto* grupo = new QGroupBox(t(titulo), pagina);
+    grupo->setObjectName(QStringLiteral("Group") + QLatin1String(nome));
+    auto* caixaSim = new QCheckBox(t(sim), grupo);
+    caixaSim->setObjectName(QStringLiteral("Check%1Sim").arg(QLatin1String(nome)));
+    auto* caixaNao = new QCheckBox(t(nao), grupo);
+    caixaNao->setObjectName(QStringLiteral("Check%1Nao").arg(QLatin1String(nome)));
+    auto* l = new QHBoxLayout(grupo);
+    l->addWidget(caixaSim);
+    l->addWidget(caixaNao);
+    // Never squeezed below its boxes.
+    grupo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    ligaPar(caixaSim, caixaNao, alvo, campo);
+    return grupo;
+}
+
+void TProjetoTese::Abre(qlonglong codPessoa, qlonglong nrSeqAlunoCurso, qlonglong nrSeqProjeto)
+{
+    m_codPessoa = codPessoa;
+    m_nrSeqAlunoCurso = nrSeqAlunoCurso;
+    m_nrSeqProjeto = nrSeqProjeto;
+    // The committees as stored, whatever was typed in them.
+    const db::Params chave = atividade();
+    for (db::QueryDataSet* q : {&QueryBancaTese, &QueryPeriodo}) {
+        if (editando(*q))
+            q->cancel();
+        if (q->updatesPending())
+            q->cancelUpdates();
+        for (auto it = chave.cbegin(); it != chave.cend(); ++it)
+            q->setParam(it.key(), it.value());
+        releParametros(*q);
+    }
+    if (QueryPeriodo.recNo() > 1)
+        QueryPeriodo.first();
+    abreListaBanca(QueryExaminadorTese,
+                   TemBanca() ? QueryBancaTese.field(kNrSeqBanca).value() : QVariant());
+    abreListaBanca(QueryDiplomaTese,
+                   TemBanca() ? QueryBancaTese.field(kNrSeqBanca).value() : QVariant());
+    abreListaBanca(QueryExaminadorPeriodo,
+                   QueryPeriodo.isEmpty() ? QVariant() : QueryPeriodo.field(kNrSeqBanca).value());
+    mostraPares();
+}
+
+bool TProjetoTese::TemBanca()
+{
+    return QueryBancaTese.isActive() && !QueryBancaTese.isEmpty() &&
+           !QueryBancaTese.field(kNrSeqBanca).isNull();
+}
+
+db::Params TProjetoTese::vinculo() const
+{
+    return {{QStringLiteral("P"), m_codPessoa}, {QStringLiteral("N"), m_nrSeqAlunoCurso}};
+}
+
+db::Params TProjetoTese::atividade() const
+{
+    db::Params p = vinculo();
+    p.insert(QStringLiteral("A"), m_nrSeqProjeto);
+    return p;
+}
+
+TProjetoTese::Dados TProjetoTese::dados()
+{
+    Dados d;
+    d.homologacao = dataDe(m_projeto.field(kHomologacao).value());
+    // As read when the editing began: the change this editing made.
+    d.homologacaoAntes = m_homologacaoLida;
+    if (QueryBancaTese.isActive() && !QueryBancaTese.isEmpty()) {
+        d.defesa = dataDe(QueryBancaTese.field(kDefesa).value());
+        d.conceito = QueryBancaTese.field(kConceito).asString();
+        d.aprovado = QueryBancaTese.field(kAprovado).asString();
+    }
+    return d;
+}
+
+TProjetoTese::Registros TProjetoTese::leRegistros() const
+{
+    const db::RowSet rs = db::select(
+        m_contexto.db,
+        QStringLiteral("select NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio from "
+                       "REGISTROALUNOPG where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                       "CodRegistroAluno in (15, 16, 17) order by NrSeqRegistroAlunoPG"),
+        vinculo());
+    Registros r;
+    for (int i = 0; i < rs.size(); ++i) {
+        Registro* alvo = nullptr;
+        switch (rs.integer(i, QStringLiteral("CodRegistroAluno"))) {
+        case kRegistroDefesa:
+            alvo = &r.defesa;
+            break;
+        case kRegistroHomologacao:
+            alvo = &r.homologacao;
+            break;
+        default:
+            alvo = &r.diploma;
+        }
+        // The first of each kind is the one kept in step.
+        if (alvo->existe)
+            continue;
+        alvo->existe = true;
+        alvo->nr = rs.integer(i, QStringLiteral("NrSeqRegistroAlunoPG"));
+        alvo->data = rs.date(i, QStringLiteral("DataInicio"));
+    }
+    return r;
+}
+
+// The questions a save asks, in the order of its steps, as the
+// registrations read would lead it.
+QStringList TProjetoTese::perguntas(Registros r, const Dados& d, bool tese)
+{
+    QStringList q;
+    auto acerta = [&q](Registro& reg, const QDate& data, const char* nome) {
+        if (!data.isValid() && reg.existe) {
+            q << pergunta(nome, "excluída");
+            reg = {};
+        } else if (data.isValid() && !reg.existe) {
+            reg = {true, 0, data};
+        } else if (data.isValid() && reg.data != data) {
+            q << pergunta(nome, "alterada");
+            reg.data = data;
+        }
+    };
+    if (tese) {
+        acerta(r.homologacao, d.homologacao, "Data de Homologação");
+        acerta(r.defesa, d.defesa, "Data de Defesa");
+        if (reprovado(d.conceito) && d.aprovado != QLatin1String("S") && d.defesa.isValid()) {
+            QString lista;
+            if (r.defesa.existe)
+                lista = t("Data de Defesa");
+            if (r.homologacao.existe)
+                lista +=
+                    (lista.isEmpty() ? QString() : QStringLiteral(", ")) + t("Data de Homologação");
+            if (r.diploma.existe)
+                lista += (lista.isEmpty() ? QString() : QStringLiteral(" e ")) +
+                         QStringLiteral("Diplomado");
+            if (!lista.isEmpty())
+                q << t("Aluno já possui registro, em Situação Acadêmica, de %1.\nEste(s) "
+                       "registro(s) será(ão) excluído(s) pois o aluno tem conceito D ou não "
+                       "foi aprovado!\nDeseja continuar?")
+                         .arg(lista);
+            r.defesa = r.homologacao = r.diploma = {};
+        }
+    }
+    if (r.homologacao.existe && d.homologacao != d.homologacaoAntes)
+        q << t("Data de Homologação em Situação Acadêmica será incluída/alterada!\nDeseja "
+               "continuar?");
+    return q;
+}
+
+bool TProjetoTese::consisteTese(const Dados& d)
+{
+    auto recusa = [](const char* texto) {
+        msg().information(t(texto), kTituloSistema);
+        return false;
+    };
+    const bool sim = d.aprovado == QLatin1String("S");
+    if (reprovado(d.conceito) && sim)
+        return recusa("Avaliação da Banca não é válida!");
+    const bool louvado = QueryBancaTese.field(kRecomendacao).asString() == QLatin1String("S") ||
+                         QueryBancaTese.field(kVotoLouvor).asString() == QLatin1String("S");
+    if ((reprovado(d.conceito) || d.aprovado == QLatin1String("N")) && louvado)
+        return recusa("Avaliação da Banca não é válida!");
+    const char* semDefesa = "Data de Defesa deve existir e ser menor que Data de Homologação!";
+    if (d.homologacao.isValid() && !d.defesa.isValid()) {
+        db::Params p = vinculo();
+        p.insert(QStringLiteral("H"), d.homologacao);
+        const bool defendida =
+            !db::select(m_contexto.db,
+                        QStringLiteral("select DataInicio from REGISTROALUNOPG where CodPessoa = "
+                                       ":P and NrSeqAlunoCursoPG = :N and CodRegistroAluno = 15 "
+                                       "and DataInicio < :H"),
+                        p)
+                 .isEmpty();
+        return defendida || recusa(semDefesa);
+    }
+    if (d.homologacao.isValid() && d.homologacao < d.defesa)
+        return recusa(semDefesa);
+    return true;
+}
+
+bool TProjetoTese::Consiste(bool tese)
+{
+    m_confirmadas.clear();
+    if (!tese && editando(m_projeto)) {
+        auto falta = [this](const char* campo) {
+            const db::Field f = m_projeto.field(QString::fromLatin1(campo));
+            return f.isNull() || f.asString().trimmed().isEmpty();
+        };
+        const struct
+        {
+            const char* campo;
+            const char* mensagem;
+        } exigidos[] = {
+            {"Titulo", "Campo 'Título' deve ser preenchido! Verifique."},
+            {"DataInicio", "Campo 'Início' deve ser preenchido! Verifique."},
+            {"CodEtapaProjetoAlunoPG", "Campo 'Etapa do Projeto' deve ser preenchido! Verifique."}};
+        for (const auto& e : exigidos)
+            if (falta(e.campo)) {
+                msg().information(t(e.mensagem), kTituloSistema);
+                return false;
+            }
+        if (m_projeto.field(QStringLiteral("IndicadorDispensaDefesa")).asString() ==
+                QLatin1String("S") &&
+            QueryPeriodo.isActive() && !QueryPeriodo.isEmpty() &&
+            !QueryPeriodo.field(kDefesa).isNull()) {
+            msg().information(t("Se Dispensado de Defesa, não pode haver Data de Defesa!"),
+                              kTituloSistema);
+            return false;
+        }
+    }
+    if (m_projeto.state() != db::DataSetState::Edit)
+        return true;
+    const Dados d = dados();
+    if (tese && !consisteTese(d))
+        return false;
+    // Asked now, before the transaction; any No leaves everything as it was.
+    for (const QString& q : perguntas(leRegistros(), d, tese)) {
+        if (!msg().question(q, kTituloSistema))
+            return false;
+        m_confirmadas << q;
+    }
+    // Every save of the project runs its steps, also when only its
+    // committee was changed: the project counts as changed.
+    const db::Field etapa = m_projeto.field(QStringLiteral("CodEtapaProjetoAlunoPG"));
+    etapa.setValue(etapa.value());
+    return true;
+}
+
+void TProjetoTese::insereRegistro(int codigo, const QDate& dia)
+{
+    const QSqlDatabase& base = m_contexto.db;
+    db::Params p = vinculo();
+    const qlonglong nr =
+        db::selectValue(base,
+                        QStringLiteral("select coalesce(max(NrSeqRegistroAlunoPG), 0) + 1 from "
+                                       "REGISTROALUNOPG where CodPessoa = :P and "
+                                       "NrSeqAlunoCursoPG = :N"),
+                        p)
+            .toLongLong();
+    p.insert(QStringLiteral("R"), nr);
+    p.insert(QStringLiteral("D"), data(dia));
+    p.insert(QStringLiteral("C"), codigo);
+    p.insert(QStringLiteral("X"), kProcessoHomologacao);
+    p.insert(QStringLiteral("H"), db::Clock::nowOn(base));
+    p.insert(QStringLiteral("U"),
+             m_contexto.usuario ? m_contexto.usuario->CodPessoa.toLongLong() : 0);
+    db::exec(base,
+             QStringLiteral("insert into REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                            "NrSeqRegistroAlunoPG, DataInicio, CodRegistroAluno, NrProcesso, "
+                            "DataUltimaAtu, UsuarioUltimaAtu) values (:P, :N, :R, :D, :C, :X, "
+                            ":H, :U)"),
+             p);
+}
+
+void TProjetoTese::excluiRegistro(const Registro& r)
+{
+    db::Params p = vinculo();
+    p.insert(QStringLiteral("R"), r.nr);
+    db::exec(m_contexto.db,
+             QStringLiteral("delete from REGISTROALUNOPG where CodPessoa = :P and "
+                            "NrSeqAlunoCursoPG = :N and NrSeqRegistroAlunoPG = :R"),
+             p);
+}
+
+// Steps 1 and 2 of the thesis save: the registration follows the date.
+void TProjetoTese::acertaRegistro(Registro& r, int codigo, const QDate& dia)
+{
+    if (!dia.isValid() && r.existe) {
+        excluiRegistro(r);
+        r = {};
+    } else if (dia.isValid() && !r.existe) {
+        insereRegistro(codigo, dia);
+        r = {true, 0, dia};
+    } else if (dia.isValid() && r.data != dia) {
+        db::Params p = vinculo();
+        p.insert(QStringLiteral("R"), r.nr);
+        p.insert(QStringLiteral("D"), data(dia));
+        db::exec(m_contexto.db,
+                 QStringLiteral("update REGISTROALUNOPG set DataInicio = :D where CodPessoa = :P "
+                                "and NrSeqAlunoCursoPG = :N and NrSeqRegistroAlunoPG = :R"),
+                 p);
+        r.data = dia;
+    }
+}
+
+void TProjetoTese::Grava(bool tese, const std::function<void()>& comum,
+                         const std::function<void()>& projeto)
+{
+    const QSqlDatabase& base = m_contexto.db;
+    const Dados d = dados();
+    Registros r = leRegistros();
+    // Another desk may have changed the registrations since the questions.
+    if (perguntas(r, d, tese) != m_confirmadas)
+        throw util::ValidationError(t("Os registros acadêmicos do aluno foram alterados por "
+                                      "outro usuário. Salve novamente."),
+                                    util::ValidationError::Severity::Warning);
+    if (tese) {
+        const bool novaHomologacao = d.homologacao.isValid() && !r.homologacao.existe;
+        acertaRegistro(r.homologacao, kRegistroHomologacao, d.homologacao);
+        if (novaHomologacao)
+            bolsas::EncerraBolsasDoAluno(base, m_codPessoa, m_nrSeqAlunoCurso, d.homologacao);
+        const bool novaDefesa = d.defesa.isValid() && !r.defesa.existe;
+        acertaRegistro(r.defesa, kRegistroDefesa, d.defesa);
+        // Never at an empty date: without a homologation they stay open.
+        if (novaDefesa && d.homologacao.isValid())
+            bolsas::EncerraBolsasDoAluno(base, m_codPessoa, m_nrSeqAlunoCurso, d.homologacao);
+        if (reprovado(d.conceito) && d.aprovado != QLatin1String("S") && d.defesa.isValid()) {
+            // By code: a registration inserted just above counts too.
+            for (int codigo : {kRegistroDiploma, kRegistroHomologacao, kRegistroDefesa}) {
+                db::Params p = vinculo();
+                p.insert(QStringLiteral("C"), codigo);
+                db::exec(base,
+                         QStringLiteral("delete from REGISTROALUNOPG where CodPessoa = :P and "
+                                        "NrSeqAlunoCursoPG = :N and CodRegistroAluno = :C"),
+                         p);
+            }
+            r.diploma = r.homologacao = r.defesa = {};
+        }
+    }
+    comum();
+    // Both sub-tabs: registration 16 follows the project's homologation.
+    if (leRegistros().homologacao.existe) {
+        db::Params p = vinculo();
+        if (d.homologacao.isValid()) {
+            p.insert(QStringLiteral("D"), data(d.homologacao));
+            db::exec(base,
+                     QStringLiteral("update REGISTROALUNOPG set DataInicio = :D where CodPessoa "
+                                    "= :P and NrSeqAlunoCursoPG = :N and CodRegistroAluno = 16"),
+                     p);
+        } else {
+            db::exec(base,
+                     QStringLiteral("delete from REGISTROALUNOPG where CodPessoa = :P and "
+                                    "NrSeqAlunoCursoPG = :N and CodRegistroAluno = 16"),
+                     p);
+        }
+    }
+    projeto();
+    if (tese)
+        gravaBanca();
+    else
+        gravaBancaProjeto();
+}
+
+// The values both kinds of committee write: the activity, the committee's
+// number (the activity's next one for a new committee), its defence date
+// and opinion, and the last change. False without a committee line.
+bool TProjetoTese::valoresBanca(db::DataSet& b, db::Params& p)
+{
+    if (!b.isActive() || b.isEmpty())
+        return false;
+    const QSqlDatabase& base = m_contexto.db;
+    p = atividade();
+    const QVariant numero =
+        b.field(kNrSeqBanca).isNull()
+            ? db::selectValue(base,
+                              QStringLiteral("select coalesce(max(NrSeqBancaCursoPG), 0) + 1 "
+                                             "from BANCACURSOPG where CodPessoa = :P and "
+                                             "NrSeqAlunoCursoPG = :N and "
+                                             "NrSeqAcompanhaAtividade = :A"),
+                              p)
+            : b.field(kNrSeqBanca).value();
+    p.insert(QStringLiteral("B"), numero.toLongLong());
+    p.insert(QStringLiteral("D"), dataHora(dataDe(b.field(kDefesa).value())));
+    p.insert(QStringLiteral("R"), textoOuNulo(b.field(QStringLiteral("ParecerBanca")).value()));
+    p.insert(QStringLiteral("H"), db::Clock::nowOn(base));
+    // The committee's last change is marked with the login identification.
+    p.insert(QStringLiteral("U"),
+             m_contexto.usuario ? m_contexto.usuario->Identificacao.toLongLong() : 0);
+    return true;
+}
+
+// The selected period's project committee: created, with the activity's
+// next number, and linked to the period on the first save made on it.
+void TProjetoTese::gravaBancaProjeto()
+{
+    const QSqlDatabase& base = m_contexto.db;
+    db::DataSet& b = QueryPeriodo;
+    db::Params p;
+    if (!valoresBanca(b, p))
+        return;
+    const bool nova = b.field(kNrSeqBanca).isNull();
+    db::exec(base,
+             nova ? QStringLiteral("insert into BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, "
+                                   "DataDefesa, ParecerBanca, DataUltimaAtualizacao, "
+                                   "UsuarioUltimaAtualizacao) values (:P, :N, :A, :B, 'P', :D, "
+                                   ":R, :H, :U)")
+                  : QStringLiteral("update BANCACURSOPG set DataDefesa = :D, ParecerBanca = :R, "
+                                   "DataUltimaAtualizacao = :H, UsuarioUltimaAtualizacao = :U "
+                                   "where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                                   "NrSeqAcompanhaAtividade = :A and NrSeqBancaCursoPG = :B and "
+                                   "TipoBanca = 'P'"),
+             p);
+    if (!nova)
+        return;
+    p.insert(QStringLiteral("S"), b.field(QStringLiteral("NrSeqHistoricoProjeto")).value());
+    db::exec(base,
+             QStringLiteral("update HISTORICOPROJETOALUNOPG set NrSeqBancaCursoPG = :B where "
+                            "CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                            "NrSeqAcompanhaAtividade = :A and NrSeqHistoricoProjeto = :S"),
+             p);
+}
+
+// The committees' examiners, named by the university's person or by the
+// external one, and the thesis committee's instrument links.
+void TProjetoTese::montaListasBanca()
+{
+    const QString daBanca = QStringLiteral(
+        " where K.CodPessoa = :P and K.NrSeqAlunoCursoPG = :N and K.NrSeqAcompanhaAtividade = :A "
+        "and K.NrSeqBancaCursoPG = :B");
+    QueryExaminadorTese.setSql(
+        QStringLiteral("select CAST(CASE WHEN K.CodPessoaExaminadorQorva IS NOT NULL THEN "
+                       "P.NomePessoa ELSE X.NomePessoaExterna END AS VARCHAR(72)) AS "
+                       "NomeExaminador, K.Conceito, K.IndicadorAprovado, "
+                       "K.NrSeqExaminadorBancaCursoPG from EXAMINADORBANCACURSOPG K "
+                       "left join ADMINI.PESSOA P on P.CodPessoa = K.CodPessoaExaminadorQorva "
+                       "left join PESSOAEXTERNAENSINO X on X.CodPessoaExterna = "
+                       "K.CodExaminadorExterno") +
+        daBanca + QStringLiteral(" order by K.NrSeqExaminadorBancaCursoPG"));
+    QueryExaminadorPeriodo.setSql(QueryExaminadorTese.sql());
+    QueryDiplomaTese.setSql(
+        QStringLiteral("select L.IdentificacaoDocumento, K.NrSeqDiplomaLegalBancaCursoPG from "
+                       "DIPLOMALEGALBANCACURSOPG K join ADMINI.DIPLOMALEGAL L on "
+                       "L.DiplomaLegal = K.DiplomaLegal") +
+        daBanca + QStringLiteral(" order by K.NrSeqDiplomaLegalBancaCursoPG"));
+    for (db::QueryDataSet* q : {&QueryExaminadorTese, &QueryExaminadorPeriodo, &QueryDiplomaTese}) {
+        for (const char* nome : {"P", "N", "A", "B"})
+            q->setParam(QString::fromLatin1(nome), 0);
+        q->open();
+        for (int i = 0; i < q->fieldCount(); ++i)
+            q->field(i).setVisible(false);
+    }
+    for (db::QueryDataSet* q : {&QueryExaminadorTese, &QueryExaminadorPeriodo})
+        for (const auto& [nome, titulo] :
+             {std::pair{"NomeExaminador", "Nome do Examinador"}, std::pair{"Conceito", "Conceito"},
+              std::pair{"IndicadorAprovado", "Aprovado"}}) {
+            const db::Field f = q->field(QString::fromLatin1(nome));
+            f.setVisible(true);
+            f.setDisplayLabel(t(titulo));
+        }
+    const db::Field d = QueryDiplomaTese.field(QStringLiteral("IdentificacaoDocumento"));
+    d.setVisible(true);
+    d.setDisplayLabel(QStringLiteral("Diploma Legal"));
+    // The selected period shows its committee's examiners.
+    QueryPeriodo.events().afterScroll = [this](db::DataSet& periodo) {
+        if (!editando(periodo))
+            abreListaBanca(QueryExaminadorPeriodo,
+                           periodo.isEmpty() ? QVariant() : periodo.field(kNrSeqBanca).value());
+    };
+}
+
+// The list of one committee; none without a committee.
+void TProjetoTese::abreListaBanca(db::QueryDataSet& q, const QVariant& banca)
+{
+    const db::Params p = atividade();
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.setParam(QStringLiteral("B"), banca.isNull() ? -1 : banca.toLongLong());
+    releParametros(q);
+}
+
+QWidget* TProjetoTese::listaSomenteLeitura(QWidget* pai, const char* nome, db::QueryDataSet& q)
+{
+    auto* fonte = new ui::DataSource(&q, this);
+    fonte->setAutoEdit(false);
+    auto* g = new ui::DBGrid(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setDataSource(fonte);
+    g->setMinimumRows(3);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return g;
+}
+
+void TProjetoTese::textoLongo(QPlainTextEdit* memo, const char* titulo, db::DataSet* dataSet,
+                              const char* campo)
+{
+    memo->viewport()->installEventFilter(this);
+    m_textosLongos.append({memo->viewport(), [this, titulo, dataSet, campo] {
+                               if (!TextoLongo || !dataSet->isActive() ||
+                                   (dataSet->isEmpty() && !editando(*dataSet)))
+                                   return;
+                               TextoLongo(t(titulo), dataSet, QString::fromLatin1(campo));
+                           }});
+}
+
+// A double click on a long text opens it in its own window.
+bool TProjetoTese::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonDblClick)
+        for (const auto& [viewport, abre] : m_textosLongos)
+            if (objeto == viewport) {
+                ui::reportErrors(abre);
+                return true;
+            }
+    return QObject::eventFilter(objeto, evento);
+}
+
+// The final committee: inserted with the activity's next number on the
+// first save from the thesis sub-tab, updated after.
+void TProjetoTese::gravaBanca()
+{
+    const QSqlDatabase& base = m_contexto.db;
+    db::DataSet& b = QueryBancaTese;
+    db::Params p;
+    if (!valoresBanca(b, p))
+        return;
+    const bool nova = b.field(kNrSeqBanca).isNull();
+    p.insert(QStringLiteral("L"), textoOuNulo(b.field(QStringLiteral("LocalBanca")).value()));
+    p.insert(QStringLiteral("C"), textoOuNulo(b.field(kConceito).value()));
+    p.insert(QStringLiteral("IA"), textoOuNulo(b.field(kAprovado).value()));
+    p.insert(QStringLiteral("IR"), textoOuNulo(b.field(kRecomendacao).value()));
+    p.insert(QStringLiteral("IV"), textoOuNulo(b.field(kVotoLouvor).value()));
+    db::exec(
+        base,
+        nova ? QStringLiteral(
+                   "insert into BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, DataDefesa, "
+                   "LocalBanca, ParecerBanca, Conceito, IndicadorAprovado, "
+                   "IndicadorRecomendacao, IndicadorVotoLouvor, DataUltimaAtualizacao, "
+                   "UsuarioUltimaAtualizacao) values (:P, :N, :A, :B, 'F', :D, :L, :R, :C, "
+                   ":IA, :IR, :IV, :H, :U)")
+             : QStringLiteral("update BANCACURSOPG set DataDefesa = :D, ParecerBanca = :R, "
+                              "DataUltimaAtualizacao = :H, UsuarioUltimaAtualizacao = :U, "
+                              "IndicadorVotoLouvor = :IV, IndicadorAprovado = :IA, "
+                              "IndicadorRecomendacao = :IR, LocalBanca = :L, Conceito = :C, "
+                              "TipoBanca = 'F' where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                              "NrSeqAcompanhaAtividade = :A and NrSeqBancaCursoPG = :B"),
+        p);
+}
+
+void TProjetoTese::ExcluiTese(const db::Params& chave)
+{
+    const QSqlDatabase& base = m_contexto.db;
+    db::Params p = chave;
+    const QString daAtividade = QStringLiteral(
+        " where CodPessoa = :P and NrSeqAlunoCursoPG = :N and NrSeqAcompanhaAtividade = :A");
+    // The committee shown: the activity's greatest final one.
+    const QVariant banca =
+        db::selectValue(base,
+                        QStringLiteral("select max(NrSeqBancaCursoPG) from BANCACURSOPG") +
+                            daAtividade + QStringLiteral(" and TipoBanca = 'F'"),
+                        p);
+    if (!banca.isNull()) {
+        p.insert(QStringLiteral("B"), banca.toLongLong());
+        // The instruments the links named stay registered.
+        for (const char* tabela :
+             {"DIPLOMALEGALBANCACURSOPG", "EXAMINADORBANCACURSOPG", "BANCACURSOPG"})
+            db::exec(base,
+                     QStringLiteral("delete from ") + QLatin1String(tabela) + daAtividade +
+                         QStringLiteral(" and NrSeqBancaCursoPG = :B"),
+                     p);
+        p.remove(QStringLiteral("B"));
+    }
+    db::exec(base,
+             QStringLiteral("update PROJETOALUNOPG set NroSistemaBiblioteca = null, "
+                            "DataHomologacao = null") +
+                 daAtividade,
+             p);
+    p.remove(QStringLiteral("A"));
+    for (int codigo : {kRegistroHomologacao, kRegistroDefesa}) {
+        p.insert(QStringLiteral("C"), codigo);
+        db::exec(base,
+                 QStringLiteral("delete from REGISTROALUNOPG where CodPessoa = :P and "
+                                "NrSeqAlunoCursoPG = :N and CodRegistroAluno = :C"),
+                 p);
+    }
+}
+
+void TProjetoTese::Web()
+{
+    const bool linha = m_projeto.isActive() && !m_projeto.isEmpty();
+    const QVariant valor = linha ? m_projeto.field(kNroBiblioteca).value() : QVariant();
+    bool ok = false;
+    const qlonglong numero = valor.toString().trimmed().toDouble(&ok);
+    if (valor.isNull() || !ok || numero <= 0) {
+        msg().plain(t("Campo 'Número da Biblioteca' deve ser preenchido!"), kTituloSistema);
+        return;
+    }
+    const QString endereco = frame::ConfiguracaoBiblioteca().catalogo;
+    QUrl url(endereco, QUrl::StrictMode);
+    if (endereco.isEmpty()) {
+        msg().information(t("O endereço do catálogo da biblioteca não está configurado "
+                            "(chave catalogo do grupo [Biblioteca] de settings.ini)."),
+                          kTituloSistema);
+        return;
+    }
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (esquema != QLatin1String("http") && esquema != QLatin1String("https"))) {
+        msg().information(t("O endereço do catálogo da biblioteca em settings.ini não é um "
+                            "endereço http ou https válido."),
+                          kTituloSistema);
+        return;
+    }
+    QString caminho = url.path();
+    while (caminho.endsWith(QLatin1Char('/')))
+        caminho.chop(1);
+    url.setPath(caminho + QStringLiteral("/ALEPH//file/busca"));
+    // Only the number's digits go into the address.
+    url.setQuery(QStringLiteral("F1=SYS&V1=%1").arg(numero));
+    url.setFragment(QString());
+    if (!ui::Opener::instance().openUrl(url))
+        msg().information(t("Não foi possível abrir o navegador."), kTituloSistema);
+}
+
+void TProjetoTese::MontaBotoes(QBoxLayout* projeto, QPushButton* visualiza, QWidget* dono)
+{
+    auto botao = [this](QWidget* pai, const char* nome, const char* texto, auto acao) {
+        auto* b = new QPushButton(t(texto), pai);
+        b->setObjectName(QString::fromLatin1(nome));
+        connect(b, &QPushButton::clicked, this, [acao] { ui::reportErrors(acao); });
+        return b;
+    };
+    // Each link dialog works on the current project; without one, a notice.
+    auto vinculo = [this, dono](const char* falta, auto cria) {
+        return [this, dono, falta, cria] {
+            if (m_nrSeqProjeto <= 0) {
+                msg().plain(t(falta), kTituloSistema);
+                return;
+            }
+            auto janela = cria(m_contexto, m_codPessoa, m_nrSeqAlunoCurso, m_nrSeqProjeto, dono);
+            ui::DialogRunner::instance().run(*janela);
+        };
+    };
+    QWidget* pagina = visualiza->parentWidget();
+    // Two buttons a row: their texts are long.
+    auto* linha = new QGridLayout;
+    int posicao = 0;
+    const struct
+    {
+        const char* nome;
+        const char* texto;
+        std::function<void()> acao;
+    } vinculos[] = {
+        {"BotaoProjetoPesquisa", "Projeto de Pesquisa",
+         vinculo("Não há nenhum Projeto do Aluno para ser vinculado a um Projeto de Pesquisa! "
+                 "Verifique.",
+                 [](auto&&... a) { return std::make_unique<TFormProjetoPesquisaAlunoPG>(a...); })},
+        {"BotaoLinhaPesquisa", "Linha de Pesquisa",
+         vinculo("Não há nenhum Projeto do Aluno para ser vinculado a uma Linha de Pesquisa! "
+                 "Verifique.",
+                 [](auto&&... a) { return std::make_unique<TFormLinhaProjetoAlunoPG>(a...); })},
+        {"BotaoAreaConcentracao", "Área de Concentração",
+         vinculo(
+             "Não há nenhum Projeto do Aluno para ser vinculado a uma Área de "
+             "Concentração! Verifique.",
+             [](auto&&... a) { return std::make_unique<TFormAreaConcentracaoAlunoPG>(a...); })}};
+    for (const auto& v : vinculos) {
+        QPushButton* b = botao(pagina, v.nome, v.texto, v.acao);
+        linha->addWidget(b, posicao / 2, posicao % 2);
+        ++posicao;
+        m_gravam << b;
+    }
+    linha->addWidget(botao(pagina, "BotaoAnotacoesProjeto", "Anotações",
+                           [this, dono] {
+                               // The notes of the course link, a window of their own.
+                               auto* notas = new pessoas::TFormAnotacoesAlunoPG(m_contexto, dono);
+                               notas->CodPessoa = QString::number(m_codPessoa);
+                               notas->NrSeqAlunoCursoPG = QString::number(m_nrSeqAlunoCurso);
+                               notas->AbreJanela();
+                           }),
+                     posicao / 2, posicao % 2);
+    projeto->addLayout(linha);
+    connect(visualiza, &QPushButton::clicked, this, [this, dono] {
+        ui::reportErrors([this, dono] {
+            TFormAcompanhaProjeto janela(m_contexto, m_codPessoa, m_nrSeqAlunoCurso, m_nrSeqProjeto,
+                                         dono);
+            ui::DialogRunner::instance().run(janela);
+        });
+    });
+    // The final committee with its examiners and instruments.
+    auto* banca = botao(m_web->parentWidget(), "BotaoBancaTese", "Banca", [this, dono] {
+        if (m_nrSeqProjeto <= 0)
+            return;
+        {
+            TFormBanca janela(m_contexto, dono, m_codPessoa, m_nrSeqAlunoCurso, m_nrSeqProjeto);
+            ui::DialogRunner::instance().run(janela);
+        }
+        Abre(m_codPessoa, m_nrSeqAlunoCurso, m_nrSeqProjeto);
+    });
+    m_gravam << banca;
+    m_grade->addWidget(banca, m_grade->rowCount(), 1, Qt::AlignLeft);
+}
+
+void TProjetoTese::HabilitaBotoes(bool navegando)
+{
+    const bool alterar =
+        m_contexto.usuario && m_contexto.usuario->direitos(QStringLiteral("pg0106")).alterar;
+    for (QPushButton* b : m_gravam)
+        b->setEnabled(navegando && alterar);
+}
+
+} // namespace alunos

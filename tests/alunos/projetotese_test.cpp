@@ -1,0 +1,612 @@
+#include "alunos/formpessoa.h"
+#include "alunos/janelas.h"
+#include "frame/biblioteca.h"
+#include "frame/direitos.h"
+#include "platform/ui/opener.h"
+#include "tests/alunos/janelaaluno.h"
+#include "tests/support/construtores.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+#include "tests/support/seamfakes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <vector>
+
+namespace {
+
+using alunos::TFormPessoa;
+
+using alunostest::u;
+
+const QString kAlterada =
+    u("Data de Homologação em Situação Acadêmica será alterada!\nDeseja continuar?");
+const QString kIncluidaAlterada =
+    u("Data de Homologação em Situação Acadêmica será incluída/alterada!\nDeseja continuar?");
+const QString kExcluida =
+    u("Data de Homologação em Situação Acadêmica será excluída!\nDeseja continuar?");
+const QString kSemDefesa = u("Data de Defesa deve existir e ser menor que Data de Homologação!");
+
+// Ana (501), link 1 in course 100, with her thesis project (activity 1).
+class ProjetoTeseTest : public alunostest::JanelaAlunoTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaAlunoTest::SetUp();
+        exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+               "(501, 'ANA ALUNA', 'ANA ALUNA')"));
+        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+               "CodTipoAluno) VALUES (501, 1, 100, '2021-03-01', 1)"));
+        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501)"));
+        exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) VALUES "
+               "(15, 'Defesa'), (16, 'Homologação'), (17, 'Diplomado')"));
+        exec(u("INSERT INTO ETAPAPROJETOALUNOPG (CodEtapaProjetoAlunoPG, "
+               "DenominaEtapaProjetoAlunoPG) VALUES (1, 'Redação')"));
+        exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+               "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
+               "(501, 1, 1, '2022-03-01 00:00:00.000', 'Sonatas')"));
+        exec(u("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+               "NrSeqAcompanhaAtividade, CodEtapaProjetoAlunoPG) VALUES (501, 1, 1, 1)"));
+    }
+
+    void TearDown() override
+    {
+        frame::ConfiguraBiblioteca({});
+        JanelaTest::TearDown();
+    }
+
+    void homologacao(const char* data)
+    {
+        exec(QStringLiteral("UPDATE PROJETOALUNOPG SET DataHomologacao = '%1'")
+                 .arg(QLatin1String(data)));
+    }
+
+    void banca(const char* defesa)
+    {
+        exec(QStringLiteral("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, DataDefesa) "
+                            "VALUES (501, 1, 1, 2, 'F', '%1 00:00:00.000')")
+                 .arg(QLatin1String(defesa)));
+    }
+
+    void registro(int nr, int codigo, const char* data)
+    {
+        exec(QStringLiteral("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                            "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio) VALUES "
+                            "(501, 1, %1, %2, '%3')")
+                 .arg(nr)
+                 .arg(codigo)
+                 .arg(QLatin1String(data)));
+    }
+
+    // "code:date" of each title registration of the link, by number.
+    QStringList registros()
+    {
+        const db::RowSet rs =
+            db::select(db, u("SELECT CodRegistroAluno, DataInicio, NrProcesso FROM "
+                             "REGISTROALUNOPG ORDER BY NrSeqRegistroAlunoPG"));
+        QStringList out;
+        for (int r = 0; r < rs.size(); ++r)
+            out << QStringLiteral("%1:%2")
+                       .arg(rs.integer(r, QStringLiteral("CodRegistroAluno")))
+                       .arg(rs.date(r, QStringLiteral("DataInicio")).toString(Qt::ISODate));
+        return out;
+    }
+
+    QString homologacaoGravada()
+    {
+        return db::select(db, u("SELECT DataHomologacao FROM PROJETOALUNOPG"))
+            .date(0, QStringLiteral("DataHomologacao"))
+            .toString(Qt::ISODate);
+    }
+
+    // The student window on the thesis sub-tab of her project, or on the
+    // project's own.
+    TFormPessoa* abreTese(bool tese = true)
+    {
+        TFormPessoa* j = abre(501, "ANA");
+        j->PageControlAluno()->setCurrentIndex(TFormPessoa::AbaAtividades);
+        settle();
+        controle<QTabWidget>("PageControlProjeto")
+            ->setCurrentWidget(controle<QWidget>(tese ? "Tese" : "Projeto"));
+        settle();
+        novasMensagens();
+        return j;
+    }
+
+    void responde(std::initializer_list<QMessageBox::StandardButton> respostas)
+    {
+        for (auto r : respostas)
+            messages->answer(r);
+    }
+};
+
+// A changed homologation date is asked twice; a No at the second question
+// leaves registration 16 and the project as they were, a Yes moves both.
+TEST_F(ProjetoTeseTest, ChangedHomologationFollowsBothAnswers)
+{
+    homologacao("2025-06-10");
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    registro(2, 16, "2025-06-10");
+    for (const bool segunda : {false, true}) {
+        SCOPED_TRACE(segunda ? "second Yes" : "second No");
+        abreTese();
+        aciona("ActionAlterar");
+        digita(controle("EditHomologacao"), QStringLiteral("20/06/2025"));
+        responde({QMessageBox::Yes, segunda ? QMessageBox::Yes : QMessageBox::No});
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), (QStringList{kAlterada, kIncluidaAlterada}));
+        const char* esperada = segunda ? "2025-06-20" : "2025-06-10";
+        EXPECT_EQ(homologacaoGravada(), QLatin1String(esperada));
+        EXPECT_EQ(registros(), (QStringList{QStringLiteral("15:2025-05-20"),
+                                            QStringLiteral("16:") + QLatin1String(esperada)}));
+        if (!segunda)
+            aciona("ActionCancelar");
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+TEST_F(ProjetoTeseTest, EmptiedHomologationDeletesRegistration16AfterTheQuestion)
+{
+    homologacao("2025-06-10");
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    registro(2, 16, "2025-06-10");
+    abreTese();
+    aciona("ActionAlterar");
+    digita(controle("EditHomologacao"), QString());
+    responde({QMessageBox::Yes});
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{kExcluida});
+    EXPECT_EQ(homologacaoGravada(), QString());
+    EXPECT_EQ(registros(), QStringList{QStringLiteral("15:2025-05-20")});
+    EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+}
+
+// Grade "D", approval "Não" and a defence date: the title registrations go,
+// 17, 16 and 15, after the question naming them.
+TEST_F(ProjetoTeseTest, FailedThesisDeletesTheTitleRegistrations)
+{
+    homologacao("2025-06-10");
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    registro(2, 16, "2025-06-10");
+    registro(3, 17, "2025-08-01");
+    abreTese();
+    aciona("ActionAlterar");
+    auto* conceito = controle<QComboBox>("ComboConceitoTese");
+    conceito->setFocus();
+    QTest::keyClicks(conceito, QStringLiteral("D"));
+    controle<QCheckBox>("CheckAprovadoNao")->click();
+    responde({QMessageBox::Yes});
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Aluno já possui registro, em Situação Acadêmica, de Data de Defesa, "
+                            "Data de Homologação e Diplomado.\nEste(s) registro(s) será(ão) "
+                            "excluído(s) pois o aluno tem conceito D ou não foi aprovado!\n"
+                            "Deseja continuar?")});
+    EXPECT_EQ(registros(), QStringList());
+    const db::RowSet b = db::select(db, u("SELECT Conceito, IndicadorAprovado FROM BANCACURSOPG"));
+    EXPECT_EQ(b.value(0, QStringLiteral("Conceito")).toString(), QStringLiteral("D"));
+    EXPECT_EQ(b.value(0, QStringLiteral("IndicadorAprovado")).toString(), QStringLiteral("N"));
+}
+
+// The assessment: a failing grade with approval, or a failing grade or a
+// refusal with a recommendation or a praise vote, is refused; "NI" is not
+// failing.
+TEST_F(ProjetoTeseTest, AssessmentChecksRefuseContradictions)
+{
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    const struct
+    {
+        const char* conceito;
+        std::vector<const char*> caixas;
+        bool aceita;
+    } casos[] = {{"D", {"CheckAprovadoSim"}, false},
+                 {"F", {"CheckRecomendacaoSim"}, false},
+                 {"A", {"CheckAprovadoNao", "CheckVotoLouvorSim"}, false},
+                 {"N", {"CheckAprovadoSim", "CheckVotoLouvorSim"}, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conceito);
+        abreTese();
+        aciona("ActionAlterar");
+        auto* conceito = controle<QComboBox>("ComboConceitoTese");
+        conceito->setFocus();
+        QTest::keyClicks(conceito, QString::fromLatin1(c.conceito));
+        for (const char* caixa : c.caixas)
+            controle<QCheckBox>(caixa)->click();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  c.aceita ? QStringList() : QStringList{u("Avaliação da Banca não é válida!")});
+        if (c.aceita) {
+            const db::RowSet b = db::select(
+                db, u("SELECT Conceito, IndicadorAprovado, IndicadorVotoLouvor FROM BANCACURSOPG"));
+            EXPECT_EQ(b.value(0, QStringLiteral("Conceito")).toString(), QStringLiteral("NI"));
+            EXPECT_EQ(b.value(0, QStringLiteral("IndicadorVotoLouvor")).toString(),
+                      QStringLiteral("S"));
+        } else {
+            EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+            aciona("ActionCancelar");
+        }
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+// A box clicked while its partner is checked only unchecks itself; else
+// the pair stores S, N or, with neither checked, NULL.
+TEST_F(ProjetoTeseTest, CheckBoxPairFollowsTheClickRule)
+{
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    exec(u("UPDATE BANCACURSOPG SET IndicadorAprovado = 'N'"));
+    abreTese();
+    auto* sim = controle<QCheckBox>("CheckAprovadoSim");
+    auto* nao = controle<QCheckBox>("CheckAprovadoNao");
+    EXPECT_TRUE(nao->isChecked());
+    aciona("ActionAlterar");
+    QStringList vistos;
+    auto clica = [&](QCheckBox* caixa) {
+        caixa->click();
+        vistos << QStringLiteral("%1%2")
+                      .arg(sim->isChecked() ? 'S' : '-')
+                      .arg(nao->isChecked() ? 'N' : '-');
+    };
+    clica(sim); // its partner is checked: nothing changes
+    clica(nao); // unchecked: NULL
+    clica(sim);
+    EXPECT_EQ(vistos,
+              (QStringList{QStringLiteral("-N"), QStringLiteral("--"), QStringLiteral("S-")}));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(db::selectValue(db, u("SELECT IndicadorAprovado FROM BANCACURSOPG")).toString(),
+              QStringLiteral("S"));
+}
+
+// Without a defence date on the committee, a homologation needs a defence
+// registration dated before it.
+TEST_F(ProjetoTeseTest, HomologationWithoutDefenceDateNeedsAnEarlierDefenceRegistration)
+{
+    const struct
+    {
+        const char* caso;
+        const char* defesa; // registration 15, or none
+        bool aceita;
+    } casos[] = {{"earlier", "2025-05-20", true},
+                 {"same day", "2025-06-10", false},
+                 {"none", nullptr, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(u("DELETE FROM REGISTROALUNOPG"));
+        exec(u("UPDATE PROJETOALUNOPG SET DataHomologacao = NULL"));
+        if (c.defesa)
+            registro(1, 15, c.defesa);
+        abreTese();
+        aciona("ActionAlterar");
+        digita(controle("EditHomologacao"), QStringLiteral("10/06/2025"));
+        // Accepted, the save then asks about the registrations it keeps in step.
+        if (c.aceita)
+            responde({QMessageBox::Yes, QMessageBox::Yes});
+        aciona("ActionSalvar");
+        const QStringList vistas = novasMensagens();
+        ASSERT_FALSE(vistas.isEmpty());
+        EXPECT_EQ(vistas.first() == kSemDefesa, !c.aceita);
+        EXPECT_EQ(homologacaoGravada(), c.aceita ? QStringLiteral("2025-06-10") : QString());
+        if (!c.aceita) {
+            EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+            aciona("ActionCancelar");
+        }
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+// A defence registration inserted by the save ends the scholarships at the
+// homologation date; without one they are left open, never ended at an
+// empty date.
+TEST_F(ProjetoTeseTest, NewDefenceRegistrationEndsScholarshipsOnlyAtAHomologationDate)
+{
+    exec(u("INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
+           "DenominacaoMotivoFimOcupacao) VALUES (1, 'Titulação')"));
+    exec(u("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, CodOrgaoGestor, "
+           "DataInicio) VALUES (1, 10, '2000-01-01 00:00:00.000')"));
+    exec(u("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, CodProgramaFomento, "
+           "DataInicio) VALUES (1, 1, '2000-01-01 00:00:00.000')"));
+    exec(u("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio) VALUES "
+           "(11, 1, '2021-03-01 00:00:00.000')"));
+    for (const bool homologada : {false, true}) {
+        SCOPED_TRACE(homologada ? "homologated" : "no homologation");
+        exec(u("DELETE FROM BANCACURSOPG"));
+        exec(u("DELETE FROM REGISTROALUNOPG"));
+        exec(u("DELETE FROM BOLSASNOVO.OCUPACAOBOLSA"));
+        exec(u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
+               "CodPessoaBolsista, NrSeqAlunoCursoPG, DataInicio) VALUES "
+               "(11, 1, 501, 1, '2021-03-01 00:00:00.000')"));
+        if (homologada) {
+            homologacao("2025-06-10");
+            registro(1, 16, "2025-06-10");
+        }
+        abreTese();
+        aciona("ActionAlterar");
+        digita(controle("EditDefesaTese"), QStringLiteral("20/05/2025"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_TRUE(registros().contains(QStringLiteral("15:2025-05-20")));
+        const db::RowSet o = db::select(db, u("SELECT DataFim FROM BOLSASNOVO.OCUPACAOBOLSA"));
+        EXPECT_EQ(o.date(0, QStringLiteral("DataFim")).toString(Qt::ISODate),
+                  homologada ? QStringLiteral("2025-06-10") : QString());
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+// Deleting from the thesis sub-tab removes only the thesis: its committee,
+// the homologation, the library number and registrations 16 and 15.
+TEST_F(ProjetoTeseTest, DeletingTheThesisKeepsTheProject)
+{
+    abreTese();
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Não há registros para exclusão!")});
+    janela()->parentWidget()->close();
+    settle();
+
+    homologacao("2025-06-10");
+    exec(u("UPDATE PROJETOALUNOPG SET NroSistemaBiblioteca = 4711"));
+    banca("2025-05-20");
+    registro(1, 15, "2025-05-20");
+    registro(2, 16, "2025-06-10");
+    registro(3, 17, "2025-08-01");
+    abreTese();
+    responde({QMessageBox::Yes});
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+    EXPECT_EQ(registros(), QStringList{QStringLiteral("17:2025-08-01")});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BANCACURSOPG")), 0);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM PROJETOALUNOPG WHERE DataHomologacao IS NULL AND "
+                      "NroSistemaBiblioteca IS NULL")),
+              1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), 1);
+}
+
+// Saving from "Projeto" writes the selected period's project committee:
+// a period without one gets the activity's next number, type "P", and is
+// linked to it; a waived defence refuses a defence date.
+TEST_F(ProjetoTeseTest, ProjectSaveCreatesTheSelectedPeriodsCommittee)
+{
+    banca("2025-05-20");
+    exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+           "OrdemPeriodo) VALUES (2024011, 2024, 'S', 1), (2024022, 2024, 'S', 2)"));
+    exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, PeriodoLetivoValidade) VALUES "
+           "(501, 1, 1, 1, 2024011), (501, 1, 1, 2, 2024022)"));
+    for (const bool dispensa : {true, false}) {
+        SCOPED_TRACE(dispensa ? "waived" : "not waived");
+        abreTese(false);
+        aciona("ActionAlterar");
+        digita(controle("EditDefesaProjeto"), QStringLiteral("10/12/2024"));
+        if (dispensa)
+            controle<QCheckBox>("CheckDispensaDefesaSim")->click();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  dispensa ? QStringList{u("Se Dispensado de Defesa, não pode haver Data de "
+                                           "Defesa!")}
+                           : QStringList());
+        if (dispensa)
+            aciona("ActionCancelar");
+        janela()->parentWidget()->close();
+        settle();
+    }
+    const db::RowSet b = db::select(
+        db, u("SELECT NrSeqBancaCursoPG, DataDefesa FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b.integer(0, QStringLiteral("NrSeqBancaCursoPG")), 3);
+    EXPECT_EQ(b.date(0, QStringLiteral("DataDefesa")), QDate(2024, 12, 10));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE "
+                      "NrSeqHistoricoProjeto = 2 AND NrSeqBancaCursoPG = 3")),
+              1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE "
+                      "NrSeqBancaCursoPG IS NULL")),
+              1);
+}
+
+// The thesis sub-tab lists its committee's examiners, named by the
+// university's person or by the external one, and its instruments; the
+// project sub-tab lists the examiners of the selected period's committee.
+TEST_F(ProjetoTeseTest, CommitteesListTheirExaminersAndInstruments)
+{
+    banca("2025-05-20");
+    exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+           "(503, 'CARLA DOCENTE', 'CARLA DOCENTE')"));
+    exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna) VALUES "
+           "(7, 'PAULO EXTERNO')"));
+    exec(u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+           "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 1, 'P')"));
+    exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, NrSeqBancaCursoPG) VALUES "
+           "(501, 1, 1, 1, 1)"));
+    exec(u("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+           "CodPessoaExaminadorQorva, CodExaminadorExterno, Conceito) VALUES "
+           "(501, 1, 1, 2, 1, 503, NULL, 'A'), (501, 1, 1, 2, 2, NULL, 7, 'B'), "
+           "(501, 1, 1, 1, 3, NULL, 7, 'C')"));
+    exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+           "VALUES (16, 'Ata de Comissão')"));
+    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    exec(u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+           "DiplomaLegal) VALUES (501, 1, 1, 2, 1, 'PG00000001')"));
+    const auto coluna = [this](const char* grade, int c) {
+        QStringList out;
+        QAbstractItemModel* m = controle<QTableView>(grade)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, c).data().toString();
+        return out;
+    };
+    abreTese();
+    EXPECT_EQ(coluna("DBGridExaminadorTese", 0),
+              (QStringList{QStringLiteral("CARLA DOCENTE"), QStringLiteral("PAULO EXTERNO")}));
+    EXPECT_EQ(coluna("DBGridDiplomaTese", 0), QStringList{QStringLiteral("Ata 1")});
+    controle<QTabWidget>("PageControlProjeto")->setCurrentWidget(controle<QWidget>("Projeto"));
+    settle();
+    EXPECT_EQ(coluna("DBGridExaminadorPeriodo", 0), QStringList{QStringLiteral("PAULO EXTERNO")});
+}
+
+// Deleting from "Projeto" asks twice and takes every note of the course
+// link with the project; a No leaves everything.
+TEST_F(ProjetoTeseTest, DeletingTheProjectTakesTheLinksNotesAfterItsQuestion)
+{
+    exec(u("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodPessoa, NrSeqAlunoCursoPG, Anotacao) "
+           "VALUES (1, 501, 1, 'Pediu prorrogação')"));
+    for (const bool confirma : {false, true}) {
+        SCOPED_TRACE(confirma ? "Yes" : "No");
+        abreTese(false);
+        responde({QMessageBox::Yes, confirma ? QMessageBox::Yes : QMessageBox::No});
+        aciona("ActionExcluir");
+        EXPECT_EQ(novasMensagens(),
+                  (QStringList{u("Confirma Exclusão?"),
+                               u("Você está excluindo o Projeto e todas as informações a ele "
+                                 "associadas!\nDeseja continuar?")}));
+        const int resta = confirma ? 0 : 1;
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM PROJETOALUNOPG")), resta);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ANOTACAOPG")), resta);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), resta);
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+// The link buttons name the missing project; with one they open their
+// dialog on it, as the committee and the enrolments do.
+TEST_F(ProjetoTeseTest, ProjectButtonsOpenTheirDialogsOnTheProject)
+{
+    const struct
+    {
+        const char* botao;
+        bool tese;
+        const char* janela;
+        const char* falta; // the notice without a project, or none
+    } casos[] = {
+        {"BotaoProjetoPesquisa", false, "FormProjetoPesquisaAlunoPG",
+         "Não há nenhum Projeto do Aluno para ser vinculado a um Projeto de Pesquisa! Verifique."},
+        {"BotaoLinhaPesquisa", false, "FormLinhaProjetoAlunoPG",
+         "Não há nenhum Projeto do Aluno para ser vinculado a uma Linha de Pesquisa! Verifique."},
+        {"BotaoAreaConcentracao", false, "FormAreaConcentracaoAlunoPG",
+         "Não há nenhum Projeto do Aluno para ser vinculado a uma Área de Concentração! "
+         "Verifique."},
+        {"BotaoVisualizaMatricula", false, "FormAcompanhaProjeto", nullptr},
+        {"BotaoBancaTese", true, "FormBanca", nullptr}};
+    exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 1, 1, 1)"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        abreTese(c.tese);
+        QString aberta;
+        dialogos->addScript([&aberta](QDialog& d) {
+            aberta = d.objectName();
+            d.reject();
+        });
+        controle<QPushButton>(c.botao)->click();
+        settle();
+        EXPECT_EQ(aberta, QLatin1String(c.janela));
+        EXPECT_EQ(novasMensagens(), QStringList());
+        janela()->parentWidget()->close();
+        settle();
+    }
+    // Without a project the link buttons only say so.
+    exec(u("DELETE FROM HISTORICOPROJETOALUNOPG"));
+    exec(u("DELETE FROM PROJETOALUNOPG"));
+    exec(u("DELETE FROM ACOMPANHAATIVIDADEENSINOPG"));
+    abreTese(false);
+    for (const auto& c : casos) {
+        if (!c.falta)
+            continue;
+        SCOPED_TRACE(c.botao);
+        controle<QPushButton>(c.botao)->click();
+        EXPECT_EQ(novasMensagens(), QStringList{u(c.falta)});
+    }
+}
+
+// Without the alter right of the project's tab, neither sub-tab offers
+// Alter or Delete, nor the buttons whose dialogs write at once.
+TEST_F(ProjetoTeseTest, SubTabsKeepTheProjectTabsRights)
+{
+    for (const bool altera : {false, true}) {
+        SCOPED_TRACE(altera ? "may alter" : "may not alter");
+        QList<frame::Permissao> direitos;
+        for (const char* c : {"pg0025", "pg0074", "pg0076", "pg0101"})
+            direitos << frame::Permissao{QString::fromLatin1(c), true, true, true};
+        direitos << frame::Permissao{QStringLiteral("pg0106"), altera, altera, altera};
+        principal->usuario.Gerencia = false;
+        principal->usuario.EscopoTotal = false;
+        principal->usuario.Permissoes = direitos;
+        db::execIgnoringError(principalDb, QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
+        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{10, QStringLiteral("E")}},
+                                  direitos);
+        for (const bool tese : {true, false}) {
+            SCOPED_TRACE(tese ? "thesis" : "project");
+            abreTese(tese);
+            EXPECT_EQ(principal->acao(QStringLiteral("ActionAlterar"))->isEnabled(), altera);
+            EXPECT_EQ(principal->acao(QStringLiteral("ActionExcluir"))->isEnabled(), altera);
+            EXPECT_EQ(controle<QPushButton>(tese ? "BotaoBancaTese" : "BotaoProjetoPesquisa")
+                          ->isEnabled(),
+                      altera);
+            janela()->parentWidget()->close();
+            settle();
+        }
+    }
+}
+
+// "WEB" opens the catalogue's search for the thesis number only with a
+// number and an http(s) catalogue address.
+TEST_F(ProjetoTeseTest, WebOpensTheCatalogueSearchOnlyWithNumberAndAddress)
+{
+    auto previo = ui::Opener::setInstance(std::make_unique<ui::RecordingOpener>());
+    auto& opener = static_cast<ui::RecordingOpener&>(ui::Opener::instance());
+    const struct
+    {
+        const char* caso;
+        const char* numero;
+        const char* catalogo;
+        const char* mensagem; // start of the message, or the address opened
+    } casos[] = {
+        {"no number", nullptr, "https://catalogo.qorva.br", "Campo 'Número da Biblioteca'"},
+        {"no address", "4711", "", "O endereço do catálogo"},
+        {"not http", "4711", "file:///etc/passwd", "O endereço do catálogo"},
+        {"opened", "4711", "https://catalogo.qorva.br/",
+         "https://catalogo.qorva.br/ALEPH//file/busca?F1=SYS&V1=4711"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("UPDATE PROJETOALUNOPG SET NroSistemaBiblioteca = %1")
+                 .arg(c.numero ? QLatin1String(c.numero) : QLatin1String("NULL")));
+        frame::BibliotecaConfig cfg;
+        cfg.catalogo = QString::fromLatin1(c.catalogo);
+        frame::ConfiguraBiblioteca(cfg);
+        abreTese();
+        const qsizetype antes = opener.opened().size();
+        controle<QPushButton>("BotaoWeb")->click();
+        const QStringList vistas = novasMensagens();
+        if (QByteArray(c.caso) == "opened") {
+            EXPECT_EQ(vistas, QStringList());
+            ASSERT_EQ(opener.opened().size(), antes + 1);
+            EXPECT_EQ(opener.opened().last().toString(), QString::fromLatin1(c.mensagem));
+        } else {
+            ASSERT_EQ(vistas.size(), 1);
+            EXPECT_TRUE(vistas.first().startsWith(u(c.mensagem))) << vistas.first().toStdString();
+            EXPECT_EQ(opener.opened().size(), antes);
+        }
+        janela()->parentWidget()->close();
+        settle();
+    }
+    ui::Opener::setInstance(std::move(previo));
+}
+
+} // namespace
