@@ -618,11 +618,4 @@ bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString&
     return true;
 }
 
-bool TFormPessoa::PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta)
-{
-    if (naAbaAtividades())
-        return m_atividades->ConsisteExclusao(mensagem, pergunta);
-    return true;
-}
-
 } // namespace alunos

@@ -524,8 +524,10 @@ void TFormPessoa::Exclusao()
         TFormAncestral::Exclusao();
 }
 
-bool TFormPessoa::PassouConsistenciaAntesExclusao(QString& mensagem, bool& /*pergunta*/)
+bool TFormPessoa::PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta)
 {
+    if (naAbaAtividades())
+        return m_atividades->ConsisteExclusao(mensagem, pergunta);
     if (naAbaSituacao())
         mensagem = m_situacao->RecusaExclusao();
     return mensagem.isEmpty();

@@ -148,9 +148,10 @@ void execNu(const QSqlDatabase& c, const QString& sql)
         throw std::runtime_error(q.lastError().text().toStdString());
 }
 
-// The statements a save of the return runs, with its values: the leave it
-// answers (on any link of the person, in a fixed order), the link's next
-// number, the clock, the row and the commit.
+// The bare save: the reads the window ran before its commit (recorded with
+// their values: the leave answered, the registration it relates to, the
+// link's next number, the clock), the row and the commit. The texts below
+// are the main reads, for their plans.
 struct Salvamento
 {
     QString afastamento, numero, relogio;
@@ -169,16 +170,17 @@ struct Salvamento
         relogio = QStringLiteral("SELECT ") + db::Dialect::of(c).currentTimestamp();
     }
 
-    double roda(QSqlDatabase c, qlonglong pessoa, int seq) const
+    // The window's own reads up to its commit, as it ran them, then its row
+    // and the commit.
+    double roda(QSqlDatabase c, qlonglong pessoa, int seq,
+                const QList<db::ComandoGravado>& leituras) const
     {
         QElapsedTimer t;
         t.start();
         int n = 0;
         if (!c.transaction())
             throw std::runtime_error("no transaction");
-        bench::floorRead(c, afastamento, &n);
-        bench::floorRead(c, numero, &n);
-        bench::floorRead(c, relogio, &n);
+        bench::floorReplay(c, leituras, &n);
         execNu(c, QStringLiteral("insert into REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                  "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio, DataFim, "
                                  "CodPeriodoLetivo, NrMeses, CodOrgao, CodCursoDestino, "
@@ -231,9 +233,12 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
     // The save ends at its commit; the window's new state and the list
     // read again come after it (timed apart, to the list).
     db::GravaComandos confirmacao;
+    QList<db::ComandoGravado> leituras;
     confirmacao.aoConfirmar([&] {
-        if (commit == 0)
+        if (commit == 0) {
             commit = agora();
+            leituras = confirmacao.comandos();
+        }
     });
     const auto antesDoPost = q.events().beforePost;
     q.events().beforePost = [&](db::DataSet& d) {
@@ -263,6 +268,7 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
         q.field(QStringLiteral("DataInicio")).setValue(kRetorno);
         QApplication::processEvents();
         commit = 0;
+        confirmacao.limpa();
         t.start();
         janela.Salvamento();
         confirmacao.limpa();
@@ -282,13 +288,15 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
         janelaComLista << total;
         apagaRetorno(c, aluno, seq);
 
-        const double salva = nu.roda(c, aluno, seq);
+        const double salva = nu.roda(c, aluno, seq, leituras);
         int n = 0;
         const double relida = bench::floorRead(c, lista, &n);
         bare << salva;
         bareComLista << salva + relida;
         apagaRetorno(c, aluno, seq);
     }
+    std::printf("%s save reads before the commit: %lld\n", qPrintable(engine),
+                static_cast<long long>(leituras.size()));
     bench::imprimeRazao(engine, "save return from leave (Salvar to commit)", janelaAteCommit, bare);
     std::printf("%s save steps (median ms): rules and start %.3f, before post %.3f, post %.3f, "
                 "row written %.3f, commit %.3f\n",
