@@ -7,11 +7,15 @@
 #include "tests/support/construtores.h"
 #include "tests/support/janelafixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -149,6 +153,34 @@ protected:
     }
 
     int atividades() { return count(QStringLiteral("SELECT COUNT(*) FROM ATIVIDADEENSINO")); }
+
+    // A right click on the memo: the popup's items, the one named clicked
+    // (none: the popup closed).
+    static QStringList popup(QPlainTextEdit* memo, const QString& item = {})
+    {
+        auto itens = std::make_shared<QStringList>();
+        QTimer::singleShot(0, memo, [itens, item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction* escolhido = nullptr;
+            for (QAction* a : menu->actions()) {
+                *itens << a->text();
+                if (a->text() == item)
+                    escolhido = a;
+            }
+            if (escolhido)
+                QTest::mouseClick(menu, Qt::LeftButton, {},
+                                  menu->actionGeometry(escolhido).center());
+            else
+                menu->close();
+        });
+        const QPoint p = memo->viewport()->rect().center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, memo->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(memo->viewport(), &e);
+        settle();
+        return *itens;
+    }
 
     ui::ScriptedDialogRunner* dialogs = nullptr;
     std::unique_ptr<ui::DialogRunner> previo;
@@ -357,6 +389,45 @@ TEST_F(JanelaAtividadeTest, SummaryEditedInTheLongTextWindow)
     EXPECT_EQ(
         db::selectValue(db, QStringLiteral("SELECT Sumula FROM DISCIPLINATEMPORAL")).toString(),
         QStringLiteral("Súmula longa"));
+}
+
+// A right click on any long text of a frame offers the clipboard on that
+// text: browsing, a cut leaves the text as read; editing, cut and paste
+// move text between the texts.
+TEST_F(JanelaAtividadeTest, LongTextPopupActsOnItsText)
+{
+    atividade(db, 10, ensino::kSeminario, {{2004011}}, 200);
+    abre(10);
+    ASSERT_NE(janela(), nullptr);
+    const QString recortar = QStringLiteral("Recortar (Ctrl + X)");
+    const QString tudo = QStringLiteral("Selecionar Tudo");
+    const QStringList itens{recortar, QStringLiteral("Copiar (Ctrl + C)"),
+                            QStringLiteral("Colar (Ctrl + V)"), tudo};
+    for (const char* nome : {"MemoSumula", "MemoObjetivo", "MemoBibliografia", "MemoConteudo",
+                             "MemoAvaliacao", "MemoMetodoTrabalho"})
+        EXPECT_EQ(popup(campo<QPlainTextEdit>(nome)), itens) << nome;
+
+    QApplication::clipboard()->setText(QStringLiteral("antes"));
+    auto* sumula = campo<QPlainTextEdit>("MemoSumula");
+    popup(sumula, tudo);
+    popup(sumula, recortar);
+    EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Súmula"));
+    popup(sumula, QStringLiteral("Colar (Ctrl + V)"));
+    EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Súmula"));
+    popup(sumula, QStringLiteral("Copiar (Ctrl + C)"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Súmula"));
+
+    aciona("ActionAlterar");
+    auto* objetivo = campo<QPlainTextEdit>("MemoObjetivo");
+    popup(objetivo, tudo);
+    popup(objetivo, recortar);
+    EXPECT_EQ(objetivo->toPlainText(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Objetivo"));
+    popup(sumula, tudo);
+    popup(sumula, QStringLiteral("Colar (Ctrl + V)"));
+    EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Objetivo"));
+    aciona("ActionCancelar");
+    EXPECT_EQ(novasMensagens(), QStringList());
 }
 
 class PreRequisitoTest : public JanelaAtividadeTest
