@@ -58,6 +58,7 @@ TAbaConteudo::TAbaConteudo(TFrameAtividade& frame)
         (*memo)->setObjectName(QString::fromLatin1(nomes.first));
         textos->addTab(*memo, QString::fromUtf8(nomes.second));
         AbreComDuploClique(m_frame, *memo, QString::fromUtf8(nomes.second));
+        MenuDeTexto(*memo);
     }
     v->addWidget(textos, 1);
     BtHistorico =

@@ -111,6 +111,8 @@ TAbaDadosAtividade::TAbaDadosAtividade(TFrameAtividade& frame)
     connect(edCreditos, &QLineEdit::editingFinished, this, [this] { AtualizaCarga(); });
     AbreComDuploClique(m_frame, MemoSumula, QStringLiteral("Súmula"));
     AbreComDuploClique(m_frame, MemoObjetivo, QStringLiteral("Objetivo"));
+    MenuDeTexto(MemoSumula);
+    MenuDeTexto(MemoObjetivo);
     habilita();
 }
 

@@ -7,12 +7,14 @@
 #include "platform/db/memorydataset.h"
 #include "platform/ui/messages.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QToolButton>
+#include <utility>
 
 namespace ensino {
 
@@ -125,6 +127,21 @@ private:
 void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo)
 {
     new DuploClique(frame, memo, titulo);
+}
+
+void MenuDeTexto(QPlainTextEdit* memo)
+{
+    const std::pair<const char*, void (QPlainTextEdit::*)()> itens[] = {
+        {"Recortar (Ctrl + X)", &QPlainTextEdit::cut},
+        {"Copiar (Ctrl + C)", &QPlainTextEdit::copy},
+        {"Colar (Ctrl + V)", &QPlainTextEdit::paste},
+        {"Selecionar Tudo", &QPlainTextEdit::selectAll}};
+    for (const auto& [texto, faz] : itens) {
+        auto* acao = new QAction(QString::fromUtf8(texto), memo);
+        QObject::connect(acao, &QAction::triggered, memo, faz);
+        memo->addAction(acao);
+    }
+    memo->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 } // namespace ensino

@@ -38,4 +38,8 @@ class TFrameAtividade;
 // the memo when that window closes.
 void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo);
 
+// A right click on the memo offers cut, copy, paste and select all on it;
+// a read-only memo keeps its text.
+void MenuDeTexto(QPlainTextEdit* memo);
+
 } // namespace ensino

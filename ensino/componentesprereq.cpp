@@ -82,6 +82,18 @@ TComponentesPreReq::TComponentesPreReq(const QSqlDatabase& database,
                                        QWidget* parent)
     : QWidget(parent), m_db(database), m_variante(variante), m_deletaNaBase(deletaNaBase)
 {
+    // The prerequisite window edits a list saved whole; the discipline frame
+    // only adds and deletes; the seminar and topic frames also change the
+    // current component's activity in place.
+    if (!m_deletaNaBase)
+        m_regra = {};
+    else if (m_variante.disciplina)
+        m_regra = {.deletaSemLinhas = true, .visualizaSemLinhas = true};
+    else
+        m_regra = {.deletaSemLinhas = true,
+                   .trocaNaLinha = true,
+                   .gradeAoIncluir = true,
+                   .visualizaSemLinhas = true};
     setObjectName(QStringLiteral("ComponentesPreReq"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -181,6 +193,7 @@ void TComponentesPreReq::Carrega(qlonglong atividade, int inicio, qlonglong orga
     m_inicio = inicio;
     m_orgao = orgao;
     m_inserindo = false;
+    m_trocada = false;
     m_lista = inicio ? LeComponentes(m_db, atividade, inicio) : QList<ComponentePreReq>{};
     mostraLista();
 }
@@ -219,22 +232,27 @@ void TComponentesPreReq::Habilita(bool habilitado)
 void TComponentesPreReq::estadoBotoes()
 {
     const bool conjunto = m_habilitado && m_inicio != 0;
-    BtNovo->setEnabled(conjunto && !m_inserindo);
-    BtDeleta->setEnabled(conjunto && !m_inserindo && !m_lista.isEmpty());
-    BtSalva->setEnabled(conjunto && (m_inserindo || !m_deletaNaBase));
-    BtCancela->setEnabled(conjunto && m_inserindo);
+    const bool livre = conjunto && !m_inserindo;
+    const bool linhas = !m_lista.isEmpty();
+    const bool troca = m_inserindo || m_regra.trocaNaLinha;
+    BtNovo->setEnabled(livre);
+    BtDeleta->setEnabled(livre && (linhas || m_regra.deletaSemLinhas));
+    BtSalva->setEnabled(conjunto && (troca || !m_deletaNaBase));
+    BtCancela->setEnabled(conjunto && troca);
     edGrupo->setEnabled(conjunto && m_inserindo);
-    BtAtividadePreReq->setEnabled(conjunto && m_inserindo);
-    GridComponentes->setEnabled(!m_inserindo);
-    BtVisualizaNome->setEnabled(m_habilitado && !m_lista.isEmpty());
-    BtVisualizaSigla->setEnabled(m_habilitado && !m_lista.isEmpty());
+    // Browsing, the picker needs a component to change.
+    BtAtividadePreReq->setEnabled(conjunto && (m_inserindo || (troca && linhas)));
+    GridComponentes->setEnabled(!m_inserindo || m_regra.gradeAoIncluir);
+    const bool visualiza = m_habilitado && (linhas || (m_regra.visualizaSemLinhas && m_inicio));
+    BtVisualizaNome->setEnabled(visualiza);
+    BtVisualizaSigla->setEnabled(visualiza);
 }
 
 void TComponentesPreReq::Novo()
 {
     if (m_inicio == 0)
         return;
-    if (m_inserindo)
+    if (m_inserindo || m_trocada)
         Salva();
     const int linha = GridComponentes->currentRow();
     m_novo = ComponentePreReq{};
@@ -250,11 +268,24 @@ void TComponentesPreReq::escolheAtividade()
     localiza::ParametrosPesquisa(*LocalizaAtividade, {{QStringLiteral("O"), m_orgao},
                                                       {QStringLiteral("A"), m_atividade},
                                                       {QStringLiteral("I"), m_inicio}});
-    LocalizaAtividade->Escolhe([this](db::DataSet& q) {
-        m_novo.atividade = q.field(QStringLiteral("CodAtividadeEnsino")).asInteger();
-        m_novo.nome = q.field(QStringLiteral("NomeAtividadeEnsino")).asString();
-        m_novo.sigla = q.field(QStringLiteral("SiglaAtividadeEnsino")).asString();
-        edAtividadePreReq->setText(m_novo.nome);
+    const int linha = GridComponentes->currentRow();
+    // Browsing, the choice replaces the current component's activity.
+    ComponentePreReq* alvo = &m_novo;
+    if (!m_inserindo) {
+        if (linha < 0 || linha >= m_lista.size())
+            return;
+        alvo = &m_lista[linha];
+    }
+    LocalizaAtividade->Escolhe([&](db::DataSet& q) {
+        alvo->atividade = q.field(QStringLiteral("CodAtividadeEnsino")).asInteger();
+        alvo->nome = q.field(QStringLiteral("NomeAtividadeEnsino")).asString();
+        alvo->sigla = q.field(QStringLiteral("SiglaAtividadeEnsino")).asString();
+        edAtividadePreReq->setText(alvo->nome);
+        if (!m_inserindo) {
+            m_trocada = true;
+            GridComponentes->item(linha, 1)->setText(alvo->nome);
+            GridComponentes->item(linha, 2)->setText(alvo->sigla);
+        }
     });
 }
 
@@ -298,6 +329,11 @@ void TComponentesPreReq::Deleta()
 
 void TComponentesPreReq::Cancela()
 {
+    // The frames write every change at once: what is not written goes.
+    if (m_deletaNaBase) {
+        Carrega(m_atividade, m_inicio, m_orgao);
+        return;
+    }
     m_inserindo = false;
     mostraLista();
 }

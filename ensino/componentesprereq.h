@@ -51,6 +51,15 @@ public:
     void Visualiza(bool comSigla);
 
 private:
+    // What each place lets a person do with the components, beyond "Novo".
+    struct Regra
+    {
+        bool deletaSemLinhas = false; // "Deleta" with a set but no component
+        bool trocaNaLinha = false;    // the activity picker, "Salva" and "Cancelar" while browsing
+        bool gradeAoIncluir = false;  // the list stays usable while a component is added
+        bool visualizaSemLinhas = false; // the expression with a set but no component
+    };
+
     void mostraLista();
     void linhaMudou(int linha);
     void escolheAtividade();
@@ -59,11 +68,13 @@ private:
     QSqlDatabase m_db;
     const VarianteAtividade& m_variante;
     bool m_deletaNaBase;
+    Regra m_regra;
     qlonglong m_atividade = 0;
     int m_inicio = 0;
     qlonglong m_orgao = 0;
     QList<ComponentePreReq> m_lista;
     bool m_inserindo = false;
+    bool m_trocada = false; // the current component's activity was replaced, not yet written
     bool m_habilitado = true;
     ComponentePreReq m_novo;
 

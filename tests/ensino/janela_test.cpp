@@ -7,11 +7,15 @@
 #include "tests/support/construtores.h"
 #include "tests/support/janelafixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -149,6 +153,34 @@ protected:
     }
 
     int atividades() { return count(QStringLiteral("SELECT COUNT(*) FROM ATIVIDADEENSINO")); }
+
+    // A right click on the memo: the popup's items, the one named clicked
+    // (none: the popup closed).
+    static QStringList popup(QPlainTextEdit* memo, const QString& item = {})
+    {
+        auto itens = std::make_shared<QStringList>();
+        QTimer::singleShot(0, memo, [itens, item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction* escolhido = nullptr;
+            for (QAction* a : menu->actions()) {
+                *itens << a->text();
+                if (a->text() == item)
+                    escolhido = a;
+            }
+            if (escolhido)
+                QTest::mouseClick(menu, Qt::LeftButton, {},
+                                  menu->actionGeometry(escolhido).center());
+            else
+                menu->close();
+        });
+        const QPoint p = memo->viewport()->rect().center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, memo->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(memo->viewport(), &e);
+        settle();
+        return *itens;
+    }
 
     ui::ScriptedDialogRunner* dialogs = nullptr;
     std::unique_ptr<ui::DialogRunner> previo;
@@ -359,6 +391,45 @@ TEST_F(JanelaAtividadeTest, SummaryEditedInTheLongTextWindow)
         QStringLiteral("Súmula longa"));
 }
 
+// A right click on any long text of a frame offers the clipboard on that
+// text: browsing, a cut leaves the text as read; editing, cut and paste
+// move text between the texts.
+TEST_F(JanelaAtividadeTest, LongTextPopupActsOnItsText)
+{
+    atividade(db, 10, ensino::kSeminario, {{2004011}}, 200);
+    abre(10);
+    ASSERT_NE(janela(), nullptr);
+    const QString recortar = QStringLiteral("Recortar (Ctrl + X)");
+    const QString tudo = QStringLiteral("Selecionar Tudo");
+    const QStringList itens{recortar, QStringLiteral("Copiar (Ctrl + C)"),
+                            QStringLiteral("Colar (Ctrl + V)"), tudo};
+    for (const char* nome : {"MemoSumula", "MemoObjetivo", "MemoBibliografia", "MemoConteudo",
+                             "MemoAvaliacao", "MemoMetodoTrabalho"})
+        EXPECT_EQ(popup(campo<QPlainTextEdit>(nome)), itens) << nome;
+
+    QApplication::clipboard()->setText(QStringLiteral("antes"));
+    auto* sumula = campo<QPlainTextEdit>("MemoSumula");
+    popup(sumula, tudo);
+    popup(sumula, recortar);
+    EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Súmula"));
+    popup(sumula, QStringLiteral("Colar (Ctrl + V)"));
+    EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Súmula"));
+    popup(sumula, QStringLiteral("Copiar (Ctrl + C)"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Súmula"));
+
+    aciona("ActionAlterar");
+    auto* objetivo = campo<QPlainTextEdit>("MemoObjetivo");
+    popup(objetivo, tudo);
+    popup(objetivo, recortar);
+    EXPECT_EQ(objetivo->toPlainText(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Objetivo"));
+    popup(sumula, tudo);
+    popup(sumula, QStringLiteral("Colar (Ctrl + V)"));
+    EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Objetivo"));
+    aciona("ActionCancelar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+}
+
 class PreRequisitoTest : public JanelaAtividadeTest
 {
 protected:
@@ -416,6 +487,17 @@ protected:
         settle();
     }
 
+    // Each component control on (1) or off (0), in the order of the row.
+    QString controles() const
+    {
+        QString out;
+        for (const char* nome :
+             {"BtNovoComponente", "BtSalvaComponente", "BtDeletaComponente", "BtCancelaComponente",
+              "edGrupo", "BtAtividadePreReq", "GridComponentes", "BtVisualizaNome"})
+            out += campo<QWidget>(nome)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    }
+
     // The expression the prerequisite tab shows with names.
     QString expressao()
     {
@@ -459,6 +541,88 @@ TEST_F(PreRequisitoTest, ExpressionsByKind)
         ASSERT_NE(janela(), nullptr);
         EXPECT_EQ(expressao(), c.esperada);
     }
+}
+
+// The component controls a person meets on the prerequisite tab, by kind:
+// browsing a set, adding a component, writing a new set, and without a set.
+// Read as "Novo Salva Deleta Cancelar, group, activity, list, expression".
+TEST_F(PreRequisitoTest, ComponentControlsByKindAndState)
+{
+    const char* semConjunto = "00000010";
+    const struct
+    {
+        char tipo;
+        const char* navegando;
+        const char* incluindo;
+    } casos[] = {
+        {ensino::kDisciplina, "10100011", "01011101"},
+        {ensino::kSeminario, "11110111", "01011111"},
+        {ensino::kTopico, "11110111", "01011111"},
+    };
+    qlonglong codigo = 30;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        atividade(db, ++codigo, c.tipo, {{2004011}}, 200);
+        conjunto(codigo, {{1, 20}, {1, 21}});
+        abre(codigo);
+        ASSERT_NE(janela(), nullptr);
+        aba("TabPreRequisito");
+        EXPECT_EQ(controles(), QString::fromLatin1(c.navegando));
+        campo<QPushButton>("BtNovoComponente")->click();
+        EXPECT_EQ(controles(), QString::fromLatin1(c.incluindo));
+        campo<QPushButton>("BtCancelaComponente")->click();
+        EXPECT_EQ(controles(), QString::fromLatin1(c.navegando));
+        aciona("ActionNovo");
+        EXPECT_EQ(controles(), QString::fromLatin1(semConjunto));
+        aciona("ActionCancelar");
+        EXPECT_EQ(controles(), QString::fromLatin1(c.navegando));
+        EXPECT_EQ(novasMensagens(), QStringList());
+
+        atividade(db, codigo + 100, c.tipo, {{2004011}}, 200);
+        abre(codigo + 100);
+        aba("TabPreRequisito");
+        EXPECT_EQ(controles(), QString::fromLatin1(semConjunto));
+    }
+}
+
+// The seminar frame changes the current component's activity in place:
+// "Cancelar" drops the change, "Salva" writes it. A discipline's set without
+// components still offers "Deleta", which finds nothing to delete.
+TEST_F(PreRequisitoTest, ComponentChangedInPlaceAndEmptySetDelete)
+{
+    atividade(db, 31, ensino::kSeminario, {{2004011}}, 200);
+    conjunto(31, {{1, 20}, {2, 21}});
+    abre(31);
+    ASSERT_NE(janela(), nullptr);
+    aba("TabPreRequisito");
+    auto* lista = campo<QTableWidget>("GridComponentes");
+    lista->setCurrentCell(1, 0);
+    escolhe("BtAtividadePreReq", "CodAtividadeEnsino", 22);
+    EXPECT_EQ(lista->item(1, 1)->text(), QStringLiteral("Análise"));
+    campo<QPushButton>("BtCancelaComponente")->click();
+    EXPECT_EQ(lista->item(1, 1)->text(), QStringLiteral("Probabilidade"));
+    lista->setCurrentCell(1, 0);
+    escolhe("BtAtividadePreReq", "CodAtividadeEnsino", 22);
+    campo<QPushButton>("BtSalvaComponente")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet r = db::select(
+        db, QStringLiteral("SELECT CodGrupoPreRequisitoPG, CodAtivPreReq FROM "
+                           "COMPONENTEGRUPOPREREQPG WHERE CodAtividadeEnsino = 31 ORDER BY "
+                           "CodGrupoPreRequisitoPG"));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(QList<int>({r.value(0, 1).toInt(), r.value(1, 1).toInt()}), QList<int>({20, 22}));
+
+    atividade(db, 32, ensino::kDisciplina, {{2004011}}, 200);
+    conjunto(32, {});
+    abre(32);
+    aba("TabPreRequisito");
+    auto* deleta = campo<QPushButton>("BtDeletaComponente");
+    ASSERT_TRUE(deleta->isEnabled());
+    deleta->click();
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Não há itens para exclusão!")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PREREQPG WHERE CodAtividadeEnsino = 32")),
+              1);
 }
 
 // The prerequisite window rewrites the set from its list: saving twice
