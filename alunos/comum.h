@@ -27,6 +27,18 @@ inline bool editando(const db::DataSet& q)
     return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
 }
 
+// A date column of a list, shown as dd/mm/yyyy under its title.
+inline void declaraData(db::DataSet& q, const QString& nome, const char* rotulo)
+{
+    db::FieldDef def;
+    def.name = nome;
+    def.type = db::FieldType::Date;
+    def.displayLabel = t(rotulo);
+    def.displayFormat = QStringLiteral("dd/mm/yyyy");
+    def.displayWidth = 12; // digits are wider than the average character
+    q.addField(def);
+}
+
 // Reads the dataset again with the parameters it holds now. A browsing
 // dataset is read in place, so its controls load once, not emptied by a
 // close and filled again by the open; the caller then picks the current row.

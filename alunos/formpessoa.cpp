@@ -4,6 +4,7 @@
 #include "alunos/abasituacao.h"
 #include "alunos/comum.h"
 #include "alunos/frameatividades.h"
+#include "alunos/frameproficiencia.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/dados.h"
 #include "pessoas/formanotacoesalunopg.h"
@@ -146,8 +147,12 @@ void TFormPessoa::montaAbas()
     poeNaPagina(ui->pg0101, m_atividades);
     m_abasVinculo[ui->pg0101] = m_atividades;
 
-    for (QWidget* pagina :
-         {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0096, ui->pg0156}) {
+    m_proficiencia = new TFrameProficienciaAluno(contexto(), this);
+    m_proficiencia->setObjectName(QStringLiteral("FrameProficienciaAluno"));
+    poeNaPagina(ui->pg0096, m_proficiencia);
+    m_abasVinculo[ui->pg0096] = m_proficiencia;
+
+    for (QWidget* pagina : {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0156}) {
         auto* aba = new TAbaVinculoAluno;
         aba->setObjectName(QStringLiteral("Aba") + pagina->objectName());
         poeNaPagina(pagina, aba);
@@ -198,9 +203,7 @@ void TFormPessoa::declaraAbas()
                  {.pagina = ui->pg0093,
                   .codigo = QStringLiteral("pg0093"),
                   .estado = [navegando] { return navegando; }},
-                 {.pagina = ui->pg0096,
-                  .codigo = QStringLiteral("pg0096"),
-                  .estado = [navegando] { return navegando; }},
+                 m_proficiencia->Parte(ui->pg0096),
                  m_atividades->Parte(ui->pg0101),
                  {.pagina = ui->pg0156,
                   .codigo = QStringLiteral("pg0156"),
@@ -224,6 +227,7 @@ void TFormPessoa::declaraAbas()
     DeclaraAbas(m_ingresso->PageControlIngresso(), m_ingresso->Partes(), kRecusaTroca);
     DeclaraAbas(m_atividades->PageControlAtividade(), m_atividades->Partes(), kRecusaTroca);
     DeclaraAbas(m_atividades->PageControlProjeto(), m_atividades->PartesProjeto(), kRecusaTroca);
+    DeclaraAbas(m_proficiencia->PageControlProficiencia(), m_proficiencia->Partes(), {});
     std::vector<frame::ParteRegistro> historico;
     for (QWidget* p : {ui->pg0080, ui->pg0078, ui->pg0079})
         historico.push_back(
@@ -345,6 +349,11 @@ bool TFormPessoa::naAbaSituacao() const
 bool TFormPessoa::naAbaAtividades() const
 {
     return abaAtual() == AbaAtividades;
+}
+
+bool TFormPessoa::naAbaProficiencia() const
+{
+    return abaAtual() == AbaProficiencia;
 }
 
 bool TFormPessoa::naAbaCoTutela() const
@@ -565,6 +574,9 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
         Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
                            .alterar = liga(temRegistro && direitos().alterar),
                            .excluir = liga(temRegistro && direitos().excluir)});
+    } else if (naAbaProficiencia()) {
+        EntregaVinculo();
+        m_proficiencia->AlteraEstadoFrame(estado, direitos());
     } else if (!naAbaAtividades()) {
         // The bonds are read only; the tabs of a link are filled elsewhere.
         Estado_dos_Botoes({});
@@ -581,6 +593,8 @@ bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString&
         return m_ingresso->ConsisteCoTutela(controle, mensagem);
     if (naAbaAtividades())
         return m_atividades->ConsisteAtividade(controle, mensagem);
+    if (naAbaProficiencia())
+        return m_proficiencia->ConsisteProficiencia(controle, mensagem);
     return true;
 }
 

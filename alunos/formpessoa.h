@@ -30,6 +30,7 @@ namespace alunos {
 class TAbaIngresso;
 class TAbaSituacao;
 class TFrameAcompanhaAtividadeEnsino;
+class TFrameProficienciaAluno;
 
 // The record of a regular graduate student: the person (identification,
 // addresses, special needs, clinical data, bonds), the person's course links
@@ -89,6 +90,7 @@ public:
     TAbaIngresso* Ingresso() const { return m_ingresso; }
     TAbaSituacao* Situacao() const { return m_situacao; }
     TFrameAcompanhaAtividadeEnsino* Atividades() const { return m_atividades; }
+    TFrameProficienciaAluno* Proficiencia() const { return m_proficiencia; }
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
@@ -107,6 +109,7 @@ private:
     bool naAbaPessoa() const;
     bool naAbaSituacao() const;
     bool naAbaAtividades() const;
+    bool naAbaProficiencia() const;
     void CarregaFoto();
     void MostraTitulo();
     void NovaPessoa(const pessoas::TFormInclusaoPessoa& busca);
@@ -131,6 +134,7 @@ private:
     TAbaIngresso* m_ingresso = nullptr;
     TAbaSituacao* m_situacao = nullptr;
     TFrameAcompanhaAtividadeEnsino* m_atividades = nullptr;
+    TFrameProficienciaAluno* m_proficiencia = nullptr;
     // The tabs that show what hangs on the current link, by page.
     std::map<QWidget*, TAbaVinculoAluno*> m_abasVinculo;
     qlonglong m_codPessoa = 0;

@@ -5,6 +5,7 @@
 #include "alunos/comum.h"
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
+#include "alunos/frameproficiencia.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "pessoas/framecontatosalternativos.h"
@@ -96,6 +97,11 @@ void TFormPessoa::Inclusao()
             TFormAncestral::Inclusao();
         return;
     }
+    if (naAbaProficiencia()) {
+        if (m_proficiencia->Vinculo().NrSeqAlunoCursoPG > 0)
+            TFormAncestral::Inclusao();
+        return;
+    }
     if (naAbaCoTutela()) {
         if (m_ingresso->CoTutelaPermiteNovo())
             TFormAncestral::Inclusao();
@@ -175,6 +181,12 @@ void TFormPessoa::Alteracao()
         TFormAncestral::Alteracao();
         return;
     }
+    if (naAbaProficiencia()) {
+        // A result the proficiency office registered stays as it is.
+        m_proficiencia->ConsisteAlteracaoProficiencia();
+        TFormAncestral::Alteracao();
+        return;
+    }
     if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao() || naAbaAtividades())
         TFormAncestral::Alteracao();
 }
@@ -218,6 +230,18 @@ void TFormPessoa::Salvamento()
     if (naAbaAtividades()) {
         TFormAncestral::Salvamento();
         m_atividades->RecarregaAtividade();
+        return;
+    }
+    if (naAbaProficiencia()) {
+        TFormAncestral::Salvamento();
+        // The saved row with its names, once the save has ended.
+        db::DataSet& q = m_proficiencia->QueryProficiencia;
+        if (!emEdicao(&q) && !q.isEmpty())
+            m_proficiencia->AbreProficiencias(
+                {q.field(QStringLiteral("CodPessoa")).value(),
+                 q.field(QStringLiteral("NrSeqAlunoCursoPG")).value(),
+                 q.field(QStringLiteral("CodIdioma")).value(),
+                 q.field(QStringLiteral("NrSeqProficienciaPG")).value()});
         return;
     }
     if (abaAtual() == AbaEndereco || naAbaCoTutela())
@@ -439,7 +463,7 @@ void TFormPessoa::Cancelamento()
     } else if (abaAtual() == AbaEndereco &&
                ui->PageControlEndereco->currentWidget() != ui->pg0075) {
         TFormAncestral::Cancelamento();
-    } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades()) {
+    } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() || naAbaProficiencia()) {
         TFormAncestral::Cancelamento();
     }
     if (emEdicao(&links))
@@ -460,6 +484,12 @@ void TFormPessoa::Exclusao()
         return;
     }
     if (naAbaAtividades()) {
+        TFormAncestral::Exclusao();
+        AlteraEstadoForm(EstadoForm::Navegando);
+        return;
+    }
+    if (naAbaProficiencia()) {
+        m_proficiencia->ConsisteAlteracaoProficiencia();
         TFormAncestral::Exclusao();
         AlteraEstadoForm(EstadoForm::Navegando);
         return;

@@ -89,17 +89,6 @@ QVariant texto(const QVariant& valor)
     return s.trimmed().isEmpty() ? nulo(QMetaType::fromType<QString>()) : QVariant(s);
 }
 
-void declaraData(db::QueryDataSet& q, const QString& nome, const char* rotulo)
-{
-    db::FieldDef def;
-    def.name = nome;
-    def.type = db::FieldType::Date;
-    def.displayLabel = t(rotulo);
-    def.displayFormat = QStringLiteral("dd/mm/yyyy");
-    def.displayWidth = 12; // digits are wider than the average character
-    q.addField(def);
-}
-
 // Only the given fields show in the list's grid, with their titles.
 void mostraColunas(db::DataSet& q, std::initializer_list<std::pair<const char*, const char*>> cols)
 {

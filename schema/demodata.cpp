@@ -383,6 +383,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoColaboradores(database);
     insertDemoAlunos(database);
     insertDemoAtividades(database);
+    insertDemoProficiencia(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

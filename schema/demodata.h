@@ -72,6 +72,9 @@ void insertDemoPessoas(const QSqlDatabase& database);
 void insertDemoAlunos(const QSqlDatabase& database);
 // One activity of each kind on the first demonstration students' newest links.
 void insertDemoAtividades(const QSqlDatabase& database);
+// Language proficiencies of a few students, the batch entry's institution and
+// the proficiency office's organ with one registration (after the students).
+void insertDemoProficiencia(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.
