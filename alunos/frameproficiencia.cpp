@@ -1,6 +1,7 @@
 #include "alunos/frameproficiencia.h"
 
 #include "alunos/comum.h"
+#include "alunos/editprocesso.h"
 #include "alunos/historicocurso.h"
 #include "alunos/proficiencia.h"
 #include "components/localiza/pesquisa.h"
@@ -55,16 +56,6 @@ const QStringList kSoEquivalencia = {QStringLiteral("Instituicao"), QStringLiter
 const QStringList kSoProva = {QStringLiteral("Proficiente"), QStringLiteral("IndicadorPresenca")};
 
 const QString kFalta = QStringLiteral("Campo '%1' deve ser preenchido! Verifique.");
-
-// The digits of a process number as it is stored (the mask's punctuation off).
-QString digitos(const QString& texto)
-{
-    QString d;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
 
 } // namespace
 
@@ -352,7 +343,7 @@ void TFrameProficienciaAluno::AntesDoPost(db::DataSet& q)
     q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::nowOn(base));
     q.field(QStringLiteral("UsuarioUltimaAtu"))
         .setValue(m_contexto.usuario ? m_contexto.usuario->CodPessoa.toLongLong() : 0);
-    const QString processo = digitos(q.field(kProcesso).asString());
+    const QString processo = DBEditProcesso::Digitos(q.field(kProcesso).asString());
     if (processo.isEmpty() || processo == kPrefixoProcesso)
         q.field(kProcesso).clear();
     else if (processo != q.field(kProcesso).asString())
@@ -547,7 +538,7 @@ bool TFrameProficienciaAluno::ConsisteProficiencia(QWidget*& controle, QString& 
         if (falta("CodIdioma", ui->ComboIdiomaEquivalencia, legendaIdioma) ||
             falta("DataProva", ui->DBDateEditProvaEquivalencia, legendaProva))
             return false;
-        const QString processo = digitos(q.field(kProcesso).asString());
+        const QString processo = DBEditProcesso::Digitos(q.field(kProcesso).asString());
         const bool semNumero = processo.isEmpty() || processo == kPrefixoProcesso;
         if (semNumero && !ehOrgaoQorva()) {
             controle = ui->DBEditProcessoProva;

@@ -97,7 +97,7 @@ void insertDemoProficiencia(const QSqlDatabase& c)
                                    : viaLote       ? QVariant(9003)
                                                    : nulo()},
              {QStringLiteral("X"),
-              r.tipo == 'E' ? QVariant(QStringLiteral("61874000123202311")) : texto(nullptr)},
+              r.tipo == 'E' ? QVariant(QStringLiteral("618740001232311")) : texto(nullptr)},
              {QStringLiteral("DE"), data(r.tipo == 'E' ? QDate(2023, 10, 2) : QDate())},
              {QStringLiteral("L"), texto(r.tipo == 'L' ? "S" : nullptr)},
              {QStringLiteral("DL"), data(r.tipo == 'L' ? QDate(2024, 3, 15) : QDate())},

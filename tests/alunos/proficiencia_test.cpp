@@ -357,6 +357,121 @@ TEST_F(ProficienciaTest, DeletingTakesTheHistoryRowUnlessValidatedIntoAnotherLin
     }
 }
 
+// An equivalence needs a registered process number unless the test was
+// taken at one of the university's own units; the bare prefix is no number.
+TEST_F(ProficienciaTest, EquivalenceProcessNumberByInstitution)
+{
+    exec(u("UPDATE ADMINI.ORGAO SET NomeConsulta = UPPER(NomeConsulta)"));
+    exec(u("UPDATE ADMINI.ORGAO SET NomeConsulta = 'UNIDADE A' WHERE CodOrgao = 10"));
+    exec(u("INSERT INTO ADMINI.PROCESSO (CodProcesso) VALUES ('618740001232311')"));
+    const struct
+    {
+        int instituicao;
+        const char* busca;
+        const char* processo; // typed after the prefix; none: the prefix alone
+        QString mensagem;
+        QVariant gravado;
+    } casos[] = {
+        {10, "UNIDADE", nullptr, QString(), QVariant()},
+        {9001, "UNIVERSIDADE", nullptr, u("Campo 'Processo' deve ser preenchido! Verifique."),
+         QVariant()},
+        {9001, "UNIVERSIDADE", "0009992399",
+         u("Número de Processo Inexistente! Tente outro Número de Processo."), QVariant()},
+        {9001, "UNIVERSIDADE", "0001232311", QString(), QStringLiteral("618740001232311")},
+    };
+    abre(501, "ANA");
+    int dia = 1;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.instituicao);
+        SCOPED_TRACE(caso.processo ? caso.processo : "prefix");
+        aciona("ActionNovo");
+        controle<QTabWidget>("PageControlProficiencia")
+            ->setCurrentWidget(controle<QWidget>("TabSheetEquivalencia"));
+        settle();
+        digita(controle("DBDateEditProvaEquivalencia"),
+               QStringLiteral("%1/03/2025").arg(dia++, 2, 10, QLatin1Char('0')));
+        escolhe(controle<QComboBox>("ComboIdiomaEquivalencia"), u("Inglês"));
+        dialogos->addScript([&caso](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(caso.busca));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            escolheNaPesquisa(d, QStringLiteral("CodOrgao"), caso.instituicao);
+        });
+        controle<QToolButton>("BotaoInstituicaoProva")->click();
+        voltaDoDialogo();
+        if (caso.processo)
+            digita(controle("DBEditProcessoProva"), u("61874") + u(caso.processo));
+        digita(controle("DBDateEditEquivalencia"), QStringLiteral("20/03/2025"));
+        novasMensagens();
+        const int antes = linhasDe(501);
+        aciona("ActionSalvar");
+        if (!caso.mensagem.isEmpty()) {
+            EXPECT_EQ(novasMensagens(), QStringList{caso.mensagem});
+            EXPECT_EQ(linhasDe(501), antes);
+            aciona("ActionCancelar");
+            continue;
+        }
+        EXPECT_EQ(novasMensagens(), QStringList());
+        const db::RowSet r = db::select(
+            db, u("SELECT Instituicao, NrProcesso, IndicadorEquivalencia, IndicadorQorva, "
+                  "Proficiente FROM PROFICIENCIAIDIOMAPG WHERE CodPessoa = 501 ORDER BY "
+                  "NrSeqProficienciaPG DESC"));
+        ASSERT_EQ(r.size(), antes + 1);
+        EXPECT_EQ(r.integer(0, QStringLiteral("Instituicao")), caso.instituicao);
+        EXPECT_EQ(r.value(0, QStringLiteral("NrProcesso")).isNull(), caso.gravado.isNull());
+        if (!caso.gravado.isNull()) {
+            EXPECT_EQ(r.text(0, QStringLiteral("NrProcesso")), caso.gravado.toString());
+        }
+        EXPECT_EQ(r.text(0, QStringLiteral("IndicadorEquivalencia")), QStringLiteral("S"));
+        EXPECT_TRUE(r.value(0, QStringLiteral("IndicadorQorva")).isNull());
+    }
+}
+
+// The proficiency office's own organ is not offered: its results are not typed here.
+TEST_F(ProficienciaTest, InstitutionPickerLeavesOutTheProficiencyOffice)
+{
+    exec(u("UPDATE ADMINI.ORGAO SET NomeConsulta = 'CENTRO DE LINGUAS' WHERE CodOrgao = 679"));
+    exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, NomeConsulta) VALUES "
+           "(9004, 'Centro de Estudos', 'CENTRO DE ESTUDOS')"));
+    abre(501, "ANA");
+    aciona("ActionNovo");
+    controle<QTabWidget>("PageControlProficiencia")
+        ->setCurrentWidget(controle<QWidget>("TabSheetEquivalencia"));
+    settle();
+    QList<qlonglong> listadas;
+    dialogos->addScript([&listadas](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u("CENTRO"));
+        d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+        db::DataSet& linhas =
+            *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            listadas << linhas.field(QStringLiteral("CodOrgao")).asInteger();
+    });
+    controle<QToolButton>("BotaoInstituicaoProva")->click();
+    voltaDoDialogo();
+    EXPECT_EQ(listadas, QList<qlonglong>{9004});
+    aciona("ActionCancelar");
+}
+
+// Browsing, the tab shows the row's kind; another kind's tab is chosen only
+// while a row is typed.
+TEST_F(ProficienciaTest, KindTabsChangeOnlyWhileARowIsTyped)
+{
+    resultado(501, 2, 1, "2025-11-08", "N");
+    exec(u("UPDATE PROFICIENCIAIDIOMAPG SET IndicadorQorva = NULL, IndicadorLiberacao = 'S'"));
+    abre(501, "ANA");
+    auto* abas = controle<QTabWidget>("PageControlProficiencia");
+    EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("TabSheetLiberacao"));
+    novasMensagens();
+    abas->setCurrentWidget(controle<QWidget>("TabSheetQorva"));
+    EXPECT_EQ(novasMensagens(), QStringList{u("Para trocar de aba deve estar no modo de edição!")});
+    EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("TabSheetLiberacao"));
+    aciona("ActionNovo");
+    abas->setCurrentWidget(controle<QWidget>("TabSheetQorva"));
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("TabSheetQorva"));
+    aciona("ActionCancelar");
+}
+
 // Davi's two links in the course give one row; Carla, already proficient
 // (even long expired), is not listed; the list is by name.
 TEST_F(ProficienciaTest, BatchListsEachActiveStudentNotYetProficientOnce)
