@@ -73,19 +73,21 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
     PreparaGravacao(QueryProficiencia, contexto.db, kColunas);
     QueryProficiencia.open();
 
-    auto campo = [this](const char* nome, db::FieldType tipo, const char* rotulo, bool visivel) {
+    auto campo = [this](const char* nome, db::FieldType tipo, const char* rotulo, bool visivel,
+                        int largura = 0) {
         db::FieldDef def;
         def.name = QString::fromLatin1(nome);
         def.type = tipo;
         def.displayLabel = t(rotulo);
         def.visible = visivel;
+        def.displayWidth = largura;
         if (tipo == db::FieldType::Date)
             def.displayFormat = QStringLiteral("dd/mm/yyyy");
         MDAlunoProf.addField(def);
     };
     campo("CodPessoa", db::FieldType::Integer, "Cartão", true);
-    campo("NomePessoa", db::FieldType::String, "Nome", true);
-    campo("DataIngresso", db::FieldType::Date, "Data de Ingresso", true);
+    campo("NomePessoa", db::FieldType::String, "Nome", true, 40);
+    campo("DataIngresso", db::FieldType::Date, "Data de Ingresso", true, 14);
     campo("NrSeqAlunoCursoPG", db::FieldType::Integer, "Vínculo", false);
     campo("Proficiente", db::FieldType::String, "Proficiente", true);
     campo("Presenca", db::FieldType::String, "Presença", false);
