@@ -5,7 +5,7 @@
 #include "alunos/proficiencia.h"
 #include "components/localiza/pesquisa.h"
 #include "platform/db/clock.h"
-#include "platform/db/dialect.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -30,12 +30,6 @@ const QString kNao = QString::fromUtf8("Não");
 // The institution where the university's own tests are taken.
 const QString kInstituicaoInicial = QStringLiteral("Rararovaz ar Ivoved");
 
-const QStringList kColunas = {QStringLiteral("DataProva"),        QStringLiteral("Proficiente"),
-                              QStringLiteral("Instituicao"),      QStringLiteral("NrProcesso"),
-                              QStringLiteral("DataRevalidacao"),  QStringLiteral("DataFimValidade"),
-                              QStringLiteral("UsuarioUltimaAtu"), QStringLiteral("DataUltimaAtu"),
-                              QStringLiteral("IndicadorPresenca")};
-
 QDate dataDe(const QLineEdit* e)
 {
     return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
@@ -55,8 +49,8 @@ QVariant nuloTexto()
 
 TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& contexto,
                                                      QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryProficiencia(contexto.db), QueryAlunoProf(contexto.db),
-      MDAlunoProf(contexto.db), ui(std::make_unique<Ui::TFormCadastroProficiencia>())
+    : TFormAncestral(contexto, parent), QueryAlunoProf(contexto.db), MDAlunoProf(contexto.db),
+      ui(std::make_unique<Ui::TFormCadastroProficiencia>())
 {
     setObjectName(QStringLiteral("FormCadastroProficiencia"));
     setWindowTitle(t("Proficiência de Idioma"));
@@ -65,13 +59,6 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(campos);
-
-    QueryProficiencia.setSql(
-        QStringLiteral("select CodPessoa, NrSeqAlunoCursoPG, CodIdioma, NrSeqProficienciaPG, ") +
-        kColunas.join(QStringLiteral(", ")) +
-        QStringLiteral(" from PROFICIENCIAIDIOMAPG where 1 = 0"));
-    PreparaGravacao(QueryProficiencia, contexto.db, kColunas);
-    QueryProficiencia.open();
 
     auto campo = [this](const char* nome, db::FieldType tipo, const char* rotulo, bool visivel,
                         int largura = 0) {
@@ -128,7 +115,6 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
     CarregaIdiomas();
     ui->SpinValidade->setEnabled(false);
     SetIDENTIFICACAO(QStringLiteral("pg0095"));
-    SetDataSetAtivo(&QueryProficiencia);
     MostraResultado();
     FormCreate();
 }
@@ -251,24 +237,27 @@ void TFormCadastroProficiencia::RefazMDAlunoProf()
 {
     m_mostrando = true;
     m_digitado = false;
-    MDAlunoProf.emptyDataSet();
     std::vector<QVariantList> linhas;
     if (QueryAlunoProf.isActive()) {
-        qlonglong anterior = -1;
-        // Read by name descending: the list is built backwards, by name.
-        for (QueryAlunoProf.first(); !QueryAlunoProf.eof(); QueryAlunoProf.next()) {
-            const qlonglong pessoa = QueryAlunoProf.field(kCodPessoa).asInteger();
-            if (pessoa == anterior)
+        db::DataSet& q = QueryAlunoProf;
+        const int pessoa = q.fieldIndex(kCodPessoa);
+        const int nome = q.fieldIndex(QStringLiteral("NomePessoa"));
+        const int ingresso = q.fieldIndex(QStringLiteral("DataIngresso"));
+        const int vinculo = q.fieldIndex(kNrSeq);
+        const int n = q.recordCount();
+        linhas.reserve(n);
+        // Read by name descending: the list is built backwards, by name, with
+        // the first row read of each student.
+        for (int r = n - 1; r >= 0; --r) {
+            const QVariant codigo = q.valueAt(r, pessoa);
+            if (r > 0 && q.valueAt(r - 1, pessoa) == codigo)
                 continue;
-            anterior = pessoa;
-            linhas.push_back({pessoa, QueryAlunoProf.field(QStringLiteral("NomePessoa")).value(),
-                              QueryAlunoProf.field(QStringLiteral("DataIngresso")).value(),
-                              QueryAlunoProf.field(kNrSeq).value(), QString(), QString()});
+            linhas.push_back({codigo, q.valueAt(r, nome), q.valueAt(r, ingresso),
+                              q.valueAt(r, vinculo), QString(), QString()});
         }
         QueryAlunoProf.close();
     }
-    for (auto it = linhas.rbegin(); it != linhas.rend(); ++it)
-        MDAlunoProf.appendRecord(*it);
+    MDAlunoProf.setRows(std::move(linhas));
     MDAlunoProf.first();
     m_mostrando = false;
     MostraResultado();
@@ -421,9 +410,11 @@ void TFormCadastroProficiencia::Salvamento()
     // Students with a result in the language on that date are skipped.
     const db::RowSet comData = db::select(
         Conexao(),
-        QStringLiteral("select distinct PI.CodPessoa from PROFICIENCIAIDIOMAPG PI where "
-                       "PI.CodIdioma = :Idioma and PI.DataProva = :Prova and PI.CodPessoa in "
-                       "(select AC.CodPessoa from ALUNOCURSOPG AC where AC.CodCurso = :Curso)"),
+        // From the course's links, so that only its students are looked at.
+        QStringLiteral("select distinct AC.CodPessoa from ALUNOCURSOPG AC where AC.CodCurso = "
+                       ":Curso and exists (select 1 from PROFICIENCIAIDIOMAPG PI where "
+                       "PI.CodPessoa = AC.CodPessoa and PI.CodIdioma = :Idioma and "
+                       "PI.DataProva = :Prova)"),
         {{QStringLiteral("Idioma"), idioma},
          {QStringLiteral("Prova"), prova},
          {QStringLiteral("Curso"), m_curso}});
@@ -432,46 +423,51 @@ void TFormCadastroProficiencia::Salvamento()
         pular.insert(comData.integer(i, kCodPessoa));
     auto naoProf = std::make_unique<TFormAlunosNaoProf>(Conexao(), this);
     naoProf->setObjectName(QStringLiteral("FormAlunosNaoProf"));
-    m_mostrando = true;
-    for (MDAlunoProf.first(); !MDAlunoProf.eof();) {
-        const qlonglong pessoa = MDAlunoProf.field(kCodPessoa).asInteger();
-        if (!pular.contains(pessoa)) {
-            MDAlunoProf.next();
+    // The list keeps the others with what was typed for them.
+    db::DataSet& md = MDAlunoProf;
+    const int campos = md.fieldCount();
+    const int colunaPessoa = md.fieldIndex(kCodPessoa);
+    const int colunaResultado = md.fieldIndex(kResultado);
+    const int colunaVinculo = md.fieldIndex(kNrSeq);
+    const int colunaPresenca = md.fieldIndex(kPresenca);
+    std::vector<QVariantList> ficam;
+    std::vector<QVariantList> comResultado;
+    const int n = md.recordCount();
+    for (int r = 0; r < n; ++r) {
+        const qlonglong pessoa = md.valueAt(r, colunaPessoa).toLongLong();
+        if (pular.contains(pessoa)) {
+            naoProf->IncluiAluno(pessoa);
             continue;
         }
-        naoProf->IncluiAluno(pessoa);
-        MDAlunoProf.deleteRecord();
+        QVariantList linha;
+        for (int c = 0; c < campos; ++c)
+            linha << md.valueAt(r, c);
+        ficam.push_back(linha);
+        const QString resultado = md.valueAt(r, colunaResultado).toString();
+        if (resultado == kSim || resultado == kNao)
+            comResultado.push_back({pessoa, md.valueAt(r, colunaVinculo), resultado,
+                                    md.valueAt(r, colunaPresenca).toString()});
     }
-    MDAlunoProf.first();
-    m_mostrando = false;
-    MostraResultado();
+    if (naoProf->Quantidade() > 0) {
+        m_mostrando = true;
+        MDAlunoProf.setRows(std::move(ficam));
+        MDAlunoProf.first();
+        m_mostrando = false;
+        MostraResultado();
+    }
     if (MDAlunoProf.isEmpty()) {
         msg().information(QStringLiteral("Todos alunos selecionados possuem proficiencia neste "
                                          "idioma \ncom esta data de prova!"));
         return;
     }
-
-    std::vector<QVariantList> comResultado;
-    m_mostrando = true;
-    for (MDAlunoProf.first(); !MDAlunoProf.eof(); MDAlunoProf.next()) {
-        const QString r = MDAlunoProf.field(kResultado).asString();
-        if (r == kSim || r == kNao)
-            comResultado.push_back({MDAlunoProf.field(kCodPessoa).value(),
-                                    MDAlunoProf.field(kNrSeq).value(), r,
-                                    MDAlunoProf.field(kPresenca).asString()});
-    }
-    MDAlunoProf.first();
-    m_mostrando = false;
     m_gravados = 0;
+    const QDate hoje = db::Clock::nowOn(Conexao()).date();
     try {
         for (const QVariantList& aluno : comResultado)
-            GravaAluno(aluno);
+            GravaAluno(aluno, hoje);
     } catch (...) {
         // The students saved before stay; the batch stops at the failure.
         const std::exception_ptr erro = std::current_exception();
-        if (QueryProficiencia.state() != db::DataSetState::Browse)
-            QueryProficiencia.cancel();
-        QueryProficiencia.cancelUpdates();
         ui::reportErrors([&erro] { std::rethrow_exception(erro); });
         SetaQueryAlunoProf();
         return;
@@ -483,32 +479,47 @@ void TFormCadastroProficiencia::Salvamento()
     }
 }
 
-// One student's result, saved in a transaction of its own.
-void TFormCadastroProficiencia::GravaAluno(const QVariantList& aluno)
+// One student's result, saved in a transaction of its own; its number is
+// read inside it, and read again should another desk take it meanwhile.
+void TFormCadastroProficiencia::GravaAluno(const QVariantList& aluno, const QDate& hoje)
 {
     const QDate prova = DataProva();
     const bool proficiente = aluno.at(2).toString() == kSim;
     const QString presenca = aluno.at(3).toString();
-    db::DataSet& q = QueryProficiencia;
-    q.append();
-    q.field(kCodPessoa).setValue(aluno.at(0));
-    q.field(kNrSeq).setValue(aluno.at(1));
-    q.field(kIdioma).setValue(CodIdioma());
-    q.field(QStringLiteral("DataProva")).setValue(prova);
-    q.field(QStringLiteral("Proficiente"))
-        .setValue(proficiente ? QStringLiteral("S") : QStringLiteral("N"));
-    q.field(QStringLiteral("IndicadorPresenca"))
-        .setValue(presenca == kSim   ? QVariant(QStringLiteral("S"))
-                  : presenca == kNao ? QVariant(QStringLiteral("N"))
-                                     : nuloTexto());
-    q.field(QStringLiteral("Instituicao")).setValue(m_instituicao);
-    q.field(QStringLiteral("DataFimValidade"))
-        .setValue(proficiente ? QVariant(util::IncrementaAno(ui->SpinValidade->value(), prova))
-                              : QVariant(QMetaType::fromType<QDate>()));
-    q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(usuario().CodPessoa.toLongLong());
-    q.field(QStringLiteral("DataUltimaAtu"))
-        .setValue(QDateTime(db::Clock::nowOn(Conexao()).date(), QTime(0, 0)));
-    SalvaDataSetAtivo();
+    db::Params valores{
+        {QStringLiteral("P"), aluno.at(0)},
+        {QStringLiteral("N"), aluno.at(1)},
+        {QStringLiteral("I"), CodIdioma()},
+        {QStringLiteral("D"), prova},
+        {QStringLiteral("R"), proficiente ? QStringLiteral("S") : QStringLiteral("N")},
+        {QStringLiteral("O"), m_instituicao},
+        {QStringLiteral("V"), proficiente
+                                  ? QVariant(util::IncrementaAno(ui->SpinValidade->value(), prova))
+                                  : QVariant(QMetaType::fromType<QDate>())},
+        {QStringLiteral("U"), usuario().CodPessoa.toLongLong()},
+        {QStringLiteral("T"), QDateTime(hoje, QTime(0, 0))},
+        {QStringLiteral("A"), presenca == kSim   ? QVariant(QStringLiteral("S"))
+                              : presenca == kNao ? QVariant(QStringLiteral("N"))
+                                                 : nuloTexto()}};
+    const db::Params chave{{QStringLiteral("P"), aluno.at(0)},
+                           {QStringLiteral("N"), aluno.at(1)},
+                           {QStringLiteral("I"), CodIdioma()}};
+    db::Save(Conexao()).retryOnDuplicateKey().run([&] {
+        valores.insert(
+            QStringLiteral("S"),
+            db::selectValue(Conexao(),
+                            QStringLiteral("select coalesce(max(NrSeqProficienciaPG), 0) + 1 from "
+                                           "PROFICIENCIAIDIOMAPG where CodPessoa = :P and "
+                                           "NrSeqAlunoCursoPG = :N and CodIdioma = :I"),
+                            chave));
+        db::exec(Conexao(),
+                 QStringLiteral("insert into PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                "CodIdioma, DataProva, Proficiente, Instituicao, NrProcesso, "
+                                "DataRevalidacao, DataFimValidade, UsuarioUltimaAtu, "
+                                "DataUltimaAtu, NrSeqProficienciaPG, IndicadorPresenca) values "
+                                "(:P, :N, :I, :D, :R, :O, null, null, :V, :U, :T, :S, :A)"),
+                 valores);
+    });
     ++m_gravados;
 }
 

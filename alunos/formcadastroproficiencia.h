@@ -47,7 +47,6 @@ public:
     static Selecao SqlSelecao(qlonglong curso, qlonglong idioma, const QDate& hoje,
                               const QDate& ingressoDe, const QDate& ingressoAte);
 
-    db::QueryDataSet QueryProficiencia; // the insert dataset of the batch
     db::QueryDataSet QueryAlunoProf;
     db::MemoryDataSet MDAlunoProf;
 
@@ -74,7 +73,7 @@ private:
     void ResultadoEscolhido();
     void PresencaEscolhida();
     void MostraResultado();
-    void GravaAluno(const QVariantList& aluno);
+    void GravaAluno(const QVariantList& aluno, const QDate& hoje);
 
     std::unique_ptr<Ui::TFormCadastroProficiencia> ui;
     ui::DataSource* m_fonteAlunos = nullptr;

@@ -54,6 +54,13 @@ void MemoryDataSet::copyFrom(DataSet& source, bool onlySelected)
     keepIndexOrder();
 }
 
+void MemoryDataSet::setRows(std::vector<QVariantList> rows)
+{
+    close();
+    m_copied = std::move(rows);
+    open();
+}
+
 void MemoryDataSet::appendRecord(const QVariantList& values)
 {
     append();

@@ -1482,6 +1482,8 @@ CREATE TABLE PROFICIENCIAIDIOMAPG (
 -- A person's results in one language over all links (duplicate test dates,
 -- valid results, the batch's exclusion of students already proficient).
 CREATE INDEX ix_proficienciaidiomapg_idioma ON PROFICIENCIAIDIOMAPG (CodPessoa, CodIdioma, DataProva);
+-- The results of one test (language and date): the batch skips their students.
+CREATE INDEX ix_proficienciaidiomapg_prova ON PROFICIENCIAIDIOMAPG (CodIdioma, DataProva, CodPessoa);
 
 -- The languages of the proficiency office's test registrations, kept by that
 -- office's system; a row naming a result locks it here.
