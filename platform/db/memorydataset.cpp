@@ -56,9 +56,8 @@ void MemoryDataSet::copyFrom(DataSet& source, bool onlySelected)
 
 void MemoryDataSet::setRows(std::vector<QVariantList> rows)
 {
-    close();
     m_copied = std::move(rows);
-    open();
+    reopen();
 }
 
 void MemoryDataSet::appendRecord(const QVariantList& values)
