@@ -473,11 +473,22 @@ TEST_F(ProficienciaTest, KindTabsChangeOnlyWhileARowIsTyped)
 }
 
 // Davi's two links in the course give one row; Carla, already proficient
-// (even long expired), is not listed; the list is by name.
+// (even long expired), is not listed, nor Bruno, who left the course
+// yesterday; the list is by name. Had he left tomorrow, he would be.
 TEST_F(ProficienciaTest, BatchListsEachActiveStudentNotYetProficientOnce)
 {
     resultado(503, 1, 1, "2010-05-10", "S", "2018-05-10");
+    exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+           "SitAluDecorrenteRegistro) VALUES (5, 'Desligamento', 'DESLIGADO')"));
+    exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+           "CodRegistroAluno, DataInicio) VALUES (502, 1, 1, 5, '2026-06-14')"));
     TFormCadastroProficiencia* j = abreLote();
+    EXPECT_EQ(listados(*j), (QStringList{u("ANA ALUNA"), u("DAVI ALUNO")}));
+    exec(u("UPDATE REGISTROALUNOPG SET DataInicio = '2026-06-16'"));
+    // Any change of the ingress dates reads the list again.
+    digita(lote("EditIngressoDe"), QStringLiteral("01/01/2000"));
+    QTest::keyClick(lote("EditIngressoDe"), Qt::Key_Return);
+    settle();
     EXPECT_EQ(listados(*j), (QStringList{u("ANA ALUNA"), u("BRUNO ALUNO"), u("DAVI ALUNO")}));
     EXPECT_EQ(lote("EditInstituicao")->text(), u("RARAROVAZ AR IVOVED"));
 }
