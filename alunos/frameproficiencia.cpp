@@ -151,18 +151,11 @@ TFrameProficienciaAluno::TFrameProficienciaAluno(const frame::Contexto& contexto
 
     QueryIdioma.open();
     QueryProficiencia.open();
-    const std::pair<const char*, const char*> colunas[] = {{"DataProva", "Data da Prova"},
-                                                           {"NomeIdioma", "Idioma"},
-                                                           {"ProficienteTexto", "Proficiente"},
-                                                           {"NomeNivelCursoPG", "Nível"},
-                                                           {"NomeCurso", "Curso"}};
-    for (int i = 0; i < QueryProficiencia.fieldCount(); ++i)
-        QueryProficiencia.field(i).setVisible(false);
-    for (const auto& [nome, titulo] : colunas) {
-        const db::Field f = QueryProficiencia.field(QString::fromLatin1(nome));
-        f.setVisible(true);
-        f.setDisplayLabel(t(titulo));
-    }
+    mostraColunas(QueryProficiencia, {{"DataProva", "Data da Prova"},
+                                      {"NomeIdioma", "Idioma"},
+                                      {"ProficienteTexto", "Proficiente"},
+                                      {"NomeNivelCursoPG", "Nível"},
+                                      {"NomeCurso", "Curso"}});
     ui->PageControlProficiencia->setCurrentIndex(0);
     MostraLinha();
 }

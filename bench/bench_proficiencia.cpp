@@ -73,34 +73,11 @@ public:
 void geraAlunos(const QSqlDatabase& c)
 {
     db::save(c, [&] {
+        bench::geraUnidadesComMestrado(c, kUnits);
         db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES "
-                                   "(1, 'Universidade'), (9003, 'Rararovaz ar Ivoved')"));
-        db::exec(c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, "
-                                   "NomeNivelCursoPG, AmbitoNivelCursoPG) VALUES (1, 'Mestrado', "
-                                   "'S')"));
-        db::exec(c, QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, "
-                                   "'Regular')"));
+                                   "(9003, 'Rararovaz ar Ivoved')"));
         db::exec(c, QString::fromUtf8("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES "
                                       "(1, 'Espanhol'), (2, 'Inglês'), (3, 'Francês')"));
-        for (int u = 0; u < kUnits; ++u) {
-            const db::Params p{{QStringLiteral("U"), 100 + u}, {QStringLiteral("C"), kCourse + u}};
-            db::exec(c,
-                     QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, "
-                                    "CodOrgaoHierarquicamSuperior) VALUES (:U, 'Unidade', 1)"),
-                     p);
-            db::exec(c,
-                     QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES "
-                                    "(:U, :U)"),
-                     p);
-            db::exec(c,
-                     QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES "
-                                    "(:C, 'Mestrado')"),
-                     p);
-            db::exec(c,
-                     QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, "
-                                    "CodOrgao) VALUES (:C, :U, 1, :U)"),
-                     p);
-        }
         QList<db::Params> links, alunos, resultados;
         for (int i = 0; i < kStudents; ++i) {
             const qlonglong pessoa = 1 + qlonglong(i) * (kPersons / kStudents);
