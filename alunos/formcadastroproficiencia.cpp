@@ -13,6 +13,7 @@
 #include "platform/util/dateutils.h"
 #include "ui_formcadastroproficiencia.h"
 
+#include <QMdiSubWindow>
 #include <QSet>
 #include <QVBoxLayout>
 #include <exception>
@@ -130,8 +131,9 @@ void TFormCadastroProficiencia::AlteraEstadoForm(EstadoForm estado)
 
 void TFormCadastroProficiencia::FormActivate()
 {
-    if (window()->isMaximized())
-        window()->showNormal();
+    // Shown whole, never maximized over the other windows.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isMaximized())
+        sub->showNormal();
     CarregaIdiomas();
     AlteraEstadoForm(EstadoForm::Navegando);
     // Results typed and not yet saved are kept.

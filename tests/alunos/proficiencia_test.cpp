@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -518,6 +519,46 @@ TEST_F(ProficienciaTest, BatchWithoutAnyResultSavesNothing)
     EXPECT_EQ(novasMensagens(), QStringList{u("Nenhum registro foi salvo. Não há avaliações de "
                                               "proficiência atribuídas.")});
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG")), 0);
+}
+
+// Ana passes a test of 29 February with one year of validity, Bruno fails
+// it: both are recorded with the chosen institution; Ana, now proficient,
+// leaves the list.
+TEST_F(ProficienciaTest, BatchRecordsEachResultAndItsValidity)
+{
+    TFormCadastroProficiencia* j = abreLote();
+    digita(lote("EditDataProva"), QStringLiteral("29/02/2028"));
+    vaiPara(*j, 501);
+    clica("RadioProficienteSim");
+    auto* validade = lote<QSpinBox>("SpinValidade");
+    ASSERT_TRUE(validade->isEnabled());
+    validade->setFocus();
+    validade->selectAll();
+    QTest::keyClicks(validade, QStringLiteral("1"));
+    vaiPara(*j, 502);
+    EXPECT_FALSE(validade->isEnabled());
+    clica("RadioProficienteNao");
+    clica("RadioPresencaSim");
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("As modificações foram salvas com sucesso.")});
+    const db::RowSet r = db::select(
+        db, u("SELECT CodPessoa, NrSeqAlunoCursoPG, NrSeqProficienciaPG, Proficiente, "
+              "IndicadorPresenca, Instituicao, DataProva, DataFimValidade, UsuarioUltimaAtu FROM "
+              "PROFICIENCIAIDIOMAPG ORDER BY CodPessoa"));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.integer(0, QStringLiteral("NrSeqAlunoCursoPG")), 2);
+    EXPECT_EQ(r.integer(0, QStringLiteral("NrSeqProficienciaPG")), 1);
+    EXPECT_EQ(r.value(0, QStringLiteral("DataProva")).toDate(), QDate(2028, 2, 29));
+    EXPECT_EQ(r.value(0, QStringLiteral("DataFimValidade")).toDate(), QDate(2029, 2, 28));
+    EXPECT_EQ(r.integer(0, QStringLiteral("UsuarioUltimaAtu")), 501);
+    EXPECT_EQ(r.text(1, QStringLiteral("Proficiente")), QStringLiteral("N"));
+    EXPECT_EQ(r.text(1, QStringLiteral("IndicadorPresenca")), QStringLiteral("S"));
+    EXPECT_EQ(r.integer(1, QStringLiteral("Instituicao")), 9003);
+    EXPECT_TRUE(r.value(1, QStringLiteral("DataFimValidade")).isNull());
+    // The batch writes no course-history row.
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
+    EXPECT_EQ(listados(*j), (QStringList{u("BRUNO ALUNO"), u("CARLA ALUNA"), u("DAVI ALUNO")}));
 }
 
 // Ana passes, Bruno does not; Bruno's insert fails: Ana's row stays, the
