@@ -4,6 +4,8 @@
 #include "platform/ui/messages.h"
 
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 // What the student windows' sources share.
 namespace alunos {
@@ -25,6 +27,31 @@ inline const QString kTituloSistema = QStringLiteral("Sistema Trelmo");
 inline bool editando(const db::DataSet& q)
 {
     return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
+}
+
+// A date column of a list, shown as dd/mm/yyyy under its title.
+inline void declaraData(db::DataSet& q, const QString& nome, const char* rotulo)
+{
+    db::FieldDef def;
+    def.name = nome;
+    def.type = db::FieldType::Date;
+    def.displayLabel = t(rotulo);
+    def.displayFormat = QStringLiteral("dd/mm/yyyy");
+    def.displayWidth = 12; // digits are wider than the average character
+    q.addField(def);
+}
+
+// Only the given fields show in the list's grid, with their titles.
+inline void mostraColunas(db::DataSet& q,
+                          std::initializer_list<std::pair<const char*, const char*>> cols)
+{
+    for (int i = 0; i < q.fieldCount(); ++i)
+        q.field(i).setVisible(false);
+    for (const auto& [nome, titulo] : cols) {
+        const db::Field f = q.field(QString::fromLatin1(nome));
+        f.setVisible(true);
+        f.setDisplayLabel(t(titulo));
+    }
 }
 
 // Reads the dataset again with the parameters it holds now. A browsing

@@ -6,6 +6,7 @@
 #include "alunos/comum.h"
 #include "alunos/frameatividades.h"
 #include "alunos/frameorientacao.h"
+#include "alunos/frameproficiencia.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/dados.h"
 #include "pessoas/formanotacoesalunopg.h"
@@ -158,7 +159,12 @@ void TFormPessoa::montaAbas()
     poeNaPagina(ui->pg0156, m_curriculo);
     m_abasVinculo[ui->pg0156] = m_curriculo;
 
-    for (QWidget* pagina : {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0096}) {
+    m_proficiencia = new TFrameProficienciaAluno(contexto(), this);
+    m_proficiencia->setObjectName(QStringLiteral("FrameProficienciaAluno"));
+    poeNaPagina(ui->pg0096, m_proficiencia);
+    m_abasVinculo[ui->pg0096] = m_proficiencia;
+
+    for (QWidget* pagina : {ui->pg0080, ui->pg0078, ui->pg0079}) {
         auto* aba = new TAbaVinculoAluno;
         aba->setObjectName(QStringLiteral("Aba") + pagina->objectName());
         poeNaPagina(pagina, aba);
@@ -207,9 +213,7 @@ void TFormPessoa::declaraAbas()
                  m_situacao->Parte(ui->pg0077),
                  {.pagina = ui->pg0073, .codigo = QStringLiteral("pg0073")},
                  m_orientacao->Parte(ui->pg0093),
-                 {.pagina = ui->pg0096,
-                  .codigo = QStringLiteral("pg0096"),
-                  .estado = [navegando] { return navegando; }},
+                 m_proficiencia->Parte(ui->pg0096),
                  m_atividades->Parte(ui->pg0101),
                  m_curriculo->Parte(ui->pg0156)},
                 kRecusaTroca);
@@ -231,6 +235,7 @@ void TFormPessoa::declaraAbas()
     DeclaraAbas(m_ingresso->PageControlIngresso(), m_ingresso->Partes(), kRecusaTroca);
     DeclaraAbas(m_atividades->PageControlAtividade(), m_atividades->Partes(), kRecusaTroca);
     DeclaraAbas(m_atividades->PageControlProjeto(), m_atividades->PartesProjeto(), kRecusaTroca);
+    DeclaraAbas(m_proficiencia->PageControlProficiencia(), m_proficiencia->Partes(), {});
     std::vector<frame::ParteRegistro> historico;
     for (QWidget* p : {ui->pg0080, ui->pg0078, ui->pg0079})
         historico.push_back(
@@ -362,6 +367,11 @@ bool TFormPessoa::naAbaOrientacao() const
 bool TFormPessoa::naAbaCurriculo() const
 {
     return abaAtual() == AbaCurriculo;
+}
+
+bool TFormPessoa::naAbaProficiencia() const
+{
+    return abaAtual() == AbaProficiencia;
 }
 
 bool TFormPessoa::naAbaCoTutela() const
@@ -595,6 +605,9 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
         Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
                            .alterar = liga(vinculo && direitos().alterar),
                            .excluir = liga(vinculo && direitos().excluir)});
+    } else if (naAbaProficiencia()) {
+        EntregaVinculo();
+        m_proficiencia->AlteraEstadoFrame(estado, direitos());
     } else if (!naAbaAtividades()) {
         // The bonds are read only; the tabs of a link are filled elsewhere.
         Estado_dos_Botoes({});
@@ -615,6 +628,8 @@ bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString&
         return m_orientacao->ConsisteOrientador(controle, mensagem);
     if (naAbaCurriculo())
         return m_curriculo->ConsisteCurriculo();
+    if (naAbaProficiencia())
+        return m_proficiencia->ConsisteProficiencia(controle, mensagem);
     return true;
 }
 

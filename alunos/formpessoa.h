@@ -32,6 +32,7 @@ class TAbaIngresso;
 class TAbaSituacao;
 class TFrameAcompanhaAtividadeEnsino;
 class TFrameOrientacaoAluno;
+class TFrameProficienciaAluno;
 
 // The record of a regular graduate student: the person (identification,
 // addresses, special needs, clinical data, bonds), the person's course links
@@ -93,6 +94,7 @@ public:
     TFrameAcompanhaAtividadeEnsino* Atividades() const { return m_atividades; }
     TFrameOrientacaoAluno* Orientacao() const { return m_orientacao; }
     TAbaCurriculo* Curriculo() const { return m_curriculo; }
+    TFrameProficienciaAluno* Proficiencia() const { return m_proficiencia; }
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
@@ -116,6 +118,7 @@ private:
     bool naAbaOrientacao() const;
     bool naAbaCurriculo() const;
     void OrientacaoDesatualizada();
+    bool naAbaProficiencia() const;
     void CarregaFoto();
     void MostraTitulo();
     void NovaPessoa(const pessoas::TFormInclusaoPessoa& busca);
@@ -142,6 +145,7 @@ private:
     TFrameAcompanhaAtividadeEnsino* m_atividades = nullptr;
     TFrameOrientacaoAluno* m_orientacao = nullptr;
     TAbaCurriculo* m_curriculo = nullptr;
+    TFrameProficienciaAluno* m_proficiencia = nullptr;
     // The tabs that show what hangs on the current link, by page.
     std::map<QWidget*, TAbaVinculoAluno*> m_abasVinculo;
     qlonglong m_codPessoa = 0;

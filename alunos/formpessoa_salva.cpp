@@ -7,6 +7,7 @@
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
 #include "alunos/frameorientacao.h"
+#include "alunos/frameproficiencia.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "pessoas/framecontatosalternativos.h"
@@ -108,6 +109,11 @@ void TFormPessoa::Inclusao()
             TFormAncestral::Inclusao();
         return;
     }
+    if (naAbaProficiencia()) {
+        if (m_proficiencia->Vinculo().NrSeqAlunoCursoPG > 0)
+            TFormAncestral::Inclusao();
+        return;
+    }
     if (naAbaCoTutela()) {
         if (m_ingresso->CoTutelaPermiteNovo())
             TFormAncestral::Inclusao();
@@ -194,6 +200,12 @@ void TFormPessoa::Alteracao()
         TFormAncestral::Alteracao();
         return;
     }
+    if (naAbaProficiencia()) {
+        // A result the proficiency office registered stays as it is.
+        m_proficiencia->ConsisteAlteracaoProficiencia();
+        TFormAncestral::Alteracao();
+        return;
+    }
     if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() ||
         naAbaOrientacao())
         TFormAncestral::Alteracao();
@@ -264,6 +276,18 @@ void TFormPessoa::Salvamento()
         // The list in the order of its periods.
         if (!emEdicao(&m_curriculo->QueryCurriculo))
             m_curriculo->Abre();
+        return;
+    }
+    if (naAbaProficiencia()) {
+        TFormAncestral::Salvamento();
+        // The saved row with its names, once the save has ended.
+        db::DataSet& q = m_proficiencia->QueryProficiencia;
+        if (!emEdicao(&q) && !q.isEmpty())
+            m_proficiencia->AbreProficiencias(
+                {q.field(QStringLiteral("CodPessoa")).value(),
+                 q.field(QStringLiteral("NrSeqAlunoCursoPG")).value(),
+                 q.field(QStringLiteral("CodIdioma")).value(),
+                 q.field(QStringLiteral("NrSeqProficienciaPG")).value()});
         return;
     }
     if (abaAtual() == AbaEndereco || naAbaCoTutela())
@@ -486,7 +510,7 @@ void TFormPessoa::Cancelamento()
                ui->PageControlEndereco->currentWidget() != ui->pg0075) {
         TFormAncestral::Cancelamento();
     } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() || naAbaOrientacao() ||
-               naAbaCurriculo()) {
+               naAbaCurriculo() || naAbaProficiencia()) {
         TFormAncestral::Cancelamento();
     }
     if (emEdicao(&links))
@@ -516,6 +540,12 @@ void TFormPessoa::Exclusao()
     }
     if (naAbaCurriculo()) {
         m_curriculo->Exclui();
+        AlteraEstadoForm(EstadoForm::Navegando);
+        return;
+    }
+    if (naAbaProficiencia()) {
+        m_proficiencia->ConsisteAlteracaoProficiencia();
+        TFormAncestral::Exclusao();
         AlteraEstadoForm(EstadoForm::Navegando);
         return;
     }

@@ -90,29 +90,6 @@ QVariant texto(const QVariant& valor)
     return s.trimmed().isEmpty() ? nulo(QMetaType::fromType<QString>()) : QVariant(s);
 }
 
-void declaraData(db::QueryDataSet& q, const QString& nome, const char* rotulo)
-{
-    db::FieldDef def;
-    def.name = nome;
-    def.type = db::FieldType::Date;
-    def.displayLabel = t(rotulo);
-    def.displayFormat = QStringLiteral("dd/mm/yyyy");
-    def.displayWidth = 12; // digits are wider than the average character
-    q.addField(def);
-}
-
-// Only the given fields show in the list's grid, with their titles.
-void mostraColunas(db::DataSet& q, std::initializer_list<std::pair<const char*, const char*>> cols)
-{
-    for (int i = 0; i < q.fieldCount(); ++i)
-        q.field(i).setVisible(false);
-    for (const auto& [nome, titulo] : cols) {
-        const db::Field f = q.field(QString::fromLatin1(nome));
-        f.setVisible(true);
-        f.setDisplayLabel(t(titulo));
-    }
-}
-
 db::Params chaveDe(db::DataSet& lista, bool antiga)
 {
     auto valor = [&](const QString& c) {

@@ -1,5 +1,6 @@
 #include "alunos/janelas.h"
 
+#include "alunos/formcadastroproficiencia.h"
 #include "alunos/formpessoa.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
@@ -87,6 +88,8 @@ localiza::DefinicaoLocaliza DefinicaoPesquisaAlunos(bool escopoTotal)
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     principal.LigaAcao(QStringLiteral("ActionPessoa"), [&principal] { ActionPessoa(principal); });
+    principal.LigaAcao(QStringLiteral("ActionProficiencia"),
+                       principal.AbreJanela<TFormCadastroProficiencia>());
 }
 
 } // namespace alunos

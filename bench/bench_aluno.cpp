@@ -41,32 +41,7 @@ constexpr qlonglong kFirstPerson = 1; // the generator's first code
 void geraAlunos(const QSqlDatabase& c)
 {
     db::save(c, [&] {
-        db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES "
-                                   "(1, 'Universidade')"));
-        db::exec(c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, "
-                                   "NomeNivelCursoPG, AmbitoNivelCursoPG) VALUES (1, 'Mestrado', "
-                                   "'S')"));
-        db::exec(c, QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, "
-                                   "'Regular')"));
-        for (int u = 0; u < kUnits; ++u) {
-            const db::Params p{{QStringLiteral("U"), 100 + u}, {QStringLiteral("C"), 1000 + u}};
-            db::exec(c,
-                     QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, "
-                                    "CodOrgaoHierarquicamSuperior) VALUES (:U, 'Unidade', 1)"),
-                     p);
-            db::exec(c,
-                     QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES "
-                                    "(:U, :U)"),
-                     p);
-            db::exec(c,
-                     QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES "
-                                    "(:C, 'Mestrado')"),
-                     p);
-            db::exec(c,
-                     QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, "
-                                    "CodOrgao) VALUES (:C, :U, 1, :U)"),
-                     p);
-        }
+        bench::geraUnidadesComMestrado(c, kUnits);
         QList<db::Params> links;
         QList<db::Params> alunos;
         for (int i = 0; i < kStudents; ++i) {

@@ -72,4 +72,34 @@ void geraPessoas(const QSqlDatabase& c, int count, bool documentos)
         db::exec(c, QStringLiteral("ANALYZE ADMINI"));
 }
 
+void geraUnidadesComMestrado(const QSqlDatabase& c, int unidades)
+{
+    db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES "
+                               "(1, 'Universidade')"));
+    db::exec(c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, "
+                               "NomeNivelCursoPG, AmbitoNivelCursoPG) VALUES (1, 'Mestrado', "
+                               "'S')"));
+    db::exec(c, QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, "
+                               "'Regular')"));
+    for (int u = 0; u < unidades; ++u) {
+        const db::Params p{{QStringLiteral("U"), 100 + u}, {QStringLiteral("C"), 1000 + u}};
+        db::exec(c,
+                 QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, "
+                                "CodOrgaoHierarquicamSuperior) VALUES (:U, 'Unidade', 1)"),
+                 p);
+        db::exec(c,
+                 QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES "
+                                "(:U, :U)"),
+                 p);
+        db::exec(c,
+                 QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES "
+                                "(:C, 'Mestrado')"),
+                 p);
+        db::exec(c,
+                 QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, "
+                                "CodOrgao) VALUES (:C, :U, 1, :U)"),
+                 p);
+    }
+}
+
 } // namespace bench

@@ -385,6 +385,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoAtividades(database);
     insertDemoOrientacao(database);
     insertDemoCurriculos(database);
+    insertDemoProficiencia(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

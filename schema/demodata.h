@@ -77,6 +77,9 @@ void insertDemoAtividades(const QSqlDatabase& database);
 void insertDemoOrientacao(const QSqlDatabase& database);
 // The curricula the stricto-sensu links follow (after the students).
 void insertDemoCurriculos(const QSqlDatabase& database);
+// Language proficiencies of a few students, the batch entry's institution and
+// the proficiency office's organ with one registration (after the students).
+void insertDemoProficiencia(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

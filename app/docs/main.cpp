@@ -6,6 +6,7 @@
 // The demonstration databases are created in a private temporary folder with
 // a password of the program's own; nothing of the user's data is read.
 #include "alunos/formbanca.h"
+#include "alunos/formcadastroproficiencia.h"
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
 #include "app/commands.h"
@@ -55,12 +56,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -110,6 +113,7 @@ const char* const kFotos[] = {
     "FormAtividadeEnsino.png",
     "FormAtividadeEnsinoPreRequisito.png",
     "FormBanca.png",
+    "FormCadastroProficiencia.png",
 };
 
 void settle()
@@ -721,6 +725,48 @@ void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The batch entry of an English test for the stricto-sensu demonstration
+// course with the most students, one of them marked proficient.
+void proficienciaEmLote(Sessao& s, Fotografo& fotos)
+{
+    const qlonglong curso =
+        db::selectValue(Sessao::conexao(),
+                        u("SELECT A.CodCurso FROM ALUNOCURSOPG A JOIN CURSOPG C ON C.CodCurso = "
+                          "A.CodCurso JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = "
+                          "C.CodNivelCursoPG WHERE N.AmbitoNivelCursoPG = 'S' GROUP BY A.CodCurso "
+                          "ORDER BY COUNT(*) DESC, A.CodCurso LIMIT 1"))
+            .toLongLong();
+    auto* janela = qobject_cast<alunos::TFormCadastroProficiencia*>(s.aciona("ActionProficiencia"));
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela de proficiência não abriu: ") + s.mensagens());
+        return;
+    }
+    s.dialogos().addScript([curso](QDialog& pesquisa) {
+        auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
+        db::DataSet& cursos = *grade->dataSource()->dataSet();
+        cursos.locate(QStringLiteral("CodCurso"), curso);
+        pesquisa.resize(400, 600);
+        settle();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(cursos.recNo() - 1, 0)).center());
+        QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoCurso"), Qt::LeftButton);
+    auto* idioma = filho<QComboBox>(*janela, "ComboIdioma");
+    idioma->setFocus();
+    while (idioma->currentText() != u("Inglês") && idioma->currentIndex() < idioma->count() - 1)
+        QTest::keyClick(idioma, Qt::Key_Down);
+    auto* prova = filho<QLineEdit>(*janela, "EditDataProva");
+    prova->setFocus();
+    prova->home(false);
+    QTest::keyClicks(prova, QStringLiteral("10062026"));
+    QTest::mouseClick(filho<QRadioButton>(*janela, "RadioProficienteSim"), Qt::LeftButton);
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(640, 620) - janela->size());
+    fotos.salva(*sub, "FormCadastroProficiencia.png");
+    s.fechaJanelas();
+}
+
 // A demonstration committee with its examiners.
 void bancaDeAluno(Sessao& s, Fotografo& fotos)
 {
@@ -768,6 +814,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeEnsino(s, fotos);
         atividadesDeAlunos(s, fotos);
         bancaDeAluno(s, fotos);
+        proficienciaEmLote(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

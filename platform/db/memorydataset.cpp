@@ -54,6 +54,12 @@ void MemoryDataSet::copyFrom(DataSet& source, bool onlySelected)
     keepIndexOrder();
 }
 
+void MemoryDataSet::setRows(std::vector<QVariantList> rows)
+{
+    m_copied = std::move(rows);
+    reopen();
+}
+
 void MemoryDataSet::appendRecord(const QVariantList& values)
 {
     append();

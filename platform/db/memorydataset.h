@@ -19,6 +19,9 @@ public:
     void appendRecord(const QVariantList& values);
     // Drops every row and pending change.
     void emptyDataSet() { clearRows(); }
+    // Holds these rows instead (data fields' values in field order), read in
+    // one go: the views reset once, however many rows.
+    void setRows(std::vector<QVariantList> rows);
     // Becomes a copy of the other dataset: its fields (calculated and lookup
     // ones as plain fields holding their values; no handlers) and its rows in
     // view order, or only its selected rows. The copy starts with nothing

@@ -1452,3 +1452,51 @@ CREATE TABLE ORIENTACAOPG (
 
 -- The credentialing's own advisings (its end and the history of scope 5 and 7).
 CREATE INDEX ix_orientacaopg_credenciamento ON ORIENTACAOPG (CodSolCredenciamento);
+
+-- A student's language proficiencies, one row per test, release or
+-- equivalence, attached to one course link.
+CREATE TABLE PROFICIENCIAIDIOMAPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    CodIdioma                    INTEGER NOT NULL REFERENCES IDIOMA (CodIdioma),
+    NrSeqProficienciaPG          INTEGER NOT NULL,
+    DataProva                    DATE,
+    Proficiente                  VARCHAR(1),
+    IndicadorPresenca            VARCHAR(1),
+    Instituicao                  INTEGER,
+    NrProcesso                   VARCHAR(17),
+    DataEquivalencia             DATE,
+    IndicadorLiberacao           VARCHAR(1),
+    DataLiberacao                DATE,
+    MotivoLiberacao              VARCHAR(255) ${PTBR},
+    IndicadorQorva               VARCHAR(1),
+    IndicadorEquivalencia        VARCHAR(1),
+    DataFimValidade              DATE,
+    DataRevalidacao              DATE,
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, NrSeqProficienciaPG),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG) REFERENCES ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG)
+);
+
+-- A person's results in one language over all links (duplicate test dates,
+-- valid results, the batch's exclusion of students already proficient).
+CREATE INDEX ix_proficienciaidiomapg_idioma ON PROFICIENCIAIDIOMAPG (CodPessoa, CodIdioma, DataProva);
+-- The results of one test (language and date): the batch skips their students.
+CREATE INDEX ix_proficienciaidiomapg_prova ON PROFICIENCIAIDIOMAPG (CodIdioma, DataProva, CodPessoa);
+
+-- The languages of the proficiency office's test registrations, kept by that
+-- office's system; a row naming a result locks it here.
+CREATE TABLE IDIOMAINSCRICAOPROFICIENCIAPG (
+    PeriodoLetivoValidade        INTEGER NOT NULL,
+    NrSeqInscricao               INTEGER NOT NULL,
+    CodIdioma                    INTEGER NOT NULL REFERENCES IDIOMA (CodIdioma),
+    IndicadorProficiente         VARCHAR(1),
+    CodPessoa                    INTEGER,
+    NrSeqAlunoCursoPG            INTEGER,
+    NrSeqProficienciaPG          INTEGER,
+    PRIMARY KEY (PeriodoLetivoValidade, NrSeqInscricao, CodIdioma)
+);
+
+CREATE INDEX ix_idiomainscricaoproficienciapg_resultado
+    ON IDIOMAINSCRICAOPROFICIENCIAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, NrSeqProficienciaPG);

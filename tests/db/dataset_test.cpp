@@ -490,6 +490,38 @@ TEST_F(QueryDataSetTest, FieldNamesMatchWithoutRegardToCase)
         EXPECT_EQ(mem.fieldIndex(QString::fromUtf8(c.nome)), c.indice) << c.nome;
 }
 
+// A list built elsewhere replaces the rows with one reset of the views,
+// whatever it held; its fields stay those declared.
+TEST_F(QueryDataSetTest, MemoryDataSetTakesNewRowsInOneReset)
+{
+    struct Resets : db::DataSetObserver
+    {
+        QStringList log;
+        void dataSetReset(db::DataSet& ds) override
+        {
+            log.append(QStringLiteral("reset:%1").arg(ds.isActive() ? ds.recordCount() : -1));
+        }
+        void rowsInserted(db::DataSet&, int, int) override { log.append(QStringLiteral("row")); }
+    } resets;
+    db::MemoryDataSet mem;
+    mem.addField({.name = "Codigo", .type = FieldType::Integer});
+    mem.addField({.name = "Nome", .type = FieldType::String, .size = 30});
+    mem.open();
+    mem.appendRecord({9, QStringLiteral("Velho")});
+    mem.addObserver(&resets);
+    std::vector<QVariantList> linhas;
+    for (int i = 1; i <= 500; ++i)
+        linhas.push_back({i, QStringLiteral("Nome %1").arg(i)});
+    mem.setRows(std::move(linhas));
+    EXPECT_EQ(resets.log, QStringList{QStringLiteral("reset:500")});
+    EXPECT_EQ(mem.fieldCount(), 2);
+    mem.first();
+    EXPECT_EQ(mem.field(QStringLiteral("Codigo")).asInteger(), 1);
+    mem.last();
+    EXPECT_EQ(mem.field(QStringLiteral("Nome")).asString(), QStringLiteral("Nome 500"));
+    mem.removeObserver(&resets);
+}
+
 TEST_F(QueryDataSetTest, MemoryDataSetHasTheSameInterface)
 {
     db::MemoryDataSet mem;

@@ -1,0 +1,538 @@
+#include "alunos/formcadastroproficiencia.h"
+
+#include "alunos/comum.h"
+#include "alunos/formalunosnaoprof.h"
+#include "alunos/proficiencia.h"
+#include "components/localiza/pesquisa.h"
+#include "platform/db/clock.h"
+#include "platform/db/save.h"
+#include "platform/db/sql.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/util/dateutils.h"
+#include "ui_formcadastroproficiencia.h"
+
+#include <QMdiSubWindow>
+#include <QSet>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace alunos {
+
+namespace {
+
+using namespace proficiencia;
+
+const QString kResultado = QStringLiteral("Proficiente");
+const QString kPresenca = QStringLiteral("Presenca");
+const QString kSim = QStringLiteral("Sim");
+const QString kNao = QString::fromUtf8("Não");
+// The institution where the university's own tests are taken.
+const QString kInstituicaoInicial = QStringLiteral("Rararovaz ar Ivoved");
+
+QDate dataDe(const QLineEdit* e)
+{
+    return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
+}
+
+void poeData(QLineEdit* e, const QDate& d)
+{
+    e->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+QVariant nuloTexto()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+} // namespace
+
+TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& contexto,
+                                                     QWidget* parent)
+    : TFormAncestral(contexto, parent), QueryAlunoProf(contexto.db), MDAlunoProf(contexto.db),
+      ui(std::make_unique<Ui::TFormCadastroProficiencia>())
+{
+    setObjectName(QStringLiteral("FormCadastroProficiencia"));
+    setWindowTitle(t("Proficiência de Idioma"));
+    auto* campos = new QWidget(this);
+    ui->setupUi(campos);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(campos);
+
+    auto campo = [this](const char* nome, db::FieldType tipo, const char* rotulo, bool visivel,
+                        int largura = 0) {
+        db::FieldDef def;
+        def.name = QString::fromLatin1(nome);
+        def.type = tipo;
+        def.displayLabel = t(rotulo);
+        def.visible = visivel;
+        def.displayWidth = largura;
+        if (tipo == db::FieldType::Date)
+            def.displayFormat = QStringLiteral("dd/mm/yyyy");
+        MDAlunoProf.addField(def);
+    };
+    campo("CodPessoa", db::FieldType::Integer, "Cartão", true);
+    campo("NomePessoa", db::FieldType::String, "Nome", true, 40);
+    campo("DataIngresso", db::FieldType::Date, "Data de Ingresso", true, 14);
+    campo("NrSeqAlunoCursoPG", db::FieldType::Integer, "Vínculo", false);
+    campo("Proficiente", db::FieldType::String, "Proficiente", true);
+    campo("Presenca", db::FieldType::String, "Presença", false);
+    MDAlunoProf.open();
+    m_fonteAlunos = new ui::DataSource(&MDAlunoProf, this);
+    m_fonteAlunos->setObjectName(QStringLiteral("DataSourceAlunoProf"));
+    m_fonteAlunos->setAutoEdit(false);
+    ui->GridAlunos->setDataSource(m_fonteAlunos);
+    MDAlunoProf.events().afterScroll = [this](db::DataSet&) {
+        if (!m_mostrando)
+            MostraResultado();
+    };
+
+    connect(ui->BotaoCurso, &QAbstractButton::clicked, this,
+            ui::reporting([this] { EscolheCurso(); }));
+    connect(ui->BotaoInstituicao, &QAbstractButton::clicked, this,
+            ui::reporting([this] { EscolheInstituicao(); }));
+    connect(ui->ComboIdioma, &QComboBox::activated, this,
+            ui::reporting([this] { SetaQueryAlunoProf(); }));
+    connect(ui->EditIngressoDe, &QLineEdit::editingFinished, this,
+            ui::reporting([this] { IngressoDeMudou(); }));
+    connect(ui->EditIngressoAte, &QLineEdit::editingFinished, this,
+            ui::reporting([this] { IngressoAteMudou(); }));
+    for (QRadioButton* b :
+         {ui->RadioProficienteSim, ui->RadioProficienteNao, ui->RadioSemAvaliacao})
+        connect(b, &QAbstractButton::clicked, this, [this] { ResultadoEscolhido(); });
+    for (QRadioButton* b : {ui->RadioPresencaSim, ui->RadioPresencaNao, ui->RadioSemInformacao})
+        connect(b, &QAbstractButton::clicked, this, [this] { PresencaEscolhida(); });
+
+    const db::RowSet inicial = db::select(
+        contexto.db,
+        QStringLiteral("select CodOrgao, NomeOrgao from ADMINI.ORGAO where NomeOrgao = :N"),
+        {{QStringLiteral("N"), kInstituicaoInicial}});
+    if (!inicial.isEmpty()) {
+        m_instituicao = inicial.integer(0, QStringLiteral("CodOrgao"));
+        ui->EditInstituicao->setText(inicial.text(0, QStringLiteral("NomeOrgao")).toUpper());
+    }
+    CarregaIdiomas();
+    ui->SpinValidade->setEnabled(false);
+    SetIDENTIFICACAO(QStringLiteral("pg0095"));
+    MostraResultado();
+    FormCreate();
+}
+
+TFormCadastroProficiencia::~TFormCadastroProficiencia() = default;
+
+void TFormCadastroProficiencia::AlteraEstadoForm(EstadoForm estado)
+{
+    TFormAncestral::AlteraEstadoForm(estado);
+    // Results are only entered here: no browse or edit of saved rows.
+    Estado_dos_Botoes({.salvar = Botao::Liga});
+}
+
+void TFormCadastroProficiencia::FormActivate()
+{
+    // Shown whole, never maximized over the other windows.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isMaximized())
+        sub->showNormal();
+    CarregaIdiomas();
+    AlteraEstadoForm(EstadoForm::Navegando);
+    // Results typed and not yet saved are kept.
+    if (CodIdioma() > 0 && !m_digitado)
+        SetaQueryAlunoProf();
+    ui->BotaoCurso->setFocus();
+}
+
+void TFormCadastroProficiencia::CarregaIdiomas()
+{
+    const qlonglong atual = CodIdioma();
+    const db::RowSet idiomas = db::select(
+        Conexao(), QStringLiteral("select CodIdioma, NomeIdioma from IDIOMA order by NomeIdioma"));
+    QComboBox* c = ui->ComboIdioma;
+    const QSignalBlocker quieto(c);
+    c->clear();
+    for (int i = 0; i < idiomas.size(); ++i)
+        c->addItem(idiomas.text(i, QStringLiteral("NomeIdioma")),
+                   idiomas.integer(i, QStringLiteral("CodIdioma")));
+    c->setCurrentIndex(atual > 0 ? c->findData(atual) : -1);
+}
+
+qlonglong TFormCadastroProficiencia::CodIdioma() const
+{
+    return ui->ComboIdioma->currentIndex() < 0 ? 0 : ui->ComboIdioma->currentData().toLongLong();
+}
+
+QDate TFormCadastroProficiencia::DataProva() const
+{
+    return dataDe(ui->EditDataProva);
+}
+
+QDate TFormCadastroProficiencia::IngressoDe() const
+{
+    return dataDe(ui->EditIngressoDe);
+}
+
+QDate TFormCadastroProficiencia::IngressoAte() const
+{
+    return dataDe(ui->EditIngressoAte);
+}
+
+void TFormCadastroProficiencia::IngressoDeMudou()
+{
+    const QDate de = IngressoDe().isValid() ? IngressoDe() : db::Clock::nowOn(Conexao()).date();
+    if (IngressoAte().isValid() && IngressoAte() < de)
+        poeData(ui->EditIngressoAte, de);
+    SetaQueryAlunoProf();
+}
+
+void TFormCadastroProficiencia::IngressoAteMudou()
+{
+    const QDate de = IngressoDe().isValid() ? IngressoDe() : db::Clock::nowOn(Conexao()).date();
+    if (IngressoAte().isValid() && IngressoAte() < de)
+        poeData(ui->EditIngressoAte, de);
+    SetaQueryAlunoProf();
+}
+
+TFormCadastroProficiencia::Selecao
+TFormCadastroProficiencia::SqlSelecao(qlonglong curso, qlonglong idioma, const QDate& hoje,
+                                      const QDate& ingressoDe, const QDate& ingressoAte)
+{
+    Selecao s;
+    s.sql = QStringLiteral(
+        "select A.CodPessoa, P.NomePessoa, A.DataIngresso, A.NrSeqAlunoCursoPG "
+        "from ALUNOPG A join ADMINI.v_PESSOA P on P.CodPessoa = A.CodPessoa "
+        "where A.CodCurso = :Curso and (A.DataSaida is null or A.DataSaida > :Hoje)");
+    s.params = {{QStringLiteral("Curso"), curso},
+                {QStringLiteral("Hoje"), hoje},
+                {QStringLiteral("Idioma"), idioma}};
+    if (ingressoDe.isValid()) {
+        s.sql += QStringLiteral(" and A.DataIngresso >= :De");
+        s.params.insert(QStringLiteral("De"), ingressoDe);
+    }
+    if (ingressoAte.isValid()) {
+        s.sql += QStringLiteral(" and A.DataIngresso <= :Ate");
+        s.params.insert(QStringLiteral("Ate"), ingressoAte);
+    }
+    // A proficient result in the language, even an expired one, on any link.
+    s.sql += QStringLiteral(
+        " and not exists (select 1 from PROFICIENCIAIDIOMAPG PI where PI.CodPessoa = "
+        "A.CodPessoa and PI.CodIdioma = :Idioma and PI.Proficiente = 'S') "
+        "order by P.NomePessoa desc, A.CodPessoa desc, A.DataIngresso desc, "
+        "A.NrSeqAlunoCursoPG desc");
+    return s;
+}
+
+void TFormCadastroProficiencia::SetaQueryAlunoProf()
+{
+    QueryAlunoProf.close();
+    if (m_curso > 0 && CodIdioma() > 0) {
+        const Selecao s = SqlSelecao(m_curso, CodIdioma(), db::Clock::nowOn(Conexao()).date(),
+                                     IngressoDe(), IngressoAte());
+        QueryAlunoProf.setSql(s.sql);
+        for (auto it = s.params.cbegin(); it != s.params.cend(); ++it)
+            QueryAlunoProf.setParam(it.key(), it.value());
+        QueryAlunoProf.open();
+    }
+    RefazMDAlunoProf();
+}
+
+void TFormCadastroProficiencia::RefazMDAlunoProf()
+{
+    m_mostrando = true;
+    m_digitado = false;
+    std::vector<QVariantList> linhas;
+    if (QueryAlunoProf.isActive()) {
+        db::DataSet& q = QueryAlunoProf;
+        const int pessoa = q.fieldIndex(kCodPessoa);
+        const int nome = q.fieldIndex(QStringLiteral("NomePessoa"));
+        const int ingresso = q.fieldIndex(QStringLiteral("DataIngresso"));
+        const int vinculo = q.fieldIndex(kNrSeq);
+        const int n = q.recordCount();
+        linhas.reserve(n);
+        // Read by name descending: the list is built backwards, by name, with
+        // the first row read of each student.
+        for (int r = n - 1; r >= 0; --r) {
+            const QVariant codigo = q.valueAt(r, pessoa);
+            if (r > 0 && q.valueAt(r - 1, pessoa) == codigo)
+                continue;
+            linhas.push_back({codigo, q.valueAt(r, nome), q.valueAt(r, ingresso),
+                              q.valueAt(r, vinculo), QString(), QString()});
+        }
+        QueryAlunoProf.close();
+    }
+    MDAlunoProf.setRows(std::move(linhas));
+    MDAlunoProf.first();
+    m_mostrando = false;
+    MostraResultado();
+}
+
+// The panels show the current student's result and presence.
+void TFormCadastroProficiencia::MostraResultado()
+{
+    const bool aluno = MDAlunoProf.isActive() && !MDAlunoProf.isEmpty();
+    const QString resultado = aluno ? MDAlunoProf.field(kResultado).asString() : QString();
+    const QString presenca = aluno ? MDAlunoProf.field(kPresenca).asString() : QString();
+    (resultado == kSim   ? ui->RadioProficienteSim
+     : resultado == kNao ? ui->RadioProficienteNao
+                         : ui->RadioSemAvaliacao)
+        ->setChecked(true);
+    (presenca == kSim   ? ui->RadioPresencaSim
+     : presenca == kNao ? ui->RadioPresencaNao
+                        : ui->RadioSemInformacao)
+        ->setChecked(true);
+    ui->GroupPresenca->setEnabled(resultado != kSim);
+    ui->SpinValidade->setEnabled(resultado == kSim);
+    ui->EditNomeAluno->setText(aluno ? MDAlunoProf.field(QStringLiteral("NomePessoa")).asString()
+                                     : QString());
+    ui->EditCartao->setText(aluno ? MDAlunoProf.field(kCodPessoa).asString() : QString());
+    ui->EditDataIngresso->setText(aluno ? MDAlunoProf.field(QStringLiteral("DataIngresso"))
+                                              .asDate()
+                                              .toString(QStringLiteral("dd/MM/yyyy"))
+                                        : QString());
+}
+
+void TFormCadastroProficiencia::ResultadoEscolhido()
+{
+    const bool sim = ui->RadioProficienteSim->isChecked();
+    const bool nao = ui->RadioProficienteNao->isChecked();
+    ui->GroupPresenca->setEnabled(!sim);
+    ui->SpinValidade->setEnabled(sim);
+    if (sim)
+        ui->RadioPresencaSim->setChecked(true);
+    if (!MDAlunoProf.isActive() || MDAlunoProf.isEmpty())
+        return;
+    m_digitado = true;
+    MDAlunoProf.edit();
+    MDAlunoProf.field(kResultado).setValue(sim ? kSim : nao ? kNao : QString());
+    if (sim)
+        MDAlunoProf.field(kPresenca).setValue(kSim);
+    MDAlunoProf.post();
+}
+
+void TFormCadastroProficiencia::PresencaEscolhida()
+{
+    if (!MDAlunoProf.isActive() || MDAlunoProf.isEmpty())
+        return;
+    m_digitado = true;
+    MDAlunoProf.edit();
+    MDAlunoProf.field(kPresenca).setValue(ui->RadioPresencaSim->isChecked()   ? kSim
+                                          : ui->RadioPresencaNao->isChecked() ? kNao
+                                                                              : QString());
+    MDAlunoProf.post();
+}
+
+void TFormCadastroProficiencia::EscolheCurso()
+{
+    using localiza::Campo;
+    QStringList sql{QStringLiteral("select distinct QC.NomeCurso, C.CodCurso, "
+                                   "N.NomeNivelCursoPG, O.NomeOrgao, C.CodOrgao"),
+                    QStringLiteral("from CURSOQORVA QC join CURSOPG C on C.CodCurso = QC.CodCurso "
+                                   "join NIVELCURSOPG N on N.CodNivelCursoPG = C.CodNivelCursoPG "
+                                   "join ADMINI.ORGAO O on O.CodOrgao = C.CodOrgao")};
+    // Only the courses of the units the user was granted, unless every unit.
+    if (!usuario().EscopoTotal)
+        sql << QStringLiteral("join DIREITOSORGAOPG D on D.CodOrgao = C.CodOrgao and "
+                              "(D.Aplicacao = 'pg0095' or D.Aplicacao = 'gerencia')");
+    sql << QStringLiteral("order by QC.NomeCurso");
+    auto d = localiza::CriaPesquisa(
+        Conexao(), this, "LocalizaCursoProficiencia", "Selecione o Curso", sql,
+        {Campo("NomeCurso", "Nome do Curso")
+             .tipo("VARCHAR(72)")
+             .largura(250)
+             .visivel()
+             .consulta()
+             .atual(),
+         Campo("CodCurso").tipo("INTEGER").largura(10),
+         Campo("NomeNivelCursoPG", "Nível do Curso").tipo("VARCHAR(72)").largura(120).visivel(),
+         Campo("NomeOrgao", "Nome do Programa").tipo("VARCHAR(72)").largura(250).visivel(),
+         Campo("CodOrgao").tipo("INTEGER").largura(10)});
+    d->Escolhe([this](db::DataSet& escolha) {
+        m_curso = escolha.field(QStringLiteral("CodCurso")).asInteger();
+        ui->EditCurso->setText(escolha.field(QStringLiteral("NomeCurso")).asString().toUpper());
+        ui->LabelNivel->setText(escolha.field(QStringLiteral("NomeNivelCursoPG")).asString());
+    });
+    SetaQueryAlunoProf();
+}
+
+void TFormCadastroProficiencia::EscolheInstituicao()
+{
+    using localiza::Campo;
+    auto d = localiza::CriaPesquisa(
+        Conexao(), this, "LocalizaInstituicaoProficiencia", "Selecione a Instituição",
+        {QStringLiteral("select CodOrgao, NomeOrgao, SiglaOrgao, NomeConsulta"),
+         QStringLiteral("from ADMINI.ORGAO"), QStringLiteral("order by NomeOrgao")},
+        {Campo("CodOrgao", "Código").tipo("INTEGER").largura(60).visivel(),
+         Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(60).visivel().consulta(),
+         Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(300).visivel().consulta().atual(),
+         Campo("NomeConsulta").tipo("VARCHAR(72)").largura(10)},
+        false);
+    d->Escolhe([this](db::DataSet& escolha) {
+        m_instituicao = escolha.field(QStringLiteral("CodOrgao")).asInteger();
+        ui->EditInstituicao->setText(
+            escolha.field(QStringLiteral("NomeOrgao")).asString().toUpper());
+    });
+}
+
+bool TFormCadastroProficiencia::PassouConsistenciaAntesSalvamento(QWidget*& controle,
+                                                                  QString& mensagem)
+{
+    auto falha = [&](QWidget* c, const char* texto) {
+        controle = c;
+        mensagem = t(texto);
+        return false;
+    };
+    if (m_curso <= 0)
+        return falha(ui->BotaoCurso, "Não foi selecionado um curso!");
+    if (!MDAlunoProf.isActive() || MDAlunoProf.isEmpty())
+        return falha(ui->GridAlunos, "Não foi selecionado um aluno!");
+    if (m_instituicao <= 0)
+        return falha(ui->BotaoInstituicao, "Não foi selecionada uma instituição de ensino!");
+    if (CodIdioma() <= 0)
+        return falha(ui->ComboIdioma, "Não foi informado o idioma!");
+    if (!DataProva().isValid())
+        return falha(ui->EditDataProva, "Não foi informada a data da prova!");
+    return true;
+}
+
+void TFormCadastroProficiencia::Salvamento()
+{
+    if (ui->RadioSemAvaliacao->isChecked()) {
+        if (ui->RadioSemInformacao->isChecked()) {
+            msg().information(t("Proficiente ou Indicador Presença deve ser preenchido!"));
+            return;
+        }
+        if (ui->RadioPresencaSim->isChecked()) {
+            msg().information(QStringLiteral("Proficiente deve ser preenchido!"));
+            return;
+        }
+    }
+    ConsisteAntesSalvamento();
+    const qlonglong idioma = CodIdioma();
+    const QDate prova = DataProva();
+
+    // Students with a result in the language on that date are skipped.
+    const db::RowSet comData = db::select(
+        Conexao(),
+        // From the course's links, so that only its students are looked at.
+        QStringLiteral("select distinct AC.CodPessoa from ALUNOCURSOPG AC where AC.CodCurso = "
+                       ":Curso and exists (select 1 from PROFICIENCIAIDIOMAPG PI where "
+                       "PI.CodPessoa = AC.CodPessoa and PI.CodIdioma = :Idioma and "
+                       "PI.DataProva = :Prova)"),
+        {{QStringLiteral("Idioma"), idioma},
+         {QStringLiteral("Prova"), prova},
+         {QStringLiteral("Curso"), m_curso}});
+    QSet<qlonglong> pular;
+    for (int i = 0; i < comData.size(); ++i)
+        pular.insert(comData.integer(i, kCodPessoa));
+    auto naoProf = std::make_unique<TFormAlunosNaoProf>(Conexao(), this);
+    naoProf->setObjectName(QStringLiteral("FormAlunosNaoProf"));
+    // The list keeps the others with what was typed for them.
+    db::DataSet& md = MDAlunoProf;
+    const int campos = md.fieldCount();
+    const int colunaPessoa = md.fieldIndex(kCodPessoa);
+    const int colunaResultado = md.fieldIndex(kResultado);
+    const int colunaVinculo = md.fieldIndex(kNrSeq);
+    const int colunaPresenca = md.fieldIndex(kPresenca);
+    std::vector<QVariantList> ficam;
+    std::vector<QVariantList> comResultado;
+    const int n = md.recordCount();
+    for (int r = 0; r < n; ++r) {
+        const qlonglong pessoa = md.valueAt(r, colunaPessoa).toLongLong();
+        if (pular.contains(pessoa)) {
+            naoProf->IncluiAluno(pessoa);
+            continue;
+        }
+        QVariantList linha;
+        for (int c = 0; c < campos; ++c)
+            linha << md.valueAt(r, c);
+        ficam.push_back(linha);
+        const QString resultado = md.valueAt(r, colunaResultado).toString();
+        if (resultado == kSim || resultado == kNao)
+            comResultado.push_back({pessoa, md.valueAt(r, colunaVinculo), resultado,
+                                    md.valueAt(r, colunaPresenca).toString()});
+    }
+    if (naoProf->Quantidade() > 0) {
+        m_mostrando = true;
+        MDAlunoProf.setRows(std::move(ficam));
+        MDAlunoProf.first();
+        m_mostrando = false;
+        MostraResultado();
+    }
+    if (MDAlunoProf.isEmpty()) {
+        msg().information(QStringLiteral("Todos alunos selecionados possuem proficiencia neste "
+                                         "idioma \ncom esta data de prova!"));
+        return;
+    }
+    m_gravados = 0;
+    const QDate hoje = db::Clock::nowOn(Conexao()).date();
+    try {
+        for (const QVariantList& aluno : comResultado)
+            GravaAluno(aluno, hoje);
+    } catch (...) {
+        // The students saved before stay; the batch stops at the failure.
+        const std::exception_ptr erro = std::current_exception();
+        ui::reportErrors([&erro] { std::rethrow_exception(erro); });
+        SetaQueryAlunoProf();
+        return;
+    }
+    ProcedimentosAposSalvamento(true);
+    if (naoProf->Quantidade() > 0) {
+        m_naoProf = naoProf.release();
+        m_naoProf->show();
+    }
+}
+
+// One student's result, saved in a transaction of its own; its number is
+// read inside it, and read again should another desk take it meanwhile.
+void TFormCadastroProficiencia::GravaAluno(const QVariantList& aluno, const QDate& hoje)
+{
+    const QDate prova = DataProva();
+    const bool proficiente = aluno.at(2).toString() == kSim;
+    const QString presenca = aluno.at(3).toString();
+    db::Params valores{
+        {QStringLiteral("P"), aluno.at(0)},
+        {QStringLiteral("N"), aluno.at(1)},
+        {QStringLiteral("I"), CodIdioma()},
+        {QStringLiteral("D"), prova},
+        {QStringLiteral("R"), proficiente ? QStringLiteral("S") : QStringLiteral("N")},
+        {QStringLiteral("O"), m_instituicao},
+        {QStringLiteral("V"), proficiente
+                                  ? QVariant(util::IncrementaAno(ui->SpinValidade->value(), prova))
+                                  : QVariant(QMetaType::fromType<QDate>())},
+        {QStringLiteral("U"), usuario().CodPessoa.toLongLong()},
+        {QStringLiteral("T"), QDateTime(hoje, QTime(0, 0))},
+        {QStringLiteral("A"), presenca == kSim   ? QVariant(QStringLiteral("S"))
+                              : presenca == kNao ? QVariant(QStringLiteral("N"))
+                                                 : nuloTexto()}};
+    const db::Params chave{{QStringLiteral("P"), aluno.at(0)},
+                           {QStringLiteral("N"), aluno.at(1)},
+                           {QStringLiteral("I"), CodIdioma()}};
+    db::Save(Conexao()).retryOnDuplicateKey().run([&] {
+        valores.insert(
+            QStringLiteral("S"),
+            db::selectValue(Conexao(),
+                            QStringLiteral("select coalesce(max(NrSeqProficienciaPG), 0) + 1 from "
+                                           "PROFICIENCIAIDIOMAPG where CodPessoa = :P and "
+                                           "NrSeqAlunoCursoPG = :N and CodIdioma = :I"),
+                            chave));
+        db::exec(Conexao(),
+                 QStringLiteral("insert into PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                "CodIdioma, DataProva, Proficiente, Instituicao, NrProcesso, "
+                                "DataRevalidacao, DataFimValidade, UsuarioUltimaAtu, "
+                                "DataUltimaAtu, NrSeqProficienciaPG, IndicadorPresenca) values "
+                                "(:P, :N, :I, :D, :R, :O, null, null, :V, :U, :T, :S, :A)"),
+                 valores);
+    });
+    ++m_gravados;
+}
+
+void TFormCadastroProficiencia::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
+{
+    msg().information(m_gravados > 0 ? t("As modificações foram salvas com sucesso.")
+                                     : t("Nenhum registro foi salvo. Não há avaliações de "
+                                         "proficiência atribuídas."),
+                      kTituloSistema);
+    // Students now proficient leave the list.
+    SetaQueryAlunoProf();
+}
+
+} // namespace alunos
