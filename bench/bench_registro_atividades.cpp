@@ -7,6 +7,7 @@
 #include "alunos/frameatividades.h"
 #include "bench/medidas.h"
 #include "platform/db/clock.h"
+#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 
@@ -40,12 +41,6 @@ const Kind kKinds[] = {
     {5, "PUBLICACAO", ", NrSeqPublicacao, DataPublicacao", ", 1, '2024-09-15'"},
     {6, "RECITAL", ", NrSeqRecital, CodTipoRecital", ", 1, 1"},
 };
-
-QString comValores(QString sql, qlonglong pessoa, qlonglong vinculo)
-{
-    return sql.replace(QStringLiteral(":NrSeqAlunoCursoPG"), QString::number(vinculo))
-        .replace(QStringLiteral(":CodPessoa"), QString::number(pessoa));
-}
 
 } // namespace
 
@@ -111,36 +106,26 @@ void medeAtividades(const QSqlDatabase& c, const QString& engine)
     if (frame.NrSeqAlunoCursoAluno != 2 || frame.QueryRecital.isEmpty())
         throw std::runtime_error("the activities tab does not show the student's second link");
 
-    const QList<db::QueryDataSet*> listas = {
-        &frame.QueryProjeto, &frame.QueryCabecalho,  &frame.QueryExame,  &frame.QueryTrabalho,
-        &frame.QueryEstagio, &frame.QueryPublicacao, &frame.QueryRecital};
-    QStringList nuas;
-    for (db::QueryDataSet* q : listas)
-        nuas << comValores(q->sql(), aluno, 2);
-    const QString matricula =
-        QStringLiteral("select PeriodoLetivoValidade from "
-                       "HISTORICOPROJETOALUNOPG where CodPessoa = %1 and "
-                       "NrSeqAlunoCursoPG = 2 and NrSeqAcompanhaAtividade = 1")
-            .arg(aluno);
     QList<double> mostra, nua;
     int linhas = 0;
+    QList<db::ComandoGravado> ultimos;
     for (int run = 0; run < kRuns; ++run) {
         // The lists and the header read again, and the shown tab's grid and
-        // controls with them; the repaint that follows is the toolkit's.
+        // controls with them; the repaint that follows is the toolkit's. The
+        // floor is every statement the frame ran, run again bare.
+        db::GravaComandos gravados;
         QElapsedTimer t;
         t.start();
         frame.AbreAtividadesAluno();
         mostra << double(t.nsecsElapsed()) / 1e6;
+        const QList<db::ComandoGravado> lidos = gravados.comandos();
         QApplication::processEvents();
-        double soma = 0;
+        ultimos = lidos;
         linhas = 0;
-        for (const QString& sql : nuas + QStringList{matricula}) {
-            int n = 0;
-            soma += floorRead(c, sql, &n);
-            linhas += n;
-        }
-        nua << soma;
+        nua << bench::floorReplay(c, lidos, &linhas);
     }
+    std::printf("%s activities tab: %lld statements\n", qPrintable(engine),
+                static_cast<long long>(ultimos.size()));
     std::printf("%s activities tab: %d rows; window %.2f ms, bare statements %.2f ms\n",
                 qPrintable(engine), linhas, median(mostra), median(nua));
     std::printf("ratio %s show student activities: %.2f\n", qPrintable(engine),
@@ -148,12 +133,10 @@ void medeAtividades(const QSqlDatabase& c, const QString& engine)
 
     // The lists, and the look-ups of a save and a delete: all on a key prefix.
     QList<std::pair<QString, QString>> planos;
-    const char* const nomes[] = {"project list",    "course header",    "exam list",   "work list",
-                                 "internship list", "publication list", "recital list"};
-    for (int i = 0; i < nuas.size(); ++i)
-        planos.append({QString::fromLatin1(nomes[i]), nuas[i]});
+    for (qsizetype i = 0; i < ultimos.size(); ++i)
+        planos.append(
+            {QStringLiteral("tab statement %1").arg(i + 1), bench::comLiterais(ultimos[i])});
     const QString chave = QStringLiteral("CodPessoa = %1 and NrSeqAlunoCursoPG = 2").arg(aluno);
-    planos.append({QStringLiteral("project enrolments"), matricula});
     planos.append({QStringLiteral("next activity number"),
                    QStringLiteral("select coalesce(max(NrSeqAcompanhaAtividade), 0) + 1 from "
                                   "ACOMPANHAATIVIDADEENSINOPG where ") +

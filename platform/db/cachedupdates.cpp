@@ -514,25 +514,21 @@ void DataSet::applyUpdates()
     checkBrowse();
     if (!Transaction(m_db).isRunning())
         fail(QStringLiteral("As alterações são aplicadas dentro de uma transação."));
-    // Under a savepoint, so that after a failure the prepared statements are
-    // freed in a usable transaction (PostgreSQL cannot free them in an
-    // aborted one); the transaction stays marked failed all the same.
+    // No savepoint: nothing here is prepared on the server (PostgreSQL's
+    // statements go by libpq, SQLite's are the engine's own), so nothing needs
+    // freeing in a usable transaction; a failure leaves it marked failed.
     auto ctx = std::make_unique<ApplyContext>(m_db);
-    Savepoint sp(m_db);
     try {
         writeChanges(*ctx);
     } catch (const DbError& e) {
-        sp.rollback();
         ctx.reset();
         markStatementFailed(m_db, e);
         throw;
     } catch (...) {
-        sp.rollback();
         ctx.reset();
         markStatementFailed(m_db);
         throw;
     }
-    sp.release();
 }
 
 void DataSet::commitUpdates()
