@@ -3,6 +3,7 @@
 #include "alunos/comum.h"
 #include "alunos/historicocurso.h"
 #include "alunos/instrumentobanca.h"
+#include "alunos/outrasatividades.h"
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/dados.h"
@@ -171,6 +172,7 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
         {ui->DBGridPublicacao, "DataSourcePublicacao"}, {ui->DBGridRecital, "DataSourceRecital"}};
     for (const auto& [grade, nome] : grades)
         grade->setDataSource(findChild<ui::DataSource*>(QString::fromLatin1(nome)));
+    m_outras = new TOutrasAtividades(m_contexto, *this, *ui);
     ui::bindControls(*this);
     m_tipos = {
         {ui->pg0106, QStringLiteral("PROJETOALUNOPG"), &QueryProjeto, true, false, true, false,
@@ -506,6 +508,7 @@ void TFrameAcompanhaAtividadeEnsino::ProjetoDoSubTab()
 void TFrameAcompanhaAtividadeEnsino::AlteraEstadoFrame(frame::EstadoForm estado, bool permNovo,
                                                        bool permAlterar, bool permExcluir)
 {
+    m_outras->AlteraEstado(estado);
     frame::BarraRegistro* barra = m_contexto.barra;
     if (!barra)
         return;
@@ -524,10 +527,10 @@ void TFrameAcompanhaAtividadeEnsino::AlteraEstadoFrame(frame::EstadoForm estado,
                               .excluir = liga(temLinha && permExcluir)});
 }
 
-bool TFrameAcompanhaAtividadeEnsino::ConsisteAtividade(QWidget*& /*controle*/,
-                                                       QString& /*mensagem*/)
+bool TFrameAcompanhaAtividadeEnsino::ConsisteAtividade(QWidget*& controle, QString& mensagem)
 {
-    // Each kind brings its own rules; none of them is checked here yet.
+    if (DataSetAtividade && DataSetAtividade != &QueryProjeto)
+        return m_outras->Consiste(*DataSetAtividade, controle, mensagem);
     return true;
 }
 

@@ -25,6 +25,8 @@ class TFrameAcompanhaAtividadeEnsino;
 
 namespace alunos {
 
+class TOutrasAtividades;
+
 // The activities of one course link of the student ("Atividades de Aluno"):
 // thesis project, individual works, qualifying exams, teaching internships,
 // publications and recitals, one tab and one list each. An activity is a row
@@ -125,6 +127,8 @@ private:
     QPointer<frame::TFAtividadeEnsinoSumula> m_sumula;
     ui::DataSource* m_fonteTese = nullptr;
     bool m_abrindo = false; // the lists are being read again
+    // The kinds besides the project.
+    TOutrasAtividades* m_outras = nullptr;
 };
 
 } // namespace alunos

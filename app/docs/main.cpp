@@ -102,6 +102,7 @@ const char* const kFotos[] = {
     "FormPessoa.png",
     "FormHistoricoAtividade.png",
     "FormPessoaAtividades.png",
+    "FormPessoaEstagioDocencia.png",
     "AtividadeEnsinoSumula.png",
     "FormPessoaSituacao.png",
     "FormPessoaOrientacao.png",
@@ -706,6 +707,13 @@ void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
     sub->resize(sub->size() + QSize(800, 540) - janela->size());
     fotos.salva(*sub, "FormPessoaAtividades.png");
     alunos::TFrameAcompanhaAtividadeEnsino* atividades = janela->Atividades();
+    // The same student's teaching internship.
+    QTabWidget* tipos = atividades->PageControlAtividade();
+    tipos->setCurrentWidget(atividades->findChild<QWidget*>(QStringLiteral("pg0151")));
+    settle();
+    fotos.salva(*sub, "FormPessoaEstagioDocencia.png");
+    tipos->setCurrentIndex(0);
+    settle();
     atividades->AbreTextoLongo(u("Descrição"), &atividades->QueryProjeto,
                                QStringLiteral("Descricao"));
     if (auto* texto = s.principal().findChild<frame::TFAtividadeEnsinoSumula*>())
