@@ -321,9 +321,6 @@ bool TOutrasAtividades::podeEscolher(db::DataSet& lista) const
 
 void TOutrasAtividades::EscolhePeriodoMatricula()
 {
-    db::QueryDataSet& q = m_atividades.QueryEstagio;
-    if (!podeEscolher(q))
-        return;
     // Periods of the kind of the program's first one and not before it, of
     // the programs of the course's unit the user may manage.
     QString programa = QStringLiteral(
@@ -338,35 +335,10 @@ void TOutrasAtividades::EscolhePeriodoMatricula()
             " and exists (select * from DIREITOSORGAOPG DPG where DPG.CodOrgao = G.CodOrgao and "
             "(DPG.Aplicacao = 'pg0151' or DPG.Aplicacao = 'gerencia'))");
     programa += QLatin1Char(')');
-    auto d = localiza::CriaPesquisa(
-        m_contexto.db, this, "LocalizaPeriodoMatriculaEstagio", "Selecione",
-        {QStringLiteral("select ") + QLatin1String(kPeriodo) +
-             QStringLiteral(" as PeriodoLetivo, T.DenominacaoTipoPeriodo, P.CodPeriodoLetivo"),
-         QStringLiteral("from PERIODOLETIVO P left join TIPOPERIODO T on "
-                        "T.CodTipoPeriodo = P.CodTipoPeriodo"),
-         programa, QStringLiteral("order by P.CodPeriodoLetivo desc")},
-        {Campo("PeriodoLetivo", "Periodo Letivo")
-             .tipo("VARCHAR(9)")
-             .largura(90)
-             .sql(kPeriodo)
-             .visivel()
-             .consulta()
-             .atual(),
-         Campo("DenominacaoTipoPeriodo", "Denominacao Periodo")
-             .tipo("VARCHAR(81)")
-             .largura(200)
-             .sql("T.DenominacaoTipoPeriodo")
-             .visivel(),
-         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("P.CodPeriodoLetivo")});
-    localiza::ParametrosPesquisa(*d,
-                                 {{QStringLiteral("Pessoa"), m_atividades.CodPessoaAluno},
-                                  {QStringLiteral("Vinculo"), m_atividades.NrSeqAlunoCursoAluno}});
-    d->Escolhe([&](db::DataSet& escolha) {
-        q.field(QStringLiteral("PeriodoLetivoValidade"))
-            .setValue(escolha.field(QStringLiteral("CodPeriodoLetivo")).value());
-        q.field(QStringLiteral("PeriodoMatricula"))
-            .setValue(escolha.field(QStringLiteral("PeriodoLetivo")).value());
-    });
+    EscolhePeriodo("LocalizaPeriodoMatriculaEstagio",
+                   QStringLiteral("from PERIODOLETIVO P left join TIPOPERIODO T on "
+                                  "T.CodTipoPeriodo = P.CodTipoPeriodo"),
+                   programa, "PeriodoLetivoValidade", "PeriodoMatricula");
 }
 
 void TOutrasAtividades::EscolheOrientador()
@@ -406,23 +378,38 @@ void TOutrasAtividades::EscolheOrientador()
 
 void TOutrasAtividades::EscolhePeriodoAtividade()
 {
+    // Semesters from the year of the program's first period on.
+    const bool escolheu = EscolhePeriodo(
+        "LocalizaPeriodoAtividadeEstagio",
+        QStringLiteral("from PERIODOLETIVO P join TIPOPERIODO T on "
+                       "T.CodTipoPeriodo = P.CodTipoPeriodo"),
+        QStringLiteral(
+            "where T.SiglaPeriodo = 'S' and P.AnoPeriodo >= (select min(R.AnoPeriodo) from "
+            "ALUNOCURSOPG AC join CURSOPG C on C.CodCurso = AC.CodCurso join PROGRAMAPG G on "
+            "G.CodOrgao = C.CodOrgao join PERIODOLETIVO R on R.CodPeriodoLetivo = "
+            "G.PeriodoLetivoPrograma where AC.CodPessoa = :Pessoa and "
+            "AC.NrSeqAlunoCursoPG = :Vinculo)"),
+        "PeriodoLetivoValidadeTurma", "PeriodoAtividade");
+    if (!escolheu)
+        return;
+    // The class chosen belonged to the former period.
+    for (const char* c : {"CodAtividadeEnsino", "NomeAtividadeEnsino", "CodTurma", "NrSeqTurma",
+                          "TipoRelacao", "Conceito"})
+        m_atividades.QueryEstagio.field(QString::fromLatin1(c)).clear();
+}
+
+// A period for the internship, newest first; true when one was chosen.
+bool TOutrasAtividades::EscolhePeriodo(const char* nome, const QString& de, const QString& onde,
+                                       const char* codigo, const char* texto)
+{
     db::QueryDataSet& q = m_atividades.QueryEstagio;
     if (!podeEscolher(q))
-        return;
-    // Semesters from the year of the program's first period on.
+        return false;
     auto d = localiza::CriaPesquisa(
-        m_contexto.db, this, "LocalizaPeriodoAtividadeEstagio", "Selecione",
+        m_contexto.db, this, nome, "Selecione",
         {QStringLiteral("select ") + QLatin1String(kPeriodo) +
              QStringLiteral(" as PeriodoLetivo, T.DenominacaoTipoPeriodo, P.CodPeriodoLetivo"),
-         QStringLiteral("from PERIODOLETIVO P join TIPOPERIODO T on "
-                        "T.CodTipoPeriodo = P.CodTipoPeriodo"),
-         QStringLiteral(
-             "where T.SiglaPeriodo = 'S' and P.AnoPeriodo >= (select min(R.AnoPeriodo) from "
-             "ALUNOCURSOPG AC join CURSOPG C on C.CodCurso = AC.CodCurso join PROGRAMAPG G on "
-             "G.CodOrgao = C.CodOrgao join PERIODOLETIVO R on R.CodPeriodoLetivo = "
-             "G.PeriodoLetivoPrograma where AC.CodPessoa = :Pessoa and "
-             "AC.NrSeqAlunoCursoPG = :Vinculo)"),
-         QStringLiteral("order by P.CodPeriodoLetivo desc")},
+         de, onde, QStringLiteral("order by P.CodPeriodoLetivo desc")},
         {Campo("PeriodoLetivo", "Periodo Letivo")
              .tipo("VARCHAR(9)")
              .largura(90)
@@ -439,16 +426,15 @@ void TOutrasAtividades::EscolhePeriodoAtividade()
     localiza::ParametrosPesquisa(*d,
                                  {{QStringLiteral("Pessoa"), m_atividades.CodPessoaAluno},
                                   {QStringLiteral("Vinculo"), m_atividades.NrSeqAlunoCursoAluno}});
+    bool escolheu = false;
     d->Escolhe([&](db::DataSet& escolha) {
-        q.field(QStringLiteral("PeriodoLetivoValidadeTurma"))
+        q.field(QString::fromLatin1(codigo))
             .setValue(escolha.field(QStringLiteral("CodPeriodoLetivo")).value());
-        q.field(QStringLiteral("PeriodoAtividade"))
+        q.field(QString::fromLatin1(texto))
             .setValue(escolha.field(QStringLiteral("PeriodoLetivo")).value());
-        // The class chosen belonged to the former period.
-        for (const char* c : {"CodAtividadeEnsino", "NomeAtividadeEnsino", "CodTurma", "NrSeqTurma",
-                              "TipoRelacao", "Conceito"})
-            q.field(QString::fromLatin1(c)).clear();
+        escolheu = true;
     });
+    return escolheu;
 }
 
 void TOutrasAtividades::EscolheAtividade()
@@ -590,29 +576,17 @@ void TOutrasAtividades::EscolheDiplomaLegal()
     db::QueryDataSet& q = m_atividades.QueryPublicacao;
     if (!podeEscolher(q))
         return;
-    diplomalegal::TCompDipLegal& d = *m_atividades.DipLegal();
-    const QString atual = q.field(QStringLiteral("DiplomaLegal")).asString().trimmed();
-    if (!atual.isEmpty())
-        d.CarregaDiplomaLegal(atual);
-    else
-        d.CarregaDiplomaLegalComOpcoes(QString(), false, true);
-    d.TipoSistemaQorva = 5;
-    d.CodOrgaoEscopo = OrgaoDoVinculo(m_contexto.db, m_atividades.CodPessoaAluno,
-                                      m_atividades.NrSeqAlunoCursoAluno);
-    if (!d.Execute())
-        return;
-    struct Fim
-    {
-        diplomalegal::TCompDipLegal& d;
-        ~Fim() { d.FinalizaUso(); }
-    } fim{d};
-    if (!d.SalvaDiplomaLegal())
+    const QString nova = EscolheInstrumento(
+        *m_atividades.DipLegal(), q.field(QStringLiteral("DiplomaLegal")).asString().trimmed(),
+        OrgaoDoVinculo(m_contexto.db, m_atividades.CodPessoaAluno,
+                       m_atividades.NrSeqAlunoCursoAluno));
+    if (nova.isEmpty())
         return;
     const QVariant chave =
         db::selectValue(m_contexto.db,
                         QStringLiteral("select DiplomaLegal from ADMINI.DIPLOMALEGAL where "
                                        "DiplomaLegal = :C"),
-                        {{QStringLiteral("C"), d.DiplomaLegalAtual()}});
+                        {{QStringLiteral("C"), nova}});
     if (!chave.isNull())
         q.field(QStringLiteral("DiplomaLegal")).setValue(chave);
 }

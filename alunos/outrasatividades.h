@@ -48,6 +48,8 @@ private:
     void EscolhePeriodoMatricula();
     void EscolheOrientador();
     void EscolhePeriodoAtividade();
+    bool EscolhePeriodo(const char* nome, const QString& de, const QString& onde,
+                        const char* codigo, const char* texto);
     void EscolheAtividade();
     void EscolheSituacao();
     void EscolheConceitoEstagio();
