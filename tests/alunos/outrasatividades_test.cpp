@@ -1,6 +1,7 @@
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
 #include "alunos/janelas.h"
+#include "components/diplomalegal/formdiplomalegal.h"
 #include "frame/direitos.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
@@ -8,6 +9,7 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -363,6 +365,45 @@ TEST_F(OutrasAtividadesTest, PublicationGradeSetsAndLocksItsApproval)
     aciona("ActionAlterar");
     EXPECT_TRUE(aprovado->isReadOnly());
     aciona("ActionCancelar");
+}
+
+// The publication's instrument is written by its dialog and named by the row,
+// which its save stores; a dialog not confirmed changes nothing.
+TEST_F(OutrasAtividadesTest, PublicationTakesTheInstrumentConfirmedInItsDialog)
+{
+    exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+           "VALUES (16, 'Ata de Comissão')"));
+    abre();
+    tipo("pg0179");
+    EXPECT_FALSE(controle<QToolButton>("BotaoDiplomaLegal")->isEnabled());
+    aciona("ActionNovo");
+    digita(controle("EditTituloPublicacao"), u("Artigo"));
+    digita(controle("EditDataPublicacao"), QStringLiteral("10/05/2025"));
+    digita(controle("EditLocalPublicacao"), u("Revista"));
+    dialogos->addScript([](QDialog& d) { d.reject(); });
+    controle<QToolButton>("BotaoDiplomaLegal")->click();
+    voltaDoDialogo();
+    EXPECT_EQ(controle("EditDiplomaLegal")->text(), QString());
+    dialogos->addScript([](QDialog& d) {
+        auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
+        d.findChild<QAbstractButton*>(QStringLiteral("BBNovo"))->click();
+        db::DataSet& m = dialogo.MDDipLegal;
+        m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
+        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u("Ata 7"));
+        m.field(QStringLiteral("OrgaoEmissor")).setValue(1);
+        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u("Publicação"));
+        d.findChild<QAbstractButton*>(QStringLiteral("BBOk"))->click();
+    });
+    controle<QToolButton>("BotaoDiplomaLegal")->click();
+    voltaDoDialogo();
+    const QString chave =
+        db::selectValue(db, u("SELECT DiplomaLegal FROM ADMINI.DIPLOMALEGAL WHERE "
+                              "IdentificacaoDocumento = 'Ata 7'"))
+            .toString();
+    ASSERT_FALSE(chave.isEmpty()) << mensagens().join(u("|")).toStdString();
+    EXPECT_EQ(controle("EditDiplomaLegal")->text(), chave);
+    aciona("ActionSalvar");
+    EXPECT_EQ(db::selectValue(db, u("SELECT DiplomaLegal FROM PUBLICACAO")).toString(), chave);
 }
 
 // "Banca" opens the committee of the current activity, says so when there
