@@ -79,15 +79,21 @@ TOutrasAtividades::TOutrasAtividades(const frame::Contexto& contexto,
         QWidget* pagina;
         int posicao;
         QWidget* parte;
-    } partes[] = {{aba.pg0103, 1, ui->ParteTrabalho},   {aba.pg0103, 2, ui->ParteBancaTrabalho},
-                  {aba.pg0104, 1, ui->ParteExame},      {aba.pg0104, 2, ui->ParteBancaExame},
-                  {aba.pg0151, 0, ui->ParteEstagio},    {aba.pg0151, 2, ui->ParteNotaEstagio},
-                  {aba.pg0179, 1, ui->PartePublicacao}, {aba.pg0180, 1, ui->ParteRecital}};
+    } partes[] = {{aba.pg0103, 1, ui->ParteTrabalho}, {aba.pg0103, 2, ui->ParteBancaTrabalho},
+                  {aba.pg0104, 1, ui->ParteExame},    {aba.pg0104, 2, ui->ParteBancaExame},
+                  {aba.pg0151, 0, ui->ParteEstagio},  {aba.pg0179, 1, ui->PartePublicacao},
+                  {aba.pg0180, 1, ui->ParteRecital}};
     for (const auto& p : partes) {
         corpo.layout()->removeWidget(p.parte);
         p.pagina->findChild<QVBoxLayout*>(QStringLiteral("Campos") + p.pagina->objectName())
             ->insertWidget(p.posicao, p.parte);
     }
+    // The internship's situation stands between its class and its grade.
+    for (QWidget* w : {static_cast<QWidget*>(aba.LabelSituacaoEstagio),
+                       static_cast<QWidget*>(aba.ComboSituacao)})
+        aba.GridEstagio->removeWidget(w);
+    ui->LayoutParteEstagio->addWidget(aba.LabelSituacaoEstagio, 5, 0);
+    ui->LayoutParteEstagio->addWidget(aba.ComboSituacao, 5, 1);
     const QStringList conceitos = {QString(),           QStringLiteral("A"), QStringLiteral("B"),
                                    QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("FF")};
     for (ui::DBComboBox* c :
@@ -127,6 +133,7 @@ TOutrasAtividades::TOutrasAtividades(const frame::Contexto& contexto,
             q.field(c).setVisible(false);
         q.field(QStringLiteral("NomeExaminador")).setVisible(true);
         q.field(QStringLiteral("NomeExaminador")).setDisplayLabel(QStringLiteral("Examinador"));
+        q.field(QStringLiteral("NomeExaminador")).setDisplayWidth(40);
         q.field(kConceito).setVisible(true);
         q.field(kConceito).setDisplayLabel(QStringLiteral("Conceito"));
         auto* fonte = new ui::DataSource(&q, this);
