@@ -51,6 +51,10 @@ protected:
         insere(db,
                Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
         exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        exec(u("INSERT INTO TIPORECITAL (CodTipoRecital, DenominacaoTipoRecital) "
+               "VALUES (1, 'Solo')"));
+        exec(u("INSERT INTO TIPOMODALIDADEEXAMEQUALIFICA (CodModalidadeExameQualificacao, "
+               "DenominaModalidadeExameQualifi) VALUES (1, 'Oral')"));
         exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
                "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, '1º Semestre'), "
                "(2, 'S', 2, '2º Semestre'), (3, 'T', 1, '1º Trimestre')"));
@@ -336,6 +340,52 @@ TEST_F(OutrasAtividadesTest, EachKindRefusesItsFirstMissingField)
         aciona("ActionCancelar");
     }
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), 0);
+}
+
+// What each kind keeps besides the common row, typed on its tab; a new line
+// starts on its title.
+TEST_F(OutrasAtividadesTest, EachKindStoresItsOwnFields)
+{
+    abre();
+    tipo("pg0103");
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    aciona("ActionNovo");
+    EXPECT_TRUE(controle("EditTituloTrabalho")->hasFocus());
+    digita(controle("EditTituloTrabalho"), u("Ensaio"));
+    digita(controle("EditInicioTrabalho"), QStringLiteral("01/04/2026"));
+    opcao("ComboConceitoTrabalho", QStringLiteral("B"));
+    digita(controle("EditCreditoTrabalho"), QStringLiteral("3"));
+    aciona("ActionSalvar");
+    tipo("pg0104");
+    aciona("ActionNovo");
+    digita(controle("EditTituloExame"), u("Exame oral"));
+    digita(controle("EditDataExame"), QStringLiteral("02/04/2026"));
+    opcao("ComboModalidade", u("Oral"));
+    controle<QAbstractButton>("CheckAprovadoExame")->click();
+    aciona("ActionSalvar");
+    tipo("pg0180");
+    aciona("ActionNovo");
+    digita(controle("EditTituloRecital"), u("Sonatas"));
+    digita(controle("EditDataRecital"), QStringLiteral("20/05/2026"));
+    opcao("ComboTipoRecital", u("Solo"));
+    controle<ui::DBRadioGroup>("RadioAprovadoRecital")->button(0)->click();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(db::selectValue(db, u("SELECT Conceito || '/' || CAST(CAST(Credito AS INTEGER) AS "
+                                    "VARCHAR(4)) FROM TRABALHOINDIVIDUALPG"))
+                  .toString(),
+              QStringLiteral("B/3"));
+    EXPECT_EQ(db::selectValue(db, u("SELECT CAST(CodModalidadeExameQualificacao AS VARCHAR(4)) "
+                                    "|| ParecerFavoravel || COALESCE(IndicadorDispensaDefesa, "
+                                    "'-') FROM EXAMEQUALIFICACAOPG"))
+                  .toString(),
+              QStringLiteral("1S-"));
+    EXPECT_EQ(db::selectValue(db, u("SELECT CAST(NrSeqAcompanhaAtividade AS VARCHAR(4)) || '/' "
+                                    "|| CAST(NrSeqRecital AS VARCHAR(4)) || IndicadorAprovado "
+                                    "FROM RECITAL"))
+                  .toString(),
+              QStringLiteral("3/1S"));
 }
 
 // The grade decides the approval and locks it; with no grade it is chosen by hand.
