@@ -2,6 +2,7 @@
 #include "alunos/frameatividades.h"
 #include "alunos/janelas.h"
 #include "components/diplomalegal/formdiplomalegal.h"
+#include "frame/atividadeensinosumula.h"
 #include "frame/direitos.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -386,6 +388,33 @@ TEST_F(OutrasAtividadesTest, EachKindStoresItsOwnFields)
                                     "FROM RECITAL"))
                   .toString(),
               QStringLiteral("3/1S"));
+}
+
+// The exam's two memos open the long text on their own field, editable while
+// the exam is.
+TEST_F(OutrasAtividadesTest, ExamMemosOpenTheLongTextOnTheirField)
+{
+    abre();
+    tipo("pg0104");
+    aciona("ActionNovo");
+    for (const auto& [memo, titulo] :
+         {std::pair{"MemoObservacao", "Observação"}, {"MemoRecomendacao", "Recomendação"}}) {
+        SCOPED_TRACE(memo);
+        QTest::mouseDClick(controle<QPlainTextEdit>(memo)->viewport(), Qt::LeftButton);
+        settle();
+        auto* texto = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
+        ASSERT_NE(texto, nullptr);
+        EXPECT_EQ(texto->windowTitle(), u("Atividade de Ensino -  ") + u(titulo));
+        EXPECT_EQ(texto->Modo(), frame::TFAtividadeEnsinoSumula::Editavel);
+    }
+    auto* texto = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
+    texto->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"))->setPlainText(u("Refazer"));
+    texto->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+    settle();
+    EXPECT_EQ(controle<QPlainTextEdit>("MemoRecomendacao")->toPlainText(), u("Refazer"));
+    principal->mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
+    aciona("ActionCancelar");
 }
 
 // The grade decides the approval and locks it; with no grade it is chosen by hand.
