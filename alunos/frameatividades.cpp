@@ -272,7 +272,7 @@ void TFrameAcompanhaAtividadeEnsino::montaListas()
             QStringLiteral(", ") +
             periodo.arg(QStringLiteral("PA"), QStringLiteral("PeriodoAtividade")) +
             QStringLiteral(
-                ", AE.NomeAtividadeEnsino from ESTAGIODOCENCIA K "
+                ", AE.NomeAtividadeEnsino, K.CodTurma as TurmaEstagio from ESTAGIODOCENCIA K "
                 "join TIPORELACAO TR on TR.TipoRelacao = K.TipoRelacao "
                 "join ADMINI.v_PESSOA P on P.CodPessoa = K.CodPessoaOrientador "
                 "left join PERIODOLETIVO PM on PM.CodPeriodoLetivo = K.PeriodoLetivoValidade "
@@ -351,7 +351,7 @@ void TFrameAcompanhaAtividadeEnsino::montaListas()
     mostraColunas(QueryEstagio, {{"PeriodoMatricula", "Periodo Matricula"},
                                  {"PeriodoAtividade", "Periodo Atividade"},
                                  {"NomeAtividadeEnsino", "Nome Atividade de Ensino"},
-                                 {"CodTurma", "Turma"}});
+                                 {"TurmaEstagio", "Turma"}});
     mostraColunas(QueryPublicacao, {{"DataPublicacao", "Data Publicacao"}, {"Titulo", "Título"}});
     mostraColunas(QueryRecital, {{"DataInicio", "Data"}, {"Titulo", "Título"}});
 }

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -211,6 +212,17 @@ TEST_F(OutrasAtividadesTest, InternshipPickedSavedAndItsDuplicateRefused)
     EXPECT_EQ(estagio("CodPessoaOrientador").toInt(), 503);
     EXPECT_EQ(estagio("PeriodoLetivoValidadeTurma").toInt(), 20251);
     EXPECT_EQ(estagio("UsuarioUltimaAtu").toInt(), 501);
+    // The list names the internship by its periods, activity and class.
+    auto* grade = controle<ui::DBGrid>("DBGridEstagio");
+    QStringList colunas;
+    for (int v = 0; v < grade->horizontalHeader()->count(); ++v) {
+        const int c = grade->horizontalHeader()->logicalIndex(v);
+        if (!grade->isColumnHidden(c))
+            colunas << grade->model()->headerData(c, Qt::Horizontal).toString() + u("=") +
+                           grade->model()->index(0, c).data().toString();
+    }
+    EXPECT_EQ(colunas, (QStringList{u("Periodo Matricula=2025/1"), u("Periodo Atividade=2025/1"),
+                                    u("Nome Atividade de Ensino=Harmonia"), u("Turma=A")}));
 
     novoEstagio(20251);
     aciona("ActionSalvar");
