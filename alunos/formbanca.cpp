@@ -344,24 +344,10 @@ void TFormBanca::EscolheDiploma()
             "Clique no botão 'Incluir Diploma Legal' antes de escolher um diploma!"));
         return;
     }
-    diplomalegal::TCompDipLegal& d = *m_dipLegal;
-    if (!anterior.isEmpty())
-        d.CarregaDiplomaLegal(anterior);
-    else
-        d.CarregaDiplomaLegalComOpcoes(QString(), false, true);
-    d.setSohConsultar(false);
-    d.TipoSistemaQorva = 5;
-    d.CodOrgaoEscopo = OrgaoDoVinculo(m_contexto.db, m_codPessoa, m_nrSeqAlunoCurso);
-    if (!d.Execute())
+    const QString nova = EscolheInstrumento(
+        *m_dipLegal, anterior, OrgaoDoVinculo(m_contexto.db, m_codPessoa, m_nrSeqAlunoCurso));
+    if (nova.isEmpty())
         return;
-    struct Fim
-    {
-        diplomalegal::TCompDipLegal& d;
-        ~Fim() { d.FinalizaUso(); }
-    } fim{d};
-    if (!d.SalvaDiplomaLegal())
-        return;
-    const QString nova = d.DiplomaLegalAtual();
     if (nova != anterior) {
         m_escritos.insert(nova);
         if (m_escritos.contains(anterior))

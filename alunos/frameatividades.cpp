@@ -4,6 +4,7 @@
 #include "alunos/historicocurso.h"
 #include "alunos/instrumentobanca.h"
 #include "alunos/projetotese.h"
+#include "alunos/outrasatividades.h"
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/dados.h"
@@ -149,6 +150,7 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
         {ui->DBGridPublicacao, "DataSourcePublicacao"}, {ui->DBGridRecital, "DataSourceRecital"}};
     for (const auto& [grade, nome] : grades)
         grade->setDataSource(findChild<ui::DataSource*>(QString::fromLatin1(nome)));
+    m_outras = new TOutrasAtividades(m_contexto, *this, *ui);
     ui::bindControls(*this);
     m_tese = new TProjetoTese(m_contexto, QueryProjeto, m_fonteTese, ui->GridTese, this);
     m_tese->MontaProjeto(ui->LayoutProjeto,
@@ -255,7 +257,7 @@ void TFrameAcompanhaAtividadeEnsino::montaListas()
             QStringLiteral(", ") +
             periodo.arg(QStringLiteral("PA"), QStringLiteral("PeriodoAtividade")) +
             QStringLiteral(
-                ", AE.NomeAtividadeEnsino from ESTAGIODOCENCIA K "
+                ", AE.NomeAtividadeEnsino, K.CodTurma as TurmaEstagio from ESTAGIODOCENCIA K "
                 "join TIPORELACAO TR on TR.TipoRelacao = K.TipoRelacao "
                 "join ADMINI.v_PESSOA P on P.CodPessoa = K.CodPessoaOrientador "
                 "left join PERIODOLETIVO PM on PM.CodPeriodoLetivo = K.PeriodoLetivoValidade "
@@ -335,7 +337,7 @@ void TFrameAcompanhaAtividadeEnsino::montaListas()
     mostraColunas(QueryEstagio, {{"PeriodoMatricula", "Periodo Matricula"},
                                  {"PeriodoAtividade", "Periodo Atividade"},
                                  {"NomeAtividadeEnsino", "Nome Atividade de Ensino"},
-                                 {"CodTurma", "Turma"}});
+                                 {"TurmaEstagio", "Turma"}});
     mostraColunas(QueryPublicacao, {{"DataPublicacao", "Data Publicacao"}, {"Titulo", "Título"}});
     mostraColunas(QueryRecital, {{"DataInicio", "Data"}, {"Titulo", "Título"}});
 }
@@ -502,6 +504,7 @@ void TFrameAcompanhaAtividadeEnsino::AlteraEstadoFrame(frame::EstadoForm estado,
                                                        bool permAlterar, bool permExcluir)
 {
     m_tese->HabilitaBotoes(!frame::emEdicaoOuInclusao(estado));
+    m_outras->AlteraEstado(estado);
     frame::BarraRegistro* barra = m_contexto.barra;
     if (!barra)
         return;
@@ -520,12 +523,13 @@ void TFrameAcompanhaAtividadeEnsino::AlteraEstadoFrame(frame::EstadoForm estado,
                               .excluir = liga(temLinha && permExcluir)});
 }
 
-bool TFrameAcompanhaAtividadeEnsino::ConsisteAtividade(QWidget*& /*controle*/,
-                                                       QString& /*mensagem*/)
+bool TFrameAcompanhaAtividadeEnsino::ConsisteAtividade(QWidget*& controle, QString& mensagem)
 {
     // Each kind brings its own rules, shown by themselves.
     if (DataSetAtividade == &QueryProjeto)
         return m_tese->Consiste(teseMostrada());
+    if (DataSetAtividade && DataSetAtividade != &QueryProjeto)
+        return m_outras->Consiste(*DataSetAtividade, controle, mensagem);
     return true;
 }
 

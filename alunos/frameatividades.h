@@ -26,6 +26,7 @@ class TFrameAcompanhaAtividadeEnsino;
 namespace alunos {
 
 class TProjetoTese;
+class TOutrasAtividades;
 
 // The activities of one course link of the student ("Atividades de Aluno"):
 // thesis project, individual works, qualifying exams, teaching internships,
@@ -130,7 +131,9 @@ private:
     QPointer<frame::TFAtividadeEnsinoSumula> m_sumula;
     ui::DataSource* m_fonteTese = nullptr;
     TProjetoTese* m_tese = nullptr; // the thesis sub-tab's committee and registrations
-    bool m_abrindo = false;         // the lists are being read again
+    bool m_abrindo = false; // the lists are being read again
+    // The kinds besides the project.
+    TOutrasAtividades* m_outras = nullptr;
 };
 
 } // namespace alunos

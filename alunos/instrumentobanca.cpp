@@ -35,6 +35,29 @@ qlonglong OrgaoDoVinculo(const QSqlDatabase& base, qlonglong codPessoa, qlonglon
         .toLongLong();
 }
 
+QString EscolheInstrumento(diplomalegal::TCompDipLegal& dipLegal, const QString& atual,
+                           qlonglong orgao)
+{
+    if (!atual.isEmpty())
+        dipLegal.CarregaDiplomaLegal(atual);
+    else
+        dipLegal.CarregaDiplomaLegalComOpcoes(QString(), false, true);
+    dipLegal.setSohConsultar(false);
+    dipLegal.TipoSistemaQorva = 5;
+    dipLegal.CodOrgaoEscopo = orgao;
+    if (!dipLegal.Execute())
+        return {};
+    // Once confirmed, the dialog's use ends whatever the save does.
+    struct Fim
+    {
+        diplomalegal::TCompDipLegal& d;
+        ~Fim() { d.FinalizaUso(); }
+    } fim{dipLegal};
+    if (!dipLegal.SalvaDiplomaLegal())
+        return {};
+    return dipLegal.DiplomaLegalAtual();
+}
+
 QDate DataHomologacao(const QSqlDatabase& base, qlonglong codPessoa, qlonglong nrSeqAlunoCurso)
 {
     return db::Dialect::toDate(db::selectValue(

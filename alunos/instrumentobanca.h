@@ -20,6 +20,12 @@ void ConfiguraAtaComissao(diplomalegal::TCompDipLegal& dipLegal, const frame::Co
 // The unit of a course link's course; 0 when there is none.
 qlonglong OrgaoDoVinculo(const QSqlDatabase& base, qlonglong codPessoa, qlonglong nrSeqAlunoCurso);
 
+// Runs the instrument dialog on the instrument given (a new one when blank)
+// within the unit, and writes what was confirmed: its key, or empty when
+// the dialog was not confirmed or held nothing.
+QString EscolheInstrumento(diplomalegal::TCompDipLegal& dipLegal, const QString& atual,
+                           qlonglong orgao);
+
 // The date of a course link's homologation registration; invalid when none.
 QDate DataHomologacao(const QSqlDatabase& base, qlonglong codPessoa, qlonglong nrSeqAlunoCurso);
 

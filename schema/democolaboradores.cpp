@@ -164,11 +164,20 @@ void periodos(const QSqlDatabase& c)
     }
 }
 
+// The teachers among the servants form the functional group 60, from which
+// the teaching internships take their supervisors.
+void grupoDocente(const QSqlDatabase& c)
+{
+    db::exec(c, QStringLiteral("UPDATE ADMINI.DADOFUNCIONAL SET CodGrupo = 60 WHERE "
+                               "CodCategoria IN (15, 16)"));
+}
+
 } // namespace
 
 void insertDemoColaboradores(const QSqlDatabase& c)
 {
     tiposECategorias(c);
+    grupoDocente(c);
     aposentado(c);
     programaBolsa(c);
     periodos(c);

@@ -106,6 +106,7 @@ const char* const kFotos[] = {
     "FormHistoricoAtividade.png",
     "FormPessoaAtividades.png",
     "FormPessoaTese.png",
+    "FormPessoaEstagioDocencia.png",
     "AtividadeEnsinoSumula.png",
     "FormPessoaSituacao.png",
     "FormPessoaOrientacao.png",
@@ -717,6 +718,12 @@ void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
     settle();
     fotos.salva(*sub, "FormPessoaTese.png");
     atividades->PageControlProjeto()->setCurrentIndex(0);
+    // The same student's teaching internship.
+    QTabWidget* tipos = atividades->PageControlAtividade();
+    tipos->setCurrentWidget(atividades->findChild<QWidget*>(QStringLiteral("pg0151")));
+    settle();
+    fotos.salva(*sub, "FormPessoaEstagioDocencia.png");
+    tipos->setCurrentIndex(0);
     settle();
     atividades->AbreTextoLongo(u("Descrição"), &atividades->QueryProjeto,
                                QStringLiteral("Descricao"));
