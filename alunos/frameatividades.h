@@ -131,7 +131,7 @@ private:
     QPointer<frame::TFAtividadeEnsinoSumula> m_sumula;
     ui::DataSource* m_fonteTese = nullptr;
     TProjetoTese* m_tese = nullptr; // the thesis sub-tab's committee and registrations
-    bool m_abrindo = false; // the lists are being read again
+    bool m_abrindo = false;         // the lists are being read again
     // The kinds besides the project.
     TOutrasAtividades* m_outras = nullptr;
 };

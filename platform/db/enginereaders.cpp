@@ -948,6 +948,119 @@ PGresult* pgRun(const QSqlDatabase& database, const QString& sql, const QVariant
 
 } // namespace
 
+namespace {
+
+// A statement of db::select or db::exec prepared and bound on SQLite's own
+// interface; finalized with the object.
+struct SqliteComando
+{
+    sqlite3* h = nullptr;
+    sqlite3_stmt* st = nullptr;
+    ~SqliteComando() { sqlite3_finalize(st); }
+
+    // False when the text holds more than one statement: Qt's driver then
+    // reports it as it always did.
+    bool prepara(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+    {
+        h = sqliteHandle(database);
+        if (!h)
+            fail(QStringLiteral("Conexão SQLite indisponível."));
+        QStringList names;
+        const QByteArray text = toPositional(sql, QLatin1Char('?'), &names).toUtf8();
+        const char* tail = nullptr;
+        const int rc =
+            sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &st, &tail);
+        if (rc == SQLITE_OK && !QByteArray(tail).trimmed().isEmpty())
+            return false;
+        if (rc != SQLITE_OK)
+            falha(database, rc, sql);
+        try {
+            for (int i = 0; i < names.size(); ++i)
+                bindSqlite(h, st, i + 1, requiredParam(params, names[i]), sql);
+        } catch (const DbError& e) {
+            markStatementFailed(database, e);
+            throw;
+        }
+        return true;
+    }
+
+    // The next row, false at the end; a failure is raised.
+    bool passo(const QSqlDatabase& database, const QString& sql)
+    {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            falha(database, rc, sql);
+        return false;
+    }
+
+    [[noreturn]] void falha(const QSqlDatabase& database, int rc, const QString& sql)
+    {
+        const DbError e = sqliteError(h, rc, sql);
+        markStatementFailed(database, e);
+        throw e;
+    }
+};
+
+// One value as Qt's driver gives it: by the value's own storage class.
+QVariant sqliteVariant(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                                   sqlite3_column_bytes(st, i)));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    }
+}
+
+} // namespace
+
+bool sqliteSelect(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
+                  RowSet* out)
+{
+    SqliteComando c;
+    if (!c.prepara(database, sql, params))
+        return false;
+    const int cols = sqlite3_column_count(c.st);
+    QStringList names;
+    names.reserve(cols);
+    for (int i = 0; i < cols; ++i)
+        names.append(QString::fromUtf8(sqlite3_column_name(c.st, i)).remove(QLatin1Char('"')));
+    QList<QVariantList> rows;
+    const SqliteTicker ticker(c.h);
+    while (c.passo(database, sql)) {
+        QVariantList row;
+        row.reserve(cols);
+        for (int i = 0; i < cols; ++i)
+            row.append(sqliteVariant(c.st, i));
+        rows.append(std::move(row));
+    }
+    *out = RowSet(std::move(names), std::move(rows));
+    return true;
+}
+
+bool sqliteCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
+                   int* changed)
+{
+    SqliteComando c;
+    if (!c.prepara(database, sql, params))
+        return false;
+    const SqliteTicker ticker(c.h);
+    while (c.passo(database, sql)) {
+    }
+    *changed = sqlite3_changes(c.h);
+    return true;
+}
+
 RowSet pgSelect(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
 {
     const PgResult result(pgRun(database, sql, params));

@@ -52,4 +52,12 @@ RowSet pgSelect(const QSqlDatabase& database, const QString& sql, const QVariant
 // The same for a statement that writes: the rows it changed.
 int pgCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params);
 
+// SQLite, on the engine's own interface (Qt's driver adds its own binding
+// and caching to every statement): the same, values as Qt's driver gives
+// them. False, with nothing run, for a text of several statements.
+bool sqliteSelect(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
+                  RowSet* out);
+bool sqliteCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
+                   int* changed);
+
 } // namespace db::detail

@@ -10,6 +10,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <optional>
 
 namespace db {
 
@@ -35,12 +36,14 @@ QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Param
     return q;
 }
 
-// PostgreSQL statements with values go by libpq in one round trip; Qt's
-// driver would prepare, execute and free each one (three).
-bool direct(const QSqlDatabase& database, const QString& sql, const Params& params)
+// Statements with values go by the engines' own interfaces: on PostgreSQL
+// in one round trip (Qt's driver would prepare, execute and free each one:
+// three), on SQLite without Qt's binding and caching.
+std::optional<Engine> direct(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
-    return Dialect::of(database).engine() == Engine::Postgres &&
-           (!params.isEmpty() || !placeholderNames(sql).isEmpty());
+    if (params.isEmpty() && placeholderNames(sql).isEmpty())
+        return std::nullopt;
+    return Dialect::of(database).engine();
 }
 
 } // namespace
@@ -72,9 +75,13 @@ QSqlQuery execQuery(const QSqlDatabase& database, const QString& sql, const Para
 
 RowSet select(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
-    if (direct(database, sql, params)) {
+    if (const std::optional<Engine> e = direct(database, sql, params)) {
         GravaComandos::anota(sql, params);
-        return detail::pgSelect(database, sql, params);
+        if (*e == Engine::Postgres)
+            return detail::pgSelect(database, sql, params);
+        RowSet rows;
+        if (detail::sqliteSelect(database, sql, params, &rows))
+            return rows;
     }
     QSqlQuery q = prepared(database, sql, params);
     const QSqlRecord rec = q.record();
@@ -105,9 +112,13 @@ QVariant selectValue(const QSqlDatabase& database, const QString& sql, const Par
 
 int exec(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
-    if (direct(database, sql, params)) {
+    if (const std::optional<Engine> e = direct(database, sql, params)) {
         GravaComandos::anota(sql, params);
-        return detail::pgCommand(database, sql, params);
+        if (*e == Engine::Postgres)
+            return detail::pgCommand(database, sql, params);
+        int changed = 0;
+        if (detail::sqliteCommand(database, sql, params, &changed))
+            return changed;
     }
     return prepared(database, sql, params).numRowsAffected();
 }
