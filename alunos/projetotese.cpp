@@ -1002,8 +1002,14 @@ void TProjetoTese::incluiExaminador(db::QueryDataSet& q, db::DataSet& banca)
 // number; refused unless the project is being edited.
 bool TProjetoTese::novaLinhaBanca(db::DataSet& q, db::DataSet& banca)
 {
-    if (m_projeto.state() != db::DataSetState::Edit || !banca.isActive() || banca.isEmpty()) {
+    if (m_projeto.state() != db::DataSetState::Edit) {
         msg().plain(kForaDeEdicao, kTituloSistema);
+        return false;
+    }
+    // A project without enrolment periods has no project committee.
+    if (!banca.isActive() || banca.isEmpty()) {
+        msg().plain(t("Indique o período de matrícula tese/dissertação para banca!"),
+                    kTituloSistema);
         return false;
     }
     if (editando(q))

@@ -829,6 +829,17 @@ TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
     salva();
     EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList{u("Ata 4")});
     EXPECT_EQ(ata("Ata 3"), 1);
+
+    // A cancelled editing removes the instrument chosen for its new link.
+    aciona("ActionAlterar");
+    novaAta("Ata 5");
+    controle<QPushButton>("BotaoIncluiDiplomaTese")->click();
+    EXPECT_EQ(ata("Ata 5"), 1);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionCancelar");
+    EXPECT_EQ(ata("Ata 5"), 0);
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList{u("Ata 4")});
+    EXPECT_EQ(ata("Ata 4"), 1);
 }
 
 } // namespace
