@@ -2,14 +2,17 @@
 
 #include "alunos/comum.h"
 #include "alunos/formacompanhaprojeto.h"
-#include "alunos/formbanca.h"
+#include "alunos/formexaminador.h"
 #include "alunos/formvinculoprojetoaluno.h"
+#include "alunos/instrumentobanca.h"
 #include "bolsas/bolsasaluno.h"
+#include "components/diplomalegal/compdiplomalegal.h"
 #include "frame/biblioteca.h"
 #include "pessoas/formanotacoesalunopg.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
@@ -23,6 +26,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -39,6 +43,12 @@ const QString kAprovado = QStringLiteral("IndicadorAprovado");
 const QString kRecomendacao = QStringLiteral("IndicadorRecomendacao");
 const QString kVotoLouvor = QStringLiteral("IndicadorVotoLouvor");
 const QString kNroBiblioteca = QStringLiteral("NroSistemaBiblioteca");
+const QString kDiplomaLegal = QStringLiteral("DiplomaLegal");
+const QString kNomeExaminador = QStringLiteral("NomeExaminador");
+const QStringList kChaveAtividade = {QStringLiteral("CodPessoa"),
+                                     QStringLiteral("NrSeqAlunoCursoPG"),
+                                     QStringLiteral("NrSeqAcompanhaAtividade")};
+const QString kForaDeEdicao = QStringLiteral("Deve estar em modo de alteração!");
 
 constexpr int kRegistroDefesa = 15;
 constexpr int kRegistroHomologacao = 16;
@@ -89,8 +99,10 @@ TProjetoTese::TProjetoTese(const frame::Contexto& contexto, db::QueryDataSet& pr
                            ui::DataSource* fonteTese, QGridLayout* grade, QObject* parent)
     : QObject(parent), QueryBancaTese(contexto.db), QueryPeriodo(contexto.db),
       QueryExaminadorTese(contexto.db), QueryDiplomaTese(contexto.db),
-      QueryExaminadorPeriodo(contexto.db), m_contexto(contexto), m_projeto(projeto)
+      QueryExaminadorPeriodo(contexto.db), m_contexto(contexto), m_projeto(projeto),
+      m_dipLegal(std::make_unique<diplomalegal::TCompDipLegal>(contexto.db))
 {
+    ConfiguraAtaComissao(*m_dipLegal, m_contexto);
     montaListasBanca();
     // The greatest final committee of the project; the left join keeps one
     // line when it has none yet.
@@ -163,6 +175,7 @@ TProjetoTese::TProjetoTese(const frame::Contexto& contexto, db::QueryDataSet& pr
         for (db::DataSet* banca : {&QueryBancaTese, &QueryPeriodo})
             if (editando(*banca))
                 banca->cancel();
+        descartaLinhasBanca();
     };
 }
 
@@ -260,15 +273,34 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
     grade->addLayout(avaliacao, linha++, 1);
 
     auto* listas = new QHBoxLayout;
-    QWidget* examinadores =
-        listaSomenteLeitura(pagina, "DBGridExaminadorTese", QueryExaminadorTese);
-    listas->addWidget(examinadores, 2);
+    QWidget* examinadoresTese = examinadores(
+        pagina, "Tese", QueryExaminadorTese, QueryBancaTese,
+        "Para atualizar avaliação dê dois cliques sobre o examinador desejado!", m_edicao);
+    listas->addWidget(examinadoresTese, 2);
+    // The instrument links: the pick also shows a saved one outside edit.
+    auto* diplomas = new QVBoxLayout;
+    auto* gradeDiploma = listaSomenteLeitura(pagina, "DBGridDiplomaTese", QueryDiplomaTese);
     auto* rotuloDiploma = new QLabel(t("Diploma Legal:"), pagina);
-    listas->addWidget(rotuloDiploma);
-    listas->addWidget(listaSomenteLeitura(pagina, "DBGridDiplomaTese", QueryDiplomaTese), 1);
+    rotuloDiploma->setBuddy(gradeDiploma);
+    auto* escolhe = botao(pagina, "BotaoDiplomaTese", "...", [this] { escolheDiploma(); });
+    auto* topoDiploma = new QHBoxLayout;
+    topoDiploma->addWidget(rotuloDiploma, 1);
+    topoDiploma->addWidget(escolhe);
+    diplomas->addLayout(topoDiploma);
+    diplomas->addWidget(gradeDiploma);
+    auto* botoesDiploma = new QHBoxLayout;
+    for (QPushButton* b : {botao(pagina, "BotaoIncluiDiplomaTese", "Incluir Diploma Legal",
+                                 [this] { incluiDiploma(); }),
+                           botao(pagina, "BotaoExcluiDiplomaTese", "Excluir Diploma Legal",
+                                 [this] { excluiDiploma(); })}) {
+        botoesDiploma->addWidget(b);
+        m_edicao << b;
+    }
+    diplomas->addLayout(botoesDiploma);
+    listas->addLayout(diplomas, 1);
     auto* rotuloExaminadores = new QLabel(t("Examinadores:"), pagina);
-    rotuloExaminadores->setBuddy(examinadores);
-    grade->addWidget(rotuloExaminadores, linha, 0);
+    rotuloExaminadores->setBuddy(examinadoresTese);
+    grade->addWidget(rotuloExaminadores, linha, 0, Qt::AlignTop);
     grade->addLayout(listas, linha++, 1);
     m_edicao << homologacao << numero << defesa << local << parecer << conceito;
     mostraPares();
@@ -398,7 +430,9 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
     grade->addWidget(parecer, 1, 1, 2, 2);
     auto* rotuloExaminadores = new QLabel(t("Examinadores:"), banca);
     grade->addWidget(rotuloExaminadores, 3, 0, 1, 3);
-    grade->addWidget(listaSomenteLeitura(banca, "DBGridExaminadorPeriodo", QueryExaminadorPeriodo),
+    grade->addWidget(examinadores(banca, "Periodo", QueryExaminadorPeriodo, QueryPeriodo,
+                                  "Para atualizar avaliação dê dois cliques sobre o examinador!",
+                                  m_edicaoProjeto),
                      4, 0, 1, 3);
     situacoes->addWidget(banca, 1);
     m_edicaoProjeto << defesa << parecer;
@@ -432,6 +466,16 @@ void TProjetoTese::Abre(qlonglong codPessoa, qlonglong nrSeqAlunoCurso, qlonglon
     m_codPessoa = codPessoa;
     m_nrSeqAlunoCurso = nrSeqAlunoCurso;
     m_nrSeqProjeto = nrSeqProjeto;
+    // Reached outside an editing: what was pending was saved, and the
+    // rows are read again below.
+    for (db::QueryDataSet* q : {&QueryExaminadorTese, &QueryExaminadorPeriodo, &QueryDiplomaTese}) {
+        if (editando(*q))
+            q->cancel();
+        if (q->updatesPending())
+            q->cancelUpdates();
+    }
+    m_escritos.clear();
+    m_removidos.clear();
     // The committees as stored, whatever was typed in them.
     const db::Params chave = atividade();
     for (db::QueryDataSet* q : {&QueryBancaTese, &QueryPeriodo}) {
@@ -804,6 +848,7 @@ void TProjetoTese::gravaBancaProjeto()
                                    "NrSeqAcompanhaAtividade = :A and NrSeqBancaCursoPG = :B and "
                                    "TipoBanca = 'P'"),
              p);
+    gravaLinhasBanca(QueryExaminadorPeriodo, p.value(QStringLiteral("B")).toLongLong());
     if (!nova)
         return;
     p.insert(QStringLiteral("S"), b.field(QStringLiteral("NrSeqHistoricoProjeto")).value());
@@ -815,28 +860,57 @@ void TProjetoTese::gravaBancaProjeto()
 }
 
 // The committees' examiners, named by the university's person or by the
-// external one, and the thesis committee's instrument links.
+// external one, and the thesis committee's instrument links: cached, keyed
+// "largest plus one" (examiners within their committee, links within the
+// activity).
 void TProjetoTese::montaListasBanca()
 {
     const QString daBanca = QStringLiteral(
         " where K.CodPessoa = :P and K.NrSeqAlunoCursoPG = :N and K.NrSeqAcompanhaAtividade = :A "
         "and K.NrSeqBancaCursoPG = :B");
-    QueryExaminadorTese.setSql(
-        QStringLiteral("select CAST(CASE WHEN K.CodPessoaExaminadorQorva IS NOT NULL THEN "
-                       "P.NomePessoa ELSE X.NomePessoaExterna END AS VARCHAR(72)) AS "
-                       "NomeExaminador, K.Conceito, K.IndicadorAprovado, "
-                       "K.NrSeqExaminadorBancaCursoPG from EXAMINADORBANCACURSOPG K "
-                       "left join ADMINI.PESSOA P on P.CodPessoa = K.CodPessoaExaminadorQorva "
-                       "left join PESSOAEXTERNAENSINO X on X.CodPessoaExterna = "
-                       "K.CodExaminadorExterno") +
-        daBanca + QStringLiteral(" order by K.NrSeqExaminadorBancaCursoPG"));
-    QueryExaminadorPeriodo.setSql(QueryExaminadorTese.sql());
+    const QStringList chaveBanca = kChaveAtividade + QStringList{kNrSeqBanca};
+    const db::Dialect dialeto = db::Dialect::of(m_contexto.db);
+    const QStringList colunasExaminador = {QStringLiteral("CodPessoaExaminadorQorva"),
+                                           QStringLiteral("NrSeqColaborador"),
+                                           QStringLiteral("CodExaminadorExterno"),
+                                           kConceito,
+                                           kAprovado,
+                                           QStringLiteral("UsuarioUltimaAtualizacao"),
+                                           QStringLiteral("DataUltimaAtualizacao")};
+    const QString numeroExaminador = QStringLiteral("NrSeqExaminadorBancaCursoPG");
+    for (db::QueryDataSet* q : {&QueryExaminadorTese, &QueryExaminadorPeriodo}) {
+        q->setSql(QStringLiteral("select CAST(CASE WHEN K.CodPessoaExaminadorQorva IS NOT NULL "
+                                 "THEN P.NomePessoa ELSE X.NomePessoaExterna END AS VARCHAR(72)) "
+                                 "AS NomeExaminador, K.") +
+                  (kChaveAtividade + QStringList{kNrSeqBanca, numeroExaminador} + colunasExaminador)
+                      .join(QStringLiteral(", K.")) +
+                  QStringLiteral(" from EXAMINADORBANCACURSOPG K left join ADMINI.PESSOA P on "
+                                 "P.CodPessoa = K.CodPessoaExaminadorQorva left join "
+                                 "PESSOAEXTERNAENSINO X on X.CodPessoaExterna = "
+                                 "K.CodExaminadorExterno") +
+                  daBanca + QStringLiteral(" order by K.NrSeqExaminadorBancaCursoPG"));
+        q->setUpdateObject(
+            db::UpdateSql::forTable(dialeto, QStringLiteral("EXAMINADORBANCACURSOPG"),
+                                    chaveBanca + QStringList{numeroExaminador}, colunasExaminador));
+        q->addKeyGenerator({.field = numeroExaminador,
+                            .table = QStringLiteral("EXAMINADORBANCACURSOPG"),
+                            .scopeFields = chaveBanca});
+    }
+    const QString numeroDiploma = QStringLiteral("NrSeqDiplomaLegalBancaCursoPG");
     QueryDiplomaTese.setSql(
-        QStringLiteral("select L.IdentificacaoDocumento, K.NrSeqDiplomaLegalBancaCursoPG from "
-                       "DIPLOMALEGALBANCACURSOPG K join ADMINI.DIPLOMALEGAL L on "
+        QStringLiteral("select L.IdentificacaoDocumento, K.") +
+        (chaveBanca + QStringList{numeroDiploma, kDiplomaLegal}).join(QStringLiteral(", K.")) +
+        QStringLiteral(" from DIPLOMALEGALBANCACURSOPG K join ADMINI.DIPLOMALEGAL L on "
                        "L.DiplomaLegal = K.DiplomaLegal") +
         daBanca + QStringLiteral(" order by K.NrSeqDiplomaLegalBancaCursoPG"));
+    QueryDiplomaTese.setUpdateObject(
+        db::UpdateSql::forTable(dialeto, QStringLiteral("DIPLOMALEGALBANCACURSOPG"),
+                                chaveBanca + QStringList{numeroDiploma}, {kDiplomaLegal}));
+    QueryDiplomaTese.addKeyGenerator({.field = numeroDiploma,
+                                      .table = QStringLiteral("DIPLOMALEGALBANCACURSOPG"),
+                                      .scopeFields = kChaveAtividade});
     for (db::QueryDataSet* q : {&QueryExaminadorTese, &QueryExaminadorPeriodo, &QueryDiplomaTese}) {
+        q->setCachedUpdates(true);
         for (const char* nome : {"P", "N", "A", "B"})
             q->setParam(QString::fromLatin1(nome), 0);
         q->open();
@@ -860,6 +934,240 @@ void TProjetoTese::montaListasBanca()
             abreListaBanca(QueryExaminadorPeriodo,
                            periodo.isEmpty() ? QVariant() : periodo.field(kNrSeqBanca).value());
     };
+}
+
+QPushButton* TProjetoTese::botao(QWidget* pai, const char* nome, const char* texto,
+                                 const std::function<void()>& acao)
+{
+    auto* b = new QPushButton(t(texto), pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    connect(b, &QPushButton::clicked, this, [acao] { ui::reportErrors(acao); });
+    return b;
+}
+
+QWidget* TProjetoTese::examinadores(QWidget* pai, const char* sufixo, db::QueryDataSet& q,
+                                    db::DataSet& banca, const char* nota, QList<QWidget*>& edicao)
+{
+    auto* caixa = new QWidget(pai);
+    auto* layout = new QVBoxLayout(caixa);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* grade = qobject_cast<ui::DBGrid*>(listaSomenteLeitura(
+        caixa, qPrintable(QStringLiteral("DBGridExaminador") + QLatin1String(sufixo)), q));
+    layout->addWidget(grade);
+    auto* botoes = new QHBoxLayout;
+    const QString s = QLatin1String(sufixo);
+    auto* inclui = botao(caixa, qPrintable(QStringLiteral("BotaoIncluiExaminador") + s),
+                         "Incluir Examinador", [this, &q, &banca] { incluiExaminador(q, banca); });
+    auto* exclui = botao(caixa, qPrintable(QStringLiteral("BotaoExcluiExaminador") + s),
+                         "Excluir Examinador", [&q] {
+                             if (q.isEmpty()) {
+                                 msg().plain(t("Não há dados para exclusão!"), kTituloSistema);
+                                 return;
+                             }
+                             if (q.state() == db::DataSetState::Insert)
+                                 q.cancel();
+                             else
+                                 q.deleteRecord();
+                         });
+    botoes->addWidget(inclui);
+    botoes->addWidget(exclui);
+    botoes->addWidget(new QLabel(t(nota), caixa), 1);
+    layout->addLayout(botoes);
+    edicao << inclui << exclui;
+    grade->viewport()->installEventFilter(this);
+    m_duplosCliques.append({grade->viewport(), [this, grade, &q, inclui](const QPoint& ponto) {
+                                const QModelIndex i = grade->indexAt(ponto);
+                                if (i.isValid())
+                                    grade->setCurrentIndex(i);
+                                if (!i.isValid() || !inclui->isEnabled() || q.isEmpty() ||
+                                    q.field(kNomeExaminador).asString().trimmed().isEmpty()) {
+                                    msg().plain(kForaDeEdicao, kTituloSistema);
+                                    return;
+                                }
+                                if (!editando(q))
+                                    q.edit();
+                                abreExaminador(q);
+                            }});
+    return caixa;
+}
+
+// A new examiner of the committee shown, filled in the examiner's dialog.
+void TProjetoTese::incluiExaminador(db::QueryDataSet& q, db::DataSet& banca)
+{
+    if (novaLinhaBanca(q, banca))
+        abreExaminador(q);
+}
+
+// A new row of the committee shown, with its activity and committee
+// number; refused unless the project is being edited.
+bool TProjetoTese::novaLinhaBanca(db::DataSet& q, db::DataSet& banca)
+{
+    if (m_projeto.state() != db::DataSetState::Edit) {
+        msg().plain(kForaDeEdicao, kTituloSistema);
+        return false;
+    }
+    // A project without enrolment periods has no project committee.
+    if (!banca.isActive() || banca.isEmpty()) {
+        msg().plain(t("Indique o período de matrícula tese/dissertação para banca!"),
+                    kTituloSistema);
+        return false;
+    }
+    if (editando(q))
+        q.post();
+    q.append();
+    const db::Params chave = atividade();
+    for (const auto& [campo, parametro] :
+         {std::pair{"CodPessoa", "P"}, std::pair{"NrSeqAlunoCursoPG", "N"},
+          std::pair{"NrSeqAcompanhaAtividade", "A"}})
+        q.field(QString::fromLatin1(campo)).setValue(chave.value(QString::fromLatin1(parametro)));
+    q.field(kNrSeqBanca).setValue(banca.field(kNrSeqBanca).value());
+    return true;
+}
+
+// The dialog writes the row back on "Confirma"; any other close drops the
+// row's pending change.
+void TProjetoTese::abreExaminador(db::DataSet& q)
+{
+    TFormExaminador dialogo(m_contexto.db, m_grade->parentWidget());
+    dialogo.CarregaExaminador(q);
+    const bool confirmado = ui::DialogRunner::instance().run(dialogo) == QDialog::Accepted;
+    if (editando(q)) {
+        if (confirmado)
+            q.post();
+        else
+            q.cancel();
+    }
+}
+
+void TProjetoTese::incluiDiploma()
+{
+    db::DataSet& q = QueryDiplomaTese;
+    if (!novaLinhaBanca(q, QueryBancaTese))
+        return;
+    escolheDiploma();
+    // A link without an instrument cannot be kept.
+    if (q.state() == db::DataSetState::Insert && q.field(kDiplomaLegal).asString().isEmpty())
+        q.cancel();
+    else if (editando(q))
+        q.post();
+}
+
+// The instrument of the current link, registered at once by the dialog;
+// only shown unless the project is being edited.
+void TProjetoTese::escolheDiploma()
+{
+    db::DataSet& q = QueryDiplomaTese;
+    const QString anterior = q.isEmpty() ? QString() : q.field(kDiplomaLegal).asString();
+    if (q.state() != db::DataSetState::Insert && anterior.isEmpty()) {
+        msg().plain(t("Clique no botão 'Incluir Diploma Legal' antes de escolher um diploma!"),
+                    kTituloSistema);
+        return;
+    }
+    diplomalegal::TCompDipLegal& d = *m_dipLegal;
+    if (!anterior.isEmpty())
+        d.CarregaDiplomaLegal(anterior);
+    else
+        d.CarregaDiplomaLegalComOpcoes(QString(), false, true);
+    const bool edicao = editando(m_projeto);
+    d.setSohConsultar(!edicao);
+    d.TipoSistemaQorva = 5;
+    d.CodOrgaoEscopo = OrgaoDoVinculo(m_contexto.db, m_codPessoa, m_nrSeqAlunoCurso);
+    if (!d.Execute())
+        return;
+    struct Fim
+    {
+        diplomalegal::TCompDipLegal& d;
+        ~Fim() { d.FinalizaUso(); }
+    } fim{d};
+    if (!edicao || !d.SalvaDiplomaLegal())
+        return;
+    const QString nova = d.DiplomaLegalAtual();
+    if (nova != anterior) {
+        m_escritos.insert(nova);
+        // Chosen in this editing and replaced again: it goes now; a saved
+        // link's goes with the save.
+        if (m_escritos.contains(anterior))
+            descartaInstrumentos({anterior});
+        else if (!anterior.isEmpty())
+            m_removidos.insert(anterior);
+    }
+    if (!editando(q))
+        q.edit();
+    q.field(kDiplomaLegal).setValue(nova);
+    q.field(QStringLiteral("IdentificacaoDocumento"))
+        .setValue(db::selectValue(m_contexto.db,
+                                  QStringLiteral("select IdentificacaoDocumento from "
+                                                 "ADMINI.DIPLOMALEGAL where DiplomaLegal = :C"),
+                                  {{QStringLiteral("C"), nova}}));
+    q.post();
+}
+
+// The link goes; its instrument stays registered unless this editing
+// registered it for this link.
+void TProjetoTese::excluiDiploma()
+{
+    db::DataSet& q = QueryDiplomaTese;
+    if (q.isEmpty()) {
+        msg().plain(t("Não há dados para exclusão!"), kTituloSistema);
+        return;
+    }
+    const QString chave = q.field(kDiplomaLegal).asString();
+    const bool nova =
+        q.state() == db::DataSetState::Insert || q.updateStatus() == db::UpdateStatus::Inserted;
+    if (q.state() == db::DataSetState::Insert)
+        q.cancel();
+    else
+        q.deleteRecord();
+    if (nova)
+        descartaInstrumentos({chave});
+}
+
+void TProjetoTese::descartaInstrumentos(QSet<QString> chaves)
+{
+    for (const QString& chave : chaves) {
+        if (chave.isEmpty() || !m_escritos.contains(chave))
+            continue;
+        m_escritos.remove(chave);
+        ExcluiInstrumentoSemUso(m_contexto.db, chave);
+    }
+}
+
+// The project's editing cancelled: the examiners and links as stored, and
+// the instruments registered for links never saved removed.
+void TProjetoTese::descartaLinhasBanca()
+{
+    for (db::QueryDataSet* q : {&QueryExaminadorTese, &QueryExaminadorPeriodo, &QueryDiplomaTese}) {
+        if (editando(*q))
+            q->cancel();
+        if (q->updatesPending())
+            q->cancelUpdates();
+    }
+    descartaInstrumentos(m_escritos);
+    m_removidos.clear();
+}
+
+// Inside the save: the committee's examiners or links as changed, each
+// written row on the committee's number; the examiners carry the user.
+void TProjetoTese::gravaLinhasBanca(db::DataSet& linhas, qlonglong banca)
+{
+    if (!linhas.isActive() || !linhas.updatesPending())
+        return;
+    const bool examinador = &linhas != &QueryDiplomaTese;
+    const QVariant usuario =
+        m_contexto.usuario ? QVariant(m_contexto.usuario->CodPessoa.toLongLong()) : QVariant();
+    const QDateTime agora = db::Clock::nowOn(m_contexto.db);
+    for (linhas.first(); !linhas.eof(); linhas.next()) {
+        if (linhas.updateStatus() == db::UpdateStatus::Unmodified)
+            continue;
+        linhas.edit();
+        linhas.field(kNrSeqBanca).setValue(banca);
+        if (examinador) {
+            linhas.field(QStringLiteral("UsuarioUltimaAtualizacao")).setValue(usuario);
+            linhas.field(QStringLiteral("DataUltimaAtualizacao")).setValue(agora);
+        }
+        linhas.post();
+    }
+    linhas.applyUpdates();
 }
 
 // The list of one committee; none without a committee.
@@ -888,21 +1196,23 @@ void TProjetoTese::textoLongo(QPlainTextEdit* memo, const char* titulo, db::Data
                               const char* campo)
 {
     memo->viewport()->installEventFilter(this);
-    m_textosLongos.append({memo->viewport(), [this, titulo, dataSet, campo] {
-                               if (!TextoLongo || !dataSet->isActive() ||
-                                   (dataSet->isEmpty() && !editando(*dataSet)))
-                                   return;
-                               TextoLongo(t(titulo), dataSet, QString::fromLatin1(campo));
-                           }});
+    m_duplosCliques.append({memo->viewport(), [this, titulo, dataSet, campo](const QPoint&) {
+                                if (!TextoLongo || !dataSet->isActive() ||
+                                    (dataSet->isEmpty() && !editando(*dataSet)))
+                                    return;
+                                TextoLongo(t(titulo), dataSet, QString::fromLatin1(campo));
+                            }});
 }
 
-// A double click on a long text opens it in its own window.
+// A double click on a long text opens it in its own window; on an
+// examiner, the examiner's dialog.
 bool TProjetoTese::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::MouseButtonDblClick)
-        for (const auto& [viewport, abre] : m_textosLongos)
+        for (const auto& [viewport, abre] : m_duplosCliques)
             if (objeto == viewport) {
-                ui::reportErrors(abre);
+                const QPoint ponto = static_cast<QMouseEvent*>(evento)->position().toPoint();
+                ui::reportErrors([&abre, ponto] { abre(ponto); });
                 return true;
             }
     return QObject::eventFilter(objeto, evento);
@@ -939,6 +1249,13 @@ void TProjetoTese::gravaBanca()
                               "TipoBanca = 'F' where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
                               "NrSeqAcompanhaAtividade = :A and NrSeqBancaCursoPG = :B"),
         p);
+    const qlonglong numero = p.value(QStringLiteral("B")).toLongLong();
+    gravaLinhasBanca(QueryExaminadorTese, numero);
+    gravaLinhasBanca(QueryDiplomaTese, numero);
+    // The instruments replaced, or registered for links not kept, go when
+    // nothing names them any more.
+    for (const QString& chave : m_escritos + m_removidos)
+        ExcluiInstrumentoSemUso(base, chave);
 }
 
 void TProjetoTese::ExcluiTese(const db::Params& chave)
@@ -1018,12 +1335,6 @@ void TProjetoTese::Web()
 
 void TProjetoTese::MontaBotoes(QBoxLayout* projeto, QPushButton* visualiza, QWidget* dono)
 {
-    auto botao = [this](QWidget* pai, const char* nome, const char* texto, auto acao) {
-        auto* b = new QPushButton(t(texto), pai);
-        b->setObjectName(QString::fromLatin1(nome));
-        connect(b, &QPushButton::clicked, this, [acao] { ui::reportErrors(acao); });
-        return b;
-    };
     // Each link dialog works on the current project; without one, a notice.
     auto vinculo = [this, dono](const char* falta, auto cria) {
         return [this, dono, falta, cria] {
@@ -1081,18 +1392,6 @@ void TProjetoTese::MontaBotoes(QBoxLayout* projeto, QPushButton* visualiza, QWid
             ui::DialogRunner::instance().run(janela);
         });
     });
-    // The final committee with its examiners and instruments.
-    auto* banca = botao(m_web->parentWidget(), "BotaoBancaTese", "Banca", [this, dono] {
-        if (m_nrSeqProjeto <= 0)
-            return;
-        {
-            TFormBanca janela(m_contexto, dono, m_codPessoa, m_nrSeqAlunoCurso, m_nrSeqProjeto);
-            ui::DialogRunner::instance().run(janela);
-        }
-        Abre(m_codPessoa, m_nrSeqAlunoCurso, m_nrSeqProjeto);
-    });
-    m_gravam << banca;
-    m_grade->addWidget(banca, m_grade->rowCount(), 1, Qt::AlignLeft);
 }
 
 void TProjetoTese::HabilitaBotoes(bool navegando)

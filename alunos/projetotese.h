@@ -6,8 +6,10 @@
 
 #include <QDate>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QBoxLayout;
 class QCheckBox;
@@ -16,6 +18,9 @@ class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace diplomalegal {
+class TCompDipLegal;
+}
 namespace ui {
 class DataSource;
 }
@@ -42,9 +47,9 @@ public:
     // The project's enrolment periods in the thesis, each with its project
     // committee, newest first.
     db::QueryDataSet QueryPeriodo;
-    // Read only here: the examiners of the thesis committee and of the
-    // selected period's committee, and the thesis committee's instruments
-    // (the "Banca" window edits the thesis committee's).
+    // The examiners of the thesis committee and of the selected period's
+    // committee, and the thesis committee's instrument links: cached while
+    // the project is edited, written by its save.
     db::QueryDataSet QueryExaminadorTese;
     db::QueryDataSet QueryDiplomaTese;
     db::QueryDataSet QueryExaminadorPeriodo;
@@ -73,8 +78,8 @@ public:
     // "WEB": the thesis in the library catalogue.
     void Web();
 
-    // The buttons opening the project's dialogs: the links, the notes and
-    // the final committee; visualiza is the enrolments' button of the
+    // The buttons opening the project's dialogs: the links and the notes;
+    // visualiza is the enrolments' button of the
     // "Projeto" sub-tab, whose fields are laid out by projeto.
     void MontaBotoes(QBoxLayout* projeto, QPushButton* visualiza, QWidget* dono);
     // The dialogs that write at once follow the tab's alter right, and
@@ -113,7 +118,22 @@ private:
     void gravaBanca();
     void gravaBancaProjeto();
     bool valoresBanca(db::DataSet& b, db::Params& p);
+    void gravaLinhasBanca(db::DataSet& linhas, qlonglong banca);
     void montaListasBanca();
+    // The examiner grid of a committee with its two buttons and its note.
+    QWidget* examinadores(QWidget* pai, const char* sufixo, db::QueryDataSet& q, db::DataSet& banca,
+                          const char* nota, QList<QWidget*>& edicao);
+    QPushButton* botao(QWidget* pai, const char* nome, const char* texto,
+                       const std::function<void()>& acao);
+    void incluiExaminador(db::QueryDataSet& q, db::DataSet& banca);
+    bool novaLinhaBanca(db::DataSet& q, db::DataSet& banca);
+    void abreExaminador(db::DataSet& q);
+    void incluiDiploma();
+    void escolheDiploma();
+    void excluiDiploma();
+    // By value: the set given may be m_escritos itself.
+    void descartaInstrumentos(QSet<QString> chaves);
+    void descartaLinhasBanca();
     void abreListaBanca(db::QueryDataSet& q, const QVariant& banca);
     QWidget* listaSomenteLeitura(QWidget* pai, const char* nome, db::QueryDataSet& q);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -128,10 +148,17 @@ private:
     QList<QWidget*> m_edicao;
     QList<QWidget*> m_edicaoProjeto;
     QList<QWidget*> m_navegandoProjeto;
-    QList<QPair<QWidget*, std::function<void()>>> m_textosLongos; // viewport, opening
+    // The double clicks the tab handles itself: viewport, action at the
+    // point clicked.
+    QList<QPair<QWidget*, std::function<void(const QPoint&)>>> m_duplosCliques;
     QPushButton* m_web = nullptr;
     QGridLayout* m_grade = nullptr;
     QList<QPushButton*> m_gravam; // dialogs that write at once
+    std::unique_ptr<diplomalegal::TCompDipLegal> m_dipLegal;
+    // Instruments this editing registered, and instruments of saved links
+    // it replaced: removed when nothing names them any more.
+    QSet<QString> m_escritos;
+    QSet<QString> m_removidos;
     struct Par
     {
         QCheckBox* sim;

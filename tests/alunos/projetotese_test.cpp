@@ -1,10 +1,13 @@
+#include "alunos/formexaminador.h"
 #include "alunos/formpessoa.h"
 #include "alunos/janelas.h"
+#include "components/diplomalegal/formdiplomalegal.h"
 #include "frame/biblioteca.h"
 #include "frame/direitos.h"
 #include "platform/ui/opener.h"
 #include "tests/alunos/janelaaluno.h"
 #include "tests/support/construtores.h"
+#include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/support/seamfakes.h"
@@ -123,6 +126,92 @@ protected:
     {
         for (auto r : respostas)
             messages->answer(r);
+    }
+
+    // The texts of a grid's column, as shown.
+    QStringList coluna(const char* grade, int c = 0)
+    {
+        QStringList out;
+        QAbstractItemModel* m = controle<QTableView>(grade)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, c).data().toString();
+        return out;
+    }
+
+    // A double click on a grid's line, as a person makes it.
+    void duploClique(const char* grade, int linha)
+    {
+        auto* g = controle<QTableView>(grade);
+        janela()->resize(1200, 900);
+        settle();
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {},
+                           g->visualRect(g->model()->index(linha, 0)).center());
+        settle();
+    }
+
+    // The next examiner dialog: a person of the search by its key, when
+    // given, and the grade; then "Confirma".
+    void examinador(const char* campo, QVariant valor, const char* conceito)
+    {
+        dialogos->addScript([this, conceito, campo, valor](QDialog& d) {
+            if (campo)
+                d.findChild<QAbstractButton*>(QStringLiteral("BotaoExaminador"))->click();
+            auto* combo = d.findChild<QComboBox*>(QStringLiteral("ComboConceito"));
+            combo->setCurrentIndex(combo->findText(u(conceito)));
+            d.findChild<QAbstractButton*>(QStringLiteral("BotaoConfirma"))->click();
+        });
+        if (campo)
+            dialogos->addScript([campo = QString::fromLatin1(campo), valor](QDialog& d) {
+                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(QStringLiteral("P"));
+                d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+                escolheNaPesquisa(d, campo, valor);
+            });
+    }
+
+    // "number:code:grade" of each examiner of a committee.
+    QStringList examinadoresGravados(int banca)
+    {
+        const db::RowSet rs =
+            db::select(db,
+                       u("SELECT NrSeqExaminadorBancaCursoPG, CodPessoaExaminadorQorva, "
+                         "CodExaminadorExterno, Conceito FROM EXAMINADORBANCACURSOPG WHERE "
+                         "NrSeqBancaCursoPG = :B ORDER BY NrSeqExaminadorBancaCursoPG"),
+                       {{QStringLiteral("B"), banca}});
+        QStringList out;
+        for (int r = 0; r < rs.size(); ++r)
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(rs.value(r, 0).toLongLong())
+                       .arg(rs.value(r, rs.value(r, 1).isNull() ? 2 : 1).toLongLong())
+                       .arg(rs.value(r, 3).toString());
+        return out;
+    }
+
+    // The thesis committee 2, the project committee 1 of the only period,
+    // and two examiners to choose: Carla (503), of the university, and
+    // Paulo (7), an external person.
+    void bancasDoProjeto()
+    {
+        banca("2025-05-20");
+        exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+               "(503, 'CARLA DOCENTE', 'CARLA DOCENTE')"));
+        exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+               "NomeConsulta, Instituicao) VALUES (7, 'PAULO EXTERNO', 'PAULO EXTERNO', 'UFX')"));
+        exec(u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+               "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 1, 'P')"));
+        exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+               "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, NrSeqBancaCursoPG) VALUES "
+               "(501, 1, 1, 1, 1)"));
+    }
+
+    // Carla is the thesis committee's examiner 1, Paulo the project
+    // committee's examiner 5.
+    void examinadoresDaBanca()
+    {
+        bancasDoProjeto();
+        exec(u("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+               "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+               "CodPessoaExaminadorQorva, CodExaminadorExterno, Conceito) VALUES "
+               "(501, 1, 1, 2, 1, 503, NULL, 'A'), (501, 1, 1, 1, 5, NULL, 7, 'B')"));
     }
 };
 
@@ -422,16 +511,7 @@ TEST_F(ProjetoTeseTest, ProjectSaveCreatesTheSelectedPeriodsCommittee)
 // project sub-tab lists the examiners of the selected period's committee.
 TEST_F(ProjetoTeseTest, CommitteesListTheirExaminersAndInstruments)
 {
-    banca("2025-05-20");
-    exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-           "(503, 'CARLA DOCENTE', 'CARLA DOCENTE')"));
-    exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna) VALUES "
-           "(7, 'PAULO EXTERNO')"));
-    exec(u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
-           "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 1, 'P')"));
-    exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, NrSeqBancaCursoPG) VALUES "
-           "(501, 1, 1, 1, 1)"));
+    bancasDoProjeto();
     exec(u("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
            "CodPessoaExaminadorQorva, CodExaminadorExterno, Conceito) VALUES "
@@ -444,13 +524,6 @@ TEST_F(ProjetoTeseTest, CommitteesListTheirExaminersAndInstruments)
     exec(u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
            "DiplomaLegal) VALUES (501, 1, 1, 2, 1, 'PG00000001')"));
-    const auto coluna = [this](const char* grade, int c) {
-        QStringList out;
-        QAbstractItemModel* m = controle<QTableView>(grade)->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            out << m->index(r, c).data().toString();
-        return out;
-    };
     abreTese();
     EXPECT_EQ(coluna("DBGridExaminadorTese", 0),
               (QStringList{QStringLiteral("CARLA DOCENTE"), QStringLiteral("PAULO EXTERNO")}));
@@ -485,7 +558,7 @@ TEST_F(ProjetoTeseTest, DeletingTheProjectTakesTheLinksNotesAfterItsQuestion)
 }
 
 // The link buttons name the missing project; with one they open their
-// dialog on it, as the committee and the enrolments do.
+// dialog on it, as the enrolments do.
 TEST_F(ProjetoTeseTest, ProjectButtonsOpenTheirDialogsOnTheProject)
 {
     const struct
@@ -502,8 +575,7 @@ TEST_F(ProjetoTeseTest, ProjectButtonsOpenTheirDialogsOnTheProject)
         {"BotaoAreaConcentracao", false, "FormAreaConcentracaoAlunoPG",
          "Não há nenhum Projeto do Aluno para ser vinculado a uma Área de Concentração! "
          "Verifique."},
-        {"BotaoVisualizaMatricula", false, "FormAcompanhaProjeto", nullptr},
-        {"BotaoBancaTese", true, "FormBanca", nullptr}};
+        {"BotaoVisualizaMatricula", false, "FormAcompanhaProjeto", nullptr}};
     exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
            "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 1, 1, 1)"));
     for (const auto& c : casos) {
@@ -556,9 +628,16 @@ TEST_F(ProjetoTeseTest, SubTabsKeepTheProjectTabsRights)
             abreTese(tese);
             EXPECT_EQ(principal->acao(QStringLiteral("ActionAlterar"))->isEnabled(), altera);
             EXPECT_EQ(principal->acao(QStringLiteral("ActionExcluir"))->isEnabled(), altera);
-            EXPECT_EQ(controle<QPushButton>(tese ? "BotaoBancaTese" : "BotaoProjetoPesquisa")
-                          ->isEnabled(),
-                      altera);
+            EXPECT_EQ(controle<QPushButton>("BotaoProjetoPesquisa")->isEnabled(), altera);
+            // The committee's buttons only while the project is edited.
+            const char* inclui =
+                tese ? "BotaoIncluiExaminadorTese" : "BotaoIncluiExaminadorPeriodo";
+            EXPECT_FALSE(controle<QPushButton>(inclui)->isEnabled());
+            if (altera) {
+                aciona("ActionAlterar");
+                EXPECT_TRUE(controle<QPushButton>(inclui)->isEnabled());
+                aciona("ActionCancelar");
+            }
             janela()->parentWidget()->close();
             settle();
         }
@@ -607,6 +686,160 @@ TEST_F(ProjetoTeseTest, WebOpensTheCatalogueSearchOnlyWithNumberAndAddress)
         settle();
     }
     ui::Opener::setInstance(std::move(previo));
+}
+
+// An examiner added on either sub-tab is written by the project's save,
+// numbered within its committee; a failed save writes nothing and keeps
+// what was typed, and a removed examiner goes with the next save.
+TEST_F(ProjetoTeseTest, ExaminersAreSavedWithTheProjectWhole)
+{
+    examinadoresDaBanca();
+    const struct
+    {
+        bool tese;
+        const char* grade;
+        int banca;
+        QStringList antes, depois;
+    } casos[] = {{true,
+                  "Tese",
+                  2,
+                  {QStringLiteral("1:503:A")},
+                  {QStringLiteral("1:503:A"), QStringLiteral("2:7:C")}},
+                 {false,
+                  "Periodo",
+                  1,
+                  {QStringLiteral("5:7:B")},
+                  {QStringLiteral("5:7:B"), QStringLiteral("6:7:C")}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.grade);
+        abreTese(c.tese);
+        const QByteArray grade = QByteArray("DBGridExaminador") + c.grade;
+        const QByteArray inclui = QByteArray("BotaoIncluiExaminador") + c.grade;
+        aciona("ActionAlterar");
+        examinador("Vinculo", QStringLiteral("Externo"), "C");
+        controle<QPushButton>(inclui.constData())->click();
+        EXPECT_EQ(coluna(grade.constData()).size(), 2);
+        {
+            testsupport::FalhaAoInserir falha(principalDb,
+                                              QStringLiteral("EXAMINADORBANCACURSOPG"));
+            aciona("ActionSalvar");
+            EXPECT_FALSE(novasMensagens().isEmpty());
+        }
+        EXPECT_EQ(examinadoresGravados(c.banca), c.antes);
+        EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_EQ(coluna(grade.constData()).size(), 2);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().join(u("|")).toStdString(), "");
+        EXPECT_EQ(examinadoresGravados(c.banca), c.depois);
+
+        aciona("ActionAlterar");
+        controle<QTableView>(grade.constData())
+            ->setCurrentIndex(controle<QTableView>(grade.constData())->model()->index(1, 0));
+        controle<QPushButton>((QByteArray("BotaoExcluiExaminador") + c.grade).constData())->click();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().join(u("|")).toStdString(), "");
+        EXPECT_EQ(examinadoresGravados(c.banca), c.antes);
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
+// A double click edits an examiner only while the project is edited.
+TEST_F(ProjetoTeseTest, DoubleClickOnAnExaminerNeedsTheEditing)
+{
+    examinadoresDaBanca();
+    abreTese();
+    duploClique("DBGridExaminadorTese", 0);
+    EXPECT_EQ(novasMensagens(), QStringList{u("Deve estar em modo de alteração!")});
+    aciona("ActionAlterar");
+    examinador(nullptr, QVariant(), "B");
+    duploClique("DBGridExaminadorTese", 0);
+    EXPECT_EQ(coluna("DBGridExaminadorTese", 1), QStringList{QStringLiteral("B")});
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(examinadoresGravados(2), QStringList{QStringLiteral("1:503:B")});
+}
+
+// An instrument chosen for a new link is saved with the project; a saved
+// link given another instrument deletes the one it named unless another row
+// still names it; a link removed leaves its instrument.
+TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
+{
+    banca("2025-05-20");
+    exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+           "VALUES (16, 'Ata de Comissão')"));
+    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    // Ata 1 is named by the thesis committee and by the project committee,
+    // whose link has the activity's greatest number.
+    exec(u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+           "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 1, 'P')"));
+    exec(u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+           "DiplomaLegal) VALUES (501, 1, 1, 2, 1, 'PG00000001'), (501, 1, 1, 1, 4, "
+           "'PG00000001')"));
+    const auto novaAta = [this](const char* identificacao) {
+        dialogos->addScript([identificacao](QDialog& d) {
+            auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
+            d.findChild<QAbstractButton*>(QStringLiteral("BBNovo"))->click();
+            db::DataSet& m = dialogo.MDDipLegal;
+            m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
+            m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u(identificacao));
+            m.field(QStringLiteral("OrgaoEmissor")).setValue(1);
+            m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u("Banca"));
+            d.findChild<QAbstractButton*>(QStringLiteral("BBOk"))->click();
+        });
+    };
+    const auto ata = [this](const char* identificacao) {
+        return count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE IdentificacaoDocumento "
+                       "= '%1'")
+                         .arg(u(identificacao)));
+    };
+    const auto salva = [this] {
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+    };
+    abreTese();
+    aciona("ActionAlterar");
+    novaAta("Ata 2");
+    controle<QPushButton>("BotaoIncluiDiplomaTese")->click();
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), (QStringList{u("Ata 1"), u("Ata 2")}));
+    salva();
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE NrSeqBancaCursoPG = 2 "
+                      "AND NrSeqDiplomaLegalBancaCursoPG = 5")),
+              1);
+
+    // Each saved link is given a new instrument.
+    for (const auto& [linha, nova] : {std::pair{0, "Ata 3"}, std::pair{1, "Ata 4"}}) {
+        aciona("ActionAlterar");
+        auto* grade = controle<QTableView>("DBGridDiplomaTese");
+        grade->setCurrentIndex(grade->model()->index(linha, 0));
+        novaAta(nova);
+        controle<QPushButton>("BotaoDiplomaTese")->click();
+        salva();
+    }
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), (QStringList{u("Ata 3"), u("Ata 4")}));
+    EXPECT_EQ(ata("Ata 1"), 1);
+    EXPECT_EQ(ata("Ata 2"), 0);
+
+    aciona("ActionAlterar");
+    controle<QTableView>("DBGridDiplomaTese")
+        ->setCurrentIndex(controle<QTableView>("DBGridDiplomaTese")->model()->index(0, 0));
+    controle<QPushButton>("BotaoExcluiDiplomaTese")->click();
+    salva();
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList{u("Ata 4")});
+    EXPECT_EQ(ata("Ata 3"), 1);
+
+    // A cancelled editing removes the instrument chosen for its new link.
+    aciona("ActionAlterar");
+    novaAta("Ata 5");
+    controle<QPushButton>("BotaoIncluiDiplomaTese")->click();
+    EXPECT_EQ(ata("Ata 5"), 1);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionCancelar");
+    EXPECT_EQ(ata("Ata 5"), 0);
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList{u("Ata 4")});
+    EXPECT_EQ(ata("Ata 4"), 1);
 }
 
 } // namespace
