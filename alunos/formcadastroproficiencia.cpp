@@ -212,10 +212,12 @@ TFormCadastroProficiencia::SqlSelecao(qlonglong curso, qlonglong idioma, const Q
         s.sql += QStringLiteral(" and A.DataIngresso <= :Ate");
         s.params.insert(QStringLiteral("Ate"), ingressoAte);
     }
-    // A proficient result in the language, even an expired one, on any link.
+    // A proficient result in the language, even an expired one, on any link:
+    // looked up per student on the person's index (as NOT EXISTS, PostgreSQL
+    // reads every result of the language).
     s.sql += QStringLiteral(
-        " and not exists (select 1 from PROFICIENCIAIDIOMAPG PI where PI.CodPessoa = "
-        "A.CodPessoa and PI.CodIdioma = :Idioma and PI.Proficiente = 'S') "
+        " and (select 1 from PROFICIENCIAIDIOMAPG PI where PI.CodPessoa = A.CodPessoa and "
+        "PI.CodIdioma = :Idioma and PI.Proficiente = 'S' limit 1) is null "
         "order by P.NomePessoa desc, A.CodPessoa desc, A.DataIngresso desc, "
         "A.NrSeqAlunoCursoPG desc");
     return s;

@@ -42,13 +42,14 @@ QDate dataDe(const db::Field& f)
     return f.isNull() ? QDate() : db::Dialect::toDateTime(f.value()).date();
 }
 
-// One half of the candidates: the credentialings of the persons whose rows
-// `pessoas` joins as P (code, name and search name), valid on the day in the
-// unit; the credentialed student, course and level group named beside them.
-QString candidatos(const char* codigo, const char* pessoas, const char* vinculo)
+// One half of the candidates: the credentialings of the persons `codigo`
+// names, with the name and search name `nomes` reads (from `pessoas`, joined
+// when given), valid on the day in the unit; the credentialed student, course
+// and level group named beside them.
+QString candidatos(const char* codigo, const char* nomes, const char* pessoas, const char* vinculo)
 {
     return QStringLiteral(
-               "select %1 as CodPessoa, P.Nome as NomePessoa, P.NomeConsulta, "
+               "select %1 as CodPessoa, %4, "
                "C.EscopoCredenciamento, E.DenominacaEscopoCredenc, C.DataInicio, C.DataFim, "
                "C.CodSolCredenciamento, O.NomeOrgao, PA.NomePessoa as NomeAluno, "
                "QA.NomeCurso as NomeCursoAluno, NA.NomeNivelCursoPG, A.DataIngresso, "
@@ -68,9 +69,10 @@ QString candidatos(const char* codigo, const char* pessoas, const char* vinculo)
                "left join NIVELCURSOPG NC on NC.CodNivelCursoPG = CC.CodNivelCursoPG "
                "left join GRUPONIVELCREDENCIADO G on "
                "G.CodGrupoNivelCredenciado = C.CodGrupoNivelCredenciado "
-               "where C.EscopoCredenciamento >= 4 and C.CodOrgao = :Orgao and "
-               "C.DataInicio < :DiaSeguinte and (C.DataFim is null or C.DataFim >= :Dia)")
-        .arg(QLatin1String(codigo), QLatin1String(pessoas), QLatin1String(vinculo));
+               "where %1 is not null and C.EscopoCredenciamento >= 4 and C.CodOrgao = :Orgao "
+               "and C.DataInicio < :DiaSeguinte and (C.DataFim is null or C.DataFim >= :Dia)")
+        .arg(QLatin1String(codigo), QLatin1String(pessoas), QLatin1String(vinculo),
+             QLatin1String(nomes));
 }
 
 } // namespace
@@ -82,16 +84,21 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDOrientador()
     return localiza::DefinicaoPesquisa(
         "Selecione Orientador",
         {QStringLiteral("select * from (") +
-             candidatos("C.CodPessoa",
+             candidatos("C.CodPessoa", "P.Nome as NomePessoa, P.NomeConsulta",
                         "join (select CodPessoa, NomePessoa as Nome, NomeConsulta from "
                         "ADMINI.v_PESSOA) P on P.CodPessoa = C.CodPessoa",
                         "Servidor") +
              QStringLiteral(" union all ") +
+             // The external person (the request's key names one) is read per
+             // candidate: PostgreSQL, not knowing how few the unit's
+             // candidates are, would otherwise scan every external person for
+             // each of them.
              candidatos("C.CodExaminadorExterno",
-                        "join (select CodPessoaExterna, NomePessoaExterna as Nome, NomeConsulta "
-                        "from PESSOAEXTERNAENSINO) P on "
-                        "P.CodPessoaExterna = C.CodExaminadorExterno",
-                        "Externo") +
+                        "(select X.NomePessoaExterna from PESSOAEXTERNAENSINO X where "
+                        "X.CodPessoaExterna = C.CodExaminadorExterno) as NomePessoa, "
+                        "(select X.NomeConsulta from PESSOAEXTERNAENSINO X where "
+                        "X.CodPessoaExterna = C.CodExaminadorExterno) as NomeConsulta",
+                        "", "Externo") +
              QStringLiteral(") T"),
          QStringLiteral("order by NomePessoa, CodSolCredenciamento")},
         {Campo("CodPessoa", "Cartão Qorva").tipo("INTEGER").largura(70).visivel(),

@@ -277,6 +277,10 @@ void preparePostgres(QSqlDatabase& db, const ServerEntry& entry)
     // Only the program's own schema is on the path, so that a table of the
     // other databases written without its prefix fails here as it should.
     prepareStep(db, QStringLiteral("SET search_path TO ensinopesquisa"));
+    // The program's statements are short and interactive: compiling one with
+    // JIT, as the server does once a plan's estimate is large, costs more
+    // than running it (a unit's advisor candidates: 160 ms against 55).
+    prepareStep(db, QStringLiteral("SET jit = off"));
     // Every wait is bounded: a row another station holds locked, and any one
     // statement, as the entry says.
     prepareStep(db,

@@ -1106,16 +1106,23 @@ CREATE TABLE HISTORICOSOLCREDENCIAMENTO (
 
 -- The credentialings granted: each request whose current history row is an
 -- approved credentialing (2) or recredentialing (6), with that row's period.
+-- The current row is looked up per request on the history's key: joined,
+-- PostgreSQL hashes the whole history even for one unit's requests.
 CREATE VIEW v_CREDENCIAMENTO AS
 SELECT S.CodSolCredenciamento, S.CodPessoa, S.CodExaminadorExterno, S.CodOrgao,
-       H.DataInicio, H.DataFim, S.CodTipoVinculoCredenciado, S.EscopoCredenciamento,
+       (SELECT H.DataInicio FROM HISTORICOSOLCREDENCIAMENTO H
+        WHERE H.CodSolCredenciamento = S.CodSolCredenciamento
+        ORDER BY H.DataSolicitacao DESC LIMIT 1) AS DataInicio,
+       (SELECT H.DataFim FROM HISTORICOSOLCREDENCIAMENTO H
+        WHERE H.CodSolCredenciamento = S.CodSolCredenciamento
+        ORDER BY H.DataSolicitacao DESC LIMIT 1) AS DataFim,
+       S.CodTipoVinculoCredenciado, S.EscopoCredenciamento,
        S.CodGrupoNivelCredenciado, S.CodCurso, S.CodAtividadeEnsino, S.CodPessoaAlunoPG,
        S.NrSeqAlunoCursoPG
 FROM SOLICITACAOCREDENCIAMENTO S
-JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = S.CodSolCredenciamento
-WHERE H.DataSolicitacao = (SELECT MAX(H2.DataSolicitacao) FROM HISTORICOSOLCREDENCIAMENTO H2
-                           WHERE H2.CodSolCredenciamento = S.CodSolCredenciamento)
-  AND H.SitCredenciamento IN (2, 6);
+WHERE (SELECT H.SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO H
+       WHERE H.CodSolCredenciamento = S.CodSolCredenciamento
+       ORDER BY H.DataSolicitacao DESC LIMIT 1) IN (2, 6);
 
 -- The co-tutelle agreement of a course link: at most one per link.
 CREATE TABLE COTUTELA (

@@ -275,8 +275,8 @@ TEST_F(WaitsAndLosses, AStatementPastTheTimeLimitSaysWhichLimit)
 }
 
 // After the server ended the session outside a transaction, the next action
-// opens a new one, prepared as the first was (search path, limits, the
-// connection's own reconnect steps), and runs.
+// opens a new one, prepared as the first was (search path, limits, no JIT,
+// the connection's own reconnect steps), and runs.
 TEST_F(WaitsAndLosses, TheNextActionAfterALostSessionReconnects)
 {
     if (testsupport::testEngine() != db::Engine::Postgres)
@@ -292,6 +292,8 @@ TEST_F(WaitsAndLosses, TheNextActionAfterALostSessionReconnects)
               QStringLiteral("ensinopesquisa"));
     EXPECT_EQ(db::selectValue(station, QStringLiteral("SHOW statement_timeout")).toString(),
               QStringLiteral("1s"));
+    EXPECT_EQ(db::selectValue(station, QStringLiteral("SHOW jit")).toString(),
+              QStringLiteral("off"));
     EXPECT_EQ(db::selectValue(station, QStringLiteral("SELECT COUNT(*) FROM REFEITA")).toInt(), 0);
     EXPECT_EQ(
         db::selectValue(station, QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA")).toString(),
