@@ -13,6 +13,7 @@
 #include "ui_formancestral.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -148,9 +149,48 @@ ui::DataSource* TFormAncestral::DataSourceAtivo() const
     return ultimo;
 }
 
+namespace {
+
+// A tab widget's hidden pages keep their updates off: switching pages then
+// walks only the shown page's widgets to turn updates off and on again, not
+// those of every page (a record window has hundreds on its other tabs).
+constexpr char kPaginasOcultas[] = "trelmoPaginasOcultas";
+
+class PaginasOcultasSemAtualizacao : public QObject
+{
+public:
+    explicit PaginasOcultasSemAtualizacao(QTabWidget* abas) : QObject(abas)
+    {
+        for (int i = 0; i < abas->count(); ++i) {
+            QWidget* pagina = abas->widget(i);
+            pagina->installEventFilter(this);
+            if (pagina != abas->currentWidget())
+                pagina->setUpdatesEnabled(false);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show || evento->type() == QEvent::Hide)
+            static_cast<QWidget*>(objeto)->setUpdatesEnabled(evento->type() == QEvent::Show);
+        return false;
+    }
+};
+
+} // namespace
+
 void TFormAncestral::DeclaraAbas(QTabWidget* abas, std::vector<ParteRegistro> partes,
                                  const QString& recusaTroca)
 {
+    // The tabs inside its pages as well, declared or not.
+    QList<QTabWidget*> todas = abas->findChildren<QTabWidget*>();
+    todas.prepend(abas);
+    for (QTabWidget* t : todas)
+        if (!t->property(kPaginasOcultas).toBool()) {
+            t->setProperty(kPaginasOcultas, true);
+            new PaginasOcultasSemAtualizacao(t);
+        }
     if (m_abas.empty())
         m_codigoJanela = m_identificacao;
     auto declaradas = std::make_unique<Abas>();

@@ -220,6 +220,31 @@ TEST_F(PartesTest, TheShownPageGivesTheCodeTheDatasetAndTheToolbar)
     EXPECT_EQ(j->DataSetAtivo(), &j->query());
 }
 
+// Hidden pages keep their updates off (switching then walks only the page on
+// view); a page shown, nested or not, takes them again.
+TEST_F(PartesTest, OnlyThePagesOnViewTakeUpdates)
+{
+    JanelaPartes* j = abre();
+    ASSERT_NE(j, nullptr);
+    const auto soAVista = [](QTabWidget* abas) {
+        for (int i = 0; i < abas->count(); ++i)
+            EXPECT_EQ(abas->widget(i)->updatesEnabled(), abas->widget(i)->isVisible())
+                << qPrintable(abas->objectName()) << " " << i;
+    };
+    soAVista(j->abas);
+    clica(j->abas, 1);
+    soAVista(j->abas);
+    soAVista(j->subAbas);
+    clica(j->subAbas, 1);
+    soAVista(j->subAbas);
+    EXPECT_TRUE(j->subAbas->currentWidget()->updatesEnabled());
+    clica(j->abas, 0);
+    soAVista(j->abas);
+    EXPECT_FALSE(j->subAbas->currentWidget()->updatesEnabled());
+    clica(j->abas, 1);
+    EXPECT_TRUE(j->subAbas->currentWidget()->updatesEnabled());
+}
+
 TEST_F(PartesTest, AnEditedRecordKeepsItsPageAndItsControlsFollowTheState)
 {
     JanelaPartes* j = abre();
