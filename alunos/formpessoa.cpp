@@ -1,5 +1,6 @@
 #include "alunos/formpessoa.h"
 
+#include "alunos/abahistorico.h"
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
 #include "alunos/comum.h"
@@ -152,7 +153,9 @@ void TFormPessoa::montaAbas()
     poeNaPagina(ui->pg0096, m_proficiencia);
     m_abasVinculo[ui->pg0096] = m_proficiencia;
 
-    for (QWidget* pagina : {ui->pg0080, ui->pg0078, ui->pg0079, ui->pg0093, ui->pg0156}) {
+    montaHistorico();
+
+    for (QWidget* pagina : {ui->pg0093, ui->pg0156}) {
         auto* aba = new TAbaVinculoAluno;
         aba->setObjectName(QStringLiteral("Aba") + pagina->objectName());
         poeNaPagina(pagina, aba);
@@ -228,11 +231,10 @@ void TFormPessoa::declaraAbas()
     DeclaraAbas(m_atividades->PageControlAtividade(), m_atividades->Partes(), kRecusaTroca);
     DeclaraAbas(m_atividades->PageControlProjeto(), m_atividades->PartesProjeto(), kRecusaTroca);
     DeclaraAbas(m_proficiencia->PageControlProficiencia(), m_proficiencia->Partes(), {});
-    std::vector<frame::ParteRegistro> historico;
-    for (QWidget* p : {ui->pg0080, ui->pg0078, ui->pg0079})
-        historico.push_back(
-            {.pagina = p, .codigo = p->objectName(), .estado = [navegando] { return navegando; }});
-    DeclaraAbas(ui->PageControlHistorico, std::move(historico), kRecusaTroca);
+    DeclaraAbas(ui->PageControlHistorico,
+                {m_historicoTurma->Parte(ui->pg0080), m_atividadeAcademica->Parte(ui->pg0078),
+                 m_creditoExterno->Parte(ui->pg0079)},
+                kRecusaTroca);
 }
 
 void TFormPessoa::ligaControles()
@@ -577,6 +579,16 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
     } else if (naAbaProficiencia()) {
         EntregaVinculo();
         m_proficiencia->AlteraEstadoFrame(estado, direitos());
+    } else if (QWidget* historico = abaHistorico()) {
+        db::DataSet* q = historico == ui->pg0080 ? &m_historicoTurma->QueryHistoricoTurma
+                         : historico == ui->pg0078
+                             ? &m_atividadeAcademica->QueryHistoricoAtividadeAcademica
+                             : &m_creditoExterno->QueryHistoricoAtividadeExtra;
+        const bool vinculo = m_historicoTurma->Vinculo().NrSeqAlunoCursoPG > 0;
+        const bool temLinha = vinculo && q->isActive() && !q->isEmpty();
+        Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
+                           .alterar = liga(temLinha && direitos().alterar),
+                           .excluir = liga(temLinha && direitos().excluir)});
     } else if (!naAbaAtividades()) {
         // The bonds are read only; the tabs of a link are filled elsewhere.
         Estado_dos_Botoes({});
@@ -595,6 +607,12 @@ bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString&
         return m_atividades->ConsisteAtividade(controle, mensagem);
     if (naAbaProficiencia())
         return m_proficiencia->ConsisteProficiencia(controle, mensagem);
+    if (abaHistorico() == ui->pg0080)
+        return MatriculaRepetida(controle, mensagem);
+    if (abaHistorico() == ui->pg0078)
+        return m_atividadeAcademica->ConsisteAtividade(controle, mensagem);
+    if (abaHistorico() == ui->pg0079)
+        return m_creditoExterno->ConsisteAtividadeExtra(controle, mensagem);
     return true;
 }
 

@@ -27,6 +27,9 @@ class TFormPessoa;
 
 namespace alunos {
 
+class TAbaAtividadeAcademica;
+class TAbaCreditoExterno;
+class TAbaHistoricoTurma;
 class TAbaIngresso;
 class TAbaSituacao;
 class TFrameAcompanhaAtividadeEnsino;
@@ -91,9 +94,13 @@ public:
     TAbaSituacao* Situacao() const { return m_situacao; }
     TFrameAcompanhaAtividadeEnsino* Atividades() const { return m_atividades; }
     TFrameProficienciaAluno* Proficiencia() const { return m_proficiencia; }
+    TAbaHistoricoTurma* HistoricoTurma() const { return m_historicoTurma; }
+    TAbaAtividadeAcademica* AtividadeAcademica() const { return m_atividadeAcademica; }
+    TAbaCreditoExterno* CreditoExterno() const { return m_creditoExterno; }
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
+    bool PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta) override;
     bool PodeTrocarDeAba(QString& recusa) const override;
     void AbaMostrada(const frame::ParteRegistro& parte) override;
     void FormActivate() override;
@@ -110,6 +117,13 @@ private:
     bool naAbaSituacao() const;
     bool naAbaAtividades() const;
     bool naAbaProficiencia() const;
+    // The sub-tab of the histories on view, or null on another tab.
+    QWidget* abaHistorico() const;
+    void montaHistorico();
+    // The history sub-tab's list again, on the row just saved.
+    void ReabreHistorico();
+    // A second enrolment of the link in the class, after its message.
+    bool MatriculaRepetida(QWidget*& controle, QString& mensagem);
     void CarregaFoto();
     void MostraTitulo();
     void NovaPessoa(const pessoas::TFormInclusaoPessoa& busca);
@@ -135,6 +149,9 @@ private:
     TAbaSituacao* m_situacao = nullptr;
     TFrameAcompanhaAtividadeEnsino* m_atividades = nullptr;
     TFrameProficienciaAluno* m_proficiencia = nullptr;
+    TAbaHistoricoTurma* m_historicoTurma = nullptr;
+    TAbaAtividadeAcademica* m_atividadeAcademica = nullptr;
+    TAbaCreditoExterno* m_creditoExterno = nullptr;
     // The tabs that show what hangs on the current link, by page.
     std::map<QWidget*, TAbaVinculoAluno*> m_abasVinculo;
     qlonglong m_codPessoa = 0;

@@ -1,5 +1,6 @@
 // The record steps of the student window by tab: insert, edit, save, cancel
 // and delete, with the person's and the link's checks.
+#include "alunos/abahistorico.h"
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
 #include "alunos/comum.h"
@@ -97,7 +98,8 @@ void TFormPessoa::Inclusao()
             TFormAncestral::Inclusao();
         return;
     }
-    if (naAbaProficiencia()) {
+    if (naAbaProficiencia() || abaHistorico()) {
+        // Every tab of a link is handed the same link.
         if (m_proficiencia->Vinculo().NrSeqAlunoCursoPG > 0)
             TFormAncestral::Inclusao();
         return;
@@ -187,7 +189,8 @@ void TFormPessoa::Alteracao()
         TFormAncestral::Alteracao();
         return;
     }
-    if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao() || naAbaAtividades())
+    if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() ||
+        abaHistorico())
         TFormAncestral::Alteracao();
 }
 
@@ -242,6 +245,14 @@ void TFormPessoa::Salvamento()
                  q.field(QStringLiteral("NrSeqAlunoCursoPG")).value(),
                  q.field(QStringLiteral("CodIdioma")).value(),
                  q.field(QStringLiteral("NrSeqProficienciaPG")).value()});
+        return;
+    }
+    if (QWidget* historico = abaHistorico()) {
+        // The enrolment's own rules come before the window's.
+        if (historico == ui->pg0080 && !m_historicoTurma->ConsisteMatricula())
+            return;
+        TFormAncestral::Salvamento();
+        ReabreHistorico();
         return;
     }
     if (abaAtual() == AbaEndereco || naAbaCoTutela())
@@ -463,7 +474,8 @@ void TFormPessoa::Cancelamento()
     } else if (abaAtual() == AbaEndereco &&
                ui->PageControlEndereco->currentWidget() != ui->pg0075) {
         TFormAncestral::Cancelamento();
-    } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() || naAbaProficiencia()) {
+    } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() || naAbaProficiencia() ||
+               abaHistorico()) {
         TFormAncestral::Cancelamento();
     }
     if (emEdicao(&links))
@@ -490,6 +502,11 @@ void TFormPessoa::Exclusao()
     }
     if (naAbaProficiencia()) {
         m_proficiencia->ConsisteAlteracaoProficiencia();
+        TFormAncestral::Exclusao();
+        AlteraEstadoForm(EstadoForm::Navegando);
+        return;
+    }
+    if (abaHistorico()) {
         TFormAncestral::Exclusao();
         AlteraEstadoForm(EstadoForm::Navegando);
         return;

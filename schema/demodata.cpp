@@ -384,6 +384,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoAlunos(database);
     insertDemoAtividades(database);
     insertDemoProficiencia(database);
+    insertDemoHistorico(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)
