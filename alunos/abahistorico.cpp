@@ -1,7 +1,9 @@
 #include "alunos/abahistorico.h"
 
 #include "alunos/comum.h"
+#include "cursos/colunasgrade.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -31,7 +33,7 @@ void TAbaHistorico::MostraVinculo(const VinculoAluno& vinculo, frame::EstadoForm
         Abre();
 }
 
-void TAbaHistorico::AbreLista(std::initializer_list<std::pair<const char*, const char*>> colunas)
+void TAbaHistorico::AbreLista(ui::DBGrid* grade, std::initializer_list<cursos::Coluna> colunas)
 {
     db::QueryDataSet& q = m_lista;
     if (editando(q))
@@ -42,13 +44,9 @@ void TAbaHistorico::AbreLista(std::initializer_list<std::pair<const char*, const
     if (m_doVinculo)
         q.setParam(QStringLiteral("NrSeqAlunoCursoPG"), Vinculo().NrSeqAlunoCursoPG);
     releParametros(q);
-    for (int i = 0; i < q.fieldCount(); ++i)
-        q.field(i).setVisible(false);
-    for (const auto& [nome, titulo] : colunas) {
-        const db::Field f = q.field(QString::fromLatin1(nome));
-        f.setVisible(true);
-        f.setDisplayLabel(t(titulo));
-    }
+    cursos::MostraColunas(grade, colunas);
+    // A link has some dozens of rows: the columns fit what they show.
+    grade->resizeColumnsToContents();
 }
 
 void TAbaHistorico::Liga(QAbstractButton* botao, std::function<void()> passo)

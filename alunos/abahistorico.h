@@ -8,13 +8,18 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <utility>
 
 class QAbstractButton;
+namespace cursos {
+struct Coluna;
+}
+namespace ui {
+class DBGrid;
+}
 
 namespace ui {
 class DataSource;
-}
+} // namespace ui
 namespace Ui {
 class TAbaHistoricoTurma;
 class TAbaAtividadeAcademica;
@@ -51,7 +56,7 @@ protected:
     // The widget the sub-tab's layout is set up on.
     QWidget* Corpo();
     // Reads the list for the owner, in place; the grid shows these columns.
-    void AbreLista(std::initializer_list<std::pair<const char*, const char*>> colunas);
+    void AbreLista(ui::DBGrid* grade, std::initializer_list<cursos::Coluna> colunas);
     // A picker's button runs the step, its errors said to the person.
     void Liga(QAbstractButton* botao, std::function<void()> passo);
     // The situations' list (TIPORELACAO), open, under the data source's name.

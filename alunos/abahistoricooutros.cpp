@@ -3,6 +3,7 @@
 #include "alunos/abahistorico.h"
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
+#include "cursos/colunasgrade.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -172,11 +173,11 @@ frame::ParteRegistro TAbaAtividadeAcademica::Parte(QWidget* pagina)
 
 void TAbaAtividadeAcademica::Abre()
 {
-    AbreLista({{"DataInicio", "Início"},
-               {"DataFim", "Fim"},
-               {"Conceito", "Conceito"},
-               {"NomeAtividade", "Atividade"},
-               {"NomeCurso", "Curso"}});
+    AbreLista(ui->DBGrid2, {{"DataInicio", "Início"},
+                            {"DataFim", "Fim"},
+                            {"Conceito", "Conceito"},
+                            {"NomeAtividade", "Atividade"},
+                            {"NomeCurso", "Curso"}});
 }
 
 bool TAbaAtividadeAcademica::ConsisteAtividade(QWidget*& controle, QString& mensagem)
@@ -399,7 +400,8 @@ frame::ParteRegistro TAbaCreditoExterno::Parte(QWidget* pagina)
 
 void TAbaCreditoExterno::Abre()
 {
-    AbreLista({{"DataInicio", "Início"}, {"DataFim", "Fim"}, {"NomeAtividadeExtra", "Atividade"}});
+    AbreLista(ui->DBGrid3,
+              {{"DataInicio", "Início"}, {"DataFim", "Fim"}, {"NomeAtividadeExtra", "Atividade"}});
 }
 
 bool TAbaCreditoExterno::ConsisteAtividadeExtra(QWidget*& controle, QString& mensagem)

@@ -2,6 +2,7 @@
 #include "alunos/comum.h"
 #include "alunos/historicocurso.h"
 #include "components/localiza/pesquisa.h"
+#include "cursos/colunasgrade.h"
 #include "frame/dados.h"
 #include "frame/diversasutils.h"
 #include "platform/db/clock.h"
@@ -164,13 +165,13 @@ frame::ParteRegistro TAbaHistoricoTurma::Parte(QWidget* pagina)
 
 void TAbaHistoricoTurma::Abre()
 {
-    AbreLista({{"PeriodoExtenso", "Período"},
-               {"SiglaAtividadeEnsino", "Sigla"},
-               {"Nome", "Atividade de Ensino"},
-               {"CodTurma", "Turma"},
-               {"Conceito", "Conceito"},
-               {"NomeOrgao", "Órgão"},
-               {"Creditos", "Créditos"}});
+    AbreLista(ui->GridHistoricoTurma, {{"PeriodoExtenso", "Período"},
+                                       {"SiglaAtividadeEnsino", "Sigla"},
+                                       {"Nome", "Atividade de Ensino"},
+                                       {"CodTurma", "Turma"},
+                                       {"Conceito", "Conceito"},
+                                       {"NomeOrgao", "Órgão"},
+                                       {"Creditos", "Créditos"}});
 }
 
 qlonglong TAbaHistoricoTurma::orgaoVinculo()

@@ -88,23 +88,26 @@ void insertDemoHistorico(const QSqlDatabase& c)
     const db::RowSet periodos = db::select(
         c, QStringLiteral("SELECT CodPeriodoLetivo FROM PERIODOLETIVO WHERE SiglaPeriodo = 'S' "
                           "AND AnoPeriodo BETWEEN 2025 AND 2026 ORDER BY CodPeriodoLetivo"));
-    // The first twelve students' newest links, with their course's unit.
+    // The first twelve stricto-sensu students' newest links, with their
+    // course's unit.
     const db::RowSet vinculos = db::select(
         c,
         QStringLiteral("SELECT AC.CodPessoa, AC.NrSeqAlunoCursoPG, AC.CodCurso, AC.DataIngresso, "
                        "C.CodOrgao FROM ALUNOCURSOPG AC JOIN CURSOPG C ON C.CodCurso = "
-                       "AC.CodCurso WHERE AC.NrSeqAlunoCursoPG = (SELECT MAX(X.NrSeqAlunoCursoPG) "
-                       "FROM ALUNOCURSOPG X WHERE X.CodPessoa = AC.CodPessoa) AND C.CodOrgao <> "
-                       "1 ORDER BY AC.CodPessoa LIMIT 12"));
+                       "AC.CodCurso JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = C.CodNivelCursoPG "
+                       "WHERE N.AmbitoNivelCursoPG = 'S' AND AC.NrSeqAlunoCursoPG = (SELECT "
+                       "MAX(X.NrSeqAlunoCursoPG) FROM ALUNOCURSOPG X WHERE X.CodPessoa = "
+                       "AC.CodPessoa) AND C.CodOrgao <> 1 ORDER BY AC.CodPessoa LIMIT 12"));
     const char* conceitos[] = {"A", "B", "C", "A", "FF"};
     for (int v = 0; v < vinculos.size(); ++v) {
         const qlonglong pessoa = vinculos.integer(v, QStringLiteral("CodPessoa"));
         const qlonglong nr = vinculos.integer(v, QStringLiteral("NrSeqAlunoCursoPG"));
+        // Activities of the link's unit first.
         const db::RowSet atividades = db::select(
             c,
-            QStringLiteral("SELECT CodAtividadeEnsino FROM ATIVIDADEENSINO WHERE CodOrgao = :O "
-                           "AND CodNivelCurso = 2 AND PeriodoLetivoFim IS NULL ORDER BY "
-                           "CodAtividadeEnsino LIMIT 3"),
+            QStringLiteral("SELECT CodAtividadeEnsino, CASE WHEN CodOrgao = :O THEN 0 ELSE 1 END "
+                           "AS Outra FROM ATIVIDADEENSINO WHERE CodNivelCurso = 2 AND "
+                           "PeriodoLetivoFim IS NULL ORDER BY Outra, CodAtividadeEnsino LIMIT 3"),
             {{QStringLiteral("O"), vinculos.value(v, QStringLiteral("CodOrgao"))}});
         for (int p = 0; p < periodos.size(); ++p) {
             for (int a = 0; a < atividades.size(); ++a) {
