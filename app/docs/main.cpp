@@ -5,8 +5,8 @@
 //
 // The demonstration databases are created in a private temporary folder with
 // a password of the program's own; nothing of the user's data is read.
-#include "alunos/formbanca.h"
 #include "alunos/abaingresso.h"
+#include "alunos/formbanca.h"
 #include "alunos/formcadastroproficiencia.h"
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
