@@ -3,6 +3,7 @@
 #include "alunos/janelas.h"
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -420,6 +422,61 @@ TEST_F(HistoricoTest, AcademicActivityWithAGradeNeedsAnEnd)
               "HISTORIATIVIDACADEMICA"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.rows().first(), (QVariantList{2, 1, 100, 1}));
+}
+
+// External credits are numbered over the person's links; what a row's
+// indicators count must be filled; a deleted one takes its history rows.
+TEST_F(HistoricoTest, ExternalCreditIsNumberedPerPersonAndTakesItsHistoryRowsAlong)
+{
+    exec(u("INSERT INTO TIPOATIVIDADEEXTRA (CodTipoAtividadeExtra, TipoAtividadeExtra) VALUES "
+           "(1, 'Curso de extensão')"));
+    exec(u("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, CodCurso, "
+           "NomeAtividadeExtra, DataInicio) VALUES (501, 3, 100, 'Acústica', '2019-04-01')"));
+    abre();
+    subAba("pg0079");
+    QWidget* aba = janela()->CreditoExterno();
+    const auto campo = [aba](const char* nome) {
+        return aba->findChild<QWidget*>(QString::fromLatin1(nome));
+    };
+    novasMensagens();
+    aciona("ActionNovo");
+    digita(static_cast<QLineEdit*>(campo("EditAtividadeExtra")), QStringLiteral("Topicos de Harmonia"));
+    for (const char* indicador : {"EditIndConceito", "EditIndCredito", "EditIndHistorico"})
+        static_cast<ui::DBRadioGroup*>(campo(indicador))->button(0)->click();
+    escolhePelo("BotaoEditValidadePeriodo", "CodPeriodoLetivo", kPeriodo);
+    escolhePelo("BotaoRxDBComboEdit8", "CodTipoAtividadeExtra", 1);
+    const struct
+    {
+        const char* campo;
+        const char* valor;
+        QString mensagem;
+    } faltas[] = {
+        {"EditConceito", "B", u("Campo 'Conceito' deve ser preenchido! Verifique.")},
+        {"EditNroCreditos", "4", u("Campo 'Número de Créditos' deve ser preenchido! Verifique.")},
+        {"EditCargaHoraria", "60", u("Campo 'Carga Horária' deve ser preenchido! Verifique.")}};
+    for (const auto& f : faltas) {
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{f.mensagem});
+        if (auto* combo = qobject_cast<QComboBox*>(campo(f.campo)))
+            escolhe(combo, QString::fromLatin1(f.valor));
+        else
+            digita(static_cast<QLineEdit*>(campo(f.campo)), QString::fromLatin1(f.valor));
+    }
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet r = db::select(
+        db, u("SELECT CodAtividadeExtra, CodCurso, Conceito, NrCreditos, CargaHoraria FROM "
+              "HISTORICOATIVIDADEEXTRA WHERE CodPessoa = 501 AND NomeAtividadeExtra LIKE 'T%'"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.rows().first(), (QVariantList{4, 100, QStringLiteral("B"), 4, 60}));
+    exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqHistoricoCurso, CodAtividadeExtra) VALUES (501, 2, 1, 4), (501, 1, 1, 3)"));
+    auto& q = janela()->CreditoExterno()->QueryHistoricoAtividadeExtra;
+    ASSERT_TRUE(q.locate(QStringLiteral("CodAtividadeExtra"), 4));
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOATIVIDADEEXTRA WHERE CodPessoa = 501")), 1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501")), 1);
 }
 
 } // namespace
