@@ -440,7 +440,8 @@ TEST_F(HistoricoTest, ExternalCreditIsNumberedPerPersonAndTakesItsHistoryRowsAlo
     };
     novasMensagens();
     aciona("ActionNovo");
-    digita(static_cast<QLineEdit*>(campo("EditAtividadeExtra")), QStringLiteral("Topicos de Harmonia"));
+    digita(static_cast<QLineEdit*>(campo("EditAtividadeExtra")),
+           QStringLiteral("Topicos de Harmonia"));
     for (const char* indicador : {"EditIndConceito", "EditIndCredito", "EditIndHistorico"})
         static_cast<ui::DBRadioGroup*>(campo(indicador))->button(0)->click();
     escolhePelo("BotaoEditValidadePeriodo", "CodPeriodoLetivo", kPeriodo);
