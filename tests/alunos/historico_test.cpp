@@ -480,4 +480,44 @@ TEST_F(HistoricoTest, ExternalCreditIsNumberedPerPersonAndTakesItsHistoryRowsAlo
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501")), 1);
 }
 
+// A user who does not see every unit only looks at the enrolments in
+// activities of units outside the rights table.
+TEST_F(HistoricoTest, GridClickOnAnotherUnitsEnrolmentTurnsTheRecordActionsOff)
+{
+    testsupport::insere(db,
+                        testsupport::Unidade{.codigo = 30, .nome = u("Unidade C"), .superior = 1});
+    exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+           "SiglaAtividadeEnsino, CodOrgao, CodNivelCurso) VALUES (1002, 'Acústica', 'FIS001', "
+           "30, 2)"));
+    exec(u("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+           "PeriodoLetivoValidade) VALUES (1002, 'A', 1, 2026012)"));
+    matriculaDireta(501, 1000, "A", 6, 2);
+    matriculaDireta(501, 1002, "A", 6, 2);
+    const QList<frame::Permissao> permissoes = {{QStringLiteral("pg0025"), true, true, true},
+                                                {QStringLiteral("pg0073"), true, true, true},
+                                                {QStringLiteral("pg0080"), true, true, true},
+                                                {QStringLiteral("pg0074"), true, true, true}};
+    principal->usuario.Gerencia = false;
+    principal->usuario.EscopoTotal = false;
+    principal->usuario.Permissoes = permissoes;
+    db::execIgnoringError(principalDb, QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
+    frame::criaTabelaDireitos(principalDb, {{10, QStringLiteral("E")}}, permissoes);
+    abre();
+    auto* grade = controle<ui::DBGrid>("GridHistoricoTurma");
+    const auto clica = [&](int atividade) {
+        ASSERT_TRUE(turmas().locate(QStringLiteral("CodAtividadeEnsino"), atividade));
+        const int linha = turmas().recNo() - 1;
+        int coluna = 0; // the first column the grid shows
+        while (grade->isColumnHidden(coluna))
+            ++coluna;
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(linha, coluna)).center());
+        settle();
+    };
+    clica(1002);
+    EXPECT_EQ(barra(), QStringLiteral("00000"));
+    clica(1000);
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+}
+
 } // namespace
