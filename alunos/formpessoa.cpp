@@ -579,13 +579,11 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
     } else if (naAbaProficiencia()) {
         EntregaVinculo();
         m_proficiencia->AlteraEstadoFrame(estado, direitos());
-    } else if (QWidget* historico = abaHistorico()) {
-        db::DataSet* q = historico == ui->pg0080 ? &m_historicoTurma->QueryHistoricoTurma
-                         : historico == ui->pg0078
-                             ? &m_atividadeAcademica->QueryHistoricoAtividadeAcademica
-                             : &m_creditoExterno->QueryHistoricoAtividadeExtra;
+    } else if (abaHistorico()) {
+        // The sub-tab's list is the active dataset.
+        const db::DataSet* q = DataSetAtivo();
         const bool vinculo = m_historicoTurma->Vinculo().NrSeqAlunoCursoPG > 0;
-        const bool temLinha = vinculo && q->isActive() && !q->isEmpty();
+        const bool temLinha = vinculo && q && q->isActive() && !q->isEmpty();
         Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
                            .alterar = liga(temLinha && direitos().alterar),
                            .excluir = liga(temLinha && direitos().excluir)});
