@@ -44,9 +44,23 @@ void TAbaHistorico::AbreLista(ui::DBGrid* grade, std::initializer_list<cursos::C
     if (m_doVinculo)
         q.setParam(QStringLiteral("NrSeqAlunoCursoPG"), Vinculo().NrSeqAlunoCursoPG);
     releParametros(q);
+    if (m_colunasAjustadas)
+        return;
+    // Once: the grid's columns, and the other fields out of its model from
+    // the next reading on; the widths fit the first rows shown, as measuring
+    // every row at each reading would cost more than the reading.
     cursos::MostraColunas(grade, colunas);
-    // A link has some dozens of rows: the columns fit what they show.
-    grade->resizeColumnsToContents();
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        bool mostra = false;
+        for (const cursos::Coluna& c : colunas)
+            mostra = mostra ||
+                     q.fieldDef(i).name.compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0;
+        q.field(i).setVisible(mostra);
+    }
+    if (!q.isEmpty()) {
+        grade->resizeColumnsToContents();
+        m_colunasAjustadas = true;
+    }
 }
 
 void TAbaHistorico::Liga(QAbstractButton* botao, std::function<void()> passo)

@@ -68,6 +68,7 @@ protected:
 private:
     db::QueryDataSet& m_lista;
     bool m_doVinculo;
+    bool m_colunasAjustadas = false;
 };
 
 // The enrolments of the current course link in classes ("Atividade

@@ -518,6 +518,14 @@ TEST_F(HistoricoTest, GridClickOnAnotherUnitsEnrolmentTurnsTheRecordActionsOff)
     EXPECT_EQ(barra(), QStringLiteral("00000"));
     clica(1000);
     EXPECT_EQ(barra(), QStringLiteral("11100"));
+    // Read again, the list keeps its seven columns.
+    janela()->PageControlAluno()->setCurrentIndex(TFormPessoa::AbaIdentificacao);
+    janela()->PageControlAluno()->setCurrentIndex(TFormPessoa::AbaHistorico);
+    settle();
+    int colunas = 0;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        colunas += grade->isColumnHidden(c) || grade->columnWidth(c) == 0 ? 0 : 1;
+    EXPECT_EQ(colunas, 7);
 }
 
 } // namespace
