@@ -1,6 +1,7 @@
 #include "alunos/formpessoa.h"
 
 #include "alunos/abacurriculo.h"
+#include "alunos/abahistorico.h"
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
 #include "alunos/comum.h"
@@ -164,12 +165,7 @@ void TFormPessoa::montaAbas()
     poeNaPagina(ui->pg0096, m_proficiencia);
     m_abasVinculo[ui->pg0096] = m_proficiencia;
 
-    for (QWidget* pagina : {ui->pg0080, ui->pg0078, ui->pg0079}) {
-        auto* aba = new TAbaVinculoAluno;
-        aba->setObjectName(QStringLiteral("Aba") + pagina->objectName());
-        poeNaPagina(pagina, aba);
-        m_abasVinculo[pagina] = aba;
-    }
+    montaHistorico();
 }
 
 void TFormPessoa::declaraAbas()
@@ -236,11 +232,10 @@ void TFormPessoa::declaraAbas()
     DeclaraAbas(m_atividades->PageControlAtividade(), m_atividades->Partes(), kRecusaTroca);
     DeclaraAbas(m_atividades->PageControlProjeto(), m_atividades->PartesProjeto(), kRecusaTroca);
     DeclaraAbas(m_proficiencia->PageControlProficiencia(), m_proficiencia->Partes(), {});
-    std::vector<frame::ParteRegistro> historico;
-    for (QWidget* p : {ui->pg0080, ui->pg0078, ui->pg0079})
-        historico.push_back(
-            {.pagina = p, .codigo = p->objectName(), .estado = [navegando] { return navegando; }});
-    DeclaraAbas(ui->PageControlHistorico, std::move(historico), kRecusaTroca);
+    DeclaraAbas(ui->PageControlHistorico,
+                {m_historicoTurma->Parte(ui->pg0080), m_atividadeAcademica->Parte(ui->pg0078),
+                 m_creditoExterno->Parte(ui->pg0079)},
+                kRecusaTroca);
 }
 
 void TFormPessoa::ligaControles()
@@ -608,6 +603,14 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
     } else if (naAbaProficiencia()) {
         EntregaVinculo();
         m_proficiencia->AlteraEstadoFrame(estado, direitos());
+    } else if (abaHistorico()) {
+        // The sub-tab's list is the active dataset.
+        const db::DataSet* q = DataSetAtivo();
+        const bool vinculo = m_historicoTurma->Vinculo().NrSeqAlunoCursoPG > 0;
+        const bool temLinha = vinculo && q && q->isActive() && !q->isEmpty();
+        Estado_dos_Botoes({.novo = liga(vinculo && direitos().novo),
+                           .alterar = liga(temLinha && direitos().alterar),
+                           .excluir = liga(temLinha && direitos().excluir)});
     } else if (!naAbaAtividades()) {
         // The bonds are read only; the tabs of a link are filled elsewhere.
         Estado_dos_Botoes({});
@@ -630,6 +633,12 @@ bool TFormPessoa::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString&
         return m_curriculo->ConsisteCurriculo();
     if (naAbaProficiencia())
         return m_proficiencia->ConsisteProficiencia(controle, mensagem);
+    if (abaHistorico() == ui->pg0080)
+        return MatriculaRepetida(controle, mensagem);
+    if (abaHistorico() == ui->pg0078)
+        return m_atividadeAcademica->ConsisteAtividade(controle, mensagem);
+    if (abaHistorico() == ui->pg0079)
+        return m_creditoExterno->ConsisteAtividadeExtra(controle, mensagem);
     return true;
 }
 

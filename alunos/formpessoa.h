@@ -28,6 +28,9 @@ class TFormPessoa;
 namespace alunos {
 
 class TAbaCurriculo;
+class TAbaAtividadeAcademica;
+class TAbaCreditoExterno;
+class TAbaHistoricoTurma;
 class TAbaIngresso;
 class TAbaSituacao;
 class TFrameAcompanhaAtividadeEnsino;
@@ -95,6 +98,9 @@ public:
     TFrameOrientacaoAluno* Orientacao() const { return m_orientacao; }
     TAbaCurriculo* Curriculo() const { return m_curriculo; }
     TFrameProficienciaAluno* Proficiencia() const { return m_proficiencia; }
+    TAbaHistoricoTurma* HistoricoTurma() const { return m_historicoTurma; }
+    TAbaAtividadeAcademica* AtividadeAcademica() const { return m_atividadeAcademica; }
+    TAbaCreditoExterno* CreditoExterno() const { return m_creditoExterno; }
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
@@ -119,6 +125,13 @@ private:
     bool naAbaCurriculo() const;
     void OrientacaoDesatualizada();
     bool naAbaProficiencia() const;
+    // The sub-tab of the histories on view, or null on another tab.
+    QWidget* abaHistorico() const;
+    void montaHistorico();
+    // The history sub-tab's list again, on the row just saved.
+    void ReabreHistorico();
+    // A second enrolment of the link in the class, after its message.
+    bool MatriculaRepetida(QWidget*& controle, QString& mensagem);
     void CarregaFoto();
     void MostraTitulo();
     void NovaPessoa(const pessoas::TFormInclusaoPessoa& busca);
@@ -146,6 +159,9 @@ private:
     TFrameOrientacaoAluno* m_orientacao = nullptr;
     TAbaCurriculo* m_curriculo = nullptr;
     TFrameProficienciaAluno* m_proficiencia = nullptr;
+    TAbaHistoricoTurma* m_historicoTurma = nullptr;
+    TAbaAtividadeAcademica* m_atividadeAcademica = nullptr;
+    TAbaCreditoExterno* m_creditoExterno = nullptr;
     // The tabs that show what hangs on the current link, by page.
     std::map<QWidget*, TAbaVinculoAluno*> m_abasVinculo;
     qlonglong m_codPessoa = 0;

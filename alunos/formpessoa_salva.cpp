@@ -1,6 +1,7 @@
 // The record steps of the student window by tab: insert, edit, save, cancel
 // and delete, with the person's and the link's checks.
 #include "alunos/abacurriculo.h"
+#include "alunos/abahistorico.h"
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
 #include "alunos/comum.h"
@@ -109,7 +110,8 @@ void TFormPessoa::Inclusao()
             TFormAncestral::Inclusao();
         return;
     }
-    if (naAbaProficiencia()) {
+    if (naAbaProficiencia() || abaHistorico()) {
+        // Every tab of a link is handed the same link.
         if (m_proficiencia->Vinculo().NrSeqAlunoCursoPG > 0)
             TFormAncestral::Inclusao();
         return;
@@ -207,7 +209,7 @@ void TFormPessoa::Alteracao()
         return;
     }
     if (abaAtual() == AbaEndereco || naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() ||
-        naAbaOrientacao())
+        naAbaOrientacao() || abaHistorico())
         TFormAncestral::Alteracao();
 }
 
@@ -288,6 +290,14 @@ void TFormPessoa::Salvamento()
                  q.field(QStringLiteral("NrSeqAlunoCursoPG")).value(),
                  q.field(QStringLiteral("CodIdioma")).value(),
                  q.field(QStringLiteral("NrSeqProficienciaPG")).value()});
+        return;
+    }
+    if (QWidget* historico = abaHistorico()) {
+        // The enrolment's own rules come before the window's.
+        if (historico == ui->pg0080 && !m_historicoTurma->ConsisteMatricula())
+            return;
+        TFormAncestral::Salvamento();
+        ReabreHistorico();
         return;
     }
     if (abaAtual() == AbaEndereco || naAbaCoTutela())
@@ -510,7 +520,7 @@ void TFormPessoa::Cancelamento()
                ui->PageControlEndereco->currentWidget() != ui->pg0075) {
         TFormAncestral::Cancelamento();
     } else if (naAbaCoTutela() || naAbaSituacao() || naAbaAtividades() || naAbaOrientacao() ||
-               naAbaCurriculo() || naAbaProficiencia()) {
+               naAbaCurriculo() || naAbaProficiencia() || abaHistorico()) {
         TFormAncestral::Cancelamento();
     }
     if (emEdicao(&links))
@@ -545,6 +555,11 @@ void TFormPessoa::Exclusao()
     }
     if (naAbaProficiencia()) {
         m_proficiencia->ConsisteAlteracaoProficiencia();
+        TFormAncestral::Exclusao();
+        AlteraEstadoForm(EstadoForm::Navegando);
+        return;
+    }
+    if (abaHistorico()) {
         TFormAncestral::Exclusao();
         AlteraEstadoForm(EstadoForm::Navegando);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/dados.h"
+#include "platform/db/sql.h"
 
 #include <QDateTime>
 #include <QString>
@@ -35,24 +36,48 @@ inline QString NomeTipoValidacao(TipoValidacao tipo)
     return {};
 }
 
-// The row a new student activity adds to the history of its own course link:
-// added automatically, open, the activity's link as its origin, no validation.
-inline frame::HistoricoCursoAluno LinhaAtividade(qlonglong codPessoa, qlonglong nrSeqAlunoCurso,
-                                                 qlonglong nrSeqHistorico,
-                                                 qlonglong nrSeqAcompanhaAtividade,
-                                                 qlonglong usuario, const QDateTime& quando)
+// The row another window adds to the history of its own course link: added
+// automatically, open, that link as its origin, no validation.
+inline frame::HistoricoCursoAluno LinhaAutomatica(qlonglong codPessoa, qlonglong nrSeqAlunoCurso,
+                                                  qlonglong nrSeqHistorico, qlonglong usuario,
+                                                  const QDateTime& quando)
 {
     frame::HistoricoCursoAluno h;
     h.CodPessoa = codPessoa;
     h.NrSeqAlunoCursoPG = nrSeqAlunoCurso;
     h.NrSeqHistoricoCurso = nrSeqHistorico;
-    h.NrSeqAcompanhaAtividade = nrSeqAcompanhaAtividade;
     h.UsuarioUltimaAtu = usuario;
     h.DataUltimaAtu = quando;
     h.TipoInclusao = kInclusaoAutomatica;
     h.IndicadorFechado = kNaoFechado;
     h.NrSeqAlunoCursoPGOrigem = nrSeqAlunoCurso;
     return h;
+}
+
+// The row a new student activity adds.
+inline frame::HistoricoCursoAluno LinhaAtividade(qlonglong codPessoa, qlonglong nrSeqAlunoCurso,
+                                                 qlonglong nrSeqHistorico,
+                                                 qlonglong nrSeqAcompanhaAtividade,
+                                                 qlonglong usuario, const QDateTime& quando)
+{
+    frame::HistoricoCursoAluno h =
+        LinhaAutomatica(codPessoa, nrSeqAlunoCurso, nrSeqHistorico, usuario, quando);
+    h.NrSeqAcompanhaAtividade = nrSeqAcompanhaAtividade;
+    return h;
+}
+
+// The next history number of the person over all the links, or of one link
+// when given; read inside the saving transaction.
+inline qlonglong ProximoNumero(const QSqlDatabase& base, qlonglong codPessoa,
+                               qlonglong nrSeqAlunoCurso = 0)
+{
+    return db::selectValue(
+               base,
+               QStringLiteral("select coalesce(max(NrSeqHistoricoCurso), 0) + 1 from "
+                              "HISTORICOCURSOALUNOPG where CodPessoa = :P and "
+                              "(CAST(:N AS INTEGER) = 0 or NrSeqAlunoCursoPG = :N)"),
+               {{QStringLiteral("P"), codPessoa}, {QStringLiteral("N"), nrSeqAlunoCurso}})
+        .toLongLong();
 }
 
 } // namespace alunos::historico

@@ -386,6 +386,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoOrientacao(database);
     insertDemoCurriculos(database);
     insertDemoProficiencia(database);
+    insertDemoHistorico(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

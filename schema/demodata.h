@@ -80,6 +80,10 @@ void insertDemoCurriculos(const QSqlDatabase& database);
 // Language proficiencies of a few students, the batch entry's institution and
 // the proficiency office's organ with one registration (after the students).
 void insertDemoProficiencia(const QSqlDatabase& database);
+// Class offerings of the last periods with the first students' enrolments
+// and history rows, academic activities, external credits and a proficiency
+// office test passed before an ingress (after the proficiencies).
+void insertDemoHistorico(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -5,6 +5,7 @@
 //
 // The demonstration databases are created in a private temporary folder with
 // a password of the program's own; nothing of the user's data is read.
+#include "alunos/abaingresso.h"
 #include "alunos/formbanca.h"
 #include "alunos/formcadastroproficiencia.h"
 #include "alunos/formpessoa.h"
@@ -115,6 +116,7 @@ const char* const kFotos[] = {
     "FormAtividadeEnsinoPreRequisito.png",
     "FormBanca.png",
     "FormCadastroProficiencia.png",
+    "FormPessoaHistorico.png",
 };
 
 void settle()
@@ -732,6 +734,31 @@ void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The demonstration student with the most enrolments, on "Atividade Programada".
+void historicoDeAlunos(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet vinculo = db::select(
+        Sessao::conexao(),
+        u("SELECT CodPessoa, NrSeqAlunoCursoPG FROM HISTORICOMATRICULATURMAPG GROUP BY CodPessoa, "
+          "NrSeqAlunoCursoPG ORDER BY COUNT(*) DESC, CodPessoa LIMIT 1"));
+    alunos::TFormPessoa* janela = nullptr;
+    s.principal().CriaJanela(janela);
+    if (!janela || vinculo.isEmpty()) {
+        fotos.falha(QStringLiteral("a janela do aluno não abriu: ") + s.mensagens());
+        return;
+    }
+    janela->AbrePessoa(vinculo.integer(0, QStringLiteral("CodPessoa")));
+    janela->Ingresso()->QueryAlunoCursoPG.locate(
+        QStringLiteral("NrSeqAlunoCursoPG"), vinculo.value(0, QStringLiteral("NrSeqAlunoCursoPG")));
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaHistorico);
+    settle();
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(800, 540) - janela->size());
+    settle();
+    fotos.salva(*sub, "FormPessoaHistorico.png");
+    s.fechaJanelas();
+}
+
 // The batch entry of an English test for the stricto-sensu demonstration
 // course with the most students, one of them marked proficient.
 void proficienciaEmLote(Sessao& s, Fotografo& fotos)
@@ -822,6 +849,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         atividadesDeAlunos(s, fotos);
         bancaDeAluno(s, fotos);
         proficienciaEmLote(s, fotos);
+        historicoDeAlunos(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

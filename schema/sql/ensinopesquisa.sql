@@ -1507,3 +1507,109 @@ CREATE TABLE IDIOMAINSCRICAOPROFICIENCIAPG (
 
 CREATE INDEX ix_idiomainscricaoproficienciapg_resultado
     ON IDIOMAINSCRICAOPROFICIENCIAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, NrSeqProficienciaPG);
+
+-- A person's enrolment in a class offering: one row per person, period and
+-- class, with the situation, grade and attendance. A regular student's row
+-- names its course link, a special student's the special link.
+CREATE TABLE HISTORICOMATRICULATURMAPG (
+    CodPessoa                    INTEGER NOT NULL,
+    PeriodoLetivoValidade        INTEGER NOT NULL,
+    CodAtividadeEnsino           INTEGER NOT NULL,
+    CodTurma                     VARCHAR(2) NOT NULL,
+    NrSeqTurma                   INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER,
+    NrSeqAlunoDisciplinaPG       INTEGER,
+    TipoRelacao                  INTEGER REFERENCES TIPORELACAO (TipoRelacao),
+    Conceito                     VARCHAR(2),
+    Frequencia                   NUMERIC(5,2),
+    CodTipoVaga                  INTEGER,
+    CodTipoAutorizacao           INTEGER,
+    NrProcessoJudicial           VARCHAR(25),
+    PRIMARY KEY (CodPessoa, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma)
+);
+
+-- A course link's enrolments (the student window's list).
+CREATE INDEX ix_historicomatriculaturmapg_vinculo
+    ON HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG);
+-- A class's enrolments (occupied places, class lists).
+CREATE INDEX ix_historicomatriculaturmapg_turma
+    ON HISTORICOMATRICULATURMAPG (CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma);
+
+-- Academic activities a student took outside a class, per course link.
+CREATE TABLE HISTORIATIVIDACADEMICA (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoCursoPG            INTEGER NOT NULL,
+    NrSeqHistAtivAcademica       INTEGER NOT NULL,
+    CodCurso                     INTEGER,
+    DataIngresso                 DATE,
+    DataInicio                   DATE,
+    DataFim                      DATE,
+    Sequencia                    INTEGER,
+    CodAtividadeEnsino           INTEGER,
+    NomeAtividade                VARCHAR(72) ${PTBR},
+    PeriodoLetivoValidade        INTEGER,
+    Conceito                     VARCHAR(2),
+    TipoRelacao                  INTEGER REFERENCES TIPORELACAO (TipoRelacao),
+    CodOrgao                     INTEGER,
+    Observacao                   VARCHAR(255),
+    NrCreditos                   INTEGER,
+    CodRequisitoTitulo           INTEGER,
+    CodPessoaDocente             INTEGER,
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistAtivAcademica),
+    FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG) REFERENCES ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG)
+);
+
+-- The kinds of external activities.
+CREATE TABLE TIPOATIVIDADEEXTRA (
+    CodTipoAtividadeExtra        INTEGER NOT NULL PRIMARY KEY,
+    TipoAtividadeExtra           VARCHAR(72) ${PTBR}
+);
+
+-- External activities whose credits a student's course counts, numbered per person.
+CREATE TABLE HISTORICOATIVIDADEEXTRA (
+    CodPessoa                    INTEGER NOT NULL,
+    CodAtividadeExtra            INTEGER NOT NULL,
+    CodCurso                     INTEGER,
+    NomeAtividadeExtra           VARCHAR(72) ${PTBR},
+    NomeDocente                  VARCHAR(72) ${PTBR},
+    NomeInstituicao              VARCHAR(72) ${PTBR},
+    CodOrgaoInstituicao          INTEGER,
+    Conceito                     VARCHAR(2),
+    NrCreditos                   INTEGER,
+    CargaHoraria                 INTEGER,
+    IndicadorHistorico           VARCHAR(1),
+    IndicadorConceito            VARCHAR(1),
+    IndicadorCredito             VARCHAR(1),
+    DataInicio                   DATE,
+    DataFim                      DATE,
+    PeriodoLetivoValidade        INTEGER,
+    CodTipoAtividadeExtra        INTEGER REFERENCES TIPOATIVIDADEEXTRA (CodTipoAtividadeExtra),
+    CodRequisitoTitulo           INTEGER,
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3),
+    PRIMARY KEY (CodPessoa, CodAtividadeExtra)
+);
+
+-- The proficiency office's test registrations, kept by that office's system.
+CREATE TABLE INSCRICAOPROFICIENCIAIDIOMAPG (
+    PeriodoLetivoValidade        INTEGER NOT NULL,
+    NrSeqInscricao               INTEGER NOT NULL,
+    CodPessoa                    INTEGER,
+    NrSeqAlunoCursoPG            INTEGER,
+    IsentoPagamento              VARCHAR(1),
+    NrSeqGuiaPagamento           INTEGER,
+    PRIMARY KEY (PeriodoLetivoValidade, NrSeqInscricao)
+);
+
+CREATE INDEX ix_inscricaoproficienciaidiomapg_pessoa
+    ON INSCRICAOPROFICIENCIAIDIOMAPG (CodPessoa);
+
+-- The day and hour of the proficiency office's test of a language in a period.
+CREATE TABLE DIAPROVAPROFICIENCIA (
+    PeriodoLetivoValidade        INTEGER NOT NULL,
+    CodIdioma                    INTEGER NOT NULL REFERENCES IDIOMA (CodIdioma),
+    DataHoraProva                TIMESTAMP(3),
+    PRIMARY KEY (PeriodoLetivoValidade, CodIdioma)
+);

@@ -556,6 +556,102 @@ TEST_F(AlunoTest, ActiveIngressInTheCourseRefusesAnotherLink)
     EXPECT_EQ(vinculos(501), 3);
 }
 
+// A test the proficiency office recorded before the ingress comes with a new
+// stricto-sensu link, once; a failure keeps the link and says so.
+TEST_F(AlunoTest, NewStrictoSensuLinkReceivesTheOfficeTestOnce)
+{
+    exec(u("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (2, 'Inglês')"));
+    exec(u("INSERT INTO INSCRICAOPROFICIENCIAIDIOMAPG (PeriodoLetivoValidade, NrSeqInscricao, "
+           "CodPessoa) VALUES (2026012, 1, 501)"));
+    exec(u("INSERT INTO IDIOMAINSCRICAOPROFICIENCIAPG (PeriodoLetivoValidade, NrSeqInscricao, "
+           "CodIdioma, IndicadorProficiente, CodPessoa) VALUES (2026012, 1, 2, 'S', 501)"));
+    db::exec(db,
+             u("INSERT INTO DIAPROVAPROFICIENCIA (PeriodoLetivoValidade, CodIdioma, "
+               "DataHoraProva) VALUES (2026012, 2, :D)"),
+             {{QStringLiteral("D"), QDateTime(QDate(2026, 5, 10), QTime(9, 0))}});
+    const auto provas = [this] {
+        return count(u("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG WHERE CodPessoa = 501"));
+    };
+    abre(501, "ANA");
+    {
+        const testsupport::FalhaAoInserir falha(principalDb, u("HISTORICOCURSOALUNOPG"));
+        novasMensagens();
+        novoVinculo(200, 1, "Mestrado B", kHoje);
+        EXPECT_TRUE(novasMensagens().join(u'\n').contains(u("falha simulada")));
+        EXPECT_EQ(vinculos(501), 3);
+        EXPECT_EQ(provas(), 0);
+    }
+    novasMensagens();
+    novoVinculo(300, 1, "Mestrado Central", kHoje);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Foi inserida a prova de proficiência neste ingresso!")});
+    const db::RowSet r =
+        db::select(db, u("SELECT P.NrSeqAlunoCursoPG, P.CodIdioma, P.NrSeqProficienciaPG, "
+                         "P.DataProva, P.DataFimValidade, P.Proficiente, P.Instituicao, "
+                         "H.NrSeqAlunoCursoPG AS Historico FROM PROFICIENCIAIDIOMAPG P JOIN "
+                         "HISTORICOCURSOALUNOPG H ON H.CodPessoa = P.CodPessoa AND H.CodIdioma = "
+                         "P.CodIdioma AND H.NrSeqProficienciaPG = P.NrSeqProficienciaPG WHERE "
+                         "P.CodPessoa = 501"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.integer(0, QStringLiteral("NrSeqAlunoCursoPG")), 4);
+    EXPECT_EQ(r.date(0, QStringLiteral("DataProva")), QDate(2026, 5, 10));
+    EXPECT_EQ(r.date(0, QStringLiteral("DataFimValidade")), QDate(2034, 5, 10));
+    EXPECT_EQ(r.text(0, QStringLiteral("Proficiente")), QStringLiteral("S"));
+    EXPECT_EQ(r.integer(0, QStringLiteral("Instituicao")), 679);
+    EXPECT_EQ(r.integer(0, QStringLiteral("Historico")), 4);
+    // Another new link finds the test already recorded for that language and day.
+    exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
+           "VALUES (2, 'Doutorado', 'S')"));
+    testsupport::insere(
+        db, testsupport::Curso{
+                .codigo = 500, .nome = u("Doutorado A"), .programa = 1, .nivel = 2, .orgao = 10});
+    novoVinculo(500, 2, "Doutorado A", kHoje);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(vinculos(501), 5);
+    EXPECT_EQ(provas(), 1);
+}
+
+// The course's own credit requirement in force (its end still ahead) is the
+// ceiling, though its level's is higher; an ended one gives way to the level's.
+TEST_F(AlunoTest, ValidatedCreditsStayWithinTheCurrentRequirement)
+{
+    exec(u("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
+           "DenominacaoTipoRequisitoTitulo) VALUES (1, 'Créditos')"));
+    db::exec(db,
+             u("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, CodRequisitoTitulo, "
+               "NrSeqRequisito, DataInicio, ValorRequisito) VALUES (1, 1, 1, :I, 40)"),
+             {{QStringLiteral("I"), QDateTime(QDate(2020, 1, 1), QTime(0, 0))}});
+    const QString acima = u("Aproveitamento de Créditos não pode ser maior que total de "
+                            "créditos do nível!");
+    const struct
+    {
+        QDate fim;
+        QStringList mensagens;
+    } casos[] = {{kHoje.addYears(1), {acima}}, {kHoje.addYears(-1), {}}};
+    abre(501, "ANA");
+    aba(TFormPessoa::AbaIngresso);
+    subAba("TabSheetCurso");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fim.toString(Qt::ISODate).toStdString());
+        exec(u("DELETE FROM REQUISITOCURSO"));
+        db::exec(db,
+                 u("INSERT INTO REQUISITOCURSO (CodCurso, CodRequisitoTitulo, Sequencia, "
+                   "DataInicio, DataFim, ValorRequisito) VALUES (100, 1, 1, :I, :F, 24)"),
+                 {{QStringLiteral("I"), QDateTime(QDate(2020, 1, 1), QTime(0, 0))},
+                  {QStringLiteral("F"), QDateTime(c.fim, QTime(0, 0))}});
+        novasMensagens();
+        aciona("ActionAlterar");
+        digita(controle("DBEditAproveitamento"), QStringLiteral("30"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        if (janela()->Estado() != frame::EstadoForm::Navegando)
+            aciona("ActionCancelar");
+    }
+    EXPECT_EQ(count(u("SELECT AproveitamentoCreditos FROM ALUNOCURSOPG WHERE CodPessoa = 501 "
+                      "AND NrSeqAlunoCursoPG = 2")),
+              30);
+}
+
 TEST_F(AlunoTest, DeletingTheOnlyLinkRemovesTheStudentRow)
 {
     abre(502, "BRUNO");

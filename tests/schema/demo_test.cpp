@@ -108,6 +108,21 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
                     "O.CodTipoOrientacao <> 2"),
               0);
 
+    // Enrolments of several students, each with its history row numbered over
+    // the person; academic activities, external credits and an office test.
+    EXPECT_GE(value("SELECT COUNT(DISTINCT CodPessoa) FROM HISTORICOMATRICULATURMAPG"), 5);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG M WHERE NOT EXISTS (SELECT 1 "
+                    "FROM HISTORICOCURSOALUNOPG H WHERE H.CodPessoa = M.CodPessoa AND "
+                    "H.CodAtividadeEnsino = M.CodAtividadeEnsino AND H.PeriodoLetivoValidade = "
+                    "M.PeriodoLetivoValidade AND H.CodTurma = M.CodTurma)"),
+              0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM TIPORELACAO WHERE TipoRelacao BETWEEN 1 AND 10 AND "
+                    "IndicadorOcupaVaga IS NOT NULL"),
+              10);
+    EXPECT_GE(value("SELECT COUNT(*) FROM HISTORIATIVIDACADEMICA"), 1);
+    EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOATIVIDADEEXTRA"), 1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM DIAPROVAPROFICIENCIA"), 1);
+
     // The tree is several levels deep under the whole university.
     const db::RowSet tree = db::callRoutine(db, QStringLiteral("pr_orgaos_descendentes"), {1});
     EXPECT_EQ(tree.integer(0, QStringLiteral("Código")), 1);

@@ -1,0 +1,540 @@
+#include "alunos/abahistorico.h"
+#include "alunos/comum.h"
+#include "alunos/historicocurso.h"
+#include "components/localiza/pesquisa.h"
+#include "cursos/colunasgrade.h"
+#include "frame/dados.h"
+#include "frame/diversasutils.h"
+#include "platform/db/clock.h"
+#include "platform/db/decimal.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sql.h"
+#include "platform/ui/binding.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbwidgets.h"
+#include "ui_abahistoricoturma.h"
+
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace alunos {
+
+namespace {
+
+const QString kCodPessoa = QStringLiteral("CodPessoa");
+const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
+const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
+const QString kPeriodo = QStringLiteral("PeriodoLetivoValidade");
+const QString kTurma = QStringLiteral("CodTurma");
+const QString kNrSeqTurma = QStringLiteral("NrSeqTurma");
+const QString kConceito = QStringLiteral("Conceito");
+const QString kRelacao = QStringLiteral("TipoRelacao");
+const QString kFrequencia = QStringLiteral("Frequencia");
+
+// Situations, as the class history treats them.
+constexpr int kAprovado = 2;
+constexpr int kReprovado = 3;
+constexpr int kMatriculado = 6;
+// A new enrolment takes the regular kind of vacancy of the student window.
+constexpr int kVagaRegular = 10;
+const QList<int> kSemConceito = {1, 6, 7, 10};
+const QList<int> kSemFrequencia = {4, 5, 8};
+const QList<int> kNaoEmTurmaCancelada = {1, 2, 3, 6, 7};
+
+const QString kConceitoNaoCorresponde =
+    QStringLiteral("   Conceito não corresponde à situação selecionada!");
+
+void avisa(const QString& texto)
+{
+    msg().show(ui::MessageKind::Plain, texto);
+}
+
+bool aprova(const QString& conceito)
+{
+    return conceito.startsWith(QLatin1Char('A')) || conceito.startsWith(QLatin1Char('B')) ||
+           conceito.startsWith(QLatin1Char('C'));
+}
+
+bool reprova(const QString& conceito)
+{
+    return conceito.startsWith(QLatin1Char('D')) || conceito.startsWith(QLatin1Char('F'));
+}
+
+} // namespace
+
+TAbaHistoricoTurma::TAbaHistoricoTurma(const frame::Contexto& contexto, JanelaHistorico janela,
+                                       QWidget* parent)
+    : TAbaHistorico(contexto, QueryHistoricoTurma, true, parent), QueryHistoricoTurma(contexto.db),
+      QueryTipoRelacao(contexto.db), m_janela(std::move(janela)),
+      ui(std::make_unique<Ui::TAbaHistoricoTurma>())
+{
+    ui->setupUi(Corpo());
+    db::QueryDataSet& q = QueryHistoricoTurma;
+    // The name valid in the enrolment's period, else the activity's own.
+    q.setSql(QStringLiteral(
+        "select H.*, A.SiglaAtividadeEnsino, A.CodOrgao, O.NomeOrgao, "
+        "coalesce(D.NomeDisciplina, A.NomeAtividadeEnsino) as NomeAtividadeEnsino, "
+        "coalesce(D.NomeDisciplina, A.NomeAtividadeEnsino) || case when T.SubTitulo is null or "
+        "T.SubTitulo = '' then '' else ' - ' || T.SubTitulo end as Nome, "
+        "substr(CAST(H.PeriodoLetivoValidade AS VARCHAR(7)), 1, 4) || '/' || "
+        "substr(CAST(H.PeriodoLetivoValidade AS VARCHAR(7)), 5, 2) as PeriodoExtenso, "
+        "coalesce(D.NrCreditos, A.NrCreditosVigente) as Creditos "
+        "from HISTORICOMATRICULATURMAPG H "
+        "join ATIVIDADEENSINO A on A.CodAtividadeEnsino = H.CodAtividadeEnsino "
+        "left join ADMINI.ORGAO O on O.CodOrgao = A.CodOrgao "
+        "left join DISCIPLINATEMPORAL D on D.CodAtividadeEnsino = H.CodAtividadeEnsino and "
+        "D.PeriodoLetivoInicio <= H.PeriodoLetivoValidade and (D.PeriodoLetivoFim is null or "
+        "D.PeriodoLetivoFim >= H.PeriodoLetivoValidade) "
+        "left join HISTORICOTURMA T on T.CodAtividadeEnsino = H.CodAtividadeEnsino and "
+        "T.CodTurma = H.CodTurma and T.NrSeqTurma = H.NrSeqTurma and "
+        "T.PeriodoLetivoValidade = H.PeriodoLetivoValidade "
+        "where H.CodPessoa = :CodPessoa and H.NrSeqAlunoCursoPG = :NrSeqAlunoCursoPG "
+        "order by H.PeriodoLetivoValidade desc, A.SiglaAtividadeEnsino, H.CodTurma, "
+        "H.NrSeqTurma"));
+    const QStringList chave = {kCodPessoa, kPeriodo, kAtividade, kTurma, kNrSeqTurma};
+    q.setCachedUpdates(true);
+    q.setKeyFields(chave.join(QLatin1Char(';')));
+    q.setUpdateObject(db::UpdateSql::forTable(
+        db::Dialect::of(contexto.db), QStringLiteral("HISTORICOMATRICULATURMAPG"), chave,
+        {kNrSeq, kConceito, QStringLiteral("NrProcessoJudicial"), kRelacao,
+         QStringLiteral("CodTipoAutorizacao"), QStringLiteral("CodTipoVaga"), kFrequencia}));
+    q.setParam(kCodPessoa, 0);
+    q.setParam(kNrSeq, 0);
+    q.events().newRecord = [this](db::DataSet& d) {
+        d.field(kCodPessoa).setValue(Vinculo().CodPessoa);
+        d.field(kNrSeq).setValue(Vinculo().NrSeqAlunoCursoPG);
+        d.field(kRelacao).setValue(kMatriculado);
+        d.field(QStringLiteral("CodTipoVaga")).setValue(kVagaRegular);
+    };
+    q.events().beforePost = [](db::DataSet& d) {
+        const db::Field f = d.field(kFrequencia);
+        if (!f.isNull())
+            f.setValue(QVariant::fromValue(f.asDecimal().rounded(2)));
+    };
+    q.events().afterScroll = [this](db::DataSet& d) {
+        m_conceito = d.field(kConceito).value();
+        TravaFrequencia(kSemFrequencia.contains(d.field(kRelacao).asInteger()));
+    };
+    q.events().afterCancel = [this](db::DataSet& d) {
+        m_conceito = d.field(kConceito).value();
+        TravaFrequencia(false);
+    };
+    q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
+        return Aplica(d, tipo);
+    };
+    PreparaSituacoes(QueryTipoRelacao, "DataSourceTipoRelacao");
+    m_fonte = new ui::DataSource(&q, this);
+    m_fonte->setObjectName(QStringLiteral("DataSourceHistoricoTurma"));
+    m_fonte->setAutoEdit(false);
+    ui->GridHistoricoTurma->setDataSource(m_fonte);
+    ui::bindControls(*this);
+    ui->DBComboBox1->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                               QStringLiteral("D"), QStringLiteral("FF"), QStringLiteral("NI")});
+    ui->DBEdit6->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9,]*")), ui->DBEdit6));
+    connect(m_fonte, &ui::DataSource::fieldChanged, this, [this](int campo) {
+        if (m_mudando || !editando(QueryHistoricoTurma))
+            return;
+        const QString nome = QueryHistoricoTurma.field(campo).name();
+        if (nome.compare(kConceito, Qt::CaseInsensitive) == 0)
+            ConceitoMudou();
+        else if (nome.compare(kRelacao, Qt::CaseInsensitive) == 0)
+            SituacaoMudou();
+    });
+    Liga(ui->BotaoRxDBComboEdit1, [this] { EscolheAtividade(); });
+    Liga(ui->BotaoRxDBComboEdit3, [this] { EscolhePeriodo(); });
+    Liga(ui->BotaoRxDBComboEdit4, [this] { EscolheTurma(); });
+    connect(ui->GridHistoricoTurma, &QAbstractItemView::clicked, this,
+            ui::reporting([this] { GradeClicada(); }));
+    QueryTipoRelacao.open();
+}
+
+TAbaHistoricoTurma::~TAbaHistoricoTurma() = default;
+
+frame::ParteRegistro TAbaHistoricoTurma::Parte(QWidget* pagina)
+{
+    return {.pagina = pagina,
+            .dataSet = &QueryHistoricoTurma,
+            .codigo = QStringLiteral("pg0080"),
+            .emEdicao = {ui->BotaoRxDBComboEdit1, ui->BotaoRxDBComboEdit3, ui->BotaoRxDBComboEdit4,
+                         ui->DBComboBox1, ui->DBLookupComboBox1, ui->DBEdit6},
+            .navegando = {ui->GridHistoricoTurma},
+            .aoMostrar = [this] { Abre(); }};
+}
+
+void TAbaHistoricoTurma::Abre()
+{
+    AbreLista(ui->GridHistoricoTurma, {{"PeriodoExtenso", "Período"},
+                                       {"SiglaAtividadeEnsino", "Sigla"},
+                                       {"Nome", "Atividade de Ensino"},
+                                       {"CodTurma", "Turma"},
+                                       {"Conceito", "Conceito"},
+                                       {"NomeOrgao", "Órgão"},
+                                       {"Creditos", "Créditos"}});
+}
+
+qlonglong TAbaHistoricoTurma::orgaoVinculo()
+{
+    return db::selectValue(m_contexto.db,
+                           QStringLiteral("select CodOrgao from CURSOPG where CodCurso = :C"),
+                           {{QStringLiteral("C"), Vinculo().CodCurso}})
+        .toLongLong();
+}
+
+void TAbaHistoricoTurma::TravaFrequencia(bool trava)
+{
+    m_frequenciaTravada = trava;
+    ui->DBEdit6->setReadOnly(trava || !editando(QueryHistoricoTurma));
+    ui->DBEdit6->setEnabled(!trava && editando(QueryHistoricoTurma));
+}
+
+void TAbaHistoricoTurma::ConceitoMudou()
+{
+    db::DataSet& q = QueryHistoricoTurma;
+    const QString conceito = q.field(kConceito).asString();
+    auto recusa = [this, &q](const QString& texto) {
+        avisa(texto);
+        m_mudando = true;
+        q.field(kConceito).setValue(m_conceito);
+        m_mudando = false;
+    };
+    if (q.field(kPeriodo).isNull()) {
+        recusa(QStringLiteral("Selecione um periodo letivo!"));
+        return;
+    }
+    // Grades of a running appropriation are the teachers' own, given on the web.
+    if (m_janela.EventoNotas &&
+        m_janela.EventoNotas(q.field(kPeriodo).asInteger(), orgaoVinculo())) {
+        recusa(t("Apropriação de conceito deve ser realizada pelo professor, via WEB!"));
+        return;
+    }
+    m_conceito = q.field(kConceito).value();
+    m_mudando = true;
+    if (aprova(conceito))
+        q.field(kRelacao).setValue(kAprovado);
+    else if (reprova(conceito))
+        q.field(kRelacao).setValue(kReprovado);
+    m_mudando = false;
+}
+
+void TAbaHistoricoTurma::SituacaoMudou()
+{
+    db::DataSet& q = QueryHistoricoTurma;
+    const int situacao = q.field(kRelacao).asInteger();
+    const QString conceito = q.field(kConceito).asString();
+    m_mudando = true;
+    if (kSemConceito.contains(situacao)) {
+        q.field(kConceito).clear();
+        TravaFrequencia(false);
+    } else if (situacao == kAprovado && reprova(conceito)) {
+        q.field(kRelacao).setValue(kReprovado);
+        avisa(kConceitoNaoCorresponde);
+        TravaFrequencia(false);
+    } else if (situacao == kReprovado && aprova(conceito)) {
+        q.field(kRelacao).setValue(kAprovado);
+        avisa(kConceitoNaoCorresponde);
+        TravaFrequencia(false);
+    } else if (kSemFrequencia.contains(situacao)) {
+        q.field(kConceito).clear();
+        q.field(kFrequencia).clear();
+        TravaFrequencia(true);
+    }
+    m_conceito = q.field(kConceito).value();
+    m_mudando = false;
+}
+
+void TAbaHistoricoTurma::GradeClicada()
+{
+    db::DataSet& q = QueryHistoricoTurma;
+    if (editando(q) || q.isEmpty() || !m_contexto.usuario || m_contexto.usuario->EscopoTotal)
+        return;
+    // Enrolments of a unit outside the user's scope are only looked at.
+    const bool temDireito =
+        db::selectValue(m_contexto.db,
+                        QStringLiteral("select count(*) from DIREITOSORGAOPG where CodOrgao = :O"),
+                        {{QStringLiteral("O"), q.field(QStringLiteral("CodOrgao")).value()}})
+            .toLongLong() > 0;
+    if (!temDireito) {
+        if (m_contexto.barra)
+            m_contexto.barra->Estado_dos_Botoes({});
+    } else if (m_janela.RestauraBotoes) {
+        m_janela.RestauraBotoes();
+    }
+}
+
+void TAbaHistoricoTurma::EscolheAtividade()
+{
+    db::DataSet& q = QueryHistoricoTurma;
+    if (!editando(q))
+        return;
+    using localiza::Campo;
+    const bool escopoTotal = m_contexto.usuario && m_contexto.usuario->EscopoTotal;
+    QString onde = QStringLiteral("where A.CodNivelCurso = 2 and exists (select 1 from "
+                                  "HISTORICOTURMA T where T.CodAtividadeEnsino = "
+                                  "A.CodAtividadeEnsino)");
+    if (!escopoTotal)
+        onde += QStringLiteral(" and A.CodOrgao in (select CodOrgao from DIREITOSORGAOPG where "
+                               "Aplicacao in ('pg0029', 'gerencia'))");
+    auto d = localiza::CriaPesquisa(
+        m_contexto.db, this, "LocalizaAtividadeHistorico", "Selecione a Atividade de Ensino",
+        {QStringLiteral("select distinct A.CodAtividadeEnsino, A.NomeAtividadeEnsino, "
+                        "A.SiglaAtividadeEnsino, TP.DenominacaoTipoPeriodo"),
+         QStringLiteral("from ATIVIDADEENSINO A left join PERIODOLETIVO P on "
+                        "P.CodPeriodoLetivo = A.PeriodoLetivoInicio left join TIPOPERIODO TP on "
+                        "TP.CodTipoPeriodo = P.CodTipoPeriodo"),
+         onde, QStringLiteral("order by A.NomeAtividadeEnsino")},
+        {Campo("NomeAtividadeEnsino", "Atividade de Ensino")
+             .tipo("VARCHAR(72)")
+             .largura(300)
+             .sql("A.NomeAtividadeEnsino")
+             .visivel()
+             .consulta()
+             .atual(),
+         Campo("SiglaAtividadeEnsino", "Sigla")
+             .tipo("VARCHAR(8)")
+             .largura(70)
+             .sql("A.SiglaAtividadeEnsino")
+             .visivel()
+             .consulta(),
+         Campo("DenominacaoTipoPeriodo", "Tipo de Período")
+             .tipo("VARCHAR(72)")
+             .largura(120)
+             .sql("TP.DenominacaoTipoPeriodo")
+             .visivel(),
+         Campo("CodAtividadeEnsino").tipo("INTEGER").largura(10).sql("A.CodAtividadeEnsino")},
+        !escopoTotal);
+    d->Escolhe([&q](db::DataSet& escolha) {
+        const bool outra = q.field(kAtividade).value() != escolha.field(kAtividade).value();
+        for (const char* c : {"NomeAtividadeEnsino", "CodAtividadeEnsino", "SiglaAtividadeEnsino"})
+            q.field(QString::fromLatin1(c)).setValue(escolha.field(QString::fromLatin1(c)).value());
+        // Another activity has other periods and classes.
+        if (outra)
+            for (const QString& c :
+                 {kPeriodo, QStringLiteral("PeriodoExtenso"), kTurma, kNrSeqTurma})
+                q.field(c).clear();
+    });
+}
+
+void TAbaHistoricoTurma::EscolhePeriodo()
+{
+    db::DataSet& q = QueryHistoricoTurma;
+    if (q.field(kAtividade).isNull()) {
+        avisa(t("É necessário selecionar uma atividade de ensino antes!"));
+        return;
+    }
+    if (!editando(q))
+        return;
+    using localiza::Campo;
+    const QString ano = QStringLiteral("CAST(P.AnoPeriodo AS VARCHAR(4)) || '/' || "
+                                       "CAST(P.OrdemPeriodo AS VARCHAR(4))");
+    auto d = localiza::CriaPesquisa(
+        m_contexto.db, this, "LocalizaPeriodoHistorico", "Selecione o Período Letivo",
+        {QStringLiteral("select distinct %1 as PeriodoExtenso, TP.DenominacaoTipoPeriodo, "
+                        "P.CodPeriodoLetivo")
+             .arg(ano),
+         QStringLiteral("from HISTORICOTURMA T join PERIODOLETIVO P on P.CodPeriodoLetivo = "
+                        "T.PeriodoLetivoValidade left join TIPOPERIODO TP on TP.CodTipoPeriodo = "
+                        "P.CodTipoPeriodo"),
+         QStringLiteral("where T.CodAtividadeEnsino = :Atividade"),
+         QStringLiteral("order by P.CodPeriodoLetivo desc")},
+        {Campo("PeriodoExtenso", "Período Letivo")
+             .tipo("VARCHAR(9)")
+             .largura(90)
+             .sql(ano)
+             .visivel()
+             .consulta()
+             .atual(),
+         Campo("DenominacaoTipoPeriodo", "Tipo")
+             .tipo("VARCHAR(72)")
+             .largura(200)
+             .sql("TP.DenominacaoTipoPeriodo")
+             .visivel(),
+         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("P.CodPeriodoLetivo")});
+    localiza::ParametrosPesquisa(*d, {{QStringLiteral("Atividade"), q.field(kAtividade).value()}});
+    bool escolheu = false;
+    d->Escolhe([&](db::DataSet& escolha) {
+        escolheu = true;
+        const QVariant periodo = escolha.field(QStringLiteral("CodPeriodoLetivo")).value();
+        if (q.field(kPeriodo).value() != periodo) {
+            q.field(kTurma).clear();
+            q.field(kNrSeqTurma).clear();
+        }
+        q.field(QStringLiteral("PeriodoExtenso"))
+            .setValue(escolha.field(QStringLiteral("PeriodoExtenso")).value());
+        q.field(kPeriodo).setValue(periodo);
+    });
+    if (!escolheu)
+        return;
+    // While the unit's web enrolment is open, enrolments are made there.
+    if (frame::PeriodoMatriculaAberto(m_contexto.db, orgaoVinculo(),
+                                      q.field(kPeriodo).asInteger())) {
+        msg().show(ui::MessageKind::Plain,
+                   t("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!"),
+                   QMessageBox::Ok);
+        if (m_janela.Cancela)
+            m_janela.Cancela();
+    }
+}
+
+void TAbaHistoricoTurma::EscolheTurma()
+{
+    db::DataSet& q = QueryHistoricoTurma;
+    if (q.field(kPeriodo).isNull()) {
+        msg().show(ui::MessageKind::Plain, t("Selecione um Período Letivo!"), QMessageBox::Ok);
+        return;
+    }
+    if (!editando(q))
+        return;
+    using localiza::Campo;
+    auto d = localiza::CriaPesquisa(
+        m_contexto.db, this, "LocalizaTurmaHistorico", "Selecione a Turma",
+        {QStringLiteral("select T.CodTurma, T.NrSeqTurma, T.SubTitulo"),
+         QStringLiteral("from HISTORICOTURMA T"),
+         QStringLiteral("where T.CodAtividadeEnsino = :Atividade and "
+                        "T.PeriodoLetivoValidade = :Periodo"),
+         QStringLiteral("order by T.CodTurma, T.NrSeqTurma")},
+        {Campo("CodTurma", "Turma")
+             .tipo("VARCHAR(2)")
+             .largura(50)
+             .sql("T.CodTurma")
+             .visivel()
+             .consulta()
+             .atual(),
+         Campo("NrSeqTurma", "Nr.").tipo("INTEGER").largura(40).sql("T.NrSeqTurma").visivel(),
+         Campo("SubTitulo", "Subtítulo")
+             .tipo("VARCHAR(72)")
+             .largura(250)
+             .sql("T.SubTitulo")
+             .visivel()});
+    localiza::ParametrosPesquisa(*d, {{QStringLiteral("Atividade"), q.field(kAtividade).value()},
+                                      {QStringLiteral("Periodo"), q.field(kPeriodo).value()}});
+    d->Escolhe([&q](db::DataSet& escolha) {
+        q.field(kTurma).setValue(escolha.field(kTurma).value());
+        q.field(kNrSeqTurma).setValue(escolha.field(kNrSeqTurma).value());
+    });
+}
+
+bool TAbaHistoricoTurma::PodeExcluir()
+{
+    db::DataSet& q = QueryHistoricoTurma;
+    frame::TDados dados;
+    dados.setConnectionName(m_contexto.db.connectionName());
+    return !dados.TurmaFechada(q.field(kTurma).asString(), q.field(kPeriodo).asInteger(),
+                               q.field(kNrSeqTurma).asInteger(), q.field(kAtividade).asInteger());
+}
+
+bool TAbaHistoricoTurma::ConsisteMatricula()
+{
+    db::DataSet& q = QueryHistoricoTurma;
+    if (!editando(q))
+        return true;
+    if (!PodeExcluir())
+        return false;
+    for (const auto& [campo, texto] : {std::pair{kAtividade, "Selecione uma Atividade de Ensino!"},
+                                       std::pair{kPeriodo, "Selecione um Periodo Letivo!"},
+                                       std::pair{kTurma, "Selecione uma Turma!"}}) {
+        if (q.field(campo).asString().trimmed().isEmpty()) {
+            avisa(t(texto));
+            return false;
+        }
+    }
+    const db::Field frequencia = q.field(kFrequencia);
+    if (!frequencia.isNull() && frequencia.asDecimal() > db::Decimal::fromInteger(100)) {
+        avisa(t("Frequência não pode ser maior que 100%"));
+        return false;
+    }
+    const db::Params turma{{QStringLiteral("A"), q.field(kAtividade).value()},
+                           {QStringLiteral("P"), q.field(kPeriodo).value()},
+                           {QStringLiteral("T"), q.field(kTurma).value()},
+                           {QStringLiteral("N"), q.field(kNrSeqTurma).value()}};
+    const db::RowSet oferta = db::select(
+        m_contexto.db,
+        QStringLiteral("select T.NrVagasOferecidas, T.IndicadorCancelamento, (select count(*) "
+                       "from HISTORICOMATRICULATURMAPG H join TIPORELACAO R on R.TipoRelacao = "
+                       "H.TipoRelacao where H.CodAtividadeEnsino = T.CodAtividadeEnsino and "
+                       "H.PeriodoLetivoValidade = T.PeriodoLetivoValidade and H.CodTurma = "
+                       "T.CodTurma and H.NrSeqTurma = T.NrSeqTurma and R.IndicadorOcupaVaga = "
+                       "'S') as Ocupadas from HISTORICOTURMA T where T.CodAtividadeEnsino = :A "
+                       "and T.PeriodoLetivoValidade = :P and T.CodTurma = :T and T.NrSeqTurma = "
+                       ":N"),
+        turma);
+    if (oferta.isEmpty())
+        return true;
+    const QVariant vagas = oferta.value(0, QStringLiteral("NrVagasOferecidas"));
+    if (q.state() == db::DataSetState::Insert && !vagas.isNull() &&
+        oferta.integer(0, QStringLiteral("Ocupadas")) >= vagas.toLongLong()) {
+        avisa(QStringLiteral("Turma sem Vagas!"));
+        return false;
+    }
+    if (kNaoEmTurmaCancelada.contains(q.field(kRelacao).asInteger()) &&
+        oferta.value(0, QStringLiteral("IndicadorCancelamento")).toString() == QLatin1String("S")) {
+        avisa(t("Situação do aluno não compativel com turma cancelada!"));
+        if (m_janela.Cancela)
+            m_janela.Cancela();
+        return false;
+    }
+    return true;
+}
+
+// One cached change of an enrolment with its course-history rows, inside
+// the window's save or delete transaction.
+db::UpdateAction TAbaHistoricoTurma::Aplica(db::DataSet& q, db::UpdateKind tipo)
+{
+    const QSqlDatabase& base = m_contexto.db;
+    frame::TDados dados;
+    dados.setConnectionName(base.connectionName());
+    switch (tipo) {
+    case db::UpdateKind::Modify:
+        q.applyUpdateObject(tipo);
+        break;
+    case db::UpdateKind::Insert: {
+        q.applyUpdateObject(tipo);
+        const qlonglong pessoa = q.field(kCodPessoa).asInteger();
+        const qlonglong vinculo = q.field(kNrSeq).asInteger();
+        // Numbered over every link of the person.
+        frame::HistoricoCursoAluno h =
+            historico::LinhaAutomatica(pessoa, vinculo, historico::ProximoNumero(base, pessoa),
+                                       Usuario(), db::Clock::nowOn(base));
+        h.PeriodoLetivoValidade = q.field(kPeriodo).asInteger();
+        h.CodAtividadeEnsino = q.field(kAtividade).asInteger();
+        h.CodTurma = q.field(kTurma).asString();
+        h.NrSeqTurma = q.field(kNrSeqTurma).asInteger();
+        dados.InsereHistoricoCursoAluno(h);
+        break;
+    }
+    case db::UpdateKind::Delete: {
+        const db::Params chave{{QStringLiteral("P"), q.field(kCodPessoa).oldValue()},
+                               {QStringLiteral("A"), q.field(kAtividade).oldValue()},
+                               {QStringLiteral("Per"), q.field(kPeriodo).oldValue()},
+                               {QStringLiteral("N"), q.field(kNrSeqTurma).oldValue()},
+                               {QStringLiteral("T"), q.field(kTurma).oldValue()}};
+        const QString dasLinhas = QStringLiteral(
+            "CodPessoa = :P and CodAtividadeEnsino = :A and PeriodoLetivoValidade = :Per and "
+            "NrSeqTurma = :N and CodTurma = :T");
+        // The validations of every history row of the enrolment go first.
+        const db::RowSet linhas =
+            db::select(base,
+                       QStringLiteral("select NrSeqAlunoCursoPG, NrSeqHistoricoCurso from "
+                                      "HISTORICOCURSOALUNOPG where ") +
+                           dasLinhas,
+                       chave);
+        for (int i = 0; i < linhas.size(); ++i)
+            db::exec(
+                base,
+                QStringLiteral("delete from EQUIVALENCIAATIVIDADEENSINOPG where CodPessoa = "
+                               ":P and NrSeqAlunoCursoPG = :V and NrSeqHistoricoCurso = :H"),
+                {{QStringLiteral("P"), q.field(kCodPessoa).oldValue()},
+                 {QStringLiteral("V"), linhas.value(i, kNrSeq)},
+                 {QStringLiteral("H"), linhas.value(i, QStringLiteral("NrSeqHistoricoCurso"))}});
+        if (!linhas.isEmpty())
+            db::exec(base, QStringLiteral("delete from HISTORICOCURSOALUNOPG where ") + dasLinhas,
+                     chave);
+        q.applyUpdateObject(tipo);
+        break;
+    }
+    }
+    return db::UpdateAction::Applied;
+}
+
+} // namespace alunos
