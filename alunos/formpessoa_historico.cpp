@@ -84,10 +84,4 @@ bool TFormPessoa::MatriculaRepetida(QWidget*& controle, QString& mensagem)
     return false;
 }
 
-bool TFormPessoa::PassouConsistenciaAntesExclusao(QString& /*mensagem*/, bool& /*pergunta*/)
-{
-    // A closed class keeps its enrolments; the check says so itself.
-    return abaHistorico() != ui->pg0080 || m_historicoTurma->PodeExcluir();
-}
-
 } // namespace alunos

@@ -571,6 +571,9 @@ void TFormPessoa::Exclusao()
 
 bool TFormPessoa::PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta)
 {
+    // A closed class keeps its enrolments; the check says so itself.
+    if (abaHistorico() == ui->pg0080)
+        return m_historicoTurma->PodeExcluir();
     if (naAbaAtividades())
         return m_atividades->ConsisteExclusao(mensagem, pergunta);
     if (naAbaSituacao())
