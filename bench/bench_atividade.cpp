@@ -24,6 +24,9 @@ namespace {
 constexpr int kAtividades = 2000;
 constexpr int kTurmasPorAtividade = 10;
 constexpr int kRuns = 9;
+// Loads are short (well under a millisecond): more of them, each of another
+// untouched activity, so that the median does not follow the machine's load.
+constexpr int kCargas = 41;
 constexpr int kNovoInicio = 2021012;
 
 void geraAtividades(const QSqlDatabase& c)
@@ -199,7 +202,7 @@ void medeCarga(const QString& engine, const QSqlDatabase& c)
     ensino::TFrameAtividade& frame = *janela.Frame(ensino::kDisciplina);
     QList<double> carga, nua;
     QList<db::ComandoGravado> comandos;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kCargas; ++run) {
         const qlonglong atividade = 501 + run;
         // The previous load's painting is done before the clock starts.
         QApplication::processEvents();
