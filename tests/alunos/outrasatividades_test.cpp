@@ -6,6 +6,7 @@
 #include "frame/direitos.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
+#include "tests/alunos/janelaaluno.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -33,27 +34,12 @@ QString u(const char* s)
 // 2023/1; two classes are offered in 2025/1 (period 20251). Carla (503) is a
 // teacher (a servant of group 60), Davi (504) a collaborator, Edu (505) a
 // servant of another group.
-class OutrasAtividadesTest : public janelatest::JanelaTest
+class OutrasAtividadesTest : public alunostest::JanelaAlunoTest
 {
 protected:
     void SetUp() override
     {
-        JanelaTest::SetUp();
-        alunos::RegistraJanelas(*principal);
-        principal->acao(QStringLiteral("ActionPessoa"))->setEnabled(true);
-        principal->usuario.EscopoTotal = true;
-        principal->usuario.CodPessoa = QStringLiteral("501");
-        frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
-                                  {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
-        using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
-        insere(db, Programa{.codigo = 1, .orgao = 10});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
-        insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        JanelaAlunoTest::SetUp();
         exec(u("INSERT INTO TIPORECITAL (CodTipoRecital, DenominacaoTipoRecital) "
                "VALUES (1, 'Solo')"));
         exec(u("INSERT INTO TIPOMODALIDADEEXAMEQUALIFICA (CodModalidadeExameQualificacao, "
@@ -109,21 +95,6 @@ protected:
         aciona("ActionPessoa");
         voltaDoDialogo();
         ASSERT_NE(janela(), nullptr);
-    }
-
-    TFormPessoa* janela() const
-    {
-        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-            if (auto* j = qobject_cast<TFormPessoa*>(sub->widget()))
-                return j;
-        return nullptr;
-    }
-
-    template <class T = QLineEdit> T* controle(const char* nome) const
-    {
-        T* c = janela()->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
     }
 
     void tipo(const char* pagina)
