@@ -490,3 +490,16 @@ CREATE INDEX ADMINI.ix_telefonealternativo_pessoa ON TELEFONEALTERNATIVO (CodPes
 CREATE INDEX ix_pessoa_cpf ON ADMINI.PESSOA (CPF);
 CREATE INDEX ix_pessoa_registrogeral ON ADMINI.PESSOA (NrRegistroGeral);
 CREATE INDEX ix_telefonealternativo_pessoa ON ADMINI.TELEFONEALTERNATIVO (CodPessoa);
+
+-- The university's campuses and rooms, named in class timetables.
+CREATE TABLE ADMINI.CAMPUS (
+    Campus                       INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoCampus            VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE ADMINI.ESPACOFISICO (
+    CodEspacoFisico              INTEGER NOT NULL PRIMARY KEY,
+    Campus                       INTEGER,
+    CodPredio                    INTEGER,
+    DenominacaoEspacoFisico      VARCHAR(72) ${PTBR}
+);

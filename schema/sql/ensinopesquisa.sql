@@ -191,6 +191,142 @@ CREATE TABLE PLANOENSINOTURMA (
     PRIMARY KEY (CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade)
 );
 
+-- Weekdays of the timetable: "1" Sunday to "7" Saturday.
+CREATE TABLE DIASEMANA (
+    DiaSemana                    VARCHAR(1) NOT NULL PRIMARY KEY,
+    DenominacaoDiaSemana         VARCHAR(20) ${PTBR}
+);
+
+-- A timetable slot of a class, valid from its start period to its end
+-- period (an open end is null).
+CREATE TABLE HORARIOTURMA (
+    CodAtividadeEnsino           INTEGER NOT NULL,
+    CodTurma                     VARCHAR(2) NOT NULL,
+    NrSeqTurma                   INTEGER NOT NULL,
+    NrSlotTurma                  INTEGER NOT NULL,
+    PeriodoLetivoInicio          INTEGER NOT NULL,
+    PeriodoLetivoFim             INTEGER,
+    PeriodoLetivoValidade        INTEGER,
+    DiaSemana                    VARCHAR(1) REFERENCES DIASEMANA (DiaSemana),
+    HoraInicio                   INTEGER,
+    HoraFim                      INTEGER,
+    NrPeriodos                   INTEGER,
+    SemanaInicial                INTEGER,
+    SemanaFinal                  INTEGER,
+    Campus                       INTEGER,
+    CodEspacoFisico              INTEGER,
+    CodPredio                    INTEGER,
+    NrSeqSolicitacaoEspacoFisico INTEGER,
+    DescricaoLocal               VARCHAR(72) ${PTBR},
+    PRIMARY KEY (CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSlotTurma, PeriodoLetivoInicio)
+);
+
+-- Kinds of a teacher's work in an offering.
+CREATE TABLE TIPOATIVIDADEDOCENTE (
+    CodTipoAtividadeDocente      VARCHAR(2) NOT NULL PRIMARY KEY,
+    TipoAtividadeDocente         VARCHAR(72) ${PTBR}
+);
+
+-- A teacher of an offering.
+CREATE TABLE DOCENTETURMA (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqDocente                 INTEGER NOT NULL,
+    CodAtividadeEnsino           INTEGER NOT NULL,
+    CodTurma                     VARCHAR(2) NOT NULL,
+    NrSeqTurma                   INTEGER NOT NULL,
+    PeriodoLetivoValidade        INTEGER NOT NULL,
+    DataInicio                   TIMESTAMP(3) NOT NULL,
+    DataFim                      TIMESTAMP(3),
+    CargaHorSemTeorica           NUMERIC(7,3),
+    CargaHorSemPratica           NUMERIC(7,3),
+    CodTipoAtividadeDocente      VARCHAR(2) REFERENCES TIPOATIVIDADEDOCENTE (CodTipoAtividadeDocente),
+    IndicadorResponsavelConceitos VARCHAR(1),
+    MatriculaServidor            INTEGER,
+    NrVinculo                    INTEGER,
+    NrSeqColaborador             INTEGER,
+    PRIMARY KEY (CodPessoa, NrSeqDocente, CodAtividadeEnsino, CodTurma, NrSeqTurma,
+                 PeriodoLetivoValidade)
+);
+-- An offering's teachers.
+CREATE INDEX ix_docenteturma_oferecimento
+    ON DOCENTETURMA (CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma);
+
+-- The teacher of a timetable slot of the same offering.
+CREATE TABLE DOCENTEHORARIOTURMA (
+    CodPessoa                    INTEGER NOT NULL,
+    CodAtividadeEnsino           INTEGER NOT NULL,
+    CodTurma                     VARCHAR(2) NOT NULL,
+    NrSeqTurma                   INTEGER NOT NULL,
+    PeriodoLetivoValidade        INTEGER NOT NULL,
+    NrSeqDocente                 INTEGER NOT NULL,
+    NrSlotTurma                  INTEGER NOT NULL,
+    PRIMARY KEY (CodPessoa, CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade,
+                 NrSeqDocente, NrSlotTurma)
+);
+
+-- A speaker of an offering: a person of the university or an external one.
+CREATE TABLE PALESTRANTETURMA (
+    CodAtividadeEnsino           INTEGER NOT NULL,
+    CodTurma                     VARCHAR(2) NOT NULL,
+    NrSeqTurma                   INTEGER NOT NULL,
+    PeriodoLetivoValidade        INTEGER NOT NULL,
+    NrSeqPalestrante             INTEGER NOT NULL,
+    CodPessoaPalestranteQorva    INTEGER,
+    CodPalestranteExterno        INTEGER,
+    DataInicio                   TIMESTAMP(3) NOT NULL,
+    DataFim                      TIMESTAMP(3) NOT NULL,
+    PRIMARY KEY (CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade,
+                 NrSeqPalestrante)
+);
+
+-- Kinds of didactic resources.
+CREATE TABLE TIPORECURSO (
+    TipoRecurso                  VARCHAR(2) NOT NULL PRIMARY KEY,
+    DenominacaoTipoRecurso       VARCHAR(72) ${PTBR}
+);
+
+-- A didactic resource of a class, for all its offerings.
+CREATE TABLE RECURSOTURMA (
+    DataInicio                   DATE NOT NULL,
+    TipoRecurso                  VARCHAR(2) NOT NULL REFERENCES TIPORECURSO (TipoRecurso),
+    CodTurma                     VARCHAR(2) NOT NULL,
+    NrSeqTurma                   INTEGER NOT NULL,
+    CodAtividadeEnsino           INTEGER NOT NULL,
+    DataFim                      DATE,
+    QuantidadeTurma              INTEGER,
+    PRIMARY KEY (DataInicio, TipoRecurso, CodTurma, NrSeqTurma, CodAtividadeEnsino)
+);
+
+-- An offering's vacancies shared among tracks.
+CREATE TABLE VAGACOMPARTILHADA (
+    PeriodoLetivoValidade        INTEGER NOT NULL,
+    CodAtividadeEnsino           INTEGER NOT NULL,
+    CodTurma                     VARCHAR(2) NOT NULL,
+    NrSeqTurma                   INTEGER NOT NULL,
+    CodGrupo                     INTEGER NOT NULL,
+    CodHabilitacao               VARCHAR(4) NOT NULL,
+    VagasOferecidas              INTEGER NOT NULL DEFAULT 0,
+    VagasSuplementares           INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma, CodGrupo,
+                 CodHabilitacao)
+);
+
+-- Occurrence types of a class ("06" for a new one).
+CREATE TABLE TIPOOCORRENCIA (
+    CodOcorrencia                VARCHAR(2) NOT NULL PRIMARY KEY,
+    DenominacaoOcorrencia        VARCHAR(72) ${PTBR}
+);
+
+-- Enrolment requests made on the web, per offering.
+CREATE TABLE TURMAPEDIDOINTERNETPG (
+    CodAtividadeEnsino           INTEGER NOT NULL,
+    CodTurma                     VARCHAR(2) NOT NULL,
+    NrSeqTurma                   INTEGER NOT NULL,
+    PeriodoLetivoValidade        INTEGER NOT NULL,
+    CodPessoa                    INTEGER NOT NULL,
+    PRIMARY KEY (CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, CodPessoa)
+);
+
 -- A student's course history: one row per item that counts for the degree.
 CREATE TABLE HISTORICOCURSOALUNOPG (
     CodPessoa                    INTEGER NOT NULL,
