@@ -152,34 +152,37 @@ void geraAlunos(const QSqlDatabase& c)
                                        {QStringLiteral("I"), periodo(ano + k, 1)}});
             }
         }
-        db::execMany(c,
-                     QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                                    "CodCurso, DataIngresso, CodTipoAluno) VALUES (:P, :S, :C, "
-                                    ":I, 1)"),
-                     links);
-        db::execMany(c, QStringLiteral("INSERT INTO ALUNO (CodPessoa) VALUES (:P)"), alunos);
-        db::execMany(c,
-                     QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
-                                    "NrSeqAlunoCursoPG, CodAtividadeEnsino, "
-                                    "PeriodoLetivoValidade, CodTurma, NrSeqTurma, TipoRelacao, "
-                                    "Conceito, Frequencia, CodTipoVaga) VALUES (:P, :S, :A, :Per, "
-                                    "'A', 1, 2, 'A', 95, 10)"),
-                     matriculas);
-        db::execMany(c,
-                     QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, "
-                                    "NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
-                                    "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
-                                    "NrSeqTurma, TipoInclusao, IndicadorFechado, "
-                                    "NrSeqAlunoCursoPGOrigem) VALUES (:P, :S, :H, :Per, :A, "
-                                    "CASE WHEN CAST(:A AS INTEGER) IS NULL THEN NULL ELSE 'A' "
-                                    "END, CASE WHEN CAST(:A AS INTEGER) IS NULL THEN NULL ELSE 1 "
-                                    "END, 'A', 'N', :S)"),
-                     historico);
-        db::execMany(c,
-                     QStringLiteral("INSERT INTO ALUNOCURRICULOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                                    "CodCurso, CodCurriculoPG, PeriodoLetivoInicio) VALUES (:P, "
-                                    ":S, :C, :K, :I)"),
-                     curriculos);
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, "
+                                            "NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                                            "CodTipoAluno) VALUES"),
+                             QStringLiteral("(:P, :S, :C, :I, 1)"), links);
+        bench::insereEmLotes(c, QStringLiteral("INSERT INTO ALUNO (CodPessoa) VALUES"),
+                             QStringLiteral("(:P)"), alunos);
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
+                                            "NrSeqAlunoCursoPG, CodAtividadeEnsino, "
+                                            "PeriodoLetivoValidade, CodTurma, NrSeqTurma, "
+                                            "TipoRelacao, Conceito, Frequencia, CodTipoVaga) "
+                                            "VALUES"),
+                             QStringLiteral("(:P, :S, :A, :Per, 'A', 1, 2, 'A', 95, 10)"),
+                             matriculas);
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, "
+                                            "NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
+                                            "PeriodoLetivoValidade, CodAtividadeEnsino, "
+                                            "CodTurma, NrSeqTurma, TipoInclusao, "
+                                            "IndicadorFechado, NrSeqAlunoCursoPGOrigem) VALUES"),
+                             QStringLiteral("(:P, :S, :H, :Per, :A, CASE WHEN CAST(:A AS "
+                                            "INTEGER) IS NULL THEN NULL ELSE 'A' END, CASE WHEN "
+                                            "CAST(:A AS INTEGER) IS NULL THEN NULL ELSE 1 END, "
+                                            "'A', 'N', :S)"),
+                             historico);
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO ALUNOCURRICULOPG (CodPessoa, "
+                                            "NrSeqAlunoCursoPG, CodCurso, CodCurriculoPG, "
+                                            "PeriodoLetivoInicio) VALUES"),
+                             QStringLiteral("(:P, :S, :C, :K, :I)"), curriculos);
     });
     db::exec(c, QStringLiteral("ANALYZE"));
 }

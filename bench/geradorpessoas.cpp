@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace bench {
@@ -100,6 +101,37 @@ void geraUnidadesComMestrado(const QSqlDatabase& c, int unidades)
                                 "CodOrgao) VALUES (:C, :U, 1, :U)"),
                  p);
     }
+}
+
+void insereEmLotes(const QSqlDatabase& c, const QString& insert, const QString& valores,
+                   const QList<db::Params>& linhas)
+{
+    // SQLite runs in-process: one prepared statement beats long texts.
+    if (db::Dialect::of(c).engine() != db::Engine::Postgres) {
+        db::execMany(c, insert + QLatin1Char(' ') + valores, linhas);
+        return;
+    }
+    static const QRegularExpression nome(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QList<db::Statement> lote;
+    for (qsizetype primeira = 0; primeira < linhas.size(); primeira += kBatchRows) {
+        QStringList textos;
+        db::Params p;
+        for (qsizetype i = primeira; i < std::min(linhas.size(), primeira + kBatchRows); ++i) {
+            const QString sufixo = QStringLiteral("_%1").arg(i - primeira);
+            QString texto = valores;
+            texto.replace(nome, QStringLiteral(":\\1") + sufixo);
+            textos << texto;
+            const db::Params& linha = linhas[i];
+            for (auto it = linha.cbegin(); it != linha.cend(); ++it) {
+                QString chave = it.key();
+                if (chave.startsWith(QLatin1Char(':')))
+                    chave.remove(0, 1);
+                p.insert(chave + sufixo, it.value());
+            }
+        }
+        lote.append({insert + QLatin1Char(' ') + textos.join(QLatin1Char(',')), p});
+    }
+    db::runBatch(c, lote);
 }
 
 } // namespace bench

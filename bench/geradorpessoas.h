@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/sql.h"
+
 #include <QSqlDatabase>
 
 namespace bench {
@@ -13,5 +15,12 @@ void geraPessoas(const QSqlDatabase& c, int count, bool documentos = false);
 // and units 100.. under it, each with its program and a master's course
 // 1000.., inside the caller's transaction.
 void geraUnidadesComMestrado(const QSqlDatabase& c, int unidades);
+
+// Inserts the rows: on PostgreSQL as multi-row statements, a few hundred rows
+// each (one round trip per statement instead of per row), on SQLite by one
+// prepared statement. `valores` is one row's parenthesised values with named
+// parameters (":P"), given by each Params. Inside the caller's transaction.
+void insereEmLotes(const QSqlDatabase& c, const QString& insert, const QString& valores,
+                   const QList<db::Params>& linhas);
 
 } // namespace bench

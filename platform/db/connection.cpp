@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/driverhandle.h"
+#include "platform/db/enginereaders.h"
 #include "platform/db/sqlitesupport.h"
 #include "platform/db/transaction.h"
 
@@ -451,8 +452,10 @@ void closeConnection(const QString& connectionName)
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        if (db.isOpen())
+        if (db.isOpen()) {
+            detail::sqliteEsqueceComandos(db);
             db.close();
+        }
     }
     QSqlDatabase::removeDatabase(connectionName);
 }

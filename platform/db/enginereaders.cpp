@@ -9,7 +9,9 @@
 #include "platform/db/transaction.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QSqlError>
 #include <QTime>
 #include <atomic>
@@ -19,6 +21,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace db::detail {
 
@@ -362,6 +365,102 @@ private:
     QElapsedTimer m_clock;
 };
 
+// Prepared statements kept per SQLite connection, by their text: windows run
+// the same statements over and over, and SQLite's parse is a good part of a
+// short statement's time. A statement is taken out while in use (a nested
+// use of the same text prepares its own) and put back reset, its values
+// cleared, so a kept one holds no lock. SQLite refuses to close a connection
+// with statements alive: closeConnection lets go of the connection's first.
+struct ComandoSqlite
+{
+    sqlite3_stmt* st = nullptr;
+    QStringList nomes;
+};
+
+class ComandosGuardados
+{
+public:
+    static ComandosGuardados& instancia()
+    {
+        static ComandosGuardados c;
+        return c;
+    }
+
+    ComandoSqlite toma(sqlite3* h, const QString& sql)
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto conexao = m_conexoes.find(h);
+        if (conexao == m_conexoes.end())
+            return {};
+        const auto it = conexao->second.find(sql);
+        if (it == conexao->second.end())
+            return {};
+        ComandoSqlite c = std::move(it.value());
+        conexao->second.erase(it);
+        return c;
+    }
+
+    void devolve(sqlite3* h, const QString& sql, ComandoSqlite c)
+    {
+        sqlite3_reset(c.st);
+        sqlite3_clear_bindings(c.st);
+        QMutexLocker lock(&m_mutex);
+        QHash<QString, ComandoSqlite>& guardados = m_conexoes[h];
+        // A bounded set: past the bound the connection starts over.
+        if (guardados.size() >= kLimite || guardados.contains(sql)) {
+            if (!guardados.contains(sql))
+                finaliza(guardados);
+            else {
+                sqlite3_finalize(c.st);
+                return;
+            }
+        }
+        guardados.insert(sql, std::move(c));
+    }
+
+    void esquece(sqlite3* h)
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto conexao = m_conexoes.find(h);
+        if (conexao == m_conexoes.end())
+            return;
+        finaliza(conexao->second);
+        m_conexoes.erase(conexao);
+    }
+
+private:
+    static void finaliza(QHash<QString, ComandoSqlite>& guardados)
+    {
+        for (ComandoSqlite& c : guardados)
+            sqlite3_finalize(c.st);
+        guardados.clear();
+    }
+
+    static constexpr qsizetype kLimite = 256;
+    QMutex m_mutex;
+    std::unordered_map<sqlite3*, QHash<QString, ComandoSqlite>> m_conexoes;
+};
+
+// The connection's kept statement of the text, or a new one. SQLITE_OK with
+// a null statement and `varios` set for a text of several statements.
+int tomaComando(sqlite3* h, const QString& sql, ComandoSqlite* c, bool* varios = nullptr)
+{
+    *c = ComandosGuardados::instancia().toma(h, sql);
+    if (c->st)
+        return SQLITE_OK;
+    const QByteArray text = toPositional(sql, QLatin1Char('?'), &c->nomes).toUtf8();
+    const char* tail = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &c->st, &tail);
+    if (rc == SQLITE_OK && tail && !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(c->st);
+        c->st = nullptr;
+        if (varios)
+            *varios = true;
+    }
+    return rc;
+}
+
 class SqliteReader : public RowReader
 {
 public:
@@ -371,21 +470,30 @@ public:
         m_handle = sqliteHandle(database);
         if (!m_handle)
             fail(QStringLiteral("Conexão SQLite indisponível."));
-        QStringList names;
-        const QByteArray text = toPositional(sql, QLatin1Char('?'), &names).toUtf8();
-        const int rc = sqlite3_prepare_v2(m_handle, text.constData(), static_cast<int>(text.size()),
-                                          &m_stmt, nullptr);
+        const int rc = tomaComando(m_handle, sql, &m_comando);
         if (rc != SQLITE_OK) {
             const DbError e = sqliteError(m_handle, rc, sql);
             close();
             throw e;
         }
+        m_stmt = m_comando.st;
+        if (!m_stmt) { // a text without a statement
+            m_done = true;
+            return;
+        }
         try {
-            for (int i = 0; i < names.size(); ++i)
-                bindSqlite(m_handle, m_stmt, i + 1, requiredParam(params, names[i]), sql);
+            for (int i = 0; i < m_comando.nomes.size(); ++i)
+                bindSqlite(m_handle, m_stmt, i + 1, requiredParam(params, m_comando.nomes[i]), sql);
         } catch (...) {
+            m_falhou = true;
             close();
             throw;
+        }
+        // The first step before the columns: a kept statement is prepared
+        // again there when the schema changed since it was kept.
+        {
+            const SqliteTicker ticker(m_handle);
+            passo();
         }
         const int n = sqlite3_column_count(m_stmt);
         for (int i = 0; i < n; ++i) {
@@ -396,7 +504,8 @@ public:
                 parseDeclaredType(QString::fromUtf8(t), &d);
             m_columns.push_back(d);
         }
-        m_done = !m_stmt;
+        if (m_done)
+            close();
     }
 
     ~SqliteReader() override { close(); }
@@ -409,21 +518,14 @@ public:
         const int cols = static_cast<int>(m_columns.size());
         const SqliteTicker ticker(m_handle);
         while (!m_done && (max < 0 || n < max)) {
-            const int rc = sqlite3_step(m_stmt);
-            if (rc == SQLITE_ROW) {
-                const RowCells row = sink();
-                for (int i = 0; i < cols; ++i)
-                    sqliteCell(m_stmt, i, m_columns[i], row.cells[i], *row.arena);
-                ++n;
-                continue;
-            }
-            if (rc != SQLITE_DONE) {
-                const DbError e = sqliteError(m_handle, rc, m_sql);
-                close();
-                throw e;
-            }
-            close();
+            const RowCells row = sink();
+            for (int i = 0; i < cols; ++i)
+                sqliteCell(m_stmt, i, m_columns[i], row.cells[i], *row.arena);
+            ++n;
+            passo();
         }
+        if (m_done)
+            close();
         return n;
     }
 
@@ -433,15 +535,36 @@ public:
     {
         m_done = true;
         if (m_stmt) {
-            sqlite3_finalize(m_stmt);
+            if (m_falhou)
+                sqlite3_finalize(m_stmt);
+            else
+                ComandosGuardados::instancia().devolve(m_handle, m_sql, std::move(m_comando));
             m_stmt = nullptr;
+            m_comando = {};
         }
     }
 
 private:
+    // The next row stands in the statement, or the reading is done.
+    void passo()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return;
+        if (rc != SQLITE_DONE) {
+            const DbError e = sqliteError(m_handle, rc, m_sql);
+            m_falhou = true;
+            close();
+            throw e;
+        }
+        m_done = true;
+    }
+
     QString m_sql;
     sqlite3* m_handle = nullptr;
+    ComandoSqlite m_comando;
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_falhou = false;
     std::vector<FieldDef> m_columns;
     bool m_done = false;
 };
@@ -956,7 +1079,18 @@ struct SqliteComando
 {
     sqlite3* h = nullptr;
     sqlite3_stmt* st = nullptr;
-    ~SqliteComando() { sqlite3_finalize(st); }
+    QString texto;
+    ComandoSqlite comando;
+    bool falhou = false;
+    ~SqliteComando()
+    {
+        if (!st)
+            return;
+        if (falhou)
+            sqlite3_finalize(st);
+        else
+            ComandosGuardados::instancia().devolve(h, texto, std::move(comando));
+    }
 
     // False when the text holds more than one statement: Qt's driver then
     // reports it as it always did.
@@ -965,19 +1099,19 @@ struct SqliteComando
         h = sqliteHandle(database);
         if (!h)
             fail(QStringLiteral("Conexão SQLite indisponível."));
-        QStringList names;
-        const QByteArray text = toPositional(sql, QLatin1Char('?'), &names).toUtf8();
-        const char* tail = nullptr;
-        const int rc =
-            sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &st, &tail);
-        if (rc == SQLITE_OK && !QByteArray(tail).trimmed().isEmpty())
+        bool varios = false;
+        const int rc = tomaComando(h, sql, &comando, &varios);
+        if (varios)
             return false;
         if (rc != SQLITE_OK)
             falha(database, rc, sql);
+        st = comando.st;
+        texto = sql;
         try {
-            for (int i = 0; i < names.size(); ++i)
-                bindSqlite(h, st, i + 1, requiredParam(params, names[i]), sql);
+            for (int i = 0; i < comando.nomes.size(); ++i)
+                bindSqlite(h, st, i + 1, requiredParam(params, comando.nomes[i]), sql);
         } catch (const DbError& e) {
+            falhou = true;
             markStatementFailed(database, e);
             throw;
         }
@@ -997,6 +1131,7 @@ struct SqliteComando
 
     [[noreturn]] void falha(const QSqlDatabase& database, int rc, const QString& sql)
     {
+        falhou = true;
         const DbError e = sqliteError(h, rc, sql);
         markStatementFailed(database, e);
         throw e;
@@ -1030,14 +1165,17 @@ bool sqliteSelect(const QSqlDatabase& database, const QString& sql, const QVaria
     SqliteComando c;
     if (!c.prepara(database, sql, params))
         return false;
+    const SqliteTicker ticker(c.h);
+    // The names once stepped: a kept statement is prepared again there when
+    // the schema changed since.
+    bool linha = c.passo(database, sql);
     const int cols = sqlite3_column_count(c.st);
     QStringList names;
     names.reserve(cols);
     for (int i = 0; i < cols; ++i)
         names.append(QString::fromUtf8(sqlite3_column_name(c.st, i)).remove(QLatin1Char('"')));
     QList<QVariantList> rows;
-    const SqliteTicker ticker(c.h);
-    while (c.passo(database, sql)) {
+    for (; linha; linha = c.passo(database, sql)) {
         QVariantList row;
         row.reserve(cols);
         for (int i = 0; i < cols; ++i)
@@ -1112,6 +1250,12 @@ std::unique_ptr<RowReader> pgCursorReader(const QSqlDatabase& database, const QS
 {
     GravaComandos::anota(sql, params);
     return std::make_unique<PgCursorReader>(database, sql, params, packetRows);
+}
+
+void sqliteEsqueceComandos(const QSqlDatabase& database)
+{
+    if (sqlite3* h = sqliteHandle(database))
+        ComandosGuardados::instancia().esquece(h);
 }
 
 } // namespace db::detail

@@ -59,5 +59,7 @@ bool sqliteSelect(const QSqlDatabase& database, const QString& sql, const QVaria
                   RowSet* out);
 bool sqliteCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
                    int* changed);
+// The statements kept for the connection are let go (before it closes).
+void sqliteEsqueceComandos(const QSqlDatabase& database);
 
 } // namespace db::detail

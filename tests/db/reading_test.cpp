@@ -1,5 +1,6 @@
 #include "platform/db/driverhandle.h"
 #include "platform/db/engine.h"
+#include "platform/db/enginereaders.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <sqlite3.h>
 #include <thread>
 
 using datasettest::DataSetTest;
@@ -426,6 +428,47 @@ TEST_F(ReadingTest, DatesAndDecimalsDecodeAsTheGeneralConversion)
 // dataset.
 // db::select reads PostgreSQL by libpq in one round trip: every value, and
 // every null, must come back as Qt's driver gives it to a bound statement.
+// Statements are kept prepared between uses on SQLite: the same text after
+// its table changed reads the new columns and types, whichever way it is
+// read, and the connection is let go of them before it closes.
+TEST_F(ReadingTest, TheSameTextFollowsItsChangedTable)
+{
+    const QString sql = QStringLiteral("SELECT * FROM T_MUDA WHERE 1 = :Um");
+    const db::Params um{{QStringLiteral("Um"), 1}};
+    exec("CREATE TABLE T_MUDA (A INTEGER)");
+    exec("INSERT INTO T_MUDA (A) VALUES (7)");
+    for (int volta = 0; volta < 2; ++volta) {
+        EXPECT_EQ(db::select(db, sql, um).columns(), QStringList{QStringLiteral("A")});
+        db::QueryDataSet ds(db, sql);
+        ds.setParam(QStringLiteral("Um"), 1);
+        ds.open();
+        EXPECT_EQ(ds.field(QStringLiteral("A")).asInteger(), 7);
+    }
+    exec("DROP TABLE T_MUDA");
+    exec("CREATE TABLE T_MUDA (B VARCHAR(10), C NUMERIC(9,2))");
+    exec("INSERT INTO T_MUDA (B, C) VALUES ('x', 1.5)");
+    const db::RowSet rs = db::select(db, sql, um);
+    EXPECT_EQ(rs.columns(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    db::QueryDataSet ds(db, sql);
+    ds.setParam(QStringLiteral("Um"), 1);
+    ds.open();
+    EXPECT_EQ(ds.field(QStringLiteral("B")).asString(), QStringLiteral("x"));
+    EXPECT_EQ(ds.field(QStringLiteral("C")).type(), FieldType::Decimal);
+    ds.close();
+    exec("DELETE FROM T_MUDA");
+    db::QueryDataSet vazio(db, sql);
+    vazio.setParam(QStringLiteral("Um"), 1);
+    vazio.open();
+    EXPECT_TRUE(vazio.isEmpty());
+    EXPECT_EQ(vazio.fieldCount(), 2);
+    vazio.close();
+    if (sqlite3* h = db::sqliteHandle(db)) {
+        EXPECT_NE(sqlite3_next_stmt(h, nullptr), nullptr);
+        db::detail::sqliteEsqueceComandos(db);
+        EXPECT_EQ(sqlite3_next_stmt(h, nullptr), nullptr);
+    }
+}
+
 TEST_F(ReadingTest, SelectGivesWhatQtsDriverGives)
 {
     exec("UPDATE T_ITEM SET Momento = NULL WHERE Cod = 2");
