@@ -65,7 +65,8 @@ void declaraLista(db::MemoryDataSet& lista)
         def.name = QString::fromLatin1(nome);
         def.type = db::FieldType::String;
         def.displayLabel = t(titulo);
-        def.displayWidth = nome[0] == 'A' ? 40 : 10;
+        // Dates and periods whole; the name takes what is left.
+        def.displayWidth = nome[0] == 'A' ? 36 : nome[0] == 'P' ? 12 : 9;
         lista.addField(def);
     }
     for (const QString& nome : {kIndice, kCor}) {

@@ -1,3 +1,4 @@
+#include "alunos/aberturahistorico.h"
 #include "alunos/formequivalencia.h"
 #include "alunos/formhistoricoaluno.h"
 #include "components/diplomalegal/formdiplomalegal.h"
@@ -240,6 +241,78 @@ TEST_F(HistoricoAlunoTest, AFailedSaveWritesNothingAndKeepsTheLists)
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM OBSERVACAOHISTORICOALUNOPG WHERE Observacao = "
                       "'Nota'")),
               1);
+}
+
+TEST_F(HistoricoAlunoTest, ASpecialStudentsClassIsStoredWithItsEnrolment)
+{
+    // Bruno took Harmonia as a special student before his ingress.
+    exec(u("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, CodTipoVinculo, "
+           "CodOrgao) VALUES (502, 3, '1', 10)"));
+    exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+           "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoDisciplinaPG, TipoRelacao, "
+           "Conceito) VALUES (502, 202301, 1001, 'A', 1, 3, 2, 'A')"));
+    TFormHistoricoAluno* j = abre(502);
+    // Validated without minutes: no instrument is asked for.
+    dialogos->addScript([](QDialog& d) {
+        filho(d, "RadioSemAta")->click();
+        EXPECT_FALSE(filho<QWidget>(d, "ComboEdit1")->isVisibleTo(&d));
+        filho(d, "BitBtn1")->click();
+    });
+    seleciona(*j, "GridPos", "Harmonia");
+    filho(*j, "BBVai")->click();
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    aciona("ActionSalvar");
+    const db::RowSet r = db::select(
+        db, u("SELECT NrSeqAlunoCursoPGOrigem, NrSeqAlunoDisciplinaPGOrigem, CodTipoValidacao, "
+              "DiplomaLegalValidacao, DataValidacao FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = "
+              "502 AND CodAtividadeEnsino = 1001"));
+    ASSERT_EQ(r.size(), 1) << mensagens().join(u("|")).toStdString();
+    EXPECT_EQ(r.integer(0, u("NrSeqAlunoCursoPGOrigem")), 0);
+    EXPECT_EQ(r.integer(0, u("NrSeqAlunoDisciplinaPGOrigem")), 3);
+    EXPECT_EQ(r.integer(0, u("CodTipoValidacao")), 3);
+    EXPECT_TRUE(r.value(0, u("DiplomaLegalValidacao")).isNull());
+    EXPECT_EQ(r.dateTime(0, u("DataValidacao")), QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+}
+
+TEST_F(HistoricoAlunoTest, TheTranscriptSavesFirstAndGetsTheOptions)
+{
+    std::vector<alunos::PedidoHistorico> pedidos;
+    alunos::RegistraAberturaHistorico(
+        {.Historico = [&](const frame::Contexto& c, QWidget*, const alunos::PedidoHistorico& p) {
+            // The transcript's table exists, empty, on the window's connection.
+            EXPECT_EQ(db::selectValue(c.db, u("SELECT COUNT(*) FROM TEMP_HISTORICO")).toInt(), 0);
+            pedidos.push_back(p);
+        }});
+    struct Desfaz
+    {
+        ~Desfaz() { alunos::RegistraAberturaHistorico({}); }
+    } desfaz;
+    TFormHistoricoAluno* j = abre(502);
+    filho(*j, "BBVoltaTudo")->click();
+    filho(*j, "BVisualizar")->click();
+    EXPECT_EQ(novasMensagens(), QStringList{u("É necessário selecionar alguma atividade!")});
+    EXPECT_TRUE(pedidos.empty());
+    EXPECT_TRUE(filho<QWidget>(*j, "BVisualizar")->isEnabled());
+    EXPECT_TRUE(filho<QWidget>(*j, "BitBtn1")->isEnabled());
+
+    seleciona(*j, "GridPos", "Contraponto");
+    filho(*j, "BBVai")->click();
+    filho(*j, "RadioGroup4Sim")->click(); // only approved items
+    filho(*j, "BitBtn1")->click();
+    ASSERT_EQ(pedidos.size(), 1u) << mensagens().join(u("|")).toStdString();
+    EXPECT_TRUE(pedidos[0].Imprimir);
+    EXPECT_FALSE(pedidos[0].TodasAtividades);
+    EXPECT_TRUE(pedidos[0].Banca);
+    EXPECT_FALSE(pedidos[0].Curriculo);
+    EXPECT_EQ(pedidos[0].CodOrgaoLogo, 10);
+    EXPECT_EQ(pedidos[0].NrSeqAlunoCursoPG, 1);
+    // Saved before the transcript was asked for.
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502 AND "
+                      "CodAtividadeEnsino = 1002")),
+              1);
+    filho(*j, "BVisualizar")->click();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_FALSE(pedidos[1].Imprimir);
 }
 
 TEST_F(HistoricoAlunoTest, ValidationDialogRequiresTheInstrumentAndAnActivity)
