@@ -1,4 +1,5 @@
 #include "alunos/aberturahistorico.h"
+#include "alunos/formdadosatividade.h"
 #include "alunos/formequivalencia.h"
 #include "alunos/formhistoricoaluno.h"
 #include "components/diplomalegal/formdiplomalegal.h"
@@ -6,7 +7,9 @@
 #include "tests/support/falhasimulada.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -313,6 +316,46 @@ TEST_F(HistoricoAlunoTest, TheTranscriptSavesFirstAndGetsTheOptions)
     filho(*j, "BVisualizar")->click();
     ASSERT_EQ(pedidos.size(), 2u);
     EXPECT_FALSE(pedidos[1].Imprimir);
+}
+
+TEST_F(HistoricoAlunoTest, TheViewerShowsATestsReleaseDate)
+{
+    exec(u("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (2, 'Inglês')"));
+    exec(u("INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
+           "NrSeqProficienciaPG, DataProva, Proficiente, DataLiberacao) VALUES (502, 1, 2, 1, "
+           "'2024-04-10', 'S', '2024-05-02')"));
+    TFormHistoricoAluno* j = abre(502);
+    seleciona(*j, "GridPos", "Proficiência em Inglês");
+    filho(*j, "ButtonDadosTurma")->click();
+    settle();
+    auto* viewer = qobject_cast<alunos::TFormDadosAtividade*>(ativa());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(filho<QLineEdit>(*viewer, "EditCurso")->text(), u("Música"));
+    EXPECT_EQ(filho<QLabel>(*viewer, "LabelDado1")->text(), u("Idioma:"));
+    EXPECT_EQ(filho<QLabel>(*viewer, "LabelDado2")->text(), u("Data Liberação: "));
+    EXPECT_EQ(filho<QLineEdit>(*viewer, "EditDado2")->text(), u("02/05/2024"));
+    // No end of validity nor revalidation: their captions stay hidden.
+    EXPECT_FALSE(filho<QWidget>(*viewer, "LabelDado3")->isVisibleTo(viewer));
+    EXPECT_EQ(barra(), u("00000"));
+}
+
+TEST_F(HistoricoAlunoTest, ClosingWithUnsavedMovesAsksFirst)
+{
+    TFormHistoricoAluno* j = abre(502);
+    seleciona(*j, "GridPos", "Contraponto");
+    filho(*j, "BBVai")->click();
+    auto* sub = qobject_cast<QMdiSubWindow*>(j->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    messages->answer(QMessageBox::No);
+    sub->close();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{u("Os dados não foram salvos.\nDeseja continuar?")});
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(barra(), u("00010"));
+    messages->answer(QMessageBox::Yes);
+    sub->close();
+    settle();
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502")), 1);
 }
 
 TEST_F(HistoricoAlunoTest, ValidationDialogRequiresTheInstrumentAndAnActivity)
