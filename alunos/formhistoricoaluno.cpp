@@ -112,6 +112,7 @@ TFormHistoricoAluno::TFormHistoricoAluno(const frame::Contexto& contexto, QWidge
     }
     ui->LabelIngresso->hide();
     ui->EditIngresso->hide();
+    MDHistoricoPos.events().afterScroll = [this](db::DataSet&) { AtualizaSetas(); };
 
     auto liga = [this](QAbstractButton* b, void (TFormHistoricoAluno::*passo)()) {
         connect(b, &QAbstractButton::clicked, this,
@@ -317,6 +318,11 @@ void TFormHistoricoAluno::AtualizaSetas()
     ui->BBVaiTudo->setEnabled(!m_pos.empty());
     ui->BBVolta->setEnabled(!m_curso.empty());
     ui->BBVoltaTudo->setEnabled(!m_curso.empty());
+    // A class is shown by the classes module's window, once it is there.
+    const int atual = Atual(MDHistoricoPos);
+    ui->ButtonDadosTurma->setEnabled(
+        atual >= 0 && atual < static_cast<int>(m_pos.size()) &&
+        (!m_pos[atual].turma() || AberturaHistoricoRegistrada().DadosTurma));
 }
 
 int TFormHistoricoAluno::Atual(db::MemoryDataSet& lista) const

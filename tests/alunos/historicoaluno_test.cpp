@@ -339,6 +339,34 @@ TEST_F(HistoricoAlunoTest, TheViewerShowsATestsReleaseDate)
     EXPECT_EQ(barra(), u("00000"));
 }
 
+TEST_F(HistoricoAlunoTest, AClassIsShownByTheClassWindowOnceItIsThere)
+{
+    TFormHistoricoAluno* j = abre(502);
+    seleciona(*j, "GridPos", "Contraponto");
+    EXPECT_FALSE(filho(*j, "ButtonDadosTurma")->isEnabled());
+
+    std::vector<alunos::TurmaHistorico> turmas;
+    alunos::RegistraAberturaHistorico(
+        {.DadosTurma = [&](const frame::Contexto&, const alunos::TurmaHistorico& t) {
+            turmas.push_back(t);
+        }});
+    struct Desfaz
+    {
+        ~Desfaz() { alunos::RegistraAberturaHistorico({}); }
+    } desfaz;
+    seleciona(*j, "GridCurso", "Acústica");
+    filho(*j, "BBVolta")->click();
+    seleciona(*j, "GridPos", "Contraponto");
+    filho(*j, "ButtonDadosTurma")->click();
+    ASSERT_EQ(turmas.size(), 1u);
+    EXPECT_EQ(turmas[0].CodPessoa, 502);
+    EXPECT_EQ(turmas[0].CodAtividadeEnsino, 1002);
+    EXPECT_EQ(turmas[0].PeriodoLetivo, 202401);
+    EXPECT_EQ(turmas[0].CodTurma, u("A"));
+    EXPECT_EQ(turmas[0].NrSeqTurma, 1);
+    messages->answer(QMessageBox::Yes); // the move back is given up at the end
+}
+
 TEST_F(HistoricoAlunoTest, ClosingWithUnsavedMovesAsksFirst)
 {
     TFormHistoricoAluno* j = abre(502);
