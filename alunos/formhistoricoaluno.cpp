@@ -259,6 +259,11 @@ void TFormHistoricoAluno::EditAlunoButtonClick()
          Campo("AproveitamentoCreditos").tipo("INTEGER").largura(10)});
     localiza::ParametrosPesquisa(*d, {{QStringLiteral("Curso"), m_codCurso}});
     m_pessoa = m_vinculo = 0;
+    m_aproveitamento = 0;
+    ui->EditAluno->clear();
+    ui->LabelIngresso->hide();
+    ui->EditIngresso->hide();
+    ui->Memo1->clear();
     d->Escolhe([this](db::DataSet& e) {
         m_pessoa = e.field(QStringLiteral("CodPessoa")).asInteger();
         m_vinculo = e.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger();
