@@ -187,6 +187,24 @@ TEST_F(HistoricoAlunoTest, MovedBackRowIsDeletedAndTheNewItemTakesANumberPastIt)
     EXPECT_EQ(barra(), u("00000"));
 }
 
+TEST_F(HistoricoAlunoTest, AStoredRowMovedBackAndInAgainIsKept)
+{
+    TFormHistoricoAluno* j = abre(501);
+    seleciona(*j, "GridCurso", "Acústica");
+    filho(*j, "BBVolta")->click();
+    seleciona(*j, "GridPos", "Acústica");
+    filho(*j, "BBVai")->click();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
+                      "NrSeqHistoricoCurso = 3 AND CodAtividadeEnsino = 1003")),
+              1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE "
+                      "NrSeqEquivalenciaAtivEnsinoPG = 7")),
+              1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501")), 3);
+}
+
 TEST_F(HistoricoAlunoTest, AClassOfTheCoursesUnitStaysInItsOwnLinksHistory)
 {
     TFormHistoricoAluno* j = abre(501);
