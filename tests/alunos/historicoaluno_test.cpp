@@ -164,6 +164,21 @@ TEST_F(HistoricoAlunoTest, MovedBackRowIsDeletedAndTheNewItemTakesANumberPastIt)
         << mensagens().join(u("|")).toStdString();
     EXPECT_EQ(barra(), u("00010"));
 
+    // Confirmed again before the save: its activity is listed once.
+    dialogos->addScript([](QDialog& d) {
+        auto& dialogo = static_cast<alunos::TFormEquivalencia&>(d);
+        EXPECT_EQ(dialogo.Query1.recordCount(), 1);
+        filho(d, "BitBtn1")->click();
+    });
+    auto* grade = filho<ui::DBGrid>(*j, "GridCurso");
+    db::DataSet& lista = *grade->dataSource()->dataSet();
+    ASSERT_TRUE(lista.locate(u("Atividade"), u("Mecânica")));
+    const QPoint ponto = grade->visualRect(grade->model()->index(lista.recNo() - 1, 0)).center();
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_EQ(dialogos->pendingScripts(), 0);
+    EXPECT_EQ(j->Pendentes().size(), 1u);
+
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{});
     const db::RowSet linhas = db::select(
