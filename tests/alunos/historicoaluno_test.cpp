@@ -114,6 +114,17 @@ protected:
         ASSERT_TRUE(lista.isSelectedAt(lista.recNo() - 1));
     }
 
+    // A double click on the history's row of the activity.
+    static void abreValidacao(TFormHistoricoAluno& j, const char* atividade)
+    {
+        auto* g = filho<ui::DBGrid>(j, "GridCurso");
+        db::DataSet& lista = *g->dataSource()->dataSet();
+        ASSERT_TRUE(lista.locate(u("Atividade"), u(atividade))) << atividade;
+        const QPoint ponto = g->visualRect(g->model()->index(lista.recNo() - 1, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
+    }
+
     static QStringList atividades(const alunos::historico::Itens& itens)
     {
         QStringList l;
@@ -170,12 +181,7 @@ TEST_F(HistoricoAlunoTest, MovedBackRowIsDeletedAndTheNewItemTakesANumberPastIt)
         EXPECT_EQ(dialogo.Query1.recordCount(), 1);
         filho(d, "BitBtn1")->click();
     });
-    auto* grade = filho<ui::DBGrid>(*j, "GridCurso");
-    db::DataSet& lista = *grade->dataSource()->dataSet();
-    ASSERT_TRUE(lista.locate(u("Atividade"), u("Mecânica")));
-    const QPoint ponto = grade->visualRect(grade->model()->index(lista.recNo() - 1, 0)).center();
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, ponto);
-    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+    abreValidacao(*j, "Mecânica");
     EXPECT_EQ(dialogos->pendingScripts(), 0);
     EXPECT_EQ(j->Pendentes().size(), 1u);
 
@@ -453,12 +459,7 @@ TEST_F(HistoricoAlunoTest, ValidationDialogRequiresTheInstrumentAndAnActivity)
         filho(d, "BitBtn1")->click();
         filho(d, "BitBtn2")->click();
     });
-    auto* grade = filho<ui::DBGrid>(*j, "GridCurso");
-    db::DataSet& lista = *grade->dataSource()->dataSet();
-    ASSERT_TRUE(lista.locate(u("Atividade"), u("Mecânica")));
-    const QPoint ponto = grade->visualRect(grade->model()->index(lista.recNo() - 1, 0)).center();
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, ponto);
-    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+    abreValidacao(*j, "Mecânica");
     EXPECT_EQ(dialogos->pendingScripts(), 0);
     EXPECT_EQ(novasMensagens(), QStringList{u("Deve ter no mínimo um atividade selecionada!")});
     // Cancelled: the stored validation is as it was.
