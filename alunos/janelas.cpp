@@ -1,6 +1,7 @@
 #include "alunos/janelas.h"
 
 #include "alunos/formcadastroproficiencia.h"
+#include "alunos/formhistoricoaluno.h"
 #include "alunos/formpessoa.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
@@ -90,6 +91,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     principal.LigaAcao(QStringLiteral("ActionPessoa"), [&principal] { ActionPessoa(principal); });
     principal.LigaAcao(QStringLiteral("ActionProficiencia"),
                        principal.AbreJanela<TFormCadastroProficiencia>());
+    RegistraHistoricoAluno(principal);
 }
 
 } // namespace alunos

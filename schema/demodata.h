@@ -84,6 +84,9 @@ void insertDemoProficiencia(const QSqlDatabase& database);
 // and history rows, academic activities, external credits and a proficiency
 // office test passed before an ingress (after the proficiencies).
 void insertDemoHistorico(const QSqlDatabase& database);
+// A language test and an external credit the first history with an external
+// credit does not hold yet (after the histories).
+void insertDemoHistoricoCurso(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -8,6 +8,7 @@
 #include "alunos/abaingresso.h"
 #include "alunos/formbanca.h"
 #include "alunos/formcadastroproficiencia.h"
+#include "alunos/formhistoricoaluno.h"
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
 #include "app/commands.h"
@@ -117,6 +118,7 @@ const char* const kFotos[] = {
     "FormBanca.png",
     "FormCadastroProficiencia.png",
     "FormPessoaHistorico.png",
+    "FormHistoricoAluno.png",
 };
 
 void settle()
@@ -801,6 +803,46 @@ void proficienciaEmLote(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The course history of the first demonstration student with an external
+// credit: what is still to move on the left, the history on the right.
+void historicoDoCurso(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet vinculo = db::select(
+        Sessao::conexao(),
+        u("SELECT AC.CodPessoa, AC.CodCurso FROM HISTORICOCURSOALUNOPG H JOIN ALUNOCURSOPG AC ON "
+          "AC.CodPessoa = H.CodPessoa AND AC.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG WHERE "
+          "H.CodAtividadeExtra IS NOT NULL ORDER BY H.CodPessoa, H.NrSeqAlunoCursoPG LIMIT 1"));
+    auto* janela =
+        qobject_cast<alunos::TFormHistoricoAluno*>(s.aciona("ActionHistoricoAlunoNoCurso"));
+    if (vinculo.isEmpty() || !janela) {
+        fotos.falha(QStringLiteral("o histórico do curso não abriu: ") + s.mensagens());
+        return;
+    }
+    auto escolhe = [](QDialog& pesquisa, const QString& campo, const QVariant& valor) {
+        auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
+        db::DataSet& linhas = *grade->dataSource()->dataSet();
+        linhas.locate(campo, valor);
+        pesquisa.resize(400, 600);
+        settle();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
+        QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
+    };
+    const QVariant curso = vinculo.value(0, QStringLiteral("CodCurso"));
+    const QVariant pessoa = vinculo.value(0, QStringLiteral("CodPessoa"));
+    s.dialogos().addScript(
+        [&escolhe, curso](QDialog& d) { escolhe(d, QStringLiteral("CodCurso"), curso); });
+    QTest::mouseClick(filho<QToolButton>(*janela, "EditCursoButton"), Qt::LeftButton);
+    s.dialogos().addScript(
+        [&escolhe, pessoa](QDialog& d) { escolhe(d, QStringLiteral("CodPessoa"), pessoa); });
+    QTest::mouseClick(filho<QToolButton>(*janela, "EditAlunoButton"), Qt::LeftButton);
+    settle();
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(1180, 720) - janela->size());
+    fotos.salva(*sub, "FormHistoricoAluno.png");
+    s.fechaJanelas();
+}
+
 // A demonstration committee with its examiners.
 void bancaDeAluno(Sessao& s, Fotografo& fotos)
 {
@@ -849,6 +891,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         atividadesDeAlunos(s, fotos);
         bancaDeAluno(s, fotos);
         proficienciaEmLote(s, fotos);
+        historicoDoCurso(s, fotos);
         historicoDeAlunos(s, fotos);
         componentes(s, fotos);
         s.encerra();

@@ -1,0 +1,583 @@
+#include "alunos/historicoaluno.h"
+
+#include "alunos/historicocurso.h"
+#include "frame/dados.h"
+#include "platform/db/clock.h"
+#include "platform/db/sql.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace alunos::historico {
+
+namespace {
+
+QString s(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+// The discipline's version valid in the enrolment's period, else the activity.
+const QString kColunasTurma =
+    s("M.PeriodoLetivoValidade, M.CodAtividadeEnsino, M.CodTurma, M.NrSeqTurma, M.Conceito, "
+      "M.NrSeqAlunoCursoPG AS VinculoTurma, M.NrSeqAlunoDisciplinaPG, "
+      "TR.DenominacaoTipoRelacao, AE.SiglaAtividadeEnsino, "
+      "COALESCE((SELECT DT.NomeDisciplina FROM DISCIPLINATEMPORAL DT WHERE "
+      "DT.CodAtividadeEnsino = M.CodAtividadeEnsino AND DT.PeriodoLetivoInicio <= "
+      "M.PeriodoLetivoValidade AND (DT.PeriodoLetivoFim IS NULL OR DT.PeriodoLetivoFim >= "
+      "M.PeriodoLetivoValidade) ORDER BY DT.PeriodoLetivoInicio DESC LIMIT 1), "
+      "AE.NomeAtividadeEnsino) AS Atividade, "
+      "COALESCE((SELECT DT.NrCreditos FROM DISCIPLINATEMPORAL DT WHERE "
+      "DT.CodAtividadeEnsino = M.CodAtividadeEnsino AND DT.PeriodoLetivoInicio <= "
+      "M.PeriodoLetivoValidade AND (DT.PeriodoLetivoFim IS NULL OR DT.PeriodoLetivoFim >= "
+      "M.PeriodoLetivoValidade) ORDER BY DT.PeriodoLetivoInicio DESC LIMIT 1), "
+      "AE.NrCreditosVigente) AS Creditos");
+const QString kJuncaoTurma =
+    s(" JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = M.CodAtividadeEnsino"
+      " LEFT JOIN TIPORELACAO TR ON TR.TipoRelacao = M.TipoRelacao");
+
+// Every kind of student activity on one row; the kind's columns are null for
+// the others.
+const QString kColunasAcompanhamento =
+    s("A.NrSeqAlunoCursoPG AS VinculoAtividade, A.NrSeqAcompanhaAtividade, A.DataInicio, "
+      "A.DataFim, A.Titulo, E.CodPessoa AS Estagio, E.PeriodoLetivoValidade AS PeriodoEstagio, "
+      "E.Conceito AS ConceitoEstagio, TR.DenominacaoTipoRelacao, E.NrCreditos AS "
+      "CreditosEstagio, PJ.CodPessoa AS Projeto, PJ.IndicadorAprovado, EQ.CodPessoa AS Exame, "
+      "EQ.ParecerFavoravel, TI.CodPessoa AS Trabalho, TI.Conceito AS ConceitoTrabalho, "
+      "TI.Credito AS CreditosTrabalho, "
+      "(SELECT MIN(PU.DataPublicacao) FROM PUBLICACAO PU WHERE PU.CodPessoa = A.CodPessoa AND "
+      "PU.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND PU.NrSeqAcompanhaAtividade = "
+      "A.NrSeqAcompanhaAtividade) AS DataPublicacao, "
+      "(SELECT MIN(PU.LocalPublicacao) FROM PUBLICACAO PU WHERE PU.CodPessoa = A.CodPessoa AND "
+      "PU.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND PU.NrSeqAcompanhaAtividade = "
+      "A.NrSeqAcompanhaAtividade) AS LocalPublicacao, "
+      "(SELECT COUNT(*) FROM PUBLICACAO PU WHERE PU.CodPessoa = A.CodPessoa AND "
+      "PU.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND PU.NrSeqAcompanhaAtividade = "
+      "A.NrSeqAcompanhaAtividade) AS Publicacoes, "
+      "(SELECT COUNT(*) FROM RECITAL RE WHERE RE.CodPessoa = A.CodPessoa AND "
+      "RE.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND RE.NrSeqAcompanhaAtividade = "
+      "A.NrSeqAcompanhaAtividade) AS Recitais");
+const QString kJuncaoAcompanhamento =
+    s(" LEFT JOIN ESTAGIODOCENCIA E ON E.CodPessoa = A.CodPessoa AND E.NrSeqAlunoCursoPG = "
+      "A.NrSeqAlunoCursoPG AND E.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade"
+      " LEFT JOIN TIPORELACAO TR ON TR.TipoRelacao = E.TipoRelacao"
+      " LEFT JOIN PROJETOALUNOPG PJ ON PJ.CodPessoa = A.CodPessoa AND PJ.NrSeqAlunoCursoPG = "
+      "A.NrSeqAlunoCursoPG AND PJ.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade"
+      " LEFT JOIN EXAMEQUALIFICACAOPG EQ ON EQ.CodPessoa = A.CodPessoa AND EQ.NrSeqAlunoCursoPG = "
+      "A.NrSeqAlunoCursoPG AND EQ.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade"
+      " LEFT JOIN TRABALHOINDIVIDUALPG TI ON TI.CodPessoa = A.CodPessoa AND TI.NrSeqAlunoCursoPG = "
+      "A.NrSeqAlunoCursoPG AND TI.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade");
+
+const QString kColunasExterno =
+    s("X.CodAtividadeExtra, X.NomeAtividadeExtra, X.Conceito, X.NrCreditos, "
+      "X.PeriodoLetivoValidade, X.DataInicio, X.DataFim");
+const QString kColunasProficiencia =
+    s("PI.NrSeqAlunoCursoPG AS VinculoProva, PI.CodIdioma, PI.NrSeqProficienciaPG, PI.DataProva, "
+      "I.NomeIdioma");
+const QString kJuncaoProficiencia = s(" JOIN IDIOMA I ON I.CodIdioma = PI.CodIdioma");
+
+// The stored row's own columns.
+const QString kColunasHistorico =
+    s(", H.NrSeqHistoricoCurso, H.DiplomaLegalValidacao, H.DataValidacao, H.CodTipoValidacao, "
+      "H.NrSeqAlunoCursoPGOrigem, H.NrSeqAlunoDisciplinaPGOrigem FROM HISTORICOCURSOALUNOPG H ");
+const QString kDoVinculo = s(" WHERE H.CodPessoa = :P AND H.NrSeqAlunoCursoPG = :N");
+
+// Not yet in the link's history: the condition on the row H of the link.
+QString semLinha(const QString& condicao)
+{
+    return s(" AND NOT EXISTS (SELECT 1 FROM HISTORICOCURSOALUNOPG H WHERE H.CodPessoa = :P AND "
+             "H.NrSeqAlunoCursoPG = :N AND ") +
+           condicao + QLatin1Char(')');
+}
+
+QString data(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+qlonglong inteiro(const db::RowSet& rs, int r, const char* coluna)
+{
+    return rs.value(r, QString::fromLatin1(coluna)).toLongLong();
+}
+
+QString texto(const db::RowSet& rs, int r, const char* coluna)
+{
+    return rs.text(r, QString::fromLatin1(coluna));
+}
+
+Item itemTurma(const db::RowSet& rs, int r)
+{
+    Item i;
+    i.PeriodoLetivoValidade = inteiro(rs, r, "PeriodoLetivoValidade");
+    i.Periodo = TextoPeriodo(i.PeriodoLetivoValidade);
+    i.CodAtividadeEnsino = inteiro(rs, r, "CodAtividadeEnsino");
+    i.CodTurma = texto(rs, r, "CodTurma");
+    i.NrSeqTurma = inteiro(rs, r, "NrSeqTurma");
+    i.Conceito = texto(rs, r, "Conceito");
+    i.Situacao = texto(rs, r, "DenominacaoTipoRelacao");
+    i.SiglaAtividadeEnsino = texto(rs, r, "SiglaAtividadeEnsino");
+    i.Atividade = texto(rs, r, "Atividade");
+    i.Creditos = rs.value(r, QStringLiteral("Creditos")).toDouble();
+    return i;
+}
+
+// Null when no kind matched (a bare activity row).
+bool itemAcompanhamento(const db::RowSet& rs, int r, Item& i)
+{
+    auto tem = [&](const char* coluna) {
+        return !rs.value(r, QString::fromLatin1(coluna)).isNull();
+    };
+    i.NrSeqAcompanhaAtividade = inteiro(rs, r, "NrSeqAcompanhaAtividade");
+    i.Titulo = texto(rs, r, "Titulo");
+    i.Data = rs.date(r, QStringLiteral("DataInicio"));
+    i.DataFim = rs.date(r, QStringLiteral("DataFim"));
+    i.Periodo = data(i.Data);
+    if (tem("Estagio")) {
+        i.Atividade = s("Estágio Docente");
+        i.PeriodoLetivoValidade = inteiro(rs, r, "PeriodoEstagio");
+        i.Periodo = TextoPeriodo(i.PeriodoLetivoValidade);
+        i.Situacao = texto(rs, r, "DenominacaoTipoRelacao");
+        i.Conceito = texto(rs, r, "ConceitoEstagio");
+        i.Creditos = rs.value(r, QStringLiteral("CreditosEstagio")).toDouble();
+    } else if (tem("Projeto")) {
+        i.Atividade = s("Projeto");
+        if (texto(rs, r, "IndicadorAprovado") == QLatin1String("S"))
+            i.Situacao = s("Aprovado");
+    } else if (tem("Exame")) {
+        i.Atividade = s("Exame de Qualificação");
+        if (texto(rs, r, "ParecerFavoravel") == QLatin1String("S"))
+            i.Situacao = s("Aprovado");
+    } else if (tem("Trabalho")) {
+        i.Atividade = s("Trabalho Individual");
+        i.Conceito = texto(rs, r, "ConceitoTrabalho");
+        i.Creditos = rs.value(r, QStringLiteral("CreditosTrabalho")).toDouble();
+    } else if (inteiro(rs, r, "Publicacoes") > 0) {
+        i.Atividade = s("Publicação");
+        i.Data = rs.date(r, QStringLiteral("DataPublicacao"));
+        i.Periodo = data(i.Data);
+        i.LocalPublicacao = texto(rs, r, "LocalPublicacao");
+    } else if (inteiro(rs, r, "Recitais") > 0) {
+        i.Atividade = s("Recital");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Item itemExterno(const db::RowSet& rs, int r)
+{
+    Item i;
+    i.CodAtividadeExtra = inteiro(rs, r, "CodAtividadeExtra");
+    i.Atividade = texto(rs, r, "NomeAtividadeExtra");
+    i.Conceito = texto(rs, r, "Conceito");
+    i.Situacao = s("Aproveitamento");
+    i.PeriodoLetivoValidade = inteiro(rs, r, "PeriodoLetivoValidade");
+    i.Periodo = TextoPeriodo(i.PeriodoLetivoValidade);
+    i.Data = rs.date(r, QStringLiteral("DataInicio"));
+    i.DataFim = rs.date(r, QStringLiteral("DataFim"));
+    i.Creditos = rs.value(r, QStringLiteral("NrCreditos")).toDouble();
+    return i;
+}
+
+Item itemProficiencia(const db::RowSet& rs, int r)
+{
+    Item i;
+    i.CodIdioma = inteiro(rs, r, "CodIdioma");
+    i.NrSeqProficienciaPG = inteiro(rs, r, "NrSeqProficienciaPG");
+    i.Data = rs.date(r, QStringLiteral("DataProva"));
+    i.Periodo = data(i.Data);
+    i.Atividade = s("Proficiência em ") + texto(rs, r, "NomeIdioma");
+    i.NrSeqAlunoCursoPGOrigem = inteiro(rs, r, "VinculoProva");
+    return i;
+}
+
+// The stored row's number and validation.
+void lidoDoHistorico(const db::RowSet& rs, int r, Item& i)
+{
+    i.NrSeqHistoricoCurso = inteiro(rs, r, "NrSeqHistoricoCurso");
+    i.DiplomaLegal = texto(rs, r, "DiplomaLegalValidacao");
+    i.DataValidacao = rs.dateTime(r, QStringLiteral("DataValidacao"));
+    i.CodTipoValidacao = static_cast<int>(inteiro(rs, r, "CodTipoValidacao"));
+    i.NrSeqAlunoCursoPGOrigem = inteiro(rs, r, "NrSeqAlunoCursoPGOrigem");
+    i.NrSeqAlunoDisciplinaPGOrigem = inteiro(rs, r, "NrSeqAlunoDisciplinaPGOrigem");
+}
+
+template <class Chave> void ordena(Itens& itens, Chave chave)
+{
+    std::stable_sort(itens.begin(), itens.end(), [&](const Item& a, const Item& b) {
+        const qlonglong ga = chave(a);
+        const qlonglong gb = chave(b);
+        if (ga != gb)
+            return ga > gb;
+        if (a.Periodo != b.Periodo)
+            return a.Periodo < b.Periodo;
+        return a.Atividade > b.Atividade;
+    });
+}
+
+db::Params chaveVinculo(qlonglong pessoa, qlonglong vinculo)
+{
+    return {{QStringLiteral("P"), pessoa}, {QStringLiteral("N"), vinculo}};
+}
+
+} // namespace
+
+QString TextoPeriodo(qlonglong periodo)
+{
+    if (periodo <= 0)
+        return {};
+    const QString t = QString::number(periodo);
+    return t.left(4) + QLatin1Char('/') + t.mid(4, 2);
+}
+
+Itens ItensDisponiveis(const QSqlDatabase& base, qlonglong pessoa, qlonglong vinculo)
+{
+    const db::Params p = chaveVinculo(pessoa, vinculo);
+    Itens itens;
+    auto grupo = [vinculo](qlonglong origem) { return origem == vinculo ? -1 : origem; };
+
+    // Classes of the chosen link, approved ones (or relation 10) of the
+    // others, and those taken as a special student.
+    const db::RowSet turmas = db::select(
+        base,
+        s("SELECT ") + kColunasTurma + s(" FROM HISTORICOMATRICULATURMAPG M") + kJuncaoTurma +
+            s(" WHERE M.CodPessoa = :P AND ((M.NrSeqAlunoCursoPG IS NOT NULL AND "
+              "(M.NrSeqAlunoCursoPG = :N OR M.TipoRelacao IN (2, 10))) OR "
+              "(M.NrSeqAlunoCursoPG IS NULL AND M.NrSeqAlunoDisciplinaPG IS NOT NULL))") +
+            semLinha(s("H.CodAtividadeEnsino = M.CodAtividadeEnsino AND H.PeriodoLetivoValidade = "
+                       "M.PeriodoLetivoValidade AND H.CodTurma = M.CodTurma AND H.NrSeqTurma = "
+                       "M.NrSeqTurma")),
+        p);
+    for (int r = 0; r < turmas.size(); ++r) {
+        Item i = itemTurma(turmas, r);
+        if (turmas.value(r, QStringLiteral("VinculoTurma")).isNull()) {
+            i.NrSeqAlunoDisciplinaPGOrigem = inteiro(turmas, r, "NrSeqAlunoDisciplinaPG");
+            i.NrSeq = 15;
+        } else {
+            i.NrSeqAlunoCursoPGOrigem = inteiro(turmas, r, "VinculoTurma");
+            i.NrSeq = grupo(i.NrSeqAlunoCursoPGOrigem);
+        }
+        itens.push_back(i);
+    }
+
+    const db::RowSet atividades =
+        db::select(base,
+                   s("SELECT ") + kColunasAcompanhamento + s(" FROM ACOMPANHAATIVIDADEENSINOPG A") +
+                       kJuncaoAcompanhamento + s(" WHERE A.CodPessoa = :P") +
+                       semLinha(s("H.NrSeqAlunoCursoPGOrigem = A.NrSeqAlunoCursoPG AND "
+                                  "H.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade")),
+                   p);
+    for (int r = 0; r < atividades.size(); ++r) {
+        Item i;
+        if (!itemAcompanhamento(atividades, r, i))
+            continue;
+        i.NrSeqAlunoCursoPGOrigem = inteiro(atividades, r, "VinculoAtividade");
+        i.NrSeq = grupo(i.NrSeqAlunoCursoPGOrigem);
+        itens.push_back(i);
+    }
+
+    const db::RowSet externos =
+        db::select(base,
+                   s("SELECT ") + kColunasExterno +
+                       s(" FROM HISTORICOATIVIDADEEXTRA X WHERE X.CodPessoa = :P AND "
+                         "X.IndicadorHistorico = 'S'") +
+                       semLinha(s("H.CodAtividadeExtra = X.CodAtividadeExtra")),
+                   p);
+    for (int r = 0; r < externos.size(); ++r) {
+        Item i = itemExterno(externos, r);
+        i.NrSeq = -2;
+        itens.push_back(i);
+    }
+
+    // A test's number counts within its link: the origin is compared too.
+    const db::RowSet provas = db::select(
+        base,
+        s("SELECT ") + kColunasProficiencia + s(" FROM PROFICIENCIAIDIOMAPG PI") +
+            kJuncaoProficiencia + s(" WHERE PI.CodPessoa = :P AND PI.Proficiente = 'S'") +
+            semLinha(s("H.NrSeqAlunoCursoPGOrigem = PI.NrSeqAlunoCursoPG AND H.CodIdioma = "
+                       "PI.CodIdioma AND H.NrSeqProficienciaPG = PI.NrSeqProficienciaPG")),
+        p);
+    for (int r = 0; r < provas.size(); ++r) {
+        Item i = itemProficiencia(provas, r);
+        i.NrSeq = grupo(i.NrSeqAlunoCursoPGOrigem);
+        itens.push_back(i);
+    }
+    ordena(itens, [](const Item& i) { return i.NrSeq; });
+    return itens;
+}
+
+Itens ItensDoHistorico(const QSqlDatabase& base, qlonglong pessoa, qlonglong vinculo)
+{
+    const db::Params p = chaveVinculo(pessoa, vinculo);
+    Itens itens;
+
+    const db::RowSet turmas = db::select(
+        base,
+        s("SELECT ") + kColunasTurma + kColunasHistorico +
+            s("JOIN HISTORICOMATRICULATURMAPG M ON M.CodPessoa = H.CodPessoa AND "
+              "M.CodAtividadeEnsino = H.CodAtividadeEnsino AND M.PeriodoLetivoValidade = "
+              "H.PeriodoLetivoValidade AND M.CodTurma = H.CodTurma AND M.NrSeqTurma = "
+              "H.NrSeqTurma") +
+            kJuncaoTurma + kDoVinculo,
+        p);
+    for (int r = 0; r < turmas.size(); ++r) {
+        Item i = itemTurma(turmas, r);
+        lidoDoHistorico(turmas, r, i);
+        if (i.NrSeqAlunoCursoPGOrigem != vinculo)
+            i.Situacao = s("Validação");
+        itens.push_back(i);
+    }
+
+    const db::RowSet atividades = db::select(
+        base,
+        s("SELECT ") + kColunasAcompanhamento + kColunasHistorico +
+            s("JOIN ACOMPANHAATIVIDADEENSINOPG A ON A.CodPessoa = H.CodPessoa AND "
+              "A.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPGOrigem AND A.NrSeqAcompanhaAtividade = "
+              "H.NrSeqAcompanhaAtividade") +
+            kJuncaoAcompanhamento + kDoVinculo,
+        p);
+    for (int r = 0; r < atividades.size(); ++r) {
+        Item i;
+        if (!itemAcompanhamento(atividades, r, i))
+            continue;
+        lidoDoHistorico(atividades, r, i);
+        if (i.Atividade == s("Estágio Docente") && i.NrSeqAlunoCursoPGOrigem != vinculo)
+            i.Situacao = s("Validação");
+        itens.push_back(i);
+    }
+
+    const db::RowSet externos =
+        db::select(base,
+                   s("SELECT ") + kColunasExterno + kColunasHistorico +
+                       s("JOIN HISTORICOATIVIDADEEXTRA X ON X.CodPessoa = H.CodPessoa AND "
+                         "X.CodAtividadeExtra = H.CodAtividadeExtra") +
+                       kDoVinculo,
+                   p);
+    for (int r = 0; r < externos.size(); ++r) {
+        Item i = itemExterno(externos, r);
+        lidoDoHistorico(externos, r, i);
+        itens.push_back(i);
+    }
+
+    const db::RowSet provas = db::select(
+        base,
+        s("SELECT ") + kColunasProficiencia + kColunasHistorico +
+            s("JOIN PROFICIENCIAIDIOMAPG PI ON PI.CodPessoa = H.CodPessoa AND "
+              "PI.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPGOrigem AND PI.CodIdioma = H.CodIdioma "
+              "AND PI.NrSeqProficienciaPG = H.NrSeqProficienciaPG") +
+            kJuncaoProficiencia + kDoVinculo,
+        p);
+    for (int r = 0; r < provas.size(); ++r) {
+        Item i = itemProficiencia(provas, r);
+        lidoDoHistorico(provas, r, i);
+        itens.push_back(i);
+    }
+    ordena(itens, [](const Item& i) { return i.NrSeqAlunoCursoPGOrigem; });
+    return itens;
+}
+
+Equivalencias EquivalenciasGravadas(const QSqlDatabase& base, qlonglong pessoa, qlonglong vinculo,
+                                    qlonglong nrSeqHistorico)
+{
+    db::Params p = chaveVinculo(pessoa, vinculo);
+    p.insert(QStringLiteral("H"), nrSeqHistorico);
+    const db::RowSet rs = db::select(
+        base,
+        s("SELECT E.NrSeqEquivalenciaAtivEnsinoPG, E.CodAtividadeEnsino, "
+          "E.PeriodoLetivoValidade, AE.NomeAtividadeEnsino, TP.DenominacaoTipoPeriodo "
+          "FROM EQUIVALENCIAATIVIDADEENSINOPG E "
+          "JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = E.CodAtividadeEnsino "
+          "LEFT JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = E.PeriodoLetivoValidade "
+          "LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo "
+          "WHERE E.CodPessoa = :P AND E.NrSeqAlunoCursoPG = :N AND E.NrSeqHistoricoCurso = :H "
+          "ORDER BY E.NrSeqEquivalenciaAtivEnsinoPG"),
+        p);
+    Equivalencias lista;
+    for (int r = 0; r < rs.size(); ++r) {
+        Equivalencia e;
+        e.NrSeqEquivalencia = inteiro(rs, r, "NrSeqEquivalenciaAtivEnsinoPG");
+        e.CodPessoa = pessoa;
+        e.NrSeqAlunoCursoPG = vinculo;
+        e.NrSeqHistoricoCurso = nrSeqHistorico;
+        e.CodAtividadeEnsino = inteiro(rs, r, "CodAtividadeEnsino");
+        e.PeriodoLetivoValidade = inteiro(rs, r, "PeriodoLetivoValidade");
+        e.NomeAtividadeEnsino = texto(rs, r, "NomeAtividadeEnsino");
+        e.Periodo = TextoPeriodo(e.PeriodoLetivoValidade);
+        if (!e.Periodo.isEmpty())
+            e.Periodo += QStringLiteral(" - ") + texto(rs, r, "DenominacaoTipoPeriodo");
+        lista.push_back(e);
+    }
+    return lista;
+}
+
+double CreditosAtividade(const QSqlDatabase& base, qlonglong atividade, qlonglong periodo)
+{
+    return db::selectValue(
+               base,
+               s("SELECT COALESCE((SELECT DT.NrCreditos FROM DISCIPLINATEMPORAL DT WHERE "
+                 "DT.CodAtividadeEnsino = AE.CodAtividadeEnsino AND DT.PeriodoLetivoInicio <= :Q "
+                 "AND (DT.PeriodoLetivoFim IS NULL OR DT.PeriodoLetivoFim >= :Q) ORDER BY "
+                 "DT.PeriodoLetivoInicio DESC LIMIT 1), AE.NrCreditosVigente) FROM "
+                 "ATIVIDADEENSINO AE WHERE AE.CodAtividadeEnsino = :A"),
+               {{QStringLiteral("A"), atividade}, {QStringLiteral("Q"), periodo}})
+        .toDouble();
+}
+
+qlonglong MaiorNumeroGravado(const QSqlDatabase& base, qlonglong pessoa, qlonglong vinculo)
+{
+    return db::selectValue(base,
+                           s("SELECT COALESCE(MAX(NrSeqHistoricoCurso), 0) FROM "
+                             "HISTORICOCURSOALUNOPG WHERE CodPessoa = :P AND "
+                             "NrSeqAlunoCursoPG = :N"),
+                           chaveVinculo(pessoa, vinculo))
+        .toLongLong();
+}
+
+bool AtividadeDoIngresso(const QSqlDatabase& base, qlonglong pessoa, qlonglong vinculo,
+                         const Item& item)
+{
+    if (item.CodAtividadeEnsino == 0)
+        return true;
+    db::Params p = chaveVinculo(pessoa, vinculo);
+    p.insert(QStringLiteral("A"), item.CodAtividadeEnsino);
+    return db::select(base,
+                      s("SELECT 1 FROM ALUNOPG AP JOIN CURSOPG C ON C.CodCurso = AP.CodCurso "
+                        "JOIN ATIVIDADEENSINO AE ON AE.CodOrgao = C.CodOrgao WHERE "
+                        "AP.CodPessoa = :P AND AP.NrSeqAlunoCursoPG = :N AND "
+                        "AE.CodAtividadeEnsino = :A"),
+                      p)
+               .size() > 0;
+}
+
+void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
+                    const Itens& esquerda, const Equivalencias& pendentes)
+{
+    const db::Params vinculo = chaveVinculo(g.CodPessoa, g.NrSeqAlunoCursoPG);
+    auto daLinha = [&](qlonglong numero) {
+        db::Params p = vinculo;
+        p.insert(QStringLiteral("H"), numero);
+        return p;
+    };
+    const QDateTime agora = db::Clock::nowOn(base);
+
+    // Stored rows moved back go first, so that no number the right list
+    // holds meets a row about to disappear; a number the right list still
+    // holds is never deleted.
+    QSet<qlonglong> naDireita;
+    for (const Item& i : direita)
+        if (i.NrSeqHistoricoCurso != 0)
+            naDireita.insert(i.NrSeqHistoricoCurso);
+    for (const Item& i : esquerda) {
+        if (i.NrSeqHistoricoCurso == 0 || naDireita.contains(i.NrSeqHistoricoCurso))
+            continue;
+        const db::Params p = daLinha(i.NrSeqHistoricoCurso);
+        db::exec(base,
+                 s("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = :P AND "
+                   "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
+                 p);
+        db::exec(base,
+                 s("DELETE FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = :P AND "
+                   "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
+                 p);
+    }
+
+    // Items without a number take them past every number in use or just
+    // given up.
+    qlonglong proximo = MaiorNumeroGravado(base, g.CodPessoa, g.NrSeqAlunoCursoPG);
+    for (const Itens* lista : std::initializer_list<const Itens*>{&direita, &esquerda})
+        for (const Item& i : *lista)
+            proximo = std::max(proximo, i.NrSeqHistoricoCurso);
+    frame::TDados dados;
+    dados.setConnectionName(base.connectionName());
+    for (Item& i : direita) {
+        if (i.Salvar) {
+            if (i.NrSeqHistoricoCurso == 0)
+                i.NrSeqHistoricoCurso = ++proximo;
+            frame::HistoricoCursoAluno h;
+            h.CodPessoa = g.CodPessoa;
+            h.NrSeqAlunoCursoPG = g.NrSeqAlunoCursoPG;
+            h.NrSeqHistoricoCurso = i.NrSeqHistoricoCurso;
+            auto opcional = [](qlonglong v) {
+                return v != 0 ? std::optional<qlonglong>(v) : std::nullopt;
+            };
+            h.PeriodoLetivoValidade = i.turma() ? opcional(i.PeriodoLetivoValidade) : std::nullopt;
+            h.CodAtividadeEnsino = i.turma() ? opcional(i.CodAtividadeEnsino) : std::nullopt;
+            h.CodTurma = i.turma() ? i.CodTurma : QString();
+            h.NrSeqTurma = i.turma() ? std::optional<qlonglong>(i.NrSeqTurma) : std::nullopt;
+            h.NrSeqAcompanhaAtividade = opcional(i.NrSeqAcompanhaAtividade);
+            h.CodIdioma = opcional(i.CodIdioma);
+            h.CodAtividadeExtra = opcional(i.CodAtividadeExtra);
+            h.UsuarioUltimaAtu = g.Usuario;
+            h.DataUltimaAtu = agora;
+            h.TipoInclusao = kInclusaoManual;
+            h.IndicadorFechado = kNaoFechado;
+            h.NrSeqProficienciaPG = opcional(i.NrSeqProficienciaPG);
+            h.NrSeqAlunoCursoPGOrigem = i.NrSeqAlunoCursoPGOrigem;
+            // The special-student window's guard on credited classes reads it.
+            h.NrSeqAlunoDisciplinaPGOrigem = opcional(i.NrSeqAlunoDisciplinaPGOrigem);
+            if (i.CodTipoValidacao != static_cast<int>(TipoValidacao::AproveitamentoSemAta))
+                h.DiplomaLegalValidacao = i.DiplomaLegal;
+            if (i.CodTipoValidacao != 0) {
+                h.DataValidacao = agora;
+                h.CodTipoValidacao = i.CodTipoValidacao;
+            }
+            dados.InsereHistoricoCursoAluno(h);
+        } else if (i.Alterar) {
+            db::Params p = daLinha(i.NrSeqHistoricoCurso);
+            p.insert(QStringLiteral("T"), i.CodTipoValidacao);
+            const bool semAta =
+                i.CodTipoValidacao == static_cast<int>(TipoValidacao::AproveitamentoSemAta);
+            p.insert(QStringLiteral("D"), semAta || i.DiplomaLegal.isEmpty()
+                                              ? QVariant(QMetaType::fromType<QString>())
+                                              : QVariant(i.DiplomaLegal));
+            p.insert(QStringLiteral("V"),
+                     semAta ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(agora));
+            db::exec(base,
+                     s("UPDATE HISTORICOCURSOALUNOPG SET DiplomaLegalValidacao = :D, "
+                       "DataValidacao = :V, CodTipoValidacao = :T WHERE CodPessoa = :P AND "
+                       "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
+                     p);
+        } else {
+            continue;
+        }
+        // The item's equivalences are exactly its pending ones.
+        db::exec(base,
+                 s("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = :P AND "
+                   "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
+                 daLinha(i.NrSeqHistoricoCurso));
+        for (const Equivalencia& e : pendentes) {
+            if (e.CodPessoa != g.CodPessoa || e.NrSeqAlunoCursoPG != g.NrSeqAlunoCursoPG ||
+                e.NrSeqHistoricoCurso != i.NrSeqHistoricoCurso)
+                continue;
+            db::Params p = daLinha(i.NrSeqHistoricoCurso);
+            p.insert(QStringLiteral("E"),
+                     db::maxValue(base, QStringLiteral("EQUIVALENCIAATIVIDADEENSINOPG"),
+                                  QStringLiteral("NrSeqEquivalenciaAtivEnsinoPG")) +
+                         1);
+            p.insert(QStringLiteral("A"), e.CodAtividadeEnsino);
+            p.insert(QStringLiteral("Q"), e.PeriodoLetivoValidade != 0
+                                              ? QVariant(e.PeriodoLetivoValidade)
+                                              : QVariant(QMetaType::fromType<qlonglong>()));
+            db::exec(base,
+                     s("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, "
+                       "CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
+                       "PeriodoLetivoValidade) VALUES (:E, :P, :N, :H, :A, :Q)"),
+                     p);
+        }
+    }
+
+    db::exec(base,
+             s("DELETE FROM OBSERVACAOHISTORICOALUNOPG WHERE CodPessoa = :P AND "
+               "NrSeqAlunoCursoPG = :N"),
+             vinculo);
+    if (!g.Observacao.isEmpty()) {
+        db::Params p = vinculo;
+        p.insert(QStringLiteral("O"), g.Observacao);
+        db::exec(base,
+                 s("INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "Observacao) VALUES (:P, :N, :O)"),
+                 p);
+    }
+}
+
+} // namespace alunos::historico

@@ -1,0 +1,474 @@
+#include "alunos/aberturahistorico.h"
+#include "alunos/formdadosatividade.h"
+#include "alunos/formequivalencia.h"
+#include "alunos/formhistoricoaluno.h"
+#include "components/diplomalegal/formdiplomalegal.h"
+#include "tests/alunos/janelaaluno.h"
+#include "tests/support/falhasimulada.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+using alunos::TFormHistoricoAluno;
+using alunostest::u;
+
+// Courses 100 ("Música") and 200 ("Física") of unit 10; unit 20 besides.
+// Ana (501) has link 1 in course 200 and link 2 in course 100; her link 2's
+// history holds the unit's classes 1001 (row 1) and 1002 (row 2) and the
+// other unit's class 1003 (row 3, the largest, with an equivalence). Her
+// class 1004, approved in link 1, is not in it yet.
+class HistoricoAlunoTest : public alunostest::JanelaAlunoTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaAlunoTest::SetUp();
+        principal->acao(QStringLiteral("ActionHistoricoAlunoNoCurso"))->setEnabled(true);
+        using namespace testsupport;
+        insere(db, Unidade{.codigo = 20, .nome = u("Unidade B"), .superior = 1});
+        insere(db,
+               Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 1, .orgao = 10});
+        exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+               "(501, 'ANA ALUNA', 'ANA ALUNA'), (502, 'BRUNO ALUNO', 'BRUNO ALUNO')"));
+        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+               "VALUES (501, 1, 200, '2019-03-01'), (501, 2, 100, '2023-03-01'), "
+               "(502, 1, 100, '2024-03-01')"));
+        exec(u("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
+               "IndicadorOcupaVaga) VALUES (2, 'Aprovado', 'S'), (6, 'Matriculado', 'S')"));
+        exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
+               "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, 'Semestral')"));
+        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+               "OrdemPeriodo, CodTipoPeriodo) VALUES (202301, 2023, 'S', 1, 1), "
+               "(202401, 2024, 'S', 1, 1)"));
+        exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+               "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso, "
+               "PeriodoLetivoInicio) VALUES (1001, 'Harmonia', 'MUS01', 4, 10, 2, 202301), "
+               "(1002, 'Contraponto', 'MUS02', 4, 10, 2, 202301), "
+               "(1003, 'Acústica', 'ACU01', 3, 20, 2, 202301), "
+               "(1004, 'Mecânica', 'FIS01', 6, 10, 2, 202301)"));
+        exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+               "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao, "
+               "Conceito) VALUES (501, 202401, 1001, 'A', 1, 2, 2, 'A'), "
+               "(501, 202401, 1002, 'A', 1, 2, 2, 'B'), (501, 202401, 1003, 'A', 1, 2, 2, 'A'), "
+               "(501, 202301, 1004, 'A', 1, 1, 2, 'A'), (502, 202401, 1002, 'A', 1, 1, 2, 'A'), "
+               "(502, 202401, 1003, 'A', 1, 1, 2, 'B')"));
+        for (const auto& [pessoa, nr, atividade] :
+             {std::tuple{501, 1, 1001}, {501, 2, 1002}, {501, 3, 1003}, {502, 1, 1003}})
+            db::exec(db,
+                     u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                       "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, "
+                       "CodTurma, NrSeqTurma, TipoInclusao, IndicadorFechado, "
+                       "NrSeqAlunoCursoPGOrigem) VALUES (:P, :V, :N, 202401, :A, 'A', 1, 'A', "
+                       "'N', :V)"),
+                     {{QStringLiteral("P"), pessoa},
+                      {QStringLiteral("V"), pessoa == 501 ? 2 : 1},
+                      {QStringLiteral("N"), nr},
+                      {QStringLiteral("A"), atividade}});
+        exec(u("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, "
+               "CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
+               "PeriodoLetivoValidade) VALUES (7, 501, 2, 3, 1002, 202401)"));
+        exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, "
+               "DenominacaoTipoDiplomaLegal) VALUES (16, 'Ata de Comissão')"));
+    }
+
+    template <class T = QAbstractButton> static T* filho(QWidget& w, const char* nome)
+    {
+        T* c = w.findChild<T*>(QString::fromLatin1(nome));
+        if (!c)
+            throw std::runtime_error(std::string("no control ") + nome);
+        return c;
+    }
+
+    // The editor on the student's link of course 100, chosen in its searches.
+    TFormHistoricoAluno* abre(qlonglong pessoa)
+    {
+        aciona("ActionHistoricoAlunoNoCurso");
+        auto* j = qobject_cast<TFormHistoricoAluno*>(ativa());
+        if (!j)
+            throw std::runtime_error("no history window");
+        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodCurso"), 100); });
+        filho(*j, "EditCursoButton")->click();
+        dialogos->addScript([pessoa](QDialog& d) { escolheNaPesquisa(d, u("CodPessoa"), pessoa); });
+        filho(*j, "EditAlunoButton")->click();
+        settle();
+        return j;
+    }
+
+    // A click on the list's row of the activity, as a person selects it.
+    static void seleciona(TFormHistoricoAluno& j, const char* grade, const char* atividade)
+    {
+        auto* g = filho<ui::DBGrid>(j, grade);
+        db::DataSet& lista = *g->dataSource()->dataSet();
+        ASSERT_TRUE(lista.locate(u("Atividade"), u(atividade))) << atividade;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(lista.recNo() - 1, 0)).center());
+        ASSERT_TRUE(lista.isSelectedAt(lista.recNo() - 1));
+    }
+
+    // A double click on the history's row of the activity.
+    static void abreValidacao(TFormHistoricoAluno& j, const char* atividade)
+    {
+        auto* g = filho<ui::DBGrid>(j, "GridCurso");
+        db::DataSet& lista = *g->dataSource()->dataSet();
+        ASSERT_TRUE(lista.locate(u("Atividade"), u(atividade))) << atividade;
+        const QPoint ponto = g->visualRect(g->model()->index(lista.recNo() - 1, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
+    }
+
+    static QStringList atividades(const alunos::historico::Itens& itens)
+    {
+        QStringList l;
+        for (const auto& i : itens)
+            l << i.Atividade;
+        l.sort();
+        return l;
+    }
+};
+
+TEST_F(HistoricoAlunoTest, MovedBackRowIsDeletedAndTheNewItemTakesANumberPastIt)
+{
+    TFormHistoricoAluno* j = abre(501);
+    EXPECT_EQ(atividades(j->Pos()), QStringList{u("Mecânica")});
+    EXPECT_EQ(atividades(j->Curso()),
+              (QStringList{u("Acústica"), u("Contraponto"), u("Harmonia")}));
+
+    // The other unit's class leaves the history (row 3, the link's largest).
+    seleciona(*j, "GridCurso", "Acústica");
+    filho(*j, "BBVolta")->click();
+    EXPECT_EQ(atividades(j->Pos()), (QStringList{u("Acústica"), u("Mecânica")}));
+
+    // The class of link 1 comes in as an equivalence of the course's 1001 in
+    // 2024/01, approved by a new instrument.
+    dialogos->addScript([](QDialog& d) {
+        filho(d, "ComboEdit1Button")->click();
+        filho(d, "SpeedButton1")->click();
+        filho(d, "RxDBComboEdit5Button")->click();
+        filho(d, "RxDBComboEdit1Button")->click();
+        filho(d, "BitBtn1")->click();
+    });
+    dialogos->addScript([](QDialog& d) {
+        auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
+        filho(d, "BBNovo")->click();
+        db::DataSet& m = dialogo.MDDipLegal;
+        m.field(QStringLiteral("DataEmissao")).setValue(QDate(2026, 5, 2));
+        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u("Ata 5"));
+        m.field(QStringLiteral("OrgaoEmissor")).setValue(10);
+        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u("Validação"));
+        filho(d, "BBOk")->click();
+    });
+    dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodAtividadeEnsino"), 1001); });
+    dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodPeriodoLetivo"), 202401); });
+    seleciona(*j, "GridPos", "Mecânica");
+    filho(*j, "BBVai")->click();
+    ASSERT_EQ(dialogos->pendingScripts(), 0) << mensagens().join(u("|")).toStdString();
+    ASSERT_EQ(atividades(j->Curso()), (QStringList{u("Contraponto"), u("Harmonia"), u("Mecânica")}))
+        << mensagens().join(u("|")).toStdString();
+    EXPECT_EQ(barra(), u("00010"));
+
+    // Confirmed again before the save: its activity is listed once.
+    dialogos->addScript([](QDialog& d) {
+        auto& dialogo = static_cast<alunos::TFormEquivalencia&>(d);
+        EXPECT_EQ(dialogo.Query1.recordCount(), 1);
+        filho(d, "BitBtn1")->click();
+    });
+    abreValidacao(*j, "Mecânica");
+    EXPECT_EQ(dialogos->pendingScripts(), 0);
+    EXPECT_EQ(j->Pendentes().size(), 1u);
+
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    const db::RowSet linhas = db::select(
+        db, u("SELECT NrSeqHistoricoCurso, CodAtividadeEnsino, NrSeqAlunoCursoPGOrigem, "
+              "CodTipoValidacao, TipoInclusao, DiplomaLegalValidacao FROM HISTORICOCURSOALUNOPG "
+              "WHERE CodPessoa = 501 AND NrSeqAlunoCursoPG = 2 ORDER BY NrSeqHistoricoCurso"));
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas.integer(2, u("NrSeqHistoricoCurso")), 4);
+    EXPECT_EQ(linhas.integer(2, u("CodAtividadeEnsino")), 1004);
+    EXPECT_EQ(linhas.integer(2, u("NrSeqAlunoCursoPGOrigem")), 1);
+    EXPECT_EQ(linhas.integer(2, u("CodTipoValidacao")), 2);
+    EXPECT_EQ(linhas.text(2, u("TipoInclusao")), u("M"));
+    EXPECT_FALSE(linhas.text(2, u("DiplomaLegalValidacao")).isEmpty());
+    const db::RowSet equivalencias = db::select(
+        db, u("SELECT NrSeqHistoricoCurso, CodAtividadeEnsino, PeriodoLetivoValidade FROM "
+              "EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = 501"));
+    ASSERT_EQ(equivalencias.size(), 1);
+    EXPECT_EQ(equivalencias.integer(0, u("NrSeqHistoricoCurso")), 4);
+    EXPECT_EQ(equivalencias.integer(0, u("CodAtividadeEnsino")), 1001);
+    EXPECT_EQ(equivalencias.integer(0, u("PeriodoLetivoValidade")), 202401);
+    EXPECT_EQ(barra(), u("00000"));
+}
+
+TEST_F(HistoricoAlunoTest, AStoredRowMovedBackAndInAgainIsKept)
+{
+    TFormHistoricoAluno* j = abre(501);
+    seleciona(*j, "GridCurso", "Acústica");
+    filho(*j, "BBVolta")->click();
+    seleciona(*j, "GridPos", "Acústica");
+    filho(*j, "BBVai")->click();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
+                      "NrSeqHistoricoCurso = 3 AND CodAtividadeEnsino = 1003")),
+              1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE "
+                      "NrSeqEquivalenciaAtivEnsinoPG = 7")),
+              1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501")), 3);
+}
+
+TEST_F(HistoricoAlunoTest, AClassOfTheCoursesUnitStaysInItsOwnLinksHistory)
+{
+    TFormHistoricoAluno* j = abre(501);
+    seleciona(*j, "GridCurso", "Harmonia");
+    filho(*j, "BBVolta")->click();
+    EXPECT_EQ(
+        novasMensagens(),
+        QStringList{u("A atividade não pode ser excluída do histórico pois é deste ingresso!")});
+    EXPECT_EQ(j->Curso().size(), 3u);
+    EXPECT_EQ(barra(), u("00010")); // the list holds rows: only Salvar
+}
+
+TEST_F(HistoricoAlunoTest, SavingAnEmptyHistoryIsRefused)
+{
+    TFormHistoricoAluno* j = abre(502);
+    filho(*j, "BBVoltaTudo")->click();
+    ASSERT_TRUE(j->Curso().empty());
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("É necessário selecionar alguma atividade!")});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502")), 1);
+}
+
+TEST_F(HistoricoAlunoTest, AFailedSaveWritesNothingAndKeepsTheLists)
+{
+    TFormHistoricoAluno* j = abre(502);
+    seleciona(*j, "GridCurso", "Acústica");
+    filho(*j, "BBVolta")->click();
+    seleciona(*j, "GridPos", "Contraponto");
+    filho(*j, "BBVai")->click();
+    j->findChild<QPlainTextEdit*>(u("Memo1"))->setPlainText(u("Nota"));
+    {
+        testsupport::FalhaAoInserir falha(principalDb, u("HISTORICOCURSOALUNOPG"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{u("Dados não foram salvos!")});
+    }
+    // The moved-back row and the observation are as they were.
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502 AND "
+                      "CodAtividadeEnsino = 1003")),
+              1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502")), 1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM OBSERVACAOHISTORICOALUNOPG")), 0);
+    EXPECT_EQ(atividades(j->Curso()), QStringList{u("Contraponto")});
+    EXPECT_EQ(barra(), u("00010"));
+
+    // The same lists save once the failure is gone.
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    const db::RowSet r =
+        db::select(db, u("SELECT CodAtividadeEnsino, NrSeqHistoricoCurso, CodTipoValidacao FROM "
+                         "HISTORICOCURSOALUNOPG WHERE CodPessoa = 502"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.integer(0, u("CodAtividadeEnsino")), 1002);
+    EXPECT_EQ(r.integer(0, u("NrSeqHistoricoCurso")), 2);
+    EXPECT_TRUE(r.value(0, u("CodTipoValidacao")).isNull());
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM OBSERVACAOHISTORICOALUNOPG WHERE Observacao = "
+                      "'Nota'")),
+              1);
+}
+
+TEST_F(HistoricoAlunoTest, ASpecialStudentsClassIsStoredWithItsEnrolment)
+{
+    // Bruno took Harmonia as a special student before his ingress.
+    exec(u("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, CodTipoVinculo, "
+           "CodOrgao) VALUES (502, 3, '1', 10)"));
+    exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+           "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoDisciplinaPG, TipoRelacao, "
+           "Conceito) VALUES (502, 202301, 1001, 'A', 1, 3, 2, 'A')"));
+    TFormHistoricoAluno* j = abre(502);
+    // Validated without minutes: no instrument is asked for.
+    dialogos->addScript([](QDialog& d) {
+        filho(d, "RadioSemAta")->click();
+        EXPECT_FALSE(filho<QWidget>(d, "ComboEdit1")->isVisibleTo(&d));
+        filho(d, "BitBtn1")->click();
+    });
+    seleciona(*j, "GridPos", "Harmonia");
+    filho(*j, "BBVai")->click();
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    aciona("ActionSalvar");
+    const db::RowSet r = db::select(
+        db, u("SELECT NrSeqAlunoCursoPGOrigem, NrSeqAlunoDisciplinaPGOrigem, CodTipoValidacao, "
+              "DiplomaLegalValidacao, DataValidacao FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = "
+              "502 AND CodAtividadeEnsino = 1001"));
+    ASSERT_EQ(r.size(), 1) << mensagens().join(u("|")).toStdString();
+    EXPECT_EQ(r.integer(0, u("NrSeqAlunoCursoPGOrigem")), 0);
+    EXPECT_EQ(r.integer(0, u("NrSeqAlunoDisciplinaPGOrigem")), 3);
+    EXPECT_EQ(r.integer(0, u("CodTipoValidacao")), 3);
+    EXPECT_TRUE(r.value(0, u("DiplomaLegalValidacao")).isNull());
+    EXPECT_EQ(r.dateTime(0, u("DataValidacao")), QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+}
+
+TEST_F(HistoricoAlunoTest, TheTranscriptSavesFirstAndGetsTheOptions)
+{
+    std::vector<alunos::PedidoHistorico> pedidos;
+    alunos::RegistraAberturaHistorico(
+        {.Historico = [&](const frame::Contexto& c, QWidget*, const alunos::PedidoHistorico& p) {
+            // The transcript's table exists, empty, on the window's connection.
+            EXPECT_EQ(db::selectValue(c.db, u("SELECT COUNT(*) FROM TEMP_HISTORICO")).toInt(), 0);
+            pedidos.push_back(p);
+        }});
+    struct Desfaz
+    {
+        ~Desfaz() { alunos::RegistraAberturaHistorico({}); }
+    } desfaz;
+    TFormHistoricoAluno* j = abre(502);
+    filho(*j, "BBVoltaTudo")->click();
+    filho(*j, "BVisualizar")->click();
+    EXPECT_EQ(novasMensagens(), QStringList{u("É necessário selecionar alguma atividade!")});
+    EXPECT_TRUE(pedidos.empty());
+    EXPECT_TRUE(filho<QWidget>(*j, "BVisualizar")->isEnabled());
+    EXPECT_TRUE(filho<QWidget>(*j, "BitBtn1")->isEnabled());
+
+    seleciona(*j, "GridPos", "Contraponto");
+    filho(*j, "BBVai")->click();
+    filho(*j, "RadioGroup4Sim")->click(); // only approved items
+    filho(*j, "BitBtn1")->click();
+    ASSERT_EQ(pedidos.size(), 1u) << mensagens().join(u("|")).toStdString();
+    EXPECT_TRUE(pedidos[0].Imprimir);
+    EXPECT_FALSE(pedidos[0].TodasAtividades);
+    EXPECT_TRUE(pedidos[0].Banca);
+    EXPECT_FALSE(pedidos[0].Curriculo);
+    EXPECT_EQ(pedidos[0].CodOrgaoLogo, 10);
+    EXPECT_EQ(pedidos[0].NrSeqAlunoCursoPG, 1);
+    // Saved before the transcript was asked for.
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502 AND "
+                      "CodAtividadeEnsino = 1002")),
+              1);
+    filho(*j, "BVisualizar")->click();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_FALSE(pedidos[1].Imprimir);
+}
+
+TEST_F(HistoricoAlunoTest, TheViewerShowsATestsReleaseDate)
+{
+    exec(u("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (2, 'Inglês')"));
+    exec(u("INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
+           "NrSeqProficienciaPG, DataProva, Proficiente, DataLiberacao) VALUES (502, 1, 2, 1, "
+           "'2024-04-10', 'S', '2024-05-02')"));
+    TFormHistoricoAluno* j = abre(502);
+    seleciona(*j, "GridPos", "Proficiência em Inglês");
+    filho(*j, "ButtonDadosTurma")->click();
+    settle();
+    auto* viewer = qobject_cast<alunos::TFormDadosAtividade*>(ativa());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(filho<QLineEdit>(*viewer, "EditCurso")->text(), u("Música"));
+    EXPECT_EQ(filho<QLabel>(*viewer, "LabelDado1")->text(), u("Idioma:"));
+    EXPECT_EQ(filho<QLabel>(*viewer, "LabelDado2")->text(), u("Data Liberação: "));
+    EXPECT_EQ(filho<QLineEdit>(*viewer, "EditDado2")->text(), u("02/05/2024"));
+    // No end of validity nor revalidation: their captions stay hidden.
+    EXPECT_FALSE(filho<QWidget>(*viewer, "LabelDado3")->isVisibleTo(viewer));
+    EXPECT_EQ(barra(), u("00000"));
+}
+
+TEST_F(HistoricoAlunoTest, AClassIsShownByTheClassWindowOnceItIsThere)
+{
+    TFormHistoricoAluno* j = abre(502);
+    seleciona(*j, "GridPos", "Contraponto");
+    EXPECT_FALSE(filho(*j, "ButtonDadosTurma")->isEnabled());
+
+    std::vector<alunos::TurmaHistorico> turmas;
+    alunos::RegistraAberturaHistorico(
+        {.DadosTurma = [&](const frame::Contexto&, const alunos::TurmaHistorico& t) {
+            turmas.push_back(t);
+        }});
+    struct Desfaz
+    {
+        ~Desfaz() { alunos::RegistraAberturaHistorico({}); }
+    } desfaz;
+    seleciona(*j, "GridCurso", "Acústica");
+    filho(*j, "BBVolta")->click();
+    seleciona(*j, "GridPos", "Contraponto");
+    filho(*j, "ButtonDadosTurma")->click();
+    ASSERT_EQ(turmas.size(), 1u);
+    EXPECT_EQ(turmas[0].CodPessoa, 502);
+    EXPECT_EQ(turmas[0].CodAtividadeEnsino, 1002);
+    EXPECT_EQ(turmas[0].PeriodoLetivo, 202401);
+    EXPECT_EQ(turmas[0].CodTurma, u("A"));
+    EXPECT_EQ(turmas[0].NrSeqTurma, 1);
+    messages->answer(QMessageBox::Yes); // the move back is given up at the end
+}
+
+TEST_F(HistoricoAlunoTest, ClosingWithUnsavedMovesAsksFirst)
+{
+    TFormHistoricoAluno* j = abre(502);
+    seleciona(*j, "GridPos", "Contraponto");
+    filho(*j, "BBVai")->click();
+    auto* sub = qobject_cast<QMdiSubWindow*>(j->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    messages->answer(QMessageBox::No);
+    sub->close();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{u("Os dados não foram salvos.\nDeseja continuar?")});
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(barra(), u("00010"));
+    messages->answer(QMessageBox::Yes);
+    sub->close();
+    settle();
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502")), 1);
+}
+
+TEST_F(HistoricoAlunoTest, ValidationDialogRequiresTheInstrumentAndAnActivity)
+{
+    // A stored validation of link 1's class, approved by an instrument.
+    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+           "NrSeqTurma, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem, "
+           "DiplomaLegalValidacao, CodTipoValidacao) VALUES (501, 2, 9, 202301, 1004, 'A', 1, "
+           "'M', 'N', 1, 'PG00000001', 1)"));
+    exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+           "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao, "
+           "Conceito) VALUES (501, 202301, 1003, 'A', 1, 1, 2, 'A')"));
+    TFormHistoricoAluno* j = abre(501);
+
+    // New: no instrument yet.
+    dialogos->addScript([](QDialog& d) {
+        EXPECT_TRUE(filho<QRadioButton>(d, "RadioEquivalencia")->isChecked());
+        filho(d, "BitBtn1")->click();
+        filho(d, "BitBtn2")->click();
+    });
+    seleciona(*j, "GridPos", "Acústica");
+    filho(*j, "BBVai")->click();
+    EXPECT_EQ(novasMensagens(), QStringList{u("Diploma Legal deve ser preenchido!")});
+    EXPECT_EQ(atividades(j->Pos()), QStringList{u("Acústica")});
+
+    // Existing: an equivalence without activities.
+    dialogos->addScript([](QDialog& d) {
+        EXPECT_TRUE(filho<QRadioButton>(d, "RadioAproveitamento")->isChecked());
+        EXPECT_EQ(filho<QLineEdit>(d, "ComboEdit1")->text(), u("PG00000001"));
+        filho(d, "RadioEquivalencia")->click();
+        filho(d, "BitBtn1")->click();
+        filho(d, "BitBtn2")->click();
+    });
+    abreValidacao(*j, "Mecânica");
+    EXPECT_EQ(dialogos->pendingScripts(), 0);
+    EXPECT_EQ(novasMensagens(), QStringList{u("Deve ter no mínimo um atividade selecionada!")});
+    // Cancelled: the stored validation is as it was.
+    const auto& curso = j->Curso();
+    const auto it = std::find_if(curso.begin(), curso.end(),
+                                 [](const auto& i) { return i.NrSeqHistoricoCurso == 9; });
+    ASSERT_NE(it, curso.end());
+    EXPECT_EQ(it->CodTipoValidacao, 1);
+    EXPECT_FALSE(it->Alterar);
+}
+
+} // namespace
