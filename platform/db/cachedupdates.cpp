@@ -63,9 +63,15 @@ public:
         sqlite3_stmt* direct = nullptr;
         std::vector<int> directIndex;
         bool qtPrepared = false;
+        // Kept for the next apply under this key.
+        QString directKey;
 
         Prepared(QSqlQuery q) : query(std::move(q)) {}
-        ~Prepared() { sqlite3_finalize(direct); }
+        ~Prepared()
+        {
+            if (direct)
+                detail::sqliteDevolveGuardado(sqlite3_db_handle(direct), directKey, direct);
+        }
         Prepared(const Prepared&) = delete;
         Prepared& operator=(const Prepared&) = delete;
     };
@@ -122,14 +128,18 @@ public:
         sqlite3* h = engineOf(db) == Engine::Sqlite ? sqliteHandle(db) : nullptr;
         if (!h)
             return;
-        const QByteArray text = sql.toUtf8();
-        const char* tail = nullptr;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &st, &tail) !=
-                SQLITE_OK ||
-            !st || !QByteArray(tail).trimmed().isEmpty()) {
-            sqlite3_finalize(st);
-            return;
+        // Its own key: db::select keeps the same text prepared another way.
+        const QString key = QStringLiteral("update:") + sql;
+        sqlite3_stmt* st = detail::sqliteTomaGuardado(h, key);
+        if (!st) {
+            const QByteArray text = sql.toUtf8();
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &st,
+                                   &tail) != SQLITE_OK ||
+                !st || !QByteArray(tail).trimmed().isEmpty()) {
+                sqlite3_finalize(st);
+                return;
+            }
         }
         std::vector<int> index(p.bindings.size(), 0);
         const int count = sqlite3_bind_parameter_count(st);
@@ -146,6 +156,7 @@ public:
             index[b] = i;
         }
         p.direct = st;
+        p.directKey = key;
         p.directIndex = std::move(index);
     }
 

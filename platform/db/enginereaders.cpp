@@ -1258,4 +1258,15 @@ void sqliteEsqueceComandos(const QSqlDatabase& database)
         ComandosGuardados::instancia().esquece(h);
 }
 
+sqlite3_stmt* sqliteTomaGuardado(sqlite3* h, const QString& chave)
+{
+    return ComandosGuardados::instancia().toma(h, chave).st;
+}
+
+void sqliteDevolveGuardado(sqlite3* h, const QString& chave, sqlite3_stmt* st)
+{
+    if (st)
+        ComandosGuardados::instancia().devolve(h, chave, {st, {}});
+}
+
 } // namespace db::detail

@@ -16,6 +16,9 @@
 // value is decoded once, by the column's declared type, into the compact
 // cells of a new row (text is kept as the engine's UTF-8).
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace db::detail {
 
 // Gives the cells of a new row (one per column, at least, all null) to fill
@@ -61,5 +64,10 @@ bool sqliteCommand(const QSqlDatabase& database, const QString& sql, const QVari
                    int* changed);
 // The statements kept for the connection are let go (before it closes).
 void sqliteEsqueceComandos(const QSqlDatabase& database);
+// A statement other code prepared itself, kept the same way under its own
+// key: taken out (null when none is kept) and put back (reset, its values
+// cleared).
+sqlite3_stmt* sqliteTomaGuardado(sqlite3* h, const QString& chave);
+void sqliteDevolveGuardado(sqlite3* h, const QString& chave, sqlite3_stmt* st);
 
 } // namespace db::detail

@@ -75,7 +75,11 @@ QSqlQuery execQuery(const QSqlDatabase& database, const QString& sql, const Para
 
 RowSet select(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
-    if (const std::optional<Engine> e = direct(database, sql, params)) {
+    std::optional<Engine> e = direct(database, sql, params);
+    // SQLite reads without values too: their statements stay prepared.
+    if (!e && Dialect::of(database).engine() == Engine::Sqlite)
+        e = Engine::Sqlite;
+    if (e) {
         GravaComandos::anota(sql, params);
         if (*e == Engine::Postgres)
             return detail::pgSelect(database, sql, params);
