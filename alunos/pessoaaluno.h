@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QVariant>
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+class QObject;
+
+namespace db {
+class DataSet;
+}
+namespace ui {
+class DBRadioGroup;
+}
+namespace pessoas {
+class TFormInclusaoPessoaBase;
+}
+
+// The person part that the student windows (regular, special,
+// post-doctoral and sandwich) share.
+namespace alunos {
+
+// Digits only in the numeric fields; the sex and organ-donor choices.
+void PreparaCamposPessoa(std::initializer_list<QLineEdit*> numericos, ui::DBRadioGroup* sexo,
+                         ui::DBRadioGroup* doador);
+
+// The person's photo on the label, which is hidden without one.
+void MostraFoto(QLabel* imagem, const QVariant& foto);
+
+// A new person row with what was typed in the person search, last changed
+// by the user now, Brazilian.
+void PreencheNovaPessoa(db::DataSet& pessoa, const pessoas::TFormInclusaoPessoaBase& busca,
+                        qlonglong usuario, const QDateTime& agora);
+
+// A picker of a code and its name (table's campoNome and campoCodigo) that
+// writes both into the person being edited (campoCodigoPessoa, campoNome);
+// nothing while the person browses.
+void EscolheDaLista(const QSqlDatabase& base, QObject* dono, db::DataSet& pessoa, const char* nome,
+                    const char* titulo, const char* tabela, const char* campoNome,
+                    const char* campoCodigo, const char* campoCodigoPessoa);
+
+// The state of the person's main address, picked by name or acronym.
+void EscolheUF(const QSqlDatabase& base, QObject* dono, db::DataSet& pessoa, const char* nome);
+
+} // namespace alunos
