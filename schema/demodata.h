@@ -85,6 +85,11 @@ void insertDemoProficiencia(const QSqlDatabase& database);
 // office test passed before an ingress (after the proficiencies).
 void insertDemoHistorico(const QSqlDatabase& database);
 
+// The external institutions students come from (units 9001 and 9002) and
+// special, post-doctoral and sandwich students with their enrolment rows
+// (after the students and the projects).
+void insertDemoEspeciais(const QSqlDatabase& database);
+
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.
 void insertDemoColaboradores(const QSqlDatabase& database);
