@@ -1,5 +1,6 @@
 #include "alunos/janelas.h"
 
+#include "alunos/formalunodisciplina.h"
 #include "alunos/formcadastroproficiencia.h"
 #include "alunos/formpessoa.h"
 #include "components/localiza/pesquisa.h"
@@ -90,6 +91,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     principal.LigaAcao(QStringLiteral("ActionPessoa"), [&principal] { ActionPessoa(principal); });
     principal.LigaAcao(QStringLiteral("ActionProficiencia"),
                        principal.AbreJanela<TFormCadastroProficiencia>());
+    RegistraJanelasAlunoDisciplina(principal);
 }
 
 } // namespace alunos
