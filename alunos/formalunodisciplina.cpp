@@ -69,8 +69,8 @@ TFormAlunoDisciplina::TFormAlunoDisciplina(const frame::Contexto& contexto,
     LocalizaHabilitado = tipo == TipoAlunoDisciplina::Especial;
     ui->PageControlAluno->setCurrentWidget(ui->TabSheetIdent);
     declaraAbas();
-    setMinimumSize(800, 534);
-    resize(800, 534);
+    // No smaller than the person's fields ask.
+    resize(sizeHint().expandedTo(QSize(800, 534)));
     AbreRegistros();
     FormCreate();
 }
@@ -436,31 +436,7 @@ void TFormAlunoDisciplina::AlteraEstadoForm(EstadoForm estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
     const bool navegando = estado == EstadoForm::Navegando;
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{(ui->DBEditNome),
-                                                          ui->DBDateEditNascimento,
-                                                          ui->DBEditMae,
-                                                          ui->DBEditPai,
-                                                          ui->DBEditInstituicaoEnsino,
-                                                          ui->DBEditLogradouro,
-                                                          ui->DBEditNumero,
-                                                          ui->DBEditComplemento,
-                                                          ui->DBEditCEP,
-                                                          ui->DBEditBairro,
-                                                          ui->DBEditCidade,
-                                                          ui->DBEditTelefone,
-                                                          ui->DBEditRamal,
-                                                          ui->DBEditEmail,
-                                                          ui->DBEditFax,
-                                                          ui->DBEditGrupoSanguineo,
-                                                          ui->DBEditJuntaMedica,
-                                                          ui->DBEditZEVO,
-                                                          ui->DBDateEditObito,
-                                                          ui->DBEditRegistroObito,
-                                                          ui->DBEditCartorioObito,
-                                                          ui->DBEditLivroObito})
-        e->setReadOnly(navegando || !emEdicao(&QueryPessoa));
-    for (ui::DBRadioGroup* r : {ui->DBRadioGroupSexo, ui->DBRadioGroupDoador})
-        r->setReadOnly(navegando || !emEdicao(&QueryPessoa));
+    CamposPessoaSomenteLeitura(*this, navegando || !emEdicao(&QueryPessoa), {"DBEditMae"});
     m_necessidades->PermiteAlteracao(m_estadoNecessidades != EstadoForm::Navegando);
     EntregaMatricula();
     if (!navegando)

@@ -459,30 +459,7 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
     const bool navegando = estado == EstadoForm::Navegando;
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{(ui->DBEditNome),
-                                                          ui->DBDateEditNascimento,
-                                                          ui->DBEditPai,
-                                                          ui->DBEditInstituicaoEnsino,
-                                                          ui->DBEditLogradouro,
-                                                          ui->DBEditNumero,
-                                                          ui->DBEditComplemento,
-                                                          ui->DBEditCEP,
-                                                          ui->DBEditBairro,
-                                                          ui->DBEditCidade,
-                                                          ui->DBEditTelefone,
-                                                          ui->DBEditRamal,
-                                                          ui->DBEditEmail,
-                                                          ui->DBEditFax,
-                                                          ui->DBEditGrupoSanguineo,
-                                                          ui->DBEditJuntaMedica,
-                                                          ui->DBEditZEVO,
-                                                          ui->DBDateEditObito,
-                                                          ui->DBEditRegistroObito,
-                                                          ui->DBEditCartorioObito,
-                                                          ui->DBEditLivroObito})
-        e->setReadOnly(navegando);
-    for (ui::DBRadioGroup* r : {ui->DBRadioGroupSexo, ui->DBRadioGroupDoador})
-        r->setReadOnly(navegando);
+    CamposPessoaSomenteLeitura(*this, navegando);
     m_ingresso->AlteraEstado(estado, direitos());
     m_necessidades->PermiteAlteracao(m_estadoNecessidades != EstadoForm::Navegando);
     if (naAbaAtividades())

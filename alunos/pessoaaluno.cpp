@@ -30,6 +30,43 @@ void PreparaCamposPessoa(std::initializer_list<QLineEdit*> numericos, ui::DBRadi
                      2);
 }
 
+void CamposPessoaSomenteLeitura(const QWidget& janela, bool somenteLeitura,
+                                std::initializer_list<const char*> outros)
+{
+    static const char* const campos[] = {"DBEditNome",
+                                         "DBDateEditNascimento",
+                                         "DBEditPai",
+                                         "DBEditInstituicaoEnsino",
+                                         "DBEditLogradouro",
+                                         "DBEditNumero",
+                                         "DBEditComplemento",
+                                         "DBEditCEP",
+                                         "DBEditBairro",
+                                         "DBEditCidade",
+                                         "DBEditTelefone",
+                                         "DBEditRamal",
+                                         "DBEditEmail",
+                                         "DBEditFax",
+                                         "DBEditGrupoSanguineo",
+                                         "DBEditJuntaMedica",
+                                         "DBEditZEVO",
+                                         "DBDateEditObito",
+                                         "DBEditRegistroObito",
+                                         "DBEditCartorioObito",
+                                         "DBEditLivroObito"};
+    auto ajusta = [&](const char* nome) {
+        if (auto* e = janela.findChild<QLineEdit*>(QLatin1String(nome)))
+            e->setReadOnly(somenteLeitura);
+    };
+    for (const char* nome : campos)
+        ajusta(nome);
+    for (const char* nome : outros)
+        ajusta(nome);
+    for (const char* nome : {"DBRadioGroupSexo", "DBRadioGroupDoador"})
+        if (auto* r = janela.findChild<ui::DBRadioGroup*>(QLatin1String(nome)))
+            r->setReadOnly(somenteLeitura);
+}
+
 void MostraFoto(QLabel* imagem, const QVariant& foto)
 {
     QImage figura;

@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QObject;
+class QWidget;
 
 namespace db {
 class DataSet;
@@ -26,6 +27,11 @@ namespace alunos {
 // Digits only in the numeric fields; the sex and organ-donor choices.
 void PreparaCamposPessoa(std::initializer_list<QLineEdit*> numericos, ui::DBRadioGroup* sexo,
                          ui::DBRadioGroup* doador);
+
+// The person's edit boxes and choices of the student windows' layout (and
+// the further boxes named) are read only, or not.
+void CamposPessoaSomenteLeitura(const QWidget& janela, bool somenteLeitura,
+                                std::initializer_list<const char*> outros = {});
 
 // The person's photo on the label, which is hidden without one.
 void MostraFoto(QLabel* imagem, const QVariant& foto);
