@@ -288,6 +288,29 @@ TEST_F(AlunoDisciplinaTest, NovoNeedsTheInsertRight)
     }
 }
 
+// Before a new sandwich student the office is reminded to register the
+// origin institution first, and whom to ask; a person search closed without
+// a choice closes the new window.
+TEST_F(AlunoDisciplinaTest, SandwichNovoNamesTheRegistrationContact)
+{
+    const QString contato = alunos::ContatoCadastroExterno();
+    alunos::DefineContatoCadastroExterno(QStringLiteral("cadastro@exemplo.br"));
+    dialogos->addScript(
+        [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("SBNovo"))->click(); });
+    dialogos->addScript([](QDialog& d) { d.reject(); });
+    novasMensagens();
+    aciona(kSanduiche.acao);
+    voltaDoDialogo();
+    EXPECT_EQ(textos(novasMensagens()),
+              textos({u("Antes de incluir verifique se a instituição de origem do aluno consta "
+                        "no cadastro de instituições externas!\n(CADASTRO - INSTITUIÇÃO "
+                        "EXTERNA)\n\nSe não constar, solicite cadastramento para "
+                        "cadastro@exemplo.br!")}));
+    EXPECT_EQ(dialogos->ran().size(), 2);
+    EXPECT_EQ(janela(), nullptr);
+    alunos::DefineContatoCadastroExterno(contato);
+}
+
 // The post-doctoral row's checks: the end after the start; an empty
 // project only said.
 TEST_F(AlunoDisciplinaTest, PostDoctoralRowChecks)
