@@ -363,6 +363,64 @@ TEST_F(AlunoDisciplinaTest, SandwichRowChecks)
               1);
 }
 
+// A regular course of the person running on the start refuses the row: for
+// a post-doctoral row any course not left before it, for a sandwich row one
+// left on or after the start, whichever of the person's courses it is.
+TEST_F(AlunoDisciplinaTest, RunningRegularCourseRefusesTheRow)
+{
+    using namespace testsupport;
+    insere(db,
+           Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 1, .orgao = 10});
+    exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, SitAluDecorrenteRegistro) VALUES "
+           "(5, 'DESLIGADO')"));
+    const QString ativo = u("Aluno ativo nessa data!");
+    const struct
+    {
+        const Janela* janela;
+        qlonglong pessoa;
+        const char* nome;
+        bool saiuDepois; // a second course, left after the new row's start
+        QStringList mensagens;
+    } casos[] = {
+        {&kSanduiche, 603, "CARLA SANDUICHE", false, {}},
+        {&kSanduiche, 603, "CARLA SANDUICHE", true, {ativo}},
+        {&kPosDoutorado, 602, "BRUNO POS", false, {u("Projeto não esta preenchido!"), ativo}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.janela->nome);
+        exec(u("DELETE FROM REGISTROALUNOPG"));
+        exec(u("DELETE FROM ALUNOCURSOPG"));
+        exec(u("DELETE FROM ALUNODISCIPLINAPG WHERE DataInicio = '2027-03-01'"));
+        // A course without an exit, then (maybe) one left in 2028.
+        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+               "VALUES (%1, 1, 100, '2020-03-01')")
+                 .arg(c.pessoa));
+        if (c.saiuDepois) {
+            exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                   "DataIngresso) VALUES (%1, 2, 100, '2024-03-01')")
+                     .arg(c.pessoa));
+            exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                   "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio) VALUES (%1, 2, 1, 5, "
+                   "'2028-01-10')")
+                     .arg(c.pessoa));
+        }
+        ASSERT_NE(abre(*c.janela, c.pessoa, c.nome), nullptr);
+        novoRegistro(u("01/03/2027"), u("30/06/2027"));
+        if (c.janela == &kSanduiche) {
+            escolhe("BotaoInstituicaoOrigem", "CodOrgao", 9001);
+            escolhe("BotaoNivelOrigem", "CodNivelCursoPG", 1);
+        }
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(textos(novasMensagens()), textos(c.mensagens));
+        // Refused, the row stays typed; else it is saved.
+        EXPECT_EQ(janela()->Estado() == frame::EstadoForm::Navegando, !c.mensagens.contains(ativo));
+        if (janela()->Estado() != frame::EstadoForm::Navegando)
+            aciona("ActionCancelar");
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
 // The special window lists every kind and changes a row without changing its
 // kind; the post-doctoral window stores a changed start.
 TEST_F(AlunoDisciplinaTest, ChangedRowsKeepTheirKindAndStoreTheirStart)
@@ -460,6 +518,50 @@ TEST_F(AlunoDisciplinaTest, NewPersonIsSavedWithItsFirstRowOrNotAtAll)
                   1);
         EXPECT_EQ(janela()->windowTitle(), u("Aluno Especial: %1 - Paula Nova Lima").arg(codigo));
     }
+}
+
+// Deleting a row asks first; the person stays a student (ALUNO) while any
+// course link or enrolment row of any kind is left; the special window
+// deletes the row's note with it.
+TEST_F(AlunoDisciplinaTest, DeletedRowLeavesAlunoWhileThePersonIsStillAStudent)
+{
+    using namespace testsupport;
+    insere(db,
+           Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 1, .orgao = 10});
+    exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso) VALUES "
+           "(604, 1, 100)"));
+    exec(u("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodPessoa, NrSeqAlunoDisciplinaPG, Anotacao) "
+           "VALUES (1, 601, 1, 'nota')"));
+    const struct
+    {
+        const Janela* janela;
+        qlonglong pessoa;
+        const char* nome;
+        int aluno; // ALUNO rows of the person after the delete
+    } casos[] = {{&kEspecial, 601, "ANA ESPECIAL", 0},
+                 {&kPosDoutorado, 603, "CARLA SANDUICHE", 1}, // its sandwich row is left
+                 {&kPosDoutorado, 604, "DANIEL OUTRO", 1}};   // a course link is left
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pessoa);
+        ASSERT_NE(abre(*c.janela, c.pessoa, c.nome), nullptr);
+        mostra("TabSheetIngresso");
+        const int antes = registros(int(c.pessoa));
+        messages->answer(QMessageBox::No);
+        novasMensagens();
+        aciona("ActionExcluir");
+        EXPECT_EQ(textos(novasMensagens()), textos({u("Confirma deleção de registro?")}));
+        EXPECT_EQ(registros(int(c.pessoa)), antes);
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        EXPECT_EQ(textos(novasMensagens()), textos({u("Confirma deleção de registro?")}));
+        EXPECT_EQ(registros(int(c.pessoa)), antes - 1);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = %1").arg(c.pessoa)),
+                  c.aluno);
+        EXPECT_TRUE(janela()->QueryDisciplina.isEmpty());
+        janela()->parentWidget()->close();
+        settle();
+    }
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ANOTACAOPG")), 0);
 }
 
 // Closing with the person being changed asks; Cancel gives the change up.
