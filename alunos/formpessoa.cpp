@@ -86,26 +86,8 @@ QTabWidget* TFormPessoa::PageControlAluno() const
 
 void TFormPessoa::montaPessoa()
 {
-    QueryPessoa.setSql(
-        QStringLiteral("select P.*, EC.DenominacaoEstadoCivil, ES.DenominacaoEscolaridade, "
-                       "PO.NomePais as NomePaisOrigem, PA.NomePais from ADMINI.v_PESSOA P "
-                       "left join ADMINI.ESTADOCIVIL EC on EC.EstadoCivil = P.EstadoCivil "
-                       "left join ADMINI.ESCOLARIDADE ES on ES.Escolaridade = P.Escolaridade "
-                       "left join ADMINI.PAIS PO on PO.CodPais = P.CodPaisOrigem "
-                       "left join ADMINI.PAIS PA on PA.CodPais = P.CodPais "
-                       "where P.CodPessoa = :Codigo"));
-    QueryPessoa.setCachedUpdates(true);
-    QueryPessoa.setKeyFields(kCodPessoa);
-    pessoas::PreparaGravacaoPessoa(QueryPessoa, {QStringLiteral("UFOrgaoEmissorRG"),
-                                                 QStringLiteral("CodMunicipioNaturalidade")});
-    // Declared, so that every reopening keeps the leading zeros.
-    db::FieldDef cep;
-    cep.name = QStringLiteral("CEP");
-    cep.type = db::FieldType::Integer;
-    cep.displayFormat = QStringLiteral("00000000");
-    QueryPessoa.addField(cep);
-    QueryPessoa.setParam(QStringLiteral("Codigo"), -1);
-    QueryPessoa.open();
+    PreparaQueryPessoa(QueryPessoa, {QStringLiteral("UFOrgaoEmissorRG"),
+                                     QStringLiteral("CodMunicipioNaturalidade")});
 }
 
 void TFormPessoa::montaAbas()

@@ -5,6 +5,7 @@
 #include "frame/dados.h"
 #include "pessoas/forminclusaopessoa.h"
 #include "pessoas/registropessoa.h"
+#include "platform/db/querydataset.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/util/acertatexto.h"
 
@@ -15,6 +16,29 @@
 #include <QRegularExpressionValidator>
 
 namespace alunos {
+
+void PreparaQueryPessoa(db::QueryDataSet& pessoa, const QStringList& extras)
+{
+    pessoa.setSql(
+        QStringLiteral("select P.*, EC.DenominacaoEstadoCivil, ES.DenominacaoEscolaridade, "
+                       "PO.NomePais as NomePaisOrigem, PA.NomePais from ADMINI.v_PESSOA P "
+                       "left join ADMINI.ESTADOCIVIL EC on EC.EstadoCivil = P.EstadoCivil "
+                       "left join ADMINI.ESCOLARIDADE ES on ES.Escolaridade = P.Escolaridade "
+                       "left join ADMINI.PAIS PO on PO.CodPais = P.CodPaisOrigem "
+                       "left join ADMINI.PAIS PA on PA.CodPais = P.CodPais "
+                       "where P.CodPessoa = :Codigo"));
+    pessoa.setCachedUpdates(true);
+    pessoa.setKeyFields(QStringLiteral("CodPessoa"));
+    pessoas::PreparaGravacaoPessoa(pessoa, extras);
+    // Declared, so that every reopening keeps the leading zeros.
+    db::FieldDef cep;
+    cep.name = QStringLiteral("CEP");
+    cep.type = db::FieldType::Integer;
+    cep.displayFormat = QStringLiteral("00000000");
+    pessoa.addField(cep);
+    pessoa.setParam(QStringLiteral("Codigo"), -1);
+    pessoa.open();
+}
 
 void PreparaCamposPessoa(std::initializer_list<QLineEdit*> numericos, ui::DBRadioGroup* sexo,
                          ui::DBRadioGroup* doador)

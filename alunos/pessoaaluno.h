@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QVariant>
 #include <initializer_list>
 
@@ -12,7 +13,8 @@ class QWidget;
 
 namespace db {
 class DataSet;
-}
+class QueryDataSet;
+} // namespace db
 namespace ui {
 class DBRadioGroup;
 }
@@ -23,6 +25,11 @@ class TFormInclusaoPessoaBase;
 // The person part that the student windows (regular, special,
 // post-doctoral and sandwich) share.
 namespace alunos {
+
+// The person of a student window: every column of ADMINI.v_PESSOA with the
+// names of its civil state, schooling and countries, for the code bound as
+// :Codigo (none yet), written by the person writer with the extra columns.
+void PreparaQueryPessoa(db::QueryDataSet& pessoa, const QStringList& extras = {});
 
 // Digits only in the numeric fields; the sex and organ-donor choices.
 void PreparaCamposPessoa(std::initializer_list<QLineEdit*> numericos, ui::DBRadioGroup* sexo,
