@@ -324,9 +324,10 @@ bool TFormAlunoDisciplina::ConsisteRegistro()
                          ui::MessageKind tipo = ui::MessageKind::Information) {
         return recusaRegistro(*this, ui->TabSheetIngresso, campo, t(texto), tipo);
     };
+    // Every rule below compares the start.
+    if (!inicio.isValid())
+        return recusa(ui->DBDateEditInicio, "O campo ''Data de Início'' deve ser preenchido.");
     if (m_tipo == TipoAlunoDisciplina::Especial) {
-        if (!inicio.isValid())
-            return recusa(ui->DBDateEditInicio, "O campo ''Data de Início'' deve ser preenchido.");
         if (!fim.isValid())
             return recusa(ui->DBDateEditFim, "O campo ''Data de Fim'' deve ser preenchido.");
         if (!MesmoInicio())
@@ -350,9 +351,9 @@ bool TFormAlunoDisciplina::ConsisteRegistro()
         informa(t("Projeto não esta preenchido!"));
     if (!fim.isValid())
         return recusa(ui->DBDateEditFim, "Data fim deve ser preenchida!");
-    if (inicio.isValid() && inicio > fim)
+    if (inicio > fim)
         return recusa(ui->DBDateEditFim, "Data de fim deve ser maior que data de início!");
-    if (inicio.isValid() && util::MesesEntreDatas(fim, inicio) > 24)
+    if (util::MesesEntreDatas(fim, inicio) > 24)
         return recusa(ui->DBDateEditFim,
                       "Data de início e fim não podem ter mais que dois anos de \ndiferença!");
     if (!MesmoInicio())
