@@ -8,8 +8,8 @@
 #include "alunos/frameatividades.h"
 #include "alunos/frameorientacao.h"
 #include "alunos/frameproficiencia.h"
+#include "alunos/pessoaaluno.h"
 #include "components/localiza/pesquisa.h"
-#include "frame/dados.h"
 #include "pessoas/formanotacoesalunopg.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
@@ -24,9 +24,6 @@
 #include "platform/ui/messages.h"
 #include "ui_formpessoa.h"
 
-#include <QImage>
-#include <QPixmap>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -89,26 +86,8 @@ QTabWidget* TFormPessoa::PageControlAluno() const
 
 void TFormPessoa::montaPessoa()
 {
-    QueryPessoa.setSql(
-        QStringLiteral("select P.*, EC.DenominacaoEstadoCivil, ES.DenominacaoEscolaridade, "
-                       "PO.NomePais as NomePaisOrigem, PA.NomePais from ADMINI.v_PESSOA P "
-                       "left join ADMINI.ESTADOCIVIL EC on EC.EstadoCivil = P.EstadoCivil "
-                       "left join ADMINI.ESCOLARIDADE ES on ES.Escolaridade = P.Escolaridade "
-                       "left join ADMINI.PAIS PO on PO.CodPais = P.CodPaisOrigem "
-                       "left join ADMINI.PAIS PA on PA.CodPais = P.CodPais "
-                       "where P.CodPessoa = :Codigo"));
-    QueryPessoa.setCachedUpdates(true);
-    QueryPessoa.setKeyFields(kCodPessoa);
-    pessoas::PreparaGravacaoPessoa(QueryPessoa, {QStringLiteral("UFOrgaoEmissorRG"),
-                                                 QStringLiteral("CodMunicipioNaturalidade")});
-    // Declared, so that every reopening keeps the leading zeros.
-    db::FieldDef cep;
-    cep.name = QStringLiteral("CEP");
-    cep.type = db::FieldType::Integer;
-    cep.displayFormat = QStringLiteral("00000000");
-    QueryPessoa.addField(cep);
-    QueryPessoa.setParam(QStringLiteral("Codigo"), -1);
-    QueryPessoa.open();
+    PreparaQueryPessoa(QueryPessoa, {QStringLiteral("UFOrgaoEmissorRG"),
+                                     QStringLiteral("CodMunicipioNaturalidade")});
 }
 
 void TFormPessoa::montaAbas()
@@ -245,16 +224,8 @@ void TFormPessoa::ligaControles()
         if (m_codPessoa == 0)
             MostraTitulo();
     });
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{(ui->DBEditNumero), ui->DBEditCEP,
-                                                          ui->DBEditJuntaMedica, ui->DBEditZEVO})
-        e->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    ui->DBRadioGroupSexo->setItems({{QStringLiteral("Feminino"), QStringLiteral("F")},
-                                    {QStringLiteral("Masculino"), QStringLiteral("M")}},
-                                   2);
-    ui->DBRadioGroupDoador->setItems({{QStringLiteral("Sim"), QStringLiteral("S")},
-                                      {QStringLiteral("Não"), QStringLiteral("N")}},
-                                     2);
+    PreparaCamposPessoa({ui->DBEditNumero, ui->DBEditCEP, ui->DBEditJuntaMedica, ui->DBEditZEVO},
+                        ui->DBRadioGroupSexo, ui->DBRadioGroupDoador);
     connect(ui->BotaoEstadoCivil, &QAbstractButton::clicked, this, ui::reporting([this] {
                 EscolheLista("LocalizaEstadoCivil", "Selecione o Estado Civil",
                              "ADMINI.ESTADOCIVIL", "DenominacaoEstadoCivil", "EstadoCivil",
@@ -279,45 +250,13 @@ void TFormPessoa::EscolheLista(const char* nome, const char* titulo, const char*
                                const char* campoNome, const char* campoCodigo,
                                const char* campoCodigoPessoa)
 {
-    if (!emEdicao(&QueryPessoa))
-        return;
-    using localiza::Campo;
-    const QString nomeCampo = QString::fromLatin1(campoNome);
-    const QString codigo = QString::fromLatin1(campoCodigo);
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, nome, titulo,
-        {QStringLiteral("select %1, %2").arg(nomeCampo, codigo),
-         QStringLiteral("from %1").arg(QLatin1String(tabela)),
-         QStringLiteral("order by %1").arg(nomeCampo)},
-        {Campo(campoNome, "Nome").tipo("VARCHAR(72)").largura(300).visivel().consulta().atual(),
-         Campo(campoCodigo).tipo("INTEGER").largura(10)});
-    d->Escolhe([&](db::DataSet& escolha) {
-        QueryPessoa.field(QString::fromLatin1(campoCodigoPessoa))
-            .setValue(escolha.field(codigo).value());
-        QueryPessoa.field(nomeCampo).setValue(escolha.field(nomeCampo).value());
-    });
+    EscolheDaLista(Conexao(), this, QueryPessoa, nome, titulo, tabela, campoNome, campoCodigo,
+                   campoCodigoPessoa);
 }
 
 void TFormPessoa::BotaoUFClick()
 {
-    if (!emEdicao(&QueryPessoa))
-        return;
-    using localiza::Campo;
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaUFAluno", "Selecione o Estado",
-        {QStringLiteral("select UF, NomeEstado"), QStringLiteral("from ADMINI.UF"),
-         QStringLiteral("order by NomeEstado")},
-        {Campo("NomeEstado", "Estado")
-             .tipo("VARCHAR(72)")
-             .largura(250)
-             .visivel()
-             .consulta()
-             .atual(),
-         Campo("UF").tipo("VARCHAR(2)").largura(40).visivel().consulta()});
-    d->Escolhe([&](db::DataSet& escolha) {
-        QueryPessoa.field(QStringLiteral("UF"))
-            .setValue(escolha.field(QStringLiteral("UF")).value());
-    });
+    EscolheUF(Conexao(), this, QueryPessoa, "LocalizaUFAluno");
 }
 
 void TFormPessoa::BotaoAnotacoesClick()
@@ -403,14 +342,7 @@ void TFormPessoa::CarregaFoto()
     const QVariant foto = m_codPessoa > 0 && QueryPessoa.isActive() && !QueryPessoa.isEmpty()
                               ? QueryPessoa.field(QStringLiteral("Foto")).value()
                               : QVariant();
-    QImage imagem;
-    if (!foto.isNull() && frame::TDados::CarregaFoto(foto.toByteArray(), &imagem)) {
-        ui->ImageFoto->setPixmap(QPixmap::fromImage(imagem));
-        ui->ImageFoto->setVisible(true);
-    } else {
-        ui->ImageFoto->clear();
-        ui->ImageFoto->setVisible(false);
-    }
+    MostraFoto(ui->ImageFoto, foto);
 }
 
 void TFormPessoa::AbrePessoa(qlonglong codPessoa)
@@ -509,30 +441,7 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
     const bool navegando = estado == EstadoForm::Navegando;
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{(ui->DBEditNome),
-                                                          ui->DBDateEditNascimento,
-                                                          ui->DBEditPai,
-                                                          ui->DBEditInstituicaoEnsino,
-                                                          ui->DBEditLogradouro,
-                                                          ui->DBEditNumero,
-                                                          ui->DBEditComplemento,
-                                                          ui->DBEditCEP,
-                                                          ui->DBEditBairro,
-                                                          ui->DBEditCidade,
-                                                          ui->DBEditTelefone,
-                                                          ui->DBEditRamal,
-                                                          ui->DBEditEmail,
-                                                          ui->DBEditFax,
-                                                          ui->DBEditGrupoSanguineo,
-                                                          ui->DBEditJuntaMedica,
-                                                          ui->DBEditZEVO,
-                                                          ui->DBDateEditObito,
-                                                          ui->DBEditRegistroObito,
-                                                          ui->DBEditCartorioObito,
-                                                          ui->DBEditLivroObito})
-        e->setReadOnly(navegando);
-    for (ui::DBRadioGroup* r : {ui->DBRadioGroupSexo, ui->DBRadioGroupDoador})
-        r->setReadOnly(navegando);
+    CamposPessoaSomenteLeitura(*this, navegando);
     m_ingresso->AlteraEstado(estado, direitos());
     m_necessidades->PermiteAlteracao(m_estadoNecessidades != EstadoForm::Navegando);
     if (naAbaAtividades())

@@ -9,6 +9,7 @@
 #include "alunos/frameatividades.h"
 #include "alunos/frameorientacao.h"
 #include "alunos/frameproficiencia.h"
+#include "alunos/pessoaaluno.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "pessoas/framecontatosalternativos.h"
@@ -147,22 +148,8 @@ void TFormPessoa::NovaPessoa(const pessoas::TFormInclusaoPessoa& busca)
     if (!emEdicao(&QueryPessoa))
         QueryPessoa.append();
     try {
-        QueryPessoa.field(QStringLiteral("NomePessoa"))
-            .setValue(util::AcertaTexto(busca.Nome(), QLatin1Char('A'), QLatin1Char('P'), 2,
-                                        QStringLiteral("Nome Pessoa")));
-        if (!busca.CPF().trimmed().isEmpty())
-            QueryPessoa.field(QStringLiteral("CPF")).setValue(busca.CPF().trimmed());
-        QueryPessoa.field(QStringLiteral("NrRegistroGeral")).setValue(busca.RegistroGeral());
-        QueryPessoa.field(QStringLiteral("DataNascimento"))
-            .setValue(busca.DataNascimento().isValid() ? QVariant(busca.DataNascimento())
-                                                       : QVariant());
-        if (!busca.NomeMae().trimmed().isEmpty())
-            QueryPessoa.field(QStringLiteral("NomeMae"))
-                .setValue(util::AcertaTexto(busca.NomeMae(), QLatin1Char('A'), QLatin1Char('P'), 2,
-                                            t("Nome Mãe")));
-        pessoas::MarcaUltimaAtualizacao(QueryPessoa, usuario().CodPessoa.toLongLong(),
-                                        db::Clock::nowOn(Conexao()));
-        QueryPessoa.field(QStringLiteral("Nacionalidade")).setValue(QStringLiteral("B"));
+        PreencheNovaPessoa(QueryPessoa, busca, usuario().CodPessoa.toLongLong(),
+                           db::Clock::nowOn(Conexao()));
         m_ingresso->NovoVinculo();
     } catch (...) {
         QueryPessoa.cancel();

@@ -1,5 +1,6 @@
 #include "alunos/janelas.h"
 
+#include "alunos/formalunodisciplina.h"
 #include "alunos/formcadastroproficiencia.h"
 #include "alunos/formhistoricoaluno.h"
 #include "alunos/formpessoa.h"
@@ -92,6 +93,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     principal.LigaAcao(QStringLiteral("ActionProficiencia"),
                        principal.AbreJanela<TFormCadastroProficiencia>());
     RegistraHistoricoAluno(principal);
+    RegistraJanelasAlunoDisciplina(principal);
 }
 
 } // namespace alunos

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "alunos/formalunodisciplina.h"
 #include "alunos/janelas.h"
 #include "bolsas/dadosbolsas.h"
 #include "components/diplomalegal/documentomodelo.h"
@@ -70,6 +71,7 @@ Outcome start(Program& program, const StartSettings& settings)
     diplomalegal::InstalaGeradorDocumento();
     seguranca::DefineInstituicao(settings.instituicao);
     cursos::DefineInstituicao(settings.instituicao);
+    alunos::DefineContatoCadastroExterno(settings.contatoCadastroExterno);
     seguranca::ConfiguraValidadePerfis(settings.validadePerfis);
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());

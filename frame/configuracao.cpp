@@ -80,6 +80,7 @@ const QString kInstCentro = QStringLiteral("Instituicao/CentroProcessamento");
 const QString kInstModulo = QStringLiteral("Instituicao/ModuloSeguranca");
 const QString kInstCidade = QStringLiteral("Instituicao/Cidade");
 const QString kInstUF = QStringLiteral("Instituicao/UF");
+const QString kInstContatoCadastro = QStringLiteral("Instituicao/ContatoCadastroExterno");
 // [Seguranca]: the validity of the profiles the users window saves; a date
 // already past would lock the saved users out.
 const QString kValidadePerfis = QStringLiteral("Seguranca/ValidadePerfis");
@@ -292,7 +293,8 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
           std::pair{&kInstSetor, &c.instituicao.setor},
           std::pair{&kInstCentro, &c.instituicao.centroProcessamento},
           std::pair{&kInstModulo, &c.instituicao.moduloSeguranca},
-          std::pair{&kInstCidade, &c.instituicao.cidade}, std::pair{&kInstUF, &c.instituicao.uf}})
+          std::pair{&kInstCidade, &c.instituicao.cidade}, std::pair{&kInstUF, &c.instituicao.uf},
+          std::pair{&kInstContatoCadastro, &c.contatoCadastroExterno}})
         *valor = s.value(*chave, *valor).toString();
     return c;
 }

@@ -44,6 +44,9 @@ struct Configuracao
     Instituicao instituicao;
     QDate validadePerfis;        // [Seguranca] ValidadePerfis
     BibliotecaConfig biblioteca; // [Biblioteca]
+    // [Instituicao] ContatoCadastroExterno: whom to ask to register an
+    // external institution, named before a new sandwich student.
+    QString contatoCadastroExterno = QStringLiteral("cadastro.instituicoes@qorva.edu.br");
 
     // Reads settingsPath (created with the defaults when missing; missing
     // defaults are added when the file is writable). Throws util::SettingsError

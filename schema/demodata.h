@@ -88,6 +88,11 @@ void insertDemoHistorico(const QSqlDatabase& database);
 // credit does not hold yet (after the histories).
 void insertDemoHistoricoCurso(const QSqlDatabase& database);
 
+// The external institutions students come from (units 9001 and 9002) and
+// special, post-doctoral and sandwich students with their enrolment rows
+// (after the students and the projects).
+void insertDemoEspeciais(const QSqlDatabase& database);
+
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.
 void insertDemoColaboradores(const QSqlDatabase& database);

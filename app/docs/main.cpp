@@ -6,6 +6,7 @@
 // The demonstration databases are created in a private temporary folder with
 // a password of the program's own; nothing of the user's data is read.
 #include "alunos/abaingresso.h"
+#include "alunos/formalunodisciplina.h"
 #include "alunos/formbanca.h"
 #include "alunos/formcadastroproficiencia.h"
 #include "alunos/formhistoricoaluno.h"
@@ -119,6 +120,9 @@ const char* const kFotos[] = {
     "FormCadastroProficiencia.png",
     "FormPessoaHistorico.png",
     "FormHistoricoAluno.png",
+    "FormAlunoEspecial.png",
+    "FormAlunoPosDoutorado.png",
+    "FormAlunoSanduiche.png",
 };
 
 void settle()
@@ -761,6 +765,44 @@ void historicoDeAlunos(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The special, post-doctoral and sandwich windows on a demonstration person
+// of each kind: identification, "Registros" and "Orientação".
+template <class Janela>
+void alunoDisciplina(Sessao& s, Fotografo& fotos, const char* tipo, const char* pagina,
+                     const char* arquivo)
+{
+    const qlonglong pessoa =
+        db::selectValue(Sessao::conexao(),
+                        u("SELECT MIN(CodPessoa) FROM ALUNODISCIPLINAPG WHERE CodTipoVinculo = :T"),
+                        {{QStringLiteral("T"), u(tipo)}})
+            .toLongLong();
+    Janela* janela = nullptr;
+    s.principal().CriaJanela(janela);
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela não abriu: ") + s.mensagens());
+        return;
+    }
+    janela->AbrePessoa(pessoa);
+    janela->PageControlAlunoChange();
+    janela->PageControlAluno()->setCurrentWidget(filho(*janela, pagina));
+    settle();
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + janela->sizeHint().expandedTo(QSize(800, 540)) - janela->size());
+    settle();
+    fotos.salva(*sub, arquivo);
+    s.fechaJanelas();
+}
+
+void alunosSemCurso(Sessao& s, Fotografo& fotos)
+{
+    alunoDisciplina<alunos::TFormAlunoEspecial>(s, fotos, "1", "TabSheetIdent",
+                                                "FormAlunoEspecial.png");
+    alunoDisciplina<alunos::TFormAlunoPosDoutorado>(s, fotos, "4", "TabSheetIngresso",
+                                                    "FormAlunoPosDoutorado.png");
+    alunoDisciplina<alunos::TFormAlunoSanduiche>(s, fotos, "5", "TabSheetOrientacao",
+                                                 "FormAlunoSanduiche.png");
+}
+
 // The batch entry of an English test for the stricto-sensu demonstration
 // course with the most students, one of them marked proficient.
 void proficienciaEmLote(Sessao& s, Fotografo& fotos)
@@ -893,6 +935,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         proficienciaEmLote(s, fotos);
         historicoDoCurso(s, fotos);
         historicoDeAlunos(s, fotos);
+        alunosSemCurso(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -289,6 +289,12 @@ CREATE TABLE ADMINI.MASCARADIPLOMALEGAL (
     EspecificacaoMascara         ${BLOB}
 );
 
+-- The institutions outside the university that students come from: the
+-- organs a sandwich student's origin institution is chosen among.
+CREATE TABLE ADMINI.ORGAOEXTERNO (
+    CodOrgao                     INTEGER NOT NULL PRIMARY KEY REFERENCES ORGAO (CodOrgao)
+);
+
 -- Reference tables shared with the other systems, and their help texts.
 CREATE TABLE ADMINI.TIPOENDERECO (
     CodTipoEndereco              INTEGER NOT NULL PRIMARY KEY,

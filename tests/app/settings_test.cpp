@@ -301,14 +301,18 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     // The institution's city and state, which a new class proposes.
     EXPECT_EQ(c.instituicao.cidade, QStringLiteral("Qorva"));
     EXPECT_EQ(c.instituicao.uf, QStringLiteral("QV"));
+    EXPECT_EQ(c.contatoCadastroExterno, QStringLiteral("cadastro.instituicoes@qorva.edu.br"));
     {
         QSettings edit(path, QSettings::IniFormat);
         edit.setValue(QStringLiteral("Instituicao/Cidade"), QStringLiteral("Campinas"));
         edit.setValue(QStringLiteral("Instituicao/UF"), QStringLiteral("SP"));
+        edit.setValue(QStringLiteral("Instituicao/ContatoCadastroExterno"),
+                      QStringLiteral("secretaria@exemplo.br"));
     }
     const frame::Configuracao local = frame::Configuracao::load(path, c.arquivoIni, data);
     EXPECT_EQ(local.instituicao.cidade, QStringLiteral("Campinas"));
     EXPECT_EQ(local.instituicao.uf, QStringLiteral("SP"));
+    EXPECT_EQ(local.contatoCadastroExterno, QStringLiteral("secretaria@exemplo.br"));
 }
 
 TEST(Settings, RememberedUserOnlyFromARegularFile)

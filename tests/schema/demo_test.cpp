@@ -122,6 +122,16 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
     EXPECT_GE(value("SELECT COUNT(*) FROM HISTORIATIVIDACADEMICA"), 1);
     EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOATIVIDADEEXTRA"), 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM DIAPROVAPROFICIENCIA"), 1);
+    // Special, post-doctoral and sandwich students, each in ALUNO; the sandwich
+    // ones from the external institutions.
+    EXPECT_EQ(value("SELECT COUNT(DISTINCT CodTipoVinculo) FROM ALUNODISCIPLINAPG"), 3);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ALUNODISCIPLINAPG D WHERE NOT EXISTS (SELECT 1 FROM "
+                    "ALUNO A WHERE A.CodPessoa = D.CodPessoa)"),
+              0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ALUNODISCIPLINAPG D JOIN ADMINI.ORGAOEXTERNO E ON "
+                    "E.CodOrgao = D.InstituicaoOrigem WHERE D.CodTipoVinculo = '5'"),
+              value("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodTipoVinculo = '5'"));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ADMINI.ORGAOEXTERNO WHERE CodOrgao IN (9001, 9002)"), 2);
 
     // The tree is several levels deep under the whole university.
     const db::RowSet tree = db::callRoutine(db, QStringLiteral("pr_orgaos_descendentes"), {1});

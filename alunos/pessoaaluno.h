@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+class QObject;
+class QWidget;
+
+namespace db {
+class DataSet;
+class QueryDataSet;
+} // namespace db
+namespace ui {
+class DBRadioGroup;
+}
+namespace pessoas {
+class TFormInclusaoPessoaBase;
+}
+
+// The person part that the student windows (regular, special,
+// post-doctoral and sandwich) share.
+namespace alunos {
+
+// The person of a student window: every column of ADMINI.v_PESSOA with the
+// names of its civil state, schooling and countries, for the code bound as
+// :Codigo (none yet), written by the person writer with the extra columns.
+void PreparaQueryPessoa(db::QueryDataSet& pessoa, const QStringList& extras = {});
+
+// Digits only in the numeric fields; the sex and organ-donor choices.
+void PreparaCamposPessoa(std::initializer_list<QLineEdit*> numericos, ui::DBRadioGroup* sexo,
+                         ui::DBRadioGroup* doador);
+
+// The person's edit boxes and choices of the student windows' layout (and
+// the further boxes named) are read only, or not.
+void CamposPessoaSomenteLeitura(const QWidget& janela, bool somenteLeitura,
+                                std::initializer_list<const char*> outros = {});
+
+// The person's photo on the label, which is hidden without one.
+void MostraFoto(QLabel* imagem, const QVariant& foto);
+
+// A new person row with what was typed in the person search, last changed
+// by the user now, Brazilian.
+void PreencheNovaPessoa(db::DataSet& pessoa, const pessoas::TFormInclusaoPessoaBase& busca,
+                        qlonglong usuario, const QDateTime& agora);
+
+// A picker of a code and its name (table's campoNome and campoCodigo) that
+// writes both into the person being edited (campoCodigoPessoa, campoNome);
+// nothing while the person browses.
+void EscolheDaLista(const QSqlDatabase& base, QObject* dono, db::DataSet& pessoa, const char* nome,
+                    const char* titulo, const char* tabela, const char* campoNome,
+                    const char* campoCodigo, const char* campoCodigoPessoa);
+
+// The state of the person's main address, picked by name or acronym.
+void EscolheUF(const QSqlDatabase& base, QObject* dono, db::DataSet& pessoa, const char* nome);
+
+} // namespace alunos
