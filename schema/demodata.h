@@ -84,6 +84,9 @@ void insertDemoProficiencia(const QSqlDatabase& database);
 // and history rows, academic activities, external credits and a proficiency
 // office test passed before an ingress (after the proficiencies).
 void insertDemoHistorico(const QSqlDatabase& database);
+// A special, a post-doctoral and a sandwich student of one program with their
+// classes and supervisors (after the histories and the credentialings).
+void insertDemoEspeciaisHistorico(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.
