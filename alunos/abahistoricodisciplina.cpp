@@ -15,7 +15,6 @@
 #include "platform/ui/dbwidgets.h"
 #include "ui_abahistoricodisciplina.h"
 
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 namespace alunos {
@@ -129,10 +128,7 @@ TAbaHistoricoDisciplina::TAbaHistoricoDisciplina(const frame::Contexto& contexto
     m_fonte->setAutoEdit(false);
     ui->GridHistorico->setDataSource(m_fonte);
     ui::bindControls(*this);
-    ui->ComboConceito->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                                 QStringLiteral("D"), QStringLiteral("FF"), QStringLiteral("NI")});
-    ui->EditFrequencia->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9,]*")), ui->EditFrequencia));
+    turma::PreparaConceitoEFrequencia(ui->ComboConceito, ui->EditFrequencia);
     ui->LabelPercento->setVisible(tipo == TipoAlunoDisciplina::Sanduiche);
     connect(m_fonte, &ui::DataSource::fieldChanged, this, [this](int campo) {
         if (m_mudando || !editando(QueryHistorico))

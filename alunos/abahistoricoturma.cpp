@@ -17,7 +17,6 @@
 #include "platform/ui/dbwidgets.h"
 #include "ui_abahistoricoturma.h"
 
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace alunos {
@@ -113,10 +112,7 @@ TAbaHistoricoTurma::TAbaHistoricoTurma(const frame::Contexto& contexto, JanelaHi
     m_fonte->setAutoEdit(false);
     ui->GridHistoricoTurma->setDataSource(m_fonte);
     ui::bindControls(*this);
-    ui->DBComboBox1->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                               QStringLiteral("D"), QStringLiteral("FF"), QStringLiteral("NI")});
-    ui->DBEdit6->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9,]*")), ui->DBEdit6));
+    turma::PreparaConceitoEFrequencia(ui->DBComboBox1, ui->DBEdit6);
     connect(m_fonte, &ui::DataSource::fieldChanged, this, [this](int campo) {
         if (m_mudando || !editando(QueryHistoricoTurma))
             return;

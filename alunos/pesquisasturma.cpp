@@ -2,6 +2,10 @@
 
 #include "components/localiza/pesquisa.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
 namespace alunos::turma {
 
 namespace {
@@ -104,6 +108,14 @@ void AplicaTurma(db::DataSet& matricula, db::DataSet& escolha)
 {
     matricula.field(kTurma).setValue(escolha.field(kTurma).value());
     matricula.field(kNrSeqTurma).setValue(escolha.field(kNrSeqTurma).value());
+}
+
+void PreparaConceitoEFrequencia(QComboBox* conceito, QLineEdit* frequencia)
+{
+    conceito->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                        QStringLiteral("D"), QStringLiteral("FF"), QStringLiteral("NI")});
+    frequencia->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), frequencia));
 }
 
 } // namespace alunos::turma

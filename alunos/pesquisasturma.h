@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class QComboBox;
+class QLineEdit;
 class QObject;
 
 // The pickers of a class enrolment that every class history offers, and how
@@ -27,5 +29,9 @@ void AplicaAtividade(db::DataSet& matricula, db::DataSet& escolha);
 // The chosen period; another one clears the class.
 void AplicaPeriodo(db::DataSet& matricula, db::DataSet& escolha);
 void AplicaTurma(db::DataSet& matricula, db::DataSet& escolha);
+
+// The grades offered (A, B, C, D, FF, NI), and an attendance that takes only
+// digits and the decimal comma.
+void PreparaConceitoEFrequencia(QComboBox* conceito, QLineEdit* frequencia);
 
 } // namespace alunos::turma

@@ -142,7 +142,7 @@ void geraMatriculas(const QSqlDatabase& c)
         const int pessoa = 1 + i;
         const int unidade = 100 + i % kUnits;
         const int primeiro = (i / kUnits) % (kPeriods - 1);
-        alunos.append({pessoa});
+        alunos.append(QVariantList{pessoa});
         matriculas.append({pessoa, 1, QString::fromLatin1(tipos[i % 3]),
                            QDate(2022 + primeiro / 2, primeiro % 2 ? 8 : 3, 1), periodo(primeiro),
                            unidade});
