@@ -37,7 +37,9 @@ constexpr int kPeriods = 10;     // half-years 2022/1 .. 2026/2
 constexpr int kClassRows = 40;   // per student
 constexpr int kCredentialings = 50000;
 constexpr int kRuns = 9;
-constexpr int kBatchRows = 400;
+// Values bound per statement: the binding looks each name up among the
+// statement's, so much wider statements cost more than they save.
+constexpr int kBatchValues = 120;
 
 constexpr int kUnidade = 107;
 const QDate kInicio(2024, 3, 1);
@@ -57,16 +59,17 @@ QDateTime meiaNoite(const QDate& d)
     return QDateTime(d, QTime(0, 0));
 }
 
-// Inserts the rows kBatchRows at a time, one statement each, the values
-// bound: fast on both engines inside the caller's transaction.
+// Inserts the rows several at a time, one statement each, the values bound:
+// fast on both engines inside the caller's transaction.
 void insereEmLotes(const QSqlDatabase& c, const QString& tabela, const QStringList& colunas,
                    const QList<QVariantList>& linhas)
 {
+    const qsizetype porLote = std::max<qsizetype>(1, kBatchValues / colunas.size());
     QList<db::Statement> lote;
-    for (qsizetype first = 0; first < linhas.size(); first += kBatchRows) {
+    for (qsizetype first = 0; first < linhas.size(); first += porLote) {
         QStringList valores;
         db::Params p;
-        for (qsizetype i = first; i < std::min(linhas.size(), first + kBatchRows); ++i) {
+        for (qsizetype i = first; i < std::min(linhas.size(), first + porLote); ++i) {
             QStringList nomes;
             for (qsizetype k = 0; k < colunas.size(); ++k) {
                 const QString nome = QStringLiteral("v%1_%2").arg(i - first).arg(k);
