@@ -13,15 +13,12 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
-#include "components/localiza/formlocalizabd.h"
-#include "components/localiza/pesquisa.h"
+#include "bench/seletor.h"
 #include "frame/direitos.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/ui/dbgrid.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -202,51 +199,14 @@ void geraCredenciamentos(const QSqlDatabase& c)
 // for a user who may manage that unit only.
 void medeSeletorOrientador(const QSqlDatabase& c)
 {
-    const QString engine = db::engineName(db::Dialect::of(c).engine());
-    auto anterior = ui::MessageService::setInstance(std::make_unique<bench::SemCaixas>());
     frame::criaTabelaDireitos(c, {frame::EscopoOrgao{kUnidade, QStringLiteral("E")}},
                               {frame::Permissao{QStringLiteral("pg0196"), true, true, true}});
-    const db::Params valores{{QStringLiteral("Orgao"), kUnidade},
-                             {QStringLiteral("Inicio"), kInicio},
-                             {QStringLiteral("DiaSeguinte"), kInicio.addDays(1)}};
-    QList<double> dialogo, nua;
-    int linhas = 0;
-    int mostradas = 0;
-    QString sql;
-    for (int run = 0; run < kRuns; ++run) {
-        localiza::TLocalizaBDDialog dlg(
-            c, alunos::DefinicaoLocalizaOrientadorDisciplina(QStringLiteral("pg0196"), false));
-        localiza::ParametrosPesquisa(dlg, valores);
-        localiza::TFormLocalizaBD form(dlg);
-        form.Configura();
-        form.show();
-        QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        form.DecideAntesDeMostrar(); // lists the credentialings, as the dialog opens
-        QApplication::processEvents();
-        dialogo << double(t.nsecsElapsed()) / 1e6;
-        auto* grade = form.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
-        mostradas = grade ? grade->model()->rowCount() : 0;
-        // The same statement with the values written in, read whole.
-        sql = dlg.SQLExecutado;
-        const db::Dialect& d = db::Dialect::of(c);
-        sql.replace(QStringLiteral(":DiaSeguinte"), d.dateLiteral(kInicio.addDays(1)));
-        sql.replace(QStringLiteral(":Inicio"), d.dateLiteral(kInicio));
-        sql.replace(QStringLiteral(":Orgao"), QString::number(kUnidade));
-        nua << bench::floorRead(c, sql, &linhas);
-        form.close();
-        dlg.TerminaUso();
-    }
-    if (mostradas == 0 || linhas == 0)
-        throw std::runtime_error("the picker listed no credentialing");
-    std::printf("picker %s supervisor: dialog %.1f ms (%d rows shown), bare query %.1f ms "
-                "(%d rows)\n",
-                qPrintable(engine), bench::median(dialogo), mostradas, bench::median(nua), linhas);
-    std::printf("plan %s the unit's credentialings valid on the start:\n%s\n", qPrintable(engine),
-                qPrintable(bench::plan(c, sql)));
-    bench::imprimeRazao(engine, "supervisor picker", dialogo, nua);
-    ui::MessageService::setInstance(std::move(anterior));
+    bench::medeSeletor(
+        c, alunos::DefinicaoLocalizaOrientadorDisciplina(QStringLiteral("pg0196"), false),
+        {{QStringLiteral("Orgao"), kUnidade},
+         {QStringLiteral("Inicio"), kInicio},
+         {QStringLiteral("DiaSeguinte"), kInicio.addDays(1)}},
+        kRuns, "supervisor", "the unit's credentialings valid on the start", "supervisor picker");
 }
 
 // ---------------------------------------------------------------------------
