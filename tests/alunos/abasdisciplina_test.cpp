@@ -473,4 +473,59 @@ TEST_F(AbasDisciplinaTest, SpecialWindowKeepsACreditedClass)
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG")), 0);
 }
 
+// While the unit's web enrolment of the period is open, a sandwich student
+// enrols there: the new row is given up. The other windows enrol here.
+TEST_F(AbasDisciplinaTest, SandwichWebEnrolmentGivesTheNewClassUp)
+{
+    for (const int tipo : {59, 60})
+        db::exec(db,
+                 u("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
+                   "DataHoraInicio, DataHoraFim) VALUES (2026012, 10, :T, :I, :F)"),
+                 {{QStringLiteral("T"), tipo},
+                  {QStringLiteral("I"), QDateTime(QDate(2026, 6, 1), QTime(8, 0))},
+                  {QStringLiteral("F"), QDateTime(QDate(2026, 6, 30), QTime(18, 0))}});
+    const struct
+    {
+        TipoAlunoDisciplina tipo;
+        QStringList mensagens;
+        db::DataSetState estado;
+    } casos[] = {{TipoAlunoDisciplina::Sanduiche,
+                  {u("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!")},
+                  db::DataSetState::Browse},
+                 {TipoAlunoDisciplina::Especial, {}, db::DataSetState::Insert}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.tipo));
+        abre(c.tipo, false);
+        aciona("ActionNovo");
+        listaDoSeletor("BotaoAtividade", "CodAtividadeEnsino", 1000, {}, "Harm");
+        listaDoSeletor("BotaoPeriodo", "CodPeriodoLetivo", 2026012);
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        EXPECT_EQ(janela->Historico->QueryHistorico.state(), c.estado);
+        EXPECT_EQ(janela->Estado() == frame::EstadoForm::Navegando,
+                  c.estado == db::DataSetState::Browse);
+        if (c.estado != db::DataSetState::Browse)
+            aciona("ActionCancelar");
+        janela->close();
+        settle();
+        exec(u("DELETE FROM ALUNODISCIPLINAPG"));
+    }
+}
+
+// A closed class is neither changed nor deleted.
+TEST_F(AbasDisciplinaTest, ClosedClassIsKept)
+{
+    matriculaNaTurma(1000, 2026012);
+    exec(u("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S' WHERE "
+           "CodAtividadeEnsino = 1000 AND PeriodoLetivoValidade = 2026012"));
+    abre(TipoAlunoDisciplina::PosDoutorado, false);
+    const QString fechada = u("A turma Harmonia - (MUS001) esta Fechada!\n Não é permitida "
+                              "qualquer alteração relacionada a esta Turma!");
+    aciona("ActionAlterar");
+    EXPECT_EQ(novasMensagens(), QStringList{fechada});
+    EXPECT_EQ(janela->Historico->QueryHistorico.state(), db::DataSetState::Browse);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{fechada});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG")), 1);
+}
+
 } // namespace
