@@ -11,6 +11,7 @@
 #include "tests/support/janelafixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -270,6 +271,18 @@ protected:
         QTest::keyClicks(campo, texto);
     }
 
+    // Chooses the item by keyboard, as a person does on a closed list.
+    static void escolhe(QComboBox* combo, const QString& texto)
+    {
+        combo->setFocus();
+        const int alvo = combo->findText(texto);
+        ASSERT_GE(alvo, 0) << texto.toStdString();
+        const int atual = combo->currentIndex();
+        const Qt::Key tecla = atual < alvo ? Qt::Key_Down : Qt::Key_Up;
+        for (int i = 0; i < std::abs(alvo - std::max(atual, 0)) + (atual < 0 ? 1 : 0); ++i)
+            QTest::keyClick(combo, tecla);
+    }
+
     void matriculaNaTurma(int atividade, int periodo)
     {
         db::exec(db,
@@ -526,6 +539,46 @@ TEST_F(AbasDisciplinaTest, ClosedClassIsKept)
     aciona("ActionExcluir");
     EXPECT_EQ(novasMensagens(), QStringList{fechada});
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG")), 1);
+}
+
+// The grade sets the situation and a contradicting situation turns back, in
+// every window; "Trancado" clears and locks the attendance in the special
+// and sandwich windows and leaves it in the post-doctoral one.
+TEST_F(AbasDisciplinaTest, GradeAndSituationFollowTheWindowsRules)
+{
+    const struct
+    {
+        TipoAlunoDisciplina tipo;
+        bool trancadoLimpa;
+    } casos[] = {{TipoAlunoDisciplina::Sanduiche, true},
+                 {TipoAlunoDisciplina::PosDoutorado, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.tipo));
+        abre(c.tipo, false);
+        novaTurma(1000, 2026012);
+        db::DataSet& q = janela->Historico->QueryHistorico;
+        auto* conceito = controle<QComboBox>("ComboConceito");
+        auto* situacao = controle<QComboBox>("ComboSituacao");
+        escolhe(conceito, QStringLiteral("B"));
+        EXPECT_EQ(q.field(QStringLiteral("TipoRelacao")).asInteger(), 2);
+        escolhe(situacao, u("Reprovado"));
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u("   Conceito não corresponde à situação selecionada!")});
+        EXPECT_EQ(q.field(QStringLiteral("TipoRelacao")).asInteger(), 2);
+        escolhe(conceito, QStringLiteral("FF"));
+        EXPECT_EQ(q.field(QStringLiteral("TipoRelacao")).asInteger(), 3);
+        escolhe(situacao, u("Em Andamento"));
+        digita(controle<QLineEdit>("EditFrequencia"), QStringLiteral("75"));
+        QTest::keyClick(controle<QLineEdit>("EditFrequencia"), Qt::Key_Return);
+        ASSERT_EQ(q.field(QStringLiteral("Frequencia")).asInteger(), 75);
+        escolhe(situacao, u("Trancado"));
+        EXPECT_EQ(q.field(QStringLiteral("Frequencia")).isNull(), c.trancadoLimpa);
+        EXPECT_EQ(controle<QLineEdit>("EditFrequencia")->isEnabled(), !c.trancadoLimpa);
+        aciona("ActionCancelar");
+        janela->close();
+        settle();
+        exec(u("DELETE FROM ALUNODISCIPLINAPG"));
+    }
 }
 
 } // namespace
