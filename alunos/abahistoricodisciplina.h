@@ -4,6 +4,17 @@
 #include "frame/formancestral.h"
 #include "platform/db/querydataset.h"
 
+#include <QList>
+#include <functional>
+#include <memory>
+
+namespace ui {
+class DataSource;
+}
+namespace Ui {
+class TAbaHistoricoDisciplina;
+}
+
 namespace alunos {
 
 // "Histórico" of the special, post-doctoral and sandwich windows: the class
@@ -33,10 +44,35 @@ public:
     // Before Excluir: false after its message.
     bool PodeExcluir();
 
+    // The application code of the tab's rights (pg0111, pg0236, pg0197).
+    QString Codigo() const;
+
+    // The window's cancel step, run when the tab gives an edit up (a period
+    // whose enrolment is made on the web); without one the row is cancelled.
+    std::function<void()> Cancela;
+
     db::QueryDataSet QueryHistorico;
 
 private:
+    void EscolheAtividade();
+    void EscolhePeriodo();
+    void EscolheTurma();
+    void ConceitoMudou();
+    void SituacaoMudou();
+    void FrequenciaMudou();
+    bool FrequenciaValida();
+    void TravaFrequencia(bool trava);
+    bool TurmaFechada();
+
     frame::Contexto m_contexto;
+    std::unique_ptr<Ui::TAbaHistoricoDisciplina> ui;
+    db::QueryDataSet m_situacoes;
+    ui::DataSource* m_fonte = nullptr;
+    // Situations that clear the grade, and those that clear the attendance too.
+    QList<int> m_semConceito;
+    QList<int> m_semFrequencia;
+    bool m_mudando = false;
+    bool m_frequenciaRecusada = false;
 };
 
 } // namespace alunos

@@ -1,6 +1,8 @@
 #include "alunos/abahistorico.h"
 #include "alunos/comum.h"
 #include "alunos/historicocurso.h"
+#include "alunos/pesquisasturma.h"
+#include "alunos/regrasturma.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
 #include "frame/dados.h"
@@ -15,7 +17,6 @@
 #include "platform/ui/dbwidgets.h"
 #include "ui_abahistoricoturma.h"
 
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace alunos {
@@ -32,33 +33,15 @@ const QString kConceito = QStringLiteral("Conceito");
 const QString kRelacao = QStringLiteral("TipoRelacao");
 const QString kFrequencia = QStringLiteral("Frequencia");
 
-// Situations, as the class history treats them.
-constexpr int kAprovado = 2;
-constexpr int kReprovado = 3;
-constexpr int kMatriculado = 6;
-// A new enrolment takes the regular kind of vacancy of the student window.
-constexpr int kVagaRegular = 10;
+using turma::kMatriculado;
+using turma::kVagaRegular;
 const QList<int> kSemConceito = {1, 6, 7, 10};
 const QList<int> kSemFrequencia = {4, 5, 8};
 const QList<int> kNaoEmTurmaCancelada = {1, 2, 3, 6, 7};
 
-const QString kConceitoNaoCorresponde =
-    QStringLiteral("   Conceito não corresponde à situação selecionada!");
-
 void avisa(const QString& texto)
 {
     msg().show(ui::MessageKind::Plain, texto);
-}
-
-bool aprova(const QString& conceito)
-{
-    return conceito.startsWith(QLatin1Char('A')) || conceito.startsWith(QLatin1Char('B')) ||
-           conceito.startsWith(QLatin1Char('C'));
-}
-
-bool reprova(const QString& conceito)
-{
-    return conceito.startsWith(QLatin1Char('D')) || conceito.startsWith(QLatin1Char('F'));
 }
 
 } // namespace
@@ -129,10 +112,7 @@ TAbaHistoricoTurma::TAbaHistoricoTurma(const frame::Contexto& contexto, JanelaHi
     m_fonte->setAutoEdit(false);
     ui->GridHistoricoTurma->setDataSource(m_fonte);
     ui::bindControls(*this);
-    ui->DBComboBox1->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                               QStringLiteral("D"), QStringLiteral("FF"), QStringLiteral("NI")});
-    ui->DBEdit6->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9,]*")), ui->DBEdit6));
+    turma::PreparaConceitoEFrequencia(ui->DBComboBox1, ui->DBEdit6);
     connect(m_fonte, &ui::DataSource::fieldChanged, this, [this](int campo) {
         if (m_mudando || !editando(QueryHistoricoTurma))
             return;
@@ -211,10 +191,8 @@ void TAbaHistoricoTurma::ConceitoMudou()
     }
     m_conceito = q.field(kConceito).value();
     m_mudando = true;
-    if (aprova(conceito))
-        q.field(kRelacao).setValue(kAprovado);
-    else if (reprova(conceito))
-        q.field(kRelacao).setValue(kReprovado);
+    if (const int situacao = turma::SituacaoDoConceito(conceito))
+        q.field(kRelacao).setValue(situacao);
     m_mudando = false;
 }
 
@@ -227,13 +205,9 @@ void TAbaHistoricoTurma::SituacaoMudou()
     if (kSemConceito.contains(situacao)) {
         q.field(kConceito).clear();
         TravaFrequencia(false);
-    } else if (situacao == kAprovado && reprova(conceito)) {
-        q.field(kRelacao).setValue(kReprovado);
-        avisa(kConceitoNaoCorresponde);
-        TravaFrequencia(false);
-    } else if (situacao == kReprovado && aprova(conceito)) {
-        q.field(kRelacao).setValue(kAprovado);
-        avisa(kConceitoNaoCorresponde);
+    } else if (const int corrigida = turma::SituacaoCorrigida(situacao, conceito)) {
+        q.field(kRelacao).setValue(corrigida);
+        avisa(turma::kConceitoNaoCorresponde);
         TravaFrequencia(false);
     } else if (kSemFrequencia.contains(situacao)) {
         q.field(kConceito).clear();
@@ -304,16 +278,7 @@ void TAbaHistoricoTurma::EscolheAtividade()
              .visivel(),
          Campo("CodAtividadeEnsino").tipo("INTEGER").largura(10).sql("A.CodAtividadeEnsino")},
         !escopoTotal);
-    d->Escolhe([&q](db::DataSet& escolha) {
-        const bool outra = q.field(kAtividade).value() != escolha.field(kAtividade).value();
-        for (const char* c : {"NomeAtividadeEnsino", "CodAtividadeEnsino", "SiglaAtividadeEnsino"})
-            q.field(QString::fromLatin1(c)).setValue(escolha.field(QString::fromLatin1(c)).value());
-        // Another activity has other periods and classes.
-        if (outra)
-            for (const QString& c :
-                 {kPeriodo, QStringLiteral("PeriodoExtenso"), kTurma, kNrSeqTurma})
-                q.field(c).clear();
-    });
+    d->Escolhe([&q](db::DataSet& escolha) { turma::AplicaAtividade(q, escolha); });
 }
 
 void TAbaHistoricoTurma::EscolhePeriodo()
@@ -325,44 +290,12 @@ void TAbaHistoricoTurma::EscolhePeriodo()
     }
     if (!editando(q))
         return;
-    using localiza::Campo;
-    const QString ano = QStringLiteral("CAST(P.AnoPeriodo AS VARCHAR(4)) || '/' || "
-                                       "CAST(P.OrdemPeriodo AS VARCHAR(4))");
-    auto d = localiza::CriaPesquisa(
-        m_contexto.db, this, "LocalizaPeriodoHistorico", "Selecione o Período Letivo",
-        {QStringLiteral("select distinct %1 as PeriodoExtenso, TP.DenominacaoTipoPeriodo, "
-                        "P.CodPeriodoLetivo")
-             .arg(ano),
-         QStringLiteral("from HISTORICOTURMA T join PERIODOLETIVO P on P.CodPeriodoLetivo = "
-                        "T.PeriodoLetivoValidade left join TIPOPERIODO TP on TP.CodTipoPeriodo = "
-                        "P.CodTipoPeriodo"),
-         QStringLiteral("where T.CodAtividadeEnsino = :Atividade"),
-         QStringLiteral("order by P.CodPeriodoLetivo desc")},
-        {Campo("PeriodoExtenso", "Período Letivo")
-             .tipo("VARCHAR(9)")
-             .largura(90)
-             .sql(ano)
-             .visivel()
-             .consulta()
-             .atual(),
-         Campo("DenominacaoTipoPeriodo", "Tipo")
-             .tipo("VARCHAR(72)")
-             .largura(200)
-             .sql("TP.DenominacaoTipoPeriodo")
-             .visivel(),
-         Campo("CodPeriodoLetivo").tipo("INTEGER").largura(10).sql("P.CodPeriodoLetivo")});
+    auto d = turma::PesquisaPeriodo(m_contexto.db, this, "LocalizaPeriodoHistorico");
     localiza::ParametrosPesquisa(*d, {{QStringLiteral("Atividade"), q.field(kAtividade).value()}});
     bool escolheu = false;
     d->Escolhe([&](db::DataSet& escolha) {
         escolheu = true;
-        const QVariant periodo = escolha.field(QStringLiteral("CodPeriodoLetivo")).value();
-        if (q.field(kPeriodo).value() != periodo) {
-            q.field(kTurma).clear();
-            q.field(kNrSeqTurma).clear();
-        }
-        q.field(QStringLiteral("PeriodoExtenso"))
-            .setValue(escolha.field(QStringLiteral("PeriodoExtenso")).value());
-        q.field(kPeriodo).setValue(periodo);
+        turma::AplicaPeriodo(q, escolha);
     });
     if (!escolheu)
         return;
@@ -386,33 +319,10 @@ void TAbaHistoricoTurma::EscolheTurma()
     }
     if (!editando(q))
         return;
-    using localiza::Campo;
-    auto d = localiza::CriaPesquisa(
-        m_contexto.db, this, "LocalizaTurmaHistorico", "Selecione a Turma",
-        {QStringLiteral("select T.CodTurma, T.NrSeqTurma, T.SubTitulo"),
-         QStringLiteral("from HISTORICOTURMA T"),
-         QStringLiteral("where T.CodAtividadeEnsino = :Atividade and "
-                        "T.PeriodoLetivoValidade = :Periodo"),
-         QStringLiteral("order by T.CodTurma, T.NrSeqTurma")},
-        {Campo("CodTurma", "Turma")
-             .tipo("VARCHAR(2)")
-             .largura(50)
-             .sql("T.CodTurma")
-             .visivel()
-             .consulta()
-             .atual(),
-         Campo("NrSeqTurma", "Nr.").tipo("INTEGER").largura(40).sql("T.NrSeqTurma").visivel(),
-         Campo("SubTitulo", "Subtítulo")
-             .tipo("VARCHAR(72)")
-             .largura(250)
-             .sql("T.SubTitulo")
-             .visivel()});
+    auto d = turma::PesquisaTurma(m_contexto.db, this, "LocalizaTurmaHistorico", true);
     localiza::ParametrosPesquisa(*d, {{QStringLiteral("Atividade"), q.field(kAtividade).value()},
                                       {QStringLiteral("Periodo"), q.field(kPeriodo).value()}});
-    d->Escolhe([&q](db::DataSet& escolha) {
-        q.field(kTurma).setValue(escolha.field(kTurma).value());
-        q.field(kNrSeqTurma).setValue(escolha.field(kNrSeqTurma).value());
-    });
+    d->Escolhe([&q](db::DataSet& escolha) { turma::AplicaTurma(q, escolha); });
 }
 
 bool TAbaHistoricoTurma::PodeExcluir()

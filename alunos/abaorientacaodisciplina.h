@@ -1,10 +1,27 @@
 #pragma once
 
 #include "alunos/matriculadisciplina.h"
+#include "components/localiza/localizabd.h"
 #include "frame/formancestral.h"
 #include "platform/db/querydataset.h"
 
+#include <memory>
+
+namespace ui {
+class DataSource;
+}
+namespace Ui {
+class TAbaOrientacaoDisciplina;
+}
+
 namespace alunos {
+
+// The supervisor picker: credentialings of the unit bound as :Orgao, and
+// with its filter "Ativos" (on) those valid on the day bound as :Inicio
+// (:DiaSeguinte the day after); without full scope only units where the
+// tab's application code (or "gerencia") is granted.
+localiza::DefinicaoLocaliza DefinicaoLocalizaOrientadorDisciplina(const QString& codigo,
+                                                                  bool escopoTotal);
 
 // "Orientação" of the post-doctoral and sandwich windows: the supervisors of
 // the current enrolment row. The window declares the page as a record part
@@ -33,10 +50,18 @@ public:
     // Before Excluir: false after its message.
     bool PodeExcluir();
 
+    // The application code of the tab's rights (pg0176, pg0196).
+    QString Codigo() const;
+
     db::QueryDataSet QueryOrientacao;
 
 private:
+    void EscolheOrientador();
+    void AntesDoPost(db::DataSet& q);
+
     frame::Contexto m_contexto;
+    std::unique_ptr<Ui::TAbaOrientacaoDisciplina> ui;
+    ui::DataSource* m_fonte = nullptr;
 };
 
 } // namespace alunos

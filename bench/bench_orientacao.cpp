@@ -15,6 +15,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/seletor.h"
 #include "components/localiza/formlocalizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "platform/db/clock.h"
@@ -258,52 +259,11 @@ double nuaPorAluno(const QSqlDatabase& c, const QList<db::ComandoGravado>& coman
 
 void medeSeletorOrientador(const QSqlDatabase& c)
 {
-    const QString engine = db::engineName(db::Dialect::of(c).engine());
-    auto anterior = ui::MessageService::setInstance(std::make_unique<bench::SemCaixas>());
-
-    const db::Params valores{{QStringLiteral("Dia"), kInicio},
-                             {QStringLiteral("DiaSeguinte"), kInicio.addDays(1)},
-                             {QStringLiteral("Orgao"), kUnidade}};
-    QList<double> dialogo;
-    QList<double> nua;
-    int linhas = 0;
-    int mostradas = 0;
-    QString sql;
-    for (int run = 0; run < kRuns; ++run) {
-        localiza::TLocalizaBDDialog dlg(c, alunos::DefinicaoLocalizaBDOrientador());
-        localiza::ParametrosPesquisa(dlg, valores);
-        // The search window itself is built and shown as every search's is;
-        // timed is the listing of the candidates up to the grid showing them.
-        localiza::TFormLocalizaBD form(dlg);
-        form.Configura();
-        form.show();
-        QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        form.DecideAntesDeMostrar(); // lists every candidate, as the dialog opens
-        QApplication::processEvents();
-        dialogo << double(t.nsecsElapsed()) / 1e6;
-        auto* grade = form.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
-        mostradas = grade ? grade->model()->rowCount() : 0;
-        // The bare query reads the same statement with the values written in.
-        sql = dlg.SQLExecutado;
-        const db::Dialect& d = db::Dialect::of(c);
-        sql.replace(QStringLiteral(":DiaSeguinte"), d.dateLiteral(kInicio.addDays(1)));
-        sql.replace(QStringLiteral(":Dia"), d.dateLiteral(kInicio));
-        sql.replace(QStringLiteral(":Orgao"), QString::number(kUnidade));
-        nua << bench::floorRead(c, sql, &linhas);
-        form.close();
-        dlg.TerminaUso();
-    }
-    if (mostradas == 0 || linhas == 0)
-        throw std::runtime_error("the picker listed no candidate");
-    std::printf("picker %s advisor: dialog %.1f ms (%d rows shown), bare query %.1f ms "
-                "(%d rows)\n",
-                qPrintable(engine), bench::median(dialogo), mostradas, bench::median(nua), linhas);
-    std::printf("plan %s one unit's candidates:\n%s\n", qPrintable(engine),
-                qPrintable(bench::plan(c, sql)));
-    bench::imprimeRazao(engine, "advisor picker", dialogo, nua);
-    ui::MessageService::setInstance(std::move(anterior));
+    bench::medeSeletor(c, alunos::DefinicaoLocalizaBDOrientador(),
+                       {{QStringLiteral("Dia"), kInicio},
+                        {QStringLiteral("DiaSeguinte"), kInicio.addDays(1)},
+                        {QStringLiteral("Orgao"), kUnidade}},
+                       kRuns, "advisor", "one unit's candidates", "advisor picker");
 }
 
 void medeLoteProficiencia(const QSqlDatabase& c)

@@ -389,6 +389,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoHistorico(database);
     insertDemoHistoricoCurso(database);
     insertDemoEspeciais(database);
+    insertDemoEspeciaisHistorico(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

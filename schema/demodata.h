@@ -92,6 +92,9 @@ void insertDemoHistoricoCurso(const QSqlDatabase& database);
 // special, post-doctoral and sandwich students with their enrolment rows
 // (after the students and the projects).
 void insertDemoEspeciais(const QSqlDatabase& database);
+// A special, a post-doctoral and a sandwich student of one program with their
+// classes and supervisors (after the histories and the credentialings).
+void insertDemoEspeciaisHistorico(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

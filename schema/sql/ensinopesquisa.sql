@@ -1299,6 +1299,21 @@ CREATE TABLE ALUNODISCIPLINAPG (
     PRIMARY KEY (CodPessoa, NrSeqAlunoDisciplinaPG)
 );
 
+-- The supervisors of a post-doctoral or sandwich enrolment row, each through
+-- a credentialing of the supervisor; numbered within the enrolment row.
+CREATE TABLE ORIENTACAOALUNODISCIPLINAPG (
+    CodPessoa                    INTEGER NOT NULL,
+    NrSeqAlunoDisciplinaPG       INTEGER NOT NULL,
+    CodSolCredenciamento         INTEGER NOT NULL,
+    NrSeqOrientacaoAlunoDisciplina INTEGER NOT NULL,
+    DataInicio                   DATE,
+    DataFim                      DATE,
+    UsuarioUltimaAtu             INTEGER,
+    DataUltimaAtu                TIMESTAMP(3),
+    PRIMARY KEY (CodPessoa, NrSeqAlunoDisciplinaPG, CodSolCredenciamento,
+                 NrSeqOrientacaoAlunoDisciplina)
+);
+
 -- A student's situation in a teaching activity.
 CREATE TABLE TIPORELACAO (
     TipoRelacao                  INTEGER NOT NULL PRIMARY KEY,

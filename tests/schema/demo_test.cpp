@@ -108,10 +108,12 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
                     "O.CodTipoOrientacao <> 2"),
               0);
 
-    // Enrolments of several students, each with its history row numbered over
-    // the person; academic activities, external credits and an office test.
+    // Enrolments of several students, each of a course link with its history
+    // row numbered over the person; academic activities, external credits and
+    // an office test.
     EXPECT_GE(value("SELECT COUNT(DISTINCT CodPessoa) FROM HISTORICOMATRICULATURMAPG"), 5);
-    EXPECT_EQ(value("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG M WHERE NOT EXISTS (SELECT 1 "
+    EXPECT_EQ(value("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG M WHERE "
+                    "M.NrSeqAlunoCursoPG IS NOT NULL AND NOT EXISTS (SELECT 1 "
                     "FROM HISTORICOCURSOALUNOPG H WHERE H.CodPessoa = M.CodPessoa AND "
                     "H.CodAtividadeEnsino = M.CodAtividadeEnsino AND H.PeriodoLetivoValidade = "
                     "M.PeriodoLetivoValidade AND H.CodTurma = M.CodTurma)"),
@@ -119,6 +121,26 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
     EXPECT_EQ(value("SELECT COUNT(*) FROM TIPORELACAO WHERE TipoRelacao BETWEEN 1 AND 10 AND "
                     "IndicadorOcupaVaga IS NOT NULL"),
               10);
+    // Students without a course link: a special, a post-doctoral and a
+    // sandwich one, whose classes hang on their enrolment rows and whose
+    // supervisors are credentialed in the enrolment's unit.
+    EXPECT_EQ(value("SELECT COUNT(DISTINCT CodTipoVinculo) FROM ALUNODISCIPLINAPG WHERE "
+                    "CodTipoVinculo IN ('1', '4', '5')"),
+              3);
+    EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG M JOIN ALUNODISCIPLINAPG A "
+                    "ON A.CodPessoa = M.CodPessoa AND A.NrSeqAlunoDisciplinaPG = "
+                    "M.NrSeqAlunoDisciplinaPG WHERE M.NrSeqAlunoCursoPG IS NULL"),
+              3);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE NrSeqAlunoCursoPG IS "
+                    "NULL AND NrSeqAlunoDisciplinaPG IS NULL"),
+              0);
+    EXPECT_GE(value("SELECT COUNT(*) FROM ORIENTACAOALUNODISCIPLINAPG"), 2);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ORIENTACAOALUNODISCIPLINAPG O JOIN ALUNODISCIPLINAPG A "
+                    "ON A.CodPessoa = O.CodPessoa AND A.NrSeqAlunoDisciplinaPG = "
+                    "O.NrSeqAlunoDisciplinaPG WHERE A.CodTipoVinculo NOT IN ('4', '5') OR NOT "
+                    "EXISTS (SELECT 1 FROM v_CREDENCIAMENTO V WHERE V.CodSolCredenciamento = "
+                    "O.CodSolCredenciamento AND V.CodOrgao = A.CodOrgao)"),
+              0);
     EXPECT_GE(value("SELECT COUNT(*) FROM HISTORIATIVIDACADEMICA"), 1);
     EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOATIVIDADEEXTRA"), 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM DIAPROVAPROFICIENCIA"), 1);
