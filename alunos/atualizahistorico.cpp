@@ -1,13 +1,10 @@
 #include "alunos/atualizahistorico.h"
 
 #include "alunos/historicocurso.h"
-#include "platform/db/dberror.h"
 #include "platform/db/rowset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <array>
 
 namespace alunos {
@@ -41,18 +38,20 @@ const QString kProficiencias = QStringLiteral(
     "and H.CodIdioma = P.CodIdioma and H.NrSeqProficienciaPG = P.NrSeqProficienciaPG) "
     "order by P.CodPessoa, P.NrSeqAlunoCursoPG, P.CodIdioma, P.NrSeqProficienciaPG");
 
-// The row's number is the link's largest plus one, read by the insert
-// itself, so that it sees the rows just written.
+// A link's rows go in one statement (a round trip per link, not per row),
+// at most this many at a time.
+constexpr int kLinhasPorComando = 400;
+
 const QString kInsere = QStringLiteral(
     "insert into HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
     "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPGOrigem, "
     "NrSeqAlunoDisciplinaPGOrigem, NrSeqAcompanhaAtividade, CodIdioma, NrSeqProficienciaPG, "
     "CodAtividadeExtra, UsuarioUltimaAtu, DataUltimaAtu, TipoInclusao, IndicadorFechado, "
-    "DiplomaLegalValidacao, DataValidacao) values (:P, :N, (select "
-    "coalesce(max(X.NrSeqHistoricoCurso), "
-    "0) + 1 from HISTORICOCURSOALUNOPG X where X.CodPessoa = :P and X.NrSeqAlunoCursoPG = :N), "
-    ":Per, :Atv, :Turma, :NrTurma, :N, null, :Acomp, :Idioma, :Prof, null, :U, :Quando, :Tipo, "
-    ":Fechado, null, null)");
+    "DiplomaLegalValidacao, DataValidacao) values ");
+// One row's values; %1 tells the row's parameters apart.
+const QString kLinha = QStringLiteral(
+    "(:P, :N, :H%1, :Per%1, :Atv%1, :Turma%1, :NrTurma%1, :N, null, :Acomp%1, :Idioma%1, "
+    ":Prof%1, null, :U, :Quando, :Tipo, :Fechado, null, null)");
 
 QVariant nulo(QMetaType::Type tipo)
 {
@@ -103,27 +102,46 @@ ResultadoAtualizaHistorico AtualizaHistorico(const QSqlDatabase& database, qlong
 
     const QVariant inteiro = nulo(QMetaType::LongLong);
     const QVariant texto = nulo(QMetaType::QString);
-    db::Params valores{{QStringLiteral("U"), usuario},
-                       {QStringLiteral("Quando"), quando},
-                       {QStringLiteral("Tipo"), historico::kInclusaoAutomatica},
-                       {QStringLiteral("Fechado"), historico::kNaoFechado}};
-    // Prepared once for the whole run: a hundred thousand rows must not be
-    // parsed one by one.
-    QSqlQuery insere(database);
-    if (!insere.prepare(kInsere))
-        throw db::DbError::fromStatement(database, insere.lastError(), kInsere);
-    auto item = [&](int passo, const db::RowSet& r, int i) {
+    const db::Params comuns{{QStringLiteral("U"), usuario},
+                            {QStringLiteral("Quando"), quando},
+                            {QStringLiteral("Tipo"), historico::kInclusaoAutomatica},
+                            {QStringLiteral("Fechado"), historico::kNaoFechado}};
+    // The values of the row `n` of the statement: item i of pass `passo`.
+    auto item = [&](db::Params& valores, int n, int passo, const db::RowSet& r, int i) {
         const bool turma = passo == 0, atividade = passo == 1, prova = passo == 2;
-        valores[QStringLiteral("Per")] = turma ? r.value(i, 2) : inteiro;
-        valores[QStringLiteral("Turma")] = turma ? r.value(i, 3) : texto;
-        valores[QStringLiteral("NrTurma")] = turma ? r.value(i, 4) : inteiro;
-        valores[QStringLiteral("Atv")] = turma ? r.value(i, 5) : inteiro;
-        valores[QStringLiteral("Acomp")] = atividade ? r.value(i, 2) : inteiro;
-        valores[QStringLiteral("Idioma")] = prova ? r.value(i, 2) : inteiro;
-        valores[QStringLiteral("Prof")] = prova ? r.value(i, 3) : inteiro;
-        db::bindParams(insere, valores);
-        if (!insere.exec())
-            throw db::DbError::fromStatement(database, insere.lastError(), kInsere);
+        const QString k = QString::number(n);
+        valores[QStringLiteral("Per") + k] = turma ? r.value(i, 2) : inteiro;
+        valores[QStringLiteral("Turma") + k] = turma ? r.value(i, 3) : texto;
+        valores[QStringLiteral("NrTurma") + k] = turma ? r.value(i, 4) : inteiro;
+        valores[QStringLiteral("Atv") + k] = turma ? r.value(i, 5) : inteiro;
+        valores[QStringLiteral("Acomp") + k] = atividade ? r.value(i, 2) : inteiro;
+        valores[QStringLiteral("Idioma") + k] = prova ? r.value(i, 2) : inteiro;
+        valores[QStringLiteral("Prof") + k] = prova ? r.value(i, 3) : inteiro;
+    };
+    // Writes the link's items, numbered on from its largest row.
+    auto gravaVinculo = [&](qlonglong pessoa, qlonglong vinculo, const std::array<int, 3>& fim) {
+        qlonglong numero = historico::ProximoNumero(database, pessoa, vinculo);
+        db::Params valores = comuns;
+        valores[QStringLiteral("P")] = pessoa;
+        valores[QStringLiteral("N")] = vinculo;
+        QStringList linhas;
+        auto grava = [&] {
+            if (linhas.isEmpty())
+                return;
+            db::exec(database, kInsere + linhas.join(QLatin1Char(',')), valores);
+            linhas.clear();
+        };
+        // Classes, then activities, then tests: the order of the passes.
+        for (int passo = 0; passo < 3; ++passo)
+            for (int i = listas[passo].atual; i < fim[passo]; ++i) {
+                const int n = int(linhas.size());
+                valores[QStringLiteral("H%1").arg(n)] = numero++;
+                item(valores, n, passo, listas[passo].linhas, i);
+                linhas << kLinha.arg(n);
+                if (linhas.size() == kLinhasPorComando)
+                    grava();
+            }
+        grava();
     };
 
     ResultadoAtualizaHistorico feito;
@@ -137,17 +155,11 @@ ResultadoAtualizaHistorico AtualizaHistorico(const QSqlDatabase& database, qlong
             break;
         const qlonglong pessoa = primeira->pessoa();
         const qlonglong vinculo = primeira->vinculo();
-        valores[QStringLiteral("P")] = pessoa;
-        valores[QStringLiteral("N")] = vinculo;
-        // Classes, then activities, then tests: the order of the passes.
         std::array<int, 3> fim{};
         for (int passo = 0; passo < 3; ++passo)
             fim[passo] = listas[passo].fimDoVinculo(pessoa, vinculo);
-        db::save(database, [&] {
-            for (int passo = 0; passo < 3; ++passo)
-                for (int i = listas[passo].atual; i < fim[passo]; ++i)
-                    item(passo, listas[passo].linhas, i);
-        });
+        // The link's number is read inside its own transaction.
+        db::save(database, [&] { gravaVinculo(pessoa, vinculo, fim); });
         for (int passo = 0; passo < 3; ++passo) {
             feito.linhas += fim[passo] - listas[passo].atual;
             listas[passo].atual = fim[passo];

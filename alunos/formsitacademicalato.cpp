@@ -20,8 +20,7 @@ const QString kAtivo = QStringLiteral("Ativo");
 
 QString dataTexto(const QVariant& v)
 {
-    return v.isNull() ? QString()
-                      : db::Dialect::toDate(v).toString(QStringLiteral("dd/MM/yyyy"));
+    return v.isNull() ? QString() : db::Dialect::toDate(v).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace

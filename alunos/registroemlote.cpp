@@ -44,7 +44,7 @@ TFormRegistroEmLote::TFormRegistroEmLote(const frame::Contexto& contexto, QWidge
             def.displayFormat = QStringLiteral("dd/mm/yyyy");
         MDPessoa.addField(def);
     };
-    campo(kIngressar, db::FieldType::String, "Atualiza", true, 8);
+    campo(kIngressar, db::FieldType::String, "Atualiza", true, 9);
     campo(kPessoa, db::FieldType::Integer, "Cartão", true, 10);
     campo(kIngresso, db::FieldType::Date, "Ingresso", comIngresso, 12);
     campo(kNome, db::FieldType::String, "Nome do Aluno", true, 50);

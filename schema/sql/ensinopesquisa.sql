@@ -1535,9 +1535,11 @@ CREATE TABLE HISTORICOMATRICULATURMAPG (
     PRIMARY KEY (CodPessoa, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma)
 );
 
--- A course link's enrolments (the student window's list).
+-- A course link's enrolments (the student window's list), with their
+-- classes, so that the history back-fill reads them from the index alone.
 CREATE INDEX ix_historicomatriculaturmapg_vinculo
-    ON HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG);
+    ON HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG, CodAtividadeEnsino,
+    PeriodoLetivoValidade, CodTurma, NrSeqTurma);
 -- A class's enrolments (occupied places, class lists).
 CREATE INDEX ix_historicomatriculaturmapg_turma
     ON HISTORICOMATRICULATURMAPG (CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma);
