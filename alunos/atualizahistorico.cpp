@@ -1,9 +1,9 @@
 #include "alunos/atualizahistorico.h"
 
-#include "alunos/historicocurso.h"
 #include "platform/db/rowset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/transaction.h"
 
 #include <array>
 
@@ -48,15 +48,51 @@ const QString kInsere = QStringLiteral(
     "NrSeqAlunoDisciplinaPGOrigem, NrSeqAcompanhaAtividade, CodIdioma, NrSeqProficienciaPG, "
     "CodAtividadeExtra, UsuarioUltimaAtu, DataUltimaAtu, TipoInclusao, IndicadorFechado, "
     "DiplomaLegalValidacao, DataValidacao) values ");
-// One row's values; %1 tells the row's parameters apart.
-const QString kLinha = QStringLiteral(
-    "(:P, :N, :H%1, :Per%1, :Atv%1, :Turma%1, :NrTurma%1, :N, null, :Acomp%1, :Idioma%1, "
-    ":Prof%1, null, :U, :Quando, :Tipo, :Fechado, null, null)");
+// The link's next number: its largest plus one.
+const QString kProximo = QStringLiteral(
+    "select coalesce(max(NrSeqHistoricoCurso), 0) + 1 from HISTORICOCURSOALUNOPG where "
+    "CodPessoa = :P and NrSeqAlunoCursoPG = :N");
+// One row's values, by the pass that listed its item; %1 tells the rows'
+// parameters apart. Only the item's own columns are bound: the others of
+// the row are null, and the kind of inclusion and the open mark are the
+// program's own constants.
+const QString kLinhas[3] = {
+    QStringLiteral("(:P, :N, :H%1, :Per%1, :Atv%1, :Turma%1, :NrTurma%1, :N, null, null, null, "
+                   "null, null, :U, :Quando, 'A', 'N', null, null)"),
+    QStringLiteral("(:P, :N, :H%1, null, null, null, null, :N, null, :Acomp%1, null, null, null, "
+                   ":U, :Quando, 'A', 'N', null, null)"),
+    QStringLiteral("(:P, :N, :H%1, null, null, null, null, :N, null, null, :Idioma%1, :Prof%1, "
+                   "null, :U, :Quando, 'A', 'N', null, null)")};
 
-QVariant nulo(QMetaType::Type tipo)
+// Links written per transaction.
+constexpr int kVinculosPorTransacao = 500;
+
+// The transaction of a group of links, started here unless the caller's
+// runs; rolled back if left uncommitted.
+class Grupo
 {
-    return QVariant(QMetaType(tipo));
-}
+public:
+    explicit Grupo(const QSqlDatabase& database) : m_tx(database) { start(); }
+    ~Grupo()
+    {
+        if (m_proprio)
+            m_tx.rollback();
+    }
+    Grupo(const Grupo&) = delete;
+    Grupo& operator=(const Grupo&) = delete;
+
+    bool startedHere() const { return m_proprio; }
+    void start() { m_proprio = m_tx.start(); }
+    void commit()
+    {
+        m_proprio = false;
+        m_tx.commit();
+    }
+
+private:
+    db::Transaction m_tx;
+    bool m_proprio = false;
+};
 
 // A list of missing items read whole, walked link by link.
 struct Lista
@@ -100,30 +136,29 @@ ResultadoAtualizaHistorico AtualizaHistorico(const QSqlDatabase& database, qlong
     for (int i = 0; i < 3; ++i)
         listas[i].linhas = db::select(database, sql.at(i));
 
-    const QVariant inteiro = nulo(QMetaType::LongLong);
-    const QVariant texto = nulo(QMetaType::QString);
-    const db::Params comuns{{QStringLiteral("U"), usuario},
-                            {QStringLiteral("Quando"), quando},
-                            {QStringLiteral("Tipo"), historico::kInclusaoAutomatica},
-                            {QStringLiteral("Fechado"), historico::kNaoFechado}};
+    static_assert(sizeof(kLinhas) / sizeof(kLinhas[0]) == 3);
+    const db::Params comuns{{QStringLiteral("U"), usuario}, {QStringLiteral("Quando"), quando}};
     // The values of the row `n` of the statement: item i of pass `passo`.
-    auto item = [&](db::Params& valores, int n, int passo, const db::RowSet& r, int i) {
-        const bool turma = passo == 0, atividade = passo == 1, prova = passo == 2;
+    auto item = [](db::Params& valores, int n, int passo, const db::RowSet& r, int i) {
         const QString k = QString::number(n);
-        valores[QStringLiteral("Per") + k] = turma ? r.value(i, 2) : inteiro;
-        valores[QStringLiteral("Turma") + k] = turma ? r.value(i, 3) : texto;
-        valores[QStringLiteral("NrTurma") + k] = turma ? r.value(i, 4) : inteiro;
-        valores[QStringLiteral("Atv") + k] = turma ? r.value(i, 5) : inteiro;
-        valores[QStringLiteral("Acomp") + k] = atividade ? r.value(i, 2) : inteiro;
-        valores[QStringLiteral("Idioma") + k] = prova ? r.value(i, 2) : inteiro;
-        valores[QStringLiteral("Prof") + k] = prova ? r.value(i, 3) : inteiro;
+        if (passo == 0) {
+            valores[QStringLiteral("Per") + k] = r.value(i, 2);
+            valores[QStringLiteral("Turma") + k] = r.value(i, 3);
+            valores[QStringLiteral("NrTurma") + k] = r.value(i, 4);
+            valores[QStringLiteral("Atv") + k] = r.value(i, 5);
+        } else if (passo == 1) {
+            valores[QStringLiteral("Acomp") + k] = r.value(i, 2);
+        } else {
+            valores[QStringLiteral("Idioma") + k] = r.value(i, 2);
+            valores[QStringLiteral("Prof") + k] = r.value(i, 3);
+        }
     };
     // Writes the link's items, numbered on from its largest row.
     auto gravaVinculo = [&](qlonglong pessoa, qlonglong vinculo, const std::array<int, 3>& fim) {
-        qlonglong numero = historico::ProximoNumero(database, pessoa, vinculo);
         db::Params valores = comuns;
         valores[QStringLiteral("P")] = pessoa;
         valores[QStringLiteral("N")] = vinculo;
+        qlonglong numero = db::selectValue(database, kProximo, valores).toLongLong();
         QStringList linhas;
         auto grava = [&] {
             if (linhas.isEmpty())
@@ -137,13 +172,17 @@ ResultadoAtualizaHistorico AtualizaHistorico(const QSqlDatabase& database, qlong
                 const int n = int(linhas.size());
                 valores[QStringLiteral("H%1").arg(n)] = numero++;
                 item(valores, n, passo, listas[passo].linhas, i);
-                linhas << kLinha.arg(n);
+                linhas << kLinhas[passo].arg(n);
                 if (linhas.size() == kLinhasPorComando)
                     grava();
             }
         grava();
     };
 
+    // Links are committed in groups: a commit per link would write the same
+    // index pages to disk over and over. Inside a caller's transaction
+    // nothing is committed here.
+    Grupo grupo(database);
     ResultadoAtualizaHistorico feito;
     for (;;) {
         // The next link of any list, in person and link order.
@@ -158,14 +197,27 @@ ResultadoAtualizaHistorico AtualizaHistorico(const QSqlDatabase& database, qlong
         std::array<int, 3> fim{};
         for (int passo = 0; passo < 3; ++passo)
             fim[passo] = listas[passo].fimDoVinculo(pessoa, vinculo);
-        // The link's number is read inside its own transaction.
-        db::save(database, [&] { gravaVinculo(pessoa, vinculo, fim); });
+        // The link is written whole or not at all (a savepoint of the group's
+        // transaction), its number read inside.
+        try {
+            db::save(database, [&] { gravaVinculo(pessoa, vinculo, fim); });
+        } catch (...) {
+            // The links before it stay.
+            if (grupo.startedHere())
+                grupo.commit();
+            throw;
+        }
         for (int passo = 0; passo < 3; ++passo) {
             feito.linhas += fim[passo] - listas[passo].atual;
             listas[passo].atual = fim[passo];
         }
-        ++feito.vinculos;
+        if (++feito.vinculos % kVinculosPorTransacao == 0 && grupo.startedHere()) {
+            grupo.commit();
+            grupo.start();
+        }
     }
+    if (grupo.startedHere())
+        grupo.commit();
     return feito;
 }
 

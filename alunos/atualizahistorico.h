@@ -21,9 +21,9 @@ struct ResultadoAtualizaHistorico
 QStringList SqlItensFaltantesHistorico();
 
 // Runs the back-fill on the connection. Each course link's rows are written
-// in a transaction of their own: a failure rolls that link back, stops the
-// run and is thrown; the links before it stay written, and a new run adds
-// the rest.
+// whole or not at all, links committed in groups: a failure rolls that link
+// back, commits the links before it, stops the run and is thrown; a new run
+// adds the rest.
 ResultadoAtualizaHistorico AtualizaHistorico(const QSqlDatabase& database, qlonglong usuario,
                                              const QDateTime& quando);
 

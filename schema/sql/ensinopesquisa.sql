@@ -1535,11 +1535,9 @@ CREATE TABLE HISTORICOMATRICULATURMAPG (
     PRIMARY KEY (CodPessoa, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma)
 );
 
--- A course link's enrolments (the student window's list), with their
--- classes, so that the history back-fill reads them from the index alone.
+-- A course link's enrolments (the student window's list).
 CREATE INDEX ix_historicomatriculaturmapg_vinculo
-    ON HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG, CodAtividadeEnsino,
-    PeriodoLetivoValidade, CodTurma, NrSeqTurma);
+    ON HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG);
 -- A class's enrolments (occupied places, class lists).
 CREATE INDEX ix_historicomatriculaturmapg_turma
     ON HISTORICOMATRICULATURMAPG (CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma);
