@@ -4,6 +4,7 @@
 #include "alunos/formcadastroproficiencia.h"
 #include "alunos/formhistoricoaluno.h"
 #include "alunos/formpessoa.h"
+#include "alunos/processoslote.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
 #include "pessoas/janelas.h"
@@ -94,6 +95,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormCadastroProficiencia>());
     RegistraHistoricoAluno(principal);
     RegistraJanelasAlunoDisciplina(principal);
+    RegistraProcessosEmLote(principal);
 }
 
 } // namespace alunos

@@ -7,6 +7,7 @@
 // a password of the program's own; nothing of the user's data is read.
 #include "alunos/abaingresso.h"
 #include "alunos/formalunodisciplina.h"
+#include "alunos/formafastamentodesligamento.h"
 #include "alunos/formbanca.h"
 #include "alunos/formcadastroproficiencia.h"
 #include "alunos/formhistoricoaluno.h"
@@ -123,6 +124,7 @@ const char* const kFotos[] = {
     "FormAlunoEspecial.png",
     "FormAlunoPosDoutorado.png",
     "FormAlunoSanduiche.png",
+    "FormAfastamentoDesligamentoAlunoSS.png",
 };
 
 void settle()
@@ -801,19 +803,21 @@ void alunosSemCurso(Sessao& s, Fotografo& fotos)
                                                     "FormAlunoPosDoutorado.png");
     alunoDisciplina<alunos::TFormAlunoSanduiche>(s, fotos, "5", "TabSheetOrientacao",
                                                  "FormAlunoSanduiche.png");
+// The stricto-sensu demonstration course with the most students.
+qlonglong cursoStrictoComMaisAlunos()
+    return db::selectValue(Sessao::conexao(),
+                           u("SELECT A.CodCurso FROM ALUNOCURSOPG A JOIN CURSOPG C ON C.CodCurso = "
+                             "A.CodCurso JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = "
+                             "C.CodNivelCursoPG WHERE N.AmbitoNivelCursoPG = 'S' GROUP BY "
+                             "A.CodCurso ORDER BY COUNT(*) DESC, A.CodCurso LIMIT 1"))
+        .toLongLong();
 }
 
 // The batch entry of an English test for the stricto-sensu demonstration
 // course with the most students, one of them marked proficient.
 void proficienciaEmLote(Sessao& s, Fotografo& fotos)
 {
-    const qlonglong curso =
-        db::selectValue(Sessao::conexao(),
-                        u("SELECT A.CodCurso FROM ALUNOCURSOPG A JOIN CURSOPG C ON C.CodCurso = "
-                          "A.CodCurso JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = "
-                          "C.CodNivelCursoPG WHERE N.AmbitoNivelCursoPG = 'S' GROUP BY A.CodCurso "
-                          "ORDER BY COUNT(*) DESC, A.CodCurso LIMIT 1"))
-            .toLongLong();
+    const qlonglong curso = cursoStrictoComMaisAlunos();
     auto* janela = qobject_cast<alunos::TFormCadastroProficiencia*>(s.aciona("ActionProficiencia"));
     if (!janela) {
         fotos.falha(QStringLiteral("a janela de proficiência não abriu: ") + s.mensagens());
@@ -882,6 +886,42 @@ void historicoDoCurso(Sessao& s, Fotografo& fotos)
     QWidget* sub = janela->parentWidget();
     sub->resize(sub->size() + QSize(1180, 720) - janela->size());
     fotos.salva(*sub, "FormHistoricoAluno.png");
+// A leave for the active students of the stricto-sensu demonstration course
+// with the most students, all of them marked.
+void afastamentoEmLote(Sessao& s, Fotografo& fotos)
+    const qlonglong curso = cursoStrictoComMaisAlunos();
+    auto* janela = qobject_cast<alunos::TFormAfastamentoDesligamentoAlunoSS*>(
+        s.aciona("ActionAfastDesligAlunoStrictoSensu"));
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela de afastamento não abriu: ") + s.mensagens());
+    // Chooses the row whose field holds the value (the first row without one).
+    auto escolhe = [](const char* campo, const QVariant& valor) {
+        return [campo, valor](QDialog& pesquisa) {
+            auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
+            db::DataSet& linhas = *grade->dataSource()->dataSet();
+            if (valor.isValid())
+                linhas.locate(QString::fromLatin1(campo), valor);
+            pesquisa.resize(400, 600);
+            settle();
+            QTest::mouseClick(
+                grade->viewport(), Qt::LeftButton, {},
+                grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
+            QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
+        };
+    s.dialogos().addScript(escolhe("CodCurso", curso));
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoCurso"), Qt::LeftButton);
+    auto* data = filho<QLineEdit>(*janela, "EditData");
+    data->setFocus();
+    data->home(false);
+    QTest::keyClicks(data, QStringLiteral("10062026"));
+    QTest::keyClick(data, Qt::Key_Return);
+    s.dialogos().addScript(escolhe("CodRegistroAluno", {}));
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoRegistro"), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(*janela, "BotaoMarcaSim"), Qt::LeftButton);
+    sub->resize(sub->size() + QSize(640, 560) - janela->size());
+    fotos.salva(*sub, "FormAfastamentoDesligamentoAlunoSS.png");
+    // Nothing is saved: the window closes without its registrations.
+    janela->Cancelamento();
     s.fechaJanelas();
 }
 
@@ -934,6 +974,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         bancaDeAluno(s, fotos);
         proficienciaEmLote(s, fotos);
         historicoDoCurso(s, fotos);
+        afastamentoEmLote(s, fotos);
         historicoDeAlunos(s, fotos);
         alunosSemCurso(s, fotos);
         componentes(s, fotos);

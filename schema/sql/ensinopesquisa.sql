@@ -352,6 +352,13 @@ CREATE TABLE HISTORICOCURSOALUNOPG (
     PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso)
 );
 
+-- A link's items by what they stand for: the back-fill asks of each class
+-- enrolment, activity and test whether its link's history holds it, and
+-- reads the answer from this index alone.
+CREATE INDEX ix_historicocursoalunopg_item ON HISTORICOCURSOALUNOPG (CodPessoa,
+    NrSeqAlunoCursoPG, CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma,
+    NrSeqAcompanhaAtividade, CodIdioma, NrSeqProficienciaPG);
+
 -- Activities of this course that a history row stands for.
 CREATE TABLE EQUIVALENCIAATIVIDADEENSINOPG (
     NrSeqEquivalenciaAtivEnsinoPG INTEGER NOT NULL PRIMARY KEY,
