@@ -2,6 +2,7 @@
 
 #include "alunos/formcadastroproficiencia.h"
 #include "alunos/formpessoa.h"
+#include "alunos/janelasingresso.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
 #include "pessoas/janelas.h"
@@ -90,6 +91,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     principal.LigaAcao(QStringLiteral("ActionPessoa"), [&principal] { ActionPessoa(principal); });
     principal.LigaAcao(QStringLiteral("ActionProficiencia"),
                        principal.AbreJanela<TFormCadastroProficiencia>());
+    RegistraIngressoEOutroPrograma(principal);
 }
 
 } // namespace alunos

@@ -84,6 +84,9 @@ void insertDemoProficiencia(const QSqlDatabase& database);
 // and history rows, academic activities, external credits and a proficiency
 // office test passed before an ingress (after the proficiencies).
 void insertDemoHistorico(const QSqlDatabase& database);
+// Special students to admit as regular ones and a student of another unit's
+// course in a program's classes, on persons of their own (after the histories).
+void insertDemoRegular(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -6,6 +6,8 @@
 // The demonstration databases are created in a private temporary folder with
 // a password of the program's own; nothing of the user's data is read.
 #include "alunos/abaingresso.h"
+#include "alunos/formalunoespecialpararegular.h"
+#include "alunos/formalunooutroprograma.h"
 #include "alunos/formbanca.h"
 #include "alunos/formcadastroproficiencia.h"
 #include "alunos/formpessoa.h"
@@ -117,6 +119,8 @@ const char* const kFotos[] = {
     "FormBanca.png",
     "FormCadastroProficiencia.png",
     "FormPessoaHistorico.png",
+    "FormAlunoEspecialParaRegular.png",
+    "FormAlunoOutroPrograma.png",
 };
 
 void settle()
@@ -801,6 +805,70 @@ void proficienciaEmLote(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The demonstration special students of one unit listed for admission to a
+// course of that unit, all marked; and the class enrolments of the student
+// of another unit's course in that unit's classes.
+void ingressoEOutroPrograma(Sessao& s, Fotografo& fotos)
+{
+    const qlonglong curso =
+        db::selectValue(Sessao::conexao(),
+                        u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN ALUNODISCIPLINAPG A ON "
+                          "A.CodOrgao = C.CodOrgao WHERE A.CodPessoa = 3851"))
+            .toLongLong();
+    auto* janela = qobject_cast<alunos::TFormAlunoEspecialParaRegular*>(
+        s.aciona("ActionAlunoEspecialParaRegular"));
+    if (!janela || curso == 0) {
+        fotos.falha(QStringLiteral("a janela de ingresso não abriu: ") + s.mensagens());
+        return;
+    }
+    s.dialogos().addScript([curso](QDialog& pesquisa) {
+        auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
+        db::DataSet& cursos = *grade->dataSource()->dataSet();
+        cursos.locate(QStringLiteral("CodCurso"), curso);
+        pesquisa.resize(400, 600);
+        settle();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(cursos.recNo() - 1, 0)).center());
+        QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoCurso"), Qt::LeftButton);
+    const auto digita = [janela](const char* campo, const char* data) {
+        auto* e = filho<QLineEdit>(*janela, campo);
+        e->setFocus();
+        e->home(false);
+        QTest::keyClicks(e, QString::fromLatin1(data));
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+    digita("EditDataIngresso", "01032026");
+    QTest::mouseClick(filho<QRadioButton>(*janela, "RadioIngressoEntre"), Qt::LeftButton);
+    digita("EditDataInicial", "01012024");
+    digita("EditDataFinal", "31122026");
+    QTest::mouseClick(filho<QPushButton>(*janela, "BotaoBuscar"), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(*janela, "BotaoMarcar"), Qt::LeftButton);
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(720, 560) - janela->size());
+    settle();
+    fotos.salva(*sub, "FormAlunoEspecialParaRegular.png");
+    s.fechaJanelas();
+
+    alunos::TFormAlunoOutroPrograma* outro = nullptr;
+    s.principal().CriaJanela(outro);
+    if (!outro) {
+        fotos.falha(QStringLiteral("a janela de aluno de outro programa não abriu"));
+        return;
+    }
+    outro->CodPessoaAluno = 3854;
+    outro->NrSeqAlunoCursoPGAluno = 1;
+    outro->Carrega();
+    auto* abas = filho<QTabWidget>(*outro, "PageControl");
+    abas->setCurrentWidget(filho<QWidget>(*outro, "TabSheetHistorico"));
+    sub = outro->parentWidget();
+    sub->resize(sub->size() + QSize(720, 560) - outro->size());
+    settle();
+    fotos.salva(*sub, "FormAlunoOutroPrograma.png");
+    s.fechaJanelas();
+}
+
 // A demonstration committee with its examiners.
 void bancaDeAluno(Sessao& s, Fotografo& fotos)
 {
@@ -850,6 +918,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         bancaDeAluno(s, fotos);
         proficienciaEmLote(s, fotos);
         historicoDeAlunos(s, fotos);
+        ingressoEOutroPrograma(s, fotos);
         componentes(s, fotos);
         s.encerra();
 
