@@ -256,10 +256,13 @@ void TFormAlunoEspecialParaRegular::EscolheCurso()
                                     .sql("upper(O.NomeOrgao)")
                                     .visivel(),
                                 Campo("CodOrgao").tipo("INTEGER").largura(10).sql("C.CodOrgao")});
-    d->Escolhe([this](db::DataSet& escolha) {
+    const bool escolheu = d->Escolhe([this](db::DataSet& escolha) {
         m_curso = escolha.field(QStringLiteral("CodCurso")).asInteger();
         ui->EditCurso->setText(escolha.field(QStringLiteral("NomeCurso")).asString());
     });
+    // Students with a link in the new course are no longer offered.
+    if (escolheu && Estado() != EstadoForm::Navegando)
+        Busca(m_condicao, m_parametros);
 }
 
 void TFormAlunoEspecialParaRegular::EscolheAluno()
@@ -306,6 +309,8 @@ void TFormAlunoEspecialParaRegular::Buscar()
 
 void TFormAlunoEspecialParaRegular::Busca(const QString& condicao, const db::Params& params)
 {
+    m_condicao = condicao;
+    m_parametros = params;
     db::Params p = params;
     p.insert(QStringLiteral("Curso"), m_curso);
     m_encontrados = db::select(

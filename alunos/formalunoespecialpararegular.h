@@ -3,6 +3,7 @@
 #include "frame/formancestral.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/rowset.h"
+#include "platform/db/sql.h"
 
 #include <QDate>
 #include <QStringList>
@@ -65,7 +66,10 @@ private:
     std::unique_ptr<Ui::TFormAlunoEspecialParaRegular> ui;
     ui::DataSource* m_fonte = nullptr;
     qlonglong m_curso = 0;
-    db::RowSet m_encontrados; // the last search's enrolments
+    // The last search: its condition, values and enrolments found.
+    QString m_condicao;
+    db::Params m_parametros;
+    db::RowSet m_encontrados;
     bool m_mostrando = false;
 };
 

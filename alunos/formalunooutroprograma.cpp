@@ -32,15 +32,6 @@ namespace {
 
 using namespace matricula;
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
-const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
-const QString kPeriodo = QStringLiteral("PeriodoLetivoValidade");
-const QString kTurma = QStringLiteral("CodTurma");
-const QString kNrSeqTurma = QStringLiteral("NrSeqTurma");
-const QString kConceito = QStringLiteral("Conceito");
-const QString kRelacao = QStringLiteral("TipoRelacao");
-const QString kFrequencia = QStringLiteral("Frequencia");
 const QString kAplicacao = QStringLiteral("pg0170");
 const QString kTitulo = QStringLiteral("Aluno Outro Programa");
 
@@ -219,6 +210,8 @@ void TFormAlunoOutroPrograma::AbreHistorico()
                                                   {"Conceito", "Conceito"},
                                                   {"DenominacaoTipoRelacao", "Situação"},
                                                   {"Frequencia", "Frequencia"}});
+    // A student's few enrolments: the columns fit them each time.
+    ui->GridHistorico->resizeColumnsToContents();
 }
 
 void TFormAlunoOutroPrograma::FormActivate()

@@ -10,6 +10,17 @@
 // The rules of a class enrolment that every window enrolling in classes keeps.
 namespace alunos::matricula {
 
+// The columns of an enrolment (HISTORICOMATRICULATURMAPG).
+inline const QString kCodPessoa = QStringLiteral("CodPessoa");
+inline const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
+inline const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
+inline const QString kPeriodo = QStringLiteral("PeriodoLetivoValidade");
+inline const QString kTurma = QStringLiteral("CodTurma");
+inline const QString kNrSeqTurma = QStringLiteral("NrSeqTurma");
+inline const QString kConceito = QStringLiteral("Conceito");
+inline const QString kRelacao = QStringLiteral("TipoRelacao");
+inline const QString kFrequencia = QStringLiteral("Frequencia");
+
 // Situations (TIPORELACAO) a grade decides.
 constexpr int kAprovado = 2;
 constexpr int kReprovado = 3;
@@ -111,25 +122,24 @@ inline void ExcluiHistoricoDaTurma(const QSqlDatabase& base, const QVariant& pes
 // activity has other periods and classes, cleared.
 inline void AtividadeEscolhida(db::DataSet& q, db::DataSet& escolha)
 {
-    const QString codigo = QStringLiteral("CodAtividadeEnsino");
-    const bool outra = q.field(codigo).value() != escolha.field(codigo).value();
+    const bool outra = q.field(kAtividade).value() != escolha.field(kAtividade).value();
     for (const char* c : {"NomeAtividadeEnsino", "CodAtividadeEnsino", "SiglaAtividadeEnsino"})
         q.field(QString::fromLatin1(c)).setValue(escolha.field(QString::fromLatin1(c)).value());
     if (outra)
-        for (const char* c : {"PeriodoLetivoValidade", "PeriodoExtenso", "CodTurma", "NrSeqTurma"})
-            q.field(QString::fromLatin1(c)).clear();
+        for (const QString& c : {kPeriodo, QStringLiteral("PeriodoExtenso"), kTurma, kNrSeqTurma})
+            q.field(c).clear();
 }
 
 // An enrolment's period picked, as shown: another period has other classes,
 // cleared.
 inline void PeriodoEscolhido(db::DataSet& q, const QVariant& periodo, const QVariant& extenso)
 {
-    if (q.field(QStringLiteral("PeriodoLetivoValidade")).value() != periodo) {
-        q.field(QStringLiteral("CodTurma")).clear();
-        q.field(QStringLiteral("NrSeqTurma")).clear();
+    if (q.field(kPeriodo).value() != periodo) {
+        q.field(kTurma).clear();
+        q.field(kNrSeqTurma).clear();
     }
     q.field(QStringLiteral("PeriodoExtenso")).setValue(extenso);
-    q.field(QStringLiteral("PeriodoLetivoValidade")).setValue(periodo);
+    q.field(kPeriodo).setValue(periodo);
 }
 
 } // namespace alunos::matricula

@@ -839,7 +839,7 @@ void ingressoEOutroPrograma(Sessao& s, Fotografo& fotos)
         QTest::keyClicks(e, QString::fromLatin1(data));
         QTest::keyClick(e, Qt::Key_Return);
     };
-    digita("EditDataIngresso", "01032026");
+    digita("EditDataIngresso", "01042026");
     QTest::mouseClick(filho<QRadioButton>(*janela, "RadioIngressoEntre"), Qt::LeftButton);
     digita("EditDataInicial", "01012024");
     digita("EditDataFinal", "31122026");

@@ -212,6 +212,12 @@ TEST_F(EspecialParaRegularTest, OffersOnlyStudentsWithoutALinkInTheCourse)
     EXPECT_EQ(oferecidos, (QStringList{u("601"), u("603"), u("604")}));
     EXPECT_EQ(lista(), QStringList{u("603 CARLA ESPECIAL")});
     EXPECT_EQ(controle("EditAluno")->text(), u("CARLA ESPECIAL"));
+
+    // Another course searches again: Ana has a link in course 200, Bruno not.
+    controle<QRadioButton>("RadioIngressoEntre")->click();
+    controle<QPushButton>("BotaoBuscar")->click();
+    escolheCurso(200);
+    EXPECT_EQ(lista(), (QStringList{u("602 BRUNO ESPECIAL"), u("603 CARLA ESPECIAL")}));
 }
 
 // Ana, marked on both enrolments, gets one link (after her link 1) with
