@@ -101,29 +101,6 @@ void insertDemoRegular(const QSqlDatabase& c)
                   {QStringLiteral("O"), unidade},
                   {QStringLiteral("U"), kDemoAdminCode}});
 
-    // Class enrolments: the special students' under their special
-    // enrolment, the other unit's student's under the course link.
-    auto matricula = [&](qlonglong pessoa, int turma, const char* vinculo, int nr, int relacao,
-                         const char* conceito) {
-        db::exec(
-            c,
-            QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
-                           "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-                           "%1, TipoRelacao, Conceito, CodTipoVaga) VALUES (:P, :Per, :A, "
-                           ":T, :S, :N, :R, :C, 1)")
-                .arg(QLatin1String(vinculo)),
-            {{QStringLiteral("P"), pessoa},
-             {QStringLiteral("Per"), turmas.value(turma, QStringLiteral("PeriodoLetivoValidade"))},
-             {QStringLiteral("A"), turmas.value(turma, QStringLiteral("CodAtividadeEnsino"))},
-             {QStringLiteral("T"), turmas.value(turma, QStringLiteral("CodTurma"))},
-             {QStringLiteral("S"), turmas.value(turma, QStringLiteral("NrSeqTurma"))},
-             {QStringLiteral("N"), nr},
-             {QStringLiteral("R"), relacao},
-             {QStringLiteral("C"),
-              conceito ? QVariant(txt(conceito)) : QVariant(QMetaType::fromType<QString>())}});
-    };
-    matricula(kPrimeiraPessoa, 0, "NrSeqAlunoDisciplinaPG", 1, 6, nullptr);
-    matricula(kPrimeiraPessoa + 1, 0, "NrSeqAlunoDisciplinaPG", 1, 6, nullptr);
     if (curso == 0)
         return;
     const qlonglong outro = kPrimeiraPessoa + 3;
@@ -137,8 +114,60 @@ void insertDemoRegular(const QSqlDatabase& c)
               {QStringLiteral("U"), kDemoAdminCode}});
     db::exec(c, QStringLiteral("INSERT INTO ALUNO (CodPessoa) VALUES (:P)"),
              {{QStringLiteral("P"), outro}});
-    for (int t = 0; t < turmas.size(); ++t)
-        matricula(outro, t, "NrSeqAlunoCursoPG", 1, t == 0 ? 2 : 6, t == 0 ? "B" : nullptr);
+    // The link follows its course's curriculum in force from the semester
+    // of its ingress, as every stricto-sensu link of the demonstration.
+    const QVariant curriculo = db::selectValue(
+        c,
+        QStringLiteral("SELECT MAX(CodCurriculoPG) FROM CURRICULOPG WHERE CodCurso = :C AND "
+                       "PeriodoLetivoFim IS NULL"),
+        {{QStringLiteral("C"), curso}});
+    const QVariant semestre = db::selectValue(
+        c, QStringLiteral("SELECT MIN(CodPeriodoLetivo) FROM PERIODOLETIVO WHERE AnoPeriodo = "
+                          "2025 AND OrdemPeriodo = 1 AND SiglaPeriodo = 'S'"));
+    if (!curriculo.isNull() && !semestre.isNull())
+        db::exec(c,
+                 QStringLiteral("INSERT INTO ALUNOCURRICULOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                "CodCurso, CodCurriculoPG, PeriodoLetivoInicio, DataInicio) "
+                                "VALUES (:P, 1, :C, :K, :PI, :DI)"),
+                 {{QStringLiteral("P"), outro},
+                  {QStringLiteral("C"), curso},
+                  {QStringLiteral("K"), curriculo},
+                  {QStringLiteral("PI"), semestre},
+                  {QStringLiteral("DI"), demo::dt(QDate(2025, 3, 3))}});
+    // The other unit's student's enrolments, each with its course-history
+    // row as the student's own program keeps them.
+    const QDateTime carimbo(QDate(2026, 3, 2), QTime(9, 30));
+    for (int t = 0; t < turmas.size(); ++t) {
+        db::Params m{
+            {QStringLiteral("P"), outro},
+            {QStringLiteral("Per"), turmas.value(t, QStringLiteral("PeriodoLetivoValidade"))},
+            {QStringLiteral("A"), turmas.value(t, QStringLiteral("CodAtividadeEnsino"))},
+            {QStringLiteral("T"), turmas.value(t, QStringLiteral("CodTurma"))},
+            {QStringLiteral("S"), turmas.value(t, QStringLiteral("NrSeqTurma"))}};
+        db::exec(c,
+                 QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, "
+                                "CodTurma, NrSeqTurma, UsuarioUltimaAtu, DataUltimaAtu, "
+                                "TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem) VALUES "
+                                "(:P, 1, :H, :Per, :A, :T, :S, :U, :D, 'A', 'N', 1)"),
+                 {{QStringLiteral("P"), outro},
+                  {QStringLiteral("H"), t + 1},
+                  {QStringLiteral("Per"), m.value(QStringLiteral("Per"))},
+                  {QStringLiteral("A"), m.value(QStringLiteral("A"))},
+                  {QStringLiteral("T"), m.value(QStringLiteral("T"))},
+                  {QStringLiteral("S"), m.value(QStringLiteral("S"))},
+                  {QStringLiteral("U"), kDemoAdminCode},
+                  {QStringLiteral("D"), carimbo}});
+        m.insert(QStringLiteral("R"), t == 0 ? 2 : 6);
+        m.insert(QStringLiteral("C"),
+                 t == 0 ? QVariant(QStringLiteral("B")) : QVariant(QMetaType::fromType<QString>()));
+        db::exec(c,
+                 QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
+                                "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                                "NrSeqAlunoCursoPG, TipoRelacao, Conceito, CodTipoVaga) VALUES "
+                                "(:P, :Per, :A, :T, :S, 1, :R, :C, 1)"),
+                 m);
+    }
 }
 
 } // namespace schema
