@@ -128,10 +128,9 @@ TFormAlunoEspecialParaRegular::TFormAlunoEspecialParaRegular(const frame::Contex
             ui::reporting([this] { MarcaTodos(false); }));
     connect(ui->EditDataIngresso, &QLineEdit::editingFinished, this,
             ui::reporting([this] { DataIngressoMudou(); }));
-    connect(ui->EditDataInicial, &QLineEdit::editingFinished, this,
-            ui::reporting([this] { DataInicialMudou(); }));
-    connect(ui->EditDataFinal, &QLineEdit::editingFinished, this,
-            ui::reporting([this] { DataFinalMudou(); }));
+    for (QLineEdit* limite : {ui->EditDataInicial, ui->EditDataFinal})
+        connect(limite, &QLineEdit::editingFinished, this,
+                ui::reporting([this] { AjustaIntervalo(); }));
     connect(ui->ComboIngressar, &QComboBox::activated, this,
             ui::reporting([this] { MarcaLinha(ui->ComboIngressar->currentText()); }));
     connect(ui->ComboDedicacao, &QComboBox::activated, this,
@@ -353,20 +352,14 @@ void TFormAlunoEspecialParaRegular::DataIngressoMudou()
         RefazMDIngresso();
 }
 
-void TFormAlunoEspecialParaRegular::DataInicialMudou()
+// The second limit is never before the first: a filled second date is
+// moved up to the first, whichever of the two was changed.
+void TFormAlunoEspecialParaRegular::AjustaIntervalo()
 {
     const QDate de = dataDe(ui->EditDataInicial);
     const QDate ate = dataDe(ui->EditDataFinal);
     if (de.isValid() && ate.isValid() && ate < de)
         poeData(ui->EditDataFinal, de);
-}
-
-void TFormAlunoEspecialParaRegular::DataFinalMudou()
-{
-    const QDate de = dataDe(ui->EditDataInicial);
-    const QDate ate = dataDe(ui->EditDataFinal);
-    if (de.isValid() && ate.isValid() && ate < de)
-        poeData(ui->EditDataInicial, ate);
 }
 
 // The editors under the list show the current row's mark and dedication.

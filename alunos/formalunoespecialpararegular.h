@@ -54,8 +54,7 @@ private:
     void Busca(const QString& condicao, const db::Params& params);
     bool ConsisteObrigatorios();
     void DataIngressoMudou();
-    void DataInicialMudou();
-    void DataFinalMudou();
+    void AjustaIntervalo();
     void MostraLinha();
     void MarcaLinha(const QString& valor);
     void DedicacaoEscolhida(int indice);

@@ -188,6 +188,19 @@ TEST_F(EspecialParaRegularTest, SearchNeedsCourseDateAndBothLimits)
     EXPECT_EQ(messages->shown().last().title, u("Sistema Trelmo"));
 }
 
+// A second limit before the first is moved up to it, whichever is typed.
+TEST_F(EspecialParaRegularTest, SecondLimitIsNeverBeforeTheFirst)
+{
+    abre();
+    controle<QRadioButton>("RadioIngressoEntre")->click();
+    digitaData("EditDataInicial", "01062025");
+    digitaData("EditDataFinal", "01012025");
+    EXPECT_EQ(controle("EditDataFinal")->text(), u("01/06/2025"));
+    digitaData("EditDataInicial", "01072025");
+    EXPECT_EQ(controle("EditDataFinal")->text(), u("01/07/2025"));
+    EXPECT_EQ(controle("EditDataInicial")->text(), u("01/07/2025"));
+}
+
 // Neither a student with a link in the course nor an enrolment that begins
 // after the admission is offered, by the search or by the student picker.
 TEST_F(EspecialParaRegularTest, OffersOnlyStudentsWithoutALinkInTheCourse)
