@@ -1,5 +1,6 @@
 #include "alunos/formalunooutroprograma.h"
 #include "alunos/janelas.h"
+#include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/alunos/doisprogramas.h"
 #include "tests/support/fixedclock.h"
@@ -232,6 +233,46 @@ TEST_F(OutroProgramaTest, FullClassRefusesANewEnrolmentButEditsAnExistingOne)
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 701 AND "
                       "CodAtividadeEnsino = 1000 AND Conceito = 'B' AND TipoRelacao = 2")),
               1);
+}
+
+// A user who does not see every unit sees and picks only the activities
+// of the units of the scope of the group logged in with: Rosa's enrolment
+// in Escultura (unit 20) is neither listed nor is Escultura offered.
+TEST_F(OutroProgramaTest, RestrictedUserSeesOnlyActivitiesOfTheScope)
+{
+    exec(u("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) VALUES "
+           "(1, 'Secretaria', 'S', 'PG'), (2, 'Outra', 'S', 'PG')"));
+    exec(u("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) "
+           "VALUES (900, 1, 10, 'E'), (900, 2, 20, 'E')"));
+    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{10, QStringLiteral("E")}},
+                              {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
+    principal->usuario.EscopoTotal = false;
+    exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+           "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso) VALUES "
+           "(2000, 'Escultura', 'ART001', 4, 20, 2)"));
+    exec(u("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+           "PeriodoLetivoValidade, NrVagasOferecidas, IndicadorCancelamento, "
+           "IndicadorFechamentoTurma) VALUES (2000, 'A', 1, 2026012, 5, 'N', 'N')"));
+    exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG, "
+           "CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, TipoRelacao, "
+           "CodTipoVaga) VALUES (701, 1, 2000, 2026012, 'A', 1, 6, 1)"));
+    abre();
+    historico();
+    ASSERT_EQ(matriculas().recordCount(), 1);
+    EXPECT_EQ(matriculas().field(QStringLiteral("CodAtividadeEnsino")).asInteger(), 1000);
+
+    aciona("ActionNovo");
+    QStringList oferecidas;
+    dialogos->addScript([&oferecidas](QDialog& d) {
+        db::DataSet& linhas =
+            *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            oferecidas << linhas.field(QStringLiteral("SiglaAtividadeEnsino")).asString();
+    });
+    controle<QToolButton>("BotaoAtividade")->click();
+    voltaDoDialogo();
+    EXPECT_EQ(oferecidas, (QStringList{u("MUS002"), u("MUS001")}));
+    aciona("ActionCancelar");
 }
 
 // Deleting an enrolment takes the student's course-history row of the class.
