@@ -149,7 +149,8 @@ void TFormAlunoEspecialParaRegular::FormActivate()
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isMaximized())
         sub->showNormal();
     SetIDENTIFICACAO(QStringLiteral("pg0107"));
-    AlteraEstadoForm(Estado());
+    // The toolbar only: coming back keeps the list and its marks.
+    Estado_dos_Botoes(Estado() == EstadoForm::Navegando ? BotoesBarra{} : BotoesBarra::emEdicao());
 }
 
 // As at creation: nothing chosen, one student at a time, browsing.

@@ -269,6 +269,26 @@ TEST_F(EspecialParaRegularTest, StudentMarkedTwiceGetsOneLink)
     EXPECT_EQ(barra(), QStringLiteral("00000"));
 }
 
+// Coming back from another window keeps the list and its marks.
+TEST_F(EspecialParaRegularTest, ComingBackKeepsTheMarks)
+{
+    abre();
+    busca();
+    controle<QPushButton>("BotaoMarcar")->click();
+    QMdiSubWindow* outra = principal->mdiArea()->addSubWindow(new QWidget);
+    outra->show();
+    principal->mdiArea()->setActiveSubWindow(outra);
+    settle();
+    principal->mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(m_janela->parentWidget()));
+    settle();
+    db::DataSet& md = m_janela->MDIngresso;
+    ASSERT_EQ(md.recordCount(), 3);
+    for (int r = 0; r < md.recordCount(); ++r)
+        EXPECT_EQ(md.textAt(r, md.fieldIndex(QStringLiteral("Ingressar"))), QStringLiteral("SIM"));
+    EXPECT_EQ(barra(), QStringLiteral("00011"));
+}
+
 // Carla's admission fails: it is undone whole (her link and nothing else),
 // Ana stays admitted, and the closing box names Carla.
 TEST_F(EspecialParaRegularTest, FailingStudentIsNamedAndTheOthersStayAdmitted)
