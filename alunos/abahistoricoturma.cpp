@@ -3,6 +3,7 @@
 #include "alunos/historicocurso.h"
 #include "alunos/pesquisasturma.h"
 #include "alunos/regrasturma.h"
+#include "alunos/regrasmatricula.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
 #include "frame/dados.h"
@@ -38,6 +39,10 @@ using turma::kVagaRegular;
 const QList<int> kSemConceito = {1, 6, 7, 10};
 const QList<int> kSemFrequencia = {4, 5, 8};
 const QList<int> kNaoEmTurmaCancelada = {1, 2, 3, 6, 7};
+
+using matricula::Aprova;
+using matricula::kConceitoNaoCorresponde;
+using matricula::Reprova;
 
 void avisa(const QString& texto)
 {
@@ -192,6 +197,7 @@ void TAbaHistoricoTurma::ConceitoMudou()
     m_conceito = q.field(kConceito).value();
     m_mudando = true;
     if (const int situacao = turma::SituacaoDoConceito(conceito))
+    if (const int situacao = matricula::SituacaoDoConceito(conceito))
         q.field(kRelacao).setValue(situacao);
     m_mudando = false;
 }
@@ -208,6 +214,13 @@ void TAbaHistoricoTurma::SituacaoMudou()
     } else if (const int corrigida = turma::SituacaoCorrigida(situacao, conceito)) {
         q.field(kRelacao).setValue(corrigida);
         avisa(turma::kConceitoNaoCorresponde);
+    } else if (situacao == kAprovado && Reprova(conceito)) {
+        q.field(kRelacao).setValue(kReprovado);
+        avisa(kConceitoNaoCorresponde);
+        TravaFrequencia(false);
+    } else if (situacao == kReprovado && Aprova(conceito)) {
+        q.field(kRelacao).setValue(kAprovado);
+        avisa(kConceitoNaoCorresponde);
         TravaFrequencia(false);
     } else if (kSemFrequencia.contains(situacao)) {
         q.field(kConceito).clear();
@@ -279,6 +292,7 @@ void TAbaHistoricoTurma::EscolheAtividade()
          Campo("CodAtividadeEnsino").tipo("INTEGER").largura(10).sql("A.CodAtividadeEnsino")},
         !escopoTotal);
     d->Escolhe([&q](db::DataSet& escolha) { turma::AplicaAtividade(q, escolha); });
+    d->Escolhe([&q](db::DataSet& escolha) { matricula::AtividadeEscolhida(q, escolha); });
 }
 
 void TAbaHistoricoTurma::EscolhePeriodo()
@@ -296,6 +310,8 @@ void TAbaHistoricoTurma::EscolhePeriodo()
     d->Escolhe([&](db::DataSet& escolha) {
         escolheu = true;
         turma::AplicaPeriodo(q, escolha);
+        matricula::PeriodoEscolhido(q, escolha.field(QStringLiteral("CodPeriodoLetivo")).value(),
+                                    escolha.field(QStringLiteral("PeriodoExtenso")).value());
     });
     if (!escolheu)
         return;
@@ -354,31 +370,16 @@ bool TAbaHistoricoTurma::ConsisteMatricula()
         avisa(t("Frequência não pode ser maior que 100%"));
         return false;
     }
-    const db::Params turma{{QStringLiteral("A"), q.field(kAtividade).value()},
-                           {QStringLiteral("P"), q.field(kPeriodo).value()},
-                           {QStringLiteral("T"), q.field(kTurma).value()},
-                           {QStringLiteral("N"), q.field(kNrSeqTurma).value()}};
-    const db::RowSet oferta = db::select(
-        m_contexto.db,
-        QStringLiteral("select T.NrVagasOferecidas, T.IndicadorCancelamento, (select count(*) "
-                       "from HISTORICOMATRICULATURMAPG H join TIPORELACAO R on R.TipoRelacao = "
-                       "H.TipoRelacao where H.CodAtividadeEnsino = T.CodAtividadeEnsino and "
-                       "H.PeriodoLetivoValidade = T.PeriodoLetivoValidade and H.CodTurma = "
-                       "T.CodTurma and H.NrSeqTurma = T.NrSeqTurma and R.IndicadorOcupaVaga = "
-                       "'S') as Ocupadas from HISTORICOTURMA T where T.CodAtividadeEnsino = :A "
-                       "and T.PeriodoLetivoValidade = :P and T.CodTurma = :T and T.NrSeqTurma = "
-                       ":N"),
-        turma);
-    if (oferta.isEmpty())
+    const matricula::OfertaTurma oferta = matricula::LeOfertaTurma(
+        m_contexto.db, q.field(kAtividade).value(), q.field(kPeriodo).value(),
+        q.field(kTurma).value(), q.field(kNrSeqTurma).value());
+    if (!oferta.existe)
         return true;
-    const QVariant vagas = oferta.value(0, QStringLiteral("NrVagasOferecidas"));
-    if (q.state() == db::DataSetState::Insert && !vagas.isNull() &&
-        oferta.integer(0, QStringLiteral("Ocupadas")) >= vagas.toLongLong()) {
+    if (q.state() == db::DataSetState::Insert && oferta.lotada()) {
         avisa(QStringLiteral("Turma sem Vagas!"));
         return false;
     }
-    if (kNaoEmTurmaCancelada.contains(q.field(kRelacao).asInteger()) &&
-        oferta.value(0, QStringLiteral("IndicadorCancelamento")).toString() == QLatin1String("S")) {
+    if (kNaoEmTurmaCancelada.contains(q.field(kRelacao).asInteger()) && oferta.cancelada) {
         avisa(t("Situação do aluno não compativel com turma cancelada!"));
         if (m_janela.Cancela)
             m_janela.Cancela();
@@ -414,32 +415,11 @@ db::UpdateAction TAbaHistoricoTurma::Aplica(db::DataSet& q, db::UpdateKind tipo)
         break;
     }
     case db::UpdateKind::Delete: {
-        const db::Params chave{{QStringLiteral("P"), q.field(kCodPessoa).oldValue()},
-                               {QStringLiteral("A"), q.field(kAtividade).oldValue()},
-                               {QStringLiteral("Per"), q.field(kPeriodo).oldValue()},
-                               {QStringLiteral("N"), q.field(kNrSeqTurma).oldValue()},
-                               {QStringLiteral("T"), q.field(kTurma).oldValue()}};
-        const QString dasLinhas = QStringLiteral(
-            "CodPessoa = :P and CodAtividadeEnsino = :A and PeriodoLetivoValidade = :Per and "
-            "NrSeqTurma = :N and CodTurma = :T");
         // The validations of every history row of the enrolment go first.
-        const db::RowSet linhas =
-            db::select(base,
-                       QStringLiteral("select NrSeqAlunoCursoPG, NrSeqHistoricoCurso from "
-                                      "HISTORICOCURSOALUNOPG where ") +
-                           dasLinhas,
-                       chave);
-        for (int i = 0; i < linhas.size(); ++i)
-            db::exec(
-                base,
-                QStringLiteral("delete from EQUIVALENCIAATIVIDADEENSINOPG where CodPessoa = "
-                               ":P and NrSeqAlunoCursoPG = :V and NrSeqHistoricoCurso = :H"),
-                {{QStringLiteral("P"), q.field(kCodPessoa).oldValue()},
-                 {QStringLiteral("V"), linhas.value(i, kNrSeq)},
-                 {QStringLiteral("H"), linhas.value(i, QStringLiteral("NrSeqHistoricoCurso"))}});
-        if (!linhas.isEmpty())
-            db::exec(base, QStringLiteral("delete from HISTORICOCURSOALUNOPG where ") + dasLinhas,
-                     chave);
+        matricula::ExcluiHistoricoDaTurma(base, q.field(kCodPessoa).oldValue(),
+                                          q.field(kAtividade).oldValue(),
+                                          q.field(kPeriodo).oldValue(), q.field(kTurma).oldValue(),
+                                          q.field(kNrSeqTurma).oldValue());
         q.applyUpdateObject(tipo);
         break;
     }

@@ -5,6 +5,7 @@
 #include "alunos/formhistoricoaluno.h"
 #include "alunos/formpessoa.h"
 #include "alunos/processoslote.h"
+#include "alunos/janelasingresso.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
 #include "pessoas/janelas.h"
@@ -96,6 +97,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraHistoricoAluno(principal);
     RegistraJanelasAlunoDisciplina(principal);
     RegistraProcessosEmLote(principal);
+    RegistraIngressoEOutroPrograma(principal);
 }
 
 } // namespace alunos

@@ -390,6 +390,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoHistoricoCurso(database);
     insertDemoEspeciais(database);
     insertDemoEspeciaisHistorico(database);
+    insertDemoRegular(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -95,6 +95,9 @@ void insertDemoEspeciais(const QSqlDatabase& database);
 // A special, a post-doctoral and a sandwich student of one program with their
 // classes and supervisors (after the histories and the credentialings).
 void insertDemoEspeciaisHistorico(const QSqlDatabase& database);
+// Special students to admit as regular ones and a student of another unit's
+// course in a program's classes, on persons of their own (after the histories).
+void insertDemoRegular(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -8,6 +8,8 @@
 #include "alunos/abaingresso.h"
 #include "alunos/formalunodisciplina.h"
 #include "alunos/formafastamentodesligamento.h"
+#include "alunos/formalunoespecialpararegular.h"
+#include "alunos/formalunooutroprograma.h"
 #include "alunos/formbanca.h"
 #include "alunos/formcadastroproficiencia.h"
 #include "alunos/formhistoricoaluno.h"
@@ -125,6 +127,8 @@ const char* const kFotos[] = {
     "FormAlunoPosDoutorado.png",
     "FormAlunoSanduiche.png",
     "FormAfastamentoDesligamentoAlunoSS.png",
+    "FormAlunoEspecialParaRegular.png",
+    "FormAlunoOutroPrograma.png",
 };
 
 void settle()
@@ -922,6 +926,52 @@ void afastamentoEmLote(Sessao& s, Fotografo& fotos)
     fotos.salva(*sub, "FormAfastamentoDesligamentoAlunoSS.png");
     // Nothing is saved: the window closes without its registrations.
     janela->Cancelamento();
+// The demonstration special students of one unit listed for admission to a
+// course of that unit, all marked; and the class enrolments of the student
+// of another unit's course in that unit's classes.
+void ingressoEOutroPrograma(Sessao& s, Fotografo& fotos)
+    const qlonglong curso =
+        db::selectValue(Sessao::conexao(),
+                        u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN ALUNODISCIPLINAPG A ON "
+                          "A.CodOrgao = C.CodOrgao WHERE A.CodPessoa = 3851"))
+            .toLongLong();
+    auto* janela = qobject_cast<alunos::TFormAlunoEspecialParaRegular*>(
+        s.aciona("ActionAlunoEspecialParaRegular"));
+    if (!janela || curso == 0) {
+        fotos.falha(QStringLiteral("a janela de ingresso não abriu: ") + s.mensagens());
+    s.dialogos().addScript([curso](QDialog& pesquisa) {
+        db::DataSet& cursos = *grade->dataSource()->dataSet();
+        cursos.locate(QStringLiteral("CodCurso"), curso);
+                          grade->visualRect(grade->model()->index(cursos.recNo() - 1, 0)).center());
+    });
+    const auto digita = [janela](const char* campo, const char* data) {
+        auto* e = filho<QLineEdit>(*janela, campo);
+        e->setFocus();
+        e->home(false);
+        QTest::keyClicks(e, QString::fromLatin1(data));
+        QTest::keyClick(e, Qt::Key_Return);
+    digita("EditDataIngresso", "01042026");
+    QTest::mouseClick(filho<QRadioButton>(*janela, "RadioIngressoEntre"), Qt::LeftButton);
+    digita("EditDataInicial", "01012024");
+    digita("EditDataFinal", "31122026");
+    QTest::mouseClick(filho<QPushButton>(*janela, "BotaoBuscar"), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(*janela, "BotaoMarcar"), Qt::LeftButton);
+    sub->resize(sub->size() + QSize(720, 560) - janela->size());
+    fotos.salva(*sub, "FormAlunoEspecialParaRegular.png");
+    s.fechaJanelas();
+
+    alunos::TFormAlunoOutroPrograma* outro = nullptr;
+    s.principal().CriaJanela(outro);
+    if (!outro) {
+        fotos.falha(QStringLiteral("a janela de aluno de outro programa não abriu"));
+    outro->CodPessoaAluno = 3854;
+    outro->NrSeqAlunoCursoPGAluno = 1;
+    outro->Carrega();
+    auto* abas = filho<QTabWidget>(*outro, "PageControl");
+    abas->setCurrentWidget(filho<QWidget>(*outro, "TabSheetHistorico"));
+    sub = outro->parentWidget();
+    sub->resize(sub->size() + QSize(720, 560) - outro->size());
+    fotos.salva(*sub, "FormAlunoOutroPrograma.png");
     s.fechaJanelas();
 }
 
@@ -977,6 +1027,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         afastamentoEmLote(s, fotos);
         historicoDeAlunos(s, fotos);
         alunosSemCurso(s, fotos);
+        ingressoEOutroPrograma(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

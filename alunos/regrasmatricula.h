@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/db/dataset.h"
+#include "platform/db/sql.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// The rules of a class enrolment that every window enrolling in classes keeps.
+namespace alunos::matricula {
+
+// The columns of an enrolment (HISTORICOMATRICULATURMAPG).
+inline const QString kCodPessoa = QStringLiteral("CodPessoa");
+inline const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
+inline const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
+inline const QString kPeriodo = QStringLiteral("PeriodoLetivoValidade");
+inline const QString kTurma = QStringLiteral("CodTurma");
+inline const QString kNrSeqTurma = QStringLiteral("NrSeqTurma");
+inline const QString kConceito = QStringLiteral("Conceito");
+inline const QString kRelacao = QStringLiteral("TipoRelacao");
+inline const QString kFrequencia = QStringLiteral("Frequencia");
+
+// Situations (TIPORELACAO) a grade decides.
+constexpr int kAprovado = 2;
+constexpr int kReprovado = 3;
+
+inline const QString kConceitoNaoCorresponde =
+    QString::fromUtf8("   Conceito não corresponde à situação selecionada!");
+
+// A, B and C pass.
+inline bool Aprova(const QString& conceito)
+{
+    return conceito.startsWith(QLatin1Char('A')) || conceito.startsWith(QLatin1Char('B')) ||
+           conceito.startsWith(QLatin1Char('C'));
+}
+
+// D and FF fail.
+inline bool Reprova(const QString& conceito)
+{
+    return conceito.startsWith(QLatin1Char('D')) || conceito.startsWith(QLatin1Char('F'));
+}
+
+// The situation a grade sets: approved, failed, or none (0) for NI.
+inline int SituacaoDoConceito(const QString& conceito)
+{
+    return Aprova(conceito) ? kAprovado : Reprova(conceito) ? kReprovado : 0;
+}
+
+// A class's offer as an enrolment is checked against it.
+struct OfertaTurma
+{
+    bool existe = false;
+    QVariant vagas;         // NrVagasOferecidas; null: no limit given
+    qlonglong ocupadas = 0; // enrolments, of every student, whose situation takes a place
+    bool cancelada = false;
+
+    bool lotada() const { return existe && !vagas.isNull() && ocupadas >= vagas.toLongLong(); }
+};
+
+inline OfertaTurma LeOfertaTurma(const QSqlDatabase& base, const QVariant& atividade,
+                                 const QVariant& periodo, const QVariant& turma,
+                                 const QVariant& nrSeqTurma)
+{
+    const db::RowSet oferta = db::select(
+        base,
+        QStringLiteral("select T.NrVagasOferecidas, T.IndicadorCancelamento, (select count(*) "
+                       "from HISTORICOMATRICULATURMAPG H join TIPORELACAO R on R.TipoRelacao = "
+                       "H.TipoRelacao where H.CodAtividadeEnsino = T.CodAtividadeEnsino and "
+                       "H.PeriodoLetivoValidade = T.PeriodoLetivoValidade and H.CodTurma = "
+                       "T.CodTurma and H.NrSeqTurma = T.NrSeqTurma and R.IndicadorOcupaVaga = "
+                       "'S') as Ocupadas from HISTORICOTURMA T where T.CodAtividadeEnsino = :A "
+                       "and T.PeriodoLetivoValidade = :P and T.CodTurma = :T and T.NrSeqTurma = "
+                       ":N"),
+        {{QStringLiteral("A"), atividade},
+         {QStringLiteral("P"), periodo},
+         {QStringLiteral("T"), turma},
+         {QStringLiteral("N"), nrSeqTurma}});
+    OfertaTurma o;
+    if (oferta.isEmpty())
+        return o;
+    o.existe = true;
+    o.vagas = oferta.value(0, QStringLiteral("NrVagasOferecidas"));
+    o.ocupadas = oferta.integer(0, QStringLiteral("Ocupadas"));
+    o.cancelada = oferta.text(0, QStringLiteral("IndicadorCancelamento")) == QLatin1String("S");
+    return o;
+}
+
+// Deletes the student's course-history rows of the class, of any course
+// link, with their validations first; inside the caller's transaction.
+inline void ExcluiHistoricoDaTurma(const QSqlDatabase& base, const QVariant& pessoa,
+                                   const QVariant& atividade, const QVariant& periodo,
+                                   const QVariant& turma, const QVariant& nrSeqTurma)
+{
+    const db::Params chave{{QStringLiteral("P"), pessoa},
+                           {QStringLiteral("A"), atividade},
+                           {QStringLiteral("Per"), periodo},
+                           {QStringLiteral("N"), nrSeqTurma},
+                           {QStringLiteral("T"), turma}};
+    const QString dasLinhas =
+        QStringLiteral("CodPessoa = :P and CodAtividadeEnsino = :A and PeriodoLetivoValidade = "
+                       ":Per and NrSeqTurma = :N and CodTurma = :T");
+    const db::RowSet linhas =
+        db::select(base,
+                   QStringLiteral("select NrSeqAlunoCursoPG, NrSeqHistoricoCurso from "
+                                  "HISTORICOCURSOALUNOPG where ") +
+                       dasLinhas,
+                   chave);
+    for (int i = 0; i < linhas.size(); ++i)
+        db::exec(base,
+                 QStringLiteral("delete from EQUIVALENCIAATIVIDADEENSINOPG where CodPessoa = :P "
+                                "and NrSeqAlunoCursoPG = :V and NrSeqHistoricoCurso = :H"),
+                 {{QStringLiteral("P"), pessoa},
+                  {QStringLiteral("V"), linhas.value(i, QStringLiteral("NrSeqAlunoCursoPG"))},
+                  {QStringLiteral("H"), linhas.value(i, QStringLiteral("NrSeqHistoricoCurso"))}});
+    if (!linhas.isEmpty())
+        db::exec(base, QStringLiteral("delete from HISTORICOCURSOALUNOPG where ") + dasLinhas,
+                 chave);
+}
+
+// An enrolment's activity picked (name, code, acronym of the pick): another
+// activity has other periods and classes, cleared.
+inline void AtividadeEscolhida(db::DataSet& q, db::DataSet& escolha)
+{
+    const bool outra = q.field(kAtividade).value() != escolha.field(kAtividade).value();
+    for (const char* c : {"NomeAtividadeEnsino", "CodAtividadeEnsino", "SiglaAtividadeEnsino"})
+        q.field(QString::fromLatin1(c)).setValue(escolha.field(QString::fromLatin1(c)).value());
+    if (outra)
+        for (const QString& c : {kPeriodo, QStringLiteral("PeriodoExtenso"), kTurma, kNrSeqTurma})
+            q.field(c).clear();
+}
+
+// An enrolment's period picked, as shown: another period has other classes,
+// cleared.
+inline void PeriodoEscolhido(db::DataSet& q, const QVariant& periodo, const QVariant& extenso)
+{
+    if (q.field(kPeriodo).value() != periodo) {
+        q.field(kTurma).clear();
+        q.field(kNrSeqTurma).clear();
+    }
+    q.field(QStringLiteral("PeriodoExtenso")).setValue(extenso);
+    q.field(kPeriodo).setValue(periodo);
+}
+
+} // namespace alunos::matricula
