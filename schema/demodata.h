@@ -84,6 +84,10 @@ void insertDemoProficiencia(const QSqlDatabase& database);
 // and history rows, academic activities, external credits and a proficiency
 // office test passed before an ingress (after the proficiencies).
 void insertDemoHistorico(const QSqlDatabase& database);
+// Weekdays and the lists of classes, a class for every offering, and classes
+// offered in several periods with timetables in rooms and enrolments (after
+// the histories).
+void insertDemoTurmas(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.
