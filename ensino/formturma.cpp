@@ -195,6 +195,8 @@ void TFormTurma::montaOferecimento()
 void TFormTurma::SelecionaAtividade(qlonglong codAtividade)
 {
     m_atividade = codAtividade;
+    // The offerings are read once, after their class.
+    QueryOferecimento.close();
     QueryTurma.close();
     QueryTurma.setParam(QStringLiteral("CodAtividadeEnsino"), codAtividade);
 }
@@ -202,19 +204,21 @@ void TFormTurma::SelecionaAtividade(qlonglong codAtividade)
 void TFormTurma::SelecionaTurma(const QString& codTurma)
 {
     reabreTurma(codTurma);
-    ControleCreditos();
+    // The offering tab checks the credits as it shows.
+    if (AbaAbertura != AbaOferecimento)
+        ControleCreditos();
     MostraPagina(AbaAbertura == AbaOferecimento ? ui->pg0082 : ui->pg0081);
 }
 
 void TFormTurma::reabreTurma(const QString& codTurma)
 {
     m_turma = codTurma;
+    QueryOferecimento.close();
     QueryTurma.close();
     QueryTurma.setParam(QStringLiteral("CodAtividadeEnsino"), m_atividade);
     QueryTurma.setParam(QStringLiteral("CodTurma"), codTurma);
     QueryTurma.open();
-    if (!QueryOferecimento.isActive())
-        QueryOferecimento.open();
+    QueryOferecimento.open();
     ui->UpDown->setProperty("posicao", QueryTurma.field(QStringLiteral("NrSemanas")).asInteger());
 }
 
