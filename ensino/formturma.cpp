@@ -37,6 +37,12 @@ db::FieldDef coluna(const char* nome, const char* rotulo, int largura, bool visi
     return f;
 }
 
+db::FieldDef inteiro(db::FieldDef f)
+{
+    f.type = db::FieldType::Integer;
+    return f;
+}
+
 } // namespace
 
 TFormTurma::TFormTurma(const frame::Contexto& contexto, QWidget* parent)
@@ -163,10 +169,10 @@ void TFormTurma::montaOferecimento()
     q.setCachedUpdates(true);
     q.setUpdateObject(AtualizacaoOferecimento(db::Dialect::of(Conexao())));
     q.setKeyFields(QStringLiteral("CodAtividadeEnsino;CodTurma;NrSeqTurma;PeriodoLetivoValidade"));
-    for (const db::FieldDef& f : {coluna("PeriodoLetivoOferecimento", "Período Letivo", 14),
-                                  coluna("NrVagasOferecidas", "Vagas Oferecidas", 14),
-                                  coluna("NrVagasOcupadas", "Vagas Ocupadas", 14),
-                                  coluna("VagasSuplementares", "Vagas Suplementares", 16)})
+    for (const db::FieldDef& f : {coluna("PeriodoLetivoOferecimento", "Período Letivo", 18),
+                                  coluna("NrVagasOferecidas", "Vagas Oferecidas", 20),
+                                  inteiro(coluna("NrVagasOcupadas", "Vagas Ocupadas", 20)),
+                                  coluna("VagasSuplementares", "Vagas Suplementares", 24)})
         q.addField(f);
     q.setMasterSource(&QueryTurma, {QStringLiteral("CodAtividadeEnsino"),
                                     QStringLiteral("CodTurma"), QStringLiteral("NrSeqTurma")});
@@ -176,6 +182,14 @@ void TFormTurma::montaOferecimento()
         d.field(QStringLiteral("IndicadorCancelamento")).setValue(QStringLiteral("N"));
         d.field(QStringLiteral("IndicadorOferOutrosProgs")).setValue(QStringLiteral("N"));
     };
+    // The grid shows the period and the vacancies only.
+    for (const char* c :
+         {"CodAtividadeEnsino", "CodTurma", "NrSeqTurma", "PeriodoLetivoValidade",
+          "IndicadorCancelamento", "IndicadorOferOutrosProgs", "IndicadorPeriodoEspecial",
+          "IndicadorFechamentoTurma", "IndicadorEAD", "SubTitulo", "Observacao",
+          "TipoAmpliacaoBarganha", "ChaveCertificacaoConceitos", "DataHoraFechamentoConceitos",
+          "CodPessoaFechamentoConceitos", "AnoPeriodo", "OrdemPeriodo", "SiglaPeriodo"})
+        q.addField(coluna(c, "", 0, false));
     q.events().afterOpen = [this](db::DataSet&) { guardaPeriodoReferencia(); };
     q.events().afterScroll = [this](db::DataSet& d) {
         if (d.state() != db::DataSetState::Insert && abaAtual() == AbaOferecimento)

@@ -128,18 +128,19 @@ QString ColunaVagasOcupadas()
 
 QString SqlOferecimentos()
 {
-    return QStringLiteral(
-               "SELECT H.CodAtividadeEnsino, H.CodTurma, H.NrSeqTurma, "
-               "H.PeriodoLetivoValidade, H.NrVagasOferecidas, H.VagasSuplementares, "
-               "H.IndicadorCancelamento, H.IndicadorOferOutrosProgs, "
-               "H.IndicadorPeriodoEspecial, H.IndicadorFechamentoTurma, H.IndicadorEAD, "
-               "H.SubTitulo, H.Observacao, H.TipoAmpliacaoBarganha, "
-               "H.ChaveCertificacaoConceitos, H.DataHoraFechamentoConceitos, "
-               "H.CodPessoaFechamentoConceitos, "
-               "CAST(P.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(P.OrdemPeriodo AS VARCHAR(4)) "
-               "AS PeriodoLetivoOferecimento, P.AnoPeriodo, P.OrdemPeriodo, P.SiglaPeriodo, ") +
+    // The grid's columns first, in its order.
+    return QStringLiteral("SELECT CAST(P.AnoPeriodo AS VARCHAR(4)) || '/' || "
+                          "CAST(P.OrdemPeriodo AS VARCHAR(4)) AS PeriodoLetivoOferecimento, "
+                          "H.NrVagasOferecidas, ") +
            ColunaVagasOcupadas() +
-           QStringLiteral(" AS NrVagasOcupadas FROM HISTORICOTURMA H "
+           QStringLiteral(" AS NrVagasOcupadas, H.VagasSuplementares, H.CodAtividadeEnsino, "
+                          "H.CodTurma, H.NrSeqTurma, H.PeriodoLetivoValidade, "
+                          "H.IndicadorCancelamento, H.IndicadorOferOutrosProgs, "
+                          "H.IndicadorPeriodoEspecial, H.IndicadorFechamentoTurma, "
+                          "H.IndicadorEAD, H.SubTitulo, H.Observacao, H.TipoAmpliacaoBarganha, "
+                          "H.ChaveCertificacaoConceitos, H.DataHoraFechamentoConceitos, "
+                          "H.CodPessoaFechamentoConceitos, P.AnoPeriodo, P.OrdemPeriodo, "
+                          "P.SiglaPeriodo FROM HISTORICOTURMA H "
                           "JOIN PERIODOLETIVO P ON P.CodPeriodoLetivo = H.PeriodoLetivoValidade "
                           "WHERE H.CodAtividadeEnsino = :CodAtividadeEnsino "
                           "AND H.CodTurma = :CodTurma AND H.NrSeqTurma = :NrSeqTurma "
