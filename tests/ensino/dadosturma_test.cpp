@@ -115,10 +115,20 @@ TEST_F(DadosTurmaTest, ShowsTheSlotsOfTheClassValidInThePeriodWithTheirTimesAndR
     EXPECT_EQ(grade(j).size(), 1);
 }
 
-TEST_F(DadosTurmaTest, ASpecialStudentWithoutLevelReadsAlunoEspecial)
+TEST_F(DadosTurmaTest, ShowsTheStudentsCourseLevelOrAlunoEspecial)
 {
     exec(QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG) VALUES (2, "
-                        "'Mestrado Acadêmico')"));
+                        "'Mestrado Acadêmico'), (1, 'Doutorado')"));
+    // A regular student of a doctorate.
+    testsupport::insere(db, testsupport::Curso{.codigo = 50,
+                                               .nome = QStringLiteral("Doutorado em Física"),
+                                               .nivel = 1,
+                                               .orgao = 200});
+    exec(QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso) VALUES "
+                        "(8, 1, 50)"));
+    matricula(db, {.pessoa = 8, .atividade = 10, .periodo = 2006012, .vinculo = 1});
+    EXPECT_EQ(texto(abre(true, QStringLiteral("8")), "EditNivel"), QStringLiteral("Doutorado"));
+
     matricula(db, {.pessoa = 7, .atividade = 10, .periodo = 2006012, .especial = 1});
     TFormDadosTurma* j = abre(true, QStringLiteral("7"));
     EXPECT_EQ(j->findChild<QLabel*>(QStringLiteral("LabelNivel"))->text(),
