@@ -354,6 +354,9 @@ void TFormTurma::AlteraEstadoForm(EstadoForm estado)
     TFormAncestral::AlteraEstadoForm(estado);
     const int aba = abaAtual();
     if (aba == AbaTurma) {
+        // The code is typed only in a new class; otherwise it reads as a label.
+        ui->DBEdit2->setFrame(estado == EstadoForm::Inclusao);
+        ui->DBEdit2->setReadOnly(estado != EstadoForm::Inclusao);
         // An ended class keeps its creation period.
         ui->BtPeriodoLetivo->setEnabled(
             estado == EstadoForm::Inclusao ||

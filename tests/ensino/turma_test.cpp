@@ -195,6 +195,28 @@ TEST_F(TurmaTest, ANewOfferingNeedsAPeriodOfARunningActivityAndItsVacancies)
               QStringLiteral("30NN"));
 }
 
+TEST_F(TurmaTest, ADuplicatePeriodIsRefusedByTheDatabaseAndTheRowStaysAsTyped)
+{
+    turma(db, 10, "A", 2004012);
+    oferecimento(db, 10, 2005012);
+    abre("A", TFormTurma::AbaOferecimento);
+    aciona("ActionNovo");
+    escolhePeriodo("BtPeriodoOferecimento", 2005012);
+    digita("DBEditVagasOferecidas", QStringLiteral("12"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Existe um registro que usa esse código!")});
+    EXPECT_EQ(barra(), QStringLiteral("00011")) << "the row stays in edit";
+    EXPECT_EQ(texto("DBEditVagasOferecidas"), QStringLiteral("12"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HISTORICOTURMA")), 1);
+    // Another period then goes through.
+    escolhePeriodo("BtPeriodoOferecimento", 2005022);
+    aciona("ActionSalvar");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HISTORICOTURMA WHERE "
+                                   "NrVagasOferecidas = 12")),
+              1);
+}
+
 TEST_F(TurmaTest, CancellingAnOfferingAsksOnlyForCountedEnrolmentsAndThenDeletesThemAll)
 {
     turma(db, 10, "A", 2004012);
