@@ -149,7 +149,7 @@ TEST_F(TurmaTest, TheWeekArrowsStopAt52And1)
     EXPECT_EQ(valor(QStringLiteral("SELECT NrSemanas FROM TURMA")), QStringLiteral("1"));
 }
 
-TEST_F(TurmaTest, AClassWithAnOfferingIsNotDeletedAndClosingClosesTheTree)
+TEST_F(TurmaTest, AClassIsDeletedOnlyWithoutOfferingsAndClosingClosesTheTree)
 {
     turma(db, 10, "A", 2004012);
     oferecimento(db, 10, 2005012);
@@ -161,6 +161,12 @@ TEST_F(TurmaTest, AClassWithAnOfferingIsNotDeletedAndClosingClosesTheTree)
                                                            "continuar é necessário excluir "
                                                            "oferecimento!")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TURMA")), 1);
+    // Without its offering the class goes, once confirmed.
+    exec(QStringLiteral("DELETE FROM HISTORICOTURMA"));
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Confirma Exclusão?")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TURMA")), 0);
     janela->parentWidget()->close();
     settle();
     EXPECT_EQ(arvoreFechada, 1);
