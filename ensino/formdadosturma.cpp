@@ -111,11 +111,14 @@ void TFormDadosTurma::DefineTurma(const QString& codTurma)
     m_turma = codTurma.trimmed();
     ui->EditTurma->setText(m_turma);
 
-    QueryHorario.close();
     QueryHorario.setParam(QStringLiteral("CodAtividadeEnsino"), m_atividade);
     QueryHorario.setParam(QStringLiteral("CodTurma"), m_turma);
     QueryHorario.setParam(QStringLiteral("Periodo"), m_periodo);
-    QueryHorario.open();
+    // Read again in place: the grid is laid out once.
+    if (QueryHorario.isActive())
+        QueryHorario.refresh();
+    else
+        QueryHorario.open();
 
     const db::RowSet vagas = db::select(
         m_db,
