@@ -132,6 +132,23 @@ TEST_F(TurmaTest, NewProposesTheCodeAfterTheGreatestAndRefusesACodeInUse)
     aciona("ActionCancelar");
 }
 
+TEST_F(TurmaTest, EachPageShowsByItsOwnCodeWhileTheToolbarKeepsTheClasssRights)
+{
+    principal->usuario.Gerencia = false;
+    principal->usuario.Permissoes = {{QStringLiteral("pg0081"), true, true, false},
+                                     {QStringLiteral("pg0082"), false, false, false}};
+    turma(db, 10, "A", 2004012);
+    oferecimento(db, 10, 2005012);
+    abre("A", TFormTurma::AbaOferecimento);
+    auto* abas = w<QTabWidget>("PageControlTurma");
+    EXPECT_TRUE(abas->isTabVisible(TFormTurma::AbaTurma));
+    EXPECT_TRUE(abas->isTabVisible(TFormTurma::AbaOferecimento));
+    for (int aba = TFormTurma::AbaHorario; aba <= TFormTurma::AbaPalestrante; ++aba)
+        EXPECT_FALSE(abas->isTabVisible(aba)) << aba;
+    // New and Edit of pg0081 on the offerings too; no Delete.
+    EXPECT_EQ(barra(), QStringLiteral("11000"));
+}
+
 TEST_F(TurmaTest, TheWeekArrowsStopAt52And1)
 {
     turma(db, 10, "A", 2004012);
