@@ -165,15 +165,6 @@ void gera(const QSqlDatabase& c)
     db::exec(c, QStringLiteral("ANALYZE"));
 }
 
-void imprimePlanos(const QString& engine, const QSqlDatabase& c,
-                   const QList<db::ComandoGravado>& comandos)
-{
-    for (const db::ComandoGravado& comando : comandos)
-        std::printf("plan %s %s\n%s\n", qPrintable(engine),
-                    qPrintable(comando.sql.simplified().left(120)),
-                    qPrintable(bench::plan(c, bench::comLiterais(comando))));
-}
-
 // Runs the work kRuns times, recording its statements, and the same
 // statements bare after each run.
 template <class Trabalho> void mede(const QSqlDatabase& c, const char* oque, Trabalho trabalho)
@@ -196,7 +187,7 @@ template <class Trabalho> void mede(const QSqlDatabase& c, const char* oque, Tra
     std::printf("%s %s: %lld statements\n", qPrintable(engine), oque,
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, oque, janela, nua);
-    imprimePlanos(engine, c, comandos);
+    bench::imprimePlanos(engine, c, comandos);
 }
 
 void runEngine(const QSqlDatabase& c)
