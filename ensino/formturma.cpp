@@ -78,6 +78,9 @@ TFormTurma::TFormTurma(const frame::Contexto& contexto, QWidget* parent)
             ui::reporting([this] { escolhePeriodoCriacao(); }));
     connect(ui->BtPeriodoOferecimento, &QToolButton::clicked, this,
             ui::reporting([this] { escolhePeriodoOferecimento(); }));
+    // The credits follow the offering picked in the grid.
+    connect(ui->GridOferecimento, &QAbstractItemView::clicked, this,
+            ui::reporting([this] { ControleCreditos(); }));
     connect(ui->UpDownCima, &QToolButton::clicked, this, ui::reporting([this] { mudaSemanas(1); }));
     connect(ui->UpDownBaixo, &QToolButton::clicked, this,
             ui::reporting([this] { mudaSemanas(-1); }));

@@ -346,6 +346,20 @@ TEST_F(TurmaTest, TheCreditNoticeComparesTheTimetableWithThePlan)
     abre("A", TFormTurma::AbaOferecimento);
     EXPECT_TRUE(aviso());
     EXPECT_EQ(creditos(), QStringLiteral("444"));
+
+    // A click on an older offering without a timetable: its activity's credits.
+    oferecimento(db, 10, 2004012);
+    abre("A", TFormTurma::AbaOferecimento);
+    auto* grade = w<QTableView>("GridOferecimento");
+    janela->parentWidget()->resize(800, 600);
+    settle();
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                      grade->visualRect(grade->model()->index(1, 0)).center());
+    settle();
+    EXPECT_EQ(janela->QueryOferecimento.field(QStringLiteral("PeriodoLetivoValidade")).asInteger(),
+              2004012);
+    EXPECT_FALSE(aviso());
+    EXPECT_EQ(creditos(), QStringLiteral("444"));
 }
 
 } // namespace
