@@ -610,6 +610,18 @@ void TFormTurma::FormClose()
         FechaArvore();
 }
 
+void TFormTurma::FormActivate()
+{
+    TFormAncestral::FormActivate();
+    // Back from another window: the toolbar shows this window's state again;
+    // the page stays the one the person left.
+    const int aba = abaAtual();
+    AlteraEstadoForm(aba > AbaOferecimento || !emEdicao(DataSetAtivo())    ? EstadoForm::Navegando
+                     : DataSetAtivo()->state() == db::DataSetState::Insert ? EstadoForm::Inclusao
+                                                                           : EstadoForm::Edicao);
+    Escreve_na_TitleBar(QStringLiteral(" - ") + windowTitle());
+}
+
 void TFormTurma::escolhePeriodoCriacao()
 {
     if (!emEdicao(&QueryTurma))

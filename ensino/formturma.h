@@ -72,6 +72,7 @@ protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
     bool PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta) override;
     void FormClose() override;
+    void FormActivate() override;
 
 private:
     void montaTurma();

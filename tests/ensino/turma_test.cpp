@@ -149,6 +149,24 @@ TEST_F(TurmaTest, EachPageShowsByItsOwnCodeWhileTheToolbarKeepsTheClasssRights)
     EXPECT_EQ(barra(), QStringLiteral("11000"));
 }
 
+TEST_F(TurmaTest, BackFromAnotherWindowTheToolbarShowsTheClassBeingEdited)
+{
+    turma(db, 10, "A", 2004012);
+    abre("A");
+    aciona("ActionAlterar");
+    // A second class window, browsing.
+    auto* outra = new TFormTurma(principal->contexto());
+    principal->MostraNovaJanela(outra);
+    outra->SelecionaAtividade(10);
+    outra->SelecionaTurma(QStringLiteral("A"));
+    settle();
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    principal->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+    settle();
+    EXPECT_EQ(barra(), QStringLiteral("00011"));
+    aciona("ActionCancelar");
+}
+
 TEST_F(TurmaTest, TheWeekArrowsStopAt52And1)
 {
     turma(db, 10, "A", 2004012);
