@@ -391,6 +391,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoEspeciais(database);
     insertDemoEspeciaisHistorico(database);
     insertDemoRegular(database);
+    insertDemoTurmas(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -98,6 +98,10 @@ void insertDemoEspeciaisHistorico(const QSqlDatabase& database);
 // Special students to admit as regular ones and a student of another unit's
 // course in a program's classes, on persons of their own (after the histories).
 void insertDemoRegular(const QSqlDatabase& database);
+// Weekdays and the lists of classes, a class for every offering, and classes
+// offered in several periods with timetables in rooms and enrolments (after
+// the histories).
+void insertDemoTurmas(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -31,7 +31,9 @@
 #include "cursos/formselecaocurso.h"
 #include "cursos/janelas.h"
 #include "ensino/formatividadeensino.h"
+#include "ensino/formdadosturma.h"
 #include "ensino/formhistoricoatividade.h"
+#include "ensino/formturma.h"
 #include "ensino/frameatividade.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/biblioteca.h"
@@ -129,6 +131,8 @@ const char* const kFotos[] = {
     "FormAfastamentoDesligamentoAlunoSS.png",
     "FormAlunoEspecialParaRegular.png",
     "FormAlunoOutroPrograma.png",
+    "FormTurma.png",
+    "FormDadosTurma.png",
 };
 
 void settle()
@@ -655,6 +659,55 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// A demonstration class offered in several periods, on "Oferecimento", and
+// the details of its newest offering.
+void janelasDeTurmas(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet oferta = db::select(
+        Sessao::conexao(),
+        u("SELECT H.CodAtividadeEnsino, H.PeriodoLetivoValidade FROM HISTORICOTURMA H WHERE "
+          "H.CodTurma = 'B' AND EXISTS (SELECT 1 FROM HORARIOTURMA T WHERE "
+          "T.CodAtividadeEnsino = H.CodAtividadeEnsino AND T.CodTurma = 'B' AND "
+          "T.PeriodoLetivoInicio = H.PeriodoLetivoValidade) AND H.IndicadorCancelamento = 'N' "
+          "ORDER BY H.CodAtividadeEnsino DESC, H.PeriodoLetivoValidade DESC LIMIT 1"));
+    if (!oferta.size()) {
+        fotos.falha(QStringLiteral("nenhuma turma oferecida nos dados de demonstração"));
+        return;
+    }
+    const qlonglong atividade = oferta.integer(0, QStringLiteral("CodAtividadeEnsino"));
+    const qlonglong periodo = oferta.integer(0, QStringLiteral("PeriodoLetivoValidade"));
+    ensino::TFormTurma* turma = nullptr;
+    s.principal().CriaJanela(turma);
+    if (!turma) {
+        fotos.falha(QStringLiteral("a janela de turmas não abriu: ") + s.mensagens());
+        return;
+    }
+    turma->SelecionaAtividade(atividade);
+    turma->AbaAbertura = ensino::TFormTurma::AbaOferecimento;
+    turma->SelecionaTurma(QStringLiteral("B"));
+    QWidget* sub = turma->parentWidget();
+    sub->resize(sub->size() + QSize(760, 560) - turma->size());
+    settle();
+    fotos.salva(*sub, "FormTurma.png");
+    s.fechaJanelas();
+
+    ensino::TFormDadosTurma* dados = nullptr;
+    s.principal().CriaJanela(dados);
+    if (!dados) {
+        fotos.falha(QStringLiteral("os dados da turma não abriram: ") + s.mensagens());
+        return;
+    }
+    dados->NivelDoAluno = false;
+    dados->DefineAtividade(QString::number(atividade));
+    dados->DefinePeriodoLetivo(QString::number(periodo));
+    dados->DefineTurma(QStringLiteral("B"));
+    sub = dados->parentWidget();
+    sub->resize(sub->size() + QSize(720, 420) - dados->size());
+    settle();
+    fotos.salva(*sub, "FormDadosTurma.png");
+    s.fechaJanelas();
+}
+
 // A demonstration student with a photo and two links, on "Ingresso"; one
 // with registrations on "Situação Acadêmica"; one advised, on "Orientação"; one
 // on "Estrutura Curricular".
@@ -1020,6 +1073,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeExternos(s, fotos);
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
+        janelasDeTurmas(s, fotos);
         atividadesDeAlunos(s, fotos);
         bancaDeAluno(s, fotos);
         proficienciaEmLote(s, fotos);

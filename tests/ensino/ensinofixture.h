@@ -94,27 +94,141 @@ inline void atividade(const QSqlDatabase& db, qlonglong codigo, char tipo,
 
 // A class of the activity created in a period, with its end.
 inline void turma(const QSqlDatabase& db, qlonglong atividade, const char* codigo, int inicio,
-                  int fim = 0)
+                  int fim = 0, int seq = 1)
 {
     db::exec(db,
              QStringLiteral("INSERT INTO TURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
                             "PeriodoLetivoInicio, PeriodoLetivoFim, NrSemanas, "
-                            "IndicadorAgregacao, CodOcorrencia) VALUES (:A, :T, 1, :I, :F, 18, "
+                            "IndicadorAgregacao, CodOcorrencia) VALUES (:A, :T, :S, :I, :F, 18, "
                             "'N', '06')"),
              {{QStringLiteral("A"), atividade},
               {QStringLiteral("T"), QString::fromLatin1(codigo)},
+              {QStringLiteral("S"), seq},
               {QStringLiteral("I"), inicio},
               {QStringLiteral("F"), fim ? QVariant(fim) : QVariant(QMetaType::fromType<int>())}});
 }
 
-// An offering of the activity's class "A" in a period.
-inline void oferecimento(const QSqlDatabase& db, qlonglong atividade, int periodo)
+// An offering of the activity's class (by default "A") in a period.
+inline void oferecimento(const QSqlDatabase& db, qlonglong atividade, int periodo,
+                         const char* codigo = "A", int seq = 1, const char* fechada = "N")
+{
+    db::exec(db,
+             QStringLiteral("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, "
+                            "NrSeqTurma, PeriodoLetivoValidade, NrVagasOferecidas, "
+                            "VagasSuplementares, IndicadorCancelamento, IndicadorOferOutrosProgs, "
+                            "IndicadorPeriodoEspecial, IndicadorFechamentoTurma, IndicadorEAD) "
+                            "VALUES (:A, :T, :S, :P, 20, 0, 'N', 'N', 'N', :F, 'N')"),
+             {{QStringLiteral("A"), atividade},
+              {QStringLiteral("T"), QString::fromLatin1(codigo)},
+              {QStringLiteral("S"), seq},
+              {QStringLiteral("P"), periodo},
+              {QStringLiteral("F"), QString::fromLatin1(fechada)}});
+}
+
+// Relation types 1, 2, 3, 6 take a vacancy, 4 does not.
+inline void tiposRelacao(const QSqlDatabase& db)
+{
+    for (const auto& [tipo, ocupa] : {std::pair{1, "S"}, std::pair{2, "S"}, std::pair{3, "S"},
+                                      std::pair{4, "N"}, std::pair{6, "S"}})
+        db::exec(db,
+                 QStringLiteral("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
+                                "IndicadorOcupaVaga) VALUES (:T, :N, :O)"),
+                 {{QStringLiteral("T"), tipo},
+                  {QStringLiteral("N"), QStringLiteral("Relação %1").arg(tipo)},
+                  {QStringLiteral("O"), QString::fromLatin1(ocupa)}});
+}
+
+// An enrolment of a person in an offering (a course link's row unless
+// `especial` names a special link).
+struct Matricula
+{
+    qlonglong pessoa;
+    qlonglong atividade;
+    const char* turma = "A";
+    int periodo = 0;
+    int tipo = 6;
+    int seq = 1;
+    const char* conceito = nullptr;
+    int vinculo = 1;
+    int especial = 0;
+};
+
+inline void matricula(const QSqlDatabase& db, const Matricula& m)
+{
+    db::exec(db,
+             QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
+                            "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                            "NrSeqAlunoCursoPG, NrSeqAlunoDisciplinaPG, TipoRelacao, Conceito) "
+                            "VALUES (:P, :L, :A, :T, :S, :V, :E, :R, :C)"),
+             {{QStringLiteral("P"), m.pessoa},
+              {QStringLiteral("L"), m.periodo},
+              {QStringLiteral("A"), m.atividade},
+              {QStringLiteral("T"), QString::fromLatin1(m.turma)},
+              {QStringLiteral("S"), m.seq},
+              {QStringLiteral("V"),
+               m.especial ? QVariant(QMetaType::fromType<int>()) : QVariant(m.vinculo)},
+              {QStringLiteral("E"),
+               m.especial ? QVariant(m.especial) : QVariant(QMetaType::fromType<int>())},
+              {QStringLiteral("R"), m.tipo},
+              {QStringLiteral("C"), m.conceito ? QVariant(QString::fromLatin1(m.conceito))
+                                               : QVariant(QMetaType::fromType<QString>())}});
+}
+
+// A timetable slot of a class.
+struct Horario
+{
+    qlonglong atividade;
+    const char* turma = "A";
+    int seq = 1;
+    int slot = 1;
+    int inicio = 0;
+    int fim = 0; // open
+    const char* dia = "2";
+    int horaInicio = 800;
+    int horaFim = 1000;
+    int periodos = 2;
+    int semanaInicial = 1;
+    int semanaFinal = 15;
+    QVariant campus = {};
+    QVariant sala = {};
+};
+
+inline void horario(const QSqlDatabase& db, const Horario& h)
 {
     db::exec(
         db,
-        QStringLiteral("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-                       "PeriodoLetivoValidade, NrVagasOferecidas) VALUES (:A, 'A', 1, :P, 20)"),
-        {{QStringLiteral("A"), atividade}, {QStringLiteral("P"), periodo}});
+        QStringLiteral("INSERT INTO HORARIOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                       "NrSlotTurma, PeriodoLetivoInicio, PeriodoLetivoFim, "
+                       "PeriodoLetivoValidade, DiaSemana, HoraInicio, HoraFim, NrPeriodos, "
+                       "SemanaInicial, SemanaFinal, Campus, CodEspacoFisico) VALUES (:A, "
+                       ":T, :S, :N, :I, :F, :I, :D, :HI, :HF, :NP, :SI, :SF, :C, :E)"),
+        {{QStringLiteral("A"), h.atividade},
+         {QStringLiteral("T"), QString::fromLatin1(h.turma)},
+         {QStringLiteral("S"), h.seq},
+         {QStringLiteral("N"), h.slot},
+         {QStringLiteral("I"), h.inicio},
+         {QStringLiteral("F"), h.fim ? QVariant(h.fim) : QVariant(QMetaType::fromType<int>())},
+         {QStringLiteral("D"), QString::fromLatin1(h.dia)},
+         {QStringLiteral("HI"), h.horaInicio},
+         {QStringLiteral("HF"), h.horaFim},
+         {QStringLiteral("NP"), h.periodos},
+         {QStringLiteral("SI"), h.semanaInicial},
+         {QStringLiteral("SF"), h.semanaFinal},
+         {QStringLiteral("C"),
+          h.campus.isValid() ? h.campus : QVariant(QMetaType::fromType<int>())},
+         {QStringLiteral("E"), h.sala.isValid() ? h.sala : QVariant(QMetaType::fromType<int>())}});
+}
+
+inline void diasDaSemana(const QSqlDatabase& db)
+{
+    const char* nomes[] = {"Domingo",      "Segunda-feira", "Terça-feira", "Quarta-feira",
+                           "Quinta-feira", "Sexta-feira",   "Sábado"};
+    for (int i = 0; i < 7; ++i)
+        db::exec(db,
+                 QStringLiteral("INSERT INTO DIASEMANA (DiaSemana, DenominacaoDiaSemana) "
+                                "VALUES (:D, :N)"),
+                 {{QStringLiteral("D"), QString::number(i + 1)},
+                  {QStringLiteral("N"), QString::fromUtf8(nomes[i])}});
 }
 
 // "start-end" of each version, oldest first ("-" for an open end).

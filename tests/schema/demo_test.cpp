@@ -142,6 +142,21 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
                     "O.CodSolCredenciamento AND V.CodOrgao = A.CodOrgao)"),
               0);
     EXPECT_GE(value("SELECT COUNT(*) FROM HISTORIATIVIDACADEMICA"), 1);
+    // Every offering belongs to a class; a closed and a cancelled offering,
+    // slots in rooms, enrolments of several kinds in one class code.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM HISTORICOTURMA H WHERE NOT EXISTS (SELECT 1 FROM "
+                    "TURMA T WHERE T.CodAtividadeEnsino = H.CodAtividadeEnsino AND T.CodTurma = "
+                    "H.CodTurma AND T.NrSeqTurma = H.NrSeqTurma)"),
+              0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM DIASEMANA"), 7);
+    EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOTURMA WHERE IndicadorFechamentoTurma = 'S'"), 1);
+    EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOTURMA WHERE IndicadorCancelamento = 'S'"), 1);
+    EXPECT_GE(value("SELECT COUNT(*) FROM HORARIOTURMA H JOIN ADMINI.ESPACOFISICO E ON "
+                    "E.CodEspacoFisico = H.CodEspacoFisico"),
+              3);
+    EXPECT_GE(value("SELECT COUNT(DISTINCT TipoRelacao) FROM HISTORICOMATRICULATURMAPG WHERE "
+                    "CodTurma = 'B'"),
+              3);
     EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOATIVIDADEEXTRA"), 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM DIAPROVAPROFICIENCIA"), 1);
     // Special, post-doctoral and sandwich students, each in ALUNO; the sandwich

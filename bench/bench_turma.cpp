@@ -1,0 +1,248 @@
+// Measures the class windows on 2,000 generated activities with ten classes
+// each (20,000), three offerings per class (60,000), 200,000 enrolments and
+// a timetable slot per class: opening a class on the offering tab (the
+// offerings with their occupied places and the credit check) and filling the
+// class details popup, each against the same statements with the same values
+// run bare on the same connection. Prints the plans of those statements.
+#include "bench/benchjanelas.h"
+#include "bench/medidas.h"
+#include "ensino/formdadosturma.h"
+#include "ensino/formturma.h"
+#include "frame/direitos.h"
+#include "platform/db/dialect.h"
+#include "platform/db/gravacomandos.h"
+#include "platform/db/save.h"
+#include "platform/db/sql.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kAtividades = 2000;
+constexpr int kTurmasPorAtividade = 10;
+constexpr int kOferecimentosPorTurma = 3;
+constexpr int kMatriculas = 200000;
+constexpr int kRuns = 9;
+constexpr int kPorComando = 500;
+
+int periodo(int ano, int ordem)
+{
+    return ano * 1000 + ordem * 10 + 2;
+}
+
+// Inserts the rows many at a time: each statement carries kPorComando rows
+// of the generator's own numbers and fixed texts.
+class Lote
+{
+public:
+    Lote(QSqlDatabase c, QString cabeca) : m_c(std::move(c)), m_cabeca(std::move(cabeca)) {}
+    void linha(const QString& valores)
+    {
+        m_linhas << valores;
+        if (m_linhas.size() == kPorComando)
+            descarrega();
+    }
+
+    // The rows still held; call it at the end.
+    void descarrega()
+    {
+        if (m_linhas.isEmpty())
+            return;
+        db::exec(m_c, m_cabeca + QStringLiteral(" VALUES (") +
+                          m_linhas.join(QStringLiteral("), (")) + QLatin1Char(')'));
+        m_linhas.clear();
+    }
+
+private:
+    QSqlDatabase m_c;
+    QString m_cabeca;
+    QStringList m_linhas;
+};
+
+QString codigoTurma(int t)
+{
+    return QString(QChar(u'A' + t));
+}
+
+void gera(const QSqlDatabase& c)
+{
+    db::save(c, [&] {
+        db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES "
+                                   "(1, 'Universidade'), (100, 'Programa')"));
+        db::exec(c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, "
+                                   "NomeNivelCursoPG, AmbitoNivelCursoPG) VALUES (2, 'Mestrado', "
+                                   "'S')"));
+        {
+            Lote l(c, QStringLiteral("INSERT INTO TIPORELACAO (TipoRelacao, "
+                                     "DenominacaoTipoRelacao, IndicadorOcupaVaga)"));
+            for (int s = 1; s <= 10; ++s)
+                l.linha(QStringLiteral("%1, 'Situação', '%2'")
+                            .arg(s)
+                            .arg(s == 4 || s == 5 || s == 8 || s == 9 ? 'N' : 'S'));
+            l.descarrega();
+        }
+        {
+            Lote l(c, QStringLiteral("INSERT INTO DIASEMANA (DiaSemana, DenominacaoDiaSemana)"));
+            for (int d = 1; d <= 7; ++d)
+                l.linha(QStringLiteral("'%1', 'Dia %1'").arg(d));
+            l.descarrega();
+        }
+        {
+            Lote l(c, QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, "
+                                     "AnoPeriodo, SiglaPeriodo, OrdemPeriodo)"));
+            for (int ano = 2020; ano <= 2026; ++ano)
+                for (int ordem = 1; ordem <= 2; ++ordem)
+                    l.linha(QStringLiteral("%1, 18, %2, 'S', %3")
+                                .arg(periodo(ano, ordem))
+                                .arg(ano)
+                                .arg(ordem));
+            l.descarrega();
+        }
+        Lote atividades(c, QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
+                                          "NomeAtividadeEnsino, SiglaAtividadeEnsino, "
+                                          "NrCreditosVigente, CodOrgao, PeriodoLetivoInicio, "
+                                          "CodNivelCursoPG)"));
+        Lote turmas(c, QStringLiteral("INSERT INTO TURMA (CodAtividadeEnsino, CodTurma, "
+                                      "NrSeqTurma, PeriodoLetivoInicio, NrSemanas, "
+                                      "IndicadorAgregacao, CodOcorrencia)"));
+        Lote horarios(c, QStringLiteral("INSERT INTO HORARIOTURMA (CodAtividadeEnsino, CodTurma, "
+                                        "NrSeqTurma, NrSlotTurma, PeriodoLetivoInicio, "
+                                        "DiaSemana, HoraInicio, HoraFim, NrPeriodos, "
+                                        "SemanaInicial, SemanaFinal)"));
+        Lote oferecimentos(c, QStringLiteral("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, "
+                                             "CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
+                                             "NrVagasOferecidas, IndicadorCancelamento, "
+                                             "IndicadorFechamentoTurma)"));
+        Lote matriculas(c, QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
+                                          "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+                                          "NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao)"));
+        // The activities before the classes that refer to them.
+        for (int a = 0; a < kAtividades; ++a)
+            atividades.linha(QStringLiteral("%1, 'Atividade %1', 'AT%1', 4, 100, %2, 2")
+                                 .arg(10000 + a)
+                                 .arg(periodo(2020, 1)));
+        atividades.descarrega();
+        int oferecimento = 0;
+        int matricula = 0;
+        for (int a = 0; a < kAtividades; ++a) {
+            const int atividade = 10000 + a;
+            for (int t = 0; t < kTurmasPorAtividade; ++t) {
+                const QString turma = codigoTurma(t);
+                turmas.linha(QStringLiteral("%1, '%2', 1, %3, 18, 'N', '06'")
+                                 .arg(atividade)
+                                 .arg(turma)
+                                 .arg(periodo(2020, 1)));
+                horarios.linha(QStringLiteral("%1, '%2', 1, 1, %3, '%4', 800, 1100, 3, 1, 15")
+                                   .arg(atividade)
+                                   .arg(turma)
+                                   .arg(periodo(2020, 1))
+                                   .arg(2 + t % 5));
+                for (int o = 0; o < kOferecimentosPorTurma; ++o, ++oferecimento) {
+                    const int p = periodo(2025 + o / 2, o % 2 + 1);
+                    oferecimentos.linha(QStringLiteral("%1, '%2', 1, %3, 40, 'N', 'N'")
+                                            .arg(atividade)
+                                            .arg(turma)
+                                            .arg(p));
+                    // Three enrolments per offering, a fourth in every third.
+                    const int n = oferecimento % 3 == 0 ? 4 : 3;
+                    for (int k = 0; k < n && matricula < kMatriculas; ++k, ++matricula)
+                        matriculas.linha(QStringLiteral("%1, %2, %3, '%4', 1, 1, %5")
+                                             .arg(1 + matricula)
+                                             .arg(p)
+                                             .arg(atividade)
+                                             .arg(turma)
+                                             .arg(k == 3 ? 4 : 2 + k % 2 * 4));
+                }
+            }
+        }
+        for (Lote* l : {&turmas, &horarios, &oferecimentos, &matriculas})
+            l->descarrega();
+    });
+    db::exec(c, QStringLiteral("ANALYZE"));
+}
+
+// Runs the work kRuns times, recording its statements, and the same
+// statements bare after each run.
+template <class Trabalho> void mede(const QSqlDatabase& c, const char* oque, Trabalho trabalho)
+{
+    const QString engine = db::engineName(db::Dialect::of(c).engine());
+    QList<double> janela, nua;
+    QList<db::ComandoGravado> comandos;
+    for (int run = 0; run < kRuns; ++run) {
+        db::GravaComandos gravador;
+        QElapsedTimer t;
+        t.start();
+        trabalho(run);
+        janela << double(t.nsecsElapsed()) / 1e6;
+        comandos = gravador.comandos();
+        gravador.limpa();
+        int n = 0;
+        nua << bench::floorReplay(c, comandos, &n);
+        QApplication::processEvents();
+    }
+    std::printf("%s %s: %lld statements\n", qPrintable(engine), oque,
+                static_cast<long long>(comandos.size()));
+    bench::imprimeRazao(engine, oque, janela, nua);
+    bench::imprimePlanos(engine, c, comandos);
+}
+
+void runEngine(const QSqlDatabase& c)
+{
+    const QString engine = db::engineName(db::Dialect::of(c).engine());
+    QElapsedTimer load;
+    load.start();
+    gera(c);
+    std::printf("%s: %d activities, %d classes, %d offerings, %d enrolments generated in %.1f s\n",
+                qPrintable(engine), kAtividades, kAtividades * kTurmasPorAtividade,
+                kAtividades * kTurmasPorAtividade * kOferecimentosPorTurma, kMatriculas,
+                double(load.elapsed()) / 1000.0);
+    auto anterior = ui::MessageService::setInstance(std::make_unique<bench::SemCaixas>());
+
+    frame::Usuario usuario;
+    usuario.CodPessoa = QStringLiteral("1");
+    usuario.Grupo = 2;
+    usuario.EscopoTotal = true;
+    usuario.Permissoes = {{QStringLiteral("pg0081"), true, true, true},
+                          {QStringLiteral("pg0082"), true, true, true}};
+    frame::criaTabelaDireitos(c, {{100, QStringLiteral("E")}}, usuario.Permissoes);
+    const frame::Contexto contexto{.usuario = &usuario, .db = c};
+
+    {
+        ensino::TFormTurma janela(contexto);
+        janela.show();
+        QApplication::processEvents();
+        mede(c, "open a class on the offering tab", [&](int run) {
+            janela.SelecionaAtividade(10000 + (kAtividades / 2 + run * 7) % kAtividades);
+            janela.AbaAbertura = ensino::TFormTurma::AbaOferecimento;
+            janela.SelecionaTurma(codigoTurma(run % kTurmasPorAtividade));
+        });
+        if (janela.QueryOferecimento.recordCount() != kOferecimentosPorTurma)
+            throw std::runtime_error("the class's offerings are not shown");
+    }
+    {
+        ensino::TFormDadosTurma janela(contexto);
+        janela.show();
+        QApplication::processEvents();
+        mede(c, "fill TFormDadosTurma", [&](int run) {
+            janela.NivelDoAluno = false;
+            janela.CodPessoa.clear();
+            janela.DefineAtividade(QString::number(10000 + (run * 13) % kAtividades));
+            janela.DefinePeriodoLetivo(QString::number(periodo(2025, 2)));
+            janela.DefineTurma(codigoTurma(run % kTurmasPorAtividade));
+        });
+        if (janela.QueryHorario.recordCount() != 1)
+            throw std::runtime_error("the class's timetable is not shown");
+    }
+    ui::MessageService::setInstance(std::move(anterior));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runWindowsOnEngines(argc, argv, "bench_turma", runEngine);
+}
