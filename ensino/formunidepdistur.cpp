@@ -59,7 +59,7 @@ QString textoPeriodo(const QVariant& ano, const QVariant& ordem)
     return ano.toString() + QLatin1Char('/') + ordem.toString().leftJustified(4);
 }
 
-// The selected node on light yellow, a class in dark blue, the rest in black.
+// A selected class is written in dark blue.
 class PinturaSelecao : public QStyledItemDelegate
 {
 public:
@@ -69,12 +69,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
-        if (!(opcao->state & QStyle::State_Selected))
-            return;
-        opcao->palette.setColor(QPalette::Highlight, QColor(255, 255, 196));
-        opcao->palette.setColor(QPalette::HighlightedText, nivel(indice) == TFormUniDepDisTur::Turma
-                                                               ? QColor(0, 0, 160)
-                                                               : QColor(Qt::black));
+        if ((opcao->state & QStyle::State_Selected) && nivel(indice) == TFormUniDepDisTur::Turma)
+            opcao->palette.setColor(QPalette::HighlightedText, QColor(0, 0, 160));
     }
 };
 
@@ -88,6 +84,11 @@ TFormUniDepDisTur::TFormUniDepDisTur(const frame::Contexto& contexto, QWidget* p
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormUniDepDisTur"));
     QTreeWidget* arvore = ui->TreeView;
+    // The selected row on light yellow, its branch area too.
+    QPalette cores = arvore->palette();
+    cores.setColor(QPalette::Highlight, QColor(255, 255, 196));
+    cores.setColor(QPalette::HighlightedText, Qt::black);
+    arvore->setPalette(cores);
     arvore->setItemDelegate(new PinturaSelecao(arvore));
     arvore->installEventFilter(this);
     connect(arvore, &QTreeWidget::itemExpanded, this,
