@@ -387,6 +387,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoCurriculos(database);
     insertDemoProficiencia(database);
     insertDemoHistorico(database);
+    insertDemoArvoreTurma(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -84,6 +84,8 @@ void insertDemoProficiencia(const QSqlDatabase& database);
 // and history rows, academic activities, external credits and a proficiency
 // office test passed before an ingress (after the proficiencies).
 void insertDemoHistorico(const QSqlDatabase& database);
+// Two classes with offerings for the class selection tree (after the activities).
+void insertDemoArvoreTurma(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -27,6 +27,7 @@
 #include "cursos/janelas.h"
 #include "ensino/formatividadeensino.h"
 #include "ensino/formhistoricoatividade.h"
+#include "ensino/formunidepdistur.h"
 #include "ensino/frameatividade.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/biblioteca.h"
@@ -117,6 +118,7 @@ const char* const kFotos[] = {
     "FormBanca.png",
     "FormCadastroProficiencia.png",
     "FormPessoaHistorico.png",
+    "FormUniDepDisTur.png",
 };
 
 void settle()
@@ -643,6 +645,43 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The class selection tree open down to the offerings of the demonstration
+// classes of the mathematics program.
+void arvoreDeTurmas(Sessao& s, Fotografo& fotos)
+{
+    QWidget* janela = s.aciona("ActionTurma");
+    if (!qobject_cast<ensino::TFormUniDepDisTur*>(janela))
+        return;
+    auto* arvore = filho<QTreeWidget>(*janela, "TreeView");
+    const auto expande = [](QTreeWidgetItem* pai, const QString& texto) -> QTreeWidgetItem* {
+        for (int i = 0; pai && i < pai->childCount(); ++i)
+            if (pai->child(i)->text(0) == texto) {
+                pai->child(i)->setExpanded(true);
+                return pai->child(i);
+            }
+        return nullptr;
+    };
+    QTreeWidgetItem* programa =
+        expande(expande(arvore->invisibleRootItem(), u("Departamento de Matemática")),
+                u("Programa de Pós-Graduação em Matemática"));
+    QTreeWidgetItem* oferta = nullptr;
+    for (int i = 0; programa && i < programa->childCount(); ++i) {
+        QTreeWidgetItem* atividade = programa->child(i);
+        atividade->setExpanded(true);
+        if (QTreeWidgetItem* turma = expande(atividade, u("U")); turma && turma->childCount() > 1)
+            oferta = turma->child(1);
+    }
+    if (!oferta) {
+        fotos.falha(QStringLiteral("a árvore de turmas não chegou aos oferecimentos"));
+        return;
+    }
+    arvore->setCurrentItem(oferta);
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(620, 600) - janela->size());
+    fotos.salva(*sub, "FormUniDepDisTur.png");
+    s.fechaJanelas();
+}
+
 // A demonstration student with a photo and two links, on "Ingresso"; one
 // with registrations on "Situação Acadêmica"; one advised, on "Orientação"; one
 // on "Estrutura Curricular".
@@ -846,6 +885,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeExternos(s, fotos);
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
+        arvoreDeTurmas(s, fotos);
         atividadesDeAlunos(s, fotos);
         bancaDeAluno(s, fotos);
         proficienciaEmLote(s, fotos);
