@@ -115,4 +115,13 @@ QString plan(const QSqlDatabase& c, const QString& sql)
     return lines.join(QLatin1Char('\n'));
 }
 
+void imprimePlanos(const QString& engine, const QSqlDatabase& c,
+                   const QList<db::ComandoGravado>& comandos)
+{
+    for (const db::ComandoGravado& comando : comandos)
+        std::printf("plan %s %s\n%s\n", qPrintable(engine),
+                    qPrintable(comando.sql.simplified().left(120)),
+                    qPrintable(plan(c, comLiterais(comando))));
+}
+
 } // namespace bench
