@@ -149,8 +149,8 @@ void TFormUniDepDisTur::showEvent(QShowEvent* event)
     ligaBotoes();
     desligaBarra();
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub && sub->mdiArea() && !property("ligadaAoArea").toBool()) {
-        setProperty("ligadaAoArea", true);
+    if (sub && sub->mdiArea() && !m_ligadaAoArea) {
+        m_ligadaAoArea = true;
         connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
                 [this, sub](QMdiSubWindow* ativa) {
                     if (ativa == sub)

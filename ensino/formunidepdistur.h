@@ -68,6 +68,7 @@ private:
     std::unique_ptr<Ui::TFormUniDepDisTur> ui;
     frame::Contexto m_contexto;
     bool m_escopoTotal = true;
+    bool m_ligadaAoArea = false; // activations of the tree's frame turn the toolbar off
 };
 
 } // namespace ensino

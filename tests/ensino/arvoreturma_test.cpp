@@ -348,6 +348,12 @@ TEST_F(ArvoreTurmaTest, ConfirmaOpensTheOfferingAndHidesTheTree)
     settle();
     EXPECT_EQ(abertas.last(), QStringLiteral("oferecimento 5001 A [2005/1   ]"));
     EXPECT_FALSE(visivel());
+    // The class window's search shows it again, as it was left.
+    arvore()->Mostra();
+    settle();
+    EXPECT_TRUE(visivel());
+    EXPECT_EQ(ativa(), arvore());
+    EXPECT_EQ(tree()->currentItem()->text(0), QStringLiteral("2005/1   "));
 }
 
 // "Novo" on an activity hands its greatest class code, read when the
