@@ -27,16 +27,22 @@ void insertDemoArvoreTurma(const QSqlDatabase& c)
                    {"U", 2024012, 2026012, nullptr},
                    {"V", 2025022, 2025022, "Seminário avançado"}};
     for (const auto& o : ofertas) {
-        const db::Params turma{{QStringLiteral("A"), atividade},
-                               {QStringLiteral("T"), txt(o.codigo)},
-                               {QStringLiteral("I"), o.inicio}};
-        db::exec(c,
-                 QStringLiteral("INSERT INTO TURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-                                "PeriodoLetivoInicio, NrSemanas, IndicadorAgregacao, "
-                                "CodOcorrencia, IndicadorCargaHorariaCompleta) SELECT :A, :T, 1, "
-                                ":I, 18, 'N', '06', 'N' WHERE NOT EXISTS (SELECT 1 FROM TURMA "
-                                "WHERE CodAtividadeEnsino = :A AND CodTurma = :T)"),
-                 turma);
+        const bool existe = db::selectValue(c,
+                                            QStringLiteral("SELECT COUNT(*) FROM TURMA WHERE "
+                                                           "CodAtividadeEnsino = :A AND CodTurma "
+                                                           "= :T"),
+                                            {{QStringLiteral("A"), atividade},
+                                             {QStringLiteral("T"), txt(o.codigo)}})
+                                .toInt() > 0;
+        if (!existe)
+            db::exec(c,
+                     QStringLiteral("INSERT INTO TURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                                    "PeriodoLetivoInicio, NrSemanas, IndicadorAgregacao, "
+                                    "CodOcorrencia, IndicadorCargaHorariaCompleta) VALUES (:A, :T, "
+                                    "1, :I, 18, 'N', '06', 'N')"),
+                     {{QStringLiteral("A"), atividade},
+                      {QStringLiteral("T"), txt(o.codigo)},
+                      {QStringLiteral("I"), o.inicio}});
         db::exec(c,
                  QStringLiteral("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, "
                                 "NrSeqTurma, PeriodoLetivoValidade, NrVagasOferecidas, "
