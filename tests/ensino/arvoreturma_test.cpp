@@ -286,13 +286,16 @@ TEST_F(ArvoreTurmaTest, RestrictedUserSeesHisUnitsExpanded)
         principalDb,
         {frame::EscopoOrgao{1, QStringLiteral("E")}, frame::EscopoOrgao{200, QStringLiteral("E")}},
         {{QStringLiteral("pg0069"), true, true, true}});
-    db::exec(principalDb, QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, "
-                                         "Aplicacao) VALUES (210, 'E', 'pg0029')"));
+    for (const char* direito : {"(210, 'E', 'pg0029')", "(201, 'E', 'gerencia')"})
+        db::exec(principalDb, QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, "
+                                             "Aplicacao) VALUES ") +
+                                  QLatin1String(direito));
     abre();
     EXPECT_EQ(raizes(), QStringList{QStringLiteral("Departamento de Física")});
     QTreeWidgetItem* unidade = tree()->topLevelItem(0);
     EXPECT_TRUE(unidade->isExpanded());
-    EXPECT_EQ(textos(unidade), QStringList{QStringLiteral("Programa de Física")});
+    EXPECT_EQ(textos(unidade), (QStringList{QStringLiteral("Programa de Física"),
+                                            QStringLiteral("Programa de Óptica")}));
     QTreeWidgetItem* programa = unidade->child(0);
     EXPECT_TRUE(programa->isExpanded());
     ASSERT_EQ(textos(programa).size(), 2);
