@@ -292,12 +292,13 @@ void TFormUniDepDisTur::carregaAtividades(QTreeWidgetItem* item)
                                   "A.CodOrgao = :Orgao AND A.PeriodoLetivoFim %1 ORDER BY %2")
                        .arg(ativas, ordem),
                    {{QStringLiteral("Orgao"), item->data(0, kCodigoRole)}});
+    // A department may hold hundreds: the columns by their place in the select.
     QList<QTreeWidgetItem*> filhos;
-    for (int r = 0; r < rs.size(); ++r)
-        filhos << novoNodo(
-            rs.text(r, QStringLiteral("NomeAtividadeEnsino")).trimmed() + QStringLiteral(" (") +
-                rs.text(r, QStringLiteral("SiglaAtividadeEnsino")).trimmed() + QLatin1Char(')'),
-            rs.integer(r, QStringLiteral("CodAtividadeEnsino")));
+    filhos.reserve(rs.size());
+    for (const QVariantList& linha : rs.rows())
+        filhos << novoNodo(linha.at(1).toString().trimmed() + QStringLiteral(" (") +
+                               linha.at(2).toString().trimmed() + QLatin1Char(')'),
+                           linha.at(0).toLongLong());
     item->addChildren(filhos);
 }
 
