@@ -1,5 +1,6 @@
 #include "ensino/janelas.h"
 
+#include "ensino/formunidepdistur.h"
 #include "ensino/pesquisaatividade.h"
 #include "frame/formprincipal.h"
 
@@ -15,6 +16,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     for (const auto& [acao, condicao] : acoes)
         principal.LigaAcao(QLatin1String(acao),
                            [&principal, condicao] { AcaoAtividadeEnsino(principal, condicao); });
+    // The class selection tree, the way into the classes.
+    principal.LigaAcao(QStringLiteral("ActionTurma"), principal.AbreJanela<TFormUniDepDisTur>());
 }
 
 } // namespace ensino

@@ -392,6 +392,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoEspeciaisHistorico(database);
     insertDemoRegular(database);
     insertDemoTurmas(database);
+    insertDemoArvoreTurma(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

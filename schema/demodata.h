@@ -102,6 +102,8 @@ void insertDemoRegular(const QSqlDatabase& database);
 // offered in several periods with timetables in rooms and enrolments (after
 // the histories).
 void insertDemoTurmas(const QSqlDatabase& database);
+// Two classes with offerings for the class selection tree (after the activities).
+void insertDemoArvoreTurma(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -34,6 +34,7 @@
 #include "ensino/formdadosturma.h"
 #include "ensino/formhistoricoatividade.h"
 #include "ensino/formturma.h"
+#include "ensino/formunidepdistur.h"
 #include "ensino/frameatividade.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/biblioteca.h"
@@ -133,6 +134,7 @@ const char* const kFotos[] = {
     "FormAlunoOutroPrograma.png",
     "FormTurma.png",
     "FormDadosTurma.png",
+    "FormUniDepDisTur.png",
 };
 
 void settle()
@@ -705,6 +707,35 @@ void janelasDeTurmas(Sessao& s, Fotografo& fotos)
     sub->resize(sub->size() + QSize(720, 420) - dados->size());
     settle();
     fotos.salva(*sub, "FormDadosTurma.png");
+// The class selection tree open down to the offerings of the demonstration
+// classes of the mathematics program.
+void arvoreDeTurmas(Sessao& s, Fotografo& fotos)
+    QWidget* janela = s.aciona("ActionTurma");
+    if (!qobject_cast<ensino::TFormUniDepDisTur*>(janela))
+    auto* arvore = filho<QTreeWidget>(*janela, "TreeView");
+    const auto expande = [](QTreeWidgetItem* pai, const QString& texto) -> QTreeWidgetItem* {
+        for (int i = 0; pai && i < pai->childCount(); ++i)
+            if (pai->child(i)->text(0) == texto) {
+                pai->child(i)->setExpanded(true);
+                return pai->child(i);
+            }
+        return nullptr;
+    };
+    QTreeWidgetItem* programa =
+        expande(expande(arvore->invisibleRootItem(), u("Departamento de Matemática")),
+                u("Programa de Pós-Graduação em Matemática"));
+    QTreeWidgetItem* oferta = nullptr;
+    for (int i = 0; programa && i < programa->childCount(); ++i) {
+        QTreeWidgetItem* atividade = programa->child(i);
+        atividade->setExpanded(true);
+        if (QTreeWidgetItem* turma = expande(atividade, u("U")); turma && turma->childCount() > 1)
+            oferta = turma->child(1);
+    if (!oferta) {
+        fotos.falha(QStringLiteral("a árvore de turmas não chegou aos oferecimentos"));
+    arvore->setCurrentItem(oferta);
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(620, 600) - janela->size());
+    fotos.salva(*sub, "FormUniDepDisTur.png");
     s.fechaJanelas();
 }
 
@@ -1074,6 +1105,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
         janelasDeTurmas(s, fotos);
+        arvoreDeTurmas(s, fotos);
         atividadesDeAlunos(s, fotos);
         bancaDeAluno(s, fotos);
         proficienciaEmLote(s, fotos);
