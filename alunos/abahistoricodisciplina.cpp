@@ -143,7 +143,7 @@ TAbaHistoricoDisciplina::TAbaHistoricoDisciplina(const frame::Contexto& contexto
     });
     for (const auto& [botao, passo] :
          {std::pair{ui->BotaoAtividade, &TAbaHistoricoDisciplina::EscolheAtividade},
-          std::pair{ui->BotaoPeriodo, &TAbaHistoricoDisciplina::EscolhePeriodo},
+          std::pair{ui->BotaoPeriodoTurma, &TAbaHistoricoDisciplina::EscolhePeriodo},
           std::pair{ui->BotaoTurma, &TAbaHistoricoDisciplina::EscolheTurma}})
         connect(botao, &QToolButton::clicked, this,
                 ui::reporting([this, passo = passo] { (this->*passo)(); }));
@@ -181,7 +181,7 @@ frame::ParteRegistro TAbaHistoricoDisciplina::Parte(QWidget* pagina)
     return {.pagina = pagina,
             .dataSet = &QueryHistorico,
             .codigo = Codigo(),
-            .emEdicao = {ui->BotaoAtividade, ui->BotaoPeriodo, ui->BotaoTurma, ui->ComboConceito,
+            .emEdicao = {ui->BotaoAtividade, ui->BotaoPeriodoTurma, ui->BotaoTurma, ui->ComboConceito,
                          ui->ComboSituacao, ui->EditFrequencia},
             .navegando = {ui->GridHistorico},
             .aoMostrar = [this] { Abre(); }};

@@ -2,8 +2,8 @@
 #include "alunos/comum.h"
 #include "alunos/historicocurso.h"
 #include "alunos/pesquisasturma.h"
-#include "alunos/regrasturma.h"
 #include "alunos/regrasmatricula.h"
+#include "alunos/regrasturma.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
 #include "frame/dados.h"
@@ -39,10 +39,6 @@ using turma::kVagaRegular;
 const QList<int> kSemConceito = {1, 6, 7, 10};
 const QList<int> kSemFrequencia = {4, 5, 8};
 const QList<int> kNaoEmTurmaCancelada = {1, 2, 3, 6, 7};
-
-using matricula::Aprova;
-using matricula::kConceitoNaoCorresponde;
-using matricula::Reprova;
 
 void avisa(const QString& texto)
 {
@@ -197,7 +193,6 @@ void TAbaHistoricoTurma::ConceitoMudou()
     m_conceito = q.field(kConceito).value();
     m_mudando = true;
     if (const int situacao = turma::SituacaoDoConceito(conceito))
-    if (const int situacao = matricula::SituacaoDoConceito(conceito))
         q.field(kRelacao).setValue(situacao);
     m_mudando = false;
 }
@@ -214,13 +209,6 @@ void TAbaHistoricoTurma::SituacaoMudou()
     } else if (const int corrigida = turma::SituacaoCorrigida(situacao, conceito)) {
         q.field(kRelacao).setValue(corrigida);
         avisa(turma::kConceitoNaoCorresponde);
-    } else if (situacao == kAprovado && Reprova(conceito)) {
-        q.field(kRelacao).setValue(kReprovado);
-        avisa(kConceitoNaoCorresponde);
-        TravaFrequencia(false);
-    } else if (situacao == kReprovado && Aprova(conceito)) {
-        q.field(kRelacao).setValue(kAprovado);
-        avisa(kConceitoNaoCorresponde);
         TravaFrequencia(false);
     } else if (kSemFrequencia.contains(situacao)) {
         q.field(kConceito).clear();
@@ -292,7 +280,6 @@ void TAbaHistoricoTurma::EscolheAtividade()
          Campo("CodAtividadeEnsino").tipo("INTEGER").largura(10).sql("A.CodAtividadeEnsino")},
         !escopoTotal);
     d->Escolhe([&q](db::DataSet& escolha) { turma::AplicaAtividade(q, escolha); });
-    d->Escolhe([&q](db::DataSet& escolha) { matricula::AtividadeEscolhida(q, escolha); });
 }
 
 void TAbaHistoricoTurma::EscolhePeriodo()
@@ -310,8 +297,6 @@ void TAbaHistoricoTurma::EscolhePeriodo()
     d->Escolhe([&](db::DataSet& escolha) {
         escolheu = true;
         turma::AplicaPeriodo(q, escolha);
-        matricula::PeriodoEscolhido(q, escolha.field(QStringLiteral("CodPeriodoLetivo")).value(),
-                                    escolha.field(QStringLiteral("PeriodoExtenso")).value());
     });
     if (!escolheu)
         return;

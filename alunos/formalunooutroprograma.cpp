@@ -1,6 +1,7 @@
 #include "alunos/formalunooutroprograma.h"
 
 #include "alunos/comum.h"
+#include "alunos/pesquisasturma.h"
 #include "alunos/regrasmatricula.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
@@ -358,9 +359,8 @@ void TFormAlunoOutroPrograma::SituacaoMudou()
         q.field(kConceito).clear();
         q.field(kFrequencia).clear();
         TravaFrequencia(true);
-    } else if ((situacao == kAprovado && Reprova(conceito)) ||
-               (situacao == kReprovado && Aprova(conceito))) {
-        q.field(kRelacao).setValue(situacao == kAprovado ? kReprovado : kAprovado);
+    } else if (const int corrigida = turma::SituacaoCorrigida(situacao, conceito)) {
+        q.field(kRelacao).setValue(corrigida);
         avisa(kConceitoNaoCorresponde);
         TravaFrequencia(false);
     }
@@ -404,7 +404,7 @@ void TFormAlunoOutroPrograma::EscolheAtividade()
          Campo("CodAtividadeEnsino").tipo("INTEGER").largura(10).sql("A.CodAtividadeEnsino")});
     localiza::ParametrosPesquisa(*d, {{QStringLiteral("Usuario"), usuario().CodPessoa.toLongLong()},
                                       {QStringLiteral("Grupo"), usuario().Grupo}});
-    d->Escolhe([&q](db::DataSet& escolha) { matricula::AtividadeEscolhida(q, escolha); });
+    d->Escolhe([&q](db::DataSet& escolha) { turma::AplicaAtividade(q, escolha); });
 }
 
 void TFormAlunoOutroPrograma::EscolhePeriodo()

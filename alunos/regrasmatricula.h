@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alunos/regrasturma.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
 
@@ -21,31 +22,11 @@ inline const QString kConceito = QStringLiteral("Conceito");
 inline const QString kRelacao = QStringLiteral("TipoRelacao");
 inline const QString kFrequencia = QStringLiteral("Frequencia");
 
-// Situations (TIPORELACAO) a grade decides.
-constexpr int kAprovado = 2;
-constexpr int kReprovado = 3;
-
-inline const QString kConceitoNaoCorresponde =
-    QString::fromUtf8("   Conceito não corresponde à situação selecionada!");
-
-// A, B and C pass.
-inline bool Aprova(const QString& conceito)
-{
-    return conceito.startsWith(QLatin1Char('A')) || conceito.startsWith(QLatin1Char('B')) ||
-           conceito.startsWith(QLatin1Char('C'));
-}
-
-// D and FF fail.
-inline bool Reprova(const QString& conceito)
-{
-    return conceito.startsWith(QLatin1Char('D')) || conceito.startsWith(QLatin1Char('F'));
-}
-
-// The situation a grade sets: approved, failed, or none (0) for NI.
-inline int SituacaoDoConceito(const QString& conceito)
-{
-    return Aprova(conceito) ? kAprovado : Reprova(conceito) ? kReprovado : 0;
-}
+// The grade rules are those of every class history.
+using turma::kAprovado;
+using turma::kConceitoNaoCorresponde;
+using turma::kReprovado;
+using turma::SituacaoDoConceito;
 
 // A class's offer as an enrolment is checked against it.
 struct OfertaTurma
@@ -116,18 +97,6 @@ inline void ExcluiHistoricoDaTurma(const QSqlDatabase& base, const QVariant& pes
     if (!linhas.isEmpty())
         db::exec(base, QStringLiteral("delete from HISTORICOCURSOALUNOPG where ") + dasLinhas,
                  chave);
-}
-
-// An enrolment's activity picked (name, code, acronym of the pick): another
-// activity has other periods and classes, cleared.
-inline void AtividadeEscolhida(db::DataSet& q, db::DataSet& escolha)
-{
-    const bool outra = q.field(kAtividade).value() != escolha.field(kAtividade).value();
-    for (const char* c : {"NomeAtividadeEnsino", "CodAtividadeEnsino", "SiglaAtividadeEnsino"})
-        q.field(QString::fromLatin1(c)).setValue(escolha.field(QString::fromLatin1(c)).value());
-    if (outra)
-        for (const QString& c : {kPeriodo, QStringLiteral("PeriodoExtenso"), kTurma, kNrSeqTurma})
-            q.field(c).clear();
 }
 
 // An enrolment's period picked, as shown: another period has other classes,

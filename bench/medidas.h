@@ -27,7 +27,6 @@ void imprimeRazao(const QString& engine, const char* what, const QList<double>& 
                   const QList<double>& nua);
 // The engine's plan of the statement, one line per step.
 QString plan(const QSqlDatabase& c, const QString& sql);
-// Prints the plan of each recorded statement under its first characters.
 // Prints the plan of each recorded statement, headed by its first words.
 void imprimePlanos(const QString& engine, const QSqlDatabase& c,
                    const QList<db::ComandoGravado>& comandos);

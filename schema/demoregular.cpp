@@ -100,6 +100,10 @@ void insertDemoRegular(const QSqlDatabase& c)
                    e.fim.isValid() ? QVariant(e.fim) : QVariant(QMetaType::fromType<QDate>())},
                   {QStringLiteral("O"), unidade},
                   {QStringLiteral("U"), kDemoAdminCode}});
+    // Every person with an enrolment row is a student.
+    for (qlonglong p = kPrimeiraPessoa; p < kPrimeiraPessoa + 3; ++p)
+        db::exec(c, QStringLiteral("INSERT INTO ALUNO (CodPessoa) VALUES (:P)"),
+                 {{QStringLiteral("P"), p}});
 
     if (curso == 0)
         return;

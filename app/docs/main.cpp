@@ -707,11 +707,16 @@ void janelasDeTurmas(Sessao& s, Fotografo& fotos)
     sub->resize(sub->size() + QSize(720, 420) - dados->size());
     settle();
     fotos.salva(*sub, "FormDadosTurma.png");
+    s.fechaJanelas();
+}
+
 // The class selection tree open down to the offerings of the demonstration
 // classes of the mathematics program.
 void arvoreDeTurmas(Sessao& s, Fotografo& fotos)
+{
     QWidget* janela = s.aciona("ActionTurma");
     if (!qobject_cast<ensino::TFormUniDepDisTur*>(janela))
+        return;
     auto* arvore = filho<QTreeWidget>(*janela, "TreeView");
     const auto expande = [](QTreeWidgetItem* pai, const QString& texto) -> QTreeWidgetItem* {
         for (int i = 0; pai && i < pai->childCount(); ++i)
@@ -730,8 +735,11 @@ void arvoreDeTurmas(Sessao& s, Fotografo& fotos)
         atividade->setExpanded(true);
         if (QTreeWidgetItem* turma = expande(atividade, u("U")); turma && turma->childCount() > 1)
             oferta = turma->child(1);
+    }
     if (!oferta) {
         fotos.falha(QStringLiteral("a árvore de turmas não chegou aos oferecimentos"));
+        return;
+    }
     arvore->setCurrentItem(oferta);
     QWidget* sub = janela->parentWidget();
     sub->resize(sub->size() + QSize(620, 600) - janela->size());
@@ -891,8 +899,11 @@ void alunosSemCurso(Sessao& s, Fotografo& fotos)
                                                     "FormAlunoPosDoutorado.png");
     alunoDisciplina<alunos::TFormAlunoSanduiche>(s, fotos, "5", "TabSheetOrientacao",
                                                  "FormAlunoSanduiche.png");
+}
+
 // The stricto-sensu demonstration course with the most students.
 qlonglong cursoStrictoComMaisAlunos()
+{
     return db::selectValue(Sessao::conexao(),
                            u("SELECT A.CodCurso FROM ALUNOCURSOPG A JOIN CURSOPG C ON C.CodCurso = "
                              "A.CodCurso JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = "
@@ -974,14 +985,20 @@ void historicoDoCurso(Sessao& s, Fotografo& fotos)
     QWidget* sub = janela->parentWidget();
     sub->resize(sub->size() + QSize(1180, 720) - janela->size());
     fotos.salva(*sub, "FormHistoricoAluno.png");
+    s.fechaJanelas();
+}
+
 // A leave for the active students of the stricto-sensu demonstration course
 // with the most students, all of them marked.
 void afastamentoEmLote(Sessao& s, Fotografo& fotos)
+{
     const qlonglong curso = cursoStrictoComMaisAlunos();
     auto* janela = qobject_cast<alunos::TFormAfastamentoDesligamentoAlunoSS*>(
         s.aciona("ActionAfastDesligAlunoStrictoSensu"));
     if (!janela) {
         fotos.falha(QStringLiteral("a janela de afastamento não abriu: ") + s.mensagens());
+        return;
+    }
     // Chooses the row whose field holds the value (the first row without one).
     auto escolhe = [](const char* campo, const QVariant& valor) {
         return [campo, valor](QDialog& pesquisa) {
@@ -996,6 +1013,7 @@ void afastamentoEmLote(Sessao& s, Fotografo& fotos)
                 grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
             QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
         };
+    };
     s.dialogos().addScript(escolhe("CodCurso", curso));
     QTest::mouseClick(filho<QToolButton>(*janela, "BotaoCurso"), Qt::LeftButton);
     auto* data = filho<QLineEdit>(*janela, "EditData");
@@ -1006,14 +1024,20 @@ void afastamentoEmLote(Sessao& s, Fotografo& fotos)
     s.dialogos().addScript(escolhe("CodRegistroAluno", {}));
     QTest::mouseClick(filho<QToolButton>(*janela, "BotaoRegistro"), Qt::LeftButton);
     QTest::mouseClick(filho<QPushButton>(*janela, "BotaoMarcaSim"), Qt::LeftButton);
+    QWidget* sub = janela->parentWidget();
     sub->resize(sub->size() + QSize(640, 560) - janela->size());
+    settle();
     fotos.salva(*sub, "FormAfastamentoDesligamentoAlunoSS.png");
     // Nothing is saved: the window closes without its registrations.
     janela->Cancelamento();
+    s.fechaJanelas();
+}
+
 // The demonstration special students of one unit listed for admission to a
 // course of that unit, all marked; and the class enrolments of the student
 // of another unit's course in that unit's classes.
 void ingressoEOutroPrograma(Sessao& s, Fotografo& fotos)
+{
     const qlonglong curso =
         db::selectValue(Sessao::conexao(),
                         u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN ALUNODISCIPLINAPG A ON "
@@ -1023,24 +1047,35 @@ void ingressoEOutroPrograma(Sessao& s, Fotografo& fotos)
         s.aciona("ActionAlunoEspecialParaRegular"));
     if (!janela || curso == 0) {
         fotos.falha(QStringLiteral("a janela de ingresso não abriu: ") + s.mensagens());
+        return;
+    }
     s.dialogos().addScript([curso](QDialog& pesquisa) {
+        auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
         db::DataSet& cursos = *grade->dataSource()->dataSet();
         cursos.locate(QStringLiteral("CodCurso"), curso);
+        pesquisa.resize(400, 600);
+        settle();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
                           grade->visualRect(grade->model()->index(cursos.recNo() - 1, 0)).center());
+        QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
     });
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoCurso"), Qt::LeftButton);
     const auto digita = [janela](const char* campo, const char* data) {
         auto* e = filho<QLineEdit>(*janela, campo);
         e->setFocus();
         e->home(false);
         QTest::keyClicks(e, QString::fromLatin1(data));
         QTest::keyClick(e, Qt::Key_Return);
+    };
     digita("EditDataIngresso", "01042026");
     QTest::mouseClick(filho<QRadioButton>(*janela, "RadioIngressoEntre"), Qt::LeftButton);
     digita("EditDataInicial", "01012024");
     digita("EditDataFinal", "31122026");
     QTest::mouseClick(filho<QPushButton>(*janela, "BotaoBuscar"), Qt::LeftButton);
     QTest::mouseClick(filho<QPushButton>(*janela, "BotaoMarcar"), Qt::LeftButton);
+    QWidget* sub = janela->parentWidget();
     sub->resize(sub->size() + QSize(720, 560) - janela->size());
+    settle();
     fotos.salva(*sub, "FormAlunoEspecialParaRegular.png");
     s.fechaJanelas();
 
@@ -1048,6 +1083,8 @@ void ingressoEOutroPrograma(Sessao& s, Fotografo& fotos)
     s.principal().CriaJanela(outro);
     if (!outro) {
         fotos.falha(QStringLiteral("a janela de aluno de outro programa não abriu"));
+        return;
+    }
     outro->CodPessoaAluno = 3854;
     outro->NrSeqAlunoCursoPGAluno = 1;
     outro->Carrega();
@@ -1055,6 +1092,7 @@ void ingressoEOutroPrograma(Sessao& s, Fotografo& fotos)
     abas->setCurrentWidget(filho<QWidget>(*outro, "TabSheetHistorico"));
     sub = outro->parentWidget();
     sub->resize(sub->size() + QSize(720, 560) - outro->size());
+    settle();
     fotos.salva(*sub, "FormAlunoOutroPrograma.png");
     s.fechaJanelas();
 }

@@ -388,6 +388,8 @@ public:
 
     ComandoSqlite toma(sqlite3* h, const QString& sql)
     {
+        if (qEnvironmentVariableIsSet("SEMCACHE"))
+            return {};
         QMutexLocker lock(&m_mutex);
         const auto conexao = m_conexoes.find(h);
         if (conexao == m_conexoes.end())
@@ -1092,13 +1094,13 @@ struct SqliteComando
             ComandosGuardados::instancia().devolve(h, texto, std::move(comando));
     }
 
-    // False when the text holds more than one statement: Qt's driver then
-    // reports it as it always did.
+    // False when the text holds more than one statement, or the connection
+    // is closed: Qt's driver then reports it as it always did.
     bool prepara(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
     {
         h = sqliteHandle(database);
         if (!h)
-            fail(QStringLiteral("Conexão SQLite indisponível."));
+            return false;
         bool varios = false;
         const int rc = tomaComando(h, sql, &comando, &varios);
         if (varios)

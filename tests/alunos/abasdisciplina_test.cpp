@@ -260,7 +260,7 @@ protected:
         aciona("ActionNovo");
         listaDoSeletor("BotaoAtividade", "CodAtividadeEnsino", atividade, {},
                        atividade == 1000 ? "Harm" : "Contra");
-        listaDoSeletor("BotaoPeriodo", "CodPeriodoLetivo", periodo);
+        listaDoSeletor("BotaoPeriodoTurma", "CodPeriodoLetivo", periodo);
         listaDoSeletor("BotaoTurma", "NrSeqTurma", 1);
     }
 
@@ -409,7 +409,7 @@ TEST_F(AbasDisciplinaTest, SpecialPeriodPickerStartsAtTheEnrolmentsFirstPeriod)
         abre(c.tipo, false);
         aciona("ActionNovo");
         listaDoSeletor("BotaoAtividade", "CodAtividadeEnsino", 1000, {}, "Harm");
-        EXPECT_EQ(listaDoSeletor("BotaoPeriodo", "CodPeriodoLetivo"), c.periodos);
+        EXPECT_EQ(listaDoSeletor("BotaoPeriodoTurma", "CodPeriodoLetivo"), c.periodos);
         aciona("ActionCancelar");
         janela->close();
         settle();
@@ -425,13 +425,13 @@ TEST_F(AbasDisciplinaTest, EachRowsPeriodPickerFollowsItsOwnActivity)
     abre(TipoAlunoDisciplina::Sanduiche, false);
     aciona("ActionNovo");
     listaDoSeletor("BotaoAtividade", "CodAtividadeEnsino", 1000, {}, "Harm");
-    EXPECT_EQ(listaDoSeletor("BotaoPeriodo", "CodPeriodoLetivo"),
+    EXPECT_EQ(listaDoSeletor("BotaoPeriodoTurma", "CodPeriodoLetivo"),
               (QList<qlonglong>{2026012, 2025022}));
     aciona("ActionCancelar");
     db::DataSet& q = janela->Historico->QueryHistorico;
     ASSERT_TRUE(q.locate(QStringLiteral("CodAtividadeEnsino"), 1001));
     aciona("ActionAlterar");
-    EXPECT_EQ(listaDoSeletor("BotaoPeriodo", "CodPeriodoLetivo"), (QList<qlonglong>{2026022}));
+    EXPECT_EQ(listaDoSeletor("BotaoPeriodoTurma", "CodPeriodoLetivo"), (QList<qlonglong>{2026022}));
 }
 
 // An attendance above 100 is refused in every window (the sandwich window as
@@ -511,7 +511,7 @@ TEST_F(AbasDisciplinaTest, SandwichWebEnrolmentGivesTheNewClassUp)
         abre(c.tipo, false);
         aciona("ActionNovo");
         listaDoSeletor("BotaoAtividade", "CodAtividadeEnsino", 1000, {}, "Harm");
-        listaDoSeletor("BotaoPeriodo", "CodPeriodoLetivo", 2026012);
+        listaDoSeletor("BotaoPeriodoTurma", "CodPeriodoLetivo", 2026012);
         EXPECT_EQ(novasMensagens(), c.mensagens);
         EXPECT_EQ(janela->Historico->QueryHistorico.state(), c.estado);
         EXPECT_EQ(janela->Estado() == frame::EstadoForm::Navegando,
