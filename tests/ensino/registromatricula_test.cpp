@@ -1,10 +1,14 @@
 #include "ensino/registromatricula.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
 #include "tests/ensino/ensinofixture.h"
 #include "tests/support/fixedclock.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -106,6 +110,37 @@ TEST_F(RegistroMatriculaTest, OnlyRowsOfAnOccupyingTypeTakeThePlacesOfTheirClass
                                       "CodPessoa = :P"),
                        11),
               0);
+}
+
+TEST_F(RegistroMatriculaTest, TwoDesksCannotBothTakeTheLastPlace)
+{
+    vagas(1);
+    // The first desk holds its enrolment uncommitted while the second counts.
+    db::Transaction tx(db);
+    tx.start();
+    ensino::AdicionaMatricula(db, matricula(60), kUsuario);
+    QString erro;
+    const db::ServerEntry entrada = tdb->entry();
+    std::thread outra([&] {
+        try {
+            const QSqlDatabase c = db::openConnection(entrada, QStringLiteral("matricula_outra"));
+            db::TransactionGuard guarda(c);
+            ensino::AdicionaMatricula(c, matricula(61), kUsuario);
+            guarda.commit();
+        } catch (const util::ValidationError& e) {
+            erro = e.message();
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+        db::closeConnection(QStringLiteral("matricula_outra"));
+    });
+    QThread::msleep(500);
+    tx.commit();
+    outra.join();
+    EXPECT_EQ(erro, QStringLiteral("A Disciplina Atividade 501 Não Possui Mais Vagas!!"));
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG"))
+                  .toInt(),
+              1);
 }
 
 TEST_F(RegistroMatriculaTest, TheHistoryRowIsNumberedOverEveryLinkOfThePerson)
