@@ -388,6 +388,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoProficiencia(database);
     insertDemoHistorico(database);
     insertDemoHistoricoCurso(database);
+    insertDemoMatricula(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

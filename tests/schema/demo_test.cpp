@@ -108,10 +108,15 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
                     "O.CodTipoOrientacao <> 2"),
               0);
 
-    // Enrolments of several students, each with its history row numbered over
-    // the person; academic activities, external credits and an office test.
+    // Enrolments of several students, each course student's with its history
+    // row numbered over the person (a special student has none); academic
+    // activities, external credits and an office test.
     EXPECT_GE(value("SELECT COUNT(DISTINCT CodPessoa) FROM HISTORICOMATRICULATURMAPG"), 5);
-    EXPECT_EQ(value("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG M WHERE NOT EXISTS (SELECT 1 "
+    EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE "
+                    "NrSeqAlunoDisciplinaPG IS NOT NULL"),
+              1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG M WHERE "
+                    "M.NrSeqAlunoDisciplinaPG IS NULL AND NOT EXISTS (SELECT 1 "
                     "FROM HISTORICOCURSOALUNOPG H WHERE H.CodPessoa = M.CodPessoa AND "
                     "H.CodAtividadeEnsino = M.CodAtividadeEnsino AND H.PeriodoLetivoValidade = "
                     "M.PeriodoLetivoValidade AND H.CodTurma = M.CodTurma)"),
