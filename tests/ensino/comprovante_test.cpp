@@ -138,6 +138,35 @@ TEST_F(ComprovanteTest, TheTeachingPlanCreditsComeFirst)
     EXPECT_EQ(rel.TotalCreditos(), 4);
 }
 
+TEST_F(ComprovanteTest, TheOrganFilterTheStrictVersionAndAFemaleStudent)
+{
+    matricula(501);
+    matricula(502);
+    exec("UPDATE ATIVIDADEENSINO SET CodOrgao = 300 WHERE CodAtividadeEnsino = 502");
+    {
+        ensino::TQRComprovanteMatricula rel(db);
+        rel.CodOrgaoAtividades = kOrgao;
+        ASSERT_TRUE(prepara(rel));
+        const QString t = texto(report::layOut(rel));
+        EXPECT_FALSE(t.contains(QStringLiteral("AT502")));
+        EXPECT_EQ(rel.TotalCreditos(), 3);
+    }
+    // A version that starts in the period itself is not the one in force:
+    // the activity's own name and credits print.
+    exec("UPDATE DISCIPLINATEMPORAL SET PeriodoLetivoFim = 2009021 WHERE CodAtividadeEnsino = "
+         "501");
+    exec("INSERT INTO DISCIPLINATEMPORAL (CodAtividadeEnsino, PeriodoLetivoInicio, "
+         "CodSemanticoDisciplina, NomeDisciplina, NrCreditos, CodOrgao) VALUES (501, 2009022, "
+         "'NOVA1', 'Nova Versão', 6, 200)");
+    exec("UPDATE ADMINI.PESSOA SET Sexo = 'F'");
+    ensino::TQRComprovanteMatricula rel(db);
+    ASSERT_TRUE(prepara(rel));
+    const QString t = texto(report::layOut(rel));
+    EXPECT_FALSE(t.contains(QStringLiteral("Nova Versão"))) << qPrintable(t);
+    EXPECT_EQ(rel.TotalCreditos(), 4 + 2);
+    EXPECT_EQ(rel.control(QStringLiteral("QRLabelAluno"))->text, QStringLiteral("Aluna: "));
+}
+
 TEST_F(ComprovanteTest, TheDebtNoticeFollowsTheLibrarysAnswer)
 {
     matricula(501);
