@@ -9,6 +9,7 @@
 #include "cursos/dadoscurso.h"
 #include "cursos/janelas.h"
 #include "ensino/janelas.h"
+#include "ensino/qrcomprovantematricula.h"
 #include "frame/biblioteca.h"
 #include "frame/dados.h"
 #include "frame/dmlocalizacoes.h"
@@ -72,6 +73,7 @@ Outcome start(Program& program, const StartSettings& settings)
     seguranca::DefineInstituicao(settings.instituicao);
     cursos::DefineInstituicao(settings.instituicao);
     alunos::DefineContatoCadastroExterno(settings.contatoCadastroExterno);
+    ensino::DefineInstituicao(settings.instituicao);
     seguranca::ConfiguraValidadePerfis(settings.validadePerfis);
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());

@@ -218,7 +218,7 @@ void insertDemoApoio(const QSqlDatabase& c)
            "IndicadorExecucaoFuturo, IndicadorExecucaoPresente, IndicadorExecucaoPassado, "
            "IndicadorVerificarHierarquia, IndicadorExibicao) "
            "VALUES (:C, :N, 'N', 'N', 'N', 'N', :S)",
-           {{{C, 1}, {N, u("Matrícula")}, {S, u("S")}},
+           {{{C, 1}, {N, u("Calendário de aulas")}, {S, u("S")}},
             {{C, 2}, {N, u("Lançamento de notas")}, {S, u("S")}},
             {{C, 3}, {N, u("Trancamento de disciplina")}, {S, u("S")}},
             {{C, 4}, {N, u("Defesa de dissertação")}, {S, u("N")}}});

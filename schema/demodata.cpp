@@ -393,6 +393,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoRegular(database);
     insertDemoTurmas(database);
     insertDemoArvoreTurma(database);
+    insertDemoMatricula(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -87,6 +87,9 @@ void insertDemoHistorico(const QSqlDatabase& database);
 // A language test and an external credit the first history with an external
 // credit does not hold yet (after the histories).
 void insertDemoHistoricoCurso(const QSqlDatabase& database);
+// The enrolment's event types, class calendars, a web enrolment running, and
+// special, other-program and thesis enrolments (after the histories).
+void insertDemoMatricula(const QSqlDatabase& database);
 
 // The external institutions students come from (units 9001 and 9002) and
 // special, post-doctoral and sandwich students with their enrolment rows

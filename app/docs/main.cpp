@@ -36,6 +36,7 @@
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/frameatividade.h"
+#include "ensino/qrcomprovantematricula.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/biblioteca.h"
 #include "frame/direitos.h"
@@ -135,6 +136,7 @@ const char* const kFotos[] = {
     "FormTurma.png",
     "FormDadosTurma.png",
     "FormUniDepDisTur.png",
+    "ComprovanteMatricula.png",
 };
 
 void settle()
@@ -469,6 +471,47 @@ void relatorios(Sessao& s, Fotografo& fotos)
     filho<QToolButton>(*preview, "BtPWidth")->click();
     fotos.salva(principal, "preview.png");
     s.fechaJanelas();
+}
+
+// The enrolment receipt of the first student enrolled by the office in the
+// newest period, in the standard preview.
+void comprovanteDeMatricula(Sessao& s, Fotografo& fotos)
+{
+    frame::TFormPrincipal& principal = s.principal();
+    const db::RowSet aluno = db::select(
+        Sessao::conexao(),
+        QStringLiteral("SELECT H.CodPessoa, H.NrSeqAlunoCursoPG, H.PeriodoLetivoValidade, "
+                       "AC.CodCurso FROM HISTORICOMATRICULATURMAPG H JOIN ALUNOCURSOPG AC ON "
+                       "AC.CodPessoa = H.CodPessoa AND AC.NrSeqAlunoCursoPG = "
+                       "H.NrSeqAlunoCursoPG WHERE H.TipoRelacao = 6 ORDER BY "
+                       "H.PeriodoLetivoValidade DESC, H.CodPessoa LIMIT 1"));
+    if (aluno.isEmpty()) {
+        fotos.falha(QStringLiteral("nenhum aluno matriculado para o comprovante"));
+        return;
+    }
+    testsupport::BibliotecaFake biblioteca(testsupport::BibliotecaFake::Resposta::Sim);
+    frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 2000});
+    principal.resize(1100, 800);
+    ensino::TQRComprovanteMatricula rel(Sessao::conexao());
+    rel.NrSeqAlunoCursoPG = aluno.integer(0, QStringLiteral("NrSeqAlunoCursoPG"));
+    rel.DefineAluno(aluno.text(0, QStringLiteral("CodPessoa")));
+    rel.DefinePrograma(aluno.text(0, QStringLiteral("CodCurso")));
+    if (rel.DefinePeriodoLetivo(aluno.text(0, QStringLiteral("PeriodoLetivoValidade"))))
+        rel.Preview();
+    settle();
+    const QList<QMdiSubWindow*> janelas = principal.mdiArea()->subWindowList();
+    auto* preview =
+        janelas.isEmpty() ? nullptr : qobject_cast<frame::TFormPreview*>(janelas.last()->widget());
+    if (!preview) {
+        fotos.falha(QStringLiteral("o comprovante não abriu: ") + s.mensagens());
+    } else {
+        preview->aguardaRelatorio();
+        preview->parentWidget()->showMaximized();
+        settle();
+        fotos.salva(principal, "ComprovanteMatricula.png");
+    }
+    s.fechaJanelas();
+    frame::ConfiguraBiblioteca({});
 }
 
 void componentes(Sessao& s, Fotografo& fotos)
@@ -1152,6 +1195,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         historicoDeAlunos(s, fotos);
         alunosSemCurso(s, fotos);
         ingressoEOutroPrograma(s, fotos);
+        comprovanteDeMatricula(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -34,6 +34,11 @@ QString Dialect::dateTimeLiteral(const QDateTime& dateTime) const
     return QLatin1Char('\'') + formatDateTime(dateTime) + QLatin1Char('\'');
 }
 
+QString Dialect::forUpdate() const
+{
+    return m_engine == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QString Dialect::like(const QString& lhs, const QString& pattern) const
 {
     // PostgreSQL's default escape is '\', which makes a pattern ending in '\'

@@ -27,6 +27,9 @@ public:
     // "lhs LIKE pattern" comparing alike on both engines: no escape character,
     // case-sensitive (SQLite runs with case_sensitive_like).
     QString like(const QString& lhs, const QString& pattern) const;
+    // Appended to a one-table select: holds its rows until the transaction
+    // ends on PostgreSQL; empty on SQLite, whose one writer serialises saves.
+    QString forUpdate() const;
     // Case-insensitive comparison of what a user typed: UPPER on both sides.
     QString upperLike(const QString& lhs, const QString& pattern) const;
     // What a user typed, in capitals by the rule UPPER(column) follows on the

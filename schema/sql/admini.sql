@@ -496,6 +496,7 @@ CREATE INDEX ADMINI.ix_telefonealternativo_pessoa ON TELEFONEALTERNATIVO (CodPes
 CREATE INDEX ix_pessoa_cpf ON ADMINI.PESSOA (CPF);
 CREATE INDEX ix_pessoa_registrogeral ON ADMINI.PESSOA (NrRegistroGeral);
 CREATE INDEX ix_telefonealternativo_pessoa ON ADMINI.TELEFONEALTERNATIVO (CodPessoa);
+-- @both
 
 -- @both
 -- The university's campuses and rooms, named in class timetables.

@@ -20,6 +20,7 @@ class BibliotecaFake : public QThread
 public:
     enum class Resposta {
         Sim,       // "Sim" followed by more text
+        SIM,       // "SIM": other capitals are no debt
         Nao,       // "Não"
         Curta,     // two characters only, then closes
         Silencio,  // reads the request and never answers
@@ -81,6 +82,9 @@ private:
         switch (r) {
         case Resposta::Sim:
             s.write("Sim - 2 exemplares em atraso");
+            break;
+        case Resposta::SIM:
+            s.write("SIM");
             break;
         case Resposta::Nao:
             s.write(QStringLiteral("Não").toUtf8());
