@@ -181,8 +181,8 @@ frame::ParteRegistro TAbaHistoricoDisciplina::Parte(QWidget* pagina)
     return {.pagina = pagina,
             .dataSet = &QueryHistorico,
             .codigo = Codigo(),
-            .emEdicao = {ui->BotaoAtividade, ui->BotaoPeriodoTurma, ui->BotaoTurma, ui->ComboConceito,
-                         ui->ComboSituacao, ui->EditFrequencia},
+            .emEdicao = {ui->BotaoAtividade, ui->BotaoPeriodoTurma, ui->BotaoTurma,
+                         ui->ComboConceito, ui->ComboSituacao, ui->EditFrequencia},
             .navegando = {ui->GridHistorico},
             .aoMostrar = [this] { Abre(); }};
 }

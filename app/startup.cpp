@@ -2,6 +2,7 @@
 
 #include "alunos/formalunodisciplina.h"
 #include "alunos/janelas.h"
+#include "app/aberturas.h"
 #include "bolsas/dadosbolsas.h"
 #include "components/diplomalegal/documentomodelo.h"
 #include "components/diplomalegal/geradordocumento.h"
@@ -101,6 +102,7 @@ Outcome start(Program& program, const StartSettings& settings)
     ensino::RegistraJanelas(*program.principal);
     pessoas::RegistraJanelas(*program.principal);
     alunos::RegistraJanelas(*program.principal);
+    RegistraAberturas(*program.principal);
     program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();
     program.localizacoes = std::make_unique<frame::TdmLocalizacoes>();
     program.localizacoes->Conecta(QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal)));

@@ -1,10 +1,41 @@
 #include "ensino/janelas.h"
 
+#include "ensino/aberturaturma.h"
+#include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/pesquisaatividade.h"
 #include "frame/formprincipal.h"
 
 namespace ensino {
+
+namespace {
+
+// The class window, created if needed, on the tree's class; its search
+// shows the tree again and closing it closes the tree.
+TFormTurma* janelaTurma(frame::TFormPrincipal& principal, qlonglong atividade, const QString& turma,
+                        int aba)
+{
+    TFormTurma* janela = nullptr;
+    principal.CriaJanela(janela);
+    if (!janela)
+        return nullptr;
+    janela->MostraArvore = [&principal] {
+        if (TFormUniDepDisTur* arvore = TFormUniDepDisTur::Aberta(principal.mdiArea()))
+            arvore->Mostra();
+        else
+            principal.AbreJanela<TFormUniDepDisTur>()();
+    };
+    janela->FechaArvore = [&principal] {
+        if (TFormUniDepDisTur* arvore = TFormUniDepDisTur::Aberta(principal.mdiArea()))
+            arvore->Fecha();
+    };
+    janela->AbaAbertura = aba;
+    janela->SelecionaAtividade(atividade);
+    janela->SelecionaTurma(turma);
+    return janela;
+}
+
+} // namespace
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
@@ -18,6 +49,25 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                            [&principal, condicao] { AcaoAtividadeEnsino(principal, condicao); });
     // The class selection tree, the way into the classes.
     principal.LigaAcao(QStringLiteral("ActionTurma"), principal.AbreJanela<TFormUniDepDisTur>());
+    RegistraAberturaTurma(
+        {.Oferecimento =
+             [&principal](qlonglong atividade, const QString& turma, const QString& oferecimento) {
+                 if (TFormTurma* j =
+                         janelaTurma(principal, atividade, turma, TFormTurma::AbaOferecimento);
+                     j && !oferecimento.isEmpty())
+                     j->PosicionaOferecimento(oferecimento);
+             },
+         .NovaTurma =
+             [&principal](qlonglong atividade, const QString& turma) {
+                 if (TFormTurma* j = janelaTurma(principal, atividade, turma, TFormTurma::AbaTurma))
+                     j->Inclusao();
+             },
+         .NovoOferecimento =
+             [&principal](qlonglong atividade, const QString& turma) {
+                 if (TFormTurma* j =
+                         janelaTurma(principal, atividade, turma, TFormTurma::AbaOferecimento))
+                     j->Inclusao();
+             }});
 }
 
 } // namespace ensino

@@ -140,6 +140,12 @@ void insertDemoMatricula(const QSqlDatabase& c)
                   {QStringLiteral("O"), ofertas.value(0, QStringLiteral("CodOrgao"))},
                   {QStringLiteral("U"), kDemoAdminCode},
                   {QStringLiteral("D"), kCarimbo}});
+        // Every person with an enrolment row is a student.
+        if (db::select(c, QStringLiteral("SELECT 1 FROM ALUNO WHERE CodPessoa = :P"),
+                       {{QStringLiteral("P"), pessoa}})
+                .isEmpty())
+            db::exec(c, QStringLiteral("INSERT INTO ALUNO (CodPessoa) VALUES (:P)"),
+                     {{QStringLiteral("P"), pessoa}});
         matricula(c, pessoa, periodo, atividade, QStringLiteral("NrSeqAlunoDisciplinaPG"), 1);
     }
 

@@ -6,8 +6,8 @@
 // The demonstration databases are created in a private temporary folder with
 // a password of the program's own; nothing of the user's data is read.
 #include "alunos/abaingresso.h"
-#include "alunos/formalunodisciplina.h"
 #include "alunos/formafastamentodesligamento.h"
+#include "alunos/formalunodisciplina.h"
 #include "alunos/formalunoespecialpararegular.h"
 #include "alunos/formalunooutroprograma.h"
 #include "alunos/formbanca.h"

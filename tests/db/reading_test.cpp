@@ -435,10 +435,12 @@ TEST_F(ReadingTest, TheSameTextFollowsItsChangedTable)
 {
     const QString sql = QStringLiteral("SELECT * FROM T_MUDA WHERE 1 = :Um");
     const db::Params um{{QStringLiteral("Um"), 1}};
+    // PostgreSQL folds unquoted names to lower case.
+    const auto nomes = [](const db::RowSet& rs) { return rs.columns().join(u',').toUpper(); };
     exec("CREATE TABLE T_MUDA (A INTEGER)");
     exec("INSERT INTO T_MUDA (A) VALUES (7)");
     for (int volta = 0; volta < 2; ++volta) {
-        EXPECT_EQ(db::select(db, sql, um).columns(), QStringList{QStringLiteral("A")});
+        EXPECT_EQ(nomes(db::select(db, sql, um)), QStringLiteral("A"));
         db::QueryDataSet ds(db, sql);
         ds.setParam(QStringLiteral("Um"), 1);
         ds.open();
@@ -448,7 +450,7 @@ TEST_F(ReadingTest, TheSameTextFollowsItsChangedTable)
     exec("CREATE TABLE T_MUDA (B VARCHAR(10), C NUMERIC(9,2))");
     exec("INSERT INTO T_MUDA (B, C) VALUES ('x', 1.5)");
     const db::RowSet rs = db::select(db, sql, um);
-    EXPECT_EQ(rs.columns(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(nomes(rs), QStringLiteral("B,C"));
     db::QueryDataSet ds(db, sql);
     ds.setParam(QStringLiteral("Um"), 1);
     ds.open();

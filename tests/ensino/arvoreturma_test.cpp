@@ -399,6 +399,7 @@ TEST_F(ArvoreTurmaTest, NovoStartsANewClassOrOffering)
 // it are off.
 TEST_F(ArvoreTurmaTest, ButtonsOffUntilTheClassWindowIsRegistered)
 {
+    ensino::RegistraAberturaTurma({});
     abre();
     EXPECT_FALSE(controle("btConfirma")->isEnabled());
     EXPECT_FALSE(controle("btNovo")->isEnabled());

@@ -109,18 +109,14 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
               0);
 
     // Enrolments of several students, each of a course link with its history
-    // row numbered over the person; academic activities, external credits and
-    // an office test.
+    // row numbered over the person (a student without a course link has
+    // none); academic activities, external credits and an office test.
     EXPECT_GE(value("SELECT COUNT(DISTINCT CodPessoa) FROM HISTORICOMATRICULATURMAPG"), 5);
-    EXPECT_EQ(value("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG M WHERE "
-                    "M.NrSeqAlunoCursoPG IS NOT NULL AND NOT EXISTS (SELECT 1 "
-    // Enrolments of several students, each course student's with its history
-    // row numbered over the person (a special student has none); academic
-    // activities, external credits and an office test.
     EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE "
                     "NrSeqAlunoDisciplinaPG IS NOT NULL"),
               1);
-                    "M.NrSeqAlunoDisciplinaPG IS NULL AND NOT EXISTS (SELECT 1 "
+    EXPECT_EQ(value("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG M WHERE "
+                    "M.NrSeqAlunoCursoPG IS NOT NULL AND NOT EXISTS (SELECT 1 "
                     "FROM HISTORICOCURSOALUNOPG H WHERE H.CodPessoa = M.CodPessoa AND "
                     "H.CodAtividadeEnsino = M.CodAtividadeEnsino AND H.PeriodoLetivoValidade = "
                     "M.PeriodoLetivoValidade AND H.CodTurma = M.CodTurma)"),
