@@ -4,6 +4,7 @@
 #include "alunos/pesquisasturma.h"
 #include "alunos/regrasturma.h"
 #include "components/localiza/pesquisa.h"
+#include "cursos/colunasgrade.h"
 #include "frame/dados.h"
 #include "frame/diversasutils.h"
 #include "platform/db/decimal.h"
@@ -199,16 +200,16 @@ void TAbaHistoricoDisciplina::Abre()
         q.setParam(kNrSeq, Matricula().NrSeqAlunoDisciplinaPG);
     releParametros(q);
     if (Tipo() == TipoAlunoDisciplina::Sanduiche)
-        mostraColunas(q, {{"PeriodoExtenso", "Período Letivo"},
-                          {"NomeAtividadeEnsino", "Atividade de Ensino"},
-                          {"CodTurma", "Turma"},
-                          {"Conceito", "Conceito"}});
+        cursos::MostraColunas(ui->GridHistorico, {{"PeriodoExtenso", "Período Letivo"},
+                                                  {"NomeAtividadeEnsino", "Atividade de Ensino"},
+                                                  {"CodTurma", "Turma"},
+                                                  {"Conceito", "Conceito"}});
     else
-        mostraColunas(q, {{"PeriodoExtenso", "Período Letivo"},
-                          {"SiglaAtividadeEnsino", "Sigla Atividade"},
-                          {"NomeAtividadeEnsino", "Atividade de Ensino"},
-                          {"CodTurma", "Turma"},
-                          {"Conceito", "Conceito"}});
+        cursos::MostraColunas(ui->GridHistorico, {{"PeriodoExtenso", "Período Letivo"},
+                                                  {"SiglaAtividadeEnsino", "Sigla Atividade"},
+                                                  {"NomeAtividadeEnsino", "Atividade de Ensino"},
+                                                  {"CodTurma", "Turma"},
+                                                  {"Conceito", "Conceito"}});
     ui->TextAluno->setText(
         db::selectValue(
             m_contexto.db,

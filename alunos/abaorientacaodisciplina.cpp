@@ -2,6 +2,7 @@
 
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
+#include "cursos/colunasgrade.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -185,8 +186,9 @@ void TAbaOrientacaoDisciplina::Abre()
     q.setParam(kCodPessoa, Matricula().CodPessoa);
     q.setParam(kNrSeq, Matricula().NrSeqAlunoDisciplinaPG);
     releParametros(q);
-    mostraColunas(q,
-                  {{"DataInicio", "Início"}, {"DataFim", "Fim"}, {"NomeOrientador", "Orientador"}});
+    cursos::MostraColunas(
+        ui->GridOrientacao,
+        {{"DataInicio", "Início"}, {"DataFim", "Fim"}, {"NomeOrientador", "Orientador"}});
 }
 
 bool TAbaOrientacaoDisciplina::PreparaNovo()

@@ -6,6 +6,7 @@
 #include "alunos/comum.h"
 #include "alunos/formalunodisciplina.h"
 #include "alunos/pessoaaluno.h"
+#include "cursos/colunasgrade.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "pessoas/framecontatosalternativos.h"
@@ -125,7 +126,7 @@ void TFormAlunoDisciplina::AbreRegistros()
     q.close();
     q.setParam(kCodPessoa, m_codPessoa);
     q.open();
-    mostraColunas(q, {{"DataInicio", "Data de Inicio"}});
+    cursos::MostraColunas(ui->DBGridRegistros, {{"DataInicio", "Data de Inicio"}});
 }
 
 void TFormAlunoDisciplina::BeforePostQueryDisciplina(db::DataSet& q)

@@ -914,7 +914,10 @@ void alunoDisciplina(Sessao& s, Fotografo& fotos, const char* tipo, const char* 
 {
     const qlonglong pessoa =
         db::selectValue(Sessao::conexao(),
-                        u("SELECT MIN(CodPessoa) FROM ALUNODISCIPLINAPG WHERE CodTipoVinculo = :T"),
+                        u("SELECT D.CodPessoa FROM ALUNODISCIPLINAPG D LEFT JOIN "
+                          "ORIENTACAOALUNODISCIPLINAPG O ON O.CodPessoa = D.CodPessoa WHERE "
+                          "D.CodTipoVinculo = :T ORDER BY CASE WHEN O.CodPessoa IS NULL THEN 1 "
+                          "ELSE 0 END, D.CodPessoa LIMIT 1"),
                         {{QStringLiteral("T"), u(tipo)}})
             .toLongLong();
     Janela* janela = nullptr;
