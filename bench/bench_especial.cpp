@@ -6,21 +6,30 @@
 // - the supervisor picker of "Orientação" for a user restricted to one unit:
 //   the dialog's listing of the unit's credentialings valid on the start,
 //   up to its grid showing them;
-// - the post-doctoral search and the opening of the post-doctoral window
-//   (see medeJanelas below).
+// - the pg0172 search by initial term for a user of four units, and the
+//   post-doctoral window's AbrePessoa up to its lists (medeJanelas).
 // Prints the plan of the picker's statement.
 #include "alunos/abaorientacaodisciplina.h"
+#include "alunos/formalunodisciplina.h"
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/seletor.h"
+#include "components/localiza/formlocalizabd.h"
+#include "components/localiza/localizabd.h"
 #include "frame/direitos.h"
+#include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/ui/messages.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <cstdio>
 #include <stdexcept>
 
@@ -209,16 +218,98 @@ void medeSeletorOrientador(const QSqlDatabase& c)
         kRuns, "supervisor", "the unit's credentialings valid on the start", "supervisor picker");
 }
 
-// ---------------------------------------------------------------------------
-// TO BE ADDED with the windows (TFormAlunoPosDoutorado and its action):
-// - the pg0172 search of the main window for a restricted user (persons with
-//   a kind "4" row in the user's units), against its statement read bare;
-// - AbrePessoa of TFormAlunoPosDoutorado up to its lists, against the
-//   statements it ran (db::GravaComandos, bench::floorReplay).
-// Both print "ratio <engine> <what>" through bench::imprimeRazao and their
-// plans, as medeSeletorOrientador does.
-// ---------------------------------------------------------------------------
-void medeJanelas(const QSqlDatabase&) {}
+// The pg0172 search for a user of four units (persons with a post-doctoral
+// row there), by initial term, against its statement read bare; then
+// AbrePessoa of the post-doctoral window up to its lists, against every
+// statement it ran.
+void medeJanelas(const QSqlDatabase& c)
+{
+    const QString engine = db::engineName(db::Dialect::of(c).engine());
+    auto anterior = ui::MessageService::setInstance(std::make_unique<bench::SemCaixas>());
+    auto relogio = db::Clock::setInstance(std::make_unique<db::DatabaseClock>(c.connectionName()));
+    frame::Usuario usuario;
+    usuario.CodPessoa = QStringLiteral("1");
+    usuario.Grupo = 2;
+    for (const char* codigo : {"pg0172", "pg0173", "pg0174", "pg0175", "pg0176", "pg0236"})
+        usuario.Permissoes.append({QString::fromLatin1(codigo), true, true, true});
+    QList<frame::EscopoOrgao> escopos;
+    for (int u = 0; u < 4; ++u)
+        escopos.append({kUnidade + u, QStringLiteral("E")});
+    // The picker's user had one unit: this one has four.
+    db::exec(c, QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
+    frame::criaTabelaDireitos(c, escopos, usuario.Permissoes);
+
+    {
+        localiza::TLocalizaBDDialog dlg(c,
+                                        alunos::DefinicaoPesquisaAlunoDisciplina(
+                                            alunos::TipoAlunoDisciplina::PosDoutorado, false, true),
+                                        nullptr);
+        localiza::TFormLocalizaBD form(dlg);
+        form.Configura();
+        form.show();
+        QApplication::processEvents();
+        auto* edit = form.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
+        auto* botao = form.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
+        QList<double> janela, nua;
+        int linhas = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            edit->setText(QStringLiteral("MARIA"));
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            botao->click();
+            QApplication::processEvents();
+            janela << double(t.nsecsElapsed()) / 1e6;
+            nua << bench::floorRead(c, dlg.SQLExecutado, &linhas);
+        }
+        std::printf("search %s: %d post-doctoral persons listed\n", qPrintable(engine), linhas);
+        bench::imprimeRazao(engine, "pg0172 search initial term", janela, nua);
+        std::printf("plan %s pg0172 search:\n%s\n", qPrintable(engine),
+                    qPrintable(bench::plan(c, dlg.SQLExecutado)));
+        dlg.TerminaUso();
+    }
+
+    // A post-doctoral person of the user's units.
+    const qlonglong pessoa =
+        db::selectValue(c,
+                        QStringLiteral("SELECT MIN(CodPessoa) FROM ALUNODISCIPLINAPG WHERE "
+                                       "CodTipoVinculo = '4' AND CodOrgao = :U"),
+                        {{QStringLiteral("U"), kUnidade}})
+            .toLongLong();
+    if (pessoa == 0)
+        throw std::runtime_error("no post-doctoral person in the user's units");
+    const frame::Contexto contexto{.usuario = &usuario, .db = c};
+    alunos::TFormAlunoPosDoutorado janela(contexto);
+    janela.show();
+    QApplication::processEvents();
+    QList<double> abre, nua;
+    QList<db::ComandoGravado> comandos;
+    for (int run = 0; run < kRuns; ++run) {
+        db::GravaComandos gravador;
+        QElapsedTimer t;
+        t.start();
+        janela.AbrePessoa(pessoa);
+        double trabalho = double(t.nsecsElapsed()) / 1e6;
+        const qsizetype antes = gravador.comandos().size();
+        t.restart();
+        QApplication::processEvents();
+        // Whatever the window still reads while it repaints counts as its work.
+        if (gravador.comandos().size() != antes)
+            trabalho += double(t.nsecsElapsed()) / 1e6;
+        abre << trabalho;
+        comandos = gravador.comandos();
+        int n = 0;
+        nua << bench::floorReplay(c, comandos, &n);
+    }
+    if (janela.QueryDisciplina.isEmpty())
+        throw std::runtime_error("the person's enrolment rows are not listed");
+    std::printf("%s open post-doctoral person: %lld statements\n", qPrintable(engine),
+                static_cast<long long>(comandos.size()));
+    bench::imprimeRazao(engine, "open post-doctoral person to its lists", abre, nua);
+    bench::imprimePlanos(engine, c, comandos);
+    ui::MessageService::setInstance(std::move(anterior));
+    db::Clock::setInstance(std::move(relogio));
+}
 
 void runEngine(const QSqlDatabase& c)
 {
