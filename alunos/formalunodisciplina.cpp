@@ -55,6 +55,7 @@ TFormAlunoDisciplina::TFormAlunoDisciplina(const frame::Contexto& contexto,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(campos);
     montaPessoa();
+    m_camposPessoa = LocalizaCamposPessoa(*this, {"DBEditMae"});
     montaDisciplina();
     m_fontePessoa = new ui::DataSource(&QueryPessoa, campos);
     m_fontePessoa->setObjectName(QStringLiteral("DataSourcePessoa"));
@@ -419,7 +420,7 @@ void TFormAlunoDisciplina::AlteraEstadoForm(EstadoForm estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
     const bool navegando = estado == EstadoForm::Navegando;
-    CamposPessoaSomenteLeitura(*this, navegando || !emEdicao(&QueryPessoa), {"DBEditMae"});
+    CamposPessoaSomenteLeitura(m_camposPessoa, navegando || !emEdicao(&QueryPessoa));
     m_necessidades->PermiteAlteracao(m_estadoNecessidades != EstadoForm::Navegando);
     EntregaMatricula();
     if (!navegando)

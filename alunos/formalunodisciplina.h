@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alunos/matriculadisciplina.h"
+#include "alunos/pessoaaluno.h"
 #include "components/localiza/localizabd.h"
 #include "frame/formancestral.h"
 #include "pessoas/forminclusaopessoa.h"
@@ -88,6 +89,8 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    // The person's boxes, made read only outside an edit.
+    CamposPessoa m_camposPessoa;
     void montaPessoa();
     void montaDisciplina();
     void montaAbas();

@@ -61,6 +61,7 @@ TFormPessoa::TFormPessoa(const frame::Contexto& contexto, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(campos);
     montaPessoa();
+    m_camposPessoa = LocalizaCamposPessoa(*this);
     m_fontePessoa = new ui::DataSource(&QueryPessoa, campos);
     m_fontePessoa->setObjectName(QStringLiteral("DataSourcePessoa"));
     ui::bindControls(*campos);
@@ -441,7 +442,7 @@ void TFormPessoa::AlteraEstadoForm(EstadoForm estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
     const bool navegando = estado == EstadoForm::Navegando;
-    CamposPessoaSomenteLeitura(*this, navegando);
+    CamposPessoaSomenteLeitura(m_camposPessoa, navegando);
     m_ingresso->AlteraEstado(estado, direitos());
     m_necessidades->PermiteAlteracao(m_estadoNecessidades != EstadoForm::Navegando);
     if (naAbaAtividades())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alunos/abavinculoaluno.h"
+#include "alunos/pessoaaluno.h"
 #include "frame/formancestral.h"
 #include "pessoas/forminclusaopessoa.h"
 #include "platform/db/querydataset.h"
@@ -111,6 +112,8 @@ protected:
     void FormActivate() override;
 
 private:
+    // The person's boxes, made read only outside an edit.
+    CamposPessoa m_camposPessoa;
     void montaPessoa();
     void montaAbas();
     void declaraAbas();

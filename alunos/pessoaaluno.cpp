@@ -54,8 +54,7 @@ void PreparaCamposPessoa(std::initializer_list<QLineEdit*> numericos, ui::DBRadi
                      2);
 }
 
-void CamposPessoaSomenteLeitura(const QWidget& janela, bool somenteLeitura,
-                                std::initializer_list<const char*> outros)
+CamposPessoa LocalizaCamposPessoa(const QWidget& janela, std::initializer_list<const char*> outros)
 {
     static const char* const campos[] = {"DBEditNome",
                                          "DBDateEditNascimento",
@@ -78,17 +77,27 @@ void CamposPessoaSomenteLeitura(const QWidget& janela, bool somenteLeitura,
                                          "DBEditRegistroObito",
                                          "DBEditCartorioObito",
                                          "DBEditLivroObito"};
-    auto ajusta = [&](const char* nome) {
+    CamposPessoa r;
+    auto acha = [&](const char* nome) {
         if (auto* e = janela.findChild<QLineEdit*>(QLatin1String(nome)))
-            e->setReadOnly(somenteLeitura);
+            r.edicoes.append(e);
     };
     for (const char* nome : campos)
-        ajusta(nome);
+        acha(nome);
     for (const char* nome : outros)
-        ajusta(nome);
+        acha(nome);
     for (const char* nome : {"DBRadioGroupSexo", "DBRadioGroupDoador"})
-        if (auto* r = janela.findChild<ui::DBRadioGroup*>(QLatin1String(nome)))
-            r->setReadOnly(somenteLeitura);
+        if (auto* g = janela.findChild<ui::DBRadioGroup*>(QLatin1String(nome)))
+            r.escolhas.append(g);
+    return r;
+}
+
+void CamposPessoaSomenteLeitura(const CamposPessoa& campos, bool somenteLeitura)
+{
+    for (QLineEdit* e : campos.edicoes)
+        e->setReadOnly(somenteLeitura);
+    for (ui::DBRadioGroup* g : campos.escolhas)
+        g->setReadOnly(somenteLeitura);
 }
 
 void MostraFoto(QLabel* imagem, const QVariant& foto)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -36,9 +37,17 @@ void PreparaCamposPessoa(std::initializer_list<QLineEdit*> numericos, ui::DBRadi
                          ui::DBRadioGroup* doador);
 
 // The person's edit boxes and choices of the student windows' layout (and
-// the further boxes named) are read only, or not.
-void CamposPessoaSomenteLeitura(const QWidget& janela, bool somenteLeitura,
-                                std::initializer_list<const char*> outros = {});
+// the further boxes named), found once: a window holds many widgets and
+// changes state often.
+struct CamposPessoa
+{
+    QList<QLineEdit*> edicoes;
+    QList<ui::DBRadioGroup*> escolhas;
+};
+CamposPessoa LocalizaCamposPessoa(const QWidget& janela,
+                                  std::initializer_list<const char*> outros = {});
+// Those boxes and choices read only, or not.
+void CamposPessoaSomenteLeitura(const CamposPessoa& campos, bool somenteLeitura);
 
 // The person's photo on the label, which is hidden without one.
 void MostraFoto(QLabel* imagem, const QVariant& foto);
