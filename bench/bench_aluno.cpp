@@ -9,7 +9,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
-#include "components/localiza/formlocalizabd.h"
+#include "bench/seletor.h"
 #include "components/localiza/localizabd.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
@@ -22,8 +22,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <cstdio>
 #include <stdexcept>
@@ -88,32 +86,8 @@ void runEngine(const QSqlDatabase& c)
         escopos.append({100 + u, QStringLiteral("E")});
     frame::criaTabelaDireitos(c, escopos, usuario.Permissoes);
 
-    {
-        localiza::TLocalizaBDDialog dlg(c, alunos::DefinicaoPesquisaAlunos(false), nullptr);
-        localiza::TFormLocalizaBD form(dlg);
-        form.Configura();
-        form.show();
-        QApplication::processEvents();
-        auto* edit = form.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
-        auto* botao = form.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
-        QList<double> janela, nua;
-        int linhas = 0;
-        for (int run = 0; run < kRuns; ++run) {
-            edit->setText(QStringLiteral("MARIA"));
-            QApplication::processEvents();
-            QElapsedTimer t;
-            t.start();
-            botao->click();
-            QApplication::processEvents();
-            janela << double(t.nsecsElapsed()) / 1e6;
-            nua << bench::floorRead(c, dlg.SQLExecutado, &linhas);
-        }
-        std::printf("search %s: %d students listed\n", qPrintable(engine), linhas);
-        bench::imprimeRazao(engine, "student search initial term", janela, nua);
-        std::printf("plan %s student search:\n%s\n", qPrintable(engine),
-                    qPrintable(bench::plan(c, dlg.SQLExecutado)));
-        dlg.TerminaUso();
-    }
+    bench::medePesquisa(c, alunos::DefinicaoPesquisaAlunos(false), QStringLiteral("MARIA"), kRuns,
+                        "students", "student search initial term");
 
     // A student of the user's units with two links.
     const qlonglong aluno =

@@ -15,7 +15,6 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/seletor.h"
-#include "components/localiza/formlocalizabd.h"
 #include "components/localiza/localizabd.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
@@ -28,8 +27,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
 #include <cstdio>
 #include <stdexcept>
 
@@ -239,35 +236,11 @@ void medeJanelas(const QSqlDatabase& c)
     db::exec(c, QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
     frame::criaTabelaDireitos(c, escopos, usuario.Permissoes);
 
-    {
-        localiza::TLocalizaBDDialog dlg(c,
-                                        alunos::DefinicaoPesquisaAlunoDisciplina(
-                                            alunos::TipoAlunoDisciplina::PosDoutorado, false, true),
-                                        nullptr);
-        localiza::TFormLocalizaBD form(dlg);
-        form.Configura();
-        form.show();
-        QApplication::processEvents();
-        auto* edit = form.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
-        auto* botao = form.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
-        QList<double> janela, nua;
-        int linhas = 0;
-        for (int run = 0; run < kRuns; ++run) {
-            edit->setText(QStringLiteral("MARIA"));
-            QApplication::processEvents();
-            QElapsedTimer t;
-            t.start();
-            botao->click();
-            QApplication::processEvents();
-            janela << double(t.nsecsElapsed()) / 1e6;
-            nua << bench::floorRead(c, dlg.SQLExecutado, &linhas);
-        }
-        std::printf("search %s: %d post-doctoral persons listed\n", qPrintable(engine), linhas);
-        bench::imprimeRazao(engine, "pg0172 search initial term", janela, nua);
-        std::printf("plan %s pg0172 search:\n%s\n", qPrintable(engine),
-                    qPrintable(bench::plan(c, dlg.SQLExecutado)));
-        dlg.TerminaUso();
-    }
+    bench::medePesquisa(c,
+                        alunos::DefinicaoPesquisaAlunoDisciplina(
+                            alunos::TipoAlunoDisciplina::PosDoutorado, false, true),
+                        QStringLiteral("MARIA"), kRuns, "post-doctoral persons",
+                        "pg0172 search initial term");
 
     // A post-doctoral person of the user's units.
     const qlonglong pessoa =

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 #include <cstdio>
 
@@ -73,6 +75,36 @@ void medeSeletor(const QSqlDatabase& c, const localiza::DefinicaoLocaliza& defin
     std::printf("plan %s %s:\n%s\n", qPrintable(engine), plano, qPrintable(plan(c, sql)));
     imprimeRazao(engine, razao, dialogo, nua);
     ui::MessageService::setInstance(std::move(anterior));
+}
+
+void medePesquisa(const QSqlDatabase& c, const localiza::DefinicaoLocaliza& definicao,
+                  const QString& termo, int runs, const char* quem, const char* razao)
+{
+    const QString engine = db::engineName(db::Dialect::of(c).engine());
+    localiza::TLocalizaBDDialog dlg(c, definicao, nullptr);
+    localiza::TFormLocalizaBD form(dlg);
+    form.Configura();
+    form.show();
+    QApplication::processEvents();
+    auto* edit = form.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
+    auto* botao = form.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
+    QList<double> janela, nua;
+    int linhas = 0;
+    for (int run = 0; run < runs; ++run) {
+        edit->setText(termo);
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        botao->click();
+        QApplication::processEvents();
+        janela << double(t.nsecsElapsed()) / 1e6;
+        nua << floorRead(c, dlg.SQLExecutado, &linhas);
+    }
+    std::printf("search %s: %d %s listed\n", qPrintable(engine), linhas, quem);
+    imprimeRazao(engine, razao, janela, nua);
+    std::printf("plan %s %s:\n%s\n", qPrintable(engine), razao,
+                qPrintable(plan(c, dlg.SQLExecutado)));
+    dlg.TerminaUso();
 }
 
 } // namespace bench

@@ -17,4 +17,11 @@ void medeSeletor(const QSqlDatabase& c, const localiza::DefinicaoLocaliza& defin
                  const db::Params& valores, int runs, const char* what, const char* plano,
                  const char* razao);
 
+// Times a search by initial term ("Localizar" clicked with `termo` typed)
+// against the statement it ran, read whole by a bare query; `runs` times.
+// Prints the rows listed ("search <engine>: N <quem> listed"), the medians,
+// "ratio <engine> <razao>" and the statement's plan.
+void medePesquisa(const QSqlDatabase& c, const localiza::DefinicaoLocaliza& definicao,
+                  const QString& termo, int runs, const char* quem, const char* razao);
+
 } // namespace bench
