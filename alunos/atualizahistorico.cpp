@@ -3,9 +3,9 @@
 #include "platform/db/rowset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 
 #include <array>
+#include <exception>
 
 namespace alunos {
 
@@ -66,33 +66,6 @@ const QString kLinhas[3] = {
 
 // Links written per transaction.
 constexpr int kVinculosPorTransacao = 500;
-
-// The transaction of a group of links, started here unless the caller's
-// runs; rolled back if left uncommitted.
-class Grupo
-{
-public:
-    explicit Grupo(const QSqlDatabase& database) : m_tx(database) { start(); }
-    ~Grupo()
-    {
-        if (m_proprio)
-            m_tx.rollback();
-    }
-    Grupo(const Grupo&) = delete;
-    Grupo& operator=(const Grupo&) = delete;
-
-    bool startedHere() const { return m_proprio; }
-    void start() { m_proprio = m_tx.start(); }
-    void commit()
-    {
-        m_proprio = false;
-        m_tx.commit();
-    }
-
-private:
-    db::Transaction m_tx;
-    bool m_proprio = false;
-};
 
 // A list of missing items read whole, walked link by link.
 struct Lista
@@ -179,45 +152,55 @@ ResultadoAtualizaHistorico AtualizaHistorico(const QSqlDatabase& database, qlong
         grava();
     };
 
-    // Links are committed in groups: a commit per link would write the same
-    // index pages to disk over and over. Inside a caller's transaction
-    // nothing is committed here.
-    Grupo grupo(database);
-    ResultadoAtualizaHistorico feito;
-    for (;;) {
-        // The next link of any list, in person and link order.
+    // The next link of any list, in person and link order, with where its
+    // items end in each list; false when every list is done.
+    auto proximo = [&](qlonglong& pessoa, qlonglong& vinculo, std::array<int, 3>& fim) {
         const Lista* primeira = nullptr;
         for (const Lista& l : listas)
             if (!l.acabou() && (!primeira || l.antes(*primeira)))
                 primeira = &l;
         if (!primeira)
-            break;
-        const qlonglong pessoa = primeira->pessoa();
-        const qlonglong vinculo = primeira->vinculo();
-        std::array<int, 3> fim{};
+            return false;
+        pessoa = primeira->pessoa();
+        vinculo = primeira->vinculo();
         for (int passo = 0; passo < 3; ++passo)
             fim[passo] = listas[passo].fimDoVinculo(pessoa, vinculo);
-        // The link is written whole or not at all (a savepoint of the group's
-        // transaction), its number read inside.
-        try {
-            db::save(database, [&] { gravaVinculo(pessoa, vinculo, fim); });
-        } catch (...) {
-            // The links before it stay.
-            if (grupo.startedHere())
-                grupo.commit();
-            throw;
-        }
-        for (int passo = 0; passo < 3; ++passo) {
-            feito.linhas += fim[passo] - listas[passo].atual;
-            listas[passo].atual = fim[passo];
-        }
-        if (++feito.vinculos % kVinculosPorTransacao == 0 && grupo.startedHere()) {
-            grupo.commit();
-            grupo.start();
-        }
-    }
-    if (grupo.startedHere())
-        grupo.commit();
+        return true;
+    };
+
+    // Links are committed in groups: a commit per link would write the same
+    // index pages to disk over and over. Each link is written whole or not at
+    // all (a savepoint of its group), its number read inside; a failed link
+    // ends the run with the links before it kept. Inside a caller's
+    // transaction nothing is committed here.
+    ResultadoAtualizaHistorico feito;
+    std::exception_ptr falha;
+    bool acabou = false;
+    while (!acabou && !falha)
+        db::save(database, [&] {
+            for (int n = 0; n < kVinculosPorTransacao; ++n) {
+                qlonglong pessoa = 0;
+                qlonglong vinculo = 0;
+                std::array<int, 3> fim{};
+                if (!proximo(pessoa, vinculo, fim)) {
+                    acabou = true;
+                    return;
+                }
+                try {
+                    db::save(database, [&] { gravaVinculo(pessoa, vinculo, fim); });
+                } catch (...) {
+                    falha = std::current_exception();
+                    return;
+                }
+                for (int passo = 0; passo < 3; ++passo) {
+                    feito.linhas += fim[passo] - listas[passo].atual;
+                    listas[passo].atual = fim[passo];
+                }
+                ++feito.vinculos;
+            }
+        });
+    if (falha)
+        std::rethrow_exception(falha);
     return feito;
 }
 
