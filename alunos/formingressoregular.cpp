@@ -1,4 +1,4 @@
-#include "alunos/formalunoespecialpararegular.h"
+#include "alunos/formingressoregular.h"
 
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
@@ -7,7 +7,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
-#include "ui_formalunoespecialpararegular.h"
+#include "ui_formingressoregular.h"
 
 #include <QMdiSubWindow>
 #include <QVBoxLayout>

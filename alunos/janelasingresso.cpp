@@ -1,7 +1,7 @@
 #include "alunos/janelasingresso.h"
 
-#include "alunos/formalunoespecialpararegular.h"
 #include "alunos/formalunooutroprograma.h"
+#include "alunos/formingressoregular.h"
 #include "frame/formprincipal.h"
 
 namespace alunos {

@@ -308,5 +308,5 @@ void runEngine(const QSqlDatabase& c)
 
 int main(int argc, char** argv)
 {
-    return bench::runWindowsOnEngines(argc, argv, "bench_especial", runEngine);
+    return bench::runWindowsOnEngines(argc, argv, "bench_alunodisciplina", runEngine);
 }

@@ -8,11 +8,11 @@
 #include "alunos/abaingresso.h"
 #include "alunos/formafastamentodesligamento.h"
 #include "alunos/formalunodisciplina.h"
-#include "alunos/formalunoespecialpararegular.h"
 #include "alunos/formalunooutroprograma.h"
 #include "alunos/formbanca.h"
 #include "alunos/formcadastroproficiencia.h"
 #include "alunos/formhistoricoaluno.h"
+#include "alunos/formingressoregular.h"
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
 #include "app/commands.h"
@@ -127,7 +127,7 @@ const char* const kFotos[] = {
     "FormCadastroProficiencia.png",
     "FormPessoaHistorico.png",
     "FormHistoricoAluno.png",
-    "FormAlunoEspecial.png",
+    "FormAlunoDisciplina.png",
     "FormAlunoPosDoutorado.png",
     "FormAlunoSanduiche.png",
     "FormAfastamentoDesligamentoAlunoSS.png",
@@ -940,7 +940,7 @@ void alunoDisciplina(Sessao& s, Fotografo& fotos, const char* tipo, const char* 
 void alunosSemCurso(Sessao& s, Fotografo& fotos)
 {
     alunoDisciplina<alunos::TFormAlunoEspecial>(s, fotos, "1", "TabSheetIdent",
-                                                "FormAlunoEspecial.png");
+                                                "FormAlunoDisciplina.png");
     alunoDisciplina<alunos::TFormAlunoPosDoutorado>(s, fotos, "4", "TabSheetIngresso",
                                                     "FormAlunoPosDoutorado.png");
     alunoDisciplina<alunos::TFormAlunoSanduiche>(s, fotos, "5", "TabSheetOrientacao",

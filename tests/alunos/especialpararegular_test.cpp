@@ -1,4 +1,4 @@
-#include "alunos/formalunoespecialpararegular.h"
+#include "alunos/formingressoregular.h"
 #include "alunos/janelas.h"
 #include "platform/db/engine.h"
 #include "platform/ui/dbgrid.h"
