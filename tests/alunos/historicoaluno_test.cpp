@@ -2,7 +2,9 @@
 #include "alunos/formdadosatividade.h"
 #include "alunos/formequivalencia.h"
 #include "alunos/formhistoricoaluno.h"
+#include "app/aberturas.h"
 #include "components/diplomalegal/formdiplomalegal.h"
+#include "ensino/formdadosturma.h"
 #include "tests/alunos/janelaaluno.h"
 #include "tests/support/falhasimulada.h"
 
@@ -404,6 +406,29 @@ TEST_F(HistoricoAlunoTest, AClassIsShownByTheClassWindowOnceItIsThere)
     EXPECT_EQ(turmas[0].CodTurma, u("A"));
     EXPECT_EQ(turmas[0].NrSeqTurma, 1);
     messages->answer(QMessageBox::Yes); // the move back is given up at the end
+}
+
+TEST_F(HistoricoAlunoTest, TheProgramsClassDetailsShowTheStudentsLevel)
+{
+    // The activity's level differs from the student's course level.
+    exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+           "AmbitoNivelCursoPG) VALUES (2, 'Doutorado', 'S')"));
+    app::RegistraAberturas(*principal);
+    struct Desfaz
+    {
+        ~Desfaz() { alunos::RegistraAberturaHistorico({}); }
+    } desfaz;
+    TFormHistoricoAluno* j = abre(502);
+    seleciona(*j, "GridPos", "Contraponto");
+    ASSERT_TRUE(filho(*j, "ButtonDadosTurma")->isEnabled());
+    filho(*j, "ButtonDadosTurma")->click();
+    settle();
+    auto* dados = qobject_cast<ensino::TFormDadosTurma*>(ativa());
+    ASSERT_NE(dados, nullptr) << mensagens().join(u("|")).toStdString();
+    EXPECT_TRUE(dados->NivelDoAluno);
+    EXPECT_EQ(dados->CodPessoa, u("502"));
+    EXPECT_EQ(filho<QLineEdit>(*dados, "EditNivel")->text(), u("Mestrado"));
+    EXPECT_EQ(filho<QLabel>(*dados, "LabelNivel")->text(), u("Nivel do Aluno:"));
 }
 
 TEST_F(HistoricoAlunoTest, ClosingWithUnsavedMovesAsksFirst)
