@@ -19,7 +19,10 @@ TFrameSelecaoAtividades::TFrameSelecaoAtividades(frame::TFormAncestral& janela, 
 
 TFrameSelecaoAtividades::~TFrameSelecaoAtividades() = default;
 
-void TFrameSelecaoAtividades::CarregaAluno() { CarregaListas(); }
+void TFrameSelecaoAtividades::CarregaAluno()
+{
+    CarregaListas();
+}
 
 void TFrameSelecaoAtividades::CarregaListas() {}
 
@@ -29,11 +32,20 @@ void TFrameSelecaoAtividades::LimpaListas()
     d->selecionadas.clear();
 }
 
-bool TFrameSelecaoAtividades::SalvaMatricula(int /*opcaoComprovante*/) { return false; }
+bool TFrameSelecaoAtividades::SalvaMatricula(int /*opcaoComprovante*/)
+{
+    return false;
+}
 
-bool TFrameSelecaoAtividades::VerificaAlteracoes() { return true; }
+bool TFrameSelecaoAtividades::VerificaAlteracoes()
+{
+    return true;
+}
 
-const QList<TurmaDaLista>& TFrameSelecaoAtividades::Disponiveis() const { return d->disponiveis; }
+const QList<TurmaDaLista>& TFrameSelecaoAtividades::Disponiveis() const
+{
+    return d->disponiveis;
+}
 
 const QList<TurmaDaLista>& TFrameSelecaoAtividades::Selecionadas() const
 {

@@ -38,8 +38,8 @@ public:
 
     // Set by the host before loading.
     QString CodPessoa;
-    QString CodOrgao; // the organ whose activities' classes are listed
-    QString CodCurso; // handed to the receipt
+    QString CodOrgao;         // the organ whose activities' classes are listed
+    QString CodCurso;         // handed to the receipt
     qlonglong NrSeqAluno = 0; // course link, or the special link in special mode
     bool AlunoEspecial = false;
 
