@@ -100,24 +100,26 @@ Chave chave(const db::RowSet& r, int i)
             static_cast<int>(r.integer(i, QStringLiteral("NrSeqTurma")))};
 }
 
+// The rows of either list statement, by the columns' places in kColunas.
 QList<TurmaDaLista> turmas(const db::RowSet& r)
 {
+    enum { Atividade, Turma, NrSeq, SubTitulo, Nome, Sigla, NomeVersao, SiglaVersao };
     QList<TurmaDaLista> lista;
     lista.reserve(r.size());
-    for (int i = 0; i < r.size(); ++i) {
+    for (const QVariantList& linha : r.rows()) {
         TurmaDaLista t;
-        t.CodAtividadeEnsino = r.integer(i, QStringLiteral("CodAtividadeEnsino"));
-        t.CodTurma = r.text(i, QStringLiteral("CodTurma"));
-        t.NrSeqTurma = static_cast<int>(r.integer(i, QStringLiteral("NrSeqTurma")));
-        t.NomeAtividadeEnsino = r.text(i, QStringLiteral("NomeAtividadeEnsino"));
+        t.CodAtividadeEnsino = linha[Atividade].toLongLong();
+        t.CodTurma = linha[Turma].toString();
+        t.NrSeqTurma = linha[NrSeq].toInt();
+        t.NomeAtividadeEnsino = linha[Nome].toString();
         if (t.NomeAtividadeEnsino.isEmpty())
-            t.NomeAtividadeEnsino = r.text(i, QStringLiteral("NomeDisciplina"));
-        const QString subtitulo = r.text(i, QStringLiteral("SubTitulo"));
+            t.NomeAtividadeEnsino = linha[NomeVersao].toString();
+        const QString subtitulo = linha[SubTitulo].toString();
         if (!subtitulo.isEmpty())
             t.NomeAtividadeEnsino += QStringLiteral(" - ") + subtitulo;
-        t.SiglaAtividadeEnsino = r.text(i, QStringLiteral("CodSemanticoDisciplina"));
+        t.SiglaAtividadeEnsino = linha[SiglaVersao].toString();
         if (t.SiglaAtividadeEnsino.isEmpty())
-            t.SiglaAtividadeEnsino = r.text(i, QStringLiteral("SiglaAtividadeEnsino"));
+            t.SiglaAtividadeEnsino = linha[Sigla].toString();
         lista.append(std::move(t));
     }
     return lista;
@@ -254,14 +256,22 @@ struct TFrameSelecaoAtividades::Impl
     // the names' Portuguese order.
     static void ordena(QList<TurmaDaLista>& lista, bool porSigla)
     {
+        // One sort key per row: comparing keys is far cheaper than collating
+        // the texts at every comparison.
         QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
-        const auto texto = [porSigla](const TurmaDaLista& t) -> const QString& {
-            return porSigla ? t.SiglaAtividadeEnsino : t.NomeAtividadeEnsino;
-        };
-        std::stable_sort(lista.begin(), lista.end(),
-                         [&](const TurmaDaLista& a, const TurmaDaLista& b) {
-                             return collator.compare(texto(a), texto(b)) > 0;
-                         });
+        std::vector<std::pair<QCollatorSortKey, qsizetype>> chaves;
+        chaves.reserve(lista.size());
+        for (qsizetype i = 0; i < lista.size(); ++i)
+            chaves.emplace_back(collator.sortKey(porSigla ? lista[i].SiglaAtividadeEnsino
+                                                          : lista[i].NomeAtividadeEnsino),
+                                i);
+        std::stable_sort(chaves.begin(), chaves.end(),
+                         [](const auto& a, const auto& b) { return b.first.compare(a.first) < 0; });
+        QList<TurmaDaLista> ordenada;
+        ordenada.reserve(lista.size());
+        for (const auto& chave : chaves)
+            ordenada.append(std::move(lista[chave.second]));
+        lista = std::move(ordenada);
     }
 
     void ordenaDisponiveis() { ordena(disponiveis, ui.RadioGroup1Sigla->isChecked()); }
