@@ -2,13 +2,16 @@
 // it: rows clicked in its grids, its arrows, sort choices and the host's save.
 #include "ensino/frameselecaoatividades.h"
 #include "ensino/qrcomprovantematricula.h"
+#include "frame/biblioteca.h"
 #include "frame/formancestral.h"
 #include "platform/report/report.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/support/bibliotecafake.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -286,6 +289,27 @@ TEST_F(FrameSelecaoTest, TheModeChoosesTheLinkColumnAndTheHistoryRows)
     EXPECT_EQ(linhas(), (QStringList{"501/6", "502/6", "503/6"}));
     EXPECT_EQ(historicos(), 1);
     EXPECT_EQ(historicos(QStringLiteral("CodAtividadeEnsino = 502")), 1);
+}
+
+TEST_F(FrameSelecaoTest, AReceiptThatFailsAfterTheCommitLeavesTheEnrolmentSaved)
+{
+    testsupport::BibliotecaFake biblioteca{testsupport::BibliotecaFake::Resposta::Silencio};
+    frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 700, {}});
+    ensino::TFrameSelecaoAtividades& f = abre();
+    bool mostrado = false;
+    f.OnPreviewComprovante = [&](report::Report&) { mostrado = true; };
+    marca("DBGrid1", {"AT501"});
+    clica("BBVai");
+    f.EmitirComprovante = true;
+    novasMensagens();
+    QElapsedTimer espera;
+    espera.start();
+    EXPECT_TRUE(f.SalvaMatricula(0));
+    EXPECT_LT(espera.elapsed(), 5000);
+    EXPECT_FALSE(mostrado);
+    EXPECT_EQ(novasMensagens().size(), 1); // the library's failure
+    EXPECT_EQ(linhas(), QStringList{"501/6"});
+    EXPECT_EQ(historicos(QStringLiteral("CodAtividadeEnsino = 501")), 1);
 }
 
 TEST_F(FrameSelecaoTest, MovingOutAndBackWritesNothingAndOnlyARealChangeAsksBeforeClosing)
