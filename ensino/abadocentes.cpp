@@ -4,7 +4,6 @@
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/util/validationerror.h"
@@ -24,8 +23,7 @@ namespace ensino {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Sistema Trelmo");
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QString& kTitulo = kTituloTrelmo;
 
 ui::MessageService& msg()
 {
@@ -35,16 +33,6 @@ ui::MessageService& msg()
 void informa(const char* texto)
 {
     msg().information(QString::fromUtf8(texto), kTitulo);
-}
-
-QDate dataDe(const QLineEdit* e)
-{
-    return QDate::fromString(e->text(), kFormatoData);
-}
-
-void mostraData(QLineEdit* e, const QDate& d)
-{
-    e->setText(d.isValid() ? d.toString(kFormatoData) : QString());
 }
 
 // A number typed with the decimal comma (or point); null when blank.
@@ -63,15 +51,6 @@ QVariant horas(const QLineEdit* e)
 QVariant nuloSeInvalido(const QVariant& v, QMetaType tipo)
 {
     return v.isNull() ? QVariant(tipo) : v;
-}
-
-QLineEdit* caixa(QWidget* dono, const char* nome, const QString& mascara = {})
-{
-    auto* e = new QLineEdit(dono);
-    e->setObjectName(QLatin1String(nome));
-    if (!mascara.isEmpty())
-        e->setInputMask(mascara);
-    return e;
 }
 
 QToolButton* botao(QWidget* dono, const char* nome)
@@ -127,7 +106,7 @@ VinculoDocente PegaDadosServidorColaborador(const QSqlDatabase& db, qlonglong pe
 }
 
 TAbaDocentes::TAbaDocentes(const QSqlDatabase& database, QWidget* parent)
-    : TAbaRegistro(parent), QueryDocenteTurma(database), m_db(database)
+    : TAbaOferecimento(database, QueryDocenteTurma, parent), QueryDocenteTurma(database)
 {
     setObjectName(QStringLiteral("AbaDocentes"));
     db::QueryDataSet& q = QueryDocenteTurma;
@@ -141,38 +120,23 @@ TAbaDocentes::TAbaDocentes(const QSqlDatabase& database, QWidget* parent)
         "JOIN TIPOATIVIDADEDOCENTE T ON T.CodTipoAtividadeDocente = D.CodTipoAtividadeDocente "
         "WHERE D.CodAtividadeEnsino = :Atividade AND D.PeriodoLetivoValidade = :Periodo "
         "AND D.CodTurma = :Turma AND D.NrSeqTurma = :Seq ORDER BY P.NomePessoa, D.NrSeqDocente"));
-    db::FieldDef nome;
-    nome.name = QStringLiteral("NomePessoa");
-    nome.displayLabel = QStringLiteral("Docentes Turma");
-    nome.displayWidth = 50;
-    q.addField(nome);
+    q.addField(ColunaAba("NomePessoa", "Docentes Turma", 50, true));
     for (const char* c :
          {"TipoAtividadeDocente", "CodPessoa", "NrSeqDocente", "DataInicio", "DataFim",
           "CargaHorSemTeorica", "CargaHorSemPratica", "CodTipoAtividadeDocente",
-          "IndicadorResponsavelConceitos", "MatriculaServidor", "NrVinculo", "NrSeqColaborador"}) {
-        db::FieldDef f;
-        f.name = QLatin1String(c);
-        f.visible = false;
-        q.addField(f);
-    }
-    q.events().afterScroll = [this](db::DataSet&) { mostraLinha(); };
-    m_fonte = new ui::DataSource(&q, this);
-    m_fonte->setObjectName(QStringLiteral("DataSourceDocenteTurma"));
-    m_fonte->setAutoEdit(false);
+          "IndicadorResponsavelConceitos", "MatriculaServidor", "NrVinculo", "NrSeqColaborador"})
+        q.addField(ColunaAba(c));
 
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    m_cabecalho = CabecalhoAba(this, "LabelCabecalhoDocentes");
-    v->addWidget(m_cabecalho);
+    QVBoxLayout* v = montaCabecalho("LabelCabecalhoDocentes");
     auto* form = new QFormLayout;
-    EditResponsavel = caixa(this, "EditResponsavel");
+    EditResponsavel = CaixaAba(this, "EditResponsavel");
     EditResponsavel->setReadOnly(true);
     BtResponsavel = botao(this, "BtResponsavel");
     auto* linha = new QHBoxLayout;
     linha->addWidget(EditResponsavel);
     linha->addWidget(BtResponsavel);
     form->addRow(QStringLiteral("Professor:"), linha);
-    EditTipoAtividadeDocente = caixa(this, "EditTipoAtividadeDocente");
+    EditTipoAtividadeDocente = CaixaAba(this, "EditTipoAtividadeDocente");
     EditTipoAtividadeDocente->setReadOnly(true);
     BtTipoAtividadeDocente = botao(this, "BtTipoAtividadeDocente");
     linha = new QHBoxLayout;
@@ -185,17 +149,16 @@ TAbaDocentes::TAbaDocentes(const QSqlDatabase& database, QWidget* parent)
     GroupDatas = new QGroupBox(QStringLiteral("Datas"), this);
     GroupDatas->setObjectName(QStringLiteral("GroupDatas"));
     auto* datas = new QFormLayout(GroupDatas);
-    EditDataInicioAtivDoc =
-        caixa(GroupDatas, "EditDataInicioAtivDoc", QStringLiteral("99/99/9999"));
-    EditDataFimAtivDoc = caixa(GroupDatas, "EditDataFimAtivDoc", QStringLiteral("99/99/9999"));
+    EditDataInicioAtivDoc = CaixaData(GroupDatas, "EditDataInicioAtivDoc");
+    EditDataFimAtivDoc = CaixaData(GroupDatas, "EditDataFimAtivDoc");
     datas->addRow(QStringLiteral("Início:"), EditDataInicioAtivDoc);
     datas->addRow(QStringLiteral("Fim:"), EditDataFimAtivDoc);
     grupos->addWidget(GroupDatas);
     GroupCargaHoraria = new QGroupBox(QStringLiteral("Carga Horária Total"), this);
     GroupCargaHoraria->setObjectName(QStringLiteral("GroupCargaHoraria"));
     auto* cargas = new QFormLayout(GroupCargaHoraria);
-    CargaHorSemTeorica = caixa(GroupCargaHoraria, "CargaHorSemTeorica");
-    CargaHorSemPratica = caixa(GroupCargaHoraria, "CargaHorSemPratica");
+    CargaHorSemTeorica = CaixaAba(GroupCargaHoraria, "CargaHorSemTeorica");
+    CargaHorSemPratica = CaixaAba(GroupCargaHoraria, "CargaHorSemPratica");
     cargas->addRow(QStringLiteral("Carga HoráriaTeórica:"), CargaHorSemTeorica);
     cargas->addRow(QStringLiteral("Carga Horária Prática:"), CargaHorSemPratica);
     grupos->addWidget(GroupCargaHoraria);
@@ -210,9 +173,7 @@ TAbaDocentes::TAbaDocentes(const QSqlDatabase& database, QWidget* parent)
     sn->addWidget(RadioResponsavelNao);
     grupos->addWidget(IndicadorResponsavelConceitos);
     v->addLayout(grupos);
-    GridDocentes = new ui::DBGrid(this);
-    GridDocentes->setObjectName(QStringLiteral("GridDocentes"));
-    GridDocentes->setDataSource(m_fonte);
+    GridDocentes = criaGrade("DataSourceDocenteTurma", "GridDocentes");
     v->addWidget(GridDocentes, 1);
 
     using localiza::Campo;
@@ -273,29 +234,6 @@ TAbaDocentes::TAbaDocentes(const QSqlDatabase& database, QWidget* parent)
 
 TAbaDocentes::~TAbaDocentes() = default;
 
-void TAbaDocentes::Carrega(const OferecimentoAba& oferecimento)
-{
-    m_oferecimento = oferecimento;
-    m_cabecalho->setText(oferecimento.Cabecalho);
-    reabre();
-    alteraEstado(EstadoForm::Navegando);
-}
-
-void TAbaDocentes::reabre()
-{
-    db::QueryDataSet& q = QueryDocenteTurma;
-    q.close();
-    const ChaveOferecimento& c = m_oferecimento.Chave;
-    q.setParam(QStringLiteral("Atividade"), c.Turma.CodAtividadeEnsino);
-    q.setParam(QStringLiteral("Turma"), c.Turma.CodTurma);
-    q.setParam(QStringLiteral("Seq"), c.Turma.NrSeqTurma);
-    q.setParam(QStringLiteral("Periodo"), c.PeriodoLetivoValidade);
-    if (m_oferecimento.Existe)
-        q.open();
-    mostraLinha();
-    AtualizaBotoes();
-}
-
 void TAbaDocentes::alteraEstado(EstadoForm estado)
 {
     m_estado = estado;
@@ -310,26 +248,19 @@ void TAbaDocentes::alteraEstado(EstadoForm estado)
     AtualizaBotoes();
 }
 
-void TAbaDocentes::AtualizaBotoes() const
-{
-    mostraBotoes(m_oferecimento.Existe,
-                 QueryDocenteTurma.isActive() && !QueryDocenteTurma.isEmpty(),
-                 frame::Botao::Desliga);
-}
-
 void TAbaDocentes::mostraLinha()
 {
     if (m_estado != EstadoForm::Navegando)
         return;
     db::QueryDataSet& q = QueryDocenteTurma;
-    const bool tem = q.isActive() && !q.isEmpty();
+    const bool tem = temLinha();
     const auto campo = [&q](const char* nome) { return q.field(QLatin1String(nome)); };
     m_codPessoa = tem ? campo("CodPessoa").value() : QVariant();
     m_codTipo = tem ? campo("CodTipoAtividadeDocente").asString() : QString();
     EditResponsavel->setText(tem ? campo("NomePessoa").asString() : QString());
     EditTipoAtividadeDocente->setText(tem ? campo("TipoAtividadeDocente").asString() : QString());
-    mostraData(EditDataInicioAtivDoc, tem ? campo("DataInicio").asDate() : QDate());
-    mostraData(EditDataFimAtivDoc, tem ? campo("DataFim").asDate() : QDate());
+    MostraData(EditDataInicioAtivDoc, tem ? campo("DataInicio").asDate() : QDate());
+    MostraData(EditDataFimAtivDoc, tem ? campo("DataFim").asDate() : QDate());
     for (auto [caixaHoras, nome] : {std::pair{CargaHorSemTeorica, "CargaHorSemTeorica"},
                                     std::pair{CargaHorSemPratica, "CargaHorSemPratica"}})
         caixaHoras->setText(tem && !campo(nome).isNull()
@@ -378,8 +309,7 @@ bool TAbaDocentes::Novo()
 
 bool TAbaDocentes::Altera()
 {
-    if (m_estado != EstadoForm::Navegando || !QueryDocenteTurma.isActive() ||
-        QueryDocenteTurma.isEmpty())
+    if (m_estado != EstadoForm::Navegando || !temLinha())
         return false;
     mostraLinha();
     // The reference date belongs to the person last searched, not this row's.
@@ -431,18 +361,18 @@ void TAbaDocentes::dataInicioMudou()
 {
     if (m_estado == EstadoForm::Navegando)
         return;
-    QDate inicio = dataDe(EditDataInicioAtivDoc);
-    const QDate fim = dataDe(EditDataFimAtivDoc);
+    QDate inicio = DataDaCaixa(EditDataInicioAtivDoc);
+    const QDate fim = DataDaCaixa(EditDataFimAtivDoc);
     if (inicio.isValid() && m_dataReferencia.isValid() && inicio < m_dataReferencia) {
         inicio = m_dataReferencia;
-        mostraData(EditDataInicioAtivDoc, inicio);
+        MostraData(EditDataInicioAtivDoc, inicio);
         informa("A data de início deve ser mais recente que a data de cadastro do docente.");
     }
     if (inicio.isValid() && fim.isValid() && inicio > fim) {
-        mostraData(EditDataInicioAtivDoc, fim);
+        MostraData(EditDataInicioAtivDoc, fim);
         informa("A data de início não deve ser mais recente que a data de fim.");
     } else if (!inicio.isValid() && fim.isValid()) {
-        mostraData(EditDataInicioAtivDoc, fim);
+        MostraData(EditDataInicioAtivDoc, fim);
         informa("A data de início deve ser definida pois há uma data de fim.");
     }
     DatasDocenteAlteradas = DatasDocenteAlteradas || m_estado == EstadoForm::Edicao;
@@ -452,20 +382,20 @@ void TAbaDocentes::dataFimMudou()
 {
     if (m_estado == EstadoForm::Navegando)
         return;
-    QDate fim = dataDe(EditDataFimAtivDoc);
+    QDate fim = DataDaCaixa(EditDataFimAtivDoc);
     if (!fim.isValid())
         return;
-    const QDate inicio = dataDe(EditDataInicioAtivDoc);
+    const QDate inicio = DataDaCaixa(EditDataInicioAtivDoc);
     if (m_dataReferencia.isValid() && fim < m_dataReferencia) {
         fim = m_dataReferencia;
-        mostraData(EditDataFimAtivDoc, fim);
+        MostraData(EditDataFimAtivDoc, fim);
         informa("A data de fim deve ser mais recente que a data de cadastro do docente.");
     }
     if (!inicio.isValid()) {
-        mostraData(EditDataInicioAtivDoc, fim);
+        MostraData(EditDataInicioAtivDoc, fim);
         informa("A data de início deve ser definida pois há uma data de fim.");
     } else if (inicio > fim) {
-        mostraData(EditDataFimAtivDoc, inicio);
+        MostraData(EditDataFimAtivDoc, inicio);
         informa("A data de fim deve ser mais recente que a data de início.");
     }
     DatasDocenteAlteradas = DatasDocenteAlteradas || m_estado == EstadoForm::Edicao;
@@ -481,10 +411,10 @@ bool TAbaDocentes::fazConsistencia()
         return recusa("É necessário preencher o campo Docente Responsável.");
     if (EditTipoAtividadeDocente->text().trimmed().isEmpty())
         return recusa("É necessário preencher o campo Tipo de Atividade.");
-    const QDate inicio = dataDe(EditDataInicioAtivDoc);
+    const QDate inicio = DataDaCaixa(EditDataInicioAtivDoc);
     if (!inicio.isValid())
         return recusa("É necessário informar a Data de Início.");
-    if (!dataDe(EditDataFimAtivDoc).isValid())
+    if (!DataDaCaixa(EditDataFimAtivDoc).isValid())
         return recusa("É necessário informar a Data de Fim.");
     const QVariant teorica = horas(CargaHorSemTeorica);
     const QVariant pratica = horas(CargaHorSemPratica);
@@ -516,7 +446,7 @@ void TAbaDocentes::grava()
 {
     const ChaveOferecimento& c = m_oferecimento.Chave;
     const bool inclusao = m_estado == EstadoForm::Inclusao;
-    const QDate inicio = dataDe(EditDataInicioAtivDoc);
+    const QDate inicio = DataDaCaixa(EditDataInicioAtivDoc);
     const qlonglong pessoa = m_codPessoa.toLongLong();
     VinculoDocente vinculo;
     if (inclusao || DatasDocenteAlteradas) {
@@ -532,23 +462,20 @@ void TAbaDocentes::grava()
     }
     const QMetaType inteiro = QMetaType::fromType<qlonglong>();
     const QMetaType real = QMetaType::fromType<double>();
-    db::Params p{{QStringLiteral("CodPessoa"), pessoa},
-                 {QStringLiteral("DataInicio"), QDateTime(inicio, QTime(0, 0))},
-                 {QStringLiteral("DataFim"), QDateTime(dataDe(EditDataFimAtivDoc), QTime(0, 0))},
-                 {QStringLiteral("Teorica"), nuloSeInvalido(horas(CargaHorSemTeorica), real)},
-                 {QStringLiteral("Pratica"), nuloSeInvalido(horas(CargaHorSemPratica), real)},
-                 {QStringLiteral("Tipo"), m_codTipo},
-                 {QStringLiteral("Responsavel"),
-                  RadioResponsavelSim->isChecked()   ? QVariant(QStringLiteral("S"))
-                  : RadioResponsavelNao->isChecked() ? QVariant(QStringLiteral("N"))
-                                                     : QVariant(QMetaType::fromType<QString>())},
-                 {QStringLiteral("Matricula"), nuloSeInvalido(vinculo.MatriculaServidor, inteiro)},
-                 {QStringLiteral("Vinculo"), nuloSeInvalido(vinculo.NrVinculo, inteiro)},
-                 {QStringLiteral("Colaborador"), nuloSeInvalido(vinculo.NrSeqColaborador, inteiro)},
-                 {QStringLiteral("Atividade"), c.Turma.CodAtividadeEnsino},
-                 {QStringLiteral("Turma"), c.Turma.CodTurma},
-                 {QStringLiteral("Seq"), c.Turma.NrSeqTurma},
-                 {QStringLiteral("Periodo"), c.PeriodoLetivoValidade}};
+    db::Params p = ParametrosOferecimento(c);
+    p.insert({{QStringLiteral("CodPessoa"), pessoa},
+              {QStringLiteral("DataInicio"), QDateTime(inicio, QTime(0, 0))},
+              {QStringLiteral("DataFim"), QDateTime(DataDaCaixa(EditDataFimAtivDoc), QTime(0, 0))},
+              {QStringLiteral("Teorica"), nuloSeInvalido(horas(CargaHorSemTeorica), real)},
+              {QStringLiteral("Pratica"), nuloSeInvalido(horas(CargaHorSemPratica), real)},
+              {QStringLiteral("Tipo"), m_codTipo},
+              {QStringLiteral("Responsavel"),
+               RadioResponsavelSim->isChecked()   ? QVariant(QStringLiteral("S"))
+               : RadioResponsavelNao->isChecked() ? QVariant(QStringLiteral("N"))
+                                                  : QVariant(QMetaType::fromType<QString>())},
+              {QStringLiteral("Matricula"), nuloSeInvalido(vinculo.MatriculaServidor, inteiro)},
+              {QStringLiteral("Vinculo"), nuloSeInvalido(vinculo.NrVinculo, inteiro)},
+              {QStringLiteral("Colaborador"), nuloSeInvalido(vinculo.NrSeqColaborador, inteiro)}});
     db::save(m_db, [&] {
         if (inclusao) {
             p.insert(QStringLiteral("NrSeqDocente"), ProximoNrSeqDocente(m_db, c, pessoa));
@@ -602,13 +529,13 @@ bool TAbaDocentes::Salva()
 
 bool TAbaDocentes::Exclui()
 {
-    if (m_estado != EstadoForm::Navegando || !QueryDocenteTurma.isActive() ||
-        QueryDocenteTurma.isEmpty())
+    if (m_estado != EstadoForm::Navegando || !temLinha() || !ConfirmaExclusao())
         return false;
-    if (msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
-                   QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
-        return false;
-    const ChaveOferecimento& c = m_oferecimento.Chave;
+    db::Params chave = ParametrosOferecimento(m_oferecimento.Chave);
+    chave.insert(QStringLiteral("CodPessoa"),
+                 QueryDocenteTurma.field(QStringLiteral("CodPessoa")).value());
+    chave.insert(QStringLiteral("NrSeqDocente"),
+                 QueryDocenteTurma.field(QStringLiteral("NrSeqDocente")).value());
     try {
         db::save(m_db, [&] {
             db::exec(m_db,
@@ -616,14 +543,7 @@ bool TAbaDocentes::Exclui()
                                     "NrSeqDocente = :NrSeqDocente AND PeriodoLetivoValidade = "
                                     ":Periodo AND CodTurma = :Turma AND NrSeqTurma = :Seq AND "
                                     "CodAtividadeEnsino = :Atividade"),
-                     {{QStringLiteral("CodPessoa"),
-                       QueryDocenteTurma.field(QStringLiteral("CodPessoa")).value()},
-                      {QStringLiteral("NrSeqDocente"),
-                       QueryDocenteTurma.field(QStringLiteral("NrSeqDocente")).value()},
-                      {QStringLiteral("Atividade"), c.Turma.CodAtividadeEnsino},
-                      {QStringLiteral("Turma"), c.Turma.CodTurma},
-                      {QStringLiteral("Seq"), c.Turma.NrSeqTurma},
-                      {QStringLiteral("Periodo"), c.PeriodoLetivoValidade}});
+                     chave);
         });
     } catch (const db::Abort&) {
         throw;

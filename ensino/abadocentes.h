@@ -1,16 +1,13 @@
 #pragma once
 
 #include "ensino/abaturma.h"
-#include "frame/abaregistro.h"
 #include "platform/db/querydataset.h"
 
 #include <QDate>
-#include <QSqlDatabase>
 #include <QVariant>
 #include <memory>
 
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
@@ -18,10 +15,6 @@ class QToolButton;
 namespace localiza {
 class TLocalizaBDDialog;
 }
-namespace ui {
-class DataSource;
-class DBGrid;
-} // namespace ui
 
 namespace ensino {
 
@@ -45,7 +38,7 @@ double ArredondaCargaHoraria(double horas);
 // "Atividade Professor": the teachers of the selected offering. Only persons
 // credentialed through the activity's unit can be chosen; the dates are
 // bounded by the credentialing and the hours by the offering's credits.
-class TAbaDocentes : public frame::TAbaRegistro
+class TAbaDocentes : public TAbaOferecimento
 {
     Q_OBJECT
 
@@ -53,21 +46,17 @@ public:
     explicit TAbaDocentes(const QSqlDatabase& database, QWidget* parent = nullptr);
     ~TAbaDocentes() override;
 
-    void Carrega(const OferecimentoAba& oferecimento);
-
     bool Novo() override;
     bool Altera() override;
     bool Salva() override;
     bool Exclui() override;
     void Cancela() override;
-    void AtualizaBotoes() const override;
 
     db::QueryDataSet QueryDocenteTurma;
 
 private:
-    void reabre();
-    void alteraEstado(EstadoForm estado);
-    void mostraLinha();
+    void alteraEstado(EstadoForm estado) override;
+    void mostraLinha() override;
     void escolheResponsavel();
     void escolheTipo();
     void dataInicioMudou();
@@ -75,16 +64,12 @@ private:
     bool fazConsistencia();
     void grava();
 
-    QSqlDatabase m_db;
-    OferecimentoAba m_oferecimento;
     // The start of the credentialing chosen in the last teacher search.
     QDate m_dataReferencia;
     bool DatasDocenteAlteradas = false;
     QVariant m_codPessoa;
     QString m_codTipo;
 
-    ui::DataSource* m_fonte = nullptr;
-    QLabel* m_cabecalho = nullptr;
     ui::DBGrid* GridDocentes = nullptr;
     QLineEdit* EditResponsavel = nullptr;
     QToolButton* BtResponsavel = nullptr;

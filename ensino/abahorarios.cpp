@@ -3,7 +3,6 @@
 #include "frame/dados.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 
@@ -19,23 +18,13 @@ namespace ensino {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Sistema Trelmo");
+const QString& kTitulo = kTituloTrelmo;
 // Times are typed as hh:mm; the value keeps the digits (HHMM).
 const QString kMascaraHora = QStringLiteral("99:99\\h");
 
 ui::MessageService& msg()
 {
     return ui::MessageService::instance();
-}
-
-db::FieldDef coluna(const char* nome, const char* rotulo, int largura, bool visivel = true)
-{
-    db::FieldDef f;
-    f.name = QLatin1String(nome);
-    f.displayLabel = QString::fromUtf8(rotulo);
-    f.displayWidth = largura;
-    f.visible = visivel;
-    return f;
 }
 
 QString textoHora(const QVariant& hora)
@@ -60,27 +49,10 @@ QVariant numero(const QLineEdit* e)
     return ok ? QVariant(n) : QVariant();
 }
 
-QLineEdit* caixa(QWidget* dono, const char* nome, const QString& mascara = {})
-{
-    auto* e = new QLineEdit(dono);
-    e->setObjectName(QLatin1String(nome));
-    if (!mascara.isEmpty())
-        e->setInputMask(mascara);
-    return e;
-}
-
 } // namespace
 
-QLabel* CabecalhoAba(QWidget* pagina, const char* nome)
-{
-    auto* l = new QLabel(pagina);
-    l->setObjectName(QLatin1String(nome));
-    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    return l;
-}
-
 TAbaHorarios::TAbaHorarios(const QSqlDatabase& database, QWidget* parent)
-    : TAbaRegistro(parent), QueryGradeHorarios(database), m_db(database)
+    : TAbaOferecimento(database, QueryGradeHorarios, parent), QueryGradeHorarios(database)
 {
     setObjectName(QStringLiteral("AbaHorarios"));
     db::QueryDataSet& q = QueryGradeHorarios;
@@ -97,50 +69,41 @@ TAbaHorarios::TAbaHorarios(const QSqlDatabase& database, QWidget* parent)
                             "AND H.NrSeqTurma = :Seq AND ") +
              CondicaoHorarioDoPeriodo() +
              QStringLiteral(" ORDER BY H.DiaSemana, H.HoraInicio, H.NrSlotTurma"));
-    db::FieldDef hora = coluna("HoraInicio", "Horário de Início", 16);
+    db::FieldDef hora = ColunaAba("HoraInicio", "Horário de Início", 16, true);
     hora.events.onGetText = [](const db::Field& f) {
         const QString t = textoHora(f.value());
         return t.isEmpty() ? t : t.left(t.size() - 2) + QLatin1Char(':') + t.right(2);
     };
-    for (const db::FieldDef& f :
-         {coluna("DenominacaoDiaSemana", "Dia da Semana", 20), hora,
-          coluna("NrPeriodos", "Nº de Períodos", 14), coluna("SemanaInicial", "Semana Inicial", 14),
-          coluna("SemanaFinal", "Semana Final", 14)})
+    for (const db::FieldDef& f : {ColunaAba("DenominacaoDiaSemana", "Dia da Semana", 20, true),
+                                  hora, ColunaAba("NrPeriodos", "Nº de Períodos", 14, true),
+                                  ColunaAba("SemanaInicial", "Semana Inicial", 14, true),
+                                  ColunaAba("SemanaFinal", "Semana Final", 14, true)})
         q.addField(f);
     for (const char* c :
          {"HoraFim", "DiaSemana", "NrSlotTurma", "PeriodoLetivoInicio", "PeriodoLetivoFim",
           "PeriodoLetivoValidade", "Campus", "CodEspacoFisico", "PeriodoLetivo"})
-        q.addField(coluna(c, "", 0, false));
-    q.events().afterScroll = [this](db::DataSet&) { mostraLinha(); };
-    m_fonte = new ui::DataSource(&q, this);
-    m_fonte->setObjectName(QStringLiteral("DataSourceGradeHorarios"));
-    m_fonte->setAutoEdit(false);
+        q.addField(ColunaAba(c));
 
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    m_cabecalho = CabecalhoAba(this, "LabelCabecalhoHorarios");
-    v->addWidget(m_cabecalho);
+    QVBoxLayout* v = montaCabecalho("LabelCabecalhoHorarios");
     v->addWidget(new QLabel(QStringLiteral("Horários:"), this));
-    GridHorarios = new ui::DBGrid(this);
-    GridHorarios->setObjectName(QStringLiteral("GridHorarios"));
-    GridHorarios->setDataSource(m_fonte);
+    GridHorarios = criaGrade("DataSourceGradeHorarios", "GridHorarios");
     v->addWidget(GridHorarios, 1);
 
     auto* form = new QFormLayout;
     DBLookupComboDia = new QComboBox(this);
     DBLookupComboDia->setObjectName(QStringLiteral("DBLookupComboDia"));
     form->addRow(QStringLiteral("Dia da Semana:"), DBLookupComboDia);
-    MaskEditHoraInicio = caixa(this, "MaskEditHoraInicio", kMascaraHora);
-    DBTextHorarioFim = caixa(this, "DBTextHorarioFim", kMascaraHora);
+    MaskEditHoraInicio = CaixaAba(this, "MaskEditHoraInicio", kMascaraHora);
+    DBTextHorarioFim = CaixaAba(this, "DBTextHorarioFim", kMascaraHora);
     auto* horas = new QHBoxLayout;
     horas->addWidget(MaskEditHoraInicio);
     horas->addWidget(new QLabel(QStringLiteral("Horário de Fim:"), this));
     horas->addWidget(DBTextHorarioFim);
     form->addRow(QStringLiteral("Horário de Início:"), horas);
-    DBEditNumPeriodos = caixa(this, "DBEditNumPeriodos");
+    DBEditNumPeriodos = CaixaAba(this, "DBEditNumPeriodos");
     form->addRow(QStringLiteral("Nº de Períodos:"), DBEditNumPeriodos);
-    EditSemanaInicial = caixa(this, "EditSemanaInicial");
-    EditSemanaFinal = caixa(this, "EditSemanaFinal");
+    EditSemanaInicial = CaixaAba(this, "EditSemanaInicial");
+    EditSemanaFinal = CaixaAba(this, "EditSemanaFinal");
     auto* semanas = new QHBoxLayout;
     semanas->addWidget(EditSemanaInicial);
     semanas->addWidget(new QLabel(QStringLiteral("Semana Final:"), this));
@@ -161,10 +124,8 @@ TAbaHorarios::TAbaHorarios(const QSqlDatabase& database, QWidget* parent)
 
 TAbaHorarios::~TAbaHorarios() = default;
 
-void TAbaHorarios::Carrega(const OferecimentoAba& oferecimento)
+void TAbaHorarios::aposAbrir()
 {
-    m_oferecimento = oferecimento;
-    m_cabecalho->setText(oferecimento.Cabecalho);
     if (DBLookupComboDia->count() == 0) {
         const db::RowSet dias =
             db::select(m_db, QStringLiteral("SELECT DiaSemana, DenominacaoDiaSemana FROM DIASEMANA "
@@ -172,25 +133,8 @@ void TAbaHorarios::Carrega(const OferecimentoAba& oferecimento)
         for (int i = 0; i < dias.size(); ++i)
             DBLookupComboDia->addItem(dias.value(i, 1).toString(), dias.value(i, 0));
     }
-    reabre();
-    alteraEstado(EstadoForm::Navegando);
-}
-
-void TAbaHorarios::reabre()
-{
-    db::QueryDataSet& q = QueryGradeHorarios;
-    q.close();
-    const ChaveOferecimento& c = m_oferecimento.Chave;
-    q.setParam(QStringLiteral("Atividade"), c.Turma.CodAtividadeEnsino);
-    q.setParam(QStringLiteral("Turma"), c.Turma.CodTurma);
-    q.setParam(QStringLiteral("Seq"), c.Turma.NrSeqTurma);
-    q.setParam(QStringLiteral("Periodo"), c.PeriodoLetivoValidade);
-    if (m_oferecimento.Existe)
-        q.open();
     setaHorariosPassados();
     atualizaMDHorarioTurma();
-    mostraLinha();
-    AtualizaBotoes();
 }
 
 void TAbaHorarios::setaHorariosPassados()
@@ -243,13 +187,6 @@ void TAbaHorarios::alteraEstado(EstadoForm estado)
     AtualizaBotoes();
 }
 
-void TAbaHorarios::AtualizaBotoes() const
-{
-    mostraBotoes(m_oferecimento.Existe,
-                 QueryGradeHorarios.isActive() && !QueryGradeHorarios.isEmpty(),
-                 frame::Botao::Desliga);
-}
-
 void TAbaHorarios::mostraLinha()
 {
     if (m_estado != EstadoForm::Navegando)
@@ -298,7 +235,7 @@ bool TAbaHorarios::Altera()
     if (m_estado == EstadoForm::Inclusao)
         return false;
     setaHorariosPassados();
-    if (!QueryGradeHorarios.isActive() || QueryGradeHorarios.isEmpty()) {
+    if (!temLinha()) {
         msg().information(QStringLiteral("Não há registros para Edição."), kTitulo);
         return false;
     }
@@ -577,7 +514,6 @@ bool TAbaHorarios::Salva()
     HorariosPassados = false;
     alteraEstado(EstadoForm::Navegando);
     reabre();
-    AtualizaBotoes();
     if (AposGravar)
         AposGravar();
     return true;
@@ -585,8 +521,7 @@ bool TAbaHorarios::Salva()
 
 bool TAbaHorarios::Exclui()
 {
-    if (m_estado != EstadoForm::Navegando || EditandoHorario || !QueryGradeHorarios.isActive() ||
-        QueryGradeHorarios.isEmpty())
+    if (m_estado != EstadoForm::Navegando || EditandoHorario || !temLinha())
         return false;
     if (!msg().question(QStringLiteral("Tem certeza de que deseja excluir o registro?"), kTitulo))
         return false;
@@ -613,7 +548,6 @@ bool TAbaHorarios::Exclui()
     }
     alteraEstado(EstadoForm::Navegando);
     reabre();
-    AtualizaBotoes();
     if (AposGravar)
         AposGravar();
     return true;

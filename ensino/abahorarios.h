@@ -1,22 +1,14 @@
 #pragma once
 
 #include "ensino/abaturma.h"
-#include "frame/abaregistro.h"
 #include "platform/db/querydataset.h"
 
-#include <QSqlDatabase>
 #include <QVariant>
 #include <functional>
 #include <vector>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-
-namespace ui {
-class DataSource;
-class DBGrid;
-} // namespace ui
 
 namespace ensino {
 
@@ -24,7 +16,7 @@ namespace ensino {
 // slots valid in its period P. While the offering still shows slots started
 // in an earlier period, the first change gives it a copy of its own: the
 // earlier slots end at the period before P and the copies start in P.
-class TAbaHorarios : public frame::TAbaRegistro
+class TAbaHorarios : public TAbaOferecimento
 {
     Q_OBJECT
 
@@ -32,8 +24,6 @@ public:
     explicit TAbaHorarios(const QSqlDatabase& database, QWidget* parent = nullptr);
     ~TAbaHorarios() override;
 
-    // Entering the tab: reads the offering's timetable.
-    void Carrega(const OferecimentoAba& oferecimento);
     // Run after every save and delete (the window's credit check).
     std::function<void()> AposGravar;
 
@@ -42,7 +32,6 @@ public:
     bool Salva() override;
     bool Exclui() override;
     void Cancela() override;
-    void AtualizaBotoes() const override;
 
     db::QueryDataSet QueryGradeHorarios;
 
@@ -62,11 +51,11 @@ private:
         int HoraInicio = 0, HoraFim = 0, NrPeriodos = 0, SemanaInicial = 0, SemanaFinal = 0;
     };
 
-    void reabre();
+    void aposAbrir() override;
     void atualizaMDHorarioTurma();
     void setaHorariosPassados();
-    void alteraEstado(EstadoForm estado);
-    void mostraLinha();
+    void alteraEstado(EstadoForm estado) override;
+    void mostraLinha() override;
     void limpaEditor();
     void saiHoraInicio();
     void saiNumPeriodos();
@@ -83,14 +72,10 @@ private:
     void grava(const Valores& v);
     bool linhaHerdada() const;
 
-    QSqlDatabase m_db;
-    OferecimentoAba m_oferecimento;
     std::vector<Slot> MDHorarioTurma;
     bool HorariosPassados = false;
     bool EditandoHorario = false;
 
-    ui::DataSource* m_fonte = nullptr;
-    QLabel* m_cabecalho = nullptr;
     ui::DBGrid* GridHorarios = nullptr;
     QComboBox* DBLookupComboDia = nullptr;
     QLineEdit* MaskEditHoraInicio = nullptr;

@@ -3,7 +3,6 @@
 #include "components/localiza/pesquisa.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 
@@ -20,17 +19,11 @@ namespace ensino {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Sistema Trelmo");
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QString& kTitulo = kTituloTrelmo;
 
 ui::MessageService& msg()
 {
     return ui::MessageService::instance();
-}
-
-QDate dataDe(const QLineEdit* e)
-{
-    return QDate::fromString(e->text(), kFormatoData);
 }
 
 QVariant nuloOu(const QVariant& v)
@@ -41,7 +34,7 @@ QVariant nuloOu(const QVariant& v)
 } // namespace
 
 TAbaPalestrantes::TAbaPalestrantes(const QSqlDatabase& database, QWidget* parent)
-    : TAbaRegistro(parent), QueryPalestrante(database), m_db(database)
+    : TAbaOferecimento(database, QueryPalestrante, parent), QueryPalestrante(database)
 {
     setObjectName(QStringLiteral("AbaPalestrantes"));
     db::QueryDataSet& q = QueryPalestrante;
@@ -54,36 +47,18 @@ TAbaPalestrantes::TAbaPalestrantes(const QSqlDatabase& database, QWidget* parent
         "WHERE PT.CodAtividadeEnsino = :Atividade AND PT.CodTurma = :Turma AND "
         "PT.NrSeqTurma = :Seq AND PT.PeriodoLetivoValidade = :Periodo "
         "ORDER BY NomePalestrante, PT.NrSeqPalestrante"));
-    db::FieldDef nome;
-    nome.name = QStringLiteral("NomePalestrante");
-    nome.displayLabel = QStringLiteral("Palestrante");
-    nome.displayWidth = 50;
-    q.addField(nome);
-    db::FieldDef inicio;
-    inicio.name = QStringLiteral("DataInicio");
+    q.addField(ColunaAba("NomePalestrante", "Palestrante", 50, true));
+    db::FieldDef inicio = ColunaAba("DataInicio", "Data Início", 12, true);
     inicio.type = db::FieldType::DateTime;
-    inicio.displayLabel = QStringLiteral("Data Início");
     inicio.displayFormat = QStringLiteral("dd/mm/yyyy");
-    inicio.displayWidth = 12;
     q.addField(inicio);
-    for (const char* c :
-         {"DataFim", "NrSeqPalestrante", "CodPessoaPalestranteQorva", "CodPalestranteExterno"}) {
-        db::FieldDef f;
-        f.name = QLatin1String(c);
-        f.visible = false;
-        if (f.name == QLatin1String("DataFim"))
-            f.type = db::FieldType::DateTime;
-        q.addField(f);
-    }
-    q.events().afterScroll = [this](db::DataSet&) { mostraLinha(); };
-    m_fonte = new ui::DataSource(&q, this);
-    m_fonte->setObjectName(QStringLiteral("DataSourcePalestrante"));
-    m_fonte->setAutoEdit(false);
+    db::FieldDef fim = ColunaAba("DataFim");
+    fim.type = db::FieldType::DateTime;
+    q.addField(fim);
+    for (const char* c : {"NrSeqPalestrante", "CodPessoaPalestranteQorva", "CodPalestranteExterno"})
+        q.addField(ColunaAba(c));
 
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    m_cabecalho = CabecalhoAba(this, "LabelCabecalhoPalestrantes");
-    v->addWidget(m_cabecalho);
+    QVBoxLayout* v = montaCabecalho("LabelCabecalhoPalestrantes");
     auto* form = new QFormLayout;
     RxDBComboEdit2 = new QLineEdit(this);
     RxDBComboEdit2->setObjectName(QStringLiteral("RxDBComboEdit2"));
@@ -99,18 +74,12 @@ TAbaPalestrantes::TAbaPalestrantes(const QSqlDatabase& database, QWidget* parent
     auto* datas = new QGroupBox(QStringLiteral("Datas"), this);
     datas->setObjectName(QStringLiteral("GroupDatasPalestrante"));
     auto* formDatas = new QFormLayout(datas);
-    for (QLineEdit** e : {&DBDateEdit1, &DBDateEdit2}) {
-        *e = new QLineEdit(datas);
-        (*e)->setInputMask(QStringLiteral("99/99/9999"));
-    }
-    DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
-    DBDateEdit2->setObjectName(QStringLiteral("DBDateEdit2"));
+    DBDateEdit1 = CaixaData(datas, "DBDateEdit1");
+    DBDateEdit2 = CaixaData(datas, "DBDateEdit2");
     formDatas->addRow(QStringLiteral("Início:"), DBDateEdit1);
     formDatas->addRow(QStringLiteral("Fim:"), DBDateEdit2);
     v->addWidget(datas);
-    GridPalestrantes = new ui::DBGrid(this);
-    GridPalestrantes->setObjectName(QStringLiteral("GridPalestrantes"));
-    GridPalestrantes->setDataSource(m_fonte);
+    GridPalestrantes = criaGrade("DataSourcePalestrante", "GridPalestrantes");
     v->addWidget(GridPalestrantes, 1);
     auto* dica = new QLabel(
         QStringLiteral("Se palestrante for pessoa externa, primeiro realize cadastro em pessoa "
@@ -150,29 +119,6 @@ TAbaPalestrantes::TAbaPalestrantes(const QSqlDatabase& database, QWidget* parent
 
 TAbaPalestrantes::~TAbaPalestrantes() = default;
 
-void TAbaPalestrantes::Carrega(const OferecimentoAba& oferecimento)
-{
-    m_oferecimento = oferecimento;
-    m_cabecalho->setText(oferecimento.Cabecalho);
-    reabre();
-    alteraEstado(EstadoForm::Navegando);
-}
-
-void TAbaPalestrantes::reabre()
-{
-    db::QueryDataSet& q = QueryPalestrante;
-    q.close();
-    const ChaveOferecimento& c = m_oferecimento.Chave;
-    q.setParam(QStringLiteral("Atividade"), c.Turma.CodAtividadeEnsino);
-    q.setParam(QStringLiteral("Turma"), c.Turma.CodTurma);
-    q.setParam(QStringLiteral("Seq"), c.Turma.NrSeqTurma);
-    q.setParam(QStringLiteral("Periodo"), c.PeriodoLetivoValidade);
-    if (m_oferecimento.Existe)
-        q.open();
-    mostraLinha();
-    AtualizaBotoes();
-}
-
 void TAbaPalestrantes::alteraEstado(EstadoForm estado)
 {
     m_estado = estado;
@@ -184,27 +130,18 @@ void TAbaPalestrantes::alteraEstado(EstadoForm estado)
     AtualizaBotoes();
 }
 
-void TAbaPalestrantes::AtualizaBotoes() const
-{
-    mostraBotoes(m_oferecimento.Existe, QueryPalestrante.isActive() && !QueryPalestrante.isEmpty(),
-                 frame::Botao::Desliga);
-}
-
 void TAbaPalestrantes::mostraLinha()
 {
     if (m_estado != EstadoForm::Navegando)
         return;
     db::QueryDataSet& q = QueryPalestrante;
-    const bool tem = q.isActive() && !q.isEmpty();
+    const bool tem = temLinha();
     m_pessoa = tem ? q.field(QStringLiteral("CodPessoaPalestranteQorva")).value() : QVariant();
     m_externo = tem ? q.field(QStringLiteral("CodPalestranteExterno")).value() : QVariant();
     RxDBComboEdit2->setText(tem ? q.field(QStringLiteral("NomePalestrante")).asString()
                                 : QString());
-    const auto dataDoCampo = [&](const char* campo) {
-        return tem ? q.field(QLatin1String(campo)).asDate().toString(kFormatoData) : QString();
-    };
-    DBDateEdit1->setText(dataDoCampo("DataInicio"));
-    DBDateEdit2->setText(dataDoCampo("DataFim"));
+    MostraData(DBDateEdit1, tem ? q.field(QStringLiteral("DataInicio")).asDate() : QDate());
+    MostraData(DBDateEdit2, tem ? q.field(QStringLiteral("DataFim")).asDate() : QDate());
 }
 
 bool TAbaPalestrantes::Novo()
@@ -220,8 +157,7 @@ bool TAbaPalestrantes::Novo()
 
 bool TAbaPalestrantes::Altera()
 {
-    if (m_estado != EstadoForm::Navegando || !QueryPalestrante.isActive() ||
-        QueryPalestrante.isEmpty())
+    if (m_estado != EstadoForm::Navegando || !temLinha())
         return false;
     mostraLinha();
     alteraEstado(EstadoForm::Edicao);
@@ -258,8 +194,8 @@ bool TAbaPalestrantes::Salva()
         msg().information(QString::fromUtf8(texto), kTitulo);
         throw db::Abort();
     };
-    const QDate inicio = dataDe(DBDateEdit1);
-    const QDate fim = dataDe(DBDateEdit2);
+    const QDate inicio = DataDaCaixa(DBDateEdit1);
+    const QDate fim = DataDaCaixa(DBDateEdit2);
     if (RxDBComboEdit2->text().trimmed().isEmpty())
         recusa("Escolha um Palestrante!");
     if (!inicio.isValid())
@@ -270,14 +206,11 @@ bool TAbaPalestrantes::Salva()
         recusa("Data de Fim não pode ser menor que Data de Início!");
     const ChaveOferecimento& c = m_oferecimento.Chave;
     const bool inclusao = m_estado == EstadoForm::Inclusao;
-    db::Params p{{QStringLiteral("Atividade"), c.Turma.CodAtividadeEnsino},
-                 {QStringLiteral("Turma"), c.Turma.CodTurma},
-                 {QStringLiteral("Seq"), c.Turma.NrSeqTurma},
-                 {QStringLiteral("Periodo"), c.PeriodoLetivoValidade},
-                 {QStringLiteral("Pessoa"), nuloOu(m_pessoa)},
-                 {QStringLiteral("Externo"), nuloOu(m_externo)},
-                 {QStringLiteral("Inicio"), QDateTime(inicio, QTime(0, 0))},
-                 {QStringLiteral("Fim"), QDateTime(fim, QTime(0, 0))}};
+    db::Params p = ParametrosOferecimento(c);
+    p.insert({{QStringLiteral("Pessoa"), nuloOu(m_pessoa)},
+              {QStringLiteral("Externo"), nuloOu(m_externo)},
+              {QStringLiteral("Inicio"), QDateTime(inicio, QTime(0, 0))},
+              {QStringLiteral("Fim"), QDateTime(fim, QTime(0, 0))}});
     db::save(m_db, [&] {
         if (inclusao) {
             p.insert(QStringLiteral("Nr"), ProximoNrSeqPalestrante(m_db, c));
@@ -307,27 +240,19 @@ bool TAbaPalestrantes::Salva()
 
 bool TAbaPalestrantes::Exclui()
 {
-    if (m_estado != EstadoForm::Navegando || !QueryPalestrante.isActive() ||
-        QueryPalestrante.isEmpty())
+    if (m_estado != EstadoForm::Navegando || !temLinha() || !ConfirmaExclusao())
         return false;
-    if (msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
-                   QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
-        return false;
-    const ChaveOferecimento& c = m_oferecimento.Chave;
+    db::Params chave = ParametrosOferecimento(m_oferecimento.Chave);
+    chave.insert(QStringLiteral("Nr"),
+                 QueryPalestrante.field(QStringLiteral("NrSeqPalestrante")).value());
     db::save(m_db, [&] {
         db::exec(m_db,
                  QStringLiteral("DELETE FROM PALESTRANTETURMA WHERE CodAtividadeEnsino = "
                                 ":Atividade AND CodTurma = :Turma AND NrSeqTurma = :Seq AND "
                                 "PeriodoLetivoValidade = :Periodo AND NrSeqPalestrante = :Nr"),
-                 {{QStringLiteral("Atividade"), c.Turma.CodAtividadeEnsino},
-                  {QStringLiteral("Turma"), c.Turma.CodTurma},
-                  {QStringLiteral("Seq"), c.Turma.NrSeqTurma},
-                  {QStringLiteral("Periodo"), c.PeriodoLetivoValidade},
-                  {QStringLiteral("Nr"),
-                   QueryPalestrante.field(QStringLiteral("NrSeqPalestrante")).value()}});
+                 chave);
     });
     reabre();
-    AtualizaBotoes();
     return true;
 }
 
