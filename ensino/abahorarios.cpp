@@ -69,15 +69,15 @@ TAbaHorarios::TAbaHorarios(const QSqlDatabase& database, QWidget* parent)
                             "AND H.NrSeqTurma = :Seq AND ") +
              CondicaoHorarioDoPeriodo() +
              QStringLiteral(" ORDER BY H.DiaSemana, H.HoraInicio, H.NrSlotTurma"));
-    db::FieldDef hora = ColunaAba("HoraInicio", "Horário de Início", 16, true);
+    db::FieldDef hora = ColunaAba("HoraInicio", "Horário de Início", 18, true);
     hora.events.onGetText = [](const db::Field& f) {
         const QString t = textoHora(f.value());
         return t.isEmpty() ? t : t.left(t.size() - 2) + QLatin1Char(':') + t.right(2);
     };
     for (const db::FieldDef& f : {ColunaAba("DenominacaoDiaSemana", "Dia da Semana", 20, true),
-                                  hora, ColunaAba("NrPeriodos", "Nº de Períodos", 14, true),
-                                  ColunaAba("SemanaInicial", "Semana Inicial", 14, true),
-                                  ColunaAba("SemanaFinal", "Semana Final", 14, true)})
+                                  hora, ColunaAba("NrPeriodos", "Nº de Períodos", 16, true),
+                                  ColunaAba("SemanaInicial", "Semana Inicial", 16, true),
+                                  ColunaAba("SemanaFinal", "Semana Final", 15, true)})
         q.addField(f);
     for (const char* c :
          {"HoraFim", "DiaSemana", "NrSlotTurma", "PeriodoLetivoInicio", "PeriodoLetivoFim",

@@ -124,7 +124,8 @@ bool TAbaOferecimento::temLinha() const
 
 void TAbaOferecimento::AtualizaBotoes() const
 {
-    mostraBotoes(m_oferecimento.Existe, temLinha(), frame::Botao::Desliga);
+    // The search stays on: it shows the class selection tree.
+    mostraBotoes(m_oferecimento.Existe, temLinha(), frame::Botao::Liga);
 }
 
 } // namespace ensino

@@ -107,11 +107,14 @@ void insertDemoTurmaAbas(const QSqlDatabase& c)
 
     // A servant and a collaborator credentialed through the activity's unit.
     const db::RowSet servidor = db::select(
-        c, QStringLiteral("SELECT S.CodPessoa, DF.MatriculaServidor, DF.NrVinculo FROM "
-                          "ADMINI.SERVIDOR S JOIN ADMINI.DADOFUNCIONAL DF ON "
-                          "DF.MatriculaServidor = S.MatriculaServidor WHERE DF.CodCategoria IN "
-                          "(15, 16, 17, 18) AND DF.DataDesligamento IS NULL AND "
-                          "DF.DataAposentadoria IS NULL ORDER BY S.CodPessoa LIMIT 1"));
+        c,
+        QStringLiteral("SELECT S.CodPessoa, DF.MatriculaServidor, DF.NrVinculo FROM "
+                       "ADMINI.SERVIDOR S JOIN ADMINI.DADOFUNCIONAL DF ON "
+                       "DF.MatriculaServidor = S.MatriculaServidor WHERE DF.CodCategoria IN "
+                       "(15, 16, 17, 18) AND DF.DataDesligamento IS NULL AND "
+                       "DF.DataAposentadoria IS NULL AND S.CodPessoa <> :Admin "
+                       "ORDER BY S.CodPessoa LIMIT 1"),
+        {{QStringLiteral("Admin"), kDemoAdminCode}});
     const db::RowSet colaborador = db::select(
         c, QStringLiteral("SELECT CodPessoa, NrSeq FROM COLABORADOR WHERE DataFim IS NULL "
                           "ORDER BY CodPessoa, NrSeq LIMIT 1"));
