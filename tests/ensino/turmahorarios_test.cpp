@@ -201,4 +201,42 @@ TEST_F(TurmaHorariosTest, PeriodsThatDoNotFillTheCreditsRaiseTheNoticeAfterTheSa
     EXPECT_EQ(aviso->text(), QStringLiteral("Número de créditos difere do somatório de períodos!"));
 }
 
+TEST_F(TurmaHorariosTest, WeekWarningsLetTheSlotBeSavedAndNegativePeriodsAreCleared)
+{
+    oferecimento(db, 10, 2006012);
+    abre("2006/1", TFormTurma::AbaHorario);
+    aciona("ActionNovo");
+    escolheItem("DBLookupComboDia", "Sexta-feira");
+    digita("MaskEditHoraInicio", QStringLiteral("0830"));
+    digita("DBEditNumPeriodos", QStringLiteral("-2"));
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Valores negativos não são válidos!")});
+    EXPECT_EQ(texto("DBEditNumPeriodos"), QString());
+    digita("DBEditNumPeriodos", QStringLiteral("2"));
+    EXPECT_EQ(texto("DBTextHorarioFim"), QStringLiteral("10:30h"));
+    // The class has 18 weeks: week 0 and a final week past 3 + 18 warn only.
+    digita("EditSemanaInicial", QStringLiteral("0"));
+    digita("EditSemanaInicial", QStringLiteral("3"));
+    digita("EditSemanaFinal", QStringLiteral("22"));
+    EXPECT_EQ(novasMensagens(), (QStringList{QStringLiteral("Valor Inválido em Semana Inicial."),
+                                             QStringLiteral("Valor Inválido em Semana Final.")}));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(gravados(), QStringList{QStringLiteral("2006012-2006012 6 830-1030 3-22 2")});
+}
+
+TEST_F(TurmaHorariosTest, AClosedOfferingsTimetableIsNotChanged)
+{
+    oferecimento(db, 10, 2006012, "A", 1, "S");
+    horario(db, {.atividade = 10, .slot = 1, .inicio = 2006012, .fim = 2006012});
+    abre("2006/1", TFormTurma::AbaHorario);
+    for (const char* acao : {"ActionNovo", "ActionAlterar", "ActionExcluir"}) {
+        aciona(acao);
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("Turma Fechada! Para poder alterar deve abrí-la!")})
+            << acao;
+    }
+    EXPECT_EQ(barra(), QStringLiteral("11100")) << "still browsing";
+    EXPECT_EQ(gravados().size(), 1);
+}
+
 } // namespace
