@@ -1,9 +1,11 @@
 // Measures the class windows on 2,000 generated activities with ten classes
-// each (20,000), three offerings per class (60,000), 200,000 enrolments and
-// a timetable slot per class: opening a class on the offering tab (the
-// offerings with their occupied places and the credit check) and filling the
-// class details popup, each against the same statements with the same values
-// run bare on the same connection. Prints the plans of those statements.
+// each (20,000), three offerings per class (60,000), 200,000 enrolments, four
+// timetable slots per class and two teachers per offering: opening a class on
+// the offering tab (the offerings with their occupied places and the credit
+// check), entering "Horários" and "Atividade Professor" of one offering, and
+// filling the class details popup, each against the same statements with the
+// same values run bare on the same connection. Prints the plans of those
+// statements.
 #include "bench/benchjanelas.h"
 #include "bench/medidas.h"
 #include "ensino/formdadosturma.h"
@@ -14,9 +16,11 @@
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTabWidget>
 #include <cstdio>
 #include <stdexcept>
 
@@ -26,6 +30,9 @@ constexpr int kAtividades = 2000;
 constexpr int kTurmasPorAtividade = 10;
 constexpr int kOferecimentosPorTurma = 3;
 constexpr int kMatriculas = 200000;
+constexpr int kSlotsPorTurma = 4;
+constexpr int kDocentesPorOferecimento = 2;
+constexpr int kPessoas = 1000;
 constexpr int kRuns = 9;
 constexpr int kPorComando = 500;
 
@@ -91,6 +98,14 @@ void gera(const QSqlDatabase& c)
                 l.linha(QStringLiteral("'%1', 'Dia %1'").arg(d));
             l.descarrega();
         }
+        db::exec(c, QStringLiteral("INSERT INTO TIPOATIVIDADEDOCENTE (CodTipoAtividadeDocente, "
+                                   "TipoAtividadeDocente) VALUES ('3', 'Aulas')"));
+        {
+            Lote l(c, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa)"));
+            for (int p = 1; p <= kPessoas; ++p)
+                l.linha(QStringLiteral("%1, 'Docente %1'").arg(p));
+            l.descarrega();
+        }
         {
             Lote l(c, QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, "
                                      "AnoPeriodo, SiglaPeriodo, OrdemPeriodo)"));
@@ -117,6 +132,11 @@ void gera(const QSqlDatabase& c)
                                              "CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
                                              "NrVagasOferecidas, IndicadorCancelamento, "
                                              "IndicadorFechamentoTurma)"));
+        Lote docentes(c, QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, "
+                                        "CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                                        "PeriodoLetivoValidade, DataInicio, DataFim, "
+                                        "CargaHorSemTeorica, CodTipoAtividadeDocente, "
+                                        "IndicadorResponsavelConceitos)"));
         Lote matriculas(c, QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
                                           "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
                                           "NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao)"));
@@ -136,17 +156,30 @@ void gera(const QSqlDatabase& c)
                                  .arg(atividade)
                                  .arg(turma)
                                  .arg(periodo(2020, 1)));
-                horarios.linha(QStringLiteral("%1, '%2', 1, 1, %3, '%4', 800, 1100, 3, 1, 15")
-                                   .arg(atividade)
-                                   .arg(turma)
-                                   .arg(periodo(2020, 1))
-                                   .arg(2 + t % 5));
+                for (int s = 0; s < kSlotsPorTurma; ++s)
+                    horarios.linha(QStringLiteral("%1, '%2', 1, %3, %4, '%5', %6, %7, 1, 1, 15")
+                                       .arg(atividade)
+                                       .arg(turma)
+                                       .arg(s + 1)
+                                       .arg(periodo(2020, 1))
+                                       .arg(2 + (t + s) % 5)
+                                       .arg(800 + 100 * s)
+                                       .arg(900 + 100 * s));
                 for (int o = 0; o < kOferecimentosPorTurma; ++o, ++oferecimento) {
                     const int p = periodo(2025 + o / 2, o % 2 + 1);
                     oferecimentos.linha(QStringLiteral("%1, '%2', 1, %3, 40, 'N', 'N'")
                                             .arg(atividade)
                                             .arg(turma)
                                             .arg(p));
+                    for (int d = 0; d < kDocentesPorOferecimento; ++d)
+                        docentes.linha(
+                            QStringLiteral("%1, 1, %2, '%3', 1, %4, '2025-03-02 00:00:00.000', "
+                                           "'2025-07-10 00:00:00.000', 30, '3', '%5'")
+                                .arg(1 + (oferecimento * kDocentesPorOferecimento + d) % kPessoas)
+                                .arg(atividade)
+                                .arg(turma)
+                                .arg(p)
+                                .arg(d == 0 ? 'S' : 'N'));
                     // Three enrolments per offering, a fourth in every third.
                     const int n = oferecimento % 3 == 0 ? 4 : 3;
                     for (int k = 0; k < n && matricula < kMatriculas; ++k, ++matricula)
@@ -159,20 +192,22 @@ void gera(const QSqlDatabase& c)
                 }
             }
         }
-        for (Lote* l : {&turmas, &horarios, &oferecimentos, &matriculas})
+        for (Lote* l : {&turmas, &horarios, &oferecimentos, &docentes, &matriculas})
             l->descarrega();
     });
     db::exec(c, QStringLiteral("ANALYZE"));
 }
 
 // Runs the work kRuns times, recording its statements, and the same
-// statements bare after each run.
-template <class Trabalho> void mede(const QSqlDatabase& c, const char* oque, Trabalho trabalho)
+// statements bare after each run; what prepares a run is not measured.
+template <class Prepara, class Trabalho>
+void mede(const QSqlDatabase& c, const char* oque, Prepara prepara, Trabalho trabalho)
 {
     const QString engine = db::engineName(db::Dialect::of(c).engine());
     QList<double> janela, nua;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
+        prepara(run);
         db::GravaComandos gravador;
         QElapsedTimer t;
         t.start();
@@ -188,6 +223,12 @@ template <class Trabalho> void mede(const QSqlDatabase& c, const char* oque, Tra
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, oque, janela, nua);
     bench::imprimePlanos(engine, c, comandos);
+}
+
+template <class Trabalho> void mede(const QSqlDatabase& c, const char* oque, Trabalho trabalho)
+{
+    mede(
+        c, oque, [](int) {}, trabalho);
 }
 
 void runEngine(const QSqlDatabase& c)
@@ -207,7 +248,9 @@ void runEngine(const QSqlDatabase& c)
     usuario.Grupo = 2;
     usuario.EscopoTotal = true;
     usuario.Permissoes = {{QStringLiteral("pg0081"), true, true, true},
-                          {QStringLiteral("pg0082"), true, true, true}};
+                          {QStringLiteral("pg0082"), true, true, true},
+                          {QStringLiteral("pg0083"), true, true, true},
+                          {QStringLiteral("pg0084"), true, true, true}};
     frame::criaTabelaDireitos(c, {{100, QStringLiteral("E")}}, usuario.Permissoes);
     const frame::Contexto contexto{.usuario = &usuario, .db = c};
 
@@ -222,6 +265,27 @@ void runEngine(const QSqlDatabase& c)
         });
         if (janela.QueryOferecimento.recordCount() != kOferecimentosPorTurma)
             throw std::runtime_error("the class's offerings are not shown");
+
+        // One offering's pages, entered from its offering tab.
+        QTabWidget* abas = janela.PageControlTurma();
+        const auto umOferecimento = [&](int run) {
+            abas->setCurrentIndex(ensino::TFormTurma::AbaOferecimento);
+            janela.SelecionaAtividade(10000 + (kAtividades / 3 + run * 11) % kAtividades);
+            janela.AbaAbertura = ensino::TFormTurma::AbaOferecimento;
+            janela.SelecionaTurma(codigoTurma(run % kTurmasPorAtividade));
+        };
+        mede(c, "enter Horários of one offering", umOferecimento,
+             [&](int) { abas->setCurrentIndex(ensino::TFormTurma::AbaHorario); });
+        if (janela.findChild<QAbstractItemView*>(QStringLiteral("GridHorarios"))
+                ->model()
+                ->rowCount() != kSlotsPorTurma)
+            throw std::runtime_error("the offering's timetable is not shown");
+        mede(c, "enter Atividade Professor of one offering", umOferecimento,
+             [&](int) { abas->setCurrentIndex(ensino::TFormTurma::AbaDocente); });
+        if (janela.findChild<QAbstractItemView*>(QStringLiteral("GridDocentes"))
+                ->model()
+                ->rowCount() != kDocentesPorOferecimento)
+            throw std::runtime_error("the offering's teachers are not shown");
     }
     {
         ensino::TFormDadosTurma janela(contexto);
@@ -234,7 +298,7 @@ void runEngine(const QSqlDatabase& c)
             janela.DefinePeriodoLetivo(QString::number(periodo(2025, 2)));
             janela.DefineTurma(codigoTurma(run % kTurmasPorAtividade));
         });
-        if (janela.QueryHorario.recordCount() != 1)
+        if (janela.QueryHorario.recordCount() != kSlotsPorTurma)
             throw std::runtime_error("the class's timetable is not shown");
     }
     ui::MessageService::setInstance(std::move(anterior));

@@ -1,6 +1,10 @@
 #include "ensino/formturma.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/abadocentes.h"
+#include "ensino/abahorarios.h"
+#include "ensino/abapalestrantes.h"
+#include "ensino/abaturma.h"
 #include "ensino/camposperiodo.h"
 #include "ensino/registroturma.h"
 #include "platform/db/dialect.h"
@@ -69,6 +73,7 @@ TFormTurma::TFormTurma(const frame::Contexto& contexto, QWidget* parent)
     ui::bindControls(*this);
     ui->GridOferecimento->setDataSource(m_fonteOferecimento);
     ui->DBEditVagasOcupadas->setEnabled(false);
+    montaAbasDoOferecimento();
 
     LocalizaPeriodoLetivo = PesquisaPeriodo(
         Conexao(), this, "LocalizaPeriodoLetivo",
@@ -113,10 +118,25 @@ TFormTurma::TFormTurma(const frame::Contexto& contexto, QWidget* parent)
         {.pagina = ui->pg0083,
          .codigo = direitos,
          .codigoVisivel = QStringLiteral("pg0083"),
-         .aoMostrar = [this] { ControleCreditos(); }},
+         .aoMostrar =
+             [this] {
+                 m_abaHorarios->Carrega(oferecimentoAba());
+                 ControleCreditos();
+             },
+         .propria = m_abaHorarios},
+        {.pagina = ui->pg0084,
+         .codigo = direitos,
+         .codigoVisivel = QStringLiteral("pg0084"),
+         .aoMostrar = [this] { m_abaDocentes->Carrega(oferecimentoAba()); },
+         .propria = m_abaDocentes},
+        {.pagina = ui->pg0230,
+         .codigo = direitos,
+         .codigoVisivel = QStringLiteral("pg0230"),
+         .aoMostrar = [this] { m_abaPalestrantes->Carrega(oferecimentoAba()); },
+         .propria = m_abaPalestrantes},
     };
     // Pages whose rows come later: shown by their codes, nothing to edit yet.
-    for (QWidget* p : {ui->pg0084, ui->pg0085, ui->pg0202, ui->pg0230})
+    for (QWidget* p : {ui->pg0085, ui->pg0202})
         partes.push_back(
             {.pagina = p, .codigo = direitos, .codigoVisivel = p->objectName(), .estado = [] {
                  return EstadoForm::Navegando;
@@ -209,6 +229,50 @@ void TFormTurma::montaOferecimento()
     m_fonteOferecimento->setObjectName(QStringLiteral("DataSourceOferecimento"));
 }
 
+void TFormTurma::montaAbasDoOferecimento()
+{
+    m_abaHorarios = new TAbaHorarios(Conexao(), ui->pg0083);
+    m_abaHorarios->AposGravar = [this] { ControleCreditos(); };
+    ui->LayoutHorarios->removeItem(ui->EspacoHorarios);
+    delete ui->EspacoHorarios;
+    ui->LayoutHorarios->addWidget(m_abaHorarios, 1);
+    m_abaDocentes = new TAbaDocentes(Conexao(), ui->pg0084);
+    ui->LayoutDocentes->removeItem(ui->EspacoDocentes);
+    delete ui->EspacoDocentes;
+    ui->LayoutDocentes->addWidget(m_abaDocentes, 1);
+    m_abaPalestrantes = new TAbaPalestrantes(Conexao(), ui->pg0230);
+    ui->LayoutPalestrante->removeItem(ui->EspacoPalestrante);
+    delete ui->EspacoPalestrante;
+    ui->LayoutPalestrante->addWidget(m_abaPalestrantes, 1);
+}
+
+OferecimentoAba TFormTurma::oferecimentoAba()
+{
+    OferecimentoAba o;
+    const bool turma = QueryTurma.isActive() && !QueryTurma.isEmpty();
+    o.Existe = turma && QueryOferecimento.isActive() && !QueryOferecimento.isEmpty() &&
+               QueryOferecimento.state() != db::DataSetState::Insert;
+    if (!turma)
+        return o;
+    o.Chave.Turma = {m_atividade, QueryTurma.field(QStringLiteral("CodTurma")).asString(),
+                     QueryTurma.field(QStringLiteral("NrSeqTurma")).asInteger()};
+    o.NrSemanas = int(QueryTurma.field(QStringLiteral("NrSemanas")).asInteger());
+    if (!o.Existe)
+        return o;
+    o.Chave.PeriodoLetivoValidade =
+        QueryOferecimento.field(QStringLiteral("PeriodoLetivoValidade")).asInteger();
+    o.Creditos = CreditosDoOferecimento(Conexao(), o.Chave);
+    o.Cabecalho =
+        QStringList{QueryTurma.field(QStringLiteral("NomeAtividadeEnsino")).asString().trimmed(),
+                    QStringLiteral("Turma ") + o.Chave.Turma.CodTurma,
+                    QueryOferecimento.field(QStringLiteral("PeriodoLetivoOferecimento"))
+                        .asString()
+                        .simplified(),
+                    QueryTurma.field(QStringLiteral("SiglaAtividadeEnsino")).asString().trimmed()}
+            .join(QStringLiteral(" - "));
+    return o;
+}
+
 void TFormTurma::SelecionaAtividade(qlonglong codAtividade)
 {
     m_atividade = codAtividade;
@@ -287,7 +351,12 @@ bool TFormTurma::oferecimentoFechado()
 void TFormTurma::Inclusao()
 {
     const int aba = abaAtual();
-    if (aba > AbaOferecimento || emEdicao(DataSetAtivo()))
+    if (aba > AbaOferecimento) {
+        if (AbaPropria() && !oferecimentoFechado())
+            TFormAncestral::Inclusao();
+        return;
+    }
+    if (emEdicao(DataSetAtivo()))
         return;
     if (aba != AbaOferecimento && oferecimentoFechado())
         return;
@@ -345,7 +414,7 @@ void TFormTurma::novoOferecimento()
 void TFormTurma::Alteracao()
 {
     const int aba = abaAtual();
-    if (aba > AbaOferecimento)
+    if (aba > AbaOferecimento && !AbaPropria())
         return;
     if (aba != AbaOferecimento && oferecimentoFechado())
         return;
@@ -378,7 +447,11 @@ void TFormTurma::AlteraEstadoForm(EstadoForm estado)
                              ui->RadioCancelamento})
             w->setEnabled(false);
     } else if (aba > AbaOferecimento) {
-        Estado_dos_Botoes(BotoesBarra{.localizar = Botao::Liga});
+        // A page that keeps its own rows sets the buttons by its own state.
+        if (frame::TAbaRegistro* propria = AbaPropria())
+            propria->AtualizaBotoes();
+        else
+            Estado_dos_Botoes(BotoesBarra{.localizar = Botao::Liga});
     }
 }
 
@@ -495,8 +568,11 @@ void TFormTurma::excluiMatriculasCanceladas(db::DataSet& oferecimento)
 void TFormTurma::Salvamento()
 {
     const int aba = abaAtual();
-    if (aba > AbaOferecimento)
+    if (aba > AbaOferecimento) {
+        if (AbaPropria())
+            TFormAncestral::Salvamento();
         return;
+    }
     const bool salvando = emEdicao(DataSetAtivo());
     try {
         TFormAncestral::Salvamento();
@@ -526,8 +602,13 @@ void TFormTurma::Salvamento()
 void TFormTurma::Exclusao()
 {
     const int aba = abaAtual();
-    if (oferecimentoFechado() || aba > AbaOferecimento)
+    if (oferecimentoFechado())
         return;
+    if (aba > AbaOferecimento) {
+        if (AbaPropria())
+            TFormAncestral::Exclusao();
+        return;
+    }
     TFormAncestral::Exclusao();
     MostraParte();
 }

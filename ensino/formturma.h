@@ -19,6 +19,11 @@ class TFormTurma;
 
 namespace ensino {
 
+class TAbaDocentes;
+class TAbaHorarios;
+class TAbaPalestrantes;
+struct OferecimentoAba;
+
 // "Turma": one class of an activity (TURMA) with its offerings per period
 // (HISTORICOTURMA) and the pages of what hangs on an offering. The class
 // selection tree opens it: SelecionaAtividade, SelecionaTurma, then
@@ -77,6 +82,9 @@ protected:
 private:
     void montaTurma();
     void montaOferecimento();
+    void montaAbasDoOferecimento();
+    // The selected offering as the pages that hang on it read it.
+    OferecimentoAba oferecimentoAba();
     int abaAtual() const;
     bool oferecimentoFechado();
     // A row of the table hangs on the current class.
@@ -100,6 +108,9 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodoLetivo;
     ui::DataSource* m_fonteTurma = nullptr;
     ui::DataSource* m_fonteOferecimento = nullptr;
+    TAbaHorarios* m_abaHorarios = nullptr;
+    TAbaDocentes* m_abaDocentes = nullptr;
+    TAbaPalestrantes* m_abaPalestrantes = nullptr;
     qlonglong m_atividade = 0;
     QString m_turma;
     // The letter of the newest offering's period, or of the creation period.

@@ -393,6 +393,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoRegular(database);
     insertDemoTurmas(database);
     insertDemoArvoreTurma(database);
+    insertDemoTurmaAbas(database);
     insertDemoMatricula(database);
 }
 

@@ -107,6 +107,9 @@ void insertDemoRegular(const QSqlDatabase& database);
 void insertDemoTurmas(const QSqlDatabase& database);
 // Two classes with offerings for the class selection tree (after the activities).
 void insertDemoArvoreTurma(const QSqlDatabase& database);
+// An inherited timetable, the teachers of offerings and a speaker (after the
+// classes, the credentialings and the collaborators).
+void insertDemoTurmaAbas(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -134,6 +134,8 @@ const char* const kFotos[] = {
     "FormAlunoEspecialParaRegular.png",
     "FormAlunoOutroPrograma.png",
     "FormTurma.png",
+    "FormTurmaHorarios.png",
+    "FormTurmaAtividadeProfessor.png",
     "FormDadosTurma.png",
     "FormUniDepDisTur.png",
     "ComprovanteMatricula.png",
@@ -704,8 +706,8 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
-// A demonstration class offered in several periods, on "Oferecimento", and
-// the details of its newest offering.
+// A demonstration class offered in several periods, on "Oferecimento",
+// "Horários" and "Atividade Professor", and the details of its newest offering.
 void janelasDeTurmas(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet oferta = db::select(
@@ -734,6 +736,13 @@ void janelasDeTurmas(Sessao& s, Fotografo& fotos)
     sub->resize(sub->size() + QSize(760, 560) - turma->size());
     settle();
     fotos.salva(*sub, "FormTurma.png");
+    // The offering's timetable and teachers, on their pages.
+    turma->PageControlTurma()->setCurrentIndex(ensino::TFormTurma::AbaHorario);
+    settle();
+    fotos.salva(*sub, "FormTurmaHorarios.png");
+    turma->PageControlTurma()->setCurrentIndex(ensino::TFormTurma::AbaDocente);
+    settle();
+    fotos.salva(*sub, "FormTurmaAtividadeProfessor.png");
     s.fechaJanelas();
 
     ensino::TFormDadosTurma* dados = nullptr;

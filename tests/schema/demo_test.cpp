@@ -160,6 +160,22 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
     EXPECT_GE(value("SELECT COUNT(DISTINCT TipoRelacao) FROM HISTORICOMATRICULATURMAPG WHERE "
                     "CodTurma = 'B'"),
               3);
+    // An offering showing an earlier period's open-ended slots; teachers of
+    // both bonds, each credentialed at their start; an external speaker.
+    EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOTURMA O JOIN HORARIOTURMA H ON "
+                    "H.CodAtividadeEnsino = O.CodAtividadeEnsino AND H.CodTurma = O.CodTurma "
+                    "AND H.NrSeqTurma = O.NrSeqTurma AND H.PeriodoLetivoInicio < "
+                    "O.PeriodoLetivoValidade AND H.PeriodoLetivoFim IS NULL"),
+              1);
+    EXPECT_GE(value("SELECT COUNT(*) FROM DOCENTETURMA WHERE MatriculaServidor IS NOT NULL"), 1);
+    EXPECT_GE(value("SELECT COUNT(*) FROM DOCENTETURMA WHERE NrSeqColaborador IS NOT NULL"), 1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM DOCENTETURMA D WHERE NOT EXISTS (SELECT 1 FROM "
+                    "v_CREDENCIAMENTO C WHERE C.CodPessoa = D.CodPessoa AND C.DataInicio <= "
+                    "D.DataInicio AND (C.DataFim IS NULL OR C.DataFim >= D.DataInicio))"),
+              0);
+    EXPECT_GE(value("SELECT COUNT(*) FROM PALESTRANTETURMA WHERE CodPalestranteExterno IS NOT "
+                    "NULL"),
+              1);
     EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOATIVIDADEEXTRA"), 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM DIAPROVAPROFICIENCIA"), 1);
     // Special, post-doctoral and sandwich students, each in ALUNO; the sandwich

@@ -1,0 +1,556 @@
+#include "ensino/abahorarios.h"
+
+#include "frame/dados.h"
+#include "platform/db/save.h"
+#include "platform/db/sql.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace ensino {
+
+namespace {
+
+const QString& kTitulo = kTituloTrelmo;
+// Times are typed as hh:mm; the value keeps the digits (HHMM).
+const QString kMascaraHora = QStringLiteral("99:99\\h");
+
+ui::MessageService& msg()
+{
+    return ui::MessageService::instance();
+}
+
+QString textoHora(const QVariant& hora)
+{
+    if (hora.isNull())
+        return {};
+    QString t = QString::number(hora.toInt());
+    while (t.size() < 4)
+        t.prepend(QLatin1Char('0'));
+    return t;
+}
+
+// The digits of a box; null when there are none.
+QVariant numero(const QLineEdit* e)
+{
+    QString t;
+    for (QChar c : e->text())
+        if (c.isDigit() || c == QLatin1Char('-'))
+            t += c;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+} // namespace
+
+TAbaHorarios::TAbaHorarios(const QSqlDatabase& database, QWidget* parent)
+    : TAbaOferecimento(database, QueryGradeHorarios, parent), QueryGradeHorarios(database)
+{
+    setObjectName(QStringLiteral("AbaHorarios"));
+    db::QueryDataSet& q = QueryGradeHorarios;
+    q.setSql(QStringLiteral("SELECT D.DenominacaoDiaSemana, H.HoraInicio, H.NrPeriodos, "
+                            "H.SemanaInicial, H.SemanaFinal, H.HoraFim, H.DiaSemana, "
+                            "H.NrSlotTurma, H.PeriodoLetivoInicio, H.PeriodoLetivoFim, "
+                            "H.PeriodoLetivoValidade, H.Campus, H.CodEspacoFisico, "
+                            "CAST(P.AnoPeriodo AS VARCHAR(4)) || '/' || "
+                            "CAST(P.OrdemPeriodo AS VARCHAR(4)) AS PeriodoLetivo "
+                            "FROM HORARIOTURMA H "
+                            "JOIN PERIODOLETIVO P ON P.CodPeriodoLetivo = H.PeriodoLetivoInicio "
+                            "JOIN DIASEMANA D ON D.DiaSemana = H.DiaSemana "
+                            "WHERE H.CodAtividadeEnsino = :Atividade AND H.CodTurma = :Turma "
+                            "AND H.NrSeqTurma = :Seq AND ") +
+             CondicaoHorarioDoPeriodo() +
+             QStringLiteral(" ORDER BY H.DiaSemana, H.HoraInicio, H.NrSlotTurma"));
+    db::FieldDef hora = ColunaAba("HoraInicio", "Horário de Início", 18, true);
+    hora.events.onGetText = [](const db::Field& f) {
+        const QString t = textoHora(f.value());
+        return t.isEmpty() ? t : t.left(t.size() - 2) + QLatin1Char(':') + t.right(2);
+    };
+    for (const db::FieldDef& f : {ColunaAba("DenominacaoDiaSemana", "Dia da Semana", 20, true),
+                                  hora, ColunaAba("NrPeriodos", "Nº de Períodos", 16, true),
+                                  ColunaAba("SemanaInicial", "Semana Inicial", 16, true),
+                                  ColunaAba("SemanaFinal", "Semana Final", 15, true)})
+        q.addField(f);
+    for (const char* c :
+         {"HoraFim", "DiaSemana", "NrSlotTurma", "PeriodoLetivoInicio", "PeriodoLetivoFim",
+          "PeriodoLetivoValidade", "Campus", "CodEspacoFisico", "PeriodoLetivo"})
+        q.addField(ColunaAba(c));
+
+    QVBoxLayout* v = montaCabecalho("LabelCabecalhoHorarios");
+    v->addWidget(new QLabel(QStringLiteral("Horários:"), this));
+    GridHorarios = criaGrade("DataSourceGradeHorarios", "GridHorarios");
+    v->addWidget(GridHorarios, 1);
+
+    auto* form = new QFormLayout;
+    DBLookupComboDia = new QComboBox(this);
+    DBLookupComboDia->setObjectName(QStringLiteral("DBLookupComboDia"));
+    form->addRow(QStringLiteral("Dia da Semana:"), DBLookupComboDia);
+    MaskEditHoraInicio = CaixaAba(this, "MaskEditHoraInicio", kMascaraHora);
+    DBTextHorarioFim = CaixaAba(this, "DBTextHorarioFim", kMascaraHora);
+    auto* horas = new QHBoxLayout;
+    horas->addWidget(MaskEditHoraInicio);
+    horas->addWidget(new QLabel(QStringLiteral("Horário de Fim:"), this));
+    horas->addWidget(DBTextHorarioFim);
+    form->addRow(QStringLiteral("Horário de Início:"), horas);
+    DBEditNumPeriodos = CaixaAba(this, "DBEditNumPeriodos");
+    form->addRow(QStringLiteral("Nº de Períodos:"), DBEditNumPeriodos);
+    EditSemanaInicial = CaixaAba(this, "EditSemanaInicial");
+    EditSemanaFinal = CaixaAba(this, "EditSemanaFinal");
+    auto* semanas = new QHBoxLayout;
+    semanas->addWidget(EditSemanaInicial);
+    semanas->addWidget(new QLabel(QStringLiteral("Semana Final:"), this));
+    semanas->addWidget(EditSemanaFinal);
+    form->addRow(QStringLiteral("Semana Inicial:"), semanas);
+    v->addLayout(form);
+
+    connect(MaskEditHoraInicio, &QLineEdit::editingFinished, this,
+            ui::reporting([this] { saiHoraInicio(); }));
+    connect(DBEditNumPeriodos, &QLineEdit::editingFinished, this,
+            ui::reporting([this] { saiNumPeriodos(); }));
+    connect(EditSemanaInicial, &QLineEdit::editingFinished, this,
+            ui::reporting([this] { saiSemanaInicial(); }));
+    connect(EditSemanaFinal, &QLineEdit::editingFinished, this,
+            ui::reporting([this] { saiSemanaFinal(); }));
+    alteraEstado(EstadoForm::Navegando);
+}
+
+TAbaHorarios::~TAbaHorarios() = default;
+
+void TAbaHorarios::aposAbrir()
+{
+    if (DBLookupComboDia->count() == 0) {
+        const db::RowSet dias =
+            db::select(m_db, QStringLiteral("SELECT DiaSemana, DenominacaoDiaSemana FROM DIASEMANA "
+                                            "ORDER BY DiaSemana"));
+        for (int i = 0; i < dias.size(); ++i)
+            DBLookupComboDia->addItem(dias.value(i, 1).toString(), dias.value(i, 0));
+    }
+    setaHorariosPassados();
+    atualizaMDHorarioTurma();
+}
+
+void TAbaHorarios::setaHorariosPassados()
+{
+    HorariosPassados = false;
+    if (!QueryGradeHorarios.isActive())
+        return;
+    for (int i = 0; i < QueryGradeHorarios.recordCount(); ++i) {
+        const QVariant inicio = QueryGradeHorarios.valueAt(
+            i, QueryGradeHorarios.fieldIndex(QStringLiteral("PeriodoLetivoInicio")));
+        if (inicio.toLongLong() != m_oferecimento.Chave.PeriodoLetivoValidade)
+            HorariosPassados = true;
+    }
+}
+
+void TAbaHorarios::atualizaMDHorarioTurma()
+{
+    MDHorarioTurma.clear();
+    db::QueryDataSet& q = QueryGradeHorarios;
+    if (!q.isActive())
+        return;
+    const auto v = [&q](int linha, const char* campo) {
+        return q.valueAt(linha, q.fieldIndex(QLatin1String(campo)));
+    };
+    for (int i = 0; i < q.recordCount(); ++i)
+        MDHorarioTurma.push_back(
+            {v(i, "NrSlotTurma").toLongLong(), v(i, "PeriodoLetivoInicio").toLongLong(),
+             v(i, "DiaSemana"), v(i, "HoraInicio"), v(i, "HoraFim"), v(i, "NrPeriodos"),
+             v(i, "SemanaInicial"), v(i, "SemanaFinal"), v(i, "Campus"), v(i, "CodEspacoFisico")});
+}
+
+bool TAbaHorarios::linhaHerdada() const
+{
+    auto& q = const_cast<db::QueryDataSet&>(QueryGradeHorarios);
+    return q.field(QStringLiteral("PeriodoLetivoInicio")).asInteger() !=
+           m_oferecimento.Chave.PeriodoLetivoValidade;
+}
+
+void TAbaHorarios::alteraEstado(EstadoForm estado)
+{
+    m_estado = estado;
+    const bool edita = estado != EstadoForm::Navegando;
+    if (!edita)
+        EditandoHorario = false;
+    GridHorarios->setEnabled(!edita);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{DBLookupComboDia, MaskEditHoraInicio, DBTextHorarioFim,
+                                         DBEditNumPeriodos, EditSemanaInicial, EditSemanaFinal})
+        w->setEnabled(edita);
+    AtualizaBotoes();
+}
+
+void TAbaHorarios::mostraLinha()
+{
+    if (m_estado != EstadoForm::Navegando)
+        return;
+    db::QueryDataSet& q = QueryGradeHorarios;
+    if (!q.isActive() || q.isEmpty()) {
+        limpaEditor();
+        return;
+    }
+    DBLookupComboDia->setCurrentIndex(
+        DBLookupComboDia->findData(q.field(QStringLiteral("DiaSemana")).asString()));
+    MaskEditHoraInicio->setText(textoHora(q.field(QStringLiteral("HoraInicio")).value()));
+    DBTextHorarioFim->setText(textoHora(q.field(QStringLiteral("HoraFim")).value()));
+    DBEditNumPeriodos->setText(q.field(QStringLiteral("NrPeriodos")).asString());
+    EditSemanaInicial->setText(q.field(QStringLiteral("SemanaInicial")).asString());
+    EditSemanaFinal->setText(q.field(QStringLiteral("SemanaFinal")).asString());
+}
+
+void TAbaHorarios::limpaEditor()
+{
+    DBLookupComboDia->setCurrentIndex(-1);
+    for (QLineEdit* e : {MaskEditHoraInicio, DBTextHorarioFim, DBEditNumPeriodos, EditSemanaInicial,
+                         EditSemanaFinal})
+        e->clear();
+}
+
+bool TAbaHorarios::Novo()
+{
+    if (m_estado != EstadoForm::Navegando)
+        return false;
+    if (!m_oferecimento.Existe) {
+        msg().information(QStringLiteral("Não há oferecimentos para a turma."), kTitulo);
+        return false;
+    }
+    setaHorariosPassados();
+    alteraEstado(EstadoForm::Inclusao);
+    limpaEditor();
+    EditSemanaInicial->setText(QStringLiteral("1"));
+    EditSemanaFinal->setText(QString::number(m_oferecimento.NrSemanas));
+    DBLookupComboDia->setFocus();
+    return true;
+}
+
+bool TAbaHorarios::Altera()
+{
+    if (m_estado == EstadoForm::Inclusao)
+        return false;
+    setaHorariosPassados();
+    if (!temLinha()) {
+        msg().information(QStringLiteral("Não há registros para Edição."), kTitulo);
+        return false;
+    }
+    mostraLinha();
+    alteraEstado(EstadoForm::Edicao);
+    EditandoHorario = true;
+    DBLookupComboDia->setFocus();
+    return true;
+}
+
+void TAbaHorarios::Cancela()
+{
+    if (m_estado == EstadoForm::Navegando && !EditandoHorario)
+        return;
+    alteraEstado(EstadoForm::Navegando);
+    mostraLinha();
+}
+
+void TAbaHorarios::saiHoraInicio()
+{
+    if (m_estado != EstadoForm::Navegando)
+        atribuiCamposHorario();
+}
+
+void TAbaHorarios::saiNumPeriodos()
+{
+    if (m_estado == EstadoForm::Navegando)
+        return;
+    const QVariant periodos = numero(DBEditNumPeriodos);
+    if (!periodos.isNull() && periodos.toInt() < 0) {
+        msg().warning(QStringLiteral("Valores negativos não são válidos!"), kTitulo);
+        DBEditNumPeriodos->clear();
+        throw db::Abort();
+    }
+    if (!numero(MaskEditHoraInicio).isNull() && !periodos.isNull())
+        atribuiCamposHorario();
+}
+
+void TAbaHorarios::atribuiCamposHorario()
+{
+    const QVariant periodos = numero(DBEditNumPeriodos);
+    const QVariant inicio = numero(MaskEditHoraInicio);
+    if (periodos.isNull() || inicio.isNull())
+        return;
+    // One hour per period, the minutes kept; no wrap past midnight.
+    const int h = inicio.toInt();
+    const int fim = (h / 100 + periodos.toInt() + (h % 100) / 60) * 100 + (h % 100) % 60;
+    DBTextHorarioFim->setText(textoHora(fim));
+}
+
+void TAbaHorarios::saiSemanaInicial()
+{
+    if (m_estado == EstadoForm::Navegando || EditSemanaInicial->text().trimmed().isEmpty())
+        return;
+    if (numero(EditSemanaInicial).toInt() < 1) {
+        msg().warning(QStringLiteral("Valor Inválido em Semana Inicial."), kTitulo);
+        EditSemanaInicial->setFocus();
+    }
+}
+
+void TAbaHorarios::saiSemanaFinal()
+{
+    if (m_estado == EstadoForm::Navegando || EditSemanaFinal->text().trimmed().isEmpty())
+        return;
+    const int inicial = numero(EditSemanaInicial).toInt();
+    const int final_ = numero(EditSemanaFinal).toInt();
+    if (final_ < inicial || final_ > inicial + m_oferecimento.NrSemanas) {
+        msg().warning(QStringLiteral("Valor Inválido em Semana Final."), kTitulo);
+        EditSemanaFinal->setFocus();
+    }
+}
+
+void TAbaHorarios::saiDoCampoComFoco()
+{
+    // A box the person is still in has not run its exit step yet.
+    QWidget* foco = QApplication::focusWidget();
+    if (foco == MaskEditHoraInicio)
+        saiHoraInicio();
+    else if (foco == DBEditNumPeriodos)
+        saiNumPeriodos();
+}
+
+bool TAbaHorarios::fazConsistencia(Valores& v)
+{
+    const auto recusa = [](const char* texto) {
+        msg().information(QString::fromUtf8(texto), kTitulo);
+        return false;
+    };
+    if (DBLookupComboDia->currentIndex() < 0)
+        return recusa("É necessário selecionar um dia da semana.");
+    if (EditSemanaInicial->text().trimmed().isEmpty())
+        return recusa("É necessário preencher o campo Semana Inicial.");
+    if (EditSemanaFinal->text().trimmed().isEmpty())
+        return recusa("É necessário preencher o campo Semana Final.");
+    const QVariant inicio = numero(MaskEditHoraInicio);
+    if (inicio.isNull() || inicio.toInt() < 700 || inicio.toInt() > 2330)
+        return recusa("É necessário informar os horários da turma.");
+    const QVariant fim = numero(DBTextHorarioFim);
+    if (fim.isNull() || inicio.toInt() >= fim.toInt())
+        return recusa("Hora de Fim deve ser maior que Hora de Inicio.");
+    if (DBEditNumPeriodos->text().trimmed().isEmpty())
+        return recusa("É necessário informar o número de períodos.");
+    v.DiaSemana = DBLookupComboDia->currentData().toString();
+    v.HoraInicio = inicio.toInt();
+    v.HoraFim = fim.toInt();
+    v.NrPeriodos = numero(DBEditNumPeriodos).toInt();
+    v.SemanaInicial = numero(EditSemanaInicial).toInt();
+    v.SemanaFinal = numero(EditSemanaFinal).toInt();
+    // Two slots of a day and start collide when each starts no later than
+    // the other ends.
+    const ChaveOferecimento& c = m_oferecimento.Chave;
+    const bool edita = m_estado == EstadoForm::Edicao;
+    const int colisoes =
+        db::selectValue(
+            m_db,
+            QStringLiteral("SELECT COUNT(*) FROM HORARIOTURMA H WHERE H.CodAtividadeEnsino = "
+                           ":Atividade AND H.CodTurma = :Turma AND H.NrSeqTurma = :Seq AND ") +
+                CondicaoHorarioDoPeriodo() +
+                QStringLiteral(" AND NOT (H.NrSlotTurma = :Slot AND H.PeriodoLetivoInicio = "
+                               ":Inicio) AND H.DiaSemana = :Dia AND H.HoraInicio = :Hora AND "
+                               "H.SemanaInicial <= :Final AND H.SemanaFinal >= :Inicial"),
+            {{QStringLiteral("Atividade"), c.Turma.CodAtividadeEnsino},
+             {QStringLiteral("Turma"), c.Turma.CodTurma},
+             {QStringLiteral("Seq"), c.Turma.NrSeqTurma},
+             {QStringLiteral("Periodo"), c.PeriodoLetivoValidade},
+             {QStringLiteral("Slot"),
+              edita ? QueryGradeHorarios.field(QStringLiteral("NrSlotTurma")).asInteger() : -1},
+             {QStringLiteral("Inicio"),
+              edita ? QueryGradeHorarios.field(QStringLiteral("PeriodoLetivoInicio")).asInteger()
+                    : -1},
+             {QStringLiteral("Dia"), v.DiaSemana},
+             {QStringLiteral("Hora"), v.HoraInicio},
+             {QStringLiteral("Final"), v.SemanaFinal},
+             {QStringLiteral("Inicial"), v.SemanaInicial}})
+            .toInt();
+    if (colisoes > 0)
+        return recusa("Horário Inválido!");
+    return true;
+}
+
+namespace {
+
+db::Params chaveSlot(const ChaveTurma& t, qlonglong inicio, qlonglong slot)
+{
+    return {{QStringLiteral("Atividade"), t.CodAtividadeEnsino},
+            {QStringLiteral("Turma"), t.CodTurma},
+            {QStringLiteral("Seq"), t.NrSeqTurma},
+            {QStringLiteral("Inicio"), inicio},
+            {QStringLiteral("Slot"), slot}};
+}
+
+const char* const kOndeSlot = " WHERE CodAtividadeEnsino = :Atividade AND CodTurma = :Turma AND "
+                              "NrSeqTurma = :Seq AND PeriodoLetivoInicio = :Inicio AND "
+                              "NrSlotTurma = :Slot";
+
+// A slot written by this tab: valid in its own start period only.
+void insereSlot(const QSqlDatabase& db, db::Params p)
+{
+    db::exec(db,
+             QStringLiteral("INSERT INTO HORARIOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                            "NrSlotTurma, PeriodoLetivoInicio, PeriodoLetivoFim, "
+                            "PeriodoLetivoValidade, DiaSemana, HoraInicio, HoraFim, NrPeriodos, "
+                            "SemanaInicial, SemanaFinal, Campus, CodEspacoFisico) VALUES "
+                            "(:Atividade, :Turma, :Seq, :Slot, :Inicio, :Inicio, :Inicio, :Dia, "
+                            ":HoraInicio, :HoraFim, :NrPeriodos, :SemanaInicial, :SemanaFinal, "
+                            ":Campus, :Sala)"),
+             p);
+}
+
+} // namespace
+
+std::vector<std::pair<TAbaHorarios::Slot, qlonglong>> TAbaHorarios::duplicaHorarioPeriodo()
+{
+    const ChaveOferecimento& c = m_oferecimento.Chave;
+    const qlonglong p = c.PeriodoLetivoValidade;
+    // The earlier slots stay the timetable of the offerings up to the period
+    // before this one.
+    const int anterior = frame::PeriodoAnteriorExigido(m_db, int(p));
+    std::vector<std::pair<Slot, qlonglong>> copias;
+    for (const Slot& s : MDHorarioTurma) {
+        if (s.PeriodoLetivoInicio == p)
+            continue;
+        db::Params fim = chaveSlot(c.Turma, s.PeriodoLetivoInicio, s.NrSlotTurma);
+        fim.insert(QStringLiteral("Anterior"), anterior);
+        db::exec(m_db,
+                 QStringLiteral("UPDATE HORARIOTURMA SET PeriodoLetivoFim = :Anterior") +
+                     QLatin1String(kOndeSlot),
+                 fim);
+        // The copy keeps its number unless a slot of P holds it.
+        qlonglong numero = s.NrSlotTurma;
+        if (db::selectValue(m_db,
+                            QStringLiteral("SELECT COUNT(*) FROM HORARIOTURMA") +
+                                QLatin1String(kOndeSlot),
+                            chaveSlot(c.Turma, p, numero))
+                .toInt() > 0)
+            numero = ProximoNrSlotTurma(m_db, c.Turma, p);
+        db::Params copia = chaveSlot(c.Turma, p, numero);
+        copia.insert(QStringLiteral("Dia"), s.DiaSemana);
+        copia.insert(QStringLiteral("HoraInicio"), s.HoraInicio);
+        copia.insert(QStringLiteral("HoraFim"), s.HoraFim);
+        copia.insert(QStringLiteral("NrPeriodos"), s.NrPeriodos);
+        copia.insert(QStringLiteral("SemanaInicial"), s.SemanaInicial);
+        copia.insert(QStringLiteral("SemanaFinal"), s.SemanaFinal);
+        copia.insert(QStringLiteral("Campus"), s.Campus);
+        copia.insert(QStringLiteral("Sala"), s.CodEspacoFisico);
+        insereSlot(m_db, copia);
+        copias.emplace_back(s, numero);
+    }
+    return copias;
+}
+
+qlonglong TAbaHorarios::copiaDe(const std::vector<std::pair<Slot, qlonglong>>& copias,
+                                qlonglong inicio, qlonglong slot) const
+{
+    for (const auto& [s, numero] : copias)
+        if (s.PeriodoLetivoInicio == inicio && s.NrSlotTurma == slot)
+            return numero;
+    return slot;
+}
+
+void TAbaHorarios::grava(const Valores& v)
+{
+    const ChaveOferecimento& c = m_oferecimento.Chave;
+    const qlonglong p = c.PeriodoLetivoValidade;
+    const bool edita = m_estado == EstadoForm::Edicao;
+    const qlonglong inicioLinha =
+        edita ? QueryGradeHorarios.field(QStringLiteral("PeriodoLetivoInicio")).asInteger() : p;
+    const qlonglong slotLinha =
+        edita ? QueryGradeHorarios.field(QStringLiteral("NrSlotTurma")).asInteger() : 0;
+    const db::Params valores{{QStringLiteral("Dia"), v.DiaSemana},
+                             {QStringLiteral("HoraInicio"), v.HoraInicio},
+                             {QStringLiteral("HoraFim"), v.HoraFim},
+                             {QStringLiteral("NrPeriodos"), v.NrPeriodos},
+                             {QStringLiteral("SemanaInicial"), v.SemanaInicial},
+                             {QStringLiteral("SemanaFinal"), v.SemanaFinal}};
+    db::save(m_db, [&] {
+        qlonglong inicio = inicioLinha;
+        qlonglong slot = slotLinha;
+        if (HorariosPassados) {
+            const auto copias = duplicaHorarioPeriodo();
+            if (edita && inicioLinha != p) {
+                slot = copiaDe(copias, inicioLinha, slotLinha);
+                inicio = p;
+            }
+        }
+        db::Params linha = chaveSlot(c.Turma, inicio, slot);
+        for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+            linha.insert(i.key(), i.value());
+        if (edita) {
+            db::exec(m_db,
+                     QStringLiteral("UPDATE HORARIOTURMA SET DiaSemana = :Dia, HoraInicio = "
+                                    ":HoraInicio, HoraFim = :HoraFim, NrPeriodos = :NrPeriodos, "
+                                    "SemanaInicial = :SemanaInicial, SemanaFinal = :SemanaFinal, "
+                                    "PeriodoLetivoFim = PeriodoLetivoInicio, "
+                                    "PeriodoLetivoValidade = PeriodoLetivoInicio") +
+                         QLatin1String(kOndeSlot),
+                     linha);
+        } else {
+            linha.insert(QStringLiteral("Slot"), ProximoNrSlotTurma(m_db, c.Turma, p));
+            linha.insert(QStringLiteral("Campus"), QVariant(QMetaType::fromType<int>()));
+            linha.insert(QStringLiteral("Sala"), QVariant(QMetaType::fromType<int>()));
+            insereSlot(m_db, linha);
+        }
+    });
+}
+
+bool TAbaHorarios::Salva()
+{
+    if (m_estado == EstadoForm::Navegando)
+        return false;
+    saiDoCampoComFoco();
+    Valores v;
+    if (!fazConsistencia(v))
+        throw db::Abort();
+    grava(v);
+    HorariosPassados = false;
+    alteraEstado(EstadoForm::Navegando);
+    reabre();
+    if (AposGravar)
+        AposGravar();
+    return true;
+}
+
+bool TAbaHorarios::Exclui()
+{
+    if (m_estado != EstadoForm::Navegando || EditandoHorario || !temLinha())
+        return false;
+    if (!msg().question(QStringLiteral("Tem certeza de que deseja excluir o registro?"), kTitulo))
+        return false;
+    const ChaveOferecimento& c = m_oferecimento.Chave;
+    const qlonglong inicioLinha =
+        QueryGradeHorarios.field(QStringLiteral("PeriodoLetivoInicio")).asInteger();
+    const qlonglong slotLinha = QueryGradeHorarios.field(QStringLiteral("NrSlotTurma")).asInteger();
+    setaHorariosPassados();
+    try {
+        db::save(m_db, [&] {
+            qlonglong inicio = inicioLinha;
+            qlonglong slot = slotLinha;
+            if (HorariosPassados && inicioLinha != c.PeriodoLetivoValidade) {
+                slot = copiaDe(duplicaHorarioPeriodo(), inicioLinha, slotLinha);
+                inicio = c.PeriodoLetivoValidade;
+            }
+            db::exec(m_db, QStringLiteral("DELETE FROM HORARIOTURMA") + QLatin1String(kOndeSlot),
+                     chaveSlot(c.Turma, inicio, slot));
+        });
+    } catch (const db::Abort&) {
+        throw;
+    } catch (const std::exception&) {
+        msg().warning(QStringLiteral("Não foi possível completar Exclusão!"), kTitulo);
+    }
+    alteraEstado(EstadoForm::Navegando);
+    reabre();
+    if (AposGravar)
+        AposGravar();
+    return true;
+}
+
+} // namespace ensino

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ensino/abaturma.h"
+#include "platform/db/querydataset.h"
+
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+
+namespace ensino {
+
+// "Horários": the timetable of the selected offering, that is the class's
+// slots valid in its period P. While the offering still shows slots started
+// in an earlier period, the first change gives it a copy of its own: the
+// earlier slots end at the period before P and the copies start in P.
+class TAbaHorarios : public TAbaOferecimento
+{
+    Q_OBJECT
+
+public:
+    explicit TAbaHorarios(const QSqlDatabase& database, QWidget* parent = nullptr);
+    ~TAbaHorarios() override;
+
+    // Run after every save and delete (the window's credit check).
+    std::function<void()> AposGravar;
+
+    bool Novo() override;
+    bool Altera() override;
+    bool Salva() override;
+    bool Exclui() override;
+    void Cancela() override;
+
+    db::QueryDataSet QueryGradeHorarios;
+
+private:
+    // A shown slot (the in-memory copy of the timetable).
+    struct Slot
+    {
+        qlonglong NrSlotTurma = 0;
+        qlonglong PeriodoLetivoInicio = 0;
+        QVariant DiaSemana, HoraInicio, HoraFim, NrPeriodos, SemanaInicial, SemanaFinal, Campus,
+            CodEspacoFisico;
+    };
+    // What the editor holds, as the save writes it.
+    struct Valores
+    {
+        QString DiaSemana;
+        int HoraInicio = 0, HoraFim = 0, NrPeriodos = 0, SemanaInicial = 0, SemanaFinal = 0;
+    };
+
+    void aposAbrir() override;
+    void atualizaMDHorarioTurma();
+    void setaHorariosPassados();
+    void alteraEstado(EstadoForm estado) override;
+    void mostraLinha() override;
+    void limpaEditor();
+    void saiHoraInicio();
+    void saiNumPeriodos();
+    void saiSemanaInicial();
+    void saiSemanaFinal();
+    void saiDoCampoComFoco();
+    void atribuiCamposHorario();
+    bool fazConsistencia(Valores& v);
+    // The offering's own copy of the inherited slots, inside a save; answers
+    // the slot number the copy of (inicio, slot) takes in P.
+    std::vector<std::pair<Slot, qlonglong>> duplicaHorarioPeriodo();
+    qlonglong copiaDe(const std::vector<std::pair<Slot, qlonglong>>& copias, qlonglong inicio,
+                      qlonglong slot) const;
+    void grava(const Valores& v);
+    bool linhaHerdada() const;
+
+    std::vector<Slot> MDHorarioTurma;
+    bool HorariosPassados = false;
+    bool EditandoHorario = false;
+
+    ui::DBGrid* GridHorarios = nullptr;
+    QComboBox* DBLookupComboDia = nullptr;
+    QLineEdit* MaskEditHoraInicio = nullptr;
+    QLineEdit* DBTextHorarioFim = nullptr;
+    QLineEdit* DBEditNumPeriodos = nullptr;
+    QLineEdit* EditSemanaInicial = nullptr;
+    QLineEdit* EditSemanaFinal = nullptr;
+};
+
+} // namespace ensino

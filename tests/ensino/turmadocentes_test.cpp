@@ -1,0 +1,238 @@
+#include "ensino/abadocentes.h"
+#include "tests/ensino/turmaabasfixture.h"
+
+#include <QRadioButton>
+
+namespace {
+
+using namespace ensinotest;
+using ensino::TFormTurma;
+
+// A credentialing of the person through the unit, in force from start to end
+// (none: open).
+void credenciamento(const QSqlDatabase& db, int codigo, qlonglong pessoa, const char* inicio,
+                    const char* fim, int escopo = 1)
+{
+    db::exec(db,
+             QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, "
+                            "CodPessoa, CodOrgao, EscopoCredenciamento) VALUES (:C, :P, 200, :E)"),
+             {{QStringLiteral("C"), codigo},
+              {QStringLiteral("P"), pessoa},
+              {QStringLiteral("E"), escopo}});
+    db::exec(
+        db,
+        QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                       "DataSolicitacao, SitCredenciamento, DataInicio, DataFim) VALUES "
+                       "(:C, '2004-01-01 00:00:00.000', 2, :I, :F)"),
+        {{QStringLiteral("C"), codigo},
+         {QStringLiteral("I"),
+          QDateTime(QDate::fromString(QLatin1String(inicio), Qt::ISODate), QTime(0, 0))},
+         {QStringLiteral("F"),
+          fim ? QVariant(QDateTime(QDate::fromString(QLatin1String(fim), Qt::ISODate), QTime(0, 0)))
+              : QVariant(QMetaType::fromType<QDateTime>())}});
+}
+
+// A staff bond of the person from the date.
+void servidor(const QSqlDatabase& db, qlonglong pessoa, int matricula, const char* desde)
+{
+    db::exec(db,
+             QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES "
+                            "(:M, :P)"),
+             {{QStringLiteral("M"), matricula}, {QStringLiteral("P"), pessoa}});
+    db::exec(db,
+             QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+                            "DataEfetivoExercicioQorva, CodCategoria) VALUES (:M, 1, :D, 15)"),
+             {{QStringLiteral("M"), matricula},
+              {QStringLiteral("D"), QDate::fromString(QLatin1String(desde), Qt::ISODate)}});
+}
+
+class TurmaDocentesTest : public TurmaAbasTest
+{
+protected:
+    void SetUp() override
+    {
+        TurmaAbasTest::SetUp();
+        testsupport::insere(db, testsupport::Unidade{.codigo = 200, .nome = QStringLiteral("PPG")});
+        exec(QStringLiteral("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, "
+                            "DenominacaEscopoCredenc) VALUES (1, 'Permanente'), (7, 'Outro')"));
+        exec(QStringLiteral("INSERT INTO TIPOATIVIDADEDOCENTE (CodTipoAtividadeDocente, "
+                            "TipoAtividadeDocente) VALUES ('1', 'Ministrante'), ('2', "
+                            "'Colaborador'), ('3', 'Professor'), ('4', 'Orientador'), ('5', "
+                            "'Monitor')"));
+        // Three credits: 45 hours.
+        exec(QStringLiteral("UPDATE DISCIPLINATEMPORAL SET NrCreditos = 3"));
+        oferecimento(db, 10, 2006012);
+        testsupport::insere(db, testsupport::Pessoa{501, QStringLiteral("Ana Docente")});
+        testsupport::insere(db, testsupport::Pessoa{502, QStringLiteral("Bruno Aberto")});
+        testsupport::insere(db, testsupport::Pessoa{503, QStringLiteral("Clara Nova")});
+        credenciamento(db, 1, 501, "2006-01-01", "2006-12-31");
+        credenciamento(db, 2, 502, "2006-01-01", nullptr);
+        credenciamento(db, 3, 503, "2005-01-01", nullptr);
+        servidor(db, 501, 9001, "2000-01-01");
+        servidor(db, 502, 9002, "2000-01-01");
+        servidor(db, 503, 9003, "2006-03-01");
+    }
+
+    // A new teacher chosen by the search, typed and saved.
+    void novoDocente(qlonglong pessoa, const char* inicio, const char* teorica, const char* pratica,
+                     const char* tipo = nullptr, const char* fim = "07072006")
+    {
+        aciona("ActionNovo");
+        pesquisa("BtResponsavel", "CodPessoa", pessoa);
+        if (tipo)
+            pesquisa("BtTipoAtividadeDocente", "CodTipoAtividadeDocente",
+                     QString::fromLatin1(tipo));
+        digita("EditDataInicioAtivDoc", QString::fromLatin1(inicio));
+        digita("EditDataFimAtivDoc", QString::fromLatin1(fim));
+        digita("CargaHorSemTeorica", QString::fromUtf8(teorica));
+        digita("CargaHorSemPratica", QString::fromUtf8(pratica));
+        aciona("ActionSalvar");
+    }
+
+    // The stored rows: person, hours, type, responsible, bond.
+    QStringList docentes()
+    {
+        const db::RowSet r = db::select(
+            db, QStringLiteral("SELECT CodPessoa, CargaHorSemTeorica, CargaHorSemPratica, "
+                               "CodTipoAtividadeDocente, IndicadorResponsavelConceitos, "
+                               "MatriculaServidor FROM DOCENTETURMA ORDER BY CodPessoa, "
+                               "NrSeqDocente"));
+        QStringList s;
+        const auto t = [](const QVariant& v) {
+            return v.isNull() ? QStringLiteral("_") : QString::number(v.toDouble());
+        };
+        for (const QVariantList& l : r.rows())
+            s << QStringLiteral("%1 %2+%3 %4 %5 %6")
+                     .arg(l[0].toString(), t(l[1]), t(l[2]), l[3].toString(), l[4].toString(),
+                          t(l[5]));
+        return s;
+    }
+};
+
+TEST_F(TurmaDocentesTest, HoursAreBoundedByTheCreditsRoundedAndRequiredByTheTeachingTypes)
+{
+    abre("2006/1", TFormTurma::AbaDocente);
+    struct Caso
+    {
+        const char* teorica;
+        const char* pratica;
+        const char* tipo; // none: the new row's "3"
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"30", "15", nullptr, nullptr},
+        {"30", "15,5", nullptr, "Carga Horária maior que créditos da turma"},
+        {"12,34", "", nullptr, nullptr},
+        {"", "", "4", nullptr},
+        {"", "", "2", "Carga horária deve ser preenchida!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(
+            QStringLiteral("%1+%2").arg(c.teorica, QString::fromUtf8(c.pratica)).toStdString());
+        novoDocente(501, "01032006", c.teorica, c.pratica, c.tipo);
+        EXPECT_EQ(novasMensagens(),
+                  c.recusa ? QStringList{QString::fromUtf8(c.recusa)} : QStringList());
+        if (c.recusa)
+            aciona("ActionCancelar");
+    }
+    // The first is responsible for the grades, the later ones not.
+    EXPECT_EQ(docentes(), (QStringList{QStringLiteral("501 30+15 3 S 9001"),
+                                       QStringLiteral("501 12.3+_ 3 N 9001"),
+                                       QStringLiteral("501 _+_ 4 N 9001")}));
+}
+
+TEST_F(TurmaDocentesTest, TheStartMustFallInACredentialingAndAnOpenOneHasNoEnd)
+{
+    abre("2006/1", TFormTurma::AbaDocente);
+    // 501's credentialing ends with 2006; 502's is open.
+    novoDocente(501, "02012007", "30", "", nullptr, "31122007");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral(
+                  "Credenciamento do Professor deve estar ativo no período selecionado")});
+    aciona("ActionCancelar");
+    novoDocente(502, "02012007", "30", "", nullptr, "31122007");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(docentes(), QStringList{QStringLiteral("502 30+_ 3 S 9002")});
+}
+
+TEST_F(TurmaDocentesTest, AfterTheResponsibleTeacherIsDeletedTheNextNewOneIsResponsible)
+{
+    abre("2006/1", TFormTurma::AbaDocente);
+    novoDocente(501, "01032006", "30", "");
+    novoDocente(502, "01032006", "15", "");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    // Ana, the responsible one, heads the list by name.
+    auto* grade = w<ui::DBGrid>("GridDocentes");
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                      grade->visualRect(grade->model()->index(0, 0)).center());
+    EXPECT_EQ(texto("EditResponsavel"), QStringLiteral("Ana Docente"));
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(docentes(), QStringList{QStringLiteral("502 15+_ 3 N 9002")});
+    aciona("ActionNovo");
+    EXPECT_TRUE(w<QRadioButton>("RadioResponsavelSim")->isChecked());
+    aciona("ActionCancelar");
+}
+
+TEST_F(TurmaDocentesTest, AModifiedStartWithoutABondIsRefusedAndNothingIsStored)
+{
+    abre("2006/1", TFormTurma::AbaDocente);
+    novoDocente(503, "06032006", "30", "");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(docentes(), QStringList{QStringLiteral("503 30+_ 3 S 9003")});
+    EXPECT_EQ(barra(), QStringLiteral("11100")) << "the saved row can be edited";
+    const QString antes = valor(QStringLiteral("SELECT DataInicio FROM DOCENTETURMA"));
+
+    // Her staff bond starts in March 2006; before it she has none.
+    aciona("ActionAlterar");
+    digita("EditDataInicioAtivDoc", QStringLiteral("01062005"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Professor sem vínculo no período selecionado!")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT DataInicio FROM DOCENTETURMA")), antes);
+    EXPECT_EQ(barra(), QStringLiteral("00011")) << "the row stays in edit";
+    aciona("ActionCancelar");
+}
+
+TEST(ArredondaCargaHoraria, KeepsThreeSignificantDigitsRoundingHalvesAway)
+{
+    EXPECT_DOUBLE_EQ(ensino::ArredondaCargaHoraria(12.34), 12.3);
+    EXPECT_DOUBLE_EQ(ensino::ArredondaCargaHoraria(45.25), 45.3);
+    EXPECT_DOUBLE_EQ(ensino::ArredondaCargaHoraria(120.5), 121.0);
+    EXPECT_DOUBLE_EQ(ensino::ArredondaCargaHoraria(0.1234), 0.123);
+}
+
+class TurmaPalestrantesTest : public TurmaAbasTest
+{
+};
+
+TEST_F(TurmaPalestrantesTest, AnEndBeforeTheStartIsRefusedAndTheTeacherBoxesStayAsTheyWere)
+{
+    oferecimento(db, 10, 2006012);
+    exec(QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                        "NomeConsulta) VALUES (900, 'Convidada Externa', 'CONVIDADA EXTERNA')"));
+    abre("2006/1", TFormTurma::AbaPalestrante);
+    const QString inicioDocente = texto("EditDataInicioAtivDoc");
+    const QString fimDocente = texto("EditDataFimAtivDoc");
+    aciona("ActionNovo");
+    pesquisa("BtPalestrante", "CodPessoa", 900);
+    EXPECT_EQ(texto("RxDBComboEdit2"), QStringLiteral("Convidada Externa"));
+    digita("DBDateEdit1", QStringLiteral("10032006"));
+    digita("DBDateEdit2", QStringLiteral("01032006"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Data de Fim não pode ser menor que Data de Início!")});
+    EXPECT_EQ(texto("EditDataInicioAtivDoc"), inicioDocente);
+    EXPECT_EQ(texto("EditDataFimAtivDoc"), fimDocente);
+
+    digita("DBDateEdit2", QStringLiteral("10042006"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor(QStringLiteral("SELECT NrSeqPalestrante || ' ' || CodPalestranteExterno || "
+                                   "' ' || COALESCE(CodPessoaPalestranteQorva, 0) FROM "
+                                   "PALESTRANTETURMA")),
+              QStringLiteral("1 900 0"));
+    EXPECT_EQ(texto("RxDBComboEdit2"), QStringLiteral("Convidada Externa"));
+}
+
+} // namespace

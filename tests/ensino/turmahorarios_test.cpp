@@ -1,0 +1,242 @@
+#include "tests/ensino/turmaabasfixture.h"
+
+namespace {
+
+using namespace ensinotest;
+using ensino::TFormTurma;
+
+class TurmaHorariosTest : public TurmaAbasTest
+{
+protected:
+    // A new slot typed as a person types it, then Save.
+    void novoHorario(const char* dia, const char* inicio, const char* periodos, int semanaInicial,
+                     int semanaFinal)
+    {
+        aciona("ActionNovo");
+        escolheItem("DBLookupComboDia", dia);
+        digita("MaskEditHoraInicio", QString::fromLatin1(inicio));
+        digita("DBEditNumPeriodos", QString::fromLatin1(periodos));
+        digita("EditSemanaInicial", QString::number(semanaInicial));
+        digita("EditSemanaFinal", QString::number(semanaFinal));
+        aciona("ActionSalvar");
+    }
+
+    // The slots of the class as "start-end day start-end weeks periods".
+    QStringList gravados()
+    {
+        const db::RowSet r = db::select(
+            db, QStringLiteral("SELECT PeriodoLetivoInicio, PeriodoLetivoFim, DiaSemana, "
+                               "HoraInicio, HoraFim, SemanaInicial, SemanaFinal, NrPeriodos "
+                               "FROM HORARIOTURMA ORDER BY PeriodoLetivoInicio, NrSlotTurma"));
+        QStringList s;
+        for (const QVariantList& l : r.rows())
+            s << QStringLiteral("%1-%2 %3 %4-%5 %6-%7 %8")
+                     .arg(l[0].toString(), l[1].isNull() ? QStringLiteral("_") : l[1].toString(),
+                          l[2].toString(), l[3].toString(), l[4].toString(), l[5].toString(),
+                          l[6].toString(), l[7].toString());
+        return s;
+    }
+
+    int linhasDaGrade()
+    {
+        return janela->findChild<ui::DBGrid*>(QStringLiteral("GridHorarios"))->model()->rowCount();
+    }
+};
+
+TEST_F(TurmaHorariosTest, TheEndFollowsThePeriodsAndTheStartMustFallBetween0700And2330)
+{
+    oferecimento(db, 10, 2006012);
+    abre("2006/1", TFormTurma::AbaHorario);
+    struct Caso
+    {
+        const char* inicio;
+        const char* periodos;
+        const char* fimMostrado;
+        const char* recusa; // none: saved
+    };
+    const Caso casos[] = {{"1400", "3", "17:00h", nullptr},
+                          {"2300", "2", "25:00h", nullptr},
+                          {"0700", "1", "08:00h", nullptr},
+                          {"2331", "1", "24:31h", "É necessário informar os horários da turma."}};
+    int semana = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.inicio);
+        aciona("ActionNovo");
+        escolheItem("DBLookupComboDia", "Quarta-feira");
+        digita("MaskEditHoraInicio", QString::fromLatin1(c.inicio));
+        digita("DBEditNumPeriodos", QString::fromLatin1(c.periodos));
+        EXPECT_EQ(texto("DBTextHorarioFim"), QString::fromLatin1(c.fimMostrado));
+        // Weeks of their own, so that no two slots collide.
+        digita("EditSemanaInicial", QString::number(semana));
+        digita("EditSemanaFinal", QString::number(semana));
+        ++semana;
+        aciona("ActionSalvar");
+        if (c.recusa) {
+            EXPECT_EQ(novasMensagens(), QStringList{QString::fromUtf8(c.recusa)});
+            EXPECT_EQ(barra(), QStringLiteral("00011")) << "the slot stays in edit";
+            aciona("ActionCancelar");
+        } else {
+            EXPECT_EQ(novasMensagens(), QStringList());
+        }
+    }
+    EXPECT_EQ(gravados(), (QStringList{QStringLiteral("2006012-2006012 4 1400-1700 1-1 3"),
+                                       QStringLiteral("2006012-2006012 4 2300-2500 2-2 2"),
+                                       QStringLiteral("2006012-2006012 4 700-800 3-3 1")}));
+    EXPECT_EQ(linhasDaGrade(), 3);
+}
+
+TEST_F(TurmaHorariosTest, ASlotCollidesWithOneOfTheSameDayAndStartWhoseWeeksOverlapIt)
+{
+    oferecimento(db, 10, 2006012);
+    horario(db, {.atividade = 10,
+                 .slot = 1,
+                 .inicio = 2006012,
+                 .fim = 2006012,
+                 .dia = "5",
+                 .horaInicio = 1000,
+                 .horaFim = 1200,
+                 .semanaInicial = 4,
+                 .semanaFinal = 12});
+    abre("2006/1", TFormTurma::AbaHorario);
+    struct Caso
+    {
+        const char* inicio;
+        int de, ate;
+        bool colide;
+    };
+    // Weeks 10-14 start inside 4-12; 1-3 and 13-15 lie outside; 11:00 is
+    // another start.
+    const Caso casos[] = {{"1000", 10, 14, true},
+                          {"1000", 1, 3, false},
+                          {"1000", 13, 15, false},
+                          {"1100", 4, 12, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2-%3").arg(c.inicio).arg(c.de).arg(c.ate).toStdString());
+        novoHorario("Quinta-feira", c.inicio, "2", c.de, c.ate);
+        EXPECT_EQ(novasMensagens(),
+                  c.colide ? QStringList{QStringLiteral("Horário Inválido!")} : QStringList());
+        if (c.colide)
+            aciona("ActionCancelar");
+    }
+    EXPECT_EQ(gravados().size(), 4);
+
+    // Weeks 1-6 reach into the slot of weeks 4-12 from before it.
+    novoHorario("Quinta-feira", "1000", "2", 1, 6);
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Horário Inválido!")});
+    aciona("ActionCancelar");
+}
+
+TEST_F(TurmaHorariosTest,
+       EditingAnInheritedTimetableGivesTheOfferingItsOwnCopyAndKeepsTheEarlierOnes)
+{
+    oferecimento(db, 10, 2005012);
+    oferecimento(db, 10, 2005022);
+    oferecimento(db, 10, 2006012);
+    // Two open-ended slots of 2005/1, inherited by the later offerings.
+    horario(db, {.atividade = 10,
+                 .slot = 1,
+                 .inicio = 2005012,
+                 .dia = "2",
+                 .horaInicio = 800,
+                 .horaFim = 1000});
+    horario(db, {.atividade = 10,
+                 .slot = 2,
+                 .inicio = 2005012,
+                 .dia = "4",
+                 .horaInicio = 1400,
+                 .horaFim = 1600});
+    abre("2006/1", TFormTurma::AbaHorario);
+    ASSERT_EQ(linhasDaGrade(), 2);
+
+    aciona("ActionAlterar");
+    digita("DBEditNumPeriodos", QStringLiteral("3"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(gravados(), (QStringList{QStringLiteral("2005012-2005022 2 800-1000 1-15 2"),
+                                       QStringLiteral("2005012-2005022 4 1400-1600 1-15 2"),
+                                       QStringLiteral("2006012-2006012 2 800-1100 1-15 3"),
+                                       QStringLiteral("2006012-2006012 4 1400-1600 1-15 2")}));
+    EXPECT_EQ(linhasDaGrade(), 2);
+
+    // The offering in between still shows the earlier timetable.
+    mostraOferecimento("2005/2", TFormTurma::AbaHorario);
+    EXPECT_EQ(linhasDaGrade(), 2);
+    EXPECT_EQ(texto("DBEditNumPeriodos"), QStringLiteral("2"));
+}
+
+TEST_F(TurmaHorariosTest, DeletingAnInheritedSlotKeepsTheOtherOnesInTheOfferingsCopy)
+{
+    oferecimento(db, 10, 2005022);
+    oferecimento(db, 10, 2006012);
+    horario(db, {.atividade = 10, .slot = 1, .inicio = 2005022, .dia = "2"});
+    horario(db, {.atividade = 10, .slot = 2, .inicio = 2005022, .dia = "3"});
+    abre("2006/1", TFormTurma::AbaHorario);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(gravados(), (QStringList{QStringLiteral("2005022-2005022 2 800-1000 1-15 2"),
+                                       QStringLiteral("2005022-2005022 3 800-1000 1-15 2"),
+                                       QStringLiteral("2006012-2006012 3 800-1000 1-15 2")}));
+    EXPECT_EQ(linhasDaGrade(), 1);
+}
+
+TEST_F(TurmaHorariosTest, PeriodsThatDoNotFillTheCreditsRaiseTheNoticeAfterTheSave)
+{
+    oferecimento(db, 10, 2006012);
+    exec(QStringLiteral("UPDATE DISCIPLINATEMPORAL SET NrCreditos = 2"));
+    horario(db, {.atividade = 10,
+                 .slot = 1,
+                 .inicio = 2006012,
+                 .fim = 2006012,
+                 .periodos = 2,
+                 .semanaInicial = 1,
+                 .semanaFinal = 15});
+    abre("2006/1", TFormTurma::AbaHorario);
+    auto* aviso = w<QLabel>("LabelAvisoCreditos");
+    EXPECT_TRUE(aviso->isHidden());
+
+    aciona("ActionAlterar");
+    digita("DBEditNumPeriodos", QStringLiteral("3"));
+    aciona("ActionSalvar");
+    EXPECT_FALSE(aviso->isHidden());
+    EXPECT_EQ(aviso->text(), QStringLiteral("Número de créditos difere do somatório de períodos!"));
+}
+
+TEST_F(TurmaHorariosTest, WeekWarningsLetTheSlotBeSavedAndNegativePeriodsAreCleared)
+{
+    oferecimento(db, 10, 2006012);
+    abre("2006/1", TFormTurma::AbaHorario);
+    aciona("ActionNovo");
+    escolheItem("DBLookupComboDia", "Sexta-feira");
+    digita("MaskEditHoraInicio", QStringLiteral("0830"));
+    digita("DBEditNumPeriodos", QStringLiteral("-2"));
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Valores negativos não são válidos!")});
+    EXPECT_EQ(texto("DBEditNumPeriodos"), QString());
+    digita("DBEditNumPeriodos", QStringLiteral("2"));
+    EXPECT_EQ(texto("DBTextHorarioFim"), QStringLiteral("10:30h"));
+    // The class has 18 weeks: week 0 and a final week past 3 + 18 warn only.
+    digita("EditSemanaInicial", QStringLiteral("0"));
+    digita("EditSemanaInicial", QStringLiteral("3"));
+    digita("EditSemanaFinal", QStringLiteral("22"));
+    EXPECT_EQ(novasMensagens(), (QStringList{QStringLiteral("Valor Inválido em Semana Inicial."),
+                                             QStringLiteral("Valor Inválido em Semana Final.")}));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(gravados(), QStringList{QStringLiteral("2006012-2006012 6 830-1030 3-22 2")});
+}
+
+TEST_F(TurmaHorariosTest, AClosedOfferingsTimetableIsNotChanged)
+{
+    oferecimento(db, 10, 2006012, "A", 1, "S");
+    horario(db, {.atividade = 10, .slot = 1, .inicio = 2006012, .fim = 2006012});
+    abre("2006/1", TFormTurma::AbaHorario);
+    for (const char* acao : {"ActionNovo", "ActionAlterar", "ActionExcluir"}) {
+        aciona(acao);
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("Turma Fechada! Para poder alterar deve abrí-la!")})
+            << acao;
+    }
+    EXPECT_EQ(barra(), QStringLiteral("11100")) << "still browsing";
+    EXPECT_EQ(gravados().size(), 1);
+}
+
+} // namespace
