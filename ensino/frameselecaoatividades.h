@@ -10,13 +10,19 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace frame {
 class TFormAncestral;
 }
+namespace report {
+class Report;
+}
 
 namespace ensino {
+
+enum class ModoMatricula;
 
 // One row of either list.
 struct TurmaDaLista
@@ -26,6 +32,15 @@ struct TurmaDaLista
     QString CodTurma;
     qlonglong CodAtividadeEnsino = 0;
     int NrSeqTurma = 0;
+};
+
+// What "Visualizar Dados Turma" shows: a class of the available list for
+// the student and the period.
+struct PedidoDadosTurma
+{
+    QString CodPessoa;
+    QString PeriodoLetivo;
+    TurmaDaLista Turma;
 };
 
 class TFrameSelecaoAtividades : public QWidget
@@ -38,8 +53,8 @@ public:
 
     // Set by the host before loading.
     QString CodPessoa;
-    QString CodOrgao; // the organ whose activities' classes are listed
-    QString CodCurso; // handed to the receipt
+    QString CodOrgao;         // the organ whose activities' classes are listed
+    QString CodCurso;         // handed to the receipt
     qlonglong NrSeqAluno = 0; // course link, or the special link in special mode
     bool AlunoEspecial = false;
 
@@ -64,7 +79,32 @@ public:
     const QList<TurmaDaLista>& Disponiveis() const;
     const QList<TurmaDaLista>& Selecionadas() const;
 
+    // Opens the class details (without the student's course level); by
+    // default the class window in the main window's area. Empty: the button
+    // stays disabled.
+    std::function<void(const PedidoDadosTurma&)> AbreDadosTurma;
+    // Set: the receipt's preview goes here instead of the preview window.
+    std::function<void(report::Report&)> OnPreviewComprovante;
+
+    // The moves, buttons and sort choices, as their controls run them.
+    void AtualizaBotoes();
+    void BBVaiClick();
+    void BBVaiTudoClick();
+    void BBVoltaClick();
+    void BBVoltaTudoClick();
+    void RadioGroup1Click();
+    void RadioGroup2Click();
+    void ButtonDadosTurmaClick();
+
 private:
+    // Moves the rows at the source list's positions; a closed class reloads
+    // both lists instead and gives false.
+    bool Move(bool vai, const QList<int>& indices);
+    ModoMatricula Modo() const;
+    // Inside the save's transaction: removals, then additions.
+    void GravaDiferenca();
+    void EmiteComprovante(int opcaoComprovante);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,0 +1,299 @@
+// Measures the enrolment frame on 2,000 generated activities in 10 organs
+// with ten classes each (20,000), offered in two periods, and 200,000
+// enrolments of 20,000 students: loading the frame's two lists for a student,
+// and a save that removes one class and adds two (vacancies under lock, the
+// rows and their history rows), each against the same statements with the
+// same values run bare on the same connection. Prints the plans.
+#include "bench/benchjanelas.h"
+#include "bench/geradorpessoas.h"
+#include "bench/medidas.h"
+#include "ensino/frameselecaoatividades.h"
+#include "frame/formancestral.h"
+#include "platform/db/clock.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dialect.h"
+#include "platform/db/gravacomandos.h"
+#include "platform/db/save.h"
+#include "platform/db/sql.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kAtividades = 2000;
+constexpr int kOrgaos = 10;
+constexpr int kTurmasPorAtividade = 10;
+constexpr int kMatriculasPorOferecimento = 5;
+constexpr int kAlunos = 20000;
+constexpr int kRuns = 9;
+constexpr int kPeriodos[] = {2025012, 2025022};
+constexpr int kPeriodo = 2025022;
+
+int orgao(int atividade)
+{
+    return 100 + (atividade - 10000) / (kAtividades / kOrgaos);
+}
+
+QString codigoTurma(int t)
+{
+    return QString(QChar(u'A' + t));
+}
+
+// The student of an offering's j-th place, spread over every student.
+int alunoDaVaga(int oferecimento, int j)
+{
+    return (oferecimento * kMatriculasPorOferecimento + j) * 7 % kAlunos + 1;
+}
+
+void gera(const QSqlDatabase& c)
+{
+    db::save(c, [&] {
+        QList<db::Params> linhas;
+        for (int s = 1; s <= 10; ++s)
+            linhas.append({{QStringLiteral("T"), s},
+                           {QStringLiteral("O"),
+                            s == 4 || s == 5 ? QStringLiteral("N") : QStringLiteral("S")}});
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO TIPORELACAO (TipoRelacao, "
+                                            "DenominacaoTipoRelacao, IndicadorOcupaVaga) VALUES"),
+                             QStringLiteral("(:T, 'Relação', :O)"), linhas);
+        linhas.clear();
+        for (int p : kPeriodos)
+            linhas.append({{QStringLiteral("C"), p}, {QStringLiteral("O"), p / 10 % 100}});
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, "
+                                            "NrSemanas, AnoPeriodo, SiglaPeriodo, OrdemPeriodo) "
+                                            "VALUES"),
+                             QStringLiteral("(:C, 18, 2025, 'S', :O)"), linhas);
+        linhas.clear();
+        for (int a = 10000; a < 10000 + kAtividades; ++a)
+            linhas.append({{QStringLiteral("A"), a}, {QStringLiteral("O"), orgao(a)}});
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
+                                            "NomeAtividadeEnsino, SiglaAtividadeEnsino, "
+                                            "NrCreditosVigente, CodOrgao, PeriodoLetivoInicio) "
+                                            "VALUES"),
+                             QStringLiteral("(:A, 'Atividade ' || CAST(:A AS VARCHAR(8)), 'AT' || "
+                                            "CAST(:A AS VARCHAR(8)), 4, :O, 2025012)"),
+                             linhas);
+        // Each activity's version, whose acronym and name the lists show.
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO DISCIPLINA (CodAtividadeEnsino) VALUES"),
+                             QStringLiteral("(:A)"), linhas);
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO DISCIPLINATEMPORAL (CodAtividadeEnsino, "
+                                            "PeriodoLetivoInicio, CodSemanticoDisciplina, "
+                                            "NomeDisciplina, CodOrgao) VALUES"),
+                             QStringLiteral("(:A, 2025012, 'DT' || CAST(:A AS VARCHAR(8)), "
+                                            "'Disciplina ' || CAST(:A AS VARCHAR(8)), :O)"),
+                             linhas);
+        QList<db::Params> turmas, oferecimentos, matriculas;
+        int oferecimento = 0;
+        for (int a = 10000; a < 10000 + kAtividades; ++a)
+            for (int t = 0; t < kTurmasPorAtividade; ++t) {
+                const db::Params turma{{QStringLiteral("A"), a},
+                                       {QStringLiteral("T"), codigoTurma(t)}};
+                turmas.append(turma);
+                for (int p : kPeriodos) {
+                    db::Params o = turma;
+                    o.insert(QStringLiteral("P"), p);
+                    oferecimentos.append(o);
+                    for (int j = 0; j < kMatriculasPorOferecimento; ++j) {
+                        db::Params m = o;
+                        m.insert(QStringLiteral("Pessoa"), alunoDaVaga(oferecimento, j));
+                        m.insert(QStringLiteral("R"), j == 0 ? 2 : 6);
+                        matriculas.append(m);
+                    }
+                    ++oferecimento;
+                }
+            }
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO TURMA (CodAtividadeEnsino, CodTurma, "
+                                            "NrSeqTurma, PeriodoLetivoInicio, NrSemanas, "
+                                            "IndicadorAgregacao, CodOcorrencia) VALUES"),
+                             QStringLiteral("(:A, :T, 1, 2025012, 18, 'N', '06')"), turmas);
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, "
+                                            "CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
+                                            "NrVagasOferecidas, IndicadorCancelamento, "
+                                            "IndicadorFechamentoTurma, IndicadorOferOutrosProgs) "
+                                            "VALUES"),
+                             QStringLiteral("(:A, :T, 1, :P, 40, 'N', 'N', 'S')"), oferecimentos);
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
+                                            "PeriodoLetivoValidade, CodAtividadeEnsino, "
+                                            "CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, "
+                                            "TipoRelacao) VALUES"),
+                             QStringLiteral("(:Pessoa, :P, :A, :T, 1, 1, :R)"), matriculas);
+    });
+    db::exec(c, QStringLiteral("ANALYZE"));
+}
+
+// The enrolment windows' frame in a bare record window.
+class Janela : public frame::TFormAncestral
+{
+public:
+    explicit Janela(const frame::Contexto& contexto) : TFormAncestral(contexto)
+    {
+        Frame = new ensino::TFrameSelecaoAtividades(*this, this);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(Frame);
+        FormCreate();
+    }
+    ensino::TFrameSelecaoAtividades* Frame = nullptr;
+};
+
+// Selects the grid's row of the activity.
+void marca(ensino::TFrameSelecaoAtividades& f, const char* grade, int atividade)
+{
+    auto* g = f.findChild<ui::DBGrid*>(QString::fromLatin1(grade));
+    db::DataSet& linhas = *g->dataSource()->dataSet();
+    if (!linhas.locate(QStringLiteral("SiglaAtividadeEnsino"),
+                       QStringLiteral("DT%1").arg(atividade)))
+        throw std::runtime_error("a class to move is not listed");
+    linhas.setSelected(true);
+}
+
+// The student's state before each save: enrolled in R with its history row,
+// not in X nor Y.
+void repoe(const QSqlDatabase& c, int aluno, int r, int x, int y)
+{
+    const db::Params p{{QStringLiteral("P"), aluno},
+                       {QStringLiteral("L"), kPeriodo},
+                       {QStringLiteral("R"), r},
+                       {QStringLiteral("X"), x},
+                       {QStringLiteral("Y"), y}};
+    db::save(c, [&] {
+        db::exec(c,
+                 QStringLiteral("DELETE FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = :P AND "
+                                "PeriodoLetivoValidade = :L AND CodAtividadeEnsino IN (:R, :X, "
+                                ":Y)"),
+                 p);
+        db::exec(c,
+                 QStringLiteral("DELETE FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = :P AND "
+                                "PeriodoLetivoValidade = :L AND CodAtividadeEnsino IN (:R, :X, "
+                                ":Y)"),
+                 p);
+        db::exec(c,
+                 QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
+                                "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                                "NrSeqAlunoCursoPG, TipoRelacao) VALUES (:P, :L, :R, 'A', 1, 1, "
+                                "6)"),
+                 p);
+        db::exec(c,
+                 QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, "
+                                "NrSeqAlunoCursoPG, NrSeqHistoricoCurso, PeriodoLetivoValidade, "
+                                "CodAtividadeEnsino, CodTurma, NrSeqTurma) VALUES (:P, 1, 1, :L, "
+                                ":R, 'A', 1)"),
+                 p);
+    });
+}
+
+void runEngine(const QSqlDatabase& c)
+{
+    const QString engine = db::engineName(db::Dialect::of(c).engine());
+    QElapsedTimer load;
+    load.start();
+    gera(c);
+    std::printf("%s: %d activities, %d classes, %d offerings, %d enrolments generated in %.1f s\n",
+                qPrintable(engine), kAtividades, kAtividades * kTurmasPorAtividade,
+                kAtividades * kTurmasPorAtividade * 2,
+                kAtividades * kTurmasPorAtividade * 2 * kMatriculasPorOferecimento,
+                double(load.elapsed()) / 1000.0);
+    auto anterior = ui::MessageService::setInstance(std::make_unique<bench::SemCaixas>());
+    auto relogio = db::Clock::setInstance(std::make_unique<db::DatabaseClock>(c.connectionName()));
+
+    frame::Usuario usuario;
+    usuario.CodPessoa = QStringLiteral("1");
+    usuario.EscopoTotal = true;
+    const frame::Contexto contexto{.usuario = &usuario, .db = c};
+    Janela janela(contexto);
+    janela.resize(900, 600);
+    janela.show();
+    QApplication::processEvents();
+    ensino::TFrameSelecaoAtividades& f = *janela.Frame;
+
+    // A student of organ 100 in class "A" of activity R = 10000; the save
+    // takes R out and adds class "A" of X and Y.
+    const int r = 10000, x = 10001, y = 10002;
+    const int aluno = kAlunos / 2 + 1;
+    repoe(c, aluno, r, x, y);
+    f.CodPessoa = QString::number(aluno);
+    f.CodOrgao = QString::number(orgao(r));
+    f.NrSeqAluno = 1;
+    f.PeriodoSelecionado = QString::number(kPeriodo);
+
+    QList<double> carrega, carregaNua;
+    QList<db::ComandoGravado> comandos;
+    for (int run = 0; run < kRuns; ++run) {
+        db::GravaComandos gravador;
+        QElapsedTimer t;
+        t.start();
+        f.CarregaAluno();
+        carrega << double(t.nsecsElapsed()) / 1e6;
+        comandos = gravador.comandos();
+        gravador.limpa();
+        int n = 0;
+        carregaNua << bench::floorReplay(c, comandos, &n);
+        QApplication::processEvents();
+    }
+    std::printf("%s load the lists: %lld available, %lld selected, %lld statements\n",
+                qPrintable(engine), static_cast<long long>(f.Disponiveis().size()),
+                static_cast<long long>(f.Selecionadas().size()),
+                static_cast<long long>(comandos.size()));
+    bench::imprimeRazao(engine, "load the frame's two lists", carrega, carregaNua);
+    bench::imprimePlanos(engine, c, comandos);
+
+    QList<double> salva, salvaNua;
+    for (int run = 0; run < kRuns; ++run) {
+        f.CarregaAluno();
+        marca(f, "DBGrid2", r);
+        f.BBVoltaClick();
+        marca(f, "DBGrid1", x);
+        marca(f, "DBGrid1", y);
+        f.BBVaiClick();
+        if (f.Selecionadas().size() != 2)
+            throw std::runtime_error("the moves did not happen");
+        QApplication::processEvents();
+        db::GravaComandos gravador;
+        QElapsedTimer t;
+        t.start();
+        if (!f.SalvaMatricula(2))
+            throw std::runtime_error("the save failed");
+        salva << double(t.nsecsElapsed()) / 1e6;
+        comandos = gravador.comandos();
+        gravador.limpa();
+        repoe(c, aluno, r, x, y);
+        QSqlDatabase conexao = c;
+        QElapsedTimer b;
+        b.start();
+        if (!conexao.transaction())
+            throw std::runtime_error("no transaction");
+        int n = 0;
+        bench::floorReplay(c, comandos, &n);
+        if (!conexao.commit())
+            throw std::runtime_error("commit failed");
+        salvaNua << double(b.nsecsElapsed()) / 1e6;
+        repoe(c, aluno, r, x, y);
+        QApplication::processEvents();
+    }
+    std::printf("%s save: %lld statements\n", qPrintable(engine),
+                static_cast<long long>(comandos.size()));
+    bench::imprimeRazao(engine, "save removing one class and adding two", salva, salvaNua);
+    bench::imprimePlanos(engine, c, comandos);
+    ui::MessageService::setInstance(std::move(anterior));
+    db::Clock::setInstance(std::move(relogio));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runWindowsOnEngines(argc, argv, "bench_matricula", runEngine);
+}
