@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/frameselecaoatividades.h"
+#include "ensino/registromatricula.h"
 #include "frame/direitos.h"
 #include "frame/diversasutils.h"
 #include "platform/db/clock.h"
@@ -32,9 +33,6 @@ const QString kCodPrograma = QStringLiteral("CodPrograma");
 const QString kNomePessoa = QStringLiteral("NomePessoa");
 const QString kPeriodoPrograma = QStringLiteral("PeriodoLetivoPrograma");
 const QString kNrSeqCurso = QStringLiteral("NrSeqAlunoCursoPG");
-
-const QString kMensagemWeb =
-    QStringLiteral("Não é possível realizar matrícula!\r\nMatricula sendo realizada via WEB!");
 
 // The rights of the window's code (or of management) on the unit.
 QString direitosDoOrgao(const char* orgao)
@@ -290,7 +288,7 @@ void TFormMatricula::EditPeriodoChange()
     if (m_variante.testaWeb) {
         const bool web = frame::PeriodoMatriculaAberto(Conexao(), m_codOrgao, periodo);
         if (web)
-            msg().show(ui::MessageKind::Plain, kMensagemWeb);
+            msg().show(ui::MessageKind::Plain, MensagemMatriculaWeb());
         HabilitaAluno(!web);
     } else {
         HabilitaAluno(true);

@@ -1,11 +1,14 @@
 #include "ensino/formmatricula.h"
 #include "ensino/frameselecaoatividades.h"
 #include "ensino/janelas.h"
+#include "frame/biblioteca.h"
 #include "frame/direitos.h"
+#include "platform/report/report.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/seam.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/support/bibliotecafake.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -24,8 +27,14 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
+// The boxes shown, readable in a failure.
+std::string caixas(const QStringList& textos)
+{
+    return textos.join(QStringLiteral(" | ")).toStdString();
+}
+
 const QString kMensagemWeb =
-    u("Não é possível realizar matrícula!\r\nMatricula sendo realizada via WEB!");
+    u("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!");
 
 // Two programs, Física (unit 200, program 1, course 10) and Química (unit
 // 300, program 2, course 20), with semester periods from 2009 and monthly
@@ -196,7 +205,7 @@ TEST_F(FormMatriculaTest, AWebEnrolmentRunningClosesTheStudentBox)
         escolheTopo(*janela, "CodPrograma", 2);
         escolhePeriodo(*janela, u("2009/2"));
         EXPECT_TRUE(alunoHabilitado(*janela));
-        EXPECT_EQ(novasMensagens(), QStringList{});
+        EXPECT_EQ(caixas(novasMensagens()), "");
     }
 }
 
@@ -337,6 +346,159 @@ TEST_F(FormMatriculaTest, ARestrictedUserStartsOnTheFirstProgramOfTheScope)
         EXPECT_EQ(controle<QComboBox>(*janela, "EditPeriodo")->count(), 4) << acao;
         EXPECT_EQ(janela->FrameSelecaoAtividades1().CodCurso, u("10")) << acao;
     }
+}
+
+// The regular window on Ana (course 10) in 2009/2, where Física offers the
+// classes "A" of activities 601 and 602.
+class FormMatriculaListasTest : public FormMatriculaTest
+{
+protected:
+    void SetUp() override
+    {
+        FormMatriculaTest::SetUp();
+        ensinotest::tiposRelacao(db);
+        frame::ConfiguraBiblioteca({u("127.0.0.1"), biblioteca.porta(), 2000, {}});
+        for (qlonglong a : {601, 602}) {
+            ensinotest::atividade(db, a, 'D', {{2009012}}, 200);
+            ensinotest::turma(db, a, "A", 2009012);
+            ensinotest::oferecimento(db, a, 2009022);
+        }
+        janela = abre("ActionMatriculaAlunoTurma");
+        ASSERT_NE(janela, nullptr);
+        janela->FrameSelecaoAtividades1().OnPreviewComprovante = [this](report::Report&) {
+            ++comprovantes;
+        };
+        escolheTopo(*janela, "CodCurso", 10);
+        escolhePeriodo(*janela, u("2009/2"));
+        dialogs->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodPessoa"), 501); });
+        controle<QToolButton>(*janela, "BotaoAluno")->click();
+        settle();
+        voltaDoDialogo();
+        novasMensagens();
+    }
+
+    // The acronyms a list shows, top to bottom.
+    QStringList siglas(const char* grade) const
+    {
+        QStringList out;
+        QAbstractItemModel* m = controle<ui::DBGrid>(*janela, grade)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 0).data().toString();
+        return out;
+    }
+
+    // A click on the row of the acronym, then the arrow.
+    void move(const char* grade, const char* sigla, const char* seta)
+    {
+        auto* g = controle<ui::DBGrid>(*janela, grade);
+        const int r = static_cast<int>(siglas(grade).indexOf(u(sigla)));
+        ASSERT_GE(r, 0) << sigla;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(r, 0)).center());
+        controle<QToolButton>(*janela, seta)->click();
+        settle();
+    }
+
+    QStringList matriculas()
+    {
+        const db::RowSet r = db::select(db, u("SELECT CodAtividadeEnsino FROM "
+                                              "HISTORICOMATRICULATURMAPG WHERE CodPessoa = 501 "
+                                              "ORDER BY 1"));
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.value(i, 0).toString();
+        return out;
+    }
+
+    void TearDown() override
+    {
+        frame::ConfiguraBiblioteca({});
+        FormMatriculaTest::TearDown();
+    }
+
+    testsupport::BibliotecaFake biblioteca{testsupport::BibliotecaFake::Resposta::Nao};
+    TFormMatricula* janela = nullptr;
+    int comprovantes = 0;
+};
+
+// The receipt follows the option and comes only when a class stays chosen;
+// a save that completes starts over without a student.
+TEST_F(FormMatriculaListasTest, TheReceiptFollowsTheOptionAndAnEmptySelectionGivesNone)
+{
+    ASSERT_EQ(siglas("DBGrid1"), (QStringList{"AT602", "AT601"}));
+    const struct
+    {
+        const char* opcao;
+        const char* seta;
+        const char* grade;
+        QStringList gravadas;
+        int comprovantes;
+    } casos[] = {{"RadioComprovante2", "BBVai", "DBGrid1", {"601"}, 0},
+                 {"RadioComprovante0", "BBVolta", "DBGrid2", {}, 0},
+                 {"RadioComprovante0", "BBVai", "DBGrid1", {"601"}, 1}};
+    for (const auto& c : casos) {
+        if (controle<QLineEdit>(*janela, "ComboEditAluno")->text().isEmpty()) {
+            dialogs->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodPessoa"), 501); });
+            controle<QToolButton>(*janela, "BotaoAluno")->click();
+            settle();
+            voltaDoDialogo();
+        }
+        controle<QRadioButton>(*janela, c.opcao)->click();
+        comprovantes = 0;
+        move(c.grade, "AT601", c.seta);
+        aciona("ActionSalvar");
+        EXPECT_EQ(matriculas(), c.gravadas) << c.opcao;
+        EXPECT_EQ(comprovantes, c.comprovantes) << c.opcao;
+        EXPECT_EQ(controle<QLineEdit>(*janela, "ComboEditAluno")->text(), QString());
+        EXPECT_EQ(siglas("DBGrid1"), QStringList());
+        EXPECT_EQ(siglas("DBGrid2"), QStringList());
+        EXPECT_EQ(caixas(novasMensagens()), "");
+    }
+    // With no student left, Save writes nothing (not an empty selection).
+    aciona("ActionSalvar");
+    EXPECT_EQ(matriculas(), QStringList{"601"});
+}
+
+// A web enrolment opened after the lists were loaded: the save refuses with
+// the web message, writes nothing and keeps the student and the moves.
+TEST_F(FormMatriculaListasTest, AWebEnrolmentOpenedAfterLoadingRefusesTheSave)
+{
+    move("DBGrid1", "AT602", "BBVai");
+    evento(59, agora.addSecs(-60), agora.addSecs(3600));
+    evento(60, agora.addSecs(-60), agora.addSecs(3600));
+    aciona("ActionSalvar");
+    EXPECT_EQ(caixas(novasMensagens()), caixas({kMensagemWeb}));
+    EXPECT_EQ(matriculas(), QStringList());
+    EXPECT_EQ(comprovantes, 0);
+    EXPECT_EQ(controle<QLineEdit>(*janela, "ComboEditAluno")->text(), u("Ana"));
+    EXPECT_EQ(siglas("DBGrid2"), QStringList{"AT602"});
+}
+
+// Closing with moves not saved asks first: No keeps the window with its
+// lists, Yes closes it; without moves it closes at once.
+TEST_F(FormMatriculaListasTest, ClosingWithUnsavedMovesAsksAndNoKeepsTheWindow)
+{
+    move("DBGrid1", "AT602", "BBVai");
+    QMdiSubWindow* sub = principal->mdiArea()->subWindowList().last();
+    messages->answer(QMessageBox::No);
+    sub->close();
+    settle();
+    EXPECT_EQ(caixas(novasMensagens()),
+              caixas({u("Dados da matrícula serão perdidos. Deseja continuar?")}));
+    ASSERT_EQ(principal->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(siglas("DBGrid2"), QStringList{"AT602"});
+    messages->answer(QMessageBox::Yes);
+    sub->close();
+    settle();
+    EXPECT_TRUE(principal->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(novasMensagens().size(), 1);
+
+    TFormMatricula* outra = abre("ActionMatriculaAlunoTurma");
+    ASSERT_NE(outra, nullptr);
+    principal->mdiArea()->subWindowList().last()->close();
+    settle();
+    EXPECT_TRUE(principal->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(caixas(novasMensagens()), "");
 }
 
 } // namespace
