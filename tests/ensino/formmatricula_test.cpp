@@ -177,6 +177,8 @@ TEST_F(FormMatriculaTest, TheActionsOpenANewWindowEachTimeWithTheirCaptionAndSav
         EXPECT_NE(primeira, segunda);
         EXPECT_EQ(segunda->windowTitle(), u(c.titulo));
         EXPECT_EQ(barra(), u("00011")) << c.acao;
+        confereCamposEDezLinhas(*segunda, *controle<QTableView>(*segunda, "DBGrid1"));
+        confereCamposEDezLinhas(*segunda, *controle<QTableView>(*segunda, "DBGrid2"));
     }
 }
 
@@ -186,27 +188,45 @@ TEST_F(FormMatriculaTest, AWebEnrolmentRunningClosesTheStudentBox)
 {
     const struct
     {
+        const char* acao;
+        const char* campo; // of the top box: Física is 1 or 10, Química 2 or 20
+        int fisica;
+        int quimica;
         int fimEmHoras;
         bool web;
-    } casos[] = {{1, true}, {-1, false}};
+    } casos[] = {{"ActionMatriculaCurso2", "CodPrograma", 1, 2, 1, true},
+                 {"ActionMatriculaCurso2", "CodPrograma", 1, 2, -1, false},
+                 {"ActionMatriculaAlunoTurma", "CodCurso", 10, 20, 1, true}};
     for (const auto& c : casos) {
         exec(u("DELETE FROM EVENTOACADEMICO"));
         evento(59, agora.addSecs(-3600), agora.addSecs(3600));
         evento(60, agora.addSecs(-3600), agora.addSecs(c.fimEmHoras * 3600));
-        TFormMatricula* janela = abre("ActionMatriculaCurso2");
+        TFormMatricula* janela = abre(c.acao);
         ASSERT_NE(janela, nullptr);
-        escolheTopo(*janela, "CodPrograma", 1);
-        EXPECT_FALSE(alunoHabilitado(*janela)) << "closed until a period allows it";
+        escolheTopo(*janela, c.campo, c.fisica);
         novasMensagens();
         escolhePeriodo(*janela, u("2009/2"));
         EXPECT_EQ(novasMensagens(), c.web ? QStringList{kMensagemWeb} : QStringList{});
-        EXPECT_EQ(alunoHabilitado(*janela), !c.web) << c.fimEmHoras;
+        EXPECT_EQ(alunoHabilitado(*janela), !c.web) << c.acao << c.fimEmHoras;
         // Another unit's web enrolment is not this program's.
-        escolheTopo(*janela, "CodPrograma", 2);
+        escolheTopo(*janela, c.campo, c.quimica);
         escolhePeriodo(*janela, u("2009/2"));
         EXPECT_TRUE(alunoHabilitado(*janela));
         EXPECT_EQ(caixas(novasMensagens()), "");
     }
+}
+
+// The other-program window's student box stays closed until a period
+// without a web enrolment is chosen.
+TEST_F(FormMatriculaTest, TheOtherProgramStudentBoxWaitsForAPeriod)
+{
+    TFormMatricula* janela = abre("ActionMatriculaCurso2");
+    ASSERT_NE(janela, nullptr);
+    EXPECT_FALSE(alunoHabilitado(*janela));
+    escolheTopo(*janela, "CodPrograma", 1);
+    EXPECT_FALSE(alunoHabilitado(*janela));
+    escolhePeriodo(*janela, u("2009/2"));
+    EXPECT_TRUE(alunoHabilitado(*janela));
 }
 
 TEST_F(FormMatriculaTest, TheStudentSearchRefusesWithoutAPeriod)
