@@ -9,7 +9,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/widgets.h"
 #include "ui_formmatricula.h"
 
 #include <QComboBox>
