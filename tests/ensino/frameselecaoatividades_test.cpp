@@ -1,5 +1,6 @@
 // The enrolment frame in a small record window, driven as a person drives
 // it: rows clicked in its grids, its arrows, sort choices and the host's save.
+#include "ensino/formdadosturma.h"
 #include "ensino/frameselecaoatividades.h"
 #include "ensino/qrcomprovantematricula.h"
 #include "frame/biblioteca.h"
@@ -412,6 +413,18 @@ TEST_F(FrameSelecaoTest, TheWebEnrolmentRefusesTheSaveAndWritesNothing)
 TEST_F(FrameSelecaoTest, TheClassDetailsShowTheCurrentAvailableRowForTheStudent)
 {
     ensino::TFrameSelecaoAtividades& f = abre();
+    // By default the class window opens in the main window's area, with the
+    // activity's level rather than the student's course level.
+    marca("DBGrid1", {"AT504"});
+    clica("ButtonDadosTurma");
+    ensino::TFormDadosTurma* dados = nullptr;
+    for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+        if (auto* j = qobject_cast<ensino::TFormDadosTurma*>(sub->widget()))
+            dados = j;
+    ASSERT_NE(dados, nullptr);
+    EXPECT_FALSE(dados->NivelDoAluno);
+    EXPECT_EQ(dados->CodPessoa, QStringLiteral("900"));
+
     QList<ensino::PedidoDadosTurma> pedidos;
     f.AbreDadosTurma = [&](const ensino::PedidoDadosTurma& p) { pedidos << p; };
     f.AtualizaBotoes();
