@@ -1,6 +1,7 @@
 #include "ensino/janelas.h"
 
 #include "ensino/aberturaturma.h"
+#include "ensino/formmatricula.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/pesquisaatividade.h"
@@ -35,6 +36,17 @@ TFormTurma* janelaTurma(frame::TFormPrincipal& principal, qlonglong atividade, c
     return janela;
 }
 
+// An enrolment window of the kind, a new one each time: the office may
+// enrol several students side by side.
+template <class T> std::function<void()> novaMatricula(frame::TFormPrincipal& principal)
+{
+    return [&principal] {
+        auto* janela = new T(principal.contexto());
+        janela->SetEscopoTotal(principal.usuario.EscopoTotal);
+        principal.MostraNovaJanela(janela);
+    };
+}
+
 } // namespace
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
@@ -49,6 +61,12 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                            [&principal, condicao] { AcaoAtividadeEnsino(principal, condicao); });
     // The class selection tree, the way into the classes.
     principal.LigaAcao(QStringLiteral("ActionTurma"), principal.AbreJanela<TFormUniDepDisTur>());
+    principal.LigaAcao(QStringLiteral("ActionMatriculaAlunoTurma"),
+                       novaMatricula<TFormMatriculaAtivdadeEnsino>(principal));
+    principal.LigaAcao(QStringLiteral("ActionMatriculaAlunoEspecial"),
+                       novaMatricula<TFormMatriculaAtivdadeEnsinoEspecial>(principal));
+    principal.LigaAcao(QStringLiteral("ActionMatriculaCurso2"),
+                       novaMatricula<TFormMatriculaAlunoOutroPrograma>(principal));
     RegistraAberturaTurma(
         {.Oferecimento =
              [&principal](qlonglong atividade, const QString& turma, const QString& oferecimento) {

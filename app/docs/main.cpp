@@ -33,6 +33,7 @@
 #include "ensino/formatividadeensino.h"
 #include "ensino/formdadosturma.h"
 #include "ensino/formhistoricoatividade.h"
+#include "ensino/formmatricula.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/frameatividade.h"
@@ -139,6 +140,7 @@ const char* const kFotos[] = {
     "FormDadosTurma.png",
     "FormUniDepDisTur.png",
     "ComprovanteMatricula.png",
+    "FormMatriculaAtivdadeEnsino.png",
 };
 
 void settle()
@@ -155,6 +157,19 @@ QString u(const char* s)
 template <class T = QWidget> T* filho(const QObject& pai, const char* nome)
 {
     return ui::requireChild<T>(pai, QLatin1String(nome));
+}
+
+// In a search dialog: a click on the row whose field holds the value, then OK.
+void escolheNaPesquisa(QDialog& pesquisa, const QString& campo, const QVariant& valor)
+{
+    auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
+    db::DataSet& linhas = *grade->dataSource()->dataSet();
+    linhas.locate(campo, valor);
+    pesquisa.resize(400, 600);
+    settle();
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                      grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
+    QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
 }
 
 class Fotografo
@@ -1018,23 +1033,13 @@ void historicoDoCurso(Sessao& s, Fotografo& fotos)
         fotos.falha(QStringLiteral("o histórico do curso não abriu: ") + s.mensagens());
         return;
     }
-    auto escolhe = [](QDialog& pesquisa, const QString& campo, const QVariant& valor) {
-        auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
-        db::DataSet& linhas = *grade->dataSource()->dataSet();
-        linhas.locate(campo, valor);
-        pesquisa.resize(400, 600);
-        settle();
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
-                          grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
-        QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
-    };
     const QVariant curso = vinculo.value(0, QStringLiteral("CodCurso"));
     const QVariant pessoa = vinculo.value(0, QStringLiteral("CodPessoa"));
     s.dialogos().addScript(
-        [&escolhe, curso](QDialog& d) { escolhe(d, QStringLiteral("CodCurso"), curso); });
+        [curso](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodCurso"), curso); });
     QTest::mouseClick(filho<QToolButton>(*janela, "EditCursoButton"), Qt::LeftButton);
     s.dialogos().addScript(
-        [&escolhe, pessoa](QDialog& d) { escolhe(d, QStringLiteral("CodPessoa"), pessoa); });
+        [pessoa](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodPessoa"), pessoa); });
     QTest::mouseClick(filho<QToolButton>(*janela, "EditAlunoButton"), Qt::LeftButton);
     settle();
     QWidget* sub = janela->parentWidget();
@@ -1174,6 +1179,48 @@ void bancaDeAluno(Sessao& s, Fotografo& fotos)
     janela.reject();
 }
 
+// The regular enrolment window on the newest student of the office with a
+// class taken and one still open to them, outside a web enrolment.
+void matriculaEmTurma(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet aluno = db::select(
+        Sessao::conexao(),
+        u("SELECT H.CodPessoa, H.PeriodoLetivoValidade, AC.CodCurso FROM "
+          "HISTORICOMATRICULATURMAPG H JOIN ALUNOCURSOPG AC ON AC.CodPessoa = H.CodPessoa AND "
+          "AC.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG JOIN CURSOPG CP ON CP.CodCurso = "
+          "AC.CodCurso JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino "
+          "WHERE H.TipoRelacao = 6 AND AE.CodOrgao = CP.CodOrgao AND NOT EXISTS (SELECT 1 FROM "
+          "EVENTOACADEMICO E WHERE E.CodPeriodoLetivo = H.PeriodoLetivoValidade AND E.CodOrgao "
+          "= CP.CodOrgao AND E.CodTipoEvento = 60) AND EXISTS (SELECT 1 FROM HISTORICOTURMA T "
+          "JOIN ATIVIDADEENSINO A ON A.CodAtividadeEnsino = T.CodAtividadeEnsino WHERE "
+          "A.CodOrgao = CP.CodOrgao AND T.PeriodoLetivoValidade = H.PeriodoLetivoValidade AND "
+          "T.IndicadorCancelamento = 'N' AND NOT EXISTS (SELECT 1 FROM HISTORICOMATRICULATURMAPG "
+          "X WHERE X.CodPessoa = H.CodPessoa AND X.PeriodoLetivoValidade = "
+          "T.PeriodoLetivoValidade AND X.CodAtividadeEnsino = T.CodAtividadeEnsino)) ORDER BY "
+          "H.PeriodoLetivoValidade DESC, H.CodPessoa LIMIT 1"));
+    auto* janela = qobject_cast<ensino::TFormMatricula*>(s.aciona("ActionMatriculaAlunoTurma"));
+    if (aluno.isEmpty() || !janela) {
+        fotos.falha(QStringLiteral("a matrícula em turma não abriu: ") + s.mensagens());
+        return;
+    }
+    const QVariant curso = aluno.value(0, QStringLiteral("CodCurso"));
+    const QVariant pessoa = aluno.value(0, QStringLiteral("CodPessoa"));
+    s.dialogos().addScript(
+        [curso](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodCurso"), curso); });
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoPrograma"), Qt::LeftButton);
+    auto* periodos = filho<QComboBox>(*janela, "EditPeriodo");
+    periodos->setCurrentIndex(
+        periodos->findData(aluno.value(0, QStringLiteral("PeriodoLetivoValidade"))));
+    s.dialogos().addScript(
+        [pessoa](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodPessoa"), pessoa); });
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoAluno"), Qt::LeftButton);
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(960, 620) - janela->size());
+    settle();
+    fotos.salva(*sub, "FormMatriculaAtivdadeEnsino.png");
+    s.fechaJanelas();
+}
+
 bool fotografa(const QString& senha, Fotografo& fotos)
 {
     {
@@ -1208,6 +1255,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         alunosSemCurso(s, fotos);
         ingressoEOutroPrograma(s, fotos);
         comprovanteDeMatricula(s, fotos);
+        matriculaEmTurma(s, fotos);
         componentes(s, fotos);
         s.encerra();
 
