@@ -1,6 +1,8 @@
 #include "ensino/janelas.h"
 
 #include "ensino/aberturaturma.h"
+#include "ensino/formapropriaconceito.h"
+#include "ensino/formselecionarelconcatividade.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/pesquisaatividade.h"
@@ -49,6 +51,11 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                            [&principal, condicao] { AcaoAtividadeEnsino(principal, condicao); });
     // The class selection tree, the way into the classes.
     principal.LigaAcao(QStringLiteral("ActionTurma"), principal.AbreJanela<TFormUniDepDisTur>());
+    // Grades: one appropriation window, one report selection window.
+    principal.LigaAcao(QStringLiteral("ActionApropriaConceito"),
+                       principal.AbreJanela<TFormApropriaConceito>());
+    principal.LigaAcao(QStringLiteral("ActionRelConceitosAtividade"),
+                       principal.AbreJanela<TFormSelecionaRelConcAtividade>());
     RegistraAberturaTurma(
         {.Oferecimento =
              [&principal](qlonglong atividade, const QString& turma, const QString& oferecimento) {
