@@ -268,8 +268,8 @@ TFormApropriaConceito::TFormApropriaConceito(const frame::Contexto& contexto, QW
                        "H.CodTurma = :T AND H.NrSeqTurma = :S AND H.TipoRelacao IN (") +
         TiposRelacaoListados() + QStringLiteral(") ORDER BY P.NomePessoa, H.CodPessoa"));
     for (db::FieldDef f :
-         {coluna("NomePessoa", "Nome", 40), coluna("Conceito", "Conceito", 8),
-          coluna("DenominacaoTipoRelacao", "Situação", 20), coluna("Freq", "Freqüência (%)", 12),
+         {coluna("NomePessoa", "Nome", 40), coluna("Conceito", "Conceito", 9),
+          coluna("DenominacaoTipoRelacao", "Situação", 20), coluna("Freq", "Freqüência (%)", 15),
           coluna("CodPessoa", "", 8, false), coluna("Frequencia", "", 8, false),
           coluna("TipoRelacao", "", 4, false)}) {
         if (f.name == QLatin1String("Freq")) {

@@ -39,7 +39,7 @@ void insertDemoConceitos(const QSqlDatabase& c)
         const char* conceito;
         QVariant frequencia;
     } notas[] = {
-        {2, "A", 92.5}, {3, "D", 70}, {1, nullptr, 0}, {10, nullptr, {}}, {6, nullptr, {}}};
+        {2, "A", 92.5}, {10, nullptr, {}}, {1, nullptr, 0}, {3, "D", 70}, {6, nullptr, {}}};
     for (int i = 0; i < alunos.size() && i < int(std::size(notas)); ++i) {
         db::Params p = chave;
         p.insert(QStringLiteral("P"), alunos.value(i, 0));

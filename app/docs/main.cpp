@@ -768,11 +768,12 @@ void apropriacaoDeConceito(Sessao& s, Fotografo& fotos)
         fotos.falha(QStringLiteral("a apropriação de conceito não abriu: ") + s.mensagens());
         return;
     }
-    const auto escolhe = [&s](QWidget& j, const char* botao, const char* campo, QVariant valor) {
-        s.dialogos().addScript([campo, valor](QDialog& pesquisa) {
+    const auto escolhe = [&s](QWidget& j, const char* botao, const char* campos,
+                              QVariantList valores) {
+        s.dialogos().addScript([campos, valores](QDialog& pesquisa) {
             auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
             db::DataSet& linhas = *grade->dataSource()->dataSet();
-            linhas.locate(QString::fromLatin1(campo), valor);
+            linhas.locate(QString::fromLatin1(campos), valores);
             pesquisa.resize(400, 600);
             settle();
             QTest::mouseClick(
@@ -783,9 +784,10 @@ void apropriacaoDeConceito(Sessao& s, Fotografo& fotos)
         QTest::mouseClick(filho<QToolButton>(j, botao), Qt::LeftButton);
         settle();
     };
-    escolhe(*janela, "ComboEdit1Botao", "CodOrgao", oferta.value(0, 2));
-    escolhe(*janela, "ComboPeriodoBotao", "CodPeriodoLetivo", oferta.value(0, 1));
-    escolhe(*janela, "ComboAtividadeBotao", "CodAtividadeEnsino", oferta.value(0, 0));
+    escolhe(*janela, "ComboEdit1Botao", "CodOrgao", {oferta.value(0, 2)});
+    escolhe(*janela, "ComboPeriodoBotao", "CodPeriodoLetivo", {oferta.value(0, 1)});
+    escolhe(*janela, "ComboAtividadeBotao", "CodAtividadeEnsino;CodTurma",
+            {oferta.value(0, 0), QStringLiteral("B")});
     QWidget* sub = janela->parentWidget();
     sub->resize(sub->size() + QSize(720, 480) - janela->size());
     settle();

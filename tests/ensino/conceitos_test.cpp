@@ -1,11 +1,15 @@
 #include "ensino/formapropriaconceito.h"
+#include "frame/direitos.h"
+#include "frame/formpreview.h"
 #include "platform/db/engine.h"
 #include "tests/ensino/conceitosfixture.h"
+#include "tests/support/golden.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -150,13 +154,19 @@ TEST_F(ApropriaConceitoTest, TheGradeDialogFollowsTheRulesAndWritesGradeTypeAndA
     auto* conceito = w<QComboBox>(d, "ComboBox1");
     auto* situacao = w<QComboBox>(d, "ComboBox2");
 
-    // A grade gives the type: passing 2, none 1, failing 3 (no warning at 100%).
-    const std::pair<const char*, int> regras[] = {{"C", 2}, {"", 1}, {"D", 3}};
-    for (const auto& [nota, esperado] : regras) {
-        escolheNaLista(conceito, QString::fromLatin1(nota));
-        EXPECT_EQ(tipo(d), esperado) << nota;
+    // A grade gives the type: passing 2, none 1, failing 3; "FF" with more
+    // than 75% attendance warns.
+    const struct
+    {
+        const char* nota;
+        int tipo;
+        const char* aviso;
+    } regras[] = {{"C", 2, ""}, {"", 1, ""}, {"FF", 3, "Atenção para a freqüencia!"}, {"D", 3, ""}};
+    for (const auto& r : regras) {
+        escolheNaLista(conceito, QString::fromLatin1(r.nota));
+        EXPECT_EQ(tipo(d), r.tipo) << r.nota;
+        EXPECT_EQ(novasMensagens().join(QLatin1Char('|')), QString::fromUtf8(r.aviso)) << r.nota;
     }
-    EXPECT_EQ(novasMensagens(), QStringList());
 
     // Type 10 clears and locks the grade; type 2 unlocks it.
     escolheNaLista(situacao, QStringLiteral("Dispensado"));
@@ -267,6 +277,51 @@ TEST_F(ApropriaConceitoTest, DialogsCloseWithTheirWindow)
     settle();
     EXPECT_TRUE(a.isNull());
     EXPECT_TRUE(b.isNull());
+}
+
+TEST_F(ApropriaConceitoTest, ARestrictedUserStartsOnTheFirstProgramHisRightsGive)
+{
+    testsupport::insere(
+        db, testsupport::Unidade{.codigo = 150, .nome = QStringLiteral("Programa de Biologia")});
+    testsupport::insere(db, testsupport::Programa{2, 150});
+    principal->usuario.EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{200, QStringLiteral("E")}},
+                              {{QStringLiteral("pg0108"), true, true, true}});
+    aciona("ActionApropriaConceito");
+    auto* j = qobject_cast<TFormApropriaConceito*>(ativa());
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->findChild<QLineEdit*>(QStringLiteral("ComboEdit1"))->text(),
+              QStringLiteral("Programa de Física"));
+}
+
+TEST_F(ApropriaConceitoTest, APeriodNeedsAProgramFirst)
+{
+    aciona("ActionApropriaConceito");
+    QWidget* j = ativa();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->findChild<QLineEdit*>(QStringLiteral("ComboEdit1"))->text(), QString());
+    j->findChild<QToolButton*>(QStringLiteral("ComboPeriodoBotao"))->click();
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Selecione um programa!")});
+    EXPECT_FALSE(j->findChild<QToolButton*>(QStringLiteral("ComboAtividadeBotao"))->isEnabled());
+}
+
+TEST_F(ApropriaConceitoTest, TheReportCoversTheLoadedClassOnly)
+{
+    testsupport::GoldenClock relogio;
+    aluno(1, 10, 2, "A", 90);
+    aluno(2, 11, 2, "B", 85);
+    abre();
+    w<QRadioButton>(janela, "RbFrequenciaSim")->click();
+    w<QPushButton>(janela, "BVisualizar")->click();
+    settle();
+    auto* preview = principal->findChild<frame::TFormPreview*>();
+    ASSERT_NE(preview, nullptr) << novasMensagens().join(QLatin1Char('|')).toStdString();
+    QString textos;
+    for (const report::Page& p : preview->documento().pages)
+        textos += p.textLines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Atividade 10")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("Atividade 11")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Freqüência"))) << "the attendance column is on";
 }
 
 } // namespace
