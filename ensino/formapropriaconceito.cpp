@@ -340,9 +340,9 @@ void TFormApropriaConceito::FormCreate()
     if (usuario().EscopoTotal)
         return;
     // A restricted user starts on the first program the rights give.
-    const db::RowSet r =
-        db::select(Conexao(), SqlProgramasConceitos(false, kAplicacao).join(QLatin1Char(' ')) +
-                                  QStringLiteral(" LIMIT 1"));
+    const db::RowSet r = db::select(
+        Conexao(), SqlProgramasConceitos(false).join(QLatin1Char(' ')) + QStringLiteral(" LIMIT 1"),
+        {{QStringLiteral("Aplicacao"), kAplicacao}});
     if (r.isEmpty())
         return;
     ui->ComboEdit1->setText(r.text(0, QStringLiteral("NomeOrgao")));

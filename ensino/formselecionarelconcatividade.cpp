@@ -93,7 +93,8 @@ void TFormSelecionaRelConcAtividade::EditPeriodoButtonClick()
 void TFormSelecionaRelConcAtividade::EditAtividadeButtonClick()
 {
     localiza::ParametrosPesquisa(*LocalizaTurma, {{QStringLiteral("CodOrgao"), m_orgao},
-                                                  {QStringLiteral("Periodo"), m_periodo}});
+                                                  {QStringLiteral("Periodo"), m_periodo},
+                                                  {QStringLiteral("Aplicacao"), kAplicacao}});
     LocalizaTurma->Escolhe([this](db::DataSet& q) {
         m_atividade = q.field(QStringLiteral("CodAtividadeEnsino")).asInteger();
         ui->EditAtividade->setText(q.field(QStringLiteral("NomeAtividadeEnsino")).asString());

@@ -8,24 +8,24 @@ using localiza::Campo;
 
 namespace {
 
-QString juncaoDireitos(const QString& coluna, const QString& aplicacao)
+// The application's code is bound as :Aplicacao.
+QString juncaoDireitos(const QString& coluna)
 {
-    // The application is the window's own constant, never a typed value.
     return QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = %1 AND (DPG.Aplicacao = "
-                          "'%2' OR DPG.Aplicacao = 'gerencia')")
-        .arg(coluna, aplicacao);
+                          ":Aplicacao OR DPG.Aplicacao = 'gerencia')")
+        .arg(coluna);
 }
 
 } // namespace
 
-QStringList SqlProgramasConceitos(bool escopoTotal, const QString& aplicacao)
+QStringList SqlProgramasConceitos(bool escopoTotal)
 {
     QStringList sql{QStringLiteral("SELECT DISTINCT O.NomeOrgao, PP.CodPrograma, O.SiglaOrgao, "
                                    "O.CodOrgao, O.NomeConsulta"),
                     QStringLiteral("FROM PROGRAMAPG PP JOIN ADMINI.ORGAO O ON O.CodOrgao = "
                                    "PP.CodOrgao")};
     if (!escopoTotal)
-        sql << juncaoDireitos(QStringLiteral("O.CodOrgao"), aplicacao);
+        sql << juncaoDireitos(QStringLiteral("O.CodOrgao"));
     sql << QStringLiteral("ORDER BY O.NomeOrgao");
     return sql;
 }
@@ -35,9 +35,9 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaProgramaConceitos(const QSq
                                                                        bool escopoTotal,
                                                                        const QString& aplicacao)
 {
-    return localiza::CriaPesquisa(
+    auto pesquisa = localiza::CriaPesquisa(
         database, dono, "LocalizaPrograma", "Selecione Programa",
-        SqlProgramasConceitos(escopoTotal, aplicacao),
+        SqlProgramasConceitos(escopoTotal),
         {Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(60).sql("O.SiglaOrgao").visivel(),
          Campo("NomeOrgao", "Programa")
              .tipo("VARCHAR(72)")
@@ -47,6 +47,8 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaProgramaConceitos(const QSq
              .consulta(),
          Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
          Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma")});
+    localiza::ParametrosPesquisa(*pesquisa, {{QStringLiteral("Aplicacao"), aplicacao}});
+    return pesquisa;
 }
 
 std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaTurmaConceitos(const QSqlDatabase& database,
@@ -70,7 +72,7 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaTurmaConceitos(const QSqlDa
                        "AE.PeriodoLetivoInicio"),
         QStringLiteral("LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo")};
     if (!aplicacao.isEmpty())
-        sql << juncaoDireitos(QStringLiteral("AE.CodOrgao"), aplicacao);
+        sql << juncaoDireitos(QStringLiteral("AE.CodOrgao"));
     sql << QStringLiteral("WHERE AE.CodOrgao = :CodOrgao AND AE.CodNivelCurso = 2")
         << (porSigla ? QStringLiteral("ORDER BY Sigla, HT.CodTurma")
                      : QStringLiteral("ORDER BY NomeAtividadeEnsino, HT.CodTurma"));

@@ -12,8 +12,9 @@
 namespace ensino {
 
 // The programs (NomeOrgao, CodPrograma, SiglaOrgao, CodOrgao, NomeConsulta)
-// by name; joined with the rights table unless escopoTotal.
-QStringList SqlProgramasConceitos(bool escopoTotal, const QString& aplicacao);
+// by name; joined with the rights table unless escopoTotal, the application's
+// code bound as :Aplicacao.
+QStringList SqlProgramasConceitos(bool escopoTotal);
 
 // The programs; a user without full scope sees only those the rights table
 // gives under the application (or "gerencia").
@@ -24,7 +25,8 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaProgramaConceitos(const QSq
 
 // The classes of the program (:CodOrgao) offered in the period (:Periodo),
 // with the version's name and code valid then; restricted by the rights
-// table unless aplicacao is empty; by code or by name.
+// table (the code bound as :Aplicacao) unless aplicacao is empty; by code or
+// by name.
 std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaTurmaConceitos(const QSqlDatabase& database,
                                                                     QObject* dono,
                                                                     const QString& aplicacao,

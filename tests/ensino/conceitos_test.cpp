@@ -292,6 +292,19 @@ TEST_F(ApropriaConceitoTest, ARestrictedUserStartsOnTheFirstProgramHisRightsGive
     ASSERT_NE(j, nullptr);
     EXPECT_EQ(j->findChild<QLineEdit*>(QStringLiteral("ComboEdit1"))->text(),
               QStringLiteral("Programa de Física"));
+
+    // The search offers the same programs only.
+    QStringList listados;
+    dialogs->addScript([&listados](QDialog& d) {
+        db::DataSet& linhas =
+            *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            listados << linhas.field(QStringLiteral("NomeOrgao")).asString();
+        escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 200);
+    });
+    j->findChild<QToolButton*>(QStringLiteral("ComboEdit1Botao"))->click();
+    voltaDoDialogo();
+    EXPECT_EQ(listados, QStringList{QStringLiteral("Programa de Física")});
 }
 
 TEST_F(ApropriaConceitoTest, APeriodNeedsAProgramFirst)
