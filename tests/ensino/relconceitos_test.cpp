@@ -26,6 +26,10 @@ protected:
         aluno(5, 10, 10, nullptr, 0);
         // Only a row that takes no part in the grades: the class is left out.
         aluno(1, 11, 4, "C", 100);
+        atividade(db, 12, 'D', {{2023012}});
+        turma(db, 12, "A", 2023012);
+        oferecimento(db, 12, kPeriodo);
+        aluno(2, 12, 2, "B", 95);
         exec(QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, "
                             "CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
                             "DataInicio) VALUES (9, 1, 10, 'A', 1, 2024012, "
@@ -40,19 +44,26 @@ protected:
             out << p.textLines().join(QLatin1Char('\n'));
         return out;
     }
+
+    // The program's classes of the period with the attendance column.
+    static ConfigConceitos periodoComFrequencia()
+    {
+        ConfigConceitos c;
+        c.orgao = 200;
+        c.periodo = kPeriodo;
+        c.frequencia = true;
+        return c;
+    }
 };
 
 TEST_F(RelConceitosTest, PrintsEachGradedClassWithItsStudents)
 {
     testsupport::GoldenClock relogio;
     TRelConceitosAtividade rel(db);
-    ConfigConceitos c;
-    c.orgao = 200;
-    c.periodo = kPeriodo;
-    c.frequencia = true;
-    rel.Configura(c);
+    rel.Configura(periodoComFrequencia());
     const QStringList paginas = texto(rel);
-    ASSERT_EQ(paginas.size(), 1) << "the class of type-4 rows only is left out";
+    ASSERT_EQ(paginas.size(), 2) << "a page per class; the class of type-4 rows only is left out";
+    EXPECT_TRUE(paginas.at(1).contains(QStringLiteral("Atividade 12")));
     const QString p = paginas.first();
     EXPECT_FALSE(p.contains(QStringLiteral("Davi Souza"))) << "type 4 is not listed";
     for (const char* linha : {"Esp", "---", "80", "72,5", "Total de Alunos:", "Prof. Igor Nunes",
@@ -65,13 +76,10 @@ TEST_F(RelConceitosTest, ThePercentFollowsOnlyARecordedAttendance)
 {
     testsupport::GoldenClock relogio;
     TRelConceitosAtividade rel(db);
-    ConfigConceitos c;
-    c.orgao = 200;
-    c.periodo = kPeriodo;
+    ConfigConceitos c = periodoComFrequencia();
     c.atividade = 10;
     c.turma = QStringLiteral("A");
     c.nrSeqTurma = 1;
-    c.frequencia = true;
     rel.Configura(c);
     const report::Document doc = report::layOut(rel);
     ASSERT_EQ(doc.pageCount(), 1);
