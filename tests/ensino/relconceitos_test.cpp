@@ -97,7 +97,7 @@ TEST_F(RelConceitosTest, ThePercentFollowsOnlyARecordedAttendance)
     EXPECT_EQ(fundos, 2) << "every other row is grey, the first white";
 }
 
-TEST_F(RelConceitosTest, PrintingWithoutAProgramIsRefusedAsPreviewing)
+TEST_F(RelConceitosTest, WithoutAProgramNeitherAReportNorAPeriodIsGiven)
 {
     aciona("ActionRelConceitosAtividade");
     QWidget* janela = ativa();
@@ -108,6 +108,8 @@ TEST_F(RelConceitosTest, PrintingWithoutAProgramIsRefusedAsPreviewing)
                   QStringList{QStringLiteral("Você deve selecionar um Programa!")})
             << botao;
     }
+    janela->findChild<QToolButton*>(QStringLiteral("EditPeriodoBotao"))->click();
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("É  preciso selecionar um  programa")});
 }
 
 TEST_F(RelConceitosTest, TheSelectionWindowWaitsForItsPreview)
