@@ -2,6 +2,8 @@
 
 #include "ensino/aberturaturma.h"
 #include "ensino/formmatricula.h"
+#include "ensino/formapropriaconceito.h"
+#include "ensino/formselecionarelconcatividade.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/pesquisaatividade.h"
@@ -67,6 +69,11 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        novaMatricula<TFormMatriculaAtivdadeEnsinoEspecial>(principal));
     principal.LigaAcao(QStringLiteral("ActionMatriculaCurso2"),
                        novaMatricula<TFormMatriculaAlunoOutroPrograma>(principal));
+    // Grades: one appropriation window, one report selection window.
+    principal.LigaAcao(QStringLiteral("ActionApropriaConceito"),
+                       principal.AbreJanela<TFormApropriaConceito>());
+    principal.LigaAcao(QStringLiteral("ActionRelConceitosAtividade"),
+                       principal.AbreJanela<TFormSelecionaRelConcAtividade>());
     RegistraAberturaTurma(
         {.Oferecimento =
              [&principal](qlonglong atividade, const QString& turma, const QString& oferecimento) {

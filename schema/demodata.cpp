@@ -395,6 +395,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoArvoreTurma(database);
     insertDemoTurmaAbas(database);
     insertDemoMatricula(database);
+    insertDemoConceitos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

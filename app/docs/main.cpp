@@ -30,6 +30,7 @@
 #include "cursos/formprogramapg.h"
 #include "cursos/formselecaocurso.h"
 #include "cursos/janelas.h"
+#include "ensino/formapropriaconceito.h"
 #include "ensino/formatividadeensino.h"
 #include "ensino/formdadosturma.h"
 #include "ensino/formhistoricoatividade.h"
@@ -777,6 +778,55 @@ void janelasDeTurmas(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// Grade appropriation on the demonstration class with a student of every
+// graded type, and the grade dialog of its first student.
+void apropriacaoDeConceito(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet oferta = db::select(
+        Sessao::conexao(),
+        u("SELECT H.CodAtividadeEnsino, H.PeriodoLetivoValidade, AE.CodOrgao FROM "
+          "HISTORICOMATRICULATURMAPG H JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+          "H.CodAtividadeEnsino WHERE H.TipoRelacao = 10 AND H.CodTurma = 'B' LIMIT 1"));
+    auto* janela = qobject_cast<ensino::TFormApropriaConceito*>(s.aciona("ActionApropriaConceito"));
+    if (oferta.isEmpty() || !janela) {
+        fotos.falha(QStringLiteral("a apropriação de conceito não abriu: ") + s.mensagens());
+        return;
+    }
+    const auto escolhe = [&s](QWidget& j, const char* botao, const char* campos,
+                              QVariantList valores) {
+        s.dialogos().addScript([campos, valores](QDialog& pesquisa) {
+            auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
+            db::DataSet& linhas = *grade->dataSource()->dataSet();
+            linhas.locate(QString::fromLatin1(campos), valores);
+            pesquisa.resize(400, 600);
+            settle();
+            QTest::mouseClick(
+                grade->viewport(), Qt::LeftButton, {},
+                grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
+            QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
+        });
+        QTest::mouseClick(filho<QToolButton>(j, botao), Qt::LeftButton);
+        settle();
+    };
+    escolhe(*janela, "ComboEdit1Botao", "CodOrgao", {oferta.value(0, 2)});
+    escolhe(*janela, "ComboPeriodoBotao", "CodPeriodoLetivo", {oferta.value(0, 1)});
+    escolhe(*janela, "ComboAtividadeBotao", "CodAtividadeEnsino;CodTurma",
+            {oferta.value(0, 0), QStringLiteral("B")});
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(720, 480) - janela->size());
+    settle();
+    fotos.salva(*sub, "TFormApropriaConceito.png");
+    ensino::TForm2* dialogo = janela->DBGrid1DblClick();
+    if (!dialogo) {
+        fotos.falha(QStringLiteral("a turma não mostrou alunos: ") + s.mensagens());
+        s.fechaJanelas();
+        return;
+    }
+    settle();
+    fotos.salva(*dialogo, "TForm2.png");
+    s.fechaJanelas();
+}
+
 // The class selection tree open down to the offerings of the demonstration
 // classes of the mathematics program.
 void arvoreDeTurmas(Sessao& s, Fotografo& fotos)
@@ -1256,6 +1306,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         ingressoEOutroPrograma(s, fotos);
         comprovanteDeMatricula(s, fotos);
         matriculaEmTurma(s, fotos);
+        apropriacaoDeConceito(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -1,0 +1,497 @@
+#include "ensino/formapropriaconceito.h"
+
+#include "components/localiza/pesquisa.h"
+#include "ensino/pesquisaconceitos.h"
+#include "frame/dados.h"
+#include "frame/verificaerro.h"
+#include "platform/db/clock.h"
+#include "platform/db/save.h"
+#include "platform/db/sql.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messages.h"
+#include "ui_form2.h"
+#include "ui_formapropriaconceito.h"
+
+#include <QLocale>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace ensino {
+
+namespace {
+
+const QString kAplicacao = QStringLiteral("pg0108");
+const QString kCodPessoa = QStringLiteral("CodPessoa");
+const QString kTurmaFechada = QStringLiteral("S");
+
+ui::MessageService& msg()
+{
+    return ui::MessageService::instance();
+}
+
+bool conceitoReprova(const QString& conceito)
+{
+    return conceito == QLatin1String("D") || conceito == QLatin1String("FF");
+}
+
+// The offering was closed after its list was read.
+struct TurmaFechadaNaGravacao
+{
+};
+
+db::FieldDef coluna(const char* nome, const char* rotulo, int largura, bool visivel = true)
+{
+    db::FieldDef f;
+    f.name = QLatin1String(nome);
+    f.displayLabel = QString::fromUtf8(rotulo);
+    f.displayWidth = largura;
+    f.readOnly = true;
+    f.visible = visivel;
+    return f;
+}
+
+// Says so when the offering is closed.
+bool turmaFechada(const QSqlDatabase& database, const ChaveMatricula& c)
+{
+    frame::TDados dados;
+    dados.setConnectionName(database.connectionName());
+    return dados.TurmaFechada(c.turma, c.periodo, c.nrSeqTurma, c.atividade);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TForm2
+
+TForm2::TForm2(QSqlDatabase database, const ChaveMatricula& chave, QWidget* janela)
+    : QWidget(janela, Qt::Window), ui(std::make_unique<Ui::TForm2>()), m_db(std::move(database)),
+      m_chave(chave)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(ui->ComboBox1, &QComboBox::activated, this,
+            [this] { ui::reportErrors([this] { ComboBox1Change(); }); });
+    connect(ui->ComboBox2, &QComboBox::activated, this,
+            [this] { ui::reportErrors([this] { ComboBox2Change(); }); });
+    connect(ui->Button1, &QPushButton::clicked, this,
+            [this] { ui::reportErrors([this] { Button1Click(); }); });
+    connect(ui->Button2, &QPushButton::clicked, this, &QWidget::close);
+    inicio();
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::inicio()
+{
+    const db::RowSet tipos = db::select(
+        m_db, QStringLiteral("SELECT TipoRelacao, DenominacaoTipoRelacao FROM TIPORELACAO WHERE "
+                             "TipoRelacao IN (1, 2, 3, 10) ORDER BY TipoRelacao"));
+    for (int i = 0; i < tipos.size(); ++i)
+        ui->ComboBox2->addItem(tipos.text(i, QStringLiteral("DenominacaoTipoRelacao")),
+                               tipos.integer(i, QStringLiteral("TipoRelacao")));
+
+    const db::RowSet r = db::select(
+        m_db,
+        QStringLiteral("SELECT P.NomePessoa, AE.NomeAtividadeEnsino, PL.AnoPeriodo, "
+                       "PL.OrdemPeriodo, H.Conceito, H.Frequencia, H.TipoRelacao "
+                       "FROM HISTORICOMATRICULATURMAPG H "
+                       "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = H.CodPessoa "
+                       "JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino "
+                       "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = H.PeriodoLetivoValidade "
+                       "WHERE H.CodPessoa = :P AND H.PeriodoLetivoValidade = :L AND "
+                       "H.CodAtividadeEnsino = :A AND H.CodTurma = :T AND H.NrSeqTurma = :S"),
+        {{QStringLiteral("P"), m_chave.pessoa},
+         {QStringLiteral("L"), m_chave.periodo},
+         {QStringLiteral("A"), m_chave.atividade},
+         {QStringLiteral("T"), m_chave.turma},
+         {QStringLiteral("S"), m_chave.nrSeqTurma}});
+    if (r.isEmpty())
+        return;
+    ui->LNome->setText(r.text(0, QStringLiteral("NomePessoa")));
+    ui->LAtividade->setText(r.text(0, QStringLiteral("NomeAtividadeEnsino")));
+    ui->LTurma->setText(m_chave.turma);
+    ui->LPeriodo->setText(QStringLiteral("%1/%2")
+                              .arg(r.integer(0, QStringLiteral("AnoPeriodo")))
+                              .arg(r.integer(0, QStringLiteral("OrdemPeriodo"))));
+    const QString atual = r.text(0, QStringLiteral("Conceito")).trimmed();
+    ui->LConceito->setText(atual);
+    ui->ComboBox1->setCurrentIndex(std::max(0, ui->ComboBox1->findText(atual)));
+    defineTipo(int(r.integer(0, QStringLiteral("TipoRelacao"))));
+    ui->ComboBox1->setEnabled(tipo() != 10);
+    // No attendance recorded yet: full attendance is proposed.
+    const double f = r.value(0, QStringLiteral("Frequencia")).toDouble();
+    const long centesimos = f == 0 ? 10000 : std::lround(f * 100);
+    ui->MaskEdit1->setText(QStringLiteral("%1").arg(centesimos, 5, 10, QLatin1Char('0')));
+}
+
+int TForm2::tipo() const
+{
+    return ui->ComboBox2->currentIndex() < 0 ? m_tipoGuardado
+                                             : ui->ComboBox2->currentData().toInt();
+}
+
+void TForm2::defineTipo(int tipo)
+{
+    m_tipoGuardado = tipo;
+    ui->ComboBox2->setCurrentIndex(ui->ComboBox2->findData(tipo));
+}
+
+QString TForm2::conceito() const
+{
+    return ui->ComboBox1->currentText().trimmed();
+}
+
+double TForm2::frequencia() const
+{
+    QString digitos = QStringLiteral("0");
+    const QString texto = ui->MaskEdit1->displayText();
+    for (int pos : {0, 1, 2, 4, 5}) {
+        const QChar c = pos < texto.size() ? texto.at(pos) : QLatin1Char(' ');
+        digitos += c.isDigit() ? c : QLatin1Char('0');
+    }
+    return digitos.toDouble() / 100;
+}
+
+void TForm2::ComboBox1Change()
+{
+    const QString c = conceito();
+    defineTipo(conceitoReprova(c) ? 3 : c.isEmpty() ? 1 : 2);
+    if (c == QLatin1String("FF") && frequencia() > 75)
+        msg().information(QStringLiteral("Atenção para a freqüencia!"));
+}
+
+void TForm2::ComboBox2Change()
+{
+    const int t = tipo();
+    m_tipoGuardado = t;
+    const QString c = conceito();
+    const bool limpa =
+        t == 1 || t == 10 || (t == 2 && conceitoReprova(c)) || (t == 3 && !conceitoReprova(c));
+    if (limpa)
+        ui->ComboBox1->setCurrentIndex(0);
+    ui->ComboBox1->setEnabled(t != 10);
+}
+
+void TForm2::Button1Click()
+{
+    const int t = tipo();
+    const QString c = conceito();
+    if ((t == 2 || t == 3) && c.isEmpty()) {
+        msg().information(QStringLiteral("Conceito deve receber algum valor!"));
+        return;
+    }
+    const double f = frequencia();
+    if (f < 0 || f > 100) {
+        msg().show(ui::MessageKind::Warning,
+                   QStringLiteral("O valor de freqüência deve estar entre 0% e 100%!"),
+                   QMessageBox::Ok, QStringLiteral("Sistema Trelmo"));
+        return;
+    }
+    if (f > 0 && f < 75 && c != QLatin1String("FF"))
+        msg().plain(
+            QStringLiteral("Para frequencia menor do que 75%, o conceito não deveria ser FF?"));
+    if (!grava(t, c, f))
+        return;
+    if (AoGravar)
+        AoGravar({m_chave.pessoa, c, f});
+    close();
+}
+
+bool TForm2::grava(int tipo, const QString& conceito, double frequencia)
+{
+    try {
+        db::save(m_db, [&] {
+            // Closed by another desk since the list was read: nothing is written.
+            const QVariant fechada = db::selectValue(
+                m_db,
+                QStringLiteral("SELECT IndicadorFechamentoTurma FROM HISTORICOTURMA WHERE "
+                               "CodAtividadeEnsino = :A AND CodTurma = :T AND NrSeqTurma = :S "
+                               "AND PeriodoLetivoValidade = :L"),
+                {{QStringLiteral("A"), m_chave.atividade},
+                 {QStringLiteral("T"), m_chave.turma},
+                 {QStringLiteral("S"), m_chave.nrSeqTurma},
+                 {QStringLiteral("L"), m_chave.periodo}});
+            if (fechada.toString() == kTurmaFechada)
+                throw TurmaFechadaNaGravacao{};
+            db::exec(
+                m_db,
+                QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET TipoRelacao = :R, "
+                               "Conceito = :C, Frequencia = :F WHERE CodPessoa = :P AND "
+                               "PeriodoLetivoValidade = :L AND CodAtividadeEnsino = :A AND "
+                               "CodTurma = :T AND NrSeqTurma = :S"),
+                {{QStringLiteral("R"), tipo},
+                 {QStringLiteral("C"), conceito.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                          : QVariant(conceito)},
+                 {QStringLiteral("F"), frequencia},
+                 {QStringLiteral("P"), m_chave.pessoa},
+                 {QStringLiteral("L"), m_chave.periodo},
+                 {QStringLiteral("A"), m_chave.atividade},
+                 {QStringLiteral("T"), m_chave.turma},
+                 {QStringLiteral("S"), m_chave.nrSeqTurma}});
+        });
+    } catch (const TurmaFechadaNaGravacao&) {
+        turmaFechada(m_db, m_chave);
+        return false;
+    } catch (const std::exception& erro) {
+        // What was typed stays in the dialog, to try again.
+        frame::VerificaErro(erro);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------- TFormApropriaConceito
+
+TFormApropriaConceito::TFormApropriaConceito(const frame::Contexto& contexto, QWidget* parent)
+    : TFormAncestral(contexto, parent), QueryAluno(Conexao()),
+      ui(std::make_unique<Ui::TFormApropriaConceito>())
+{
+    setObjectName(QStringLiteral("FormApropriaConceito"));
+    setWindowTitle(QStringLiteral("Apropriação de Conceito"));
+    auto* campos = new QWidget(this);
+    ui->setupUi(campos);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(campos);
+    resize(640, 460);
+
+    QueryAluno.setSql(
+        QStringLiteral("SELECT P.NomePessoa, H.Conceito, TR.DenominacaoTipoRelacao, "
+                       "H.Frequencia AS Freq, H.CodPessoa, H.Frequencia, H.TipoRelacao "
+                       "FROM HISTORICOMATRICULATURMAPG H "
+                       "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = H.CodPessoa "
+                       "LEFT JOIN TIPORELACAO TR ON TR.TipoRelacao = H.TipoRelacao "
+                       "WHERE H.CodAtividadeEnsino = :A AND H.PeriodoLetivoValidade = :L AND "
+                       "H.CodTurma = :T AND H.NrSeqTurma = :S AND H.TipoRelacao IN (") +
+        TiposRelacaoListados() + QStringLiteral(") ORDER BY P.NomePessoa, H.CodPessoa"));
+    for (db::FieldDef f :
+         {coluna("NomePessoa", "Nome", 40), coluna("Conceito", "Conceito", 9),
+          coluna("DenominacaoTipoRelacao", "Situação", 20), coluna("Freq", "Freqüência (%)", 15),
+          coluna("CodPessoa", "", 8, false), coluna("Frequencia", "", 8, false),
+          coluna("TipoRelacao", "", 4, false)}) {
+        if (f.name == QLatin1String("Freq")) {
+            // No attendance recorded: 0 or nothing.
+            f.events.onGetText = [](const db::Field& campo) {
+                return campo.asFloat() == 0 ? QStringLiteral(" - ")
+                                            : QLocale().toString(campo.asFloat(), 'f', 2);
+            };
+        }
+        QueryAluno.addField(f);
+    }
+    auto* fonte = new ui::DataSource(&QueryAluno, this);
+    fonte->setObjectName(QStringLiteral("DataSourceAluno"));
+    fonte->setAutoEdit(false);
+    ui->DBGrid1->setDataSource(fonte);
+
+    const QSqlDatabase base = Conexao();
+    LocalizaPrograma = PesquisaProgramaConceitos(base, this, usuario().EscopoTotal, kAplicacao);
+    LocalizaPeriodo = localiza::CriaPesquisa(
+        base, this, "LocalizaPeriodo", "Selecione Período Letivo",
+        {QStringLiteral("SELECT PL.CodPeriodoLetivo, ") + ColunaPeriodoLetivo() +
+             QStringLiteral(" AS PeriodoLetivo, TP.DenominacaoTipoPeriodo"),
+         QStringLiteral("FROM PERIODOLETIVO PL LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = "
+                        "PL.CodTipoPeriodo"),
+         QStringLiteral("WHERE PL.SiglaPeriodo IN (SELECT P2.SiglaPeriodo FROM PROGRAMAPG PP "
+                        "JOIN PERIODOLETIVO P2 ON P2.CodPeriodoLetivo = PP.PeriodoLetivoPrograma "
+                        "WHERE PP.CodOrgao = :CodOrgao) AND PL.AnoPeriodo <= :Ano"),
+         QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")},
+        {CampoPeriodoLetivo(),
+         localiza::Campo("DenominacaoTipoPeriodo", "Tipo")
+             .tipo("VARCHAR(81)")
+             .largura(120)
+             .sql("TP.DenominacaoTipoPeriodo")
+             .visivel(),
+         localiza::Campo("CodPeriodoLetivo")
+             .tipo("INTEGER")
+             .largura(10)
+             .sql("PL.CodPeriodoLetivo")});
+    LocalizaTurma = PesquisaTurmaConceitos(base, this, QString(), false);
+
+    const auto passo = [this](void (TFormApropriaConceito::*f)()) {
+        return [this, f] { ui::reportErrors([this, f] { (this->*f)(); }); };
+    };
+    connect(ui->ComboEdit1Botao, &QToolButton::clicked, this,
+            passo(&TFormApropriaConceito::ComboEdit1ButtonClick));
+    connect(ui->ComboPeriodoBotao, &QToolButton::clicked, this,
+            passo(&TFormApropriaConceito::ComboPeriodoButtonClick));
+    connect(ui->ComboAtividadeBotao, &QToolButton::clicked, this,
+            passo(&TFormApropriaConceito::ComboAtividadeButtonClick));
+    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this] { ui::reportErrors([this] { DBGrid1DblClick(); }); });
+    connect(ui->BVisualizar, &QPushButton::clicked, this,
+            [this] { ui::reportErrors([this] { relatorio(false); }); });
+    connect(ui->BImprimir, &QPushButton::clicked, this,
+            [this] { ui::reportErrors([this] { relatorio(true); }); });
+    SetIDENTIFICACAO(kAplicacao);
+    FormCreate();
+}
+
+TFormApropriaConceito::~TFormApropriaConceito() = default;
+
+void TFormApropriaConceito::FormCreate()
+{
+    SetDataSetAtivo(&QueryAluno);
+    TFormAncestral::FormCreate();
+    // The list starts closed: the toolbar is switched off here.
+    AlteraEstadoForm(EstadoForm::Navegando);
+    if (usuario().EscopoTotal)
+        return;
+    // A restricted user starts on the first program the rights give.
+    const db::RowSet r = db::select(
+        Conexao(), SqlProgramasConceitos(false).join(QLatin1Char(' ')) + QStringLiteral(" LIMIT 1"),
+        {{QStringLiteral("Aplicacao"), kAplicacao}});
+    if (r.isEmpty())
+        return;
+    ui->ComboEdit1->setText(r.text(0, QStringLiteral("NomeOrgao")));
+    m_orgao = r.integer(0, QStringLiteral("CodOrgao"));
+}
+
+void TFormApropriaConceito::FormActivate()
+{
+    TFormAncestral::FormActivate();
+    SetDataSetAtivo(&QueryAluno);
+    AlteraEstadoForm(EstadoForm::Navegando);
+}
+
+void TFormApropriaConceito::AlteraEstadoForm(EstadoForm estado)
+{
+    TFormAncestral::AlteraEstadoForm(estado);
+    // The list is written only through the grade dialog.
+    Estado_dos_Botoes({});
+}
+
+void TFormApropriaConceito::limpaTurma()
+{
+    QueryAluno.close();
+    ui->ComboAtividade->clear();
+    ui->EditTurma->clear();
+    m_atividade = 0;
+    m_turma.clear();
+    m_nrSeqTurma = 0;
+    for (QWidget* w : {static_cast<QWidget*>(ui->BVisualizar), static_cast<QWidget*>(ui->BImprimir),
+                       static_cast<QWidget*>(ui->RadioGroupFrequencia),
+                       static_cast<QWidget*>(ui->RadioGroupProfessor)})
+        w->setEnabled(false);
+}
+
+void TFormApropriaConceito::ComboEdit1ButtonClick()
+{
+    LocalizaPrograma->Escolhe([this](db::DataSet& q) {
+        limpaTurma();
+        ui->ComboPeriodo->clear();
+        m_periodo = 0;
+        ui->ComboAtividadeBotao->setEnabled(false);
+        m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
+        ui->ComboEdit1->setText(q.field(QStringLiteral("NomeOrgao")).asString());
+    });
+}
+
+void TFormApropriaConceito::ComboPeriodoButtonClick()
+{
+    if (ui->ComboEdit1->text().trimmed().isEmpty()) {
+        msg().plain(QStringLiteral("Selecione um programa!"));
+        return;
+    }
+    localiza::ParametrosPesquisa(
+        *LocalizaPeriodo, {{QStringLiteral("CodOrgao"), m_orgao},
+                           {QStringLiteral("Ano"), db::Clock::nowOn(Conexao()).date().year()}});
+    LocalizaPeriodo->Escolhe([this](db::DataSet& q) {
+        limpaTurma();
+        ui->ComboPeriodo->setText(q.field(QStringLiteral("PeriodoLetivo")).asString() +
+                                  QStringLiteral(" - ") +
+                                  q.field(QStringLiteral("DenominacaoTipoPeriodo")).asString());
+        m_periodo = q.field(QStringLiteral("CodPeriodoLetivo")).asInteger();
+    });
+    ui->ComboAtividadeBotao->setEnabled(!ui->ComboPeriodo->text().isEmpty());
+}
+
+void TFormApropriaConceito::ComboAtividadeButtonClick()
+{
+    if (ui->ComboPeriodo->text().trimmed().isEmpty()) {
+        msg().plain(QStringLiteral("Necessário preencher Período Letivo antes!"));
+        return;
+    }
+    localiza::ParametrosPesquisa(*LocalizaTurma, {{QStringLiteral("CodOrgao"), m_orgao},
+                                                  {QStringLiteral("Periodo"), m_periodo}});
+    LocalizaTurma->Escolhe([this](db::DataSet& q) {
+        limpaTurma();
+        ui->ComboAtividade->setText(q.field(QStringLiteral("NomeAtividadeEnsino")).asString());
+        m_atividade = q.field(QStringLiteral("CodAtividadeEnsino")).asInteger();
+        m_turma = q.field(QStringLiteral("CodTurma")).asString();
+        m_nrSeqTurma = q.field(QStringLiteral("NrSeqTurma")).asInteger();
+        ui->EditTurma->setText(m_turma);
+        for (QWidget* w :
+             {static_cast<QWidget*>(ui->BVisualizar), static_cast<QWidget*>(ui->BImprimir),
+              static_cast<QWidget*>(ui->RadioGroupFrequencia),
+              static_cast<QWidget*>(ui->RadioGroupProfessor)})
+            w->setEnabled(true);
+    });
+    if (m_atividade == 0 ||
+        turmaFechada(Conexao(), {0, m_periodo, m_atividade, m_turma, m_nrSeqTurma}))
+        return;
+    QueryAluno.setParam(QStringLiteral("A"), m_atividade);
+    QueryAluno.setParam(QStringLiteral("L"), m_periodo);
+    QueryAluno.setParam(QStringLiteral("T"), m_turma);
+    QueryAluno.setParam(QStringLiteral("S"), m_nrSeqTurma);
+    QueryAluno.open();
+    if (QueryAluno.isEmpty()) {
+        msg().information(QStringLiteral("Turma sem alunos matriculados!"));
+        return;
+    }
+    m_conceito = QueryAluno.field(QStringLiteral("Conceito")).asString();
+    m_pessoa = QueryAluno.field(kCodPessoa).asInteger();
+    m_frequencia = QueryAluno.field(QStringLiteral("Frequencia")).value();
+}
+
+TForm2* TFormApropriaConceito::DBGrid1DblClick()
+{
+    if (!QueryAluno.isActive() || QueryAluno.isEmpty())
+        return nullptr;
+    m_pessoa = QueryAluno.field(kCodPessoa).asInteger();
+    m_conceito = QueryAluno.field(QStringLiteral("Conceito")).asString();
+    m_frequencia = QueryAluno.field(QStringLiteral("Frequencia")).value();
+    auto* dialogo =
+        new TForm2(Conexao(), {m_pessoa, m_periodo, m_atividade, m_turma, m_nrSeqTurma}, this);
+    dialogo->AoGravar = [this](const ConceitoGravado& g) { foi(g); };
+    dialogo->show();
+    return dialogo;
+}
+
+void TFormApropriaConceito::foi(const ConceitoGravado& gravado)
+{
+    m_pessoa = gravado.pessoa;
+    m_conceito = gravado.conceito;
+    m_frequencia = gravado.frequencia;
+    if (!QueryAluno.isActive())
+        return;
+    const qlonglong atual = QueryAluno.field(kCodPessoa).asInteger();
+    ReordenaDataSet(&QueryAluno);
+    QueryAluno.locate(kCodPessoa, atual);
+}
+
+void TFormApropriaConceito::relatorio(bool imprime)
+{
+    ConfigConceitos c;
+    c.orgao = m_orgao;
+    c.periodo = m_periodo;
+    c.atividade = m_atividade;
+    c.turma = m_turma;
+    c.nrSeqTurma = m_nrSeqTurma;
+    c.ordemSigla = false;
+    c.situacao = true;
+    c.frequencia = ui->RbFrequenciaSim->isChecked();
+    c.professores = ui->RbProfessorSim->isChecked();
+    ExecutaConceitos(Conexao(), c, imprime, m_previews);
+}
+
+bool TFormApropriaConceito::FormCloseQuery()
+{
+    if (RecusaFecharComPreview(m_previews))
+        return false;
+    return TFormAncestral::FormCloseQuery();
+}
+
+} // namespace ensino

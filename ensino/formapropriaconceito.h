@@ -1,0 +1,123 @@
+#pragma once
+
+#include "ensino/relconceitosatividade.h"
+#include "frame/formancestral.h"
+#include "platform/db/querydataset.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TFormApropriaConceito;
+class TForm2;
+} // namespace Ui
+
+namespace localiza {
+class TLocalizaBDDialog;
+}
+
+namespace ensino {
+
+// One student's enrolment in an offering, by its key.
+struct ChaveMatricula
+{
+    qlonglong pessoa = 0;
+    qlonglong periodo = 0;
+    qlonglong atividade = 0;
+    QString turma;
+    qlonglong nrSeqTurma = 0;
+};
+
+// What the grade dialog wrote.
+struct ConceitoGravado
+{
+    qlonglong pessoa = 0;
+    QString conceito;
+    QVariant frequencia;
+};
+
+// "Alteração de Conceito": the grade, attendance and relation type of one
+// enrolment, written when OK is pressed. Modeless; it lives inside its
+// window and closes with it.
+class TForm2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TForm2(QSqlDatabase database, const ChaveMatricula& chave, QWidget* janela);
+    ~TForm2() override;
+
+    // Runs after the write's commit.
+    std::function<void(const ConceitoGravado&)> AoGravar;
+
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void Button1Click();
+
+private:
+    void inicio();
+    int tipo() const;
+    void defineTipo(int tipo);
+    QString conceito() const;
+    // The box's five digit positions, a blank one read as 0, over 100.
+    double frequencia() const;
+    // False, after the closed-class message, when the offering was closed meanwhile.
+    bool grava(int tipo, const QString& conceito, double frequencia);
+
+    std::unique_ptr<Ui::TForm2> ui;
+    QSqlDatabase m_db;
+    ChaveMatricula m_chave;
+    // The row's type while the list offers it not (6, enrolled).
+    int m_tipoGuardado = 0;
+};
+
+// "Apropriação de Conceito": a program's class in a period, its students,
+// and the grade dialog per student; the toolbar stays off.
+class TFormApropriaConceito : public frame::TFormAncestral
+{
+    Q_OBJECT
+
+public:
+    explicit TFormApropriaConceito(const frame::Contexto& contexto, QWidget* parent = nullptr);
+    ~TFormApropriaConceito() override;
+
+    void AlteraEstadoForm(EstadoForm estado) override;
+
+    db::QueryDataSet QueryAluno;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPrograma;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodo;
+    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaTurma;
+
+    void ComboEdit1ButtonClick();
+    void ComboPeriodoButtonClick();
+    void ComboAtividadeButtonClick();
+    TForm2* DBGrid1DblClick();
+    // The list read again on the same student after a write.
+    void foi(const ConceitoGravado& gravado);
+
+    // The student last opened, as the window remembers it.
+    QString ConceitoAtual() const { return m_conceito; }
+
+protected:
+    void FormCreate() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+
+private:
+    void limpaTurma();
+    void relatorio(bool imprime);
+
+    std::unique_ptr<Ui::TFormApropriaConceito> ui;
+    qlonglong m_orgao = 0;
+    qlonglong m_periodo = 0;
+    qlonglong m_atividade = 0;
+    QString m_turma;
+    qlonglong m_nrSeqTurma = 0;
+    qlonglong m_pessoa = 0;
+    QString m_conceito;
+    QVariant m_frequencia;
+    PreviewsAbertos m_previews;
+};
+
+} // namespace ensino

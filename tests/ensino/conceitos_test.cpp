@@ -1,0 +1,340 @@
+#include "ensino/formapropriaconceito.h"
+#include "frame/direitos.h"
+#include "frame/formpreview.h"
+#include "platform/db/engine.h"
+#include "tests/ensino/conceitosfixture.h"
+#include "tests/support/golden.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using namespace conceitostest;
+using ensino::TForm2;
+using ensino::TFormApropriaConceito;
+
+const QString kFechada = QStringLiteral("A turma Atividade 10 - (AT10) esta Fechada!\n Não é "
+                                        "permitida qualquer alteração relacionada a esta Turma!");
+
+class ApropriaConceitoTest : public ConceitosTest
+{
+protected:
+    // The window on the program, the period and the activity's class.
+    TFormApropriaConceito* abre(qlonglong atividade = 10)
+    {
+        aciona("ActionApropriaConceito");
+        janela = qobject_cast<TFormApropriaConceito*>(ativa());
+        EXPECT_NE(janela, nullptr);
+        escolhe(*janela, "ComboEdit1Botao", "CodOrgao", 200);
+        escolhe(*janela, "ComboPeriodoBotao", "CodPeriodoLetivo", kPeriodo);
+        escolhe(*janela, "ComboAtividadeBotao", "CodAtividadeEnsino", atividade);
+        return janela;
+    }
+
+    ui::DBGrid* grade() const { return janela->findChild<ui::DBGrid*>(QStringLiteral("DBGrid1")); }
+
+    // Column by column, the rows the list shows.
+    QStringList linhas() const
+    {
+        QStringList out;
+        const QAbstractItemModel* m = grade()->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList celulas;
+            for (int c = 0; c < 4; ++c)
+                celulas << m->index(r, c).data().toString();
+            out << celulas.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    // A double click on the student's row opens a grade dialog.
+    TForm2* dialogo(const QString& nome)
+    {
+        const QAbstractItemModel* m = grade()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == nome) {
+                const QRect celula = grade()->visualRect(m->index(r, 0));
+                QTest::mouseClick(grade()->viewport(), Qt::LeftButton, {}, celula.center());
+                QTest::mouseDClick(grade()->viewport(), Qt::LeftButton, {}, celula.center());
+                settle();
+                const QList<TForm2*> abertos = janela->findChildren<TForm2*>();
+                return abertos.isEmpty() ? nullptr : abertos.last();
+            }
+        ADD_FAILURE() << "no row " << nome.toStdString();
+        return nullptr;
+    }
+
+    template <class T> static T* w(QWidget* d, const char* nome)
+    {
+        T* x = d->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(x, nullptr) << nome;
+        return x;
+    }
+
+    // Picks an entry of a list by its text with the arrow keys, as a person does.
+    static void escolheNaLista(QComboBox* c, const QString& texto)
+    {
+        const int alvo = c->findText(texto);
+        ASSERT_GE(alvo, 0) << texto.toStdString();
+        c->setFocus();
+        while (c->currentIndex() != alvo)
+            QTest::keyClick(c, c->currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    static void digitaFrequencia(QWidget* d, const char* digitos)
+    {
+        auto* e = w<QLineEdit>(d, "MaskEdit1");
+        e->selectAll();
+        e->setCursorPosition(0);
+        e->clear();
+        QTest::keyClicks(e, QString::fromLatin1(digitos));
+    }
+
+    static int tipo(QWidget* d) { return w<QComboBox>(d, "ComboBox2")->currentData().toInt(); }
+
+    QString linhaGravada(int pessoa)
+    {
+        const db::RowSet r =
+            db::select(db,
+                       QStringLiteral("SELECT TipoRelacao, Conceito, Frequencia FROM "
+                                      "HISTORICOMATRICULATURMAPG WHERE CodPessoa = :P"),
+                       {{QStringLiteral("P"), pessoa}});
+        const QVariant c = r.value(0, 1), f = r.value(0, 2);
+        return QStringLiteral("%1 %2 %3")
+            .arg(r.integer(0, QStringLiteral("TipoRelacao")))
+            .arg(c.isNull() ? QStringLiteral("-") : c.toString())
+            .arg(f.isNull() ? QStringLiteral("-") : QString::number(f.toDouble(), 'f', 2));
+    }
+
+    TFormApropriaConceito* janela = nullptr;
+};
+
+TEST_F(ApropriaConceitoTest, ListsTheStudentsOfTheGradedTypesWithoutAttendanceAsADash)
+{
+    aluno(1, 10, 6, nullptr, 0);
+    aluno(2, 10, 10, nullptr, 95.5);
+    aluno(3, 10, 5, "B", 90);
+    aluno(4, 10, 2, "A");
+    abre();
+    EXPECT_EQ(novasMensagens().join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_EQ(linhas(), (QStringList{QStringLiteral("Ana Lima||Relação 6| - "),
+                                     QStringLiteral("Bruno Reis||Dispensado|95,50"),
+                                     QStringLiteral("Davi Souza|A|Relação 2| - ")}));
+    EXPECT_EQ(barra(), QStringLiteral("00000")) << "the list is written only by the dialog";
+}
+
+TEST_F(ApropriaConceitoTest, AClassWithoutGradedStudentsOrClosedLoadsNothing)
+{
+    aluno(1, 10, 5);
+    abre();
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Turma sem alunos matriculados!")});
+    EXPECT_EQ(linhas(), QStringList());
+
+    aluno(2, 11, 2, "A");
+    exec(QStringLiteral("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S' WHERE "
+                        "CodAtividadeEnsino = 11"));
+    escolhe(*janela, "ComboAtividadeBotao", "CodAtividadeEnsino", 11);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{kFechada}.replaceInStrings(QStringLiteral("10"), QStringLiteral("11")));
+    EXPECT_FALSE(janela->QueryAluno.isActive());
+}
+
+TEST_F(ApropriaConceitoTest, TheGradeDialogFollowsTheRulesAndWritesGradeTypeAndAttendance)
+{
+    aluno(1, 10, 6, nullptr, 0);
+    abre();
+    TForm2* d = dialogo(QStringLiteral("Ana Lima"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(w<QLineEdit>(d, "MaskEdit1")->displayText(), QStringLiteral("100,00"));
+    auto* conceito = w<QComboBox>(d, "ComboBox1");
+    auto* situacao = w<QComboBox>(d, "ComboBox2");
+
+    // A grade gives the type: passing 2, none 1, failing 3; "FF" with more
+    // than 75% attendance warns.
+    const struct
+    {
+        const char* nota;
+        int tipo;
+        const char* aviso;
+    } regras[] = {{"C", 2, ""}, {"", 1, ""}, {"FF", 3, "Atenção para a freqüencia!"}, {"D", 3, ""}};
+    for (const auto& r : regras) {
+        escolheNaLista(conceito, QString::fromLatin1(r.nota));
+        EXPECT_EQ(tipo(d), r.tipo) << r.nota;
+        EXPECT_EQ(novasMensagens().join(QLatin1Char('|')), QString::fromUtf8(r.aviso)) << r.nota;
+    }
+
+    // Type 10 clears and locks the grade; type 2 unlocks it.
+    escolheNaLista(situacao, QStringLiteral("Dispensado"));
+    EXPECT_EQ(conceito->currentText(), QString());
+    EXPECT_FALSE(conceito->isEnabled());
+    escolheNaLista(situacao, QStringLiteral("Relação 2"));
+    EXPECT_TRUE(conceito->isEnabled());
+
+    auto* ok = w<QPushButton>(d, "Button1");
+    ok->click();
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Conceito deve receber algum valor!")});
+    escolheNaLista(conceito, QStringLiteral("B"));
+    digitaFrequencia(d, "10001");
+    ok->click();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("O valor de freqüência deve estar entre 0% e 100%!")});
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(linhaGravada(1), QStringLiteral("6 - 0.00")) << "nothing written yet";
+
+    QPointer<TForm2> vivo(d);
+    escolheNaLista(conceito, QStringLiteral("D"));
+    digitaFrequencia(d, "07000");
+    ok->click();
+    settle();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral(
+                  "Para frequencia menor do que 75%, o conceito não deveria ser FF?")});
+    EXPECT_EQ(linhaGravada(1), QStringLiteral("3 D 70.00"));
+    EXPECT_TRUE(vivo.isNull()) << "the dialog closes after the write";
+    EXPECT_EQ(linhas(), QStringList{QStringLiteral("Ana Lima|D|Relação 3|70,00")});
+    EXPECT_EQ(janela->ConceitoAtual(), QStringLiteral("D"));
+}
+
+// An update that fails as a broken disk or another desk's lock would.
+class FalhaAoAlterar
+{
+public:
+    explicit FalhaAoAlterar(const QSqlDatabase& conexao) : m_conexao(conexao)
+    {
+        if (db::engineOf(m_conexao) == db::Engine::Sqlite) {
+            db::exec(m_conexao,
+                     QStringLiteral("CREATE TEMP TRIGGER falha BEFORE UPDATE ON "
+                                    "HISTORICOMATRICULATURMAPG BEGIN SELECT RAISE(ABORT, "
+                                    "'falha simulada'); END"));
+            return;
+        }
+        db::exec(m_conexao,
+                 QStringLiteral("CREATE OR REPLACE FUNCTION ensinopesquisa.falha_simulada() "
+                                "RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$ BEGIN RAISE EXCEPTION 'falha simulada'; END $$"));
+        db::exec(m_conexao, QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON "
+                                           "historicomatriculaturmapg FOR EACH ROW EXECUTE "
+                                           "FUNCTION ensinopesquisa.falha_simulada()"));
+    }
+    ~FalhaAoAlterar()
+    {
+        db::exec(m_conexao,
+                 db::engineOf(m_conexao) == db::Engine::Sqlite
+                     ? QStringLiteral("DROP TRIGGER temp.falha")
+                     : QStringLiteral("DROP TRIGGER falha ON historicomatriculaturmapg"));
+    }
+
+private:
+    QSqlDatabase m_conexao;
+};
+
+TEST_F(ApropriaConceitoTest, AFailedOrRefusedWriteKeepsTheDialogAndChangesNoRow)
+{
+    aluno(1, 10, 6, nullptr, 80);
+    abre();
+    TForm2* d = dialogo(QStringLiteral("Ana Lima"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(w<QLineEdit>(d, "MaskEdit1")->displayText(), QStringLiteral("080,00"));
+    escolheNaLista(w<QComboBox>(d, "ComboBox1"), QStringLiteral("A"));
+    {
+        FalhaAoAlterar falha(principalDb);
+        w<QPushButton>(d, "Button1")->click();
+        settle();
+    }
+    const QStringList vistas = novasMensagens();
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_FALSE(vistas.first().isEmpty());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(w<QComboBox>(d, "ComboBox1")->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(linhaGravada(1), QStringLiteral("6 - 80.00"));
+    EXPECT_EQ(janela->ConceitoAtual(), QString()) << "the window keeps the stored grade";
+
+    // Closed by another desk after the list was read.
+    exec(QStringLiteral("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S'"));
+    w<QPushButton>(d, "Button1")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{kFechada});
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(linhaGravada(1), QStringLiteral("6 - 80.00"));
+}
+
+TEST_F(ApropriaConceitoTest, DialogsCloseWithTheirWindow)
+{
+    aluno(1, 10, 6);
+    aluno(2, 10, 2, "B");
+    abre();
+    QPointer<TForm2> a(dialogo(QStringLiteral("Ana Lima")));
+    QPointer<TForm2> b(dialogo(QStringLiteral("Bruno Reis")));
+    ASSERT_FALSE(a.isNull());
+    ASSERT_FALSE(b.isNull());
+    EXPECT_NE(a.data(), b.data()) << "one dialog per double click";
+    principal->mdiArea()->closeAllSubWindows();
+    settle();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull());
+}
+
+TEST_F(ApropriaConceitoTest, ARestrictedUserStartsOnTheFirstProgramHisRightsGive)
+{
+    testsupport::insere(
+        db, testsupport::Unidade{.codigo = 150, .nome = QStringLiteral("Programa de Biologia")});
+    testsupport::insere(db, testsupport::Programa{2, 150});
+    principal->usuario.EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{200, QStringLiteral("E")}},
+                              {{QStringLiteral("pg0108"), true, true, true}});
+    aciona("ActionApropriaConceito");
+    auto* j = qobject_cast<TFormApropriaConceito*>(ativa());
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->findChild<QLineEdit*>(QStringLiteral("ComboEdit1"))->text(),
+              QStringLiteral("Programa de Física"));
+
+    // The search offers the same programs only.
+    QStringList listados;
+    dialogs->addScript([&listados](QDialog& d) {
+        db::DataSet& linhas =
+            *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            listados << linhas.field(QStringLiteral("NomeOrgao")).asString();
+        escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 200);
+    });
+    j->findChild<QToolButton*>(QStringLiteral("ComboEdit1Botao"))->click();
+    voltaDoDialogo();
+    EXPECT_EQ(listados, QStringList{QStringLiteral("Programa de Física")});
+}
+
+TEST_F(ApropriaConceitoTest, APeriodNeedsAProgramFirst)
+{
+    aciona("ActionApropriaConceito");
+    QWidget* j = ativa();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->findChild<QLineEdit*>(QStringLiteral("ComboEdit1"))->text(), QString());
+    j->findChild<QToolButton*>(QStringLiteral("ComboPeriodoBotao"))->click();
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Selecione um programa!")});
+    EXPECT_FALSE(j->findChild<QToolButton*>(QStringLiteral("ComboAtividadeBotao"))->isEnabled());
+}
+
+TEST_F(ApropriaConceitoTest, TheReportCoversTheLoadedClassOnly)
+{
+    testsupport::GoldenClock relogio;
+    aluno(1, 10, 2, "A", 90);
+    aluno(2, 11, 2, "B", 85);
+    abre();
+    w<QRadioButton>(janela, "RbFrequenciaSim")->click();
+    w<QPushButton>(janela, "BVisualizar")->click();
+    settle();
+    auto* preview = principal->findChild<frame::TFormPreview*>();
+    ASSERT_NE(preview, nullptr) << novasMensagens().join(QLatin1Char('|')).toStdString();
+    QString textos;
+    for (const report::Page& p : preview->documento().pages)
+        textos += p.textLines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Atividade 10")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("Atividade 11")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Freqüência"))) << "the attendance column is on";
+}
+
+} // namespace
