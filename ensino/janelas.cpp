@@ -1,6 +1,8 @@
 #include "ensino/janelas.h"
 
 #include "ensino/aberturaturma.h"
+#include "ensino/formimpcompmat.h"
+#include "ensino/formmatriculaporturma.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/pesquisaatividade.h"
@@ -47,6 +49,13 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     for (const auto& [acao, condicao] : acoes)
         principal.LigaAcao(QLatin1String(acao),
                            [&principal, condicao] { AcaoAtividadeEnsino(principal, condicao); });
+    // Enrolment by class and the receipts: a new window each time.
+    principal.LigaAcao(QStringLiteral("ActionMatricPorTurma"), [&principal] {
+        principal.MostraNovaJanela(new TFormMatriculaPorTurma(principal.contexto()));
+    });
+    principal.LigaAcao(QStringLiteral("ActionImpCompMat"), [&principal] {
+        principal.MostraNovaJanela(new TFormImpCompMat(principal.contexto()));
+    });
     // The class selection tree, the way into the classes.
     principal.LigaAcao(QStringLiteral("ActionTurma"), principal.AbreJanela<TFormUniDepDisTur>());
     RegistraAberturaTurma(
