@@ -58,21 +58,26 @@ struct Consulta
     QString fim;
 };
 
+// Course students (ALUNOPG) of a stricto-sensu level with their unit.
+QString alunosDeCurso(const char* condicao)
+{
+    return QStringLiteral("SELECT P.CodPessoa, P.NomePessoa, A.NrSeqAlunoCursoPG AS NrSeqAluno, "
+                          "O.CodOrgao, O.NomeOrgao, N.NomeNivelCursoPG, A.DataIngresso, "
+                          "N.NomeNivelCursoPG || ' - ' || O.NomeOrgao AS Programa_nivel, ") +
+           colunaMatriculado("NrSeqAlunoCursoPG") +
+           QStringLiteral(" FROM ALUNOPG A JOIN ADMINI.v_PESSOA P ON P.CodPessoa = A.CodPessoa "
+                          "JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = A.CodNivelCursoPG AND "
+                          "N.CodNivelCursoPG < 4 JOIN ADMINI.ORGAO O ON O.CodOrgao = "
+                          "A.CodOrgaoEnsino WHERE ") +
+           QLatin1String(condicao);
+}
+
 Consulta consulta(ModoMatricula modo)
 {
     switch (modo) {
     case ModoMatricula::Regular:
-        return {QStringLiteral("SELECT P.CodPessoa, P.NomePessoa, A.NrSeqAlunoCursoPG AS "
-                               "NrSeqAluno, O.CodOrgao, O.NomeOrgao, N.NomeNivelCursoPG, "
-                               "A.DataIngresso, N.NomeNivelCursoPG || ' - ' || O.NomeOrgao AS "
-                               "Programa_nivel, ") +
-                    colunaMatriculado("NrSeqAlunoCursoPG") +
-                    QStringLiteral(" FROM ALUNOPG A JOIN ADMINI.v_PESSOA P ON P.CodPessoa = "
-                                   "A.CodPessoa JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = "
-                                   "A.CodNivelCursoPG AND N.CodNivelCursoPG < 4 JOIN "
-                                   "ADMINI.ORGAO O ON O.CodOrgao = A.CodOrgaoEnsino WHERE "
-                                   "A.CodOrgaoEnsino = :CodPrograma"),
-                QStringLiteral("DataIngresso"), QStringLiteral("DataSaida")};
+        return {alunosDeCurso("A.CodOrgaoEnsino = :CodPrograma"), QStringLiteral("DataIngresso"),
+                QStringLiteral("DataSaida")};
     case ModoMatricula::Especial:
         return {QStringLiteral("SELECT DISTINCT P.CodPessoa, P.NomePessoa, "
                                "A.NrSeqAlunoDisciplinaPG AS NrSeqAluno, O.CodOrgao, O.NomeOrgao, "
@@ -88,18 +93,9 @@ Consulta consulta(ModoMatricula modo)
     case ModoMatricula::OutroPrograma:
         // The chosen program's own courses are left out by program code,
         // whichever unit keeps them.
-        return {QStringLiteral("SELECT P.CodPessoa, P.NomePessoa, A.NrSeqAlunoCursoPG AS "
-                               "NrSeqAluno, O.CodOrgao, O.NomeOrgao, N.NomeNivelCursoPG, "
-                               "A.DataIngresso, N.NomeNivelCursoPG || ' - ' || O.NomeOrgao AS "
-                               "Programa_nivel, ") +
-                    colunaMatriculado("NrSeqAlunoCursoPG") +
-                    QStringLiteral(
-                        " FROM ALUNOPG A JOIN ADMINI.v_PESSOA P ON P.CodPessoa = A.CodPessoa "
-                        "JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = A.CodNivelCursoPG AND "
-                        "N.CodNivelCursoPG < 4 JOIN ADMINI.ORGAO O ON O.CodOrgao = "
-                        "A.CodOrgaoEnsino WHERE A.CodOrgaoEnsino = :CodProgramaOrigem AND NOT "
-                        "EXISTS (SELECT 1 FROM PROGRAMAPG PG WHERE PG.CodOrgao = :CodPrograma "
-                        "AND PG.CodPrograma = A.CodPrograma)"),
+        return {alunosDeCurso("A.CodOrgaoEnsino = :CodProgramaOrigem AND NOT EXISTS (SELECT 1 "
+                              "FROM PROGRAMAPG PG WHERE PG.CodOrgao = :CodPrograma AND "
+                              "PG.CodPrograma = A.CodPrograma)"),
                 QStringLiteral("DataIngresso"), QStringLiteral("DataSaida")};
     }
     return {};
@@ -186,10 +182,10 @@ TFormMatriculaPorTurma::TFormMatriculaPorTurma(const frame::Contexto& contexto, 
     layout->addWidget(campos);
 
     for (const db::FieldDef& f :
-         {coluna("CodPessoa", "Cartão", 8, db::FieldType::Integer),
-          coluna("NomePessoa", "Aluno", 40, db::FieldType::String),
-          coluna("DataIngresso", "Ingresso", 10, db::FieldType::Date),
-          coluna("Programa_nivel", "Nível - Programa", 50, db::FieldType::String),
+         {coluna("CodPessoa", "Cartão", 7, db::FieldType::Integer),
+          coluna("NomePessoa", "Aluno", 32, db::FieldType::String),
+          coluna("DataIngresso", "Ingresso", 12, db::FieldType::Date),
+          coluna("Programa_nivel", "Nível - Programa", 64, db::FieldType::String),
           coluna("NrSeqAluno", "NrSeqAluno", 4, db::FieldType::Integer, false),
           coluna("CodOrgao", "CodOrgao", 6, db::FieldType::Integer, false),
           coluna("NomeOrgao", "NomeOrgao", 30, db::FieldType::String, false),

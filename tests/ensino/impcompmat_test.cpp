@@ -182,4 +182,27 @@ TEST_F(ImpCompMatTest, ANewStudentClearsThePeriod)
     EXPECT_EQ(previews, 0);
 }
 
+// The window stays open while the receipt's preview is.
+TEST_F(ImpCompMatTest, StaysOpenWhileThePreviewIs)
+{
+    TFormImpCompMat* j = abre();
+    j->OnPreviewRelatorio = nullptr; // the main window's own preview
+    escolheAluno(j, kEspecial);
+    escolhePeriodo(j, 2026012);
+    visualiza(j);
+    const auto aberta = [this, j] {
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (sub->widget() == j)
+                return sub;
+        return static_cast<QMdiSubWindow*>(nullptr);
+    };
+    ASSERT_NE(aberta(), nullptr);
+    novasMensagens();
+    aberta()->close();
+    settle();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Feche o relatório antes de fechar a janela de parâmetros!")});
+    EXPECT_NE(aberta(), nullptr);
+}
+
 } // namespace

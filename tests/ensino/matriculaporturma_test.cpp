@@ -408,3 +408,32 @@ TEST_F(MatriculaPorTurmaTest, TheIngressRange)
 }
 
 } // namespace
+
+namespace {
+
+// A user who does not see every unit finds the one program he handles under
+// the enrolled-students code already chosen, and the search offers only the
+// programs of this window's rights.
+TEST_F(MatriculaPorTurmaTest, WithoutFullScopeTheProgramFollowsTheRights)
+{
+    principal->usuario.EscopoTotal = false;
+    db::exec(principalDb, QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
+    frame::criaTabelaDireitos(
+        principalDb, {frame::EscopoOrgao{10, QStringLiteral("E")}},
+        {frame::Permissao{QStringLiteral("pg0162")}, frame::Permissao{QStringLiteral("pg0189")}});
+    TFormMatriculaPorTurma* j = abre();
+    EXPECT_EQ(controle(j, "EditPrograma")->text(), u("PROGRAMA A"));
+
+    QStringList oferecidos;
+    dialogos->addScript([&](QDialog& d) {
+        db::DataSet& l = *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
+        for (int i = 0; i < l.recordCount(); ++i)
+            oferecidos << texto(l.valueAt(i, l.fieldIndex(QStringLiteral("CodOrgao"))));
+        escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 10);
+    });
+    controle<QToolButton>(j, "EditProgramaButton")->click();
+    voltaDoDialogo();
+    EXPECT_EQ(oferecidos, QStringList{u("10")});
+}
+
+} // namespace
