@@ -4,6 +4,8 @@
 #include "ensino/formmatricula.h"
 #include "ensino/formapropriaconceito.h"
 #include "ensino/formselecionarelconcatividade.h"
+#include "ensino/formimpcompmat.h"
+#include "ensino/formmatriculaporturma.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/pesquisaatividade.h"
@@ -61,6 +63,13 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     for (const auto& [acao, condicao] : acoes)
         principal.LigaAcao(QLatin1String(acao),
                            [&principal, condicao] { AcaoAtividadeEnsino(principal, condicao); });
+    // Enrolment by class and the receipts: a new window each time.
+    principal.LigaAcao(QStringLiteral("ActionMatricPorTurma"), [&principal] {
+        principal.MostraNovaJanela(new TFormMatriculaPorTurma(principal.contexto()));
+    });
+    principal.LigaAcao(QStringLiteral("ActionImpCompMat"), [&principal] {
+        principal.MostraNovaJanela(new TFormImpCompMat(principal.contexto()));
+    });
     // The class selection tree, the way into the classes.
     principal.LigaAcao(QStringLiteral("ActionTurma"), principal.AbreJanela<TFormUniDepDisTur>());
     principal.LigaAcao(QStringLiteral("ActionMatriculaAlunoTurma"),

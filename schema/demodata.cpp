@@ -396,6 +396,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoTurmaAbas(database);
     insertDemoMatricula(database);
     insertDemoConceitos(database);
+    insertDemoPorTurma(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -91,6 +91,8 @@ void insertDemoHistoricoCurso(const QSqlDatabase& database);
 // special, other-program and thesis enrolments (after the histories).
 void insertDemoMatricula(const QSqlDatabase& database);
 void insertDemoConceitos(const QSqlDatabase& database);
+// Students to enrol by class: regular, special and of another unit.
+void insertDemoPorTurma(const QSqlDatabase& database);
 
 // The external institutions students come from (units 9001 and 9002) and
 // special, post-doctoral and sandwich students with their enrolment rows

@@ -35,6 +35,8 @@
 #include "ensino/formdadosturma.h"
 #include "ensino/formhistoricoatividade.h"
 #include "ensino/formmatricula.h"
+#include "ensino/formimpcompmat.h"
+#include "ensino/formmatriculaporturma.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/frameatividade.h"
@@ -142,6 +144,8 @@ const char* const kFotos[] = {
     "FormUniDepDisTur.png",
     "ComprovanteMatricula.png",
     "FormMatriculaAtivdadeEnsino.png",
+    "FormMatriculaPorTurma.png",
+    "FormImpCompMat.png",
 };
 
 void settle()
@@ -171,6 +175,21 @@ void escolheNaPesquisa(QDialog& pesquisa, const QString& campo, const QVariant& 
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
                       grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
     QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
+// A search's script: chooses the row whose field holds the value (the first
+// row without one).
+std::function<void(QDialog&)> escolhe(const char* campo, const QVariant& valor)
+{
+    return [campo, valor](QDialog& pesquisa) {
+        auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
+        db::DataSet& linhas = *grade->dataSource()->dataSet();
+        if (valor.isValid())
+            linhas.locate(QString::fromLatin1(campo), valor);
+        pesquisa.resize(400, 600);
+        settle();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
+        QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
+    };
 }
 
 class Fotografo
@@ -530,6 +549,94 @@ void comprovanteDeMatricula(Sessao& s, Fotografo& fotos)
     }
     s.fechaJanelas();
     frame::ConfiguraBiblioteca({});
+}
+
+// The newest period's demonstration class of a unit without web enrolment,
+// its regular students listed, one marked to enrol and one to remove.
+void matriculaPorTurma(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet oferta = db::select(
+        Sessao::conexao(),
+        u("SELECT H.CodAtividadeEnsino, AE.CodOrgao, H.PeriodoLetivoValidade FROM "
+          "HISTORICOTURMA H JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+          "H.CodAtividadeEnsino WHERE H.PeriodoLetivoValidade = (SELECT "
+          "MAX(PeriodoLetivoValidade) FROM HISTORICOTURMA) AND H.CodTurma = 'A' AND "
+          "H.NrSeqTurma = 1 AND NOT EXISTS (SELECT 1 FROM EVENTOACADEMICO E WHERE E.CodOrgao = "
+          "AE.CodOrgao AND E.CodPeriodoLetivo = H.PeriodoLetivoValidade AND E.CodTipoEvento IN "
+          "(59, 60)) AND EXISTS (SELECT 1 FROM ALUNOPG A WHERE A.CodOrgaoEnsino = AE.CodOrgao) "
+          "ORDER BY H.CodAtividadeEnsino LIMIT 1"));
+    auto* janela = qobject_cast<ensino::TFormMatriculaPorTurma*>(s.aciona("ActionMatricPorTurma"));
+    if (!janela || oferta.isEmpty()) {
+        fotos.falha(QStringLiteral("a matrícula por turma não abriu: ") + s.mensagens());
+        return;
+    }
+    const std::pair<const char*, const char*> escolhas[] = {
+        {"EditProgramaButton", "CodOrgao"},
+        {"EditPeriodoButton", "PeriodoLetivoValidade"},
+        {"EditAtividadeButton", "CodAtividadeEnsino"},
+        {"EditTurmaButton", "CodTurma"}};
+    for (const auto& [botao, coluna] : escolhas) {
+        const QString campo = QString::fromLatin1(coluna);
+        const QVariant valor = campo == QLatin1String("CodTurma") ? QVariant(QStringLiteral("A"))
+                                                                  : oferta.value(0, campo);
+        s.dialogos().addScript(escolhe(
+            campo == QLatin1String("PeriodoLetivoValidade") ? "CodPeriodoLetivo" : coluna, valor));
+        QTest::mouseClick(filho<QToolButton>(*janela, botao), Qt::LeftButton);
+        settle();
+    }
+    QTest::mouseClick(filho<QPushButton>(*janela, "BotaoVizualiza"), Qt::LeftButton);
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(860, 600) - janela->size());
+    settle();
+    // The first student not enrolled and the first enrolled, double-clicked.
+    auto* grade = filho<ui::DBGrid>(*janela, "GridAlunos");
+    const auto marca = [&](const char* matriculado) {
+        if (!janela->QueryAlunos.locate(QStringLiteral("Matriculado"), u(matriculado)))
+            return;
+        const QRect r =
+            grade->visualRect(grade->model()->index(janela->QueryAlunos.recNo() - 1, 1));
+        QTest::mousePress(grade->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+        settle();
+    };
+    marca("N");
+    marca("S");
+    fotos.salva(*sub, "FormMatriculaPorTurma.png");
+    // Nothing is saved: the marks are taken back before the window closes.
+    for (int i = 0; i < janela->QueryAlunos.recordCount(); ++i)
+        if (janela->QueryAlunos.valueAt(i, janela->QueryAlunos.fieldIndex(u("MudaCor"))).toInt()) {
+            janela->QueryAlunos.setRecNo(i + 1);
+            const QRect r = grade->visualRect(grade->model()->index(i, 1));
+            QTest::mousePress(grade->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+            settle();
+        }
+    s.fechaJanelas();
+}
+
+// The receipt window with a student of the newest enrolments and the period.
+void impressaoComprovante(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet aluno = db::select(
+        Sessao::conexao(),
+        u("SELECT H.CodPessoa, H.PeriodoLetivoValidade FROM HISTORICOMATRICULATURMAPG H WHERE "
+          "H.TipoRelacao = 6 AND H.NrSeqAlunoCursoPG IS NOT NULL ORDER BY "
+          "H.PeriodoLetivoValidade DESC, H.CodPessoa LIMIT 1"));
+    auto* janela = qobject_cast<ensino::TFormImpCompMat*>(s.aciona("ActionImpCompMat"));
+    if (!janela || aluno.isEmpty()) {
+        fotos.falha(QStringLiteral("a impressão do comprovante não abriu: ") + s.mensagens());
+        return;
+    }
+    s.dialogos().addScript(escolhe("CodPessoa", aluno.value(0, 0)));
+    QTest::mouseClick(filho<QToolButton>(*janela, "EditAlunoButton"), Qt::LeftButton);
+    settle();
+    s.dialogos().addScript(escolhe("CodPeriodoLetivo", aluno.value(0, 1)));
+    QTest::mouseClick(filho<QToolButton>(*janela, "EditPeriodoButton"), Qt::LeftButton);
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(560, 160) - janela->size());
+    settle();
+    fotos.salva(*sub, "FormImpCompMat.png");
+    s.fechaJanelas();
 }
 
 void componentes(Sessao& s, Fotografo& fotos)
@@ -1109,21 +1216,6 @@ void afastamentoEmLote(Sessao& s, Fotografo& fotos)
         fotos.falha(QStringLiteral("a janela de afastamento não abriu: ") + s.mensagens());
         return;
     }
-    // Chooses the row whose field holds the value (the first row without one).
-    auto escolhe = [](const char* campo, const QVariant& valor) {
-        return [campo, valor](QDialog& pesquisa) {
-            auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
-            db::DataSet& linhas = *grade->dataSource()->dataSet();
-            if (valor.isValid())
-                linhas.locate(QString::fromLatin1(campo), valor);
-            pesquisa.resize(400, 600);
-            settle();
-            QTest::mouseClick(
-                grade->viewport(), Qt::LeftButton, {},
-                grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
-            QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
-        };
-    };
     s.dialogos().addScript(escolhe("CodCurso", curso));
     QTest::mouseClick(filho<QToolButton>(*janela, "BotaoCurso"), Qt::LeftButton);
     auto* data = filho<QLineEdit>(*janela, "EditData");
@@ -1307,6 +1399,8 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         comprovanteDeMatricula(s, fotos);
         matriculaEmTurma(s, fotos);
         apropriacaoDeConceito(s, fotos);
+        matriculaPorTurma(s, fotos);
+        impressaoComprovante(s, fotos);
         componentes(s, fotos);
         s.encerra();
 
