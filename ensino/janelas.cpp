@@ -1,11 +1,11 @@
 #include "ensino/janelas.h"
 
 #include "ensino/aberturaturma.h"
-#include "ensino/formmatricula.h"
 #include "ensino/formapropriaconceito.h"
-#include "ensino/formselecionarelconcatividade.h"
 #include "ensino/formimpcompmat.h"
+#include "ensino/formmatricula.h"
 #include "ensino/formmatriculaporturma.h"
+#include "ensino/formselecionarelconcatividade.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/pesquisaatividade.h"

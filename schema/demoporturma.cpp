@@ -17,6 +17,28 @@ const QString kMatricula = QStringLiteral(
     "CodAtividadeEnsino, CodTurma, NrSeqTurma, TipoRelacao, CodTipoVaga) VALUES (:P, :N, :Per, "
     ":A, 'A', 1, 6, 1)");
 
+// Its companion row of the course history, numbered over the person.
+const QString kHistorico = QStringLiteral(
+    "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
+    "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma, UsuarioUltimaAtu, "
+    "DataUltimaAtu, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem) SELECT :P, :N, "
+    "COALESCE(MAX(NrSeqHistoricoCurso), 0) + 1, :Per, :A, 'A', 1, :U, :D, 'A', 'N', :N FROM "
+    "HISTORICOCURSOALUNOPG WHERE CodPessoa = :P");
+
+void matricula(const QSqlDatabase& c, qlonglong pessoa, qlonglong nrSeq, qlonglong periodo,
+               qlonglong atividade)
+{
+    const db::Params valores{{QStringLiteral("P"), pessoa},
+                             {QStringLiteral("N"), nrSeq},
+                             {QStringLiteral("Per"), periodo},
+                             {QStringLiteral("A"), atividade}};
+    db::exec(c, kMatricula, valores);
+    db::Params historico = valores;
+    historico.insert(QStringLiteral("U"), kDemoAdminCode);
+    historico.insert(QStringLiteral("D"), kCarimbo);
+    db::exec(c, kHistorico, historico);
+}
+
 } // namespace
 
 void insertDemoPorTurma(const QSqlDatabase& c)
@@ -54,11 +76,8 @@ void insertDemoPorTurma(const QSqlDatabase& c)
         if (pessoa == anterior)
             continue;
         anterior = pessoa;
-        db::exec(c, kMatricula,
-                 {{QStringLiteral("P"), pessoa},
-                  {QStringLiteral("N"), regulares.integer(i, QStringLiteral("NrSeqAlunoCursoPG"))},
-                  {QStringLiteral("Per"), periodo},
-                  {QStringLiteral("A"), atividade}});
+        matricula(c, pessoa, regulares.integer(i, QStringLiteral("NrSeqAlunoCursoPG")), periodo,
+                  atividade);
     }
 
     // Two people who study nowhere become special students of the unit.
@@ -98,11 +117,8 @@ void insertDemoPorTurma(const QSqlDatabase& c)
          {QStringLiteral("Per"), periodo},
          {QStringLiteral("At"), atividade}});
     if (!outro.isEmpty())
-        db::exec(c, kMatricula,
-                 {{QStringLiteral("P"), outro.integer(0, QStringLiteral("CodPessoa"))},
-                  {QStringLiteral("N"), outro.integer(0, QStringLiteral("NrSeqAlunoCursoPG"))},
-                  {QStringLiteral("Per"), periodo},
-                  {QStringLiteral("A"), atividade}});
+        matricula(c, outro.integer(0, QStringLiteral("CodPessoa")),
+                  outro.integer(0, QStringLiteral("NrSeqAlunoCursoPG")), periodo, atividade);
 
     // Three places left.
     db::exec(c,

@@ -34,8 +34,8 @@
 #include "ensino/formatividadeensino.h"
 #include "ensino/formdadosturma.h"
 #include "ensino/formhistoricoatividade.h"
-#include "ensino/formmatricula.h"
 #include "ensino/formimpcompmat.h"
+#include "ensino/formmatricula.h"
 #include "ensino/formmatriculaporturma.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
@@ -164,31 +164,29 @@ template <class T = QWidget> T* filho(const QObject& pai, const char* nome)
     return ui::requireChild<T>(pai, QLatin1String(nome));
 }
 
-// In a search dialog: a click on the row whose field holds the value, then OK.
+// In a search dialog: a click on the row whose field holds the value (the
+// first row without one; a list of values for fields separated by ";"),
+// then OK.
 void escolheNaPesquisa(QDialog& pesquisa, const QString& campo, const QVariant& valor)
 {
     auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
     db::DataSet& linhas = *grade->dataSource()->dataSet();
-    linhas.locate(campo, valor);
+    if (valor.typeId() == QMetaType::QVariantList)
+        linhas.locate(campo, valor.toList());
+    else if (valor.isValid())
+        linhas.locate(campo, valor);
     pesquisa.resize(400, 600);
     settle();
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
                       grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
     QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
-// A search's script: chooses the row whose field holds the value (the first
-// row without one).
+}
+
+// The same as a search's script.
 std::function<void(QDialog&)> escolhe(const char* campo, const QVariant& valor)
 {
     return [campo, valor](QDialog& pesquisa) {
-        auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
-        db::DataSet& linhas = *grade->dataSource()->dataSet();
-        if (valor.isValid())
-            linhas.locate(QString::fromLatin1(campo), valor);
-        pesquisa.resize(400, 600);
-        settle();
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
-                          grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
-        QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
+        escolheNaPesquisa(pesquisa, QString::fromLatin1(campo), valor);
     };
 }
 
@@ -899,26 +897,16 @@ void apropriacaoDeConceito(Sessao& s, Fotografo& fotos)
         fotos.falha(QStringLiteral("a apropriação de conceito não abriu: ") + s.mensagens());
         return;
     }
-    const auto escolhe = [&s](QWidget& j, const char* botao, const char* campos,
-                              QVariantList valores) {
-        s.dialogos().addScript([campos, valores](QDialog& pesquisa) {
-            auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
-            db::DataSet& linhas = *grade->dataSource()->dataSet();
-            linhas.locate(QString::fromLatin1(campos), valores);
-            pesquisa.resize(400, 600);
-            settle();
-            QTest::mouseClick(
-                grade->viewport(), Qt::LeftButton, {},
-                grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
-            QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
-        });
+    const auto escolheEm = [&s](QWidget& j, const char* botao, const char* campos,
+                                QVariantList valores) {
+        s.dialogos().addScript(escolhe(campos, valores));
         QTest::mouseClick(filho<QToolButton>(j, botao), Qt::LeftButton);
         settle();
     };
-    escolhe(*janela, "ComboEdit1Botao", "CodOrgao", {oferta.value(0, 2)});
-    escolhe(*janela, "ComboPeriodoBotao", "CodPeriodoLetivo", {oferta.value(0, 1)});
-    escolhe(*janela, "ComboAtividadeBotao", "CodAtividadeEnsino;CodTurma",
-            {oferta.value(0, 0), QStringLiteral("B")});
+    escolheEm(*janela, "ComboEdit1Botao", "CodOrgao", {oferta.value(0, 2)});
+    escolheEm(*janela, "ComboPeriodoBotao", "CodPeriodoLetivo", {oferta.value(0, 1)});
+    escolheEm(*janela, "ComboAtividadeBotao", "CodAtividadeEnsino;CodTurma",
+              {oferta.value(0, 0), QStringLiteral("B")});
     QWidget* sub = janela->parentWidget();
     sub->resize(sub->size() + QSize(720, 480) - janela->size());
     settle();
