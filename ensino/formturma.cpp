@@ -1,6 +1,8 @@
 #include "ensino/formturma.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/abaplanoensino.h"
+#include "ensino/abarecursos.h"
 #include "ensino/camposperiodo.h"
 #include "ensino/registroturma.h"
 #include "platform/db/dialect.h"
@@ -85,6 +87,15 @@ TFormTurma::TFormTurma(const frame::Contexto& contexto, QWidget* parent)
     connect(ui->UpDownBaixo, &QToolButton::clicked, this,
             ui::reporting([this] { mudaSemanas(-1); }));
 
+    m_abaRecursos = new TAbaRecursos(Conexao(), ui->pg0085);
+    m_abaRecursos->OferecimentoFechado = [this] { return oferecimentoFechado(); };
+    m_abaRecursos->MudouEstado = [this](EstadoForm e) { AlteraEstadoForm(e); };
+    ui->LayoutRecursos->insertWidget(0, m_abaRecursos, 1);
+    m_abaPlano = new TAbaPlanoEnsino(contexto, *this, ui->pg0202);
+    m_abaPlano->OferecimentoFechado = [this] { return oferecimentoFechado(); };
+    m_abaPlano->MudouEstado = [this](EstadoForm e) { AlteraEstadoForm(e); };
+    ui->LayoutPlano->insertWidget(0, m_abaPlano, 1);
+
     // The toolbar's rights are the class's on every page; each page shows
     // by its own code.
     const QString direitos = QStringLiteral("pg0081");
@@ -114,9 +125,19 @@ TFormTurma::TFormTurma(const frame::Contexto& contexto, QWidget* parent)
          .codigo = direitos,
          .codigoVisivel = QStringLiteral("pg0083"),
          .aoMostrar = [this] { ControleCreditos(); }},
+        {.pagina = ui->pg0085,
+         .codigo = direitos,
+         .codigoVisivel = QStringLiteral("pg0085"),
+         .aoMostrar = [this] { m_abaRecursos->Carrega(turmaAtual()); },
+         .propria = m_abaRecursos},
+        {.pagina = ui->pg0202,
+         .codigo = direitos,
+         .codigoVisivel = QStringLiteral("pg0202"),
+         .aoMostrar = [this] { m_abaPlano->Carrega(oferecimentoAtual()); },
+         .propria = m_abaPlano},
     };
     // Pages whose rows come later: shown by their codes, nothing to edit yet.
-    for (QWidget* p : {ui->pg0084, ui->pg0085, ui->pg0202, ui->pg0230})
+    for (QWidget* p : {ui->pg0084, ui->pg0230})
         partes.push_back(
             {.pagina = p, .codigo = direitos, .codigoVisivel = p->objectName(), .estado = [] {
                  return EstadoForm::Navegando;
@@ -286,6 +307,10 @@ bool TFormTurma::oferecimentoFechado()
 
 void TFormTurma::Inclusao()
 {
+    if (AbaPropria()) {
+        TFormAncestral::Inclusao();
+        return;
+    }
     const int aba = abaAtual();
     if (aba > AbaOferecimento || emEdicao(DataSetAtivo()))
         return;
@@ -344,6 +369,10 @@ void TFormTurma::novoOferecimento()
 
 void TFormTurma::Alteracao()
 {
+    if (AbaPropria()) {
+        TFormAncestral::Alteracao();
+        return;
+    }
     const int aba = abaAtual();
     if (aba > AbaOferecimento)
         return;
@@ -377,6 +406,8 @@ void TFormTurma::AlteraEstadoForm(EstadoForm estado)
                              ui->RadioOferOutrosProgs, ui->RadioPeriodoEspecial, ui->RadioEAD,
                              ui->RadioCancelamento})
             w->setEnabled(false);
+    } else if (frame::TAbaRegistro* propria = AbaPropria()) {
+        propria->AtualizaBotoes();
     } else if (aba > AbaOferecimento) {
         Estado_dos_Botoes(BotoesBarra{.localizar = Botao::Liga});
     }
@@ -494,6 +525,10 @@ void TFormTurma::excluiMatriculasCanceladas(db::DataSet& oferecimento)
 
 void TFormTurma::Salvamento()
 {
+    if (AbaPropria()) {
+        TFormAncestral::Salvamento();
+        return;
+    }
     const int aba = abaAtual();
     if (aba > AbaOferecimento)
         return;
@@ -525,6 +560,10 @@ void TFormTurma::Salvamento()
 
 void TFormTurma::Exclusao()
 {
+    if (AbaPropria()) {
+        TFormAncestral::Exclusao();
+        return;
+    }
     const int aba = abaAtual();
     if (oferecimentoFechado() || aba > AbaOferecimento)
         return;
@@ -616,7 +655,9 @@ void TFormTurma::FormActivate()
     // Back from another window: the toolbar shows this window's state again;
     // the page stays the one the person left.
     const int aba = abaAtual();
-    AlteraEstadoForm(aba > AbaOferecimento || !emEdicao(DataSetAtivo())    ? EstadoForm::Navegando
+    const frame::TAbaRegistro* propria = AbaPropria();
+    AlteraEstadoForm(propria                                               ? propria->Estado()
+                     : aba > AbaOferecimento || !emEdicao(DataSetAtivo())  ? EstadoForm::Navegando
                      : DataSetAtivo()->state() == db::DataSetState::Insert ? EstadoForm::Inclusao
                                                                            : EstadoForm::Edicao);
     Escreve_na_TitleBar(QStringLiteral(" - ") + windowTitle());
@@ -739,6 +780,25 @@ void TFormTurma::ControleCreditos()
     ui->LabelAvisoCreditos->setVisible(doHorario != 0.0 && doHorario != double(creditos));
     for (QLabel* l : {ui->LabelCreditos, ui->LabelCreditosHorario, ui->LabelCreditosDocente})
         l->setText(QString::number(creditos));
+}
+
+std::optional<ChaveTurma> TFormTurma::turmaAtual()
+{
+    if (!QueryTurma.isActive() || QueryTurma.isEmpty() ||
+        QueryTurma.state() == db::DataSetState::Insert)
+        return std::nullopt;
+    return ChaveTurma{m_atividade, QueryTurma.field(QStringLiteral("CodTurma")).asString(),
+                      QueryTurma.field(QStringLiteral("NrSeqTurma")).asInteger()};
+}
+
+std::optional<ChaveOferecimento> TFormTurma::oferecimentoAtual()
+{
+    const std::optional<ChaveTurma> turma = turmaAtual();
+    if (!turma || !QueryOferecimento.isActive() || QueryOferecimento.isEmpty() ||
+        QueryOferecimento.state() == db::DataSetState::Insert)
+        return std::nullopt;
+    return ChaveOferecimento{
+        *turma, QueryOferecimento.field(QStringLiteral("PeriodoLetivoValidade")).asInteger()};
 }
 
 } // namespace ensino
