@@ -54,7 +54,7 @@ void voltaAoDigitado(db::DataSet& ds, bool inclusao, const QVariantList& digitad
 
 TAbaPlanoEnsino::TAbaPlanoEnsino(const frame::Contexto& contexto, frame::TFormAncestral& janela,
                                  QWidget* parent)
-    : frame::TAbaRegistro(parent), QueryPlano(contexto.db), m_contexto(contexto), m_janela(janela),
+    : TAbaTurma(parent), QueryPlano(contexto.db), m_contexto(contexto), m_janela(janela),
       ui(std::make_unique<Ui::TAbaPlanoEnsino>())
 {
     ui->setupUi(this);
@@ -132,13 +132,11 @@ void TAbaPlanoEnsino::Carrega(const std::optional<ChaveOferecimento>& oferecimen
 
 void TAbaPlanoEnsino::alteraEstado(EstadoForm estado)
 {
-    m_estado = estado;
+    defineEstado(estado);
     const bool escrita = estado != EstadoForm::Navegando;
     ui->DBEdit3->setEnabled(escrita);
     for (const TextoPlano& t : kTextos)
         findChild<ui::DBMemo*>(QLatin1String(t.controle))->setReadOnly(!escrita);
-    if (MudouEstado)
-        MudouEstado(estado);
     AtualizaBotoes();
 }
 
@@ -155,7 +153,7 @@ bool TAbaPlanoEnsino::Novo()
     if (m_estado != EstadoForm::Navegando || !m_temSubTitulo || !QueryPlano.isActive() ||
         !QueryPlano.isEmpty() || !m_direitos.novo)
         return false;
-    if (OferecimentoFechado && OferecimentoFechado())
+    if (fechado())
         return false;
     QueryPlano.append();
     const ChaveOferecimento& o = *m_oferecimento;
@@ -180,7 +178,7 @@ bool TAbaPlanoEnsino::Altera()
     if (m_estado != EstadoForm::Navegando || !QueryPlano.isActive() || QueryPlano.isEmpty() ||
         !m_direitos.alterar)
         return false;
-    if (OferecimentoFechado && OferecimentoFechado())
+    if (fechado())
         return false;
     QueryPlano.edit();
     alteraEstado(EstadoForm::Edicao);
@@ -239,7 +237,7 @@ bool TAbaPlanoEnsino::Exclui()
     if (m_estado != EstadoForm::Navegando || !QueryPlano.isActive() || QueryPlano.isEmpty() ||
         !m_direitos.excluir)
         return false;
-    if (OferecimentoFechado && OferecimentoFechado())
+    if (fechado())
         return false;
     if (!ui::msg().question(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Confirmação")))
         return false;
@@ -261,7 +259,7 @@ bool TAbaPlanoEnsino::eventFilter(QObject* objeto, QEvent* evento)
             ui::reportErrors([&] { abreTexto(texto); });
             return true;
         }
-    return frame::TAbaRegistro::eventFilter(objeto, evento);
+    return TAbaTurma::eventFilter(objeto, evento);
 }
 
 void TAbaPlanoEnsino::abreTexto(ui::DBMemo* texto)

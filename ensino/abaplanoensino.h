@@ -1,12 +1,11 @@
 #pragma once
 
+#include "ensino/abaturma.h"
 #include "ensino/registroturma.h"
-#include "frame/abaregistro.h"
 #include "platform/db/querydataset.h"
 
 #include <QPointer>
 #include <QSqlDatabase>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,7 +26,7 @@ namespace ensino {
 // "Plano de Ensino": the teaching plan of the selected offering, its
 // credits and six texts, each of which also opens in the long-text window.
 // An offering without a subtitle has no plan to keep.
-class TAbaPlanoEnsino : public frame::TAbaRegistro
+class TAbaPlanoEnsino : public TAbaTurma
 {
     Q_OBJECT
 
@@ -35,11 +34,6 @@ public:
     TAbaPlanoEnsino(const frame::Contexto& contexto, frame::TFormAncestral& janela,
                     QWidget* parent = nullptr);
     ~TAbaPlanoEnsino() override;
-
-    // Says so and answers true when the offering is closed to changes.
-    std::function<bool()> OferecimentoFechado;
-    // Tells the window the page's state, which the window then shows.
-    std::function<void(EstadoForm)> MudouEstado;
 
     // The offering's plan; none without an offering.
     void Carrega(const std::optional<ChaveOferecimento>& oferecimento);

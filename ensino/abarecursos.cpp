@@ -34,7 +34,7 @@ db::FieldDef coluna(const char* nome, const char* rotulo, int largura, db::Field
 } // namespace
 
 TAbaRecursos::TAbaRecursos(const QSqlDatabase& database, QWidget* parent)
-    : frame::TAbaRegistro(parent), QueryGridRecursosTurma(database), QueryTipoRecurso(database),
+    : TAbaTurma(parent), QueryGridRecursosTurma(database), QueryTipoRecurso(database),
       m_db(database), ui(std::make_unique<Ui::TAbaRecursos>())
 {
     ui->setupUi(this);
@@ -128,7 +128,7 @@ void TAbaRecursos::releLista()
 
 void TAbaRecursos::alteraEstado(EstadoForm estado)
 {
-    m_estado = estado;
+    defineEstado(estado);
     const bool escrita = estado != EstadoForm::Navegando;
     ui->GroupRecurso->setEnabled(escrita);
     ui->GroupDatas->setEnabled(escrita);
@@ -141,8 +141,6 @@ void TAbaRecursos::alteraEstado(EstadoForm estado)
         ui->EditDataInicioRecursos->setFocus();
     else if (estado == EstadoForm::Edicao)
         ui->QuantidadeTurma->setFocus();
-    if (MudouEstado)
-        MudouEstado(estado);
     AtualizaBotoes();
 }
 
@@ -158,7 +156,7 @@ bool TAbaRecursos::Novo()
     if (m_estado != EstadoForm::Navegando || !m_turma || !m_direitos.novo ||
         !QueryGridRecursosTurma.isActive())
         return false;
-    if (OferecimentoFechado && OferecimentoFechado())
+    if (fechado())
         return false;
     QueryGridRecursosTurma.append();
     alteraEstado(EstadoForm::Inclusao);
@@ -170,7 +168,7 @@ bool TAbaRecursos::Altera()
     if (m_estado != EstadoForm::Navegando || !m_direitos.alterar ||
         !QueryGridRecursosTurma.isActive() || QueryGridRecursosTurma.isEmpty())
         return false;
-    if (OferecimentoFechado && OferecimentoFechado())
+    if (fechado())
         return false;
     QueryGridRecursosTurma.edit();
     alteraEstado(EstadoForm::Edicao);
@@ -264,7 +262,7 @@ bool TAbaRecursos::Exclui()
     db::QueryDataSet& q = QueryGridRecursosTurma;
     if (m_estado != EstadoForm::Navegando || !m_direitos.excluir || !q.isActive())
         return false;
-    if (OferecimentoFechado && OferecimentoFechado())
+    if (fechado())
         return false;
     if (q.isEmpty() ||
         !ui::msg().question(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Confirmação")))

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "ensino/abaturma.h"
 #include "ensino/registroturma.h"
-#include "frame/abaregistro.h"
 #include "platform/db/querydataset.h"
 
 #include <QSqlDatabase>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,18 +19,13 @@ namespace ensino {
 
 // "Recursos Didáticos": the didactic resources of the class (for all its
 // offerings): type, quantity and a date range.
-class TAbaRecursos : public frame::TAbaRegistro
+class TAbaRecursos : public TAbaTurma
 {
     Q_OBJECT
 
 public:
     explicit TAbaRecursos(const QSqlDatabase& database, QWidget* parent = nullptr);
     ~TAbaRecursos() override;
-
-    // Says so and answers true when the offering is closed to changes.
-    std::function<bool()> OferecimentoFechado;
-    // Tells the window the page's state, which the window then shows.
-    std::function<void(EstadoForm)> MudouEstado;
 
     // The class's resources; none without a class.
     void Carrega(const std::optional<ChaveTurma>& turma);
