@@ -107,6 +107,9 @@ void insertDemoRegular(const QSqlDatabase& database);
 void insertDemoTurmas(const QSqlDatabase& database);
 // Two classes with offerings for the class selection tree (after the activities).
 void insertDemoArvoreTurma(const QSqlDatabase& database);
+// Teaching plans, didactic resources, an aggregating class with teachers and
+// the class calendar of the next period (after the enrolments).
+void insertDemoTurmaPlano(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.
