@@ -2,6 +2,7 @@
 #include "frame/atividadeensinosumula.h"
 #include "platform/ui/dbwidgets.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/support/falhasimulada.h"
 #include "tests/support/janelafixture.h"
 
 #include <QComboBox>
@@ -211,3 +212,31 @@ TEST_F(TurmaPlanoTest, ResourcesKeepTheirDatesInOrderAndARepeatIsRefused)
 }
 
 } // namespace
+
+TEST_F(TurmaPlanoTest, AFailedPlanSaveKeepsWhatWasTypedAndAClosedOfferingTakesNoPlan)
+{
+    db::exec(db, QStringLiteral("UPDATE HISTORICOTURMA SET SubTitulo = 'Tópicos'"));
+    abreNaAba(TFormTurma::AbaPlano);
+    aciona("ActionNovo");
+    digita("DBEdit3", QStringLiteral("3"));
+    {
+        testsupport::FalhaAoInserir falha(principalDb, QStringLiteral("PLANOENSINOTURMA"));
+        aciona("ActionSalvar");
+    }
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(barra(), QStringLiteral("00011")) << "still being typed";
+    EXPECT_EQ(w<QLineEdit>("DBEdit3")->text(), QStringLiteral("3"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PLANOENSINOTURMA")), QStringLiteral("0"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(valor(QStringLiteral("SELECT NrCreditos FROM PLANOENSINOTURMA")),
+              QStringLiteral("3"));
+
+    // Closed, the offering's plan can be neither changed nor deleted.
+    db::exec(db, QStringLiteral("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S'"));
+    aciona("ActionAlterar");
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(),
+              QStringList(2, QStringLiteral("Turma Fechada! Para poder alterar deve abrí-la!")));
+    EXPECT_EQ(barra(), QStringLiteral("01100"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PLANOENSINOTURMA")), QStringLiteral("1"));
+}
