@@ -4,6 +4,8 @@
 #include "ensino/abadocentes.h"
 #include "ensino/abahorarios.h"
 #include "ensino/abapalestrantes.h"
+#include "ensino/abaplanoensino.h"
+#include "ensino/abarecursos.h"
 #include "ensino/abaturma.h"
 #include "ensino/camposperiodo.h"
 #include "ensino/registroturma.h"
@@ -90,6 +92,15 @@ TFormTurma::TFormTurma(const frame::Contexto& contexto, QWidget* parent)
     connect(ui->UpDownBaixo, &QToolButton::clicked, this,
             ui::reporting([this] { mudaSemanas(-1); }));
 
+    m_abaRecursos = new TAbaRecursos(Conexao(), ui->pg0085);
+    m_abaRecursos->OferecimentoFechado = [this] { return oferecimentoFechado(); };
+    m_abaRecursos->MudouEstado = [this](EstadoForm e) { AlteraEstadoForm(e); };
+    ui->LayoutRecursos->insertWidget(0, m_abaRecursos, 1);
+    m_abaPlano = new TAbaPlanoEnsino(contexto, *this, ui->pg0202);
+    m_abaPlano->OferecimentoFechado = [this] { return oferecimentoFechado(); };
+    m_abaPlano->MudouEstado = [this](EstadoForm e) { AlteraEstadoForm(e); };
+    ui->LayoutPlano->insertWidget(0, m_abaPlano, 1);
+
     // The toolbar's rights are the class's on every page; each page shows
     // by its own code.
     const QString direitos = QStringLiteral("pg0081");
@@ -129,18 +140,22 @@ TFormTurma::TFormTurma(const frame::Contexto& contexto, QWidget* parent)
          .codigoVisivel = QStringLiteral("pg0084"),
          .aoMostrar = [this] { m_abaDocentes->Carrega(oferecimentoAba()); },
          .propria = m_abaDocentes},
+        {.pagina = ui->pg0085,
+         .codigo = direitos,
+         .codigoVisivel = QStringLiteral("pg0085"),
+         .aoMostrar = [this] { m_abaRecursos->Carrega(turmaAtual()); },
+         .propria = m_abaRecursos},
+        {.pagina = ui->pg0202,
+         .codigo = direitos,
+         .codigoVisivel = QStringLiteral("pg0202"),
+         .aoMostrar = [this] { m_abaPlano->Carrega(oferecimentoAtual()); },
+         .propria = m_abaPlano},
         {.pagina = ui->pg0230,
          .codigo = direitos,
          .codigoVisivel = QStringLiteral("pg0230"),
          .aoMostrar = [this] { m_abaPalestrantes->Carrega(oferecimentoAba()); },
          .propria = m_abaPalestrantes},
     };
-    // Pages whose rows come later: shown by their codes, nothing to edit yet.
-    for (QWidget* p : {ui->pg0085, ui->pg0202})
-        partes.push_back(
-            {.pagina = p, .codigo = direitos, .codigoVisivel = p->objectName(), .estado = [] {
-                 return EstadoForm::Navegando;
-             }});
     ui->PageControlTurma->setCurrentIndex(AbaTurma);
     DeclaraAbas(ui->PageControlTurma, std::move(partes),
                 QStringLiteral("Você não pode trocar de aba em modo de Edição!"));
@@ -350,6 +365,11 @@ bool TFormTurma::oferecimentoFechado()
 
 void TFormTurma::Inclusao()
 {
+    // The plan and resources pages guard the closed offering themselves.
+    if (dynamic_cast<TAbaTurma*>(AbaPropria())) {
+        TFormAncestral::Inclusao();
+        return;
+    }
     const int aba = abaAtual();
     if (aba > AbaOferecimento) {
         if (AbaPropria() && !oferecimentoFechado())
@@ -413,6 +433,11 @@ void TFormTurma::novoOferecimento()
 
 void TFormTurma::Alteracao()
 {
+    // The plan and resources pages guard the closed offering themselves.
+    if (dynamic_cast<TAbaTurma*>(AbaPropria())) {
+        TFormAncestral::Alteracao();
+        return;
+    }
     const int aba = abaAtual();
     if (aba > AbaOferecimento && !AbaPropria())
         return;
@@ -601,6 +626,11 @@ void TFormTurma::Salvamento()
 
 void TFormTurma::Exclusao()
 {
+    // The plan and resources pages guard the closed offering themselves.
+    if (dynamic_cast<TAbaTurma*>(AbaPropria())) {
+        TFormAncestral::Exclusao();
+        return;
+    }
     const int aba = abaAtual();
     if (oferecimentoFechado())
         return;
@@ -697,7 +727,9 @@ void TFormTurma::FormActivate()
     // Back from another window: the toolbar shows this window's state again;
     // the page stays the one the person left.
     const int aba = abaAtual();
-    AlteraEstadoForm(aba > AbaOferecimento || !emEdicao(DataSetAtivo())    ? EstadoForm::Navegando
+    const frame::TAbaRegistro* propria = AbaPropria();
+    AlteraEstadoForm(propria                                               ? propria->Estado()
+                     : aba > AbaOferecimento || !emEdicao(DataSetAtivo())  ? EstadoForm::Navegando
                      : DataSetAtivo()->state() == db::DataSetState::Insert ? EstadoForm::Inclusao
                                                                            : EstadoForm::Edicao);
     Escreve_na_TitleBar(QStringLiteral(" - ") + windowTitle());
@@ -820,6 +852,25 @@ void TFormTurma::ControleCreditos()
     ui->LabelAvisoCreditos->setVisible(doHorario != 0.0 && doHorario != double(creditos));
     for (QLabel* l : {ui->LabelCreditos, ui->LabelCreditosHorario, ui->LabelCreditosDocente})
         l->setText(QString::number(creditos));
+}
+
+std::optional<ChaveTurma> TFormTurma::turmaAtual()
+{
+    if (!QueryTurma.isActive() || QueryTurma.isEmpty() ||
+        QueryTurma.state() == db::DataSetState::Insert)
+        return std::nullopt;
+    return ChaveTurma{m_atividade, QueryTurma.field(QStringLiteral("CodTurma")).asString(),
+                      QueryTurma.field(QStringLiteral("NrSeqTurma")).asInteger()};
+}
+
+std::optional<ChaveOferecimento> TFormTurma::oferecimentoAtual()
+{
+    const std::optional<ChaveTurma> turma = turmaAtual();
+    if (!turma || !QueryOferecimento.isActive() || QueryOferecimento.isEmpty() ||
+        QueryOferecimento.state() == db::DataSetState::Insert)
+        return std::nullopt;
+    return ChaveOferecimento{
+        *turma, QueryOferecimento.field(QStringLiteral("PeriodoLetivoValidade")).asInteger()};
 }
 
 } // namespace ensino

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace localiza {
 class TLocalizaBDDialog;
@@ -23,6 +24,10 @@ class TAbaDocentes;
 class TAbaHorarios;
 class TAbaPalestrantes;
 struct OferecimentoAba;
+class TAbaPlanoEnsino;
+class TAbaRecursos;
+struct ChaveOferecimento;
+struct ChaveTurma;
 
 // "Turma": one class of an activity (TURMA) with its offerings per period
 // (HISTORICOTURMA) and the pages of what hangs on an offering. The class
@@ -103,9 +108,13 @@ private:
     void TestaVagasOcupadas();
     void ControleCreditos();
     void reabreTurma(const QString& codTurma);
+    std::optional<ChaveTurma> turmaAtual();
+    std::optional<ChaveOferecimento> oferecimentoAtual();
 
     std::unique_ptr<Ui::TFormTurma> ui;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodoLetivo;
+    TAbaPlanoEnsino* m_abaPlano = nullptr;
+    TAbaRecursos* m_abaRecursos = nullptr;
     ui::DataSource* m_fonteTurma = nullptr;
     ui::DataSource* m_fonteOferecimento = nullptr;
     TAbaHorarios* m_abaHorarios = nullptr;

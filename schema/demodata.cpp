@@ -397,6 +397,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoMatricula(database);
     insertDemoConceitos(database);
     insertDemoPorTurma(database);
+    insertDemoTurmaPlano(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -113,6 +113,9 @@ void insertDemoArvoreTurma(const QSqlDatabase& database);
 // An inherited timetable, the teachers of offerings and a speaker (after the
 // classes, the credentialings and the collaborators).
 void insertDemoTurmaAbas(const QSqlDatabase& database);
+// Teaching plans, didactic resources, an aggregating class with teachers and
+// the class calendar of the next period (after the enrolments).
+void insertDemoTurmaPlano(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

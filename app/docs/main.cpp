@@ -41,6 +41,7 @@
 #include "ensino/formunidepdistur.h"
 #include "ensino/frameatividade.h"
 #include "ensino/qrcomprovantematricula.h"
+#include "ensino/relturma.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/biblioteca.h"
 #include "frame/direitos.h"
@@ -142,10 +143,14 @@ const char* const kFotos[] = {
     "FormTurmaAtividadeProfessor.png",
     "FormDadosTurma.png",
     "FormUniDepDisTur.png",
+    "FormTurmaPlano.png",
+    "RelTurma.png",
     "ComprovanteMatricula.png",
     "FormMatriculaAtivdadeEnsino.png",
     "FormMatriculaPorTurma.png",
     "FormImpCompMat.png",
+    "TFormApropriaConceito.png",
+    "TForm2.png",
 };
 
 void settle()
@@ -508,6 +513,24 @@ void relatorios(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The standard preview a report just opened, maximised in the main window.
+void fotografaPreview(Sessao& s, Fotografo& fotos, const char* arquivo, const QString& oque)
+{
+    frame::TFormPrincipal& principal = s.principal();
+    settle();
+    const QList<QMdiSubWindow*> janelas = principal.mdiArea()->subWindowList();
+    auto* preview =
+        janelas.isEmpty() ? nullptr : qobject_cast<frame::TFormPreview*>(janelas.last()->widget());
+    if (!preview) {
+        fotos.falha(oque + QStringLiteral(" não abriu: ") + s.mensagens());
+        return;
+    }
+    preview->aguardaRelatorio();
+    preview->parentWidget()->showMaximized();
+    settle();
+    fotos.salva(principal, arquivo);
+}
+
 // The enrolment receipt of the first student enrolled by the office in the
 // newest period, in the standard preview.
 void comprovanteDeMatricula(Sessao& s, Fotografo& fotos)
@@ -533,18 +556,7 @@ void comprovanteDeMatricula(Sessao& s, Fotografo& fotos)
     rel.DefinePrograma(aluno.text(0, QStringLiteral("CodCurso")));
     if (rel.DefinePeriodoLetivo(aluno.text(0, QStringLiteral("PeriodoLetivoValidade"))))
         rel.Preview();
-    settle();
-    const QList<QMdiSubWindow*> janelas = principal.mdiArea()->subWindowList();
-    auto* preview =
-        janelas.isEmpty() ? nullptr : qobject_cast<frame::TFormPreview*>(janelas.last()->widget());
-    if (!preview) {
-        fotos.falha(QStringLiteral("o comprovante não abriu: ") + s.mensagens());
-    } else {
-        preview->aguardaRelatorio();
-        preview->parentWidget()->showMaximized();
-        settle();
-        fotos.salva(principal, "ComprovanteMatricula.png");
-    }
+    fotografaPreview(s, fotos, "ComprovanteMatricula.png", QStringLiteral("o comprovante"));
     s.fechaJanelas();
     frame::ConfiguraBiblioteca({});
 }
@@ -919,6 +931,60 @@ void apropriacaoDeConceito(Sessao& s, Fotografo& fotos)
     }
     settle();
     fotos.salva(*dialogo, "TForm2.png");
+    s.fechaJanelas();
+}
+
+// The teaching plan of the newest demonstration offering that has one, and
+// the data sheet of the newest offering of a class joined to an aggregating
+// class, in the standard preview.
+void planoEDadosDeTurma(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet plano =
+        db::select(Sessao::conexao(),
+                   u("SELECT P.CodAtividadeEnsino, P.CodTurma, PL.AnoPeriodo, PL.OrdemPeriodo FROM "
+                     "PLANOENSINOTURMA P JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = "
+                     "P.PeriodoLetivoValidade ORDER BY P.CodAtividadeEnsino DESC, "
+                     "P.PeriodoLetivoValidade DESC LIMIT 1"));
+    ensino::TFormTurma* turma = nullptr;
+    if (!plano.isEmpty())
+        s.principal().CriaJanela(turma);
+    if (!turma) {
+        fotos.falha(QStringLiteral("nenhum plano de ensino a mostrar: ") + s.mensagens());
+    } else {
+        turma->SelecionaAtividade(plano.integer(0, QStringLiteral("CodAtividadeEnsino")));
+        turma->AbaAbertura = ensino::TFormTurma::AbaOferecimento;
+        turma->SelecionaTurma(plano.text(0, QStringLiteral("CodTurma")));
+        turma->PosicionaOferecimento(QStringLiteral("%1/%2")
+                                         .arg(plano.integer(0, QStringLiteral("AnoPeriodo")))
+                                         .arg(plano.integer(0, QStringLiteral("OrdemPeriodo"))));
+        turma->PageControlTurma()->setCurrentIndex(ensino::TFormTurma::AbaPlano);
+        QWidget* sub = turma->parentWidget();
+        sub->resize(sub->size() + QSize(760, 560) - turma->size());
+        settle();
+        fotos.salva(*sub, "FormTurmaPlano.png");
+    }
+    s.fechaJanelas();
+
+    const db::RowSet oferta = db::select(
+        Sessao::conexao(),
+        u("SELECT T.CodAtividadeEnsino, T.CodTurma, T.NrSeqTurma, H.PeriodoLetivoValidade FROM "
+          "TURMA T JOIN HISTORICOTURMA H ON H.CodAtividadeEnsino = T.CodAtividadeEnsino AND "
+          "H.CodTurma = T.CodTurma AND H.NrSeqTurma = T.NrSeqTurma WHERE "
+          "T.AgregadaCodAtividadeEnsino IS NOT NULL AND H.IndicadorCancelamento = 'N' ORDER BY "
+          "H.PeriodoLetivoValidade DESC LIMIT 1"));
+    if (oferta.isEmpty()) {
+        fotos.falha(QStringLiteral("nenhuma turma agregada nos dados de demonstração"));
+        return;
+    }
+    s.principal().resize(1100, 800);
+    ensino::TRelTurma rel(Sessao::conexao());
+    rel.DefineOferecimento(oferta.integer(0, QStringLiteral("CodAtividadeEnsino")),
+                           oferta.text(0, QStringLiteral("CodTurma")),
+                           oferta.integer(0, QStringLiteral("NrSeqTurma")),
+                           oferta.integer(0, QStringLiteral("PeriodoLetivoValidade")));
+    rel.AbreDados();
+    rel.Preview();
+    fotografaPreview(s, fotos, "RelTurma.png", QStringLiteral("os dados de turma"));
     s.fechaJanelas();
 }
 
@@ -1375,6 +1441,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
         janelasDeTurmas(s, fotos);
+        planoEDadosDeTurma(s, fotos);
         arvoreDeTurmas(s, fotos);
         atividadesDeAlunos(s, fotos);
         bancaDeAluno(s, fotos);

@@ -263,6 +263,9 @@ CREATE TABLE DOCENTEHORARIOTURMA (
     PRIMARY KEY (CodPessoa, CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade,
                  NrSeqDocente, NrSlotTurma)
 );
+-- An offering's slot teachers (removed with the offering's copy).
+CREATE INDEX ix_docentehorarioturma_oferecimento
+    ON DOCENTEHORARIOTURMA (CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma);
 
 -- A speaker of an offering: a person of the university or an external one.
 CREATE TABLE PALESTRANTETURMA (

@@ -108,6 +108,23 @@ inline void turma(const QSqlDatabase& db, qlonglong atividade, const char* codig
               {QStringLiteral("F"), fim ? QVariant(fim) : QVariant(QMetaType::fromType<int>())}});
 }
 
+// Class A of the activity practises within class A of the aggregating
+// activity (created, in the period, and flagged as aggregating).
+inline void agrega(const QSqlDatabase& db, qlonglong atividade, qlonglong agregadora, int inicio)
+{
+    ensinotest::atividade(db, agregadora, 'D', {{inicio}});
+    turma(db, agregadora, "A", inicio);
+    const db::Params p{{QStringLiteral("A"), atividade}, {QStringLiteral("G"), agregadora}};
+    db::exec(db,
+             QStringLiteral("UPDATE TURMA SET IndicadorAgregacao = 'S' WHERE "
+                            "CodAtividadeEnsino = :G"),
+             p);
+    db::exec(db,
+             QStringLiteral("UPDATE TURMA SET AgregadaCodAtividadeEnsino = :G, AgregadaCodTurma = "
+                            "'A', AgregadaNrSeqTurma = 1 WHERE CodAtividadeEnsino = :A"),
+             p);
+}
+
 // An offering of the activity's class (by default "A") in a period.
 inline void oferecimento(const QSqlDatabase& db, qlonglong atividade, int periodo,
                          const char* codigo = "A", int seq = 1, const char* fechada = "N")

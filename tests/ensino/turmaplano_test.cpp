@@ -1,0 +1,242 @@
+#include "ensino/formturma.h"
+#include "frame/atividadeensinosumula.h"
+#include "platform/ui/dbwidgets.h"
+#include "tests/ensino/ensinofixture.h"
+#include "tests/support/falhasimulada.h"
+#include "tests/support/janelafixture.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+using namespace ensinotest;
+using ensino::TFormTurma;
+
+class TurmaPlanoTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        periodos(db, 'S', 2004, 2007);
+        atividade(db, 10, 'D', {{2004012}});
+        turma(db, 10, "A", 2004012);
+        oferecimento(db, 10, 2005012);
+        for (const auto& [tipo, nome] :
+             {std::pair{"01", "Projetor"}, std::pair{"02", "Laboratório"}})
+            db::exec(db,
+                     QStringLiteral("INSERT INTO TIPORECURSO (TipoRecurso, "
+                                    "DenominacaoTipoRecurso) VALUES (:T, :N)"),
+                     {{QStringLiteral("T"), QString::fromLatin1(tipo)},
+                      {QStringLiteral("N"), QString::fromUtf8(nome)}});
+    }
+
+    void TearDown() override
+    {
+        if (janela)
+            janela->FechaArvore = nullptr;
+        JanelaTest::TearDown();
+    }
+
+    // The window on the class's offerings, then a click on the page's tab.
+    void abreNaAba(int aba)
+    {
+        principal->CriaJanela(janela);
+        janela->SelecionaAtividade(10);
+        janela->AbaAbertura = TFormTurma::AbaOferecimento;
+        janela->SelecionaTurma(QStringLiteral("A"));
+        settle();
+        clicaAba(aba);
+    }
+
+    void clicaAba(int aba)
+    {
+        QTabBar* barraAbas = w<QTabWidget>("PageControlTurma")->tabBar();
+        QTest::mouseClick(barraAbas, Qt::LeftButton, {}, barraAbas->tabRect(aba).center());
+        settle();
+    }
+
+    template <class T> T* w(const char* nome) const
+    {
+        T* x = janela->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(x, nullptr) << nome;
+        return x;
+    }
+
+    void digita(const char* nome, const QString& valor)
+    {
+        auto* e = w<QLineEdit>(nome);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, valor);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+
+    // The resource type picked with the arrow keys, as a person would.
+    void escolheTipo(const QString& nome)
+    {
+        auto* combo = w<QComboBox>("ComboTipoRecurso");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < combo->count() && combo->currentText() != nome; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), nome);
+    }
+
+    QString valor(const QString& sql)
+    {
+        const QVariant v = db::selectValue(db, sql);
+        return v.isNull() ? QStringLiteral("-") : v.toString();
+    }
+
+    TFormTurma* janela = nullptr;
+};
+
+TEST_F(TurmaPlanoTest, APlanNeedsTheOfferingsSubtitleAndSomethingToKeep)
+{
+    abreNaAba(TFormTurma::AbaPlano);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Campo 'Sub Titulo' em Oferecimento precisa ser "
+                                         "preenchido!")});
+    EXPECT_FALSE(w<QWidget>("PanelPlano")->isVisible());
+    EXPECT_EQ(barra(), QStringLiteral("00000"));
+
+    db::exec(db, QStringLiteral("UPDATE HISTORICOTURMA SET SubTitulo = 'Tópicos'"));
+    clicaAba(TFormTurma::AbaOferecimento);
+    clicaAba(TFormTurma::AbaPlano);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_TRUE(w<QWidget>("PanelPlano")->isVisible());
+    EXPECT_EQ(barra(), QStringLiteral("10000"));
+
+    // The credits start as the activity's; all blank is nothing to keep.
+    aciona("ActionNovo");
+    EXPECT_EQ(w<QLineEdit>("DBEdit3")->text(), QStringLiteral("4"));
+    digita("DBEdit3", QString());
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Não há o que ser salvo!\r\nPreencha um dos campos!")});
+    EXPECT_EQ(barra(), QStringLiteral("00011")) << "still being typed";
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PLANOENSINOTURMA")), QStringLiteral("0"));
+
+    // The syllabus typed in the long-text window is saved with the plan.
+    auto* sumula = w<ui::DBMemo>("edSumula");
+    w<QTabWidget>("PageControlPlano")->setCurrentWidget(sumula->parentWidget());
+    settle();
+    QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
+    settle();
+    auto* longo = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
+    ASSERT_NE(longo, nullptr);
+    EXPECT_EQ(longo->Modo(), frame::TFAtividadeEnsinoSumula::Editavel);
+    EXPECT_EQ(longo->windowTitle(), QStringLiteral("Atividade de Ensino -  Súmula"));
+    QTest::keyClicks(longo->findChild<QPlainTextEdit*>(QStringLiteral("edCampo")),
+                     QStringLiteral("Estruturas de dados."));
+    longo->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+    settle();
+    principal->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+    settle();
+    EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Estruturas de dados."));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(CAST(NrCreditos AS VARCHAR(4)), '-') || ' ' "
+                                   "|| Sumula FROM PLANOENSINOTURMA WHERE PeriodoLetivoValidade = "
+                                   "2005012 AND CodTurma = 'A'")),
+              QStringLiteral("- Estruturas de dados."));
+    // One plan per offering: no New once it has one.
+    EXPECT_EQ(barra(), QStringLiteral("01100"));
+}
+
+TEST_F(TurmaPlanoTest, ResourcesKeepTheirDatesInOrderAndARepeatIsRefused)
+{
+    abreNaAba(TFormTurma::AbaRecurso);
+    EXPECT_FALSE(w<QGroupBox>("GroupDatas")->isEnabled());
+    aciona("ActionNovo");
+    EXPECT_TRUE(w<QGroupBox>("GroupDatas")->isEnabled());
+
+    // Nothing chosen, then an end without a start, then an end before it.
+    aciona("ActionSalvar");
+    escolheTipo(QStringLiteral("Projetor"));
+    aciona("ActionSalvar");
+    digita("EditDataFimRecursos", QStringLiteral("10/03/2006"));
+    EXPECT_EQ(w<QLineEdit>("EditDataInicioRecursos")->text(), QStringLiteral("10/03/2006"));
+    digita("EditDataFimRecursos", QStringLiteral("01/03/2006"));
+    EXPECT_EQ(w<QLineEdit>("EditDataFimRecursos")->text(), QStringLiteral("10/03/2006"));
+    digita("EditDataInicioRecursos", QStringLiteral("20/03/2006"));
+    EXPECT_EQ(w<QLineEdit>("EditDataInicioRecursos")->text(), QStringLiteral("10/03/2006"));
+    EXPECT_EQ(novasMensagens(),
+              (QStringList{QStringLiteral("É necessário preencher o campo Tipo de Recurso."),
+                           QStringLiteral("É necessário informar a Data de Início."),
+                           QStringLiteral("A data de início deve ser definida pois há uma data "
+                                          "de fim."),
+                           QStringLiteral("A data de fim deve ser mais recente que a data de "
+                                          "início."),
+                           QStringLiteral("A data de início não deve ser mais recente que a data "
+                                          "de fim.")}));
+    digita("QuantidadeTurma", QStringLiteral("2"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor(QStringLiteral("SELECT TipoRecurso || ' ' || QuantidadeTurma || ' ' || "
+                                   "CodAtividadeEnsino || CodTurma || NrSeqTurma FROM "
+                                   "RECURSOTURMA")),
+              QStringLiteral("01 2 10A1"));
+
+    // The same type and start again: the database's refusal in the program's
+    // words, and the list shows what is stored.
+    aciona("ActionNovo");
+    escolheTipo(QStringLiteral("Projetor"));
+    digita("EditDataInicioRecursos", QStringLiteral("10/03/2006"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Existe um registro que usa esse código!")});
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECURSOTURMA")), QStringLiteral("1"));
+
+    // Editing: the key stays, the quantity changes; an open end is kept.
+    aciona("ActionAlterar");
+    EXPECT_FALSE(w<QComboBox>("ComboTipoRecurso")->isEnabled());
+    EXPECT_TRUE(w<QLineEdit>("EditDataInicioRecursos")->isReadOnly());
+    digita("EditDataFimRecursos", QString());
+    digita("QuantidadeTurma", QStringLiteral("5"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(valor(QStringLiteral("SELECT QuantidadeTurma || COALESCE(CAST(DataFim AS "
+                                   "VARCHAR(10)), '-') FROM RECURSOTURMA")),
+              QStringLiteral("5-"));
+
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Confirma Exclusão?")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECURSOTURMA")), QStringLiteral("0"));
+}
+
+} // namespace
+
+TEST_F(TurmaPlanoTest, AFailedPlanSaveKeepsWhatWasTypedAndAClosedOfferingTakesNoPlan)
+{
+    db::exec(db, QStringLiteral("UPDATE HISTORICOTURMA SET SubTitulo = 'Tópicos'"));
+    abreNaAba(TFormTurma::AbaPlano);
+    aciona("ActionNovo");
+    digita("DBEdit3", QStringLiteral("3"));
+    {
+        testsupport::FalhaAoInserir falha(principalDb, QStringLiteral("PLANOENSINOTURMA"));
+        aciona("ActionSalvar");
+    }
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(barra(), QStringLiteral("00011")) << "still being typed";
+    EXPECT_EQ(w<QLineEdit>("DBEdit3")->text(), QStringLiteral("3"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PLANOENSINOTURMA")), QStringLiteral("0"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(valor(QStringLiteral("SELECT NrCreditos FROM PLANOENSINOTURMA")),
+              QStringLiteral("3"));
+
+    // Closed, the offering's plan can be neither changed nor deleted.
+    db::exec(db, QStringLiteral("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S'"));
+    aciona("ActionAlterar");
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(),
+              QStringList(2, QStringLiteral("Turma Fechada! Para poder alterar deve abrí-la!")));
+    EXPECT_EQ(barra(), QStringLiteral("01100"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PLANOENSINOTURMA")), QStringLiteral("1"));
+}
