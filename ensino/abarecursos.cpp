@@ -131,7 +131,7 @@ void TAbaRecursos::alteraEstado(EstadoForm estado)
     defineEstado(estado);
     const bool escrita = estado != EstadoForm::Navegando;
     ui->GroupRecurso->setEnabled(escrita);
-    ui->GroupDatas->setEnabled(escrita);
+    ui->GroupDatasRecursos->setEnabled(escrita);
     // The type and the start are the row's key: typed only in a new row.
     const bool chave = estado == EstadoForm::Inclusao;
     ui->ComboTipoRecurso->setEnabled(chave);

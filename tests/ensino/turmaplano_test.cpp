@@ -152,9 +152,9 @@ TEST_F(TurmaPlanoTest, APlanNeedsTheOfferingsSubtitleAndSomethingToKeep)
 TEST_F(TurmaPlanoTest, ResourcesKeepTheirDatesInOrderAndARepeatIsRefused)
 {
     abreNaAba(TFormTurma::AbaRecurso);
-    EXPECT_FALSE(w<QGroupBox>("GroupDatas")->isEnabled());
+    EXPECT_FALSE(w<QGroupBox>("GroupDatasRecursos")->isEnabled());
     aciona("ActionNovo");
-    EXPECT_TRUE(w<QGroupBox>("GroupDatas")->isEnabled());
+    EXPECT_TRUE(w<QGroupBox>("GroupDatasRecursos")->isEnabled());
 
     // Nothing chosen, then an end without a start, then an end before it.
     aciona("ActionSalvar");
