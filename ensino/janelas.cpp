@@ -1,6 +1,8 @@
 #include "ensino/janelas.h"
 
 #include "ensino/aberturaturma.h"
+#include "ensino/formfechaturma.h"
+#include "ensino/formlistasfrequencia.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/pesquisaatividade.h"
@@ -68,6 +70,12 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                          janelaTurma(principal, atividade, turma, TFormTurma::AbaOferecimento))
                      j->Inclusao();
              }});
+    principal.LigaAcao(QStringLiteral("ActionRelListaFrequencia"),
+                       principal.AbreJanela<TFormListasFrequencia>());
+    // Each run opens a closing window of its own.
+    principal.LigaAcao(QStringLiteral("ActionFechaTurma"), [&principal] {
+        principal.MostraNovaJanela(new TFormFechaTurma(principal.contexto()));
+    });
 }
 
 } // namespace ensino

@@ -394,6 +394,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoTurmas(database);
     insertDemoArvoreTurma(database);
     insertDemoMatricula(database);
+    insertDemoFechamento(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

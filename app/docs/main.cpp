@@ -32,7 +32,9 @@
 #include "cursos/janelas.h"
 #include "ensino/formatividadeensino.h"
 #include "ensino/formdadosturma.h"
+#include "ensino/formfechaturma.h"
 #include "ensino/formhistoricoatividade.h"
+#include "ensino/formlistasfrequencia.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/frameatividade.h"
@@ -137,6 +139,8 @@ const char* const kFotos[] = {
     "FormDadosTurma.png",
     "FormUniDepDisTur.png",
     "ComprovanteMatricula.png",
+    "FormFechaTurma.png",
+    "FormListasFrequencia.png",
 };
 
 void settle()
@@ -753,6 +757,70 @@ void janelasDeTurmas(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The closing window on the demonstration program's offerings with a row
+// marked, and the attendance lists on the class with two teachers.
+void fechamentoEListas(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet oferta = db::select(
+        Sessao::conexao(),
+        u("SELECT PT.CodAtividadeEnsino, PT.PeriodoLetivoValidade, AE.CodOrgao FROM "
+          "PLANOENSINOTURMA PT JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+          "PT.CodAtividadeEnsino WHERE PT.CodTurma = 'B' ORDER BY PT.CodAtividadeEnsino LIMIT 1"));
+    if (!oferta.size()) {
+        fotos.falha(QStringLiteral("nenhuma turma com plano de ensino nos dados de demonstração"));
+        return;
+    }
+    const qlonglong atividade = oferta.integer(0, QStringLiteral("CodAtividadeEnsino"));
+    const qlonglong periodo = oferta.integer(0, QStringLiteral("PeriodoLetivoValidade"));
+    const qlonglong orgao = oferta.integer(0, QStringLiteral("CodOrgao"));
+    const auto escolhe = [&s](const QString& campo, const QVariant& valor) {
+        s.dialogos().addScript([campo, valor](QDialog& d) {
+            auto* grade = filho<ui::DBGrid>(d, "Grid");
+            db::DataSet& linhas = *grade->dataSource()->dataSet();
+            linhas.locate(campo, valor);
+            d.resize(600, 500);
+            settle();
+            QTest::mouseClick(
+                grade->viewport(), Qt::LeftButton, {},
+                grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
+            QTest::mouseClick(filho<QPushButton>(d, "btOk"), Qt::LeftButton);
+        });
+    };
+
+    auto* fecha = qobject_cast<ensino::TFormFechaTurma*>(s.aciona("ActionFechaTurma"));
+    if (!fecha)
+        return;
+    escolhe(QStringLiteral("CodOrgao"), orgao);
+    filho<QToolButton>(*fecha, "BotaoPrograma")->click();
+    escolhe(QStringLiteral("CodPeriodoLetivo"), periodo);
+    filho<QToolButton>(*fecha, "BotaoPeriodo")->click();
+    QWidget* sub = fecha->parentWidget();
+    sub->resize(sub->size() + QSize(640, 600) - fecha->size());
+    settle();
+    if (fecha->QueryTurma.locate(QStringLiteral("CodAtividadeEnsino"), atividade))
+        fecha->GridDblClick();
+    fotos.salva(*sub, "FormFechaTurma.png");
+    // The mark undone, so that the window closes without a question.
+    fecha->GridDblClick();
+    s.fechaJanelas();
+
+    auto* listas =
+        qobject_cast<ensino::TFormListasFrequencia*>(s.aciona("ActionRelListaFrequencia"));
+    if (!listas)
+        return;
+    escolhe(QStringLiteral("CodOrgao"), orgao);
+    filho<QToolButton>(*listas, "BotaoPrograma1")->click();
+    auto* periodos = filho<QComboBox>(*listas, "ComboBoxPeriodoLetivo1");
+    periodos->setCurrentIndex(periodos->findData(periodo));
+    listas->PeriodoEscolhido(periodos->currentIndex());
+    escolhe(QStringLiteral("CodAtividadeEnsino"), atividade);
+    filho<QToolButton>(*listas, "BotaoAtividade1")->click();
+    sub = listas->parentWidget();
+    sub->resize(sub->size() + QSize(620, 620) - listas->size());
+    fotos.salva(*sub, "FormListasFrequencia.png");
+    s.fechaJanelas();
+}
+
 // The class selection tree open down to the offerings of the demonstration
 // classes of the mathematics program.
 void arvoreDeTurmas(Sessao& s, Fotografo& fotos)
@@ -1190,6 +1258,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeEnsino(s, fotos);
         janelasDeTurmas(s, fotos);
         arvoreDeTurmas(s, fotos);
+        fechamentoEListas(s, fotos);
         atividadesDeAlunos(s, fotos);
         bancaDeAluno(s, fotos);
         proficienciaEmLote(s, fotos);
