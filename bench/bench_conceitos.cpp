@@ -251,16 +251,15 @@ void fechaTodas(const QSqlDatabase& c, const frame::Contexto& contexto)
         if (!bare.transaction())
             throw std::runtime_error("no transaction");
         QSqlQuery q(bare);
-        if (!q.prepare(QStringLiteral("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = ? "
-                                      "WHERE CodAtividadeEnsino = ? AND CodTurma = ? AND "
-                                      "NrSeqTurma = ? AND PeriodoLetivoValidade = ?")))
+        if (!q.prepare(kUpdate))
             throw std::runtime_error(q.lastError().text().toStdString());
         for (const QVariantList& k : chaves) {
-            q.bindValue(0, fecha ? QStringLiteral("N") : QStringLiteral("S"));
-            q.bindValue(1, k[0]);
-            q.bindValue(2, k[1]);
-            q.bindValue(3, k[2]);
-            q.bindValue(4, medido);
+            q.bindValue(QStringLiteral(":Fechada"),
+                        fecha ? QStringLiteral("N") : QStringLiteral("S"));
+            q.bindValue(QStringLiteral(":Atividade"), k[0]);
+            q.bindValue(QStringLiteral(":Turma"), k[1]);
+            q.bindValue(QStringLiteral(":Seq"), k[2]);
+            q.bindValue(QStringLiteral(":Periodo"), medido);
             if (!q.exec())
                 throw std::runtime_error(q.lastError().text().toStdString());
         }

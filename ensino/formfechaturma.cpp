@@ -19,12 +19,21 @@ namespace {
 using localiza::Campo;
 
 const QString kFechada = QStringLiteral("IndicadorFechamentoTurma");
-const QString kGravada = QStringLiteral("FechadaGravada");
+const QString kLinha = QStringLiteral("Linha");
 const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
 const QString kTurma = QStringLiteral("CodTurma");
 const QString kSeq = QStringLiteral("NrSeqTurma");
 const QString kPeriodo = QStringLiteral("PeriodoLetivoValidade");
 const QString kSim = QStringLiteral("S");
+// The list's columns, in field order.
+enum {
+    kColunaMarca = 0,
+    kColunaAtividade = 4,
+    kColunaTurma = 3,
+    kColunaSeq = 5,
+    kColunaPeriodo = 6,
+    kColunaLinha = 7
+};
 const QString kNao = QStringLiteral("N");
 
 // The list's columns: the shown ones with their titles, then the key and the
@@ -78,7 +87,7 @@ TFormFechaTurma::TFormFechaTurma(const frame::Contexto& contexto, QWidget* paren
                               {kAtividade, db::FieldType::Integer, nullptr, 0},
                               {kSeq, db::FieldType::Integer, nullptr, 0},
                               {kPeriodo, db::FieldType::Integer, nullptr, 0},
-                              {kGravada, db::FieldType::String, nullptr, 0}};
+                              {kLinha, db::FieldType::Integer, nullptr, 0}};
     for (const Coluna& c : colunas) {
         db::FieldDef def;
         def.name = c.nome;
@@ -161,6 +170,8 @@ void TFormFechaTurma::BotaoProgramaClick()
         ui->EditPrograma->setText(escolha.field(QStringLiteral("NomeOrgao")).asString());
         ui->EditPeriodo->clear();
         QueryTurma.emptyDataSet();
+        m_linhas.clear();
+        m_gravadas.clear();
     });
 }
 
@@ -219,16 +230,19 @@ void TFormFechaTurma::abreTurmas()
                        "AE.CodOrgao = :CodOrgao AND HT.PeriodoLetivoValidade = :Periodo ORDER "
                        "BY AE.NomeAtividadeEnsino, HT.CodTurma"),
         {{QStringLiteral("CodOrgao"), m_orgao}, {QStringLiteral("Periodo"), m_periodo}});
-    std::vector<QVariantList> linhas;
-    linhas.reserve(r.size());
+    m_linhas.clear();
+    m_linhas.reserve(r.size());
+    m_gravadas.clear();
+    m_gravadas.reserve(r.size());
     for (int i = 0; i < r.size(); ++i) {
         QVariantList linha;
-        for (int c = 0; c < 7; ++c)
+        for (int c = 0; c < kColunaLinha; ++c)
             linha << r.value(i, c);
-        linha << r.value(i, 0);
-        linhas.push_back(std::move(linha));
+        linha << i;
+        m_linhas.push_back(std::move(linha));
+        m_gravadas.push_back(r.text(i, kFechada));
     }
-    QueryTurma.setRows(std::move(linhas));
+    QueryTurma.setRows(m_linhas);
     QueryTurma.first();
 }
 
@@ -236,10 +250,11 @@ void TFormFechaTurma::GridDblClick()
 {
     if (QueryTurma.isEmpty())
         return;
-    const bool fechada = QueryTurma.field(kFechada).asString() == kSim;
+    const QString marca = QueryTurma.field(kFechada).asString() == kSim ? kNao : kSim;
     QueryTurma.edit();
-    QueryTurma.field(kFechada).setValue(fechada ? kNao : kSim);
+    QueryTurma.field(kFechada).setValue(marca);
     QueryTurma.post();
+    m_linhas[QueryTurma.field(kLinha).asInteger()][kColunaMarca] = marca;
 }
 
 void TFormFechaTurma::FecharTodasClick(bool fecha)
@@ -251,50 +266,34 @@ void TFormFechaTurma::marcaTodas(const QString& valor)
 {
     if (QueryTurma.isEmpty())
         return;
-    const int marca = QueryTurma.fieldIndex(kFechada);
-    std::vector<QVariantList> linhas;
-    linhas.reserve(QueryTurma.recordCount());
-    for (int r = 0; r < QueryTurma.recordCount(); ++r) {
-        QVariantList linha;
-        for (int c = 0; c < QueryTurma.fieldCount(); ++c)
-            linha << (c == marca ? QVariant(valor) : QueryTurma.valueAt(r, c));
-        linhas.push_back(std::move(linha));
-    }
-    QueryTurma.setRows(std::move(linhas));
+    const QVariant marca(valor);
+    for (QVariantList& linha : m_linhas)
+        linha[kColunaMarca] = marca;
+    QueryTurma.setRows(m_linhas);
     // As when each row was marked in turn: the last one is current.
     QueryTurma.last();
 }
 
-bool TFormFechaTurma::HaAlteracoes()
+bool TFormFechaTurma::HaAlteracoes() const
 {
-    const int marca = QueryTurma.fieldIndex(kFechada);
-    const int gravada = QueryTurma.fieldIndex(kGravada);
-    for (int r = 0; r < QueryTurma.recordCount(); ++r)
-        if (QueryTurma.valueAt(r, marca).toString() != QueryTurma.valueAt(r, gravada).toString())
+    for (std::size_t l = 0; l < m_linhas.size(); ++l)
+        if (m_linhas[l][kColunaMarca].toString() != m_gravadas[l])
             return true;
     return false;
 }
 
 bool TFormFechaTurma::BotaoSalvarClick()
 {
-    const int marca = QueryTurma.fieldIndex(kFechada);
-    const int gravada = QueryTurma.fieldIndex(kGravada);
-    const int atividade = QueryTurma.fieldIndex(kAtividade);
-    const int turma = QueryTurma.fieldIndex(kTurma);
-    const int seq = QueryTurma.fieldIndex(kSeq);
-    const int periodo = QueryTurma.fieldIndex(kPeriodo);
-    QList<db::Params> mudadas;
-    std::vector<int> linhas;
-    for (int r = 0; r < QueryTurma.recordCount(); ++r) {
-        const QString novo = QueryTurma.valueAt(r, marca).toString();
-        if (novo == QueryTurma.valueAt(r, gravada).toString())
+    // Values in the order of the statement's placeholders.
+    QList<QVariantList> mudadas;
+    std::vector<std::size_t> gravar;
+    for (std::size_t l = 0; l < m_linhas.size(); ++l) {
+        const QVariantList& linha = m_linhas[l];
+        if (linha[kColunaMarca].toString() == m_gravadas[l])
             continue;
-        mudadas << db::Params{{QStringLiteral("Fechada"), novo},
-                              {QStringLiteral("Atividade"), QueryTurma.valueAt(r, atividade)},
-                              {QStringLiteral("Turma"), QueryTurma.valueAt(r, turma)},
-                              {QStringLiteral("Seq"), QueryTurma.valueAt(r, seq)},
-                              {QStringLiteral("Periodo"), QueryTurma.valueAt(r, periodo)}};
-        linhas.push_back(r);
+        mudadas << QVariantList{linha[kColunaMarca], linha[kColunaAtividade], linha[kColunaTurma],
+                                linha[kColunaSeq], linha[kColunaPeriodo]};
+        gravar.push_back(l);
     }
     try {
         db::save(Conexao(), [&] {
@@ -314,20 +313,8 @@ bool TFormFechaTurma::BotaoSalvarClick()
     }
     // What was written is now what is stored: a second save writes nothing
     // over another desk's later change.
-    if (!linhas.empty()) {
-        const int atual = QueryTurma.recNo();
-        std::vector<QVariantList> todas;
-        todas.reserve(QueryTurma.recordCount());
-        for (int r = 0; r < QueryTurma.recordCount(); ++r) {
-            QVariantList linha;
-            for (int c = 0; c < QueryTurma.fieldCount(); ++c)
-                linha << (c == gravada ? QueryTurma.valueAt(r, marca) : QueryTurma.valueAt(r, c));
-            todas.push_back(std::move(linha));
-        }
-        QueryTurma.setRows(std::move(todas));
-        if (atual > 0)
-            QueryTurma.setRecNo(atual);
-    }
+    for (std::size_t l : gravar)
+        m_gravadas[l] = m_linhas[l][kColunaMarca].toString();
     ui::msg().plain(QStringLiteral("Alterações salvas com sucesso!"));
     return true;
 }

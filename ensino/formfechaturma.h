@@ -3,7 +3,10 @@
 #include "frame/formancestral.h"
 #include "platform/db/memorydataset.h"
 
+#include <QString>
+#include <QVariantList>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TFormFechaTurma;
@@ -39,11 +42,11 @@ public:
     // Writes the changed marks; false when nothing could be written.
     bool BotaoSalvarClick();
     // Whether some mark differs from the flag stored.
-    bool HaAlteracoes();
+    bool HaAlteracoes() const;
 
     // IndicadorFechamentoTurma (the mark), SiglaAtividadeEnsino,
     // NomeAtividadeEnsino, CodTurma, then the hidden offering key and the
-    // flag as stored (FechadaGravada).
+    // row's place in the list as read (Linha).
     db::MemoryDataSet QueryTurma;
 
 protected:
@@ -59,6 +62,10 @@ private:
     ui::DataSource* m_fonte = nullptr;
     qlonglong m_orgao = 0;
     qlonglong m_periodo = 0;
+    // The rows as read, with their marks, and the flag stored of each, both
+    // by Linha; a save makes its marks the stored ones.
+    std::vector<QVariantList> m_linhas;
+    std::vector<QString> m_gravadas;
 };
 
 } // namespace ensino
