@@ -1,6 +1,7 @@
 #include "ensino/formlistasfrequencia.h"
 #include "ensino/janelas.h"
 #include "ensino/rellistachamada.h"
+#include "frame/direitos.h"
 #include "frame/formpreview.h"
 #include "platform/report/pagemodel.h"
 #include "platform/ui/dialogs.h"
@@ -212,12 +213,80 @@ TEST_F(ListasFrequenciaTest, TheGridShowsThePlanCreditsTimesFifteenAndBothTeache
     EXPECT_TRUE(t.contains(u("Prof. Davi Melo")));
     EXPECT_TRUE(t.contains(u("Profa. Elisa Rocha")));
     EXPECT_FALSE(t.contains(u("Atividade 501")));
+    // "Não" and one teacher: only that one.
+    clica(*j, u("RadioTodosNao2"));
+    dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodPessoa"), 2002); });
+    clica(*j, u("BotaoDocente2"));
+    rel = visualiza(*j);
+    ASSERT_NE(rel, nullptr);
+    const QString um = texto(*rel);
+    EXPECT_FALSE(um.contains(u("Prof. Davi Melo")));
+    EXPECT_TRUE(um.contains(u("Profa. Elisa Rocha")));
+    clica(*j, u("SBLimpaDocente"));
     // Every class again, the grid's golden.
     clica(*j, u("SBLimpaAtividadeEnsino"));
     rel = visualiza(*j);
     ASSERT_NE(rel, nullptr);
     EXPECT_TRUE(texto(*rel).contains(u("   Créditos: 45")));
     testsupport::ExpectGolden(*rel, u("lista_frequencia_grade"));
+}
+
+TEST_F(ListasFrequenciaTest, EachListFindsTheProgramsOfItsOwnRights)
+{
+    // Rights on the grid list (pg0160) for chemistry only, none on the
+    // signature list (pg0063).
+    principal->usuario.EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{kQuimica, u("E")}},
+                              {{u("pg0160"), true, true, true}});
+    TFormListasFrequencia* j = abre();
+    ASSERT_NE(j, nullptr);
+    const struct
+    {
+        const char* lista;
+        int painel;
+        QList<qlonglong> orgaos;
+    } casos[] = {{"RadioAssinatura", 1, {}}, {"RadioGrade", 2, {kQuimica}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lista);
+        clica(*j, u(c.lista));
+        QList<qlonglong> orgaos;
+        dialogos->addScript([&orgaos](QDialog& d) {
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            for (linhas.first(); linhas.isActive() && !linhas.eof(); linhas.next())
+                orgaos << linhas.field(u("CodOrgao")).asInteger();
+        });
+        clica(*j, u("BotaoPrograma%1").arg(c.painel));
+        EXPECT_EQ(orgaos, c.orgaos);
+    }
+}
+
+TEST_F(ListasFrequenciaTest, AMonthlyProgramsTwoDigitOrderIsItsOwnPeriod)
+{
+    // A program of monthly periods whose class is offered in 2009/11.
+    testsupport::insere(db, testsupport::Unidade{.codigo = 400,
+                                                 .nome = u("Programa de Artes"),
+                                                 .superior = 1,
+                                                 .nomeDeConsulta = true});
+    testsupport::insere(db, testsupport::Programa{.codigo = 3, .orgao = 400});
+    periodos(db, 'M', 2009, 2009);
+    exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2009016 WHERE CodPrograma = 3"));
+    ensinotest::atividade(db, 701, 'D', {{2009016}}, 400);
+    exec(u("UPDATE ATIVIDADEENSINO SET CodNivelCurso = 2 WHERE CodAtividadeEnsino = 701"));
+    turma(db, 701, "A", 2009016);
+    for (int mes : {1, 11}) {
+        oferecimento(db, 701, 2009006 + mes * 10);
+        matricula(db, {.pessoa = 1001, .atividade = 701, .periodo = 2009006 + mes * 10});
+    }
+    TFormListasFrequencia* j = abre();
+    ASSERT_NE(j, nullptr);
+    escolhePrograma(*j, 1, 400, 2009116);
+    auto* periodo = acha<QComboBox>(*j, u("ComboBoxPeriodoLetivo1"));
+    EXPECT_EQ(periodo->currentText(), u("2009/11   - Mensal"));
+    ensino::TRelListaFrequenciaBase* rel = visualiza(*j);
+    ASSERT_NE(rel, nullptr);
+    const QString t = texto(*rel);
+    EXPECT_TRUE(t.contains(u("2009/11"))) << t.toStdString();
+    EXPECT_EQ(t.count(u("Número de Alunos:")), 1);
 }
 
 TEST_F(ListasFrequenciaTest, AnotherProgramListsEveryClassOfItsPeriod)
