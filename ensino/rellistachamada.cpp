@@ -4,6 +4,9 @@
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 
+#include <QColor>
+#include <QImage>
+
 namespace ensino {
 
 namespace {
@@ -216,10 +219,25 @@ void TRelListaFrequenciaBase::Colunas(std::shared_ptr<report::Band> colunas)
 void TRelListaFrequenciaBase::Alunos(std::shared_ptr<report::Band> linha,
                                      std::shared_ptr<report::Band> rodape)
 {
+    // Rows alternate white and light grey, white first.
+    QImage cinza(1, 1, QImage::Format_RGB32);
+    cinza.fill(QColor(233, 235, 235));
+    linha->controls.insert(linha->controls.begin(),
+                           report::picture(QStringLiteral("QRShapeFundo"), cinza)
+                               .at(0, 0, printableWidth(), linha->height));
+    linha->beforePrint = [this](report::Band& banda, bool&) {
+        banda.control(QStringLiteral("QRShapeFundo"))->visible = m_linhaAluno++ % 2 == 1;
+    };
+    beforeRun = [this] { m_linhaAluno = 0; };
     linha->dataSet = &QueryAluno;
     linha->masterRow = m_porTurmaAlunos;
     linha->header = m_colunas;
-    rodape->beforePrint = [this](report::Band&, bool&) { m_continuacao = false; };
+    rodape->beforePrint = [this](report::Band&, bool&) {
+        m_continuacao = false;
+        // The grid counts its rows again in each class.
+        if (m_grade)
+            m_linhaAluno = 0;
+    };
     linha->footer = std::move(rodape);
     subDetails.push_back(std::move(linha));
 }

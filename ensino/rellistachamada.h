@@ -60,6 +60,7 @@ private:
     std::shared_ptr<report::Band> m_colunas;
     // Students of the class remain after a page break.
     bool m_continuacao = false;
+    int m_linhaAluno = 0;
 };
 
 // "Lista de Frequência com Assinatura": portrait, a signature line per
