@@ -6,6 +6,8 @@
 #include "ensino/formmatricula.h"
 #include "ensino/formmatriculaporturma.h"
 #include "ensino/formselecionarelconcatividade.h"
+#include "ensino/formfechaturma.h"
+#include "ensino/formlistasfrequencia.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/pesquisaatividade.h"
@@ -102,6 +104,12 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                          janelaTurma(principal, atividade, turma, TFormTurma::AbaOferecimento))
                      j->Inclusao();
              }});
+    principal.LigaAcao(QStringLiteral("ActionRelListaFrequencia"),
+                       principal.AbreJanela<TFormListasFrequencia>());
+    // Each run opens a closing window of its own.
+    principal.LigaAcao(QStringLiteral("ActionFechaTurma"), [&principal] {
+        principal.MostraNovaJanela(new TFormFechaTurma(principal.contexto()));
+    });
 }
 
 } // namespace ensino

@@ -108,6 +108,9 @@ void insertDemoRegular(const QSqlDatabase& database);
 // offered in several periods with timetables in rooms and enrolments (after
 // the histories).
 void insertDemoTurmas(const QSqlDatabase& database);
+// Two teachers, a lecturer and a 3-credit plan on an open offering of class B
+// (after the classes).
+void insertDemoFechamento(const QSqlDatabase& database);
 // Two classes with offerings for the class selection tree (after the activities).
 void insertDemoArvoreTurma(const QSqlDatabase& database);
 // An inherited timetable, the teachers of offerings and a speaker (after the

@@ -33,10 +33,12 @@
 #include "ensino/formapropriaconceito.h"
 #include "ensino/formatividadeensino.h"
 #include "ensino/formdadosturma.h"
+#include "ensino/formfechaturma.h"
 #include "ensino/formhistoricoatividade.h"
 #include "ensino/formimpcompmat.h"
 #include "ensino/formmatricula.h"
 #include "ensino/formmatriculaporturma.h"
+#include "ensino/formlistasfrequencia.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/frameatividade.h"
@@ -151,6 +153,8 @@ const char* const kFotos[] = {
     "FormImpCompMat.png",
     "TFormApropriaConceito.png",
     "TForm2.png",
+    "FormFechaTurma.png",
+    "FormListasFrequencia.png",
 };
 
 void settle()
@@ -985,6 +989,58 @@ void planoEDadosDeTurma(Sessao& s, Fotografo& fotos)
     rel.AbreDados();
     rel.Preview();
     fotografaPreview(s, fotos, "RelTurma.png", QStringLiteral("os dados de turma"));
+// The closing window on the demonstration program's offerings with a row
+// marked, and the attendance lists on the class with two teachers.
+void fechamentoEListas(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet oferta = db::select(
+        Sessao::conexao(),
+        u("SELECT PT.CodAtividadeEnsino, PT.PeriodoLetivoValidade, AE.CodOrgao FROM "
+          "PLANOENSINOTURMA PT JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+          "PT.CodAtividadeEnsino WHERE PT.CodTurma = 'B' ORDER BY PT.CodAtividadeEnsino LIMIT 1"));
+    if (!oferta.size()) {
+        fotos.falha(QStringLiteral("nenhuma turma com plano de ensino nos dados de demonstração"));
+        return;
+    }
+    const qlonglong atividade = oferta.integer(0, QStringLiteral("CodAtividadeEnsino"));
+    const qlonglong periodo = oferta.integer(0, QStringLiteral("PeriodoLetivoValidade"));
+    const qlonglong orgao = oferta.integer(0, QStringLiteral("CodOrgao"));
+    const auto responde = [&s](const QString& campo, const QVariant& valor) {
+        s.dialogos().addScript(
+            [campo, valor](QDialog& d) { escolheNaPesquisa(d, campo, valor); });
+    };
+
+    auto* fecha = qobject_cast<ensino::TFormFechaTurma*>(s.aciona("ActionFechaTurma"));
+    if (!fecha)
+        return;
+    responde(QStringLiteral("CodOrgao"), orgao);
+    filho<QToolButton>(*fecha, "BotaoPrograma")->click();
+    responde(QStringLiteral("CodPeriodoLetivo"), periodo);
+    filho<QToolButton>(*fecha, "BotaoPeriodo")->click();
+    QWidget* sub = fecha->parentWidget();
+    sub->resize(sub->size() + QSize(640, 600) - fecha->size());
+    settle();
+    if (fecha->QueryTurma.locate(QStringLiteral("CodAtividadeEnsino"), atividade))
+        fecha->GridDblClick();
+    fotos.salva(*sub, "FormFechaTurma.png");
+    // The mark undone, so that the window closes without a question.
+    fecha->GridDblClick();
+    s.fechaJanelas();
+
+    auto* listas =
+        qobject_cast<ensino::TFormListasFrequencia*>(s.aciona("ActionRelListaFrequencia"));
+    if (!listas)
+        return;
+    responde(QStringLiteral("CodOrgao"), orgao);
+    filho<QToolButton>(*listas, "BotaoPrograma1")->click();
+    auto* periodos = filho<QComboBox>(*listas, "ComboBoxPeriodoLetivo1");
+    periodos->setCurrentIndex(periodos->findData(periodo));
+    listas->PeriodoEscolhido(periodos->currentIndex());
+    responde(QStringLiteral("CodAtividadeEnsino"), atividade);
+    filho<QToolButton>(*listas, "BotaoAtividade1")->click();
+    sub = listas->parentWidget();
+    sub->resize(sub->size() + QSize(620, 620) - listas->size());
+    fotos.salva(*sub, "FormListasFrequencia.png");
     s.fechaJanelas();
 }
 
@@ -1443,6 +1499,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeTurmas(s, fotos);
         planoEDadosDeTurma(s, fotos);
         arvoreDeTurmas(s, fotos);
+        fechamentoEListas(s, fotos);
         atividadesDeAlunos(s, fotos);
         bancaDeAluno(s, fotos);
         proficienciaEmLote(s, fotos);

@@ -10,7 +10,10 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <functional>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace db {
 
@@ -56,16 +59,29 @@ QStringList placeholderNames(const QString& sql)
     return names;
 }
 
+namespace {
+
+// The statement's placeholder names, each once, as bindValue takes them.
+QStringList distinctPlaceholders(const QString& sql)
+{
+    QStringList seen;
+    for (const QString& name : placeholderNames(sql))
+        if (!seen.contains(QLatin1Char(':') + name))
+            seen.append(QLatin1Char(':') + name);
+    return seen;
+}
+
+void bindNamed(QSqlQuery& query, const Params& params, const QStringList& placeholders)
+{
+    for (const QString& placeholder : placeholders)
+        query.bindValue(placeholder, Dialect::bindValue(requiredParam(params, placeholder.mid(1))));
+}
+
+} // namespace
+
 void bindParams(QSqlQuery& query, const Params& params)
 {
-    const QStringList names = placeholderNames(query.lastQuery());
-    QStringList seen;
-    for (const QString& name : names) {
-        if (seen.contains(name))
-            continue;
-        seen.append(name);
-        query.bindValue(QLatin1Char(':') + name, Dialect::bindValue(requiredParam(params, name)));
-    }
+    bindNamed(query, params, distinctPlaceholders(query.lastQuery()));
 }
 
 QSqlQuery execQuery(const QSqlDatabase& database, const QString& sql, const Params& params)
@@ -143,16 +159,21 @@ void runBatch(const QSqlDatabase& database, const QList<Statement>& batch)
     guard.commit();
 }
 
-void execMany(const QSqlDatabase& database, const QString& sql, const QList<Params>& rows)
+namespace {
+
+// Runs bindRow's rows of one prepared statement with the transaction rules of
+// runBatch.
+void runPrepared(const QSqlDatabase& database, const QString& sql, qsizetype count,
+                 const std::function<void(QSqlQuery&, qsizetype)>& bindRow)
 {
-    if (rows.isEmpty())
+    if (count == 0)
         return;
     auto runAll = [&] {
         QSqlQuery q(database);
         if (!q.prepare(sql))
             throw DbError::fromStatement(database, q.lastError(), sql);
-        for (const Params& p : rows) {
-            bindParams(q, p);
+        for (qsizetype i = 0; i < count; ++i) {
+            bindRow(q, i);
             if (!q.exec())
                 throw DbError::fromStatement(database, q.lastError(), sql);
         }
@@ -167,6 +188,29 @@ void execMany(const QSqlDatabase& database, const QString& sql, const QList<Para
     TransactionGuard guard(database);
     runAll();
     guard.commit();
+}
+
+} // namespace
+
+void execMany(const QSqlDatabase& database, const QString& sql, const QList<Params>& rows)
+{
+    // The statement is read for its placeholders once, not per row.
+    const QStringList placeholders = distinctPlaceholders(sql);
+    runPrepared(database, sql, rows.size(),
+                [&](QSqlQuery& q, qsizetype i) { bindNamed(q, rows[i], placeholders); });
+}
+
+void execMany(const QSqlDatabase& database, const QString& sql, const QList<QVariantList>& rows)
+{
+    const QStringList placeholders = distinctPlaceholders(sql);
+    runPrepared(database, sql, rows.size(), [&](QSqlQuery& q, qsizetype i) {
+        const QVariantList& row = rows[i];
+        if (row.size() != placeholders.size())
+            throw std::invalid_argument("execMany: " + std::to_string(row.size()) + " values for " +
+                                        std::to_string(placeholders.size()) + " placeholders");
+        for (qsizetype p = 0; p < placeholders.size(); ++p)
+            q.bindValue(placeholders[p], Dialect::bindValue(row[p]));
+    });
 }
 
 bool execIgnoringError(const QSqlDatabase& database, const QString& sql, const Params& params)

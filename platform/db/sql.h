@@ -38,6 +38,9 @@ void runBatch(const QSqlDatabase& database, const QList<Statement>& batch);
 // Runs one statement once per parameter set, prepared once, with the
 // transaction rules of runBatch (all or nothing).
 void execMany(const QSqlDatabase& database, const QString& sql, const QList<Params>& rows);
+// The same with each row's values in the order the statement first names its
+// placeholders: no map per row, for long runs of one statement.
+void execMany(const QSqlDatabase& database, const QString& sql, const QList<QVariantList>& rows);
 
 // Runs a command that may fail on purpose (the caller ignores the failure);
 // inside a transaction it runs under a savepoint, because PostgreSQL would

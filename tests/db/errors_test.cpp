@@ -92,6 +92,27 @@ TEST_F(ErrorsTest, FailedBatchLeavesNoPartialWrite)
     EXPECT_EQ(count(QStringLiteral("ADMINI.PESSOA")), 4);
 }
 
+TEST_F(ErrorsTest, RowsByPlaceholderOrderAreWrittenAllOrNothing)
+{
+    // A repeated placeholder takes its row's value once.
+    const QString sql = QStringLiteral(
+        "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES (:C, :N, :N)");
+    const QList<QVariantList> linhas{{2, QStringLiteral("Bia")}, {3, QStringLiteral("Caio")}};
+    db::execMany(db, sql, linhas);
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT NomeConsulta FROM ADMINI.PESSOA WHERE "
+                                                 "CodPessoa = 3"))
+                  .toString(),
+              QStringLiteral("Caio"));
+    // A failing row leaves none of the run; a row of the wrong size is refused.
+    EXPECT_THROW(
+        db::execMany(db, sql,
+                     QList<QVariantList>{{4, QStringLiteral("Duda")}, {1, QStringLiteral("Ana")}}),
+        db::DbError);
+    EXPECT_THROW(db::execMany(db, sql, QList<QVariantList>{{5}}), std::invalid_argument);
+    EXPECT_EQ(count(QStringLiteral("ADMINI.PESSOA")), 3);
+    EXPECT_FALSE(db::Transaction(db).isRunning());
+}
+
 TEST_F(ErrorsTest, TransactionStateComesFromTheEngine)
 {
     db::Transaction tx(db);

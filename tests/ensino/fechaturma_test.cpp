@@ -1,0 +1,296 @@
+#include "ensino/formfechaturma.h"
+#include "ensino/janelas.h"
+#include "frame/dados.h"
+#include "frame/direitos.h"
+#include "platform/db/engine.h"
+#include "platform/ui/dialogs.h"
+#include "tests/ensino/ensinofixture.h"
+#include "tests/support/construtores.h"
+#include "tests/support/janelafixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+using namespace ensinotest;
+using ensino::TFormFechaTurma;
+
+constexpr int kPeriodo = 2009022;
+constexpr qlonglong kOrgao = 200;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+class FechaTurmaTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        ensino::RegistraJanelas(*principal);
+        principal->acao(u("ActionFechaTurma"))->setEnabled(true);
+        using namespace testsupport;
+        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, Unidade{.codigo = kOrgao,
+                           .nome = u("Programa de Física"),
+                           .superior = 1,
+                           .nomeDeConsulta = true});
+        insere(db, Unidade{.codigo = 300,
+                           .nome = u("Programa de Química"),
+                           .superior = 1,
+                           .nomeDeConsulta = true});
+        insere(db, Programa{.codigo = 1, .orgao = kOrgao});
+        insere(db, Programa{.codigo = 2, .orgao = 300});
+        periodo(db, 2009012);
+        periodo(db, kPeriodo);
+        // Physics offers 501 (open), 502 (closed) and 503 (open) in 2009/2;
+        // chemistry's 601 is not listed.
+        for (const auto& [atividade, orgao, fechada] :
+             {std::tuple{501, kOrgao, "N"}, std::tuple{502, kOrgao, "S"},
+              std::tuple{503, kOrgao, "N"}, std::tuple{601, qlonglong(300), "N"}}) {
+            ensinotest::atividade(db, atividade, 'D', {{2009012}}, orgao);
+            turma(db, atividade, "A", 2009012);
+            oferecimento(db, atividade, 2009012);
+            oferecimento(db, atividade, kPeriodo, "A", 1, fechada);
+        }
+        principal->usuario.EscopoTotal = true;
+    }
+
+    void TearDown() override
+    {
+        if (m_falha)
+            acabaFalha();
+        JanelaTest::TearDown();
+    }
+
+    // The window opened from its action, with Physics and 2009/2 picked
+    // through their searches.
+    TFormFechaTurma* abre()
+    {
+        aciona("ActionFechaTurma");
+        auto* janela = qobject_cast<TFormFechaTurma*>(ativa());
+        if (!janela)
+            return nullptr;
+        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodOrgao"), kOrgao); });
+        clica(*janela, "BotaoPrograma");
+        dialogos->addScript(
+            [](QDialog& d) { escolheNaPesquisa(d, u("CodPeriodoLetivo"), kPeriodo); });
+        clica(*janela, "BotaoPeriodo");
+        return janela;
+    }
+
+    static void clica(QWidget& w, const char* nome)
+    {
+        auto* b = w.findChild<QAbstractButton*>(u(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        b->click();
+        settle();
+    }
+
+    // A double click on the row of the activity.
+    static void duploClique(TFormFechaTurma& janela, int atividade)
+    {
+        ASSERT_TRUE(janela.QueryTurma.locate(u("CodAtividadeEnsino"), atividade));
+        auto* grade = janela.findChild<QTableView*>(u("GridTurma"));
+        const QPoint ponto =
+            grade->visualRect(grade->model()->index(janela.QueryTurma.recNo() - 1, 1)).center();
+        // A person's double click: the first press, then the second.
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+        // Apart enough not to be read as one more click of the same gesture.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
+
+    // The stored flags of 501, 502, 503 in 2009/2.
+    QString flags()
+    {
+        const db::RowSet r = db::select(
+            db, u("SELECT IndicadorFechamentoTurma FROM HISTORICOTURMA WHERE "
+                  "PeriodoLetivoValidade = 2009022 AND CodAtividadeEnsino < 600 ORDER BY "
+                  "CodAtividadeEnsino"));
+        QString s;
+        for (int i = 0; i < r.size(); ++i)
+            s += r.value(i, 0).toString();
+        return s;
+    }
+
+    // Every update of the activity's offerings fails, as another desk's
+    // lock or a broken disk would make it fail.
+    void falhaAoAtualizar(int atividade)
+    {
+        m_falha = true;
+        if (db::engineOf(principalDb) == db::Engine::Sqlite) {
+            db::exec(principalDb,
+                     u("CREATE TEMP TRIGGER falha BEFORE UPDATE ON HISTORICOTURMA WHEN "
+                       "NEW.CodAtividadeEnsino = %1 BEGIN SELECT RAISE(ABORT, 'falha "
+                       "simulada'); END")
+                         .arg(atividade));
+            return;
+        }
+        db::exec(db, u("CREATE OR REPLACE FUNCTION ensinopesquisa.falha_simulada() RETURNS "
+                       "trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'falha simulada'; "
+                       "END $$"));
+        db::exec(db, u("CREATE TRIGGER falha BEFORE UPDATE ON historicoturma FOR EACH ROW WHEN "
+                       "(NEW.codatividadeensino = %1) EXECUTE FUNCTION "
+                       "ensinopesquisa.falha_simulada()")
+                         .arg(atividade));
+    }
+    void acabaFalha()
+    {
+        m_falha = false;
+        if (db::engineOf(principalDb) == db::Engine::Sqlite)
+            db::exec(principalDb, u("DROP TRIGGER temp.falha"));
+        else
+            db::exec(db, u("DROP TRIGGER falha ON historicoturma"));
+    }
+
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+
+private:
+    bool m_falha = false;
+};
+
+TEST_F(FechaTurmaTest, TheProgramsOfferingsOfThePeriodAreListedAndTheProgramComesFirst)
+{
+    aciona("ActionFechaTurma");
+    auto* janela = qobject_cast<TFormFechaTurma*>(ativa());
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->windowTitle(), u("Fecha Turma"));
+    EXPECT_EQ(barra(), u("00000"));
+    clica(*janela, "BotaoPeriodo");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um Programa antes!")});
+    // "Novo" in the program search takes the highlighted program.
+    dialogos->addScript([](QDialog& d) {
+        auto* grade = d.findChild<ui::DBGrid*>(u("Grid"));
+        ASSERT_TRUE(grade->dataSource()->dataSet()->locate(u("CodOrgao"), kOrgao));
+        auto* novo = d.findChild<QAbstractButton*>(u("SBNovo"));
+        ASSERT_NE(novo, nullptr);
+        novo->click();
+    });
+    clica(*janela, "BotaoPrograma");
+    EXPECT_EQ(janela->findChild<QLineEdit*>(u("EditPrograma"))->text(), u("Programa de Física"));
+    // Only periods with offerings of the program: 2009/2 and 2009/1, newest first.
+    QStringList periodos;
+    dialogos->addScript([&periodos](QDialog& d) {
+        db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            periodos << linhas.field(u("PeriodoLetivoOferecimento")).asString();
+        escolheNaPesquisa(d, u("CodPeriodoLetivo"), kPeriodo);
+    });
+    clica(*janela, "BotaoPeriodo");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(periodos, (QStringList{u("2009/2"), u("2009/1")}));
+    EXPECT_EQ(janela->findChild<QLineEdit*>(u("EditPeriodo"))->text(), u("2009/2"));
+    QStringList linhas;
+    for (janela->QueryTurma.first(); !janela->QueryTurma.eof(); janela->QueryTurma.next())
+        linhas << janela->QueryTurma.field(u("SiglaAtividadeEnsino")).asString() + u(":") +
+                      janela->QueryTurma.field(u("IndicadorFechamentoTurma")).asString();
+    EXPECT_EQ(linhas, (QStringList{u("AT501:N"), u("AT502:S"), u("AT503:N")}));
+    // Another program empties the list and asks for the period again.
+    dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodOrgao"), 300); });
+    clica(*janela, "BotaoPrograma");
+    EXPECT_TRUE(janela->QueryTurma.isEmpty());
+    EXPECT_TRUE(janela->findChild<QLineEdit*>(u("EditPeriodo"))->text().isEmpty());
+}
+
+TEST_F(FechaTurmaTest, ARestrictedUserPicksOnlyTheProgramsOfHisRights)
+{
+    principal->usuario.EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{300, u("E")}},
+                              {{u("pg0210"), true, true, true}});
+    aciona("ActionFechaTurma");
+    auto* janela = qobject_cast<TFormFechaTurma*>(ativa());
+    ASSERT_NE(janela, nullptr);
+    QList<qlonglong> orgaos;
+    dialogos->addScript([&orgaos](QDialog& d) {
+        db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            orgaos << linhas.field(u("CodOrgao")).asInteger();
+    });
+    clica(*janela, "BotaoPrograma");
+    EXPECT_EQ(orgaos, QList<qlonglong>{300});
+}
+
+TEST_F(FechaTurmaTest, CloseAllAndSaveWriteOnlyTheOpenOfferingsOnce)
+{
+    TFormFechaTurma* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    // Another desk reopens 502 after the list was read: its row still reads
+    // closed, so closing all leaves it as that desk set it.
+    exec(u("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'N' WHERE "
+           "CodAtividadeEnsino = 502 AND PeriodoLetivoValidade = 2009022"));
+    clica(*janela, "RadioFecharSim");
+    novasMensagens();
+    clica(*janela, "BotaoSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações salvas com sucesso!")});
+    EXPECT_EQ(flags(), u("SNS"));
+    // Saved marks are now the stored flags: a second save writes nothing
+    // over what another desk did meanwhile.
+    exec(u("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'N' WHERE "
+           "CodAtividadeEnsino = 501 AND PeriodoLetivoValidade = 2009022"));
+    clica(*janela, "BotaoSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações salvas com sucesso!")});
+    EXPECT_EQ(flags(), u("NNS"));
+    // Nothing is pending: the window closes without a question.
+    clica(*janela, "BotaoFechar");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(ativa(), nullptr);
+    // The closed offering is refused where classes are changed and graded.
+    frame::TDados dados;
+    EXPECT_TRUE(dados.TurmaFechada(u("A"), kPeriodo, 1, 503));
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("A turma Atividade 503 - (AT503) esta Fechada!\n Não é permitida "
+                            "qualquer alteração relacionada a esta Turma!")});
+    EXPECT_FALSE(dados.TurmaFechada(u("A"), kPeriodo, 1, 501));
+}
+
+TEST_F(FechaTurmaTest, AFailingUpdateWritesNoFlagAndKeepsTheMarks)
+{
+    TFormFechaTurma* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    clica(*janela, "RadioFecharSim");
+    // 501 is written first, then 503 fails.
+    falhaAoAtualizar(503);
+    novasMensagens();
+    clica(*janela, "BotaoSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações não foram salvas!")});
+    EXPECT_EQ(flags(), u("NSN"));
+    EXPECT_TRUE(janela->HaAlteracoes());
+    // The marks stay for another attempt.
+    acabaFalha();
+    clica(*janela, "BotaoSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações salvas com sucesso!")});
+    EXPECT_EQ(flags(), u("SSS"));
+}
+
+TEST_F(FechaTurmaTest, AMarkLeftUnsavedIsAskedAboutOnClosing)
+{
+    TFormFechaTurma* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    // Twice on one row: back as read, nothing to ask.
+    duploClique(*janela, 501);
+    duploClique(*janela, 501);
+    EXPECT_FALSE(janela->HaAlteracoes());
+    // A toggled row, then another row: the mark is still asked about.
+    duploClique(*janela, 503);
+    EXPECT_EQ(janela->QueryTurma.field(u("IndicadorFechamentoTurma")).asString(), u("S"));
+    ASSERT_TRUE(janela->QueryTurma.locate(u("CodAtividadeEnsino"), 501));
+    novasMensagens();
+    messages->answer(QMessageBox::No);
+    clica(*janela, "BotaoFechar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações que não foram salvas serão perdidas!\n"
+                                              "Deseja continuar?")});
+    ASSERT_EQ(ativa(), janela);
+    messages->answer(QMessageBox::Yes);
+    clica(*janela, "BotaoFechar");
+    EXPECT_EQ(ativa(), nullptr);
+    EXPECT_EQ(flags(), u("NSN"));
+}
+
+} // namespace
