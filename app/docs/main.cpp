@@ -36,9 +36,9 @@
 #include "ensino/formfechaturma.h"
 #include "ensino/formhistoricoatividade.h"
 #include "ensino/formimpcompmat.h"
+#include "ensino/formlistasfrequencia.h"
 #include "ensino/formmatricula.h"
 #include "ensino/formmatriculaporturma.h"
-#include "ensino/formlistasfrequencia.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/frameatividade.h"
@@ -989,6 +989,9 @@ void planoEDadosDeTurma(Sessao& s, Fotografo& fotos)
     rel.AbreDados();
     rel.Preview();
     fotografaPreview(s, fotos, "RelTurma.png", QStringLiteral("os dados de turma"));
+    s.fechaJanelas();
+}
+
 // The closing window on the demonstration program's offerings with a row
 // marked, and the attendance lists on the class with two teachers.
 void fechamentoEListas(Sessao& s, Fotografo& fotos)
@@ -1006,8 +1009,7 @@ void fechamentoEListas(Sessao& s, Fotografo& fotos)
     const qlonglong periodo = oferta.integer(0, QStringLiteral("PeriodoLetivoValidade"));
     const qlonglong orgao = oferta.integer(0, QStringLiteral("CodOrgao"));
     const auto responde = [&s](const QString& campo, const QVariant& valor) {
-        s.dialogos().addScript(
-            [campo, valor](QDialog& d) { escolheNaPesquisa(d, campo, valor); });
+        s.dialogos().addScript([campo, valor](QDialog& d) { escolheNaPesquisa(d, campo, valor); });
     };
 
     auto* fecha = qobject_cast<ensino::TFormFechaTurma*>(s.aciona("ActionFechaTurma"));
