@@ -3,6 +3,7 @@
 #include "frame/dados.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 
@@ -52,9 +53,18 @@ QVariant numero(const QLineEdit* e)
 } // namespace
 
 TAbaHorarios::TAbaHorarios(const QSqlDatabase& database, QWidget* parent)
-    : TAbaOferecimento(database, QueryGradeHorarios, parent), QueryGradeHorarios(database)
+    : TAbaOferecimento(database, QueryGradeHorarios, parent), QueryGradeHorarios(database),
+      QueryHorario(database)
 {
     setObjectName(QStringLiteral("AbaHorarios"));
+    QueryHorario.setSql(QStringLiteral(
+        "SELECT DISTINCT H.CodTurma, H.CodAtividadeEnsino, H.NrSeqTurma, H.PeriodoLetivoInicio, "
+        "H.SemanaInicial FROM HORARIOTURMA H JOIN PERIODOLETIVO P ON P.CodPeriodoLetivo = "
+        "H.PeriodoLetivoInicio WHERE H.CodAtividadeEnsino = :Atividade AND H.CodTurma = :Turma "
+        "AND H.NrSeqTurma = :Seq ORDER BY H.PeriodoLetivoInicio DESC"));
+    FonteHorario = new ui::DataSource(&QueryHorario, this);
+    FonteHorario->setObjectName(QStringLiteral("DataSourceHorario"));
+    FonteHorario->setAutoEdit(false);
     db::QueryDataSet& q = QueryGradeHorarios;
     q.setSql(QStringLiteral("SELECT D.DenominacaoDiaSemana, H.HoraInicio, H.NrPeriodos, "
                             "H.SemanaInicial, H.SemanaFinal, H.HoraFim, H.DiaSemana, "
@@ -135,6 +145,22 @@ void TAbaHorarios::aposAbrir()
     }
     setaHorariosPassados();
     atualizaMDHorarioTurma();
+    QueryHorario.close();
+    if (m_oferecimento.Chave.Turma.CodAtividadeEnsino != 0) {
+        const db::Params chave = ParametrosOferecimento(m_oferecimento.Chave);
+        for (const char* nome : {"Atividade", "Turma", "Seq"})
+            QueryHorario.setParam(QLatin1String(nome), chave.value(QLatin1String(nome)));
+        QueryHorario.open();
+    }
+}
+
+void TAbaHorarios::MostraNavegador() const
+{
+    if (!m_barra)
+        return;
+    m_barra->ConfiguraBarra(FonteHorario);
+    m_barra->HabilitaNavegador(m_estado == EstadoForm::Navegando && QueryHorario.isActive() &&
+                               !QueryHorario.isEmpty());
 }
 
 void TAbaHorarios::setaHorariosPassados()
@@ -185,6 +211,7 @@ void TAbaHorarios::alteraEstado(EstadoForm estado)
                                          DBEditNumPeriodos, EditSemanaInicial, EditSemanaFinal})
         w->setEnabled(edita);
     AtualizaBotoes();
+    MostraNavegador();
 }
 
 void TAbaHorarios::mostraLinha()

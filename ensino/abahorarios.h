@@ -34,6 +34,10 @@ public:
     void Cancela() override;
 
     db::QueryDataSet QueryGradeHorarios;
+    // The class's timetable start periods, newest first: the main window's
+    // navigator walks them while the page browses.
+    db::QueryDataSet QueryHorario;
+    void MostraNavegador() const;
 
 private:
     // A shown slot (the in-memory copy of the timetable).
@@ -76,6 +80,7 @@ private:
     bool HorariosPassados = false;
     bool EditandoHorario = false;
 
+    ui::DataSource* FonteHorario = nullptr;
     ui::DBGrid* GridHorarios = nullptr;
     QComboBox* DBLookupComboDia = nullptr;
     QLineEdit* MaskEditHoraInicio = nullptr;

@@ -21,8 +21,9 @@ namespace db {
 class QueryDataSet;
 }
 namespace ui {
+class DataSource;
 class DBGrid;
-}
+} // namespace ui
 
 namespace ensino {
 

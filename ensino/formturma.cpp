@@ -451,7 +451,9 @@ void TFormTurma::AlteraEstadoForm(EstadoForm estado)
     TFormAncestral::AlteraEstadoForm(estado);
     const int aba = abaAtual();
     // The record navigator walks the offerings only.
-    if (contexto().barra && aba != AbaOferecimento)
+    if (aba == AbaHorario)
+        m_abaHorarios->MostraNavegador();
+    else if (contexto().barra && aba != AbaOferecimento)
         contexto().barra->HabilitaNavegador(false);
     if (aba == AbaTurma) {
         // The code is typed only in a new class; otherwise it reads as a label.

@@ -1,3 +1,5 @@
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbnavigator.h"
 #include "tests/ensino/turmaabasfixture.h"
 
 namespace {
@@ -177,6 +179,20 @@ TEST_F(TurmaHorariosTest, DeletingAnInheritedSlotKeepsTheOtherOnesInTheOfferings
                                        QStringLiteral("2005022-2005022 3 800-1000 1-15 2"),
                                        QStringLiteral("2006012-2006012 3 800-1000 1-15 2")}));
     EXPECT_EQ(linhasDaGrade(), 1);
+
+    // The main window's navigator walks the class's start periods, newest
+    // first, only while the page browses.
+    ui::DBNavigator* navegador = principal->navigator();
+    ASSERT_NE(navegador->dataSource(), nullptr);
+    db::DataSet& inicios = *navegador->dataSource()->dataSet();
+    ASSERT_EQ(inicios.recordCount(), 2);
+    EXPECT_EQ(inicios.valueAt(0, inicios.fieldIndex(QStringLiteral("PeriodoLetivoInicio"))),
+              2006012);
+    EXPECT_TRUE(navegador->isEnabled());
+    aciona("ActionNovo");
+    EXPECT_FALSE(navegador->isEnabled());
+    aciona("ActionCancelar");
+    EXPECT_TRUE(navegador->isEnabled());
 }
 
 TEST_F(TurmaHorariosTest, PeriodsThatDoNotFillTheCreditsRaiseTheNoticeAfterTheSave)
