@@ -1,10 +1,11 @@
 // Measures the enrolment-by-class window on 2,000 generated activities in
 // 10 programs with ten classes each (20,000), offered in two periods, 50,000
-// regular students (5,000 a program) and 200,000 enrolments with their
-// history rows: "Visualizar Alunos" for one program's class, and a save of
-// 200 marked students (a transaction each, the list read again after), each
-// against the same statements with the same values run bare on the same
-// connection, in the same transactions. Prints the plans.
+// regular students (5,000 a program) with their registrations and 200,000
+// enrolments with their history rows: "Visualizar Alunos" for one program's
+// class, and a save of 200 marked students (a transaction each, the list
+// read again after), each against the same statements with the same values
+// run bare on the same connection, in the same transactions. Prints the
+// plans and how the list's "Matriculado" reads the enrolments.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
@@ -42,7 +43,7 @@ constexpr int kTurmasPorAtividade = 10;
 constexpr int kMatriculasPorOferecimento = 5;
 constexpr int kAlunos = 50000;
 constexpr int kMarcas = 200;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr int kPeriodos[] = {2025012, 2025022};
 constexpr int kPeriodo = 2025022;
 // The measured class: class "A" of the program's first activity.
@@ -101,6 +102,30 @@ void gera(const QSqlDatabase& c)
                                             "NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
                                             "CodTipoAluno) VALUES"),
                              QStringLiteral("(:P, 1, :C, :D, 1)"), linhas);
+        // Each student's entry registration, which the list's leaving date
+        // reads; a tenth of the other programs' students have left since.
+        db::exec(c, QStringLiteral("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, "
+                                   "NomeRegistroAluno, SitAluDecorrenteRegistro) VALUES (1, "
+                                   "'Matrícula', 'ATIVO'), (2, 'Desligamento', 'DESLIGADO')"));
+        QList<db::Params> registros;
+        for (const db::Params& aluno : linhas) {
+            db::Params r = aluno;
+            r.insert(QStringLiteral("N"), 1);
+            r.insert(QStringLiteral("R"), 1);
+            registros.append(r);
+            const int p = aluno.value(QStringLiteral("P")).toInt();
+            if (unidadeDoAluno(p) != kPrograma && p % 100 < 10) {
+                r.insert(QStringLiteral("N"), 2);
+                r.insert(QStringLiteral("R"), 2);
+                r.insert(QStringLiteral("D"), QDate(2024, 12, 20));
+                registros.append(r);
+            }
+        }
+        bench::insereEmLotes(c,
+                             QStringLiteral("INSERT INTO REGISTROALUNOPG (CodPessoa, "
+                                            "NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+                                            "CodRegistroAluno, DataInicio) VALUES"),
+                             QStringLiteral("(:P, 1, :N, :R, :D)"), registros);
         linhas.clear();
         for (int a = 10000; a < 10000 + kAtividades; ++a)
             linhas.append({{QStringLiteral("A"), a}, {QStringLiteral("O"), unidade(a)}});
@@ -282,8 +307,9 @@ void desfaz(const QSqlDatabase& c, const QList<int>& pessoas)
 // statements); those before each recorded commit (from the first one after
 // the previous commit that is not the web-enrolment check) in a transaction
 // of their own, begun as the window's are.
+// Returns the whole time; `ateCommit` takes the time at the last commit.
 double nuaEmTransacoes(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos,
-                       const QList<int>& commits)
+                       const QList<int>& commits, double* ateCommit)
 {
     const QString inicio = db::Dialect::of(c).beginTransaction();
     std::map<QString, QSqlQuery> preparadas;
@@ -326,11 +352,54 @@ double nuaEmTransacoes(const QSqlDatabase& c, const QList<db::ComandoGravado>& c
             direto(QStringLiteral("COMMIT"));
             emTransacao = false;
             ++proximo;
+            *ateCommit = double(t.nsecsElapsed()) / 1e6;
         }
     }
     if (emTransacao)
         throw std::runtime_error("a recorded transaction has no commit");
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// How the list's "Matriculado" reads the enrolments: the plan's steps on
+// HISTORICOMATRICULATURMAPG (on PostgreSQL with the verbose plan's use of
+// the subquery, hashed or per row). Throws on a full scan of the table.
+void imprimeMatriculado(const QString& engine, const QSqlDatabase& c,
+                        const QList<db::ComandoGravado>& comandos)
+{
+    const bool pg = db::Dialect::of(c).engine() == db::Engine::Postgres;
+    for (const db::ComandoGravado& comando : comandos) {
+        if (!comando.sql.contains(QLatin1String("AS Matriculado")))
+            continue;
+        QSqlQuery q(c);
+        bool emHash = false;
+        if (!q.exec((pg ? QStringLiteral("EXPLAIN (VERBOSE) ")
+                        : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                    bench::comLiterais(comando)))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        while (q.next()) {
+            const QString passo = q.value(pg ? 0 : 3).toString();
+            const QString minusculo = passo.toLower();
+            // SQLite names the subquery's table by its alias.
+            const bool enrolment =
+                pg ? minusculo.contains(QLatin1String("historicomatriculaturmapg")) &&
+                         !minusculo.contains(QLatin1String("output:"))
+                   : minusculo.startsWith(QLatin1String("search h ")) ||
+                         minusculo.startsWith(QLatin1String("scan h"));
+            if (enrolment) {
+                std::printf("plan %s Matriculado: %s\n", qPrintable(engine),
+                            qPrintable(passo.trimmed()));
+                if (minusculo.contains(QLatin1String("seq scan")) ||
+                    minusculo.startsWith(QLatin1String("scan")))
+                    throw std::runtime_error("Matriculado scans every enrolment");
+            }
+            if (pg && !emHash && minusculo.contains(QLatin1String("hashed subplan")) &&
+                minusculo.contains(QLatin1String("case when"))) {
+                emHash = true;
+                std::printf("plan %s Matriculado: the class's rows read once into a hash\n",
+                            qPrintable(engine));
+            }
+        }
+    }
 }
 
 // One recording of each statement text, for the plans.
@@ -414,10 +483,11 @@ void runEngine(const QSqlDatabase& c)
     bench::imprimeRazao(engine, "Visualizar Alunos of a program of 5,000 students", visualiza,
                         visualizaNua);
     bench::imprimePlanos(engine, c, comandos);
+    imprimeMatriculado(engine, c, comandos);
 
     auto* grade = janela.findChild<ui::DBGrid*>(QStringLiteral("GridAlunos"));
     const int cPessoa = lista.fieldIndex(QStringLiteral("CodPessoa"));
-    QList<double> salva, salvaNua;
+    QList<double> salva, salvaNua, ateCommit, ateCommitNua;
     QList<int> commits;
     for (int run = 0; run < kRuns; ++run) {
         // The first 200 students not in the class, marked by double clicks.
@@ -431,12 +501,17 @@ void runEngine(const QSqlDatabase& c)
         commits.clear();
         {
             db::GravaComandos gravador;
-            gravador.aoConfirmar([&] { commits << int(gravador.comandos().size()); });
             QElapsedTimer t;
+            double ultimoCommit = 0;
+            gravador.aoConfirmar([&] {
+                commits << int(gravador.comandos().size());
+                ultimoCommit = double(t.nsecsElapsed()) / 1e6;
+            });
             t.start();
             janela.Salvamento();
             QApplication::processEvents();
             salva << double(t.nsecsElapsed()) / 1e6;
+            ateCommit << ultimoCommit;
             comandos = gravador.comandos();
         }
         if (commits.size() != kMarcas ||
@@ -448,7 +523,9 @@ void runEngine(const QSqlDatabase& c)
                     .toInt() != kJaMatriculados + kMarcas + 5)
             throw std::runtime_error("the save did not enrol the marked students");
         desfaz(c, marcados);
-        salvaNua << nuaEmTransacoes(c, comandos, commits);
+        double nuaAteCommit = 0;
+        salvaNua << nuaEmTransacoes(c, comandos, commits, &nuaAteCommit);
+        ateCommitNua << nuaAteCommit;
         desfaz(c, marcados);
         // The window shows what is stored again.
         clica("BotaoVizualiza");
@@ -456,6 +533,8 @@ void runEngine(const QSqlDatabase& c)
     std::printf("%s save of %d marks: %lld statements, %lld transactions\n", qPrintable(engine),
                 kMarcas, static_cast<long long>(comandos.size()),
                 static_cast<long long>(commits.size()));
+    bench::imprimeRazao(engine, "save of 200 marks (Salvar to the last commit)", ateCommit,
+                        ateCommitNua);
     bench::imprimeRazao(engine, "save of 200 marks with the list read again", salva, salvaNua);
     bench::imprimePlanos(engine, c, distintos(comandos));
 
