@@ -347,6 +347,37 @@ TEST_F(EventoAcademicoTest, ARepeatedPeriodOrganAndTypeIsRefusedAndTheChecksGoIn
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
 }
 
+TEST_F(EventoAcademicoTest, AUserOfOneProgramFindsItFixedAndANewEventFromTheDialogListsIt)
+{
+    principal->usuario.EscopoTotal = false;
+    dados->EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{200, QStringLiteral("E")}},
+                              {frame::Permissao{QStringLiteral("pg0168"), true, true, true},
+                               frame::Permissao{QStringLiteral("pg0162"), true, true, true}});
+    evento(300, kInscricoes, momento(1, 9, 2006, 8), momento(2, 9, 2006, 18));
+    TFEventoAcademico* janela = abre([](QDialog& d) {
+        EXPECT_EQ(controle<QLineEdit>(d, "EditUnidade")->text(), u("PROGRAMA DE FÍSICA"));
+        EXPECT_FALSE(controle<QToolButton>(d, "BotaoUnidade")->isEnabled());
+        controle<QPushButton>(d, "BotaoNovo")->click();
+    });
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditOrgao")->text(), u("PROGRAMA DE FÍSICA"));
+    EXPECT_FALSE(controle<QToolButton>(*janela, "BotaoEditOrgao")->isEnabled());
+    escolhe(*janela, "BotaoEditPeriodo", "CodPeriodoLetivo", kPeriodo);
+    escolhe(*janela, "BotaoEditTipo", "CodTipoEvento", kInscricoes);
+    digita(*janela, "EditInicio", "01092006", "0800");
+    digita(*janela, "EditFim", "05092006", "1800");
+    aciona("ActionSalvar");
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando) << ultima().toStdString();
+    // The list shows the program's events, never another unit's.
+    db::QueryDataSet& q = janela->QueryEventoAcademico;
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(u("CodOrgao")).asInteger(), 200);
+    EXPECT_EQ(gravado(200, kInscricoes),
+              std::pair(momento(1, 9, 2006, 8), momento(5, 9, 2006, 18)));
+}
+
 // The selection dialog, opened again from the toolbar's search.
 class SelecaoEventoTest : public EventoAcademicoTest
 {
