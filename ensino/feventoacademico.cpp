@@ -132,25 +132,28 @@ TFEventoAcademico::TFEventoAcademico(const frame::Contexto& contexto, QWidget* p
         QString nome;
         FieldType tipo;
         const char* rotulo; // none: not shown
-    } colunas[] = {{kCalcPeriodo, FieldType::String, "Período Letivo"},
-                   {kNomeOrgao, FieldType::String, "Unidade"},
-                   {QStringLiteral("DenominacaoTipoEvento"), FieldType::String, "Tipo de Evento"},
-                   {kInicio, FieldType::DateTime, "Data/Hora Início"},
-                   {kFim, FieldType::DateTime, "Data/Hora fim"},
-                   {kPeriodo, FieldType::Integer, nullptr},
-                   {kOrgao, FieldType::Integer, nullptr},
-                   {kTipo, FieldType::Integer, nullptr},
-                   {kEfetivado, FieldType::String, nullptr},
-                   {QStringLiteral("IndicadorVerificarHierarquia"), FieldType::String, nullptr},
-                   {QStringLiteral("DenominacaoTipoPeriodo"), FieldType::String, nullptr},
-                   {kAno, FieldType::Integer, nullptr},
-                   {QStringLiteral("OrdemPeriodo"), FieldType::Integer, nullptr},
-                   {QStringLiteral("SiglaPeriodo"), FieldType::String, nullptr}};
+        int largura = 0;    // characters
+    } colunas[] = {
+        {kCalcPeriodo, FieldType::String, "Período Letivo", 24},
+        {kNomeOrgao, FieldType::String, "Unidade", 48},
+        {QStringLiteral("DenominacaoTipoEvento"), FieldType::String, "Tipo de Evento", 32},
+        {kInicio, FieldType::DateTime, "Data/Hora Início", 19},
+        {kFim, FieldType::DateTime, "Data/Hora fim", 19},
+        {kPeriodo, FieldType::Integer, nullptr},
+        {kOrgao, FieldType::Integer, nullptr},
+        {kTipo, FieldType::Integer, nullptr},
+        {kEfetivado, FieldType::String, nullptr},
+        {QStringLiteral("IndicadorVerificarHierarquia"), FieldType::String, nullptr},
+        {QStringLiteral("DenominacaoTipoPeriodo"), FieldType::String, nullptr},
+        {kAno, FieldType::Integer, nullptr},
+        {QStringLiteral("OrdemPeriodo"), FieldType::Integer, nullptr},
+        {QStringLiteral("SiglaPeriodo"), FieldType::String, nullptr}};
     for (const auto& c : colunas)
         q.addField({.name = c.nome,
                     .type = c.tipo,
                     .visible = c.rotulo != nullptr,
                     .displayLabel = c.rotulo ? QString::fromUtf8(c.rotulo) : QString(),
+                    .displayWidth = c.largura,
                     .displayFormat = c.tipo == FieldType::DateTime
                                          ? QStringLiteral("dd/mm/yyyy hh:nn")
                                          : QString()});
@@ -169,8 +172,12 @@ TFEventoAcademico::TFEventoAcademico(const frame::Contexto& contexto, QWidget* p
     ui->Grid->setDataSource(m_fonte);
     ui->Grid->setItemDelegate(new PinturaPeriodoPar(ui->Grid));
     ui::bindControls(*this);
-    for (components::TDBDateTime* d : {ui->EditInicio, ui->EditFim})
+    // The date and the time side by side, as tall as the other edits.
+    for (components::TDBDateTime* d : {ui->EditInicio, ui->EditFim}) {
         d->setKind(components::TDateTimeKind::dtkDateTime);
+        d->setMinimumHeight(ui->DBEditOrgao->sizeHint().height());
+        d->setMaximumWidth(200);
+    }
     for (QLineEdit* e : {ui->DBEditOrgao, ui->DBEditPeriodo, ui->DBEditTipo})
         e->setReadOnly(true);
 

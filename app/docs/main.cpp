@@ -1436,7 +1436,7 @@ void eventosAcademicos(Sessao& s, Fotografo& fotos)
         return;
     settle();
     QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(720, 520) - janela->size());
+    sub->resize(sub->size() + QSize(1000, 560) - janela->size());
     settle();
     fotos.salva(*sub, "TFEventoAcademico.png");
     s.fechaJanelas();
