@@ -5,6 +5,7 @@
 #include "frame/dados.h"
 #include "frame/direitos.h"
 #include "platform/db/querydataset.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "tests/ensino/ensinofixture.h"
@@ -219,6 +220,30 @@ TEST_F(EventoAcademicoTest, TheListShowsTheCentresCalendarWithItsDatesAndHidesRe
     EXPECT_EQ(controle<QPlainTextEdit>(*janela, "MemoSelecao")->toPlainText(),
               u("Todos os Eventos Acadêmicos"));
     EXPECT_EQ(barra(), u("11100"));
+}
+
+TEST_F(EventoAcademicoTest, RowsOfAnEvenPeriodAreDarkened)
+{
+    evento(300, kInscricoes, momento(1, 9, 2006), momento(2, 9, 2006));
+    evento(200, kInscricoes, momento(1, 3, 2006), momento(2, 3, 2006), 2006012);
+    // Newest period first: the two of 2006/2, then 2006/1.
+    TFEventoAcademico* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_EQ(janela->QueryEventoAcademico.recordCount(), 3);
+    janela->parentWidget()->resize(900, 500);
+    settle();
+    auto* grade = controle<ui::DBGrid>(*janela, "Grid");
+    const QImage imagem = grade->viewport()->grab().toImage();
+    const auto fundo = [&](int linha) {
+        const QRect r = grade->visualRect(grade->model()->index(linha, 0));
+        return imagem.pixelColor(r.right() - 3, r.center().y());
+    };
+    // Row 0 is the current one; rows 1 (order 2) and 2 (order 1) are not.
+    const QColor par = fundo(1);
+    const QColor impar = fundo(2);
+    EXPECT_EQ(par.red(), std::max(impar.red() - 15, 0));
+    EXPECT_EQ(par.green(), std::max(impar.green() - 15, 0));
+    EXPECT_EQ(par.blue(), std::max(impar.blue() - 15, 0));
 }
 
 TEST_F(EventoAcademicoTest, AProgramEventMustLieWithinTheCentresSpanForAFlaggedType)
