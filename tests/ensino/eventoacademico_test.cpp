@@ -1,4 +1,5 @@
 #include "components/datahora/dbdatetime.h"
+#include "ensino/eventos.h"
 #include "ensino/feventoacademico.h"
 #include "ensino/flocalizaeventoacademico.h"
 #include "ensino/janelas.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "schema/demodata.h"
 #include "tests/ensino/ensinofixture.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelafixture.h"
@@ -503,6 +505,37 @@ TEST_F(SelecaoEventoTest, OptionsJoinedWithOuListEventsMeetingEither)
     EXPECT_EQ(controle<QPlainTextEdit>(*janela, "MemoSelecao")->toPlainText(),
               u("Eventos Acadêmicos que:  (conjunção 'ou')\n - são da Unidade: [Programa de "
                 "Química] - Exclusivo \n - são do Tipo: (Calendário de aulas)"));
+}
+
+// The demonstration's class calendars nest: each lies within the span of the
+// nearest unit above that has one, and the class calendar types are checked.
+using DemoEventosTest = testsupport::DatabaseTest;
+
+TEST_F(DemoEventosTest, ClassCalendarsLieWithinTheUnitAbove)
+{
+    schema::loadDemoData(db, QStringLiteral("demo-senha"));
+    EXPECT_EQ(db::selectValue(db, u("SELECT COUNT(*) FROM TIPOEVENTO WHERE CodTipoEvento IN (1, "
+                                    "52) AND IndicadorVerificarHierarquia = 'S'"))
+                  .toInt(),
+              2);
+    const db::RowSet calendarios = db::select(
+        db, u("SELECT CodPeriodoLetivo, CodOrgao, DataHoraInicio, DataHoraFim FROM "
+              "EVENTOACADEMICO WHERE CodTipoEvento = 1 ORDER BY CodPeriodoLetivo, CodOrgao"));
+    int aninhados = 0;
+    for (int i = 0; i < calendarios.size(); ++i) {
+        const qlonglong periodo = calendarios.integer(i, u("CodPeriodoLetivo"));
+        const qlonglong orgao = calendarios.integer(i, u("CodOrgao"));
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(periodo).arg(orgao).toStdString());
+        const ensino::Limites acima =
+            ensino::LimitesEventoOrgaoSuperior(db, periodo, orgao, kCalendario);
+        if (acima.vazio())
+            continue;
+        ++aninhados;
+        EXPECT_GE(calendarios.value(i, u("DataHoraInicio")).toDateTime(), acima.inicio);
+        EXPECT_LE(calendarios.value(i, u("DataHoraFim")).toDateTime(), acima.fim);
+    }
+    // The university's, a centre's and its programs' of four semesters.
+    EXPECT_GE(aninhados, 16);
 }
 
 } // namespace
