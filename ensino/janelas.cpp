@@ -1,6 +1,7 @@
 #include "ensino/janelas.h"
 
 #include "ensino/aberturaturma.h"
+#include "ensino/feventoacademico.h"
 #include "ensino/formapropriaconceito.h"
 #include "ensino/formfechaturma.h"
 #include "ensino/formimpcompmat.h"
@@ -85,6 +86,9 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormApropriaConceito>());
     principal.LigaAcao(QStringLiteral("ActionRelConceitosAtividade"),
                        principal.AbreJanela<TFormSelecionaRelConcAtividade>());
+    // The academic calendar: one window.
+    principal.LigaAcao(QStringLiteral("ActionEventoAcademico"),
+                       principal.AbreJanela<TFEventoAcademico>());
     RegistraAberturaTurma(
         {.Oferecimento =
              [&principal](qlonglong atividade, const QString& turma, const QString& oferecimento) {

@@ -395,6 +395,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoArvoreTurma(database);
     insertDemoTurmaAbas(database);
     insertDemoMatricula(database);
+    insertDemoEventos(database);
     insertDemoConceitos(database);
     insertDemoPorTurma(database);
     insertDemoTurmaPlano(database);

@@ -90,6 +90,8 @@ void insertDemoHistoricoCurso(const QSqlDatabase& database);
 // The enrolment's event types, class calendars, a web enrolment running, and
 // special, other-program and thesis enrolments (after the histories).
 void insertDemoMatricula(const QSqlDatabase& database);
+// Nested class calendars of the university, a centre and its programs.
+void insertDemoEventos(const QSqlDatabase& database);
 void insertDemoConceitos(const QSqlDatabase& database);
 // Students to enrol by class: regular, special and of another unit.
 void insertDemoPorTurma(const QSqlDatabase& database);

@@ -74,6 +74,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
@@ -151,6 +152,8 @@ const char* const kFotos[] = {
     "FormMatriculaAtivdadeEnsino.png",
     "FormMatriculaPorTurma.png",
     "FormImpCompMat.png",
+    "TFLocalizaEventoAcademico.png",
+    "TFEventoAcademico.png",
     "TFormApropriaConceito.png",
     "TForm2.png",
     "FormFechaTurma.png",
@@ -1475,6 +1478,28 @@ void matriculaEmTurma(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The academic calendars valid in the middle of a semester, as the
+// selection dialog that opens with the window chooses them.
+void eventosAcademicos(Sessao& s, Fotografo& fotos)
+{
+    s.dialogos().addScript([&fotos](QDialog& selecao) {
+        filho<QCheckBox>(selecao, "CheckPrograma")->setChecked(false);
+        filho<QDateEdit>(selecao, "DataVigencia")->setDate(QDate(2026, 4, 15));
+        selecao.adjustSize();
+        fotos.salva(selecao, "TFLocalizaEventoAcademico.png");
+        QTest::mouseClick(filho<QPushButton>(selecao, "BotaoOk"), Qt::LeftButton);
+    });
+    QWidget* janela = s.aciona("ActionEventoAcademico");
+    if (!janela)
+        return;
+    settle();
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(1000, 560) - janela->size());
+    settle();
+    fotos.salva(*sub, "TFEventoAcademico.png");
+    s.fechaJanelas();
+}
+
 bool fotografa(const QString& senha, Fotografo& fotos)
 {
     {
@@ -1515,6 +1540,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         apropriacaoDeConceito(s, fotos);
         matriculaPorTurma(s, fotos);
         impressaoComprovante(s, fotos);
+        eventosAcademicos(s, fotos);
         componentes(s, fotos);
         s.encerra();
 
