@@ -94,12 +94,12 @@ TFrameBancaProjeto::TFrameBancaProjeto(const frame::Contexto& contexto, QWidget*
     };
     m_fonte = new ui::DataSource(&QueryExaminador, this);
     m_fonte->setObjectName(QStringLiteral("DataSourceExaminador"));
-    ui->DBGrid1->setDataSource(m_fonte);
-    ui->DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->GridExaminador->setDataSource(m_fonte);
+    ui->GridExaminador->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     connect(ui->SpeedButton1, &QAbstractButton::clicked, this,
             ui::reporting([this] { SpeedButton1Click(); }));
-    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this,
+    connect(ui->GridExaminador, &QAbstractItemView::doubleClicked, this,
             ui::reporting([this] { SpeedButton1Click(); }));
     connect(ui->SpeedButton2, &QAbstractButton::clicked, this,
             ui::reporting([this] { SpeedButton2Click(); }));

@@ -81,13 +81,13 @@ TFormMatriculaTeseDissertacao::TFormMatriculaTeseDissertacao(const frame::Contex
 
     connect(ui->ComboEditCursoButton, &QAbstractButton::clicked, this,
             ui::reporting([this] { ComboEditCursoButtonClick(); }));
-    connect(ui->EditPeriodo, &QComboBox::activated, this,
+    connect(ui->ComboPeriodo, &QComboBox::activated, this,
             [this](int indice) { ui::reportErrors([&] { EditPeriodoChange(indice); }); });
     connect(ui->DBGrid1, &QAbstractItemView::clicked, this, [this] { DBGrid1CellClick(); });
     connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Escolhe(false); });
-    connect(ui->bbOk, &QAbstractButton::clicked, this, [this] { Escolhe(false); });
+    connect(ui->BitBtnOk, &QAbstractButton::clicked, this, [this] { Escolhe(false); });
     connect(ui->BtComprovante, &QAbstractButton::clicked, this, [this] { Escolhe(true); });
-    connect(ui->bbCancela, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(ui->BitBtnCancelar, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(ui->BitBtn2, &QAbstractButton::clicked, this, [] {
         ui::MessageService::instance().information(
             t("Para efetuar matrícula, o aluno deve ter projeto cadastrado!"));
@@ -144,12 +144,12 @@ void TFormMatriculaTeseDissertacao::ComboEditCursoButtonClick()
                            "WHERE PL.SiglaPeriodo = B.SiglaPeriodo AND PL.CodPeriodoLetivo >= "
                            ":B ORDER BY PL.CodPeriodoLetivo DESC"),
             {{QStringLiteral("B"), Periodo}});
-        ui->EditPeriodo->clear();
+        ui->ComboPeriodo->clear();
         for (int i = 0; i < periodos.size(); ++i)
-            ui->EditPeriodo->addItem(periodos.value(i, 1).toString() + QLatin1Char('/') +
-                                         periodos.value(i, 2).toString(),
-                                     periodos.value(i, 0));
-        ui->EditPeriodo->setCurrentIndex(-1);
+            ui->ComboPeriodo->addItem(periodos.value(i, 1).toString() + QLatin1Char('/') +
+                                          periodos.value(i, 2).toString(),
+                                      periodos.value(i, 0));
+        ui->ComboPeriodo->setCurrentIndex(-1);
     });
 }
 
@@ -157,8 +157,8 @@ void TFormMatriculaTeseDissertacao::EditPeriodoChange(int indice)
 {
     if (indice < 0)
         return;
-    Periodo = ui->EditPeriodo->itemData(indice).toLongLong();
-    PeriodoTexto = ui->EditPeriodo->itemText(indice);
+    Periodo = ui->ComboPeriodo->itemData(indice).toLongLong();
+    PeriodoTexto = ui->ComboPeriodo->itemText(indice);
     RefazLista();
 }
 

@@ -1,7 +1,7 @@
 // Demonstration thesis enrolments: more students of the first thesis course
 // with projects, some homologated, enrolled period after period (one
-// enrolment withdrawn), and a project committee with a person of the
-// university and an external examiner.
+// enrolment withdrawn), and a project committee of the newest period with a
+// person of the university and an external examiner.
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
 #include "schema/demovalores.h"
@@ -111,8 +111,8 @@ void insertDemoTese(const QSqlDatabase& c)
                                     ":D)"),
                      m);
         }
-        // The second student withdrew from his first period.
-        if (i == 1 && n > 0)
+        // The first student withdrew from his first period.
+        if (i == 0 && n > 1)
             db::exec(c,
                      QStringLiteral("UPDATE HISTORICOPROJETOALUNOPG SET "
                                     "IndicadorExclusaoMatriculado = 'S', MotivoExclusaoMatricula "
@@ -126,8 +126,8 @@ void insertDemoTese(const QSqlDatabase& c)
                          w.insert(QStringLiteral("U"), kDemoAdminCode);
                          return w;
                      }());
-        // The first student's latest enrolment has its project committee.
-        if (i == 0 && n > 0) {
+        // The second student's latest enrolment has its project committee.
+        if (i == 1 && n > 0) {
             db::Params b = chave;
             b.insert(QStringLiteral("U"), kDemoAdminCode);
             b.insert(QStringLiteral("D"), kCarimbo);

@@ -1,4 +1,6 @@
+#include "frame/biblioteca.h"
 #include "tests/ensino/tesefixture.h"
+#include "tests/support/bibliotecafake.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -20,7 +22,7 @@ TEST_F(MatriculaTeseTest, ListsStudentsWithAProjectWithinTheirYears)
     dialogos->addScript([&](QDialog& d) {
         escolheCursoEPeriodo(d, 2025012);
         em2025 = listados(d);
-        auto* combo = filho<QComboBox>(d, "EditPeriodo");
+        auto* combo = filho<QComboBox>(d, "ComboPeriodo");
         const int i = combo->findData(2026012);
         combo->setCurrentIndex(i);
         emit combo->activated(i);
@@ -132,6 +134,32 @@ TEST_F(MatriculaTeseTest, AWithdrawalStoresTheReasonDateAndUser)
     EXPECT_EQ(r.value(0, 1).toString(), longo.left(255));
     EXPECT_EQ(r.value(0, 2).toDate(), QDate(2026, 6, 15));
     EXPECT_EQ(r.value(0, 3).toLongLong(), 77);
+}
+
+// "Cancela" goes back to the chooser; there "Visualizar Comprovante" previews
+// the student's receipt, writes nothing and shows the chooser again.
+TEST_F(MatriculaTeseTest, TheReceiptLeavesTheEnrolmentUntouched)
+{
+    matriculaAna(2025012, 1);
+    testsupport::BibliotecaFake biblioteca{testsupport::BibliotecaFake::Resposta::Nao};
+    frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 700, {}});
+    escolhe(2025012, "ANA");
+    auto* j = abre();
+    ASSERT_NE(j, nullptr);
+    int previews = 0;
+    j->OnPreviewRelatorio = [&](report::Report&) { ++previews; };
+    escolhe(2025012, "ANA", "BtComprovante");
+    cancelaEscolha();
+    filho<QPushButton>(*j, "bbCancela")->click();
+    settle();
+    frame::ConfiguraBiblioteca({});
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(dialogos->pendingScripts(), 0);
+    EXPECT_EQ(matriculasAna(), QStringList{u("1:2025012:N")});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE DataHoraMatricula IS "
+                      "NOT NULL")),
+              0);
 }
 
 } // namespace

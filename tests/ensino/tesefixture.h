@@ -104,7 +104,7 @@ protected:
     void escolheCursoEPeriodo(QDialog& d, int periodo)
     {
         filho<QToolButton>(d, "ComboEditCursoButton")->click();
-        auto* combo = filho<QComboBox>(d, "EditPeriodo");
+        auto* combo = filho<QComboBox>(d, "ComboPeriodo");
         const int i = combo->findData(periodo);
         ASSERT_GE(i, 0) << periodo;
         combo->setCurrentIndex(i);
@@ -113,7 +113,7 @@ protected:
 
     // Queues the chooser's run: course, period, a click on the student, then
     // the button (OK, or the receipt); `antes` sees the dialog first.
-    void escolhe(int periodo, const char* aluno, const char* botao = "bbOk",
+    void escolhe(int periodo, const char* aluno, const char* botao = "BitBtnOk",
                  std::function<void(QDialog&)> antes = {})
     {
         dialogos->addScript([=, this](QDialog& d) {
