@@ -2,16 +2,13 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/camposperiodo.h"
+#include "ensino/previewaberto.h"
 #include "ensino/qrcomprovantematricula.h"
 #include "platform/db/clock.h"
 #include "platform/ui/messages.h"
 #include "ui_formimpcompmat.h"
 
-#include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace ensino {
 
@@ -58,18 +55,6 @@ QStringList sqlAlunos(bool escopoTotal)
             QStringLiteral("FROM (") + regulares + QStringLiteral(" UNION ") + especiais +
                 QStringLiteral(") X"),
             QStringLiteral("ORDER BY X.NomePessoa ASC")};
-}
-
-// A report preview is open, as a window of its own or inside the main window.
-bool previewAberto(const frame::Contexto& contexto)
-{
-    QWidgetList janelas = QApplication::topLevelWidgets();
-    if (const QMdiArea* area = contexto.barra ? contexto.barra->mdiArea() : nullptr)
-        for (QMdiSubWindow* sub : area->subWindowList())
-            janelas << sub->widget();
-    return std::any_of(janelas.begin(), janelas.end(), [](const QWidget* w) {
-        return w && w->isVisible() && w->objectName() == QLatin1String("FormPreview");
-    });
 }
 
 } // namespace
@@ -217,7 +202,7 @@ void TFormImpCompMat::Comprovante(bool visualiza)
 
 bool TFormImpCompMat::FormCloseQuery()
 {
-    if (previewAberto(contexto())) {
+    if (PreviewAberto(contexto())) {
         msg().information(t("Feche o relatório antes de fechar a janela de parâmetros!"));
         return false;
     }

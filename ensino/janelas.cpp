@@ -8,6 +8,7 @@
 #include "ensino/formlistasfrequencia.h"
 #include "ensino/formmatricula.h"
 #include "ensino/formmatriculaporturma.h"
+#include "ensino/formnovamatriculatese.h"
 #include "ensino/formselecionarelconcatividade.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
@@ -66,12 +67,16 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     for (const auto& [acao, condicao] : acoes)
         principal.LigaAcao(QLatin1String(acao),
                            [&principal, condicao] { AcaoAtividadeEnsino(principal, condicao); });
-    // Enrolment by class and the receipts: a new window each time.
+    // Enrolment by class, the receipts and thesis enrolment: a new window each
+    // time.
     principal.LigaAcao(QStringLiteral("ActionMatricPorTurma"), [&principal] {
         principal.MostraNovaJanela(new TFormMatriculaPorTurma(principal.contexto()));
     });
     principal.LigaAcao(QStringLiteral("ActionImpCompMat"), [&principal] {
         principal.MostraNovaJanela(new TFormImpCompMat(principal.contexto()));
+    });
+    principal.LigaAcao(QStringLiteral("ActionMatriculaTeseDiss"), [&principal] {
+        principal.MostraNovaJanela(new TFormNovaMatriculaTese(principal.contexto()));
     });
     // The class selection tree, the way into the classes.
     principal.LigaAcao(QStringLiteral("ActionTurma"), principal.AbreJanela<TFormUniDepDisTur>());

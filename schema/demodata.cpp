@@ -400,6 +400,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoPorTurma(database);
     insertDemoTurmaPlano(database);
     insertDemoFechamento(database);
+    insertDemoTese(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -121,6 +121,8 @@ void insertDemoTurmaAbas(const QSqlDatabase& database);
 // Teaching plans, didactic resources, an aggregating class with teachers and
 // the class calendar of the next period (after the enrolments).
 void insertDemoTurmaPlano(const QSqlDatabase& database);
+// Thesis students enrolled over several periods and a project committee.
+void insertDemoTese(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

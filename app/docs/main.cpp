@@ -39,6 +39,7 @@
 #include "ensino/formlistasfrequencia.h"
 #include "ensino/formmatricula.h"
 #include "ensino/formmatriculaporturma.h"
+#include "ensino/formnovamatriculatese.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/frameatividade.h"
@@ -154,6 +155,9 @@ const char* const kFotos[] = {
     "FormImpCompMat.png",
     "TFLocalizaEventoAcademico.png",
     "TFEventoAcademico.png",
+    "FormMatriculaTeseDissertacao.png",
+    "FormNovaMatriculaTese.png",
+    "FormBancaProjeto2.png",
     "TFormApropriaConceito.png",
     "TForm2.png",
     "FormFechaTurma.png",
@@ -653,6 +657,63 @@ void impressaoComprovante(Sessao& s, Fotografo& fotos)
     sub->resize(sub->size() + QSize(560, 160) - janela->size());
     settle();
     fotos.salva(*sub, "FormImpCompMat.png");
+    s.fechaJanelas();
+}
+
+// The thesis enrolment of the demonstration student whose enrolment has a
+// project committee: the chooser on course and period, the window, the
+// committee dialog.
+void matriculaTese(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet aluno = db::select(
+        Sessao::conexao(),
+        u("SELECT A.CodCurso, H.PeriodoLetivoValidade, P.NomePessoa FROM "
+          "HISTORICOPROJETOALUNOPG H JOIN BANCACURSOPG B ON B.CodPessoa = H.CodPessoa AND "
+          "B.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG AND B.NrSeqAcompanhaAtividade = "
+          "H.NrSeqAcompanhaAtividade AND B.NrSeqBancaCursoPG = H.NrSeqBancaCursoPG AND "
+          "B.TipoBanca = 'P' JOIN ALUNOCURSOPG A ON A.CodPessoa = H.CodPessoa AND "
+          "A.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG JOIN ADMINI.PESSOA P ON P.CodPessoa = "
+          "H.CodPessoa ORDER BY H.CodPessoa LIMIT 1"));
+    if (aluno.isEmpty()) {
+        fotos.falha(QStringLiteral("nenhuma matrícula de tese com banca de projeto"));
+        return;
+    }
+    s.dialogos().addScript([&](QDialog& d) {
+        QTest::mouseClick(filho<QToolButton>(d, "ComboEditCursoButton"), Qt::LeftButton);
+        auto* periodos = filho<QComboBox>(d, "ComboPeriodo");
+        const int i = periodos->findData(aluno.value(0, 1));
+        periodos->setCurrentIndex(i);
+        emit periodos->activated(i);
+        d.resize(600, 460);
+        auto* grade = filho<ui::DBGrid>(d, "DBGrid1");
+        db::DataSet& q = *grade->dataSource()->dataSet();
+        q.locate(QStringLiteral("NomePessoa"), aluno.value(0, 2));
+        settle();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(q.recNo() - 1, 0)).center());
+        fotos.salva(d, "FormMatriculaTeseDissertacao.png");
+        QTest::mouseClick(filho<QPushButton>(d, "BitBtnOk"), Qt::LeftButton);
+    });
+    s.dialogos().addScript(escolhe("CodCurso", aluno.value(0, 0)));
+    auto* janela =
+        qobject_cast<ensino::TFormNovaMatriculaTese*>(s.aciona("ActionMatriculaTeseDiss"));
+    if (!janela) {
+        fotos.falha(QStringLiteral("a matrícula de tese não abriu: ") + s.mensagens());
+        return;
+    }
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(600, 380) - janela->size());
+    settle();
+    fotos.salva(*sub, "FormNovaMatriculaTese.png");
+    s.dialogos().addScript([&fotos](QDialog& d) {
+        fotos.salva(d, "FormBancaProjeto2.png");
+        d.reject();
+    });
+    QTest::mouseClick(filho<QPushButton>(*janela, "Button1"), Qt::LeftButton);
+    settle();
+    // Nothing is saved: "Cancela", then the chooser is cancelled too.
+    s.dialogos().addScript([](QDialog& d) { d.reject(); });
+    QTest::mouseClick(filho<QPushButton>(*janela, "bbCancela"), Qt::LeftButton);
     s.fechaJanelas();
 }
 
@@ -1541,6 +1602,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         matriculaPorTurma(s, fotos);
         impressaoComprovante(s, fotos);
         eventosAcademicos(s, fotos);
+        matriculaTese(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -188,6 +188,33 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
                     "E.CodOrgao = D.InstituicaoOrigem WHERE D.CodTipoVinculo = '5'"),
               value("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodTipoVinculo = '5'"));
     EXPECT_EQ(value("SELECT COUNT(*) FROM ADMINI.ORGAOEXTERNO WHERE CodOrgao IN (9001, 9002)"), 2);
+    // Thesis students enrolled period after period, some homologated, one
+    // withdrawal, and a project committee with a person of the university
+    // and an external examiner.
+    EXPECT_GE(value("SELECT COUNT(DISTINCT CodPessoa) FROM HISTORICOPROJETOALUNOPG"), 4);
+    EXPECT_GE(value("SELECT COUNT(*) FROM PROJETOALUNOPG WHERE DataHomologacao IS NOT NULL"), 1);
+    EXPECT_GE(value("SELECT MAX(N) FROM (SELECT COUNT(*) AS N FROM HISTORICOPROJETOALUNOPG "
+                    "GROUP BY CodPessoa) X"),
+              3);
+    EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE "
+                    "IndicadorExclusaoMatriculado = 'S'"),
+              1);
+    for (const char* coluna : {"CodPessoaExaminadorQorva", "CodExaminadorExterno"})
+        EXPECT_GE(value(QStringLiteral("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG H JOIN "
+                                       "EXAMINADORBANCACURSOPG E ON E.CodPessoa = H.CodPessoa AND "
+                                       "E.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG AND "
+                                       "E.NrSeqAcompanhaAtividade = H.NrSeqAcompanhaAtividade AND "
+                                       "E.NrSeqBancaCursoPG = H.NrSeqBancaCursoPG JOIN "
+                                       "BANCACURSOPG B ON B.CodPessoa = E.CodPessoa AND "
+                                       "B.NrSeqAlunoCursoPG = E.NrSeqAlunoCursoPG AND "
+                                       "B.NrSeqAcompanhaAtividade = E.NrSeqAcompanhaAtividade AND "
+                                       "B.NrSeqBancaCursoPG = E.NrSeqBancaCursoPG AND B.TipoBanca "
+                                       "= 'P' WHERE E.%1 IS NOT NULL")
+                            .arg(QLatin1String(coluna))
+                            .toUtf8()
+                            .constData()),
+                  1)
+            << coluna;
 
     // The tree is several levels deep under the whole university.
     const db::RowSet tree = db::callRoutine(db, QStringLiteral("pr_orgaos_descendentes"), {1});

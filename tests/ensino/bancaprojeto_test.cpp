@@ -1,0 +1,175 @@
+#include "tests/ensino/tesefixture.h"
+#include "tests/support/falhasimulada.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+using namespace tesetest;
+
+// Ana is enrolled in 2025/1 (sequence 1); her activity already has a final
+// committee numbered 3. The committee dialog is opened with "Banca".
+class BancaProjetoTest : public TeseTest
+{
+protected:
+    void SetUp() override
+    {
+        TeseTest::SetUp();
+        matriculaAna(2025012, 1);
+        exec(u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+               "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 3, 'F')"));
+        escolhe(2025012, "ANA");
+        janela = abre();
+        ASSERT_NE(janela, nullptr);
+    }
+
+    // In the committee dialog: an examiner found by the start of the name.
+    void incluiExaminador(QDialog& d, const char* busca, int codigo)
+    {
+        dialogos->addScript([=](QDialog& pesquisa) {
+            filho<QLineEdit>(pesquisa, "EditAcha")->setText(u(busca));
+            filho<QPushButton>(pesquisa, "btLocaliza")->click();
+            escolheNaPesquisa(pesquisa, QStringLiteral("Codigo"), codigo);
+        });
+        filho<QToolButton>(d, "SpeedButton1")->click();
+    }
+
+    // Opens the dialog on Ana's enrolment and runs the script in it.
+    void banca(std::function<void(QDialog&)> script)
+    {
+        dialogos->addScript(std::move(script));
+        filho<QPushButton>(*janela, "Button1")->click();
+        settle();
+    }
+
+    static void preenche(QDialog& d, const char* data, const char* parecer)
+    {
+        filho<QLineEdit>(d, "EditDataDefesa")->setText(u(data));
+        filho<QPlainTextEdit>(d, "DBRichEdit1")->setPlainText(u(parecer));
+    }
+
+    static void ok(QDialog& d) { filho<QPushButton>(d, "BitBtn1")->click(); }
+
+    QStringList examinadores()
+    {
+        const db::RowSet r = db::select(
+            db, u("SELECT NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+                  "CodPessoaExaminadorQorva, CodExaminadorExterno, UsuarioUltimaAtualizacao "
+                  "FROM EXAMINADORBANCACURSOPG ORDER BY NrSeqExaminadorBancaCursoPG"));
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList linha;
+            for (int c = 0; c < 5; ++c)
+                linha << (r.value(i, c).isNull() ? QString() : r.value(i, c).toString());
+            out << linha.join(QLatin1Char(':'));
+        }
+        return out;
+    }
+
+    QVariant ligacao()
+    {
+        return db::selectValue(db, u("SELECT NrSeqBancaCursoPG FROM HISTORICOPROJETOALUNOPG"));
+    }
+
+    int comites() { return count(u("SELECT COUNT(*) FROM BANCACURSOPG WHERE TipoBanca = 'P'")); }
+
+    ensino::TFormNovaMatriculaTese* janela = nullptr;
+};
+
+// The first OK makes one project committee numbered after the activity's
+// largest committee of any type, links the enrolment and numbers a person
+// of the university and an external person 1 and 2, with user and time.
+TEST_F(BancaProjetoTest, AFirstOkMakesTheCommitteeAndItsExaminers)
+{
+    bool fechou = false;
+    banca([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), u("Banca Projeto"));
+        preenche(d, "20/08/2026", "Projeto aprovado");
+        incluiExaminador(d, "DORA", 600);
+        incluiExaminador(d, "DORIVAL", 900);
+        ok(d);
+        fechou = !d.isVisible();
+    });
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_TRUE(fechou);
+    const db::RowSet b = db::select(
+        db, u("SELECT NrSeqBancaCursoPG, DataDefesa, ParecerBanca, UsuarioUltimaAtualizacao, "
+              "DataUltimaAtualizacao, Conceito FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b.value(0, 0).toLongLong(), 4);
+    EXPECT_EQ(b.value(0, 1).toDate(), QDate(2026, 8, 20));
+    EXPECT_EQ(b.value(0, 2).toString(), u("Projeto aprovado"));
+    EXPECT_EQ(b.value(0, 3).toLongLong(), 77);
+    EXPECT_EQ(b.value(0, 4).toDateTime(), QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+    EXPECT_TRUE(b.value(0, 5).isNull());
+    EXPECT_EQ(ligacao().toLongLong(), 4);
+    EXPECT_EQ(examinadores(), (QStringList{u("4:1:600::77"), u("4:2::900:77")}));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM EXAMINADORBANCACURSOPG WHERE "
+                      "DataUltimaAtualizacao IS NULL")),
+              0);
+}
+
+// A date without examiners links the enrolment and writes no examiner row;
+// a second OK adds to the same committee and keeps its date and opinion.
+TEST_F(BancaProjetoTest, AnEmptyCommitteeIsLinkedAndASecondOkKeepsDateAndOpinion)
+{
+    banca([&](QDialog& d) {
+        preenche(d, "20/08/2026", "Primeiro parecer");
+        ok(d);
+    });
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(comites(), 1);
+    EXPECT_EQ(ligacao().toLongLong(), 4);
+    EXPECT_EQ(examinadores(), QStringList());
+
+    QString dataMostrada;
+    banca([&](QDialog& d) {
+        dataMostrada = filho<QLineEdit>(d, "EditDataDefesa")->text();
+        preenche(d, "01/01/2027", "Outro parecer");
+        incluiExaminador(d, "DORA", 600);
+        ok(d);
+    });
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(dataMostrada, u("20/08/2026"));
+    EXPECT_EQ(comites(), 1);
+    const db::RowSet b = db::select(
+        db, u("SELECT DataDefesa, ParecerBanca FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
+    EXPECT_EQ(b.value(0, 0).toDate(), QDate(2026, 8, 20));
+    EXPECT_EQ(b.value(0, 1).toString(), u("Primeiro parecer"));
+    EXPECT_EQ(examinadores(), QStringList{u("4:1:600::77")});
+}
+
+// Refusals keep the dialog open and write nothing: a new committee without
+// date, and a database failure during the save (shown, rolled back whole).
+TEST_F(BancaProjetoTest, ARefusedOkWritesNothingAndKeepsTheDialog)
+{
+    bool aberto = false;
+    banca([&](QDialog& d) {
+        incluiExaminador(d, "DORA", 600);
+        ok(d);
+        aberto = d.isVisible();
+        d.reject();
+    });
+    EXPECT_EQ(novasMensagens(), QStringList{u("Obrigatório preencher Data de Defesa!")});
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(comites(), 0);
+
+    testsupport::FalhaAoInserir falha(principalDb, QStringLiteral("EXAMINADORBANCACURSOPG"));
+    aberto = false;
+    QStringList mostradas;
+    banca([&](QDialog& d) {
+        preenche(d, "20/08/2026", "Parecer");
+        incluiExaminador(d, "DORIVAL", 900);
+        ok(d);
+        aberto = d.isVisible();
+        mostradas = novasMensagens();
+        d.reject();
+    });
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(mostradas.size(), 1);
+    EXPECT_EQ(comites(), 0);
+    EXPECT_TRUE(ligacao().isNull());
+    EXPECT_EQ(examinadores(), QStringList());
+}
+
+} // namespace
