@@ -28,20 +28,7 @@ TFormSelecionaRelConcAtividade::TFormSelecionaRelConcAtividade(const frame::Cont
     setAttribute(Qt::WA_DeleteOnClose);
     const bool escopoTotal = contexto.usuario && contexto.usuario->EscopoTotal;
     LocalizaPrograma = PesquisaProgramaConceitos(m_db, this, escopoTotal, kAplicacao);
-    LocalizaPeriodo = localiza::CriaPesquisa(
-        m_db, this, "LocalizaPeriodo", "Selecione Período Letivo",
-        {QStringLiteral("SELECT DISTINCT HT.PeriodoLetivoValidade AS CodPeriodoLetivo, ") +
-             ColunaPeriodoLetivo() + QStringLiteral(" AS PeriodoLetivo"),
-         QStringLiteral("FROM HISTORICOTURMA HT JOIN ATIVIDADEENSINO AE ON "
-                        "AE.CodAtividadeEnsino = HT.CodAtividadeEnsino"),
-         QStringLiteral("JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = "
-                        "HT.PeriodoLetivoValidade"),
-         QStringLiteral("WHERE AE.CodOrgao = :CodOrgao AND AE.CodNivelCurso = 2"),
-         QStringLiteral("ORDER BY CodPeriodoLetivo DESC")},
-        {CampoPeriodoLetivo(), localiza::Campo("CodPeriodoLetivo")
-                                   .tipo("INTEGER")
-                                   .largura(10)
-                                   .sql("HT.PeriodoLetivoValidade")});
+    LocalizaPeriodo = PesquisaPeriodoTurmas(m_db, this);
     LocalizaTurma = PesquisaTurmaConceitos(m_db, this, escopoTotal ? QString() : kAplicacao, true);
 
     const auto passo = [this](void (TFormSelecionaRelConcAtividade::*f)()) {

@@ -5,6 +5,8 @@
 #include "ensino/formimpcompmat.h"
 #include "ensino/formmatricula.h"
 #include "ensino/formmatriculaporturma.h"
+#include "ensino/formselecionarelatividadesensino.h"
+#include "ensino/formselecionarelatividadesoferecidas.h"
 #include "ensino/formselecionarelconcatividade.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
@@ -83,6 +85,11 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormApropriaConceito>());
     principal.LigaAcao(QStringLiteral("ActionRelConceitosAtividade"),
                        principal.AbreJanela<TFormSelecionaRelConcAtividade>());
+    // The offered-activities and catalogue reports.
+    principal.LigaAcao(QStringLiteral("ActionAtividadesOferecidas"),
+                       principal.AbreJanela<TFormSelecionaRelAtividadesOferecidas>());
+    principal.LigaAcao(QStringLiteral("ActionRelAtividadeEnsino"),
+                       principal.AbreJanela<TFormSelecionaRelAtividadesEnsino>());
     RegistraAberturaTurma(
         {.Oferecimento =
              [&principal](qlonglong atividade, const QString& turma, const QString& oferecimento) {

@@ -116,4 +116,23 @@ localiza::Campo CampoPeriodoLetivo()
         .consulta();
 }
 
+std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPeriodoTurmas(const QSqlDatabase& database,
+                                                                   QObject* dono)
+{
+    return localiza::CriaPesquisa(
+        database, dono, "LocalizaPeriodo", "Selecione Período Letivo",
+        {QStringLiteral("SELECT DISTINCT HT.PeriodoLetivoValidade AS CodPeriodoLetivo, ") +
+             ColunaPeriodoLetivo() + QStringLiteral(" AS PeriodoLetivo"),
+         QStringLiteral("FROM HISTORICOTURMA HT JOIN ATIVIDADEENSINO AE ON "
+                        "AE.CodAtividadeEnsino = HT.CodAtividadeEnsino"),
+         QStringLiteral("JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = "
+                        "HT.PeriodoLetivoValidade"),
+         QStringLiteral("WHERE AE.CodOrgao = :CodOrgao AND AE.CodNivelCurso = 2"),
+         QStringLiteral("ORDER BY CodPeriodoLetivo DESC")},
+        {CampoPeriodoLetivo(), localiza::Campo("CodPeriodoLetivo")
+                                   .tipo("INTEGER")
+                                   .largura(10)
+                                   .sql("HT.PeriodoLetivoValidade")});
+}
+
 } // namespace ensino

@@ -32,6 +32,11 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaTurmaConceitos(const QSqlDa
                                                                     const QString& aplicacao,
                                                                     bool porSigla);
 
+// The periods in which the program's (:CodOrgao) stricto sensu activities
+// have classes, newest first.
+std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPeriodoTurmas(const QSqlDatabase& database,
+                                                                   QObject* dono);
+
 // The period's text ("2024/1") as a select item named PeriodoLetivo of the
 // periods PL, and the search column that shows and finds it.
 QString ColunaPeriodoLetivo();

@@ -318,6 +318,12 @@ void ExecutaConceitos(QSqlDatabase database, const ConfigConceitos& config, bool
 {
     auto relatorio = std::make_unique<TRelConceitosAtividade>(database);
     relatorio->Configura(config);
+    ExecutaRelatorio(std::move(relatorio), imprime, previews);
+}
+
+void ExecutaRelatorio(std::unique_ptr<frame::TRelatorioPadrao> relatorio, bool imprime,
+                      PreviewsAbertos& previews)
+{
     if (imprime) {
         relatorio->Print();
         return;

@@ -56,6 +56,7 @@ private:
 
 #include <QList>
 #include <QPointer>
+#include <memory>
 
 namespace frame {
 class TFormPreview;
@@ -68,6 +69,9 @@ using PreviewsAbertos = QList<QPointer<frame::TFormPreview>>;
 
 // Previews the report (the preview then owns it and joins previews) or prints it.
 void ExecutaConceitos(QSqlDatabase database, const ConfigConceitos& config, bool imprime,
+                      PreviewsAbertos& previews);
+// The same for any report already set up.
+void ExecutaRelatorio(std::unique_ptr<frame::TRelatorioPadrao> relatorio, bool imprime,
                       PreviewsAbertos& previews);
 // Whether one of those previews is still open; then says the window must wait.
 bool RecusaFecharComPreview(const PreviewsAbertos& previews);
