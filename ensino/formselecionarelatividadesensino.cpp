@@ -10,8 +10,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QIntValidator>
-#include <QMdiSubWindow>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -22,12 +20,6 @@ using localiza::Campo;
 namespace {
 
 const QString kAplicacao = QStringLiteral("pg0116");
-
-void avisa(const QString& texto)
-{
-    ui::MessageService::instance().show(ui::MessageKind::Warning, texto, QMessageBox::Ok,
-                                        QStringLiteral("Sistema Trelmo"));
-}
 
 QString emConjunto(const QString& condicao)
 {
@@ -99,16 +91,8 @@ TFormSelecionaRelAtividadesEnsino::TFormSelecionaRelAtividadesEnsino(
     for (QRadioButton* b : {ui->RbAtivas, ui->RbNaoAtivas, ui->RbTodas})
         connect(b, &QRadioButton::clicked, this,
                 passo(&TFormSelecionaRelAtividadesEnsino::RGAtividadesEnsinoClick));
-    connect(ui->BVisualizar, &QPushButton::clicked, this,
-            [this] { ui::reportErrors([this] { Solicita(false); }); });
-    connect(ui->BImprimir, &QPushButton::clicked, this,
-            [this] { ui::reportErrors([this] { Solicita(true); }); });
-    connect(ui->BFechar, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    LigaBotoesRelatorio(this, ui->BImprimir, ui->BVisualizar, ui->BFechar,
+                        [this](bool imprime) { Solicita(imprime); });
 }
 
 TFormSelecionaRelAtividadesEnsino::~TFormSelecionaRelAtividadesEnsino() = default;
@@ -167,7 +151,7 @@ void TFormSelecionaRelAtividadesEnsino::EditAtividadeButtonClick()
     m_responsavel = 0;
     ui->EditResponsavel->clear();
     if (ui->EditPeriodo->text().trimmed().isEmpty()) {
-        avisa(QStringLiteral("É preciso selecionar um Periodo!"));
+        AvisoRelatorio(QStringLiteral("É preciso selecionar um Periodo!"));
         return;
     }
     // The choice of activities narrows the list, so it is built each time.
@@ -206,7 +190,7 @@ void TFormSelecionaRelAtividadesEnsino::EditAtividadeButtonClick()
 void TFormSelecionaRelAtividadesEnsino::EditResponsavelButtonClick()
 {
     if (ui->EditPeriodo->text().trimmed().isEmpty()) {
-        avisa(QStringLiteral("É preciso selecionar um Periodo!"));
+        AvisoRelatorio(QStringLiteral("É preciso selecionar um Periodo!"));
         return;
     }
     // A seminar answers for itself; a discipline through its version.
@@ -270,11 +254,11 @@ void TFormSelecionaRelAtividadesEnsino::RGAtividadesEnsinoClick()
 void TFormSelecionaRelAtividadesEnsino::Solicita(bool imprime)
 {
     if (ui->EditPrograma->text().trimmed().isEmpty()) {
-        avisa(QStringLiteral("É preciso selecionar um Programa!"));
+        AvisoRelatorio(QStringLiteral("É preciso selecionar um Programa!"));
         return;
     }
     if (ui->EditPeriodo->text().trimmed().isEmpty()) {
-        avisa(QStringLiteral("É preciso selecionar um Periodo!"));
+        AvisoRelatorio(QStringLiteral("É preciso selecionar um Periodo!"));
         return;
     }
     ConfigAtividadesEnsino c;

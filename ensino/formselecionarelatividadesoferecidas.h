@@ -10,11 +10,9 @@ namespace Ui {
 class TFormSelecionaRelAtividadesOferecidas;
 }
 
-namespace localiza {
-class TLocalizaBDDialog;
-}
-
 namespace ensino {
+
+class EscolhaTurmaPrograma;
 
 // "Seleção de Relatório de Atividades Oferecidas": the classes a program
 // offers in a period, all of them or one, with the chosen texts.
@@ -27,27 +25,15 @@ public:
                                                    QWidget* parent = nullptr);
     ~TFormSelecionaRelAtividadesOferecidas() override;
 
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPrograma;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodo;
-    std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaTurma;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void EditProgramaButtonClick();
-    void EditPeriodoButtonClick();
-    void EditAtividadeButtonClick();
     void Solicita(bool imprime);
 
     std::unique_ptr<Ui::TFormSelecionaRelAtividadesOferecidas> ui;
     QSqlDatabase m_db;
-    QString m_aplicacao; // empty for a user of full scope
-    qlonglong m_orgao = -1;
-    qlonglong m_periodo = -1;
-    qlonglong m_atividade = 0;
-    QString m_turma;
-    qlonglong m_nrSeqTurma = 0;
+    std::unique_ptr<EscolhaTurmaPrograma> m_escolha;
     PreviewsAbertos m_previews;
 };
 
