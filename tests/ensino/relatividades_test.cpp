@@ -1,5 +1,6 @@
 #include "ensino/relatividadesensino.h"
 #include "ensino/relatividadesoferecidas.h"
+#include "frame/direitos.h"
 #include "frame/formpreview.h"
 #include "tests/ensino/conceitosfixture.h"
 #include "tests/support/golden.h"
@@ -198,6 +199,42 @@ TEST_F(RelAtividadesTest, OfferedActivitiesWithoutClassesShowNoPreview)
     settle();
     EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral(
                                     "Feche o relatório antes de fechar a janela de parâmetros!")});
+}
+
+// A user bound to programs starts both windows on the first program the
+// rights give under the window's application.
+TEST_F(RelAtividadesTest, AUserOfSomeProgramsStartsOnTheFirstOfThem)
+{
+    testsupport::insere(db, testsupport::Unidade{.codigo = 300,
+                                                 .nome = QStringLiteral("Programa de Astronomia"),
+                                                 .superior = 100,
+                                                 .sigla = QStringLiteral("PPGAST")});
+    testsupport::insere(db, testsupport::Programa{2, 300});
+    // The rights table lives on the windows' own connection.
+    frame::criaTabelaDireitos(principalDb, {}, {});
+    for (const auto& [orgao, aplicacao] :
+         {std::pair{300, "pg0110"}, std::pair{200, "pg0114"}, std::pair{200, "pg0116"}})
+        db::exec(
+            principalDb,
+            QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
+                           "VALUES (:O, 'H', :A)"),
+            {{QStringLiteral("O"), orgao}, {QStringLiteral("A"), QString::fromLatin1(aplicacao)}});
+    principal->usuario.EscopoTotal = false;
+    for (const char* acao : {"ActionAtividadesOferecidas", "ActionRelAtividadeEnsino"}) {
+        SCOPED_TRACE(acao);
+        aciona(acao);
+        QWidget* janela = ativa();
+        ASSERT_NE(janela, nullptr);
+        EXPECT_EQ(janela->findChild<QLineEdit*>(QStringLiteral("EditPrograma"))->text(),
+                  QStringLiteral("PROGRAMA DE FÍSICA"));
+        // The period search then runs on that program.
+        escolhe(*janela, "EditPeriodoBotao", "CodPeriodoLetivo", kPeriodo);
+        EXPECT_TRUE(janela->findChild<QLineEdit*>(QStringLiteral("EditPeriodo"))
+                        ->text()
+                        .startsWith(QStringLiteral("2024/1")));
+        clica(*janela, "BFechar");
+        settle();
+    }
 }
 
 // The catalogue: disciplines 10 and 11 (4 credits), seminar 20 (2 credits),
