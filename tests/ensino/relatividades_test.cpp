@@ -127,13 +127,23 @@ TEST_F(RelAtividadesTest, TheTitleAndTheClassesFollowTheChoices)
         const char* titulo;
         const char* dias;
         QStringList atividades;
+        int paginas = 1;
     };
+    // By code the activity's own code counts (12's sorts first), not the version's.
+    exec(QStringLiteral("UPDATE ATIVIDADEENSINO SET SiglaAtividadeEnsino = 'AA12' "
+                        "WHERE CodAtividadeEnsino = 12"));
     const std::vector<Caso> casos{
         {"by code",
          [](ConfigOferecidas& c) { c.porCodigo = true; },
          "Atividades Oferecidas em 2024/1 - Classificado por Código",
          "04/03/2024 a 13/07/2024",
-         {"Atividade 10", "Atividade 11", "Atividade 12"}},
+         {"Atividade 12", "Atividade 10", "Atividade 11"}},
+        {"a page per class",
+         [](ConfigOferecidas& c) { c.quebraPagina = true; },
+         "Atividades Oferecidas em 2024/1 - Classificado por Atividades de Ensino",
+         "04/03/2024 a 13/07/2024",
+         {"Atividade 10", "Atividade 11", "Atividade 12"},
+         3},
         {"special period",
          [](ConfigOferecidas& c) { c.especial = true; },
          "Atividades Oferecidas em 2024/1 - <Especial> - Classificado por Atividades de Ensino",
@@ -165,6 +175,7 @@ TEST_F(RelAtividadesTest, TheTitleAndTheClassesFollowTheChoices)
             achadas
                 << rel.QueryAtividadesOferecidas.field(QStringLiteral("NomeAtividade")).asString();
         EXPECT_EQ(achadas, caso.atividades);
+        EXPECT_EQ(report::layOut(rel).pageCount(), caso.paginas);
     }
 }
 
