@@ -1,15 +1,9 @@
 #include "ensino/formselecionarelconcatividade.h"
 
-#include "components/localiza/pesquisa.h"
 #include "ensino/pesquisaconceitos.h"
-#include "platform/db/dataset.h"
-#include "platform/ui/messages.h"
 #include "ui_formselecionarelconcatividade.h"
 
 #include <QCloseEvent>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace ensino {
 
@@ -27,101 +21,31 @@ TFormSelecionaRelConcAtividade::TFormSelecionaRelConcAtividade(const frame::Cont
     setObjectName(QStringLiteral("FormSelecionaRelConcAtividade"));
     setAttribute(Qt::WA_DeleteOnClose);
     const bool escopoTotal = contexto.usuario && contexto.usuario->EscopoTotal;
-    LocalizaPrograma = PesquisaProgramaConceitos(m_db, this, escopoTotal, kAplicacao);
-    LocalizaPeriodo = localiza::CriaPesquisa(
-        m_db, this, "LocalizaPeriodo", "Selecione Período Letivo",
-        {QStringLiteral("SELECT DISTINCT HT.PeriodoLetivoValidade AS CodPeriodoLetivo, ") +
-             ColunaPeriodoLetivo() + QStringLiteral(" AS PeriodoLetivo"),
-         QStringLiteral("FROM HISTORICOTURMA HT JOIN ATIVIDADEENSINO AE ON "
-                        "AE.CodAtividadeEnsino = HT.CodAtividadeEnsino"),
-         QStringLiteral("JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = "
-                        "HT.PeriodoLetivoValidade"),
-         QStringLiteral("WHERE AE.CodOrgao = :CodOrgao AND AE.CodNivelCurso = 2"),
-         QStringLiteral("ORDER BY CodPeriodoLetivo DESC")},
-        {CampoPeriodoLetivo(), localiza::Campo("CodPeriodoLetivo")
-                                   .tipo("INTEGER")
-                                   .largura(10)
-                                   .sql("HT.PeriodoLetivoValidade")});
-    LocalizaTurma = PesquisaTurmaConceitos(m_db, this, escopoTotal ? QString() : kAplicacao, true);
-
-    const auto passo = [this](void (TFormSelecionaRelConcAtividade::*f)()) {
-        return [this, f] { ui::reportErrors([this, f] { (this->*f)(); }); };
-    };
-    connect(ui->EditProgramaBotao, &QToolButton::clicked, this,
-            passo(&TFormSelecionaRelConcAtividade::EditProgramaButtonClick));
-    connect(ui->EditPeriodoBotao, &QToolButton::clicked, this,
-            passo(&TFormSelecionaRelConcAtividade::EditPeriodoButtonClick));
-    connect(ui->EditAtividadeBotao, &QToolButton::clicked, this,
-            passo(&TFormSelecionaRelConcAtividade::EditAtividadeButtonClick));
-    connect(ui->BVisualizar, &QPushButton::clicked, this,
-            [this] { ui::reportErrors([this] { Solicita(false); }); });
-    connect(ui->BImprimir, &QPushButton::clicked, this,
-            [this] { ui::reportErrors([this] { Solicita(true); }); });
-    connect(ui->BFechar, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    m_escolha = std::make_unique<EscolhaTurmaPrograma>(
+        m_db, this, escopoTotal, kAplicacao, true,
+        EscolhaTurmaPrograma::Caixas{ui->EditPrograma, ui->EditProgramaBotao, ui->EditPeriodo,
+                                     ui->EditPeriodoBotao, ui->EditAtividade,
+                                     ui->EditAtividadeBotao, ui->EditTurma});
+    LigaBotoesRelatorio(this, ui->BImprimir, ui->BVisualizar, ui->BFechar,
+                        [this](bool imprime) { Solicita(imprime); });
 }
 
 TFormSelecionaRelConcAtividade::~TFormSelecionaRelConcAtividade() = default;
-
-void TFormSelecionaRelConcAtividade::EditProgramaButtonClick()
-{
-    m_periodo = -1;
-    ui->EditPeriodo->clear();
-    LocalizaPrograma->Escolhe([this](db::DataSet& q) {
-        ui->EditPrograma->setText(q.field(QStringLiteral("NomeOrgao")).asString().toUpper());
-        m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
-    });
-}
-
-void TFormSelecionaRelConcAtividade::EditPeriodoButtonClick()
-{
-    if (m_orgao < 0) {
-        ui::MessageService::instance().plain(QStringLiteral("É  preciso selecionar um  programa"));
-        return;
-    }
-    localiza::ParametrosPesquisa(*LocalizaPeriodo, {{QStringLiteral("CodOrgao"), m_orgao}});
-    LocalizaPeriodo->Escolhe([this](db::DataSet& q) {
-        m_periodo = q.field(QStringLiteral("CodPeriodoLetivo")).asInteger();
-        ui->EditPeriodo->setText(q.field(QStringLiteral("PeriodoLetivo")).asString());
-    });
-}
-
-void TFormSelecionaRelConcAtividade::EditAtividadeButtonClick()
-{
-    localiza::ParametrosPesquisa(*LocalizaTurma, {{QStringLiteral("CodOrgao"), m_orgao},
-                                                  {QStringLiteral("Periodo"), m_periodo},
-                                                  {QStringLiteral("Aplicacao"), kAplicacao}});
-    LocalizaTurma->Escolhe([this](db::DataSet& q) {
-        m_atividade = q.field(QStringLiteral("CodAtividadeEnsino")).asInteger();
-        ui->EditAtividade->setText(q.field(QStringLiteral("NomeAtividadeEnsino")).asString());
-        m_turma = q.field(QStringLiteral("CodTurma")).asString();
-        m_nrSeqTurma = q.field(QStringLiteral("NrSeqTurma")).asInteger();
-        ui->EditTurma->setText(m_turma);
-    });
-}
 
 void TFormSelecionaRelConcAtividade::Solicita(bool imprime)
 {
     // Printing without a program would print an empty page of no program.
     if (ui->EditPrograma->text().trimmed().isEmpty()) {
-        ui::MessageService::instance().show(ui::MessageKind::Warning,
-                                            QStringLiteral("Você deve selecionar um Programa!"),
-                                            QMessageBox::Ok, QStringLiteral("Sistema Trelmo"));
+        AvisoRelatorio(QStringLiteral("Você deve selecionar um Programa!"));
         return;
     }
     ConfigConceitos c;
-    c.orgao = m_orgao;
-    c.periodo = m_periodo;
+    c.orgao = m_escolha->orgao();
+    c.periodo = m_escolha->periodo();
     // A blank activity box means every class of the period.
-    if (!ui->EditAtividade->text().trimmed().isEmpty()) {
-        c.atividade = m_atividade;
-        c.turma = m_turma;
-        c.nrSeqTurma = m_nrSeqTurma;
-    }
+    c.atividade = m_escolha->atividade();
+    c.turma = m_escolha->turma();
+    c.nrSeqTurma = m_escolha->nrSeqTurma();
     c.ordemSigla = ui->RbOrdemSigla->isChecked();
     c.frequencia = !ui->RbFrequenciaNao->isChecked();
     c.professores = !ui->RbProfessorNao->isChecked();

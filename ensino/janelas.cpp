@@ -9,6 +9,8 @@
 #include "ensino/formmatricula.h"
 #include "ensino/formmatriculaporturma.h"
 #include "ensino/formnovamatriculatese.h"
+#include "ensino/formselecionarelatividadesensino.h"
+#include "ensino/formselecionarelatividadesoferecidas.h"
 #include "ensino/formselecionarelconcatividade.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
@@ -94,6 +96,11 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     // The academic calendar: one window.
     principal.LigaAcao(QStringLiteral("ActionEventoAcademico"),
                        principal.AbreJanela<TFEventoAcademico>());
+    // The offered-activities and catalogue reports.
+    principal.LigaAcao(QStringLiteral("ActionAtividadesOferecidas"),
+                       principal.AbreJanela<TFormSelecionaRelAtividadesOferecidas>());
+    principal.LigaAcao(QStringLiteral("ActionRelAtividadeEnsino"),
+                       principal.AbreJanela<TFormSelecionaRelAtividadesEnsino>());
     RegistraAberturaTurma(
         {.Oferecimento =
              [&principal](qlonglong atividade, const QString& turma, const QString& oferecimento) {

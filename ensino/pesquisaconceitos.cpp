@@ -1,6 +1,11 @@
 #include "ensino/pesquisaconceitos.h"
 
 #include "components/localiza/pesquisa.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/messages.h"
+
+#include <QLineEdit>
+#include <QToolButton>
 
 namespace ensino {
 
@@ -114,6 +119,95 @@ localiza::Campo CampoPeriodoLetivo()
         .sql(ColunaPeriodoLetivo())
         .visivel()
         .consulta();
+}
+
+std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPeriodoTurmas(const QSqlDatabase& database,
+                                                                   QObject* dono)
+{
+    return localiza::CriaPesquisa(
+        database, dono, "LocalizaPeriodo", "Selecione Período Letivo",
+        {QStringLiteral("SELECT DISTINCT HT.PeriodoLetivoValidade AS CodPeriodoLetivo, ") +
+             ColunaPeriodoLetivo() + QStringLiteral(" AS PeriodoLetivo"),
+         QStringLiteral("FROM HISTORICOTURMA HT JOIN ATIVIDADEENSINO AE ON "
+                        "AE.CodAtividadeEnsino = HT.CodAtividadeEnsino"),
+         QStringLiteral("JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = "
+                        "HT.PeriodoLetivoValidade"),
+         QStringLiteral("WHERE AE.CodOrgao = :CodOrgao AND AE.CodNivelCurso = 2"),
+         QStringLiteral("ORDER BY CodPeriodoLetivo DESC")},
+        {CampoPeriodoLetivo(), localiza::Campo("CodPeriodoLetivo")
+                                   .tipo("INTEGER")
+                                   .largura(10)
+                                   .sql("HT.PeriodoLetivoValidade")});
+}
+
+EscolhaTurmaPrograma::EscolhaTurmaPrograma(const QSqlDatabase& database, QWidget* janela,
+                                           bool escopoTotal, const QString& aplicacao,
+                                           bool turmaPorSigla, const Caixas& caixas)
+    : m_caixas(caixas), m_aplicacao(aplicacao)
+{
+    LocalizaPrograma = PesquisaProgramaConceitos(database, janela, escopoTotal, aplicacao);
+    LocalizaPeriodo = PesquisaPeriodoTurmas(database, janela);
+    LocalizaTurma = PesquisaTurmaConceitos(database, janela, escopoTotal ? QString() : aplicacao,
+                                           turmaPorSigla);
+    const auto passo = [this](void (EscolhaTurmaPrograma::*f)()) {
+        return [this, f] { ui::reportErrors([this, f] { (this->*f)(); }); };
+    };
+    QObject::connect(caixas.botaoPrograma, &QToolButton::clicked, janela,
+                     passo(&EscolhaTurmaPrograma::EditProgramaButtonClick));
+    QObject::connect(caixas.botaoPeriodo, &QToolButton::clicked, janela,
+                     passo(&EscolhaTurmaPrograma::EditPeriodoButtonClick));
+    QObject::connect(caixas.botaoAtividade, &QToolButton::clicked, janela,
+                     passo(&EscolhaTurmaPrograma::EditAtividadeButtonClick));
+}
+
+EscolhaTurmaPrograma::~EscolhaTurmaPrograma() = default;
+
+void EscolhaTurmaPrograma::Programa(qlonglong orgao, const QString& nome)
+{
+    m_orgao = orgao;
+    m_caixas.programa->setText(nome);
+}
+
+qlonglong EscolhaTurmaPrograma::atividade() const
+{
+    return m_caixas.atividade->text().trimmed().isEmpty() ? 0 : m_atividade;
+}
+
+void EscolhaTurmaPrograma::EditProgramaButtonClick()
+{
+    m_periodo = -1;
+    m_caixas.periodo->clear();
+    LocalizaPrograma->Escolhe([this](db::DataSet& q) {
+        Programa(q.field(QStringLiteral("CodOrgao")).asInteger(),
+                 q.field(QStringLiteral("NomeOrgao")).asString().toUpper());
+    });
+}
+
+void EscolhaTurmaPrograma::EditPeriodoButtonClick()
+{
+    if (m_orgao < 0) {
+        ui::MessageService::instance().plain(QStringLiteral("É  preciso selecionar um  programa"));
+        return;
+    }
+    localiza::ParametrosPesquisa(*LocalizaPeriodo, {{QStringLiteral("CodOrgao"), m_orgao}});
+    LocalizaPeriodo->Escolhe([this](db::DataSet& q) {
+        m_periodo = q.field(QStringLiteral("CodPeriodoLetivo")).asInteger();
+        m_caixas.periodo->setText(q.field(QStringLiteral("PeriodoLetivo")).asString());
+    });
+}
+
+void EscolhaTurmaPrograma::EditAtividadeButtonClick()
+{
+    localiza::ParametrosPesquisa(*LocalizaTurma, {{QStringLiteral("CodOrgao"), m_orgao},
+                                                  {QStringLiteral("Periodo"), m_periodo},
+                                                  {QStringLiteral("Aplicacao"), m_aplicacao}});
+    LocalizaTurma->Escolhe([this](db::DataSet& q) {
+        m_atividade = q.field(QStringLiteral("CodAtividadeEnsino")).asInteger();
+        m_caixas.atividade->setText(q.field(QStringLiteral("NomeAtividadeEnsino")).asString());
+        m_turma = q.field(QStringLiteral("CodTurma")).asString();
+        m_nrSeqTurma = q.field(QStringLiteral("NrSeqTurma")).asInteger();
+        m_caixas.turma->setText(m_turma);
+    });
 }
 
 } // namespace ensino

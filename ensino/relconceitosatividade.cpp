@@ -9,7 +9,9 @@
 #include "platform/ui/messages.h"
 #include "platform/util/sqlutil.h"
 
+#include <QAbstractButton>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <algorithm>
 
 namespace ensino {
@@ -318,6 +320,33 @@ void ExecutaConceitos(QSqlDatabase database, const ConfigConceitos& config, bool
 {
     auto relatorio = std::make_unique<TRelConceitosAtividade>(database);
     relatorio->Configura(config);
+    ExecutaRelatorio(std::move(relatorio), imprime, previews);
+}
+
+void LigaBotoesRelatorio(QWidget* janela, QAbstractButton* imprimir, QAbstractButton* visualizar,
+                         QAbstractButton* fechar, std::function<void(bool imprime)> solicita)
+{
+    QObject::connect(visualizar, &QAbstractButton::clicked, janela,
+                     [solicita] { ui::reportErrors([&solicita] { solicita(false); }); });
+    QObject::connect(imprimir, &QAbstractButton::clicked, janela,
+                     [solicita] { ui::reportErrors([&solicita] { solicita(true); }); });
+    QObject::connect(fechar, &QAbstractButton::clicked, janela, [janela] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
+            sub->close();
+        else
+            janela->close();
+    });
+}
+
+void AvisoRelatorio(const QString& texto)
+{
+    ui::MessageService::instance().show(ui::MessageKind::Warning, texto, QMessageBox::Ok,
+                                        QStringLiteral("Sistema Trelmo"));
+}
+
+void ExecutaRelatorio(std::unique_ptr<frame::TRelatorioPadrao> relatorio, bool imprime,
+                      PreviewsAbertos& previews)
+{
     if (imprime) {
         relatorio->Print();
         return;

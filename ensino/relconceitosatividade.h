@@ -56,6 +56,11 @@ private:
 
 #include <QList>
 #include <QPointer>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QWidget;
 
 namespace frame {
 class TFormPreview;
@@ -68,6 +73,15 @@ using PreviewsAbertos = QList<QPointer<frame::TFormPreview>>;
 
 // Previews the report (the preview then owns it and joins previews) or prints it.
 void ExecutaConceitos(QSqlDatabase database, const ConfigConceitos& config, bool imprime,
+                      PreviewsAbertos& previews);
+// A selection window's "Imprimir", "Visualizar" and "Fechar" (which closes
+// the window's sub-window, or the window).
+void LigaBotoesRelatorio(QWidget* janela, QAbstractButton* imprimir, QAbstractButton* visualizar,
+                         QAbstractButton* fechar, std::function<void(bool imprime)> solicita);
+// The warning a selection window gives for a missing choice.
+void AvisoRelatorio(const QString& texto);
+// The same for any report already set up.
+void ExecutaRelatorio(std::unique_ptr<frame::TRelatorioPadrao> relatorio, bool imprime,
                       PreviewsAbertos& previews);
 // Whether one of those previews is still open; then says the window must wait.
 bool RecusaFecharComPreview(const PreviewsAbertos& previews);

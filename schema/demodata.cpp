@@ -401,6 +401,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoTurmaPlano(database);
     insertDemoFechamento(database);
     insertDemoTese(database);
+    insertDemoRelAtividades(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -123,6 +123,9 @@ void insertDemoTurmaAbas(const QSqlDatabase& database);
 void insertDemoTurmaPlano(const QSqlDatabase& database);
 // Thesis students enrolled over several periods and a project committee.
 void insertDemoTese(const QSqlDatabase& database);
+// Special-period offerings of a program with their calendar, and the persons
+// responsible for its activities (after the teaching plans).
+void insertDemoRelAtividades(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -162,6 +162,8 @@ const char* const kFotos[] = {
     "TForm2.png",
     "FormFechaTurma.png",
     "FormListasFrequencia.png",
+    "TFormSelecionaRelAtividadesOferecidas.png",
+    "TFormSelecionaRelAtividadesEnsino.png",
 };
 
 void settle()
@@ -1002,6 +1004,41 @@ void apropriacaoDeConceito(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The selection windows of the offered-activities and catalogue reports on
+// the logo program's newest period with special-period offerings.
+void relatoriosDeAtividades(Sessao& s, Fotografo& fotos)
+{
+    const QVariant periodo = db::selectValue(
+        Sessao::conexao(),
+        u("SELECT MAX(H.PeriodoLetivoValidade) FROM HISTORICOTURMA H JOIN ATIVIDADEENSINO AE "
+          "ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao = :O AND "
+          "H.IndicadorPeriodoEspecial = 'S'"),
+        {{QStringLiteral("O"), schema::kDemoLogoProgram}});
+    const auto escolheEm = [&s](QWidget& j, const char* botao, const char* campo,
+                                const QVariant& valor) {
+        s.dialogos().addScript(escolhe(campo, valor));
+        QTest::mouseClick(filho<QToolButton>(j, botao), Qt::LeftButton);
+        settle();
+    };
+    for (const auto& [acao, arquivo] :
+         {std::pair{"ActionAtividadesOferecidas", "TFormSelecionaRelAtividadesOferecidas.png"},
+          std::pair{"ActionRelAtividadeEnsino", "TFormSelecionaRelAtividadesEnsino.png"}}) {
+        QWidget* janela = s.aciona(acao);
+        if (!janela || periodo.isNull()) {
+            fotos.falha(QStringLiteral("%1 não abriu: ").arg(QLatin1String(acao)) + s.mensagens());
+            continue;
+        }
+        escolheEm(*janela, "EditProgramaBotao", "CodOrgao", schema::kDemoLogoProgram);
+        escolheEm(*janela, "EditPeriodoBotao", "CodPeriodoLetivo", periodo);
+        if (auto* especial = janela->findChild<QCheckBox*>(QStringLiteral("CBPeriodoEspecial")))
+            especial->setChecked(true);
+        if (auto* completo = janela->findChild<QRadioButton*>(QStringLiteral("RbCompleto")))
+            completo->setChecked(true);
+        fotos.salva(*janela->parentWidget(), arquivo);
+    }
+    s.fechaJanelas();
+}
+
 // The teaching plan of the newest demonstration offering that has one, and
 // the data sheet of the newest offering of a class joined to an aggregating
 // class, in the standard preview.
@@ -1599,6 +1636,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         comprovanteDeMatricula(s, fotos);
         matriculaEmTurma(s, fotos);
         apropriacaoDeConceito(s, fotos);
+        relatoriosDeAtividades(s, fotos);
         matriculaPorTurma(s, fotos);
         impressaoComprovante(s, fotos);
         eventosAcademicos(s, fotos);

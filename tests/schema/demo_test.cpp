@@ -21,6 +21,13 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
 
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.PESSOA"), 200);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.SERVIDOR"), 100);
+    // Special-period offerings of the logo program with their calendar.
+    EXPECT_GE(value("SELECT COUNT(*) FROM HISTORICOTURMA H JOIN ATIVIDADEENSINO AE ON "
+                    "AE.CodAtividadeEnsino = H.CodAtividadeEnsino JOIN EVENTOACADEMICO E ON "
+                    "E.CodOrgao = AE.CodOrgao AND E.CodPeriodoLetivo = H.PeriodoLetivoValidade "
+                    "AND E.CodTipoEvento = 52 WHERE H.IndicadorPeriodoEspecial = 'S' AND "
+                    "AE.CodOrgao = 200"),
+              2);
     EXPECT_EQ(value("SELECT COUNT(*) FROM ADMINI.grupo_aplicacao WHERE cd_grupo = 1 AND "
                     "cd_aplicacao = 'gerencia'"),
               1);
