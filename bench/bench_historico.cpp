@@ -277,16 +277,7 @@ void historico(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
         if (q.recordCount() != kMatriculas + 1)
             throw std::runtime_error("the enrolment was not saved");
         apagaMatricula(c, aluno, m);
-        QSqlDatabase conexao = c;
-        QElapsedTimer b;
-        b.start();
-        if (!conexao.transaction())
-            throw std::runtime_error("no transaction");
-        int n = 0;
-        bench::floorReplay(c, comandos, &n);
-        if (!conexao.commit())
-            throw std::runtime_error("commit failed");
-        salvaNua << double(b.nsecsElapsed()) / 1e6;
+        salvaNua << bench::floorReplayNaTransacao(c, comandos);
         apagaMatricula(c, aluno, m);
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIdentificacao);
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaHistorico);

@@ -74,25 +74,7 @@ void gera(const QSqlDatabase& c)
         linhas.clear();
         for (int a = 10000; a < 10000 + kAtividades; ++a)
             linhas.append({{QStringLiteral("A"), a}, {QStringLiteral("O"), orgao(a)}});
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
-                                            "NomeAtividadeEnsino, SiglaAtividadeEnsino, "
-                                            "NrCreditosVigente, CodOrgao, PeriodoLetivoInicio) "
-                                            "VALUES"),
-                             QStringLiteral("(:A, 'Atividade ' || CAST(:A AS VARCHAR(8)), 'AT' || "
-                                            "CAST(:A AS VARCHAR(8)), 4, :O, 2025012)"),
-                             linhas);
-        // Each activity's version, whose acronym and name the lists show.
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO DISCIPLINA (CodAtividadeEnsino) VALUES"),
-                             QStringLiteral("(:A)"), linhas);
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO DISCIPLINATEMPORAL (CodAtividadeEnsino, "
-                                            "PeriodoLetivoInicio, CodSemanticoDisciplina, "
-                                            "NomeDisciplina, CodOrgao) VALUES"),
-                             QStringLiteral("(:A, 2025012, 'DT' || CAST(:A AS VARCHAR(8)), "
-                                            "'Disciplina ' || CAST(:A AS VARCHAR(8)), :O)"),
-                             linhas);
+        bench::insereAtividadesComVersao(c, linhas);
         QList<db::Params> turmas, oferecimentos, matriculas;
         int oferecimento = 0;
         for (int a = 10000; a < 10000 + kAtividades; ++a)
@@ -270,16 +252,7 @@ void runEngine(const QSqlDatabase& c)
         comandos = gravador.comandos();
         gravador.limpa();
         repoe(c, aluno, r, x, y);
-        QSqlDatabase conexao = c;
-        QElapsedTimer b;
-        b.start();
-        if (!conexao.transaction())
-            throw std::runtime_error("no transaction");
-        int n = 0;
-        bench::floorReplay(c, comandos, &n);
-        if (!conexao.commit())
-            throw std::runtime_error("commit failed");
-        salvaNua << double(b.nsecsElapsed()) / 1e6;
+        salvaNua << bench::floorReplayNaTransacao(c, comandos);
         repoe(c, aluno, r, x, y);
         QApplication::processEvents();
     }

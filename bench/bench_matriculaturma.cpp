@@ -129,24 +129,7 @@ void gera(const QSqlDatabase& c)
         linhas.clear();
         for (int a = 10000; a < 10000 + kAtividades; ++a)
             linhas.append({{QStringLiteral("A"), a}, {QStringLiteral("O"), unidade(a)}});
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
-                                            "NomeAtividadeEnsino, SiglaAtividadeEnsino, "
-                                            "NrCreditosVigente, CodOrgao, PeriodoLetivoInicio) "
-                                            "VALUES"),
-                             QStringLiteral("(:A, 'Atividade ' || CAST(:A AS VARCHAR(8)), 'AT' || "
-                                            "CAST(:A AS VARCHAR(8)), 4, :O, 2025012)"),
-                             linhas);
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO DISCIPLINA (CodAtividadeEnsino) VALUES"),
-                             QStringLiteral("(:A)"), linhas);
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO DISCIPLINATEMPORAL (CodAtividadeEnsino, "
-                                            "PeriodoLetivoInicio, CodSemanticoDisciplina, "
-                                            "NomeDisciplina, CodOrgao) VALUES"),
-                             QStringLiteral("(:A, 2025012, 'DT' || CAST(:A AS VARCHAR(8)), "
-                                            "'Disciplina ' || CAST(:A AS VARCHAR(8)), :O)"),
-                             linhas);
+        bench::insereAtividadesComVersao(c, linhas);
 
         // Every enrolment has its course-history row, numbered per person.
         QList<db::Params> turmas, oferecimentos, matriculas, historicos;

@@ -134,4 +134,24 @@ void insereEmLotes(const QSqlDatabase& c, const QString& insert, const QString& 
     db::runBatch(c, lote);
 }
 
+void insereAtividadesComVersao(const QSqlDatabase& c, const QList<db::Params>& atividades)
+{
+    insereEmLotes(c,
+                  QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
+                                 "NomeAtividadeEnsino, SiglaAtividadeEnsino, NrCreditosVigente, "
+                                 "CodOrgao, PeriodoLetivoInicio) VALUES"),
+                  QStringLiteral("(:A, 'Atividade ' || CAST(:A AS VARCHAR(8)), 'AT' || "
+                                 "CAST(:A AS VARCHAR(8)), 4, :O, 2025012)"),
+                  atividades);
+    insereEmLotes(c, QStringLiteral("INSERT INTO DISCIPLINA (CodAtividadeEnsino) VALUES"),
+                  QStringLiteral("(:A)"), atividades);
+    insereEmLotes(c,
+                  QStringLiteral("INSERT INTO DISCIPLINATEMPORAL (CodAtividadeEnsino, "
+                                 "PeriodoLetivoInicio, CodSemanticoDisciplina, NomeDisciplina, "
+                                 "CodOrgao) VALUES"),
+                  QStringLiteral("(:A, 2025012, 'DT' || CAST(:A AS VARCHAR(8)), 'Disciplina ' || "
+                                 "CAST(:A AS VARCHAR(8)), :O)"),
+                  atividades);
+}
+
 } // namespace bench

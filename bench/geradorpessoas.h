@@ -23,4 +23,9 @@ void geraUnidadesComMestrado(const QSqlDatabase& c, int unidades);
 void insereEmLotes(const QSqlDatabase& c, const QString& insert, const QString& valores,
                    const QList<db::Params>& linhas);
 
+// Teaching activities (values :A, the code, and :O, the organ; 4 credits,
+// from 2025012), each with its version begun then, whose acronym and name
+// the enrolment lists show.
+void insereAtividadesComVersao(const QSqlDatabase& c, const QList<db::Params>& atividades);
+
 } // namespace bench

@@ -72,6 +72,20 @@ double floorReplay(const QSqlDatabase& c, const QList<db::ComandoGravado>& coman
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+double floorReplayNaTransacao(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos)
+{
+    QSqlDatabase conexao = c;
+    QElapsedTimer t;
+    t.start();
+    if (!conexao.transaction())
+        throw std::runtime_error("no transaction");
+    int n = 0;
+    floorReplay(c, comandos, &n);
+    if (!conexao.commit())
+        throw std::runtime_error("commit failed");
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 QString comLiterais(const db::ComandoGravado& comando)
 {
     QString sql = comando.sql;

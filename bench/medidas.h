@@ -18,6 +18,8 @@ double floorRead(const QSqlDatabase& c, const QString& sql, int* rows);
 // values by a forward-only QSqlQuery on the same connection, every column of
 // every row read; milliseconds.
 double floorReplay(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos, int* rows);
+// The same statements replayed in one transaction, committed; its time in ms.
+double floorReplayNaTransacao(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos);
 // The recorded statement with its values written in as literals (the
 // bench's own values), for plan().
 QString comLiterais(const db::ComandoGravado& comando);
