@@ -5,6 +5,7 @@
 #include "ensino/formimpcompmat.h"
 #include "ensino/formmatricula.h"
 #include "ensino/formmatriculaporturma.h"
+#include "ensino/formoferecimentoturmas.h"
 #include "ensino/formselecionarelconcatividade.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
@@ -69,6 +70,10 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     });
     principal.LigaAcao(QStringLiteral("ActionImpCompMat"), [&principal] {
         principal.MostraNovaJanela(new TFormImpCompMat(principal.contexto()));
+    });
+    // Class offerings: a new window each time.
+    principal.LigaAcao(QStringLiteral("ActionCopiaOferecTurma"), [&principal] {
+        principal.MostraNovaJanela(new TFormOferecimentoTurmas2(principal.contexto()));
     });
     // The class selection tree, the way into the classes.
     principal.LigaAcao(QStringLiteral("ActionTurma"), principal.AbreJanela<TFormUniDepDisTur>());
