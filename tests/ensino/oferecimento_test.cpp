@@ -201,6 +201,33 @@ TEST_F(OferecimentoTest, ColumnClicksAndMarkAll)
     EXPECT_TRUE(controle<QWidget>(j, "PanelSelecao")->isEnabled());
 }
 
+// A teacher whose bond ends before the destination's classes is a warning:
+// No leaves the row unmarked, Yes marks it with the teachers.
+TEST_F(OferecimentoTest, AWarningIsConfirmedBeforeTheMark)
+{
+    exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (9001, 501)"));
+    exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+           "DataEfetivoExercicioQorva, DataAposentadoria, CodCategoria) VALUES (9001, 1, "
+           "'1990-01-01', '2005-09-01', 15)"));
+    exec(u("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, CodTurma, "
+           "NrSeqTurma, PeriodoLetivoValidade, DataInicio, DataFim, CargaHorSemTeorica, "
+           "CargaHorSemPratica, MatriculaServidor, NrVinculo) VALUES (501, 1, 10, 'A', 1, "
+           "2005012, '2005-03-01 00:00:00', '2005-07-01 00:00:00', 30, 0, 9001, 1)"));
+    TFormOferecimentoTurmas2* j = lista();
+    novasMensagens();
+    messages->answer(QMessageBox::No);
+    clica(j, 10, "Prof.");
+    const QStringList aviso = novasMensagens();
+    ASSERT_EQ(aviso.size(), 1);
+    EXPECT_TRUE(aviso.at(0).startsWith(
+        u("Atividade 10 - A\r\n\r\nHá alguns avisos quanto a este oferecimento: ")));
+    EXPECT_TRUE(aviso.at(0).contains(u("Ana Prado")));
+    EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:NNN 60:N:NNN"));
+    messages->answer(QMessageBox::Yes);
+    clica(j, 10, "Prof.");
+    EXPECT_EQ(linhas(j), u("10:N:SSS 20:S:NNN 60:N:NNN"));
+}
+
 // No to the missing calendar's question closes the window.
 TEST_F(OferecimentoTest, NoToTheMissingCalendarClosesTheWindow)
 {
