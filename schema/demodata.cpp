@@ -398,6 +398,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoConceitos(database);
     insertDemoPorTurma(database);
     insertDemoTurmaPlano(database);
+    insertDemoOferecimento(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

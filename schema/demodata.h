@@ -116,6 +116,9 @@ void insertDemoTurmaAbas(const QSqlDatabase& database);
 // Teaching plans, didactic resources, an aggregating class with teachers and
 // the class calendar of the next period (after the enrolments).
 void insertDemoTurmaPlano(const QSqlDatabase& database);
+// One class of the unit with the next period's calendar offered there already
+// (after the teaching plans).
+void insertDemoOferecimento(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.
