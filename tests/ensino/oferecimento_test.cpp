@@ -170,6 +170,17 @@ TEST_F(OferecimentoTest, ListsTheReofferableClassesAndRefusesTheOriginAsDestinat
     escolhePelo(j, "EditDestinoButton", "CodPeriodoLetivo", kDestino);
     EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:NNN 60:N:NNN"));
     EXPECT_EQ(novasMensagens(), QStringList());
+
+    // The class's data sheet of the row clicked, and its activity's places.
+    ensinotest::turma(db, 60, "B", 2004012);
+    ensinotest::oferecimento(db, 60, kOrigem, "B");
+    escolhePelo(j, "EditDestinoButton", "CodPeriodoLetivo", kDestino);
+    clica(j, 60, "Turma");
+    EXPECT_EQ(controle<QLineEdit>(j, "EditTotalVagas")->text(), u("40"));
+    dialogos->addScript([](QDialog&) {});
+    controle<QPushButton>(j, "bbDadosTurma")->click();
+    settle();
+    EXPECT_EQ(dialogos->ran().last(), u("frame::TFormPreviewModal"));
 }
 
 // The columns' clicks: "Prof." marks "Hora" too, "Hora" on a marked row keeps
