@@ -49,16 +49,16 @@ ui::MessageService& msg()
 // in the destination yet, not an aggregating class, a version valid at the
 // origin. The rights criterion is added to the WHERE before the list opens.
 const char* const kSqlLista =
-    "SELECT DT.CodSemanticoDisciplina, AE.NomeAtividadeEnsino, HT.CodAtividadeEnsino, "
-    "HT.CodTurma, HT.NrSeqTurma, HT.PeriodoLetivoValidade, HT.NrVagasOferecidas, "
+    "SELECT DT.CodSemanticoDisciplina, AE.NomeAtividadeEnsino, HT.CodTurma, CASE WHEN EXISTS "
+    "(SELECT 1 FROM HISTORICOTURMA D WHERE D.CodAtividadeEnsino = HT.CodAtividadeEnsino AND "
+    "D.CodTurma = HT.CodTurma AND D.NrSeqTurma = HT.NrSeqTurma AND D.PeriodoLetivoValidade = "
+    ":PeriodoLetivoDestino) THEN 'S' ELSE 'N' END AS indJaOferecida, HT.NrVagasOferecidas, "
     "(SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG M WHERE M.CodAtividadeEnsino = "
     "HT.CodAtividadeEnsino AND M.CodTurma = HT.CodTurma AND M.NrSeqTurma = HT.NrSeqTurma AND "
     "M.PeriodoLetivoValidade = HT.PeriodoLetivoValidade AND M.TipoRelacao NOT IN (4, 5, 7, 8)) "
-    "AS VagasOcupadas, 'N' AS indHorario, 'N' AS indProfessor, 'N' AS indEspacoFisico, "
-    "'N' AS indOferece, CASE WHEN EXISTS (SELECT 1 FROM HISTORICOTURMA D WHERE "
-    "D.CodAtividadeEnsino = HT.CodAtividadeEnsino AND D.CodTurma = HT.CodTurma AND "
-    "D.NrSeqTurma = HT.NrSeqTurma AND D.PeriodoLetivoValidade = :PeriodoLetivoDestino) THEN 'S' "
-    "ELSE 'N' END AS indJaOferecida, (SELECT SUM(COALESCE(V.NrVagasOferecidas, 0)) FROM "
+    "AS VagasOcupadas, 'N' AS indHorario, 'N' AS indProfessor, 'N' AS indOferece, "
+    "HT.CodAtividadeEnsino, HT.NrSeqTurma, HT.PeriodoLetivoValidade, 'N' AS indEspacoFisico, "
+    "(SELECT SUM(COALESCE(V.NrVagasOferecidas, 0)) FROM "
     "HISTORICOTURMA V JOIN TURMA VT ON VT.CodAtividadeEnsino = V.CodAtividadeEnsino AND "
     "VT.CodTurma = V.CodTurma AND VT.NrSeqTurma = V.NrSeqTurma WHERE V.CodAtividadeEnsino = "
     "HT.CodAtividadeEnsino AND V.PeriodoLetivoValidade = HT.PeriodoLetivoValidade AND "
@@ -211,7 +211,7 @@ TFormOferecimentoTurmas2::TFormOferecimentoTurmas2(const frame::Contexto& contex
 
     using db::FieldType;
     for (const db::FieldDef& f :
-         {coluna("CodSemanticoDisciplina", "Cód. Semântico", 10, FieldType::String),
+         {coluna("CodSemanticoDisciplina", "Cód. Semântico", 14, FieldType::String),
           coluna("NomeAtividadeEnsino", "Disciplina", 40, FieldType::String),
           coluna("CodTurma", "Turma", 5, FieldType::String),
           coluna("indJaOferecida", "Existe", 5, FieldType::String),

@@ -170,6 +170,12 @@ TEST_F(OferecimentoTest, ListsTheReofferableClassesAndRefusesTheOriginAsDestinat
     escolhePelo(j, "EditDestinoButton", "CodPeriodoLetivo", kDestino);
     EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:NNN 60:N:NNN"));
     EXPECT_EQ(novasMensagens(), QStringList());
+    QStringList titulos;
+    auto* grade = controle<ui::DBGrid>(j, "GridAtividades");
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos.join(QLatin1Char('|')),
+              u("Cód. Semântico|Disciplina|Turma|Existe|Ofer.|V.Ocup.|Hora|Prof.|Oferecer"));
 
     // The class's data sheet of the row clicked, and its activity's places.
     ensinotest::turma(db, 60, "B", 2004012);
