@@ -189,6 +189,20 @@ TEST_F(OferecimentoTest, ListsTheReofferableClassesAndRefusesTheOriginAsDestinat
     EXPECT_EQ(dialogos->ran().last(), u("frame::TFormPreviewModal"));
 }
 
+// A user with the window's rights over the program alone gets the list
+// under the rights criterion.
+TEST_F(OferecimentoTest, AUserOfTheProgramGetsItsListUnderTheRights)
+{
+    principal->usuario.EscopoTotal = false;
+    // The session's rights table: the window's code over the program only.
+    db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
+    db::exec(principalDb, u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
+                            "(200, 'E', 'pg0184')"));
+    TFormOferecimentoTurmas2* j = lista();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:NNN 60:N:NNN"));
+}
+
 // The columns' clicks: "Prof." marks "Hora" too, "Hora" on a marked row keeps
 // it offered without timetable and teachers, "Oferecer" unmarks all; "Marcar
 // Todos" leaves the "Existe" row alone.
