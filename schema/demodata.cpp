@@ -402,6 +402,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoFechamento(database);
     insertDemoTese(database);
     insertDemoRelAtividades(database);
+    insertDemoOferecimento(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

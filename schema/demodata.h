@@ -126,6 +126,9 @@ void insertDemoTese(const QSqlDatabase& database);
 // Special-period offerings of a program with their calendar, and the persons
 // responsible for its activities (after the teaching plans).
 void insertDemoRelAtividades(const QSqlDatabase& database);
+// One class of the unit with the next period's calendar offered there already
+// (after the teaching plans).
+void insertDemoOferecimento(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -40,6 +40,7 @@
 #include "ensino/formmatricula.h"
 #include "ensino/formmatriculaporturma.h"
 #include "ensino/formnovamatriculatese.h"
+#include "ensino/formoferecimentoturmas.h"
 #include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/frameatividade.h"
@@ -164,6 +165,7 @@ const char* const kFotos[] = {
     "FormListasFrequencia.png",
     "TFormSelecionaRelAtividadesOferecidas.png",
     "TFormSelecionaRelAtividadesEnsino.png",
+    "TFormOferecimentoTurmas2.png",
 };
 
 void settle()
@@ -1039,6 +1041,59 @@ void relatoriosDeAtividades(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The offering of the newest period's classes of the unit whose next period
+// has a class calendar, two of them marked: one with its timetable, one
+// with the option boxes' copies.
+void oferecimentoDeTurmas(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet escolha = db::select(
+        Sessao::conexao(),
+        u("SELECT E.CodOrgao, E.CodPeriodoLetivo AS Destino, (SELECT "
+          "MAX(H.PeriodoLetivoValidade) FROM HISTORICOTURMA H JOIN ATIVIDADEENSINO AE ON "
+          "AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao = E.CodOrgao AND "
+          "H.PeriodoLetivoValidade < E.CodPeriodoLetivo) AS Origem FROM EVENTOACADEMICO E WHERE "
+          "E.CodTipoEvento = 1 AND E.CodPeriodoLetivo > (SELECT MAX(PeriodoLetivoValidade) FROM "
+          "HISTORICOTURMA WHERE CodTurma = 'B') ORDER BY E.CodPeriodoLetivo, E.CodOrgao LIMIT 1"));
+    auto* janela =
+        qobject_cast<ensino::TFormOferecimentoTurmas2*>(s.aciona("ActionCopiaOferecTurma"));
+    if (!janela || escolha.isEmpty()) {
+        fotos.falha(QStringLiteral("o oferecimento de turmas não abriu: ") + s.mensagens());
+        return;
+    }
+    const std::pair<const char*, const char*> passos[] = {{"EditProgramaButton", "CodOrgao"},
+                                                          {"EditOrigemButton", "Origem"},
+                                                          {"EditDestinoButton", "Destino"}};
+    for (const auto& [botao, coluna] : passos) {
+        const bool periodo = QLatin1String(botao) != QLatin1String("EditProgramaButton");
+        s.dialogos().addScript(escolhe(periodo ? "CodPeriodoLetivo" : "CodOrgao",
+                                       escolha.value(0, QString::fromLatin1(coluna))));
+        QTest::mouseClick(filho<QToolButton>(*janela, botao), Qt::LeftButton);
+        settle();
+    }
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(860, 560) - janela->size());
+    settle();
+    auto* grade = filho<ui::DBGrid>(*janela, "GridAtividades");
+    db::DataSet& lista = janela->QueryAtividadesTurma;
+    const auto clica = [&](int linha, const char* titulo) {
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            if (grade->model()->headerData(c, Qt::Horizontal).toString() == u(titulo)) {
+                const QRect r = grade->visualRect(grade->model()->index(linha, c));
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+                settle();
+            }
+    };
+    int marcadas = 0;
+    for (int i = 0; i < lista.recordCount() && marcadas < 2; ++i)
+        if (lista.valueAt(i, lista.fieldIndex(QStringLiteral("indJaOferecida"))).toString() ==
+            QLatin1String("N"))
+            clica(i, marcadas++ == 0 ? "Hora" : "Oferecer");
+    if (marcadas == 0)
+        fotos.falha(QStringLiteral("o oferecimento de turmas não listou turmas: ") + s.mensagens());
+    fotos.salva(*sub, "TFormOferecimentoTurmas2.png");
+    s.fechaJanelas();
+}
+
 // The teaching plan of the newest demonstration offering that has one, and
 // the data sheet of the newest offering of a class joined to an aggregating
 // class, in the standard preview.
@@ -1638,6 +1693,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         apropriacaoDeConceito(s, fotos);
         relatoriosDeAtividades(s, fotos);
         matriculaPorTurma(s, fotos);
+        oferecimentoDeTurmas(s, fotos);
         impressaoComprovante(s, fotos);
         eventosAcademicos(s, fotos);
         matriculaTese(s, fotos);
