@@ -80,58 +80,57 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     });
     principal.LigaAcao(QStringLiteral("ActionMatriculaTeseDiss"), [&principal] {
         principal.MostraNovaJanela(new TFormNovaMatriculaTese(principal.contexto()));
-        // Class offerings: a new window each time.
-        principal.LigaAcao(QStringLiteral("ActionCopiaOferecTurma"), [&principal] {
-            principal.MostraNovaJanela(new TFormOferecimentoTurmas2(principal.contexto()));
-        });
-        // The class selection tree, the way into the classes.
-        principal.LigaAcao(QStringLiteral("ActionTurma"),
-                           principal.AbreJanela<TFormUniDepDisTur>());
-        principal.LigaAcao(QStringLiteral("ActionMatriculaAlunoTurma"),
-                           novaMatricula<TFormMatriculaAtivdadeEnsino>(principal));
-        principal.LigaAcao(QStringLiteral("ActionMatriculaAlunoEspecial"),
-                           novaMatricula<TFormMatriculaAtivdadeEnsinoEspecial>(principal));
-        principal.LigaAcao(QStringLiteral("ActionMatriculaCurso2"),
-                           novaMatricula<TFormMatriculaAlunoOutroPrograma>(principal));
-        // Grades: one appropriation window, one report selection window.
-        principal.LigaAcao(QStringLiteral("ActionApropriaConceito"),
-                           principal.AbreJanela<TFormApropriaConceito>());
-        principal.LigaAcao(QStringLiteral("ActionRelConceitosAtividade"),
-                           principal.AbreJanela<TFormSelecionaRelConcAtividade>());
-        // The academic calendar: one window.
-        principal.LigaAcao(QStringLiteral("ActionEventoAcademico"),
-                           principal.AbreJanela<TFEventoAcademico>());
-        // The offered-activities and catalogue reports.
-        principal.LigaAcao(QStringLiteral("ActionAtividadesOferecidas"),
-                           principal.AbreJanela<TFormSelecionaRelAtividadesOferecidas>());
-        principal.LigaAcao(QStringLiteral("ActionRelAtividadeEnsino"),
-                           principal.AbreJanela<TFormSelecionaRelAtividadesEnsino>());
-        RegistraAberturaTurma({.Oferecimento =
-                                   [&principal](qlonglong atividade, const QString& turma,
-                                                const QString& oferecimento) {
-                                       if (TFormTurma* j = janelaTurma(principal, atividade, turma,
-                                                                       TFormTurma::AbaOferecimento);
-                                           j && !oferecimento.isEmpty())
-                                           j->PosicionaOferecimento(oferecimento);
-                                   },
-                               .NovaTurma =
-                                   [&principal](qlonglong atividade, const QString& turma) {
-                                       if (TFormTurma* j = janelaTurma(principal, atividade, turma,
-                                                                       TFormTurma::AbaTurma))
-                                           j->Inclusao();
-                                   },
-                               .NovoOferecimento =
-                                   [&principal](qlonglong atividade, const QString& turma) {
-                                       if (TFormTurma* j = janelaTurma(principal, atividade, turma,
-                                                                       TFormTurma::AbaOferecimento))
-                                           j->Inclusao();
-                                   }});
-        principal.LigaAcao(QStringLiteral("ActionRelListaFrequencia"),
-                           principal.AbreJanela<TFormListasFrequencia>());
-        // Each run opens a closing window of its own.
-        principal.LigaAcao(QStringLiteral("ActionFechaTurma"), [&principal] {
-            principal.MostraNovaJanela(new TFormFechaTurma(principal.contexto()));
-        });
+    });
+    // Class offerings: a new window each time.
+    principal.LigaAcao(QStringLiteral("ActionCopiaOferecTurma"), [&principal] {
+        principal.MostraNovaJanela(new TFormOferecimentoTurmas2(principal.contexto()));
+    });
+    // The class selection tree, the way into the classes.
+    principal.LigaAcao(QStringLiteral("ActionTurma"), principal.AbreJanela<TFormUniDepDisTur>());
+    principal.LigaAcao(QStringLiteral("ActionMatriculaAlunoTurma"),
+                       novaMatricula<TFormMatriculaAtivdadeEnsino>(principal));
+    principal.LigaAcao(QStringLiteral("ActionMatriculaAlunoEspecial"),
+                       novaMatricula<TFormMatriculaAtivdadeEnsinoEspecial>(principal));
+    principal.LigaAcao(QStringLiteral("ActionMatriculaCurso2"),
+                       novaMatricula<TFormMatriculaAlunoOutroPrograma>(principal));
+    // Grades: one appropriation window, one report selection window.
+    principal.LigaAcao(QStringLiteral("ActionApropriaConceito"),
+                       principal.AbreJanela<TFormApropriaConceito>());
+    principal.LigaAcao(QStringLiteral("ActionRelConceitosAtividade"),
+                       principal.AbreJanela<TFormSelecionaRelConcAtividade>());
+    // The academic calendar: one window.
+    principal.LigaAcao(QStringLiteral("ActionEventoAcademico"),
+                       principal.AbreJanela<TFEventoAcademico>());
+    // The offered-activities and catalogue reports.
+    principal.LigaAcao(QStringLiteral("ActionAtividadesOferecidas"),
+                       principal.AbreJanela<TFormSelecionaRelAtividadesOferecidas>());
+    principal.LigaAcao(QStringLiteral("ActionRelAtividadeEnsino"),
+                       principal.AbreJanela<TFormSelecionaRelAtividadesEnsino>());
+    RegistraAberturaTurma(
+        {.Oferecimento =
+             [&principal](qlonglong atividade, const QString& turma, const QString& oferecimento) {
+                 if (TFormTurma* j =
+                         janelaTurma(principal, atividade, turma, TFormTurma::AbaOferecimento);
+                     j && !oferecimento.isEmpty())
+                     j->PosicionaOferecimento(oferecimento);
+             },
+         .NovaTurma =
+             [&principal](qlonglong atividade, const QString& turma) {
+                 if (TFormTurma* j = janelaTurma(principal, atividade, turma, TFormTurma::AbaTurma))
+                     j->Inclusao();
+             },
+         .NovoOferecimento =
+             [&principal](qlonglong atividade, const QString& turma) {
+                 if (TFormTurma* j =
+                         janelaTurma(principal, atividade, turma, TFormTurma::AbaOferecimento))
+                     j->Inclusao();
+             }});
+    principal.LigaAcao(QStringLiteral("ActionRelListaFrequencia"),
+                       principal.AbreJanela<TFormListasFrequencia>());
+    // Each run opens a closing window of its own.
+    principal.LigaAcao(QStringLiteral("ActionFechaTurma"), [&principal] {
+        principal.MostraNovaJanela(new TFormFechaTurma(principal.contexto()));
+    });
 }
 
 } // namespace ensino

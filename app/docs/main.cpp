@@ -1053,7 +1053,11 @@ void oferecimentoDeTurmas(Sessao& s, Fotografo& fotos)
           "AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao = E.CodOrgao AND "
           "H.PeriodoLetivoValidade < E.CodPeriodoLetivo) AS Origem FROM EVENTOACADEMICO E WHERE "
           "E.CodTipoEvento = 1 AND E.CodPeriodoLetivo > (SELECT MAX(PeriodoLetivoValidade) FROM "
-          "HISTORICOTURMA WHERE CodTurma = 'B') ORDER BY E.CodPeriodoLetivo, E.CodOrgao LIMIT 1"));
+          "HISTORICOTURMA WHERE CodTurma = 'B') AND EXISTS (SELECT 1 FROM PROGRAMAPG P WHERE "
+          "P.CodOrgao = E.CodOrgao) AND EXISTS (SELECT 1 FROM HISTORICOTURMA H JOIN "
+          "ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao "
+          "= E.CodOrgao AND H.PeriodoLetivoValidade < E.CodPeriodoLetivo) ORDER BY "
+          "E.CodPeriodoLetivo, E.CodOrgao LIMIT 1"));
     auto* janela =
         qobject_cast<ensino::TFormOferecimentoTurmas2*>(s.aciona("ActionCopiaOferecTurma"));
     if (!janela || escolha.isEmpty()) {
