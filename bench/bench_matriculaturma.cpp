@@ -4,12 +4,15 @@
 // enrolments with their history rows: "Visualizar Alunos" for one program's
 // class, and a save of 200 marked students (a transaction each, the list
 // read again after), each against the same statements with the same values
-// run bare on the same connection, in the same transactions. Prints the
-// plans and how the list's "Matriculado" reads the enrolments.
+// run bare on the same connection, in the same transactions; and the
+// thesis-enrolment chooser's list for a course whose 2,000 students have a
+// project, against its statements run bare. Prints the plans and how the
+// list's "Matriculado" reads the enrolments.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "ensino/formmatriculaporturma.h"
+#include "ensino/formmatriculatesedissertacao.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/gravacomandos.h"
@@ -20,6 +23,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -51,6 +55,10 @@ constexpr int kAtividade = 10000;
 constexpr int kPrograma = 100;
 // Students of the program already in the class before the marks.
 constexpr int kJaMatriculados = 40;
+// The thesis course (another unit's, so the class lists above stay as they
+// are) and how many of its students have a project.
+constexpr int kCursoTese = 1001;
+constexpr int kComProjeto = 2000;
 
 int unidade(int atividade)
 {
@@ -67,6 +75,67 @@ int unidadeDoAluno(int pessoa)
 int alunoDaVaga(int oferecimento, int j)
 {
     return (oferecimento * kMatriculasPorOferecimento + j) * 7 % kAlunos + 1;
+}
+
+// The k-th student of the thesis course.
+int alunoDaTese(int k)
+{
+    return kCursoTese - 1000 + 1 + kUnidades * k;
+}
+
+// Those students' activities and projects: a tenth homologated in 2024 and
+// a tenth with registration 16 in 2024 (both left out of 2025's list), three
+// tenths not homologated, the rest homologated in 2026; half enrolled in the
+// first period, a third in the second (a ninth of them withdrawn).
+void geraProjetos(const QSqlDatabase& c)
+{
+    db::exec(c, QStringLiteral("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, "
+                               "NomeRegistroAluno) VALUES (16, 'Homologação')"));
+    QList<db::Params> alunos, projetos, registros, historicos;
+    for (int k = 0; k < kComProjeto; ++k) {
+        const db::Params aluno{{QStringLiteral("P"), alunoDaTese(k)}};
+        alunos.append(aluno);
+        db::Params projeto = aluno;
+        projeto.insert(QStringLiteral("H"), k % 10 == 0  ? QVariant(QDate(2024, 6, 30))
+                                            : k % 10 < 5 ? QVariant(QMetaType(QMetaType::QDate))
+                                                         : QVariant(QDate(2026, 2, 10)));
+        projetos.append(projeto);
+        if (k % 10 == 1)
+            registros.append(aluno);
+        int nr = 0;
+        if (k % 2 == 0)
+            historicos.append({{QStringLiteral("P"), alunoDaTese(k)},
+                               {QStringLiteral("N"), ++nr},
+                               {QStringLiteral("L"), kPeriodos[0]},
+                               {QStringLiteral("I"), QStringLiteral("N")}});
+        if (k % 3 == 0)
+            historicos.append(
+                {{QStringLiteral("P"), alunoDaTese(k)},
+                 {QStringLiteral("N"), ++nr},
+                 {QStringLiteral("L"), kPeriodos[1]},
+                 {QStringLiteral("I"), k % 9 == 0 ? QStringLiteral("S") : QStringLiteral("N")}});
+    }
+    bench::insereEmLotes(c,
+                         QStringLiteral("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, "
+                                        "NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, Titulo) "
+                                        "VALUES"),
+                         QStringLiteral("(:P, 1, 1, 'Projeto')"), alunos);
+    bench::insereEmLotes(c,
+                         QStringLiteral("INSERT INTO PROJETOALUNOPG (CodPessoa, "
+                                        "NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+                                        "DataHomologacao) VALUES"),
+                         QStringLiteral("(:P, 1, 1, :H)"), projetos);
+    bench::insereEmLotes(c,
+                         QStringLiteral("INSERT INTO REGISTROALUNOPG (CodPessoa, "
+                                        "NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+                                        "CodRegistroAluno, DataInicio) VALUES"),
+                         QStringLiteral("(:P, 1, 3, 16, '2024-11-30')"), registros);
+    bench::insereEmLotes(c,
+                         QStringLiteral("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, "
+                                        "NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+                                        "NrSeqHistoricoProjeto, PeriodoLetivoValidade, "
+                                        "IndicadorExclusaoMatriculado) VALUES"),
+                         QStringLiteral("(:P, 1, 1, :N, :L, :I)"), historicos);
 }
 
 void gera(const QSqlDatabase& c)
@@ -202,6 +271,7 @@ void gera(const QSqlDatabase& c)
                                 "CodAtividadeEnsino = :A AND CodTurma = 'A' AND "
                                 "PeriodoLetivoValidade = :P"),
                  {{QStringLiteral("A"), kAtividade}, {QStringLiteral("P"), kPeriodo}});
+        geraProjetos(c);
     });
     db::exec(c, QStringLiteral("ANALYZE"));
 }
@@ -521,7 +591,52 @@ void runEngine(const QSqlDatabase& c)
     bench::imprimeRazao(engine, "save of 200 marks with the list read again", salva, salvaNua);
     bench::imprimePlanos(engine, c, distintos(comandos));
 
+    // The thesis chooser: the course through its search, then the period
+    // picked in its list, which lists the students again.
+    ensino::TFormMatriculaTeseDissertacao escolha(contexto);
+    escolha.resize(600, 500);
+    escolha.show();
+    QApplication::processEvents();
+    escolhe.proxima("CodCurso", kCursoTese);
+    escolha.findChild<QToolButton*>(QStringLiteral("ComboEditCursoButton"))->click();
+    auto* periodos = escolha.findChild<QComboBox*>(QStringLiteral("ComboPeriodo"));
+    const int indice = periodos->findData(kPeriodo);
+    if (indice < 0)
+        throw std::runtime_error("the chooser does not offer the period");
+    escolha.AlunoLembrado = db::selectValue(c,
+                                            QStringLiteral("SELECT NomePessoa FROM "
+                                                           "ADMINI.PESSOA WHERE CodPessoa = "
+                                                           ":P"),
+                                            {{QStringLiteral("P"), alunoDaTese(kComProjeto - 1)}})
+                                .toString();
+    QList<double> refaz, refazNua;
+    for (int run = 0; run < kRuns; ++run) {
+        db::GravaComandos gravador;
+        QElapsedTimer t;
+        t.start();
+        periodos->setCurrentIndex(indice);
+        emit periodos->activated(indice);
+        QApplication::processEvents();
+        refaz << double(t.nsecsElapsed()) / 1e6;
+        comandos = gravador.comandos();
+        gravador.limpa();
+        int n = 0;
+        refazNua << bench::floorReplay(c, comandos, &n);
+    }
+    // Out: the tenth homologated before the period and the tenth with
+    // registration 16 before it.
+    if (escolha.QueryAlunos.recordCount() != kComProjeto * 8 / 10 ||
+        escolha.QueryAlunos.field(QStringLiteral("NomePessoa")).asString() != escolha.AlunoLembrado)
+        throw std::runtime_error("the chooser does not list the course's students");
+    std::printf("%s RefazLista: %d students listed, %lld statements\n", qPrintable(engine),
+                escolha.QueryAlunos.recordCount(), static_cast<long long>(comandos.size()));
+    bench::imprimeRazao(engine, "RefazLista of a course of 2,000 students with projects", refaz,
+                        refazNua);
+    bench::imprimePlanos(engine, c, comandos);
+    escolha.close();
+    // The window deletes itself on close: no events may run after this.
     janela.close();
+
     ui::DialogRunner::setInstance(std::move(dialogos));
     ui::MessageService::setInstance(std::move(mensagens));
     db::Clock::setInstance(std::move(relogio));
