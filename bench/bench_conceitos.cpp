@@ -34,6 +34,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -178,7 +179,11 @@ void gera(const QSqlDatabase& c)
 class EscolheLinha : public ui::DialogRunner
 {
 public:
-    EscolheLinha(QString campo, QVariant valor) : m_campo(std::move(campo)), m_valor(valor) {}
+    // `antesDoOk` runs when the row is chosen, just before "OK".
+    EscolheLinha(QString campo, QVariant valor, std::function<void()> antesDoOk = {})
+        : m_campo(std::move(campo)), m_valor(valor), m_antesDoOk(std::move(antesDoOk))
+    {
+    }
     int run(QDialog& d) override
     {
         auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
@@ -194,6 +199,8 @@ public:
         emit grade->clicked(grade->model()->index(linhas.recNo() - 1, 0));
         int resultado = QDialog::Rejected;
         QObject::connect(&d, &QDialog::finished, [&resultado](int r) { resultado = r; });
+        if (m_antesDoOk)
+            m_antesDoOk();
         ok->click();
         return resultado;
     }
@@ -201,6 +208,7 @@ public:
 private:
     QString m_campo;
     QVariant m_valor;
+    std::function<void()> m_antesDoOk;
 };
 
 // Only the window's notice of a good save may show; any other box stops the run.
@@ -215,9 +223,11 @@ protected:
     }
 };
 
-void escolhe(QAbstractButton* botao, const QString& campo, const QVariant& valor)
+void escolhe(QAbstractButton* botao, const QString& campo, const QVariant& valor,
+             std::function<void()> antesDoOk = {})
 {
-    auto anterior = ui::DialogRunner::setInstance(std::make_unique<EscolheLinha>(campo, valor));
+    auto anterior = ui::DialogRunner::setInstance(
+        std::make_unique<EscolheLinha>(campo, valor, std::move(antesDoOk)));
     botao->click();
     ui::DialogRunner::setInstance(std::move(anterior));
 }
@@ -337,24 +347,37 @@ void listaTurma(const QSqlDatabase& c, const frame::Contexto& contexto)
             QStringLiteral("CodPeriodoLetivo"), periodo(kPeriodoNotas));
     auto* botao = janela.findChild<QAbstractButton*>(QStringLiteral("ComboAtividadeBotao"));
 
-    QList<double> tJanela, tNua;
+    // Also split where the row is chosen: the search dialog up to then, the
+    // list after.
+    QList<double> tJanela, tNua, tBusca, tNuaBusca, tLista, tNuaLista;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         db::GravaComandos gravados;
         QElapsedTimer t;
+        double escolhido = 0;
+        qsizetype daBusca = 0;
         t.start();
-        escolhe(botao, QStringLiteral("CodAtividadeEnsino"), kAtividadeLista);
+        escolhe(botao, QStringLiteral("CodAtividadeEnsino"), kAtividadeLista, [&] {
+            escolhido = double(t.nsecsElapsed()) / 1e6;
+            daBusca = gravados.comandos().size();
+        });
         tJanela << double(t.nsecsElapsed()) / 1e6;
+        tBusca << escolhido;
+        tLista << tJanela.last() - escolhido;
         if (janela.QueryAluno.recordCount() != kAlunosLista)
             throw std::runtime_error("the class's students are not listed");
         comandos = gravados.comandos();
         QApplication::processEvents();
         int linhas = 0;
-        tNua << bench::floorReplay(c, comandos, &linhas);
+        tNuaBusca << bench::floorReplay(c, comandos.mid(0, daBusca), &linhas);
+        tNuaLista << bench::floorReplay(c, comandos.mid(daBusca), &linhas);
+        tNua << tNuaBusca.last() + tNuaLista.last();
     }
     std::printf("%s class pick: %lld statements, %d students listed\n", qPrintable(engine),
                 qlonglong(comandos.size()), kAlunosLista);
     bench::imprimeRazao(engine, "class pick and list in TFormApropriaConceito", tJanela, tNua);
+    bench::imprimeRazao(engine, "class pick up to the chosen row", tBusca, tNuaBusca);
+    bench::imprimeRazao(engine, "student list after the chosen row", tLista, tNuaLista);
     bench::imprimePlanos(engine, c, comandos);
 }
 
