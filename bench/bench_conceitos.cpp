@@ -175,13 +175,14 @@ void gera(const QSqlDatabase& c)
     db::exec(c, QStringLiteral("ANALYZE"));
 }
 
-// Answers each search dialog with the row whose field holds the value.
+// Answers each search dialog with the row whose fields ("A;B") hold the values.
 class EscolheLinha : public ui::DialogRunner
 {
 public:
     // `antesDoOk` runs when the row is chosen, just before "OK".
-    EscolheLinha(QString campo, QVariant valor, std::function<void()> antesDoOk = {})
-        : m_campo(std::move(campo)), m_valor(valor), m_antesDoOk(std::move(antesDoOk))
+    EscolheLinha(QString campos, QVariantList valores, std::function<void()> antesDoOk = {})
+        : m_campos(std::move(campos)), m_valores(std::move(valores)),
+          m_antesDoOk(std::move(antesDoOk))
     {
     }
     int run(QDialog& d) override
@@ -193,7 +194,7 @@ public:
         d.show();
         QApplication::processEvents();
         db::DataSet& linhas = *grade->dataSource()->dataSet();
-        if (!linhas.locate(m_campo, m_valor))
+        if (!linhas.locate(m_campos, m_valores))
             throw std::runtime_error("row not listed");
         // As a click on the row does.
         emit grade->clicked(grade->model()->index(linhas.recNo() - 1, 0));
@@ -206,8 +207,8 @@ public:
     }
 
 private:
-    QString m_campo;
-    QVariant m_valor;
+    QString m_campos;
+    QVariantList m_valores;
     std::function<void()> m_antesDoOk;
 };
 
@@ -223,11 +224,11 @@ protected:
     }
 };
 
-void escolhe(QAbstractButton* botao, const QString& campo, const QVariant& valor,
+void escolhe(QAbstractButton* botao, const QString& campos, const QVariantList& valores,
              std::function<void()> antesDoOk = {})
 {
     auto anterior = ui::DialogRunner::setInstance(
-        std::make_unique<EscolheLinha>(campo, valor, std::move(antesDoOk)));
+        std::make_unique<EscolheLinha>(campos, valores, std::move(antesDoOk)));
     botao->click();
     ui::DialogRunner::setInstance(std::move(anterior));
 }
@@ -254,9 +255,9 @@ void fechaTodas(const QSqlDatabase& c, const frame::Contexto& contexto)
     janela.show();
     QApplication::processEvents();
     escolhe(janela.findChild<QAbstractButton*>(QStringLiteral("BotaoPrograma")),
-            QStringLiteral("CodOrgao"), kOrgaoMedido);
+            QStringLiteral("CodOrgao"), {kOrgaoMedido});
     escolhe(janela.findChild<QAbstractButton*>(QStringLiteral("BotaoPeriodo")),
-            QStringLiteral("CodPeriodoLetivo"), medido);
+            QStringLiteral("CodPeriodoLetivo"), {medido});
     const int linhas = janela.QueryTurma.recordCount();
     if (linhas != kAtividadesPorPrograma * kTurmasPorAtividade)
         throw std::runtime_error("the program's offerings are not listed");
@@ -342,9 +343,9 @@ void listaTurma(const QSqlDatabase& c, const frame::Contexto& contexto)
     janela.show();
     QApplication::processEvents();
     escolhe(janela.findChild<QAbstractButton*>(QStringLiteral("ComboEdit1Botao")),
-            QStringLiteral("CodOrgao"), kOrgaoMedido);
+            QStringLiteral("CodOrgao"), {kOrgaoMedido});
     escolhe(janela.findChild<QAbstractButton*>(QStringLiteral("ComboPeriodoBotao")),
-            QStringLiteral("CodPeriodoLetivo"), periodo(kPeriodoNotas));
+            QStringLiteral("CodPeriodoLetivo"), {periodo(kPeriodoNotas)});
     auto* botao = janela.findChild<QAbstractButton*>(QStringLiteral("ComboAtividadeBotao"));
 
     // Also split where the row is chosen: the search dialog up to then, the
@@ -357,10 +358,12 @@ void listaTurma(const QSqlDatabase& c, const frame::Contexto& contexto)
         double escolhido = 0;
         qsizetype daBusca = 0;
         t.start();
-        escolhe(botao, QStringLiteral("CodAtividadeEnsino"), kAtividadeLista, [&] {
-            escolhido = double(t.nsecsElapsed()) / 1e6;
-            daBusca = gravados.comandos().size();
-        });
+        // An activity's classes may list in any order: the class is named too.
+        escolhe(botao, QStringLiteral("CodAtividadeEnsino;CodTurma"), {kAtividadeLista, turma(0)},
+                [&] {
+                    escolhido = double(t.nsecsElapsed()) / 1e6;
+                    daBusca = gravados.comandos().size();
+                });
         tJanela << double(t.nsecsElapsed()) / 1e6;
         tBusca << escolhido;
         tLista << tJanela.last() - escolhido;
