@@ -1,17 +1,24 @@
 // Measures the windows that close offerings and record grades on generated
 // data: 10 programs of 200 activities with ten classes each (20,000
 // classes), every class offered in four periods (80,000 offerings, 2,000 per
-// program and period) and 200,000 enrolments. Each figure is a function of
+// program and period) and 200,000 enrolments; in the third period one of
+// the measured program's classes has 60 students and another 2,000. Each figure is a function of
 // `kFiguras`, run against the same statements by a bare prepared query on
 // the same connection; it prints its ratio and the plans of its statements.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "ensino/formapropriaconceito.h"
 #include "ensino/formfechaturma.h"
+#include "ensino/relconceitosatividade.h"
 #include "frame/direitos.h"
+#include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/report/exports.h"
+#include "platform/report/report.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
@@ -20,10 +27,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -35,6 +46,13 @@ constexpr int kPeriodos = 4;
 constexpr int kMatriculas = 200000;
 constexpr int kRuns = 7;
 constexpr qlonglong kOrgaoMedido = 105;
+// The graded classes: class A of two of the measured program's activities,
+// in the third period (the closing figure leaves the last one closed).
+constexpr int kPeriodoNotas = 2;
+constexpr int kAtividadeLista = 10000 + 5 * kAtividadesPorPrograma;
+constexpr int kAlunosLista = 60;
+constexpr int kAtividadeRelatorio = kAtividadeLista + 1;
+constexpr int kAlunosRelatorio = 2000;
 
 int periodo(int i)
 {
@@ -51,6 +69,16 @@ QString turma(int t)
     return QString(QChar(u'A' + t));
 }
 
+// Students per offering: two or three, 200,000 in all, and the two graded classes.
+int alunosDaOferta(int atividade, int t, int i, qsizetype ofertas)
+{
+    if (t == 0 && i == kPeriodoNotas && atividade == kAtividadeLista)
+        return kAlunosLista;
+    if (t == 0 && i == kPeriodoNotas && atividade == kAtividadeRelatorio)
+        return kAlunosRelatorio;
+    return ofertas % 2 == 1 ? 3 : 2;
+}
+
 void gera(const QSqlDatabase& c)
 {
     const auto p = [](std::initializer_list<std::pair<const char*, QVariant>> valores) {
@@ -64,15 +92,17 @@ void gera(const QSqlDatabase& c)
         QList<db::Params> programas;
         for (int i = 0; i < kProgramas; ++i) {
             orgaos << p({{"C", orgao(i)}, {"N", QStringLiteral("Programa %1").arg(i)}});
-            programas << p({{"P", i + 1}, {"O", orgao(i)}});
+            programas << p({{"P", i + 1}, {"O", orgao(i)}, {"L", periodo(0)}});
         }
         bench::insereEmLotes(c,
                              QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, "
                                             "NomeConsulta) VALUES"),
                              QStringLiteral("(:C, :N, UPPER(:N))"), orgaos);
         bench::insereEmLotes(
-            c, QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES"),
-            QStringLiteral("(:P, :O)"), programas);
+            c,
+            QStringLiteral(
+                "INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, PeriodoLetivoPrograma) VALUES"),
+            QStringLiteral("(:P, :O, :L)"), programas);
         QList<db::Params> tipos;
         for (int s = 1; s <= 10; ++s)
             tipos << p({{"T", s}});
@@ -97,14 +127,19 @@ void gera(const QSqlDatabase& c)
                 turmas << p({{"A", 10000 + a}, {"T", turma(t)}});
                 for (int i = 0; i < kPeriodos; ++i) {
                     oferecimentos << p({{"A", 10000 + a}, {"T", turma(t)}, {"P", periodo(i)}});
-                    // Two or three students per offering, 200,000 in all.
-                    const int n = oferecimentos.size() % 2 == 1 ? 3 : 2;
+                    const int n = alunosDaOferta(10000 + a, t, i, oferecimentos.size());
+                    // Enrolled, then graded, failed and exempt; some without grade or attendance.
+                    static const int kTipos[] = {6, 6, 1, 2, 3, 10};
                     for (int k = 0; k < n && matriculas.size() < kMatriculas; ++k)
                         matriculas << p({{"E", int(matriculas.size()) + 1},
                                          {"P", periodo(i)},
                                          {"A", 10000 + a},
                                          {"T", turma(t)},
-                                         {"R", k == 2 ? 1 : 6}});
+                                         {"R", kTipos[k % 6]},
+                                         {"C", k % 4 == 3 ? QVariant(QMetaType::fromType<QString>())
+                                                          : QVariant(QString(QChar(u'A' + k % 3)))},
+                                         {"F", k % 7 == 5 ? QVariant(QMetaType::fromType<double>())
+                                                          : QVariant(75.0 + k % 26)}});
                 }
             }
         }
@@ -133,17 +168,23 @@ void gera(const QSqlDatabase& c)
                              QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
                                             "PeriodoLetivoValidade, CodAtividadeEnsino, "
                                             "CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, "
-                                            "TipoRelacao) VALUES"),
-                             QStringLiteral("(:E, :P, :A, :T, 1, 1, :R)"), matriculas);
+                                            "TipoRelacao, Conceito, Frequencia) VALUES"),
+                             QStringLiteral("(:E, :P, :A, :T, 1, 1, :R, :C, :F)"), matriculas);
     });
+    bench::geraPessoas(c, kMatriculas);
     db::exec(c, QStringLiteral("ANALYZE"));
 }
 
-// Answers each search dialog with the row whose field holds the value.
+// Answers each search dialog with the row whose fields ("A;B") hold the values.
 class EscolheLinha : public ui::DialogRunner
 {
 public:
-    EscolheLinha(QString campo, QVariant valor) : m_campo(std::move(campo)), m_valor(valor) {}
+    // `antesDoOk` runs when the row is chosen, just before "OK".
+    EscolheLinha(QString campos, QVariantList valores, std::function<void()> antesDoOk = {})
+        : m_campos(std::move(campos)), m_valores(std::move(valores)),
+          m_antesDoOk(std::move(antesDoOk))
+    {
+    }
     int run(QDialog& d) override
     {
         auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
@@ -153,19 +194,22 @@ public:
         d.show();
         QApplication::processEvents();
         db::DataSet& linhas = *grade->dataSource()->dataSet();
-        if (!linhas.locate(m_campo, m_valor))
+        if (!linhas.locate(m_campos, m_valores))
             throw std::runtime_error("row not listed");
         // As a click on the row does.
         emit grade->clicked(grade->model()->index(linhas.recNo() - 1, 0));
         int resultado = QDialog::Rejected;
         QObject::connect(&d, &QDialog::finished, [&resultado](int r) { resultado = r; });
+        if (m_antesDoOk)
+            m_antesDoOk();
         ok->click();
         return resultado;
     }
 
 private:
-    QString m_campo;
-    QVariant m_valor;
+    QString m_campos;
+    QVariantList m_valores;
+    std::function<void()> m_antesDoOk;
 };
 
 // Only the window's notice of a good save may show; any other box stops the run.
@@ -180,9 +224,11 @@ protected:
     }
 };
 
-void escolhe(QAbstractButton* botao, const QString& campo, const QVariant& valor)
+void escolhe(QAbstractButton* botao, const QString& campos, const QVariantList& valores,
+             std::function<void()> antesDoOk = {})
 {
-    auto anterior = ui::DialogRunner::setInstance(std::make_unique<EscolheLinha>(campo, valor));
+    auto anterior = ui::DialogRunner::setInstance(
+        std::make_unique<EscolheLinha>(campos, valores, std::move(antesDoOk)));
     botao->click();
     ui::DialogRunner::setInstance(std::move(anterior));
 }
@@ -209,9 +255,9 @@ void fechaTodas(const QSqlDatabase& c, const frame::Contexto& contexto)
     janela.show();
     QApplication::processEvents();
     escolhe(janela.findChild<QAbstractButton*>(QStringLiteral("BotaoPrograma")),
-            QStringLiteral("CodOrgao"), kOrgaoMedido);
+            QStringLiteral("CodOrgao"), {kOrgaoMedido});
     escolhe(janela.findChild<QAbstractButton*>(QStringLiteral("BotaoPeriodo")),
-            QStringLiteral("CodPeriodoLetivo"), medido);
+            QStringLiteral("CodPeriodoLetivo"), {medido});
     const int linhas = janela.QueryTurma.recordCount();
     if (linhas != kAtividadesPorPrograma * kTurmasPorAtividade)
         throw std::runtime_error("the program's offerings are not listed");
@@ -287,13 +333,123 @@ void fechaTodas(const QSqlDatabase& c, const frame::Contexto& contexto)
                      .replace(QStringLiteral(":Periodo"), QString::number(medido)));
 }
 
+// The class pick in "Apropriação de Conceito" (the search dialog listing the
+// program's 2,000 classes of the period, the row chosen) and the class's
+// 60-student list, against the statements it ran, replayed by a bare query.
+void listaTurma(const QSqlDatabase& c, const frame::Contexto& contexto)
+{
+    const QString engine = db::engineName(db::Dialect::of(c).engine());
+    ensino::TFormApropriaConceito janela(contexto);
+    janela.show();
+    QApplication::processEvents();
+    escolhe(janela.findChild<QAbstractButton*>(QStringLiteral("ComboEdit1Botao")),
+            QStringLiteral("CodOrgao"), {kOrgaoMedido});
+    escolhe(janela.findChild<QAbstractButton*>(QStringLiteral("ComboPeriodoBotao")),
+            QStringLiteral("CodPeriodoLetivo"), {periodo(kPeriodoNotas)});
+    auto* botao = janela.findChild<QAbstractButton*>(QStringLiteral("ComboAtividadeBotao"));
+
+    // Also split where the row is chosen: the search dialog up to then, the
+    // list after.
+    QList<double> tJanela, tNua, tBusca, tNuaBusca, tLista, tNuaLista;
+    QList<db::ComandoGravado> comandos;
+    for (int run = 0; run < kRuns; ++run) {
+        db::GravaComandos gravados;
+        QElapsedTimer t;
+        double escolhido = 0;
+        qsizetype daBusca = 0;
+        t.start();
+        // An activity's classes may list in any order: the class is named too.
+        escolhe(botao, QStringLiteral("CodAtividadeEnsino;CodTurma"), {kAtividadeLista, turma(0)},
+                [&] {
+                    escolhido = double(t.nsecsElapsed()) / 1e6;
+                    daBusca = gravados.comandos().size();
+                });
+        tJanela << double(t.nsecsElapsed()) / 1e6;
+        tBusca << escolhido;
+        tLista << tJanela.last() - escolhido;
+        if (janela.QueryAluno.recordCount() != kAlunosLista)
+            throw std::runtime_error("the class's students are not listed");
+        comandos = gravados.comandos();
+        QApplication::processEvents();
+        int linhas = 0;
+        tNuaBusca << bench::floorReplay(c, comandos.mid(0, daBusca), &linhas);
+        tNuaLista << bench::floorReplay(c, comandos.mid(daBusca), &linhas);
+        tNua << tNuaBusca.last() + tNuaLista.last();
+    }
+    std::printf("%s class pick: %lld statements, %d students listed\n", qPrintable(engine),
+                qlonglong(comandos.size()), kAlunosLista);
+    bench::imprimeRazao(engine, "class pick and list in TFormApropriaConceito", tJanela, tNua);
+    bench::imprimeRazao(engine, "class pick up to the chosen row", tBusca, tNuaBusca);
+    bench::imprimeRazao(engine, "student list after the chosen row", tLista, tNuaLista);
+    bench::imprimePlanos(engine, c, comandos);
+}
+
+// The grades report of the 2,000-student class, as the grade window asks for
+// it, laid out and written to PDF, against drawing its text lines straight
+// onto a PDF.
+void relatorioConceitos(const QSqlDatabase& c, const frame::Contexto&)
+{
+    const QString engine = db::engineName(db::Dialect::of(c).engine());
+    QTemporaryDir pasta;
+    ensino::ConfigConceitos config;
+    config.orgao = kOrgaoMedido;
+    config.periodo = periodo(kPeriodoNotas);
+    config.atividade = kAtividadeRelatorio;
+    config.turma = turma(0);
+    config.nrSeqTurma = 1;
+    config.ordemSigla = false;
+    config.frequencia = true;
+    QList<double> tRelatorio, tNua;
+    int paginas = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer t;
+        t.start();
+        ensino::TRelConceitosAtividade rel(c);
+        rel.Configura(config);
+        rel.ContaPaginas();
+        const report::Document doc = report::layOut(rel);
+        report::exportPdf(doc, pasta.filePath(QStringLiteral("conceitos.pdf")));
+        tRelatorio << double(t.nsecsElapsed()) / 1e6;
+        if (rel.QueryAlunos.recordCount() != kAlunosRelatorio)
+            throw std::runtime_error("the class's students are not reported");
+        paginas = doc.pageCount();
+
+        t.restart();
+        {
+            QPdfWriter writer(pasta.filePath(QStringLiteral("floor.pdf")));
+            writer.setResolution(600);
+            QPainter painter(&writer);
+            const double k = 600 / 25.4;
+            for (const report::Page& page : doc.pages) {
+                if (&page != &doc.pages.front())
+                    writer.newPage();
+                for (const report::Item& item : page.items)
+                    if (item.kind == report::ItemKind::Text) {
+                        painter.setFont(report::qfont(item.font, k));
+                        painter.drawText(QPointF(item.rect.left() * k, item.rect.bottom() * k),
+                                         item.text);
+                    }
+            }
+        }
+        tNua << double(t.nsecsElapsed()) / 1e6;
+    }
+    std::printf("%s grades report: %d rows, %d pages\n", qPrintable(engine), kAlunosRelatorio,
+                paginas);
+    std::printf("%s grades report: report and pdf %.2f ms, raw painting %.2f ms\n",
+                qPrintable(engine), bench::median(tRelatorio), bench::median(tNua));
+    std::printf("ratio %s grades report to pdf: %.2f\n", qPrintable(engine),
+                bench::median(tRelatorio) / bench::median(tNua));
+}
+
 // The figures, each on the generated data; more are added here.
 struct Figura
 {
     const char* nome;
     void (*mede)(const QSqlDatabase&, const frame::Contexto&);
 };
-const Figura kFiguras[] = {{"close all", fechaTodas}};
+const Figura kFiguras[] = {{"close all", fechaTodas},
+                           {"class pick and list", listaTurma},
+                           {"grades report", relatorioConceitos}};
 
 void runEngine(const QSqlDatabase& c)
 {
@@ -307,17 +463,21 @@ void runEngine(const QSqlDatabase& c)
                 kProgramas * kAtividadesPorPrograma * kTurmasPorAtividade * kPeriodos, kMatriculas,
                 double(load.elapsed()) / 1000.0);
     auto anterior = ui::MessageService::setInstance(std::make_unique<SoSalvou>());
+    // The reports date their pages by the server's clock.
+    auto relogio = db::Clock::setInstance(std::make_unique<db::DatabaseClock>(c.connectionName()));
     frame::Usuario usuario;
     usuario.CodPessoa = QStringLiteral("1");
     usuario.Grupo = 2;
     usuario.EscopoTotal = true;
-    usuario.Permissoes = {{QStringLiteral("pg0210"), true, true, true}};
+    usuario.Permissoes = {{QStringLiteral("pg0210"), true, true, true},
+                          {QStringLiteral("pg0108"), true, true, true}};
     frame::criaTabelaDireitos(c, {{1, QStringLiteral("H")}}, usuario.Permissoes);
     const frame::Contexto contexto{.usuario = &usuario, .db = c};
     for (const Figura& f : kFiguras) {
         std::printf("%s figure: %s\n", qPrintable(engine), f.nome);
         f.mede(c, contexto);
     }
+    db::Clock::setInstance(std::move(relogio));
     ui::MessageService::setInstance(std::move(anterior));
 }
 
