@@ -41,20 +41,34 @@ const char* const kSqlTurmas =
     "WHERE HT.PeriodoLetivoValidade = :Periodo AND AE.CodOrgao = :CodOrgao "
     "AND AE.CodNivelCurso = 2";
 
+// The teachers and the slots of every class of the program's activities in
+// the period, each class's in its order: one statement each, whatever the
+// number of classes.
 const char* const kSqlProfs =
-    "SELECT P.NomePessoa FROM DOCENTETURMA D "
+    "SELECT D.CodAtividadeEnsino, D.CodTurma, D.NrSeqTurma, P.NomePessoa FROM DOCENTETURMA D "
     "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = D.CodPessoa "
-    "WHERE D.CodAtividadeEnsino = :A AND D.CodTurma = :T AND D.NrSeqTurma = :S "
-    "AND D.PeriodoLetivoValidade = :Periodo ORDER BY P.NomePessoa";
+    "JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = D.CodAtividadeEnsino "
+    "WHERE D.PeriodoLetivoValidade = :Periodo AND AE.CodOrgao = :CodOrgao "
+    "AND AE.CodNivelCurso = 2 "
+    "ORDER BY D.CodAtividadeEnsino, D.CodTurma, D.NrSeqTurma, P.NomePessoa";
 
 // The slots whose validity covers the class's period.
 const char* const kSqlHorarios =
-    "SELECT DS.DenominacaoDiaSemana, H.HoraInicio, H.HoraFim, H.SemanaInicial, H.SemanaFinal "
+    "SELECT H.CodAtividadeEnsino, H.CodTurma, H.NrSeqTurma, DS.DenominacaoDiaSemana, "
+    "H.HoraInicio, H.HoraFim, H.SemanaInicial, H.SemanaFinal "
     "FROM HORARIOTURMA H LEFT JOIN DIASEMANA DS ON DS.DiaSemana = H.DiaSemana "
-    "WHERE H.CodAtividadeEnsino = :A AND H.CodTurma = :T AND H.NrSeqTurma = :S "
+    "JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino "
+    "WHERE AE.CodOrgao = :CodOrgao AND AE.CodNivelCurso = 2 "
     "AND H.PeriodoLetivoInicio <= :Periodo "
     "AND (H.PeriodoLetivoFim IS NULL OR H.PeriodoLetivoFim >= :Periodo) "
-    "ORDER BY H.DiaSemana, H.HoraInicio, H.NrSlotTurma";
+    "ORDER BY H.CodAtividadeEnsino, H.CodTurma, H.NrSeqTurma, H.DiaSemana, H.HoraInicio, "
+    "H.NrSlotTurma";
+
+QString chaveTurma(const QVariant& atividade, const QVariant& turma, const QVariant& seq)
+{
+    return atividade.toString() + QLatin1Char('|') + turma.toString() + QLatin1Char('|') +
+           seq.toString();
+}
 
 // A time kept as HHMM, as "hh:mm".
 QString hora(const db::Field& f)
@@ -155,8 +169,13 @@ TRelAtividadesOferecidas::TRelAtividadesOferecidas(QSqlDatabase database, QObjec
     printIfEmpty = false;
     dataSet = &QueryAtividadesOferecidas;
     title = QStringLiteral("Atividades Oferecidas");
-    QueryProfs.setSql(QLatin1String(kSqlProfs));
-    QueryHorarios.setSql(QLatin1String(kSqlHorarios));
+    QueryProfs.addField({.name = QStringLiteral("NomePessoa"), .type = db::FieldType::String});
+    for (const char* nome :
+         {"DenominacaoDiaSemana", "HoraInicio", "HoraFim", "SemanaInicial", "SemanaFinal"})
+        QueryHorarios.addField({.name = QLatin1String(nome),
+                                .type = qstrcmp(nome, "DenominacaoDiaSemana") == 0
+                                            ? db::FieldType::String
+                                            : db::FieldType::Integer});
     const double w = printableWidth();
 
     // The title, the teaching period and the unit are filled in by Configura.
@@ -343,19 +362,32 @@ bool TRelAtividadesOferecidas::Configura(const ConfigOferecidas& config)
 
     groups.front()->newPage = config.quebraPagina;
     QueryAtividadesOferecidas.open();
-    return !QueryAtividadesOferecidas.isEmpty();
+    if (QueryAtividadesOferecidas.isEmpty())
+        return false;
+    m_profs = leiaPorTurma(kSqlProfs);
+    m_horarios = leiaPorTurma(kSqlHorarios);
+    return true;
+}
+
+TRelAtividadesOferecidas::PorTurma TRelAtividadesOferecidas::leiaPorTurma(const char* sql) const
+{
+    const db::RowSet r = db::select(
+        QueryAtividadesOferecidas.database(), QLatin1String(sql),
+        {{QStringLiteral("Periodo"), m_periodo}, {QStringLiteral("CodOrgao"), m_config.orgao}});
+    PorTurma porTurma;
+    for (const QVariantList& linha : r.rows())
+        porTurma[chaveTurma(linha.at(0), linha.at(1), linha.at(2))].push_back(linha.mid(3));
+    return porTurma;
 }
 
 void TRelAtividadesOferecidas::abreDaTurma()
 {
-    for (db::QueryDataSet* q : {&QueryProfs, &QueryHorarios}) {
-        q->close();
-        q->setParam(QStringLiteral("A"), QueryAtividadesOferecidas.field(kAtividade).asInteger());
-        q->setParam(QStringLiteral("T"), QueryAtividadesOferecidas.field(kTurma).asString());
-        q->setParam(QStringLiteral("S"), QueryAtividadesOferecidas.field(kSeq).asInteger());
-        q->setParam(QStringLiteral("Periodo"), m_periodo);
-        q->open();
-    }
+    const QString chave = chaveTurma(QueryAtividadesOferecidas.field(kAtividade).value(),
+                                     QueryAtividadesOferecidas.field(kTurma).value(),
+                                     QueryAtividadesOferecidas.field(kSeq).value());
+    for (const auto& [dados, porTurma] :
+         {std::pair{&QueryProfs, &m_profs}, std::pair{&QueryHorarios, &m_horarios}})
+        dados->setRows(porTurma->value(chave));
 }
 
 } // namespace ensino

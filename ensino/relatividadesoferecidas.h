@@ -5,11 +5,14 @@
 // súmula and the bibliography.
 
 #include "frame/relatoriopadrao.h"
+#include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace ensino {
 
@@ -41,11 +44,20 @@ public:
     bool Configura(const ConfigOferecidas& config);
 
     db::QueryDataSet QueryAtividadesOferecidas;
-    db::QueryDataSet QueryProfs;
-    db::QueryDataSet QueryHorarios;
+    // The class's teachers and timetable, taken from those of every listed
+    // class read once by Configura.
+    db::MemoryDataSet QueryProfs;
+    db::MemoryDataSet QueryHorarios;
 
 private:
+    using PorTurma = QHash<QString, std::vector<QVariantList>>;
     void abreDaTurma();
+    // The rows of the statement grouped by the class of their first three
+    // columns (activity, class, sequence); the other columns are kept.
+    PorTurma leiaPorTurma(const char* sql) const;
+
+    PorTurma m_profs;
+    PorTurma m_horarios;
 
     qlonglong m_periodo = -1;
     ConfigOferecidas m_config;

@@ -2,6 +2,7 @@
 #include "ensino/relatividadesoferecidas.h"
 #include "frame/direitos.h"
 #include "frame/formpreview.h"
+#include "platform/db/gravacomandos.h"
 #include "tests/ensino/conceitosfixture.h"
 #include "tests/support/golden.h"
 
@@ -177,6 +178,48 @@ TEST_F(RelAtividadesTest, TheTitleAndTheClassesFollowTheChoices)
         EXPECT_EQ(achadas, caso.atividades);
         EXPECT_EQ(report::layOut(rel).pageCount(), caso.paginas);
     }
+}
+
+// The teachers and timetables of all the classes are read in one statement
+// each, and every class prints its own: a statement a class made long
+// reports slow on a server.
+TEST_F(RelAtividadesTest, OfferedActivitiesReadTeachersAndTimetablesOnceForAllClasses)
+{
+    testsupport::GoldenClock relogio;
+    exec(QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, "
+                        "CodTurma, NrSeqTurma, PeriodoLetivoValidade, DataInicio) VALUES (9, 1, "
+                        "12, 'B', 1, 2024012, '2024-03-01 00:00:00.000')"));
+    db::GravaComandos gravador;
+    TRelAtividadesOferecidas rel(db);
+    ASSERT_TRUE(rel.Configura(oferecidas()));
+    const report::Document doc = report::layOut(rel);
+    for (const char* tabela : {"DOCENTETURMA", "HORARIOTURMA"}) {
+        int vezes = 0;
+        for (const db::ComandoGravado& comando : gravador.comandos())
+            vezes += comando.sql.contains(QLatin1String(tabela), Qt::CaseInsensitive);
+        EXPECT_EQ(vezes, 1) << tabela;
+    }
+    QStringList linhas;
+    for (const report::Page& p : doc.pages)
+        linhas << p.textLines();
+    // Activity 10's teacher and slot under it, 12's teacher under 12, none under 11.
+    // Lines are matched whole: the first at or after `de` that starts so.
+    const auto linha = [&linhas](const char* inicio, qsizetype de = 0) {
+        return linhas.indexOf(
+            QRegularExpression(QRegularExpression::escape(QString::fromUtf8(inicio)) +
+                               QStringLiteral(".*")),
+            de);
+    };
+    const auto atividade = [&linhas](int codigo) {
+        return linhas.indexOf(
+            QRegularExpression(QStringLiteral(".*Atividade %1\\b.*").arg(codigo)));
+    };
+    const qsizetype a10 = atividade(10), a11 = atividade(11), a12 = atividade(12);
+    ASSERT_TRUE(a10 >= 0 && a10 < a11 && a11 < a12) << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linhas.filter(QRegularExpression(QStringLiteral("^Professores"))).size(), 2);
+    EXPECT_LT(linha("Professores", a10), a11);
+    EXPECT_LT(linha("Terça-feira", a10), a11);
+    EXPECT_GT(linha("Professores", a11), a12);
 }
 
 TEST_F(RelAtividadesTest, OfferedActivitiesWithoutClassesShowNoPreview)
