@@ -141,7 +141,7 @@ const char* const kFotos[] = {
     "FormAlunoPosDoutorado.png",
     "FormAlunoSanduiche.png",
     "FormAfastamentoDesligamentoAlunoSS.png",
-    "FormAlunoEspecialParaRegular.png",
+    "FormIngressoRegular.png",
     "FormAlunoOutroPrograma.png",
     "FormTurma.png",
     "FormTurmaHorarios.png",
@@ -172,6 +172,16 @@ void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::qWait(50);
+}
+
+// Gives the window the size asked for (its frame around it) and lets it
+// lay out; answers its sub-window, which the picture shows.
+QWidget* dimensiona(QWidget& janela, const QSize& tamanho)
+{
+    QWidget* sub = janela.parentWidget();
+    sub->resize(sub->size() + tamanho - janela.size());
+    settle();
+    return sub;
 }
 
 QString u(const char* s)
@@ -610,9 +620,7 @@ void matriculaPorTurma(Sessao& s, Fotografo& fotos)
         settle();
     }
     QTest::mouseClick(filho<QPushButton>(*janela, "BotaoVizualiza"), Qt::LeftButton);
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(860, 600) - janela->size());
-    settle();
+    QWidget* sub = dimensiona(*janela, QSize(860, 600));
     // The first student not enrolled and the first enrolled, double-clicked.
     auto* grade = filho<ui::DBGrid>(*janela, "GridAlunos");
     const auto marca = [&](const char* matriculado) {
@@ -657,9 +665,7 @@ void impressaoComprovante(Sessao& s, Fotografo& fotos)
     settle();
     s.dialogos().addScript(escolhe("CodPeriodoLetivo", aluno.value(0, 1)));
     QTest::mouseClick(filho<QToolButton>(*janela, "EditPeriodoButton"), Qt::LeftButton);
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(560, 160) - janela->size());
-    settle();
+    QWidget* sub = dimensiona(*janela, QSize(560, 160));
     fotos.salva(*sub, "FormImpCompMat.png");
     s.fechaJanelas();
 }
@@ -705,9 +711,7 @@ void matriculaTese(Sessao& s, Fotografo& fotos)
         fotos.falha(QStringLiteral("a matrícula de tese não abriu: ") + s.mensagens());
         return;
     }
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(600, 380) - janela->size());
-    settle();
+    QWidget* sub = dimensiona(*janela, QSize(600, 380));
     fotos.salva(*sub, "FormNovaMatriculaTese.png");
     s.dialogos().addScript([&fotos](QDialog& d) {
         fotos.salva(d, "FormBancaProjeto2.png");
@@ -900,9 +904,7 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
     }
     janela->DefineTipoAtividade(QStringLiteral("D"));
     janela->AbreAtividade(comPreRequisito ? comPreRequisito : disciplina);
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(820, 600) - janela->size());
-    settle();
+    QWidget* sub = dimensiona(*janela, QSize(820, 600));
     fotos.salva(*sub, "FormAtividadeEnsino.png");
     QTabWidget* abas = janela->FrameAtual()->PageControl();
     abas->setCurrentIndex(abas->count() - 1);
@@ -937,9 +939,7 @@ void janelasDeTurmas(Sessao& s, Fotografo& fotos)
     turma->SelecionaAtividade(atividade);
     turma->AbaAbertura = ensino::TFormTurma::AbaOferecimento;
     turma->SelecionaTurma(QStringLiteral("B"));
-    QWidget* sub = turma->parentWidget();
-    sub->resize(sub->size() + QSize(760, 560) - turma->size());
-    settle();
+    QWidget* sub = dimensiona(*turma, QSize(760, 560));
     fotos.salva(*sub, "FormTurma.png");
     // The offering's timetable and teachers, on their pages.
     turma->PageControlTurma()->setCurrentIndex(ensino::TFormTurma::AbaHorario);
@@ -960,9 +960,7 @@ void janelasDeTurmas(Sessao& s, Fotografo& fotos)
     dados->DefineAtividade(QString::number(atividade));
     dados->DefinePeriodoLetivo(QString::number(periodo));
     dados->DefineTurma(QStringLiteral("B"));
-    sub = dados->parentWidget();
-    sub->resize(sub->size() + QSize(720, 420) - dados->size());
-    settle();
+    sub = dimensiona(*dados, QSize(720, 420));
     fotos.salva(*sub, "FormDadosTurma.png");
     s.fechaJanelas();
 }
@@ -991,9 +989,7 @@ void apropriacaoDeConceito(Sessao& s, Fotografo& fotos)
     escolheEm(*janela, "ComboPeriodoBotao", "CodPeriodoLetivo", {oferta.value(0, 1)});
     escolheEm(*janela, "ComboAtividadeBotao", "CodAtividadeEnsino;CodTurma",
               {oferta.value(0, 0), QStringLiteral("B")});
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(720, 480) - janela->size());
-    settle();
+    QWidget* sub = dimensiona(*janela, QSize(720, 480));
     fotos.salva(*sub, "TFormApropriaConceito.png");
     ensino::TForm2* dialogo = janela->DBGrid1DblClick();
     if (!dialogo) {
@@ -1074,9 +1070,7 @@ void oferecimentoDeTurmas(Sessao& s, Fotografo& fotos)
         QTest::mouseClick(filho<QToolButton>(*janela, botao), Qt::LeftButton);
         settle();
     }
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(860, 560) - janela->size());
-    settle();
+    QWidget* sub = dimensiona(*janela, QSize(860, 560));
     auto* grade = filho<ui::DBGrid>(*janela, "GridAtividades");
     db::DataSet& lista = janela->QueryAtividadesTurma;
     const auto clica = [&](int linha, const char* titulo) {
@@ -1122,9 +1116,7 @@ void planoEDadosDeTurma(Sessao& s, Fotografo& fotos)
                                          .arg(plano.integer(0, QStringLiteral("AnoPeriodo")))
                                          .arg(plano.integer(0, QStringLiteral("OrdemPeriodo"))));
         turma->PageControlTurma()->setCurrentIndex(ensino::TFormTurma::AbaPlano);
-        QWidget* sub = turma->parentWidget();
-        sub->resize(sub->size() + QSize(760, 560) - turma->size());
-        settle();
+        QWidget* sub = dimensiona(*turma, QSize(760, 560));
         fotos.salva(*sub, "FormTurmaPlano.png");
     }
     s.fechaJanelas();
@@ -1179,9 +1171,7 @@ void fechamentoEListas(Sessao& s, Fotografo& fotos)
     filho<QToolButton>(*fecha, "BotaoPrograma")->click();
     responde(QStringLiteral("CodPeriodoLetivo"), periodo);
     filho<QToolButton>(*fecha, "BotaoPeriodo")->click();
-    QWidget* sub = fecha->parentWidget();
-    sub->resize(sub->size() + QSize(640, 600) - fecha->size());
-    settle();
+    QWidget* sub = dimensiona(*fecha, QSize(640, 600));
     if (fecha->QueryTurma.locate(QStringLiteral("CodAtividadeEnsino"), atividade))
         fecha->GridDblClick();
     fotos.salva(*sub, "FormFechaTurma.png");
@@ -1352,9 +1342,7 @@ void historicoDeAlunos(Sessao& s, Fotografo& fotos)
         QStringLiteral("NrSeqAlunoCursoPG"), vinculo.value(0, QStringLiteral("NrSeqAlunoCursoPG")));
     janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaHistorico);
     settle();
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(800, 540) - janela->size());
-    settle();
+    QWidget* sub = dimensiona(*janela, QSize(800, 540));
     fotos.salva(*sub, "FormPessoaHistorico.png");
     s.fechaJanelas();
 }
@@ -1498,9 +1486,7 @@ void afastamentoEmLote(Sessao& s, Fotografo& fotos)
     s.dialogos().addScript(escolhe("CodRegistroAluno", {}));
     QTest::mouseClick(filho<QToolButton>(*janela, "BotaoRegistro"), Qt::LeftButton);
     QTest::mouseClick(filho<QPushButton>(*janela, "BotaoMarcaSim"), Qt::LeftButton);
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(640, 560) - janela->size());
-    settle();
+    QWidget* sub = dimensiona(*janela, QSize(640, 560));
     fotos.salva(*sub, "FormAfastamentoDesligamentoAlunoSS.png");
     // Nothing is saved: the window closes without its registrations.
     janela->Cancelamento();
@@ -1547,10 +1533,8 @@ void ingressoEOutroPrograma(Sessao& s, Fotografo& fotos)
     digita("EditDataFinal", "31122026");
     QTest::mouseClick(filho<QPushButton>(*janela, "BotaoBuscar"), Qt::LeftButton);
     QTest::mouseClick(filho<QPushButton>(*janela, "BotaoMarcar"), Qt::LeftButton);
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(720, 560) - janela->size());
-    settle();
-    fotos.salva(*sub, "FormAlunoEspecialParaRegular.png");
+    QWidget* sub = dimensiona(*janela, QSize(720, 560));
+    fotos.salva(*sub, "FormIngressoRegular.png");
     s.fechaJanelas();
 
     alunos::TFormAlunoOutroPrograma* outro = nullptr;
@@ -1564,9 +1548,7 @@ void ingressoEOutroPrograma(Sessao& s, Fotografo& fotos)
     outro->Carrega();
     auto* abas = filho<QTabWidget>(*outro, "PageControl");
     abas->setCurrentWidget(filho<QWidget>(*outro, "TabSheetHistorico"));
-    sub = outro->parentWidget();
-    sub->resize(sub->size() + QSize(720, 560) - outro->size());
-    settle();
+    sub = dimensiona(*outro, QSize(720, 560));
     fotos.salva(*sub, "FormAlunoOutroPrograma.png");
     s.fechaJanelas();
 }
@@ -1628,9 +1610,7 @@ void matriculaEmTurma(Sessao& s, Fotografo& fotos)
     s.dialogos().addScript(
         [pessoa](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodPessoa"), pessoa); });
     QTest::mouseClick(filho<QToolButton>(*janela, "BotaoAluno"), Qt::LeftButton);
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(960, 620) - janela->size());
-    settle();
+    QWidget* sub = dimensiona(*janela, QSize(960, 620));
     fotos.salva(*sub, "FormMatriculaAtivdadeEnsino.png");
     s.fechaJanelas();
 }
@@ -1650,9 +1630,7 @@ void eventosAcademicos(Sessao& s, Fotografo& fotos)
     if (!janela)
         return;
     settle();
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(1000, 560) - janela->size());
-    settle();
+    QWidget* sub = dimensiona(*janela, QSize(1000, 560));
     fotos.salva(*sub, "TFEventoAcademico.png");
     s.fechaJanelas();
 }
