@@ -7,8 +7,8 @@
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -626,9 +626,7 @@ int TFormMatriculaPorTurma::marcasPendentes()
 bool TFormMatriculaPorTurma::gravaUm(const std::function<void()>& passo, bool insercao)
 {
     try {
-        db::TransactionGuard guarda(Conexao());
-        passo();
-        guarda.commit();
+        db::save(Conexao(), passo);
         return true;
     } catch (const util::ValidationError& e) {
         msg().warning(e.message());
