@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSet>
 #include <cstdio>
 #include <stdexcept>
 
@@ -230,15 +229,7 @@ void runEngine(const QSqlDatabase& c)
     std::printf("%s %s: %lld statements\n", qPrintable(engine), oque,
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, oque, clona, nua);
-    // One plan per distinct statement: the classes repeat the same ones.
-    QList<db::ComandoGravado> distintos;
-    QSet<QString> vistos;
-    for (const db::ComandoGravado& comando : comandos)
-        if (!vistos.contains(comando.sql)) {
-            vistos.insert(comando.sql);
-            distintos << comando;
-        }
-    bench::imprimePlanos(engine, c, distintos);
+    bench::imprimePlanos(engine, c, comandos);
 }
 
 } // namespace

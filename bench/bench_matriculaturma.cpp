@@ -241,24 +241,7 @@ void gera(const QSqlDatabase& c)
                     ++oferecimento;
                 }
             }
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO TURMA (CodAtividadeEnsino, CodTurma, "
-                                            "NrSeqTurma, PeriodoLetivoInicio, NrSemanas, "
-                                            "IndicadorAgregacao, CodOcorrencia) VALUES"),
-                             QStringLiteral("(:A, :T, 1, 2025012, 18, 'N', '06')"), turmas);
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, "
-                                            "CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
-                                            "NrVagasOferecidas, IndicadorCancelamento, "
-                                            "IndicadorFechamentoTurma, IndicadorOferOutrosProgs) "
-                                            "VALUES"),
-                             QStringLiteral("(:A, :T, 1, :P, 40, 'N', 'N', 'S')"), oferecimentos);
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
-                                            "PeriodoLetivoValidade, CodAtividadeEnsino, "
-                                            "CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, "
-                                            "TipoRelacao) VALUES"),
-                             QStringLiteral("(:Pessoa, :P, :A, :T, 1, 1, :R)"), matriculas);
+        bench::insereTurmasOferecidas(c, turmas, oferecimentos, matriculas);
         bench::insereEmLotes(c,
                              QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, "
                                             "NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "

@@ -39,7 +39,6 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cstdio>
@@ -265,20 +264,6 @@ public:
     }
 };
 
-// Each distinct statement's plan, in the order first run.
-void imprimePlanosDistintos(const QString& engine, const QSqlDatabase& c,
-                            const QList<db::ComandoGravado>& comandos)
-{
-    QList<db::ComandoGravado> distintos;
-    QSet<QString> vistos;
-    for (const db::ComandoGravado& comando : comandos)
-        if (!vistos.contains(comando.sql)) {
-            vistos.insert(comando.sql);
-            distintos << comando;
-        }
-    bench::imprimePlanos(engine, c, distintos);
-}
-
 template <class T> T* controle(const QObject& janela, const char* nome)
 {
     return ui::requireChild<T>(janela, QString::fromLatin1(nome));
@@ -329,7 +314,7 @@ void medeOferecimento(const QString& engine, const QSqlDatabase& c, const frame:
     std::printf("%s %s: %lld statements\n", qPrintable(engine), oque,
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, oque, medida, nua);
-    imprimePlanosDistintos(engine, c, comandos);
+    bench::imprimePlanos(engine, c, comandos);
 }
 
 // The events window's list opened on the dialog's selection of the first
@@ -399,7 +384,7 @@ void medeSelecaoEventos(const QString& engine, const QSqlDatabase& c,
     std::printf("%s %s: %lld statements\n", qPrintable(engine), oque,
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, oque, medida, nua);
-    imprimePlanosDistintos(engine, c, comandos);
+    bench::imprimePlanos(engine, c, comandos);
     frame::setDados(nullptr);
 }
 
@@ -453,7 +438,7 @@ void medeRelatorio(const QString& engine, const QSqlDatabase& c)
     std::printf("%s %s: report %.2f ms, text painted %.2f ms\n", qPrintable(engine), oque,
                 relatorio, texto);
     std::printf("ratio %s %s: %.2f\n", qPrintable(engine), oque, relatorio / texto);
-    imprimePlanosDistintos(engine, c, comandos);
+    bench::imprimePlanos(engine, c, comandos);
 }
 
 void runEngine(const QSqlDatabase& c)

@@ -154,4 +154,26 @@ void insereAtividadesComVersao(const QSqlDatabase& c, const QList<db::Params>& a
                   atividades);
 }
 
+void insereTurmasOferecidas(const QSqlDatabase& c, const QList<db::Params>& turmas,
+                            const QList<db::Params>& oferecimentos,
+                            const QList<db::Params>& matriculas)
+{
+    insereEmLotes(c,
+                  QStringLiteral("INSERT INTO TURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                                 "PeriodoLetivoInicio, NrSemanas, IndicadorAgregacao, "
+                                 "CodOcorrencia) VALUES"),
+                  QStringLiteral("(:A, :T, 1, 2025012, 18, 'N', '06')"), turmas);
+    insereEmLotes(c,
+                  QStringLiteral("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, "
+                                 "NrSeqTurma, PeriodoLetivoValidade, NrVagasOferecidas, "
+                                 "IndicadorCancelamento, IndicadorFechamentoTurma, "
+                                 "IndicadorOferOutrosProgs) VALUES"),
+                  QStringLiteral("(:A, :T, 1, :P, 40, 'N', 'N', 'S')"), oferecimentos);
+    insereEmLotes(c,
+                  QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
+                                 "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+                                 "NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao) VALUES"),
+                  QStringLiteral("(:Pessoa, :P, :A, :T, 1, 1, :R)"), matriculas);
+}
+
 } // namespace bench

@@ -28,4 +28,11 @@ void insereEmLotes(const QSqlDatabase& c, const QString& insert, const QString& 
 // the enrolment lists show.
 void insereAtividadesComVersao(const QSqlDatabase& c, const QList<db::Params>& atividades);
 
+// Classes (:A, :T; 18 weeks from 2025012), their offerings (:A, :T, :P; 40
+// places, open, offered to other programs) and enrolments (:Pessoa, :P, :A,
+// :T, :R; the person's course link 1).
+void insereTurmasOferecidas(const QSqlDatabase& c, const QList<db::Params>& turmas,
+                            const QList<db::Params>& oferecimentos,
+                            const QList<db::Params>& matriculas);
+
 } // namespace bench

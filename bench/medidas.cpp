@@ -6,6 +6,7 @@
 #include "platform/db/sql.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -132,10 +133,16 @@ QString plan(const QSqlDatabase& c, const QString& sql)
 void imprimePlanos(const QString& engine, const QSqlDatabase& c,
                    const QList<db::ComandoGravado>& comandos)
 {
-    for (const db::ComandoGravado& comando : comandos)
+    // One plan per distinct statement: a window repeats the same ones.
+    QSet<QString> vistos;
+    for (const db::ComandoGravado& comando : comandos) {
+        if (vistos.contains(comando.sql))
+            continue;
+        vistos.insert(comando.sql);
         std::printf("plan %s %s\n%s\n", qPrintable(engine),
                     qPrintable(comando.sql.simplified().left(120)),
                     qPrintable(plan(c, comLiterais(comando))));
+    }
 }
 
 } // namespace bench
