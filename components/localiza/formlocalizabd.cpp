@@ -903,7 +903,7 @@ void TFormLocalizaBD::colunaArrastada()
     m_colunaMovida = true;
     m_timerIdle->stop();
     const db::DataSetModel* modelo = m_grid->dataSetModel();
-    if (!modelo)
+    if (!modelo || !m_query->isActive())
         return;
     const QHeaderView* titulos = m_grid->horizontalHeader();
     m_ordemArrastada.clear();
@@ -1134,7 +1134,7 @@ int TFormLocalizaBD::colunaDoCampo(const QString& nome) const
     const db::DataSetModel* modelo = m_grid->dataSetModel();
     if (!modelo)
         return -1;
-    for (int col = 0; col < modelo->columnCount(); ++col)
+    for (int col = 0; m_query->isActive() && col < modelo->columnCount(); ++col)
         if (m_query->fieldDef(modelo->fieldIndexOfColumn(col))
                 .name.compare(nome, Qt::CaseInsensitive) == 0)
             return col;

@@ -32,6 +32,7 @@ void DataSetModel::dataSetDestroyed(DataSet&)
     m_resetting = false;
     m_ds = nullptr;
     m_columns.clear();
+    m_titles.clear();
     endResetModel();
 }
 
@@ -45,19 +46,41 @@ void DataSetModel::report(const DbError& error) const
 
 void DataSetModel::collectColumns()
 {
+    // A closed dataset keeps its columns' titles, not its fields: a grid's
+    // header then keeps its sections (widths, order) over a close and
+    // reopen, the way every search and list re-reads, instead of making
+    // them all again twice.
+    if (m_ds && !m_ds->isActive())
+        return;
     m_columns.clear();
-    if (!m_ds || !m_ds->isActive())
+    m_titles.clear();
+    if (!m_ds)
         return;
     for (int i = 0; i < m_ds->fieldCount(); ++i)
-        if (m_ds->fieldDef(i).visible)
+        if (m_ds->fieldDef(i).visible) {
             m_columns.append(i);
+            m_titles.append(m_ds->fieldDef(i).label());
+        }
 }
 
 void DataSetModel::resetColumns()
 {
     beginResetModel();
+    m_columns.clear();
+    m_titles.clear();
     collectColumns();
     endResetModel();
+}
+
+bool DataSetModel::fieldsShown() const
+{
+    // Within a reset the dataset may hold other fields than the columns.
+    return m_ds && m_ds->isActive() && !m_resetting;
+}
+
+int DataSetModel::fieldIndexOfColumn(int column) const
+{
+    return fieldsShown() ? m_columns.value(column, -1) : -1;
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
@@ -72,7 +95,7 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
-    if (!m_ds || !index.isValid() || index.column() >= m_columns.size())
+    if (!fieldsShown() || !index.isValid() || index.column() >= m_columns.size())
         return {};
     const int field = m_columns[index.column()];
     switch (role) {
@@ -108,13 +131,13 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return section + 1;
     if (!m_ds || section < 0 || section >= m_columns.size())
         return {};
-    return m_ds->fieldDef(m_columns[section]).label();
+    return fieldsShown() ? m_ds->fieldDef(m_columns[section]).label() : m_titles[section];
 }
 
 void DataSetModel::sort(int column, Qt::SortOrder order)
 {
     const int field = fieldIndexOfColumn(column);
-    if (field < 0 || !m_ds->isActive())
+    if (field < 0)
         return;
     const QString name = m_ds->fieldDef(field).name;
     m_ds->sortBy(order == Qt::DescendingOrder ? name + QStringLiteral(" DESC") : name);
@@ -144,6 +167,10 @@ void DataSetModel::dataSetAboutToReset(DataSet&)
 {
     if (m_resetting)
         return;
+    // The titles as they stand now, for the header while the rows change.
+    if (fieldsShown())
+        for (int c = 0; c < m_columns.size(); ++c)
+            m_titles[c] = m_ds->fieldDef(m_columns[c]).label();
     m_resetting = true;
     beginResetModel();
 }

@@ -28,8 +28,8 @@ public:
     }
     // Re-reads the visible fields (after metadata changes).
     void resetColumns();
-    // The dataset's field shown in a column.
-    int fieldIndexOfColumn(int column) const { return m_columns.value(column, -1); }
+    // The dataset's field shown in a column; none while the dataset is closed.
+    int fieldIndexOfColumn(int column) const;
     void setFetchRows(int rows) { m_fetchRows = rows > 0 ? rows : 1; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -54,10 +54,12 @@ private:
     void dataSetDestroyed(DataSet&) override;
 
     void collectColumns();
+    bool fieldsShown() const;
     void report(const DbError& error) const;
 
     DataSet* m_ds;
     QList<int> m_columns;
+    QStringList m_titles; // what the header shows while the dataset is closed
     int m_fetchRows = 200;
     bool m_resetting = false;
     std::function<void(const DbError&)> m_onError;

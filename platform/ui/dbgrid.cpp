@@ -16,8 +16,35 @@
 
 namespace ui {
 
+namespace {
+
+// The rows' numbers: the widest is the last, so the width is measured on the
+// first and the last row, not on the two hundred Qt measures again each time
+// rows come in.
+class RowNumbers : public QHeaderView
+{
+public:
+    explicit RowNumbers(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize hint(0, 0);
+        for (const int row : {0, count() - 1})
+            if (row >= 0 && !isSectionHidden(row))
+                hint = hint.expandedTo(sectionSizeFromContents(row));
+        return hint;
+    }
+};
+
+} // namespace
+
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
 {
+    setVerticalHeader(new RowNumbers(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -145,9 +172,10 @@ void DBGrid::modelWasReset()
     db::DataSet* ds = shownDataSet();
     if (!ds)
         return;
-    // Column widths from the fields' display widths, in characters.
+    // Column widths from the fields' display widths, in characters; a closed
+    // dataset's columns keep theirs.
     const int charWidth = fontMetrics().averageCharWidth();
-    for (int c = 0; c < m_model->columnCount(); ++c) {
+    for (int c = 0; ds->isActive() && c < m_model->columnCount(); ++c) {
         const db::FieldDef& def = ds->fieldDef(m_model->fieldIndexOfColumn(c));
         const int chars =
             std::max(def.effectiveDisplayWidth(), static_cast<int>(def.label().size()));

@@ -128,8 +128,9 @@ bool separaPalavra(QChar c)
     return c == u' ' || c == u'\r' || c == u'\n';
 }
 
-// The next word from p (blanks, CR and LF separate words).
-QString PalavraNaPosicao(const QString& texto, int p)
+// The next word from p (blanks, CR and LF separate words), as 1-based
+// [inicio, fim).
+std::pair<int, int> limitesPalavra(const QString& texto, int p)
 {
     int i = qMax(p, 1);
     while (i <= texto.size() && separaPalavra(texto.at(i - 1)))
@@ -137,13 +138,24 @@ QString PalavraNaPosicao(const QString& texto, int p)
     const int inicio = i;
     while (i <= texto.size() && !separaPalavra(texto.at(i - 1)))
         ++i;
-    return texto.mid(inicio - 1, i - inicio);
+    return {inicio, i};
 }
 
-bool parNaPosicao(const char* primeira, const QString& u, int p)
+// TextoNaPosicao for a keyword over text already upper-cased: the scan asks
+// this at every top-level character, so it allocates nothing.
+bool chaveEm(QLatin1StringView chave, const QString& u, int p)
 {
-    const QString chave = QString::fromLatin1(primeira);
-    return TextoNaPosicao(chave, u, p) && PalavraNaPosicao(u, p + int(chave.size())) == u"BY";
+    if (p < 1 || p >= u.size() || p - 1 + chave.size() > u.size())
+        return false;
+    return QStringView(u).sliced(p - 1, chave.size()) == chave;
+}
+
+bool parNaPosicao(QLatin1StringView primeira, const QString& u, int p)
+{
+    if (!chaveEm(primeira, u, p))
+        return false;
+    const auto [inicio, fim] = limitesPalavra(u, p + int(primeira.size()));
+    return QStringView(u).sliced(inicio - 1, fim - inicio) == u"BY";
 }
 
 // What stands at a top-level position of the upper-cased text.
@@ -151,24 +163,26 @@ enum class Chave { Nenhuma, Select, From, Where, Having, Union, OrderBy, GroupBy
 
 Chave chaveNaPosicao(const QString& u, int p)
 {
-    static const struct
-    {
-        const char* texto;
-        Chave chave;
-    } simples[] = {{"SELECT", Chave::Select},
-                   {"FROM", Chave::From},
-                   {"WHERE", Chave::Where},
-                   {"HAVING", Chave::Having},
-                   {"UNION", Chave::Union}};
-    for (const auto& s : simples) {
-        if (TextoNaPosicao(QString::fromLatin1(s.texto), u, p))
-            return s.chave;
+    if (p < 1 || p > u.size())
+        return Chave::Nenhuma;
+    switch (u.at(p - 1).unicode()) {
+    case u'S':
+        return chaveEm(QLatin1StringView("SELECT"), u, p) ? Chave::Select : Chave::Nenhuma;
+    case u'F':
+        return chaveEm(QLatin1StringView("FROM"), u, p) ? Chave::From : Chave::Nenhuma;
+    case u'W':
+        return chaveEm(QLatin1StringView("WHERE"), u, p) ? Chave::Where : Chave::Nenhuma;
+    case u'H':
+        return chaveEm(QLatin1StringView("HAVING"), u, p) ? Chave::Having : Chave::Nenhuma;
+    case u'U':
+        return chaveEm(QLatin1StringView("UNION"), u, p) ? Chave::Union : Chave::Nenhuma;
+    case u'O':
+        return parNaPosicao(QLatin1StringView("ORDER"), u, p) ? Chave::OrderBy : Chave::Nenhuma;
+    case u'G':
+        return parNaPosicao(QLatin1StringView("GROUP"), u, p) ? Chave::GroupBy : Chave::Nenhuma;
+    default:
+        return Chave::Nenhuma;
     }
-    if (parNaPosicao("ORDER", u, p))
-        return Chave::OrderBy;
-    if (parNaPosicao("GROUP", u, p))
-        return Chave::GroupBy;
-    return Chave::Nenhuma;
 }
 
 struct TDelimitadorArea

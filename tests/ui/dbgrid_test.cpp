@@ -162,6 +162,30 @@ TEST_F(DBGridTest, FollowsTheDataSourcesDataSet)
     EXPECT_EQ(viewRow(), -1);
 }
 
+// A re-read keeps the header's sections (a dragged column stays where it
+// was put); a statement of other fields makes them again without reading
+// the old ones.
+TEST_F(DBGridTest, AReReadKeepsTheHeaderAndOtherFieldsRemakeIt)
+{
+    QHeaderView* header = grid.horizontalHeader();
+    header->moveSection(0, 2);
+    people.close();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    ASSERT_EQ(grid.model()->columnCount(), 8);
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), "Código");
+    EXPECT_EQ(grid.dataSetModel()->fieldIndexOfColumn(0), -1);
+    people.open();
+    people.appendRecord({4, "Davi"});
+    EXPECT_EQ(header->visualIndex(0), 2);
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "Davi");
+
+    people.copyFrom(courses);
+    ASSERT_EQ(grid.model()->columnCount(), 2);
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "Nome");
+    EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "Física");
+    EXPECT_EQ(viewRow(), 0);
+}
+
 class DBNavigatorTest : public Records
 {
 protected:
