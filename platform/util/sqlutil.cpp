@@ -163,26 +163,28 @@ enum class Chave { Nenhuma, Select, From, Where, Having, Union, OrderBy, GroupBy
 
 Chave chaveNaPosicao(const QString& u, int p)
 {
+    static constexpr struct
+    {
+        QLatin1StringView texto;
+        Chave chave;
+        bool comBy; // "ORDER BY", "GROUP BY"
+    } chaves[] = {{QLatin1StringView("SELECT"), Chave::Select, false},
+                  {QLatin1StringView("FROM"), Chave::From, false},
+                  {QLatin1StringView("WHERE"), Chave::Where, false},
+                  {QLatin1StringView("HAVING"), Chave::Having, false},
+                  {QLatin1StringView("UNION"), Chave::Union, false},
+                  {QLatin1StringView("ORDER"), Chave::OrderBy, true},
+                  {QLatin1StringView("GROUP"), Chave::GroupBy, true}};
     if (p < 1 || p > u.size())
         return Chave::Nenhuma;
-    switch (u.at(p - 1).unicode()) {
-    case u'S':
-        return chaveEm(QLatin1StringView("SELECT"), u, p) ? Chave::Select : Chave::Nenhuma;
-    case u'F':
-        return chaveEm(QLatin1StringView("FROM"), u, p) ? Chave::From : Chave::Nenhuma;
-    case u'W':
-        return chaveEm(QLatin1StringView("WHERE"), u, p) ? Chave::Where : Chave::Nenhuma;
-    case u'H':
-        return chaveEm(QLatin1StringView("HAVING"), u, p) ? Chave::Having : Chave::Nenhuma;
-    case u'U':
-        return chaveEm(QLatin1StringView("UNION"), u, p) ? Chave::Union : Chave::Nenhuma;
-    case u'O':
-        return parNaPosicao(QLatin1StringView("ORDER"), u, p) ? Chave::OrderBy : Chave::Nenhuma;
-    case u'G':
-        return parNaPosicao(QLatin1StringView("GROUP"), u, p) ? Chave::GroupBy : Chave::Nenhuma;
-    default:
-        return Chave::Nenhuma;
-    }
+    // The first letter rules out all keywords but one.
+    const QChar primeira = u.at(p - 1);
+    for (const auto& c : chaves)
+        if (c.texto.front() == primeira)
+            return (c.comBy ? parNaPosicao(c.texto, u, p) : chaveEm(c.texto, u, p))
+                       ? c.chave
+                       : Chave::Nenhuma;
+    return Chave::Nenhuma;
 }
 
 struct TDelimitadorArea
