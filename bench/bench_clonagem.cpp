@@ -48,17 +48,14 @@ void gera(const QSqlDatabase& c)
     db::save(c, [&] {
         db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES "
                                    "(1, 'Universidade')"));
-        QList<db::Params> dias, orgaos, periodos, atividades, turmas, ofertas, horarios, docentes,
-            pedidos, historicos, eventos, docentesHorario;
+        QList<db::Params> dias, orgaos, atividades, turmas, ofertas, horarios, docentes, pedidos,
+            historicos, eventos, docentesHorario;
         for (int d = 1; d <= 7; ++d)
             dias.append({{QStringLiteral("D"), QString::number(d)}});
         for (int p = 0; p < kProgramas; ++p) {
             orgaos.append({{QStringLiteral("O"), 100 + p}});
             eventos.append({{QStringLiteral("O"), 100 + p}});
         }
-        for (int codigo : {kOrigem, kDestino})
-            periodos.append(
-                {{QStringLiteral("P"), codigo}, {QStringLiteral("O"), codigo / 10 % 100}});
         // Each person credentialed from 2020 on; every other one until 2030.
         for (int pessoa = 1; pessoa <= kPessoas; ++pessoa) {
             pedidos.append({{QStringLiteral("S"), pessoa}, {QStringLiteral("P"), pessoa}});
@@ -97,11 +94,7 @@ void gera(const QSqlDatabase& c)
                              QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) "
                                             "VALUES"),
                              QStringLiteral("(:O, 'Programa')"), orgaos);
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, "
-                                            "NrSemanas, AnoPeriodo, SiglaPeriodo, "
-                                            "OrdemPeriodo) VALUES"),
-                             QStringLiteral("(:P, 18, 2025, 'S', :O)"), periodos);
+        bench::inserePeriodos(c, {kOrigem, kDestino});
         bench::insereEmLotes(c,
                              QStringLiteral("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, "
                                             "CodOrgao, CodTipoEvento, DataHoraInicio, "

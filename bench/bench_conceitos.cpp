@@ -110,15 +110,10 @@ void gera(const QSqlDatabase& c)
                              QStringLiteral("INSERT INTO TIPORELACAO (TipoRelacao, "
                                             "DenominacaoTipoRelacao, IndicadorOcupaVaga) VALUES"),
                              QStringLiteral("(:T, 'Situação', 'S')"), tipos);
-        QList<db::Params> periodos;
+        QList<int> periodos;
         for (int i = 0; i < kPeriodos; ++i)
-            periodos << p(
-                {{"C", periodo(i)}, {"A", periodo(i) / 1000}, {"O", periodo(i) / 10 % 100}});
-        bench::insereEmLotes(
-            c,
-            QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, "
-                           "NrSemanas, AnoPeriodo, SiglaPeriodo, OrdemPeriodo) VALUES"),
-            QStringLiteral("(:C, 18, :A, 'S', :O)"), periodos);
+            periodos << periodo(i);
+        bench::inserePeriodos(c, periodos);
         const int total = kProgramas * kAtividadesPorPrograma;
         QList<db::Params> atividades, turmas, oferecimentos, matriculas;
         for (int a = 0; a < total; ++a) {

@@ -54,24 +54,9 @@ int alunoDaVaga(int oferecimento, int j)
 void gera(const QSqlDatabase& c)
 {
     db::save(c, [&] {
+        bench::insereTiposRelacao(c);
+        bench::inserePeriodos(c, {std::begin(kPeriodos), std::end(kPeriodos)});
         QList<db::Params> linhas;
-        for (int s = 1; s <= 10; ++s)
-            linhas.append({{QStringLiteral("T"), s},
-                           {QStringLiteral("O"),
-                            s == 4 || s == 5 ? QStringLiteral("N") : QStringLiteral("S")}});
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO TIPORELACAO (TipoRelacao, "
-                                            "DenominacaoTipoRelacao, IndicadorOcupaVaga) VALUES"),
-                             QStringLiteral("(:T, 'Relação', :O)"), linhas);
-        linhas.clear();
-        for (int p : kPeriodos)
-            linhas.append({{QStringLiteral("C"), p}, {QStringLiteral("O"), p / 10 % 100}});
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, "
-                                            "NrSemanas, AnoPeriodo, SiglaPeriodo, OrdemPeriodo) "
-                                            "VALUES"),
-                             QStringLiteral("(:C, 18, 2025, 'S', :O)"), linhas);
-        linhas.clear();
         for (int a = 10000; a < 10000 + kAtividades; ++a)
             linhas.append({{QStringLiteral("A"), a}, {QStringLiteral("O"), orgao(a)}});
         bench::insereAtividadesComVersao(c, linhas);

@@ -144,24 +144,9 @@ void gera(const QSqlDatabase& c)
     db::save(c, [&] {
         bench::geraUnidadesComMestrado(c, kUnidades);
         db::exec(c, QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2025012"));
+        bench::insereTiposRelacao(c);
+        bench::inserePeriodos(c, {std::begin(kPeriodos), std::end(kPeriodos)});
         QList<db::Params> linhas;
-        for (int s = 1; s <= 10; ++s)
-            linhas.append({{QStringLiteral("T"), s},
-                           {QStringLiteral("O"),
-                            s == 4 || s == 5 ? QStringLiteral("N") : QStringLiteral("S")}});
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO TIPORELACAO (TipoRelacao, "
-                                            "DenominacaoTipoRelacao, IndicadorOcupaVaga) VALUES"),
-                             QStringLiteral("(:T, 'Relação', :O)"), linhas);
-        linhas.clear();
-        for (int p : kPeriodos)
-            linhas.append({{QStringLiteral("C"), p}, {QStringLiteral("O"), p / 10 % 100}});
-        bench::insereEmLotes(c,
-                             QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, "
-                                            "NrSemanas, AnoPeriodo, SiglaPeriodo, OrdemPeriodo) "
-                                            "VALUES"),
-                             QStringLiteral("(:C, 18, 2025, 'S', :O)"), linhas);
-        linhas.clear();
         for (int p = 1; p <= kAlunos; ++p)
             linhas.append({{QStringLiteral("P"), p},
                            {QStringLiteral("C"), 1000 + unidadeDoAluno(p) - 100},

@@ -176,4 +176,30 @@ void insereTurmasOferecidas(const QSqlDatabase& c, const QList<db::Params>& turm
                   QStringLiteral("(:Pessoa, :P, :A, :T, 1, 1, :R)"), matriculas);
 }
 
+void inserePeriodos(const QSqlDatabase& c, const QList<int>& codigos)
+{
+    QList<db::Params> linhas;
+    for (const int codigo : codigos)
+        linhas.append({{QStringLiteral("C"), codigo},
+                       {QStringLiteral("A"), codigo / 1000},
+                       {QStringLiteral("O"), codigo / 10 % 100}});
+    insereEmLotes(c,
+                  QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, "
+                                 "AnoPeriodo, SiglaPeriodo, OrdemPeriodo) VALUES"),
+                  QStringLiteral("(:C, 18, :A, 'S', :O)"), linhas);
+}
+
+void insereTiposRelacao(const QSqlDatabase& c)
+{
+    QList<db::Params> linhas;
+    for (int tipo = 1; tipo <= 10; ++tipo)
+        linhas.append({{QStringLiteral("T"), tipo},
+                       {QStringLiteral("O"),
+                        tipo == 4 || tipo == 5 ? QStringLiteral("N") : QStringLiteral("S")}});
+    insereEmLotes(c,
+                  QStringLiteral("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
+                                 "IndicadorOcupaVaga) VALUES"),
+                  QStringLiteral("(:T, 'Relação', :O)"), linhas);
+}
+
 } // namespace bench

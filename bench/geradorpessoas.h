@@ -35,4 +35,11 @@ void insereTurmasOferecidas(const QSqlDatabase& c, const QList<db::Params>& turm
                             const QList<db::Params>& oferecimentos,
                             const QList<db::Params>& matriculas);
 
+// Academic periods of 18 weeks, year and order taken from the code
+// (2025012: 2025, first).
+void inserePeriodos(const QSqlDatabase& c, const QList<int>& codigos);
+
+// Relation types 1 to 10; 4 and 5 take no place in a class.
+void insereTiposRelacao(const QSqlDatabase& c);
+
 } // namespace bench

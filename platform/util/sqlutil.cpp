@@ -111,8 +111,9 @@ QString maiusculasAscii(const QString& texto)
 }
 
 // The keyword stands at p; a keyword cut off by the end of the text does not
-// count, nor does anything on the text's last character.
-bool TextoNaPosicao(const QString& chave, const QString& texto, int p)
+// count, nor does anything on the text's last character. Views, since the
+// clause scan asks this at every top-level character.
+bool TextoNaPosicao(QStringView chave, QStringView texto, int p)
 {
     if (chave.isEmpty() || p < 1 || p >= texto.size() || p - 1 + chave.size() > texto.size())
         return false;
@@ -128,9 +129,8 @@ bool separaPalavra(QChar c)
     return c == u' ' || c == u'\r' || c == u'\n';
 }
 
-// The next word from p (blanks, CR and LF separate words), as 1-based
-// [inicio, fim).
-std::pair<int, int> limitesPalavra(const QString& texto, int p)
+// The next word from p (blanks, CR and LF separate words).
+QStringView PalavraNaPosicao(QStringView texto, int p)
 {
     int i = qMax(p, 1);
     while (i <= texto.size() && separaPalavra(texto.at(i - 1)))
@@ -138,24 +138,12 @@ std::pair<int, int> limitesPalavra(const QString& texto, int p)
     const int inicio = i;
     while (i <= texto.size() && !separaPalavra(texto.at(i - 1)))
         ++i;
-    return {inicio, i};
+    return texto.sliced(inicio - 1, i - inicio);
 }
 
-// TextoNaPosicao for a keyword over text already upper-cased: the scan asks
-// this at every top-level character, so it allocates nothing.
-bool chaveEm(QLatin1StringView chave, const QString& u, int p)
+bool parNaPosicao(QStringView primeira, const QString& u, int p)
 {
-    if (p < 1 || p >= u.size() || p - 1 + chave.size() > u.size())
-        return false;
-    return QStringView(u).sliced(p - 1, chave.size()) == chave;
-}
-
-bool parNaPosicao(QLatin1StringView primeira, const QString& u, int p)
-{
-    if (!chaveEm(primeira, u, p))
-        return false;
-    const auto [inicio, fim] = limitesPalavra(u, p + int(primeira.size()));
-    return QStringView(u).sliced(inicio - 1, fim - inicio) == u"BY";
+    return TextoNaPosicao(primeira, u, p) && PalavraNaPosicao(u, p + int(primeira.size())) == u"BY";
 }
 
 // What stands at a top-level position of the upper-cased text.
@@ -165,25 +153,21 @@ Chave chaveNaPosicao(const QString& u, int p)
 {
     static constexpr struct
     {
-        QLatin1StringView texto;
+        QStringView texto;
         Chave chave;
-        bool comBy; // "ORDER BY", "GROUP BY"
-    } chaves[] = {{QLatin1StringView("SELECT"), Chave::Select, false},
-                  {QLatin1StringView("FROM"), Chave::From, false},
-                  {QLatin1StringView("WHERE"), Chave::Where, false},
-                  {QLatin1StringView("HAVING"), Chave::Having, false},
-                  {QLatin1StringView("UNION"), Chave::Union, false},
-                  {QLatin1StringView("ORDER"), Chave::OrderBy, true},
-                  {QLatin1StringView("GROUP"), Chave::GroupBy, true}};
-    if (p < 1 || p > u.size())
-        return Chave::Nenhuma;
-    // The first letter rules out all keywords but one.
-    const QChar primeira = u.at(p - 1);
-    for (const auto& c : chaves)
-        if (c.texto.front() == primeira)
-            return (c.comBy ? parNaPosicao(c.texto, u, p) : chaveEm(c.texto, u, p))
-                       ? c.chave
-                       : Chave::Nenhuma;
+    } simples[] = {{u"SELECT", Chave::Select},
+                   {u"FROM", Chave::From},
+                   {u"WHERE", Chave::Where},
+                   {u"HAVING", Chave::Having},
+                   {u"UNION", Chave::Union}};
+    for (const auto& s : simples) {
+        if (TextoNaPosicao(s.texto, u, p))
+            return s.chave;
+    }
+    if (parNaPosicao(u"ORDER", u, p))
+        return Chave::OrderBy;
+    if (parNaPosicao(u"GROUP", u, p))
+        return Chave::GroupBy;
     return Chave::Nenhuma;
 }
 
