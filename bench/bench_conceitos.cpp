@@ -365,7 +365,7 @@ void listaTurma(const QSqlDatabase& c, const frame::Contexto& contexto)
         if (janela.QueryAluno.recordCount() != kAlunosLista)
             throw std::runtime_error("the class's students are not listed");
         comandos = gravados.comandos();
-        QApplication::processEvents();
+        bench::ocioso();
         int linhas = 0;
         tNuaBusca << bench::floorReplay(c, comandos.mid(0, daBusca), &linhas);
         tNuaLista << bench::floorReplay(c, comandos.mid(daBusca), &linhas);

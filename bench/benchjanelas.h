@@ -21,6 +21,14 @@ protected:
     }
 };
 
+// What the event loop does once a handler has returned: the posted events,
+// the paints, and the deletions left for then (a closed search window).
+inline void ocioso()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 inline int runWindowsOnEngines(int argc, char** argv, const char* program,
                                const std::function<void(const QSqlDatabase&)>& run)
 {

@@ -74,6 +74,16 @@ TFormLocalizaBD::TFormLocalizaBD(TLocalizaBDDialog& dialogo, QWidget* parent)
 
 TFormLocalizaBD::~TFormLocalizaBD() = default;
 
+void TFormLocalizaBD::Solta()
+{
+    hide();
+    m_timerIdle->stop();
+    if (m_animacaoConec)
+        m_animacaoConec->stop();
+    disconnect(m_fonte, nullptr, this, nullptr);
+    disconnect(m_fonte, nullptr, m_grid, nullptr);
+}
+
 void TFormLocalizaBD::montaJanela()
 {
     ui->setupUi(this);
@@ -122,6 +132,17 @@ void TFormLocalizaBD::montaJanela()
     m_rbFiltroAnd = ui->RBFiltroAnd;
     m_rbFiltroOr = ui->RBFiltroOR;
     m_pAplicarFiltro = ui->PAplicarFiltro;
+    {
+        // Maroon and bold by palette and font: a style sheet would give every
+        // search window a style of its own to build and polish.
+        QLabel* aviso = ui->LFiltroNaoAplicado;
+        QPalette cores = aviso->palette();
+        cores.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        aviso->setPalette(cores);
+        QFont fonte = aviso->font();
+        fonte.setBold(true);
+        aviso->setFont(fonte);
+    }
     m_sbAplicaFiltros = ui->SBAplicaFiltros;
     m_lDicaFixa = ui->LDicaFixa;
     m_status = ui->StatusBar;
@@ -134,7 +155,6 @@ void TFormLocalizaBD::montaJanela()
     for (QDateEdit* d : {m_data1, m_data2})
         d->setSpecialValueText(QStringLiteral(" "));
     // The field buttons scroll sideways when they do not fit.
-    m_rolagemCampos->setFixedHeight(m_tbPesquisas->sizeHint().height());
     for (QToolButton* b : {m_btEsq, m_btDir})
         connect(b, &QToolButton::clicked, this, [this, b] {
             QScrollBar* barra = m_rolagemCampos->horizontalScrollBar();
@@ -394,6 +414,8 @@ void TFormLocalizaBD::montaCampos()
         if (c.CampoConsultaAtual && atual < 0)
             atual = i;
     }
+    // The bar scrolls only sideways: as tall as its buttons.
+    m_rolagemCampos->setFixedHeight(m_tbPesquisas->sizeHint().height());
     m_pPesquisarPor->setVisible(m_campos.QuantidadeDeConsulta() > 1);
     if (atual < 0) {
         for (int i = 0; i < m_campos.Quantidade() && atual < 0; ++i)

@@ -35,8 +35,8 @@ class TFormLocalizaBD;
 
 namespace localiza {
 
-// The modal window of TLocalizaBDDialog: it exists only while Execute runs
-// and works on the dialog's query. Widgets carry the names tests use.
+// The modal window of TLocalizaBDDialog: it serves one Execute and works on
+// the dialog's query. Widgets carry the names tests use.
 class TFormLocalizaBD : public QDialog
 {
     Q_OBJECT
@@ -51,6 +51,9 @@ public:
     // result reached without showing it.
     int DecideAntesDeMostrar();
     void MarcaPesquisarAntesDeMostrar(bool marca) { m_pesquisarAntes = marca; }
+    // After Execute: hidden, and deaf to the query and its data source; only
+    // its deferred destruction is left.
+    void Solta();
 
     // Actions, also reachable through the named widgets.
     bool Localiza(); // false when the search was refused or aborted

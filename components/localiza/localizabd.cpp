@@ -37,6 +37,7 @@ TLocalizaBDDialog::TLocalizaBDDialog(const QSqlDatabase& database, const Definic
 TLocalizaBDDialog::~TLocalizaBDDialog()
 {
     delete m_form;
+    delete m_formSolto;
     if (!OpcoesPersistencia || ArquivoEstado.isEmpty())
         return;
     // Items never captured are written as the properties give them.
@@ -146,6 +147,7 @@ bool TLocalizaBDDialog::Execute()
     if (!m_estadoLido && OpcoesPersistencia && !ArquivoEstado.isEmpty())
         Estado = TEstadoLocalizaBD::Le(ArquivoEstado, GrupoEstado(), OpcoesPersistencia);
     m_estadoLido = true;
+    delete m_formSolto; // a window let go whose turn to be destroyed never came
     m_form = new TFormLocalizaBD(*this);
     bool resultado = false;
     int modal = mrNenhum;
@@ -205,7 +207,12 @@ bool TLocalizaBDDialog::Execute()
     m_selecionados = m_query->isActive() ? m_query->selectedBookmarks() : QList<db::Bookmark>{};
     if (OnBeforeFreeForm)
         OnBeforeFreeForm();
-    delete m_form;
+    // Let go of the query now; the widgets go when the program is next idle,
+    // so the caller's work on the chosen row does not wait for them.
+    m_form->Solta();
+    m_formSolto = m_form.data();
+    m_form = nullptr;
+    m_formSolto->deleteLater();
     Filtros.RemoveExcluirAposUso();
     return resultado;
 }

@@ -205,6 +205,7 @@ private:
     std::unique_ptr<db::QueryDataSet> m_query;
     TOpcoesLocaliza m_opcoes;
     QPointer<TFormLocalizaBD> m_form;
+    QPointer<TFormLocalizaBD> m_formSolto; // closed, awaiting its deferred deletion
     bool m_executando = false;
     bool m_estadoLido = false;
     bool m_novoClicado = false;

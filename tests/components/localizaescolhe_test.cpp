@@ -7,6 +7,7 @@
 #include "tests/support/testdatabase.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <stdexcept>
@@ -105,6 +106,43 @@ TEST_F(LocalizaEscolheTest, CancellingNeverCallsTheHandler)
     EXPECT_FALSE(dlg->Escolhe([&](db::DataSet&) { chamado = true; }));
     EXPECT_FALSE(chamado);
     EXPECT_FALSE(dlg->Query()->isActive());
+}
+
+// The window is let go when Execute ends: it no longer answers for the query
+// the caller goes on using, and is destroyed once the program is idle.
+TEST_F(LocalizaEscolheTest, TheWindowLetGoIgnoresTheQueryAndIsDestroyedWhenIdle)
+{
+    QPointer<QDialog> janela;
+    runner->addScript([&janela](QDialog& d) {
+        janela = &d;
+        d.findChild<QPushButton*>(QStringLiteral("SBListarTodos"))->click();
+        auto* grid = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 0)).center());
+        d.findChild<QPushButton*>(QStringLiteral("btOk"))->click();
+    });
+    int rolagens = 0;
+    dlg->OnAfterScroll = [&rolagens](db::DataSet&) { ++rolagens; };
+    ASSERT_TRUE(dlg->Execute());
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_FALSE(janela->isVisible());
+    const int antes = rolagens;
+    dlg->Query()->next();
+    EXPECT_EQ(dlg->Query()->field(QStringLiteral("Cod")).asInteger(), 8);
+    EXPECT_EQ(rolagens, antes);
+    dlg->TerminaUso();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(janela.isNull());
+
+    // One still waiting goes with its search.
+    runner->addScript([&janela](QDialog& d) {
+        janela = &d;
+        d.findChild<QPushButton*>(QStringLiteral("btCancelar"))->click();
+    });
+    EXPECT_FALSE(dlg->Execute());
+    ASSERT_FALSE(janela.isNull());
+    dlg.reset();
+    EXPECT_TRUE(janela.isNull());
 }
 
 } // namespace

@@ -472,6 +472,11 @@ TEST_F(LocalizaJanelaTest, FieldBarScrollsAndTheAdvancedBarGrows)
     // and after scrolling the left one too.
     form->resize(300, 400);
     QApplication::processEvents();
+    // The buttons are seen whole.
+    const QToolButton* primeiro = w<QToolButton>("BtCampo_Nome");
+    EXPECT_TRUE(primeiro->isVisible());
+    EXPECT_EQ(primeiro->visibleRegion().boundingRect().height(), primeiro->height());
+    EXPECT_GE(primeiro->height(), primeiro->sizeHint().height());
     auto* esq = w<QToolButton>("BtEsq");
     auto* dir = w<QToolButton>("BtDir");
     EXPECT_FALSE(esq->isVisible());
