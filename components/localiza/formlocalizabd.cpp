@@ -74,6 +74,17 @@ TFormLocalizaBD::TFormLocalizaBD(TLocalizaBDDialog& dialogo, QWidget* parent)
 
 TFormLocalizaBD::~TFormLocalizaBD() = default;
 
+bool TFormLocalizaBD::event(QEvent* event)
+{
+    const bool tratado = QDialog::event(event);
+    // Rows, the advanced bar or the hint line that appear in a small window
+    // make it grow rather than squeeze the search box and its options; no
+    // smaller than the window's own minimum either way.
+    if (event->type() == QEvent::LayoutRequest && layout())
+        setMinimumSize(layout()->minimumSize().expandedTo(m_tamanhoMinimo));
+    return tratado;
+}
+
 void TFormLocalizaBD::Solta()
 {
     hide();
@@ -87,6 +98,7 @@ void TFormLocalizaBD::Solta()
 void TFormLocalizaBD::montaJanela()
 {
     ui->setupUi(this);
+    m_tamanhoMinimo = minimumSize();
     m_pPesquisarPor = ui->PPesquisarPor;
     m_lPesquisarPor = ui->LPesquisarPor;
     m_pPesquisas = ui->PPesquisas;

@@ -72,6 +72,7 @@ public:
     TEstadoLocalizaBD CapturaEstado() const;
     void DefineTextoBusca(const QString& texto);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     // The empty area callers fill with their own preview of the current row.
     QWidget* PVisualizacaoReg() const { return m_pVisualizacaoReg; }
     bool FechadoPeloBotaoCustom() const { return m_fechadoPeloCustom; }
@@ -111,6 +112,7 @@ private:
     void mostraConjuncao();
 
     std::unique_ptr<Ui::TFormLocalizaBD> ui;
+    QSize m_tamanhoMinimo; // the window's own, whatever its contents
     TLocalizaBDDialog& m_dlg;
     db::QueryDataSet* m_query;
     TCamposDeConsulta m_campos;

@@ -505,6 +505,24 @@ TEST_F(LocalizaJanelaTest, FieldBarScrollsAndTheAdvancedBarGrows)
     }
 }
 
+// Opened without rows at its smallest, the window grows when the advanced bar
+// and then the rows appear: nothing above the rows is squeezed.
+TEST_F(LocalizaJanelaTest, RowsInASmallWindowSqueezeNothingAboveThem)
+{
+    QApplication::processEvents();
+    EXPECT_EQ(form->height(), 243);
+    w<QToolButton>("btConec")->click();
+    QTRY_VERIFY(w<QWidget>("pnConec")->isVisible());
+    w<QPushButton>("SBListarTodos")->click();
+    QApplication::processEvents();
+    for (const char* nome : {"EditAcha", "rgOpcoes", "SBListarTodos", "BtCampo_Nome"}) {
+        const QWidget* c = w<QWidget>(nome);
+        EXPECT_GE(c->height(), c->minimumSizeHint().height()) << nome;
+    }
+    auto* grid = w<ui::DBGrid>("Grid");
+    EXPECT_GE(grid->viewport()->height(), grid->rowHeight(0)) << "a row shows";
+}
+
 TEST_F(LocalizaJanelaTest, KeysAndPasteOfTheSearchBox)
 {
     QLineEdit* edit = w<QLineEdit>("EditAcha");
