@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/messages.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -32,12 +33,36 @@ public:
 
     QSize sizeHint() const override
     {
-        QSize hint(0, 0);
+        // Asked at every layout pass; measured again only when the numbers
+        // to show or the font are others.
+        QStringList numeros;
         for (const int row : {0, count() - 1})
-            if (row >= 0 && !isSectionHidden(row))
-                hint = hint.expandedTo(sectionSizeFromContents(row));
-        return hint;
+            if (row >= 0 && !isSectionHidden(row) && model())
+                numeros << model()->headerData(row, Qt::Vertical).toString();
+        if (!m_hint.isValid() || numeros != m_numeros || font() != m_fonte) {
+            QSize hint(0, 0);
+            for (const int row : {0, count() - 1})
+                if (row >= 0 && !isSectionHidden(row))
+                    hint = hint.expandedTo(sectionSizeFromContents(row));
+            m_hint = hint;
+            m_numeros = numeros;
+            m_fonte = font();
+        }
+        return m_hint;
     }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            m_hint = QSize();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable QSize m_hint;
+    mutable QStringList m_numeros;
+    mutable QFont m_fonte;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "tests/ui/dbfixture.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
@@ -184,6 +185,31 @@ TEST_F(DBGridTest, AReReadKeepsTheHeaderAndOtherFieldsRemakeIt)
     EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "Nome");
     EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "Física");
     EXPECT_EQ(viewRow(), 0);
+}
+
+// The row numbers' column is as wide as the widest number shown and follows
+// the rows and the font.
+TEST_F(DBGridTest, TheRowNumbersWidenWithTheirDigitsAndTheFont)
+{
+    QHeaderView* numeros = grid.verticalHeader();
+    QApplication::processEvents();
+    const int tres = numeros->width();
+    for (int i = 4; i <= 1000; ++i)
+        people.appendRecord({i, QStringLiteral("P%1").arg(i)});
+    QApplication::processEvents();
+    const int mil = numeros->width();
+    EXPECT_GT(mil, tres);
+    QFont maior = grid.font();
+    maior.setPointSizeF(maior.pointSizeF() * 2);
+    grid.setFont(maior);
+    QApplication::processEvents();
+    EXPECT_GT(numeros->width(), mil);
+    grid.setFont(QFont());
+    people.close();
+    people.open();
+    people.appendRecord({1, "Ana"});
+    QApplication::processEvents();
+    EXPECT_LT(numeros->width(), mil);
 }
 
 class DBNavigatorTest : public Records
