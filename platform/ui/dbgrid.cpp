@@ -233,9 +233,15 @@ void DBGrid::showCurrent()
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         return;
     }
-    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    // Without a current cell the row starts at the leftmost column shown,
+    // which after columns were moved need not be the first.
+    int column = currentIndex().isValid() ? currentIndex().column() : -1;
+    const QHeaderView* titles = horizontalHeader();
+    for (int visual = 0; column < 0 && visual < titles->count(); ++visual)
+        if (!titles->isSectionHidden(titles->logicalIndex(visual)))
+            column = titles->logicalIndex(visual);
     const QModelIndex index =
-        m_model->index(row, std::min(column, std::max(0, m_model->columnCount() - 1)));
+        m_model->index(row, std::clamp(column, 0, std::max(0, m_model->columnCount() - 1)));
     // A selection of several rows stays when the cursor moves.
     selectionModel()->setCurrentIndex(index, m_multiSelect ? QItemSelectionModel::NoUpdate
                                                            : QItemSelectionModel::ClearAndSelect |

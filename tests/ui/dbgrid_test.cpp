@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -185,6 +186,20 @@ TEST_F(DBGridTest, AReReadKeepsTheHeaderAndOtherFieldsRemakeIt)
     EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "Nome");
     EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "Física");
     EXPECT_EQ(viewRow(), 0);
+}
+
+// With its columns moved, a narrow grid opens on its leftmost column, not
+// scrolled sideways to the first field's.
+TEST_F(DBGridTest, ARowStartsAtTheLeftmostColumnShown)
+{
+    grid.resize(250, 300);
+    grid.horizontalHeader()->moveSection(0, 7);
+    people.close();
+    people.open();
+    people.appendRecord({4, "Davi"});
+    QApplication::processEvents();
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid.currentIndex().column(), grid.horizontalHeader()->logicalIndex(0));
 }
 
 // The row numbers' column is as wide as the widest number shown and follows
