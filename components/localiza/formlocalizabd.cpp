@@ -895,6 +895,15 @@ bool TFormLocalizaBD::abre(const QString& sql, bool completa)
                         .name.compare(nome, Qt::CaseInsensitive) == 0)
                     titulos->moveSection(titulos->visualIndex(col), destino++);
         m_arrumandoColunas = false;
+        // The grid put its current cell on the first field before the columns
+        // were arranged: it starts at the leftmost one, and so does the view.
+        const QModelIndex atual = m_grid->currentIndex();
+        const int primeira = m_grid->leftmostColumn();
+        if (atual.isValid() && primeira >= 0 && atual.column() != primeira) {
+            const QModelIndex inicio = modelo->index(atual.row(), primeira);
+            m_grid->selectionModel()->setCurrentIndex(inicio, QItemSelectionModel::NoUpdate);
+            m_grid->scrollTo(inicio);
+        }
         for (int col = 0; col < modelo->columnCount(); ++col) {
             const QString nome = m_query->fieldDef(modelo->fieldIndexOfColumn(col)).name;
             if (const TRegCampoConsulta* c = m_campos.BuscaCampo(nome))

@@ -222,6 +222,15 @@ void DBGrid::modelWasReset()
     showCurrent();
 }
 
+int DBGrid::leftmostColumn() const
+{
+    const QHeaderView* titles = horizontalHeader();
+    for (int visual = 0; visual < titles->count(); ++visual)
+        if (!titles->isSectionHidden(titles->logicalIndex(visual)))
+            return titles->logicalIndex(visual);
+    return -1;
+}
+
 void DBGrid::showCurrent()
 {
     db::DataSet* ds = shownDataSet();
@@ -235,11 +244,7 @@ void DBGrid::showCurrent()
     }
     // Without a current cell the row starts at the leftmost column shown,
     // which after columns were moved need not be the first.
-    int column = currentIndex().isValid() ? currentIndex().column() : -1;
-    const QHeaderView* titles = horizontalHeader();
-    for (int visual = 0; column < 0 && visual < titles->count(); ++visual)
-        if (!titles->isSectionHidden(titles->logicalIndex(visual)))
-            column = titles->logicalIndex(visual);
+    const int column = currentIndex().isValid() ? currentIndex().column() : leftmostColumn();
     const QModelIndex index =
         m_model->index(row, std::clamp(column, 0, std::max(0, m_model->columnCount() - 1)));
     // A selection of several rows stays when the cursor moves.

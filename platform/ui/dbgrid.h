@@ -39,6 +39,9 @@ public:
     // The height that shows that many rows with the titles and a horizontal
     // scroll bar.
     int heightForRows(int rows) const;
+    // The model column shown leftmost (columns may have been moved), -1 when
+    // none is shown.
+    int leftmostColumn() const;
 
 private:
     int headingHeight() const;

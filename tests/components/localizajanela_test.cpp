@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -505,6 +506,20 @@ TEST_F(LocalizaJanelaTest, FieldBarScrollsAndTheAdvancedBarGrows)
     }
 }
 
+// The field list puts "Nome" first though the statement reads "Cod" first: a
+// narrow window lists its rows from the "Nome" column, not scrolled sideways.
+TEST_F(LocalizaJanelaTest, RowsStartAtTheFieldListsFirstColumn)
+{
+    form->resize(300, 400);
+    w<QPushButton>("SBListarTodos")->click();
+    QApplication::processEvents();
+    auto* grid = w<ui::DBGrid>("Grid");
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->horizontalHeader()->visualIndex(grid->currentIndex().column()), 0);
+    EXPECT_EQ(grid->model()->headerData(grid->currentIndex().column(), Qt::Horizontal).toString(),
+              QStringLiteral("Nome"));
+}
+
 // Opened without rows at its smallest, the window grows when the advanced bar
 // and then the rows appear: nothing above the rows is squeezed.
 TEST_F(LocalizaJanelaTest, RowsInASmallWindowSqueezeNothingAboveThem)
@@ -550,6 +565,10 @@ TEST_F(LocalizaJanelaTest, FiltersWithParametersAndTheirDescription)
         .ValorTexto(QStringLiteral("J%"), dlg->TipoDoBancoDeDados);
     dlg->setOpcoes(dlg->Opcoes() | olFiltrosHabilitados | olFiltrosVisivel);
     form->Configura();
+    // Before any rows the panel already stands at the window's right side.
+    QApplication::processEvents();
+    const QWidget* painel = w<QWidget>("GBFiltros");
+    EXPECT_GE(painel->geometry().right(), form->width() - 8);
     EXPECT_EQ(busca(QString(), tpcQualquerTermo), (QList<int>{1, 2, 3, 8, 11}));
     EXPECT_EQ(dlg->DescricaoFiltros,
               QStringLiteral("Filtros aplicados (conjunção \"e\"):\n - Valor mínimo"));
