@@ -209,10 +209,12 @@ bool TLocalizaBDDialog::Execute()
         OnBeforeFreeForm();
     // Let go of the query now; the widgets go when the program is next idle,
     // so the caller's work on the chosen row does not wait for them.
-    m_form->Solta();
-    m_formSolto = m_form.data();
-    m_form = nullptr;
-    m_formSolto->deleteLater();
+    if (m_form) {
+        m_form->Solta();
+        m_formSolto = m_form.data();
+        m_form = nullptr;
+        m_formSolto->deleteLater();
+    }
     Filtros.RemoveExcluirAposUso();
     return resultado;
 }
