@@ -111,13 +111,9 @@ TAbaCurriculo::~TAbaCurriculo() = default;
 
 void TAbaCurriculo::ligaControles()
 {
-    auto liga = [this](QAbstractButton* b, void (TAbaCurriculo::*passo)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                ui::reporting([this, passo] { (this->*passo)(); }));
-    };
-    liga(ui->BotaoComboEdit5, &TAbaCurriculo::EscolheCurriculo);
-    liga(ui->BotaoComboEdit6, &TAbaCurriculo::EscolhePeriodoInicio);
-    liga(ui->BotaoComboEdit7, &TAbaCurriculo::EscolhePeriodoFim);
+    ui::onClick(ui->BotaoComboEdit5, this, &TAbaCurriculo::EscolheCurriculo);
+    ui::onClick(ui->BotaoComboEdit6, this, &TAbaCurriculo::EscolhePeriodoInicio);
+    ui::onClick(ui->BotaoComboEdit7, this, &TAbaCurriculo::EscolhePeriodoFim);
     // A curriculum reopened: Delete clears its end period.
     frame::LimpaComDelete(ui->RxDBComboEdit7, kPeriodoFim);
 }

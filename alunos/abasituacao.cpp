@@ -133,15 +133,11 @@ TAbaSituacao::~TAbaSituacao() = default;
 
 void TAbaSituacao::ligaControles()
 {
-    auto liga = [this](QAbstractButton* b, void (TAbaSituacao::*passo)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                ui::reporting([this, passo] { (this->*passo)(); }));
-    };
-    liga(ui->BotaoRegistro, &TAbaSituacao::EscolheRegistro);
-    liga(ui->BotaoPeriodo, &TAbaSituacao::EscolhePeriodo);
-    liga(ui->BotaoOrgao, &TAbaSituacao::EscolheOrgao);
-    liga(ui->BotaoCursoDestino, &TAbaSituacao::EscolheCursoDestino);
-    liga(ui->BotaoOrientador, &TAbaSituacao::EscolheOrientador);
+    ui::onClick(ui->BotaoRegistro, this, &TAbaSituacao::EscolheRegistro);
+    ui::onClick(ui->BotaoPeriodo, this, &TAbaSituacao::EscolhePeriodo);
+    ui::onClick(ui->BotaoOrgao, this, &TAbaSituacao::EscolheOrgao);
+    ui::onClick(ui->BotaoCursoDestino, this, &TAbaSituacao::EscolheCursoDestino);
+    ui::onClick(ui->BotaoOrientador, this, &TAbaSituacao::EscolheOrientador);
     connect(ui->EditRegistro, &QLineEdit::textChanged, this, [this] { HabilitaCamposRegistro(); });
     ui->EditDataInicio->installEventFilter(this);
     frame::LimpaComDelete(ui->EditOrgao, QStringLiteral("CodOrgao"));

@@ -114,17 +114,13 @@ TFormHistoricoAluno::TFormHistoricoAluno(const frame::Contexto& contexto, QWidge
     ui->EditIngresso->hide();
     MDHistoricoPos.events().afterScroll = [this](db::DataSet&) { AtualizaSetas(); };
 
-    auto liga = [this](QAbstractButton* b, void (TFormHistoricoAluno::*passo)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                ui::reporting([this, passo] { (this->*passo)(); }));
-    };
-    liga(ui->EditCursoButton, &TFormHistoricoAluno::EditCursoButtonClick);
-    liga(ui->EditAlunoButton, &TFormHistoricoAluno::EditAlunoButtonClick);
-    liga(ui->BBVai, &TFormHistoricoAluno::BBVaiClick);
-    liga(ui->BBVaiTudo, &TFormHistoricoAluno::BBVaiTudoClick);
-    liga(ui->BBVolta, &TFormHistoricoAluno::BBVoltaClick);
-    liga(ui->BBVoltaTudo, &TFormHistoricoAluno::BBVoltaTudoClick);
-    liga(ui->ButtonDadosTurma, &TFormHistoricoAluno::ButtonDadosTurmaClick);
+    ui::onClick(ui->EditCursoButton, this, &TFormHistoricoAluno::EditCursoButtonClick);
+    ui::onClick(ui->EditAlunoButton, this, &TFormHistoricoAluno::EditAlunoButtonClick);
+    ui::onClick(ui->BBVai, this, &TFormHistoricoAluno::BBVaiClick);
+    ui::onClick(ui->BBVaiTudo, this, &TFormHistoricoAluno::BBVaiTudoClick);
+    ui::onClick(ui->BBVolta, this, &TFormHistoricoAluno::BBVoltaClick);
+    ui::onClick(ui->BBVoltaTudo, this, &TFormHistoricoAluno::BBVoltaTudoClick);
+    ui::onClick(ui->ButtonDadosTurma, this, &TFormHistoricoAluno::ButtonDadosTurmaClick);
     connect(ui->GridPos, &QAbstractItemView::doubleClicked, this,
             ui::reporting([this] { BBVaiClick(); }));
     connect(ui->GridCurso, &QAbstractItemView::doubleClicked, this,

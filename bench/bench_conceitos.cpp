@@ -8,6 +8,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisopdf.h"
 #include "ensino/formapropriaconceito.h"
 #include "ensino/formfechaturma.h"
 #include "ensino/relconceitosatividade.h"
@@ -27,8 +28,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -409,24 +408,7 @@ void relatorioConceitos(const QSqlDatabase& c, const frame::Contexto&)
             throw std::runtime_error("the class's students are not reported");
         paginas = doc.pageCount();
 
-        t.restart();
-        {
-            QPdfWriter writer(pasta.filePath(QStringLiteral("floor.pdf")));
-            writer.setResolution(600);
-            QPainter painter(&writer);
-            const double k = 600 / 25.4;
-            for (const report::Page& page : doc.pages) {
-                if (&page != &doc.pages.front())
-                    writer.newPage();
-                for (const report::Item& item : page.items)
-                    if (item.kind == report::ItemKind::Text) {
-                        painter.setFont(report::qfont(item.font, k));
-                        painter.drawText(QPointF(item.rect.left() * k, item.rect.bottom() * k),
-                                         item.text);
-                    }
-            }
-        }
-        tNua << double(t.nsecsElapsed()) / 1e6;
+        tNua << bench::pintaTextos(doc, pasta.filePath(QStringLiteral("floor.pdf")));
     }
     std::printf("%s grades report: %d rows, %d pages\n", qPrintable(engine), kAlunosRelatorio,
                 paginas);

@@ -12,6 +12,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisopdf.h"
 #include "ensino/feventoacademico.h"
 #include "ensino/flocalizaeventoacademico.h"
 #include "ensino/formoferecimentoturmas.h"
@@ -35,8 +36,6 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -413,24 +412,7 @@ void medeRelatorio(const QString& engine, const QSqlDatabase& c)
         gravador.limpa();
         paginas = doc.pageCount();
 
-        t.restart();
-        {
-            QPdfWriter escritor(pasta.filePath(QStringLiteral("texto.pdf")));
-            escritor.setResolution(600);
-            QPainter pintor(&escritor);
-            const double k = 600 / 25.4;
-            for (const report::Page& pagina : doc.pages) {
-                if (&pagina != &doc.pages.front())
-                    escritor.newPage();
-                for (const report::Item& item : pagina.items)
-                    if (item.kind == report::ItemKind::Text) {
-                        pintor.setFont(report::qfont(item.font, k));
-                        pintor.drawText(QPointF(item.rect.left() * k, item.rect.bottom() * k),
-                                        item.text);
-                    }
-            }
-        }
-        pintura << double(t.nsecsElapsed()) / 1e6;
+        pintura << bench::pintaTextos(doc, pasta.filePath(QStringLiteral("texto.pdf")));
     }
     std::printf("%s %s: %d pages, %lld statements\n", qPrintable(engine), oque, paginas,
                 static_cast<long long>(comandos.size()));

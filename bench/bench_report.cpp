@@ -1,5 +1,6 @@
 // Time to lay out a 2,000-row listing on the institutional report base and
 // write its PDF, against drawing the same text lines straight onto a PDF (the floor).
+#include "bench/pisopdf.h"
 #include "frame/relatoriopadrao.h"
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
@@ -9,8 +10,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -61,24 +60,7 @@ int main(int argc, char** argv)
     const double engineMs = t.nsecsElapsed() / 1e6;
     const long peak = peakKb() - before;
 
-    t.restart();
-    {
-        QPdfWriter writer(dir.filePath(QStringLiteral("floor.pdf")));
-        writer.setResolution(600);
-        QPainter painter(&writer);
-        const double k = 600 / 25.4;
-        for (const report::Page& page : doc.pages) {
-            if (&page != &doc.pages.front())
-                writer.newPage();
-            for (const report::Item& item : page.items)
-                if (item.kind == report::ItemKind::Text) {
-                    painter.setFont(report::qfont(item.font, k));
-                    painter.drawText(QPointF(item.rect.left() * k, item.rect.bottom() * k),
-                                     item.text);
-                }
-        }
-    }
-    const double floorMs = t.nsecsElapsed() / 1e6;
+    const double floorMs = bench::pintaTextos(doc, dir.filePath(QStringLiteral("floor.pdf")));
     std::printf("report: %d rows, %d pages; engine+pdf %.1f ms, floor %.1f ms\n",
                 dados.alunos.recordCount(), doc.pageCount(), engineMs, floorMs);
     std::printf("ratio sqlite report-pdf: %.2f\n", engineMs / floorMs);

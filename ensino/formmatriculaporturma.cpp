@@ -200,20 +200,17 @@ TFormMatriculaPorTurma::TFormMatriculaPorTurma(const frame::Contexto& contexto, 
     ui->GridAlunos->setItemDelegate(new CorDoAluno(*this, ui->GridAlunos));
     ui->PanelOrigem->setVisible(false);
 
-    auto liga = [this](QAbstractButton* b, void (TFormMatriculaPorTurma::*passo)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                ui::reporting([this, passo] { (this->*passo)(); }));
-    };
-    liga(ui->EditProgramaButton, &TFormMatriculaPorTurma::EditProgramaButtonClick);
-    liga(ui->EditProgramaOrigemButton, &TFormMatriculaPorTurma::EditProgramaOrigemButtonClick);
-    liga(ui->EditPeriodoButton, &TFormMatriculaPorTurma::EditPeriodoButtonClick);
-    liga(ui->EditAtividadeButton, &TFormMatriculaPorTurma::EditAtividadeButtonClick);
-    liga(ui->EditTurmaButton, &TFormMatriculaPorTurma::EditTurmaButtonClick);
-    liga(ui->BotaoVizualiza, &TFormMatriculaPorTurma::BotaoVizualizaClick);
+    ui::onClick(ui->EditProgramaButton, this, &TFormMatriculaPorTurma::EditProgramaButtonClick);
+    ui::onClick(ui->EditProgramaOrigemButton, this,
+                &TFormMatriculaPorTurma::EditProgramaOrigemButtonClick);
+    ui::onClick(ui->EditPeriodoButton, this, &TFormMatriculaPorTurma::EditPeriodoButtonClick);
+    ui::onClick(ui->EditAtividadeButton, this, &TFormMatriculaPorTurma::EditAtividadeButtonClick);
+    ui::onClick(ui->EditTurmaButton, this, &TFormMatriculaPorTurma::EditTurmaButtonClick);
+    ui::onClick(ui->BotaoVizualiza, this, &TFormMatriculaPorTurma::BotaoVizualizaClick);
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui->RBRegular),
                                static_cast<QAbstractButton*>(ui->RBEspecial),
                                static_cast<QAbstractButton*>(ui->RBOutroPrograma)})
-        liga(b, &TFormMatriculaPorTurma::RGTipoAlunoClick);
+        ui::onClick(b, this, &TFormMatriculaPorTurma::RGTipoAlunoClick);
     connect(ui->DateEdit1, &QLineEdit::textChanged, this,
             ui::reporting([this] { DateEdit1Change(); }));
     connect(ui->DateEdit2, &QLineEdit::textChanged, this,

@@ -262,17 +262,13 @@ TFormOferecimentoTurmas2::TFormOferecimentoTurmas2(const frame::Contexto& contex
     ui->GridAtividades->setMouseTracking(true);
     ui->cbOpEspFisico->setVisible(false);
 
-    auto liga = [this](QAbstractButton* b, void (TFormOferecimentoTurmas2::*passo)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                ui::reporting([this, passo] { (this->*passo)(); }));
-    };
-    liga(ui->EditProgramaButton, &TFormOferecimentoTurmas2::EditProgramaButtonClick);
-    liga(ui->EditOrigemButton, &TFormOferecimentoTurmas2::EditOrigemButtonClick);
-    liga(ui->EditDestinoButton, &TFormOferecimentoTurmas2::EditDestinoButtonClick);
-    liga(ui->bbMarcarTodos, &TFormOferecimentoTurmas2::MarcarTodosClick);
-    liga(ui->bbDadosTurma, &TFormOferecimentoTurmas2::DadosTurmaClick);
-    liga(ui->bbFazOferecimentos, &TFormOferecimentoTurmas2::Salvamento);
-    liga(ui->bbCancela, &TFormOferecimentoTurmas2::Cancelamento);
+    ui::onClick(ui->EditProgramaButton, this, &TFormOferecimentoTurmas2::EditProgramaButtonClick);
+    ui::onClick(ui->EditOrigemButton, this, &TFormOferecimentoTurmas2::EditOrigemButtonClick);
+    ui::onClick(ui->EditDestinoButton, this, &TFormOferecimentoTurmas2::EditDestinoButtonClick);
+    ui::onClick(ui->bbMarcarTodos, this, &TFormOferecimentoTurmas2::MarcarTodosClick);
+    ui::onClick(ui->bbDadosTurma, this, &TFormOferecimentoTurmas2::DadosTurmaClick);
+    ui::onClick(ui->bbFazOferecimentos, this, &TFormOferecimentoTurmas2::Salvamento);
+    ui::onClick(ui->bbCancela, this, &TFormOferecimentoTurmas2::Cancelamento);
     for (QCheckBox* c : {ui->cbOpHorario, ui->cbOpProf, ui->cbOpEspFisico})
         connect(c, &QCheckBox::clicked, this, [this, c] { OpcaoClick(c); });
     connect(ui->GridAtividades, &QAbstractItemView::clicked, this,

@@ -366,15 +366,11 @@ TFrameSelecaoAtividades::TFrameSelecaoAtividades(frame::TFormAncestral& janela, 
             abreFormDadosTurma(contexto, pedido);
         };
 
-    auto liga = [this](QAbstractButton* b, void (TFrameSelecaoAtividades::*passo)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                ui::reporting([this, passo] { (this->*passo)(); }));
-    };
-    liga(d->ui.BBVai, &TFrameSelecaoAtividades::BBVaiClick);
-    liga(d->ui.BBVaiTudo, &TFrameSelecaoAtividades::BBVaiTudoClick);
-    liga(d->ui.BBVolta, &TFrameSelecaoAtividades::BBVoltaClick);
-    liga(d->ui.BBVoltaTudo, &TFrameSelecaoAtividades::BBVoltaTudoClick);
-    liga(d->ui.ButtonDadosTurma, &TFrameSelecaoAtividades::ButtonDadosTurmaClick);
+    ui::onClick(d->ui.BBVai, this, &TFrameSelecaoAtividades::BBVaiClick);
+    ui::onClick(d->ui.BBVaiTudo, this, &TFrameSelecaoAtividades::BBVaiTudoClick);
+    ui::onClick(d->ui.BBVolta, this, &TFrameSelecaoAtividades::BBVoltaClick);
+    ui::onClick(d->ui.BBVoltaTudo, this, &TFrameSelecaoAtividades::BBVoltaTudoClick);
+    ui::onClick(d->ui.ButtonDadosTurma, this, &TFrameSelecaoAtividades::ButtonDadosTurmaClick);
     for (QAbstractButton* b : {d->ui.RadioGroup1Atividade, d->ui.RadioGroup1Sigla})
         connect(b, &QAbstractButton::toggled, this, [this](bool marcado) {
             if (marcado)

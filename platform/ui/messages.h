@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -85,6 +86,15 @@ bool reportErrors(const std::function<void()>& step);
 template <class Step> auto reporting(Step step)
 {
     return [step] { reportErrors(step); };
+}
+
+// A button whose click runs one of its window's steps through reportErrors:
+//   ui::onClick(ui->BotaoOk, this, &TJanela::Confirma);
+template <class Window>
+void onClick(QAbstractButton* button, Window* window, void (Window::*step)())
+{
+    QObject::connect(button, &QAbstractButton::clicked, window,
+                     reporting([window, step] { (window->*step)(); }));
 }
 
 // QMessageBox, modal over the active window.
