@@ -269,7 +269,7 @@ void TFormFechaTurma::marcaTodas(const QString& valor)
     const QVariant marca(valor);
     for (QVariantList& linha : m_linhas)
         linha[kColunaMarca] = marca;
-    QueryTurma.setRows(m_linhas);
+    QueryTurma.setColumn(kFechada, marca);
     // As when each row was marked in turn: the last one is current.
     QueryTurma.last();
 }

@@ -23,6 +23,13 @@ constexpr int kFetchChunk = 256;
     throw DbError(DbError::Kind::Other, QString(), text);
 }
 
+// Closing or reading the rows again would lose changes not yet saved.
+[[noreturn]] void failPending()
+{
+    fail(QStringLiteral("Há alterações pendentes; salve ou cancele as alterações antes de fechar "
+                        "ou reabrir os dados."));
+}
+
 // The key of a field name. Every bound control asks for its field by name
 // on each record shown: ASCII names (nearly all) are upper-cased without the
 // Unicode tables, and one already upper case is not copied.
@@ -212,9 +219,7 @@ void DataSet::reopen()
         return;
     }
     if (updatesPending())
-        fail(QStringLiteral(
-            "Há alterações pendentes; salve ou cancele as alterações antes de fechar "
-            "ou reabrir os dados."));
+        failPending();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
     if (m_events.beforeClose)
@@ -285,9 +290,7 @@ void DataSet::finishOpen()
 void DataSet::close()
 {
     if (updatesPending())
-        fail(QStringLiteral(
-            "Há alterações pendentes; salve ou cancele as alterações antes de fechar "
-            "ou reabrir os dados."));
+        failPending();
     closeKeepingCache();
 }
 
@@ -743,6 +746,27 @@ void DataSet::clearRows()
     for (DataSetObserver* o : m_observers)
         o->dataSetReset(*this);
     fireAfterScroll();
+}
+
+void DataSet::setFieldOfEveryRow(const QString& field, const QVariant& value)
+{
+    const int index = fieldIndexes({field}).front();
+    checkActive();
+    checkBrowse();
+    // Like reading the rows again, which a change not yet saved forbids.
+    if (updatesPending())
+        failPending();
+    if (m_fields.at(index).kind != FieldKind::Data)
+        fail(QStringLiteral("O campo %1 não é um campo de dados.").arg(m_fields[index].label()));
+    for (const RowPtr& r : m_rows) {
+        r->values.set(index, value);
+        r->calcValid = false;
+    }
+    invalidateIndexes(true);
+    if (!m_indexFields.isEmpty())
+        sortRows(m_indexFields);
+    else
+        rebuildView(currentRow());
 }
 
 void DataSet::fetchAll()

@@ -370,6 +370,10 @@ protected:
     const std::vector<FieldDef>& declaredFields() const { return m_declared; }
     // Drops every row and pending change (memory datasets).
     void clearRows();
+    // Puts the value in one data field of every row as it stands, logging no
+    // change (memory datasets); the index order and the filter apply again
+    // and the views reset once.
+    void setFieldOfEveryRow(const QString& field, const QVariant& value);
     // Replaces the declared fields (memory datasets copying another's).
     void replaceDeclaredFields(std::vector<FieldDef> fields) { m_declared = std::move(fields); }
     // Puts the rows in the index order, when one is set.

@@ -60,6 +60,11 @@ void MemoryDataSet::setRows(std::vector<QVariantList> rows)
     reopen();
 }
 
+void MemoryDataSet::setColumn(const QString& field, const QVariant& value)
+{
+    setFieldOfEveryRow(field, value);
+}
+
 void MemoryDataSet::appendRecord(const QVariantList& values)
 {
     append();

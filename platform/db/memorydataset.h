@@ -22,6 +22,10 @@ public:
     // Holds these rows instead (data fields' values in field order), read in
     // one go: the views reset once, however many rows.
     void setRows(std::vector<QVariantList> rows);
+    // Puts the value in the named data field of every row, as setRows with
+    // that column changed would, without storing the other values again.
+    // The current row stays where it is in the new order.
+    void setColumn(const QString& field, const QVariant& value);
     // Becomes a copy of the other dataset: its fields (calculated and lookup
     // ones as plain fields holding their values; no handlers) and its rows in
     // view order, or only its selected rows. The copy starts with nothing

@@ -522,6 +522,51 @@ TEST_F(QueryDataSetTest, MemoryDataSetTakesNewRowsInOneReset)
     mem.removeObserver(&resets);
 }
 
+// One column of every row changes with one reset of the views; the index
+// order applies again around the current row, and a change not yet saved or
+// a field that is not data is refused with the rows untouched.
+TEST_F(QueryDataSetTest, MemoryDataSetSetsAColumnOfEveryRowInOneReset)
+{
+    struct Resets : db::DataSetObserver
+    {
+        int resets = 0;
+        void dataSetReset(db::DataSet&) override { ++resets; }
+    } resets;
+    db::MemoryDataSet mem;
+    mem.addField({.name = "Codigo", .type = FieldType::Integer});
+    mem.addField({.name = "Marca", .type = FieldType::String, .size = 1});
+    mem.addField({.name = "Dobro", .type = FieldType::Integer, .kind = db::FieldKind::Calculated});
+    mem.events().calcFields = [](db::DataSet& ds) {
+        ds.field(QStringLiteral("Dobro"))
+            .setValue(2 * ds.field(QStringLiteral("Codigo")).asInteger());
+    };
+    mem.open();
+    mem.setRows({{1, QStringLiteral("N")}, {2, QStringLiteral("S")}, {3, QStringLiteral("N")}});
+    mem.setIndexFields(QStringLiteral("Marca;Codigo"));
+    EXPECT_EQ(names(mem, "Codigo"), QStringLiteral("1,3,2"));
+    mem.locate(QStringLiteral("Codigo"), 3);
+    mem.addObserver(&resets);
+    mem.setColumn(QStringLiteral("marca"), QStringLiteral("S"));
+    EXPECT_EQ(resets.resets, 1);
+    EXPECT_EQ(mem.field(QStringLiteral("Codigo")).asInteger(), 3);
+    EXPECT_EQ(mem.field(QStringLiteral("Dobro")).asInteger(), 6);
+    EXPECT_EQ(names(mem, "Codigo"), QStringLiteral("1,2,3"));
+    for (mem.first(); !mem.eof(); mem.next())
+        EXPECT_EQ(mem.field(QStringLiteral("Marca")).asString(), QStringLiteral("S"));
+
+    EXPECT_THROW(mem.setColumn(QStringLiteral("Dobro"), 0), db::DbError);
+    EXPECT_THROW(mem.setColumn(QStringLiteral("Nada"), 0), db::DbError);
+    mem.setCachedUpdates(true);
+    mem.first();
+    mem.edit();
+    mem.field(QStringLiteral("Codigo")).setValue(7);
+    mem.post();
+    EXPECT_THROW(mem.setColumn(QStringLiteral("Marca"), QStringLiteral("N")), db::DbError);
+    EXPECT_EQ(mem.lookup(QStringLiteral("Codigo"), {2}, QStringLiteral("Marca")),
+              QVariant(QStringLiteral("S")));
+    mem.removeObserver(&resets);
+}
+
 TEST_F(QueryDataSetTest, MemoryDataSetHasTheSameInterface)
 {
     db::MemoryDataSet mem;
