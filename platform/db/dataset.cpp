@@ -752,12 +752,13 @@ void DataSet::setFieldOfEveryRow(const QString& field, const QVariant& value)
 {
     const int index = fieldIndexes({field}).front();
     checkActive();
+    // Refused before an edit under way is posted.
+    if (m_fields.at(index).kind != FieldKind::Data)
+        fail(QStringLiteral("O campo %1 não é um campo de dados.").arg(m_fields[index].label()));
     checkBrowse();
     // Like reading the rows again, which a change not yet saved forbids.
     if (updatesPending())
         failPending();
-    if (m_fields.at(index).kind != FieldKind::Data)
-        fail(QStringLiteral("O campo %1 não é um campo de dados.").arg(m_fields[index].label()));
     for (const RowPtr& r : m_rows) {
         r->values.set(index, value);
         r->calcValid = false;
