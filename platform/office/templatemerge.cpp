@@ -33,6 +33,34 @@ QString valueOf(const QHash<QString, QString>& values, const QString& name)
     return values.value(mergeKey(name));
 }
 
+// XML 1.0 has no place for most control characters; a writer would drop them
+// or make the part unreadable.
+bool allowedInXml(char32_t c)
+{
+    return c == 0x9 || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// A value's lines: a line feed, a carriage return (alone or before a line
+// feed), a vertical tab and a form feed each end one. Characters XML cannot
+// hold are left out.
+QStringList valueLines(const QString& value)
+{
+    QStringList lines(1);
+    const QList<uint> codes = value.toUcs4();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const char32_t c = codes[i];
+        if (c == U'\r' || c == U'\n' || c == U'\v' || c == U'\f') {
+            if (c == U'\r' && i + 1 < codes.size() && codes[i + 1] == U'\n')
+                ++i;
+            lines.append(QString());
+        } else if (allowedInXml(c)) {
+            lines.last() += QString::fromUcs4(&c, 1);
+        }
+    }
+    return lines;
+}
+
 // --- OpenDocument ---------------------------------------------------------
 
 void mergeOpenDocumentPart(XmlTokens& t, const QHash<QString, QString>& values)
@@ -41,9 +69,19 @@ void mergeOpenDocumentPart(XmlTokens& t, const QHash<QString, QString>& values)
         if (!t[i].isStart(kTextNs, u"database-display"))
             continue;
         const qsizetype end = matchingEnd(t, i);
-        const QString value = valueOf(values, t[i].attribute(u"column-name"));
+        const QStringList lines = valueLines(valueOf(values, t[i].attribute(u"column-name")));
+        const QString lineBreak = prefixOf(t[i].name) + QStringLiteral("line-break");
         t.remove(i, end - i + 1);
-        t.insert(i, textToken(value));
+        XmlTokens value;
+        for (qsizetype n = 0; n < lines.size(); ++n) {
+            if (n > 0)
+                value += {startToken(lineBreak), endToken(lineBreak)};
+            if (!lines[n].isEmpty())
+                value += textToken(lines[n]);
+        }
+        for (qsizetype n = 0; n < value.size(); ++n)
+            t.insert(i + n, value[n]);
+        i += value.size() - 1;
     }
 }
 
@@ -116,8 +154,14 @@ XmlTokens valueRun(const QString& w, const XmlTokens& rPr, const QString& value)
     run += rPr;
     QXmlStreamAttributes a;
     a.append(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-    run += {startToken(w + QStringLiteral("t"), a), textToken(value),
-            endToken(w + QStringLiteral("t")), endToken(w + QStringLiteral("r"))};
+    const QStringList lines = valueLines(value);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (n > 0)
+            run += {startToken(w + QStringLiteral("br")), endToken(w + QStringLiteral("br"))};
+        run += {startToken(w + QStringLiteral("t"), a), textToken(lines[n]),
+                endToken(w + QStringLiteral("t"))};
+    }
+    run += endToken(w + QStringLiteral("r"));
     return run;
 }
 
@@ -473,6 +517,8 @@ QString plainText(const QByteArray& bytes)
                 out += QLatin1Char(' ');
             else if (local == QLatin1String("tab"))
                 out += QLatin1Char('\t');
+            else if (local == QLatin1String(odf ? "line-break" : "br"))
+                out += QLatin1Char('\n');
         } else if (tok.isEnd()) {
             const QString local = tok.localName();
             if (odf && (local == QLatin1String("p") || local == QLatin1String("h"))) {

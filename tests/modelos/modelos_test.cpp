@@ -656,6 +656,35 @@ TEST(ModelosOffice, WordFieldsMergeSimpleAndSplit)
         << "the field's look is kept";
 }
 
+// A value's line ends, vertical tabs and form feeds each become a line break of
+// the document; characters XML cannot hold are left out, and the part stays
+// readable.
+TEST(ModelosOffice, ValueLinesBecomeLineBreaksInBothFormats)
+{
+    const struct
+    {
+        const char* nome;
+        QString valor;
+        QString linhas;
+    } casos[] = {
+        {"form feed", QStringLiteral("linha\fquebrada"), QStringLiteral("linha\nquebrada")},
+        {"vertical tab", QStringLiteral("a\vb"), QStringLiteral("a\nb")},
+        {"line feed and CR LF", QStringLiteral("a\nb\r\nc\rd"), QStringLiteral("a\nb\nc\nd")},
+        {"other controls left out", QStringLiteral("x\x01y\x1Fz\tw"), QStringLiteral("xyz\tw")},
+    };
+    const QString campo = office::mergeKey(QStringLiteral("DipLegal_IdentificacaoDocumento"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString odt = office::plainText(office::mergeFields(odtPadrao(), {{campo, c.valor}}));
+        EXPECT_TRUE(odt.startsWith(QStringLiteral("Ata ") + c.linhas + QStringLiteral(" de")))
+            << qPrintable(odt);
+        const QString docx =
+            office::plainText(office::mergeFields(docxPadrao(), {{campo, c.valor}}));
+        EXPECT_TRUE(docx.startsWith(QStringLiteral("Ata ") + c.linhas + QStringLiteral(" de")))
+            << qPrintable(docx);
+    }
+}
+
 // --- the document frame ----------------------------------------------------
 
 TEST_F(ModelosTest, FrameShowsTheTemplateOrNoContent)
