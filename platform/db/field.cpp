@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/util/validationerror.h"
 
 #include <QHash>
 #include <QLocale>
@@ -234,16 +235,6 @@ namespace {
                       .arg(input.toString(), def.messageLabel()));
 }
 
-// Characters as the engines count them (code points, not UTF-16 units).
-qsizetype characters(const QString& s)
-{
-    qsizetype n = s.size();
-    for (QChar c : s)
-        if (c.isLowSurrogate())
-            --n;
-    return n;
-}
-
 // A decimal value for the field: rounded to its scale, and refused when its
 // whole part has more digits than the precision allows.
 QVariant toFieldDecimal(const FieldDef& def, const QVariant& input, Decimal d)
@@ -356,20 +347,27 @@ int storedTypeId(FieldType type)
     return 0;
 }
 
+qsizetype characters(QStringView text)
+{
+    qsizetype n = text.size();
+    for (QChar c : text)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+
 void checkFits(const FieldDef& def, const QVariant& typed)
 {
     if (def.type != FieldType::String || def.size <= 0 || typed.typeId() != QMetaType::QString)
         return;
     const QString& s = *static_cast<const QString*>(typed.constData());
-    if (s.size() <= def.size)
+    if (s.size() <= def.size || characters(s) <= def.size)
         return;
-    const qsizetype n = characters(s);
-    if (n > def.size)
-        throw DbError(DbError::Kind::Other, QString(),
-                      QStringLiteral("O campo %1 aceita no máximo %2 caracteres; o valor tem %3.")
-                          .arg(def.messageLabel())
-                          .arg(def.size)
-                          .arg(n));
+    // A refusal of what was typed, shown as it is: the engine's own error
+    // would only come at the save, without a word of which field.
+    throw util::ValidationError(QStringLiteral("O campo %1 aceita no máximo %2 caracteres.")
+                                    .arg(def.messageLabel())
+                                    .arg(def.size));
 }
 
 QVariant toType(const FieldDef& def, const QVariant& raw)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 #include <QUtf8StringView>
 #include <QVariant>
 #include <functional>
@@ -138,8 +139,9 @@ public:
 
     // Writes the active record (edit or insert state, or inside the calc
     // handler for calculated fields). The value is converted to the field's
-    // type; a value that cannot be converted, a text longer than the field's
-    // size or a number outside its range throws DbError.
+    // type; a value that cannot be converted or a number outside its range
+    // throws DbError, a text longer than the field's size
+    // util::ValidationError (checkFits).
     void setValue(const QVariant& value) const;
     void clear() const { setValue(QVariant()); }
 
@@ -179,7 +181,7 @@ namespace fieldvalue {
 // as the field's type.
 QVariant toType(const FieldDef& def, const QVariant& raw);
 // A value the program writes, converted to the field's type; throws DbError
-// when it cannot be.
+// when it cannot be, and checkFits' refusal for a text too long.
 QVariant fromInput(const FieldDef& def, const QVariant& input);
 // The text of a value in the locale given (the dataset keeps one, made once
 // from the default locale without group separators).
@@ -192,9 +194,12 @@ QString formatted(const FieldDef& def, const QVariant& typed, const QLocale& loc
 // separators, the format's prefix and suffix, its Boolean texts, its date
 // order); then as fromInput reads text.
 QVariant fromText(const FieldDef& def, const QString& text, const QLocale& locale);
-// Throws DbError when a stored value does not fit the field (a text longer
-// than its size).
+// Throws util::ValidationError, naming the field and its size, when a text
+// is longer than the field's size.
 void checkFits(const FieldDef& def, const QVariant& typed);
+// Characters as the engines count them against a column's size: code
+// points, not UTF-16 units.
+qsizetype characters(QStringView text);
 // The value's type id as the layer stores it for the field's type; 0 when
 // any type goes (Unknown).
 int storedTypeId(FieldType type);

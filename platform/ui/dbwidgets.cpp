@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QTextCursor>
 #include <algorithm>
 
 namespace ui {
@@ -14,6 +15,24 @@ namespace ui {
 namespace {
 
 constexpr int kNoMaxLength = 32767; // QLineEdit's default
+
+// The characters a text control may hold for the field: its size when it is
+// a sized text (0: no limit).
+int sizeOf(const std::optional<db::Field>& field)
+{
+    return field && field->type() == db::FieldType::String ? field->def().size : 0;
+}
+
+// QLineEdit counts UTF-16 units; the column counts characters, and one
+// outside the BMP takes two units. A value already longer than the column
+// (stored before the column shrank) is shown whole, and cannot grow.
+int lineLimit(int size, const QString& text)
+{
+    if (size <= 0)
+        return kNoMaxLength;
+    const auto pairs = text.size() - db::fieldvalue::characters(text);
+    return static_cast<int>(std::max<qsizetype>(size + pairs, text.size()));
+}
 
 // Keys read from two datasets may differ in type (integer and decimal text).
 bool sameKey(const QVariant& a, const QVariant& b)
@@ -77,6 +96,18 @@ void DBEdit::userEdited()
         loadField();
         return;
     }
+    if (m_size > 0) {
+        // A character outside the BMP cut in half at the limit is no character.
+        QString shown = text();
+        const int at = cursorPosition() - 1;
+        if (at >= 0 && shown.at(at).isHighSurrogate() &&
+            (at + 1 == shown.size() || !shown.at(at + 1).isLowSurrogate())) {
+            shown.remove(at, 1);
+            setText(shown);
+            setCursorPosition(at);
+        }
+        setMaxLength(lineLimit(m_size, shown));
+    }
     m_pending = true;
 }
 
@@ -86,12 +117,12 @@ void DBEdit::loadField()
     m_loading = true;
     applyMask(f ? &f->def() : nullptr);
     // A text handler may show more than the field holds.
-    const bool sized =
-        f && f->type() == db::FieldType::String && f->def().size > 0 && !f->def().events.onGetText;
-    const int comprimento = sized ? f->def().size : kNoMaxLength;
+    m_size = f && !f->def().events.onGetText ? sizeOf(f) : 0;
+    const QString shown = f ? textOf(*f) : QString();
+    const int comprimento = lineLimit(m_size, shown);
     if (maxLength() != comprimento)
         setMaxLength(comprimento);
-    mostraTexto(this, f ? textOf(*f) : QString());
+    mostraTexto(this, shown);
     m_loading = false;
     m_pending = false;
     updateEditable();
@@ -183,16 +214,46 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
             loadField();
             return;
         }
+        keepToSize();
         m_pending = true;
     });
     updateEditable();
+}
+
+void DBMemo::keepToSize()
+{
+    const qsizetype n = db::fieldvalue::characters(toPlainText());
+    const qsizetype allowed = std::max<qsizetype>(m_size, m_characters);
+    if (m_size <= 0 || n <= allowed) {
+        m_characters = n;
+        return;
+    }
+    // What was just typed or pasted ends at the cursor: cut it back there.
+    const QString text = toPlainText();
+    QTextCursor cursor = textCursor();
+    const int end = cursor.position();
+    int start = end;
+    for (qsizetype excess = n - allowed; excess > 0 && start > 0; --excess) {
+        --start;
+        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
+            --start;
+    }
+    m_loading = true; // the cut is no typing of its own
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_loading = false;
+    setTextCursor(cursor);
+    m_characters = db::fieldvalue::characters(toPlainText());
 }
 
 void DBMemo::loadField()
 {
     const std::optional<db::Field> f = field();
     m_loading = true;
+    m_size = sizeOf(f);
     mostraTexto(this, f ? f->asString() : QString());
+    m_characters = db::fieldvalue::characters(toPlainText());
     m_loading = false;
     m_pending = false;
     updateEditable();

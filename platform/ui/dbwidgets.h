@@ -59,6 +59,7 @@ private:
     void applyMask(const db::FieldDef* def);
 
     QString m_defaultMask;
+    int m_size = 0; // characters the field holds; 0: no limit
 
     bool m_loading = false;
     bool m_pending = false;
@@ -85,6 +86,7 @@ private:
 };
 
 // Free text over several lines; written when the control loses the focus.
+// Typing past the size of a text field is cut back.
 class DBMemo : public QPlainTextEdit, public BoundControl
 {
     Q_OBJECT
@@ -101,6 +103,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void keepToSize();
+
+    int m_size = 0;             // characters the field holds; 0: no limit
+    qsizetype m_characters = 0; // in the control after the last change
     bool m_loading = false;
     bool m_pending = false;
     bool m_committing = false;

@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "tests/support/testdatabase.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -334,6 +336,62 @@ TEST_F(WaitsAndLosses, ASessionLostDuringASaveIsReportedPlainly)
     EXPECT_FALSE(tx.isRunning());
     EXPECT_EQ(
         db::selectValue(station, QStringLiteral("SELECT COUNT(*) FROM ADMINI.PESSOA")).toInt(), 1);
+}
+
+// Lost in the middle of a save, in a statement of a dataset's own hook or at
+// the commit: the save says so, no transaction is left running while the
+// message waits, the change stays pending, and the next save reconnects and
+// stores it.
+TEST_F(WaitsAndLosses, ASaveThatLostItsSessionLeavesNoTransactionAndTheNextOneWorks)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    for (const bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "lost before the commit" : "lost before a statement");
+        const QString nome = atCommit ? QStringLiteral("Ana C") : QStringLiteral("Ana B");
+        db::QueryDataSet pessoas(station,
+                                 QStringLiteral("SELECT CodPessoa, NomePessoa FROM ADMINI.PESSOA"));
+        pessoas.setCachedUpdates(true);
+        pessoas.setUpdateObject(db::UpdateSql(QStringLiteral("UPDATE ADMINI.PESSOA SET NomePessoa "
+                                                             "= :NomePessoa WHERE CodPessoa = "
+                                                             ":OLD_CodPessoa"),
+                                              {}, {}));
+        bool perde = true;
+        pessoas.events().updateRecord = [&](db::DataSet& d, db::UpdateKind kind) {
+            if (!atCommit && std::exchange(perde, false))
+                terminateStation();
+            d.applyUpdateObject(kind);
+            return db::UpdateAction::Applied;
+        };
+        const auto aoFim = [&] {
+            if (atCommit && std::exchange(perde, false))
+                terminateStation();
+        };
+        pessoas.open();
+        pessoas.edit();
+        pessoas.field(QStringLiteral("NomePessoa")).setValue(nome);
+        pessoas.post();
+        try {
+            db::saveUpdates(station, {&pessoas}, aoFim);
+            ADD_FAILURE() << "a save on a lost session succeeded";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost) << e.what();
+            EXPECT_TRUE(e.text().startsWith(
+                QStringLiteral("A conexão com o servidor foi perdida durante a gravação")))
+                << e.text().toStdString();
+        }
+        EXPECT_FALSE(db::Transaction(station).isRunning());
+        EXPECT_FALSE(db::transactionFailed(station));
+        ASSERT_TRUE(pessoas.updatesPending());
+
+        db::saveUpdates(station, {&pessoas}, aoFim);
+        EXPECT_FALSE(db::Transaction(station).isRunning());
+        EXPECT_EQ(
+            db::selectValue(
+                db, QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA WHERE CodPessoa = 1"))
+                .toString(),
+            nome);
+    }
 }
 
 // A connection that cannot be made again keeps saying so in words, and the

@@ -4,6 +4,7 @@
 #include "platform/db/memorydataset.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+#include "platform/util/validationerror.h"
 #include "tests/db/datasetfixture.h"
 
 #include <QElapsedTimer>
@@ -89,17 +90,15 @@ TEST_F(ReadingTest, SizesAndRangesAreRefused)
             EXPECT_NO_THROW(f.setValue(c.value));
         } else {
             const QVariant before = f.value();
-            EXPECT_THROW(f.setValue(c.value), db::DbError);
+            // A text too long is the person's to correct, not a fault.
+            if (f.type() == FieldType::String)
+                EXPECT_THROW(f.setValue(c.value), util::ValidationError);
+            else
+                EXPECT_THROW(f.setValue(c.value), db::DbError);
             EXPECT_EQ(f.value(), before); // nothing half-written
         }
     }
     EXPECT_EQ(ds->field(QStringLiteral("Valor")).asDecimal().toString(), QStringLiteral("1.01"));
-    try {
-        ds->field(QStringLiteral("Nome")).setValue(QString(50, QLatin1Char('y')));
-        FAIL();
-    } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.text().contains(QLatin1String("Nome do item"))) << e.text().toStdString();
-    }
     ds->cancel();
 
     // A value the program puts in by itself is checked when posted.
@@ -110,9 +109,51 @@ TEST_F(ReadingTest, SizesAndRangesAreRefused)
     keyed->open();
     keyed->append();
     keyed->field(QStringLiteral("Cod")).setValue(20);
-    EXPECT_THROW(keyed->post(), db::DbError);
+    EXPECT_THROW(keyed->post(), util::ValidationError);
     keyed->cancel();
     EXPECT_FALSE(keyed->updatesPending());
+}
+
+// The engines count characters (code points) against a VARCHAR's size.
+TEST_F(ReadingTest, TextUpToTheColumnsSizeIsSavedAndLongerIsRefusedByItsLabel)
+{
+    auto ds = itemDataSet();
+    ds->open();
+    const db::Field nome = ds->field(QStringLiteral("Nome"));
+    EXPECT_EQ(nome.def().size, 40); // what the bound controls limit typing to
+    nome.setDisplayLabel(QStringLiteral("Nome do item"));
+    const QString rosto = QString::fromUcs4(U"\U0001F600"); // two UTF-16 units
+    const struct
+    {
+        const char* what;
+        QString atLimit;
+        QString longer;
+    } cases[] = {
+        {"ascii", QString(40, QLatin1Char('x')), QString(41, QLatin1Char('x'))},
+        {"ç", QString(40, QChar(0x00E7)), QString(41, QChar(0x00E7))},
+        {"one outside the BMP", QString(39, QLatin1Char('a')) + rosto,
+         QString(40, QLatin1Char('a')) + rosto},
+        {"all outside the BMP", rosto.repeated(40), rosto.repeated(41)},
+    };
+    int cod = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ds->append();
+        ds->field(QStringLiteral("Cod")).setValue(++cod);
+        try {
+            nome.setValue(c.longer);
+            ADD_FAILURE() << "a text longer than its column was taken";
+        } catch (const util::ValidationError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("O campo Nome do item aceita no máximo 40 "
+                                                  "caracteres."));
+        }
+        EXPECT_TRUE(nome.isNull());
+        nome.setValue(c.atLimit);
+        ds->post();
+        db::saveUpdates(db, {ds.get()});
+        EXPECT_EQ(value("SELECT Nome FROM T_ITEM WHERE Cod = :C", {{"C", cod}}).toString(),
+                  c.atLimit);
+    }
 }
 
 TEST_F(ReadingTest, LazyCursorDoesNotOutliveTheTransaction)

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -259,6 +261,53 @@ TEST_F(DBEditTest, ARefusedValueIsShownAndKeptForCorrection)
     pressReturn(&codigo);
     EXPECT_EQ(people.field("Codigo").asInteger(), 12);
     EXPECT_EQ(messages().size(), 2);
+}
+
+// Nome holds 10 characters, as the engines count them: a character outside
+// the BMP is one character in two UTF-16 units.
+TEST_F(DBEditTest, TextControlsTakeNoMoreCharactersThanTheFieldHolds)
+{
+    const QString rosto = QString::fromUcs4(U"\U0001F600");
+    const QString cheio = QString(9, QLatin1Char('a')) + rosto;
+    people.edit();
+    people.field("Nome").setValue(cheio);
+    people.post();
+
+    ui::DBEdit nome;
+    nome.setDataSource(&source);
+    nome.setDataField(QStringLiteral("Nome"));
+    EXPECT_EQ(nome.text(), cheio);
+    typeInto(&nome, QStringLiteral("b"));
+    EXPECT_EQ(nome.text(), cheio);
+    // The wide character gone frees one character, not two.
+    QTest::keyClick(&nome, Qt::Key_Backspace);
+    // The control counts UTF-16 units: a wide character pasted into the
+    // last unit is left out rather than cut in half.
+    QGuiApplication::clipboard()->setText(rosto);
+    QTest::keyClick(&nome, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(nome.text(), QStringLiteral("aaaaaaaaa"));
+    typeInto(&nome, QStringLiteral("bc"));
+    EXPECT_EQ(nome.text(), QStringLiteral("aaaaaaaaab"));
+    pressReturn(&nome);
+    EXPECT_EQ(people.field("Nome").asString(), QStringLiteral("aaaaaaaaab"));
+    people.cancel();
+
+    ui::DBMemo memo;
+    memo.setDataSource(&source);
+    memo.setDataField(QStringLiteral("Nome"));
+    memo.moveCursor(QTextCursor::End);
+    typeInto(&memo, QStringLiteral("1234567890"));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("aaaaaaaaa") + rosto);
+    memo.selectAll();
+    typeInto(&memo, QStringLiteral("Ana"));
+    memo.moveCursor(QTextCursor::Start);
+    // Pasted past the size: what does not fit is cut where the paste ended.
+    QGuiApplication::clipboard()->setText(rosto + QStringLiteral("12345678"));
+    QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo.toPlainText(), rosto + QStringLiteral("123456Ana"));
+    EXPECT_TRUE(source.updateRecord());
+    EXPECT_EQ(people.field("Nome").asString(), rosto + QStringLiteral("123456Ana"));
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(DBEditTest, AnAbortedEditRestoresTheControlSilently)
