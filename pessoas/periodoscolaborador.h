@@ -123,6 +123,10 @@ void InsereBolsa(const QSqlDatabase& database, const BolsaDoPeriodo& b);
 // the period's person, unit and start.
 void AtualizaBolsa(const QSqlDatabase& database, const BolsaDoPeriodo& b);
 
+// The persons with a period (aliases C and P); without full scope only those
+// with a period in a unit the user manages for the code or "gerencia".
+QStringList SqlColaboradores(bool escopoTotal, const QString& aplicacao);
+
 // The searches that open the collaborator windows: the general one (type 0)
 // lists persons with a period before the searches' day, the others the
 // persons with a period of the type after it; without full scope only the
