@@ -298,12 +298,14 @@ TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlData
     }
     ui->GridResultado->horizontalHeader()->setStretchLastSection(true);
 
-    connect(ui->BotaoConsultar, &QPushButton::clicked, this, [this] { Consulta(); });
-    connect(ui->BotaoConfirmar, &QPushButton::clicked, this, [this] { Confirma(); });
-    connect(ui->BotaoIncluirNovo, &QPushButton::clicked, this, [this] { IncluiNovo(); });
-    connect(ui->BotaoFechar, &QPushButton::clicked, this, [this] { Fecha(); });
-    connect(ui->EditNome, &QLineEdit::returnPressed, this, [this] { Consulta(); });
-    connect(ui->EditCPF, &QLineEdit::returnPressed, this, [this] { Consulta(); });
+    // A failing statement is told and the dialog goes on: an exception
+    // leaving a slot of a modal dialog would end the program.
+    ui::onClick(ui->BotaoConsultar, this, &TFormInclusaoPessoaBase::Consulta);
+    ui::onClick(ui->BotaoConfirmar, this, &TFormInclusaoPessoaBase::Confirma);
+    ui::onClick(ui->BotaoIncluirNovo, this, &TFormInclusaoPessoaBase::IncluiNovo);
+    ui::onClick(ui->BotaoFechar, this, &TFormInclusaoPessoaBase::Fecha);
+    for (QLineEdit* e : {ui->EditNome, ui->EditCPF})
+        connect(e, &QLineEdit::returnPressed, this, ui::reporting([this] { Consulta(); }));
     for (QLineEdit* e : {ui->EditNome, ui->EditCPF, ui->EditRG, ui->EditDataNascimento,
                          ui->EditNomeMae, ui->EditCartao})
         connect(e, &QLineEdit::textChanged, this, [this] { criterioMudou(); });
@@ -311,11 +313,12 @@ TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlData
         PessoaSelecionada = true;
         ui->BotaoConfirmar->setEnabled(true);
     });
-    connect(ui->GridResultado, &QTableWidget::currentCellChanged, this, [this] { mostraAtual(); });
-    connect(ui->PageControl, &QTabWidget::currentChanged, this, [this](int indice) {
-        if (ui->PageControl->widget(indice) == ui->TabSheetComplementares)
-            mostraComplementares();
-    });
+    connect(ui->GridResultado, &QTableWidget::currentCellChanged, this,
+            ui::reporting([this] { mostraAtual(); }));
+    connect(ui->PageControl, &QTabWidget::currentChanged, this, ui::reporting([this] {
+                if (ui->PageControl->currentWidget() == ui->TabSheetComplementares)
+                    mostraComplementares();
+            }));
     ui->EditCPF->installEventFilter(this);
 }
 

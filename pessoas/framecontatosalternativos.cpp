@@ -107,12 +107,13 @@ TFrameContatosAlternativos::TFrameContatosAlternativos(QWidget* parent)
     ui::bindControls(*this);
 
     // The grid shows the chosen type at once.
-    connect(ui->ComboTipoEnderecoAlt, &QComboBox::activated, this,
-            [this] { CopiaTipo(ui->ComboTipoEnderecoAlt, QueryEnderecoAlternativo); });
+    connect(ui->ComboTipoEnderecoAlt, &QComboBox::activated, this, ui::reporting([this] {
+                CopiaTipo(ui->ComboTipoEnderecoAlt, QueryEnderecoAlternativo);
+            }));
     connect(ui->ComboTipoTelefone, &QComboBox::activated, this,
-            [this] { CopiaTipo(ui->ComboTipoTelefone, QueryTelefoneAlternativo); });
+            ui::reporting([this] { CopiaTipo(ui->ComboTipoTelefone, QueryTelefoneAlternativo); }));
     connect(ui->ComboTipoEmail, &QComboBox::activated, this,
-            [this] { CopiaTipo(ui->ComboTipoEmail, QueryEmailAlternativo); });
+            ui::reporting([this] { CopiaTipo(ui->ComboTipoEmail, QueryEmailAlternativo); }));
     connect(ui->BotaoUFAlt, &QToolButton::clicked, this, ui::reporting([this] { BotaoUFClick(); }));
     connect(ui->BotaoPaisAlt, &QToolButton::clicked, this,
             ui::reporting([this] { BotaoPaisClick(); }));

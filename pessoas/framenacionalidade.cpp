@@ -5,6 +5,7 @@
 #include "frame/dadoslocaliza.h"
 #include "pessoas/pesquisaslugares.h"
 #include "platform/ui/binding.h"
+#include "platform/ui/messages.h"
 #include "platform/util/acertatexto.h"
 #include "ui_framenacionalidade.h"
 
@@ -48,13 +49,13 @@ TFrameNacionalidade::TFrameNacionalidade(QWidget* parent)
             [this] { MostraTipoDocumento(false); });
     connect(ui->RadioIdentidadeEstrangeiro, &QRadioButton::clicked, this,
             [this] { MostraTipoDocumento(true); });
-    connect(ui->BotaoPaisEstrangeiro, &QToolButton::clicked, this, [this] { BotaoPaisClick(); });
-    connect(ui->BotaoPaisNaturalizado, &QToolButton::clicked, this, [this] { BotaoPaisClick(); });
+    ui::onClick(ui->BotaoPaisEstrangeiro, this, &TFrameNacionalidade::BotaoPaisClick);
+    ui::onClick(ui->BotaoPaisNaturalizado, this, &TFrameNacionalidade::BotaoPaisClick);
     connect(ui->BotaoUFNaturalidade, &QToolButton::clicked, this,
-            [this] { BotaoUFClick("UFNaturalidade"); });
+            ui::reporting([this] { BotaoUFClick("UFNaturalidade"); }));
     connect(ui->BotaoUFOrgaoEmissorRG, &QToolButton::clicked, this,
-            [this] { BotaoUFClick("UFOrgaoEmissorRG"); });
-    connect(ui->BotaoMunicipio, &QToolButton::clicked, this, [this] { BotaoMunicipioClick(); });
+            ui::reporting([this] { BotaoUFClick("UFOrgaoEmissorRG"); }));
+    ui::onClick(ui->BotaoMunicipio, this, &TFrameNacionalidade::BotaoMunicipioClick);
     AtualizaPaineis();
 }
 

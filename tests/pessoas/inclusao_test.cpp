@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 #include "platform/util/seam.h"
 #include "platform/util/text.h"
+#include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -220,6 +222,44 @@ TEST_F(InclusaoTest, TheCollaboratorSearchAsksBeforeANewPersonOnAnEmptyResult)
     EXPECT_EQ(messages->texts().mid(1),
               (QStringList{QStringLiteral("Confirma INCLUSÃO de PESSOA?"),
                            QStringLiteral("Confirma INCLUSÃO de PESSOA?")}));
+}
+
+// A statement of the search that fails, from the button or from Enter in the
+// name or the CPF, is told through the message service; the dialog stays and
+// searches again once the failure is gone.
+TEST_F(InclusaoTest, AFailingSearchIsToldAndTheDialogGoesOn)
+{
+    pessoas::TFormInclusaoPessoaPadrao d(db);
+    d.SetCPFObrigatorio(false);
+    d.show();
+    digita(d, {QStringLiteral("JOSE ALVARO PEREIRA"), QString(), QString(),
+               QStringLiteral("15031990"), QStringLiteral("MARIA PEREIRA DA SILVA")});
+    clica(d, "BotaoConsultar");
+    ASSERT_EQ(d.Resultados(), 1);
+    auto falha = std::make_unique<testsupport::FalhaAoInserir>(db, QStringLiteral("TEMP_PESSOA"));
+    const std::pair<const char*, std::function<void()>> modos[] = {
+        {"Consultar", [&] { clica(d, "BotaoConsultar"); }},
+        {"Enter in the name",
+         [&] {
+             QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("EditNome")), Qt::Key_Return);
+         }},
+        {"Enter in the CPF",
+         [&] {
+             QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("EditCPF")), Qt::Key_Return);
+         }},
+    };
+    for (const auto& [modo, consulta] : modos) {
+        const qsizetype antes = messages->texts().size();
+        consulta();
+        EXPECT_EQ(messages->texts().size(), antes + 1) << modo;
+        EXPECT_TRUE(messages->texts().join(u'\n').contains(QStringLiteral("falha simulada")))
+            << modo;
+        EXPECT_TRUE(d.isVisible()) << modo;
+        EXPECT_FALSE(db::Transaction(db).isRunning()) << modo;
+    }
+    falha.reset();
+    clica(d, "BotaoConsultar");
+    EXPECT_EQ(d.Resultados(), 1);
 }
 
 // Typed numbers reach SQL only as bound values.
