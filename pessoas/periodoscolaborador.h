@@ -34,7 +34,6 @@ QDate InicioPesquisasPorTipo();
 QDate FimEmAberto();
 
 inline const QString kPrefixoProcesso = QStringLiteral("61874");
-inline const QString kSistemaPeriodo = QStringLiteral("trelmosis");
 
 // The kind's list of the person's periods, newest first (:CodPessoa).
 QString SqlPeriodos(const db::Dialect& dialect, TipoColaboracao tipo);
