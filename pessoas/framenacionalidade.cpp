@@ -3,6 +3,7 @@
 #include "components/checkdoc/checkdoc.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/dadoslocaliza.h"
+#include "frame/numeroprocesso.h"
 #include "pessoas/pesquisaslugares.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
@@ -75,6 +76,7 @@ void TFrameNacionalidade::SetDataSetPessoa(db::DataSet* pessoa)
             f(d);
             const db::Field campo = pessoa->field(nome);
             campo.setDisplayFormat(d.displayFormat);
+            campo.setEditMask(d.editMask);
             campo.events() = d.events;
         } else {
             db::FieldDef d;
@@ -95,6 +97,9 @@ void TFrameNacionalidade::SetDataSetPessoa(db::DataSet* pessoa)
                                : texto);
         };
     });
+    // The protocol has the shape of a process number; only its digits are kept.
+    ajusta(QStringLiteral("ProtocoloEstrangeiro"),
+           [](db::FieldDef& d) { frame::MascaraProcesso(d, frame::kMascaraNrProcesso); });
     QueryTipoVisto.close();
     QueryTipoVisto.setDatabase(pessoa->database());
     QueryTipoVisto.open();
