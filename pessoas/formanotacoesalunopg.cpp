@@ -31,11 +31,11 @@ TFormAnotacoesAlunoPG::TFormAnotacoesAlunoPG(const frame::Contexto& contexto, QW
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Anotações"));
     setAttribute(Qt::WA_DeleteOnClose);
-    connect(ui->BotaoIncluir, &QPushButton::clicked, this, [this] { Incluir(); });
-    connect(ui->BotaoAlterar, &QPushButton::clicked, this, [this] { Alterar(); });
-    connect(ui->BotaoSalvar, &QPushButton::clicked, this, [this] { Salvar(); });
-    connect(ui->BotaoExcluir, &QPushButton::clicked, this, [this] { Excluir(); });
-    connect(ui->BotaoCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
+    ui::onClick(ui->BotaoIncluir, this, &TFormAnotacoesAlunoPG::Incluir);
+    ui::onClick(ui->BotaoAlterar, this, &TFormAnotacoesAlunoPG::Alterar);
+    ui::onClick(ui->BotaoSalvar, this, &TFormAnotacoesAlunoPG::Salvar);
+    ui::onClick(ui->BotaoExcluir, this, &TFormAnotacoesAlunoPG::Excluir);
+    ui::onClick(ui->BotaoCancelar, this, &TFormAnotacoesAlunoPG::Cancelar);
     habilita(true, false, false, false, false);
     ui->MemoAnotacao->setReadOnly(true);
     ui->LabelNome->hide();

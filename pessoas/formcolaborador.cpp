@@ -10,6 +10,7 @@
 #include "pessoas/framenacionalidade.h"
 #include "pessoas/framenecessidades.h"
 #include "pessoas/framevinculos.h"
+#include "pessoas/janelas.h"
 #include "pessoas/registropessoa.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -32,6 +33,8 @@ namespace {
 using localiza::Campo;
 
 const QString kCodPessoa = QStringLiteral("CodPessoa");
+// The code every collaborator window takes its rights from.
+const QString kAplicacao = QStringLiteral("pg0054");
 const QString kRecusaTroca = QStringLiteral("Não é possível trocar de aba em modo de edição!");
 
 ui::MessageService& msg()
@@ -62,7 +65,7 @@ TFormColaborador::TFormColaborador(TipoColaboracao tipo, const QString& prefixo,
     montaColaborador();
     ligaControles();
     montaPesquisas();
-    SetIDENTIFICACAO(QStringLiteral("pg0054"));
+    SetIDENTIFICACAO(kAplicacao);
     LocalizaHabilitado = true;
     declaraAbas();
     // The clinical data are kept by the staff office: never shown here.
@@ -154,30 +157,29 @@ void TFormColaborador::montaPesquisas()
 
 void TFormColaborador::declaraAbas()
 {
-    DeclaraAbas(
-        ui->PageControlPessoa,
-        {{.pagina = ui->TabSheetIdent,
-          .dataSet = &QueryPessoa,
-          .codigo = QStringLiteral("pg0054"),
-          .emEdicao = {ui->BotaoEstadoCivil, ui->BotaoEscolaridade}},
-         {.pagina = ui->TabSheetEnd, .dataSet = &QueryPessoa, .codigo = QStringLiteral("pg0054")},
-         // The needs tab is shown, and edited, under its own code.
-         {.pagina = PaginaNecessidades,
-          .codigo = QStringLiteral("pg0147"),
-          .aoMostrar = [this] { PaginaNecessidades->Carrega(m_codPessoa); },
-          .propria = PaginaNecessidades},
-         {.pagina = ui->TabSheetDados, .dataSet = &QueryPessoa, .codigo = QStringLiteral("pg0054")},
-         // The bonds take the longest of the person's data to gather: they
-         // are followed only while their tab is shown.
-         {.pagina = FrameVinculos,
-          .codigo = QStringLiteral("pg0054"),
-          .aoMostrar = [this] { FrameVinculos->SetDataSource(dsPessoa); },
-          .estado = [] { return EstadoForm::Navegando; }},
-         {.pagina = ui->TabSheetIngresso,
-          .dataSet = &QueryColaborador,
-          .codigo = QStringLiteral("pg0054"),
-          .navegando = {ui->DBGridColaborador}}},
-        kRecusaTroca);
+    DeclaraAbas(ui->PageControlPessoa,
+                {{.pagina = ui->TabSheetIdent,
+                  .dataSet = &QueryPessoa,
+                  .codigo = kAplicacao,
+                  .emEdicao = {ui->BotaoEstadoCivil, ui->BotaoEscolaridade}},
+                 {.pagina = ui->TabSheetEnd, .dataSet = &QueryPessoa, .codigo = kAplicacao},
+                 // The needs tab is shown, and edited, under its own code.
+                 {.pagina = PaginaNecessidades,
+                  .codigo = QStringLiteral("pg0147"),
+                  .aoMostrar = [this] { PaginaNecessidades->Carrega(m_codPessoa); },
+                  .propria = PaginaNecessidades},
+                 {.pagina = ui->TabSheetDados, .dataSet = &QueryPessoa, .codigo = kAplicacao},
+                 // The bonds take the longest of the person's data to gather: they
+                 // are followed only while their tab is shown.
+                 {.pagina = FrameVinculos,
+                  .codigo = kAplicacao,
+                  .aoMostrar = [this] { FrameVinculos->SetDataSource(dsPessoa); },
+                  .estado = [] { return EstadoForm::Navegando; }},
+                 {.pagina = ui->TabSheetIngresso,
+                  .dataSet = &QueryColaborador,
+                  .codigo = kAplicacao,
+                  .navegando = {ui->DBGridColaborador}}},
+                kRecusaTroca);
     DeclaraAbas(ui->PageControlEndereco,
                 {{.pagina = ui->TabSheetEnderecoPrincipal,
                   .dataSet = &QueryPessoa,
@@ -185,7 +187,7 @@ void TFormColaborador::declaraAbas()
                  {.pagina = FrameContatos}},
                 kRecusaTroca);
     DeclaraAbas(FrameContatos->findChild<QTabWidget*>(QStringLiteral("PageControlContatos")),
-                FrameContatos->Partes(QStringLiteral("pg0054")), kRecusaTroca);
+                FrameContatos->Partes(kAplicacao), kRecusaTroca);
 }
 
 void TFormColaborador::ligaControles()
@@ -644,14 +646,9 @@ void TFormColaborador::Localiza()
 {
     if (emEdicao(DataSetAtivo()))
         return;
-    auto pesquisa = localiza::CriaPesquisa(
-        base(), this, "LocalizaColaborador", "Selecione Colaborador",
-        {QStringLiteral("SELECT DISTINCT P.NomePessoa, C.CodPessoa, P.NomeConsulta"),
-         QStringLiteral("FROM COLABORADOR C JOIN ADMINI.v_PESSOA P ON P.CodPessoa = C.CodPessoa"),
-         QStringLiteral("ORDER BY P.NomePessoa")},
-        {Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(320).sql("P.NomePessoa").visivel(),
-         Campo("CodPessoa", "Código").tipo("INTEGER").largura(70).sql("C.CodPessoa").visivel(),
-         localiza::CampoNomeConsulta("Nome", "P.NomeConsulta").atual()});
+    const bool escopoTotal = contexto().usuario && usuario().EscopoTotal;
+    auto pesquisa = localiza::CriaPesquisa(base(), this, "LocalizaColaborador",
+                                           DefinicaoLocalizaColaborador(escopoTotal, kAplicacao));
     pesquisa->Escolhe(
         [this](db::DataSet& escolha) { AbrePessoa(escolha.field(kCodPessoa).asInteger()); });
 }

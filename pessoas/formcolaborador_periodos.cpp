@@ -10,6 +10,7 @@
 #include "platform/db/dialect.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
+#include "platform/util/product.h"
 #include "ui_formcolaborador.h"
 
 namespace pessoas {
@@ -169,7 +170,7 @@ void TFormColaborador::montaPesquisasPeriodo()
          QStringLiteral("FROM BOLSASNOVO.PROGRAMABOLSA PB JOIN BOLSASNOVO.PROGRAMAFOMENTO PF ON "
                         "PF.CodProgramaFomento = PB.CodProgramaFomento AND PF.CodOrgaoGestor = 1"),
          QStringLiteral("JOIN BOLSASNOVO.PROGRAMAFOMENTOSISTEMA PS ON PS.CodProgramaFomento = "
-                        "PF.CodProgramaFomento AND PS.cd_sistema = 'trelmosis'"),
+                        "PF.CodProgramaFomento AND PS.cd_sistema = :Sistema"),
          QStringLiteral("JOIN ADMINI.ORGAO O ON O.CodOrgao = PF.CodOrgaoFinanciador"),
          QStringLiteral("JOIN BOLSASNOVO.FINALIDADEBOLSA FB ON FB.CodFinalidadeBolsa = "
                         "PB.CodFinalidadeBolsa"),
@@ -199,6 +200,9 @@ void TFormColaborador::montaPesquisasPeriodo()
              .largura(100)
              .sql("FB.DenominacaoFinalidadeBolsa")
              .visivel()});
+    // The programmes this system offers.
+    localiza::ParametrosPesquisa(
+        *LocalizaBolsa, {{QStringLiteral("Sistema"), QString::fromLatin1(util::kSystemCode)}});
 }
 
 void TFormColaborador::AbrePeriodos()
@@ -237,7 +241,7 @@ void TFormColaborador::NovoPeriodo()
         return;
     db::DataSet& q = QueryColaborador;
     q.field(kCodPessoa).setValue(m_codPessoa);
-    q.field(QStringLiteral("cd_sistema")).setValue(kSistemaPeriodo);
+    q.field(QStringLiteral("cd_sistema")).setValue(QString::fromLatin1(util::kSystemCode));
     q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(QString::number(codUsuario()));
     q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::nowOn(base()));
     frame::FocaControle(this, ui->EditInicioColaboracao);

@@ -298,12 +298,14 @@ TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlData
     }
     ui->GridResultado->horizontalHeader()->setStretchLastSection(true);
 
-    connect(ui->BotaoConsultar, &QPushButton::clicked, this, [this] { Consulta(); });
-    connect(ui->BotaoConfirmar, &QPushButton::clicked, this, [this] { Confirma(); });
-    connect(ui->BotaoIncluirNovo, &QPushButton::clicked, this, [this] { IncluiNovo(); });
-    connect(ui->BotaoFechar, &QPushButton::clicked, this, [this] { Fecha(); });
-    connect(ui->EditNome, &QLineEdit::returnPressed, this, [this] { Consulta(); });
-    connect(ui->EditCPF, &QLineEdit::returnPressed, this, [this] { Consulta(); });
+    // A failing statement is told and the dialog goes on: an exception
+    // leaving a slot of a modal dialog would end the program.
+    ui::onClick(ui->BotaoConsultar, this, &TFormInclusaoPessoaBase::Consulta);
+    ui::onClick(ui->BotaoConfirmar, this, &TFormInclusaoPessoaBase::Confirma);
+    ui::onClick(ui->BotaoIncluirNovo, this, &TFormInclusaoPessoaBase::IncluiNovo);
+    ui::onClick(ui->BotaoFechar, this, &TFormInclusaoPessoaBase::Fecha);
+    for (QLineEdit* e : {ui->EditNome, ui->EditCPF})
+        connect(e, &QLineEdit::returnPressed, this, ui::reporting([this] { Consulta(); }));
     for (QLineEdit* e : {ui->EditNome, ui->EditCPF, ui->EditRG, ui->EditDataNascimento,
                          ui->EditNomeMae, ui->EditCartao})
         connect(e, &QLineEdit::textChanged, this, [this] { criterioMudou(); });
@@ -311,11 +313,12 @@ TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlData
         PessoaSelecionada = true;
         ui->BotaoConfirmar->setEnabled(true);
     });
-    connect(ui->GridResultado, &QTableWidget::currentCellChanged, this, [this] { mostraAtual(); });
-    connect(ui->PageControl, &QTabWidget::currentChanged, this, [this](int indice) {
-        if (ui->PageControl->widget(indice) == ui->TabSheetComplementares)
-            mostraComplementares();
-    });
+    connect(ui->GridResultado, &QTableWidget::currentCellChanged, this,
+            ui::reporting([this] { mostraAtual(); }));
+    connect(ui->PageControl, &QTabWidget::currentChanged, this, ui::reporting([this] {
+                if (ui->PageControl->currentWidget() == ui->TabSheetComplementares)
+                    mostraComplementares();
+            }));
     ui->EditCPF->installEventFilter(this);
 }
 
@@ -646,58 +649,69 @@ void TFormInclusaoPessoaBase::mostraComplementares()
     const int r = ui->GridResultado->currentRow();
     if (m_familia == Familia::Externa || r < 0 || r >= int(m_linhas.size()))
         return;
-    // The twenty fields listed below, in their order.
+    // What the tab lists, in its order: caption and column. A person without
+    // a civil state, a schooling or a country is shown all the same.
+    static const std::pair<const char*, const char*> kDados[] = {
+        {"Pai", "P.NomePai"},
+        {"Estado Civil", "EC.DenominacaoEstadoCivil"},
+        {"Nacionalidade", "P.Nacionalidade"},
+        {"Sexo", "P.Sexo"},
+        {"UF Naturalidade", "P.UFNaturalidade"},
+        {"País de Origem", "PO.NomePais"},
+        {"Passaporte", "P.Passaporte"},
+        {"Escolaridade", "ES.DenominacaoEscolaridade"},
+        {"Título de Eleitor", "P.NrTituloEleitor"},
+        {"Registro Profissional", "P.RegistroProfissional"},
+        {"Logradouro", "P.Logradouro"},
+        {"Número", "P.NrLogradouro"},
+        {"Complemento", "P.ComplementoLogradouro"},
+        {"Bairro", "P.Bairro"},
+        {"CEP", "P.CEP"},
+        {"Cidade", "P.Cidade"},
+        {"UF", "P.UF"},
+        {"País", "PA.NomePais"},
+        {"Telefone", "P.Telefone"},
+        {"Ramal", "P.Ramal"},
+        {"Fax", "P.Fax"},
+        {"E-Mail", "P.EMail"},
+    };
+    constexpr int n = int(std::size(kDados));
+    QStringList colunas;
+    for (const auto& d : kDados)
+        colunas << QLatin1String(d.second);
     QVariantList p;
-    m_comandos->le(QStringLiteral("SELECT P.NomePai, P.Nacionalidade, P.Sexo, P.UFNaturalidade, "
-                                  "PO.NomePais AS PaisOrigem, P.Passaporte, P.NrTituloEleitor, "
-                                  "P.RegistroProfissional, P.Logradouro, P.NrLogradouro, "
-                                  "P.ComplementoLogradouro, P.Bairro, P.CEP, P.Cidade, P.UF, "
-                                  "PA.NomePais AS Pais, P.Telefone, P.Ramal, P.Fax, P.EMail "
-                                  "FROM ADMINI.v_PESSOA P "
-                                  "LEFT JOIN ADMINI.PAIS PO ON PO.CodPais = P.CodPaisOrigem "
-                                  "LEFT JOIN ADMINI.PAIS PA ON PA.CodPais = P.CodPais "
-                                  "WHERE P.CodPessoa = :Codigo"),
-                   {{QStringLiteral("Codigo"), m_linhas[r].codigo}}, [&p](const QSqlQuery& q) {
-                       for (int i = 0; i < 20; ++i)
-                           p.append(q.value(i));
-                   });
+    m_comandos->le(
+        QStringLiteral("SELECT %1 FROM ADMINI.v_PESSOA P "
+                       "LEFT JOIN ADMINI.ESTADOCIVIL EC ON EC.EstadoCivil = P.EstadoCivil "
+                       "LEFT JOIN ADMINI.ESCOLARIDADE ES ON ES.Escolaridade = "
+                       "P.Escolaridade "
+                       "LEFT JOIN ADMINI.PAIS PO ON PO.CodPais = P.CodPaisOrigem "
+                       "LEFT JOIN ADMINI.PAIS PA ON PA.CodPais = P.CodPais "
+                       "WHERE P.CodPessoa = :Codigo")
+            .arg(colunas.join(QStringLiteral(", "))),
+        {{QStringLiteral("Codigo"), m_linhas[r].codigo}}, [&p](const QSqlQuery& q) {
+            for (int i = 0; i < n; ++i)
+                p.append(q.value(i));
+        });
     QTableWidget* g = ui->GridComplementares;
     g->setRowCount(0);
     if (p.isEmpty())
         return;
-    const auto texto = [&p](int i) { return p.at(i).toString(); };
-    const QString nacionalidade = texto(1);
-    const QVariant cep = p.at(12);
-    const std::pair<const char*, QString> dados[] = {
-        {"Pai", texto(0)},
-        {"Nacionalidade", nacionalidade == QLatin1String("B")   ? QStringLiteral("Brasileira")
-                          : nacionalidade == QLatin1String("E") ? QStringLiteral("Estrangeira")
-                          : nacionalidade == QLatin1String("N") ? QStringLiteral("Naturalizado")
-                                                                : QString()},
-        {"Sexo", texto(2)},
-        {"UF Naturalidade", texto(3)},
-        {"País de Origem", texto(4)},
-        {"Passaporte", texto(5)},
-        {"Título de Eleitor", texto(6)},
-        {"Registro Profissional", texto(7)},
-        {"Logradouro", texto(8)},
-        {"Número", texto(9)},
-        {"Complemento", texto(10)},
-        {"Bairro", texto(11)},
-        {"CEP", cep.isNull() ? QString()
-                             : QStringLiteral("%1").arg(cep.toLongLong(), 8, 10, QLatin1Char('0'))},
-        {"Cidade", texto(13)},
-        {"UF", texto(14)},
-        {"País", texto(15)},
-        {"Telefone", texto(16)},
-        {"Ramal", texto(17)},
-        {"Fax", texto(18)},
-        {"E-Mail", texto(19)},
+    const auto texto = [](const char* legenda, const QVariant& v) {
+        const QString t = v.toString();
+        if (qstrcmp(legenda, "Nacionalidade") == 0)
+            return t == QLatin1String("B")   ? QStringLiteral("Brasileira")
+                   : t == QLatin1String("E") ? QStringLiteral("Estrangeira")
+                   : t == QLatin1String("N") ? QStringLiteral("Naturalizado")
+                                             : QString();
+        if (qstrcmp(legenda, "CEP") == 0 && !v.isNull())
+            return QStringLiteral("%1").arg(v.toLongLong(), 8, 10, QLatin1Char('0'));
+        return t;
     };
-    g->setRowCount(int(std::size(dados)));
-    for (int i = 0; i < int(std::size(dados)); ++i) {
-        g->setItem(i, 0, new QTableWidgetItem(QString::fromUtf8(dados[i].first)));
-        g->setItem(i, 1, new QTableWidgetItem(dados[i].second));
+    g->setRowCount(n);
+    for (int i = 0; i < n; ++i) {
+        g->setItem(i, 0, new QTableWidgetItem(QString::fromUtf8(kDados[i].first)));
+        g->setItem(i, 1, new QTableWidgetItem(texto(kDados[i].first, p.at(i))));
     }
 }
 

@@ -38,23 +38,22 @@ db::UpdateSql statements(const QSqlDatabase& base, const QString& tabela, const 
 }
 
 // The addresses with the phone, e-mail and employer kept under each of them.
-QString sqlEnderecos(const QString& juncaoLugares)
-{
-    return QStringLiteral(
-               "SELECT EA.*, TE.DenominacaoTipoEndereco, UF.NomeEstado, P.NomePais, TA.Telefone, "
-               "TA.Ramal, TA.Fax, MA.EMail, EE.NomeEmpresa, EE.NomeCargo "
-               "FROM ADMINI.ENDERECOALTERNATIVO EA "
-               "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = EA.CodTipoEndereco "
-               "%1 ADMINI.PAIS P ON P.CodPais = EA.CodPais %1 ADMINI.UF UF ON UF.UF = EA.UF "
-               "LEFT JOIN ADMINI.TELEFONEALTERNATIVO TA ON TA.CodPessoa = EA.CodPessoa AND "
-               "TA.NrSeqEndereco = EA.NrSeqEndereco "
-               "LEFT JOIN ADMINI.EMAILALTERNATIVO MA ON MA.CodPessoa = EA.CodPessoa AND "
-               "MA.NrSeqEndereco = EA.NrSeqEndereco "
-               "LEFT JOIN ADMINI.ENDERECOVINCULOEMPRESA EE ON EE.CodPessoa = EA.CodPessoa AND "
-               "EE.NrSeqEndereco = EA.NrSeqEndereco "
-               "WHERE EA.CodPessoa = :CodigoPessoa ORDER BY EA.NrSeqEndereco")
-        .arg(juncaoLugares);
-}
+// An address without a state or a country (or with one the tables no longer
+// hold) is listed all the same, with the name empty.
+const QString kSqlEnderecos = QStringLiteral(
+    "SELECT EA.*, TE.DenominacaoTipoEndereco, UF.NomeEstado, P.NomePais, TA.Telefone, "
+    "TA.Ramal, TA.Fax, MA.EMail, EE.NomeEmpresa, EE.NomeCargo "
+    "FROM ADMINI.ENDERECOALTERNATIVO EA "
+    "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = EA.CodTipoEndereco "
+    "LEFT JOIN ADMINI.PAIS P ON P.CodPais = EA.CodPais "
+    "LEFT JOIN ADMINI.UF UF ON UF.UF = EA.UF "
+    "LEFT JOIN ADMINI.TELEFONEALTERNATIVO TA ON TA.CodPessoa = EA.CodPessoa AND "
+    "TA.NrSeqEndereco = EA.NrSeqEndereco "
+    "LEFT JOIN ADMINI.EMAILALTERNATIVO MA ON MA.CodPessoa = EA.CodPessoa AND "
+    "MA.NrSeqEndereco = EA.NrSeqEndereco "
+    "LEFT JOIN ADMINI.ENDERECOVINCULOEMPRESA EE ON EE.CodPessoa = EA.CodPessoa AND "
+    "EE.NrSeqEndereco = EA.NrSeqEndereco "
+    "WHERE EA.CodPessoa = :CodigoPessoa ORDER BY EA.NrSeqEndereco");
 
 // A work address names the employer.
 constexpr int kEnderecoTrabalho = 2;
@@ -80,8 +79,7 @@ TFrameContatosAlternativos::TFrameContatosAlternativos(QWidget* parent)
     QueryTipoEndereco.setSql(QStringLiteral("SELECT CodTipoEndereco, DenominacaoTipoEndereco "
                                             "FROM ADMINI.TIPOENDERECO "
                                             "ORDER BY DenominacaoTipoEndereco"));
-    // Only addresses whose state and country exist are listed.
-    QueryEnderecoAlternativo.setSql(sqlEnderecos(QStringLiteral("JOIN")));
+    QueryEnderecoAlternativo.setSql(kSqlEnderecos);
     QueryTelefoneAlternativo.setSql(
         QStringLiteral("SELECT TA.*, TE.DenominacaoTipoEndereco FROM ADMINI.TELEFONEALTERNATIVO TA "
                        "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = TA.CodTipoEndereco "
@@ -107,12 +105,13 @@ TFrameContatosAlternativos::TFrameContatosAlternativos(QWidget* parent)
     ui::bindControls(*this);
 
     // The grid shows the chosen type at once.
-    connect(ui->ComboTipoEnderecoAlt, &QComboBox::activated, this,
-            [this] { CopiaTipo(ui->ComboTipoEnderecoAlt, QueryEnderecoAlternativo); });
+    connect(ui->ComboTipoEnderecoAlt, &QComboBox::activated, this, ui::reporting([this] {
+                CopiaTipo(ui->ComboTipoEnderecoAlt, QueryEnderecoAlternativo);
+            }));
     connect(ui->ComboTipoTelefone, &QComboBox::activated, this,
-            [this] { CopiaTipo(ui->ComboTipoTelefone, QueryTelefoneAlternativo); });
+            ui::reporting([this] { CopiaTipo(ui->ComboTipoTelefone, QueryTelefoneAlternativo); }));
     connect(ui->ComboTipoEmail, &QComboBox::activated, this,
-            [this] { CopiaTipo(ui->ComboTipoEmail, QueryEmailAlternativo); });
+            ui::reporting([this] { CopiaTipo(ui->ComboTipoEmail, QueryEmailAlternativo); }));
     connect(ui->BotaoUFAlt, &QToolButton::clicked, this, ui::reporting([this] { BotaoUFClick(); }));
     connect(ui->BotaoPaisAlt, &QToolButton::clicked, this,
             ui::reporting([this] { BotaoPaisClick(); }));
@@ -162,7 +161,6 @@ void TFrameContatosAlternativos::SetDataBase(const QSqlDatabase& base)
 void TFrameContatosAlternativos::UsaContatosDoEndereco()
 {
     m_contatosDoEndereco = true;
-    QueryEnderecoAlternativo.setSql(sqlEnderecos(QStringLiteral("LEFT JOIN")));
     QueryTelefoneAlternativo.setSql(
         QStringLiteral("SELECT TA.*, TE.DenominacaoTipoEndereco FROM ADMINI.TELEFONEALTERNATIVO TA "
                        "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = TA.CodTipoEndereco "

@@ -3,8 +3,10 @@
 #include "components/checkdoc/checkdoc.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/dadoslocaliza.h"
+#include "frame/numeroprocesso.h"
 #include "pessoas/pesquisaslugares.h"
 #include "platform/ui/binding.h"
+#include "platform/ui/messages.h"
 #include "platform/util/acertatexto.h"
 #include "ui_framenacionalidade.h"
 
@@ -48,13 +50,13 @@ TFrameNacionalidade::TFrameNacionalidade(QWidget* parent)
             [this] { MostraTipoDocumento(false); });
     connect(ui->RadioIdentidadeEstrangeiro, &QRadioButton::clicked, this,
             [this] { MostraTipoDocumento(true); });
-    connect(ui->BotaoPaisEstrangeiro, &QToolButton::clicked, this, [this] { BotaoPaisClick(); });
-    connect(ui->BotaoPaisNaturalizado, &QToolButton::clicked, this, [this] { BotaoPaisClick(); });
+    ui::onClick(ui->BotaoPaisEstrangeiro, this, &TFrameNacionalidade::BotaoPaisClick);
+    ui::onClick(ui->BotaoPaisNaturalizado, this, &TFrameNacionalidade::BotaoPaisClick);
     connect(ui->BotaoUFNaturalidade, &QToolButton::clicked, this,
-            [this] { BotaoUFClick("UFNaturalidade"); });
+            ui::reporting([this] { BotaoUFClick("UFNaturalidade"); }));
     connect(ui->BotaoUFOrgaoEmissorRG, &QToolButton::clicked, this,
-            [this] { BotaoUFClick("UFOrgaoEmissorRG"); });
-    connect(ui->BotaoMunicipio, &QToolButton::clicked, this, [this] { BotaoMunicipioClick(); });
+            ui::reporting([this] { BotaoUFClick("UFOrgaoEmissorRG"); }));
+    ui::onClick(ui->BotaoMunicipio, this, &TFrameNacionalidade::BotaoMunicipioClick);
     AtualizaPaineis();
 }
 
@@ -74,6 +76,7 @@ void TFrameNacionalidade::SetDataSetPessoa(db::DataSet* pessoa)
             f(d);
             const db::Field campo = pessoa->field(nome);
             campo.setDisplayFormat(d.displayFormat);
+            campo.setEditMask(d.editMask);
             campo.events() = d.events;
         } else {
             db::FieldDef d;
@@ -94,6 +97,9 @@ void TFrameNacionalidade::SetDataSetPessoa(db::DataSet* pessoa)
                                : texto);
         };
     });
+    // The protocol has the shape of a process number; only its digits are kept.
+    ajusta(QStringLiteral("ProtocoloEstrangeiro"),
+           [](db::FieldDef& d) { frame::MascaraProcesso(d, frame::kMascaraNrProcesso); });
     QueryTipoVisto.close();
     QueryTipoVisto.setDatabase(pessoa->database());
     QueryTipoVisto.open();

@@ -181,17 +181,33 @@ void LocalizaColaboradorInicial(frame::TFormPrincipal& principal, const char* no
 
 } // namespace
 
-localiza::DefinicaoLocaliza DefinicaoPesquisaColaborador(int codigoTipo, bool escopoTotal,
-                                                         const QString& aplicacao)
+namespace {
+
+localiza::DefinicaoLocaliza definicaoColaborador(QStringList sql, bool carregaAoAbrir)
 {
-    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
-        "Selecione Colaborador", SqlPesquisaColaborador(codigoTipo, escopoTotal, aplicacao),
+    return localiza::DefinicaoPesquisa(
+        "Selecione Colaborador", std::move(sql),
         {Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(320).sql("P.NomePessoa").visivel(),
          Campo("CodPessoa", "Código").tipo("INTEGER").largura(70).sql("C.CodPessoa").visivel(),
          localiza::CampoNomeConsulta("Nome", "P.NomeConsulta").atual()},
-        !escopoTotal);
+        carregaAoAbrir);
+}
+
+} // namespace
+
+localiza::DefinicaoLocaliza DefinicaoPesquisaColaborador(int codigoTipo, bool escopoTotal,
+                                                         const QString& aplicacao)
+{
+    localiza::DefinicaoLocaliza definicao = definicaoColaborador(
+        SqlPesquisaColaborador(codigoTipo, escopoTotal, aplicacao), !escopoTotal);
     definicao.Opcoes |= localiza::olBotaoNovo;
     return definicao;
+}
+
+localiza::DefinicaoLocaliza DefinicaoLocalizaColaborador(bool escopoTotal, const QString& aplicacao)
+{
+    return definicaoColaborador(
+        SqlColaboradores(escopoTotal, aplicacao) << QStringLiteral("ORDER BY P.NomePessoa"), true);
 }
 
 void AbreVinculoQorva(frame::TFormPrincipal& principal, qlonglong codPessoa)

@@ -24,6 +24,11 @@ localiza::DefinicaoLocaliza DefinicaoPesquisaPessoa(QStringList sql, bool carreg
 localiza::DefinicaoLocaliza DefinicaoPesquisaColaborador(int codigoTipo, bool escopoTotal,
                                                          const QString& aplicacao);
 
+// The collaborator windows' own search: every person with a period, in the
+// units the user manages for the code unless every unit is the user's.
+localiza::DefinicaoLocaliza DefinicaoLocalizaColaborador(bool escopoTotal,
+                                                         const QString& aplicacao);
+
 // The collaborator windows' actions (part of RegistraJanelas).
 void RegistraColaboradores(frame::TFormPrincipal& principal);
 

@@ -368,7 +368,7 @@ void AtualizaBolsa(const QSqlDatabase& database, const BolsaDoPeriodo& b)
              p);
 }
 
-QStringList SqlPesquisaColaborador(int codigoTipo, bool escopoTotal, const QString& aplicacao)
+QStringList SqlColaboradores(bool escopoTotal, const QString& aplicacao)
 {
     QStringList sql{QStringLiteral("SELECT DISTINCT P.NomePessoa, C.CodPessoa, P.NomeConsulta"),
                     QStringLiteral("FROM COLABORADOR C JOIN ADMINI.v_PESSOA P ON P.CodPessoa = "
@@ -378,6 +378,12 @@ QStringList SqlPesquisaColaborador(int codigoTipo, bool escopoTotal, const QStri
         sql << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = C.CodOrgao AND "
                               "(DPG.Aplicacao = '%1' OR DPG.Aplicacao = '%2')")
                    .arg(aplicacao, QLatin1String(frame::kGerencia));
+    return sql;
+}
+
+QStringList SqlPesquisaColaborador(int codigoTipo, bool escopoTotal, const QString& aplicacao)
+{
+    QStringList sql = SqlColaboradores(escopoTotal, aplicacao);
     if (codigoTipo == 0)
         sql << QStringLiteral("WHERE C.DataInicio < :Limite");
     else

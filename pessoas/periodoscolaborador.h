@@ -34,7 +34,6 @@ QDate InicioPesquisasPorTipo();
 QDate FimEmAberto();
 
 inline const QString kPrefixoProcesso = QStringLiteral("61874");
-inline const QString kSistemaPeriodo = QStringLiteral("trelmosis");
 
 // The kind's list of the person's periods, newest first (:CodPessoa).
 QString SqlPeriodos(const db::Dialect& dialect, TipoColaboracao tipo);
@@ -122,6 +121,10 @@ void InsereBolsa(const QSqlDatabase& database, const BolsaDoPeriodo& b);
 // An edited period: the end of its scholarship and occupations, found by
 // the period's person, unit and start.
 void AtualizaBolsa(const QSqlDatabase& database, const BolsaDoPeriodo& b);
+
+// The persons with a period (aliases C and P); without full scope only those
+// with a period in a unit the user manages for the code or "gerencia".
+QStringList SqlColaboradores(bool escopoTotal, const QString& aplicacao);
 
 // The searches that open the collaborator windows: the general one (type 0)
 // lists persons with a period before the searches' day, the others the

@@ -2,6 +2,7 @@
 // servants' categories and bonds, a retired servant, a scholarship
 // programme and periods of each kind of collaborator.
 #include "platform/db/sql.h"
+#include "platform/util/product.h"
 #include "schema/demodata.h"
 #include "schema/demovalores.h"
 
@@ -82,8 +83,10 @@ void programaBolsa(const QSqlDatabase& c)
                             "DataInicio) VALUES (31, :N, 9001, 1, :D)"),
              {{QStringLiteral("N"), txt("Programa de Apoio à Docência")},
               {QStringLiteral("D"), dt(QDate(2008, 1, 1))}});
-    db::exec(c, QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA "
-                               "(CodProgramaFomento, cd_sistema) VALUES (31, 'trelmosis')"));
+    db::exec(c,
+             QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA "
+                            "(CodProgramaFomento, cd_sistema) VALUES (31, :S)"),
+             {{QStringLiteral("S"), QString::fromLatin1(util::kSystemCode)}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
                             "NomeProgramaBolsa, CargaHorariaSemanal, DataInicio, "
@@ -122,7 +125,7 @@ void periodos(const QSqlDatabase& c)
                      "INSERT INTO COLABORADOR (CodPessoa, NrSeq, DataInicio, DataFim, CodOrgao, "
                      "cd_sistema, UsuarioUltimaAtu, DataUltimaAtu, VinculoEmpregoExterno, "
                      "InstituicaoEmprego, NrProcesso, CodTipoColaborador, MatriculaServidor, "
-                     "NrVinculo) VALUES (:P, :S, :I, :F, :O, 'trelmosis', :U, :D, :V, :E, :N, :T, "
+                     "NrVinculo) VALUES (:P, :S, :I, :F, :O, :Sistema, :U, :D, :V, :E, :N, :T, "
                      ":M, :NV)"),
                  {{QStringLiteral("P"), l.pessoa},
                   {QStringLiteral("S"), l.seq},
@@ -130,6 +133,7 @@ void periodos(const QSqlDatabase& c)
                   {QStringLiteral("F"),
                    l.fim.isValid() ? QVariant(l.fim) : QVariant(QMetaType::fromType<QDate>())},
                   {QStringLiteral("O"), l.orgao},
+                  {QStringLiteral("Sistema"), QString::fromLatin1(util::kSystemCode)},
                   {QStringLiteral("U"), QString::number(kDemoAdminCode)},
                   {QStringLiteral("D"), dt(l.inicio)},
                   {QStringLiteral("V"), l.instituicao ? QVariant(1) : nulo()},

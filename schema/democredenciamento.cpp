@@ -2,6 +2,7 @@
 // the external institutions' addresses and a scholarship programme for the
 // faculty scholarship holders.
 #include "platform/db/sql.h"
+#include "platform/util/product.h"
 #include "schema/demodata.h"
 #include "schema/demovalores.h"
 
@@ -144,8 +145,10 @@ void insereProgramaBolsa(const QSqlDatabase& c)
                             "DataInicio) VALUES (1, :N, 1, 1, :D)"),
              {{QStringLiteral("N"), txt("Programa Institucional de Docência Colaboradora")},
               {QStringLiteral("D"), dt(QDate(2015, 1, 1))}});
-    db::exec(c, QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA "
-                               "(CodProgramaFomento, cd_sistema) VALUES (1, 'trelmosis')"));
+    db::exec(c,
+             QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA "
+                            "(CodProgramaFomento, cd_sistema) VALUES (1, :S)"),
+             {{QStringLiteral("S"), QString::fromLatin1(util::kSystemCode)}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
                             "NomeProgramaBolsa, SiglaProgramaBolsa, NrMesesDuracaoMaxima, "

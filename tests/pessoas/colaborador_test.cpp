@@ -329,6 +329,36 @@ TEST_F(ColaboradorTest, APeriodStartingOnTheFirstOfMarch2007IsListedByNoSearch)
     EXPECT_EQ(listados("ActionProfissionalExterno"), QList<qlonglong>{2003});
 }
 
+// The window's own Localizar keeps to the units the user manages, as the
+// searches that open it.
+TEST_F(ColaboradorTest, LocalizarListsOnlyTheCollaboratorsOfTheUsersUnits)
+{
+    pessoa(2002, "Bruno Leme");
+    pessoa(2003, "Carla Dias");
+    pessoa(2004, "Davi Souza");
+    periodo(2001, 1, 2, 100, QDate(2005, 1, 1));
+    periodo(2002, 1, 2, 102, QDate(2005, 1, 1));
+    periodo(2003, 1, 6, 101, QDate(2008, 1, 1), QDate(2008, 12, 31));
+    periodo(2003, 2, 6, 100, QDate(2009, 1, 1)); // one period in a managed unit is enough
+    periodo(2004, 1, 2, 101, QDate(2005, 1, 1));
+    principal->usuario.Gerencia = false;
+    // The window's code on 100, "gerencia" on 102; another code on 101 does not count.
+    frame::criaTabelaDireitos(principalDb, {{100, u("E")}}, {{u("pg0054"), true, true, true}});
+    db::exec(principalDb, u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
+                            "(101, 'E', 'pg0256'), (102, 'E', 'gerencia')"));
+    auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        bool escopoTotal;
+        QList<qlonglong> listados;
+    } casos[] = {{false, {2001, 2002, 2003}}, {true, {2001, 2002, 2003, 2004}}};
+    for (const auto& c : casos) {
+        principal->usuario.EscopoTotal = c.escopoTotal;
+        EXPECT_EQ(listados("ActionLocaliza"), c.listados) << c.escopoTotal;
+    }
+}
+
 // --- Periods ---------------------------------------------------------------
 
 TEST_F(ColaboradorTest, PeriodRulesOnSaving)

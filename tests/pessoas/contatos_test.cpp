@@ -152,6 +152,34 @@ TEST_F(ContatosTest, ARowMissingWhatItNeedsIsRefusedAndNothingIsWritten)
               1);
 }
 
+// An address without a state or a country is listed with those names empty:
+// one typed here without either, one stored with a state alone.
+TEST_F(ContatosTest, AnAddressWithoutStateOrCountryIsListed)
+{
+    exec(QStringLiteral("INSERT INTO ADMINI.UF (UF, NomeEstado) VALUES ('SC', 'Santa Catarina')"));
+    exec(QStringLiteral("INSERT INTO ADMINI.ENDERECOALTERNATIVO (CodPessoa, NrSeqEndereco, "
+                        "Logradouro, Cidade, UF, CodTipoEndereco) VALUES (500, 1, 'Rua B', "
+                        "'Qorva', 'SC', 1)"));
+    janela->AbrePessoa(500);
+    mostra("TabEnderecoAlternativo");
+    aciona("ActionNovo");
+    tipo("ComboTipoEnderecoAlt", QStringLiteral("Residencial"));
+    digita("EditLogradouroAlt", QStringLiteral("Rua A"));
+    digita("EditCidadeAlt", QStringLiteral("Qorva"));
+    aciona("ActionSalvar");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    janela->AbrePessoa(500);
+    db::DataSet& q = janela->FrameContatos->QueryEnderecoAlternativo;
+    QStringList listados;
+    for (q.first(); !q.eof(); q.next())
+        listados << QStringList{q.field(QStringLiteral("Logradouro")).asString(),
+                                q.field(QStringLiteral("NomeEstado")).asString(),
+                                q.field(QStringLiteral("NomePais")).asString()}
+                        .join(QLatin1Char('|'));
+    EXPECT_EQ(listados,
+              (QStringList{QStringLiteral("Rua B|Santa Catarina|"), QStringLiteral("Rua A||")}));
+}
+
 TEST_F(ContatosTest, TheContactsOfActiveStaffAreShownWithoutActions)
 {
     mostra("TabTelefoneAlternativo");

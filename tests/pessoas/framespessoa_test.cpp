@@ -243,6 +243,36 @@ TEST_F(FramesPessoaTest, AForeignersPanelFollowsTheNationalityAndTheRegistration
     EXPECT_TRUE(mostrado("PanelProtocolo"));
 }
 
+// The protocol number is typed and shown through its mask, and only its
+// digits are stored.
+TEST_F(FramesPessoaTest, TheProtocolNumberIsTypedThroughItsMaskAndStoredAsDigits)
+{
+    for (const char* sql :
+         {"INSERT INTO ADMINI.PAIS (CodPais, NomePais) VALUES (32, 'Argentina')",
+          "INSERT INTO ADMINI.TIPOVISTOESTRANGEIRO (CodTipoVisto, DenominacaoTipoVisto) "
+          "VALUES (2, 'Temporário')",
+          "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, Nacionalidade, Passaporte, "
+          "CodPaisOrigem, CidadeNaturalidade, CodTipoVisto, DataValidadeVistoEstrangeiro) "
+          "VALUES (503, 'Olga Estrangeira', 'E', 'AR123', 32, 'ROSARIO', 2, '2030-01-01')"})
+        exec(QString::fromUtf8(sql));
+    janela->AbrePessoa(503);
+    auto* protocolo = controle<QLineEdit>("EditProtocoloEstrangeiro");
+    aciona("ActionAlterar");
+    protocolo->setFocus();
+    protocolo->home(false);
+    QTest::keyClicks(protocolo, QStringLiteral("123456789012345"));
+    EXPECT_EQ(protocolo->text(), QStringLiteral("12345.678901/23-45"));
+    aciona("ActionSalvar");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(
+        valor("SELECT ProtocoloEstrangeiro FROM ADMINI.PESSOA WHERE CodPessoa = 503").toString(),
+        QStringLiteral("123456789012345"));
+    // Read again, it is shown through the mask.
+    janela->AbrePessoa(500);
+    janela->AbrePessoa(503);
+    EXPECT_EQ(protocolo->text(), QStringLiteral("12345.678901/23-45"));
+}
+
 TEST_F(FramesPessoaTest, ANeedAddedAndRemovedBeforeSavingWritesNothing)
 {
     escolhe("BotaoAdicionaNecessidade", QStringLiteral("Auditiva"));

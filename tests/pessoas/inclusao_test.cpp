@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 #include "platform/util/seam.h"
 #include "platform/util/text.h"
+#include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -119,6 +121,22 @@ protected:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->visualRect(g->model()->index(linha, 0)).center());
     }
+    // The complementary data of a result row as its tab shows them: the rows
+    // named, in the tab's order.
+    static QStringList complementares(QDialog& d, int linha, const QStringList& dados)
+    {
+        auto* abas = d.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        auto* grade = d.findChild<QTableWidget*>(QStringLiteral("GridComplementares"));
+        abas->setCurrentIndex(0);
+        clicaLinha(d, linha);
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(1).center());
+        EXPECT_EQ(abas->currentIndex(), 1);
+        QStringList s;
+        for (int r = 0; r < grade->rowCount(); ++r)
+            if (dados.contains(grade->item(r, 0)->text()))
+                s << grade->item(r, 0)->text() + QLatin1Char('=') + grade->item(r, 1)->text();
+        return s;
+    }
     static QStringList linhas(QDialog& d)
     {
         auto* g = d.findChild<QTableWidget*>(QStringLiteral("GridResultado"));
@@ -220,6 +238,75 @@ TEST_F(InclusaoTest, TheCollaboratorSearchAsksBeforeANewPersonOnAnEmptyResult)
     EXPECT_EQ(messages->texts().mid(1),
               (QStringList{QStringLiteral("Confirma INCLUSÃO de PESSOA?"),
                            QStringLiteral("Confirma INCLUSÃO de PESSOA?")}));
+}
+
+// A statement of the search that fails, from the button or from Enter in the
+// name or the CPF, is told through the message service; the dialog stays and
+// searches again once the failure is gone.
+TEST_F(InclusaoTest, AFailingSearchIsToldAndTheDialogGoesOn)
+{
+    pessoas::TFormInclusaoPessoaPadrao d(db);
+    d.SetCPFObrigatorio(false);
+    d.show();
+    digita(d, {QStringLiteral("JOSE ALVARO PEREIRA"), QString(), QString(),
+               QStringLiteral("15031990"), QStringLiteral("MARIA PEREIRA DA SILVA")});
+    clica(d, "BotaoConsultar");
+    ASSERT_EQ(d.Resultados(), 1);
+    auto falha = std::make_unique<testsupport::FalhaAoInserir>(db, QStringLiteral("TEMP_PESSOA"));
+    const std::pair<const char*, std::function<void()>> modos[] = {
+        {"Consultar", [&] { clica(d, "BotaoConsultar"); }},
+        {"Enter in the name",
+         [&] {
+             QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("EditNome")), Qt::Key_Return);
+         }},
+        {"Enter in the CPF",
+         [&] {
+             QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("EditCPF")), Qt::Key_Return);
+         }},
+    };
+    for (const auto& [modo, consulta] : modos) {
+        const qsizetype antes = messages->texts().size();
+        consulta();
+        EXPECT_EQ(messages->texts().size(), antes + 1) << modo;
+        EXPECT_TRUE(messages->texts().join(u'\n').contains(QStringLiteral("falha simulada")))
+            << modo;
+        EXPECT_TRUE(d.isVisible()) << modo;
+        EXPECT_FALSE(db::Transaction(db).isRunning()) << modo;
+    }
+    falha.reset();
+    clica(d, "BotaoConsultar");
+    EXPECT_EQ(d.Resultados(), 1);
+}
+
+// The complementary tab names the civil state and the schooling, after the
+// father and after the passport; a person without them is shown all the same.
+TEST_F(InclusaoTest, TheComplementaryTabNamesCivilStateAndSchooling)
+{
+    for (const char* sql :
+         {"INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) VALUES (2, "
+          "'Casado')",
+          "INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) VALUES "
+          "(5, 'Doutorado')",
+          "UPDATE ADMINI.PESSOA SET EstadoCivil = 2, Escolaridade = 5, Passaporte = 'X1' "
+          "WHERE CodPessoa = 501"})
+        db::exec(db, QString::fromUtf8(sql));
+    pessoas::TFormInclusaoPessoaPadrao d(db);
+    d.SetCPFObrigatorio(false);
+    d.show();
+    digita(d, {QStringLiteral("JOSE ALVARO PEREIRA"), kCPF2, QStringLiteral("555"),
+               QStringLiteral("01011980"), QStringLiteral("ALGUMA MAE QUALQUER")});
+    clica(d, "BotaoConsultar");
+    ASSERT_EQ(d.Resultados(), 2);
+    const QStringList dados{QStringLiteral("Pai"), QStringLiteral("Estado Civil"),
+                            QStringLiteral("Passaporte"), QStringLiteral("Escolaridade")};
+    EXPECT_EQ(
+        complementares(d, 0, dados),
+        (QStringList{QStringLiteral("Pai="), QStringLiteral("Estado Civil=Casado"),
+                     QStringLiteral("Passaporte=X1"), QStringLiteral("Escolaridade=Doutorado")}));
+    EXPECT_EQ(complementares(d, 1, dados),
+              (QStringList{QStringLiteral("Pai="), QStringLiteral("Estado Civil="),
+                           QStringLiteral("Passaporte="), QStringLiteral("Escolaridade=")}));
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
 }
 
 // Typed numbers reach SQL only as bound values.
@@ -365,22 +452,12 @@ TEST_F(InclusaoTest, ASearchLeavesNoTransactionRunningForTheNextSave)
 
     // The complementary data are read when their tab is shown, for the row
     // clicked before.
-    auto* abas = aluno.findChild<QTabWidget*>(QStringLiteral("PageControl"));
-    auto* dados = aluno.findChild<QTableWidget*>(QStringLiteral("GridComplementares"));
-    const auto complementares = [&](int linha) {
-        abas->setCurrentIndex(0);
-        clicaLinha(aluno, linha);
-        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(1).center());
-        EXPECT_EQ(abas->currentIndex(), 1);
-        QStringList s;
-        for (int r = 0; r < 2 && r < dados->rowCount(); ++r)
-            s << dados->item(r, 0)->text() + QLatin1Char('=') + dados->item(r, 1)->text();
-        return s;
-    };
-    EXPECT_EQ(complementares(1),
+    const QStringList paiNacionalidade{QStringLiteral("Pai"), QStringLiteral("Nacionalidade")};
+    EXPECT_EQ(complementares(aluno, 1, paiNacionalidade),
               (QStringList{QStringLiteral("Pai="), QStringLiteral("Nacionalidade=")}));
-    EXPECT_EQ(complementares(0), (QStringList{QStringLiteral("Pai=PAULO PEREIRA"),
-                                              QStringLiteral("Nacionalidade=Brasileira")}));
+    EXPECT_EQ(complementares(aluno, 0, paiNacionalidade),
+              (QStringList{QStringLiteral("Pai=PAULO PEREIRA"),
+                           QStringLiteral("Nacionalidade=Brasileira")}));
     EXPECT_FALSE(db::Transaction(db).isRunning());
 
     db::runBatch(db, {{QStringLiteral("UPDATE ADMINI.PESSOA SET NomePai = 'OUTRO PAI' "
