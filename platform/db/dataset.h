@@ -568,6 +568,15 @@ inline const detail::Cell* DataSet::typedCell(int index) const
     return detail::holdsType(cell.kind(), d.type) ? &cell : nullptr;
 }
 
+// Grids and windows read every shown value this way: a cell in the field's
+// type becomes the QVariant straight away.
+inline QVariant Field::value() const
+{
+    if (const detail::Cell* c = m_ds->typedCell(m_index))
+        return c->toVariant();
+    return m_ds->readValue(m_index);
+}
+
 // The typed reads of a field: a copy from the cell when it holds the field's
 // type or is null; any other value goes through the general reads.
 inline bool Field::isNull() const

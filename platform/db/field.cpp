@@ -80,10 +80,6 @@ FieldDef& Field::mutableDef() const
     return m_ds->m_fields.at(m_index);
 }
 
-QVariant Field::value() const
-{
-    return m_ds->readValue(m_index);
-}
 QVariant Field::oldValue() const
 {
     return fieldvalue::toType(def(), m_ds->readOldValue(m_index));

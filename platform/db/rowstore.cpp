@@ -129,19 +129,16 @@ void Cell::setVariant(const QVariant& v)
     set(Kind::Boxed).m_box = box;
 }
 
-QVariant Cell::toVariant() const
+QVariant Cell::otherVariant() const
 {
     switch (m_kind) {
     case Kind::Null:
-        return {};
     case Kind::Integer:
-        return QVariant(static_cast<qlonglong>(m_int));
     case Kind::Float:
-        return QVariant(m_float);
+    case Kind::Date:
+        return toVariant();
     case Kind::Boolean:
         return QVariant(boolean());
-    case Kind::Date:
-        return QVariant(date());
     case Kind::Time:
         return QVariant(time());
     case Kind::DateTime:
@@ -149,9 +146,11 @@ QVariant Cell::toVariant() const
     case Kind::Decimal:
         return QVariant::fromValue(decimal());
     case Kind::Text: {
-        // Moved into the variant: copying would count references twice.
+        // Moved into the variant: copying would count references twice. A
+        // fresh variant holds its string alone, so it is written through
+        // constData() without the detach check of data().
         QVariant v{QString()};
-        *static_cast<QString*>(v.data()) =
+        *static_cast<QString*>(const_cast<void*>(v.constData())) =
             QString::fromUtf8(m_text, static_cast<qsizetype>(m_extra));
         return v;
     }

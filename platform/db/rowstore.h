@@ -157,7 +157,22 @@ public:
     }
     void setVariant(const QVariant& v);
 
-    QVariant toVariant() const;
+    // Inline: grids read every shown value through it.
+    QVariant toVariant() const
+    {
+        switch (m_kind) {
+        case Kind::Null:
+            return {};
+        case Kind::Integer:
+            return QVariant(static_cast<qlonglong>(m_int));
+        case Kind::Float:
+            return QVariant(m_float);
+        case Kind::Date:
+            return QVariant(date());
+        default:
+            return otherVariant();
+        }
+    }
     // The value of a cell of that kind, without a QVariant.
     qint64 integer() const { return m_int; }
     double floating() const { return m_float; }
@@ -188,6 +203,8 @@ public:
     }
 
 private:
+    // toVariant() of the other kinds.
+    QVariant otherVariant() const;
     Cell& set(Kind kind)
     {
         reset();
