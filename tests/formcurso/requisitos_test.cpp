@@ -46,7 +46,8 @@ protected:
                       {QStringLiteral("O"), ordem}});
         exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE CodPrograma = 7"));
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S')"));
+               "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S'), (3, 'Mestrado "
+               "Profissionalizante', 'S')"));
         for (const auto& [codigo, nome] : {std::pair{2, "Proficiência em Idioma"},
                                            std::pair{3, "Tese"}, std::pair{4, "Dissertação"}})
             db::exec(db,
