@@ -74,7 +74,7 @@ void generate(const QSqlDatabase& c)
         db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES "
                                    "(1, 'Universidade')"));
         db::exec(c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-                                   "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
+                                   "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         db::exec(c, QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES "
                                    "(1, 'Regular')"));
         db::exec(c, QStringLiteral("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES "
@@ -103,7 +103,7 @@ void generate(const QSqlDatabase& c)
             Loader cursospg(c, QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodPrograma, "
                                               "CodNivelCursoPG, CodOrgao) VALUES "));
             for (int u = 0; u < kUnits; ++u)
-                cursospg.add(QStringLiteral("(%1, %2, 1, %2)").arg(1000 + u).arg(100 + u));
+                cursospg.add(QStringLiteral("(%1, %2, 2, %2)").arg(1000 + u).arg(100 + u));
             cursospg.flush();
         }
     });

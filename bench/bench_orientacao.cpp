@@ -69,15 +69,15 @@ void geraCursos(const QSqlDatabase& c)
     db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES "
                                "(1, 'Universidade')"));
     db::exec(c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-                               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S'), "
-                               "(2, 'Doutorado', 'S')"));
+                               "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S'), "
+                               "(2, 'Mestrado Acadêmico', 'S')"));
     db::exec(c, QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES "
                                "(1, 'Regular')"));
     QList<db::Params> unidades, cursos;
     for (int u = 0; u < kUnits; ++u) {
         unidades.append({{QStringLiteral("U"), 100 + u}});
-        for (int nivel : {1, 2})
-            cursos.append({{QStringLiteral("C"), 1000 + 2 * u + nivel - 1},
+        for (int nivel : {2, 1})
+            cursos.append({{QStringLiteral("C"), 1000 + 2 * u + 2 - nivel},
                            {QStringLiteral("U"), 100 + u},
                            {QStringLiteral("N"), nivel}});
     }

@@ -49,7 +49,7 @@ void geraCursos(const QSqlDatabase& c)
     db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES "
                                "(1, 'Universidade')"));
     db::exec(c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-                               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
+                               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
     db::exec(c, QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES "
                                "(1, 'Regular')"));
     for (int u = 0; u < kUnits; ++u) {
@@ -60,7 +60,7 @@ void geraCursos(const QSqlDatabase& c)
               "INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (:U, :U)",
               "INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (:C, 'Mestrado')",
               "INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, CodOrgao) VALUES "
-              "(:C, :U, 1, :U)"})
+              "(:C, :U, 2, :U)"})
             db::exec(c, QString::fromLatin1(sql), p);
     }
     db::exec(c,

@@ -80,9 +80,10 @@ void gera(const QSqlDatabase& c)
     db::save(c, [&] {
         db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES "
                                    "(1, 'Universidade'), (100, 'Programa')"));
-        db::exec(c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, "
-                                   "NomeNivelCursoPG, AmbitoNivelCursoPG) VALUES (2, 'Mestrado', "
-                                   "'S')"));
+        db::exec(c, QStringLiteral(
+                        "INSERT INTO NIVELCURSOPG (CodNivelCursoPG, "
+                        "NomeNivelCursoPG, AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', "
+                        "'S')"));
         {
             Lote l(c, QStringLiteral("INSERT INTO TIPORELACAO (TipoRelacao, "
                                      "DenominacaoTipoRelacao, IndicadorOcupaVaga)"));

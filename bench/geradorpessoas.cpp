@@ -77,9 +77,10 @@ void geraUnidadesComMestrado(const QSqlDatabase& c, int unidades)
 {
     db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES "
                                "(1, 'Universidade')"));
-    db::exec(c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, "
-                               "NomeNivelCursoPG, AmbitoNivelCursoPG) VALUES (1, 'Mestrado', "
-                               "'S')"));
+    db::exec(
+        c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, "
+                          "NomeNivelCursoPG, AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', "
+                          "'S')"));
     db::exec(c, QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, "
                                "'Regular')"));
     for (int u = 0; u < unidades; ++u) {
@@ -98,7 +99,7 @@ void geraUnidadesComMestrado(const QSqlDatabase& c, int unidades)
                  p);
         db::exec(c,
                  QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, "
-                                "CodOrgao) VALUES (:C, :U, 1, :U)"),
+                                "CodOrgao) VALUES (:C, :U, 2, :U)"),
                  p);
     }
 }

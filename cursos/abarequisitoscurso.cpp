@@ -44,8 +44,8 @@ QVariant valor(db::DataSet& ds, const char* campo)
     return ds.field(QLatin1String(campo)).value();
 }
 
-// The requirement type a course level may not have: a master's course has
-// no type 4, a doctorate or the later levels no type 3.
+// The requirement type a course level may not have: the doctorate (1) has
+// no type 4, the master's levels (2 and 3) no type 3.
 qlonglong tipoExcluido(qlonglong nivel)
 {
     if (nivel == 1)

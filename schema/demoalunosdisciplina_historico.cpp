@@ -65,9 +65,9 @@ void insertDemoEspeciaisHistorico(const QSqlDatabase& c)
         {{QStringLiteral("O"), orgao}});
     const QVariant primeiroPeriodo =
         turmas.isEmpty() ? nulo() : turmas.value(0, QStringLiteral("PeriodoLetivoValidade"));
+    // The sandwich student is in an academic master's at home.
     const QVariant nivelOrigem = db::selectValue(
-        c,
-        QStringLiteral("SELECT MIN(CodNivelCursoPG) FROM NIVELCURSOPG WHERE CodNivelCursoPG < 4"));
+        c, QStringLiteral("SELECT CodNivelCursoPG FROM NIVELCURSOPG WHERE CodNivelCursoPG = 2"));
     const QDateTime carimbo(QDate(2025, 3, 3), QTime(10, 0));
 
     const struct

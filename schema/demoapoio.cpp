@@ -130,9 +130,11 @@ void insertDemoApoio(const QSqlDatabase& c)
             {{C, u("3")}, {N, u("Extinto")}}});
     linhas("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG, "
            "SiglaNivelCursoPG, NrMesesMaximo) VALUES (:C, :N, :A, :S, :M)",
-           {{{C, 1}, {N, u("Mestrado")}, {A, u("S")}, {S, u("ME")}, {M, 24}},
-            {{C, 2}, {N, u("Doutorado")}, {A, u("S")}, {S, u("DO")}, {M, 48}},
-            {{C, 4}, {N, u("Especialização")}, {A, u("L")}, {S, u("ESP")}, {M, 18}}});
+           {{{C, 1}, {N, u("Doutorado")}, {A, u("S")}, {S, u("DO")}, {M, 48}},
+            {{C, 2}, {N, u("Mestrado Acadêmico")}, {A, u("S")}, {S, u("ME")}, {M, 24}},
+            {{C, 3}, {N, u("Mestrado Profissionalizante")}, {A, u("S")}, {S, u("MP")}, {M, 24}},
+            {{C, 4}, {N, u("Especialização")}, {A, u("L")}, {S, u("ESP")}, {M, 18}},
+            {{C, 5}, {N, u("Aperfeiçoamento")}, {A, u("L")}, {S, u("APERF")}, {M, 12}}});
     linhas("INSERT INTO CARATER (CodCarater, DenominacaoCarater, SiglaCarater) "
            "VALUES (:C, :N, :S)",
            {{{C, 1}, {N, u("Obrigatória")}, {S, u("OB")}},

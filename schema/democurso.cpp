@@ -155,7 +155,7 @@ void insereAtividades(const QSqlDatabase& c, int programa, int orgao, int nivel,
 void insereCurso(const QSqlDatabase& c, int curso, int programa, int nivel,
                  const QString& areaPrograma)
 {
-    const bool doutorado = nivel == 2;
+    const bool doutorado = nivel == 1;
     // Concentration areas, where the program has them: the doctorate offers
     // both of its program's.
     const int areas =
@@ -296,7 +296,7 @@ void insertDemoCurso(const QSqlDatabase& database)
         database,
         QStringLiteral("SELECT C.CodCurso, C.CodPrograma, C.CodOrgao, C.CodNivelCursoPG, "
                        "P.CodAreaConhecimento FROM CURSOPG C JOIN PROGRAMAPG P "
-                       "ON P.CodPrograma = C.CodPrograma WHERE C.CodCurso BETWEEN 1 AND 9 "
+                       "ON P.CodPrograma = C.CodPrograma WHERE C.CodCurso BETWEEN 1 AND 10 "
                        "ORDER BY C.CodCurso"));
     const struct
     {

@@ -141,8 +141,9 @@ void insertLevels(const QSqlDatabase& c)
         char scope;
         const char* acronym;
         int months;
-    } levels[] = {{1, "Mestrado", 'S', "ME", 24},
-                  {2, "Doutorado", 'S', "DO", 48},
+    } levels[] = {{1, "Doutorado", 'S', "DO", 48},
+                  {2, "Mestrado Acadêmico", 'S', "ME", 24},
+                  {3, "Mestrado Profissionalizante", 'S', "MP", 24},
                   {4, "Especialização", 'L', "ESP", 18},
                   {5, "Aperfeiçoamento", 'L', "APERF", 12}};
     // Table and column are this file's own names.
@@ -192,12 +193,12 @@ void insertRequirements(const QSqlDatabase& c)
         const char* text;
         int fromPeriod;
     } rows[] = {
-        {1, 1, 1, QDate(2004, 3, 1), QDate(2006, 2, 28), 24, "Créditos mínimos", 2004012},
-        {1, 1, 2, QDate(2006, 3, 1), QDate(), 30, "Créditos mínimos", 2006012},
-        {1, 2, 1, QDate(2004, 3, 1), QDate(), 1, "Uma língua estrangeira", 2004012},
-        {2, 1, 1, QDate(2004, 3, 1), QDate(), 48, "Créditos mínimos", 2004012},
-        {2, 2, 1, QDate(2004, 3, 1), QDate(), 2, "Duas línguas estrangeiras", 2004012},
-        {2, 3, 1, QDate(2010, 3, 1), QDate(), 1, "", 2010012},
+        {2, 1, 1, QDate(2004, 3, 1), QDate(2006, 2, 28), 24, "Créditos mínimos", 2004012},
+        {2, 1, 2, QDate(2006, 3, 1), QDate(), 30, "Créditos mínimos", 2006012},
+        {2, 2, 1, QDate(2004, 3, 1), QDate(), 1, "Uma língua estrangeira", 2004012},
+        {1, 1, 1, QDate(2004, 3, 1), QDate(), 48, "Créditos mínimos", 2004012},
+        {1, 2, 1, QDate(2004, 3, 1), QDate(), 2, "Duas línguas estrangeiras", 2004012},
+        {1, 3, 1, QDate(2010, 3, 1), QDate(), 1, "", 2010012},
     };
     for (const auto& r : rows)
         run(c,
@@ -263,15 +264,16 @@ void insertCourses(const QSqlDatabase& c)
         int code, program, unit, level;
         const char* name;
     } courses[] = {
-        {1, 1, 200, 1, "Mestrado em Matemática"},
-        {2, 1, 200, 2, "Doutorado em Matemática"},
-        {3, 2, 201, 1, "Mestrado em Física"},
-        {4, 3, 202, 1, "Mestrado em Ciência da Computação"},
-        {5, 3, 202, 2, "Doutorado em Ciência da Computação"},
-        {6, 4, 210, 1, "Mestrado em História"},
-        {7, 5, 211, 1, "Mestrado em Educação"},
-        {8, 6, 220, 1, "Mestrado em Enfermagem"},
-        {9, 7, 230, 1, "Mestrado em Ecologia"},
+        {1, 1, 200, 2, "Mestrado em Matemática"},
+        {2, 1, 200, 1, "Doutorado em Matemática"},
+        {3, 2, 201, 2, "Mestrado em Física"},
+        {4, 3, 202, 2, "Mestrado em Ciência da Computação"},
+        {5, 3, 202, 1, "Doutorado em Ciência da Computação"},
+        {6, 4, 210, 2, "Mestrado em História"},
+        {7, 5, 211, 2, "Mestrado em Educação"},
+        {8, 6, 220, 2, "Mestrado em Enfermagem"},
+        {9, 7, 230, 2, "Mestrado em Ecologia"},
+        {10, 6, 220, 3, "Mestrado Profissional em Enfermagem"},
         {20, 0, 111, 4, "Especialização em Gestão Escolar"},
         {21, 0, 120, 4, "Especialização em Saúde da Família"},
         {22, 0, 102, 5, "Aperfeiçoamento em Ciência de Dados"},

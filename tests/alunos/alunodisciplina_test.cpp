@@ -80,7 +80,7 @@ protected:
         insere(db, Programa{.codigo = 2, .orgao = 20});
         exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 202501"));
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S'), (2, 'Doutorado', 'S')"));
+               "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S'), (2, 'Mestrado Acadêmico', 'S')"));
         exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna) VALUES "
                "(1, 'Otávio Leme')"));
         insere(db, Pessoa{.codigo = 501, .nome = u("Usuária")});
@@ -341,7 +341,7 @@ TEST_F(AlunoDisciplinaTest, SandwichRowChecks)
     ASSERT_NE(abre(kSanduiche, 603, "CARLA SANDUICHE"), nullptr);
     novoRegistro(u("01/06/2026"), u("30/09/2026"), 202602);
     escolhe("BotaoInstituicaoOrigem", "CodOrgao", 9001);
-    escolhe("BotaoNivelOrigem", "CodNivelCursoPG", 1);
+    escolhe("BotaoNivelOrigem", "CodNivelCursoPG", 2);
     novasMensagens();
     aciona("ActionSalvar");
     EXPECT_EQ(textos(novasMensagens()),
@@ -354,12 +354,12 @@ TEST_F(AlunoDisciplinaTest, SandwichRowChecks)
     aciona("ActionSalvar");
     EXPECT_EQ(textos(novasMensagens()),
               textos(QStringList{u("Campo 'Nível do Curso' de Origem não pode ser nulo.")}));
-    escolhe("BotaoNivelOrigem", "CodNivelCursoPG", 1);
+    escolhe("BotaoNivelOrigem", "CodNivelCursoPG", 2);
     aciona("ActionSalvar");
     EXPECT_EQ(textos(novasMensagens()), textos(QStringList()));
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = 603 AND "
                       "CodTipoVinculo = '5' AND InstituicaoOrigem = 9001 AND "
-                      "CodNivelCursoPGOrigem = 1 AND OrientadorOrigem IS NULL")),
+                      "CodNivelCursoPGOrigem = 2 AND OrientadorOrigem IS NULL")),
               1);
 }
 
@@ -370,7 +370,7 @@ TEST_F(AlunoDisciplinaTest, RunningRegularCourseRefusesTheRow)
 {
     using namespace testsupport;
     insere(db,
-           Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 1, .orgao = 10});
+           Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
     exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, SitAluDecorrenteRegistro) VALUES "
            "(5, 'DESLIGADO')"));
     const QString ativo = u("Aluno ativo nessa data!");
@@ -407,7 +407,7 @@ TEST_F(AlunoDisciplinaTest, RunningRegularCourseRefusesTheRow)
         novoRegistro(u("01/03/2027"), u("30/06/2027"));
         if (c.janela == &kSanduiche) {
             escolhe("BotaoInstituicaoOrigem", "CodOrgao", 9001);
-            escolhe("BotaoNivelOrigem", "CodNivelCursoPG", 1);
+            escolhe("BotaoNivelOrigem", "CodNivelCursoPG", 2);
         }
         novasMensagens();
         aciona("ActionSalvar");
@@ -527,7 +527,7 @@ TEST_F(AlunoDisciplinaTest, DeletedRowLeavesAlunoWhileThePersonIsStillAStudent)
 {
     using namespace testsupport;
     insere(db,
-           Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 1, .orgao = 10});
+           Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
     exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso) VALUES "
            "(604, 1, 100)"));
     exec(u("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodPessoa, NrSeqAlunoDisciplinaPG, Anotacao) "

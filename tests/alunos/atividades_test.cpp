@@ -33,7 +33,7 @@ protected:
         JanelaAlunoTest::SetUp();
         using namespace testsupport;
         insere(db,
-               Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 1, .orgao = 10});
+               Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 2, .orgao = 10});
         exec(u("INSERT INTO TIPORECITAL (CodTipoRecital, DenominacaoTipoRecital) "
                "VALUES (1, 'Solo')"));
         for (const auto& [codigo, nome] :

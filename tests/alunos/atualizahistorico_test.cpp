@@ -32,9 +32,9 @@ protected:
         insere(db, Unidade{.codigo = 20, .nome = u("Unidade B"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
+               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
+               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
         exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
         exec(u("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (2, 'Inglês')"));
         insere(db, Pessoa{.codigo = 501, .nome = u("ANA ALUNA")});

@@ -24,9 +24,9 @@ inline void insereDoisProgramas(const QSqlDatabase& db,
     insere(db, Programa{.codigo = 1, .orgao = 10});
     insere(db, Programa{.codigo = 2, .orgao = 20});
     db::exec(db, u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-                   "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
-    insere(db, Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
-    insere(db, Curso{.codigo = 200, .nome = u("Artes"), .programa = 2, .nivel = 1, .orgao = 20});
+                   "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
+    insere(db, Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+    insere(db, Curso{.codigo = 200, .nome = u("Artes"), .programa = 2, .nivel = 2, .orgao = 20});
     for (const auto& [codigo, nome] : pessoas)
         insere(db, Pessoa{.codigo = codigo, .nome = u(nome)});
     db::exec(db, u("UPDATE ADMINI.PESSOA SET NomeConsulta = NomePessoa"));

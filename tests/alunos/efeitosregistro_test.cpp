@@ -73,14 +73,14 @@ protected:
                "(900, 'Universidade Externa', 'UNIVERSIDADE EXTERNA', 'E')"));
         insere(db, Programa{.codigo = 1, .orgao = 10});
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG, NrMesesMaximo) VALUES (1, 'Mestrado Acadêmico', 'S', 24), "
-               "(2, 'Doutorado', 'S', 48)"));
+               "AmbitoNivelCursoPG, NrMesesMaximo) VALUES (1, 'Doutorado', 'S', 48), "
+               "(2, 'Mestrado Acadêmico', 'S', 24)"));
         insere(
             db,
-            Curso{.codigo = 100, .nome = u("Doutorado A"), .programa = 1, .nivel = 2, .orgao = 10});
+            Curso{.codigo = 100, .nome = u("Doutorado A"), .programa = 1, .nivel = 1, .orgao = 10});
         insere(
             db,
-            Curso{.codigo = 101, .nome = u("Mestrado A"), .programa = 1, .nivel = 1, .orgao = 10});
+            Curso{.codigo = 101, .nome = u("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
         exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
         exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
                "SitAluDecorrenteRegistro, AmbitoNivelCursoPG) VALUES "

@@ -63,14 +63,15 @@ protected:
         insere(db, Programa{.codigo = 1, .orgao = 10});
         insere(db, Programa{.codigo = 2, .orgao = 20});
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S'), (4, 'Especialização', 'L')"));
+               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S'), (4, 'Especialização', "
+               "'L')"));
         insere(
             db,
-            Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 1, .orgao = 10});
+            Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
         insere(
             db,
-            Curso{.codigo = 200, .nome = u("Mestrado B"), .programa = 2, .nivel = 1, .orgao = 20});
-        insere(db, Curso{.codigo = 300, .nome = u("Mestrado Central"), .nivel = 1, .orgao = 1});
+            Curso{.codigo = 200, .nome = u("Mestrado B"), .programa = 2, .nivel = 2, .orgao = 20});
+        insere(db, Curso{.codigo = 300, .nome = u("Mestrado Central"), .nivel = 2, .orgao = 1});
         insere(db, Curso{.codigo = 400, .nome = u("Especialização A"), .nivel = 4, .orgao = 10});
         exec(u(
             "INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, AnoInicio) VALUES (400, 1, 2026)"));
@@ -206,7 +207,9 @@ protected:
             s.CodCurso = curso;
             s.CodNivelCursoPG = nivel;
             s.NomeCurso = u(nome);
-            s.NomeNivelCursoPG = nivel == 4 ? u("Especialização") : u("Mestrado");
+            s.NomeNivelCursoPG = nivel == 4   ? u("Especialização")
+                                 : nivel == 1 ? u("Doutorado")
+                                              : u("Mestrado Acadêmico");
             s.EdicaoCurso = edicao;
             if (edicao) {
                 s.TurmaEdicaoCurso = QStringLiteral("U");
@@ -544,13 +547,13 @@ TEST_F(AlunoTest, ActiveIngressInTheCourseRefusesAnotherLink)
     const QString ativo = u("Aluno tem ingresso ativo nesse curso! Verifique.");
     abre(501, "ANA");
     novasMensagens();
-    novoVinculo(100, 1, "Mestrado A", kHoje);
+    novoVinculo(100, 2, "Mestrado A", kHoje);
     EXPECT_EQ(novasMensagens(), QStringList{ativo});
     aciona("ActionCancelar");
-    novoVinculo(200, 1, "Mestrado B", kHoje);
+    novoVinculo(200, 2, "Mestrado B", kHoje);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(vinculos(501), 3);
-    novoVinculo(200, 1, "Mestrado B", kHoje);
+    novoVinculo(200, 2, "Mestrado B", kHoje);
     EXPECT_EQ(novasMensagens(), QStringList{ativo});
     aciona("ActionCancelar");
     EXPECT_EQ(vinculos(501), 3);
@@ -576,13 +579,13 @@ TEST_F(AlunoTest, NewStrictoSensuLinkReceivesTheOfficeTestOnce)
     {
         const testsupport::FalhaAoInserir falha(principalDb, u("HISTORICOCURSOALUNOPG"));
         novasMensagens();
-        novoVinculo(200, 1, "Mestrado B", kHoje);
+        novoVinculo(200, 2, "Mestrado B", kHoje);
         EXPECT_TRUE(novasMensagens().join(u'\n').contains(u("falha simulada")));
         EXPECT_EQ(vinculos(501), 3);
         EXPECT_EQ(provas(), 0);
     }
     novasMensagens();
-    novoVinculo(300, 1, "Mestrado Central", kHoje);
+    novoVinculo(300, 2, "Mestrado Central", kHoje);
     EXPECT_EQ(novasMensagens(),
               QStringList{u("Foi inserida a prova de proficiência neste ingresso!")});
     const db::RowSet r =
@@ -601,11 +604,11 @@ TEST_F(AlunoTest, NewStrictoSensuLinkReceivesTheOfficeTestOnce)
     EXPECT_EQ(r.integer(0, QStringLiteral("Historico")), 4);
     // Another new link finds the test already recorded for that language and day.
     exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
-           "VALUES (2, 'Doutorado', 'S')"));
+           "VALUES (1, 'Doutorado', 'S')"));
     testsupport::insere(
         db, testsupport::Curso{
-                .codigo = 500, .nome = u("Doutorado A"), .programa = 1, .nivel = 2, .orgao = 10});
-    novoVinculo(500, 2, "Doutorado A", kHoje);
+                .codigo = 500, .nome = u("Doutorado A"), .programa = 1, .nivel = 1, .orgao = 10});
+    novoVinculo(500, 1, "Doutorado A", kHoje);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(vinculos(501), 5);
     EXPECT_EQ(provas(), 1);
@@ -619,7 +622,7 @@ TEST_F(AlunoTest, ValidatedCreditsStayWithinTheCurrentRequirement)
            "DenominacaoTipoRequisitoTitulo) VALUES (1, 'Créditos')"));
     db::exec(db,
              u("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, CodRequisitoTitulo, "
-               "NrSeqRequisito, DataInicio, ValorRequisito) VALUES (1, 1, 1, :I, 40)"),
+               "NrSeqRequisito, DataInicio, ValorRequisito) VALUES (2, 1, 1, :I, 40)"),
              {{QStringLiteral("I"), QDateTime(QDate(2020, 1, 1), QTime(0, 0))}});
     const QString acima = u("Aproveitamento de Créditos não pode ser maior que total de "
                             "créditos do nível!");
@@ -695,7 +698,7 @@ TEST_F(AlunoTest, NewPersonAndFirstLinkAreSavedTogether)
         int pessoas;
     } casos[] = {
         {400, 4, 1, "Especialização A", {kVagas, u("Não foi possível realizar Salvamento!")}, 0},
-        {100, 1, 0, "Mestrado A", {}, 1},
+        {100, 2, 0, "Mestrado A", {}, 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1162,8 +1165,8 @@ TEST_F(SituacaoTest, ListAndHeaderOfTheLink)
     QStringList cabecalhoAba;
     for (const char* n : {"TextNomeAluno", "TextCurso", "TextNivel", "TextIngresso"})
         cabecalhoAba << campo<QLabel>(n)->text();
-    EXPECT_EQ(cabecalhoAba,
-              (QStringList{u("BRUNO ALUNO"), u("Mestrado B"), u("Mestrado"), u("01/03/2024")}));
+    EXPECT_EQ(cabecalhoAba, (QStringList{u("BRUNO ALUNO"), u("Mestrado B"), u("Mestrado Acadêmico"),
+                                         u("01/03/2024")}));
 }
 
 // The start date asks for the kind first, and lies at most 29 days after

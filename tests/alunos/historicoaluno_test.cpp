@@ -38,7 +38,7 @@ protected:
         using namespace testsupport;
         insere(db, Unidade{.codigo = 20, .nome = u("Unidade B"), .superior = 1});
         insere(db,
-               Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 1, .orgao = 10});
+               Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 2, .orgao = 10});
         exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
                "(501, 'ANA ALUNA', 'ANA ALUNA'), (502, 'BRUNO ALUNO', 'BRUNO ALUNO')"));
         exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
@@ -412,7 +412,7 @@ TEST_F(HistoricoAlunoTest, TheProgramsClassDetailsShowTheStudentsLevel)
 {
     // The activity's level differs from the student's course level.
     exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-           "AmbitoNivelCursoPG) VALUES (2, 'Doutorado', 'S')"));
+           "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S')"));
     app::RegistraAberturas(*principal);
     struct Desfaz
     {
@@ -427,7 +427,7 @@ TEST_F(HistoricoAlunoTest, TheProgramsClassDetailsShowTheStudentsLevel)
     ASSERT_NE(dados, nullptr) << mensagens().join(u("|")).toStdString();
     EXPECT_TRUE(dados->NivelDoAluno);
     EXPECT_EQ(dados->CodPessoa, u("502"));
-    EXPECT_EQ(filho<QLineEdit>(*dados, "EditNivel")->text(), u("Mestrado"));
+    EXPECT_EQ(filho<QLineEdit>(*dados, "EditNivel")->text(), u("Mestrado Acadêmico"));
     EXPECT_EQ(filho<QLabel>(*dados, "LabelNivel")->text(), u("Nivel do Aluno:"));
 }
 

@@ -46,9 +46,9 @@ protected:
         insere(db, Unidade{.codigo = 20, .nome = u("Unidade B"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S'), (2, 'Doutorado', 'S')"));
+               "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S'), (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
+               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
         exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
         exec(u("INSERT INTO TIPOORIENTACAO (CodTipoOrientacao, DenominacaoOrientacao) VALUES "
                "(1, 'Orientação'), (2, 'Co-orientação')"));
@@ -62,7 +62,7 @@ protected:
                "DenominacaoGrupoNivelCredencia) VALUES (1, 'Mestrado e Doutorado'), "
                "(2, 'Doutorado')"));
         exec(u("INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, CodNivelCursoPG) "
-               "VALUES (1, 1), (1, 2), (2, 2)"));
+               "VALUES (1, 1), (1, 2), (2, 1)"));
         for (const auto& [codigo, nome] : {std::pair{501, "ANA ALUNA"},
                                            {601, "DOCENTE UM"},
                                            {602, "DOCENTE DOIS"},

@@ -61,11 +61,11 @@ protected:
                      {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
         insere(db, Programa{.codigo = 1, .orgao = 10});
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
+               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
+               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
         insere(db,
-               Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 1, .orgao = 10});
+               Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 2, .orgao = 10});
         exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
         exec(u("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (1, 'Espanhol'), "
                "(2, 'Inglês')"));

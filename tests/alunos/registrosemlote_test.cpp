@@ -44,10 +44,11 @@ protected:
         insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S'), (2, 'Especialização', 'L')"));
+               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S'), (4, 'Especialização', "
+               "'L')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
-        insere(db, Curso{.codigo = 300, .nome = u("Gestão"), .nivel = 2, .orgao = 10});
+               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+        insere(db, Curso{.codigo = 300, .nome = u("Gestão"), .nivel = 4, .orgao = 10});
         exec(u("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, AnoInicio) VALUES (300, 1, "
                "2025)"));
         exec(u("INSERT INTO TURMAPGEDICAO (CodCurso, EdicaoCurso, TurmaEdicaoCurso, "

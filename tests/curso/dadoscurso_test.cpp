@@ -116,7 +116,7 @@ protected:
     {
         abre(0);
         janela.textos = {{QStringLiteral("EditNomeCursoPG"), nome},
-                         {QStringLiteral("DBEditNivelCursoPG"), u("Mestrado")},
+                         {QStringLiteral("DBEditNivelCursoPG"), u("Mestrado Acadêmico")},
                          {QStringLiteral("DBEditPrograma"), u("Matemática")},
                          {QStringLiteral("ComboSituacao"), u("Em funcionamento")}};
         db::DataSet& qorva = dados->QueryCursoQorva;
@@ -128,7 +128,7 @@ protected:
         db::DataSet& curso = dados->QueryCursoPG;
         curso.append();
         curso.field(QStringLiteral("CodPrograma")).setValue(1);
-        curso.field(QStringLiteral("CodNivelCursoPG")).setValue(1);
+        curso.field(QStringLiteral("CodNivelCursoPG")).setValue(2);
         // Chosen values the window's boxes no longer show.
         for (const char* c :
              {"CodMesInicioInscricao", "CodMesFimInscricao", "CodMesInicioSelecao",
@@ -460,7 +460,7 @@ TEST_F(CursoTest, SavedCourseDeletesOnlyAReplacedUnusedInstrument)
                  {{QStringLiteral("D"), QString::fromLatin1(caso.antigo)}});
         abre(1);
         janela.textos = {{QStringLiteral("EditNomeCursoPG"), u("Mestrado em Matemática")},
-                         {QStringLiteral("DBEditNivelCursoPG"), u("Mestrado")},
+                         {QStringLiteral("DBEditNivelCursoPG"), u("Mestrado Acadêmico")},
                          {QStringLiteral("DBEditPrograma"), u("Matemática")},
                          {QStringLiteral("ComboSituacao"), u("Em funcionamento")}};
         dados->QueryCursoPG.edit();
@@ -497,7 +497,7 @@ TEST_F(CursoTest, DemonstrationCourseOpensWithItsDetails)
     EXPECT_EQ(dados->QueryCurriculo.field(QStringLiteral("PeriodoFim")).asString().trimmed(),
               u("/ -"));
     EXPECT_EQ(dados->QueryAtividadeCurricular.recordCount(), 6);
-    janela.nivel = 2;
+    janela.nivel = 1;
     dados->PreencheGrids();
     EXPECT_EQ(dados->MemoryDataRequisitoCurso.recordCount(), 4);
     const int nivel = dados->MemoryDataRequisitoNivel.recordCount();

@@ -70,7 +70,7 @@ protected:
         insere(db, Programa{.codigo = 2, .orgao = 300});
         exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2009012"));
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado', 'S')"));
+               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db, Curso{.codigo = 10,
                          .nome = u("Mestrado em Física"),
                          .programa = 1,

@@ -71,15 +71,15 @@ protected:
         exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, PeriodoLetivoPrograma) VALUES "
                "(1, 10, 2020012), (2, 20, 2020012)"));
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
+               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 1, .orgao = 10});
+               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
         insere(db,
-               Curso{.codigo = 200, .nome = u("Física"), .programa = 2, .nivel = 1, .orgao = 20});
+               Curso{.codigo = 200, .nome = u("Física"), .programa = 2, .nivel = 2, .orgao = 20});
         insere(db, Curso{.codigo = 201,
                          .nome = u("Música Aplicada"),
                          .programa = 1,
-                         .nivel = 1,
+                         .nivel = 2,
                          .orgao = 20});
         for (const auto& [codigo, nome, curso] : {std::tuple{501, "ANA", 100},
                                                   {502, "BRUNO", 100},

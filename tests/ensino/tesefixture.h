@@ -48,9 +48,9 @@ protected:
         exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, PeriodoLetivoPrograma) VALUES "
                "(1, 10, 2024012)"));
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
+               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Física"), .programa = 1, .nivel = 1, .orgao = 10});
+               Curso{.codigo = 100, .nome = u("Física"), .programa = 1, .nivel = 2, .orgao = 10});
         insere(db, Pessoa{501, u("ANA")});
         insere(db, Pessoa{502, u("BRUNO")});
         insere(db, Pessoa{503, u("CARLA")});

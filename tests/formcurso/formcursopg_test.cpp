@@ -37,7 +37,7 @@ protected:
 };
 
 // On the units, levels and courses of the period tests: course 1 ("Mestrado
-// em Matemática", level "Mestrado") of program 7, which has two areas;
+// em Matemática", level "Mestrado Acadêmico") of program 7, which has two areas;
 // program 8 has one.
 class FormCursoTest : public JanelaCursoTest
 {
@@ -145,7 +145,7 @@ protected:
     void preencheNovo(TFormCursoPG& janela, const QString& nome, bool programa)
     {
         digita(janela, "EditNomeCursoPG", nome);
-        janela.EscolheNivel(1, QStringLiteral("Mestrado"));
+        janela.EscolheNivel(2, QStringLiteral("Mestrado Acadêmico"));
         if (programa)
             janela.EscolhePrograma(7, 200, u("Programa de Matemática"));
         auto* situacao = ui::requireChild<QComboBox>(janela, QStringLiteral("ComboSituacao"));
@@ -231,7 +231,7 @@ TEST_F(FormCursoTest, PickersNewFollowsTheRightToAdd)
 // window opens with.
 TEST_F(FormCursoTest, TabsOpenWithTheirFieldsWholeAndTenRows)
 {
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
     const struct
     {
@@ -306,7 +306,7 @@ TEST_F(FormCursoTest, SavingANewCourseNeedsNameAndProgram)
     EXPECT_TRUE(rs.value(0, QStringLiteral("CodRegimeCurso")).isNull());
     EXPECT_TRUE(rs.value(0, QStringLiteral("CodMesInicioInscricao")).isNull());
     EXPECT_EQ(janela->windowTitle(),
-              u("Curso de Pós Graduação: 21 - Doutorado em Matemática - Mestrado"));
+              u("Curso de Pós Graduação: 21 - Doutorado em Matemática - Mestrado Acadêmico"));
 }
 
 TEST_F(FormCursoTest, AFailedCourseSaveLeavesNoRow)
@@ -326,10 +326,10 @@ TEST_F(FormCursoTest, AFailedCourseSaveLeavesNoRow)
 
 TEST_F(FormCursoTest, StoredCourseShowsCodeNameAndLevelAndKeepsTheName)
 {
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(), u("Curso de Pós Graduação: 1 - Mestrado em Matemática - "
-                                       "Mestrado"));
+                                       "Mestrado Acadêmico"));
     EXPECT_EQ(janela->CodCursoAtual(), 1);
     EXPECT_EQ(janela->CodProgramaCurso, 7);
     JanelaTest::aciona("ActionAlterar");
@@ -355,7 +355,7 @@ TEST_F(FormCursoTest, StoredCourseShowsCodeNameAndLevelAndKeepsTheName)
 
 TEST_F(FormCursoTest, ConcentrationAreaComesFromTheProgramAndIsNotRepeated)
 {
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
     aba(*janela, "pg0053");
     const struct
@@ -408,7 +408,7 @@ TEST_F(FormCursoTest, RelatedAreaIsChosenOnInsertOutsideTheProgramsOwn)
                    "NivelHierarquico) VALUES (:C, :N, '2')"),
                  {{QStringLiteral("C"), u(codigo)}, {QStringLiteral("N"), u(nome)}});
     exec(u("UPDATE PROGRAMAPG SET CodAreaConhecimento = '10100008' WHERE CodPrograma = 7"));
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
     aba(*janela, "pg0048");
     const struct
@@ -455,7 +455,7 @@ TEST_F(FormCursoTest, EvaluationOfUnit727ByYearsOthersByDates)
         {500, "CONS", 0, 0, "01032010", "", {u("Data Fim é campo obrigatório!")}, ""},
         {500, "CONS", 0, 0, "01032010", "28022013", {}, "2010-03-01..2013-02-28"},
     };
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
     aba(*janela, "pg0051");
     for (const auto& c : casos) {
@@ -509,7 +509,7 @@ TEST_F(FormCursoTest, EvaluationByYearsThroughThePickers)
     cadastraPeriodos(); // the year 2005
     exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
            "OrdemPeriodo) VALUES (2007012, 2007, 'S', 1)"));
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado)"));
+    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
     aba(*janela, "pg0051");
     JanelaTest::aciona("ActionNovo");

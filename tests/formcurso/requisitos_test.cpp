@@ -46,9 +46,10 @@ protected:
                       {QStringLiteral("O"), ordem}});
         exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE CodPrograma = 7"));
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Doutorado', 'S')"));
+               "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S'), (3, 'Mestrado "
+               "Profissionalizante', 'S')"));
         for (const auto& [codigo, nome] : {std::pair{2, "Proficiência em Idioma"},
-                                           std::pair{3, "Dissertação"}, std::pair{4, "Tese"}})
+                                           std::pair{3, "Tese"}, std::pair{4, "Dissertação"}})
             db::exec(db,
                      u("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
                        "DenominacaoTipoRequisitoTitulo) VALUES (:C, :N)"),
@@ -61,7 +62,7 @@ protected:
         db::exec(db,
                  u("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, CodRequisitoTitulo, "
                    "NrSeqRequisito, DataInicio, ValorRequisito, DescricaoRequisito, "
-                   "PeriodoLetivoInicio) VALUES (1, 1, 1, :D, 24, 'Créditos do nível', "
+                   "PeriodoLetivoInicio) VALUES (2, 1, 1, :D, 24, 'Créditos do nível', "
                    "2005012)"),
                  {{QStringLiteral("D"), marco}});
         for (const auto& [tipo, sequencia, inicio, fim] :

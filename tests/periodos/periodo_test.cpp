@@ -163,7 +163,7 @@ TEST_F(PeriodoCorrenteTest, TheCoursePeriodIsAnnouncedOnlyAfterItsWrite)
     EXPECT_TRUE(novasMensagens().isEmpty());
     EXPECT_EQ(count(linhas), 0);
 
-    escolhe(QStringLiteral("Mestrado em Matemática (Mestrado)"));
+    escolhe(QStringLiteral("Mestrado em Matemática (Mestrado Acadêmico)"));
     clica(*janela, "EditCursoBotao");
     EXPECT_EQ(janela->CodCurso, 1);
     EXPECT_EQ(janela->CodPrograma, 7);
@@ -185,7 +185,7 @@ TEST_F(PeriodoCorrenteTest, TheCoursePeriodIsAnnouncedOnlyAfterItsWrite)
                   codigo);
     }
     // The stored period is shown when the course is chosen again.
-    escolhe(QStringLiteral("Mestrado em Matemática (Mestrado)"));
+    escolhe(QStringLiteral("Mestrado em Matemática (Mestrado Acadêmico)"));
     clica(*janela, "EditCursoBotao");
     EXPECT_EQ(janela->CodPeriodoLetivo, 2005022);
     EXPECT_EQ(ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditPeriodo"))->text(),

@@ -71,9 +71,9 @@ protected:
     void cadastraNiveis()
     {
         exec(QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-                            "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
+                            "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         exec(QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-                            "AmbitoNivelCursoPG) VALUES (3, 'Especialização', 'L')"));
+                            "AmbitoNivelCursoPG) VALUES (4, 'Especialização', 'L')"));
         exec(QStringLiteral("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
                             "DenominacaoTipoRequisitoTitulo, FormaCalculo) VALUES "
                             "(1, 'Créditos', 'Somar')"));
@@ -91,11 +91,11 @@ protected:
         testsupport::insere(db, Curso{.codigo = 1,
                                       .nome = QStringLiteral("Mestrado em Matemática"),
                                       .programa = 7,
-                                      .nivel = 1,
+                                      .nivel = 2,
                                       .orgao = 200});
         testsupport::insere(db, Curso{.codigo = 20,
                                       .nome = QStringLiteral("Especialização em Ensino"),
-                                      .nivel = 3,
+                                      .nivel = 4,
                                       .orgao = 100});
         for (int edicao : {1, 2}) {
             exec(QStringLiteral("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, AnoInicio) "

@@ -31,11 +31,11 @@ protected:
         PeriodosTest::SetUp();
         cadastraNiveis();
         cadastraPeriodos();
-        // Level 1, requirement 1, open since 01/03/2004.
+        // Level 2, requirement 1, open since 01/03/2004.
         db::exec(db,
                  QStringLiteral("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, "
                                 "CodRequisitoTitulo, NrSeqRequisito, DataInicio, ValorRequisito, "
-                                "DescricaoRequisito, PeriodoLetivoInicio) VALUES (1, 1, 1, :I, "
+                                "DescricaoRequisito, PeriodoLetivoInicio) VALUES (2, 1, 1, :I, "
                                 "24, 'Créditos mínimos', 2005012)"),
                  {{QStringLiteral("I"), QDateTime(QDate(2004, 3, 1), QTime(0, 0))}});
     }
@@ -46,11 +46,11 @@ protected:
         return qobject_cast<cursos::TFormRequisitoNivelCursoPG*>(ativa());
     }
 
-    // A new requirement of level 1, type 1 from the date (dd/mm/yyyy), saved.
+    // A new requirement of level 2, type 1 from the date (dd/mm/yyyy), saved.
     void insere(cursos::TFormRequisitoNivelCursoPG& janela, const char* inicio)
     {
         aciona("ActionNovo");
-        janela.EscolheNivel(1, QStringLiteral("Mestrado"));
+        janela.EscolheNivel(2, QStringLiteral("Mestrado Acadêmico"));
         janela.EscolheRequisito(1, QStringLiteral("Créditos"));
         janela.EscolhePeriodoInicio(2005022, QStringLiteral("2005/2 - 2º S"));
         auto* data = ui::requireChild<QLineEdit>(janela, QStringLiteral("EditDataInicio"));
@@ -67,7 +67,7 @@ protected:
     {
         const db::RowSet rs = db::select(
             db, QStringLiteral("SELECT NrSeqRequisito, DataFim FROM REQUISITONIVELCURSOPG WHERE "
-                               "CodNivelCursoPG = 1 AND CodRequisitoTitulo = 1 ORDER BY "
+                               "CodNivelCursoPG = 2 AND CodRequisitoTitulo = 1 ORDER BY "
                                "DataInicio"));
         QStringList out;
         for (int r = 0; r < rs.size(); ++r)
@@ -151,15 +151,15 @@ TEST_F(RequisitoTest, TheReportNeedsALevelAndListsItsRequirements)
     EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Selecione um Nível primeiro")});
     EXPECT_TRUE(paginas.isEmpty());
 
-    janela->EscolheNivelRelatorio(3, QStringLiteral("Especialização"));
+    janela->EscolheNivelRelatorio(4, QStringLiteral("Especialização"));
     botao->click();
     EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Não há dados para esta consulta!")});
 
-    janela->EscolheNivelRelatorio(1, QStringLiteral("Mestrado"));
+    janela->EscolheNivelRelatorio(2, QStringLiteral("Mestrado Acadêmico"));
     botao->click();
     EXPECT_TRUE(novasMensagens().isEmpty());
-    for (const char* texto : {"Requisitos por Nivel de Pós Graduação", "Mestrado", "Créditos",
-                              "01/03/2004", "Descrição:", "Créditos mínimos"})
+    for (const char* texto : {"Requisitos por Nivel de Pós Graduação", "Mestrado Acadêmico",
+                              "Créditos", "01/03/2004", "Descrição:", "Créditos mínimos"})
         EXPECT_TRUE(paginas.contains(QString::fromUtf8(texto))) << texto;
 }
 
@@ -169,7 +169,7 @@ TEST_F(RequisitoTest, TheWindowDoesNotCloseWhileItsReportIsOnView)
     testsupport::GoldenClock relogio; // the report's date
     QPointer<cursos::TFormRequisitoNivelCursoPG> janela = abre();
     ASSERT_FALSE(janela.isNull());
-    janela->EscolheNivelRelatorio(1, QStringLiteral("Mestrado"));
+    janela->EscolheNivelRelatorio(2, QStringLiteral("Mestrado Acadêmico"));
     ui::requireChild<QPushButton>(*janela, QStringLiteral("BitBtn1"))->click();
     settle();
     // The preview opens inside the main window, or apart when there is none.
@@ -206,12 +206,12 @@ TEST_F(RequisitoTest, TheRequirementsReportMatchesItsGolden)
     db::exec(db,
              QStringLiteral("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, "
                             "CodRequisitoTitulo, NrSeqRequisito, DataInicio, DataFim, "
-                            "ValorRequisito) VALUES (1, 1, 2, :I, :F, 20)"),
+                            "ValorRequisito) VALUES (2, 1, 2, :I, :F, 20)"),
              {{QStringLiteral("I"), QDateTime(QDate(2001, 3, 1), QTime(0, 0))},
               {QStringLiteral("F"), QDateTime(QDate(2004, 2, 29), QTime(0, 0))}});
     testsupport::GoldenClock relogio;
     cursos::TQRRequisitosPorNivel rel(db);
-    ASSERT_TRUE(rel.InicializaRelatorio(1, QStringLiteral("Mestrado")));
+    ASSERT_TRUE(rel.InicializaRelatorio(2, QStringLiteral("Mestrado Acadêmico")));
     testsupport::ExpectGolden(rel, QStringLiteral("requisitos_por_nivel"));
 }
 

@@ -81,7 +81,7 @@ TEST_F(SelecaoCursoTest, ARestrictedUserGetsTheGrantedUnitsFullyExpanded)
                   QStringLiteral("Especialização em Ensino (Especialização) Ano: 2024 Turma: A"),
                   QStringLiteral("Especialização em Ensino (Especialização) Ano: 2024 Turma: B")}));
     EXPECT_EQ(filhos(t, t->topLevelItem(1)->child(0)),
-              QStringList{QStringLiteral("Mestrado em Matemática (Mestrado)")});
+              QStringList{QStringLiteral("Mestrado em Matemática (Mestrado Acadêmico)")});
 
     // A replaced application code applies to what is read from then on.
     selecao.CondicaoAplicacao = {QStringLiteral("pg0099")};
@@ -134,7 +134,7 @@ TEST_F(SelecaoCursoTest, ResultsAndModalResultsByScope)
         {0, "Departamento de Matemática", "Programa de Matemática", nullptr, nullptr, 1, 200,
          "Selecione o Programa"},
         {2, "Departamento de Matemática", "Programa de Matemática",
-         "Mestrado em Matemática (Mestrado)", "btConfirma", 1, 1, "Selecione o Curso"},
+         "Mestrado em Matemática (Mestrado Acadêmico)", "btConfirma", 1, 1, "Selecione o Curso"},
         {1, "Centro de Exatas", "Departamento de Matemática", nullptr, "btNovo", 6, 0,
          "Selecione o Curso"},
         {1, "Centro de Exatas", "Departamento de Matemática", nullptr, "btCancela", 2, 0,

@@ -38,8 +38,9 @@ TEST_F(TelasTest, WindowsOnTheDemonstrationData)
     ASSERT_NE(arvore, nullptr);
     ASSERT_GT(arvore->topLevelItemCount(), 0);
     EXPECT_TRUE(arvore->topLevelItem(0)->isExpanded());
-    EXPECT_NE(item(arvore, QStringLiteral("Mestrado em Ciência da Computação (Mestrado)")),
-              nullptr);
+    EXPECT_NE(
+        item(arvore, QStringLiteral("Mestrado em Ciência da Computação (Mestrado Acadêmico)")),
+        nullptr);
     selecao.hide();
 
     aciona("ActionReqNivelPos");

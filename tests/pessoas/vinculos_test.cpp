@@ -162,15 +162,16 @@ TEST_F(VinculosTest, BondsAreJudgedAgainstTheReferenceDate)
 {
     testsupport::insere(db, testsupport::Unidade{.codigo = 200, .nome = QStringLiteral("PPGMAT")});
     testsupport::insere(db, testsupport::Programa{.codigo = 1, .orgao = 200});
-    exec(QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-                        "AmbitoNivelCursoPG, SiglaNivelCursoPG) VALUES (1, 'Mestrado', 'S', 'ME'), "
-                        "(2, 'Doutorado', 'S', 'DO')"));
+    exec(
+        QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                       "AmbitoNivelCursoPG, SiglaNivelCursoPG) VALUES (1, 'Doutorado', 'S', 'DO'), "
+                       "(2, 'Mestrado Acadêmico', 'S', 'ME')"));
     testsupport::insere(
         db, testsupport::Curso{
-                .codigo = 10, .nome = QStringLiteral("Mestrado"), .programa = 1, .nivel = 1});
+                .codigo = 10, .nome = QStringLiteral("Mestrado"), .programa = 1, .nivel = 2});
     testsupport::insere(
         db, testsupport::Curso{
-                .codigo = 11, .nome = QStringLiteral("Doutorado"), .programa = 1, .nivel = 2});
+                .codigo = 11, .nome = QStringLiteral("Doutorado"), .programa = 1, .nivel = 1});
     exec(QStringLiteral("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
                         "SitAluDecorrenteRegistro) VALUES (90, 'Desligamento', 'DESLIGADO')"));
     for (const auto& [seq, curso, saida] :
