@@ -318,10 +318,9 @@ void TFormTurma::reabreTurma(const QString& codTurma)
     ui->UpDown->setProperty("posicao", QueryTurma.field(QStringLiteral("NrSemanas")).asInteger());
 }
 
-void TFormTurma::PosicionaOferecimento(const QString& periodo)
+void TFormTurma::PosicionaOferecimento(qlonglong periodo)
 {
-    if (!QueryOferecimento.locate(QStringLiteral("PeriodoLetivoOferecimento"),
-                                  periodo.left(6).trimmed()))
+    if (!QueryOferecimento.locate(QStringLiteral("PeriodoLetivoValidade"), periodo))
         QueryOferecimento.first();
 }
 

@@ -315,7 +315,7 @@ TEST_F(TurmaTest, AnOfferingIsDeletedOnlyWithoutTeachersEnrolmentsOrAClosing)
                         "10, 'A', 1, 2005012, '2005-03-01 00:00:00.000')"));
     matricula(db, {.pessoa = 1, .atividade = 10, .periodo = 2005012});
     abre("A", TFormTurma::AbaOferecimento);
-    janela->PosicionaOferecimento(QStringLiteral("2005/1 - Semestre"));
+    janela->PosicionaOferecimento(2005012);
     aciona("ActionExcluir");
     exec(QStringLiteral("DELETE FROM DOCENTETURMA"));
     aciona("ActionExcluir");
@@ -327,7 +327,7 @@ TEST_F(TurmaTest, AnOfferingIsDeletedOnlyWithoutTeachersEnrolmentsOrAClosing)
                                           "vinculados!")}));
 
     // The closed offering: only its closing may change, nothing is deleted.
-    janela->PosicionaOferecimento(QStringLiteral("2006/1"));
+    janela->PosicionaOferecimento(2006012);
     aciona("ActionAlterar");
     for (const char* nome : {"DBEditVagasOferecidas", "DBEditSubTitulo", "RadioCancelamento"})
         EXPECT_FALSE(w<QWidget>(nome)->isEnabled()) << nome;
