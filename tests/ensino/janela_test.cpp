@@ -235,6 +235,50 @@ TEST_F(JanelaAtividadeTest, NewDisciplineFromTheSearchAndItsFirstSyllabusCancell
     EXPECT_EQ(abas->currentWidget(), janela()->FrameAtual()->PaginaDados());
 }
 
+// A new discipline starts with no level ticked and is saved with exactly the
+// levels ticked, none when none is.
+TEST_F(JanelaAtividadeTest, ANewDisciplineKeepsOnlyTheLevelsTicked)
+{
+    struct Caso
+    {
+        QStringList marcadas;
+        QString gravados;
+    };
+    const Caso casos[] = {
+        {{QStringLiteral("cbDoutorado")}, QStringLiteral("1")},
+        {{}, QString()},
+        {{QStringLiteral("cbMestradoAcademico"), QStringLiteral("cbMestradoProfissionalizante")},
+         QStringLiteral("2 3")}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.marcadas.join(QLatin1Char(' ')).toStdString());
+        novo("BtDisciplina");
+        ASSERT_NE(janela(), nullptr);
+        for (const char* caixa :
+             {"cbDoutorado", "cbMestradoAcademico", "cbMestradoProfissionalizante"}) {
+            auto* b = campo<QAbstractButton>(caixa);
+            EXPECT_FALSE(b->isChecked()) << caixa;
+            if (c.marcadas.contains(QString::fromLatin1(caixa)))
+                QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+        }
+        digita("edAtivNome", QStringLiteral("Mecânica Quântica"));
+        preencheMenosONome(QStringLiteral("FIS901"), 200);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        const db::RowSet r = db::select(
+            db, QStringLiteral("SELECT CodNivelCursoPG FROM DISCIPLINATEMPORALNIVELCURSOPG "
+                               "ORDER BY CodNivelCursoPG"));
+        QStringList gravados;
+        for (int i = 0; i < r.size(); ++i)
+            gravados << r.value(i, 0).toString();
+        EXPECT_EQ(gravados.join(QLatin1Char(' ')), c.gravados);
+        // The first syllabus given up removes the activity again.
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionCancelar");
+        novasMensagens();
+        ASSERT_EQ(atividades(), 0);
+    }
+}
+
 // The code checks of the kinds: a discipline's within its unit, a seminar's
 // across every unit; a special topic takes no CodCAPES.
 TEST_F(JanelaAtividadeTest, CodeChecksByKind)
