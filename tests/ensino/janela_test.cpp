@@ -4,6 +4,7 @@
 #include "frame/direitos.h"
 #include "platform/ui/dialogs.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/ensino/menutexto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelafixture.h"
 
@@ -153,34 +154,6 @@ protected:
     }
 
     int atividades() { return count(QStringLiteral("SELECT COUNT(*) FROM ATIVIDADEENSINO")); }
-
-    // A right click on the memo: the popup's items, the one named clicked
-    // (none: the popup closed).
-    static QStringList popup(QPlainTextEdit* memo, const QString& item = {})
-    {
-        auto itens = std::make_shared<QStringList>();
-        QTimer::singleShot(0, memo, [itens, item] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            QAction* escolhido = nullptr;
-            for (QAction* a : menu->actions()) {
-                *itens << a->text();
-                if (a->text() == item)
-                    escolhido = a;
-            }
-            if (escolhido)
-                QTest::mouseClick(menu, Qt::LeftButton, {},
-                                  menu->actionGeometry(escolhido).center());
-            else
-                menu->close();
-        });
-        const QPoint p = memo->viewport()->rect().center();
-        QContextMenuEvent e(QContextMenuEvent::Mouse, p, memo->viewport()->mapToGlobal(p));
-        QApplication::sendEvent(memo->viewport(), &e);
-        settle();
-        return *itens;
-    }
 
     ui::ScriptedDialogRunner* dialogs = nullptr;
     std::unique_ptr<ui::DialogRunner> previo;
