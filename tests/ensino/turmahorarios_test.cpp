@@ -218,6 +218,25 @@ TEST_F(TurmaHorariosTest, ChangingAnInheritedSlotInOneOfferingLeavesItToTheLater
     }
 }
 
+// The last registered period: the slot goes on from the period that will
+// follow it, so an offering of that period registered later inherits it.
+TEST_F(TurmaHorariosTest, AnInheritedSlotChangedInTheLastPeriodGoesOnInThePeriodRegisteredLater)
+{
+    oferecimento(db, 10, 2007012);
+    oferecimento(db, 10, 2007022);
+    horario(db, {.atividade = 10, .slot = 1, .inicio = 2007012, .horaInicio = 800});
+    abre("2007/2", TFormTurma::AbaHorario);
+    aciona("ActionAlterar");
+    digita("MaskEditHoraInicio", QStringLiteral("0900"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    periodo(db, 2008012);
+    oferecimento(db, 10, 2008012);
+    abre("2007/2", TFormTurma::AbaHorario); // the class read again
+    EXPECT_EQ(horasDoOferecimento("2007/2"), QStringList{QStringLiteral("09:00")});
+    EXPECT_EQ(horasDoOferecimento("2008/1"), QStringList{QStringLiteral("08:00")});
+}
+
 TEST_F(TurmaHorariosTest, DeletingAnInheritedSlotKeepsTheOtherOnesInTheOfferingsCopy)
 {
     oferecimento(db, 10, 2005022);
