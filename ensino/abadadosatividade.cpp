@@ -300,7 +300,6 @@ bool TAbaDadosAtividade::Novo()
     m_codigoAntes = a.codigo;
     a = AtividadeMostrada{};
     a.versao.modalidade = 1;
-    a.versao.niveis = {kMestradoAcademico};
     a.sigla = QStringLiteral("S");
     if (m_frame.variante().disciplina)
         a.capes = ProximoCodCAPES(m_db);

@@ -418,6 +418,46 @@ const char* const kOndeSlot = " WHERE CodAtividadeEnsino = :Atividade AND CodTur
                               "NrSeqTurma = :Seq AND PeriodoLetivoInicio = :Inicio AND "
                               "NrSlotTurma = :Slot";
 
+// The slot number free among the class's slots starting in a period: the
+// given one unless a slot holds it.
+qlonglong numeroLivre(const QSqlDatabase& db, const ChaveTurma& t, qlonglong inicio,
+                      qlonglong numero)
+{
+    if (db::selectValue(
+            db, QStringLiteral("SELECT COUNT(*) FROM HORARIOTURMA") + QLatin1String(kOndeSlot),
+            chaveSlot(t, inicio, numero))
+            .toInt() == 0)
+        return numero;
+    return ProximoNrSlotTurma(db, t, inicio);
+}
+
+// The period after P of its letter: the next one registered, or the code the
+// next one will take when none is registered yet.
+qlonglong periodoSeguinte(const QSqlDatabase& db, qlonglong p)
+{
+    const db::Params periodo{{QStringLiteral("P"), p}};
+    const QVariant registrado = db::selectValue(
+        db,
+        QStringLiteral("SELECT MIN(S.CodPeriodoLetivo) FROM PERIODOLETIVO S JOIN PERIODOLETIVO P "
+                       "ON P.SiglaPeriodo = S.SiglaPeriodo WHERE P.CodPeriodoLetivo = :P AND "
+                       "S.CodPeriodoLetivo > :P"),
+        periodo);
+    if (!registrado.isNull())
+        return registrado.toLongLong();
+    const db::RowSet r =
+        db::select(db,
+                   QStringLiteral("SELECT AnoPeriodo, OrdemPeriodo, SiglaPeriodo "
+                                  "FROM PERIODOLETIVO WHERE CodPeriodoLetivo = :P"),
+                   periodo);
+    const QString sigla = r.text(0, QStringLiteral("SiglaPeriodo"));
+    const QChar letra = sigla.isEmpty() ? QChar() : sigla.at(0);
+    const int ano = int(r.integer(0, QStringLiteral("AnoPeriodo")));
+    const int ordem = int(r.integer(0, QStringLiteral("OrdemPeriodo")));
+    return ordem >= frame::PeriodosPorAno(letra)
+               ? frame::CodigoPeriodoLetivo(ano + 1, 1, letra)
+               : frame::CodigoPeriodoLetivo(ano, ordem + 1, letra);
+}
+
 // A slot written by this tab: valid in its own start period only.
 void insereSlot(const QSqlDatabase& db, db::Params p)
 {
@@ -439,12 +479,32 @@ std::vector<std::pair<TAbaHorarios::Slot, qlonglong>> TAbaHorarios::duplicaHorar
     const ChaveOferecimento& c = m_oferecimento.Chave;
     const qlonglong p = c.PeriodoLetivoValidade;
     // The earlier slots stay the timetable of the offerings up to the period
-    // before this one.
+    // before this one, and go on from the period after it as they did.
     const int anterior = frame::PeriodoAnteriorExigido(m_db, int(p));
+    const qlonglong seguinte = periodoSeguinte(m_db, p);
     std::vector<std::pair<Slot, qlonglong>> copias;
     for (const Slot& s : MDHorarioTurma) {
         if (s.PeriodoLetivoInicio == p)
             continue;
+        db::Params continua = chaveSlot(c.Turma, s.PeriodoLetivoInicio, s.NrSlotTurma);
+        continua.insert(QStringLiteral("Seguinte"), seguinte);
+        continua.insert(QStringLiteral("Numero"),
+                        numeroLivre(m_db, c.Turma, seguinte, s.NrSlotTurma));
+        db::exec(m_db,
+                 QStringLiteral(
+                     "INSERT INTO HORARIOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                     "NrSlotTurma, PeriodoLetivoInicio, PeriodoLetivoFim, PeriodoLetivoValidade, "
+                     "DiaSemana, HoraInicio, HoraFim, NrPeriodos, SemanaInicial, SemanaFinal, "
+                     "Campus, CodEspacoFisico, CodPredio, NrSeqSolicitacaoEspacoFisico, "
+                     "DescricaoLocal) SELECT CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                     "CAST(:Numero AS INTEGER), CAST(:Seguinte AS INTEGER), PeriodoLetivoFim, "
+                     "PeriodoLetivoValidade, DiaSemana, HoraInicio, HoraFim, NrPeriodos, "
+                     "SemanaInicial, SemanaFinal, Campus, CodEspacoFisico, CodPredio, "
+                     "NrSeqSolicitacaoEspacoFisico, DescricaoLocal FROM HORARIOTURMA") +
+                     QLatin1String(kOndeSlot) +
+                     QStringLiteral(" AND (PeriodoLetivoFim IS NULL OR PeriodoLetivoFim >= "
+                                    "CAST(:Seguinte AS INTEGER))"),
+                 continua);
         db::Params fim = chaveSlot(c.Turma, s.PeriodoLetivoInicio, s.NrSlotTurma);
         fim.insert(QStringLiteral("Anterior"), anterior);
         db::exec(m_db,
@@ -452,14 +512,8 @@ std::vector<std::pair<TAbaHorarios::Slot, qlonglong>> TAbaHorarios::duplicaHorar
                      QLatin1String(kOndeSlot),
                  fim);
         // The copy keeps its number unless a slot of P holds it.
-        qlonglong numero = s.NrSlotTurma;
-        if (db::selectValue(m_db,
-                            QStringLiteral("SELECT COUNT(*) FROM HORARIOTURMA") +
-                                QLatin1String(kOndeSlot),
-                            chaveSlot(c.Turma, p, numero))
-                .toInt() > 0)
-            numero = ProximoNrSlotTurma(m_db, c.Turma, p);
-        db::Params copia = chaveSlot(c.Turma, p, numero);
+        db::Params copia = chaveSlot(c.Turma, p, numeroLivre(m_db, c.Turma, p, s.NrSlotTurma));
+        const qlonglong numero = copia.value(QStringLiteral("Slot")).toLongLong();
         copia.insert(QStringLiteral("Dia"), s.DiaSemana);
         copia.insert(QStringLiteral("HoraInicio"), s.HoraInicio);
         copia.insert(QStringLiteral("HoraFim"), s.HoraFim);

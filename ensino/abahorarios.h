@@ -15,7 +15,8 @@ namespace ensino {
 // "Horários": the timetable of the selected offering, that is the class's
 // slots valid in its period P. While the offering still shows slots started
 // in an earlier period, the first change gives it a copy of its own: the
-// earlier slots end at the period before P and the copies start in P.
+// earlier slots end at the period before P, the copies hold P only, and the
+// earlier slots go on from the period after P, so later offerings keep them.
 class TAbaHorarios : public TAbaOferecimento
 {
     Q_OBJECT

@@ -12,9 +12,9 @@ namespace ensino {
 
 struct AberturaTurma
 {
-    // The class on its offering tab, on the offering whose period text
-    // (YYYY/O) begins `oferecimento`; an empty text leaves the newest.
-    std::function<void(qlonglong atividade, const QString& turma, const QString& oferecimento)>
+    // The class on its offering tab, on the offering of the period code
+    // `oferecimento`; 0 leaves the newest.
+    std::function<void(qlonglong atividade, const QString& turma, qlonglong oferecimento)>
         Oferecimento;
     // A new class of the activity: the class window shows `turma` (the
     // activity's greatest code, or "A" when it has none) on the class tab

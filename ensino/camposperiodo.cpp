@@ -8,12 +8,14 @@
 #include "platform/ui/messages.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QToolButton>
+#include <functional>
 #include <utility>
 
 namespace ensino {
@@ -74,11 +76,13 @@ namespace ensino {
 
 namespace {
 
+using CriaTextoLongo = std::function<frame::TFAtividadeEnsinoSumula*()>;
+
 class DuploClique : public QObject
 {
 public:
-    DuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, QString titulo)
-        : QObject(memo), m_frame(frame), m_memo(memo), m_titulo(std::move(titulo))
+    DuploClique(CriaTextoLongo cria, QPlainTextEdit* memo, QString titulo)
+        : QObject(memo), m_cria(std::move(cria)), m_memo(memo), m_titulo(std::move(titulo))
     {
         memo->viewport()->installEventFilter(this);
     }
@@ -103,7 +107,7 @@ private:
         const bool editavel = !m_memo->isReadOnly();
         if (editavel)
             texto->edit();
-        auto* janela = new frame::TFAtividadeEnsinoSumula(m_frame.contexto(), &m_frame.janela());
+        frame::TFAtividadeEnsinoSumula* janela = m_cria();
         janela->DefineTitulo(m_titulo);
         janela->DefineDataSet(texto.get());
         janela->CarregaCampo(QStringLiteral("Texto"));
@@ -117,7 +121,7 @@ private:
         janela->Mostra();
     }
 
-    TFrameAtividade& m_frame;
+    CriaTextoLongo m_cria;
     QPlainTextEdit* m_memo;
     QString m_titulo;
 };
@@ -126,7 +130,25 @@ private:
 
 void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo)
 {
-    new DuploClique(frame, memo, titulo);
+    new DuploClique(
+        [&frame] { return new frame::TFAtividadeEnsinoSumula(frame.contexto(), &frame.janela()); },
+        memo, titulo);
+}
+
+void AbreComDuploClique(const frame::Contexto& contexto, QDialog& dialogo, QPlainTextEdit* memo,
+                        const QString& titulo)
+{
+    // A window of the dialog's own, outside the main window's area that the
+    // dialog keeps from the person; the dialog keeps the toolbar off itself.
+    frame::Contexto semBarra = contexto;
+    semBarra.barra = nullptr;
+    new DuploClique(
+        [semBarra, &dialogo] {
+            auto* janela = new frame::TFAtividadeEnsinoSumula(semBarra, nullptr, &dialogo);
+            janela->setWindowFlag(Qt::Window);
+            return janela;
+        },
+        memo, titulo);
 }
 
 void MenuDeTexto(QPlainTextEdit* memo)

@@ -27,7 +27,12 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPeriodo(const QSqlDatabase&
 
 } // namespace ensino
 
+class QDialog;
 class QPlainTextEdit;
+
+namespace frame {
+struct Contexto;
+}
 
 namespace ensino {
 
@@ -37,6 +42,9 @@ class TFrameAtividade;
 // title, editable while the memo is; what was written there comes back to
 // the memo when that window closes.
 void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo);
+// The same in a dialog, the long-text window over it.
+void AbreComDuploClique(const frame::Contexto& contexto, QDialog& dialogo, QPlainTextEdit* memo,
+                        const QString& titulo);
 
 // A right click on the memo offers cut, copy, paste and select all on it;
 // a read-only memo keeps its text.

@@ -310,15 +310,9 @@ TFormApropriaConceito::TFormApropriaConceito(const frame::Contexto& contexto, QW
              .sql("PL.CodPeriodoLetivo")});
     LocalizaTurma = PesquisaTurmaConceitos(base, this, QString(), false);
 
-    const auto passo = [this](void (TFormApropriaConceito::*f)()) {
-        return [this, f] { ui::reportErrors([this, f] { (this->*f)(); }); };
-    };
-    connect(ui->ComboEdit1Botao, &QToolButton::clicked, this,
-            passo(&TFormApropriaConceito::ComboEdit1ButtonClick));
-    connect(ui->ComboPeriodoBotao, &QToolButton::clicked, this,
-            passo(&TFormApropriaConceito::ComboPeriodoButtonClick));
-    connect(ui->ComboAtividadeBotao, &QToolButton::clicked, this,
-            passo(&TFormApropriaConceito::ComboAtividadeButtonClick));
+    ui::onClick(ui->ComboEdit1Botao, this, &TFormApropriaConceito::ComboEdit1ButtonClick);
+    ui::onClick(ui->ComboPeriodoBotao, this, &TFormApropriaConceito::ComboPeriodoButtonClick);
+    ui::onClick(ui->ComboAtividadeBotao, this, &TFormApropriaConceito::ComboAtividadeButtonClick);
     connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this,
             [this] { ui::reportErrors([this] { DBGrid1DblClick(); }); });
     connect(ui->BVisualizar, &QPushButton::clicked, this,

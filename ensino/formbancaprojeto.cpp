@@ -350,7 +350,7 @@ TFormBancaProjeto2::TFormBancaProjeto2(const frame::Contexto& contexto, QWidget*
     botoes->addWidget(ok);
     layout->addLayout(botoes);
     resize(520, 440);
-    connect(ok, &QAbstractButton::clicked, this, [this] { BitBtn1Click(); });
+    ui::onClick(ok, this, &TFormBancaProjeto2::BitBtn1Click);
 }
 
 TFormBancaProjeto2::~TFormBancaProjeto2() = default;

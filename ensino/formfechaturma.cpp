@@ -118,9 +118,12 @@ TFormFechaTurma::TFormFechaTurma(const frame::Contexto& contexto, QWidget* paren
             ui::reporting([this] { BotaoPeriodoClick(); }));
     connect(ui->GridTurma, &QAbstractItemView::doubleClicked, this,
             ui::reporting([this] { GridDblClick(); }));
-    connect(ui->RadioFecharSim, &QRadioButton::clicked, this, [this] { FecharTodasClick(true); });
-    connect(ui->RadioFecharNao, &QRadioButton::clicked, this, [this] { FecharTodasClick(false); });
-    connect(ui->BotaoSalvar, &QPushButton::clicked, this, [this] { BotaoSalvarClick(); });
+    connect(ui->RadioFecharSim, &QRadioButton::clicked, this,
+            ui::reporting([this] { FecharTodasClick(true); }));
+    connect(ui->RadioFecharNao, &QRadioButton::clicked, this,
+            ui::reporting([this] { FecharTodasClick(false); }));
+    connect(ui->BotaoSalvar, &QPushButton::clicked, this,
+            ui::reporting([this] { BotaoSalvarClick(); }));
     connect(ui->BotaoFechar, &QPushButton::clicked, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();

@@ -34,6 +34,8 @@ TFormHistoricoAtividade::TFormHistoricoAtividade(const frame::Contexto& contexto
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormHistoricoAtividade"));
     Liga(ui->GridHistorico, ui->BtCorrigir, ui->BtConfirma, ui->BtExclusao, ui->BtFechar);
+    LigaTexto(ui->MemoSumula, QStringLiteral("Súmula"));
+    LigaTexto(ui->MemoObjetivo, QStringLiteral("Objetivo"));
 
     LocalizaResponsavel = localiza::CriaPesquisa(
         m_db, this, "LocalizaResponsavel", "Selecione Responsável",
@@ -131,9 +133,9 @@ void TFormHistoricoAtividade::MostraLinha(int linha)
 
 void TFormHistoricoAtividade::HabilitaCampos(bool edicao)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui->edNome, ui->edCodigo, ui->edCreditos, ui->GroupNivel, ui->BtResponsavel,
-             ui->BtLimpaResponsavel, ui->MemoSumula, ui->MemoObjetivo})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->edNome, ui->edCodigo, ui->edCreditos, ui->GroupNivel,
+                                         ui->BtResponsavel, ui->BtLimpaResponsavel})
         w->setEnabled(edicao);
     ui->BtPeriodoInicio->setEnabled(edicao && m_inicioEditavel);
 }

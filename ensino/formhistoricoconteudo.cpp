@@ -20,6 +20,10 @@ TFormHistoricoConteudo::TFormHistoricoConteudo(const frame::Contexto& contexto, 
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormHistoricoConteudo"));
     Liga(ui->GridHistorico, ui->BtCorrigir, ui->BtConfirma, ui->BtExclusao, ui->BtFechar);
+    LigaTexto(ui->MemoConteudo, QStringLiteral("Conteudo Programático"));
+    LigaTexto(ui->MemoBibliografia, QStringLiteral("Bibliografia Básica"));
+    LigaTexto(ui->MemoAvaliacao, QStringLiteral("Avaliação"));
+    LigaTexto(ui->MemoMetodoTrabalho, QStringLiteral("Métodos de Trabalho"));
     connect(ui->BtPeriodoInicio, &QToolButton::clicked, this,
             ui::reporting([this] { escolheInicio(); }));
 }
@@ -83,9 +87,6 @@ void TFormHistoricoConteudo::MostraLinha(int linha)
 
 void TFormHistoricoConteudo::HabilitaCampos(bool edicao)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->MemoConteudo, ui->MemoBibliografia,
-                                                      ui->MemoAvaliacao, ui->MemoMetodoTrabalho})
-        w->setEnabled(edicao);
     ui->BtPeriodoInicio->setEnabled(edicao && m_inicioEditavel);
 }
 

@@ -83,7 +83,8 @@ TFormMatriculaTeseDissertacao::TFormMatriculaTeseDissertacao(const frame::Contex
             ui::reporting([this] { ComboEditCursoButtonClick(); }));
     connect(ui->ComboPeriodo, &QComboBox::activated, this,
             [this](int indice) { ui::reportErrors([&] { EditPeriodoChange(indice); }); });
-    connect(ui->DBGrid1, &QAbstractItemView::clicked, this, [this] { DBGrid1CellClick(); });
+    connect(ui->DBGrid1, &QAbstractItemView::clicked, this,
+            ui::reporting([this] { DBGrid1CellClick(); }));
     connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Escolhe(false); });
     connect(ui->BitBtnOk, &QAbstractButton::clicked, this, [this] { Escolhe(false); });
     connect(ui->BtComprovante, &QAbstractButton::clicked, this, [this] { Escolhe(true); });

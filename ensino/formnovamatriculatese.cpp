@@ -121,7 +121,7 @@ TFormNovaMatriculaTese::TFormNovaMatriculaTese(const frame::Contexto& contexto, 
             ui::reporting([this] { bbCancelaClick(); }));
     connect(ui->CheckBox1, &QAbstractButton::clicked, this,
             ui::reporting([this] { CheckBox1Click(); }));
-    connect(ui->DBCheckBox2, &QAbstractButton::clicked, this, [this] { DBCheckBox2Click(); });
+    ui::onClick(ui->DBCheckBox2, this, &TFormNovaMatriculaTese::DBCheckBox2Click);
     connect(ui->Button1, &QAbstractButton::clicked, this,
             ui::reporting([this] { Button1Click(); }));
     connect(ui->Button2, &QAbstractButton::clicked, this,

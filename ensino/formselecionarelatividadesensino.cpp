@@ -77,20 +77,13 @@ TFormSelecionaRelAtividadesEnsino::TFormSelecionaRelAtividadesEnsino(
     }
     ui->EditCreditos->setValidator(new QIntValidator(0, 99, ui->EditCreditos));
 
-    const auto passo = [this](void (TFormSelecionaRelAtividadesEnsino::*f)()) {
-        return [this, f] { ui::reportErrors([this, f] { (this->*f)(); }); };
-    };
-    connect(ui->EditProgramaBotao, &QToolButton::clicked, this,
-            passo(&TFormSelecionaRelAtividadesEnsino::EditProgramaButtonClick));
-    connect(ui->EditPeriodoBotao, &QToolButton::clicked, this,
-            passo(&TFormSelecionaRelAtividadesEnsino::EditPeriodoButtonClick));
-    connect(ui->EditAtividadeBotao, &QToolButton::clicked, this,
-            passo(&TFormSelecionaRelAtividadesEnsino::EditAtividadeButtonClick));
-    connect(ui->EditResponsavelBotao, &QToolButton::clicked, this,
-            passo(&TFormSelecionaRelAtividadesEnsino::EditResponsavelButtonClick));
+    using Janela = TFormSelecionaRelAtividadesEnsino;
+    ui::onClick(ui->EditProgramaBotao, this, &Janela::EditProgramaButtonClick);
+    ui::onClick(ui->EditPeriodoBotao, this, &Janela::EditPeriodoButtonClick);
+    ui::onClick(ui->EditAtividadeBotao, this, &Janela::EditAtividadeButtonClick);
+    ui::onClick(ui->EditResponsavelBotao, this, &Janela::EditResponsavelButtonClick);
     for (QRadioButton* b : {ui->RbAtivas, ui->RbNaoAtivas, ui->RbTodas})
-        connect(b, &QRadioButton::clicked, this,
-                passo(&TFormSelecionaRelAtividadesEnsino::RGAtividadesEnsinoClick));
+        ui::onClick(b, this, &Janela::RGAtividadesEnsinoClick);
     LigaBotoesRelatorio(this, ui->BImprimir, ui->BVisualizar, ui->BFechar,
                         [this](bool imprime) { Solicita(imprime); });
 }

@@ -196,6 +196,20 @@ void TFormTurma::montaTurma()
     q.addField(codigo);
     q.events().afterOpen = [this](db::DataSet&) { mostraPeriodoCriacao(); };
     q.events().afterScroll = [this](db::DataSet&) { mostraPeriodoCriacao(); };
+    // The class's didactic resources go with it, in the delete's transaction:
+    // a later class of the same code would show them otherwise.
+    q.events().updateRecord = [](db::DataSet& d, db::UpdateKind tipo) {
+        d.applyUpdateObject(tipo);
+        if (tipo == db::UpdateKind::Delete)
+            db::exec(
+                d.database(),
+                QStringLiteral("DELETE FROM RECURSOTURMA WHERE CodAtividadeEnsino = :A AND "
+                               "CodTurma = :T AND NrSeqTurma = :S"),
+                {{QStringLiteral("A"), d.field(QStringLiteral("CodAtividadeEnsino")).oldValue()},
+                 {QStringLiteral("T"), d.field(QStringLiteral("CodTurma")).oldValue()},
+                 {QStringLiteral("S"), d.field(QStringLiteral("NrSeqTurma")).oldValue()}});
+        return db::UpdateAction::Applied;
+    };
     m_fonteTurma = new ui::DataSource(&q, this);
     m_fonteTurma->setObjectName(QStringLiteral("DataSourceTurma"));
 }
@@ -318,10 +332,9 @@ void TFormTurma::reabreTurma(const QString& codTurma)
     ui->UpDown->setProperty("posicao", QueryTurma.field(QStringLiteral("NrSemanas")).asInteger());
 }
 
-void TFormTurma::PosicionaOferecimento(const QString& periodo)
+void TFormTurma::PosicionaOferecimento(qlonglong periodo)
 {
-    if (!QueryOferecimento.locate(QStringLiteral("PeriodoLetivoOferecimento"),
-                                  periodo.left(6).trimmed()))
+    if (!QueryOferecimento.locate(QStringLiteral("PeriodoLetivoValidade"), periodo))
         QueryOferecimento.first();
 }
 

@@ -62,9 +62,8 @@ public:
 
     void SelecionaAtividade(qlonglong codAtividade);
     void SelecionaTurma(const QString& codTurma);
-    // Moves to the offering whose period text (YYYY/O) is the text's first
-    // six characters, else to the newest.
-    void PosicionaOferecimento(const QString& periodo);
+    // Moves to the offering of the period (its code), else to the newest.
+    void PosicionaOferecimento(qlonglong periodo);
 
     void Inclusao() override;
     void Alteracao() override;

@@ -18,7 +18,8 @@ namespace ensino {
 
 namespace {
 
-constexpr int kCodigoRole = Qt::UserRole; // unit, department or activity code; class code
+// unit, department or activity code; class code; an offering's period code
+constexpr int kCodigoRole = Qt::UserRole;
 constexpr int kCarregadoRole = Qt::UserRole + 1;
 constexpr int kSiglaRole = Qt::UserRole + 2; // a department's acronym
 
@@ -337,6 +338,10 @@ void TFormUniDepDisTur::carregaOferecimentos(QTreeWidgetItem* item)
         if (!subtitulo.isEmpty())
             texto += QStringLiteral(" - ") + subtitulo;
         ofertas << new QTreeWidgetItem(QStringList{texto});
+        // The class window finds the offering by its period's code: the text
+        // does not tell 2006/1 from 2006/10 at a glance.
+        ofertas.last()->setData(0, kCodigoRole,
+                                rs.value(r, QStringLiteral("PeriodoLetivoValidade")));
     }
     item->addChildren(ofertas);
 }
@@ -372,7 +377,7 @@ void TFormUniDepDisTur::btConfirmaClick()
     if (n != Turma && n != Oferecimento)
         return;
     QTreeWidgetItem* turma = n == Turma ? item : item->parent();
-    const QString oferecimento = n == Oferecimento ? item->text(0) : QString();
+    const qlonglong oferecimento = n == Oferecimento ? item->data(0, kCodigoRole).toLongLong() : 0;
     ui::reportErrors([&] {
         abre(turma->parent()->data(0, kCodigoRole).toLongLong(),
              turma->data(0, kCodigoRole).toString(), oferecimento);

@@ -374,12 +374,12 @@ TFrameSelecaoAtividades::TFrameSelecaoAtividades(frame::TFormAncestral& janela, 
     for (QAbstractButton* b : {d->ui.RadioGroup1Atividade, d->ui.RadioGroup1Sigla})
         connect(b, &QAbstractButton::toggled, this, [this](bool marcado) {
             if (marcado)
-                RadioGroup1Click();
+                ui::reportErrors([this] { RadioGroup1Click(); });
         });
     for (QAbstractButton* b : {d->ui.RadioGroup2Atividade, d->ui.RadioGroup2Sigla})
         connect(b, &QAbstractButton::toggled, this, [this](bool marcado) {
             if (marcado)
-                RadioGroup2Click();
+                ui::reportErrors([this] { RadioGroup2Click(); });
         });
     connect(d->ui.DBGrid1, &QAbstractItemView::doubleClicked, this,
             ui::reporting([this] { BBVaiClick(); }));

@@ -6,13 +6,14 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
 namespace ensino {
 
 THistoricoVersoes::THistoricoVersoes(const frame::Contexto& contexto, QWidget* parent)
-    : QDialog(parent), m_db(contexto.db)
+    : QDialog(parent), m_contexto(contexto), m_db(contexto.db)
 {
     // A plain window: the record toolbar stays off while it is open.
     if (contexto.barra)
@@ -66,6 +67,13 @@ void THistoricoVersoes::Liga(QTableWidget* grade, QPushButton* corrigir, QPushBu
     connect(fechar, &QPushButton::clicked, this, ui::reporting([this] { Fechar(); }));
 }
 
+void THistoricoVersoes::LigaTexto(QPlainTextEdit* memo, const QString& titulo)
+{
+    m_textos.append(memo);
+    AbreComDuploClique(m_contexto, *this, memo, titulo);
+    MenuDeTexto(memo);
+}
+
 int THistoricoVersoes::linhaAtual() const
 {
     const int linha = m_grade->currentRow();
@@ -108,6 +116,9 @@ void THistoricoVersoes::estado(bool edicao)
 {
     m_editando = edicao;
     HabilitaCampos(edicao);
+    // Read-only rather than disabled, so that a text can still be opened.
+    for (QPlainTextEdit* memo : m_textos)
+        memo->setReadOnly(!edicao);
     m_grade->setEnabled(!edicao);
     m_corrigir->setEnabled(!edicao && !m_linhas.isEmpty());
     m_exclusao->setEnabled(!edicao && !m_linhas.isEmpty());

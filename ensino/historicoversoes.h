@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -49,6 +50,10 @@ protected:
     // The widgets the window's layout gives.
     void Liga(QTableWidget* grade, QPushButton* corrigir, QPushButton* confirma,
               QPushButton* exclusao, QPushButton* fechar);
+    // A text of the row: a double click opens it in the long-text window
+    // under the title, a right click offers the clipboard; it is written
+    // only while a row is corrected.
+    void LigaTexto(QPlainTextEdit* memo, const QString& titulo);
 
     // The window's rows, oldest first (their data kept by the window).
     virtual QList<Linha> LeLinhas() = 0;
@@ -66,6 +71,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
 
+    frame::Contexto m_contexto;
     QSqlDatabase m_db;
     qlonglong m_codigo = 0;
     QList<Linha> m_linhas;
@@ -89,6 +95,7 @@ private:
     void estado(bool edicao);
 
     QTableWidget* m_grade = nullptr;
+    QList<QPlainTextEdit*> m_textos;
     QPushButton* m_corrigir = nullptr;
     QPushButton* m_confirma = nullptr;
     QPushButton* m_exclusao = nullptr;

@@ -18,6 +18,9 @@
 #include "ensino/pesquisaatividade.h"
 #include "frame/formprincipal.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace ensino {
 
 namespace {
@@ -28,7 +31,11 @@ TFormTurma* janelaTurma(frame::TFormPrincipal& principal, qlonglong atividade, c
                         int aba)
 {
     TFormTurma* janela = nullptr;
-    principal.CriaJanela(janela);
+    // An open class window is brought forward and shows the class asked for.
+    if (principal.CriaJanela(janela))
+        for (QMdiSubWindow* sub : principal.mdiArea()->subWindowList())
+            if (auto* aberta = qobject_cast<TFormTurma*>(sub->widget()))
+                janela = aberta;
     if (!janela)
         return nullptr;
     janela->MostraArvore = [&principal] {
@@ -108,10 +115,10 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormSelecionaRelAtividadesEnsino>());
     RegistraAberturaTurma(
         {.Oferecimento =
-             [&principal](qlonglong atividade, const QString& turma, const QString& oferecimento) {
+             [&principal](qlonglong atividade, const QString& turma, qlonglong oferecimento) {
                  if (TFormTurma* j =
                          janelaTurma(principal, atividade, turma, TFormTurma::AbaOferecimento);
-                     j && !oferecimento.isEmpty())
+                     j && oferecimento != 0)
                      j->PosicionaOferecimento(oferecimento);
              },
          .NovaTurma =

@@ -1097,12 +1097,10 @@ void oferecimentoDeTurmas(Sessao& s, Fotografo& fotos)
 // class, in the standard preview.
 void planoEDadosDeTurma(Sessao& s, Fotografo& fotos)
 {
-    const db::RowSet plano =
-        db::select(Sessao::conexao(),
-                   u("SELECT P.CodAtividadeEnsino, P.CodTurma, PL.AnoPeriodo, PL.OrdemPeriodo FROM "
-                     "PLANOENSINOTURMA P JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = "
-                     "P.PeriodoLetivoValidade ORDER BY P.CodAtividadeEnsino DESC, "
-                     "P.PeriodoLetivoValidade DESC LIMIT 1"));
+    const db::RowSet plano = db::select(
+        Sessao::conexao(), u("SELECT CodAtividadeEnsino, CodTurma, PeriodoLetivoValidade FROM "
+                             "PLANOENSINOTURMA ORDER BY CodAtividadeEnsino DESC, "
+                             "PeriodoLetivoValidade DESC LIMIT 1"));
     ensino::TFormTurma* turma = nullptr;
     if (!plano.isEmpty())
         s.principal().CriaJanela(turma);
@@ -1112,9 +1110,7 @@ void planoEDadosDeTurma(Sessao& s, Fotografo& fotos)
         turma->SelecionaAtividade(plano.integer(0, QStringLiteral("CodAtividadeEnsino")));
         turma->AbaAbertura = ensino::TFormTurma::AbaOferecimento;
         turma->SelecionaTurma(plano.text(0, QStringLiteral("CodTurma")));
-        turma->PosicionaOferecimento(QStringLiteral("%1/%2")
-                                         .arg(plano.integer(0, QStringLiteral("AnoPeriodo")))
-                                         .arg(plano.integer(0, QStringLiteral("OrdemPeriodo"))));
+        turma->PosicionaOferecimento(plano.integer(0, QStringLiteral("PeriodoLetivoValidade")));
         turma->PageControlTurma()->setCurrentIndex(ensino::TFormTurma::AbaPlano);
         QWidget* sub = dimensiona(*turma, QSize(760, 560));
         fotos.salva(*sub, "FormTurmaPlano.png");

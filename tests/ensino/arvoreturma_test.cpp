@@ -1,4 +1,5 @@
 #include "ensino/aberturaturma.h"
+#include "ensino/formturma.h"
 #include "ensino/formunidepdistur.h"
 #include "ensino/janelas.h"
 #include "frame/direitos.h"
@@ -7,6 +8,7 @@
 #include "tests/support/janelafixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -185,8 +187,8 @@ protected:
     {
         ensino::RegistraAberturaTurma(
             {.Oferecimento =
-                 [this](qlonglong a, const QString& t, const QString& o) {
-                     abertas << QStringLiteral("oferecimento %1 %2 [%3]").arg(a).arg(t, o);
+                 [this](qlonglong a, const QString& t, qlonglong o) {
+                     abertas << QStringLiteral("oferecimento %1 %2 [%3]").arg(a).arg(t).arg(o);
                  },
              .NovaTurma =
                  [this](qlonglong a, const QString& t) {
@@ -326,8 +328,7 @@ TEST_F(ArvoreTurmaTest, ConfirmaOpensTheOfferingAndHidesTheTree)
     nodo(fisica({QStringLiteral("Mecânica Quântica (FIS01)"), QStringLiteral("A"),
                  QStringLiteral("2007/2    - Tópicos de verão")}));
     clica("btConfirma");
-    EXPECT_EQ(abertas, QStringList{QStringLiteral("oferecimento 5001 A [2007/2    - Tópicos de "
-                                                  "verão]")});
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("oferecimento 5001 A [2007022]")});
     EXPECT_FALSE(visivel());
     TFormUniDepDisTur* escondida = arvore();
 
@@ -336,7 +337,7 @@ TEST_F(ArvoreTurmaTest, ConfirmaOpensTheOfferingAndHidesTheTree)
     EXPECT_TRUE(visivel());
     nodo(fisica({QStringLiteral("Mecânica Quântica (FIS01)"), QStringLiteral("B")}));
     QTest::keyClick(tree(), Qt::Key_Return);
-    EXPECT_EQ(abertas.last(), QStringLiteral("oferecimento 5001 B []"));
+    EXPECT_EQ(abertas.last(), QStringLiteral("oferecimento 5001 B [0]"));
     EXPECT_FALSE(visivel());
 
     aciona("ActionTurma");
@@ -349,7 +350,7 @@ TEST_F(ArvoreTurmaTest, ConfirmaOpensTheOfferingAndHidesTheTree)
     QTest::mousePress(tree()->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, r.center());
     settle();
-    EXPECT_EQ(abertas.last(), QStringLiteral("oferecimento 5001 A [2005/1   ]"));
+    EXPECT_EQ(abertas.last(), QStringLiteral("oferecimento 5001 A [2005012]"));
     EXPECT_FALSE(visivel());
     // The class window's search shows it again, as it was left.
     arvore()->Mostra();
@@ -357,6 +358,33 @@ TEST_F(ArvoreTurmaTest, ConfirmaOpensTheOfferingAndHidesTheTree)
     EXPECT_TRUE(visivel());
     EXPECT_EQ(ativa(), arvore());
     EXPECT_EQ(tree()->currentItem()->text(0), QStringLiteral("2005/1   "));
+}
+
+// Monthly periods: the tree's texts of months 1 and 10 begin alike, the
+// class window still opens on the offering chosen.
+TEST_F(ArvoreTurmaTest, ConfirmaOnAnOfferingOfMonth10To12OpensThatOffering)
+{
+    periodos(db, 'M', 2006, 2006);
+    atividade(db, 5004, 'D', {{2006016}}, 200);
+    turma(db, 5004, "A", 2006016);
+    for (int periodo : {2006016, 2006106, 2006116, 2006126})
+        oferta(5004, "A", 1, periodo);
+    abre();
+    // Month 10 first: the first opening shows the comparison alone; the
+    // others reuse the open class window.
+    for (const char* texto : {"2006/10  ", "2006/1   ", "2006/11  ", "2006/12  "}) {
+        SCOPED_TRACE(texto);
+        aciona("ActionTurma");
+        nodo(fisica({QStringLiteral("Atividade 5004 (AT5004)"), QStringLiteral("A"),
+                     QString::fromLatin1(texto)}));
+        clica("btConfirma");
+        auto* turma = qobject_cast<ensino::TFormTurma*>(ativa());
+        ASSERT_NE(turma, nullptr);
+        EXPECT_EQ(turma->findChild<QLineEdit*>(QStringLiteral("RxDBComboEditPeriodoLetivo"))
+                      ->text()
+                      .trimmed(),
+                  QString::fromLatin1(texto).trimmed());
+    }
 }
 
 // "Novo" on an activity hands its greatest class code, read when the

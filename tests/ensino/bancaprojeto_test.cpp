@@ -172,4 +172,25 @@ TEST_F(BancaProjetoTest, ARefusedOkWritesNothingAndKeepsTheDialog)
     EXPECT_EQ(examinadores(), QStringList());
 }
 
+// A committee that cannot even be looked up (its table gone from under the
+// window) is an error box, not an exception out of the OK button; the
+// dialog stays with what was typed.
+TEST_F(BancaProjetoTest, AnOkThatCannotReadTheCommitteeShowsTheErrorAndKeepsTheDialog)
+{
+    bool aberto = false;
+    QStringList mostradas;
+    banca([&](QDialog& d) {
+        preenche(d, "20/08/2026", "Parecer");
+        exec(u("ALTER TABLE HISTORICOPROJETOALUNOPG RENAME TO PROJETOFORA"));
+        ok(d);
+        aberto = d.isVisible();
+        mostradas = novasMensagens();
+        exec(u("ALTER TABLE PROJETOFORA RENAME TO HISTORICOPROJETOALUNOPG"));
+        d.reject();
+    });
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(mostradas.size(), 1);
+    EXPECT_EQ(comites(), 0);
+}
+
 } // namespace

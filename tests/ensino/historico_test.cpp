@@ -2,9 +2,11 @@
 #include "ensino/formhistoricoconteudo.h"
 #include "platform/ui/dialogs.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/ensino/menutexto.h"
 #include "tests/support/janelafixture.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -68,6 +70,46 @@ protected:
             ASSERT_NE(b, nullptr);
             b->click();
         });
+    }
+
+    // Each text, double clicked, opens in the long-text window under its
+    // title: to read while browsing; while a row is corrected, what is
+    // written there comes back to the text. A right click offers the
+    // clipboard.
+    struct Texto
+    {
+        const char* memo;
+        const char* titulo;
+    };
+    void confereTextos(QWidget& janela, std::initializer_list<Texto> textos)
+    {
+        const QStringList itens{
+            QStringLiteral("Recortar (Ctrl + X)"), QStringLiteral("Copiar (Ctrl + C)"),
+            QStringLiteral("Colar (Ctrl + V)"), QStringLiteral("Selecionar Tudo")};
+        for (bool corrigindo : {false, true}) {
+            if (corrigindo)
+                clica(janela, "BtCorrigir");
+            for (const Texto& t : textos) {
+                SCOPED_TRACE(std::string(t.memo) + (corrigindo ? " corrigindo" : ""));
+                auto* memo = filho<QPlainTextEdit>(janela, t.memo);
+                EXPECT_EQ(popup(memo), itens);
+                const QString antes = memo->toPlainText();
+                QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+                settle();
+                auto* editor = janela.findChild<QWidget*>(QStringLiteral("FAtividadeEnsinoSumula"));
+                ASSERT_NE(editor, nullptr);
+                EXPECT_TRUE(editor->isVisible());
+                EXPECT_EQ(editor->windowTitle(),
+                          QStringLiteral("Atividade de Ensino -  ") + QString::fromUtf8(t.titulo));
+                auto* texto = editor->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
+                EXPECT_EQ(texto->toPlainText(), antes);
+                EXPECT_EQ(texto->isReadOnly(), !corrigindo);
+                texto->setPlainText(QStringLiteral("escrito"));
+                editor->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+                settle();
+                EXPECT_EQ(memo->toPlainText(), corrigindo ? QStringLiteral("escrito") : antes);
+            }
+        }
     }
 
     ui::ScriptedDialogRunner* dialogs = nullptr;
@@ -195,6 +237,21 @@ TEST_F(HistoricoTest, DeletingTheLastSyllabusReopensThePreviousOne)
               QStringLiteral("2001012-0"));
     EXPECT_EQ(versoes(db, 10), QStringLiteral("2001012--"));
     EXPECT_EQ(filho<QTableWidget>(*janela, "GridHistorico")->rowCount(), 1);
+}
+
+TEST_F(HistoricoTest, TextsOpenInTheLongTextWindowUnderTheirTitles)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2001012}});
+    db::exec(db, QStringLiteral("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, "
+                                "PeriodoLetivoInicio, Bibliografia, Conteudo, Avaliacao, "
+                                "MetodoTrabalho) VALUES (10, 2001012, 'B', 'C', 'A', 'M')"));
+    auto atividade = abre<ensino::TFormHistoricoAtividade>(10);
+    confereTextos(*atividade, {{"MemoSumula", "Súmula"}, {"MemoObjetivo", "Objetivo"}});
+    auto conteudo = abre<ensino::TFormHistoricoConteudo>(10);
+    confereTextos(*conteudo, {{"MemoConteudo", "Conteudo Programático"},
+                              {"MemoBibliografia", "Bibliografia Básica"},
+                              {"MemoAvaliacao", "Avaliação"},
+                              {"MemoMetodoTrabalho", "Métodos de Trabalho"}});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "frame/direitos.h"
 #include "platform/ui/dialogs.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/ensino/menutexto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelafixture.h"
 
@@ -154,34 +155,6 @@ protected:
 
     int atividades() { return count(QStringLiteral("SELECT COUNT(*) FROM ATIVIDADEENSINO")); }
 
-    // A right click on the memo: the popup's items, the one named clicked
-    // (none: the popup closed).
-    static QStringList popup(QPlainTextEdit* memo, const QString& item = {})
-    {
-        auto itens = std::make_shared<QStringList>();
-        QTimer::singleShot(0, memo, [itens, item] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            QAction* escolhido = nullptr;
-            for (QAction* a : menu->actions()) {
-                *itens << a->text();
-                if (a->text() == item)
-                    escolhido = a;
-            }
-            if (escolhido)
-                QTest::mouseClick(menu, Qt::LeftButton, {},
-                                  menu->actionGeometry(escolhido).center());
-            else
-                menu->close();
-        });
-        const QPoint p = memo->viewport()->rect().center();
-        QContextMenuEvent e(QContextMenuEvent::Mouse, p, memo->viewport()->mapToGlobal(p));
-        QApplication::sendEvent(memo->viewport(), &e);
-        settle();
-        return *itens;
-    }
-
     ui::ScriptedDialogRunner* dialogs = nullptr;
     std::unique_ptr<ui::DialogRunner> previo;
 };
@@ -233,6 +206,50 @@ TEST_F(JanelaAtividadeTest, NewDisciplineFromTheSearchAndItsFirstSyllabusCancell
                                           "perdidos!\r\nDeseja continuar?")}));
     EXPECT_EQ(atividades(), 2);
     EXPECT_EQ(abas->currentWidget(), janela()->FrameAtual()->PaginaDados());
+}
+
+// A new discipline starts with no level ticked and is saved with exactly the
+// levels ticked, none when none is.
+TEST_F(JanelaAtividadeTest, ANewDisciplineKeepsOnlyTheLevelsTicked)
+{
+    struct Caso
+    {
+        QStringList marcadas;
+        QString gravados;
+    };
+    const Caso casos[] = {
+        {{QStringLiteral("cbDoutorado")}, QStringLiteral("1")},
+        {{}, QString()},
+        {{QStringLiteral("cbMestradoAcademico"), QStringLiteral("cbMestradoProfissionalizante")},
+         QStringLiteral("2 3")}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.marcadas.join(QLatin1Char(' ')).toStdString());
+        novo("BtDisciplina");
+        ASSERT_NE(janela(), nullptr);
+        for (const char* caixa :
+             {"cbDoutorado", "cbMestradoAcademico", "cbMestradoProfissionalizante"}) {
+            auto* b = campo<QAbstractButton>(caixa);
+            EXPECT_FALSE(b->isChecked()) << caixa;
+            if (c.marcadas.contains(QString::fromLatin1(caixa)))
+                QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+        }
+        digita("edAtivNome", QStringLiteral("Mecânica Quântica"));
+        preencheMenosONome(QStringLiteral("FIS901"), 200);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        const db::RowSet r = db::select(
+            db, QStringLiteral("SELECT CodNivelCursoPG FROM DISCIPLINATEMPORALNIVELCURSOPG "
+                               "ORDER BY CodNivelCursoPG"));
+        QStringList gravados;
+        for (int i = 0; i < r.size(); ++i)
+            gravados << r.value(i, 0).toString();
+        EXPECT_EQ(gravados.join(QLatin1Char(' ')), c.gravados);
+        // The first syllabus given up removes the activity again.
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionCancelar");
+        novasMensagens();
+        ASSERT_EQ(atividades(), 0);
+    }
 }
 
 // The code checks of the kinds: a discipline's within its unit, a seminar's

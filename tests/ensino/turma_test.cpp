@@ -187,7 +187,17 @@ TEST_F(TurmaTest, TheWeekArrowsStopAt52And1)
 TEST_F(TurmaTest, AClassIsDeletedOnlyWithoutOfferingsAndClosingClosesTheTree)
 {
     turma(db, 10, "A", 2004012);
+    turma(db, 10, "B", 2004012);
     oferecimento(db, 10, 2005012);
+    // Didactic resources of both classes: A's go with it, B's stay.
+    exec(QStringLiteral("INSERT INTO TIPORECURSO (TipoRecurso, DenominacaoTipoRecurso) VALUES "
+                        "('01', 'Projetor')"));
+    for (const char* recurso :
+         {"('2005-03-01', '01', 'A', 1, 10, 2)", "('2005-08-01', '01', 'A', 1, 10, 1)",
+          "('2005-03-01', '01', 'B', 1, 10, 3)"})
+        exec(QStringLiteral("INSERT INTO RECURSOTURMA (DataInicio, TipoRecurso, CodTurma, "
+                            "NrSeqTurma, CodAtividadeEnsino, QuantidadeTurma) VALUES ") +
+             QLatin1String(recurso));
     abre("A");
     aciona("ActionLocaliza");
     EXPECT_EQ(arvoreMostrada, 1);
@@ -195,13 +205,16 @@ TEST_F(TurmaTest, AClassIsDeletedOnlyWithoutOfferingsAndClosingClosesTheTree)
     EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Esta turma possui oferecimento! Para "
                                                            "continuar é necessário excluir "
                                                            "oferecimento!")});
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TURMA")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TURMA")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RECURSOTURMA")), 3);
     // Without its offering the class goes, once confirmed.
     exec(QStringLiteral("DELETE FROM HISTORICOTURMA"));
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
     EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Confirma Exclusão?")});
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TURMA")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TURMA WHERE CodTurma = 'A'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RECURSOTURMA WHERE CodTurma = 'A'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RECURSOTURMA")), 1);
     janela->parentWidget()->close();
     settle();
     EXPECT_EQ(arvoreFechada, 1);
@@ -315,7 +328,7 @@ TEST_F(TurmaTest, AnOfferingIsDeletedOnlyWithoutTeachersEnrolmentsOrAClosing)
                         "10, 'A', 1, 2005012, '2005-03-01 00:00:00.000')"));
     matricula(db, {.pessoa = 1, .atividade = 10, .periodo = 2005012});
     abre("A", TFormTurma::AbaOferecimento);
-    janela->PosicionaOferecimento(QStringLiteral("2005/1 - Semestre"));
+    janela->PosicionaOferecimento(2005012);
     aciona("ActionExcluir");
     exec(QStringLiteral("DELETE FROM DOCENTETURMA"));
     aciona("ActionExcluir");
@@ -327,7 +340,7 @@ TEST_F(TurmaTest, AnOfferingIsDeletedOnlyWithoutTeachersEnrolmentsOrAClosing)
                                           "vinculados!")}));
 
     // The closed offering: only its closing may change, nothing is deleted.
-    janela->PosicionaOferecimento(QStringLiteral("2006/1"));
+    janela->PosicionaOferecimento(2006012);
     aciona("ActionAlterar");
     for (const char* nome : {"DBEditVagasOferecidas", "DBEditSubTitulo", "RadioCancelamento"})
         EXPECT_FALSE(w<QWidget>(nome)->isEnabled()) << nome;

@@ -57,7 +57,14 @@ protected:
     {
         auto* abas = w<QTabWidget>("PageControlTurma");
         abas->setCurrentIndex(ensino::TFormTurma::AbaOferecimento);
-        janela->PosicionaOferecimento(QString::fromLatin1(periodo));
+        const QString texto = QString::fromLatin1(periodo);
+        janela->PosicionaOferecimento(
+            db::selectValue(db,
+                            QStringLiteral("SELECT CodPeriodoLetivo FROM PERIODOLETIVO WHERE "
+                                           "AnoPeriodo = :A AND OrdemPeriodo = :O"),
+                            {{QStringLiteral("A"), texto.left(4).toInt()},
+                             {QStringLiteral("O"), texto.mid(5).toInt()}})
+                .toLongLong());
         abas->setCurrentIndex(aba);
         settle();
     }

@@ -43,6 +43,18 @@ protected:
     {
         return janela->findChild<ui::DBGrid*>(QStringLiteral("GridHorarios"))->model()->rowCount();
     }
+
+    // The start times the grid shows for the offering of the period.
+    QStringList horasDoOferecimento(const char* periodo)
+    {
+        mostraOferecimento(periodo, TFormTurma::AbaHorario);
+        const QAbstractItemModel* m =
+            janela->findChild<ui::DBGrid*>(QStringLiteral("GridHorarios"))->model();
+        QStringList horas;
+        for (int i = 0; i < m->rowCount(); ++i)
+            horas << m->index(i, 1).data().toString();
+        return horas;
+    }
 };
 
 TEST_F(TurmaHorariosTest, TheEndFollowsThePeriodsAndTheStartMustFallBetween0700And2330)
@@ -157,13 +169,72 @@ TEST_F(TurmaHorariosTest,
     EXPECT_EQ(gravados(), (QStringList{QStringLiteral("2005012-2005022 2 800-1000 1-15 2"),
                                        QStringLiteral("2005012-2005022 4 1400-1600 1-15 2"),
                                        QStringLiteral("2006012-2006012 2 800-1100 1-15 3"),
-                                       QStringLiteral("2006012-2006012 4 1400-1600 1-15 2")}));
+                                       QStringLiteral("2006012-2006012 4 1400-1600 1-15 2"),
+                                       QStringLiteral("2006022-_ 2 800-1000 1-15 2"),
+                                       QStringLiteral("2006022-_ 4 1400-1600 1-15 2")}));
     EXPECT_EQ(linhasDaGrade(), 2);
 
     // The offering in between still shows the earlier timetable.
     mostraOferecimento("2005/2", TFormTurma::AbaHorario);
     EXPECT_EQ(linhasDaGrade(), 2);
     EXPECT_EQ(texto("DBEditNumPeriodos"), QStringLiteral("2"));
+}
+
+TEST_F(TurmaHorariosTest, ChangingAnInheritedSlotInOneOfferingLeavesItToTheLaterOnes)
+{
+    for (int periodo : {2006012, 2006022, 2007012})
+        oferecimento(db, 10, periodo);
+    struct Caso
+    {
+        bool exclui;
+        QStringList em20062;
+    };
+    const Caso casos[] = {{false, {QStringLiteral("09:00")}}, {true, {}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.exclui ? "exclui" : "altera");
+        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
+        // Open-ended from 2006/1.
+        horario(db, {.atividade = 10, .slot = 1, .inicio = 2006012, .horaInicio = 800});
+        if (!janela)
+            abre("2006/2", TFormTurma::AbaHorario);
+        else
+            mostraOferecimento("2006/2", TFormTurma::AbaHorario);
+        ASSERT_EQ(linhasDaGrade(), 1);
+        if (c.exclui) {
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+        } else {
+            aciona("ActionAlterar");
+            digita("MaskEditHoraInicio", QStringLiteral("0900"));
+            aciona("ActionSalvar");
+        }
+        EXPECT_EQ(novasMensagens(),
+                  c.exclui
+                      ? QStringList{QStringLiteral("Tem certeza de que deseja excluir o registro?")}
+                      : QStringList());
+        EXPECT_EQ(horasDoOferecimento("2006/1"), QStringList{QStringLiteral("08:00")});
+        EXPECT_EQ(horasDoOferecimento("2006/2"), c.em20062);
+        EXPECT_EQ(horasDoOferecimento("2007/1"), QStringList{QStringLiteral("08:00")});
+    }
+}
+
+// The last registered period: the slot goes on from the period that will
+// follow it, so an offering of that period registered later inherits it.
+TEST_F(TurmaHorariosTest, AnInheritedSlotChangedInTheLastPeriodGoesOnInThePeriodRegisteredLater)
+{
+    oferecimento(db, 10, 2007012);
+    oferecimento(db, 10, 2007022);
+    horario(db, {.atividade = 10, .slot = 1, .inicio = 2007012, .horaInicio = 800});
+    abre("2007/2", TFormTurma::AbaHorario);
+    aciona("ActionAlterar");
+    digita("MaskEditHoraInicio", QStringLiteral("0900"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    periodo(db, 2008012);
+    oferecimento(db, 10, 2008012);
+    abre("2007/2", TFormTurma::AbaHorario); // the class read again
+    EXPECT_EQ(horasDoOferecimento("2007/2"), QStringList{QStringLiteral("09:00")});
+    EXPECT_EQ(horasDoOferecimento("2008/1"), QStringList{QStringLiteral("08:00")});
 }
 
 TEST_F(TurmaHorariosTest, DeletingAnInheritedSlotKeepsTheOtherOnesInTheOfferingsCopy)
@@ -177,7 +248,9 @@ TEST_F(TurmaHorariosTest, DeletingAnInheritedSlotKeepsTheOtherOnesInTheOfferings
     aciona("ActionExcluir");
     EXPECT_EQ(gravados(), (QStringList{QStringLiteral("2005022-2005022 2 800-1000 1-15 2"),
                                        QStringLiteral("2005022-2005022 3 800-1000 1-15 2"),
-                                       QStringLiteral("2006012-2006012 3 800-1000 1-15 2")}));
+                                       QStringLiteral("2006012-2006012 3 800-1000 1-15 2"),
+                                       QStringLiteral("2006022-_ 2 800-1000 1-15 2"),
+                                       QStringLiteral("2006022-_ 3 800-1000 1-15 2")}));
     EXPECT_EQ(linhasDaGrade(), 1);
 
     // The main window's navigator walks the class's start periods, newest
@@ -185,9 +258,9 @@ TEST_F(TurmaHorariosTest, DeletingAnInheritedSlotKeepsTheOtherOnesInTheOfferings
     ui::DBNavigator* navegador = principal->navigator();
     ASSERT_NE(navegador->dataSource(), nullptr);
     db::DataSet& inicios = *navegador->dataSource()->dataSet();
-    ASSERT_EQ(inicios.recordCount(), 2);
+    ASSERT_EQ(inicios.recordCount(), 3);
     EXPECT_EQ(inicios.valueAt(0, inicios.fieldIndex(QStringLiteral("PeriodoLetivoInicio"))),
-              2006012);
+              2006022);
     EXPECT_TRUE(navegador->isEnabled());
     aciona("ActionNovo");
     EXPECT_FALSE(navegador->isEnabled());
