@@ -9,6 +9,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "bench/seletor.h"
 #include "components/localiza/localizabd.h"
 #include "frame/direitos.h"
@@ -109,7 +110,8 @@ void runEngine(const QSqlDatabase& c)
     // The window's work is timed up to the links tab shown with its data; Qt's
     // repaint that follows is timed apart, and whatever the window still reads
     // while it runs counts as its work.
-    QList<double> abre, pinta, nua;
+    QList<double> abre, pinta, nua, pintada;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIdentificacao);
@@ -124,17 +126,22 @@ void runEngine(const QSqlDatabase& c)
         t.restart();
         QApplication::processEvents();
         const double pintura = double(t.nsecsElapsed()) / 1e6;
+        // Against the floor, which paints its table, the repaint counts too.
+        pintada << trabalho + pintura;
         if (gravador.comandos().size() != antes)
             trabalho += pintura;
         abre << trabalho;
         pinta << pintura;
         comandos = gravador.comandos();
         int n = 0;
-        nua << bench::floorReplay(c, comandos, &n);
+        bench::Linhas lidas;
+        nua << bench::floorReplay(c, comandos, &n, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     std::printf("%s open student: %lld statements, then repainted in %.2f ms\n", qPrintable(engine),
                 static_cast<long long>(comandos.size()), bench::median(pinta));
     bench::imprimeRazao(engine, "open student to course links", abre, nua);
+    bench::imprimeRazaoPiso(engine, "open student to course links", pintada, piso);
     std::printf(
         "plan %s course links (ALUNOPG included):\n%s\n", qPrintable(engine),
         qPrintable(bench::plan(c, QString(links).replace(QStringLiteral(":cod_pessoa"), valor))));

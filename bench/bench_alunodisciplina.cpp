@@ -14,6 +14,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "bench/seletor.h"
 #include "components/localiza/localizabd.h"
 #include "frame/direitos.h"
@@ -255,7 +256,8 @@ void medeJanelas(const QSqlDatabase& c)
     alunos::TFormAlunoPosDoutorado janela(contexto);
     janela.show();
     QApplication::processEvents();
-    QList<double> abre, nua;
+    QList<double> abre, nua, pintada;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         db::GravaComandos gravador;
@@ -266,19 +268,25 @@ void medeJanelas(const QSqlDatabase& c)
         const qsizetype antes = gravador.comandos().size();
         t.restart();
         QApplication::processEvents();
+        const double pintura = double(t.nsecsElapsed()) / 1e6;
+        // Against the floor, which paints its table, the repaint counts too.
+        pintada << trabalho + pintura;
         // Whatever the window still reads while it repaints counts as its work.
         if (gravador.comandos().size() != antes)
-            trabalho += double(t.nsecsElapsed()) / 1e6;
+            trabalho += pintura;
         abre << trabalho;
         comandos = gravador.comandos();
         int n = 0;
-        nua << bench::floorReplay(c, comandos, &n);
+        bench::Linhas lidas;
+        nua << bench::floorReplay(c, comandos, &n, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     if (janela.QueryDisciplina.isEmpty())
         throw std::runtime_error("the person's enrolment rows are not listed");
     std::printf("%s open post-doctoral person: %lld statements\n", qPrintable(engine),
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, "open post-doctoral person to its lists", abre, nua);
+    bench::imprimeRazaoPiso(engine, "open post-doctoral person to its lists", pintada, piso);
     bench::imprimePlanos(engine, c, comandos);
     ui::MessageService::setInstance(std::move(anterior));
     db::Clock::setInstance(std::move(relogio));

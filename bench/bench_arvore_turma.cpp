@@ -5,6 +5,7 @@
 // the plans.
 #include "bench/benchjanelas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "ensino/formunidepdistur.h"
 #include "platform/db/dialect.h"
 #include "platform/db/gravacomandos.h"
@@ -139,7 +140,8 @@ void runEngine(const QSqlDatabase& c)
     janela.show();
     QApplication::processEvents();
     auto* arvore = janela.findChild<QTreeWidget*>(QStringLiteral("TreeView"));
-    QList<double> expande, nua;
+    QList<double> expande, nua, pintada;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         janela.MontaArvore();
@@ -158,12 +160,16 @@ void runEngine(const QSqlDatabase& c)
         gravador.limpa();
         if (departamento->childCount() != kNoDepartamento)
             throw std::runtime_error("the department did not list its activities");
+        pintada << expande.last() + bench::pinturaPendente();
         int linhas = 0;
-        nua << bench::floorReplay(c, comandos, &linhas);
+        bench::Linhas lidas;
+        nua << bench::floorReplay(c, comandos, &linhas, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     std::printf("%s expand department: %lld statements, %d activities\n", qPrintable(engine),
                 static_cast<long long>(comandos.size()), kNoDepartamento);
     bench::imprimeRazao(engine, "expand department of 300 activities", expande, nua);
+    bench::imprimeRazaoPiso(engine, "expand department of 300 activities", pintada, piso);
     bench::imprimePlanos(engine, c, comandos);
 
     // The class and offering levels below it, for their plans.

@@ -7,6 +7,7 @@
 // the statements it read, run bare. Prints the plans.
 #include "bench/benchjanelas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "ensino/formatividadeensino.h"
 #include "ensino/frameatividade.h"
 #include "ensino/registroatividade.h"
@@ -200,7 +201,8 @@ void medeCarga(const QString& engine, const QSqlDatabase& c)
     janela.show();
     QApplication::processEvents();
     ensino::TFrameAtividade& frame = *janela.Frame(ensino::kDisciplina);
-    QList<double> carga, nua;
+    QList<double> carga, nua, pintada;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kCargas; ++run) {
         const qlonglong atividade = 501 + run;
@@ -213,8 +215,11 @@ void medeCarga(const QString& engine, const QSqlDatabase& c)
         carga << double(t.nsecsElapsed()) / 1e6;
         comandos = gravador.comandos();
         gravador.limpa();
+        pintada << carga.last() + bench::pinturaPendente();
         int linhas = 0;
-        nua << bench::floorReplay(c, comandos, &linhas);
+        bench::Linhas lidas;
+        nua << bench::floorReplay(c, comandos, &linhas, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     if (frame.atividade().versao.inicio != 2016012)
         throw std::runtime_error("the open version was not shown");
@@ -224,6 +229,7 @@ void medeCarga(const QString& engine, const QSqlDatabase& c)
                 bench::median(carga), bench::median(nua));
     std::printf("ratio %s load activity (CarregaAtividade): %.2f\n", qPrintable(engine),
                 bench::median(carga) / bench::median(nua));
+    bench::imprimeRazaoPiso(engine, "load activity (CarregaAtividade)", pintada, piso);
     imprimePlanos(engine, c, comandos);
 }
 

@@ -11,6 +11,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "components/localiza/formlocalizabd.h"
 #include "platform/db/dialect.h"
 #include "platform/db/gravacomandos.h"
@@ -146,6 +147,7 @@ void medeBusca(const QSqlDatabase& c, const QString& engine)
     auto* edit = form.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
     auto* button = form.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
     QList<double> dialogo, nua;
+    bench::Piso piso;
     int linhas = 0;
     QString sql;
     for (int run = 0; run < kRuns; ++run) {
@@ -157,13 +159,16 @@ void medeBusca(const QSqlDatabase& c, const QString& engine)
         QApplication::processEvents();
         dialogo << double(t.nsecsElapsed()) / 1e6;
         sql = dlg.SQLExecutado;
-        nua << bench::floorRead(c, sql, &linhas);
+        bench::Linhas lidas;
+        nua << bench::floorRead(c, sql, &linhas, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     std::printf("search %s examiner \"mar\": dialog %.1f ms, bare query %.1f ms (%d rows)\n",
                 qPrintable(engine), bench::median(dialogo), bench::median(nua), linhas);
     std::printf("plan %s examiner search:\n%s\n", qPrintable(engine),
                 qPrintable(bench::plan(c, sql)));
     bench::imprimeRazao(engine, "examiner search", dialogo, nua);
+    bench::imprimeRazaoPiso(engine, "examiner search", dialogo, piso);
     dlg.TerminaUso();
 }
 
@@ -179,7 +184,8 @@ void medeTese(const QSqlDatabase& c, const QString& engine)
     QApplication::processEvents();
     frame.CodPessoaAluno = kAluno;
     frame.NrSeqAlunoCursoAluno = 1;
-    QList<double> janela, nua;
+    QList<double> janela, nua, pintada;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         QApplication::processEvents();
@@ -190,14 +196,18 @@ void medeTese(const QSqlDatabase& c, const QString& engine)
         janela << double(t.nsecsElapsed()) / 1e6;
         comandos = gravador.comandos();
         gravador.limpa();
+        pintada << janela.last() + bench::pinturaPendente();
         int linhas = 0;
-        nua << bench::floorReplay(c, comandos, &linhas);
+        bench::Linhas lidas;
+        nua << bench::floorReplay(c, comandos, &linhas, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     if (frame.NrSeqProjetoAluno != 1)
         throw std::runtime_error("the project was not shown");
     std::printf("%s thesis sub-tab: %lld statements\n", qPrintable(engine),
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, "thesis sub-tab (AbreAtividadesAluno)", janela, nua);
+    bench::imprimeRazaoPiso(engine, "thesis sub-tab (AbreAtividadesAluno)", pintada, piso);
     for (const db::ComandoGravado& comando : comandos)
         std::printf("plan %s %s\n%s\n", qPrintable(engine),
                     qPrintable(comando.sql.simplified().left(120)),

@@ -8,6 +8,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "components/localiza/formlocalizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/direitos.h"
@@ -182,6 +183,7 @@ void mede(const QSqlDatabase& c, const QString& engine, const char* what, int co
     auto* button = form.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
     QList<double> dialogo;
     QList<double> nua;
+    bench::Piso piso;
     int linhas = 0;
     QString sql;
     for (int run = 0; run < kRuns; ++run) {
@@ -196,12 +198,15 @@ void mede(const QSqlDatabase& c, const QString& engine, const char* what, int co
         sql = dlg.SQLExecutado;
         sql.replace(QStringLiteral(":Limite"),
                     db::Dialect::of(c).dateLiteral(pessoas::InicioPesquisasPorTipo()));
-        nua << floorRead(c, sql, &linhas);
+        bench::Linhas lidas;
+        nua << floorRead(c, sql, &linhas, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     std::printf("search %s %s: dialog %.1f ms, bare query %.1f ms (%d rows)\n", qPrintable(engine),
                 what, median(dialogo), median(nua), linhas);
     std::printf("plan %s %s:\n%s\n", qPrintable(engine), what, qPrintable(bench::plan(c, sql)));
     std::printf("ratio %s %s: %.2f\n", qPrintable(engine), what, median(dialogo) / median(nua));
+    bench::imprimeRazaoPiso(engine, what, dialogo, piso);
     dlg.TerminaUso();
 }
 
@@ -239,6 +244,7 @@ void runEngine(const QSqlDatabase& c)
     QList<double> abre;
     QList<double> pinta;
     QList<double> nua;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         db::GravaComandos gravador;
@@ -253,7 +259,9 @@ void runEngine(const QSqlDatabase& c)
         if (janela.QueryColaborador.recordCount() != 1)
             throw std::runtime_error("the person's period was not listed");
         int n = 0;
-        nua << bench::floorReplay(c, comandos, &n);
+        bench::Linhas lidas;
+        nua << bench::floorReplay(c, comandos, &n, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     std::printf("open %s scholarship holder: AbrePessoa %.1f ms (then repainted in %.1f ms), "
                 "its %lld statements bare %.1f ms\n",
@@ -265,6 +273,11 @@ void runEngine(const QSqlDatabase& c)
                     qPrintable(bench::plan(c, bench::comLiterais(comando))));
     std::printf("ratio %s scholarship holder AbrePessoa: %.2f\n", qPrintable(engine),
                 median(abre) / median(nua));
+    // Against the floor, which paints its table, the repaint counts too.
+    QList<double> pintada;
+    for (int run = 0; run < kRuns; ++run)
+        pintada << abre[run] + pinta[run];
+    bench::imprimeRazaoPiso(engine, "scholarship holder AbrePessoa", pintada, piso);
     ui::MessageService::setInstance(std::move(anterior));
     db::Clock::setInstance(std::move(relogio));
 }

@@ -8,6 +8,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "bench/pisopdf.h"
 #include "ensino/formapropriaconceito.h"
 #include "ensino/formfechaturma.h"
@@ -344,7 +345,8 @@ void listaTurma(const QSqlDatabase& c, const frame::Contexto& contexto)
 
     // Also split where the row is chosen: the search dialog up to then, the
     // list after.
-    QList<double> tJanela, tNua, tBusca, tNuaBusca, tLista, tNuaLista;
+    QList<double> tJanela, tNua, tBusca, tNuaBusca, tLista, tNuaLista, tPintada;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         db::GravaComandos gravados;
@@ -364,15 +366,19 @@ void listaTurma(const QSqlDatabase& c, const frame::Contexto& contexto)
         if (janela.QueryAluno.recordCount() != kAlunosLista)
             throw std::runtime_error("the class's students are not listed");
         comandos = gravados.comandos();
+        tPintada << tJanela.last() + bench::pinturaPendente();
         bench::ocioso();
         int linhas = 0;
-        tNuaBusca << bench::floorReplay(c, comandos.mid(0, daBusca), &linhas);
-        tNuaLista << bench::floorReplay(c, comandos.mid(daBusca), &linhas);
+        bench::Linhas lidas;
+        tNuaBusca << bench::floorReplay(c, comandos.mid(0, daBusca), &linhas, &lidas);
+        tNuaLista << bench::floorReplay(c, comandos.mid(daBusca), &linhas, &lidas);
         tNua << tNuaBusca.last() + tNuaLista.last();
+        piso.soma(tNua.last(), lidas);
     }
     std::printf("%s class pick: %lld statements, %d students listed\n", qPrintable(engine),
                 qlonglong(comandos.size()), kAlunosLista);
     bench::imprimeRazao(engine, "class pick and list in TFormApropriaConceito", tJanela, tNua);
+    bench::imprimeRazaoPiso(engine, "class pick and list in TFormApropriaConceito", tPintada, piso);
     bench::imprimeRazao(engine, "class pick up to the chosen row", tBusca, tNuaBusca);
     bench::imprimeRazao(engine, "student list after the chosen row", tLista, tNuaLista);
     bench::imprimePlanos(engine, c, comandos);

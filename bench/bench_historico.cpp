@@ -10,6 +10,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -231,7 +232,8 @@ void historico(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
     db::QueryDataSet& q = aba.QueryHistoricoTurma;
 
     // Showing the tab: the link's enrolments with their names and credits.
-    QList<double> mostra, nua;
+    QList<double> mostra, nua, pintada;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIdentificacao);
@@ -243,8 +245,11 @@ void historico(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
         mostra << double(t.nsecsElapsed()) / 1e6;
         comandos = gravador.comandos();
         gravador.limpa();
+        pintada << mostra.last() + bench::pinturaPendente();
         int n = 0;
-        nua << bench::floorReplay(c, comandos, &n);
+        bench::Linhas lidas;
+        nua << bench::floorReplay(c, comandos, &n, &lidas);
+        piso.soma(nua.last(), lidas);
         QApplication::processEvents();
     }
     if (aba.Vinculo().NrSeqAlunoCursoPG != 2 || q.recordCount() != kMatriculas)
@@ -252,13 +257,15 @@ void historico(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
     std::printf("%s show Histórico: %lld statements\n", qPrintable(engine),
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, "show Histórico of a link", mostra, nua);
+    bench::imprimeRazaoPiso(engine, "show Histórico of a link", pintada, piso);
     imprimePlanos(engine, c, comandos);
 
     // Saving a new enrolment with its history row, from Salvar to the list
     // read again; the bare statements run in one transaction.
     const int unidade = int(((aluno - 1) / (kPersons / kStudents) + 14) % kUnits);
     const Matricula m{atividade(unidade, 0), periodo(2026, 1)};
-    QList<double> salva, salvaNua;
+    QList<double> salva, salvaNua, salvaPintada;
+    bench::Piso salvaPiso;
     for (int run = 0; run < kRuns; ++run) {
         janela.Inclusao();
         q.field(QStringLiteral("CodAtividadeEnsino")).setValue(m.atividade);
@@ -273,11 +280,13 @@ void historico(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
         salva << double(t.nsecsElapsed()) / 1e6;
         comandos = gravador.comandos();
         gravador.limpa();
-        QApplication::processEvents();
+        salvaPintada << salva.last() + bench::pinturaPendente();
         if (q.recordCount() != kMatriculas + 1)
             throw std::runtime_error("the enrolment was not saved");
         apagaMatricula(c, aluno, m);
-        salvaNua << bench::floorReplayNaTransacao(c, comandos);
+        bench::Linhas lidas;
+        salvaNua << bench::floorReplayNaTransacao(c, comandos, &lidas);
+        salvaPiso.soma(salvaNua.last(), lidas);
         apagaMatricula(c, aluno, m);
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIdentificacao);
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaHistorico);
@@ -287,6 +296,8 @@ void historico(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, "save enrolment with its history row (Salvar to the list)", salva,
                         salvaNua);
+    bench::imprimeRazaoPiso(engine, "save enrolment with its history row (Salvar to the list)",
+                            salvaPintada, salvaPiso);
     imprimePlanos(engine, c, comandos);
 }
 

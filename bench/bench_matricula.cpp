@@ -7,6 +7,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "ensino/frameselecaoatividades.h"
 #include "frame/formancestral.h"
 #include "platform/db/clock.h"
@@ -179,7 +180,8 @@ void runEngine(const QSqlDatabase& c)
     f.NrSeqAluno = 1;
     f.PeriodoSelecionado = QString::number(kPeriodo);
 
-    QList<double> carrega, carregaNua;
+    QList<double> carrega, carregaNua, carregaPintada;
+    bench::Piso carregaPiso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         db::GravaComandos gravador;
@@ -189,18 +191,22 @@ void runEngine(const QSqlDatabase& c)
         carrega << double(t.nsecsElapsed()) / 1e6;
         comandos = gravador.comandos();
         gravador.limpa();
+        carregaPintada << carrega.last() + bench::pinturaPendente();
         int n = 0;
-        carregaNua << bench::floorReplay(c, comandos, &n);
-        QApplication::processEvents();
+        bench::Linhas lidas;
+        carregaNua << bench::floorReplay(c, comandos, &n, &lidas);
+        carregaPiso.soma(carregaNua.last(), lidas);
     }
     std::printf("%s load the lists: %lld available, %lld selected, %lld statements\n",
                 qPrintable(engine), static_cast<long long>(f.Disponiveis().size()),
                 static_cast<long long>(f.Selecionadas().size()),
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, "load the frame's two lists", carrega, carregaNua);
+    bench::imprimeRazaoPiso(engine, "load the frame's two lists", carregaPintada, carregaPiso);
     bench::imprimePlanos(engine, c, comandos);
 
-    QList<double> salva, salvaNua;
+    QList<double> salva, salvaNua, salvaPintada;
+    bench::Piso salvaPiso;
     for (int run = 0; run < kRuns; ++run) {
         f.CarregaAluno();
         marca(f, "DBGrid2", r);
@@ -219,14 +225,18 @@ void runEngine(const QSqlDatabase& c)
         salva << double(t.nsecsElapsed()) / 1e6;
         comandos = gravador.comandos();
         gravador.limpa();
+        salvaPintada << salva.last() + bench::pinturaPendente();
         repoe(c, aluno, r, x, y);
-        salvaNua << bench::floorReplayNaTransacao(c, comandos);
+        bench::Linhas lidas;
+        salvaNua << bench::floorReplayNaTransacao(c, comandos, &lidas);
+        salvaPiso.soma(salvaNua.last(), lidas);
         repoe(c, aluno, r, x, y);
-        QApplication::processEvents();
     }
     std::printf("%s save: %lld statements\n", qPrintable(engine),
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, "save removing one class and adding two", salva, salvaNua);
+    bench::imprimeRazaoPiso(engine, "save removing one class and adding two", salvaPintada,
+                            salvaPiso);
     bench::imprimePlanos(engine, c, comandos);
     ui::MessageService::setInstance(std::move(anterior));
     db::Clock::setInstance(std::move(relogio));

@@ -11,6 +11,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "ensino/formmatriculaporturma.h"
 #include "ensino/formmatriculatesedissertacao.h"
 #include "platform/db/clock.h"
@@ -330,7 +331,7 @@ void desfaz(const QSqlDatabase& c, const QList<int>& pessoas)
 // of their own, begun as the window's are.
 // Returns the whole time; `ateCommit` takes the time at the last commit.
 double nuaEmTransacoes(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos,
-                       const QList<int>& commits, double* ateCommit)
+                       const QList<int>& commits, double* ateCommit, bench::Linhas* lidas)
 {
     const QString inicio = db::Dialect::of(c).beginTransaction();
     std::map<QString, QSqlQuery> preparadas;
@@ -354,10 +355,7 @@ double nuaEmTransacoes(const QSqlDatabase& c, const QList<db::ComandoGravado>& c
         db::bindParams(q, comando.params);
         if (!q.exec())
             throw std::runtime_error(q.lastError().text().toStdString());
-        const int colunas = q.record().count();
-        while (q.next())
-            for (int col = 0; col < colunas; ++col)
-                q.value(col);
+        bench::leTudo(q, lidas);
         q.finish();
     };
     bool emTransacao = false;
@@ -480,6 +478,7 @@ void runEngine(const QSqlDatabase& c)
 
     db::QueryDataSet& lista = janela.QueryAlunos;
     QList<double> visualiza, visualizaNua;
+    bench::Piso visualizaPiso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         db::GravaComandos gravador;
@@ -490,7 +489,9 @@ void runEngine(const QSqlDatabase& c)
         comandos = gravador.comandos();
         gravador.limpa();
         int n = 0;
-        visualizaNua << bench::floorReplay(c, comandos, &n);
+        bench::Linhas lidas;
+        visualizaNua << bench::floorReplay(c, comandos, &n, &lidas);
+        visualizaPiso.soma(visualizaNua.last(), lidas);
     }
     const int cMatriculado = lista.fieldIndex(QStringLiteral("Matriculado"));
     int ja = 0;
@@ -503,12 +504,15 @@ void runEngine(const QSqlDatabase& c)
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, "Visualizar Alunos of a program of 5,000 students", visualiza,
                         visualizaNua);
+    bench::imprimeRazaoPiso(engine, "Visualizar Alunos of a program of 5,000 students", visualiza,
+                            visualizaPiso);
     bench::imprimePlanos(engine, c, comandos);
     imprimeMatriculado(engine, c, comandos);
 
     auto* grade = janela.findChild<ui::DBGrid*>(QStringLiteral("GridAlunos"));
     const int cPessoa = lista.fieldIndex(QStringLiteral("CodPessoa"));
     QList<double> salva, salvaNua, ateCommit, ateCommitNua;
+    bench::Piso salvaPiso;
     QList<int> commits;
     for (int run = 0; run < kRuns; ++run) {
         // The first 200 students not in the class, marked by double clicks.
@@ -545,7 +549,9 @@ void runEngine(const QSqlDatabase& c)
             throw std::runtime_error("the save did not enrol the marked students");
         desfaz(c, marcados);
         double nuaAteCommit = 0;
-        salvaNua << nuaEmTransacoes(c, comandos, commits, &nuaAteCommit);
+        bench::Linhas lidas;
+        salvaNua << nuaEmTransacoes(c, comandos, commits, &nuaAteCommit, &lidas);
+        salvaPiso.soma(salvaNua.last(), lidas);
         ateCommitNua << nuaAteCommit;
         desfaz(c, marcados);
         // The window shows what is stored again.
@@ -557,6 +563,7 @@ void runEngine(const QSqlDatabase& c)
     bench::imprimeRazao(engine, "save of 200 marks (Salvar to the last commit)", ateCommit,
                         ateCommitNua);
     bench::imprimeRazao(engine, "save of 200 marks with the list read again", salva, salvaNua);
+    bench::imprimeRazaoPiso(engine, "save of 200 marks with the list read again", salva, salvaPiso);
     bench::imprimePlanos(engine, c, distintos(comandos));
 
     // The thesis chooser: the course through its search, then the period
@@ -578,6 +585,7 @@ void runEngine(const QSqlDatabase& c)
                                             {{QStringLiteral("P"), alunoDaTese(kComProjeto - 1)}})
                                 .toString();
     QList<double> refaz, refazNua;
+    bench::Piso refazPiso;
     for (int run = 0; run < kRuns; ++run) {
         db::GravaComandos gravador;
         QElapsedTimer t;
@@ -589,7 +597,9 @@ void runEngine(const QSqlDatabase& c)
         comandos = gravador.comandos();
         gravador.limpa();
         int n = 0;
-        refazNua << bench::floorReplay(c, comandos, &n);
+        bench::Linhas lidas;
+        refazNua << bench::floorReplay(c, comandos, &n, &lidas);
+        refazPiso.soma(refazNua.last(), lidas);
     }
     // Out: the tenth homologated before the period and the tenth with
     // registration 16 before it.
@@ -600,6 +610,8 @@ void runEngine(const QSqlDatabase& c)
                 escolha.QueryAlunos.recordCount(), static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, "RefazLista of a course of 2,000 students with projects", refaz,
                         refazNua);
+    bench::imprimeRazaoPiso(engine, "RefazLista of a course of 2,000 students with projects", refaz,
+                            refazPiso);
     bench::imprimePlanos(engine, c, comandos);
     escolha.close();
     // The window deletes itself on close: no events may run after this.

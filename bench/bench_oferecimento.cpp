@@ -12,6 +12,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "bench/pisopdf.h"
 #include "ensino/feventoacademico.h"
 #include "ensino/flocalizaeventoacademico.h"
@@ -289,6 +290,7 @@ void medeOferecimento(const QString& engine, const QSqlDatabase& c, const frame:
 
     const char* oque = "offering list of 2,000 classes and Marcar Todos";
     QList<double> medida, nua;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         db::GravaComandos gravador;
@@ -306,13 +308,16 @@ void medeOferecimento(const QString& engine, const QSqlDatabase& c, const frame:
                 kAtividadesPorPrograma * kTurmasPorAtividade)
             throw std::runtime_error("the list or its marks are not whole");
         int linhas = 0;
-        nua << bench::floorReplay(c, comandos, &linhas);
+        bench::Linhas lidas;
+        nua << bench::floorReplay(c, comandos, &linhas, &lidas);
+        piso.soma(nua.last(), lidas);
         clica("bbCancela");
         QApplication::processEvents();
     }
     std::printf("%s %s: %lld statements\n", qPrintable(engine), oque,
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, oque, medida, nua);
+    bench::imprimeRazaoPiso(engine, oque, medida, piso);
     bench::imprimePlanos(engine, c, comandos);
 }
 
@@ -365,6 +370,7 @@ void medeSelecaoEventos(const QString& engine, const QSqlDatabase& c,
     constexpr int kVigentes = 11;
     const char* oque = "events of a program and period valid on a date";
     QList<double> medida, nua;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         db::GravaComandos gravador;
@@ -378,11 +384,14 @@ void medeSelecaoEventos(const QString& engine, const QSqlDatabase& c,
                                      std::to_string(janela.QueryEventoAcademico.recordCount()) +
                                      " events");
         int linhas = 0;
-        nua << bench::floorReplay(c, comandos, &linhas);
+        bench::Linhas lidas;
+        nua << bench::floorReplay(c, comandos, &linhas, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     std::printf("%s %s: %lld statements\n", qPrintable(engine), oque,
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, oque, medida, nua);
+    bench::imprimeRazaoPiso(engine, oque, medida, piso);
     bench::imprimePlanos(engine, c, comandos);
     frame::setDados(nullptr);
 }

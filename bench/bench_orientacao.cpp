@@ -15,6 +15,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "bench/seletor.h"
 #include "components/localiza/formlocalizabd.h"
 #include "components/localiza/pesquisa.h"
@@ -287,7 +288,8 @@ void medeLoteProficiencia(const QSqlDatabase& c)
     if (janela.CodCurso() != kCourse)
         throw std::runtime_error("the course was not chosen");
 
-    QList<double> selecao, nua;
+    QList<double> selecao, nua, pintada;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kSelectionRuns; ++run) {
         db::GravaComandos gravador;
@@ -296,12 +298,17 @@ void medeLoteProficiencia(const QSqlDatabase& c)
         janela.SetaQueryAlunoProf();
         selecao << double(t.nsecsElapsed()) / 1e6;
         comandos = gravador.comandos();
+        gravador.limpa();
+        pintada << selecao.last() + bench::pinturaPendente();
         int n = 0;
-        nua << bench::floorReplay(c, comandos, &n);
+        bench::Linhas lidas;
+        nua << bench::floorReplay(c, comandos, &n, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     std::printf("%s batch selection: %d students listed\n", qPrintable(engine),
                 janela.MDAlunoProf.recordCount());
     bench::imprimeRazao(engine, "batch selection of a course of 2,000 students", selecao, nua);
+    bench::imprimeRazaoPiso(engine, "batch selection of a course of 2,000 students", pintada, piso);
     for (const db::ComandoGravado& comando : comandos)
         if (comando.sql.contains(QLatin1String("ALUNOPG A")))
             std::printf("plan %s one course's students:\n%s\n", qPrintable(engine),

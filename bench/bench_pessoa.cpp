@@ -6,6 +6,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "pessoas/forminclusaopessoa.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -84,6 +85,8 @@ void runEngine(const QSqlDatabase& c)
     QList<double> dialogo;
     QList<double> pinta;
     QList<double> nua;
+    QList<double> pintada;
+    bench::Piso piso;
     int linhas = 0;
     for (int run = 0; run < kRuns; ++run) {
         db::GravaComandos gravador;
@@ -95,18 +98,22 @@ void runEngine(const QSqlDatabase& c)
         t.restart();
         QApplication::processEvents();
         const double pintura = double(t.nsecsElapsed()) / 1e6;
+        // Against the floor, which paints its table, the repaint counts too.
+        pintada << trabalho + pintura;
         if (gravador.comandos().size() != antes)
             trabalho += pintura;
         dialogo << trabalho;
         pinta << pintura;
         double soma = 0;
         linhas = 0;
+        bench::Linhas lidas;
         for (const auto& [what, condicao] : base) {
             int n = 0;
-            soma += bench::floorRead(c, colunas + condicao, &n);
+            soma += bench::floorRead(c, colunas + condicao, &n, &lidas);
             linhas += n;
         }
         nua << soma;
+        piso.soma(soma, lidas);
     }
     std::printf("search %s initial term: dialog %.2f ms, bare criteria %.2f ms (%d rows read by "
                 "the criteria, %d listed), then repainted in %.2f ms\n",
@@ -137,6 +144,7 @@ void runEngine(const QSqlDatabase& c)
                            .arg(ramos.join(QStringLiteral(" UNION ALL "))))));
     std::printf("ratio %s initial term search: %.2f\n", qPrintable(engine),
                 bench::median(dialogo) / bench::median(nua));
+    bench::imprimeRazaoPiso(engine, "initial term search", pintada, piso);
     ui::MessageService::setInstance(std::move(anterior));
     db::Clock::setInstance(std::move(relogio));
 }

@@ -10,6 +10,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -255,7 +256,8 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
     };
     QList<double> passos[5];
     const Salvamento nu(c, aluno);
-    QList<double> janelaAteCommit, janelaComLista, bare, bareComLista;
+    QList<double> janelaAteCommit, janelaComLista, bare, bareComLista, pintadaComLista;
+    bench::Piso pisoComLista;
     const QString lista = QString(q.sql())
                               .replace(QStringLiteral(":CodPessoa"), QString::number(aluno))
                               .replace(QStringLiteral(":NrSeqAlunoCursoPG"), QStringLiteral("2"));
@@ -273,7 +275,7 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
         janela.Salvamento();
         confirmacao.limpa();
         const double total = double(t.nsecsElapsed()) / 1e6;
-        QApplication::processEvents();
+        pintadaComLista << total + bench::pinturaPendente();
         if (db::selectValue(c,
                             QStringLiteral("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE "
                                            "CodPessoa = :P AND NrSeqAlunoCursoPG = 2 AND "
@@ -290,9 +292,11 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
 
         const double salva = nu.roda(c, aluno, seq, leituras);
         int n = 0;
-        const double relida = bench::floorRead(c, lista, &n);
+        bench::Linhas lidas;
+        const double relida = bench::floorRead(c, lista, &n, &lidas);
         bare << salva;
         bareComLista << salva + relida;
+        pisoComLista.soma(salva + relida, lidas);
         apagaRetorno(c, aluno, seq);
     }
     std::printf("%s save reads before the commit: %lld\n", qPrintable(engine),
@@ -304,6 +308,8 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
                 bench::median(passos[2]), bench::median(passos[3]), bench::median(passos[4]));
     bench::imprimeRazao(engine, "save return from leave (Salvar to the list read again)",
                         janelaComLista, bareComLista);
+    bench::imprimeRazaoPiso(engine, "save return from leave (Salvar to the list read again)",
+                            pintadaComLista, pisoComLista);
     std::printf("plan %s leave answered (person prefix):\n%s\n", qPrintable(engine),
                 qPrintable(bench::plan(c, nu.afastamento)));
     std::printf("plan %s link's next number (link prefix):\n%s\n", qPrintable(engine),

@@ -6,6 +6,7 @@
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "platform/db/clock.h"
 #include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
@@ -106,7 +107,8 @@ void medeAtividades(const QSqlDatabase& c, const QString& engine)
     if (frame.NrSeqAlunoCursoAluno != 2 || frame.QueryRecital.isEmpty())
         throw std::runtime_error("the activities tab does not show the student's second link");
 
-    QList<double> mostra, nua;
+    QList<double> mostra, nua, pintada;
+    Piso piso;
     int linhas = 0;
     QList<db::ComandoGravado> ultimos;
     for (int run = 0; run < kRuns; ++run) {
@@ -119,10 +121,12 @@ void medeAtividades(const QSqlDatabase& c, const QString& engine)
         frame.AbreAtividadesAluno();
         mostra << double(t.nsecsElapsed()) / 1e6;
         const QList<db::ComandoGravado> lidos = gravados.comandos();
-        QApplication::processEvents();
+        pintada << mostra.last() + pinturaPendente();
         ultimos = lidos;
         linhas = 0;
-        nua << bench::floorReplay(c, lidos, &linhas);
+        Linhas lidas;
+        nua << bench::floorReplay(c, lidos, &linhas, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     std::printf("%s activities tab: %lld statements\n", qPrintable(engine),
                 static_cast<long long>(ultimos.size()));
@@ -130,6 +134,7 @@ void medeAtividades(const QSqlDatabase& c, const QString& engine)
                 qPrintable(engine), linhas, median(mostra), median(nua));
     std::printf("ratio %s show student activities: %.2f\n", qPrintable(engine),
                 median(mostra) / median(nua));
+    imprimeRazaoPiso(engine, "show student activities", pintada, piso);
 
     // The lists, and the look-ups of a save and a delete: all on a key prefix.
     QList<std::pair<QString, QString>> planos;

@@ -6,6 +6,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "components/localiza/formlocalizabd.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/dialect.h"
@@ -74,6 +75,7 @@ void runEngine(const QSqlDatabase& c)
         QList<double> dialog;
         QList<double> paint;
         QList<double> bare;
+        bench::Piso floor;
         int rows = 0;
         for (int run = 0; run < kRuns; ++run) {
             kinds[s.kind]->click();
@@ -88,7 +90,9 @@ void runEngine(const QSqlDatabase& c)
             paint << dialog.last() - searched;
             if (!count->text().startsWith(QStringLiteral("Registros: ")))
                 throw std::runtime_error("the search showed no count");
-            bare << floorRead(c, dlg.SQLExecutado, &rows);
+            bench::Linhas read;
+            bare << floorRead(c, dlg.SQLExecutado, &rows, &read);
+            floor.soma(bare.last(), read);
             if (count->text() != QStringLiteral("Registros: %1").arg(rows))
                 throw std::runtime_error("the dialog and the bare query disagree");
         }
@@ -101,6 +105,7 @@ void runEngine(const QSqlDatabase& c)
         printPlan(c, engine, QString::fromUtf8(s.what), dlg.SQLExecutado);
         std::printf("ratio %s %s: %.2f\n", qPrintable(engine), s.what,
                     median(dialog) / median(bare));
+        bench::imprimeRazaoPiso(engine, s.what, dialog, floor);
     }
     dlg.TerminaUso();
 }

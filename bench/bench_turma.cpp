@@ -8,6 +8,7 @@
 // statements.
 #include "bench/benchjanelas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "ensino/formdadosturma.h"
 #include "ensino/formturma.h"
 #include "frame/direitos.h"
@@ -205,10 +206,13 @@ template <class Prepara, class Trabalho>
 void mede(const QSqlDatabase& c, const char* oque, Prepara prepara, Trabalho trabalho)
 {
     const QString engine = db::engineName(db::Dialect::of(c).engine());
-    QList<double> janela, nua;
+    QList<double> janela, nua, pintada;
+    bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kRuns; ++run) {
         prepara(run);
+        // What the preparing left to paint is not the measured step's.
+        QApplication::processEvents();
         db::GravaComandos gravador;
         QElapsedTimer t;
         t.start();
@@ -216,13 +220,16 @@ void mede(const QSqlDatabase& c, const char* oque, Prepara prepara, Trabalho tra
         janela << double(t.nsecsElapsed()) / 1e6;
         comandos = gravador.comandos();
         gravador.limpa();
+        pintada << janela.last() + bench::pinturaPendente();
         int n = 0;
-        nua << bench::floorReplay(c, comandos, &n);
-        QApplication::processEvents();
+        bench::Linhas lidas;
+        nua << bench::floorReplay(c, comandos, &n, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     std::printf("%s %s: %lld statements\n", qPrintable(engine), oque,
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, oque, janela, nua);
+    bench::imprimeRazaoPiso(engine, oque, pintada, piso);
     bench::imprimePlanos(engine, c, comandos);
 }
 

@@ -22,7 +22,31 @@ double median(QList<double> v)
     return v[v.size() / 2];
 }
 
-double floorRead(const QSqlDatabase& c, const QString& sql, int* rows)
+int leTudo(QSqlQuery& q, Linhas* guarda)
+{
+    const int columns = q.record().count();
+    int n = 0;
+    qsizetype sink = 0;
+    while (q.next()) {
+        QVariantList linha;
+        if (guarda)
+            linha.reserve(columns);
+        for (int col = 0; col < columns; ++col) {
+            const QVariant v = q.value(col);
+            sink += v.toString().size();
+            if (guarda)
+                linha << v;
+        }
+        if (guarda)
+            guarda->valores << std::move(linha);
+        ++n;
+    }
+    if (guarda)
+        guarda->maiorLista = std::max(guarda->maiorLista, n);
+    return n + int(sink & 0);
+}
+
+double floorRead(const QSqlDatabase& c, const QString& sql, int* rows, Linhas* guarda)
 {
     QElapsedTimer t;
     t.start();
@@ -30,24 +54,16 @@ double floorRead(const QSqlDatabase& c, const QString& sql, int* rows)
     q.setForwardOnly(true);
     if (!q.exec(sql))
         throw std::runtime_error(q.lastError().text().toStdString());
-    const int columns = q.record().count();
-    int n = 0;
-    qsizetype sink = 0;
-    while (q.next()) {
-        for (int col = 0; col < columns; ++col)
-            sink += q.value(col).toString().size();
-        ++n;
-    }
-    *rows = n + int(sink & 0);
+    *rows = leTudo(q, guarda);
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double floorReplay(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos, int* rows)
+double floorReplay(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos, int* rows,
+                   Linhas* guarda)
 {
     QElapsedTimer t;
     t.start();
     int n = 0;
-    qsizetype sink = 0;
     for (const db::ComandoGravado& comando : comandos) {
         QSqlQuery q(c);
         q.setForwardOnly(true);
@@ -62,18 +78,14 @@ double floorReplay(const QSqlDatabase& c, const QList<db::ComandoGravado>& coman
         }
         if (!ok)
             throw std::runtime_error(q.lastError().text().toStdString());
-        const int columns = q.record().count();
-        while (q.next()) {
-            for (int col = 0; col < columns; ++col)
-                sink += q.value(col).toString().size();
-            ++n;
-        }
+        n += leTudo(q, guarda);
     }
-    *rows = n + int(sink & 0);
+    *rows = n;
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double floorReplayNaTransacao(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos)
+double floorReplayNaTransacao(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos,
+                              Linhas* guarda)
 {
     QSqlDatabase conexao = c;
     QElapsedTimer t;
@@ -81,7 +93,7 @@ double floorReplayNaTransacao(const QSqlDatabase& c, const QList<db::ComandoGrav
     if (!conexao.transaction())
         throw std::runtime_error("no transaction");
     int n = 0;
-    floorReplay(c, comandos, &n);
+    floorReplay(c, comandos, &n, guarda);
     if (!conexao.commit())
         throw std::runtime_error("commit failed");
     return double(t.nsecsElapsed()) / 1e6;

@@ -2,6 +2,7 @@
 
 #include "bench/benchjanelas.h"
 #include "bench/medidas.h"
+#include "bench/pisojanela.h"
 #include "components/localiza/formlocalizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "platform/db/dialect.h"
@@ -46,6 +47,7 @@ void medeSeletor(const QSqlDatabase& c, const localiza::DefinicaoLocaliza& defin
     auto anterior = ui::MessageService::setInstance(std::make_unique<SemCaixas>());
     QList<double> dialogo;
     QList<double> nua;
+    Piso piso;
     int linhas = 0;
     int mostradas = 0;
     QString sql;
@@ -64,7 +66,9 @@ void medeSeletor(const QSqlDatabase& c, const localiza::DefinicaoLocaliza& defin
         auto* grade = form.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
         mostradas = grade ? grade->model()->rowCount() : 0;
         sql = comValores(c, dlg.SQLExecutado, valores);
-        nua << floorRead(c, sql, &linhas);
+        Linhas lidas;
+        nua << floorRead(c, sql, &linhas, &lidas);
+        piso.soma(nua.last(), lidas);
         form.close();
         dlg.TerminaUso();
     }
@@ -74,6 +78,7 @@ void medeSeletor(const QSqlDatabase& c, const localiza::DefinicaoLocaliza& defin
                 qPrintable(engine), what, median(dialogo), mostradas, median(nua), linhas);
     std::printf("plan %s %s:\n%s\n", qPrintable(engine), plano, qPrintable(plan(c, sql)));
     imprimeRazao(engine, razao, dialogo, nua);
+    imprimeRazaoPiso(engine, razao, dialogo, piso);
     ui::MessageService::setInstance(std::move(anterior));
 }
 
@@ -89,6 +94,7 @@ void medePesquisa(const QSqlDatabase& c, const localiza::DefinicaoLocaliza& defi
     auto* edit = form.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
     auto* botao = form.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
     QList<double> janela, nua;
+    Piso piso;
     int linhas = 0;
     for (int run = 0; run < runs; ++run) {
         edit->setText(termo);
@@ -98,10 +104,13 @@ void medePesquisa(const QSqlDatabase& c, const localiza::DefinicaoLocaliza& defi
         botao->click();
         QApplication::processEvents();
         janela << double(t.nsecsElapsed()) / 1e6;
-        nua << floorRead(c, dlg.SQLExecutado, &linhas);
+        Linhas lidas;
+        nua << floorRead(c, dlg.SQLExecutado, &linhas, &lidas);
+        piso.soma(nua.last(), lidas);
     }
     std::printf("search %s: %d %s listed\n", qPrintable(engine), linhas, quem);
     imprimeRazao(engine, razao, janela, nua);
+    imprimeRazaoPiso(engine, razao, janela, piso);
     std::printf("plan %s %s:\n%s\n", qPrintable(engine), razao,
                 qPrintable(plan(c, dlg.SQLExecutado)));
     dlg.TerminaUso();
