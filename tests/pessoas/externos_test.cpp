@@ -188,6 +188,65 @@ TEST_F(ExternosTest, DeletingAPersonDeletesItsNotesInTheSameTransaction)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG")), 1);
 }
 
+// A class speaker or the examiner a registration names is not deleted from
+// under them: the delete is refused with the reference message, the notes
+// stay with the person.
+TEST_F(ExternosTest, APersonStillNamedByASpeakerOrARegistrationIsNotDeleted)
+{
+    for (const char* sql :
+         {"INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (10, 'Mestrado em Letras')",
+          "INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso) VALUES (900, 1, 10)",
+          "INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) VALUES (9, "
+          "'Saída para Sanduíche')"})
+        db::exec(db, QString::fromUtf8(sql));
+    const struct
+    {
+        const char* nome;
+        const char* referencia;
+    } casos[] = {
+        {"OTÁVIO LEME",
+         "INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+         "PeriodoLetivoValidade, NrSeqPalestrante, CodPalestranteExterno, DataInicio, DataFim) "
+         "VALUES (501, 'A', 1, 2026011, 1, :E, '2026-03-02 00:00:00.000', "
+         "'2026-03-06 00:00:00.000')"},
+        {"SÍLVIA TAVARES",
+         "INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+         "CodRegistroAluno, DataInicio, CodExaminadorExterno) VALUES (900, 1, 1, 9, "
+         "'2026-02-01', :E)"},
+    };
+    qlonglong codigo = 0;
+    for (const auto& c : casos) {
+        ++codigo;
+        externa(codigo, c.nome);
+        nota(codigo, codigo, "Convidar com antecedência.");
+        db::exec(db, QString::fromLatin1(c.referencia), {{QStringLiteral("E"), codigo}});
+        ASSERT_NE(abre(c.nome), nullptr) << c.nome;
+        novasMensagens();
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        EXPECT_EQ(novasMensagens().mid(1),
+                  (QStringList{QStringLiteral("Não foi possível excluir o registro."),
+                               QStringLiteral("Existe(m) referência(s) a este registro. Não é "
+                                              "possível excluí-lo!")}))
+            << c.nome;
+        const db::Params p{{QStringLiteral("E"), codigo}};
+        EXPECT_EQ(db::selectValue(db,
+                                  QStringLiteral("SELECT COUNT(*) FROM PESSOAEXTERNAENSINO WHERE "
+                                                 "CodPessoaExterna = :E"),
+                                  p)
+                      .toInt(),
+                  1)
+            << c.nome;
+        EXPECT_EQ(db::selectValue(db,
+                                  QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG WHERE "
+                                                 "CodExaminadorExterno = :E"),
+                                  p)
+                      .toInt(),
+                  1)
+            << c.nome;
+    }
+}
+
 TEST_F(ExternosTest, AnInvalidCpfIsRefusedWhenLeavingTheField)
 {
     auto* j = nova("MARTA SOUZA");
