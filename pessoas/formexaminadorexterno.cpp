@@ -229,6 +229,12 @@ bool TFormExaminadorExterno::PassouConsistenciaAntesSalvamento(QWidget*& control
             return false;
         }
     }
+    if (TemCaractereDeControle(
+            QueryExaminador.field(QStringLiteral("NomePessoaExterna")).asString())) {
+        controle = ui->EditNome;
+        mensagem = MensagemCaractereDeControle(QStringLiteral("Nome"));
+        return false;
+    }
     const db::Field email = QueryExaminador.field(QStringLiteral("EMail"));
     if (!email.asString().trimmed().isEmpty()) {
         try {

@@ -1,6 +1,7 @@
 #include "pessoas/forminclusaopessoa.h"
 
 #include "components/checkdoc/checkdoc.h"
+#include "pessoas/registropessoa.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -97,6 +98,16 @@ QString cpfTexto(const QVariant& v)
 QString semAcento(const QString& t)
 {
     return util::removeAccents(t.trimmed()).toUpper();
+}
+
+// Upper case one character for one: a name never grows past its edit's
+// limit ("ß" stays), so nothing typed is cut.
+QString maiusculasUmaAUma(const QString& texto)
+{
+    QString resultado = texto;
+    for (QChar& c : resultado)
+        c = c.toUpper();
+    return resultado;
 }
 
 // Registration numbers compare as numbers when both are, else as texts.
@@ -265,7 +276,7 @@ TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlData
     // Names are typed in capitals and without digits.
     const auto maiusculas = [](QLineEdit* e) {
         connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            QString n = t.toUpper();
+            QString n = maiusculasUmaAUma(t);
             n.remove(QRegularExpression(QStringLiteral("[0-9]")));
             if (n != t) {
                 const int pos = e->cursorPosition();
@@ -440,6 +451,18 @@ bool TFormInclusaoPessoaBase::passouVerificacoes()
 
 void TFormInclusaoPessoaBase::Consulta()
 {
+    // A pasted NUL, line break or direction override is no criterion.
+    for (auto [edit, legenda] :
+         {std::pair{ui->EditNome, "Nome"}, std::pair{ui->EditCPF, "CPF"},
+          std::pair{ui->EditRG, "Registro Geral"},
+          std::pair{ui->EditDataNascimento, "Data de Nascimento"},
+          std::pair{ui->EditNomeMae, "Nome da Mãe"}, std::pair{ui->EditCartao, "Cartão Qorva"}}) {
+        if (!edit->isHidden() && TemCaractereDeControle(edit->text())) {
+            aviso(MensagemCaractereDeControle(QString::fromUtf8(legenda)));
+            edit->setFocus();
+            return;
+        }
+    }
     if (!passouVerificacoes())
         return;
     // The names are searched (and later stored) as the office writes them.
@@ -448,8 +471,9 @@ void TFormInclusaoPessoaBase::Consulta()
              {std::pair{ui->EditNome, "Nome"}, std::pair{ui->EditNomeMae, "Nome da Mãe"}}) {
             if (edit->isHidden() || edit->text().trimmed().isEmpty())
                 continue;
-            const QString certo = util::AcertaTexto(
-                edit->text(), QLatin1Char('A'), QLatin1Char('A'), 2, QString::fromUtf8(legenda));
+            // In capitals one character for one: the edit's limit cuts nothing.
+            const QString certo = maiusculasUmaAUma(util::AcertaTexto(
+                edit->text(), QLatin1Char('A'), QLatin1Char('N'), 2, QString::fromUtf8(legenda)));
             if (certo != edit->text()) {
                 const QSignalBlocker b(edit);
                 edit->setText(certo);
@@ -475,8 +499,8 @@ void TFormInclusaoPessoaBase::preencheTabela()
     const QString nome = ui->EditNome->text();
     const QString cartao = ui->EditCartao->text().trimmed();
     const bool aluno = m_familia == Familia::Aluno;
-    const QString chave = util::TextoParaChave(0, nome);
-    const QString chave8 = util::TextoParaChave(8, nome) + QLatin1Char('%');
+    const QString chave = ChaveConsulta(0, nome);
+    const QString chave8 = ChaveConsulta(8, nome) + QLatin1Char('%');
     // The criteria fill the table in one statement, in the order they are
     // added; a person found again by a later criterion keeps the first.
     QStringList criterios;
@@ -551,7 +575,7 @@ void TFormInclusaoPessoaBase::preencheTabela()
         params.insert(QStringLiteral("Data"), DataNascimento());
     if (porMae)
         params.insert(QStringLiteral("ChaveMae"),
-                      util::TextoParaChave(8, ui->EditNomeMae->text()) + QLatin1Char('%'));
+                      ChaveTexto(8, ui->EditNomeMae->text()) + QLatin1Char('%'));
     if (!criterios.isEmpty())
         m_comandos->executa(
             QStringLiteral("INSERT INTO TEMP_PESSOA (Criterio, %1) SELECT Criterio, %1 FROM "
@@ -588,8 +612,10 @@ void TFormInclusaoPessoaBase::mostraResultado()
         g->setItem(r, c, new QTableWidgetItem(t));
     };
     bool mesmaPessoa = false;
-    const Digitado digitado{semAcento(ui->EditNome->text()), semAcento(ui->EditNomeMae->text()),
-                            RegistroGeral(), DataNascimento(), m_cpfCriterio};
+    // The name as its search form is kept, cut where that is cut.
+    const Digitado digitado{NomeConsultaDe(ui->EditNome->text().trimmed()),
+                            semAcento(ui->EditNomeMae->text()), RegistroGeral(), DataNascimento(),
+                            m_cpfCriterio};
     for (int r = 0; r < int(m_linhas.size()); ++r) {
         const Linha& l = m_linhas[r];
         celula(r, 0, l.nome);

@@ -3,7 +3,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/util/strutils.h"
 #include "platform/util/text.h"
+#include "platform/util/validationerror.h"
+
+#include <algorithm>
 
 namespace pessoas {
 
@@ -12,6 +16,7 @@ namespace {
 const QString kTabela = QStringLiteral("ADMINI.PESSOA");
 const QString kCodigo = QStringLiteral("CodPessoa");
 const QString kNomeConsulta = QStringLiteral("NomeConsulta");
+constexpr qsizetype kTamanhoNomeConsulta = 72;
 
 } // namespace
 
@@ -79,7 +84,38 @@ const QStringList& ColunasPessoa()
 
 QString NomeConsultaDe(const QString& nome)
 {
-    return util::removeAccents(nome).toUpper();
+    const QString consulta = util::removeAccents(nome).toUpper();
+    // Characters, not UTF-16 units, as the column counts them.
+    const QList<uint> caracteres = consulta.toUcs4();
+    if (caracteres.size() <= kTamanhoNomeConsulta)
+        return consulta;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(caracteres.constData()),
+                             kTamanhoNomeConsulta);
+}
+
+QString ChaveTexto(int n, const QString& texto)
+{
+    QString umPorCaractere;
+    for (const uint c : texto.normalized(QString::NormalizationForm_C).toUcs4())
+        umPorCaractere += QChar::requiresSurrogates(c) ? QChar(u'_') : QChar(char16_t(c));
+    return util::TextoParaChave(n, umPorCaractere);
+}
+
+QString ChaveConsulta(int n, const QString& nome)
+{
+    return ChaveTexto(n, NomeConsultaDe(nome));
+}
+
+bool TemCaractereDeControle(const QString& texto)
+{
+    return std::any_of(texto.cbegin(), texto.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
+}
+
+QString MensagemCaractereDeControle(const QString& legenda)
+{
+    return QStringLiteral("Campo '%1' contém caractere de controle! Verifique.").arg(legenda);
 }
 
 db::UpdateSql UpdateSqlPessoa(const db::Dialect& dialect, const QStringList& extras)
@@ -105,6 +141,13 @@ void PreparaGravacaoPessoa(db::DataSet& pessoa, const QStringList& extras)
     pessoa.events().beforePost = [anterior](db::DataSet& p) {
         if (anterior)
             anterior(p);
+        // A NUL or a direction override pasted into a name is not stored.
+        for (const auto& [campo, legenda] :
+             {std::pair{"NomePessoa", "Nome"}, std::pair{"NomeMae", "Nome da Mãe"},
+              std::pair{"NomePai", "Nome do Pai"}})
+            if (TemCaractereDeControle(p.field(QLatin1String(campo)).asString()))
+                throw util::ValidationError(MensagemCaractereDeControle(QString::fromUtf8(legenda)),
+                                            util::ValidationError::Severity::Warning);
         p.field(QStringLiteral("IndicadorForaQorva")).setValue(QStringLiteral("N"));
         p.field(kNomeConsulta)
             .setValue(NomeConsultaDe(p.field(QStringLiteral("NomePessoa")).asString()));

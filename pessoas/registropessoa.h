@@ -20,8 +20,25 @@ namespace pessoas {
 // the collaborator windows' statements.
 const QStringList& ColunasPessoa();
 
-// The search form of a name: upper case, without accents.
+// The search form of a name: upper case, without accents, cut to the
+// column's 72 characters after the conversion (a name grows in capitals:
+// "ß" becomes "SS").
 QString NomeConsultaDe(const QString& nome);
+
+// The LIKE key of a text as util::TextoParaChave makes it (blanks and A-Z
+// kept, anything else "_"; n > 0 takes n positions), with one position per
+// character: a letter typed decomposed (e + combining accent) or a character
+// outside the basic plane is one "_", as LIKE counts it.
+QString ChaveTexto(int n, const QString& texto);
+// The key of a typed name, made from its search form, so that it lines up
+// with NomeConsulta.
+QString ChaveConsulta(int n, const QString& nome);
+
+// Whether a typed text holds a control or formatting character (NUL, line
+// breaks, right-to-left overrides...), which no name or criterion has.
+bool TemCaractereDeControle(const QString& texto);
+// The refusal of such a text, naming the field by its caption.
+QString MensagemCaractereDeControle(const QString& legenda);
 
 // The statements of a person dataset: insert into and modify of ADMINI.PESSOA
 // (a view is not updatable on every engine) with CodPessoa, ColunasPessoa(),

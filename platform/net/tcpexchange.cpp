@@ -51,15 +51,18 @@ QByteArray exchange(const TcpSettings& settings, const QByteArray& request, qsiz
     const qsizetype alvo = qMin(wanted, maxAnswer);
     while (answer.size() < alvo) {
         if (s.bytesAvailable() == 0 && !s.waitForReadyRead(restante(prazo))) {
-            // A partial answer is still an answer; nothing at all is a failure.
-            if (!answer.isEmpty())
-                break;
             const bool fechou = s.error() == QAbstractSocket::RemoteHostClosedError ||
                                 s.state() != QAbstractSocket::ConnectedState;
             s.abort();
+            // A short answer the peer ended by closing is whole; one still
+            // open when the bound ran out was cut, and cannot be read.
+            if (fechou && !answer.isEmpty())
+                return answer;
             if (prazo.hasExpired() && !fechou)
                 throw TcpError(TcpError::Kind::Timeout,
-                               QStringLiteral("O serviço não respondeu a tempo."));
+                               answer.isEmpty()
+                                   ? QStringLiteral("O serviço não respondeu a tempo.")
+                                   : QStringLiteral("O serviço não terminou a resposta a tempo."));
             throw TcpError(TcpError::Kind::Closed,
                            QStringLiteral("O serviço fechou a conexão sem responder."));
         }

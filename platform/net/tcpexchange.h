@@ -43,7 +43,7 @@ private:
 // Connects, sends the request and reads until `wanted` bytes arrived or the
 // peer closed after sending something; the answer is what arrived, at most
 // `maxAnswer` bytes. Blocks the calling thread within settings.timeoutMs; an
-// answer cut short by the bound is still an answer when at least one byte
+// answer still open when the bound runs out is a Timeout, however much of it
 // came. The connection is closed before returning. Throws TcpError.
 QByteArray exchange(const TcpSettings& settings, const QByteArray& request, qsizetype wanted,
                     qsizetype maxAnswer);

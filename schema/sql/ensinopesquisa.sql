@@ -267,6 +267,42 @@ CREATE TABLE DOCENTEHORARIOTURMA (
 CREATE INDEX ix_docentehorarioturma_oferecimento
     ON DOCENTEHORARIOTURMA (CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma);
 
+-- Persons from outside the university (examiners, external applicants).
+-- NomeConsulta is the name in capitals without accents, searched by prefix.
+CREATE TABLE PESSOAEXTERNAENSINO (
+    CodPessoaExterna             INTEGER NOT NULL PRIMARY KEY,
+    NomePessoaExterna            VARCHAR(72) ${PTBR} NOT NULL,
+    Instituicao                  VARCHAR(72) ${PTBR},
+    Departamento                 VARCHAR(72) ${PTBR},
+    InstituicaoFormacao          VARCHAR(72) ${PTBR},
+    NivelFormacao                VARCHAR(72) ${PTBR},
+    AnoFormacao                  VARCHAR(4),
+    CPF                          BIGINT,
+    NomeConsulta                 VARCHAR(72) ${BINARY},
+    RegistroGeral                VARCHAR(14),
+    DataNascimento               DATE,
+    Passaporte                   VARCHAR(20),
+    EMail                        VARCHAR(50),
+    Telefone                     VARCHAR(12),
+    Ramal                        VARCHAR(5),
+    Fax                          VARCHAR(12),
+    Sexo                         VARCHAR(1),
+    Nacionalidade                VARCHAR(1),
+    Escolaridade                 INTEGER,
+    CodAreaConhecimento          VARCHAR(8),
+    Logradouro                   VARCHAR(40) ${PTBR},
+    NrLogradouro                 INTEGER,
+    ComplementoLogradouro        VARCHAR(20) ${PTBR},
+    CEP                          INTEGER,
+    Bairro                       VARCHAR(18) ${PTBR},
+    Cidade                       VARCHAR(32) ${PTBR},
+    UF                           VARCHAR(2)
+);
+
+CREATE INDEX ix_pessoaexterna_nomeconsulta ON PESSOAEXTERNAENSINO (NomeConsulta);
+CREATE INDEX ix_pessoaexterna_cpf ON PESSOAEXTERNAENSINO (CPF);
+CREATE INDEX ix_pessoaexterna_rg ON PESSOAEXTERNAENSINO (RegistroGeral);
+
 -- A speaker of an offering: a person of the university or an external one.
 CREATE TABLE PALESTRANTETURMA (
     CodAtividadeEnsino           INTEGER NOT NULL,
@@ -275,12 +311,14 @@ CREATE TABLE PALESTRANTETURMA (
     PeriodoLetivoValidade        INTEGER NOT NULL,
     NrSeqPalestrante             INTEGER NOT NULL,
     CodPessoaPalestranteQorva    INTEGER,
-    CodPalestranteExterno        INTEGER,
+    CodPalestranteExterno        INTEGER REFERENCES PESSOAEXTERNAENSINO (CodPessoaExterna),
     DataInicio                   TIMESTAMP(3) NOT NULL,
     DataFim                      TIMESTAMP(3) NOT NULL,
     PRIMARY KEY (CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade,
                  NrSeqPalestrante)
 );
+-- Deleting an external person looks up whoever still names them.
+CREATE INDEX ix_palestranteturma_externo ON PALESTRANTETURMA (CodPalestranteExterno);
 
 -- Kinds of didactic resources.
 CREATE TABLE TIPORECURSO (
@@ -1116,7 +1154,7 @@ CREATE TABLE REGISTROALUNOPG (
     NrMeses                      INTEGER,
     CodOrgao                     INTEGER,
     CodCursoDestino              INTEGER,
-    CodExaminadorExterno         INTEGER,
+    CodExaminadorExterno         INTEGER REFERENCES PESSOAEXTERNAENSINO (CodPessoaExterna),
     NrProcesso                   VARCHAR(17),
     ObsRegistro                  VARCHAR(255) ${PTBR},
     NrSemestres                  INTEGER,
@@ -1129,47 +1167,14 @@ CREATE TABLE REGISTROALUNOPG (
     FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG) REFERENCES ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG)
 );
 
--- Persons from outside the university (examiners, external applicants).
--- NomeConsulta is the name in capitals without accents, searched by prefix.
-CREATE TABLE PESSOAEXTERNAENSINO (
-    CodPessoaExterna             INTEGER NOT NULL PRIMARY KEY,
-    NomePessoaExterna            VARCHAR(72) ${PTBR} NOT NULL,
-    Instituicao                  VARCHAR(72) ${PTBR},
-    Departamento                 VARCHAR(72) ${PTBR},
-    InstituicaoFormacao          VARCHAR(72) ${PTBR},
-    NivelFormacao                VARCHAR(72) ${PTBR},
-    AnoFormacao                  VARCHAR(4),
-    CPF                          BIGINT,
-    NomeConsulta                 VARCHAR(72) ${BINARY},
-    RegistroGeral                VARCHAR(14),
-    DataNascimento               DATE,
-    Passaporte                   VARCHAR(20),
-    EMail                        VARCHAR(50),
-    Telefone                     VARCHAR(12),
-    Ramal                        VARCHAR(5),
-    Fax                          VARCHAR(12),
-    Sexo                         VARCHAR(1),
-    Nacionalidade                VARCHAR(1),
-    Escolaridade                 INTEGER,
-    CodAreaConhecimento          VARCHAR(8),
-    Logradouro                   VARCHAR(40) ${PTBR},
-    NrLogradouro                 INTEGER,
-    ComplementoLogradouro        VARCHAR(20) ${PTBR},
-    CEP                          INTEGER,
-    Bairro                       VARCHAR(18) ${PTBR},
-    Cidade                       VARCHAR(32) ${PTBR},
-    UF                           VARCHAR(2)
-);
-
-CREATE INDEX ix_pessoaexterna_nomeconsulta ON PESSOAEXTERNAENSINO (NomeConsulta);
-CREATE INDEX ix_pessoaexterna_cpf ON PESSOAEXTERNAENSINO (CPF);
-CREATE INDEX ix_pessoaexterna_rg ON PESSOAEXTERNAENSINO (RegistroGeral);
-
 -- The checks of a period's delete look its users up by these.
 CREATE INDEX ix_historicoturma_periodo ON HISTORICOTURMA (PeriodoLetivoValidade);
 CREATE INDEX ix_controletrelmosis_periodo ON CONTROLETRELMOSIS (CodPeriodoLetivo);
 CREATE INDEX ix_alunocursopg_periodo ON ALUNOCURSOPG (CodPeriodoLetivo);
 CREATE INDEX ix_registroalunopg_periodo ON REGISTROALUNOPG (CodPeriodoLetivo);
+
+-- Deleting an external person looks up whoever still names them.
+CREATE INDEX ix_registroalunopg_externo ON REGISTROALUNOPG (CodExaminadorExterno);
 
 -- Activity searches restricted to a user's units; a new discipline's
 -- national number is "largest plus one" within its course level.

@@ -62,6 +62,8 @@ TEST_F(BibliotecaTest, FailuresRaiseUnguardedAndGiveFalseGuarded)
         net::TcpError::Kind tipo;
     } casos[] = {
         {"silent peer", [&] { fake.responde(Resposta::Silencio); }, net::TcpError::Kind::Timeout},
+        {"answer still open at the bound", [&] { fake.responde(Resposta::Interrompida); },
+         net::TcpError::Kind::Timeout},
         {"closes at once", [&] { fake.responde(Resposta::FechaLogo); },
          net::TcpError::Kind::Closed},
         {"nobody listening", [&] { aponta(fechada, 400); }, net::TcpError::Kind::Connect},

@@ -1,5 +1,6 @@
 #include "pessoas/formanotacoesalunopg.h"
 #include "pessoas/formexaminadorexterno.h"
+#include "pessoas/forminclusaopessoa.h"
 #include "pessoas/forminstituicao.h"
 #include "pessoas/janelas.h"
 #include "pessoas/registropessoa.h"
@@ -9,6 +10,8 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,6 +189,135 @@ TEST_F(ExternosTest, DeletingAPersonDeletesItsNotesInTheSameTransaction)
     aciona("ActionExcluir");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PESSOAEXTERNAENSINO")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG")), 1);
+}
+
+// A class speaker or the examiner a registration names is not deleted from
+// under them: the delete is refused with the reference message, the notes
+// stay with the person.
+TEST_F(ExternosTest, APersonStillNamedByASpeakerOrARegistrationIsNotDeleted)
+{
+    for (const char* sql :
+         {"INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (10, 'Mestrado em Letras')",
+          "INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso) VALUES (900, 1, 10)",
+          "INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) VALUES (9, "
+          "'Saída para Sanduíche')"})
+        db::exec(db, QString::fromUtf8(sql));
+    const struct
+    {
+        const char* nome;
+        const char* referencia;
+    } casos[] = {
+        {"OTÁVIO LEME",
+         "INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+         "PeriodoLetivoValidade, NrSeqPalestrante, CodPalestranteExterno, DataInicio, DataFim) "
+         "VALUES (501, 'A', 1, 2026011, 1, :E, '2026-03-02 00:00:00.000', "
+         "'2026-03-06 00:00:00.000')"},
+        {"SÍLVIA TAVARES",
+         "INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+         "CodRegistroAluno, DataInicio, CodExaminadorExterno) VALUES (900, 1, 1, 9, "
+         "'2026-02-01', :E)"},
+    };
+    qlonglong codigo = 0;
+    for (const auto& c : casos) {
+        ++codigo;
+        externa(codigo, c.nome);
+        nota(codigo, codigo, "Convidar com antecedência.");
+        db::exec(db, QString::fromLatin1(c.referencia), {{QStringLiteral("E"), codigo}});
+        ASSERT_NE(abre(c.nome), nullptr) << c.nome;
+        novasMensagens();
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        EXPECT_EQ(novasMensagens().mid(1),
+                  (QStringList{QStringLiteral("Não foi possível excluir o registro."),
+                               QStringLiteral("Existe(m) referência(s) a este registro. Não é "
+                                              "possível excluí-lo!")}))
+            << c.nome;
+        const db::Params p{{QStringLiteral("E"), codigo}};
+        EXPECT_EQ(db::selectValue(db,
+                                  QStringLiteral("SELECT COUNT(*) FROM PESSOAEXTERNAENSINO WHERE "
+                                                 "CodPessoaExterna = :E"),
+                                  p)
+                      .toInt(),
+                  1)
+            << c.nome;
+        EXPECT_EQ(db::selectValue(db,
+                                  QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG WHERE "
+                                                 "CodExaminadorExterno = :E"),
+                                  p)
+                      .toInt(),
+                  1)
+            << c.nome;
+    }
+}
+
+// A name that grows in capitals ("ß" becomes "SS") keeps every letter typed;
+// its search form is cut at the column's 72 characters after the conversion,
+// where the search cuts the typed name too, so the whole name finds it.
+TEST_F(ExternosTest, ANameThatGrowsInCapitalsKeepsItsLastLetterAndIsFoundWhole)
+{
+    const QString nome =
+        QStringLiteral("Helga Straßburger de Albuquerque Cavalcanti Montenegro Vasconcelos Pires");
+    ASSERT_EQ(nome.size(), 72);
+    const QString emMaiusculas =
+        QStringLiteral("HELGA STRAßBURGER DE ALBUQUERQUE CAVALCANTI MONTENEGRO VASCONCELOS PIRES");
+    auto* j = nova(nome.toUtf8().constData());
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(filho<QLineEdit>(j, "EditNome")->text(), emMaiusculas);
+    digita(j, "EditInstituicao", QStringLiteral("Universitaet Freiburg"));
+    filho<ui::DBRadioGroup>(j, "RadioSexo")->button(1)->click();
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    const db::RowSet r = db::select(
+        db, QStringLiteral("SELECT NomePessoaExterna, NomeConsulta FROM PESSOAEXTERNAENSINO"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, QStringLiteral("NomePessoaExterna")), emMaiusculas);
+    EXPECT_EQ(r.text(0, QStringLiteral("NomeConsulta")),
+              QStringLiteral("HELGA STRASSBURGER DE ALBUQUERQUE CAVALCANTI MONTENEGRO "
+                             "VASCONCELOS PIRE"));
+
+    // The whole name, searched as complete, is the person just saved.
+    int achados = -1;
+    dialogos->addScript([&](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EditNome"));
+        edit->setFocus();
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, nome, Qt::NoModifier);
+        d.findChild<QRadioButton*>(QStringLiteral("RadioCompleta"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("BotaoConsultar"))->click();
+        achados = qobject_cast<pessoas::TFormInclusaoPessoaExterna*>(&d)->Resultados();
+        d.findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+    });
+    aciona("ActionNovo");
+    EXPECT_EQ(achados, 1);
+    EXPECT_EQ(novasMensagens(), QStringList{});
+}
+
+// A NUL or a direction override pasted into the name is refused at the save,
+// naming the field, and nothing is stored.
+TEST_F(ExternosTest, ANameWithAControlCharacterIsRefused)
+{
+    for (const QString& nome :
+         {QStringLiteral("MARTA SOUZA") + QChar(u'\0') + QStringLiteral("X"),
+          QStringLiteral("MARTA ") + QChar(0x202E) + QStringLiteral("AZUOS")}) {
+        auto* j = nova("MARTA SOUZA");
+        ASSERT_NE(j, nullptr);
+        digita(j, "EditInstituicao", QStringLiteral("Instituto Serra Alta"));
+        filho<ui::DBRadioGroup>(j, "RadioSexo")->button(1)->click();
+        auto* e = filho<QLineEdit>(j, "EditNome");
+        e->setFocus();
+        e->selectAll();
+        QApplication::clipboard()->setText(nome);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        emit e->editingFinished();
+        ASSERT_EQ(e->text(), nome);
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral(
+                                        "Campo 'Nome' contém caractere de controle! Verifique.")});
+        EXPECT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PESSOAEXTERNAENSINO")), 0);
+        aciona("ActionCancelar");
+    }
 }
 
 TEST_F(ExternosTest, AnInvalidCpfIsRefusedWhenLeavingTheField)

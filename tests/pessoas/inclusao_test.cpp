@@ -8,6 +8,8 @@
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -106,6 +108,16 @@ protected:
                 QTest::keyClick(e, char(c.unicode()));
             else
                 QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    // Pasted from the clipboard, replacing what the edit held.
+    static void cola(QDialog& d, const char* edit, const QString& texto)
+    {
+        auto* e = d.findChild<QLineEdit*>(QLatin1String(edit));
+        e->setFocus();
+        e->selectAll();
+        QApplication::clipboard()->setText(texto);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(e->text(), texto) << edit;
     }
     static void clica(QDialog& d, const char* botao)
     {
@@ -307,6 +319,62 @@ TEST_F(InclusaoTest, TheComplementaryTabNamesCivilStateAndSchooling)
               (QStringList{QStringLiteral("Pai="), QStringLiteral("Estado Civil="),
                            QStringLiteral("Passaporte="), QStringLiteral("Escolaridade=")}));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+}
+
+// A name pasted with a letter decomposed (E and a combining accent) or with
+// a character outside the basic plane finds the person already registered.
+TEST_F(InclusaoTest, APastedNameFindsThePersonWhateverItsUnicodeForm)
+{
+    const QString raro = QString::fromUcs4(U"\U00020BB7");
+    db::exec(db,
+             QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                            "NomeConsulta) VALUES (8, :N, :Q)"),
+             {{QStringLiteral("N"), QStringLiteral("Ana %1no Souza").arg(raro)},
+              {QStringLiteral("Q"), QStringLiteral("ANA %1NO SOUZA").arg(raro)}});
+    pessoas::TFormInclusaoPessoaPadrao padrao(db);
+    padrao.SetCPFObrigatorio(false);
+    padrao.show();
+    digita(padrao, {QString(), QString(), QString(), QStringLiteral("01011980"),
+                    QStringLiteral("ALGUMA MAE QUALQUER")});
+    cola(padrao, "EditNome", QString::fromUtf8("JOSE\u0301 A\u0301LVARO PEREIRA"));
+    padrao.findChild<QRadioButton*>(QStringLiteral("RadioCompleta"))->click();
+    clica(padrao, "BotaoConsultar");
+    EXPECT_EQ(linhas(padrao), QStringList{QStringLiteral("José Álvaro Pereira|52998224725|"
+                                                         "Nomes semelhantes")});
+
+    pessoas::TFormInclusaoPessoaExterna externa(db);
+    externa.show();
+    cola(externa, "EditNome", QStringLiteral("ANA %1NO SOUZA").arg(raro));
+    clica(externa, "BotaoConsultar");
+    EXPECT_EQ(linhas(externa), QStringList{QStringLiteral("Ana %1no Souza||||").arg(raro)});
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+}
+
+// A NUL pasted into "Registro Geral" is refused before any statement runs,
+// in every search, and the dialog goes on.
+TEST_F(InclusaoTest, AControlCharacterInACriterionIsRefusedBeforeTheSearch)
+{
+    pessoas::TFormInclusaoPessoa aluno(nullptr, db);
+    pessoas::TFormInclusaoPessoaPadrao padrao(db);
+    padrao.SetCPFObrigatorio(false);
+    pessoas::TFormInclusaoPessoaExterna externa(db);
+    const QString rg = QStringLiteral("12") + QChar(u'\0') + QStringLiteral("34");
+    for (pessoas::TFormInclusaoPessoaBase* d :
+         std::initializer_list<pessoas::TFormInclusaoPessoaBase*>{&aluno, &padrao, &externa}) {
+        d->show();
+        digita(*d, {QStringLiteral("JOSE ALVARO PEREIRA"), QString(), QString(),
+                    QStringLiteral("15031990"), QStringLiteral("MARIA PEREIRA DA SILVA")});
+        cola(*d, "EditRG", rg);
+        const qsizetype antes = messages->texts().size();
+        clica(*d, "BotaoConsultar");
+        EXPECT_EQ(messages->texts().mid(antes),
+                  QStringList{QStringLiteral(
+                      "Campo 'Registro Geral' contém caractere de controle! Verifique.")})
+            << d->metaObject()->className();
+        EXPECT_EQ(d->Resultados(), 0) << d->metaObject()->className();
+        EXPECT_TRUE(d->isVisible()) << d->metaObject()->className();
+        EXPECT_FALSE(db::Transaction(db).isRunning()) << d->metaObject()->className();
+    }
 }
 
 // Typed numbers reach SQL only as bound values.

@@ -4,6 +4,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/util/validationerror.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
@@ -83,6 +84,40 @@ protected:
     std::unique_ptr<ui::DialogRunner> previo;
     std::unique_ptr<ui::MessageService> previas;
 };
+
+// Every person writer refuses a NUL or a direction override pasted into a
+// name, naming the field, before anything is stored.
+TEST_F(RegistroPessoaTest, AControlCharacterInANameIsRefusedNamingTheField)
+{
+    const struct
+    {
+        const char* campo;
+        QString valor;
+        const char* legenda;
+    } casos[] = {
+        {"NomePessoa", QStringLiteral("ANA") + QChar(u'\0') + QStringLiteral(" LIMA"), "Nome"},
+        {"NomeMae", QStringLiteral("RITA ") + QChar(0x202E) + QStringLiteral("AMIL"),
+         "Nome da Mãe"},
+        {"NomePai", QStringLiteral("JOAO") + QChar(0x200F) + QStringLiteral(" LIMA"),
+         "Nome do Pai"},
+    };
+    for (const auto& c : casos) {
+        abre(-1);
+        pessoa->append();
+        pessoa->field(QStringLiteral("NomePessoa")).setValue(QStringLiteral("ANA LIMA"));
+        pessoa->field(QLatin1String(c.campo)).setValue(c.valor);
+        try {
+            pessoa->post();
+            ADD_FAILURE() << c.campo << ": posted";
+        } catch (const util::ValidationError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Campo '%1' contém caractere de controle! Verifique.")
+                          .arg(QString::fromUtf8(c.legenda)));
+        }
+        pessoa->cancel();
+    }
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM ADMINI.PESSOA")).toInt(), 4);
+}
 
 TEST_F(RegistroPessoaTest, AnAccentedNameIsFoundTypedWithoutAccentsAndARenameOnlyByTheNewName)
 {

@@ -102,6 +102,8 @@ TEST_F(VinculosTest, TheLibraryAnswerIsShownAndAFailureIsNeverNo)
         {Resposta::Sim, "Sim", true, 0},
         {Resposta::Nao, "Não", false, 0},
         {Resposta::Silencio, "Indisponível", false, 1},
+        {Resposta::Interrompida, "Indisponível", false, 1},
+        {Resposta::Curta, "Não", false, 0},
     };
     for (const auto& c : casos) {
         biblioteca.responde(c.resposta);

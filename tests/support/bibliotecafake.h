@@ -19,12 +19,13 @@ class BibliotecaFake : public QThread
 {
 public:
     enum class Resposta {
-        Sim,       // "Sim" followed by more text
-        SIM,       // "SIM": other capitals are no debt
-        Nao,       // "Não"
-        Curta,     // two characters only, then closes
-        Silencio,  // reads the request and never answers
-        FechaLogo, // closes as soon as the connection is made
+        Sim,          // "Sim" followed by more text
+        SIM,          // "SIM": other capitals are no debt
+        Nao,          // "Não"
+        Curta,        // two characters only, then closes
+        Silencio,     // reads the request and never answers
+        Interrompida, // "S", then "i", then silence with the connection open
+        FechaLogo,    // closes as soon as the connection is made
     };
 
     explicit BibliotecaFake(Resposta r = Resposta::Nao) : m_resposta(r)
@@ -92,6 +93,13 @@ private:
         case Resposta::Curta:
             s.write("Si");
             break;
+        case Resposta::Interrompida:
+            for (const char* parte : {"S", "i"}) {
+                s.write(parte);
+                s.waitForBytesWritten(1000);
+                QThread::msleep(20);
+            }
+            [[fallthrough]];
         case Resposta::Silencio:
             while (!m_parar && s.state() == QAbstractSocket::ConnectedState)
                 s.waitForReadyRead(20);
