@@ -3,6 +3,7 @@
 #include "frame/abaregistro.h"
 #include "frame/controles.h"
 #include "frame/diversasutils.h"
+#include "frame/rolagem.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -738,6 +739,19 @@ void TFormAncestral::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     ligaAtivacao();
+}
+
+void TFormAncestral::setVisible(bool visible)
+{
+    // Once the window is built and before it first shows: a tab page scrolls
+    // when it has less room than its controls need.
+    if (visible && !m_rolagemPosta) {
+        m_rolagemPosta = true;
+        for (QTabWidget* abas : findChildren<QTabWidget*>())
+            for (int i = 0; i < abas->count(); ++i)
+                RolaSeNaoCouber(*abas->widget(i));
+    }
+    QWidget::setVisible(visible);
 }
 
 void TFormAncestral::closeEvent(QCloseEvent* e)

@@ -211,6 +211,7 @@ protected:
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -238,6 +239,7 @@ private:
     QString m_codigoJanela; // the window's own code, under its parts
     QPointer<TAbaRegistro> m_propriaMostrada;
     bool m_trocandoAba = false;
+    bool m_rolagemPosta = false;
     const QTabWidget* m_abasEmTroca = nullptr;
 };
 

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -82,6 +83,8 @@ bool TFormLocalizaBD::event(QEvent* event)
     // smaller than the window's own minimum either way.
     if (event->type() == QEvent::LayoutRequest && layout())
         setMinimumSize(layout()->minimumSize().expandedTo(m_tamanhoMinimo));
+    if (event->type() == QEvent::Show && m_linhasACaber > 0)
+        cabeLinhas(m_linhasACaber);
     return tratado;
 }
 
@@ -932,10 +935,70 @@ bool TFormLocalizaBD::abre(const QString& sql, bool completa)
         m_editAcha->text().trimmed().isEmpty() && !(op & olNaoPosicionarPrimeiroRegistroAoAbrir) &&
         n > 0)
         linhaClicada();
+    if (n > 0)
+        cabeLinhas(n);
     if (m_dlg.OnAfterOpenDataSet)
         m_dlg.OnAfterOpenDataSet(*m_query);
     m_timerIdle->start();
     return true;
+}
+
+void TFormLocalizaBD::cabeLinhas(int linhas)
+{
+    // A window left at its first size would show a row or two of a listing:
+    // it grows to show up to eight whole rows and its columns' width, as far
+    // as the screen allows. It never shrinks here: a size a person chose stays.
+    constexpr int kLinhasVisiveis = 8;
+    if (!isVisible()) { // measured when shown, in its frame
+        m_linhasACaber = linhas;
+        return;
+    }
+    m_linhasACaber = 0;
+    const QHeaderView* titulos = m_grid->horizontalHeader();
+    const QHeaderView* numeros = m_grid->verticalHeader();
+    const int mostradas = std::min(linhas, kLinhasVisiveis);
+    const QRect tela = screen() ? screen()->availableGeometry() : QRect();
+    const int visualizacao = m_pVisualizacaoReg->isVisible() ? m_pVisualizacaoReg->width() : 0;
+    // The other parts of the window take some of the room it gains: measured
+    // again until the grid has what it needs or the screen is filled.
+    const QSize antes = size();
+    for (int passo = 0; passo < 3; ++passo) {
+        layout()->invalidate();
+        layout()->activate();
+        const int moldura = 2 * m_grid->frameWidth();
+        int altura = moldura + (titulos->isHidden() ? 0 : titulos->sizeHint().height());
+        for (int i = 0; i < mostradas; ++i)
+            altura += numeros->sectionSize(numeros->logicalIndex(i));
+        int largura =
+            moldura + titulos->length() + (numeros->isHidden() ? 0 : numeros->sizeHint().width());
+        if (linhas > mostradas)
+            largura += m_grid->verticalScrollBar()->sizeHint().width();
+        const QSize margens = frameGeometry().size() - size();
+        const QSize maximo =
+            tela.isValid() ? tela.size() - margens : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QSize novo(std::min(width() + std::max(0, largura - m_grid->width()), maximo.width()), 0);
+        // Columns wider than the room left scroll sideways: the bar takes
+        // the place of part of a row.
+        if (m_grid->width() + novo.width() - width() < largura)
+            altura += m_grid->horizontalScrollBar()->sizeHint().height();
+        novo.setHeight(
+            std::min(height() + std::max(0, altura - m_grid->height()), maximo.height()));
+        novo = novo.expandedTo(size());
+        if (novo == size())
+            break;
+        resize(novo);
+    }
+    if (size() == antes)
+        return;
+    layout()->activate();
+    if (visualizacao > 0) // the preview keeps its width; the grid takes the rest
+        m_splitVisualizacao->setSizes(
+            {std::max(1, m_splitVisualizacao->width() - visualizacao), visualizacao});
+    if (tela.isValid()) {
+        const QRect f = frameGeometry();
+        move(std::clamp(f.x(), tela.left(), std::max(tela.left(), tela.right() + 1 - f.width())),
+             std::clamp(f.y(), tela.top(), std::max(tela.top(), tela.bottom() + 1 - f.height())));
+    }
 }
 
 void TFormLocalizaBD::colunaArrastada()

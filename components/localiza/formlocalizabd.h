@@ -88,6 +88,7 @@ private:
     // False when the user stopped the read.
     bool abre(const QString& sql, bool completa);
     bool abreAguardando();
+    void cabeLinhas(int linhas);
     void mostraEspera(bool mostra);
     void aplicaBotaoCustom();
     void alternaOpcoesAvancadas();
@@ -112,7 +113,8 @@ private:
     void mostraConjuncao();
 
     std::unique_ptr<Ui::TFormLocalizaBD> ui;
-    QSize m_tamanhoMinimo; // the window's own, whatever its contents
+    QSize m_tamanhoMinimo;  // the window's own, whatever its contents
+    int m_linhasACaber = 0; // rows listed before the window showed
     TLocalizaBDDialog& m_dlg;
     db::QueryDataSet* m_query;
     TCamposDeConsulta m_campos;

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyleOptionViewItem>
@@ -1009,6 +1010,55 @@ TEST_F(LocalizaEstadoTest, AMissingValueDropsItsItemAndFilterStatesFollowNames)
 } // namespace
 
 namespace {
+
+// A listing in the window at its first size shows up to eight rows whole,
+// growing within the screen: also when its columns are wider than the screen
+// and when the rows are listed before the window shows.
+TEST_F(LocalizaExecuteTest, AListingShowsUpToEightWholeRowsWithinTheScreen)
+{
+    for (int i = 1; i <= 20; ++i)
+        db::exec(db, QStringLiteral("INSERT INTO BUSCA (Cod, Nome) VALUES (:C, :N)"),
+                 {{QStringLiteral("C"), 100 + i},
+                  {QStringLiteral("N"),
+                   QStringLiteral("%1 %2")
+                       .arg(i <= 6 ? QStringLiteral("Gisele") : QStringLiteral("Gilda"))
+                       .arg(i)}});
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char* texto; // none: listed as the window opens
+        int largura;       // of the name's column
+        int listadas;
+    } casos[] = {
+        {"Gis", 100, 6}, {"Gi", 100, 20}, {"Gi", 3 * tela.width(), 20}, {nullptr, 100, 29}};
+    for (const auto& c : casos) {
+        dlg->CamposDeConsulta[0].LarguraColuna = c.largura;
+        dlg->setOpcoes(c.texto ? dlg->Opcoes() & ~TOpcoesLocaliza(olCarregarAoAbrir)
+                               : dlg->Opcoes() | olCarregarAoAbrir);
+        script([&](QDialog& d) {
+            if (c.texto) {
+                filho<QLineEdit>(d, "EditAcha")->setText(QString::fromLatin1(c.texto));
+                filho<QRadioButton>(d, "RbTermoInicial")->click();
+                filho<QPushButton>(d, "btLocaliza")->click();
+            }
+            QApplication::processEvents();
+            auto* grid = filho<ui::DBGrid>(d, "Grid");
+            ASSERT_EQ(dlg->Query()->recordCount(), c.listadas);
+            int inteiras = 0;
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                const int topo = grid->rowViewportPosition(r);
+                inteiras += topo >= 0 && topo + grid->rowHeight(r) <= grid->viewport()->height();
+            }
+            EXPECT_GE(inteiras, std::min(c.listadas, 8)) << c.listadas << " " << c.largura;
+            // Columns that fit the screen are seen whole.
+            EXPECT_EQ(grid->horizontalScrollBar()->isVisible(), c.largura > tela.width())
+                << c.listadas << " " << c.largura;
+            EXPECT_TRUE(tela.contains(d.frameGeometry())) << c.listadas << " " << c.largura;
+        });
+        dlg->Execute();
+        dlg->TerminaUso();
+    }
+}
 
 TEST_F(LocalizaExecuteTest, RepeatsTheLastSearchAndRefusesANestedRun)
 {

@@ -1,0 +1,1696 @@
+// The windows of the manual, opened on the demonstration data, each in the
+// state the manual describes. The demonstration databases are created in a
+// private temporary folder with a password of the program's own; nothing of
+// the user's data is read.
+#include "app/docs/fotos.h"
+
+#include "alunos/abaingresso.h"
+#include "alunos/formafastamentodesligamento.h"
+#include "alunos/formalunodisciplina.h"
+#include "alunos/formalunooutroprograma.h"
+#include "alunos/formbanca.h"
+#include "alunos/formcadastroproficiencia.h"
+#include "alunos/formhistoricoaluno.h"
+#include "alunos/formingressoregular.h"
+#include "alunos/formpessoa.h"
+#include "alunos/frameatividades.h"
+#include "app/commands.h"
+#include "app/startup.h"
+#include "components/diplomalegal/compdiplomalegal.h"
+#include "components/extracao/codificacao.h"
+#include "components/extracao/extracaobd.h"
+#include "components/extracao/formextracaobd.h"
+#include "components/localiza/localizabd.h"
+#include "cursos/abagruposcurso.h"
+#include "cursos/formcompprograma.h"
+#include "cursos/formcopiacurriculo.h"
+#include "cursos/formcursolato.h"
+#include "cursos/formcursopg.h"
+#include "cursos/formprogramapg.h"
+#include "cursos/formselecaocurso.h"
+#include "cursos/janelas.h"
+#include "ensino/formapropriaconceito.h"
+#include "ensino/formatividadeensino.h"
+#include "ensino/formdadosturma.h"
+#include "ensino/formfechaturma.h"
+#include "ensino/formhistoricoatividade.h"
+#include "ensino/formimpcompmat.h"
+#include "ensino/formlistasfrequencia.h"
+#include "ensino/formmatricula.h"
+#include "ensino/formmatriculaporturma.h"
+#include "ensino/formnovamatriculatese.h"
+#include "ensino/formoferecimentoturmas.h"
+#include "ensino/formturma.h"
+#include "ensino/formunidepdistur.h"
+#include "ensino/frameatividade.h"
+#include "ensino/qrcomprovantematricula.h"
+#include "ensino/relturma.h"
+#include "frame/atividadeensinosumula.h"
+#include "frame/biblioteca.h"
+#include "frame/direitos.h"
+#include "frame/formpreview.h"
+#include "frame/formprincipal.h"
+#include "frame/sessao.h"
+#include "pessoas/formcolaborador.h"
+#include "pessoas/formexaminadorexterno.h"
+#include "pessoas/forminclusaopessoa.h"
+#include "pessoas/forminstituicao.h"
+#include "pessoas/janelas.h"
+#include "platform/db/clock.h"
+#include "platform/db/connection.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/sql.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/widgets.h"
+#include "platform/util/seam.h"
+#include "schema/demodata.h"
+#include "schema/schema.h"
+#include "tests/support/bibliotecafake.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/seamfakes.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cstdio>
+
+namespace docs {
+
+namespace {
+
+// Every picture the manual shows; the program fails when one is missing.
+const char* const kFotos[] = {
+    "login.png",
+    "principal.png",
+    "FormTipoAlunoTarvolo.png",
+    "FormPessoaColaborador.png",
+    "FormTipoEvento.png",
+    "FormUsuarios.png",
+    "FormEscopoUsuario.png",
+    "FormPeriodo.png",
+    "FormRequisitoNivelCursoPG.png",
+    "FormCursoLato.png",
+    "FormCursoPG.png",
+    "FormCursoPGGrupos.png",
+    "FormProgramaPG.png",
+    "FormCompPrograma.png",
+    "FormCopiaCurriculo.png",
+    "RelDireitosUsuario.png",
+    "preview.png",
+    "ExtracaoBD.png",
+    "FCompDiplomaLegal.png",
+    "FormSelecaoCurso.png",
+    "escolhagrupo.png",
+    "FormVinculoQorva.png",
+    "FormInclusaoPessoa.png",
+    "FormExaminadorExterno.png",
+    "FormInstituicao.png",
+    "FormPessoa.png",
+    "FormHistoricoAtividade.png",
+    "FormPessoaAtividades.png",
+    "FormPessoaTese.png",
+    "FormPessoaEstagioDocencia.png",
+    "AtividadeEnsinoSumula.png",
+    "FormPessoaSituacao.png",
+    "FormPessoaOrientacao.png",
+    "FormPessoaCurriculo.png",
+    "FormAtividadeEnsino.png",
+    "FormAtividadeEnsinoPreRequisito.png",
+    "FormBanca.png",
+    "FormCadastroProficiencia.png",
+    "FormPessoaHistorico.png",
+    "FormHistoricoAluno.png",
+    "FormAlunoDisciplina.png",
+    "FormAlunoPosDoutorado.png",
+    "FormAlunoSanduiche.png",
+    "FormAfastamentoDesligamentoAlunoSS.png",
+    "FormIngressoRegular.png",
+    "FormAlunoOutroPrograma.png",
+    "FormTurma.png",
+    "FormTurmaHorarios.png",
+    "FormTurmaAtividadeProfessor.png",
+    "FormDadosTurma.png",
+    "FormUniDepDisTur.png",
+    "FormTurmaPlano.png",
+    "RelTurma.png",
+    "ComprovanteMatricula.png",
+    "FormMatriculaAtivdadeEnsino.png",
+    "FormMatriculaPorTurma.png",
+    "FormImpCompMat.png",
+    "TFLocalizaEventoAcademico.png",
+    "TFEventoAcademico.png",
+    "FormMatriculaTeseDissertacao.png",
+    "FormNovaMatriculaTese.png",
+    "FormBancaProjeto2.png",
+    "TFormApropriaConceito.png",
+    "TForm2.png",
+    "FormFechaTurma.png",
+    "FormListasFrequencia.png",
+    "TFormSelecionaRelAtividadesOferecidas.png",
+    "TFormSelecionaRelAtividadesEnsino.png",
+    "TFormOferecimentoTurmas2.png",
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(50);
+}
+
+// Gives the window the size asked for (its frame around it) and lets it
+// lay out; answers its sub-window, which the picture shows.
+QWidget* dimensiona(QWidget& janela, const QSize& tamanho)
+{
+    QWidget* sub = janela.parentWidget();
+    sub->resize(sub->size() + tamanho - janela.size());
+    settle();
+    return sub;
+}
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+template <class T = QWidget> T* filho(const QObject& pai, const char* nome)
+{
+    return ui::requireChild<T>(pai, QLatin1String(nome));
+}
+
+// In a search dialog: a click on the row whose field holds the value (the
+// first row without one; a list of values for fields separated by ";"),
+// then OK.
+void escolheNaPesquisa(QDialog& pesquisa, const QString& campo, const QVariant& valor)
+{
+    auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
+    db::DataSet& linhas = *grade->dataSource()->dataSet();
+    if (valor.typeId() == QMetaType::QVariantList)
+        linhas.locate(campo, valor.toList());
+    else if (valor.isValid())
+        linhas.locate(campo, valor);
+    pesquisa.resize(400, 600);
+    settle();
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                      grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
+    QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
+}
+
+// The same as a search's script.
+std::function<void(QDialog&)> escolhe(const char* campo, const QVariant& valor)
+{
+    return [campo, valor](QDialog& pesquisa) {
+        escolheNaPesquisa(pesquisa, QString::fromLatin1(campo), valor);
+    };
+}
+
+} // namespace
+
+void Fotografo::salva(QWidget& w, const char* nome)
+{
+    settle();
+    if (w.grab().save(m_pasta.filePath(QLatin1String(nome))))
+        m_feitas.append(QLatin1String(nome));
+    else
+        falha(QStringLiteral("não foi possível gravar %1").arg(QLatin1String(nome)));
+    if (aoFotografar)
+        aoFotografar(w, QLatin1String(nome));
+}
+
+void Fotografo::falha(const QString& texto)
+{
+    std::fprintf(stderr, "trelmo-docs: %s\n", qPrintable(texto));
+    m_falhas = true;
+}
+
+bool Fotografo::completo()
+{
+    for (const char* nome : kFotos)
+        if (!m_feitas.contains(QLatin1String(nome)))
+            falha(QStringLiteral("faltou %1").arg(QLatin1String(nome)));
+    return !m_falhas;
+}
+
+QString senhaDeUmaVez()
+{
+    return QString::number(QRandomGenerator::system()->generate64() | (quint64(1) << 63), 16)
+        .left(10);
+}
+
+namespace {
+
+// The program as started by a person, and the seams that stand for that person.
+class Sessao
+{
+public:
+    Sessao(QString senha, Fotografo& fotos) : m_senha(std::move(senha)), m_fotos(fotos)
+    {
+        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+        m_settings = app::loadStartSettings();
+    }
+
+    ~Sessao()
+    {
+        encerra();
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    bool criaBancos()
+    {
+        QString erros;
+        QTextStream out(stdout);
+        QTextStream err(&erros);
+        if (app::createDemo(m_settings.servidores, m_senha, out, err) == 0)
+            return true;
+        err.flush();
+        m_fotos.falha(erros.trimmed());
+        return false;
+    }
+
+    // The login answered with the person's code and the password; `antes`
+    // sees the login filled in, before its OK.
+    void agendaLogin(qlonglong codigo, const std::function<void(QDialog&)>& antes = {})
+    {
+        m_dialogos->addScript([this, codigo, antes](QDialog& login) {
+            filho<QLineEdit>(login, "EditId")->setText(QString::number(codigo));
+            filho<QLineEdit>(login, "EditSenha")->setText(m_senha);
+            if (antes)
+                antes(login);
+            QTest::mouseClick(filho<QPushButton>(login, "BitBtnOk"), Qt::LeftButton);
+        });
+    }
+
+    bool inicia()
+    {
+        m_program = std::make_unique<app::Program>();
+        if (app::start(*m_program, m_settings) == app::Outcome::Run)
+            return true;
+        m_fotos.falha(QStringLiteral("o login não terminou: ") + mensagens());
+        return false;
+    }
+
+    void encerra()
+    {
+        if (m_program) {
+            m_program->principal->mdiArea()->closeAllSubWindows();
+            settle();
+        }
+        m_program.reset();
+        db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
+        db::closeConnection(QLatin1String(frame::kConexaoAdmini));
+    }
+
+    frame::TFormPrincipal& principal() { return *m_program->principal; }
+    ui::ScriptedDialogRunner& dialogos() { return *m_dialogos; }
+    QString mensagens() const { return m_mensagens->texts().join(QLatin1Char('|')); }
+    static QSqlDatabase conexao()
+    {
+        return QSqlDatabase::database(QLatin1String(frame::kConexaoPrincipal), false);
+    }
+
+    // The window a main-window action opened.
+    QWidget* aciona(const char* acao)
+    {
+        principal().acao(QLatin1String(acao))->trigger();
+        settle();
+        // A picker run before the window leaves none of them active.
+        QMdiSubWindow* sub = principal().mdiArea()->activeSubWindow();
+        if (!sub && !principal().mdiArea()->subWindowList().isEmpty())
+            sub = principal().mdiArea()->subWindowList().last();
+        if (!sub)
+            m_fotos.falha(
+                QStringLiteral("%1 não abriu janela: %2").arg(QLatin1String(acao), mensagens()));
+        return sub ? sub->widget() : nullptr;
+    }
+
+    void fechaJanelas()
+    {
+        principal().mdiArea()->closeAllSubWindows();
+        settle();
+    }
+
+private:
+    QTemporaryDir m_home;
+    QString m_senha;
+    Fotografo& m_fotos;
+    app::StartSettings m_settings;
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> m_mensagens;
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> m_dialogos;
+    util::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> m_fim;
+    std::unique_ptr<app::Program> m_program;
+};
+
+// Dates the pictures show come from this clock.
+void acertaRelogio(const QDateTime& agora)
+{
+    db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(agora));
+}
+
+void janelasDeCadastro(Sessao& s, Fotografo& fotos)
+{
+    frame::TFormPrincipal& principal = s.principal();
+    principal.showNormal();
+    principal.resize(1024, 640);
+    settle();
+    if (s.aciona("ActionTipoAlunoTarvolo"))
+        fotos.salva(principal, "FormTipoAlunoTarvolo.png");
+    s.fechaJanelas();
+
+    principal.resize(860, 620);
+    if (s.aciona("ActionTipoEvento")) {
+        principal.mdiArea()->activeSubWindow()->resize(680, 480);
+        fotos.salva(principal, "FormTipoEvento.png");
+    }
+    s.fechaJanelas();
+    principal.resize(1024, 640);
+
+    const std::pair<const char*, const char*> sozinhas[] = {
+        {"ActionUsuarios", "FormUsuarios.png"},
+        {"ActionEscopoUsuarios", "FormEscopoUsuario.png"},
+        {"ActionPeriodo", "FormPeriodo.png"},
+        {"ActionReqNivelPos", "FormRequisitoNivelCursoPG.png"},
+    };
+    for (const auto& [acao, nome] : sozinhas) {
+        if (QWidget* janela = s.aciona(acao))
+            fotos.salva(*janela->parentWidget(), nome);
+        s.fechaJanelas();
+    }
+}
+
+void janelasDeCursos(Sessao& s, Fotografo& fotos)
+{
+    frame::TFormPrincipal& principal = s.principal();
+
+    // A specialisation course's class, chosen in the picker.
+    s.dialogos().addScript([](QDialog& d) {
+        auto& selecao = static_cast<cursos::TFormSelecaoCurso&>(d);
+        selecao.CodCurso = 20;
+        selecao.EdicaoCurso = 2;
+        selecao.TurmaEdicaoCurso = QStringLiteral("U");
+        selecao.Selecionou = 1;
+        d.done(1);
+    });
+    if (QWidget* lato = s.aciona("ActionCursoEspecializacao")) {
+        lato->parentWidget()->resize(760, 520);
+        fotos.salva(*lato->parentWidget(), "FormCursoLato.png");
+    }
+    s.fechaJanelas();
+
+    // The first stricto sensu course, then its alternative groups.
+    const qlonglong codigo =
+        db::selectValue(Sessao::conexao(),
+                        u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN NIVELCURSOPG N ON "
+                          "(N.CodNivelCursoPG = C.CodNivelCursoPG) WHERE "
+                          "N.AmbitoNivelCursoPG = 'S'"))
+            .toLongLong();
+    principal.resize(1024, 700);
+    cursos::TFormCursoPG* curso = nullptr;
+    principal.CriaJanela(curso);
+    if (curso) {
+        curso->CarregaCurso(codigo);
+        curso->parentWidget()->showMaximized();
+        fotos.salva(*curso, "FormCursoPG.png");
+        curso->PageControlCursoPG()->setCurrentWidget(filho(*curso, "pg0052"));
+        settle();
+        filho<QTabWidget>(*curso, "PageControl1")->setCurrentIndex(2);
+        settle();
+        if (auto* grupos = curso->findChild<cursos::TAbaGrupoAlternativo*>())
+            grupos->EscolheGrupo(1);
+        fotos.salva(*curso, "FormCursoPGGrupos.png");
+    }
+    s.fechaJanelas();
+
+    // The program's concentration areas with their lines opened.
+    cursos::AbreProgramaPG(principal, 1, false);
+    settle();
+    if (auto* programa = qobject_cast<cursos::TFormProgramaPG*>(
+            principal.mdiArea()->activeSubWindow()->widget())) {
+        filho<QTabWidget>(*programa, "PageControl")->setCurrentWidget(filho(*programa, "pg0030"));
+        settle();
+        auto* arvore = filho<QTreeWidget>(*programa, "TreeViewArea");
+        if (QTreeWidgetItem* area = arvore->topLevelItem(0)) {
+            area->setExpanded(true);
+            if (area->childCount() > 0)
+                area->child(0)->setExpanded(true);
+            arvore->setCurrentItem(area);
+        }
+        QWidget* sub = programa->parentWidget();
+        sub->resize(sub->size() + QSize(640, 420) - programa->size());
+        fotos.salva(*programa, "FormProgramaPG.png");
+    }
+    s.fechaJanelas();
+
+    // CAPES complement of the last year, on "Ensino à Distância".
+    acertaRelogio(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
+    auto* capes = new cursos::TFormCompPrograma(principal.contexto(), 1);
+    principal.MostraNovaJanela(capes);
+    settle();
+    capes->setWindowTitle(u("Complemento Programa CAPES - PPGMAT - Programa de Matemática"));
+    capes->parentWidget()->resize(900, 520);
+    capes->QueryUtil.last();
+    filho<QTabWidget>(*capes, "PageControl2")->setCurrentWidget(filho(*capes, "TabSheet9"));
+    fotos.salva(*capes->parentWidget(), "FormCompPrograma.png");
+    s.fechaJanelas();
+
+    // The curriculum copy with the first origin of the search chosen.
+    QWidget* copia = s.aciona("ActionCopiaEstruturaCurricular");
+    if (copia) {
+        auto* busca = filho<localiza::TLocalizaBDDialog>(*copia, "LocalizaCurriculo");
+        s.dialogos().addScript([busca](QDialog& d) {
+            db::DataSet& q = *busca->Query();
+            if (q.recordCount() == 0)
+                return;
+            q.first();
+            auto* ok = filho<QPushButton>(d, "btOk");
+            ok->setEnabled(true);
+            ok->click();
+        });
+        filho<QToolButton>(*copia, "EditCurriculoOrigemBotao")->click();
+        copia->parentWidget()->resize(640, 420);
+        fotos.salva(*copia->parentWidget(), "FormCopiaCurriculo.png");
+    }
+    s.fechaJanelas();
+}
+
+// The rights report of a secretary, in the preview, maximized and at page width.
+void relatorios(Sessao& s, Fotografo& fotos)
+{
+    frame::TFormPrincipal& principal = s.principal();
+    acertaRelogio(QDateTime(QDate(2026, 3, 5), QTime(9, 15)));
+    const QString nome = db::selectValue(Sessao::conexao(),
+                                         QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA "
+                                                        "WHERE CodPessoa = :C"),
+                                         {{QStringLiteral("C"), schema::kDemoAdminCode + 1}})
+                             .toString();
+    principal.resize(1100, 800);
+    QWidget* selecao = s.aciona("ActionRelDireitosUsuarios");
+    if (!selecao)
+        return;
+    s.dialogos().addScript([nome](QDialog& d) {
+        filho<QLineEdit>(d, "EditAcha")->setText(nome);
+        filho<QPushButton>(d, "btLocaliza")->click();
+        d.resize(800, 600);
+        QApplication::processEvents();
+        auto* grade = filho<ui::DBGrid>(d, "Grid");
+        if (grade->model()->rowCount() == 0)
+            return;
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(0, 0)).center());
+        filho<QPushButton>(d, "btOk")->click();
+    });
+    filho<QAbstractButton>(*selecao, "BtLocalizaUsuario")->click();
+    filho<QAbstractButton>(*selecao, "btVisualizar")->click();
+    settle();
+    auto* preview =
+        qobject_cast<frame::TFormPreview*>(principal.mdiArea()->subWindowList().last()->widget());
+    if (!preview) {
+        fotos.falha(QStringLiteral("o relatório não abriu: ") + s.mensagens());
+        return;
+    }
+    preview->aguardaRelatorio();
+    preview->parentWidget()->showMaximized();
+    // The page is centred once the maximized frame has its size.
+    settle();
+    fotos.salva(principal, "RelDireitosUsuario.png");
+
+    // The narrowest main window the program is made for: the whole button row shows.
+    principal.resize(1024, 768);
+    filho<QToolButton>(*preview, "BtPWidth")->click();
+    fotos.salva(principal, "preview.png");
+    s.fechaJanelas();
+}
+
+// The standard preview a report just opened, maximised in the main window.
+void fotografaPreview(Sessao& s, Fotografo& fotos, const char* arquivo, const QString& oque)
+{
+    frame::TFormPrincipal& principal = s.principal();
+    settle();
+    const QList<QMdiSubWindow*> janelas = principal.mdiArea()->subWindowList();
+    auto* preview =
+        janelas.isEmpty() ? nullptr : qobject_cast<frame::TFormPreview*>(janelas.last()->widget());
+    if (!preview) {
+        fotos.falha(oque + QStringLiteral(" não abriu: ") + s.mensagens());
+        return;
+    }
+    preview->aguardaRelatorio();
+    preview->parentWidget()->showMaximized();
+    settle();
+    fotos.salva(principal, arquivo);
+}
+
+// The enrolment receipt of the first student enrolled by the office in the
+// newest period, in the standard preview.
+void comprovanteDeMatricula(Sessao& s, Fotografo& fotos)
+{
+    frame::TFormPrincipal& principal = s.principal();
+    const db::RowSet aluno = db::select(
+        Sessao::conexao(),
+        QStringLiteral("SELECT H.CodPessoa, H.NrSeqAlunoCursoPG, H.PeriodoLetivoValidade, "
+                       "AC.CodCurso FROM HISTORICOMATRICULATURMAPG H JOIN ALUNOCURSOPG AC ON "
+                       "AC.CodPessoa = H.CodPessoa AND AC.NrSeqAlunoCursoPG = "
+                       "H.NrSeqAlunoCursoPG WHERE H.TipoRelacao = 6 ORDER BY "
+                       "H.PeriodoLetivoValidade DESC, H.CodPessoa LIMIT 1"));
+    if (aluno.isEmpty()) {
+        fotos.falha(QStringLiteral("nenhum aluno matriculado para o comprovante"));
+        return;
+    }
+    testsupport::BibliotecaFake biblioteca(testsupport::BibliotecaFake::Resposta::Sim);
+    frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 2000});
+    principal.resize(1100, 800);
+    ensino::TQRComprovanteMatricula rel(Sessao::conexao());
+    rel.NrSeqAlunoCursoPG = aluno.integer(0, QStringLiteral("NrSeqAlunoCursoPG"));
+    rel.DefineAluno(aluno.text(0, QStringLiteral("CodPessoa")));
+    rel.DefinePrograma(aluno.text(0, QStringLiteral("CodCurso")));
+    if (rel.DefinePeriodoLetivo(aluno.text(0, QStringLiteral("PeriodoLetivoValidade"))))
+        rel.Preview();
+    fotografaPreview(s, fotos, "ComprovanteMatricula.png", QStringLiteral("o comprovante"));
+    s.fechaJanelas();
+    frame::ConfiguraBiblioteca({});
+}
+
+// The newest period's demonstration class of a unit without web enrolment,
+// its regular students listed, one marked to enrol and one to remove.
+void matriculaPorTurma(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet oferta = db::select(
+        Sessao::conexao(),
+        u("SELECT H.CodAtividadeEnsino, AE.CodOrgao, H.PeriodoLetivoValidade FROM "
+          "HISTORICOTURMA H JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+          "H.CodAtividadeEnsino WHERE H.PeriodoLetivoValidade = (SELECT "
+          "MAX(PeriodoLetivoValidade) FROM HISTORICOTURMA) AND H.CodTurma = 'A' AND "
+          "H.NrSeqTurma = 1 AND NOT EXISTS (SELECT 1 FROM EVENTOACADEMICO E WHERE E.CodOrgao = "
+          "AE.CodOrgao AND E.CodPeriodoLetivo = H.PeriodoLetivoValidade AND E.CodTipoEvento IN "
+          "(59, 60)) AND EXISTS (SELECT 1 FROM ALUNOPG A WHERE A.CodOrgaoEnsino = AE.CodOrgao) "
+          "ORDER BY H.CodAtividadeEnsino LIMIT 1"));
+    auto* janela = qobject_cast<ensino::TFormMatriculaPorTurma*>(s.aciona("ActionMatricPorTurma"));
+    if (!janela || oferta.isEmpty()) {
+        fotos.falha(QStringLiteral("a matrícula por turma não abriu: ") + s.mensagens());
+        return;
+    }
+    const std::pair<const char*, const char*> escolhas[] = {
+        {"EditProgramaButton", "CodOrgao"},
+        {"EditPeriodoButton", "PeriodoLetivoValidade"},
+        {"EditAtividadeButton", "CodAtividadeEnsino"},
+        {"EditTurmaButton", "CodTurma"}};
+    for (const auto& [botao, coluna] : escolhas) {
+        const QString campo = QString::fromLatin1(coluna);
+        const QVariant valor = campo == QLatin1String("CodTurma") ? QVariant(QStringLiteral("A"))
+                                                                  : oferta.value(0, campo);
+        s.dialogos().addScript(escolhe(
+            campo == QLatin1String("PeriodoLetivoValidade") ? "CodPeriodoLetivo" : coluna, valor));
+        QTest::mouseClick(filho<QToolButton>(*janela, botao), Qt::LeftButton);
+        settle();
+    }
+    QTest::mouseClick(filho<QPushButton>(*janela, "BotaoVizualiza"), Qt::LeftButton);
+    QWidget* sub = dimensiona(*janela, QSize(860, 600));
+    // The first student not enrolled and the first enrolled, double-clicked.
+    auto* grade = filho<ui::DBGrid>(*janela, "GridAlunos");
+    const auto marca = [&](const char* matriculado) {
+        if (!janela->QueryAlunos.locate(QStringLiteral("Matriculado"), u(matriculado)))
+            return;
+        const QRect r =
+            grade->visualRect(grade->model()->index(janela->QueryAlunos.recNo() - 1, 1));
+        QTest::mousePress(grade->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+        settle();
+    };
+    marca("N");
+    marca("S");
+    fotos.salva(*sub, "FormMatriculaPorTurma.png");
+    // Nothing is saved: the marks are taken back before the window closes.
+    for (int i = 0; i < janela->QueryAlunos.recordCount(); ++i)
+        if (janela->QueryAlunos.valueAt(i, janela->QueryAlunos.fieldIndex(u("MudaCor"))).toInt()) {
+            janela->QueryAlunos.setRecNo(i + 1);
+            const QRect r = grade->visualRect(grade->model()->index(i, 1));
+            QTest::mousePress(grade->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+            settle();
+        }
+    s.fechaJanelas();
+}
+
+// The receipt window with a student of the newest enrolments and the period.
+void impressaoComprovante(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet aluno = db::select(
+        Sessao::conexao(),
+        u("SELECT H.CodPessoa, H.PeriodoLetivoValidade FROM HISTORICOMATRICULATURMAPG H WHERE "
+          "H.TipoRelacao = 6 AND H.NrSeqAlunoCursoPG IS NOT NULL ORDER BY "
+          "H.PeriodoLetivoValidade DESC, H.CodPessoa LIMIT 1"));
+    auto* janela = qobject_cast<ensino::TFormImpCompMat*>(s.aciona("ActionImpCompMat"));
+    if (!janela || aluno.isEmpty()) {
+        fotos.falha(QStringLiteral("a impressão do comprovante não abriu: ") + s.mensagens());
+        return;
+    }
+    s.dialogos().addScript(escolhe("CodPessoa", aluno.value(0, 0)));
+    QTest::mouseClick(filho<QToolButton>(*janela, "EditAlunoButton"), Qt::LeftButton);
+    settle();
+    s.dialogos().addScript(escolhe("CodPeriodoLetivo", aluno.value(0, 1)));
+    QTest::mouseClick(filho<QToolButton>(*janela, "EditPeriodoButton"), Qt::LeftButton);
+    QWidget* sub = dimensiona(*janela, QSize(560, 160));
+    fotos.salva(*sub, "FormImpCompMat.png");
+    s.fechaJanelas();
+}
+
+// The thesis enrolment of the demonstration student whose enrolment has a
+// project committee: the chooser on course and period, the window, the
+// committee dialog.
+void matriculaTese(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet aluno = db::select(
+        Sessao::conexao(),
+        u("SELECT A.CodCurso, H.PeriodoLetivoValidade, P.NomePessoa FROM "
+          "HISTORICOPROJETOALUNOPG H JOIN BANCACURSOPG B ON B.CodPessoa = H.CodPessoa AND "
+          "B.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG AND B.NrSeqAcompanhaAtividade = "
+          "H.NrSeqAcompanhaAtividade AND B.NrSeqBancaCursoPG = H.NrSeqBancaCursoPG AND "
+          "B.TipoBanca = 'P' JOIN ALUNOCURSOPG A ON A.CodPessoa = H.CodPessoa AND "
+          "A.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG JOIN ADMINI.PESSOA P ON P.CodPessoa = "
+          "H.CodPessoa ORDER BY H.CodPessoa LIMIT 1"));
+    if (aluno.isEmpty()) {
+        fotos.falha(QStringLiteral("nenhuma matrícula de tese com banca de projeto"));
+        return;
+    }
+    s.dialogos().addScript([&](QDialog& d) {
+        QTest::mouseClick(filho<QToolButton>(d, "ComboEditCursoButton"), Qt::LeftButton);
+        auto* periodos = filho<QComboBox>(d, "ComboPeriodo");
+        const int i = periodos->findData(aluno.value(0, 1));
+        periodos->setCurrentIndex(i);
+        emit periodos->activated(i);
+        d.resize(600, 460);
+        auto* grade = filho<ui::DBGrid>(d, "DBGrid1");
+        db::DataSet& q = *grade->dataSource()->dataSet();
+        q.locate(QStringLiteral("NomePessoa"), aluno.value(0, 2));
+        settle();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(q.recNo() - 1, 0)).center());
+        fotos.salva(d, "FormMatriculaTeseDissertacao.png");
+        QTest::mouseClick(filho<QPushButton>(d, "BitBtnOk"), Qt::LeftButton);
+    });
+    s.dialogos().addScript(escolhe("CodCurso", aluno.value(0, 0)));
+    auto* janela =
+        qobject_cast<ensino::TFormNovaMatriculaTese*>(s.aciona("ActionMatriculaTeseDiss"));
+    if (!janela) {
+        fotos.falha(QStringLiteral("a matrícula de tese não abriu: ") + s.mensagens());
+        return;
+    }
+    QWidget* sub = dimensiona(*janela, QSize(600, 380));
+    fotos.salva(*sub, "FormNovaMatriculaTese.png");
+    s.dialogos().addScript([&fotos](QDialog& d) {
+        fotos.salva(d, "FormBancaProjeto2.png");
+        d.reject();
+    });
+    QTest::mouseClick(filho<QPushButton>(*janela, "Button1"), Qt::LeftButton);
+    settle();
+    // Nothing is saved: "Cancela", then the chooser is cancelled too.
+    s.dialogos().addScript([](QDialog& d) { d.reject(); });
+    QTest::mouseClick(filho<QPushButton>(*janela, "bbCancela"), Qt::LeftButton);
+    s.fechaJanelas();
+}
+
+void componentes(Sessao& s, Fotografo& fotos)
+{
+    // Extraction of the people, with its preview.
+    extracao::TExtracaoBDDialog dlg;
+    dlg.DatabaseName = QLatin1String(frame::kConexaoPrincipal);
+    dlg.CodificacaoArquivo = QLatin1String(extracao::kCodificacaoPadrao);
+    dlg.setSQL({QStringLiteral("SELECT CodPessoa, NomePessoa, Sexo, DataNascimento"),
+                QStringLiteral("FROM ADMINI.PESSOA ORDER BY NomePessoa")});
+    dlg.Opcoes = extracao::oeLinhaTitulo | extracao::oePermitirEditarTitulo |
+                 extracao::oePermitirEscolherTipoExtracao;
+    dlg.CamposDeExtracao[0].Title = QStringLiteral("Código");
+    dlg.CamposDeExtracao[1].Title = QStringLiteral("Nome");
+    dlg.CamposDeExtracao[3].setActive(false);
+    {
+        extracao::TExtracaoBDForm form(dlg);
+        form.resize(680, 460);
+        form.show();
+        filho<QCheckBox>(form, "cbVisualizar")->click();
+        fotos.salva(form, "ExtracaoBD.png");
+    }
+
+    // A committee's minutes loaded in the legal-instrument window.
+    diplomalegal::TCompDipLegal diploma(Sessao::conexao());
+    diploma.setSiglaSistema(QStringLiteral("PG"));
+    diploma.setTiposDiplomaLegal(QStringLiteral("5,14,16,21"));
+    diploma.setTxtTitulo(QStringLiteral("Ata ou documento"));
+    if (diploma.CarregaDiplomaLegal(QStringLiteral("PG00000003"))) {
+        s.dialogos().addScript([&fotos](QDialog& d) { fotos.salva(d, "FCompDiplomaLegal.png"); });
+        diploma.Execute();
+    } else {
+        fotos.falha(QStringLiteral("o documento PG00000003 não foi carregado"));
+    }
+
+    // The course picker of a secretary of the exact-sciences centre: the
+    // tree opens expanded. Last, since it narrows the session's rights.
+    s.principal().usuario.EscopoTotal = false;
+    db::exec(Sessao::conexao(), QStringLiteral("DROP TABLE DIREITOSORGAOPG"));
+    frame::criaTabelaDireitos(Sessao::conexao(), {frame::EscopoOrgao{10, QStringLiteral("H")}},
+                              {frame::Permissao{QStringLiteral("pg0027"), true, true, true}});
+    cursos::TFormSelecaoCurso selecao(s.principal().contexto(), nullptr, 2, 1);
+    selecao.resize(560, 460);
+    selecao.show();
+    fotos.salva(selecao, "FormSelecaoCurso.png");
+}
+
+// The bond card of a servant who is also a master's student, and the
+// student search before insertion with a result.
+void janelasDePessoas(Sessao& s, Fotografo& fotos)
+{
+    const QSqlDatabase c = Sessao::conexao();
+    const qlonglong servidor =
+        db::selectValue(c, u("SELECT MIN(S.CodPessoa) FROM ADMINI.SERVIDOR S JOIN "
+                             "ADMINI.DADOFUNCIONAL D ON (D.MatriculaServidor = "
+                             "S.MatriculaServidor)"))
+            .toLongLong();
+    const qlonglong curso =
+        db::selectValue(c, u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN NIVELCURSOPG N ON "
+                             "(N.CodNivelCursoPG = C.CodNivelCursoPG) WHERE "
+                             "N.AmbitoNivelCursoPG = 'S'"))
+            .toLongLong();
+    db::exec(c,
+             u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+               "SELECT :P, COALESCE(MAX(NrSeqAlunoCursoPG), 0) + 1, :C, '2024-03-01' "
+               "FROM ALUNOCURSOPG WHERE CodPessoa = :P"),
+             {{QStringLiteral("P"), servidor}, {QStringLiteral("C"), curso}});
+    testsupport::BibliotecaFake biblioteca(testsupport::BibliotecaFake::Resposta::Nao);
+    frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 2000});
+    s.principal().resize(1024, 700);
+    pessoas::AbreVinculoQorva(s.principal(), servidor);
+    settle();
+    if (QMdiSubWindow* sub = s.principal().mdiArea()->subWindowList().value(0)) {
+        sub->resize(640, 560);
+        fotos.salva(*sub, "FormVinculoQorva.png");
+    } else {
+        fotos.falha(QStringLiteral("o cartão de vínculos não abriu: ") + s.mensagens());
+    }
+    s.fechaJanelas();
+    frame::ConfiguraBiblioteca({});
+
+    // A general collaborator on the periods tab.
+    pessoas::TFormPessoaColaborador* colaborador = nullptr;
+    s.principal().CriaJanela(colaborador);
+    if (colaborador) {
+        const qlonglong pessoa =
+            db::selectValue(c, u("SELECT MIN(CodPessoa) FROM COLABORADOR WHERE "
+                                 "CodTipoColaborador NOT IN (1, 4, 6)"))
+                .toLongLong();
+        colaborador->AbrePessoa(pessoa);
+        colaborador->MostraAba(pessoas::TFormColaborador::AbaColaboracao);
+        if (QMdiSubWindow* sub = s.principal().mdiArea()->subWindowList().value(0)) {
+            sub->resize(760, 560);
+            fotos.salva(*sub, "FormPessoaColaborador.png");
+        }
+    } else {
+        fotos.falha(QStringLiteral("a janela de colaborador não abriu: ") + s.mensagens());
+    }
+    s.fechaJanelas();
+
+    const QString nome =
+        db::selectValue(c, u("SELECT NomePessoa FROM ADMINI.PESSOA WHERE CodPessoa = :P"),
+                        {{QStringLiteral("P"), servidor}})
+            .toString();
+    pessoas::TFormInclusaoPessoa busca(nullptr, c);
+    busca.resize(720, 560);
+    busca.show();
+    filho<QLineEdit>(busca, "EditNome")->setText(nome.section(QLatin1Char(' '), 0, 1).toUpper());
+    filho<QLineEdit>(busca, "EditCartao")->setText(QString::number(servidor));
+    QTest::mouseClick(filho<QPushButton>(busca, "BotaoConsultar"), Qt::LeftButton);
+    fotos.salva(busca, "FormInclusaoPessoa.png");
+}
+
+// An external person of the demonstration and the institution with an
+// address and contacts.
+void janelasDeExternos(Sessao& s, Fotografo& fotos)
+{
+    frame::TFormPrincipal& principal = s.principal();
+    principal.resize(1024, 700);
+    pessoas::TFormExaminadorExterno* externa = nullptr;
+    principal.CriaJanela(externa);
+    pessoas::TFormInstituicao* instituicao = nullptr;
+    if (externa) {
+        externa->AbreExaminador(1);
+        if (QMdiSubWindow* sub = principal.mdiArea()->activeSubWindow()) {
+            sub->resize(700, 480);
+            fotos.salva(*sub, "FormExaminadorExterno.png");
+        }
+    } else {
+        fotos.falha(QStringLiteral("a pessoa externa não abriu: ") + s.mensagens());
+    }
+    s.fechaJanelas();
+    principal.CriaJanela(instituicao);
+    if (instituicao) {
+        instituicao->AbreInstituicao(9001);
+        if (QMdiSubWindow* sub = principal.mdiArea()->activeSubWindow()) {
+            sub->adjustSize();
+            fotos.salva(*sub, "FormInstituicao.png");
+        }
+    } else {
+        fotos.falha(QStringLiteral("a instituição não abriu: ") + s.mensagens());
+    }
+    s.fechaJanelas();
+}
+
+// The versions of a revised demonstration discipline.
+void janelasDeEnsino(Sessao& s, Fotografo& fotos)
+{
+    const frame::Contexto contexto = s.principal().contexto();
+    const qlonglong disciplina =
+        db::selectValue(contexto.db,
+                        u("SELECT MIN(A.CodAtividadeEnsino) FROM ATIVIDADEENSINO A WHERE "
+                          "A.CodTipoAtivEnsino = 'D' AND (SELECT COUNT(*) FROM "
+                          "DISCIPLINATEMPORAL V WHERE V.CodAtividadeEnsino = "
+                          "A.CodAtividadeEnsino) > 1"))
+            .toLongLong();
+    ensino::TFormHistoricoAtividade historico(contexto);
+    historico.resize(680, 580);
+    historico.show();
+    historico.CarregaHistorico(disciplina);
+    settle();
+    fotos.salva(historico, "FormHistoricoAtividade.png");
+    historico.close();
+    settle();
+
+    // The activity window on a discipline with prerequisites: its data, then
+    // its prerequisite tab.
+    const qlonglong comPreRequisito =
+        db::selectValue(contexto.db,
+                        u("SELECT MIN(A.CodAtividadeEnsino) FROM ATIVIDADEENSINO A JOIN PREREQPG P "
+                          "ON P.CodAtividadeEnsino = A.CodAtividadeEnsino WHERE "
+                          "A.CodTipoAtivEnsino = 'D'"))
+            .toLongLong();
+    ensino::TFormAtividadeEnsino* janela = nullptr;
+    s.principal().CriaJanela(janela);
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela de atividades não abriu: ") + s.mensagens());
+        return;
+    }
+    janela->DefineTipoAtividade(QStringLiteral("D"));
+    janela->AbreAtividade(comPreRequisito ? comPreRequisito : disciplina);
+    QWidget* sub = dimensiona(*janela, QSize(820, 600));
+    fotos.salva(*sub, "FormAtividadeEnsino.png");
+    QTabWidget* abas = janela->FrameAtual()->PageControl();
+    abas->setCurrentIndex(abas->count() - 1);
+    settle();
+    fotos.salva(*sub, "FormAtividadeEnsinoPreRequisito.png");
+    s.fechaJanelas();
+}
+
+// A demonstration class offered in several periods, on "Oferecimento",
+// "Horários" and "Atividade Professor", and the details of its newest offering.
+void janelasDeTurmas(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet oferta = db::select(
+        Sessao::conexao(),
+        u("SELECT H.CodAtividadeEnsino, H.PeriodoLetivoValidade FROM HISTORICOTURMA H WHERE "
+          "H.CodTurma = 'B' AND EXISTS (SELECT 1 FROM HORARIOTURMA T WHERE "
+          "T.CodAtividadeEnsino = H.CodAtividadeEnsino AND T.CodTurma = 'B' AND "
+          "T.PeriodoLetivoInicio = H.PeriodoLetivoValidade) AND H.IndicadorCancelamento = 'N' "
+          "ORDER BY H.CodAtividadeEnsino DESC, H.PeriodoLetivoValidade DESC LIMIT 1"));
+    if (!oferta.size()) {
+        fotos.falha(QStringLiteral("nenhuma turma oferecida nos dados de demonstração"));
+        return;
+    }
+    const qlonglong atividade = oferta.integer(0, QStringLiteral("CodAtividadeEnsino"));
+    const qlonglong periodo = oferta.integer(0, QStringLiteral("PeriodoLetivoValidade"));
+    ensino::TFormTurma* turma = nullptr;
+    s.principal().CriaJanela(turma);
+    if (!turma) {
+        fotos.falha(QStringLiteral("a janela de turmas não abriu: ") + s.mensagens());
+        return;
+    }
+    turma->SelecionaAtividade(atividade);
+    turma->AbaAbertura = ensino::TFormTurma::AbaOferecimento;
+    turma->SelecionaTurma(QStringLiteral("B"));
+    QWidget* sub = dimensiona(*turma, QSize(760, 560));
+    fotos.salva(*sub, "FormTurma.png");
+    // The offering's timetable and teachers, on their pages.
+    turma->PageControlTurma()->setCurrentIndex(ensino::TFormTurma::AbaHorario);
+    settle();
+    fotos.salva(*sub, "FormTurmaHorarios.png");
+    turma->PageControlTurma()->setCurrentIndex(ensino::TFormTurma::AbaDocente);
+    settle();
+    fotos.salva(*sub, "FormTurmaAtividadeProfessor.png");
+    s.fechaJanelas();
+
+    ensino::TFormDadosTurma* dados = nullptr;
+    s.principal().CriaJanela(dados);
+    if (!dados) {
+        fotos.falha(QStringLiteral("os dados da turma não abriram: ") + s.mensagens());
+        return;
+    }
+    dados->NivelDoAluno = false;
+    dados->DefineAtividade(QString::number(atividade));
+    dados->DefinePeriodoLetivo(QString::number(periodo));
+    dados->DefineTurma(QStringLiteral("B"));
+    sub = dimensiona(*dados, QSize(720, 420));
+    fotos.salva(*sub, "FormDadosTurma.png");
+    s.fechaJanelas();
+}
+
+// Grade appropriation on the demonstration class with a student of every
+// graded type, and the grade dialog of its first student.
+void apropriacaoDeConceito(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet oferta = db::select(
+        Sessao::conexao(),
+        u("SELECT H.CodAtividadeEnsino, H.PeriodoLetivoValidade, AE.CodOrgao FROM "
+          "HISTORICOMATRICULATURMAPG H JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+          "H.CodAtividadeEnsino WHERE H.TipoRelacao = 10 AND H.CodTurma = 'B' LIMIT 1"));
+    auto* janela = qobject_cast<ensino::TFormApropriaConceito*>(s.aciona("ActionApropriaConceito"));
+    if (oferta.isEmpty() || !janela) {
+        fotos.falha(QStringLiteral("a apropriação de conceito não abriu: ") + s.mensagens());
+        return;
+    }
+    const auto escolheEm = [&s](QWidget& j, const char* botao, const char* campos,
+                                QVariantList valores) {
+        s.dialogos().addScript(escolhe(campos, valores));
+        QTest::mouseClick(filho<QToolButton>(j, botao), Qt::LeftButton);
+        settle();
+    };
+    escolheEm(*janela, "ComboEdit1Botao", "CodOrgao", {oferta.value(0, 2)});
+    escolheEm(*janela, "ComboPeriodoBotao", "CodPeriodoLetivo", {oferta.value(0, 1)});
+    escolheEm(*janela, "ComboAtividadeBotao", "CodAtividadeEnsino;CodTurma",
+              {oferta.value(0, 0), QStringLiteral("B")});
+    QWidget* sub = dimensiona(*janela, QSize(720, 480));
+    fotos.salva(*sub, "TFormApropriaConceito.png");
+    ensino::TForm2* dialogo = janela->DBGrid1DblClick();
+    if (!dialogo) {
+        fotos.falha(QStringLiteral("a turma não mostrou alunos: ") + s.mensagens());
+        s.fechaJanelas();
+        return;
+    }
+    settle();
+    fotos.salva(*dialogo, "TForm2.png");
+    s.fechaJanelas();
+}
+
+// The selection windows of the offered-activities and catalogue reports on
+// the logo program's newest period with special-period offerings.
+void relatoriosDeAtividades(Sessao& s, Fotografo& fotos)
+{
+    const QVariant periodo = db::selectValue(
+        Sessao::conexao(),
+        u("SELECT MAX(H.PeriodoLetivoValidade) FROM HISTORICOTURMA H JOIN ATIVIDADEENSINO AE "
+          "ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao = :O AND "
+          "H.IndicadorPeriodoEspecial = 'S'"),
+        {{QStringLiteral("O"), schema::kDemoLogoProgram}});
+    const auto escolheEm = [&s](QWidget& j, const char* botao, const char* campo,
+                                const QVariant& valor) {
+        s.dialogos().addScript(escolhe(campo, valor));
+        QTest::mouseClick(filho<QToolButton>(j, botao), Qt::LeftButton);
+        settle();
+    };
+    for (const auto& [acao, arquivo] :
+         {std::pair{"ActionAtividadesOferecidas", "TFormSelecionaRelAtividadesOferecidas.png"},
+          std::pair{"ActionRelAtividadeEnsino", "TFormSelecionaRelAtividadesEnsino.png"}}) {
+        QWidget* janela = s.aciona(acao);
+        if (!janela || periodo.isNull()) {
+            fotos.falha(QStringLiteral("%1 não abriu: ").arg(QLatin1String(acao)) + s.mensagens());
+            continue;
+        }
+        escolheEm(*janela, "EditProgramaBotao", "CodOrgao", schema::kDemoLogoProgram);
+        escolheEm(*janela, "EditPeriodoBotao", "CodPeriodoLetivo", periodo);
+        if (auto* especial = janela->findChild<QCheckBox*>(QStringLiteral("CBPeriodoEspecial")))
+            especial->setChecked(true);
+        if (auto* completo = janela->findChild<QRadioButton*>(QStringLiteral("RbCompleto")))
+            completo->setChecked(true);
+        fotos.salva(*janela->parentWidget(), arquivo);
+    }
+    s.fechaJanelas();
+}
+
+// The offering of the newest period's classes of the unit whose next period
+// has a class calendar, two of them marked: one with its timetable, one
+// with the option boxes' copies.
+void oferecimentoDeTurmas(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet escolha = db::select(
+        Sessao::conexao(),
+        u("SELECT E.CodOrgao, E.CodPeriodoLetivo AS Destino, (SELECT "
+          "MAX(H.PeriodoLetivoValidade) FROM HISTORICOTURMA H JOIN ATIVIDADEENSINO AE ON "
+          "AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao = E.CodOrgao AND "
+          "H.PeriodoLetivoValidade < E.CodPeriodoLetivo) AS Origem FROM EVENTOACADEMICO E WHERE "
+          "E.CodTipoEvento = 1 AND E.CodPeriodoLetivo > (SELECT MAX(PeriodoLetivoValidade) FROM "
+          "HISTORICOTURMA WHERE CodTurma = 'B') AND EXISTS (SELECT 1 FROM PROGRAMAPG P WHERE "
+          "P.CodOrgao = E.CodOrgao) AND EXISTS (SELECT 1 FROM HISTORICOTURMA H JOIN "
+          "ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao "
+          "= E.CodOrgao AND H.PeriodoLetivoValidade < E.CodPeriodoLetivo) ORDER BY "
+          "E.CodPeriodoLetivo, E.CodOrgao LIMIT 1"));
+    auto* janela =
+        qobject_cast<ensino::TFormOferecimentoTurmas2*>(s.aciona("ActionCopiaOferecTurma"));
+    if (!janela || escolha.isEmpty()) {
+        fotos.falha(QStringLiteral("o oferecimento de turmas não abriu: ") + s.mensagens());
+        return;
+    }
+    const std::pair<const char*, const char*> passos[] = {{"EditProgramaButton", "CodOrgao"},
+                                                          {"EditOrigemButton", "Origem"},
+                                                          {"EditDestinoButton", "Destino"}};
+    for (const auto& [botao, coluna] : passos) {
+        const bool periodo = QLatin1String(botao) != QLatin1String("EditProgramaButton");
+        s.dialogos().addScript(escolhe(periodo ? "CodPeriodoLetivo" : "CodOrgao",
+                                       escolha.value(0, QString::fromLatin1(coluna))));
+        QTest::mouseClick(filho<QToolButton>(*janela, botao), Qt::LeftButton);
+        settle();
+    }
+    QWidget* sub = dimensiona(*janela, QSize(860, 560));
+    auto* grade = filho<ui::DBGrid>(*janela, "GridAtividades");
+    db::DataSet& lista = janela->QueryAtividadesTurma;
+    const auto clica = [&](int linha, const char* titulo) {
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            if (grade->model()->headerData(c, Qt::Horizontal).toString() == u(titulo)) {
+                const QRect r = grade->visualRect(grade->model()->index(linha, c));
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+                settle();
+            }
+    };
+    int marcadas = 0;
+    for (int i = 0; i < lista.recordCount() && marcadas < 2; ++i)
+        if (lista.valueAt(i, lista.fieldIndex(QStringLiteral("indJaOferecida"))).toString() ==
+            QLatin1String("N"))
+            clica(i, marcadas++ == 0 ? "Hora" : "Oferecer");
+    if (marcadas == 0)
+        fotos.falha(QStringLiteral("o oferecimento de turmas não listou turmas: ") + s.mensagens());
+    fotos.salva(*sub, "TFormOferecimentoTurmas2.png");
+    s.fechaJanelas();
+}
+
+// The teaching plan of the newest demonstration offering that has one, and
+// the data sheet of the newest offering of a class joined to an aggregating
+// class, in the standard preview.
+void planoEDadosDeTurma(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet plano = db::select(
+        Sessao::conexao(), u("SELECT CodAtividadeEnsino, CodTurma, PeriodoLetivoValidade FROM "
+                             "PLANOENSINOTURMA ORDER BY CodAtividadeEnsino DESC, "
+                             "PeriodoLetivoValidade DESC LIMIT 1"));
+    ensino::TFormTurma* turma = nullptr;
+    if (!plano.isEmpty())
+        s.principal().CriaJanela(turma);
+    if (!turma) {
+        fotos.falha(QStringLiteral("nenhum plano de ensino a mostrar: ") + s.mensagens());
+    } else {
+        turma->SelecionaAtividade(plano.integer(0, QStringLiteral("CodAtividadeEnsino")));
+        turma->AbaAbertura = ensino::TFormTurma::AbaOferecimento;
+        turma->SelecionaTurma(plano.text(0, QStringLiteral("CodTurma")));
+        turma->PosicionaOferecimento(plano.integer(0, QStringLiteral("PeriodoLetivoValidade")));
+        turma->PageControlTurma()->setCurrentIndex(ensino::TFormTurma::AbaPlano);
+        QWidget* sub = dimensiona(*turma, QSize(760, 560));
+        fotos.salva(*sub, "FormTurmaPlano.png");
+    }
+    s.fechaJanelas();
+
+    const db::RowSet oferta = db::select(
+        Sessao::conexao(),
+        u("SELECT T.CodAtividadeEnsino, T.CodTurma, T.NrSeqTurma, H.PeriodoLetivoValidade FROM "
+          "TURMA T JOIN HISTORICOTURMA H ON H.CodAtividadeEnsino = T.CodAtividadeEnsino AND "
+          "H.CodTurma = T.CodTurma AND H.NrSeqTurma = T.NrSeqTurma WHERE "
+          "T.AgregadaCodAtividadeEnsino IS NOT NULL AND H.IndicadorCancelamento = 'N' ORDER BY "
+          "H.PeriodoLetivoValidade DESC LIMIT 1"));
+    if (oferta.isEmpty()) {
+        fotos.falha(QStringLiteral("nenhuma turma agregada nos dados de demonstração"));
+        return;
+    }
+    s.principal().resize(1100, 800);
+    ensino::TRelTurma rel(Sessao::conexao());
+    rel.DefineOferecimento(oferta.integer(0, QStringLiteral("CodAtividadeEnsino")),
+                           oferta.text(0, QStringLiteral("CodTurma")),
+                           oferta.integer(0, QStringLiteral("NrSeqTurma")),
+                           oferta.integer(0, QStringLiteral("PeriodoLetivoValidade")));
+    rel.AbreDados();
+    rel.Preview();
+    fotografaPreview(s, fotos, "RelTurma.png", QStringLiteral("os dados de turma"));
+    s.fechaJanelas();
+}
+
+// The closing window on the demonstration program's offerings with a row
+// marked, and the attendance lists on the class with two teachers.
+void fechamentoEListas(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet oferta = db::select(
+        Sessao::conexao(),
+        u("SELECT PT.CodAtividadeEnsino, PT.PeriodoLetivoValidade, AE.CodOrgao FROM "
+          "PLANOENSINOTURMA PT JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+          "PT.CodAtividadeEnsino WHERE PT.CodTurma = 'B' ORDER BY PT.CodAtividadeEnsino LIMIT 1"));
+    if (!oferta.size()) {
+        fotos.falha(QStringLiteral("nenhuma turma com plano de ensino nos dados de demonstração"));
+        return;
+    }
+    const qlonglong atividade = oferta.integer(0, QStringLiteral("CodAtividadeEnsino"));
+    const qlonglong periodo = oferta.integer(0, QStringLiteral("PeriodoLetivoValidade"));
+    const qlonglong orgao = oferta.integer(0, QStringLiteral("CodOrgao"));
+    const auto responde = [&s](const QString& campo, const QVariant& valor) {
+        s.dialogos().addScript([campo, valor](QDialog& d) { escolheNaPesquisa(d, campo, valor); });
+    };
+
+    auto* fecha = qobject_cast<ensino::TFormFechaTurma*>(s.aciona("ActionFechaTurma"));
+    if (!fecha)
+        return;
+    responde(QStringLiteral("CodOrgao"), orgao);
+    filho<QToolButton>(*fecha, "BotaoPrograma")->click();
+    responde(QStringLiteral("CodPeriodoLetivo"), periodo);
+    filho<QToolButton>(*fecha, "BotaoPeriodo")->click();
+    QWidget* sub = dimensiona(*fecha, QSize(640, 600));
+    if (fecha->QueryTurma.locate(QStringLiteral("CodAtividadeEnsino"), atividade))
+        fecha->GridDblClick();
+    fotos.salva(*sub, "FormFechaTurma.png");
+    // The mark undone, so that the window closes without a question.
+    fecha->GridDblClick();
+    s.fechaJanelas();
+
+    auto* listas =
+        qobject_cast<ensino::TFormListasFrequencia*>(s.aciona("ActionRelListaFrequencia"));
+    if (!listas)
+        return;
+    responde(QStringLiteral("CodOrgao"), orgao);
+    filho<QToolButton>(*listas, "BotaoPrograma1")->click();
+    auto* periodos = filho<QComboBox>(*listas, "ComboBoxPeriodoLetivo1");
+    periodos->setCurrentIndex(periodos->findData(periodo));
+    listas->PeriodoEscolhido(periodos->currentIndex());
+    responde(QStringLiteral("CodAtividadeEnsino"), atividade);
+    filho<QToolButton>(*listas, "BotaoAtividade1")->click();
+    sub = listas->parentWidget();
+    sub->resize(sub->size() + QSize(620, 620) - listas->size());
+    fotos.salva(*sub, "FormListasFrequencia.png");
+    s.fechaJanelas();
+}
+
+// The class selection tree open down to the offerings of the demonstration
+// classes of the mathematics program.
+void arvoreDeTurmas(Sessao& s, Fotografo& fotos)
+{
+    QWidget* janela = s.aciona("ActionTurma");
+    if (!qobject_cast<ensino::TFormUniDepDisTur*>(janela))
+        return;
+    auto* arvore = filho<QTreeWidget>(*janela, "TreeView");
+    const auto expande = [](QTreeWidgetItem* pai, const QString& texto) -> QTreeWidgetItem* {
+        for (int i = 0; pai && i < pai->childCount(); ++i)
+            if (pai->child(i)->text(0) == texto) {
+                pai->child(i)->setExpanded(true);
+                return pai->child(i);
+            }
+        return nullptr;
+    };
+    QTreeWidgetItem* programa =
+        expande(expande(arvore->invisibleRootItem(), u("Departamento de Matemática")),
+                u("Programa de Pós-Graduação em Matemática"));
+    QTreeWidgetItem* oferta = nullptr;
+    for (int i = 0; programa && i < programa->childCount(); ++i) {
+        QTreeWidgetItem* atividade = programa->child(i);
+        atividade->setExpanded(true);
+        if (QTreeWidgetItem* turma = expande(atividade, u("U")); turma && turma->childCount() > 1)
+            oferta = turma->child(1);
+    }
+    if (!oferta) {
+        fotos.falha(QStringLiteral("a árvore de turmas não chegou aos oferecimentos"));
+        return;
+    }
+    arvore->setCurrentItem(oferta);
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(620, 600) - janela->size());
+    fotos.salva(*sub, "FormUniDepDisTur.png");
+    s.fechaJanelas();
+}
+
+// A demonstration student with a photo and two links, on "Ingresso"; one
+// with registrations on "Situação Acadêmica"; one advised, on "Orientação"; one
+// on "Estrutura Curricular".
+void janelasDeAlunos(Sessao& s, Fotografo& fotos)
+{
+    const qlonglong aluno =
+        db::selectValue(Sessao::conexao(),
+                        u("SELECT MIN(P.CodPessoa) FROM ADMINI.PESSOA P WHERE P.Foto IS NOT NULL "
+                          "AND (SELECT COUNT(*) FROM ALUNOCURSOPG A WHERE A.CodPessoa = "
+                          "P.CodPessoa) > 1"))
+            .toLongLong();
+    s.principal().resize(1024, 700);
+    alunos::TFormPessoa* janela = nullptr;
+    s.principal().CriaJanela(janela);
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela do aluno não abriu: ") + s.mensagens());
+        return;
+    }
+    janela->AbrePessoa(aluno);
+    janela->PageControlAlunoChange();
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIngresso);
+    settle();
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(800, 540) - janela->size());
+    fotos.salva(*sub, "FormPessoa.png");
+    // The student with the most registrations, on "Situação Acadêmica".
+    janela->AbrePessoa(
+        db::selectValue(Sessao::conexao(), u("SELECT CodPessoa FROM REGISTROALUNOPG GROUP BY "
+                                             "CodPessoa ORDER BY COUNT(*) DESC, CodPessoa LIMIT 1"))
+            .toLongLong());
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaSituacao);
+    settle();
+    fotos.salva(*sub, "FormPessoaSituacao.png");
+    // A student with an advisor and two co-advisors, on "Orientação".
+    janela->AbrePessoa(
+        db::selectValue(Sessao::conexao(), u("SELECT MIN(CodPessoa) FROM ORIENTACAOPG"))
+            .toLongLong());
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaOrientacao);
+    settle();
+    fotos.salva(*sub, "FormPessoaOrientacao.png");
+    // A student who left a link for a later one, on "Estrutura Curricular".
+    janela->AbrePessoa(
+        db::selectValue(Sessao::conexao(), u("SELECT MIN(CodPessoa) FROM ALUNOCURRICULOPG WHERE "
+                                             "PeriodoLetivoFim IS NOT NULL"))
+            .toLongLong());
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaCurriculo);
+    settle();
+    fotos.salva(*sub, "FormPessoaCurriculo.png");
+    s.fechaJanelas();
+}
+
+// A demonstration student's activities, and the long text of the project's
+// description.
+void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
+{
+    const qlonglong aluno =
+        db::selectValue(Sessao::conexao(), u("SELECT MIN(CodPessoa) FROM PROJETOALUNOPG"))
+            .toLongLong();
+    alunos::TFormPessoa* janela = nullptr;
+    s.principal().CriaJanela(janela);
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela do aluno não abriu: ") + s.mensagens());
+        return;
+    }
+    janela->AbrePessoa(aluno);
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaAtividades);
+    settle();
+    QWidget* sub = janela->parentWidget();
+    // Room for the project's committee and the thesis's assessment.
+    sub->resize(sub->size() + QSize(1000, 640) - janela->size());
+    fotos.salva(*sub, "FormPessoaAtividades.png");
+    alunos::TFrameAcompanhaAtividadeEnsino* atividades = janela->Atividades();
+    // The thesis of the same project, then back on the project.
+    atividades->PageControlProjeto()->setCurrentIndex(1);
+    settle();
+    fotos.salva(*sub, "FormPessoaTese.png");
+    atividades->PageControlProjeto()->setCurrentIndex(0);
+    // The same student's teaching internship.
+    QTabWidget* tipos = atividades->PageControlAtividade();
+    tipos->setCurrentWidget(atividades->findChild<QWidget*>(QStringLiteral("pg0151")));
+    settle();
+    fotos.salva(*sub, "FormPessoaEstagioDocencia.png");
+    tipos->setCurrentIndex(0);
+    settle();
+    atividades->AbreTextoLongo(u("Descrição"), &atividades->QueryProjeto,
+                               QStringLiteral("Descricao"));
+    if (auto* texto = s.principal().findChild<frame::TFAtividadeEnsinoSumula*>())
+        fotos.salva(*texto->parentWidget(), "AtividadeEnsinoSumula.png");
+    s.fechaJanelas();
+}
+
+// The demonstration student with the most enrolments, on "Atividade Programada".
+void historicoDeAlunos(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet vinculo = db::select(
+        Sessao::conexao(),
+        u("SELECT CodPessoa, NrSeqAlunoCursoPG FROM HISTORICOMATRICULATURMAPG GROUP BY CodPessoa, "
+          "NrSeqAlunoCursoPG ORDER BY COUNT(*) DESC, CodPessoa LIMIT 1"));
+    alunos::TFormPessoa* janela = nullptr;
+    s.principal().CriaJanela(janela);
+    if (!janela || vinculo.isEmpty()) {
+        fotos.falha(QStringLiteral("a janela do aluno não abriu: ") + s.mensagens());
+        return;
+    }
+    janela->AbrePessoa(vinculo.integer(0, QStringLiteral("CodPessoa")));
+    janela->Ingresso()->QueryAlunoCursoPG.locate(
+        QStringLiteral("NrSeqAlunoCursoPG"), vinculo.value(0, QStringLiteral("NrSeqAlunoCursoPG")));
+    janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaHistorico);
+    settle();
+    QWidget* sub = dimensiona(*janela, QSize(800, 540));
+    fotos.salva(*sub, "FormPessoaHistorico.png");
+    s.fechaJanelas();
+}
+
+// The special, post-doctoral and sandwich windows on a demonstration person
+// of each kind: identification, "Registros" and "Orientação".
+template <class Janela>
+void alunoDisciplina(Sessao& s, Fotografo& fotos, const char* tipo, const char* pagina,
+                     const char* arquivo)
+{
+    const qlonglong pessoa =
+        db::selectValue(Sessao::conexao(),
+                        u("SELECT D.CodPessoa FROM ALUNODISCIPLINAPG D LEFT JOIN "
+                          "ORIENTACAOALUNODISCIPLINAPG O ON O.CodPessoa = D.CodPessoa WHERE "
+                          "D.CodTipoVinculo = :T ORDER BY CASE WHEN O.CodPessoa IS NULL THEN 1 "
+                          "ELSE 0 END, D.CodPessoa LIMIT 1"),
+                        {{QStringLiteral("T"), u(tipo)}})
+            .toLongLong();
+    Janela* janela = nullptr;
+    s.principal().CriaJanela(janela);
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela não abriu: ") + s.mensagens());
+        return;
+    }
+    janela->AbrePessoa(pessoa);
+    janela->PageControlAlunoChange();
+    janela->PageControlAluno()->setCurrentWidget(filho(*janela, pagina));
+    settle();
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + janela->sizeHint().expandedTo(QSize(800, 540)) - janela->size());
+    settle();
+    fotos.salva(*sub, arquivo);
+    s.fechaJanelas();
+}
+
+void alunosSemCurso(Sessao& s, Fotografo& fotos)
+{
+    alunoDisciplina<alunos::TFormAlunoEspecial>(s, fotos, "1", "TabSheetIdent",
+                                                "FormAlunoDisciplina.png");
+    alunoDisciplina<alunos::TFormAlunoPosDoutorado>(s, fotos, "4", "TabSheetIngresso",
+                                                    "FormAlunoPosDoutorado.png");
+    alunoDisciplina<alunos::TFormAlunoSanduiche>(s, fotos, "5", "TabSheetOrientacao",
+                                                 "FormAlunoSanduiche.png");
+}
+
+// The stricto-sensu demonstration course with the most students.
+qlonglong cursoStrictoComMaisAlunos()
+{
+    return db::selectValue(Sessao::conexao(),
+                           u("SELECT A.CodCurso FROM ALUNOCURSOPG A JOIN CURSOPG C ON C.CodCurso = "
+                             "A.CodCurso JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = "
+                             "C.CodNivelCursoPG WHERE N.AmbitoNivelCursoPG = 'S' GROUP BY "
+                             "A.CodCurso ORDER BY COUNT(*) DESC, A.CodCurso LIMIT 1"))
+        .toLongLong();
+}
+
+// The batch entry of an English test for the stricto-sensu demonstration
+// course with the most students, one of them marked proficient.
+void proficienciaEmLote(Sessao& s, Fotografo& fotos)
+{
+    const qlonglong curso = cursoStrictoComMaisAlunos();
+    auto* janela = qobject_cast<alunos::TFormCadastroProficiencia*>(s.aciona("ActionProficiencia"));
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela de proficiência não abriu: ") + s.mensagens());
+        return;
+    }
+    s.dialogos().addScript([curso](QDialog& pesquisa) {
+        auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
+        db::DataSet& cursos = *grade->dataSource()->dataSet();
+        cursos.locate(QStringLiteral("CodCurso"), curso);
+        pesquisa.resize(400, 600);
+        settle();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(cursos.recNo() - 1, 0)).center());
+        QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoCurso"), Qt::LeftButton);
+    auto* idioma = filho<QComboBox>(*janela, "ComboIdioma");
+    idioma->setFocus();
+    while (idioma->currentText() != u("Inglês") && idioma->currentIndex() < idioma->count() - 1)
+        QTest::keyClick(idioma, Qt::Key_Down);
+    auto* prova = filho<QLineEdit>(*janela, "EditDataProva");
+    prova->setFocus();
+    prova->home(false);
+    QTest::keyClicks(prova, QStringLiteral("10062026"));
+    QTest::mouseClick(filho<QRadioButton>(*janela, "RadioProficienteSim"), Qt::LeftButton);
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(640, 620) - janela->size());
+    fotos.salva(*sub, "FormCadastroProficiencia.png");
+    s.fechaJanelas();
+}
+
+// The course history of the first demonstration student with an external
+// credit: what is still to move on the left, the history on the right.
+void historicoDoCurso(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet vinculo = db::select(
+        Sessao::conexao(),
+        u("SELECT AC.CodPessoa, AC.CodCurso FROM HISTORICOCURSOALUNOPG H JOIN ALUNOCURSOPG AC ON "
+          "AC.CodPessoa = H.CodPessoa AND AC.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG WHERE "
+          "H.CodAtividadeExtra IS NOT NULL ORDER BY H.CodPessoa, H.NrSeqAlunoCursoPG LIMIT 1"));
+    auto* janela =
+        qobject_cast<alunos::TFormHistoricoAluno*>(s.aciona("ActionHistoricoAlunoNoCurso"));
+    if (vinculo.isEmpty() || !janela) {
+        fotos.falha(QStringLiteral("o histórico do curso não abriu: ") + s.mensagens());
+        return;
+    }
+    const QVariant curso = vinculo.value(0, QStringLiteral("CodCurso"));
+    const QVariant pessoa = vinculo.value(0, QStringLiteral("CodPessoa"));
+    s.dialogos().addScript(
+        [curso](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodCurso"), curso); });
+    QTest::mouseClick(filho<QToolButton>(*janela, "EditCursoButton"), Qt::LeftButton);
+    s.dialogos().addScript(
+        [pessoa](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodPessoa"), pessoa); });
+    QTest::mouseClick(filho<QToolButton>(*janela, "EditAlunoButton"), Qt::LeftButton);
+    settle();
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(1180, 720) - janela->size());
+    fotos.salva(*sub, "FormHistoricoAluno.png");
+    s.fechaJanelas();
+}
+
+// A leave for the active students of the stricto-sensu demonstration course
+// with the most students, all of them marked.
+void afastamentoEmLote(Sessao& s, Fotografo& fotos)
+{
+    const qlonglong curso = cursoStrictoComMaisAlunos();
+    auto* janela = qobject_cast<alunos::TFormAfastamentoDesligamentoAlunoSS*>(
+        s.aciona("ActionAfastDesligAlunoStrictoSensu"));
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela de afastamento não abriu: ") + s.mensagens());
+        return;
+    }
+    s.dialogos().addScript(escolhe("CodCurso", curso));
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoCurso"), Qt::LeftButton);
+    auto* data = filho<QLineEdit>(*janela, "EditData");
+    data->setFocus();
+    data->home(false);
+    QTest::keyClicks(data, QStringLiteral("10062026"));
+    QTest::keyClick(data, Qt::Key_Return);
+    s.dialogos().addScript(escolhe("CodRegistroAluno", {}));
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoRegistro"), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(*janela, "BotaoMarcaSim"), Qt::LeftButton);
+    QWidget* sub = dimensiona(*janela, QSize(640, 560));
+    fotos.salva(*sub, "FormAfastamentoDesligamentoAlunoSS.png");
+    // Nothing is saved: the window closes without its registrations.
+    janela->Cancelamento();
+    s.fechaJanelas();
+}
+
+// The demonstration special students of one unit listed for admission to a
+// course of that unit, all marked; and the class enrolments of the student
+// of another unit's course in that unit's classes.
+void ingressoEOutroPrograma(Sessao& s, Fotografo& fotos)
+{
+    const qlonglong curso =
+        db::selectValue(Sessao::conexao(),
+                        u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN ALUNODISCIPLINAPG A ON "
+                          "A.CodOrgao = C.CodOrgao WHERE A.CodPessoa = 3851"))
+            .toLongLong();
+    auto* janela = qobject_cast<alunos::TFormAlunoEspecialParaRegular*>(
+        s.aciona("ActionAlunoEspecialParaRegular"));
+    if (!janela || curso == 0) {
+        fotos.falha(QStringLiteral("a janela de ingresso não abriu: ") + s.mensagens());
+        return;
+    }
+    s.dialogos().addScript([curso](QDialog& pesquisa) {
+        auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
+        db::DataSet& cursos = *grade->dataSource()->dataSet();
+        cursos.locate(QStringLiteral("CodCurso"), curso);
+        pesquisa.resize(400, 600);
+        settle();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(cursos.recNo() - 1, 0)).center());
+        QTest::mouseClick(filho<QPushButton>(pesquisa, "btOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoCurso"), Qt::LeftButton);
+    const auto digita = [janela](const char* campo, const char* data) {
+        auto* e = filho<QLineEdit>(*janela, campo);
+        e->setFocus();
+        e->home(false);
+        QTest::keyClicks(e, QString::fromLatin1(data));
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+    digita("EditDataIngresso", "01042026");
+    QTest::mouseClick(filho<QRadioButton>(*janela, "RadioIngressoEntre"), Qt::LeftButton);
+    digita("EditDataInicial", "01012024");
+    digita("EditDataFinal", "31122026");
+    QTest::mouseClick(filho<QPushButton>(*janela, "BotaoBuscar"), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(*janela, "BotaoMarcar"), Qt::LeftButton);
+    QWidget* sub = dimensiona(*janela, QSize(720, 560));
+    fotos.salva(*sub, "FormIngressoRegular.png");
+    s.fechaJanelas();
+
+    alunos::TFormAlunoOutroPrograma* outro = nullptr;
+    s.principal().CriaJanela(outro);
+    if (!outro) {
+        fotos.falha(QStringLiteral("a janela de aluno de outro programa não abriu"));
+        return;
+    }
+    outro->CodPessoaAluno = 3854;
+    outro->NrSeqAlunoCursoPGAluno = 1;
+    outro->Carrega();
+    auto* abas = filho<QTabWidget>(*outro, "PageControl");
+    abas->setCurrentWidget(filho<QWidget>(*outro, "TabSheetHistorico"));
+    sub = dimensiona(*outro, QSize(720, 560));
+    fotos.salva(*sub, "FormAlunoOutroPrograma.png");
+    s.fechaJanelas();
+}
+
+// A demonstration committee with its examiners.
+void bancaDeAluno(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet banca = db::select(
+        Sessao::conexao(),
+        u("SELECT CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade FROM BANCACURSOPG "
+          "WHERE TipoBanca = 'F' ORDER BY CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade "
+          "LIMIT 1"));
+    if (banca.size() == 0) {
+        fotos.falha(QStringLiteral("nenhuma banca de demonstração"));
+        return;
+    }
+    alunos::TFormBanca janela(s.principal().contexto(), &s.principal(),
+                              banca.value(0, 0).toLongLong(), banca.value(0, 1).toLongLong(),
+                              banca.value(0, 2).toLongLong());
+    janela.resize(720, 640);
+    janela.show();
+    settle();
+    fotos.salva(janela, "FormBanca.png");
+    janela.reject();
+}
+
+// The regular enrolment window on the newest student of the office with a
+// class taken and one still open to them, outside a web enrolment.
+void matriculaEmTurma(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet aluno = db::select(
+        Sessao::conexao(),
+        u("SELECT H.CodPessoa, H.PeriodoLetivoValidade, AC.CodCurso FROM "
+          "HISTORICOMATRICULATURMAPG H JOIN ALUNOCURSOPG AC ON AC.CodPessoa = H.CodPessoa AND "
+          "AC.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG JOIN CURSOPG CP ON CP.CodCurso = "
+          "AC.CodCurso JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino "
+          "WHERE H.TipoRelacao = 6 AND AE.CodOrgao = CP.CodOrgao AND NOT EXISTS (SELECT 1 FROM "
+          "EVENTOACADEMICO E WHERE E.CodPeriodoLetivo = H.PeriodoLetivoValidade AND E.CodOrgao "
+          "= CP.CodOrgao AND E.CodTipoEvento = 60) AND EXISTS (SELECT 1 FROM HISTORICOTURMA T "
+          "JOIN ATIVIDADEENSINO A ON A.CodAtividadeEnsino = T.CodAtividadeEnsino WHERE "
+          "A.CodOrgao = CP.CodOrgao AND T.PeriodoLetivoValidade = H.PeriodoLetivoValidade AND "
+          "T.IndicadorCancelamento = 'N' AND NOT EXISTS (SELECT 1 FROM HISTORICOMATRICULATURMAPG "
+          "X WHERE X.CodPessoa = H.CodPessoa AND X.PeriodoLetivoValidade = "
+          "T.PeriodoLetivoValidade AND X.CodAtividadeEnsino = T.CodAtividadeEnsino)) ORDER BY "
+          "H.PeriodoLetivoValidade DESC, H.CodPessoa LIMIT 1"));
+    auto* janela = qobject_cast<ensino::TFormMatricula*>(s.aciona("ActionMatriculaAlunoTurma"));
+    if (aluno.isEmpty() || !janela) {
+        fotos.falha(QStringLiteral("a matrícula em turma não abriu: ") + s.mensagens());
+        return;
+    }
+    const QVariant curso = aluno.value(0, QStringLiteral("CodCurso"));
+    const QVariant pessoa = aluno.value(0, QStringLiteral("CodPessoa"));
+    s.dialogos().addScript(
+        [curso](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodCurso"), curso); });
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoPrograma"), Qt::LeftButton);
+    auto* periodos = filho<QComboBox>(*janela, "EditPeriodo");
+    periodos->setCurrentIndex(
+        periodos->findData(aluno.value(0, QStringLiteral("PeriodoLetivoValidade"))));
+    s.dialogos().addScript(
+        [pessoa](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodPessoa"), pessoa); });
+    QTest::mouseClick(filho<QToolButton>(*janela, "BotaoAluno"), Qt::LeftButton);
+    QWidget* sub = dimensiona(*janela, QSize(960, 620));
+    fotos.salva(*sub, "FormMatriculaAtivdadeEnsino.png");
+    s.fechaJanelas();
+}
+
+// The academic calendars valid in the middle of a semester, as the
+// selection dialog that opens with the window chooses them.
+void eventosAcademicos(Sessao& s, Fotografo& fotos)
+{
+    s.dialogos().addScript([&fotos](QDialog& selecao) {
+        filho<QCheckBox>(selecao, "CheckPrograma")->setChecked(false);
+        filho<QDateEdit>(selecao, "DataVigencia")->setDate(QDate(2026, 4, 15));
+        selecao.adjustSize();
+        fotos.salva(selecao, "TFLocalizaEventoAcademico.png");
+        QTest::mouseClick(filho<QPushButton>(selecao, "BotaoOk"), Qt::LeftButton);
+    });
+    QWidget* janela = s.aciona("ActionEventoAcademico");
+    if (!janela)
+        return;
+    settle();
+    QWidget* sub = dimensiona(*janela, QSize(1000, 560));
+    fotos.salva(*sub, "TFEventoAcademico.png");
+    s.fechaJanelas();
+}
+
+} // namespace
+
+bool fotografa(const QString& senha, Fotografo& fotos)
+{
+    {
+        Sessao s(senha, fotos);
+        if (!s.criaBancos())
+            return false;
+        s.agendaLogin(schema::kDemoAdminCode, [&fotos](QDialog& login) {
+            login.adjustSize();
+            fotos.salva(login, "login.png");
+        });
+        if (!s.inicia())
+            return false;
+        frame::TFormPrincipal& principal = s.principal();
+        principal.resize(1280, 800);
+        principal.showMaximized();
+        fotos.salva(principal, "principal.png");
+        janelasDeCadastro(s, fotos);
+        janelasDeCursos(s, fotos);
+        relatorios(s, fotos);
+        janelasDePessoas(s, fotos);
+        janelasDeExternos(s, fotos);
+        janelasDeAlunos(s, fotos);
+        janelasDeEnsino(s, fotos);
+        janelasDeTurmas(s, fotos);
+        planoEDadosDeTurma(s, fotos);
+        arvoreDeTurmas(s, fotos);
+        fechamentoEListas(s, fotos);
+        atividadesDeAlunos(s, fotos);
+        bancaDeAluno(s, fotos);
+        proficienciaEmLote(s, fotos);
+        historicoDoCurso(s, fotos);
+        afastamentoEmLote(s, fotos);
+        historicoDeAlunos(s, fotos);
+        alunosSemCurso(s, fotos);
+        ingressoEOutroPrograma(s, fotos);
+        comprovanteDeMatricula(s, fotos);
+        matriculaEmTurma(s, fotos);
+        apropriacaoDeConceito(s, fotos);
+        relatoriosDeAtividades(s, fotos);
+        matriculaPorTurma(s, fotos);
+        oferecimentoDeTurmas(s, fotos);
+        impressaoComprovante(s, fotos);
+        eventosAcademicos(s, fotos);
+        matriculaTese(s, fotos);
+        componentes(s, fotos);
+        s.encerra();
+
+        // A secretary with two groups chooses one at login.
+        s.agendaLogin(schema::kDemoAdminCode + 1);
+        s.dialogos().addScript([&fotos](QDialog& escolha) {
+            auto* grade = filho<QAbstractItemView>(escolha, "DBGrid1");
+            grade->setCurrentIndex(grade->model()->index(1, 0));
+            fotos.salva(escolha, "escolhagrupo.png");
+            QTest::mouseClick(filho<QPushButton>(escolha, "BitBtn1"), Qt::LeftButton);
+        });
+        s.inicia();
+    }
+    return true;
+}
+
+} // namespace docs

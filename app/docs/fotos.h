@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace docs {
+
+// Writes the pictures of the manual into a folder and keeps the account of
+// what was written and what went wrong.
+class Fotografo
+{
+public:
+    explicit Fotografo(QDir pasta) : m_pasta(std::move(pasta)) {}
+
+    void salva(QWidget& w, const char* nome);
+    void falha(const QString& texto);
+    // True when every picture was written and nothing went wrong.
+    bool completo();
+
+    // Sees each window just after its picture is taken, as the picture shows it.
+    std::function<void(QWidget& janela, const QString& nome)> aoFotografar;
+
+private:
+    QDir m_pasta;
+    QStringList m_feitas;
+    bool m_falhas = false;
+};
+
+// Opens every window of the manual on new demonstration databases, each in the
+// state the manual describes, and pictures it.
+bool fotografa(const QString& senha, Fotografo& fotos);
+
+// A password of the program's own that lives only as long as it runs; its
+// length is fixed, since the login picture shows one mark per character.
+QString senhaDeUmaVez();
+
+} // namespace docs
