@@ -588,6 +588,48 @@ TEST_F(FormAncestralTest, AFailingDeleteRestoresTheRow)
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
 }
 
+// The row a person moves to with the locator shows a note read from another
+// table: when that read fails, the error is shown and the window goes on.
+TEST_F(FormAncestralTest, ALocatorMoveWhoseReadFailsShowsTheErrorAndTheWindowGoesOn)
+{
+    tiposDeAluno({"Regular", "Especial"});
+    const QString criaNotas =
+        QStringLiteral("CREATE TABLE NOTATIPO (CodTipoAluno INTEGER, Nota VARCHAR(20))");
+    exec(criaNotas);
+    JanelaTeste* janela = abreTeste();
+    ASSERT_NE(janela, nullptr);
+    QString nota;
+    janela->query().events().afterScroll = [&nota](db::DataSet& q) {
+        nota =
+            db::selectValue(
+                q.database(), QStringLiteral("SELECT Nota FROM NOTATIPO WHERE CodTipoAluno = :C"),
+                {{QStringLiteral("C"), q.field(QStringLiteral("CodTipoAluno")).value()}})
+                .toString();
+    };
+    exec(QStringLiteral("DROP TABLE NOTATIPO"));
+    auto* localizador = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditLocalizador"));
+    localizador->setFocus();
+    QTest::keyClicks(localizador, QStringLiteral("Esp"));
+    settle();
+    ASSERT_FALSE(messages->shown().isEmpty());
+    for (const ui::ShownMessage& m : messages->shown())
+        EXPECT_EQ(m.kind, ui::MessageKind::Error) << m.text.toStdString();
+    EXPECT_EQ(janela->query().field(QStringLiteral("NomeTipoAluno")).asString(),
+              QStringLiteral("Especial"));
+
+    // With the table back, the same typing reads the note and shows nothing.
+    exec(criaNotas);
+    exec(QStringLiteral("INSERT INTO NOTATIPO (CodTipoAluno, Nota) VALUES (1, 'Primeira')"));
+    novasMensagens();
+    localizador->clear();
+    QTest::keyClicks(localizador, QStringLiteral("Reg"));
+    settle();
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(nota, QStringLiteral("Primeira"));
+    EXPECT_EQ(janela->query().field(QStringLiteral("NomeTipoAluno")).asString(),
+              QStringLiteral("Regular"));
+}
+
 } // namespace
 
 TEST_F(FormAncestralTest, AcademicEventIsRunningOnlyInsideItsIntervalByTheServerClock)
