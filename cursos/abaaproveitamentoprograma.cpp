@@ -94,11 +94,12 @@ TAbaAproveitamentoPrograma::TAbaAproveitamentoPrograma(TDadosPrograma& dados,
                 [this, periodo] { ui::reportErrors([&] { botaoPeriodo(periodo); }); });
     }
     for (ui::DBLookupComboBox* tipo : {ui->RxDBLookupCombo1, ui->RxDBLookupCombo2})
-        connect(tipo, &QComboBox::activated, this, [tipo] {
-            db::DataSet* ds = tipo->dataSource() ? tipo->dataSource()->dataSet() : nullptr;
-            if (editando(ds))
-                ds->field(QStringLiteral("DenominacaoTipoIndice")).setValue(tipo->currentText());
-        });
+        connect(tipo, &QComboBox::activated, this, ui::reporting([tipo] {
+                    db::DataSet* ds = tipo->dataSource() ? tipo->dataSource()->dataSet() : nullptr;
+                    if (editando(ds))
+                        ds->field(QStringLiteral("DenominacaoTipoIndice"))
+                            .setValue(tipo->currentText());
+                }));
 }
 
 TAbaAproveitamentoPrograma::~TAbaAproveitamentoPrograma() = default;

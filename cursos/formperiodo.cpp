@@ -95,11 +95,12 @@ TFormPeriodo::TFormPeriodo(const frame::Contexto& contexto, QWidget* parent)
     ui->DBEdit2->setDataField(kOrdem);
     ui->DBEdit7->setDataSource(DataSource);
     ui->DBEdit7->setDataField(kSemanas);
-    connect(ui->DBEdit1, &QComboBox::currentTextChanged, this, &TFormPeriodo::anoDigitado);
+    connect(ui->DBEdit1, &QComboBox::currentTextChanged, this,
+            [this](const QString& texto) { ui::reportErrors([&] { anoDigitado(texto); }); });
     for (QRadioButton* b : ui->rgPeriodicidade->findChildren<QRadioButton*>())
         connect(b, &QRadioButton::toggled, this, [this](bool marcado) {
             if (marcado)
-                periodicidadeEscolhida();
+                ui::reportErrors([this] { periodicidadeEscolhida(); });
         });
     FormCreate();
 }

@@ -1,6 +1,7 @@
 #include "frame/atividadeensinosumula.h"
 
 #include "frame/formancestral.h"
+#include "platform/ui/messages.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -120,7 +121,12 @@ bool TFAtividadeEnsinoSumula::event(QEvent* e)
 
 void TFAtividadeEnsinoSumula::closeEvent(QCloseEvent* e)
 {
-    devolveTexto();
+    // A text the field refuses (longer than its column) keeps the frame open
+    // with what was typed, for the person to shorten it.
+    if (!ui::reportErrors([this] { devolveTexto(); })) {
+        e->ignore();
+        return;
+    }
     restauraBarra();
     soltaDataSet();
     QWidget::closeEvent(e);

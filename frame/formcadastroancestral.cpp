@@ -40,8 +40,9 @@ TFormCadastroAncestral::TFormCadastroAncestral(const Contexto& contexto, QWidget
     DataSource->setObjectName(QStringLiteral("DataSource"));
     DataSource->setAutoEdit(false);
     ui->Grid->setDataSource(DataSource);
-    connect(ui->EditLocalizador, &QLineEdit::textChanged, this,
-            &TFormCadastroAncestral::EditLocalizadorChange);
+    connect(ui->EditLocalizador, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        ui::reportErrors([&] { EditLocalizadorChange(texto); });
+    });
 }
 
 TFormCadastroAncestral::~TFormCadastroAncestral() = default;

@@ -4,6 +4,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/messages.h"
 #include "platform/util/product.h"
 #include "ui_formescolhegrupo.h"
 
@@ -86,8 +87,9 @@ TFormEscolheGrupo::TFormEscolheGrupo(const QSqlDatabase& database, qlonglong cod
     m_dataSource1->setObjectName(QStringLiteral("DataSource1"));
     ui->DBGrid1->setDataSource(m_dataSource1);
 
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TFormEscolheGrupo::BitBtn1Click);
-    connect(ui->DBGrid1, &QTableView::doubleClicked, this, &TFormEscolheGrupo::DBGrid1DblClick);
+    ui::onClick(ui->BitBtn1, this, &TFormEscolheGrupo::BitBtn1Click);
+    connect(ui->DBGrid1, &QTableView::doubleClicked, this,
+            ui::reporting([this] { DBGrid1DblClick(); }));
 }
 
 TFormEscolheGrupo::~TFormEscolheGrupo() = default;

@@ -68,10 +68,13 @@ TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
 {
     TPreviewPadrao::Registra(this);
     // A box raised inside a save is shown once the save's transaction ended.
+    // A connection whose session was lost reports itself closed, yet its
+    // transaction is the program's until the save rolls it back: the
+    // transaction is asked, not whether the connection is open.
     ui::MessageService::setHoldWhile([] {
         for (const char* nome : {kConexaoPrincipal, kConexaoAdmini}) {
             const QSqlDatabase base = QSqlDatabase::database(QLatin1String(nome), false);
-            if (base.isOpen() && db::Transaction(base).isRunning())
+            if (base.isValid() && db::Transaction(base).isRunning())
                 return true;
         }
         return false;

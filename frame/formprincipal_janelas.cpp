@@ -114,14 +114,14 @@ void TFormPrincipal::montaAcoesDeRegistro()
             executa([j] { j->Cancelamento(); });
     });
     connect(m_operacoes.localiza, &QAction::triggered, this,
-            &TFormPrincipal::ActionLocalizaExecute);
+            [this] { executa([this] { ActionLocalizaExecute(); }); });
     connect(m_operacoes.visualizaImpressao, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Imprime(1);
+            executa([j] { j->Imprime(1); });
     });
     connect(m_operacoes.imprime, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            j->Imprime(0);
+            executa([j] { j->Imprime(0); });
     });
 
     // The record items of "Arquivo" show only while a record window is active.

@@ -98,7 +98,7 @@ TPreviewBase::TPreviewBase(const QString& grupoEstado, bool janela, QWidget* par
         for (QToolButton* b : {SBPortrait, SBLandscape}) {
             b->setCheckable(true);
             b->setAutoExclusive(true);
-            connect(b, &QToolButton::clicked, this, &TPreviewBase::OrientacaoClick);
+            ui::onClick(b, this, &TPreviewBase::OrientacaoClick);
         }
         SBPortrait->setChecked(true);
     }

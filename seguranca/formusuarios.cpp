@@ -79,8 +79,7 @@ TFormUsuarios::TFormUsuarios(const frame::Contexto& contexto, QWidget* parent)
 
     LigaBotao(ui->SpeedButtonUsuario, this, [this] { SpeedButtonUsuarioClick(); });
     LigaBotao(ui->SpeedButtonGrupo, this, [this] { SpeedButtonGrupoClick(); });
-    connect(ui->BitBtnOpcoesImpressao, &QAbstractButton::clicked, this,
-            &TFormUsuarios::BitBtnOpcoesImpressaoClick);
+    ::ui::onClick(ui->BitBtnOpcoesImpressao, this, &TFormUsuarios::BitBtnOpcoesImpressaoClick);
     FormCreate();
 }
 

@@ -1,6 +1,7 @@
 #include "components/avisos/faviso.h"
 
 #include "platform/ui/actions.h"
+#include "platform/ui/messages.h"
 #include "ui_faviso.h"
 
 #include <QLabel>
@@ -65,7 +66,8 @@ void TFAviso::CriaBotoes(const QStringList& legendas, int alturaAviso,
         botao->setProperty(::ui::TagProperty, i);
         botao->setGeometry(1, i * (m_alturaBotoes + 1), largura, m_alturaBotoes);
         botao->show();
-        connect(botao, &QPushButton::clicked, this, [this, botao] { AoBtnClick(botao); });
+        connect(botao, &QPushButton::clicked, this,
+                ::ui::reporting([this, botao] { AoBtnClick(botao); }));
         m_botoes.append(botao);
     }
     int fundo = 0;

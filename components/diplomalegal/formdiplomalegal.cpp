@@ -220,21 +220,23 @@ void TFCompDiplomaLegal::LigaControles()
 
     connect(ui->BBLocaliza, &QPushButton::clicked, this, [this] { BBLocalizaClick(); });
     connect(ui->BBNovo, &QPushButton::clicked, this, [this] { BBNovoClick(); });
-    connect(ui->BBEditar, &QPushButton::clicked, this, [this] { BBEditarClick(); });
-    connect(ui->BBCancela, &QPushButton::clicked, this, [this] { BBCancelaClick(); });
+    connect(ui->BBEditar, &QPushButton::clicked, this, ui::reporting([this] { BBEditarClick(); }));
+    connect(ui->BBCancela, &QPushButton::clicked, this,
+            ui::reporting([this] { BBCancelaClick(); }));
     connect(ui->BBOk, &QPushButton::clicked, this, [this] { BBOkClick(); });
     connect(ui->BBImprime, &QPushButton::clicked, this, [this] { BBImprimeClick(); });
-    connect(ui->BBDocumento, &QToolButton::clicked, this, [this] { BBDocumentoClick(); });
+    connect(ui->BBDocumento, &QToolButton::clicked, this,
+            ui::reporting([this] { BBDocumentoClick(); }));
     connect(ui->BBOrgaoEmissor, &QToolButton::clicked, this,
             [this] { AbreLocalizaOrgao(QString()); });
-    connect(ui->DBEditTipoDocumento, &QComboBox::activated, this, [this] {
-        // Choosing another kind leaves the record being edited.
-        if (Editando())
-            MDDipLegal.cancel();
-        else if (m_registroAoMostrar.isValid())
-            MDDipLegal.gotoBookmark(m_registroAoMostrar);
-        AtualizaAbaLicenca();
-    });
+    connect(ui->DBEditTipoDocumento, &QComboBox::activated, this, ui::reporting([this] {
+                // Choosing another kind leaves the record being edited.
+                if (Editando())
+                    MDDipLegal.cancel();
+                else if (m_registroAoMostrar.isValid())
+                    MDDipLegal.gotoBookmark(m_registroAoMostrar);
+                AtualizaAbaLicenca();
+            }));
     connect(DSDipLegal, &ui::DataSource::stateChanged, this, [this] { EstadoMudou(); });
     connect(DSDipLegal, &ui::DataSource::fieldChanged, this, [this](int indice) {
         if (indice == MDDipLegal.fieldIndex(kTipo))

@@ -202,14 +202,14 @@ void TFormLocalizaBD::montaJanela()
     m_status->addWidget(m_painelFiltro);
     m_status->addWidget(m_painelMensagem, 1);
 
-    connect(m_btLocaliza, &QPushButton::clicked, this, [this] { Localiza(); });
+    connect(m_btLocaliza, &QPushButton::clicked, this, ui::reporting([this] { Localiza(); }));
     connect(m_btInterrompe, &QPushButton::clicked, this, [this] { m_cancelador.cancel(); });
-    connect(m_sbCustomizavel, &QPushButton::clicked, this, &TFormLocalizaBD::botaoCustomClicado);
+    ui::onClick(m_sbCustomizavel, this, &TFormLocalizaBD::botaoCustomClicado);
     connect(m_sbVisualizaDados, &QToolButton::clicked, this,
             [this] { mostraVisualizacao(!m_pVisualizacaoReg->isVisibleTo(this)); });
     connect(m_btOk, &QPushButton::clicked, this, &TFormLocalizaBD::confirma);
     connect(m_btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
-    connect(m_sbNovo, &QPushButton::clicked, this, &TFormLocalizaBD::novo);
+    ui::onClick(m_sbNovo, this, &TFormLocalizaBD::novo);
     connect(m_sbListarTodos, &QPushButton::clicked, this, [this] {
         ListarTodos();
         m_editAcha->setFocus();
@@ -223,7 +223,7 @@ void TFormLocalizaBD::montaJanela()
     connect(m_btFiltros, &QToolButton::toggled, m_gbFiltros, &QWidget::setVisible);
     connect(m_btAnd, &QPushButton::clicked, this, [this] { conetivo(QLatin1Char('&')); });
     connect(m_btOr, &QPushButton::clicked, this, [this] { conetivo(QLatin1Char('|')); });
-    connect(m_editAcha, &QLineEdit::textChanged, this, &TFormLocalizaBD::textoMudou);
+    connect(m_editAcha, &QLineEdit::textChanged, this, ui::reporting([this] { textoMudou(); }));
     connect(m_editAcha, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
         menu.addAction(QStringLiteral("&Copiar"), m_editAcha, &QLineEdit::copy);
@@ -242,30 +242,32 @@ void TFormLocalizaBD::montaJanela()
                 ajustaDatas();
         });
     for (QDateEdit* d : {m_data1, m_data2})
-        connect(d, &QDateEdit::dateChanged, this, [this] {
-            if (m_dlg.OnAchaChange)
-                m_dlg.OnAchaChange({m_data1->date().toString(QStringLiteral("dd/MM/yyyy")),
-                                    m_data2->date().toString(QStringLiteral("dd/MM/yyyy"))});
-            if (!(m_dlg.Opcoes() & olPermitirSelecaoNula))
-                m_btOk->setEnabled(false);
-        });
+        connect(d, &QDateEdit::dateChanged, this, ui::reporting([this] {
+                    if (m_dlg.OnAchaChange)
+                        m_dlg.OnAchaChange(
+                            {m_data1->date().toString(QStringLiteral("dd/MM/yyyy")),
+                             m_data2->date().toString(QStringLiteral("dd/MM/yyyy"))});
+                    if (!(m_dlg.Opcoes() & olPermitirSelecaoNula))
+                        m_btOk->setEnabled(false);
+                }));
     connect(m_grid, &QAbstractItemView::clicked, this, &TFormLocalizaBD::linhaClicada);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_dlg.OnDuploClique) {
-            m_dlg.OnDuploClique();
-            return;
-        }
-        if (!(m_dlg.Opcoes() & olPermitirSelecao) || (m_dlg.Opcoes() & olMultiSelecao))
-            return;
-        if (m_query->isEmpty() && !(m_dlg.Opcoes() & olPermitirSelecaoNula)) {
-            mensagem(QStringLiteral("Não Existe Registro Selecionado. Verifique."));
-            return;
-        }
-        done(mrOk);
-    });
-    connect(m_fonte, &ui::DataSource::recordChanged, this, &TFormLocalizaBD::depoisDeRolar);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, ui::reporting([this] {
+                if (m_dlg.OnDuploClique) {
+                    m_dlg.OnDuploClique();
+                    return;
+                }
+                if (!(m_dlg.Opcoes() & olPermitirSelecao) || (m_dlg.Opcoes() & olMultiSelecao))
+                    return;
+                if (m_query->isEmpty() && !(m_dlg.Opcoes() & olPermitirSelecaoNula)) {
+                    mensagem(QStringLiteral("Não Existe Registro Selecionado. Verifique."));
+                    return;
+                }
+                done(mrOk);
+            }));
+    connect(m_fonte, &ui::DataSource::recordChanged, this,
+            ui::reporting([this] { depoisDeRolar(); }));
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TFormLocalizaBD::OrdenaPorColuna);
+            [this](int coluna) { ui::reportErrors([&] { OrdenaPorColuna(coluna); }); });
     // A person may drag columns; the order dragged outlives the next openings.
     m_grid->horizontalHeader()->setSectionsMovable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionMoved, this,
@@ -283,9 +285,12 @@ void TFormLocalizaBD::montaJanela()
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this, menuGrid](const QPoint& p) {
         menuGrid->popup(m_grid->viewport()->mapToGlobal(p));
     });
-    connect(m_botoesCampos, &QButtonGroup::idClicked, this, &TFormLocalizaBD::SelecionaCampo);
-    connect(m_cbCampos, &QComboBox::activated, this,
-            [this](int i) { SelecionaCampo(m_cbCampos->itemText(i).left(4).trimmed().toInt()); });
+    connect(m_botoesCampos, &QButtonGroup::idClicked, this,
+            [this](int i) { ui::reportErrors([&] { SelecionaCampo(i); }); });
+    connect(m_cbCampos, &QComboBox::activated, this, [this](int i) {
+        ui::reportErrors(
+            [&] { SelecionaCampo(m_cbCampos->itemText(i).left(4).trimmed().toInt()); });
+    });
     for (QRadioButton* rb : {m_rbFiltroAnd, m_rbFiltroOr})
         connect(rb, &QRadioButton::clicked, this, [this] {
             mostraConjuncao();

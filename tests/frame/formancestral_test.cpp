@@ -22,6 +22,7 @@ const QString kDuplicada = QStringLiteral("Existe um registro que usa esse códi
 const QString kReferencia =
     QStringLiteral("Existe(m) referência(s) a este registro. Não é possível excluí-lo!");
 const QString kNaoExcluiu = QStringLiteral("Não foi possível excluir o registro.");
+const QString kSessaoPerdida = QStringLiteral("A conexão com o servidor foi perdida");
 
 // A record window over TIPOALUNO whose code the user types and whose hooks
 // the test sets.
@@ -65,6 +66,8 @@ public:
     std::function<bool(QWidget*&, QString&)> consistenciaSalvamento;
     std::function<bool(QString&, bool&)> consistenciaExclusao;
     std::function<void()> antesDeAplicar;
+    std::function<void()> depoisDeAplicar;
+    std::function<void()> aposSalvar;
     int ajustes = 0;
     QTabWidget* abas = nullptr;
 
@@ -81,6 +84,16 @@ protected:
     {
         if (tipo == 0 && antesDeAplicar)
             antesDeAplicar();
+    }
+    void AfterDataSetAtivoApplyUpdates(QObject*, int tipo) override
+    {
+        if (tipo == 0 && depoisDeAplicar)
+            depoisDeAplicar();
+    }
+    void ProcedimentosAposSalvamento(bool) override
+    {
+        if (aposSalvar)
+            aposSalvar();
     }
     void AjustaFormComIdentificacao() override { ++ajustes; }
 };
@@ -586,6 +599,113 @@ TEST_F(FormAncestralTest, AFailingDeleteRestoresTheRow)
     EXPECT_TRUE(q.locate(QStringLiteral("NomeTipoAluno"), QStringLiteral("Regular")));
     EXPECT_EQ(nomes(), QStringLiteral("1 Regular,2 Especial"));
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+}
+
+// The window's PostgreSQL session ends during Salvar (before the row's
+// statement, before the commit, or right after it, noticed by the re-read
+// that follows): the box waits with no transaction running, and the next
+// Salvar reconnects and stores the row.
+TEST_F(FormAncestralTest, ASessionLostWhileSavingLeavesNoTransactionWhileTheBoxWaits)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    tiposDeAluno({"Regular"});
+    JanelaTeste* janela = abreTeste();
+    ASSERT_NE(janela, nullptr);
+    // What the running transaction looked like whenever a box was shown.
+    QStringList caixas;
+    messages->setWatcher([&](const ui::ShownMessage& m) {
+        caixas << m.text;
+        EXPECT_FALSE(db::Transaction(principalDb).isRunning())
+            << "a transaction is open while the box waits: " << m.text.toStdString();
+        EXPECT_FALSE(db::transactionFailed(principalDb)) << m.text.toStdString();
+    });
+    enum Momento { AntesDoComando, AntesDoCommit, DepoisDoCommit };
+    const struct
+    {
+        const char* caso;
+        Momento momento;
+    } casos[] = {{"before the statement", AntesDoComando},
+                 {"before the commit", AntesDoCommit},
+                 {"after the commit", DepoisDoCommit}};
+    int codigo = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        caixas.clear();
+        bool perde = true;
+        const auto talvez = [&](Momento m) {
+            if (m == c.momento && std::exchange(perde, false))
+                perdeSessaoPrincipal();
+        };
+        janela->antesDeAplicar = [&] { talvez(AntesDoComando); };
+        janela->depoisDeAplicar = [&] { talvez(AntesDoCommit); };
+        janela->aposSalvar = [&] {
+            talvez(DepoisDoCommit);
+            janela->query().refresh();
+        };
+        aciona("ActionNovo");
+        janela->set("CodTipoAluno", ++codigo);
+        janela->set("NomeTipoAluno", QStringLiteral("Novo %1").arg(codigo));
+        aciona("ActionSalvar");
+        if (c.momento == DepoisDoCommit) {
+            // Stored before the loss; the re-read works on a new session.
+            EXPECT_TRUE(caixas.isEmpty()) << caixas.join(QLatin1Char('|')).toStdString();
+        } else {
+            ASSERT_FALSE(caixas.isEmpty());
+            EXPECT_TRUE(caixas.first().startsWith(kSessaoPerdida)) << caixas.first().toStdString();
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno = %1")
+                                .arg(codigo)),
+                      0);
+            EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+            aciona("ActionSalvar");
+        }
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno = %1")
+                            .arg(codigo)),
+                  1);
+    }
+}
+
+// The row a person moves to with the locator shows a note read from another
+// table: when that read fails, the error is shown and the window goes on.
+TEST_F(FormAncestralTest, ALocatorMoveWhoseReadFailsShowsTheErrorAndTheWindowGoesOn)
+{
+    tiposDeAluno({"Regular", "Especial"});
+    const QString criaNotas =
+        QStringLiteral("CREATE TABLE NOTATIPO (CodTipoAluno INTEGER, Nota VARCHAR(20))");
+    exec(criaNotas);
+    JanelaTeste* janela = abreTeste();
+    ASSERT_NE(janela, nullptr);
+    QString nota;
+    janela->query().events().afterScroll = [&nota](db::DataSet& q) {
+        nota =
+            db::selectValue(
+                q.database(), QStringLiteral("SELECT Nota FROM NOTATIPO WHERE CodTipoAluno = :C"),
+                {{QStringLiteral("C"), q.field(QStringLiteral("CodTipoAluno")).value()}})
+                .toString();
+    };
+    exec(QStringLiteral("DROP TABLE NOTATIPO"));
+    auto* localizador = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditLocalizador"));
+    localizador->setFocus();
+    QTest::keyClicks(localizador, QStringLiteral("Esp"));
+    settle();
+    ASSERT_FALSE(messages->shown().isEmpty());
+    for (const ui::ShownMessage& m : messages->shown())
+        EXPECT_EQ(m.kind, ui::MessageKind::Error) << m.text.toStdString();
+    EXPECT_EQ(janela->query().field(QStringLiteral("NomeTipoAluno")).asString(),
+              QStringLiteral("Especial"));
+
+    // With the table back, the same typing reads the note and shows nothing.
+    exec(criaNotas);
+    exec(QStringLiteral("INSERT INTO NOTATIPO (CodTipoAluno, Nota) VALUES (1, 'Primeira')"));
+    novasMensagens();
+    localizador->clear();
+    QTest::keyClicks(localizador, QStringLiteral("Reg"));
+    settle();
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(nota, QStringLiteral("Primeira"));
+    EXPECT_EQ(janela->query().field(QStringLiteral("NomeTipoAluno")).asString(),
+              QStringLiteral("Regular"));
 }
 
 } // namespace

@@ -209,6 +209,38 @@ TEST_F(MestreDetalheTest, ANewMasterAndItsDetailsAreSavedOrCancelledTogether)
     EXPECT_EQ(janela->mestre.recordCount(), 2);
 }
 
+// The session ends while a new master's details are written: the box waits
+// with no transaction running, master and details stay in the cache, and the
+// next Salvar stores them.
+TEST_F(MestreDetalheTest, ASessionLostWhileSavingANewMasterLeavesNoTransactionWhileTheBoxWaits)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    bool perde = true;
+    janela->detalhe.events().updateRecord = [&](db::DataSet& d, db::UpdateKind tipo) {
+        if (std::exchange(perde, false))
+            perdeSessaoPrincipal();
+        d.applyUpdateObject(tipo);
+        return db::UpdateAction::Applied;
+    };
+    novoMestreComDetalhes();
+    novasMensagens();
+    aciona("ActionSalvar");
+    const QStringList caixas = novasMensagens();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas.first().startsWith(QStringLiteral("A conexão com o servidor foi perdida")))
+        << caixas.first().toStdString();
+    EXPECT_EQ(gravado(), QStringLiteral("1 Um,1.1 a"));
+    EXPECT_TRUE(janela->IncluindoMestre());
+    EXPECT_TRUE(janela->mestre.updatesPending());
+    EXPECT_TRUE(janela->detalhe.updatesPending());
+
+    aciona("ActionSalvar");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(gravado(), QStringLiteral("1 Um,2 Novo,1.1 a,2.1 n1"));
+    EXPECT_FALSE(janela->IncluindoMestre());
+}
+
 TEST_F(MestreDetalheTest, ClosingWithANewMasterInTheCacheAsksFirst)
 {
     novoMestreComDetalhes();

@@ -157,6 +157,17 @@ protected:
         return grade.viewport()->height() / grade.verticalHeader()->defaultSectionSize();
     }
 
+    // Ends the server session of the windows' connection, as a lost network
+    // or a restarted server would (PostgreSQL only).
+    void perdeSessaoPrincipal()
+    {
+        const QVariant pid =
+            db::selectValue(principalDb, QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_TRUE(db::selectValue(db, QStringLiteral("SELECT pg_terminate_backend(:P, 5000)"),
+                                    {{QStringLiteral("P"), pid}})
+                        .toBool());
+    }
+
     void exec(const QString& sql) { db::exec(db, sql); }
     int count(const QString& sql) { return db::selectValue(db, sql).toInt(); }
     QStringList mensagens() const { return messages->texts(); }
