@@ -913,6 +913,58 @@ TEST_F(AlunoTest, CoTutelleNeedsTheInsertRightAndAnInstitution)
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM COTUTELA")), 0);
 }
 
+// The agreement's process number is typed through its mask, from the caret
+// that waits after the prefix or whole with its separators, and is stored
+// as its digits.
+TEST_F(AlunoTest, CoTutelleProcessIsTypedThroughItsMask)
+{
+    testsupport::insere(db, testsupport::Unidade{.codigo = 70,
+                                                 .nome = u("UNIVERSIDADE PARCEIRA"),
+                                                 .nomeDeConsulta = true});
+    exec(u("UPDATE ADMINI.ORGAO SET AmbitoOrgao = 'E' WHERE CodOrgao = 70"));
+    exec(u("INSERT INTO ADMINI.PROCESSO (CodProcesso) VALUES ('618740001232024')"));
+    abre(501, "ANA");
+    aba(TFormPessoa::AbaIngresso);
+    subAba("pg0247");
+    for (const bool inteiro : {false, true}) {
+        SCOPED_TRACE(inteiro ? "whole" : "after the prefix");
+        exec(u("DELETE FROM COTUTELA"));
+        aciona("ActionNovo");
+        ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
+        dialogos->addScript([](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u("UNIVERSIDADE"));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 70);
+        });
+        controle<QToolButton>("BotaoInstituicao")->click();
+        voltaDoDialogo();
+        QLineEdit* edit = controle("DBEditProcesso");
+        EXPECT_EQ(edit->inputMask(), QStringLiteral("00000.000000/00-00;_"));
+        EXPECT_EQ(edit->displayText(), QStringLiteral("61874.______/__-__"));
+        if (inteiro) {
+            digita(edit, QStringLiteral("61874.000123/20-24"));
+        } else {
+            principal->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+            QTest::mouseClick(edit, Qt::LeftButton, {},
+                              QPoint(edit->width() - 4, edit->height() / 2));
+            settle();
+            EXPECT_EQ(edit->cursorPosition(), 6);
+            QTest::keyClicks(edit, QStringLiteral("0001232024"));
+        }
+        EXPECT_EQ(edit->text(), QStringLiteral("61874.000123/20-24"));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(db::selectValue(db, u("SELECT NrProcesso FROM COTUTELA WHERE CodPessoa = 501 "
+                                        "AND NrSeqAlunoCursoPG = 2"))
+                      .toString(),
+                  QStringLiteral("618740001232024"));
+        if (janela()->Estado() != frame::EstadoForm::Navegando)
+            aciona("ActionCancelar");
+    }
+}
+
 // The agreement shown follows the current link: picking the older link in
 // the list leaves no agreement of the newer one behind.
 TEST_F(AlunoTest, CoTutelleFollowsTheCurrentLink)
