@@ -301,12 +301,12 @@ void TAbaIngresso::ligaControles()
                 c << QString::fromLatin1(n);
             return c;
         }();
-        connect(l.botao, &QAbstractButton::clicked, this, [this, campos] {
-            if (!editando(QueryAlunoCursoPG))
-                return;
-            for (const QString& c : campos)
-                QueryAlunoCursoPG.field(c).clear();
-        });
+        connect(l.botao, &QAbstractButton::clicked, this, ui::reporting([this, campos] {
+                    if (!editando(QueryAlunoCursoPG))
+                        return;
+                    for (const QString& c : campos)
+                        QueryAlunoCursoPG.field(c).clear();
+                }));
     }
     // The employer shows while the lato-sensu link has an employment bond.
     connect(m_fonteVinculo, &ui::DataSource::fieldChanged, this, [this] {
