@@ -115,13 +115,15 @@ TAbaHistoricoTurma::TAbaHistoricoTurma(const frame::Contexto& contexto, JanelaHi
     ui::bindControls(*this);
     turma::PreparaConceitoEFrequencia(ui->DBComboBox1, ui->DBEdit6);
     connect(m_fonte, &ui::DataSource::fieldChanged, this, [this](int campo) {
-        if (m_mudando || !editando(QueryHistoricoTurma))
-            return;
-        const QString nome = QueryHistoricoTurma.field(campo).name();
-        if (nome.compare(kConceito, Qt::CaseInsensitive) == 0)
-            ConceitoMudou();
-        else if (nome.compare(kRelacao, Qt::CaseInsensitive) == 0)
-            SituacaoMudou();
+        ui::reportErrors([&] {
+            if (m_mudando || !editando(QueryHistoricoTurma))
+                return;
+            const QString nome = QueryHistoricoTurma.field(campo).name();
+            if (nome.compare(kConceito, Qt::CaseInsensitive) == 0)
+                ConceitoMudou();
+            else if (nome.compare(kRelacao, Qt::CaseInsensitive) == 0)
+                SituacaoMudou();
+        });
     });
     Liga(ui->BotaoRxDBComboEdit1, [this] { EscolheAtividade(); });
     Liga(ui->BotaoRxDBComboEdit3, [this] { EscolhePeriodo(); });

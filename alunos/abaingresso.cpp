@@ -3,6 +3,7 @@
 #include "alunos/comum.h"
 #include "frame/controles.h"
 #include "frame/diversasutils.h"
+#include "frame/numeroprocesso.h"
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -122,6 +123,7 @@ TAbaIngresso::TAbaIngresso(const frame::Contexto& contexto, db::DataSet& pessoa,
     ui->DBGridAlunoCurso->setDataSource(m_fonteVinculo);
     ui->DBEditMatricula->setToolTip(t("Este dado não é mais utilizado nos sistemas da Qorva!"));
     ui::bindControls(*this);
+    frame::CursorAposPrefixo(ui->DBEditProcesso, kPrefixoProcesso);
     ligaControles();
     AlternaPainelAluno(QStringLiteral("S"));
 }
@@ -235,6 +237,11 @@ void TAbaIngresso::montaCoTutela()
                                  QStringLiteral("DataUltimaAtu")};
     q.setUpdateObject(db::UpdateSql::forTable(
         db::Dialect::of(m_contexto.db), QStringLiteral("COTUTELA"), {kCodPessoa, kNrSeq}, colunas));
+    // Typed through its mask, kept as its digits.
+    db::FieldDef processo;
+    processo.name = QStringLiteral("NrProcesso");
+    frame::MascaraProcesso(processo, frame::kMascaraNrProcesso);
+    q.addField(processo);
     q.setParam(kCodPessoa, 0);
     q.setParam(kNrSeq, 0);
     q.events().newRecord = [](db::DataSet& d) {
@@ -294,12 +301,12 @@ void TAbaIngresso::ligaControles()
                 c << QString::fromLatin1(n);
             return c;
         }();
-        connect(l.botao, &QAbstractButton::clicked, this, [this, campos] {
-            if (!editando(QueryAlunoCursoPG))
-                return;
-            for (const QString& c : campos)
-                QueryAlunoCursoPG.field(c).clear();
-        });
+        connect(l.botao, &QAbstractButton::clicked, this, ui::reporting([this, campos] {
+                    if (!editando(QueryAlunoCursoPG))
+                        return;
+                    for (const QString& c : campos)
+                        QueryAlunoCursoPG.field(c).clear();
+                }));
     }
     // The employer shows while the lato-sensu link has an employment bond.
     connect(m_fonteVinculo, &ui::DataSource::fieldChanged, this, [this] {

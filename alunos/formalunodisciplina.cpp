@@ -221,10 +221,10 @@ void TFormAlunoDisciplina::ligaControles()
         if (m_codPessoa == 0)
             MostraTitulo();
     });
-    connect(m_fonteDisciplina, &ui::DataSource::recordChanged, this, [this] {
-        if (!emEdicao(&QueryDisciplina))
-            EntregaMatricula();
-    });
+    connect(m_fonteDisciplina, &ui::DataSource::recordChanged, this, ui::reporting([this] {
+                if (!emEdicao(&QueryDisciplina))
+                    EntregaMatricula();
+            }));
     PreparaCamposPessoa({ui->DBEditNumero, ui->DBEditCEP, ui->DBEditJuntaMedica, ui->DBEditZEVO},
                         ui->DBRadioGroupSexo, ui->DBRadioGroupDoador);
     auto liga = [this](QAbstractButton* b, auto passo) {

@@ -560,10 +560,10 @@ void TFormAlunoDisciplina::SalvaPessoa()
             SalvaAluno();
         return;
     }
-    const bool nova = QueryPessoa.state() == db::DataSetState::Insert;
     if (!FazConsistenciaPessoa())
         return;
     qlonglong nrSeq = 0;
+    DigitacaoPendente digitado({&QueryPessoa, &registros});
     try {
         QueryPessoa.post();
         if (comRegistro)
@@ -572,16 +572,10 @@ void TFormAlunoDisciplina::SalvaPessoa()
         nrSeq = registros.isEmpty() ? 0 : registros.field(kNrSeq).asInteger();
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
-        // Nothing of the person nor of the row is kept.
-        QueryPessoa.cancelUpdates();
-        if (registros.isActive())
-            registros.cancelUpdates();
+        // Nothing was written: the person and the row are typed on.
+        digitado.Retoma();
         relataFalha(erro);
         msg().error(t("Não foi possível realizar Salvamento!"), kTituloSistema);
-        AbrePessoa(nova ? 0 : m_codPessoa);
-        ParaNavegacao();
-        if (nova && QueryPessoa.isEmpty())
-            close();
         return;
     }
     AbrePessoa(QueryPessoa.field(kCodPessoa).asInteger());
@@ -596,18 +590,17 @@ void TFormAlunoDisciplina::SalvaAluno()
     if (!emEdicao(&registros) || !FazConsistenciaAluno())
         return;
     qlonglong nrSeq = 0;
+    DigitacaoPendente digitado({&registros});
     try {
         registros.post();
         db::saveUpdates(Conexao(), {&registros}, [this] { AtualizacoesAluno(); });
         nrSeq = registros.field(kNrSeq).asInteger();
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
-        if (registros.isActive())
-            registros.cancelUpdates();
+        // Nothing was written: the row is typed on.
+        digitado.Retoma();
         relataFalha(erro);
         msg().error(t("Não foi possível realizar Salvamento!"), kTituloSistema);
-        AbrePessoa(m_codPessoa);
-        ParaNavegacao();
         return;
     }
     AbreRegistros();

@@ -122,7 +122,7 @@ TFormBanca::TFormBanca(const frame::Contexto& contexto, QWidget* owner, qlonglon
             ui::reporting([this] { ExcluiDiploma(); }));
     connect(ui->BotaoDiploma, &QToolButton::clicked, this,
             ui::reporting([this] { EscolheDiploma(); }));
-    connect(ui->BotaoConfirma, &QPushButton::clicked, this, [this] { Confirma(); });
+    ui::onClick(ui->BotaoConfirma, this, &TFormBanca::Confirma);
     connect(ui->BotaoCancela, &QPushButton::clicked, this, ui::reporting([this] { Cancela(); }));
 }
 
@@ -484,7 +484,7 @@ void TFormBanca::done(int resultado)
         return;
     if (!m_salvo && !m_perguntou) {
         m_perguntou = true;
-        descartaInstrumentos(m_escritos);
+        ui::reportErrors([this] { descartaInstrumentos(m_escritos); });
     }
     QDialog::done(resultado);
 }

@@ -101,9 +101,10 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
             ui::reporting([this] { IngressoAteMudou(); }));
     for (QRadioButton* b :
          {ui->RadioProficienteSim, ui->RadioProficienteNao, ui->RadioSemAvaliacao})
-        connect(b, &QAbstractButton::clicked, this, [this] { ResultadoEscolhido(); });
+        connect(b, &QAbstractButton::clicked, this,
+                ui::reporting([this] { ResultadoEscolhido(); }));
     for (QRadioButton* b : {ui->RadioPresencaSim, ui->RadioPresencaNao, ui->RadioSemInformacao})
-        connect(b, &QAbstractButton::clicked, this, [this] { PresencaEscolhida(); });
+        connect(b, &QAbstractButton::clicked, this, ui::reporting([this] { PresencaEscolhida(); }));
 
     const db::RowSet inicial = db::select(
         contexto.db,

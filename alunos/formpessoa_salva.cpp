@@ -442,9 +442,9 @@ void TFormPessoa::SalvaPessoa()
             SalvaAluno();
         return;
     }
-    const bool nova = QueryPessoa.state() == db::DataSetState::Insert;
     if (!FazConsistenciaPessoa() || (comVinculo && !m_ingresso->FazConsistenciaAluno()))
         return;
+    DigitacaoPendente digitado({&QueryPessoa, &links});
     QueryPessoa.post();
     try {
         if (comVinculo)
@@ -452,16 +452,10 @@ void TFormPessoa::SalvaPessoa()
         db::saveUpdates(Conexao(), {&QueryPessoa, &links}, [this] { AtualizacoesAluno(); });
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
-        // Nothing of the person nor of the link is kept.
-        QueryPessoa.cancelUpdates();
-        if (links.isActive())
-            links.cancelUpdates();
+        // Nothing was written: the person and the link are typed on.
+        digitado.Retoma();
         relataFalha(erro);
         msg().error(t("Não foi possível realizar Salvamento!"), kTituloSistema);
-        AbrePessoa(nova ? 0 : m_codPessoa);
-        ParaNavegacao();
-        if (nova && QueryPessoa.isEmpty())
-            close();
         return;
     }
     AbrePessoa(QueryPessoa.field(kCodPessoa).asInteger());
@@ -474,17 +468,16 @@ void TFormPessoa::SalvaAluno()
     if (!emEdicao(&links) || !m_ingresso->FazConsistenciaAluno())
         return;
     const bool inclusao = links.state() == db::DataSetState::Insert;
+    DigitacaoPendente digitado({&links});
     try {
         links.post();
         db::saveUpdates(Conexao(), {&links}, [this] { AtualizacoesAluno(); });
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
-        if (links.isActive())
-            links.cancelUpdates();
+        // Nothing was written: the link is typed on.
+        digitado.Retoma();
         relataFalha(erro);
         msg().error(t("Não foi possivel realizar salvamento!"), kTituloSistema);
-        AbrePessoa(m_codPessoa);
-        ParaNavegacao();
         return;
     }
     const qlonglong nrSeq = links.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger();

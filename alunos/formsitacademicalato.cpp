@@ -61,7 +61,7 @@ TFormSitAcademicaAlunoLatoSensu::TFormSitAcademicaAlunoLatoSensu(const frame::Co
                 ui->GridPessoa->setVisible(true);
             }));
     connect(ui->ComboSituacao, &QComboBox::activated, this,
-            [this] { AlteraEstadoForm(EstadoForm::Inclusao); });
+            ui::reporting([this] { AlteraEstadoForm(EstadoForm::Inclusao); }));
     SetIDENTIFICACAO(QStringLiteral("pg0109"));
     FormCreate();
     AlteraEstadoForm(EstadoForm::Navegando);

@@ -70,12 +70,12 @@ TFormVinculoProjetoAluno::TFormVinculoProjetoAluno(const frame::Contexto& contex
     ui->Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QueryLista.setSql(m_desenho.listaSql);
     connect(m_fonte, &ui::DataSource::recordChanged, this, [this] { MostraPrincipal(); });
-    connect(ui->CheckBoxPrincipal, &QCheckBox::clicked, this, [this] {
-        MostraPrincipal(); // the box only shows the flag
-        MarcaPrincipal();
-    });
-    connect(ui->BotaoIncluir, &QPushButton::clicked, this, [this] { Incluir(); });
-    connect(ui->BotaoExcluir, &QPushButton::clicked, this, [this] { Excluir(); });
+    connect(ui->CheckBoxPrincipal, &QCheckBox::clicked, this, ui::reporting([this] {
+                MostraPrincipal(); // the box only shows the flag
+                MarcaPrincipal();
+            }));
+    ui::onClick(ui->BotaoIncluir, this, &TFormVinculoProjetoAluno::Incluir);
+    ui::onClick(ui->BotaoExcluir, this, &TFormVinculoProjetoAluno::Excluir);
     connect(ui->BotaoFechar, &QPushButton::clicked, this, &QDialog::accept);
     AbreLista();
 }

@@ -399,12 +399,22 @@ std::vector<frame::ParteRegistro> TFrameAcompanhaAtividadeEnsino::Partes()
 std::vector<frame::ParteRegistro> TFrameAcompanhaAtividadeEnsino::PartesProjeto()
 {
     const auto muda = [this] { ProjetoDoSubTab(); };
+    // The thesis is the project's: without one there is nothing to show.
+    const auto sai = [this](QString& recusa) {
+        if (editando(QueryProjeto))
+            return false;
+        if (QueryProjeto.isActive() && !QueryProjeto.isEmpty())
+            return true;
+        recusa = t("É necessário cadastrar um projeto antes!");
+        return false;
+    };
     return {
         {.pagina = ui->Projeto,
          .emEdicao = QList<QWidget*>{ui->EditInicioProjeto, ui->ComboEtapa, ui->GroupDescricao} +
                      m_tese->ControlesProjeto(),
          .navegando = QList<QWidget*>{ui->DBGridProjeto} + m_tese->ListasProjeto(),
-         .aoMostrar = muda},
+         .aoMostrar = muda,
+         .podeSair = sai},
         {.pagina = ui->Tese, .emEdicao = m_tese->ControlesEdicao(), .aoMostrar = muda}};
 }
 

@@ -138,15 +138,15 @@ TFrameProficienciaAluno::TFrameProficienciaAluno(const frame::Contexto& contexto
     });
     for (ui::DBLookupComboBox* combo :
          {ui->ComboIdiomaQorva, ui->ComboIdiomaLiberacao, ui->ComboIdiomaEquivalencia})
-        connect(combo, &QComboBox::activated, this, [this, combo] {
-            if (editando(QueryProficiencia))
-                QueryProficiencia.field(QStringLiteral("NomeIdioma"))
-                    .setValue(combo->currentText());
-        });
+        connect(combo, &QComboBox::activated, this, ui::reporting([this, combo] {
+                    if (editando(QueryProficiencia))
+                        QueryProficiencia.field(QStringLiteral("NomeIdioma"))
+                            .setValue(combo->currentText());
+                }));
     connect(ui->BotaoInstituicaoProva, &QAbstractButton::clicked, this,
             ui::reporting([this] { EscolheInstituicao(); }));
     connect(ui->BotaoLimpaInstituicaoProva, &QAbstractButton::clicked, this,
-            [this] { LimpaInstituicao(); });
+            ui::reporting([this] { LimpaInstituicao(); }));
     ui->DBEditProcessoProva->installEventFilter(this);
 
     QueryIdioma.open();

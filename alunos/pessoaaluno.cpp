@@ -175,4 +175,38 @@ void EscolheUF(const QSqlDatabase& base, QObject* dono, db::DataSet& pessoa, con
     });
 }
 
+DigitacaoPendente::DigitacaoPendente(std::initializer_list<db::DataSet*> dataSets)
+{
+    for (db::DataSet* ds : dataSets) {
+        if (!editando(*ds))
+            continue;
+        Linha linha{ds, ds->state() == db::DataSetState::Insert, ds->bookmark(), {}};
+        for (int i = 0; i < ds->fieldCount(); ++i)
+            linha.valores << ds->field(i).value();
+        m_linhas.push_back(std::move(linha));
+    }
+}
+
+void DigitacaoPendente::Retoma()
+{
+    for (const Linha& linha : m_linhas) {
+        db::DataSet& ds = *linha.dataSet;
+        if (!ds.isActive() || editando(ds))
+            continue;
+        // The posted row leaves the cache and comes back as it was typed.
+        ds.cancelUpdates();
+        if (linha.inclusao)
+            ds.append();
+        else if (ds.gotoBookmark(linha.registro))
+            ds.edit();
+        else
+            continue;
+        for (int i = 0; i < ds.fieldCount() && i < linha.valores.size(); ++i) {
+            const db::FieldDef& def = ds.fieldDef(i);
+            if (def.kind == db::FieldKind::Data && !def.readOnly)
+                ds.field(i).setValue(linha.valores.at(i));
+        }
+    }
+}
+
 } // namespace alunos

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/db/dataset.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
 #include <initializer_list>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -66,5 +69,26 @@ void EscolheDaLista(const QSqlDatabase& base, QObject* dono, db::DataSet& pessoa
 
 // The state of the person's main address, picked by name or acronym.
 void EscolheUF(const QSqlDatabase& base, QObject* dono, db::DataSet& pessoa, const char* nome);
+
+// The rows a save posts, taken as typed before the post. When the save
+// fails, after its rollback, Retoma puts each posted row back in insert or
+// edit with what was typed, so that Salvar tries again and Cancelar is a
+// real undo; a row whose post failed is still in edit as it was.
+class DigitacaoPendente
+{
+public:
+    explicit DigitacaoPendente(std::initializer_list<db::DataSet*> dataSets);
+    void Retoma();
+
+private:
+    struct Linha
+    {
+        db::DataSet* dataSet;
+        bool inclusao;
+        db::Bookmark registro;
+        QVariantList valores;
+    };
+    std::vector<Linha> m_linhas;
+};
 
 } // namespace alunos

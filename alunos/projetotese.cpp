@@ -330,10 +330,12 @@ void TProjetoTese::ligaPar(QCheckBox* sim, QCheckBox* nao, db::DataSet* alvo, co
                         mostraPares();
                         return;
                     }
-                    if (marcado)
-                        alvo->field(campo).setValue(valor);
-                    else
-                        alvo->field(campo).clear();
+                    ui::reportErrors([&] {
+                        if (marcado)
+                            alvo->field(campo).setValue(valor);
+                        else
+                            alvo->field(campo).clear();
+                    });
                 });
     }
 }

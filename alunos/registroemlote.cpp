@@ -76,15 +76,17 @@ void TFormRegistroEmLote::LigaControles(const Controles& controles)
         atualiza->setCurrentIndex(
             ds.isEmpty() ? -1 : atualiza->findText(ds.field(kIngressar).asString()));
     };
-    connect(atualiza, &QComboBox::activated, this, [this, atualiza] {
-        if (MDPessoa.isEmpty())
-            return;
-        MDPessoa.edit();
-        MDPessoa.field(kIngressar).setValue(atualiza->currentText());
-        MDPessoa.post();
-    });
-    connect(m_controles.marcaSim, &QAbstractButton::clicked, this, [this] { Marca(kSim); });
-    connect(m_controles.marcaNao, &QAbstractButton::clicked, this, [this] { Marca(kNao); });
+    connect(atualiza, &QComboBox::activated, this, ui::reporting([this, atualiza] {
+                if (MDPessoa.isEmpty())
+                    return;
+                MDPessoa.edit();
+                MDPessoa.field(kIngressar).setValue(atualiza->currentText());
+                MDPessoa.post();
+            }));
+    connect(m_controles.marcaSim, &QAbstractButton::clicked, this,
+            ui::reporting([this] { Marca(kSim); }));
+    connect(m_controles.marcaNao, &QAbstractButton::clicked, this,
+            ui::reporting([this] { Marca(kNao); }));
 }
 
 QDate TFormRegistroEmLote::Data() const

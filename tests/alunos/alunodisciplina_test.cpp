@@ -3,6 +3,7 @@
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
+#include "tests/alunos/pessoanova.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
@@ -456,68 +457,67 @@ TEST_F(AlunoDisciplinaTest, ChangedRowsKeepTheirKindAndStoreTheirStart)
 }
 
 // A new person typed in the person search is saved with ALUNO and its first
-// row in one save: a failed row insert keeps none of them.
+// row in one save: a failed row insert keeps none of them in the database,
+// and everything typed stays in the open window, so that Salvar, once the
+// cause is gone, saves them.
 TEST_F(AlunoDisciplinaTest, NewPersonIsSavedWithItsFirstRowOrNotAtAll)
 {
     exec(u("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) VALUES "
            "(1, 'Solteiro')"));
     exec(u("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) VALUES "
            "(1, 'Superior')"));
-    for (const bool falha : {true, false}) {
-        SCOPED_TRACE(falha);
-        std::unique_ptr<testsupport::FalhaAoInserir> defeito;
-        if (falha)
-            defeito = std::make_unique<testsupport::FalhaAoInserir>(
-                principalDb, QStringLiteral("ALUNODISCIPLINAPG"));
-        dialogos->addScript(
-            [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("SBNovo"))->click(); });
-        dialogos->addScript([](QDialog& d) {
-            for (const auto& [nome, texto] :
-                 {std::pair{"EditNome", "Paula Nova Lima"}, std::pair{"EditCPF", "11144477735"},
-                  std::pair{"EditRG", "998877"}, std::pair{"EditNomeMae", "Rita Nova Lima"},
-                  std::pair{"EditDataNascimento", "10/05/1995"}})
-                d.findChild<QLineEdit*>(QLatin1String(nome))->setText(u(texto));
-            d.findChild<QPushButton*>(QStringLiteral("BotaoConsultar"))->click();
-            d.findChild<QPushButton*>(QStringLiteral("BotaoIncluirNovo"))->click();
-        });
-        aciona("ActionAlunoEspecial");
-        voltaDoDialogo();
-        TFormAlunoDisciplina* j = janela();
-        ASSERT_NE(j, nullptr) << novasMensagens().join(QLatin1Char('|')).toStdString();
-        ASSERT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
-        EXPECT_EQ(j->windowTitle(), u("Aluno Especial:  - Paula Nova Lima"));
-        controle<ui::DBRadioGroup>("DBRadioGroupSexo")->button(0)->click();
-        escolhe("BotaoEstadoCivil", "EstadoCivil", 1);
-        escolhe("BotaoEscolaridade", "Escolaridade", 1);
-        mostra("TabSheetEnd");
-        digita(controle("DBEditLogradouro"), u("Rua Nova"));
-        digita(controle("DBEditCidade"), u("Qorva"));
-        mostra("TabSheetIngresso");
-        digita(controle("DBDateEditInicio"), u("01/03/2027"));
-        digita(controle("DBDateEditFim"), u("30/06/2027"));
-        escolhe("BotaoPrograma", "CodOrgao", 10);
-        escolhe("BotaoPeriodo", "CodPeriodoLetivo", 202701);
-        novasMensagens();
-        aciona("ActionSalvar");
-        const QString nova = u("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
-        if (falha) {
-            EXPECT_NE(textos(novasMensagens()).find("Não foi possível realizar Salvamento!"),
-                      std::string::npos);
-            EXPECT_EQ(count(u("SELECT COUNT(*) ") + nova), 0);
-            EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO")), 4);
-            EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNODISCIPLINAPG")), 5);
-            continue;
-        }
-        EXPECT_EQ(textos(novasMensagens()), textos(QStringList()));
-        const qlonglong codigo = db::selectValue(db, u("SELECT CodPessoa ") + nova).toLongLong();
-        ASSERT_GT(codigo, 0);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = %1").arg(codigo)), 1);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = %1 AND "
-                          "NrSeqAlunoDisciplinaPG = 1 AND CodTipoVinculo = '1'")
-                            .arg(codigo)),
-                  1);
-        EXPECT_EQ(janela()->windowTitle(), u("Aluno Especial: %1 - Paula Nova Lima").arg(codigo));
-    }
+    auto defeito = std::make_unique<testsupport::FalhaAoInserir>(
+        principalDb, QStringLiteral("ALUNODISCIPLINAPG"));
+    alunostest::PedeNovaPessoa(*dialogos);
+    aciona("ActionAlunoEspecial");
+    voltaDoDialogo();
+    TFormAlunoDisciplina* j = janela();
+    ASSERT_NE(j, nullptr) << novasMensagens().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(j->windowTitle(), u("Aluno Especial:  - Paula Nova Lima"));
+    controle<ui::DBRadioGroup>("DBRadioGroupSexo")->button(0)->click();
+    escolhe("BotaoEstadoCivil", "EstadoCivil", 1);
+    escolhe("BotaoEscolaridade", "Escolaridade", 1);
+    mostra("TabSheetEnd");
+    digita(controle("DBEditLogradouro"), u("Rua Nova"));
+    digita(controle("DBEditCidade"), u("Qorva"));
+    mostra("TabSheetIngresso");
+    digita(controle("DBDateEditInicio"), u("01/03/2027"));
+    digita(controle("DBDateEditFim"), u("30/06/2027"));
+    escolhe("BotaoPrograma", "CodOrgao", 10);
+    escolhe("BotaoPeriodo", "CodPeriodoLetivo", 202701);
+    novasMensagens();
+    aciona("ActionSalvar");
+    const QString nova = u("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
+    EXPECT_NE(textos(novasMensagens()).find("Não foi possível realizar Salvamento!"),
+              std::string::npos);
+    EXPECT_EQ(count(u("SELECT COUNT(*) ") + nova), 0);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO")), 4);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNODISCIPLINAPG")), 5);
+    ASSERT_EQ(janela(), j);
+    EXPECT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(controle("DBDateEditInicio")->text(), u("01/03/2027"));
+    EXPECT_EQ(controle("DBDateEditFim")->text(), u("30/06/2027"));
+    EXPECT_EQ(controle("DBEditNome")->text(), u("Paula Nova Lima"));
+    EXPECT_EQ(controle("DBEditCidade")->text(), u("Qorva"));
+
+    defeito.reset();
+    aciona("ActionSalvar");
+    EXPECT_EQ(textos(novasMensagens()), textos(QStringList()));
+    const qlonglong codigo = db::selectValue(db, u("SELECT CodPessoa ") + nova).toLongLong();
+    ASSERT_GT(codigo, 0);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = %1").arg(codigo)), 1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = %1 AND "
+                      "NrSeqAlunoDisciplinaPG = 1 AND CodTipoVinculo = '1'")
+                        .arg(codigo)),
+              1);
+    EXPECT_EQ(db::selectValue(db, u("SELECT DataInicio FROM ALUNODISCIPLINAPG WHERE CodPessoa = "
+                                    "%1")
+                                      .arg(codigo))
+                  .toDate(),
+              QDate(2027, 3, 1));
+    EXPECT_EQ(janela()->windowTitle(), u("Aluno Especial: %1 - Paula Nova Lima").arg(codigo));
+    EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
 }
 
 // Deleting a row asks first; the person stays a student (ALUNO) while any

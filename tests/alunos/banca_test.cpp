@@ -229,6 +229,24 @@ TEST_F(BancaTest, DefenceAfterHomologationIsRefusedTheSameDaySaves)
     EXPECT_EQ(janela->result(), QDialog::Accepted);
 }
 
+// A statement that fails behind a button reaches the person as an error and
+// the dialog goes on: the same button saves once the cause is gone.
+TEST_F(BancaTest, AFailingQueryBehindConfirmIsSaidAndTheDialogGoesOn)
+{
+    auto janela = abre();
+    janela->QueryBanca.field(QStringLiteral("DataDefesa")).setValue(QDate(2025, 6, 11));
+    exec(u("ALTER TABLE REGISTROALUNOPG RENAME TO REGISTROAUSENTE"));
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(bancas(), 0);
+    exec(u("ALTER TABLE REGISTROAUSENTE RENAME TO REGISTROALUNOPG"));
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(bancas(), 1);
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+}
+
 TEST_F(BancaTest, ABlankExaminerRowRefusesTheWholeSave)
 {
     banca(1, "F", "S");

@@ -13,6 +13,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
+#include "tests/alunos/pessoanova.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
@@ -232,6 +233,37 @@ protected:
         escolheCurso(curso, nivel, nome, edicao);
         digita(controle("DBDateEditIngresso"), ingresso.toString(QStringLiteral("dd/MM/yyyy")));
         aciona("ActionSalvar");
+    }
+
+    // Paula, asked for as new in the search and typed with a first link
+    // into the course, not saved yet; false when the window did not come.
+    bool digitaNovaPessoa(int curso, int nivel, const char* nome, int edicao = 0)
+    {
+        alunostest::PedeNovaPessoa(*dialogos);
+        aciona("ActionPessoa");
+        voltaDoDialogo();
+        TFormPessoa* j = janela();
+        if (!j || j->Estado() != frame::EstadoForm::Inclusao) {
+            ADD_FAILURE() << novasMensagens().join(QLatin1Char('|')).toStdString();
+            return false;
+        }
+        EXPECT_EQ(j->windowTitle(), u("Aluno: Paula Nova Lima"));
+        controle<ui::DBRadioGroup>("DBRadioGroupSexo")->button(0)->click();
+        for (const auto& [botao, valor] : {std::pair{"BotaoEstadoCivil", "EstadoCivil"},
+                                           std::pair{"BotaoEscolaridade", "Escolaridade"}}) {
+            dialogos->addScript(
+                [valor](QDialog& d) { escolheNaPesquisa(d, QString::fromLatin1(valor), 1); });
+            controle<QToolButton>(botao)->click();
+            voltaDoDialogo();
+        }
+        aba(TFormPessoa::AbaEndereco);
+        digita(controle("DBEditLogradouro"), u("Rua Nova"));
+        digita(controle("DBEditCidade"), u("Qorva"));
+        aba(TFormPessoa::AbaIngresso);
+        escolheCurso(curso, nivel, nome, edicao);
+        digita(controle("DBDateEditIngresso"), kHoje.toString(QStringLiteral("dd/MM/yyyy")));
+        novasMensagens();
+        return true;
     }
 
     int vinculos(qlonglong pessoa)
@@ -512,7 +544,8 @@ TEST_F(AlunoTest, FullEditionClassRefusesALink)
     novoVinculo(400, 4, "Especialização A", kHoje, 1);
     EXPECT_EQ(novasMensagens(), (QStringList{kVagas, u("Não foi possivel realizar salvamento!")}));
     EXPECT_EQ(vinculos(501), 2);
-    EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+    // The link stays typed, for another class or a cancel.
+    EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
 }
 
 TEST_F(AlunoTest, IngressMoreThanThirtyDaysAheadRefusesThePersonSave)
@@ -702,44 +735,17 @@ TEST_F(AlunoTest, NewPersonAndFirstLinkAreSavedTogether)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        dialogos->addScript(
-            [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("SBNovo"))->click(); });
-        dialogos->addScript([](QDialog& d) {
-            for (const auto& [nome, texto] :
-                 {std::pair{"EditNome", "Paula Nova Lima"}, std::pair{"EditCPF", "11144477735"},
-                  std::pair{"EditRG", "998877"}, std::pair{"EditNomeMae", "Rita Nova Lima"},
-                  std::pair{"EditDataNascimento", "10/05/1995"}})
-                d.findChild<QLineEdit*>(QLatin1String(nome))->setText(u(texto));
-            d.findChild<QPushButton*>(QStringLiteral("BotaoConsultar"))->click();
-            d.findChild<QPushButton*>(QStringLiteral("BotaoIncluirNovo"))->click();
-        });
-        aciona("ActionPessoa");
-        voltaDoDialogo();
-        TFormPessoa* j = janela();
-        ASSERT_NE(j, nullptr) << novasMensagens().join(QLatin1Char('|')).toStdString();
-        ASSERT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
-        EXPECT_EQ(j->windowTitle(), u("Aluno: Paula Nova Lima"));
-        controle<ui::DBRadioGroup>("DBRadioGroupSexo")->button(0)->click();
-        for (const auto& [botao, valor] : {std::pair{"BotaoEstadoCivil", "EstadoCivil"},
-                                           std::pair{"BotaoEscolaridade", "Escolaridade"}}) {
-            dialogos->addScript(
-                [valor](QDialog& d) { escolheNaPesquisa(d, QString::fromLatin1(valor), 1); });
-            controle<QToolButton>(botao)->click();
-            voltaDoDialogo();
-        }
-        aba(TFormPessoa::AbaEndereco);
-        digita(controle("DBEditLogradouro"), u("Rua Nova"));
-        digita(controle("DBEditCidade"), u("Qorva"));
-        aba(TFormPessoa::AbaIngresso);
-        escolheCurso(c.curso, c.nivel, c.nome, c.edicao);
-        digita(controle("DBDateEditIngresso"), kHoje.toString(QStringLiteral("dd/MM/yyyy")));
-        novasMensagens();
+        ASSERT_TRUE(digitaNovaPessoa(c.curso, c.nivel, c.nome, c.edicao));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.mensagens);
         const QString nova = u("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
         EXPECT_EQ(count(u("SELECT COUNT(*) ") + nova), c.pessoas);
-        if (c.pessoas == 0)
+        if (c.pessoas == 0) {
+            // Refused, the person is still typed: a cancel leaves nothing.
+            aciona("ActionCancelar");
+            EXPECT_EQ(janela(), nullptr);
             continue;
+        }
         EXPECT_EQ(db::selectValue(db, u("SELECT IndicadorForaQorva ") + nova).toString(),
                   QStringLiteral("N"));
         EXPECT_EQ(db::selectValue(db, u("SELECT NomeConsulta ") + nova).toString(),
@@ -752,6 +758,68 @@ TEST_F(AlunoTest, NewPersonAndFirstLinkAreSavedTogether)
                   1);
         EXPECT_EQ(janela()->windowTitle(), u("Aluno: %1 - Paula Nova Lima").arg(codigo));
     }
+}
+
+// A save that fails in the database keeps what was typed, in insert or
+// edit, the window open; once the cause is gone the same Salvar writes it:
+// a new person with its first link, a new link, a changed person.
+TEST_F(AlunoTest, FailedSaveKeepsTheTypedPersonAndLink)
+{
+    const QString pessoaNova = u("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
+    for (const bool novaPessoa : {true, false}) {
+        SCOPED_TRACE(novaPessoa ? "new person" : "new link");
+        const int antes = count(u("SELECT COUNT(*) FROM ALUNOCURSOPG"));
+        const int pessoas = count(u("SELECT COUNT(*) ") + pessoaNova);
+        {
+            const testsupport::FalhaAoInserir falha(principalDb, u("ALUNOCURSOPG"));
+            if (novaPessoa) {
+                ASSERT_TRUE(digitaNovaPessoa(100, 1, "Mestrado A"));
+                aciona("ActionSalvar");
+            } else {
+                abre(502, "BRUNO");
+                novasMensagens();
+                novoVinculo(100, 1, "Mestrado A", kHoje);
+            }
+            const QStringList m = novasMensagens();
+            ASSERT_EQ(m.size(), 2) << m.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(m.first().contains(u("falha simulada")));
+            EXPECT_EQ(m.last(), novaPessoa ? u("Não foi possível realizar Salvamento!")
+                                           : u("Não foi possivel realizar salvamento!"));
+            ASSERT_NE(janela(), nullptr);
+            EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
+            EXPECT_EQ(controle("DBEditCurso")->text(), u("Mestrado A"));
+            EXPECT_EQ(controle("DBDateEditIngresso")->text(),
+                      kHoje.toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_EQ(controle("DBEditNome")->text(),
+                      novaPessoa ? u("Paula Nova Lima") : u("BRUNO ALUNO"));
+            EXPECT_EQ(count(u("SELECT COUNT(*) ") + pessoaNova), pessoas);
+            EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG")), antes);
+        }
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(count(u("SELECT COUNT(*) ") + pessoaNova), 1);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodCurso = 100")),
+                  novaPessoa ? 2 : 3);
+    }
+    // A saved person changed stays changed, in edit.
+    exec(u("DELETE FROM ALUNO WHERE CodPessoa = 502"));
+    abre(502, "BRUNO");
+    aciona("ActionAlterar");
+    digita(controle("DBEditNome"), u("BRUNO MUDADO"));
+    {
+        const testsupport::FalhaAoInserir falha(principalDb, u("ALUNO"));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().size(), 2);
+        EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_EQ(controle("DBEditNome")->text(), u("BRUNO MUDADO"));
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'BRUNO ALUNO'")),
+                  1);
+    }
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'BRUNO MUDADO'")), 1);
 }
 
 // A work address carries its phone, e-mail and employer, written as typed.
@@ -846,6 +914,58 @@ TEST_F(AlunoTest, CoTutelleNeedsTheInsertRightAndAnInstitution)
               QStringList{u("Campo 'Instituição' deve ser preenchido! Verifique.")});
     aciona("ActionCancelar");
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM COTUTELA")), 0);
+}
+
+// The agreement's process number is typed through its mask, from the caret
+// that waits after the prefix or whole with its separators, and is stored
+// as its digits.
+TEST_F(AlunoTest, CoTutelleProcessIsTypedThroughItsMask)
+{
+    testsupport::insere(db, testsupport::Unidade{.codigo = 70,
+                                                 .nome = u("UNIVERSIDADE PARCEIRA"),
+                                                 .nomeDeConsulta = true});
+    exec(u("UPDATE ADMINI.ORGAO SET AmbitoOrgao = 'E' WHERE CodOrgao = 70"));
+    exec(u("INSERT INTO ADMINI.PROCESSO (CodProcesso) VALUES ('618740001232024')"));
+    abre(501, "ANA");
+    aba(TFormPessoa::AbaIngresso);
+    subAba("pg0247");
+    for (const bool inteiro : {false, true}) {
+        SCOPED_TRACE(inteiro ? "whole" : "after the prefix");
+        exec(u("DELETE FROM COTUTELA"));
+        aciona("ActionNovo");
+        ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
+        dialogos->addScript([](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u("UNIVERSIDADE"));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 70);
+        });
+        controle<QToolButton>("BotaoInstituicao")->click();
+        voltaDoDialogo();
+        QLineEdit* edit = controle("DBEditProcesso");
+        EXPECT_EQ(edit->inputMask(), QStringLiteral("00000.000000/00-00;_"));
+        EXPECT_EQ(edit->displayText(), QStringLiteral("61874.______/__-__"));
+        if (inteiro) {
+            digita(edit, QStringLiteral("61874.000123/20-24"));
+        } else {
+            principal->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+            QTest::mouseClick(edit, Qt::LeftButton, {},
+                              QPoint(edit->width() - 4, edit->height() / 2));
+            settle();
+            EXPECT_EQ(edit->cursorPosition(), 6);
+            QTest::keyClicks(edit, QStringLiteral("0001232024"));
+        }
+        EXPECT_EQ(edit->text(), QStringLiteral("61874.000123/20-24"));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(db::selectValue(db, u("SELECT NrProcesso FROM COTUTELA WHERE CodPessoa = 501 "
+                                        "AND NrSeqAlunoCursoPG = 2"))
+                      .toString(),
+                  QStringLiteral("618740001232024"));
+        if (janela()->Estado() != frame::EstadoForm::Navegando)
+            aciona("ActionCancelar");
+    }
 }
 
 // The agreement shown follows the current link: picking the older link in

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <vector>
@@ -642,6 +643,37 @@ TEST_F(ProjetoTeseTest, SubTabsKeepTheProjectTabsRights)
             settle();
         }
     }
+}
+
+// "Tese/Dissertação" is reached from "Projeto" only once the link has a
+// project; while the project is edited neither sub-tab is left.
+TEST_F(ProjetoTeseTest, LeavingTheProjectSubTabNeedsAProject)
+{
+    const QString semProjeto = u("É necessário cadastrar um projeto antes!");
+    const QString emEdicao = u("Não é possível trocar de aba em modo de edição!");
+    const auto clicaTese = [this] {
+        auto* abas = controle<QTabWidget>("PageControlProjeto");
+        QTabBar* barra = abas->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {},
+                          barra->tabRect(abas->indexOf(controle<QWidget>("Tese"))).center());
+        settle();
+        return abas->currentWidget()->objectName();
+    };
+    abreTese(false);
+    aciona("ActionAlterar");
+    EXPECT_EQ(clicaTese(), QStringLiteral("Projeto"));
+    EXPECT_EQ(novasMensagens(), QStringList{emEdicao});
+    aciona("ActionCancelar");
+    EXPECT_EQ(clicaTese(), QStringLiteral("Tese"));
+    EXPECT_EQ(novasMensagens(), QStringList());
+    janela()->parentWidget()->close();
+    settle();
+
+    exec(u("DELETE FROM PROJETOALUNOPG"));
+    exec(u("DELETE FROM ACOMPANHAATIVIDADEENSINOPG"));
+    abreTese(false);
+    EXPECT_EQ(clicaTese(), QStringLiteral("Projeto"));
+    EXPECT_EQ(novasMensagens(), QStringList{semProjeto});
 }
 
 // "WEB" opens the catalogue's search for the thesis number only with a
