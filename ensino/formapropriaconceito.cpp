@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/pesquisaconceitos.h"
+#include "ensino/registromatricula.h"
 #include "frame/dados.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
@@ -25,7 +26,6 @@ namespace {
 
 const QString kAplicacao = QStringLiteral("pg0108");
 const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kTurmaFechada = QStringLiteral("S");
 
 ui::MessageService& msg()
 {
@@ -37,8 +37,8 @@ bool conceitoReprova(const QString& conceito)
     return conceito == QLatin1String("D") || conceito == QLatin1String("FF");
 }
 
-// The offering was closed after its list was read.
-struct TurmaFechadaNaGravacao
+// Another desk removed the enrolment after the list was read.
+struct MatriculaExcluidaNaGravacao
 {
 };
 
@@ -51,6 +51,11 @@ db::FieldDef coluna(const char* nome, const char* rotulo, int largura, bool visi
     f.readOnly = true;
     f.visible = visivel;
     return f;
+}
+
+ChaveOferecimento oferecimento(const ChaveMatricula& c)
+{
+    return {{c.atividade, c.turma, c.nrSeqTurma}, c.periodo};
 }
 
 // Says so when the offering is closed.
@@ -121,8 +126,15 @@ void TForm2::inicio()
     ui->ComboBox1->setCurrentIndex(std::max(0, ui->ComboBox1->findText(atual)));
     defineTipo(int(r.integer(0, QStringLiteral("TipoRelacao"))));
     ui->ComboBox1->setEnabled(tipo() != 10);
-    // No attendance recorded yet: full attendance is proposed.
-    const double f = r.value(0, QStringLiteral("Frequencia")).toDouble();
+    // No attendance recorded yet: full attendance is proposed. A stored
+    // value that is no percentage at all is not shown as one.
+    const QVariant gravada = r.value(0, QStringLiteral("Frequencia"));
+    bool numero = gravada.isNull();
+    const double f = numero ? 0 : gravada.toDouble(&numero);
+    if (!numero || !std::isfinite(f) || f < 0 || f > 100) {
+        ui->MaskEdit1->clear();
+        return;
+    }
     const long centesimos = f == 0 ? 10000 : std::lround(f * 100);
     ui->MaskEdit1->setText(QStringLiteral("%1").arg(centesimos, 5, 10, QLatin1Char('0')));
 }
@@ -205,18 +217,8 @@ bool TForm2::grava(int tipo, const QString& conceito, double frequencia)
     try {
         db::save(m_db, [&] {
             // Closed by another desk since the list was read: nothing is written.
-            const QVariant fechada = db::selectValue(
-                m_db,
-                QStringLiteral("SELECT IndicadorFechamentoTurma FROM HISTORICOTURMA WHERE "
-                               "CodAtividadeEnsino = :A AND CodTurma = :T AND NrSeqTurma = :S "
-                               "AND PeriodoLetivoValidade = :L"),
-                {{QStringLiteral("A"), m_chave.atividade},
-                 {QStringLiteral("T"), m_chave.turma},
-                 {QStringLiteral("S"), m_chave.nrSeqTurma},
-                 {QStringLiteral("L"), m_chave.periodo}});
-            if (fechada.toString() == kTurmaFechada)
-                throw TurmaFechadaNaGravacao{};
-            db::exec(
+            ExigeTurmaAberta(m_db, oferecimento(m_chave));
+            const int alteradas = db::exec(
                 m_db,
                 QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET TipoRelacao = :R, "
                                "Conceito = :C, Frequencia = :F WHERE CodPessoa = :P AND "
@@ -231,9 +233,15 @@ bool TForm2::grava(int tipo, const QString& conceito, double frequencia)
                  {QStringLiteral("A"), m_chave.atividade},
                  {QStringLiteral("T"), m_chave.turma},
                  {QStringLiteral("S"), m_chave.nrSeqTurma}});
+            if (alteradas == 0)
+                throw MatriculaExcluidaNaGravacao{};
         });
-    } catch (const TurmaFechadaNaGravacao&) {
-        turmaFechada(m_db, m_chave);
+    } catch (const TurmaFechadaNaGravacao& e) {
+        AvisaTurmaFechada(m_db, e.oferecimento);
+        return false;
+    } catch (const MatriculaExcluidaNaGravacao&) {
+        msg().warning(QStringLiteral("A matrícula deste aluno na turma foi excluída por outro "
+                                     "usuário!"));
         return false;
     } catch (const std::exception& erro) {
         // What was typed stays in the dialog, to try again.

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ensino {
 
@@ -165,6 +166,17 @@ localiza::TCamposDeConsulta camposPrograma()
 QDate dataDaCaixa(const QLineEdit* caixa)
 {
     return QDate::fromString(caixa->text(), QStringLiteral("dd/MM/yyyy"));
+}
+
+// Every digit typed, yet no day of the calendar (31/04, 29/02 of a common
+// year): cleared and refused rather than read as no date.
+bool dataImpossivel(QLineEdit* caixa)
+{
+    if (!caixa->hasAcceptableInput() || dataDaCaixa(caixa).isValid())
+        return false;
+    caixa->clear();
+    msg().information(t("Data inválida!"));
+    return true;
 }
 
 } // namespace
@@ -440,11 +452,14 @@ void TFormMatriculaPorTurma::RGTipoAlunoClick()
 void TFormMatriculaPorTurma::DateEdit1Change()
 {
     m_data1 = dataDaCaixa(ui->DateEdit1);
+    dataImpossivel(ui->DateEdit1);
 }
 
 void TFormMatriculaPorTurma::DateEdit2Change()
 {
     m_data2 = dataDaCaixa(ui->DateEdit2);
+    if (dataImpossivel(ui->DateEdit2))
+        return;
     if (m_data2.isValid() && m_data1.isValid() && m_data2 < m_data1) {
         m_data2 = QDate();
         ui->DateEdit2->clear();
@@ -620,21 +635,23 @@ int TFormMatriculaPorTurma::marcasPendentes()
     return n;
 }
 
-bool TFormMatriculaPorTurma::gravaUm(const std::function<void()>& passo, bool insercao)
+QString TFormMatriculaPorTurma::gravaUm(const std::function<void()>& passo, bool insercao)
 {
     try {
-        db::save(Conexao(), passo);
-        return true;
+        db::Save salva(Conexao());
+        // A history number another desk took meanwhile: once more.
+        if (insercao)
+            salva.retryOnDuplicateKey();
+        salva.run(passo);
+        return {};
     } catch (const util::ValidationError& e) {
-        msg().warning(e.message());
+        return e.message();
     } catch (const db::DbError& e) {
         // Only a second row of the person in the class is the duplicate.
         if (insercao && e.kind() == db::DbError::Kind::DuplicateKey)
-            msg().warning(kDuplicada);
-        else
-            frame::VerificaErro(e);
+            return kDuplicada;
+        return frame::RedacaoDoErro(e).text;
     }
-    return false;
 }
 
 void TFormMatriculaPorTurma::Salvamento()
@@ -650,6 +667,7 @@ void TFormMatriculaPorTurma::Salvamento()
         qlonglong pessoa;
         qlonglong vinculo;
         bool matriculado;
+        QString nome;
     };
     std::vector<Marca> marcas;
     QueryAlunos.setFiltered(false);
@@ -657,42 +675,91 @@ void TFormMatriculaPorTurma::Salvamento()
     const int cVinculo = QueryAlunos.fieldIndex(QStringLiteral("NrSeqAluno"));
     const int cMatriculado = QueryAlunos.fieldIndex(QStringLiteral("Matriculado"));
     const int cMarca = QueryAlunos.fieldIndex(QStringLiteral("MudaCor"));
+    const int cNome = QueryAlunos.fieldIndex(QStringLiteral("NomePessoa"));
     for (int i = 0, total = QueryAlunos.recordCount(); i < total; ++i)
         if (QueryAlunos.valueAt(i, cMarca).toInt() == 1)
-            marcas.push_back(
-                {QueryAlunos.valueAt(i, cPessoa).toLongLong(),
-                 QueryAlunos.valueAt(i, cVinculo).toLongLong(),
-                 QueryAlunos.valueAt(i, cMatriculado).toString() == QLatin1String("S")});
+            marcas.push_back({QueryAlunos.valueAt(i, cPessoa).toLongLong(),
+                              QueryAlunos.valueAt(i, cVinculo).toLongLong(),
+                              QueryAlunos.valueAt(i, cMatriculado).toString() == QLatin1String("S"),
+                              QueryAlunos.valueAt(i, cNome).toString()});
 
     const ChaveOferecimento o = oferecimento();
     const QSqlDatabase base = Conexao();
     const ModoMatricula m = modo();
     const qlonglong usuarioAtual = usuario().CodPessoa.toLongLong();
-    bool ok = true;
+    // Each student on his own: one that fails keeps his mark and is named,
+    // the others are saved. A class closed meanwhile stops every one.
+    std::vector<const Marca*> pendentes;
+    std::vector<std::pair<QString, QStringList>> falhas; // reason, names
+    bool fechada = false;
+    const auto grava = [&](const Marca& r, const std::function<void()>& passo) {
+        if (!fechada) {
+            try {
+                const QString motivo = gravaUm(
+                    [&] {
+                        ExigeTurmaAberta(base, o);
+                        passo();
+                    },
+                    !r.matriculado);
+                if (motivo.isEmpty())
+                    return;
+                const QString titulo = r.matriculado ? t("Matrículas não excluídas: ")
+                                                     : t("Alunos não matriculados: ");
+                const QString chave = motivo + QLatin1Char('\n') + titulo;
+                auto it = std::find_if(falhas.begin(), falhas.end(),
+                                       [&](const auto& f) { return f.first == chave; });
+                if (it == falhas.end())
+                    it = falhas.insert(falhas.end(), {chave, {}});
+                it->second << r.nome;
+            } catch (const TurmaFechadaNaGravacao&) {
+                fechada = true;
+            }
+        }
+        pendentes.push_back(&r);
+    };
     // Removals first, so that a place they free can be taken in the same save.
     for (const Marca& r : marcas)
-        if (ok && r.matriculado)
-            ok = gravaUm([&] { RemoveMatricula(base, r.pessoa, o, 0, false); }, false);
+        if (r.matriculado)
+            grava(r, [&] { RemoveMatricula(base, r.pessoa, o, 0, false); });
     for (const Marca& r : marcas)
-        if (ok && !r.matriculado)
-            ok = gravaUm(
-                [&] {
-                    // Counted again under the offering's lock: another desk
-                    // may have taken the places since the list was read.
-                    if (VagasDaTurma(base, o).cheia())
-                        throw util::ValidationError(kEsgotado,
-                                                    util::ValidationError::Severity::Warning);
-                    const Matricula nova{r.pessoa, o, r.vinculo, m};
-                    InsereMatricula(base, nova);
-                    if (m == ModoMatricula::Regular)
-                        InsereHistoricoMatricula(base, nova, usuarioAtual);
-                },
-                true);
-    // What is stored now, whether or not every row went through.
+        if (!r.matriculado)
+            grava(r, [&] {
+                // Counted again under the offering's lock: another desk
+                // may have taken the places since the list was read.
+                if (VagasDaTurma(base, o).cheia())
+                    throw util::ValidationError(kEsgotado,
+                                                util::ValidationError::Severity::Warning);
+                const Matricula nova{r.pessoa, o, r.vinculo, m};
+                InsereMatricula(base, nova);
+                if (m == ModoMatricula::Regular)
+                    InsereHistoricoMatricula(base, nova, usuarioAtual);
+            });
+    // What is stored now, with the marks of the students not saved, where
+    // their row still is as it was marked.
     abreLista();
     SetaNumeroDeVagas();
+    for (const Marca* r : pendentes) {
+        if (!QueryAlunos.locate(QStringLiteral("CodPessoa;NrSeqAluno"), {r->pessoa, r->vinculo}) ||
+            (QueryAlunos.field(QStringLiteral("Matriculado")).asString() == QLatin1String("S")) !=
+                r->matriculado)
+            continue;
+        QueryAlunos.edit();
+        QueryAlunos.field(QStringLiteral("MudaCor")).setValue(1);
+        QueryAlunos.post();
+        m_ocupadas += r->matriculado ? -1 : 1;
+    }
+    QueryAlunos.first();
+    mostraVagas();
     AlteraEstadoForm(EstadoForm::Navegando);
-    if (ok)
+    if (fechada)
+        AvisaTurmaFechada(base, o);
+    if (!falhas.empty()) {
+        QStringList partes;
+        for (const auto& [motivo, nomes] : falhas)
+            partes << motivo + nomes.join(QStringLiteral(", ")) + QLatin1Char('.');
+        msg().warning(partes.join(QStringLiteral("\n\n")));
+    }
+    if (!fechada && falhas.empty())
         msg().information(t("Matrícula efetuada com sucesso!"));
 }
 

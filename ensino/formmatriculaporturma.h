@@ -63,9 +63,9 @@ private:
     ChaveOferecimento oferecimento() const;
     void abreLista();
     int marcasPendentes();
-    // One marked student in a transaction of its own; false after saying
-    // why it failed.
-    bool gravaUm(const std::function<void()>& passo, bool insercao);
+    // One marked student in a transaction of its own; why it failed, empty
+    // when saved.
+    QString gravaUm(const std::function<void()>& passo, bool insercao);
 
     std::unique_ptr<Ui::TFormMatriculaPorTurma> ui;
     qlonglong m_orgao = 0;

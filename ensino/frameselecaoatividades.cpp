@@ -93,6 +93,14 @@ Chave chave(const TurmaDaLista& t)
     return {t.CodAtividadeEnsino, t.CodTurma, t.NrSeqTurma};
 }
 
+std::set<Chave> chaves(const QList<TurmaDaLista>& lista)
+{
+    std::set<Chave> out;
+    for (const TurmaDaLista& t : lista)
+        out.insert(chave(t));
+    return out;
+}
+
 Chave chave(const db::RowSet& r, int i)
 {
     return {r.integer(i, QStringLiteral("CodAtividadeEnsino")),
@@ -226,6 +234,9 @@ struct TFrameSelecaoAtividades::Impl
     Ui::TFrameSelecaoAtividades ui;
     QList<TurmaDaLista> disponiveis;
     QList<TurmaDaLista> selecionadas;
+    // The selected list as stored when read or last saved: a save removes
+    // only what the person moved out of it, never what another desk added.
+    std::set<Chave> carregadas;
     db::MemoryDataSet MDDisponiveis;
     db::MemoryDataSet MDSelecionadas;
 
@@ -414,6 +425,7 @@ void TFrameSelecaoAtividades::CarregaListas()
 {
     d->disponiveis = d->leDisponiveis(*this);
     d->selecionadas = d->leSelecionadas(*this);
+    d->carregadas = chaves(d->selecionadas);
     d->ordenaDisponiveis();
     d->ordenaSelecionadas();
     d->mostraListas();
@@ -424,6 +436,7 @@ void TFrameSelecaoAtividades::LimpaListas()
 {
     d->disponiveis.clear();
     d->selecionadas.clear();
+    d->carregadas.clear();
     d->mostraListas();
     AtualizaBotoes();
 }
@@ -527,11 +540,10 @@ void TFrameSelecaoAtividades::GravaDiferenca()
     const qlonglong pessoa = CodPessoa.toLongLong();
     const qlonglong periodo = PeriodoSelecionado.toLongLong();
     const db::RowSet gravadas = db::select(base, kGravadas, d->chaveAluno(*this));
-    std::set<Chave> escolhidas;
-    for (const TurmaDaLista& t : d->selecionadas)
-        escolhidas.insert(chave(t));
+    const std::set<Chave> escolhidas = chaves(d->selecionadas);
     std::set<Chave> existentes;
-    // Removals first: the office's rows of this link no longer chosen.
+    // Removals first: the office's rows of this link that the person moved
+    // out of the list; a class another desk enrolled since stays.
     for (int i = 0; i < gravadas.size(); ++i) {
         const Chave c = chave(gravadas, i);
         existentes.insert(c);
@@ -539,10 +551,11 @@ void TFrameSelecaoAtividades::GravaDiferenca()
             gravadas.integer(i, QStringLiteral("NrSeqAlunoCursoPG")) == NrSeqAluno ||
             gravadas.integer(i, QStringLiteral("NrSeqAlunoDisciplinaPG")) == NrSeqAluno;
         if (gravadas.integer(i, QStringLiteral("TipoRelacao")) != kRelacaoMatriculado ||
-            !doVinculo || escolhidas.contains(c))
+            !doVinculo || escolhidas.contains(c) || !d->carregadas.contains(c))
             continue;
-        RemoveMatricula(base, pessoa, {{std::get<0>(c), std::get<1>(c), std::get<2>(c)}, periodo},
-                        NrSeqAluno, true);
+        const ChaveOferecimento o{{std::get<0>(c), std::get<1>(c), std::get<2>(c)}, periodo};
+        ExigeTurmaAberta(base, o);
+        RemoveMatricula(base, pessoa, o, NrSeqAluno, true);
     }
     // Then the chosen classes without a row: a full one refuses the whole save.
     const qlonglong usuario = d->janela.usuario().CodPessoa.toLongLong();
@@ -554,6 +567,7 @@ void TFrameSelecaoAtividades::GravaDiferenca()
         m.Oferecimento = {{t.CodAtividadeEnsino, t.CodTurma, t.NrSeqTurma}, periodo};
         m.NrSeqAluno = NrSeqAluno;
         m.Modo = Modo();
+        ExigeTurmaAberta(base, m.Oferecimento);
         AdicionaMatricula(base, m, usuario);
     }
 }
@@ -592,10 +606,17 @@ bool TFrameSelecaoAtividades::SalvaMatricula(int opcaoComprovante)
     const QSqlDatabase base = d->conexao();
     const bool salvo = executa([&] {
         ExigeMatriculaWebFechada(base, CodOrgao.toLongLong(), PeriodoSelecionado.toLongLong());
-        db::save(base, [this] { GravaDiferenca(); });
+        try {
+            // A history number another desk took meanwhile: once more.
+            db::Save(base).retryOnDuplicateKey().run([this] { GravaDiferenca(); });
+        } catch (const TurmaFechadaNaGravacao& e) {
+            AvisaTurmaFechada(base, e.oferecimento);
+            throw db::Abort();
+        }
     });
     if (!salvo)
         return false;
+    d->carregadas = chaves(d->selecionadas);
     // The enrolment is saved whatever becomes of its receipt.
     if (EmitirComprovante && (opcaoComprovante == 0 || opcaoComprovante == 1))
         executa([&] { EmiteComprovante(opcaoComprovante); });

@@ -375,6 +375,16 @@ void VerificaExclusaoAtividade(const QSqlDatabase& database, qlonglong atividade
               QStringLiteral("SELECT COUNT(*) FROM PREREQPG WHERE CodAtividadeEnsino = :A"), a) > 0)
         recusa("Esta atividade de ensino possui Pré-Requisito! Antes de continuar é necessário "
                "excluir!");
+    // Credited in a course history or named by a validation: refused as the
+    // foreign keys refuse, before anything of the activity goes.
+    for (const char* tabela : {"HISTORICOCURSOALUNOPG", "EQUIVALENCIAATIVIDADEENSINOPG"})
+        if (!db::select(database,
+                        QStringLiteral("SELECT 1 FROM %1 WHERE CodAtividadeEnsino = :A LIMIT 1")
+                            .arg(QLatin1String(tabela)),
+                        a)
+                 .isEmpty())
+            throw util::ValidationError(QStringLiteral("Existe(m) referência(s) a este registro. "
+                                                       "Não é possível excluí-lo!"));
 }
 
 void ExcluiAtividade(const QSqlDatabase& database, qlonglong atividade)

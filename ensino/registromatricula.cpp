@@ -23,18 +23,26 @@ db::Params chaveOferecimento(const ChaveOferecimento& o)
 // An open curriculum end.
 constexpr qlonglong kSemFim = 2100000;
 
+// A column of the offering's row, read holding the row until the transaction
+// ends.
+QVariant colunaDoOferecimento(const QSqlDatabase& db, const char* coluna,
+                              const ChaveOferecimento& oferecimento)
+{
+    return db::selectValue(db,
+                           QStringLiteral("select %1 from HISTORICOTURMA where CodAtividadeEnsino "
+                                          "= :Atividade and CodTurma = :Turma and NrSeqTurma = "
+                                          ":NrSeq and PeriodoLetivoValidade = :Periodo")
+                                   .arg(QLatin1String(coluna)) +
+                               db::Dialect::of(db).forUpdate(),
+                           chaveOferecimento(oferecimento));
+}
+
 } // namespace
 
 VagasTurma VagasDaTurma(const QSqlDatabase& db, const ChaveOferecimento& oferecimento)
 {
     const db::Params chave = chaveOferecimento(oferecimento);
-    const QVariant oferecidas = db::selectValue(
-        db,
-        QStringLiteral("select NrVagasOferecidas from HISTORICOTURMA where CodAtividadeEnsino = "
-                       ":Atividade and CodTurma = :Turma and NrSeqTurma = :NrSeq and "
-                       "PeriodoLetivoValidade = :Periodo") +
-            db::Dialect::of(db).forUpdate(),
-        chave);
+    const QVariant oferecidas = colunaDoOferecimento(db, "NrVagasOferecidas", oferecimento);
     const int ocupadas =
         db::selectValue(db,
                         QStringLiteral("select count(*) from HISTORICOMATRICULATURMAPG H join "
@@ -151,15 +159,40 @@ void RemoveMatricula(const QSqlDatabase& db, qlonglong codPessoa,
     const QString daTurma = QStringLiteral(
         "CodPessoa = :Pessoa and CodAtividadeEnsino = :Atividade and CodTurma = :Turma and "
         "NrSeqTurma = :NrSeq and PeriodoLetivoValidade = :Periodo");
+    const QString doVinculo =
+        QStringLiteral(" and (CAST(:Vinculo AS INTEGER) = 0 or NrSeqAlunoCursoPG = :Vinculo)");
+    // A validation left behind would belong to the next history row of that
+    // number.
     db::exec(db,
-             QStringLiteral("delete from HISTORICOCURSOALUNOPG where ") + daTurma +
-                 QStringLiteral(" and (CAST(:Vinculo AS INTEGER) = 0 or NrSeqAlunoCursoPG = "
-                                ":Vinculo)"),
+             QStringLiteral("delete from EQUIVALENCIAATIVIDADEENSINOPG where CodPessoa = :Pessoa "
+                            "and exists (select 1 from HISTORICOCURSOALUNOPG where ") +
+                 daTurma + doVinculo +
+                 QStringLiteral(" and NrSeqAlunoCursoPG = "
+                                "EQUIVALENCIAATIVIDADEENSINOPG.NrSeqAlunoCursoPG and "
+                                "NrSeqHistoricoCurso = "
+                                "EQUIVALENCIAATIVIDADEENSINOPG.NrSeqHistoricoCurso)"),
+             p);
+    db::exec(db, QStringLiteral("delete from HISTORICOCURSOALUNOPG where ") + daTurma + doVinculo,
              p);
     db::exec(db,
              QStringLiteral("delete from HISTORICOMATRICULATURMAPG where ") + daTurma +
                  QStringLiteral(" and (CAST(:Relacao AS INTEGER) = 0 or TipoRelacao = :Relacao)"),
              p);
+}
+
+void ExigeTurmaAberta(const QSqlDatabase& db, const ChaveOferecimento& oferecimento)
+{
+    const QVariant fechada = colunaDoOferecimento(db, "IndicadorFechamentoTurma", oferecimento);
+    if (fechada.toString() == QLatin1String("S"))
+        throw TurmaFechadaNaGravacao{oferecimento};
+}
+
+void AvisaTurmaFechada(const QSqlDatabase& db, const ChaveOferecimento& oferecimento)
+{
+    frame::TDados dados;
+    dados.setConnectionName(db.connectionName());
+    dados.TurmaFechada(oferecimento.Turma.CodTurma, oferecimento.PeriodoLetivoValidade,
+                       oferecimento.Turma.NrSeqTurma, oferecimento.Turma.CodAtividadeEnsino);
 }
 
 QString MensagemMatriculaWeb()

@@ -66,12 +66,28 @@ bool GravaHistorico(const QSqlDatabase& db, const Matricula& m);
 // when due.
 void AdicionaMatricula(const QSqlDatabase& db, const Matricula& m, qlonglong usuario);
 
-// Removes a class from a student: its course-history rows of that class and
-// period first (only of the course link when one is given), then the
-// enrolment rows; only those of relation 6 when soDoEscritorio.
+// Removes a class from a student: the validations of its course-history
+// rows of that class and period, those rows (only of the course link when
+// one is given), then the enrolment rows; only those of relation 6 when
+// soDoEscritorio.
 void RemoveMatricula(const QSqlDatabase& db, qlonglong codPessoa,
                      const ChaveOferecimento& oferecimento, qlonglong nrSeqAlunoCurso,
                      bool soDoEscritorio);
+
+// Thrown inside a save's transaction by ExigeTurmaAberta: the offering was
+// closed after the list was read. Once the transaction has ended,
+// AvisaTurmaFechada tells the person.
+struct TurmaFechadaNaGravacao
+{
+    ChaveOferecimento oferecimento;
+};
+
+// Reads the closed flag again inside the save's transaction, holding the
+// offering row until it ends, so that the class is not closed under the save.
+void ExigeTurmaAberta(const QSqlDatabase& db, const ChaveOferecimento& oferecimento);
+
+// The closed-class message (none when the offering is open again).
+void AvisaTurmaFechada(const QSqlDatabase& db, const ChaveOferecimento& oferecimento);
 
 // Shown when the program's web enrolment of the period is running.
 QString MensagemMatriculaWeb();

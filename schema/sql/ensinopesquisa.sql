@@ -374,7 +374,7 @@ CREATE TABLE HISTORICOCURSOALUNOPG (
     NrSeqAlunoCursoPG            INTEGER NOT NULL,
     NrSeqHistoricoCurso          INTEGER NOT NULL,
     PeriodoLetivoValidade        INTEGER,
-    CodAtividadeEnsino           INTEGER,
+    CodAtividadeEnsino           INTEGER REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
     CodTurma                     VARCHAR(2),
     NrSeqTurma                   INTEGER,
     NrSeqAcompanhaAtividade      INTEGER,
@@ -406,7 +406,7 @@ CREATE TABLE EQUIVALENCIAATIVIDADEENSINOPG (
     CodPessoa                    INTEGER NOT NULL,
     NrSeqAlunoCursoPG            INTEGER NOT NULL,
     NrSeqHistoricoCurso          INTEGER NOT NULL,
-    CodAtividadeEnsino           INTEGER NOT NULL,
+    CodAtividadeEnsino           INTEGER NOT NULL REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
     PeriodoLetivoValidade        INTEGER
 );
 

@@ -3,6 +3,7 @@
 #include "frame/formpreview.h"
 #include "platform/db/engine.h"
 #include "tests/ensino/conceitosfixture.h"
+#include "tests/ensino/outramesa.h"
 #include "tests/support/golden.h"
 
 #include <QComboBox>
@@ -261,6 +262,46 @@ TEST_F(ApropriaConceitoTest, AFailedOrRefusedWriteKeepsTheDialogAndChangesNoRow)
     EXPECT_EQ(novasMensagens(), QStringList{kFechada});
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(linhaGravada(1), QStringLiteral("6 - 80.00"));
+}
+
+TEST_F(ApropriaConceitoTest, AGradeForAnEnrolmentAnotherDeskRemovedIsRefusedAndTheDialogStays)
+{
+    aluno(1, 10, 6, nullptr, 80);
+    abre();
+    TForm2* d = dialogo(QStringLiteral("Ana Lima"));
+    ASSERT_NE(d, nullptr);
+    escolheNaLista(w<QComboBox>(d, "ComboBox1"), QStringLiteral("A"));
+    ensinotest::OutraMesa outra(tdb->entry());
+    outra.grava([](const QSqlDatabase& c) {
+        db::exec(c, QStringLiteral("DELETE FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 1"));
+    });
+    novasMensagens();
+    w<QPushButton>(d, "Button1")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("A matrícula deste aluno na turma foi "
+                                                           "excluída por outro usuário!")});
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(janela->ConceitoAtual(), QString()) << "nothing was written";
+}
+
+// A stored attendance that is no percentage is shown as none rather than as
+// a made-up one.
+TEST_F(ApropriaConceitoTest, AnAttendanceThatIsNoPercentageShowsAnEmptyBox)
+{
+    const char* valores[] = {"'NaN'", "150", "-5"};
+    for (const char* v : valores) {
+        exec(QStringLiteral("DELETE FROM HISTORICOMATRICULATURMAPG"));
+        aluno(1, 10, 6);
+        exec(QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = %1")
+                 .arg(QLatin1String(v)));
+        abre();
+        novasMensagens();
+        TForm2* d = dialogo(QStringLiteral("Ana Lima"));
+        ASSERT_NE(d, nullptr) << v;
+        EXPECT_EQ(w<QLineEdit>(d, "MaskEdit1")->displayText(), QStringLiteral("___,__")) << v;
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+    }
 }
 
 TEST_F(ApropriaConceitoTest, DialogsCloseWithTheirWindow)

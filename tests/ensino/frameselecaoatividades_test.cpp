@@ -3,10 +3,12 @@
 #include "ensino/formdadosturma.h"
 #include "ensino/frameselecaoatividades.h"
 #include "ensino/qrcomprovantematricula.h"
+#include "ensino/registromatricula.h"
 #include "frame/biblioteca.h"
 #include "frame/formancestral.h"
 #include "platform/report/report.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/ensino/outramesa.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -248,6 +250,103 @@ TEST_F(FrameSelecaoTest, AClassFilledAfterLoadingRefusesTheWholeSaveAndKeepsTheL
     EXPECT_EQ(historicos(), 1);
     EXPECT_EQ(siglas("DBGrid1"), (QStringList{"AT505", "AT504"}));
     EXPECT_EQ(siglas("DBGrid2"), (QStringList{"AT503", "AT502", "AT501"}));
+}
+
+// Another desk enrols the student in 501 (with its history row) and commits
+// after this desk loaded its lists.
+TEST_F(FrameSelecaoTest, ASaveKeepsTheClassAnotherDeskEnrolledAfterTheListsWereLoaded)
+{
+    matriculado(505);
+    ensino::TFrameSelecaoAtividades& f = abre();
+    ensinotest::OutraMesa outra(tdb->entry());
+    outra.grava([](const QSqlDatabase& c) {
+        ensino::AdicionaMatricula(
+            c,
+            {kAluno, {{501, QStringLiteral("A"), 1}, kPeriodo}, 1, ensino::ModoMatricula::Regular},
+            77);
+    });
+
+    marca("DBGrid1", {"AT502"});
+    clica("BBVai");
+    marca("DBGrid2", {"AT505"});
+    clica("BBVolta");
+    EXPECT_TRUE(f.SalvaMatricula(2));
+    EXPECT_EQ(linhas(), (QStringList{"501/6", "502/6"}));
+    EXPECT_EQ(historicos(QStringLiteral("CodAtividadeEnsino = 501")), 1);
+    EXPECT_EQ(historicos(QStringLiteral("CodAtividadeEnsino = 505")), 0);
+
+    // Saved, the lists are what is stored: a further save takes out only
+    // what is moved out now.
+    marca("DBGrid2", {"AT502"});
+    clica("BBVolta");
+    EXPECT_TRUE(f.SalvaMatricula(2));
+    EXPECT_EQ(linhas(), QStringList{"501/6"});
+}
+
+// Another desk closes the class after this desk loaded its lists: neither
+// a class moved in nor one moved out is changed.
+TEST_F(FrameSelecaoTest, AClassClosedBeforeTheSaveRefusesItAndWritesNothing)
+{
+    const struct
+    {
+        qlonglong fechada;
+        const char* texto;
+    } casos[] = {{502, "A turma Atividade 502 - (AT502) esta Fechada!"},
+                 {505, "A turma Atividade 505 - (AT505) esta Fechada!"}};
+    for (const auto& c : casos) {
+        exec(QStringLiteral("DELETE FROM HISTORICOCURSOALUNOPG"));
+        exec(QStringLiteral("DELETE FROM HISTORICOMATRICULATURMAPG"));
+        altera(502, QStringLiteral("IndicadorFechamentoTurma = 'N'"));
+        altera(505, QStringLiteral("IndicadorFechamentoTurma = 'N'"));
+        matriculado(505);
+        ensino::TFrameSelecaoAtividades& f = abre();
+        marca("DBGrid1", {"AT502"});
+        clica("BBVai");
+        marca("DBGrid2", {"AT505"});
+        clica("BBVolta");
+        ensinotest::OutraMesa outra(tdb->entry());
+        outra.grava([&c](const QSqlDatabase& conexao) {
+            db::exec(conexao,
+                     QStringLiteral("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S' "
+                                    "WHERE CodAtividadeEnsino = :A"),
+                     {{QStringLiteral("A"), c.fechada}});
+        });
+        novasMensagens();
+        EXPECT_FALSE(f.SalvaMatricula(2)) << c.fechada;
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u(c.texto) + u("\n Não é permitida qualquer alteração "
+                                             "relacionada a esta Turma!")});
+        EXPECT_EQ(linhas(), QStringList{"505/6"}) << c.fechada;
+        EXPECT_EQ(historicos(), 1) << c.fechada;
+        EXPECT_EQ(siglas("DBGrid2"), QStringList{"AT502"}) << "the lists keep their moves";
+    }
+}
+
+// Another desk enrols the same student in another class at the same moment:
+// both took the same history number, and the save that meets the other's
+// row takes the next one.
+TEST_F(FrameSelecaoTest, TwoDesksEnrollingTheStudentAtOnceBothSave)
+{
+    ensino::TFrameSelecaoAtividades& f = abre();
+    marca("DBGrid1", {"AT502"});
+    clica("BBVai");
+    ensinotest::OutraMesa outra(tdb->entry());
+    outra.segura(
+        [](const QSqlDatabase& c) {
+            ensino::AdicionaMatricula(c,
+                                      {kAluno,
+                                       {{501, QStringLiteral("A"), 1}, kPeriodo},
+                                       1,
+                                       ensino::ModoMatricula::Regular},
+                                      77);
+        },
+        500);
+    novasMensagens();
+    EXPECT_TRUE(f.SalvaMatricula(2));
+    outra.espera();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(linhas(), (QStringList{"501/6", "502/6"}));
+    EXPECT_EQ(historicos(QStringLiteral("NrSeqHistoricoCurso IN (1, 2)")), 2);
 }
 
 TEST_F(FrameSelecaoTest, TheModeChoosesTheLinkColumnAndTheHistoryRows)

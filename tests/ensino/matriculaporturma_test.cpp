@@ -3,6 +3,7 @@
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/ensino/outramesa.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
@@ -321,9 +322,10 @@ TEST_F(MatriculaPorTurmaTest, OtherProgramAndSpecialStudentsGetTheirOwnLink)
     EXPECT_EQ(historicos(), u("504:1:"));
 }
 
-// What another desk did after the list was read stops the save with its own
-// message; the list then shows what is stored.
-TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesStopTheSave)
+// What another desk did after the list was read refuses the student with
+// its own message, naming him; the list then shows what is stored, with the
+// mark kept while his row is as it was marked.
+TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesRefuseTheStudentWithTheirOwnMessage)
 {
     vagas(4);
     TFormMatriculaPorTurma* j = lista();
@@ -332,9 +334,10 @@ TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesStopTheSave)
     ensinotest::matricula(db, {.pessoa = 601, .atividade = kAtividade, .periodo = kPeriodo});
     novasMensagens();
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{kEsgotado});
+    EXPECT_EQ(novasMensagens(), QStringList{kEsgotado + u("\nAlunos não matriculados: ANA.")});
     EXPECT_EQ(linhas(j), u("ANA:N BRUNO:S CARLA:S DIEGO:S"));
-    EXPECT_EQ(vagasMostradas(j), u("4/4"));
+    EXPECT_EQ(cor(j, 501), kVerde) << "still marked";
+    EXPECT_EQ(vagasMostradas(j), u("4/5"));
     exec(u("DELETE FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 601"));
 
     // The other desk enrolled Ana meanwhile (in a row that takes no place).
@@ -345,8 +348,9 @@ TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesStopTheSave)
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
               QStringList{u("Não é possível matricular a mesma pessoa mais de uma vez \nem uma "
-                            "mesma turma em um mesmo período!")});
+                            "mesma turma em um mesmo período!\nAlunos não matriculados: ANA.")});
     EXPECT_EQ(linhas(j), u("ANA:S BRUNO:S CARLA:S DIEGO:S"));
+    EXPECT_EQ(cor(j, 501), kVerde) << "enrolled, no longer marked";
     exec(u("DELETE FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 501"));
 
     // Any other failure is worded as such, and nothing of the row stays.
@@ -361,6 +365,68 @@ TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesStopTheSave)
     EXPECT_TRUE(ditas.first().contains(u("falha simulada"))) << ditas.first().toStdString();
     EXPECT_EQ(matriculas(), u("502:1::6 503:1::6 504:1::2"));
     EXPECT_EQ(linhas(j), u("ANA:N BRUNO:S CARLA:S DIEGO:S"));
+}
+
+// Students saved one by one: the first refused does not stop the others,
+// and those refused keep their marks and are named.
+TEST_F(MatriculaPorTurmaTest, EveryMarkedStudentIsTriedAndTheRefusedAreNamed)
+{
+    for (const auto& [codigo, nome] : {std::pair{505, "ELISA"}, std::pair{506, "GUI"}}) {
+        testsupport::insere(db, testsupport::Pessoa{codigo, u(nome)});
+        db::exec(db,
+                 u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                   "DataIngresso) VALUES (:P, 1, 100, '2025-03-01')"),
+                 {{QStringLiteral("P"), codigo}});
+    }
+    vagas(5);
+    TFormMatriculaPorTurma* j = lista();
+    for (const int p : {502, 501, 505, 506})
+        marca(j, p);
+    EXPECT_EQ(vagasMostradas(j), u("5/5"));
+    // Meanwhile another desk enrols Ana (in a row that takes no place) and
+    // Eva and Fábio, who take the last places.
+    ensinotest::OutraMesa outra(tdb->entry());
+    outra.grava([](const QSqlDatabase& c) {
+        for (const auto& [pessoa, tipo] : {std::pair{501, 4}, std::pair{601, 6}, std::pair{602, 6}})
+            ensinotest::matricula(
+                c, {.pessoa = pessoa, .atividade = kAtividade, .periodo = kPeriodo, .tipo = tipo});
+    });
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Não é possível matricular a mesma pessoa mais de uma vez \nem uma "
+                            "mesma turma em um mesmo período!\nAlunos não matriculados: ANA."
+                            "\n\nNúmero de vagas oferecidas esgotado!\nAlunos não "
+                            "matriculados: GUI.")});
+    EXPECT_EQ(matriculas(), u("501:1::4 503:1::6 504:1::2 505:1::6 601:1::6 602:1::6"));
+    EXPECT_EQ(historicos(), u("504:1: 505:1:900"));
+    EXPECT_EQ(linhas(j), u("ANA:S BRUNO:N CARLA:S DIEGO:S ELISA:S GUI:N"));
+    EXPECT_EQ(cor(j, 506), kVerde) << "Gui keeps his mark";
+    EXPECT_EQ(cor(j, 501), kVerde) << "Ana is enrolled, unmarked";
+    EXPECT_EQ(vagasMostradas(j), u("5/6"));
+}
+
+// Another desk closes the class after the list was read: nobody is changed,
+// the marks stay.
+TEST_F(MatriculaPorTurmaTest, AClassClosedBeforeTheSaveChangesNobody)
+{
+    vagas(10);
+    TFormMatriculaPorTurma* j = lista();
+    marca(j, 501);
+    marca(j, 502);
+    ensinotest::OutraMesa outra(tdb->entry());
+    outra.grava([](const QSqlDatabase& c) {
+        db::exec(c, u("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S'"));
+    });
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("A turma Atividade 1000 - (AT1000) esta Fechada!\n Não é permitida "
+                            "qualquer alteração relacionada a esta Turma!")});
+    EXPECT_EQ(matriculas(), u("502:1::6 503:1::6 504:1::2"));
+    EXPECT_EQ(historicos(), u("504:1:"));
+    EXPECT_EQ(cor(j, 501), kVerde);
+    EXPECT_EQ(cor(j, 502), kVermelho);
 }
 
 // The web enrolment opened after the list was read blocks the save; at the
@@ -399,6 +465,16 @@ TEST_F(MatriculaPorTurmaTest, TheIngressRange)
     EXPECT_EQ(fim->text(), u("//"));
     controle<QPushButton>(j, "BotaoVizualiza")->click();
     EXPECT_EQ(linhas(j), u("ANA:N CARLA:S DIEGO:S"));
+
+    // A day the calendar does not have is refused as well, in either box.
+    for (QLineEdit* caixa : {inicio, fim})
+        for (const char* dia : {"29022025", "31042025"}) {
+            caixa->clear();
+            novasMensagens();
+            QTest::keyClicks(caixa, u(dia));
+            EXPECT_EQ(novasMensagens(), QStringList{u("Data inválida!")}) << dia;
+            EXPECT_EQ(caixa->text(), u("//")) << dia;
+        }
 
     // Only an end: from the earliest ingress on.
     inicio->clear();

@@ -1,5 +1,6 @@
 #include "ensino/registroatividade.h"
 #include "frame/dados.h"
+#include "platform/db/dberror.h"
 #include "platform/util/validationerror.h"
 #include "tests/ensino/ensinofixture.h"
 
@@ -268,12 +269,15 @@ TEST_F(RegistroTest, OnlyTheLastVersionMayGoAndTheOnlyOneTakesItsActivity)
 
 TEST_F(RegistroTest, ActivityDeleteRefusals)
 {
+    const char* const kReferencia =
+        "Existe(m) referência(s) a este registro. Não é possível excluí-lo!";
     const struct
     {
         qlonglong codigo;
         char tipo;
         bool turma, prerequisito;
         const char* recusa;
+        const char* nomeadaPor = nullptr; // a row of a course history or a validation
     } casos[] = {
         {10, kDisciplina, true, false,
          "Esta atividade de ensino possui Turma! Antes de continuar é necessário excluir Turma!"},
@@ -284,6 +288,12 @@ TEST_F(RegistroTest, ActivityDeleteRefusals)
          "excluir!"},
         {13, kTopico, false, true, ""},
         {14, kDisciplina, false, false, ""},
+        {15, kDisciplina, false, false, kReferencia,
+         "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
+         "CodAtividadeEnsino) VALUES (:N, 1, 1, :A)"},
+        {16, kTopico, false, false, kReferencia,
+         "INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, CodPessoa, "
+         "NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino) VALUES (:N, 1, 1, 1, :A)"},
     };
     for (const auto& c : casos) {
         atividade(db, c.codigo, c.tipo, {{2004012}});
@@ -305,6 +315,9 @@ TEST_F(RegistroTest, ActivityDeleteRefusals)
                                     "2004012, 1)"),
                      p);
         }
+        if (c.nomeadaPor)
+            db::exec(db, QString::fromUtf8(c.nomeadaPor),
+                     {{QStringLiteral("N"), 1}, {QStringLiteral("A"), c.codigo}});
         EXPECT_EQ(recusa([&] { ensino::ExcluiAtividade(db, c.codigo); }),
                   QString::fromUtf8(c.recusa))
             << c.codigo;
@@ -314,6 +327,24 @@ TEST_F(RegistroTest, ActivityDeleteRefusals)
                         c.codigo),
                   *c.recusa ? 1 : 0)
             << c.codigo;
+    }
+
+    // The keys refuse it as well, whoever deletes the activity row.
+    for (const auto& c : casos) {
+        if (!c.nomeadaPor)
+            continue;
+        const db::Params a{{QStringLiteral("A"), c.codigo + 10}};
+        db::exec(db, QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino) VALUES (:A)"),
+                 a);
+        db::exec(db, QString::fromUtf8(c.nomeadaPor),
+                 {{QStringLiteral("N"), 2}, {QStringLiteral("A"), c.codigo + 10}});
+        try {
+            db::exec(
+                db, QStringLiteral("DELETE FROM ATIVIDADEENSINO WHERE CodAtividadeEnsino = :A"), a);
+            ADD_FAILURE() << "deleted " << c.codigo + 10;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::StillReferenced) << c.codigo + 10;
+        }
     }
 }
 

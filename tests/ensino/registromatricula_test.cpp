@@ -222,6 +222,34 @@ TEST_F(RegistroMatriculaTest, ASecondEnrolmentInTheClassFailsAndRemovalTakesTheH
     EXPECT_EQ(contagem(m, 41), 0);
 }
 
+TEST_F(RegistroMatriculaTest, ARemovedEnrolmentTakesTheValidationsOfItsHistoryRows)
+{
+    // History row 1 is the class's; row 2 stands for something else.
+    ensino::AdicionaMatricula(db, matricula(40), kUsuario);
+    historico(40, 1, 2);
+    const auto validacao = [&](int numero, qlonglong historico) {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG "
+                                "(NrSeqEquivalenciaAtivEnsinoPG, CodPessoa, NrSeqAlunoCursoPG, "
+                                "NrSeqHistoricoCurso, CodAtividadeEnsino) VALUES (:N, 40, 1, :H, "
+                                ":A)"),
+                 {{QStringLiteral("N"), numero},
+                  {QStringLiteral("H"), historico},
+                  {QStringLiteral("A"), kAtividade}});
+    };
+    validacao(1, 1);
+    validacao(2, 2);
+    ensino::RemoveMatricula(db, 40, matricula(0).Oferecimento, 1, true);
+    EXPECT_EQ(contagem(QStringLiteral("SELECT COUNT(*) FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE "
+                                      "CodPessoa = :P AND NrSeqHistoricoCurso = 1"),
+                       40),
+              0);
+    EXPECT_EQ(contagem(QStringLiteral("SELECT COUNT(*) FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE "
+                                      "CodPessoa = :P AND NrSeqHistoricoCurso = 2"),
+                       40),
+              1);
+}
+
 TEST_F(RegistroMatriculaTest, TheWebEnrolmentBlocksTheOfficeOnlyWhileBothEventsSayItRuns)
 {
     const QDateTime agora(QDate(2009, 8, 10), QTime(10, 0));

@@ -297,6 +297,7 @@ TEST_F(DadosTest, ClosedClassTellsTheUser)
 
 TEST_F(DadosTest, CourseHistoryRowTakesTypedValues)
 {
+    run(QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino) VALUES (7)"));
     frame::HistoricoCursoAluno h;
     h.CodPessoa = 100;
     h.NrSeqAlunoCursoPG = 1;
