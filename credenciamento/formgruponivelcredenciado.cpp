@@ -21,11 +21,15 @@ const QString kTabela = QStringLiteral("GRUPONIVELCREDENCIADO");
 const QString kCodigo = QStringLiteral("CodGrupoNivelCredenciado");
 const QString kNome = QStringLiteral("DenominacaoGrupoNivelCredencia");
 
-void soEssaColuna(db::DataSet& ds, const QString& coluna, const QString& titulo)
+db::FieldDef campo(const QString& nome, const QString& rotulo, bool visivel,
+                   db::FieldType tipo = db::FieldType::String)
 {
-    for (int i = 0; i < ds.fieldCount(); ++i)
-        ds.field(i).setVisible(ds.fieldDef(i).name.compare(coluna, Qt::CaseInsensitive) == 0);
-    ds.setFieldCaption(coluna, titulo);
+    db::FieldDef f;
+    f.name = nome;
+    f.displayLabel = rotulo;
+    f.visible = visivel;
+    f.type = tipo;
+    return f;
 }
 
 } // namespace
@@ -44,6 +48,11 @@ TFormGrupoNivelCredenciado::TFormGrupoNivelCredenciado(const frame::Contexto& co
     QueryGrupos.setSql(QStringLiteral("SELECT CodGrupoNivelCredenciado, "
                                       "DenominacaoGrupoNivelCredencia FROM GRUPONIVELCREDENCIADO "
                                       "ORDER BY DenominacaoGrupoNivelCredencia"));
+    QueryGrupos.addField(campo(kCodigo, kCodigo, false, db::FieldType::Integer));
+    db::FieldDef nome = campo(kNome, QStringLiteral("Grupo de Nível de Credenciamento"), true);
+    nome.caption = QStringLiteral("Nome do Grupo");
+    nome.size = 72;
+    QueryGrupos.addField(nome);
     QueryGrupos.setKeyFields(kCodigo);
     QueryGrupos.setCachedUpdates(true);
     QueryGrupos.events().updateRecord = [this](db::DataSet&, db::UpdateKind k) {
@@ -59,6 +68,9 @@ TFormGrupoNivelCredenciado::TFormGrupoNivelCredenciado(const frame::Contexto& co
                        "JOIN GRUPONIVELCURSOPG G ON G.CodNivelCursoPG = N.CodNivelCursoPG "
                        "WHERE G.CodGrupoNivelCredenciado = :CodGrupoNivelCredenciado ORDER BY "
                        "N.NomeNivelCursoPG"));
+    QueryNiveis.addField(
+        campo(QStringLiteral("NomeNivelCursoPG"), QStringLiteral("Nível de Credenciamento"), true));
+    QueryNiveis.addField(campo(kCodigo, kCodigo, false, db::FieldType::Integer));
     QueryNiveis.setMasterSource(&QueryGrupos, {kCodigo});
     DSGrupos.setDataSet(&QueryGrupos);
     DSNiveis.setDataSet(&QueryNiveis);
@@ -98,10 +110,6 @@ void TFormGrupoNivelCredenciado::FormCreate()
 {
     QueryGrupos.open();
     QueryNiveis.open();
-    soEssaColuna(QueryGrupos, kNome, QStringLiteral("Grupo de Nível de Credenciamento"));
-    soEssaColuna(QueryNiveis, QStringLiteral("NomeNivelCursoPG"),
-                 QStringLiteral("Nível de Credenciamento"));
-    QueryGrupos.setFieldCaption(kNome, QStringLiteral("Nome do Grupo"));
     SetDataSetAtivo(&QueryGrupos);
     SetIDENTIFICACAO(QStringLiteral("pg0066"));
     AlteraEstadoForm(EstadoForm::Navegando);
@@ -110,7 +118,7 @@ void TFormGrupoNivelCredenciado::FormCreate()
 void TFormGrupoNivelCredenciado::FormActivate()
 {
     SetDataSetAtivo(&QueryGrupos);
-    Escreve_na_TitleBar(windowTitle());
+    Escreve_na_TitleBar(QStringLiteral(" - ") + windowTitle());
     AlteraEstadoForm(QueryGrupos.state() == db::DataSetState::Insert ? EstadoForm::Inclusao
                      : QueryGrupos.state() == db::DataSetState::Edit ? EstadoForm::Edicao
                                                                      : EstadoForm::Navegando);
@@ -216,7 +224,6 @@ void TFormGrupoNivelCredenciado::Reabre(const QVariant& codigo)
 {
     QueryGrupos.close();
     QueryGrupos.open();
-    soEssaColuna(QueryGrupos, kNome, QStringLiteral("Grupo de Nível de Credenciamento"));
     if (codigo.isValid() && !codigo.isNull())
         QueryGrupos.locate(kCodigo, codigo);
     AlteraEstadoForm(EstadoForm::Navegando);

@@ -260,11 +260,9 @@ void TFrameSelecaoNivelCursoPG::MoveSelecionados(db::MemoryDataSet& de, db::Memo
         de.setRecNo(*it + 1);
         de.deleteRecord();
     }
-    for (db::MemoryDataSet* lista : {&de, &para}) {
-        lista->clearSelection();
-        if (!lista->isEmpty())
-            lista->setSelected(true);
-    }
+    // Nothing stays marked: a click then picks only the row clicked.
+    de.clearSelection();
+    para.clearSelection();
     AtualizaBotoes();
 }
 

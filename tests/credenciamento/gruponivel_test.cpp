@@ -127,9 +127,14 @@ TEST_F(GrupoNivelTest, ASetAnotherGroupHoldsIsRefusedAndOthersSave)
     novoGrupo(QStringLiteral("Somente Mestrado"), {QStringLiteral("Mestrado")});
     novoGrupo(QStringLiteral("Doutorado e Mestrado"),
               {QStringLiteral("Doutorado"), QStringLiteral("Mestrado")});
+    // Only the levels clicked move, not the row left current by a move.
+    novoGrupo(QStringLiteral("Doutorado e Profissional"),
+              {QStringLiteral("Doutorado"), QStringLiteral("Mestrado Profissional")});
     EXPECT_TRUE(novasMensagens().isEmpty());
-    EXPECT_EQ(grupos(), (iniciais + QStringList{QStringLiteral("3 Somente Mestrado: 2"),
-                                                QStringLiteral("4 Doutorado e Mestrado: 1 2")}));
+    EXPECT_EQ(grupos(),
+              (iniciais + QStringList{QStringLiteral("3 Somente Mestrado: 2"),
+                                      QStringLiteral("4 Doutorado e Mestrado: 1 2"),
+                                      QStringLiteral("5 Doutorado e Profissional: 1 3")}));
     EXPECT_FALSE(filho<QWidget>("FrameSelecaoNivelCursoPG")->isVisible());
 
     // Without a level nothing is saved.
