@@ -202,6 +202,42 @@ TEST_F(GrupoNivelTest, AGroupARequestNamesIsNotDeleted)
     EXPECT_EQ(grupos(), QStringList{QStringLiteral("2 Mestrados: 2 3")});
 }
 
+// The keys and double clicks move the level under the cursor, as the buttons do.
+TEST_F(GrupoNivelTest, ArrowKeysAndDoubleClicksMoveTheLevelUnderTheCursor)
+{
+    abre();
+    aciona("ActionNovo");
+    const auto lista = [this](const char* grade) {
+        QStringList nomes;
+        auto* g = filho<ui::DBGrid>(grade);
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (!g->isColumnHidden(c))
+                    nomes << g->model()->index(r, c).data().toString();
+        return nomes.join(QLatin1Char('|'));
+    };
+    clicaLinha("DBGridDisponiveis", QStringLiteral("Mestrado"));
+    QTest::keyClick(filho<ui::DBGrid>("DBGridDisponiveis"), Qt::Key_Right);
+    EXPECT_EQ(lista("DBGridSelecionados"), QStringLiteral("Mestrado"));
+    auto* disponiveis = filho<ui::DBGrid>("DBGridDisponiveis");
+    const QModelIndex doutorado =
+        disponiveis->model()
+            ->match(disponiveis->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Doutorado"),
+                    1, Qt::MatchExactly | Qt::MatchWrap)
+            .value(0);
+    ASSERT_TRUE(doutorado.isValid());
+    // A double click comes after the press of its first click.
+    const QPoint ponto = disponiveis->visualRect(doutorado).center();
+    QTest::mouseClick(disponiveis->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(disponiveis->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_EQ(lista("DBGridSelecionados"), QStringLiteral("Mestrado|Doutorado"));
+    clicaLinha("DBGridSelecionados", QStringLiteral("Mestrado"));
+    QTest::keyClick(filho<ui::DBGrid>("DBGridSelecionados"), Qt::Key_Left);
+    EXPECT_EQ(lista("DBGridSelecionados"), QStringLiteral("Doutorado"));
+    EXPECT_EQ(lista("DBGridDisponiveis"), QStringLiteral("Mestrado Profissional|Mestrado"));
+    aciona("ActionCancelar");
+}
+
 // The toolbar follows the user's rights on the window's code.
 TEST_F(GrupoNivelTest, TheToolbarFollowsTheRightsOfTheWindow)
 {
