@@ -7,6 +7,7 @@
 #include "components/diplomalegal/documentomodelo.h"
 #include "components/diplomalegal/geradordocumento.h"
 #include "components/extracao/codificacao.h"
+#include "credenciamento/janelas.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/janelas.h"
 #include "ensino/janelas.h"
@@ -101,6 +102,7 @@ Outcome start(Program& program, const StartSettings& settings)
     cursos::RegistraJanelas(*program.principal);
     ensino::RegistraJanelas(*program.principal);
     pessoas::RegistraJanelas(*program.principal);
+    credenciamento::RegistraJanelas(*program.principal);
     alunos::RegistraJanelas(*program.principal);
     RegistraAberturas(*program.principal);
     program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();

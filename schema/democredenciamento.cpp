@@ -58,17 +58,58 @@ void insereAnotacoes(const QSqlDatabase& c)
                   {QStringLiteral("D"), dt(QDate(2024, 3, 4))}});
 }
 
+void insereSituacoes(const QSqlDatabase& c)
+{
+    const char* const nomes[] = {
+        "Credenciamento solicitado",
+        "Credenciamento aprovado",
+        "Credenciamento em diligência",
+        "Credenciamento indeferido",
+        "Recredenciamento solicitado",
+        "Recredenciamento aprovado",
+        "Recredenciamento em diligência",
+        "Recredenciamento indeferido",
+        "Cancelado",
+        "Alteração de credenciamento solicitada",
+        "Descredenciamento solicitado",
+        "Descredenciamento aprovado",
+        "Descredenciamento em diligência",
+        "Descredenciamento indeferido",
+    };
+    QList<db::Params> linhas;
+    int codigo = 0;
+    for (const char* nome : nomes)
+        linhas.append({{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), txt(nome)}});
+    db::execMany(c,
+                 QStringLiteral("INSERT INTO SITUACAOCREDENCIAMENTO (SitCredenciamento, "
+                                "DenominacaoSitCredenciamento) VALUES (:C, :N)"),
+                 linhas);
+}
+
 void insereCredenciamentos(const QSqlDatabase& c)
 {
-    db::exec(c,
-             QStringLiteral("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
-                            "DenominacaoGrupoNivelCredencia) VALUES (1, :N)"),
-             {{QStringLiteral("N"), txt("Mestrado e Doutorado")}});
-    for (int nivel : {1, 2})
+    // Levels: 1 doctorate, 2 academic masters, 3 professional masters.
+    const struct
+    {
+        int codigo;
+        const char* nome;
+        std::initializer_list<int> niveis;
+    } grupos[] = {
+        {1, "Mestrado e Doutorado", {1, 2}},
+        {2, "Mestrado", {2}},
+        {4, "Mestrado Profissional", {3}},
+    };
+    for (const auto& g : grupos) {
         db::exec(c,
-                 QStringLiteral("INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, "
-                                "CodNivelCursoPG) VALUES (1, :N)"),
-                 {{QStringLiteral("N"), nivel}});
+                 QStringLiteral("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
+                                "DenominacaoGrupoNivelCredencia) VALUES (:G, :N)"),
+                 {{QStringLiteral("G"), g.codigo}, {QStringLiteral("N"), txt(g.nome)}});
+        for (int nivel : g.niveis)
+            db::exec(c,
+                     QStringLiteral("INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, "
+                                    "CodNivelCursoPG) VALUES (:G, :N)"),
+                     {{QStringLiteral("G"), g.codigo}, {QStringLiteral("N"), nivel}});
+    }
 
     const struct
     {
@@ -165,6 +206,7 @@ void insertDemoCredenciamento(const QSqlDatabase& c)
 {
     insereInstituicoes(c);
     insereAnotacoes(c);
+    insereSituacoes(c);
     insereCredenciamentos(c);
     insereProgramaBolsa(c);
 }

@@ -166,6 +166,7 @@ const char* const kFotos[] = {
     "TFormSelecionaRelAtividadesOferecidas.png",
     "TFormSelecionaRelAtividadesEnsino.png",
     "TFormOferecimentoTurmas2.png",
+    "TFormGrupoNivelCredenciado.png",
 };
 
 void settle()
@@ -834,6 +835,34 @@ void janelasDePessoas(Sessao& s, Fotografo& fotos)
     filho<QLineEdit>(busca, "EditCartao")->setText(QString::number(servidor));
     QTest::mouseClick(filho<QPushButton>(busca, "BotaoConsultar"), Qt::LeftButton);
     fotos.salva(busca, "FormInclusaoPessoa.png");
+}
+
+// A new group of course levels being written: its name and two levels chosen.
+void gruposDeNiveis(Sessao& s, Fotografo& fotos)
+{
+    frame::TFormPrincipal& principal = s.principal();
+    principal.resize(1024, 700);
+    QWidget* janela = s.aciona("ActionGrupoNivelCredenciado");
+    if (!janela)
+        return;
+    principal.acao(QStringLiteral("ActionNovo"))->trigger();
+    settle();
+    QTest::keyClicks(filho<QLineEdit>(*janela, "DBEditNome"), QStringLiteral("Pos-graduacao"));
+    auto* disponiveis = filho<ui::DBGrid>(*janela, "DBGridDisponiveis");
+    for (const QString& nivel : {u("Doutorado"), u("Mestrado Acadêmico")}) {
+        const QModelIndexList achados = disponiveis->model()->match(
+            disponiveis->model()->index(0, 0), Qt::DisplayRole, nivel, 1, Qt::MatchExactly);
+        if (achados.isEmpty()) {
+            fotos.falha(QStringLiteral("nível não listado: ") + nivel);
+            continue;
+        }
+        QTest::mouseClick(disponiveis->viewport(), Qt::LeftButton, {},
+                          disponiveis->visualRect(achados.first()).center());
+        QTest::mouseClick(filho<QToolButton>(*janela, "BBVai"), Qt::LeftButton);
+    }
+    fotos.salva(*dimensiona(*janela, QSize(620, 560)), "TFormGrupoNivelCredenciado.png");
+    principal.acao(QStringLiteral("ActionCancelar"))->trigger();
+    s.fechaJanelas();
 }
 
 // An external person of the demonstration and the institution with an
@@ -1654,6 +1683,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         relatorios(s, fotos);
         janelasDePessoas(s, fotos);
         janelasDeExternos(s, fotos);
+        gruposDeNiveis(s, fotos);
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
         janelasDeTurmas(s, fotos);

@@ -616,6 +616,12 @@ CREATE TABLE ESCOPOCREDENCIAMENTO (
     DenominacaEscopoCredenc      VARCHAR(72) ${PTBR}
 );
 
+-- The display names of the states of a credentialing request.
+CREATE TABLE SITUACAOCREDENCIAMENTO (
+    SitCredenciamento            INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoSitCredenciamento VARCHAR(72) ${PTBR}
+);
+
 CREATE TABLE TIPOORIENTACAO (
     CodTipoOrientacao            INTEGER NOT NULL PRIMARY KEY,
     DenominacaoOrientacao        VARCHAR(72) ${PTBR},

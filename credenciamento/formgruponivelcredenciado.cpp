@@ -1,0 +1,253 @@
+#include "credenciamento/formgruponivelcredenciado.h"
+
+#include "credenciamento/frameselecaonivelcursopg.h"
+#include "frame/controles.h"
+#include "frame/dados.h"
+#include "platform/db/save.h"
+#include "platform/db/sql.h"
+#include "platform/ui/binding.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbwidgets.h"
+#include "platform/ui/messages.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace credenciamento {
+
+namespace {
+
+const QString kTabela = QStringLiteral("GRUPONIVELCREDENCIADO");
+const QString kCodigo = QStringLiteral("CodGrupoNivelCredenciado");
+const QString kNome = QStringLiteral("DenominacaoGrupoNivelCredencia");
+
+db::FieldDef campo(const QString& nome, const QString& rotulo, bool visivel,
+                   db::FieldType tipo = db::FieldType::String)
+{
+    db::FieldDef f;
+    f.name = nome;
+    f.displayLabel = rotulo;
+    f.visible = visivel;
+    f.type = tipo;
+    return f;
+}
+
+} // namespace
+
+TFormGrupoNivelCredenciado::TFormGrupoNivelCredenciado(const frame::Contexto& contexto,
+                                                       QWidget* parent)
+    : TFormAncestral(contexto, parent), QueryGrupos(Conexao()), QueryNiveis(Conexao())
+{
+    setObjectName(QStringLiteral("FormGrupoNivelCredenciado"));
+    setWindowTitle(QStringLiteral("Grupo de Níveis de Credenciamento"));
+    DSGrupos.setParent(this);
+    DSGrupos.setObjectName(QStringLiteral("DSGrupos"));
+    DSNiveis.setParent(this);
+    DSNiveis.setObjectName(QStringLiteral("DSNiveis"));
+
+    QueryGrupos.setSql(QStringLiteral("SELECT CodGrupoNivelCredenciado, "
+                                      "DenominacaoGrupoNivelCredencia FROM GRUPONIVELCREDENCIADO "
+                                      "ORDER BY DenominacaoGrupoNivelCredencia"));
+    QueryGrupos.addField(campo(kCodigo, kCodigo, false, db::FieldType::Integer));
+    db::FieldDef nome = campo(kNome, QStringLiteral("Grupo de Nível de Credenciamento"), true);
+    nome.caption = QStringLiteral("Nome do Grupo");
+    nome.size = 72;
+    QueryGrupos.addField(nome);
+    QueryGrupos.setKeyFields(kCodigo);
+    QueryGrupos.setCachedUpdates(true);
+    QueryGrupos.events().updateRecord = [this](db::DataSet&, db::UpdateKind k) {
+        return AplicaGrupo(k);
+    };
+    // The key is read inside the save, just before the row is written.
+    QueryGrupos.events().beforePost = [this](db::DataSet& q) {
+        if (q.state() == db::DataSetState::Insert)
+            q.field(kCodigo).setValue(frame::MaxCodigo(Conexao(), kCodigo, kTabela) + 1);
+    };
+    QueryNiveis.setSql(
+        QStringLiteral("SELECT N.NomeNivelCursoPG, G.CodGrupoNivelCredenciado FROM NIVELCURSOPG N "
+                       "JOIN GRUPONIVELCURSOPG G ON G.CodNivelCursoPG = N.CodNivelCursoPG "
+                       "WHERE G.CodGrupoNivelCredenciado = :CodGrupoNivelCredenciado ORDER BY "
+                       "N.NomeNivelCursoPG"));
+    QueryNiveis.addField(
+        campo(QStringLiteral("NomeNivelCursoPG"), QStringLiteral("Nível de Credenciamento"), true));
+    QueryNiveis.addField(campo(kCodigo, kCodigo, false, db::FieldType::Integer));
+    QueryNiveis.setMasterSource(&QueryGrupos, {kCodigo});
+    DSGrupos.setDataSet(&QueryGrupos);
+    DSNiveis.setDataSet(&QueryNiveis);
+    DSNiveis.setAutoEdit(false);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* rotulo = new QLabel(QStringLiteral("&Nome do Grupo:"), this);
+    rotulo->setObjectName(QStringLiteral("LabelNome"));
+    layout->addWidget(rotulo);
+    m_nome = new ui::DBEdit(this);
+    m_nome->setObjectName(QStringLiteral("DBEditNome"));
+    m_nome->setProperty("dataSource", QStringLiteral("DSGrupos"));
+    m_nome->setProperty("dataField", kNome);
+    rotulo->setBuddy(m_nome);
+    layout->addWidget(m_nome);
+    m_gradeNiveis = new ui::DBGrid(this);
+    m_gradeNiveis->setObjectName(QStringLiteral("DBGridNiveis"));
+    m_gradeNiveis->setDataSource(&DSNiveis);
+    m_gradeNiveis->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_gradeNiveis->setMinimumRows(3);
+    layout->addWidget(m_gradeNiveis);
+    m_selecao = new TFrameSelecaoNivelCursoPG(this);
+    layout->addWidget(m_selecao, 1);
+    m_gradeGrupos = new ui::DBGrid(this);
+    m_gradeGrupos->setObjectName(QStringLiteral("DBGridGrupos"));
+    m_gradeGrupos->setDataSource(&DSGrupos);
+    m_gradeGrupos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_gradeGrupos->setMinimumRows(6);
+    layout->addWidget(m_gradeGrupos, 1);
+    ui::bindControls(*this);
+    FormCreate();
+}
+
+TFormGrupoNivelCredenciado::~TFormGrupoNivelCredenciado() = default;
+
+void TFormGrupoNivelCredenciado::FormCreate()
+{
+    QueryGrupos.open();
+    QueryNiveis.open();
+    SetDataSetAtivo(&QueryGrupos);
+    SetIDENTIFICACAO(QStringLiteral("pg0066"));
+    AlteraEstadoForm(EstadoForm::Navegando);
+}
+
+void TFormGrupoNivelCredenciado::FormActivate()
+{
+    SetDataSetAtivo(&QueryGrupos);
+    Escreve_na_TitleBar(QStringLiteral(" - ") + windowTitle());
+    AlteraEstadoForm(QueryGrupos.state() == db::DataSetState::Insert ? EstadoForm::Inclusao
+                     : QueryGrupos.state() == db::DataSetState::Edit ? EstadoForm::Edicao
+                                                                     : EstadoForm::Navegando);
+}
+
+void TFormGrupoNivelCredenciado::AlteraEstadoForm(EstadoForm estado)
+{
+    TFormAncestral::AlteraEstadoForm(estado);
+    const bool navegando = estado == EstadoForm::Navegando;
+    m_nome->setReadOnly(navegando);
+    m_selecao->setVisible(!navegando);
+    m_gradeNiveis->setEnabled(navegando);
+    m_gradeGrupos->setEnabled(navegando);
+}
+
+void TFormGrupoNivelCredenciado::Inclusao()
+{
+    if (emEdicao(&QueryGrupos))
+        return;
+    TFormAncestral::Inclusao();
+    m_selecao->IniciaListas(Conexao());
+    frame::FocaControle(this, m_nome);
+}
+
+void TFormGrupoNivelCredenciado::Alteracao()
+{
+    TFormAncestral::Alteracao();
+    m_selecao->IniciaListas(Conexao());
+    m_selecao->CarregaGrupo(QueryGrupos.field(kCodigo).asInteger());
+    frame::FocaControle(this, m_nome);
+}
+
+bool TFormGrupoNivelCredenciado::PassouConsistenciaAntesSalvamento(QWidget*& controle,
+                                                                   QString& mensagem)
+{
+    const QString nome = QueryGrupos.field(kNome).asString();
+    const qlonglong proprio = QueryGrupos.state() == db::DataSetState::Insert
+                                  ? 0
+                                  : QueryGrupos.field(kCodigo).asInteger();
+    const QVariant outro = db::selectValue(
+        Conexao(),
+        QStringLiteral("SELECT CodGrupoNivelCredenciado FROM GRUPONIVELCREDENCIADO WHERE "
+                       "DenominacaoGrupoNivelCredencia = :N AND CodGrupoNivelCredenciado <> :C"),
+        {{QStringLiteral("N"), nome}, {QStringLiteral("C"), proprio}});
+    if (outro.isValid()) {
+        controle = m_nome;
+        mensagem = QStringLiteral("Já existe um grupo com esse nome");
+        return false;
+    }
+    if (nome.trimmed().isEmpty()) {
+        controle = m_nome;
+        mensagem = QStringLiteral("Insira Nome do Grupo");
+        return false;
+    }
+    return m_selecao->Consiste(proprio, mensagem);
+}
+
+db::UpdateAction TFormGrupoNivelCredenciado::AplicaGrupo(db::UpdateKind tipo)
+{
+    const db::Params chave{{QStringLiteral("C"), QueryGrupos.field(kCodigo).oldValue()}};
+    switch (tipo) {
+    case db::UpdateKind::Modify:
+        db::exec(Conexao(),
+                 QStringLiteral("UPDATE GRUPONIVELCREDENCIADO SET DenominacaoGrupoNivelCredencia "
+                                "= :N WHERE CodGrupoNivelCredenciado = :C"),
+                 {{QStringLiteral("N"), QueryGrupos.field(kNome).value()},
+                  {QStringLiteral("C"), QueryGrupos.field(kCodigo).value()}});
+        break;
+    case db::UpdateKind::Insert:
+        db::exec(Conexao(),
+                 QStringLiteral("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
+                                "DenominacaoGrupoNivelCredencia) VALUES (:C, :N)"),
+                 {{QStringLiteral("C"), QueryGrupos.field(kCodigo).value()},
+                  {QStringLiteral("N"), QueryGrupos.field(kNome).value()}});
+        break;
+    case db::UpdateKind::Delete:
+        // Its levels go with it; a request naming it refuses both.
+        db::exec(
+            Conexao(),
+            QStringLiteral("DELETE FROM GRUPONIVELCURSOPG WHERE CodGrupoNivelCredenciado = :C"),
+            chave);
+        db::exec(Conexao(),
+                 QStringLiteral("DELETE FROM GRUPONIVELCREDENCIADO WHERE "
+                                "CodGrupoNivelCredenciado = :C"),
+                 chave);
+        break;
+    }
+    return db::UpdateAction::Applied;
+}
+
+void TFormGrupoNivelCredenciado::AfterDataSetAtivoApplyUpdates(QObject*, int tipo)
+{
+    if (tipo == 0)
+        m_selecao->GravaNiveis(QueryGrupos.field(kCodigo).asInteger());
+}
+
+void TFormGrupoNivelCredenciado::ProcedimentosAposSalvamento(bool)
+{
+    Reabre(QueryGrupos.field(kCodigo).value());
+}
+
+void TFormGrupoNivelCredenciado::Reabre(const QVariant& codigo)
+{
+    QueryGrupos.close();
+    QueryGrupos.open();
+    if (codigo.isValid() && !codigo.isNull())
+        QueryGrupos.locate(kCodigo, codigo);
+    AlteraEstadoForm(EstadoForm::Navegando);
+}
+
+void TFormGrupoNivelCredenciado::Exclusao()
+{
+    if (!QueryGrupos.isActive() || QueryGrupos.isEmpty() || emEdicao(&QueryGrupos))
+        return;
+    if (ui::msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
+                       QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    bool excluiu = false;
+    try {
+        QueryGrupos.deleteRecord();
+        db::save(Conexao(), [this] { QueryGrupos.applyUpdates(); });
+        QueryGrupos.commitUpdates();
+        excluiu = true;
+    } catch (const std::exception&) {
+        QueryGrupos.cancelUpdates();
+    }
+    Reabre({});
+    if (!excluiu)
+        ui::msg().warning(QStringLiteral("Não foi possivel realizar a exclusão!"));
+}
+
+} // namespace credenciamento
