@@ -4,9 +4,9 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teclagrade.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,38 +33,6 @@ void declaraLista(db::MemoryDataSet& lista, const QString& titulo)
     lista.addField(nome);
     lista.open();
 }
-
-// A key pressed in a grid moves its current row, as the button would.
-class TeclaMove : public QObject
-{
-public:
-    TeclaMove(int tecla, db::DataSet& lista, std::function<void()> move, QObject* parent)
-        : QObject(parent), m_tecla(tecla), m_lista(lista), m_move(std::move(move))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::KeyPress) {
-            const auto* tecla = static_cast<QKeyEvent*>(evento);
-            if (tecla->key() == m_tecla && tecla->modifiers() == Qt::NoModifier) {
-                ui::reportErrors([this] {
-                    if (!m_lista.isEmpty())
-                        m_lista.setSelected(true);
-                    m_move();
-                });
-                return true;
-            }
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    int m_tecla;
-    db::DataSet& m_lista;
-    std::function<void()> m_move;
-};
 
 QToolButton* botao(QWidget* pai, const char* nome, const char* texto, const char* dica)
 {
@@ -123,10 +91,17 @@ TFrameSelecaoNivelCursoPG::TFrameSelecaoNivelCursoPG(QWidget* parent) : QWidget(
             ui::reporting([this] { BBVaiClick(); }));
     connect(m_gradeSelecionados, &QAbstractItemView::doubleClicked, this,
             ui::reporting([this] { BBVoltaClick(); }));
-    m_gradeDisponiveis->installEventFilter(new TeclaMove(
-        Qt::Key_Right, MDDisponiveis, [this] { BBVaiClick(); }, this));
-    m_gradeSelecionados->installEventFilter(new TeclaMove(
-        Qt::Key_Left, MDSelecionados, [this] { BBVoltaClick(); }, this));
+    // A key moves the current row, as the button would.
+    ui::onKey(m_gradeDisponiveis, Qt::Key_Right, [this] {
+        if (!MDDisponiveis.isEmpty())
+            MDDisponiveis.setSelected(true);
+        BBVaiClick();
+    });
+    ui::onKey(m_gradeSelecionados, Qt::Key_Left, [this] {
+        if (!MDSelecionados.isEmpty())
+            MDSelecionados.setSelected(true);
+        BBVoltaClick();
+    });
     AtualizaBotoes();
 }
 

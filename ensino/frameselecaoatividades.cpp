@@ -12,10 +12,10 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teclagrade.h"
 #include "ui_frameselecaoatividades.h"
 
 #include <QCollator>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
@@ -154,33 +154,6 @@ void declaraLista(db::MemoryDataSet& lista)
     lista.addField(indice);
     lista.open();
 }
-
-// A key pressed in a grid runs a step, as its button would.
-class TeclaDaGrade : public QObject
-{
-public:
-    TeclaDaGrade(int tecla, std::function<void()> passo, QObject* parent)
-        : QObject(parent), m_tecla(tecla), m_passo(std::move(passo))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::KeyPress) {
-            const auto* tecla = static_cast<QKeyEvent*>(evento);
-            if (tecla->key() == m_tecla && tecla->modifiers() == Qt::NoModifier) {
-                ui::reportErrors(m_passo);
-                return true;
-            }
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    int m_tecla;
-    std::function<void()> m_passo;
-};
 
 // Runs a step of the save: refusals and database errors as reportErrors
 // shows them, anything else (the library's exchange of a receipt) in the
@@ -397,20 +370,14 @@ TFrameSelecaoAtividades::TFrameSelecaoAtividades(frame::TFormAncestral& janela, 
     connect(d->ui.DBGrid2, &QAbstractItemView::doubleClicked, this,
             ui::reporting([this] { BBVoltaClick(); }));
     // The arrow keys move the current row too, as in the grids' own order.
-    d->ui.DBGrid1->installEventFilter(new TeclaDaGrade(
-        Qt::Key_Right,
-        [this] {
-            d->MDDisponiveis.setSelected(true);
-            BBVaiClick();
-        },
-        this));
-    d->ui.DBGrid2->installEventFilter(new TeclaDaGrade(
-        Qt::Key_Left,
-        [this] {
-            d->MDSelecionadas.setSelected(true);
-            BBVoltaClick();
-        },
-        this));
+    ui::onKey(d->ui.DBGrid1, Qt::Key_Right, [this] {
+        d->MDDisponiveis.setSelected(true);
+        BBVaiClick();
+    });
+    ui::onKey(d->ui.DBGrid2, Qt::Key_Left, [this] {
+        d->MDSelecionadas.setSelected(true);
+        BBVoltaClick();
+    });
     AtualizaBotoes();
 }
 
