@@ -13,7 +13,7 @@ PACKAGES=(
   postgresql postgresql-contrib
   fonts-dejavu-core
   libzint-dev qt6-charts-dev libqt6opengl6-dev poppler-utils
-  libcurl4-openssl-dev python3-pyftpdlib
+  libcurl4-openssl-dev python3-pyftpdlib python3-aiosmtpd
   libquazip1-qt6-dev
 )
 

@@ -1261,6 +1261,85 @@ CREATE TABLE HISTORICOSOLCREDENCIAMENTO (
     PRIMARY KEY (CodSolCredenciamento, DataSolicitacao)
 );
 
+-- The documents of one history row; the file itself is on the document server.
+CREATE TABLE ANEXOSOLCREDENCIAMENTO (
+    CodSolCredenciamento         INTEGER NOT NULL,
+    DataSolicitacao              TIMESTAMP(3) NOT NULL,
+    NrSeq                        INTEGER NOT NULL,
+    DenominacaoAnexo             VARCHAR(255) ${PTBR},
+    NomeArquivoOriginal          VARCHAR(120) ${PTBR},
+    NomeArquivoDocumento         VARCHAR(50),
+    DiretorioArquivoDocumento    VARCHAR(120),
+    EnderecoIPArquivoDocumento   VARCHAR(15),
+    EnderecoIPUltimaAtu          VARCHAR(15),
+    DataUltimaAtu                TIMESTAMP(3),
+    UsuarioUltimaAtu             INTEGER,
+    PRIMARY KEY (CodSolCredenciamento, DataSolicitacao, NrSeq),
+    FOREIGN KEY (CodSolCredenciamento, DataSolicitacao)
+        REFERENCES HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, DataSolicitacao)
+);
+
+CREATE INDEX ix_anexosolcred_arquivo ON ANEXOSOLCREDENCIAMENTO (NomeArquivoDocumento);
+
+-- One turn of a diligence: a snapshot of the request when the turn was taken
+-- and the turn's text; CodOrgaoDiligencia says who spoke (1340: the Chamber).
+CREATE TABLE DILIGENCIACREDENCIAMENTO (
+    CodSolCredenciamento         INTEGER NOT NULL REFERENCES SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento),
+    NrSeqDiligenciaCredenciamento INTEGER NOT NULL,
+    DataInicioCredenciamento     TIMESTAMP(3),
+    DataFimCredenciamento        TIMESTAMP(3),
+    CodGrupoNivelCredenciado     INTEGER,
+    CodTipoVinculoCredenciado    INTEGER,
+    CodEscopoCredenc             INTEGER,
+    CodPessoaAlunoPG             INTEGER,
+    NrSeqAlunoCursoPG            INTEGER,
+    CodAtividadeEnsino           INTEGER,
+    CodCurso                     INTEGER,
+    DataUltimaAtuSolicitacao     TIMESTAMP(3),
+    UsuarioUltimaAtuSolicitacao  INTEGER,
+    DataHoraUltimaAtu            TIMESTAMP(3),
+    UsuarioUltimaAtu             INTEGER,
+    CodOrgaoDiligencia           INTEGER,
+    EnderecoIPAtu                VARCHAR(15),
+    PropostaAtuacao              TEXT,
+    AtoLegalComissaoPG           VARCHAR(20),
+    Parecer                      TEXT,
+    PRIMARY KEY (CodSolCredenciamento, NrSeqDiligenciaCredenciamento)
+);
+
+-- The attachments listed under a turn (copies of ANEXOSOLCREDENCIAMENTO rows).
+CREATE TABLE DILIGENCIAANEXOSOLCREDENCIAMEN (
+    CodSolCredenciamento         INTEGER NOT NULL,
+    NrSeqDiligenciaCredenciamento INTEGER NOT NULL,
+    NrSeqDiligenciaAnexoSolCredenc INTEGER NOT NULL,
+    DataSolicitacao              TIMESTAMP(3),
+    NrSeqAnexoSolCredenciamento  INTEGER,
+    DenominacaoAnexo             VARCHAR(255) ${PTBR},
+    EnderecoIPArquivoDocumento   VARCHAR(15),
+    DiretorioArquivoDocumento    VARCHAR(120),
+    NomeArquivoDocumento         VARCHAR(50),
+    NomeArquivoOriginal          VARCHAR(120) ${PTBR},
+    PRIMARY KEY (CodSolCredenciamento, NrSeqDiligenciaCredenciamento, NrSeqDiligenciaAnexoSolCredenc),
+    FOREIGN KEY (CodSolCredenciamento, NrSeqDiligenciaCredenciamento)
+        REFERENCES DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, NrSeqDiligenciaCredenciamento)
+);
+
+CREATE INDEX ix_diligenciaanexo_arquivo ON DILIGENCIAANEXOSOLCREDENCIAMEN (NomeArquivoDocumento);
+
+-- Reviewers' statements on a request; written by another system, read,
+-- tied to a turn and closed here.
+CREATE TABLE MANIFESTOPARECERISTACREDENC (
+    CodSolCredenciamento         INTEGER NOT NULL,
+    CodPessoaParecerista         INTEGER,
+    ManifestoParecerista         TEXT,
+    DataHoraUltimaAtu            TIMESTAMP(3),
+    UsuarioUltimaAtu             INTEGER,
+    NrSeqDiligenciaCredenciamento INTEGER,
+    IndicadorParecerFechado      VARCHAR(1)
+);
+
+CREATE INDEX ix_manifestoparecerista ON MANIFESTOPARECERISTACREDENC (CodSolCredenciamento, DataHoraUltimaAtu);
+
 -- The credentialings granted: each request whose current history row is an
 -- approved credentialing (2) or recredentialing (6), with that row's period.
 -- The current row is looked up per request on the history's key: joined,
