@@ -61,7 +61,11 @@ TFrameEscopoCredenciamento::TFrameEscopoCredenciamento(QWidget* parent)
     m_codigos = kEscoposPadrao;
     ui::bindControls(*this);
 
-    connect(&DSEscopo, &ui::DataSource::dataSetChanged, this, [this] { EstadoMudou(); });
+    // Another dataset is taken as it stands: only a row inserted later gets scope 1.
+    connect(&DSEscopo, &ui::DataSource::dataSetChanged, this, [this] {
+        m_estado = DSEscopo.dataSet() ? DSEscopo.dataSet()->state() : db::DataSetState::Inactive;
+        MostraPainel();
+    });
     connect(&DSEscopo, &ui::DataSource::recordChanged, this, [this] { MostraPainel(); });
     connect(&DSEscopo, &ui::DataSource::stateChanged, this, [this] { EstadoMudou(); });
     connect(&DSEscopo, &ui::DataSource::fieldChanged, this, [this](int campo) {

@@ -324,6 +324,55 @@ TEST_F(EscopoTest, TheSearchesActOnlyWhileTheRequestIsEdited)
     aciona("ActionCancelar");
 }
 
+// The lists the windows offer, and a person of bond "Não-Docente" held to
+// scope 7 until released with no scope chosen.
+TEST_F(EscopoTest, TheOfferedScopesAndTheNonTeachingPerson)
+{
+    const auto itens = [](const QComboBox& combo) {
+        QStringList textos;
+        for (int i = 0; i < combo.count(); ++i)
+            textos << combo.itemText(i);
+        return textos;
+    };
+    const QString ensino = u("Ensino"), grupo = u("Grupo de níveis"), aluno = u("Aluno"),
+                  coorientacao = u("Aluno (coorientação)");
+    TFrameEscopoCredenciamento novo;
+    novo.SetDataSet(&janela->Query);
+    EXPECT_EQ(itens(*novo.findChild<QComboBox*>(QStringLiteral("ComboEscopo"))),
+              (QStringList{ensino, grupo, aluno, coorientacao}));
+
+    TFrameEscopoCredenciamento* f = janela->Frame;
+    const struct
+    {
+        std::function<void()> carrega;
+        QStringList escopos;
+    } casos[] = {
+        {[f] { f->RestringeEscopos(true); }, {coorientacao}},
+        {[f] { f->RestringeEscopos(false); }, {ensino, grupo, aluno, coorientacao}},
+        {[f] { f->RestringeEscoposNovaSolicitacao(true); }, {coorientacao}},
+        {[f] { f->RestringeEscoposNovaSolicitacao(false); }, {ensino, grupo, coorientacao}},
+        {[f] { f->LiberaTodosEscopos(); },
+         {ensino, u("Atividade de ensino"), u("Curso"), grupo, aluno, u("Curso (lato sensu)"),
+          coorientacao}},
+    };
+    auto* combo = controle<QComboBox>("ComboEscopo");
+    for (const auto& c : casos) {
+        c.carrega();
+        EXPECT_EQ(itens(*combo), c.escopos);
+    }
+
+    aciona("ActionNovo");
+    f->FixaEscopoNaoDocente(true);
+    EXPECT_EQ(combo->currentText(), coorientacao);
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_EQ(pagina(), QStringLiteral("PanelAluno"));
+    f->FixaEscopoNaoDocente(false);
+    EXPECT_EQ(combo->currentText(), QString());
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_EQ(campo("EscopoCredenciamento").toInt(), 0);
+    aciona("ActionCancelar");
+}
+
 } // namespace
 
 #include "escopo_test.moc"
