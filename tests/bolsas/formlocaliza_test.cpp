@@ -225,4 +225,69 @@ TEST_F(FormLocalizaTest, PersonListOpensWholeAndFindsANameWithAnApostrophe)
     EXPECT_EQ(messages->texts().size(), 1);
 }
 
+// A short list opens whole; after a search the menu lists it all again, and a
+// double click takes a row. A person list refuses to list all.
+TEST_F(FormLocalizaTest, ListAllFromTheMenuAndDoubleClickToPick)
+{
+    for (const char* a : {"1:BIOLOGIA", "2:QUIMICA", "3:BIOQUIMICA"})
+        db::exec(db,
+                 QStringLiteral("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, "
+                                "NomeAreaConhecimento, NivelHierarquico) VALUES (:C, :N, 'G')"),
+                 {{QStringLiteral("C"), QString::fromLatin1(a).section(QLatin1Char(':'), 0, 0)},
+                  {QStringLiteral("N"), QString::fromLatin1(a).section(QLatin1Char(':'), 1)}});
+    auto form = abre(QStringLiteral("Selecione a Área"),
+                     QStringLiteral("SELECT NomeAreaConhecimento, CodAreaConhecimento FROM "
+                                    "AREACONHECIMENTO ORDER BY NomeAreaConhecimento"));
+    const QStringList todas{QStringLiteral("BIOLOGIA"), QStringLiteral("BIOQUIMICA"),
+                            QStringLiteral("QUIMICA")};
+    EXPECT_EQ(listadas(*form), todas);
+    w<QLineEdit>(*form, "EditAcha")->setText(QStringLiteral("qui"));
+    QTest::mouseClick(w<QPushButton>(*form, "btLocaliza"), Qt::LeftButton);
+    EXPECT_EQ(listadas(*form), QStringList{QStringLiteral("QUIMICA")});
+    w<QAction>(*form, "ListarTodos")->trigger();
+    ASSERT_EQ(listadas(*form), todas);
+
+    auto* grade = w<ui::DBGrid>(*form, "Grid");
+    // A double click begins with a click.
+    const QPoint segunda = grade->visualRect(grade->model()->index(1, 0)).center();
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, segunda);
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, segunda);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->Query().field(1).asString(), QStringLiteral("3"));
+
+    auto pessoas = abre(QStringLiteral("Selecione a Pessoa"), kPessoas);
+    w<QAction>(*pessoas, "ListarTodos")->trigger();
+    EXPECT_EQ(messages->texts(),
+              QStringList{QStringLiteral("Impossível listar todos os registros desta tabela.")});
+}
+
+TEST_F(FormLocalizaTest, DoubleClickOnAnEmptyListPicksNothing)
+{
+    auto form = abre(QStringLiteral("Selecione"), kLinhasDoPrograma);
+    auto* grade = w<ui::DBGrid>(*form, "Grid");
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(messages->texts(),
+              QStringList{QStringLiteral("Não Existe Registro Selecionado. Verifique.")});
+}
+
+// The coordinator's list waits for a search, still made on the stored
+// search form of the names.
+TEST_F(FormLocalizaTest, PersonNamesListWaitsAndIsSearchedWithoutAccents)
+{
+    auto form = abre(QStringLiteral("Selecione o Coordenador do Projeto"),
+                     QStringLiteral("SELECT NomePessoa, CodPessoa FROM ADMINI.v_PESSOA "));
+    EXPECT_TRUE(listadas(*form).isEmpty());
+    QTest::mouseClick(w<QRadioButton>(*form, "RbQualquerTermo"), Qt::LeftButton);
+    w<QLineEdit>(*form, "EditAcha")->setText(QStringLiteral("  davila "));
+    QTest::mouseClick(w<QPushButton>(*form, "btLocaliza"), Qt::LeftButton);
+    EXPECT_TRUE(listadas(*form).isEmpty());
+    w<QLineEdit>(*form, "EditAcha")->setText(QStringLiteral(" d'avila "));
+    QTest::mouseClick(w<QPushButton>(*form, "btLocaliza"), Qt::LeftButton);
+    EXPECT_EQ(ordenadas(listadas(*form)),
+              (QStringList{QStringLiteral("Ana D'Ávila"), QStringLiteral("D'Ávila Souza")}));
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral(
+                                     "A pesquisa não resultou em nenhum registro. Verifique.")});
+}
+
 } // namespace
