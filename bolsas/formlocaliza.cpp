@@ -113,6 +113,7 @@ void TFormLocaliza::Prepara(const QString& titulo, const QString& sql)
         }
         return;
     }
+    ui->ListarTodos->setEnabled(true);
     abre(texto);
     m_colunaBusca = m_query.fieldDef(0).name;
 }
