@@ -16,6 +16,8 @@
 #include "alunos/frameatividades.h"
 #include "app/commands.h"
 #include "app/startup.h"
+#include "bolsas/formincluipesquisadorexterno.h"
+#include "bolsas/formlocaliza.h"
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "components/extracao/codificacao.h"
 #include "components/extracao/extracaobd.h"
@@ -47,6 +49,7 @@
 #include "ensino/relturma.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/biblioteca.h"
+#include "frame/dadoslocaliza.h"
 #include "frame/direitos.h"
 #include "frame/formpreview.h"
 #include "frame/formprincipal.h"
@@ -76,6 +79,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHash>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
@@ -167,6 +171,8 @@ const char* const kFotos[] = {
     "TFormSelecionaRelAtividadesEnsino.png",
     "TFormOferecimentoTurmas2.png",
     "TFormGrupoNivelCredenciado.png",
+    "TFormLocaliza.png",
+    "TFormIncluiPesquisadorExterno.png",
 };
 
 void settle()
@@ -1660,6 +1666,66 @@ void eventosAcademicos(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The project window's pickers: a person of the team searched by a first
+// name and a surname joined with E, and a new external researcher with the
+// institution picked in the external-units search.
+void pesquisasDeProjeto(Sessao& s, Fotografo& fotos)
+{
+    const QSqlDatabase c = Sessao::conexao();
+    // The commonest first name, and the surname of one person who has it.
+    const db::RowSet nomes = db::select(
+        c, u("SELECT NomeConsulta FROM ADMINI.PESSOA WHERE NomeConsulta IS NOT NULL ORDER BY "
+             "NomeConsulta"));
+    QHash<QString, int> vezes;
+    for (int r = 0; r < nomes.size(); ++r)
+        ++vezes[nomes.value(r, 0).toString().section(QLatin1Char(' '), 0, 0)];
+    QString nome;
+    for (auto v = vezes.cbegin(); v != vezes.cend(); ++v)
+        if (v.key().size() >= 3 && (nome.isEmpty() || v.value() > vezes.value(nome) ||
+                                    (v.value() == vezes.value(nome) && v.key() < nome)))
+            nome = v.key();
+    QString sobrenome;
+    for (int r = 0; r < nomes.size() && sobrenome.isEmpty(); ++r)
+        if (nomes.value(r, 0).toString().startsWith(nome + QLatin1Char(' ')))
+            sobrenome = nomes.value(r, 0).toString().section(QLatin1Char(' '), -1);
+    if (nome.isEmpty() || sobrenome.size() < 3) {
+        fotos.falha(QStringLiteral("nenhuma pessoa de nome e sobrenome para a pesquisa"));
+        return;
+    }
+
+    bolsas::TFormLocaliza pessoa(c, &s.principal());
+    pessoa.Prepara(u("Selecione a Pessoa"),
+                   u("SELECT NomeConsulta NomePessoa, CodPessoa FROM ADMINI.v_PESSOA"));
+    pessoa.resize(560, 420);
+    pessoa.show();
+    auto* acha = filho<QLineEdit>(pessoa, "EditAcha");
+    QTest::mouseClick(filho<QToolButton>(pessoa, "btDemaisOpcoes"), Qt::LeftButton);
+    QTest::keyClicks(acha, nome.toLower());
+    QTest::mouseClick(filho<QPushButton>(pessoa, "btAnd"), Qt::LeftButton);
+    QTest::keyClicks(acha, sobrenome.toLower());
+    QTest::mouseClick(filho<QPushButton>(pessoa, "btLocaliza"), Qt::LeftButton);
+    if (pessoa.Query().isEmpty())
+        fotos.falha(QStringLiteral("a pesquisa de pessoa não listou ninguém: ") + s.mensagens());
+    fotos.salva(pessoa, "TFormLocaliza.png");
+    pessoa.reject();
+
+    frame::TDadosLocaliza localiza(c);
+    bolsas::TFormIncluiPesquisadorExterno externo(localiza, &s.principal());
+    externo.show();
+    QTest::keyClicks(filho<QLineEdit>(externo, "EditNome"), u("mariana costa lima"));
+    s.dialogos().addScript([](QDialog& d) {
+        filho<QLineEdit>(d, "EditAcha")->setText(u("universidade do vale"));
+        QTest::mouseClick(filho<QPushButton>(d, "btLocaliza"), Qt::LeftButton);
+        escolheNaPesquisa(d, u("CodOrgao"), 9001);
+    });
+    QTest::mouseClick(filho<QToolButton>(externo, "BotaoInstituicao"), Qt::LeftButton);
+    if (externo.CodOrgao() != 9001)
+        fotos.falha(QStringLiteral("a instituição externa não foi escolhida: ") + s.mensagens());
+    externo.adjustSize();
+    fotos.salva(externo, "TFormIncluiPesquisadorExterno.png");
+    externo.reject();
+}
+
 } // namespace
 
 bool fotografa(const QString& senha, Fotografo& fotos)
@@ -1707,6 +1773,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         impressaoComprovante(s, fotos);
         eventosAcademicos(s, fotos);
         matriculaTese(s, fotos);
+        pesquisasDeProjeto(s, fotos);
         componentes(s, fotos);
         s.encerra();
 
