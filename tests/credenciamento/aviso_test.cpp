@@ -238,6 +238,21 @@ TEST_F(AvisoTest, ARolledBackSaveSendsNothingAndItsNoticeDoesNotLeaveWithTheNext
         QStringLiteral("A Solicitação de Credenciamento 42 de")));
 }
 
+TEST_F(AvisoTest, ASaveInsideACallersTransactionSendsOnlyOnceTheCallerCommitted)
+{
+    testsupport::LoopbackSmtpSink s;
+    ASSERT_TRUE(s.started());
+    configura(s.settings());
+    credenciamento::FilaAvisos fila(db);
+    db::save(db, [&] {
+        salva(fila, TipoAviso::ParecerCredenciamento, recredenciamentoIndeferido());
+        EXPECT_TRUE(s.mensagens().isEmpty());
+        EXPECT_EQ(fila.Pendentes(), 1);
+    });
+    fila.Envia();
+    EXPECT_EQ(s.mensagens().size(), 1);
+}
+
 TEST_F(AvisoTest, AnAddressWithALineBreakAddsNoHeaderAndAnEmptyOneNoRecipient)
 {
     testsupport::LoopbackSmtpSink s;
