@@ -41,19 +41,27 @@ QString data(const QDate& d)
 // The tail of the verdict's first line, by the state it gave.
 QString desfecho(TipoAviso tipo, int situacao)
 {
-    const bool descredenciamento = tipo == TipoAviso::ParecerDescredenciamento;
     if (situacao == Cancelado)
         return QStringLiteral(" foi cancelada. ");
-    if (situacao == (descredenciamento ? DescredenciamentoAprovado : CredenciamentoAprovado) ||
-        (!descredenciamento && situacao == RecredenciamentoAprovado))
-        return QStringLiteral(" foi aprovada. ");
-    if (situacao ==
-            (descredenciamento ? DescredenciamentoEmDiligencia : CredenciamentoEmDiligencia) ||
-        (!descredenciamento && situacao == RecredenciamentoEmDiligencia))
-        return QStringLiteral(" recebeu diligência. ");
-    if (situacao == (descredenciamento ? DescredenciamentoIndeferido : CredenciamentoIndeferido) ||
-        (!descredenciamento && situacao == RecredenciamentoIndeferido))
-        return QStringLiteral(" foi indeferida. ");
+    const struct
+    {
+        int credenciamento, recredenciamento, descredenciamento;
+        const char* texto;
+    } desfechos[] = {
+        {CredenciamentoAprovado, RecredenciamentoAprovado, DescredenciamentoAprovado,
+         " foi aprovada. "},
+        {CredenciamentoEmDiligencia, RecredenciamentoEmDiligencia, DescredenciamentoEmDiligencia,
+         " recebeu diligência. "},
+        {CredenciamentoIndeferido, RecredenciamentoIndeferido, DescredenciamentoIndeferido,
+         " foi indeferida. "},
+    };
+    for (const auto& d : desfechos) {
+        const bool e = tipo == TipoAviso::ParecerDescredenciamento
+                           ? situacao == d.descredenciamento
+                           : situacao == d.credenciamento || situacao == d.recredenciamento;
+        if (e)
+            return QString::fromUtf8(d.texto);
+    }
     return {};
 }
 

@@ -2,8 +2,9 @@
 
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
+#include <cstring>
 #include <curl/curl.h>
-#include <memory>
 
 namespace net {
 
