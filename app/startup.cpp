@@ -7,6 +7,7 @@
 #include "components/diplomalegal/documentomodelo.h"
 #include "components/diplomalegal/geradordocumento.h"
 #include "components/extracao/codificacao.h"
+#include "credenciamento/avisocredenciamento.h"
 #include "credenciamento/janelas.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/janelas.h"
@@ -69,6 +70,9 @@ Outcome start(Program& program, const StartSettings& settings)
                                         settings.servidores.production().name,
                                         settings.pastaDocumentos});
     frame::ConfiguraBiblioteca(settings.biblioteca);
+    credenciamento::ConfiguraAvisos(
+        {settings.correio.servidor, settings.servidores.production().name,
+         settings.correio.remetenteTeste, settings.correio.destinatarioTeste});
     extracao::DefineCodificacaoPadrao(settings.codificacaoExtracao);
     diplomalegal::ConfiguraDocumentosModelo({settings.pastaModelos, settings.senhaModelos});
     diplomalegal::InstalaGeradorDocumento();

@@ -65,6 +65,19 @@ const QString kDocTimeout = QStringLiteral("ServidorDocumentos/timeout_s");
 constexpr int kDocPortPadrao = 21;
 constexpr int kDocTimeoutPadrao = 300;
 constexpr int kDocTimeoutMaximo = 86400;
+// [Correio]: the SMTP server of the notices; no account by default. The wait
+// is bounded, so a silent server cannot hold a save's end.
+const QString kMailHost = QStringLiteral("Correio/host");
+const QString kMailPort = QStringLiteral("Correio/port");
+const QString kMailUser = QStringLiteral("Correio/user");
+const QString kMailPassword = QStringLiteral("Correio/password");
+const QString kMailStartTls = QStringLiteral("Correio/starttls");
+const QString kMailTimeout = QStringLiteral("Correio/timeout_s");
+const QString kMailRemetenteTeste = QStringLiteral("Correio/remetente_teste");
+const QString kMailDestinatarioTeste = QStringLiteral("Correio/destinatario_teste");
+constexpr int kMailPortPadrao = 25;
+constexpr int kMailTimeoutPadrao = 30;
+constexpr int kMailTimeoutMaximo = 600;
 // [Extracao]: the character set of extraction files, whose readers expect
 // Windows-1252 bytes.
 const QString kCodificacaoExtracao = QStringLiteral("Extracao/codificacao");
@@ -136,6 +149,15 @@ void escrevePadroes(QSettings& s)
     }
     if (!s.contains(kDocTimeout))
         s.setValue(kDocTimeout, kDocTimeoutPadrao);
+    if (!s.contains(kMailHost)) {
+        s.setValue(kMailHost, QString());
+        s.setValue(kMailPort, kMailPortPadrao);
+        s.setValue(kMailUser, QString());
+        s.setValue(kMailStartTls, false);
+        s.setValue(kMailTimeout, kMailTimeoutPadrao);
+        s.setValue(kMailRemetenteTeste, QString());
+        s.setValue(kMailDestinatarioTeste, QString());
+    }
     if (!s.contains(kBibHost)) {
         s.setValue(kBibHost, QString());
         s.setValue(kBibPort, kBibPortPadrao);
@@ -166,6 +188,14 @@ int inteiro(const QSettings& s, const QString& path, const QString& chave, int p
                          .arg(minimo)
                          .arg(maximo));
     return n;
+}
+
+bool booleano(const QSettings& s, const QString& path, const QString& chave)
+{
+    const QString valor = s.value(chave, false).toString().trimmed().toLower();
+    if (valor != QLatin1String("true") && valor != QLatin1String("false"))
+        recusa(path, QStringLiteral("%1=%2 deve ser true ou false.").arg(chave, valor));
+    return valor == QLatin1String("true");
 }
 
 db::ServerEntry leEntrada(const QSettings& s, const QString& path, const QString& nome,
@@ -257,12 +287,18 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
     c.servidorDocumentos.port = inteiro(s, settingsPath, kDocPort, kDocPortPadrao, 1, 65535);
     c.servidorDocumentos.user = s.value(kDocUser).toString();
     c.servidorDocumentos.password = s.value(kDocPassword).toString();
-    const QString tls = s.value(kDocTls, false).toString().trimmed().toLower();
-    if (tls != QLatin1String("true") && tls != QLatin1String("false"))
-        recusa(settingsPath, QStringLiteral("%1=%2 deve ser true ou false.").arg(kDocTls, tls));
-    c.servidorDocumentos.tls = tls == QLatin1String("true");
+    c.servidorDocumentos.tls = booleano(s, settingsPath, kDocTls);
     c.servidorDocumentos.timeoutS =
         inteiro(s, settingsPath, kDocTimeout, kDocTimeoutPadrao, 1, kDocTimeoutMaximo);
+    c.correio.servidor.host = s.value(kMailHost).toString().trimmed();
+    c.correio.servidor.port = inteiro(s, settingsPath, kMailPort, kMailPortPadrao, 1, 65535);
+    c.correio.servidor.user = s.value(kMailUser).toString();
+    c.correio.servidor.password = s.value(kMailPassword).toString();
+    c.correio.servidor.startTls = booleano(s, settingsPath, kMailStartTls);
+    c.correio.servidor.timeoutS =
+        inteiro(s, settingsPath, kMailTimeout, kMailTimeoutPadrao, 1, kMailTimeoutMaximo);
+    c.correio.remetenteTeste = s.value(kMailRemetenteTeste).toString().trimmed();
+    c.correio.destinatarioTeste = s.value(kMailDestinatarioTeste).toString().trimmed();
     c.biblioteca.host = s.value(kBibHost).toString().trimmed();
     c.biblioteca.catalogo = s.value(kBibCatalogo).toString().trimmed();
     c.biblioteca.porta = inteiro(s, settingsPath, kBibPort, kBibPortPadrao, 1, 65535);

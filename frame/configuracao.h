@@ -2,6 +2,7 @@
 
 #include "frame/biblioteca.h"
 #include "platform/db/serverconfig.h"
+#include "platform/net/email.h"
 #include "platform/net/ftpclient.h"
 
 #include <QDate>
@@ -21,6 +22,15 @@ struct Instituicao
     QString moduloSeguranca = QStringLiteral("MÓDULO DE SEGURANÇA");
     QString cidade = QStringLiteral("Qorva");
     QString uf = QStringLiteral("QV");
+};
+
+// [Correio]: the SMTP server of the notice e-mails, and the sender and
+// recipient that replace the real addresses outside the production entry.
+struct CorreioConfig
+{
+    net::EmailSettings servidor;
+    QString remetenteTeste;
+    QString destinatarioTeste;
 };
 
 // Everything the program reads from settings.ini, each key with its default,
@@ -44,6 +54,7 @@ struct Configuracao
     Instituicao instituicao;
     QDate validadePerfis;        // [Seguranca] ValidadePerfis
     BibliotecaConfig biblioteca; // [Biblioteca]
+    CorreioConfig correio;       // [Correio]
     // [Instituicao] ContatoCadastroExterno: whom to ask to register an
     // external institution, named before a new sandwich student.
     QString contatoCadastroExterno = QStringLiteral("cadastro.instituicoes@qorva.edu.br");

@@ -173,6 +173,99 @@ void insereCredenciamentos(const QSqlDatabase& c)
                   {QStringLiteral("U"), kDemoAdminCode}});
 }
 
+// Request 41: a recredentialing of request 3 in diligence, after three turns
+// (the chamber, the program, the chamber again: the program's turn now), with
+// the reviewers' statements of two turns and one made since.
+void insereDiligencias(const QSqlDatabase& c)
+{
+    for (const auto& [orgao, email] :
+         {std::pair{1340, "cpg@qorva.edu.br"}, std::pair{200, "ppgmat@qorva.edu.br"},
+          std::pair{201, "ppgfis@qorva.edu.br"}})
+        db::exec(c, QStringLiteral("UPDATE ADMINI.ORGAO SET EMail = :E WHERE CodOrgao = :O"),
+                 {{QStringLiteral("E"), txt(email)}, {QStringLiteral("O"), orgao}});
+
+    const QDate pedido(2024, 2, 5);
+    const QDate inicio(2028, 8, 1);
+    const QDate fim(2032, 8, 1);
+    const QString proposta = QStringLiteral("Docência na graduação e orientação de mestrado.");
+    db::exec(c,
+             QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, "
+                            "CodPessoa, CodOrgao, CodTipoVinculoCredenciado, "
+                            "EscopoCredenciamento, SolCredenciamentoOrigem, DataUltimaAtu, "
+                            "UsuarioUltimaAtu) VALUES (41, 1011, 201, 4, 1, 3, :D, :U)"),
+             {{QStringLiteral("D"), dt(pedido)}, {QStringLiteral("U"), kDemoAdminCode}});
+    db::exec(c,
+             QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                            "DataSolicitacao, SitCredenciamento, DataInicio, DataFim, "
+                            "PropostaAtuacao, DataUltimaAtu, UsuarioUltimaAtu) VALUES (41, :D, 7, "
+                            ":I, :F, :P, :D, :U)"),
+             {{QStringLiteral("D"), dt(pedido)},
+              {QStringLiteral("I"), dt(inicio)},
+              {QStringLiteral("F"), dt(fim)},
+              {QStringLiteral("P"), proposta},
+              {QStringLiteral("U"), kDemoAdminCode}});
+
+    const struct
+    {
+        int turno, orgao;
+        QDateTime quando;
+        const char* parecer;
+    } turnos[] = {
+        {1, 1340, QDateTime(QDate(2024, 2, 20), QTime(10, 12)),
+         "Apresentar o plano de trabalho para o novo período e a produção dos últimos quatro "
+         "anos."},
+        {2, 201, QDateTime(QDate(2024, 3, 4), QTime(15, 40)),
+         "Plano de trabalho e relação da produção enviados em anexo."},
+        {3, 1340, QDateTime(QDate(2024, 3, 18), QTime(9, 5)),
+         "A relação enviada não inclui a produção de 2023. Complementar."},
+    };
+    for (const auto& t : turnos)
+        db::exec(c,
+                 QStringLiteral(
+                     "INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
+                     "NrSeqDiligenciaCredenciamento, DataInicioCredenciamento, "
+                     "DataFimCredenciamento, CodTipoVinculoCredenciado, CodEscopoCredenc, "
+                     "DataUltimaAtuSolicitacao, UsuarioUltimaAtuSolicitacao, DataHoraUltimaAtu, "
+                     "UsuarioUltimaAtu, CodOrgaoDiligencia, EnderecoIPAtu, PropostaAtuacao, "
+                     "Parecer) VALUES (41, :N, :I, :F, 4, 1, :D, :U, :Q, :U, :O, '10.1.4.20', :P, "
+                     ":T)"),
+                 {{QStringLiteral("N"), t.turno},
+                  {QStringLiteral("I"), dt(inicio)},
+                  {QStringLiteral("F"), dt(fim)},
+                  {QStringLiteral("D"), dt(pedido)},
+                  {QStringLiteral("U"), kDemoAdminCode},
+                  {QStringLiteral("Q"), t.quando},
+                  {QStringLiteral("O"), t.orgao},
+                  {QStringLiteral("P"), proposta},
+                  {QStringLiteral("T"), txt(t.parecer)}});
+
+    const struct
+    {
+        qlonglong parecerista;
+        int turno; // 0: made since the latest turn
+        QDateTime quando;
+        const char* texto;
+    } manifestos[] = {
+        {1010, 1, QDateTime(QDate(2024, 2, 16), QTime(17, 30)),
+         "Favorável, condicionado à apresentação do plano de trabalho."},
+        {1012, 3, QDateTime(QDate(2024, 3, 15), QTime(11, 0)),
+         "Falta a produção de 2023 para avaliar o período."},
+        {1010, 0, QDateTime(QDate(2024, 3, 25), QTime(8, 45)),
+         "Aguardo a complementação pedida na última diligência."},
+    };
+    for (const auto& m : manifestos)
+        db::exec(c,
+                 QStringLiteral("INSERT INTO MANIFESTOPARECERISTACREDENC (CodSolCredenciamento, "
+                                "CodPessoaParecerista, ManifestoParecerista, DataHoraUltimaAtu, "
+                                "UsuarioUltimaAtu, NrSeqDiligenciaCredenciamento, "
+                                "IndicadorParecerFechado) VALUES (41, :P, :T, :Q, :P, :N, :F)"),
+                 {{QStringLiteral("P"), m.parecerista},
+                  {QStringLiteral("T"), txt(m.texto)},
+                  {QStringLiteral("Q"), m.quando},
+                  {QStringLiteral("N"), m.turno ? QVariant(m.turno) : nulo()},
+                  {QStringLiteral("F"), m.turno ? QStringLiteral("S") : QStringLiteral("N")}});
+}
+
 void insereProgramaBolsa(const QSqlDatabase& c)
 {
     db::execMany(c,
@@ -208,6 +301,7 @@ void insertDemoCredenciamento(const QSqlDatabase& c)
     insereAnotacoes(c);
     insereSituacoes(c);
     insereCredenciamentos(c);
+    insereDiligencias(c);
     insereProgramaBolsa(c);
 }
 

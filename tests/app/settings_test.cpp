@@ -96,6 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         false,
                         {QStringLiteral("ServidorDocumentos/timeout_s=0")}},
+        RefusedSettings{"notice mail server without a bounded wait",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
+                        "[Correio]\nhost=smtp\ntimeout_s=0\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Correio/timeout_s=0")}},
         RefusedSettings{"unknown character set of extraction files",
                         "[Servidores]\nProducao=producao\nTeste=teste\n"
                         "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
@@ -297,6 +306,28 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     EXPECT_EQ(docs.servidorDocumentos.password, QStringLiteral("segredo"));
     EXPECT_TRUE(docs.servidorDocumentos.tls);
     EXPECT_EQ(docs.servidorDocumentos.timeoutS, 45);
+
+    // The notice mail: off (no server) and without an account until written.
+    EXPECT_TRUE(c.correio.servidor.host.isEmpty());
+    EXPECT_EQ(c.correio.servidor.port, 25);
+    EXPECT_FALSE(c.correio.servidor.startTls);
+    EXPECT_EQ(c.correio.servidor.timeoutS, 30);
+    {
+        QSettings edit(path, QSettings::IniFormat);
+        edit.setValue(QStringLiteral("Correio/host"), QStringLiteral("smtp.example"));
+        edit.setValue(QStringLiteral("Correio/port"), 587);
+        edit.setValue(QStringLiteral("Correio/starttls"), true);
+        edit.setValue(QStringLiteral("Correio/timeout_s"), 15);
+        edit.setValue(QStringLiteral("Correio/remetente_teste"), QStringLiteral("a@example"));
+        edit.setValue(QStringLiteral("Correio/destinatario_teste"), QStringLiteral("b@example"));
+    }
+    const frame::Configuracao correio = frame::Configuracao::load(path, c.arquivoIni, data);
+    EXPECT_EQ(correio.correio.servidor.host, QStringLiteral("smtp.example"));
+    EXPECT_EQ(correio.correio.servidor.port, 587);
+    EXPECT_TRUE(correio.correio.servidor.startTls);
+    EXPECT_EQ(correio.correio.servidor.timeoutS, 15);
+    EXPECT_EQ(correio.correio.remetenteTeste, QStringLiteral("a@example"));
+    EXPECT_EQ(correio.correio.destinatarioTeste, QStringLiteral("b@example"));
 
     // The institution's city and state, which a new class proposes.
     EXPECT_EQ(c.instituicao.cidade, QStringLiteral("Qorva"));
