@@ -1,6 +1,7 @@
 #include "credenciamento/framedadosdocente.h"
 
 #include "components/diplomalegal/dbdiplomalegal.h"
+#include "credenciamento/frameescopocredenciamento.h"
 #include "credenciamento/situacao.h"
 #include "ui_framedadosdocente.h"
 
@@ -78,6 +79,16 @@ TFrameDadosDocente::TFrameDadosDocente(const QSqlDatabase& database, bool escopo
     QueryVinculo.open();
     ui->DBGridCredenciamentos->setDataSource(&DSDocente);
     ui->ComboVinculo->setEnabled(false);
+
+    // Every scope a credentialing may have been granted with, shown, not chosen.
+    FrameEscopo = new TFrameEscopoCredenciamento(ui->PainelEscopo);
+    auto* painel = new QHBoxLayout(ui->PainelEscopo);
+    painel->setContentsMargins(0, 0, 0, 0);
+    painel->addWidget(FrameEscopo);
+    FrameEscopo->SetDataSet(&QueryDocente);
+    FrameEscopo->LiberaTodosEscopos();
+    if (auto* escopos = FrameEscopo->findChild<QWidget*>(QStringLiteral("ComboEscopo")))
+        escopos->setEnabled(false);
 
     DBDiplomaLegal = new diplomalegal::TDBDiplomaLegal(database, ui->PainelDiplomaLegal);
     DBDiplomaLegal->setObjectName(QStringLiteral("DBDiplomaLegal"));

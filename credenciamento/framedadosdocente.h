@@ -19,6 +19,8 @@ class TFrameDadosDocente;
 
 namespace credenciamento {
 
+class TFrameEscopoCredenciamento;
+
 // A faculty member's credentialings, oldest first, read only: they are
 // granted and changed by the credentialing windows, never here.
 class TFrameDadosDocente : public QWidget
@@ -42,6 +44,7 @@ public:
 
 private:
     std::unique_ptr<Ui::TFrameDadosDocente> ui;
+    TFrameEscopoCredenciamento* FrameEscopo = nullptr;
     diplomalegal::TDBDiplomaLegal* DBDiplomaLegal = nullptr;
 };
 

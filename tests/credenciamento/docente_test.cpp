@@ -7,10 +7,17 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+
+// Texts shown as text when a comparison fails.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -58,6 +65,19 @@ protected:
         credenciamento(3, "CodPessoa", 2002, 100, 1, QDate(2012, 3, 1));
         credenciamento(4, "CodPessoa", 2003, 100, 1, QDate(2012, 3, 1), 4);
         credenciamento(5, "CodExaminadorExterno", 501, 101, 4, QDate(2014, 3, 1));
+        // Scopes: a level group, and a course, which no request window offers.
+        exec(u("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, DenominacaEscopoCredenc) "
+               "VALUES (1, 'Ensino'), (4, 'Nível'), (6, 'Curso')"));
+        exec(u("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
+               "DenominacaoGrupoNivelCredencia) VALUES (2, 'Mestrado')"));
+        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG) VALUES (1, "
+               "'Doutorado')"));
+        exec(u("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (30, 'Física')"));
+        exec(u("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG) VALUES (30, 1)"));
+        exec(u("UPDATE SOLICITACAOCREDENCIAMENTO SET EscopoCredenciamento = 4, "
+               "CodGrupoNivelCredenciado = 2 WHERE CodSolCredenciamento = 1"));
+        exec(u("UPDATE SOLICITACAOCREDENCIAMENTO SET EscopoCredenciamento = 6, CodCurso = 30 "
+               "WHERE CodSolCredenciamento = 2"));
     }
 
     void pessoa(qlonglong codigo, const char* nome)
@@ -176,14 +196,24 @@ TEST_F(DocenteTest, AServantOfTwoProgramsListsBothOldestFirstWithNoAction)
     {
         const char* programa;
         const char* inicio;
-    } esperadas[] = {{"Programa de Pós-Graduação em Física", "01/08/2010"},
-                     {"Programa de Pós-Graduação em Matemática", "01/03/2015"}};
+        const char* escopo;
+        const char* objeto; // the edit that names the scope's object, and its text
+        const char* texto;
+    } esperadas[] = {{"Programa de Pós-Graduação em Física", "01/08/2010", "Curso", "EditCurso",
+                      "Física (Doutorado)"},
+                     {"Programa de Pós-Graduação em Matemática", "01/03/2015", "Nível", "EditNivel",
+                      "Mestrado"}};
     for (int linha = 0; linha < 2; ++linha) {
+        SCOPED_TRACE(linha);
+        const auto& e = esperadas[linha];
         clicaLinha(*grade, linha);
-        EXPECT_EQ(j->findChild<QLineEdit*>(u("EditPrograma"))->text(),
-                  u(esperadas[linha].programa));
-        EXPECT_EQ(j->findChild<QLineEdit*>(u("EditInicio"))->text(), u(esperadas[linha].inicio));
-        EXPECT_EQ(barra(), u("00000")) << "row " << linha;
+        EXPECT_EQ(j->findChild<QLineEdit*>(u("EditPrograma"))->text(), u(e.programa));
+        EXPECT_EQ(j->findChild<QLineEdit*>(u("EditInicio"))->text(), u(e.inicio));
+        EXPECT_EQ(j->findChild<QComboBox*>(u("ComboEscopo"))->currentText(), u(e.escopo));
+        auto* objeto = j->findChild<QLineEdit*>(u(e.objeto));
+        EXPECT_TRUE(objeto->isVisibleTo(j));
+        EXPECT_EQ(objeto->text(), u(e.texto));
+        EXPECT_EQ(barra(), u("00000"));
     }
 }
 
