@@ -215,6 +215,10 @@ TEST_F(DocenteTest, AServantOfTwoProgramsListsBothOldestFirstWithNoAction)
         EXPECT_EQ(objeto->text(), u(e.texto));
         EXPECT_EQ(barra(), u("00000"));
     }
+    // The next search re-targets the open window: the list follows the person.
+    EXPECT_EQ(abre("BRUNO", 2002), j);
+    EXPECT_EQ(j->windowTitle(), u("Professor: 2002 - Bruno Tavares Leme"));
+    EXPECT_EQ(grade->model()->rowCount(), 1);
 }
 
 // Each tab its own code: the needs tab's rights end when it is left.
