@@ -1,36 +1,24 @@
 #include "pessoas/formcolaborador.h"
 
 #include "components/localiza/pesquisa.h"
-#include "frame/controles.h"
-#include "frame/dados.h"
 #include "frame/numeroprocesso.h"
-#include "pessoas/abanecessidades.h"
 #include "pessoas/forminclusaopessoa.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
-#include "pessoas/framenecessidades.h"
-#include "pessoas/framevinculos.h"
 #include "pessoas/janelas.h"
 #include "pessoas/registropessoa.h"
 #include "platform/db/clock.h"
-#include "platform/db/dialect.h"
-#include "platform/ui/binding.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/util/acertatexto.h"
-#include "platform/util/validationerror.h"
 #include "ui_formcolaborador.h"
 
-#include <QImage>
-#include <QPixmap>
 #include <QRegularExpressionValidator>
 
 namespace pessoas {
 
 namespace {
-
-using localiza::Campo;
 
 const QString kCodPessoa = QStringLiteral("CodPessoa");
 // The code every collaborator window takes its rights from.
