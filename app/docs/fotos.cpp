@@ -23,6 +23,7 @@
 #include "components/extracao/extracaobd.h"
 #include "components/extracao/formextracaobd.h"
 #include "components/localiza/localizabd.h"
+#include "credenciamento/formpessoadocente.h"
 #include "cursos/abagruposcurso.h"
 #include "cursos/formcompprograma.h"
 #include "cursos/formcopiacurriculo.h"
@@ -173,6 +174,7 @@ const char* const kFotos[] = {
     "TFormGrupoNivelCredenciado.png",
     "TFormLocaliza.png",
     "TFormIncluiPesquisadorExterno.png",
+    "TFormPessoaDocente.png",
 };
 
 void settle()
@@ -868,6 +870,36 @@ void gruposDeNiveis(Sessao& s, Fotografo& fotos)
     }
     fotos.salva(*dimensiona(*janela, QSize(620, 560)), "TFormGrupoNivelCredenciado.png");
     principal.acao(QStringLiteral("ActionCancelar"))->trigger();
+    s.fechaJanelas();
+}
+
+// The credentialed faculty member with the most credentialings, found
+// through "&Professor", on the credentialings tab.
+void credenciamentosDeDocente(Sessao& s, Fotografo& fotos)
+{
+    const db::RowSet docente = db::select(
+        Sessao::conexao(),
+        u("SELECT C.CodPessoa, P.NomePessoa FROM v_CREDENCIAMENTO C JOIN ADMINI.PESSOA P ON "
+          "P.CodPessoa = C.CodPessoa GROUP BY C.CodPessoa, P.NomePessoa ORDER BY COUNT(*) DESC, "
+          "C.CodPessoa LIMIT 1"));
+    if (docente.isEmpty()) {
+        fotos.falha(QStringLiteral("nenhum professor credenciado na demonstração"));
+        return;
+    }
+    const QVariant codigo = docente.value(0, QStringLiteral("CodPessoa"));
+    const QString nome = docente.value(0, QStringLiteral("NomePessoa")).toString();
+    s.principal().resize(1024, 700);
+    s.dialogos().addScript([nome, codigo](QDialog& d) {
+        filho<QLineEdit>(d, "EditAcha")->setText(nome);
+        filho<QPushButton>(d, "btLocaliza")->click();
+        escolheNaPesquisa(d, QStringLiteral("CodPessoa"), codigo);
+    });
+    auto* janela =
+        qobject_cast<credenciamento::TFormPessoaDocente*>(s.aciona("ActionDocenteCredenciado"));
+    if (!janela)
+        return;
+    janela->MostraAba(credenciamento::TFormPessoaDocente::AbaCredenciamentos);
+    fotos.salva(*dimensiona(*janela, QSize(760, 520)), "TFormPessoaDocente.png");
     s.fechaJanelas();
 }
 
@@ -1750,6 +1782,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDePessoas(s, fotos);
         janelasDeExternos(s, fotos);
         gruposDeNiveis(s, fotos);
+        credenciamentosDeDocente(s, fotos);
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
         janelasDeTurmas(s, fotos);
