@@ -1,6 +1,7 @@
 #include "credenciamento/janelas.h"
 
 #include "credenciamento/formgruponivelcredenciado.h"
+#include "credenciamento/localizadocente.h"
 #include "frame/formprincipal.h"
 
 namespace credenciamento {
@@ -9,6 +10,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     principal.LigaAcao(QStringLiteral("ActionGrupoNivelCredenciado"),
                        principal.AbreJanela<TFormGrupoNivelCredenciado>());
+    principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),
+                       [&principal] { ActionDocenteCredenciado(principal); });
 }
 
 } // namespace credenciamento

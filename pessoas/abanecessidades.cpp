@@ -51,7 +51,8 @@ bool TAbaNecessidadesColaborador::Novo()
 
 bool TAbaNecessidadesColaborador::Altera()
 {
-    if (m_estado != EstadoForm::Navegando || m_codPessoa == 0 || !m_direitos.alterar)
+    if (m_estado != EstadoForm::Navegando || m_codPessoa == 0 || !m_direitos.alterar ||
+        AlteracaoBloqueada)
         return false;
     alteraEstado(EstadoForm::Edicao);
     return true;
@@ -77,7 +78,8 @@ void TAbaNecessidadesColaborador::Cancela()
 
 void TAbaNecessidadesColaborador::AtualizaBotoes() const
 {
-    mostraBotoes(m_codPessoa != 0, m_codPessoa != 0, frame::Botao::Desliga);
+    const bool pessoa = m_codPessoa != 0;
+    mostraBotoes(pessoa, pessoa && !AlteracaoBloqueada, frame::Botao::Desliga);
 }
 
 } // namespace pessoas

@@ -24,6 +24,8 @@ public:
     TFrameNecessidadesEspeciais* Frame() const { return m_frame; }
     // Told when the state changes, so that the window's toolbar follows.
     std::function<void(EstadoForm)> AoMudarEstado;
+    // The person's needs are shown, not changed (another office keeps them).
+    bool AlteracaoBloqueada = false;
 
     bool Novo() override;
     bool Altera() override;

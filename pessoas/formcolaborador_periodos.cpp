@@ -32,18 +32,6 @@ bool preenchido(db::DataSet& q, const QString& campo)
     return !q.field(campo).isNull() && !q.field(campo).asString().trimmed().isEmpty();
 }
 
-QString caption(TipoColaboracao tipo)
-{
-    switch (tipo) {
-    case TipoColaboracao::Geral:
-        return QStringLiteral("Colaboração");
-    case TipoColaboracao::Bolsista:
-        return QStringLiteral("Bolsista Docente");
-    default:
-        return QStringLiteral("Participação");
-    }
-}
-
 } // namespace
 
 void TFormColaborador::montaColaborador()
@@ -113,24 +101,24 @@ void TFormColaborador::montaColaborador()
     const bool comVinculo =
         m_tipo == TipoColaboracao::Geral || m_tipo == TipoColaboracao::Profissional;
     const bool bolsista = m_tipo == TipoColaboracao::Bolsista;
-    ui->PageControlPessoa->setTabText(AbaColaboracao, caption(m_tipo));
-    ui->RadioGroupVinculo->setVisible(comVinculo);
-    ui->RadioGroupVinculo->setEnabled(m_tipo == TipoColaboracao::Geral);
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui->LabelInstituicao), static_cast<QWidget*>(ui->EditInstituicao),
-          static_cast<QWidget*>(ui->BotaoInstituicao)})
+    uiPeriodos->RadioGroupVinculo->setVisible(comVinculo);
+    uiPeriodos->RadioGroupVinculo->setEnabled(m_tipo == TipoColaboracao::Geral);
+    for (QWidget* w : {static_cast<QWidget*>(uiPeriodos->LabelInstituicao),
+                       static_cast<QWidget*>(uiPeriodos->EditInstituicao),
+                       static_cast<QWidget*>(uiPeriodos->BotaoInstituicao)})
         w->setVisible(m_tipo == TipoColaboracao::Profissional);
-    ui->LabelCategoriaServidor->setVisible(m_tipo == TipoColaboracao::Servidor);
-    ui->GroupBoxBolsa->setVisible(bolsista);
-    for (QWidget* w : {static_cast<QWidget*>(ui->LabelCargaHoraria),
-                       static_cast<QWidget*>(ui->EditCargaHoraria)})
+    uiPeriodos->LabelCategoriaServidor->setVisible(m_tipo == TipoColaboracao::Servidor);
+    uiPeriodos->GroupBoxBolsa->setVisible(bolsista);
+    for (QWidget* w : {static_cast<QWidget*>(uiPeriodos->LabelCargaHoraria),
+                       static_cast<QWidget*>(uiPeriodos->EditCargaHoraria)})
         w->setVisible(bolsista);
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui->LabelParecer), static_cast<QWidget*>(ui->EditParecer),
-          static_cast<QWidget*>(ui->LabelOrgaoParecer), static_cast<QWidget*>(ui->EditOrgaoParecer),
-          static_cast<QWidget*>(ui->BotaoOrgaoParecer),
-          static_cast<QWidget*>(ui->LabelTipoColaborador),
-          static_cast<QWidget*>(ui->ComboTipoColaborador)})
+    for (QWidget* w : {static_cast<QWidget*>(uiPeriodos->LabelParecer),
+                       static_cast<QWidget*>(uiPeriodos->EditParecer),
+                       static_cast<QWidget*>(uiPeriodos->LabelOrgaoParecer),
+                       static_cast<QWidget*>(uiPeriodos->EditOrgaoParecer),
+                       static_cast<QWidget*>(uiPeriodos->BotaoOrgaoParecer),
+                       static_cast<QWidget*>(uiPeriodos->LabelTipoColaborador),
+                       static_cast<QWidget*>(uiPeriodos->ComboTipoColaborador)})
         w->setVisible(!bolsista);
 }
 
@@ -244,7 +232,7 @@ void TFormColaborador::NovoPeriodo()
     q.field(QStringLiteral("cd_sistema")).setValue(QString::fromLatin1(util::kSystemCode));
     q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(QString::number(codUsuario()));
     q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::nowOn(base()));
-    frame::FocaControle(this, ui->EditInicioColaboracao);
+    frame::FocaControle(this, uiPeriodos->EditInicioColaboracao);
 }
 
 void TFormColaborador::QueryColaboradorBeforePost(db::DataSet& q)
@@ -299,7 +287,7 @@ Periodo TFormColaborador::periodoAtual()
     p.temTipo = !q.field(QStringLiteral("CodTipoColaborador")).isNull();
     p.temInstituicao = !q.field(QStringLiteral("NomeOrgaoEmprego")).isNull();
     // A period being added takes the programme chosen; one saved has its own.
-    p.temBolsa = p.inclusao ? m_programaBolsa != 0 : !ui->EditBolsa->text().isEmpty();
+    p.temBolsa = p.inclusao ? m_programaBolsa != 0 : !uiPeriodos->EditBolsa->text().isEmpty();
     p.temCarga = preenchido(q, QStringLiteral("CargaHorariaSemanal"));
     return p;
 }
@@ -308,23 +296,23 @@ QWidget* TFormColaborador::controleDoPeriodo(CampoPeriodo campo) const
 {
     switch (campo) {
     case CampoPeriodo::Inicio:
-        return ui->EditInicioColaboracao;
+        return uiPeriodos->EditInicioColaboracao;
     case CampoPeriodo::Fim:
-        return ui->EditFimColaboracao;
+        return uiPeriodos->EditFimColaboracao;
     case CampoPeriodo::Orgao:
-        return ui->EditOrgaoAtuacao;
+        return uiPeriodos->EditOrgaoAtuacao;
     case CampoPeriodo::OrgaoParecer:
-        return ui->EditOrgaoParecer;
+        return uiPeriodos->EditOrgaoParecer;
     case CampoPeriodo::Parecer:
-        return ui->EditParecer;
+        return uiPeriodos->EditParecer;
     case CampoPeriodo::Bolsa:
-        return ui->EditBolsa;
+        return uiPeriodos->EditBolsa;
     case CampoPeriodo::CargaHoraria:
-        return ui->EditCargaHoraria;
+        return uiPeriodos->EditCargaHoraria;
     case CampoPeriodo::Tipo:
-        return ui->ComboTipoColaborador;
+        return uiPeriodos->ComboTipoColaborador;
     case CampoPeriodo::Instituicao:
-        return ui->EditInstituicao;
+        return uiPeriodos->EditInstituicao;
     }
     return nullptr;
 }
@@ -369,7 +357,7 @@ bool TFormColaborador::EUltimoRegistro()
                                     q.field(QStringLiteral("DataInicio")).asDate());
 }
 
-void TFormColaborador::estadoColaboracao(EstadoForm estado)
+void TFormColaborador::EstadoUltimaAba(EstadoForm estado)
 {
     const bool ativo = DataSetAtivo() == &QueryColaborador;
     const db::DataSetState s = QueryColaborador.state();
@@ -377,24 +365,24 @@ void TFormColaborador::estadoColaboracao(EstadoForm estado)
         s == db::DataSetState::Insert || (ativo && estado == EstadoForm::Inclusao);
     const bool edicao =
         !inclusao && (s == db::DataSetState::Edit || (ativo && estado == EstadoForm::Edicao));
-    ui->DBGridColaborador->setEnabled(!inclusao && !edicao);
+    uiPeriodos->DBGridColaborador->setEnabled(!inclusao && !edicao);
     // The start is typed when the period is added; only the person's latest
     // period changes its end.
     const bool ultimo = edicao && EUltimoRegistro();
     TravaCampos(QueryColaborador, {QStringLiteral("DataInicio")}, !inclusao);
     TravaCampos(QueryColaborador, {QStringLiteral("DataFim")}, !(inclusao || ultimo));
     if (edicao && ativo)
-        frame::FocaControle(this, ultimo ? static_cast<QWidget*>(ui->EditFimColaboracao)
-                                         : static_cast<QWidget*>(ui->BotaoOrgao));
+        frame::FocaControle(this, ultimo ? static_cast<QWidget*>(uiPeriodos->EditFimColaboracao)
+                                         : static_cast<QWidget*>(uiPeriodos->BotaoOrgao));
     // A scholarship's start, unit and programme are set when it is added.
     if (m_tipo == TipoColaboracao::Bolsista) {
-        ui->BotaoOrgao->setEnabled(inclusao);
-        ui->BotaoBolsa->setEnabled(inclusao);
+        uiPeriodos->BotaoOrgao->setEnabled(inclusao);
+        uiPeriodos->BotaoBolsa->setEnabled(inclusao);
     } else {
-        ui->BotaoOrgao->setEnabled(inclusao || edicao);
+        uiPeriodos->BotaoOrgao->setEnabled(inclusao || edicao);
     }
-    for (QWidget* w : {static_cast<QWidget*>(ui->BotaoInstituicao),
-                       static_cast<QWidget*>(ui->BotaoOrgaoParecer)})
+    for (QWidget* w : {static_cast<QWidget*>(uiPeriodos->BotaoInstituicao),
+                       static_cast<QWidget*>(uiPeriodos->BotaoOrgaoParecer)})
         w->setEnabled(inclusao || edicao);
     VinculoMudou();
 }
@@ -406,9 +394,9 @@ void TFormColaborador::VinculoMudou()
     const bool sim =
         QueryColaborador.isActive() && !QueryColaborador.isEmpty() &&
         QueryColaborador.field(QStringLiteral("VinculoEmpregoExterno")).asInteger() == 1;
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui->LabelInstituicao), static_cast<QWidget*>(ui->EditInstituicao),
-          static_cast<QWidget*>(ui->BotaoInstituicao)})
+    for (QWidget* w : {static_cast<QWidget*>(uiPeriodos->LabelInstituicao),
+                       static_cast<QWidget*>(uiPeriodos->EditInstituicao),
+                       static_cast<QWidget*>(uiPeriodos->BotaoInstituicao)})
         w->setVisible(sim);
 }
 
@@ -421,10 +409,10 @@ void TFormColaborador::MostraBolsa()
     const auto texto = [&](const char* campo) {
         return linha ? q.field(QString::fromLatin1(campo)).asString() : QString();
     };
-    ui->EditBolsa->setText(texto("NomeProgramaBolsa"));
-    ui->EditProgramaFomento->setText(texto("NomeProgramaFomento"));
-    ui->EditAgencia->setText(texto("Agencia"));
-    ui->EditNivel->setText(texto("DenominacaoFinalidadeBolsa"));
+    uiPeriodos->EditBolsa->setText(texto("NomeProgramaBolsa"));
+    uiPeriodos->EditProgramaFomento->setText(texto("NomeProgramaFomento"));
+    uiPeriodos->EditAgencia->setText(texto("Agencia"));
+    uiPeriodos->EditNivel->setText(texto("DenominacaoFinalidadeBolsa"));
 }
 
 void TFormColaborador::MostraCategoria()
@@ -433,12 +421,12 @@ void TFormColaborador::MostraCategoria()
         return;
     db::DataSet& q = QueryColaborador;
     if (q.isActive() && !q.isEmpty() && !q.field(QStringLiteral("NomeCategoria")).isNull())
-        ui->LabelCategoriaServidor->setText(
+        uiPeriodos->LabelCategoriaServidor->setText(
             TextoCategoria(q.field(QStringLiteral("NomeCategoria")).asString(),
                            q.field(QStringLiteral("DataAposentadoria")).asDate()));
     else
-        ui->LabelCategoriaServidor->setText(m_aposentadoria ? m_aposentadoria->categoria
-                                                            : QString());
+        uiPeriodos->LabelCategoriaServidor->setText(m_aposentadoria ? m_aposentadoria->categoria
+                                                                    : QString());
 }
 
 void TFormColaborador::BotaoOrgaoClick()
@@ -487,11 +475,12 @@ void TFormColaborador::ComboEditBolsaButtonClick()
         return;
     LocalizaBolsa->Escolhe([this](db::DataSet& escolha) {
         m_programaBolsa = escolha.field(QStringLiteral("CodProgramaBolsa")).asInteger();
-        ui->EditBolsa->setText(escolha.field(QStringLiteral("NomeProgramaBolsa")).asString());
-        ui->EditProgramaFomento->setText(
+        uiPeriodos->EditBolsa->setText(
+            escolha.field(QStringLiteral("NomeProgramaBolsa")).asString());
+        uiPeriodos->EditProgramaFomento->setText(
             escolha.field(QStringLiteral("NomeProgramaFomento")).asString());
-        ui->EditAgencia->setText(escolha.field(QStringLiteral("NomeOrgao")).asString());
-        ui->EditNivel->setText(
+        uiPeriodos->EditAgencia->setText(escolha.field(QStringLiteral("NomeOrgao")).asString());
+        uiPeriodos->EditNivel->setText(
             escolha.field(QStringLiteral("DenominacaoFinalidadeBolsa")).asString());
     });
 }

@@ -55,10 +55,7 @@ protected:
         for (const char* a : {"ActionColaborador", "ActionProfissionalExterno",
                               "ActionDocenteConvidado", "ActionBolsistaColaborador"})
             principal->acao(QString::fromLatin1(a))->setEnabled(true);
-        exec(u("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) "
-               "VALUES (1, 'Solteiro')"));
-        exec(u("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) "
-               "VALUES (1, 'Doutorado')"));
+        testsupport::insereReferenciasPessoa(db);
         exec(u("INSERT INTO TIPOCOLABORADOR (CodTipoColaborador, DenominacaoTipoColaborador) "
                "VALUES (1, 'Servidor aposentado convidado'), (2, 'Professor visitante'), "
                "(4, 'Bolsista docente'), (6, 'Profissional de outra instituição')"));
@@ -77,11 +74,7 @@ protected:
 
     void pessoa(qlonglong codigo, const char* nome)
     {
-        db::exec(db,
-                 u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, EstadoCivil, "
-                   "Escolaridade, Sexo, Logradouro, Cidade, Nacionalidade) VALUES (:C, :N, :Q, 1, "
-                   "1, 'F', 'Rua das Flores', 'Qorva', 'B')"),
-                 {{u("C"), codigo}, {u("N"), u(nome)}, {u("Q"), u(nome).toUpper()}});
+        testsupport::insere(db, testsupport::PessoaCadastrada{codigo, u(nome)});
     }
 
     void periodo(qlonglong pessoa, int seq, int tipo, int orgao, const QDate& inicio,

@@ -108,4 +108,32 @@ inline void insere(const QSqlDatabase& db, const Pessoa& p)
              {{QStringLiteral("C"), p.codigo}, {QStringLiteral("N"), p.nome}});
 }
 
+// The civil state (1) and schooling (1) a person record window requires.
+inline void insereReferenciasPessoa(const QSqlDatabase& db)
+{
+    db::exec(db, QStringLiteral("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, "
+                                "DenominacaoEstadoCivil) VALUES (1, 'Solteiro')"));
+    db::exec(db, QStringLiteral("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, "
+                                "DenominacaoEscolaridade) VALUES (1, 'Doutorado')"));
+}
+
+// A person as the person record windows load it: civil state and schooling
+// 1 (insereReferenciasPessoa), an address, the name in capitals to search.
+struct PessoaCadastrada
+{
+    qlonglong codigo = 0;
+    QString nome;
+};
+
+inline void insere(const QSqlDatabase& db, const PessoaCadastrada& p)
+{
+    db::exec(db,
+             QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, "
+                            "EstadoCivil, Escolaridade, Sexo, Logradouro, Cidade, Nacionalidade) "
+                            "VALUES (:C, :N, :Q, 1, 1, 'F', 'Rua das Flores', 'Qorva', 'B')"),
+             {{QStringLiteral("C"), p.codigo},
+              {QStringLiteral("N"), p.nome},
+              {QStringLiteral("Q"), p.nome.toUpper()}});
+}
+
 } // namespace testsupport

@@ -1,0 +1,116 @@
+#include "credenciamento/framedadosdocente.h"
+
+#include "components/diplomalegal/dbdiplomalegal.h"
+#include "credenciamento/situacao.h"
+#include "ui_framedadosdocente.h"
+
+#include <QHBoxLayout>
+
+namespace credenciamento {
+
+namespace {
+
+// Each credentialing with its program, bond and scope names and the
+// chamber's decision: the text and instrument of the request's current
+// history row (the one the view takes its dates from). A request without a
+// history row or a bond type is not a credentialing here.
+QString sqlCredenciamentos()
+{
+    return QStringLiteral(
+               "SELECT C.*, O.NomeOrgao, PA.NomePessoa AS NomeAluno, AE.NomeAtividadeEnsino, "
+               "G.DenominacaoGrupoNivelCredencia, "
+               "CQ.NomeCurso || COALESCE(' (' || N.NomeNivelCursoPG || ')', '') AS NomeCurso, "
+               "H.DiplomaLegalCamaraPG, H.PropostaAtuacao, TV.DenominacaoVinculoCredenciado, "
+               "DL.IdentificacaoDocumento "
+               "FROM v_CREDENCIAMENTO C "
+               "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = "
+               "C.CodSolCredenciamento AND ") +
+           CondicaoHistoricoAtual(QStringLiteral("H")) +
+           QStringLiteral(
+               " JOIN TIPOVINCULOCREDENCIADO TV ON TV.CodTipoVinculoCredenciado = "
+               "C.CodTipoVinculoCredenciado "
+               "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = C.CodOrgao "
+               "LEFT JOIN ADMINI.PESSOA PA ON PA.CodPessoa = C.CodPessoaAlunoPG "
+               "LEFT JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = C.CodAtividadeEnsino "
+               "LEFT JOIN GRUPONIVELCREDENCIADO G ON G.CodGrupoNivelCredenciado = "
+               "C.CodGrupoNivelCredenciado "
+               "LEFT JOIN CURSOQORVA CQ ON CQ.CodCurso = C.CodCurso "
+               "LEFT JOIN CURSOPG CP ON CP.CodCurso = C.CodCurso "
+               "LEFT JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = CP.CodNivelCursoPG "
+               "LEFT JOIN ADMINI.DIPLOMALEGAL DL ON DL.DiplomaLegal = H.DiplomaLegalCamaraPG "
+               "WHERE C.CodPessoa = :CodPessoa "
+               "ORDER BY C.DataInicio, C.CodSolCredenciamento");
+}
+
+} // namespace
+
+TFrameDadosDocente::TFrameDadosDocente(const QSqlDatabase& database, bool escopoTotal,
+                                       QWidget* parent)
+    : QWidget(parent), QueryDocente(database), QueryVinculo(database), DSDocente(&QueryDocente),
+      DSVinculo(&QueryVinculo), ui(std::make_unique<Ui::TFrameDadosDocente>())
+{
+    ui->setupUi(this);
+    DSDocente.setParent(this);
+    DSDocente.setObjectName(QStringLiteral("DSDocente"));
+    DSDocente.setAutoEdit(false);
+    DSVinculo.setParent(this);
+    DSVinculo.setObjectName(QStringLiteral("DSVinculo"));
+
+    QueryDocente.setSql(sqlCredenciamentos());
+    QueryDocente.setParam(QStringLiteral("CodPessoa"), 0);
+    // The list shows when each credentialing runs; the rest is beside it.
+    QueryDocente.events().afterOpen = [](db::DataSet& d) {
+        for (const QString& nome : d.fieldNames())
+            d.field(nome).setVisible(false);
+        const struct
+        {
+            const char* campo;
+            const char* titulo;
+        } colunas[] = {{"DataInicio", "Início"}, {"DataFim", "Fim:"}};
+        for (const auto& c : colunas) {
+            const db::Field f = d.field(QString::fromLatin1(c.campo));
+            f.setVisible(true);
+            f.setDisplayLabel(QString::fromUtf8(c.titulo));
+            f.setDisplayWidth(12);
+        }
+    };
+    QueryVinculo.setSql(QStringLiteral("SELECT * FROM TIPOVINCULOCREDENCIADO"));
+    QueryVinculo.open();
+    ui->DBGridCredenciamentos->setDataSource(&DSDocente);
+    ui->ComboVinculo->setEnabled(false);
+
+    DBDiplomaLegal = new diplomalegal::TDBDiplomaLegal(database, ui->PainelDiplomaLegal);
+    DBDiplomaLegal->setObjectName(QStringLiteral("DBDiplomaLegal"));
+    auto* lugar = new QHBoxLayout(ui->PainelDiplomaLegal);
+    lugar->setContentsMargins(0, 0, 0, 0);
+    lugar->addWidget(DBDiplomaLegal);
+    DBDiplomaLegal->ReadOnly = true;
+    DBDiplomaLegal->CampoASerExibido = QStringLiteral("IdentificacaoDocumento");
+    DBDiplomaLegal->DipLegal().setSiglaSistema(QStringLiteral("PG"));
+    if (escopoTotal) {
+        DBDiplomaLegal->DipLegal().setORGAOSQLRestricao({});
+        DBDiplomaLegal->DipLegal().setDefault_OrgaoEmissor(1);
+    } else {
+        DBDiplomaLegal->DipLegal().setORGAOSQLRestricao(QStringLiteral(
+            "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
+    }
+    DBDiplomaLegal->setDataSource(&DSDocente);
+    DBDiplomaLegal->setDataField(QStringLiteral("DiplomaLegalCamaraPG"));
+}
+
+TFrameDadosDocente::~TFrameDadosDocente() = default;
+
+void TFrameDadosDocente::AbreQueryVinculo(qlonglong codPessoa)
+{
+    QueryDocente.setParam(QStringLiteral("CodPessoa"), codPessoa);
+    QueryDocente.reopen();
+    if (!QueryVinculo.isActive())
+        QueryVinculo.open();
+}
+
+ui::DBGrid* TFrameDadosDocente::Grade() const
+{
+    return ui->DBGridCredenciamentos;
+}
+
+} // namespace credenciamento
