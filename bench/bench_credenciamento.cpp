@@ -3,28 +3,39 @@
 // in 60 programs (5,000 each), each from the click that opens the search
 // dialog to its rows shown, against the same statements replayed bare plus
 // their rows once in a plain table:
-// - "&Professor": the credentialed persons and external persons whose name
-//   begins with a prefix (about 2,000 of them), typed in the dialog;
-// - the scope frame's student search of one program.
+// - "&Professor" from the main window's menu: the credentialed persons and
+//   external persons whose name begins with a prefix (about 2,000 of them),
+//   "Termo inicial" chosen and the prefix typed in its dialog;
+// - the scope frame's student search of one program (5,000 course links),
+//   from its button on a request being edited.
 // Prints the plans of the statements run.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "credenciamento/frameescopocredenciamento.h"
+#include "credenciamento/janelas.h"
+#include "frame/formprincipal.h"
+#include "frame/sessao.h"
+#include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/gravacomandos.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/util/text.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <cstdio>
 #include <stdexcept>
 
@@ -37,6 +48,7 @@ constexpr int kPrograms = 60; // units 100 .. 159, 5,000 course links each
 constexpr int kTeachers = 30000;
 constexpr int kExternals = 1500;
 constexpr int kProgram = 100;
+constexpr int kRuns = 7;
 // Maria and Márcio: about 2,000 credentialed persons.
 const QString kPrefix = QStringLiteral("MAR");
 
@@ -170,9 +182,10 @@ void geraCredenciamentos(const QSqlDatabase& c)
                          QStringLiteral("(:S, :D, :T, :I, :F)"), historicos);
 }
 
-// Answers a search dialog as a person does: the term typed and "Localizar"
-// clicked when one is given; once the rows are shown, notes the time since
-// `relogio` started and the statements recorded so far, then closes it.
+// Answers a search dialog as a person does: when a term is given, "Termo
+// inicial" chosen, the term typed and "Localizar" clicked; once the rows are
+// shown, notes the time since `relogio` started and the statements recorded
+// so far, then closes it.
 class MedeAteMostrar : public ui::DialogRunner
 {
 public:
@@ -183,8 +196,10 @@ public:
         if (!termo.isEmpty()) {
             auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
             auto* botao = d.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
-            if (!edit || !botao)
+            auto* inicial = d.findChild<QRadioButton*>(QStringLiteral("RbTermoInicial"));
+            if (!edit || !botao || !inicial)
                 throw std::runtime_error("not a search dialog");
+            inicial->click();
             edit->setText(termo);
             botao->click();
             QApplication::processEvents();
@@ -205,6 +220,111 @@ public:
     int mostradas = 0;
     QList<db::ComandoGravado> comandos;
 };
+
+// Prints the medians against the bare statements and against the floor,
+// and the plans of the statements.
+void imprime(const QSqlDatabase& c, const char* what, int mostradas, int lidas,
+             const QList<double>& janela, const QList<double>& nua, const bench::Piso& piso,
+             const QList<db::ComandoGravado>& comandos)
+{
+    const QString engine = db::engineName(db::Dialect::of(c).engine());
+    std::printf("%s %s: %d rows shown, %d rows read by its %lld statements\n", qPrintable(engine),
+                what, mostradas, lidas, static_cast<long long>(comandos.size()));
+    bench::imprimeRazao(engine, what, janela, nua);
+    bench::imprimeRazaoPiso(engine, what, janela, piso);
+    bench::imprimePlanos(engine, c, comandos);
+}
+
+// Times `clica` up to the rows of the dialog it opens shown, `kRuns` times,
+// against its statements replayed bare on `c` with their rows shown in a
+// plain table.
+void medeAteMostrar(const QSqlDatabase& c, const char* what, const QString& termo,
+                    const std::function<void()>& clica)
+{
+    auto medidor = std::make_unique<MedeAteMostrar>();
+    MedeAteMostrar& m = *medidor;
+    m.termo = termo;
+    auto dialogos = ui::DialogRunner::setInstance(std::move(medidor));
+    QList<double> janela, nua;
+    bench::Piso piso;
+    int lidas = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        {
+            db::GravaComandos gravador;
+            m.gravador = &gravador;
+            m.mostradas = 0;
+            m.relogio.start();
+            clica();
+            m.gravador = nullptr;
+        }
+        bench::ocioso();
+        if (m.mostradas == 0)
+            throw std::runtime_error(std::string("nothing listed: ") + what);
+        janela << m.ms;
+        bench::Linhas linhas;
+        nua << bench::floorReplay(c, m.comandos, &lidas, &linhas);
+        piso.soma(nua.last(), linhas);
+    }
+    imprime(c, what, m.mostradas, lidas, janela, nua, piso, m.comandos);
+    ui::DialogRunner::setInstance(std::move(dialogos));
+}
+
+// "&Professor" from the main window's menu, the prefix typed in its search;
+// the main window works on its own connection, as the program's does.
+void medeProfessor(const QSqlDatabase& c)
+{
+    db::ServerEntry entrada;
+    if (!db::connectionEntry(c.connectionName(), &entrada))
+        throw std::runtime_error("the bench's connection has no entry");
+    {
+        const QSqlDatabase principalDb =
+            db::openConnection(entrada, QLatin1String(frame::kConexaoPrincipal));
+        frame::TFormPrincipal principal(frame::PrincipalConfig{});
+        principal.usuario.CodPessoa = QStringLiteral("1");
+        principal.usuario.Nome = QStringLiteral("Ana");
+        principal.usuario.Gerencia = true;
+        principal.usuario.EscopoTotal = true;
+        credenciamento::RegistraJanelas(principal);
+        QAction* acao = principal.acao(QStringLiteral("ActionDocenteCredenciado"));
+        acao->setEnabled(true);
+        principal.show();
+        bench::ocioso();
+        medeAteMostrar(principalDb, "Professor search of a name prefix", kPrefix,
+                       [acao] { acao->trigger(); });
+    }
+    db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
+}
+
+// The scope frame on a request being edited, scope 5 (a student) in front,
+// restricted to one program: its student search.
+void medeAlunoDoEscopo(const QSqlDatabase& c)
+{
+    db::QueryDataSet pedido(
+        c, QStringLiteral("SELECT S.CodSolCredenciamento, S.EscopoCredenciamento, "
+                          "S.CodAtividadeEnsino, CAST(NULL AS VARCHAR(255)) AS "
+                          "NomeAtividadeEnsino, S.CodCurso, CAST(NULL AS VARCHAR(255)) AS "
+                          "NomeCurso, S.CodGrupoNivelCredenciado, CAST(NULL AS VARCHAR(255)) AS "
+                          "DenominacaoGrupoNivelCredencia, S.CodPessoaAlunoPG, "
+                          "S.NrSeqAlunoCursoPG, CAST(NULL AS VARCHAR(255)) AS NomeAluno, "
+                          "CAST(NULL AS VARCHAR(255)) AS Escopo FROM SOLICITACAOCREDENCIAMENTO S "
+                          "WHERE S.CodSolCredenciamento = 2"));
+    // The host goes before its dataset: the frame lets go of it on its way.
+    QWidget janela;
+    auto* frame = new credenciamento::TFrameEscopoCredenciamento(&janela);
+    frame->SetDataSet(&pedido);
+    frame->CodOrgaoFiltro = kProgram;
+    pedido.open();
+    pedido.edit();
+    pedido.field(QStringLiteral("EscopoCredenciamento")).setValue(5);
+    janela.resize(800, 300);
+    janela.show();
+    bench::ocioso();
+    auto* botao = frame->findChild<QAbstractButton*>(QStringLiteral("BotaoAluno"));
+    if (!botao || !botao->isVisible())
+        throw std::runtime_error("the student's search button is not shown");
+    medeAteMostrar(c, "scope student search of a program", QString(), [botao] { botao->click(); });
+    pedido.cancel();
+}
 
 void runEngine(const QSqlDatabase& c)
 {
@@ -243,6 +363,10 @@ void runEngine(const QSqlDatabase& c)
             .toInt();
     std::printf("%s: prefix %s names %d credentialed persons and %d external persons\n",
                 qPrintable(engine), qPrintable(kPrefix), docentes, externos);
+    auto anterior = ui::MessageService::setInstance(std::make_unique<bench::SemCaixas>());
+    medeProfessor(c);
+    medeAlunoDoEscopo(c);
+    ui::MessageService::setInstance(std::move(anterior));
 }
 
 } // namespace
