@@ -6,6 +6,7 @@
 #include "frame/formtipoalunotarvolo.h"
 #include "frame/glifos.h"
 #include "frame/janelaregistro.h"
+#include "frame/rolagem.h"
 #include "frame/sessao.h"
 #include "frame/verificaerro.h"
 #include "platform/ui/actions.h"
@@ -287,6 +288,9 @@ bool TFormPrincipal::CriaJanela(const QMetaObject& classe, QWidget** ref, bool c
 void TFormPrincipal::MostraNovaJanela(QWidget* janela)
 {
     janela->setAttribute(Qt::WA_DeleteOnClose);
+    // Made smaller than its controls need, the window scrolls instead of
+    // squeezing them; otherwise it keeps its size and looks.
+    RolaSeNaoCouber(*janela, PedeEspaco::DosControles);
     QMdiSubWindow* sub = m_mdi->addSubWindow(janela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A window that closes itself would leave its empty frame behind.

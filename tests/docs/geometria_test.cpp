@@ -1,6 +1,7 @@
 // Every window of the manual, as the pictures program opens and places it,
-// on every one of its tabs: no field is drawn shorter than it needs, so none
-// is clipped.
+// on every one of its tabs, and again made much smaller than its controls
+// need: no field is drawn shorter than it needs, so none is clipped (what
+// does not fit scrolls).
 #include "app/docs/fotos.h"
 
 #include <QAbstractItemView>
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
 #include <QTabWidget>
@@ -41,20 +43,51 @@ const QWidget& janelaDe(const QWidget& campo)
     return *w;
 }
 
+// The record window a picture shows: the picture is of the main window, of
+// the window's frame or of the window itself. Dialogs have none.
+QMdiSubWindow* subJanelaDe(QWidget& foto)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(&foto))
+        return sub;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(foto.parentWidget()))
+        return sub;
+    auto* area = foto.findChild<QMdiArea*>();
+    return area ? area->activeSubWindow() : nullptr;
+}
+
 class Medidor
 {
 public:
     // The fields of the window as shown, then on each tab of each tab widget,
     // nested ones on each of their pages too; the tabs shown are put back.
+    // Then the same with the record window made smaller than its controls
+    // need, as one maximized in a small main window is; it is put back as it
+    // was.
     void mede(QWidget& janela, const QString& foto)
     {
         m_foto = foto;
         percorre(janela);
+        QMdiSubWindow* sub = subJanelaDe(janela);
+        if (!sub || !sub->widget())
+            return;
+        const Qt::WindowStates estado = sub->windowState();
+        const QRect onde = sub->geometry();
+        sub->showNormal();
+        sub->resize(kPequena);
+        QTest::qWait(20);
+        m_foto = foto + QStringLiteral(" (pequena)");
+        percorre(*sub->widget());
+        sub->setWindowState(estado);
+        sub->setGeometry(onde);
+        QTest::qWait(20);
     }
 
     QStringList apertados;
 
 private:
+    // Smaller than any record window's controls need.
+    static constexpr QSize kPequena{260, 180};
+
     void percorre(QWidget& escopo)
     {
         confere(escopo);
