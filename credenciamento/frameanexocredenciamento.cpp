@@ -354,7 +354,7 @@ void TFrameAnexoCredenciamento::AbreAnexoClick()
         ui::msg().information(QStringLiteral("O arquivo não foi encontrado!"));
         return;
     }
-    frame::VerificaTipoDocumento(local);
+    frame::VerificaTipoDocumento(QFileInfo(local).fileName());
     if (!ui::Opener::instance().openFile(local))
         ui::msg().information(QStringLiteral("O arquivo não foi encontrado!"));
 }

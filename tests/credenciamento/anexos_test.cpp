@@ -30,13 +30,17 @@ const QString kServidorProducao = QStringLiteral("producao");
 class JanelaSolicitacao : public frame::TFormAncestral
 {
 public:
-    explicit JanelaSolicitacao(const frame::Contexto& contexto)
-        : TFormAncestral(contexto), Solicitacao(contexto.db)
+    // A request derived from `origem` carries the origin's attachments over.
+    JanelaSolicitacao(const frame::Contexto& contexto, qlonglong codigo, qlonglong origem,
+                      int turno)
+        : TFormAncestral(contexto), Solicitacao(contexto.db), m_codigo(codigo), m_origem(origem),
+          m_turno(turno)
     {
         setObjectName(QStringLiteral("JanelaSolicitacao"));
         Solicitacao.setSql(QStringLiteral("SELECT CodSolCredenciamento, DataUltimaAtu FROM "
                                           "SOLICITACAOCREDENCIAMENTO WHERE "
-                                          "CodSolCredenciamento = 58"));
+                                          "CodSolCredenciamento = :Cod"));
+        Solicitacao.setParam(QStringLiteral("Cod"), codigo);
         Solicitacao.setCachedUpdates(true);
         Solicitacao.setUpdateObject(db::UpdateSql::forTable(
             db::Dialect::of(contexto.db), QStringLiteral("SOLICITACAOCREDENCIAMENTO"),
@@ -47,7 +51,7 @@ public:
         Anexos->SetDataBase(contexto.db, QStringLiteral("7"));
         Solicitacao.open();
         Anexos->SetDataSet(&Solicitacao);
-        Anexos->AbreAnexos(58, kData);
+        Anexos->AbreAnexos(origem ? origem : codigo, kData);
         SetDataSetAtivo(&Solicitacao);
         SetIDENTIFICACAO(QStringLiteral("pg0089"));
         FormCreate();
@@ -80,9 +84,17 @@ protected:
     void ProcedimentosAntesPostDatasetAtivo(bool) override
     {
         Solicitacao.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::instance().now());
-        Anexos->Salvar(58, 3, kData);
+        if (m_origem)
+            Anexos->SalvarAlteracao(m_origem, m_codigo, kData, m_turno);
+        else
+            Anexos->Salvar(m_codigo, m_turno, kData);
     }
     void ProcedimentosAposSalvamento(bool) override { Anexos->SalvamentoConcluido(); }
+
+private:
+    qlonglong m_codigo;
+    qlonglong m_origem;
+    int m_turno;
 };
 
 // Request 58 of 09/08/2013 in its diligence turn 3, which lists one document
@@ -123,9 +135,9 @@ protected:
         JanelaTest::TearDown();
     }
 
-    void abreJanela()
+    void abreJanela(qlonglong codigo = 58, qlonglong origem = 0, int turno = 3)
     {
-        janela = new JanelaSolicitacao(principal->contexto());
+        janela = new JanelaSolicitacao(principal->contexto(), codigo, origem, turno);
         principal->mdiArea()->addSubWindow(janela)->show();
         settle();
         novasMensagens();
@@ -204,13 +216,15 @@ protected:
     }
 
     // NrSeq, stored name and description of the request's attachments.
-    QStringList anexosGravados()
+    QStringList anexosGravados(qlonglong codigo = 58)
     {
         QStringList out;
-        const db::RowSet linhas = db::select(
-            db, QStringLiteral("SELECT NrSeq, NomeArquivoDocumento, DenominacaoAnexo FROM "
-                               "ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = 58 "
-                               "ORDER BY NrSeq"));
+        const db::RowSet linhas =
+            db::select(db,
+                       QStringLiteral("SELECT NrSeq, NomeArquivoDocumento, DenominacaoAnexo FROM "
+                                      "ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = :Cod "
+                                      "ORDER BY NrSeq"),
+                       {{QStringLiteral("Cod"), codigo}});
         for (int i = 0; i < linhas.size(); ++i)
             out << QStringLiteral("%1 %2 %3")
                        .arg(linhas.value(i, 0).toString(), linhas.value(i, 1).toString(),
@@ -222,6 +236,7 @@ protected:
     QTemporaryDir pastaLocal;
     util::ScopedSeam<ui::FileDialogProvider, ui::ScriptedFileDialogProvider> dialogos;
     util::ScopedSeam<ui::ProgressService, ui::ScriptedProgressService> progresso;
+    util::ScopedSeam<ui::Opener, ui::RecordingOpener> abridor;
     JanelaSolicitacao* janela = nullptr;
 };
 
@@ -398,6 +413,78 @@ TEST_F(AnexosTest, AFileGoneFromTheDiskRollsTheSaveBackAndTakesTheSentOnesBack)
     EXPECT_TRUE(
         db::selectValue(db, QStringLiteral("SELECT DataUltimaAtu FROM SOLICITACAOCREDENCIAMENTO"))
             .isNull());
+}
+
+// Request 59 alters request 58: the list comes from 58 and is saved under 59.
+TEST_F(AnexosTest, AnAlterationCopiesTheCarriedOverRowsAndLeavesTheOriginsAlone)
+{
+    guarda(1, QStringLiteral("cv.pdf"), QStringLiteral("Anexo-58-09082013-1-0.pdf"));
+    guarda(2, QStringLiteral("ata.pdf"), QStringLiteral("Anexo-58-09082013-2-0.pdf"));
+    exec(QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                        "CodOrgao, SolCredenciamentoOrigem) VALUES (59, 1, 210, 58)"));
+    exec(QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                        "DataSolicitacao, SitCredenciamento) VALUES "
+                        "(59, '2013-08-09 00:00:00.000', 10)"));
+    grava(local(QStringLiteral("novo.pdf")), "%PDF novo");
+    abreJanela(59, 58, 0);
+
+    aciona("ActionAlterar");
+    exclui(QStringLiteral("ata.pdf"));
+    insere(QStringLiteral("novo.pdf"), QStringLiteral("Novo"));
+    aciona("ActionSalvar");
+
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(anexosGravados(59),
+              (QStringList{QStringLiteral("1 Anexo-58-09082013-1-0.pdf Guardado"),
+                           QStringLiteral("2 Anexo-59-09082013-2-0.pdf Novo")}));
+    EXPECT_EQ(anexosGravados(58),
+              (QStringList{QStringLiteral("1 Anexo-58-09082013-1-0.pdf Guardado"),
+                           QStringLiteral("2 Anexo-58-09082013-2-0.pdf Guardado")}));
+    EXPECT_EQ(documentosNoServidor(), (QStringList{QStringLiteral("Anexo-58-09082013-1-0.pdf"),
+                                                   QStringLiteral("Anexo-58-09082013-2-0.pdf"),
+                                                   QStringLiteral("Anexo-59-09082013-2-0.pdf")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
+                                   "CodSolCredenciamento = 59")),
+              0)
+        << "outside a turn nothing is listed";
+}
+
+// A double click opens the stored copy; a file not yet sent opens where it
+// lies, when it is of a type the program opens.
+TEST_F(AnexosTest, ADoubleClickOpensTheStoredDocumentOrTheChosenFile)
+{
+    guarda(1, QStringLiteral("cv.pdf"), QStringLiteral("Anexo-58-09082013-1-3.pdf"));
+    grava(local(QStringLiteral("plano.pdf")), "%PDF plano");
+    grava(local(QStringLiteral("script.sh")), "rm -rf ~");
+    abreJanela();
+    auto* grade = filho<ui::DBGrid>("DBGridAnexo");
+    const auto duploClique = [&](const QString& original) {
+        clicaAnexo(original);
+        const QModelIndex linha = grade->currentIndex();
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {},
+                           grade->visualRect(linha).center());
+        settle();
+    };
+
+    duploClique(QStringLiteral("cv.pdf"));
+    ASSERT_EQ(abridor->opened().size(), 1);
+    EXPECT_EQ(le(abridor->opened().back().toLocalFile()), "antigo Anexo-58-09082013-1-3.pdf");
+
+    aciona("ActionAlterar");
+    insere(QStringLiteral("plano.pdf"), QStringLiteral("Plano"));
+    duploClique(QStringLiteral("plano.pdf"));
+    ASSERT_EQ(abridor->opened().size(), 2);
+    EXPECT_EQ(abridor->opened().back().toLocalFile(), local(QStringLiteral("plano.pdf")));
+
+    insere(QStringLiteral("script.sh"), QStringLiteral("Roteiro"));
+    novasMensagens();
+    duploClique(QStringLiteral("script.sh"));
+    EXPECT_EQ(abridor->opened().size(), 2) << "a script is never handed to the desktop";
+    const QStringList vistas = novasMensagens();
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_TRUE(vistas.front().contains(
+        QStringLiteral("\"script.sh\" não é de um tipo que o programa abre")))
+        << vistas.front().toStdString();
 }
 
 } // namespace
