@@ -1,4 +1,5 @@
 #include "credenciamento/frameanexocredenciamento.h"
+#include "credenciamento/frameanexosolcredenciamento.h"
 #include "frame/formancestral.h"
 #include "frame/servidordocumentos.h"
 #include "platform/db/clock.h"
@@ -485,6 +486,122 @@ TEST_F(AnexosTest, ADoubleClickOpensTheStoredDocumentOrTheChosenFile)
     EXPECT_TRUE(vistas.front().contains(
         QStringLiteral("\"script.sh\" não é de um tipo que o programa abre")))
         << vistas.front().toStdString();
+}
+
+// The administrative view's history rows of a request, each with its
+// attachment rows written by the window's own save.
+class JanelaHistorico : public frame::TFormAncestral
+{
+public:
+    explicit JanelaHistorico(const frame::Contexto& contexto)
+        : TFormAncestral(contexto), Historico(contexto.db)
+    {
+        setObjectName(QStringLiteral("JanelaHistorico"));
+        dsHistorico.setParent(this);
+        dsHistorico.setObjectName(QStringLiteral("dsHistorico"));
+        Historico.setSql(QStringLiteral("SELECT CodSolCredenciamento, DataSolicitacao FROM "
+                                        "HISTORICOSOLCREDENCIAMENTO WHERE "
+                                        "CodSolCredenciamento = 60 ORDER BY DataSolicitacao"));
+        Historico.open();
+        dsHistorico.setDataSet(&Historico);
+        auto* layout = new QVBoxLayout(this);
+        auto* grade = new ui::DBGrid(this);
+        grade->setObjectName(QStringLiteral("GridHistorico"));
+        grade->setDataSource(&dsHistorico);
+        layout->addWidget(grade);
+        Anexos = new credenciamento::TFrameAnexoSolCredenciamento(this);
+        layout->addWidget(Anexos);
+        Anexos->SetDataBase(contexto.db, QStringLiteral("7"));
+        Anexos->SetHistorico(&Historico);
+        SetDataSetAtivo(&Anexos->QueryAnexo);
+        SetIDENTIFICACAO(QStringLiteral("pg0089"));
+        FormCreate();
+    }
+
+    db::QueryDataSet Historico;
+    ui::DataSource dsHistorico;
+    credenciamento::TFrameAnexoSolCredenciamento* Anexos = nullptr;
+};
+
+class AnexosHistoricoTest : public JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(kAgora));
+        exec(QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, "
+                            "NomePessoaExterna) VALUES (9, 'Helena Barros')"));
+        exec(QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, "
+                            "CodExaminadorExterno, CodOrgao) VALUES (60, 9, 210)"));
+        exec(QStringLiteral(
+            "INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+            "DataSolicitacao, SitCredenciamento) VALUES "
+            "(60, '2013-08-09 00:00:00.000', 1), (60, '2013-09-01 00:00:00.000', 3)"));
+        exec(QStringLiteral("INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                            "DataSolicitacao, NrSeq, DenominacaoAnexo, UsuarioUltimaAtu) VALUES "
+                            "(60, '2013-08-09 00:00:00.000', 1, 'Currículo', 5), "
+                            "(60, '2013-08-09 00:00:00.000', 2, 'Plano', 5)"));
+        janela = new JanelaHistorico(principal->contexto());
+        principal->mdiArea()->addSubWindow(janela)->show();
+        settle();
+    }
+    void TearDown() override
+    {
+        db::Clock::setInstance(nullptr);
+        JanelaTest::TearDown();
+    }
+
+    // Novo, the description typed, Salvar.
+    void novoAnexo(const QString& denominacao)
+    {
+        aciona("ActionNovo");
+        EXPECT_FALSE(
+            ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGridAnexo"))->isEnabled())
+            << "the list stays on the row being written";
+        QTest::keyClicks(
+            ui::requireChild<ui::DBMemo>(*janela, QStringLiteral("DBRichEditDenominacao")),
+            denominacao);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+    }
+
+    const QDateTime kAgora{QDate(2013, 9, 2), QTime(14, 5)};
+    JanelaHistorico* janela = nullptr;
+};
+
+TEST_F(AnexosHistoricoTest, ARowAddedTakesTheNextNumberOfItsHistoryRow)
+{
+    db::DataSet& lista = janela->Anexos->QueryAnexo;
+    ASSERT_EQ(lista.recordCount(), 2);
+    EXPECT_EQ(lista.field(QStringLiteral("NomePessoa")).asString(), QStringLiteral("Helena Barros"))
+        << "an external person's request is listed like any other";
+
+    novoAnexo(QStringLiteral("Ata d'Ouro"));
+    auto* historico = ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("GridHistorico"));
+    QTest::mouseClick(historico->viewport(), Qt::LeftButton, {},
+                      historico->visualRect(historico->model()->index(1, 0)).center());
+    settle();
+    EXPECT_EQ(lista.recordCount(), 0);
+    novoAnexo(QStringLiteral("Parecer"));
+
+    const db::RowSet linhas = db::select(
+        db, QStringLiteral("SELECT DataSolicitacao, NrSeq, DenominacaoAnexo, UsuarioUltimaAtu, "
+                           "DataUltimaAtu FROM ANEXOSOLCREDENCIAMENTO ORDER BY "
+                           "DataSolicitacao, NrSeq"));
+    QStringList gravadas;
+    for (int i = 0; i < linhas.size(); ++i)
+        gravadas << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(
+                            linhas.date(i, QStringLiteral("DataSolicitacao")).toString(Qt::ISODate),
+                            linhas.value(i, 1).toString(), linhas.value(i, 2).toString(),
+                            linhas.value(i, 3).toString(),
+                            linhas.dateTime(i, QStringLiteral("DataUltimaAtu"))
+                                .toString(QStringLiteral("dd/MM HH:mm")));
+    EXPECT_EQ(gravadas, (QStringList{QStringLiteral("2013-08-09 1 Currículo 5 "),
+                                     QStringLiteral("2013-08-09 2 Plano 5 "),
+                                     QStringLiteral("2013-08-09 3 Ata d'Ouro 7 02/09 14:05"),
+                                     QStringLiteral("2013-09-01 1 Parecer 7 02/09 14:05")}));
 }
 
 } // namespace
