@@ -186,7 +186,9 @@ void TFrameAnexoCredenciamento::solicitacaoMudouDeEstado()
                          (agora == db::DataSetState::Edit || agora == db::DataSetState::Insert);
     m_vigia->anterior = agora;
     // A save going back to edit after a failure keeps what the person chose.
-    if (comecou && !m_salvando) {
+    const bool pendente = QueryAnexo.isActive() && (QueryAnexo.updatesPending() ||
+                                                    QueryAnexo.state() != db::DataSetState::Browse);
+    if (comecou && !m_salvando && !pendente) {
         CancelaAnexos();
         if (agora == db::DataSetState::Insert || !QueryAnexo.isActive())
             abreVazia();
@@ -327,6 +329,9 @@ void TFrameAnexoCredenciamento::ExcluirAnexoClick()
     }
     if (!ui::msg().question(QStringLiteral("Confirmar exclusão?")))
         return;
+    // A row being written is dropped; one being changed goes as it was read.
+    if (QueryAnexo.state() == db::DataSetState::Edit)
+        QueryAnexo.cancel();
     // The file leaves the server only once the removal is saved.
     const QString guardado = QueryAnexo.field(kDocumento).asString();
     if (!guardado.isEmpty() && QueryAnexo.state() == db::DataSetState::Browse &&

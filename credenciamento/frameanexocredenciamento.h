@@ -38,8 +38,9 @@ public:
     // The host's connection and the person code written into the rows.
     void SetDataBase(const QSqlDatabase& database, const QString& codPessoaUsuario);
     // The request (or history) dataset whose editing the frame follows: the
-    // list is read again whenever it starts editing or inserting, and the
-    // buttons work only while it is being written.
+    // list is read again whenever it starts editing or inserting (unless it
+    // holds changes not yet saved: a failed save going back to edit), and
+    // the buttons work only while it is being written.
     void SetDataSet(db::DataSet* solicitacao);
 
     void AbreAnexos(qlonglong codSolCredenciamento, const QDateTime& dataSolicitacao);
