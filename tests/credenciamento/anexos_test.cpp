@@ -416,6 +416,27 @@ TEST_F(AnexosTest, AFileGoneFromTheDiskRollsTheSaveBackAndTakesTheSentOnesBack)
             .isNull());
 }
 
+TEST_F(AnexosTest, AServerThatRefusesTheAccountIsReportedAndNothingIsWritten)
+{
+    net::FtpSettings recusado = servidor.settings();
+    recusado.password += QStringLiteral("x");
+    frame::ConfiguraServidorDocumentos(
+        {recusado, kServidorProducao, pastaLocal.filePath(QStringLiteral("baixados"))});
+    grava(local(QStringLiteral("curriculo.pdf")), "%PDF curriculo");
+    abreJanela();
+    aciona("ActionAlterar");
+    insere(QStringLiteral("curriculo.pdf"), QStringLiteral("Curriculo"));
+    aciona("ActionSalvar");
+
+    const QStringList vistas = novasMensagens();
+    ASSERT_EQ(vistas.size(), 2) << vistas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(vistas.front(),
+              QStringLiteral("Não foi possível conectar com o servidor de ftp da Qorva!"));
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_EQ(anexosGravados(), QStringList());
+    EXPECT_EQ(documentosNoServidor(), QStringList());
+}
+
 // Request 59 alters request 58: the list comes from 58 and is saved under 59.
 TEST_F(AnexosTest, AnAlterationCopiesTheCarriedOverRowsAndLeavesTheOriginsAlone)
 {
