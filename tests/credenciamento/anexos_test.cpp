@@ -416,6 +416,26 @@ TEST_F(AnexosTest, AFileGoneFromTheDiskRollsTheSaveBackAndTakesTheSentOnesBack)
             .isNull());
 }
 
+// A file whose name is already stored for the request is not sent again:
+// the new row names the stored document.
+TEST_F(AnexosTest, AFileOfANameAlreadyStoredForTheRequestIsNotSentAgain)
+{
+    guarda(1, QStringLiteral("cv.pdf"), QStringLiteral("Anexo-58-09082013-1-3.pdf"));
+    grava(local(QStringLiteral("cv.pdf")), "%PDF outra versao");
+    abreJanela();
+    aciona("ActionAlterar");
+    insere(QStringLiteral("cv.pdf"), QStringLiteral("De novo"));
+    aciona("ActionSalvar");
+
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(anexosGravados(),
+              (QStringList{QStringLiteral("1 Anexo-58-09082013-1-3.pdf Guardado"),
+                           QStringLiteral("2 Anexo-58-09082013-1-3.pdf De novo")}));
+    EXPECT_FALSE(servidor.commands().join(QLatin1Char('\n')).contains(QLatin1String("STOR")));
+    EXPECT_EQ(le(noServidor(QStringLiteral("Anexo-58-09082013-1-3.pdf"))),
+              "antigo Anexo-58-09082013-1-3.pdf");
+}
+
 TEST_F(AnexosTest, AServerThatRefusesTheAccountIsReportedAndNothingIsWritten)
 {
     net::FtpSettings recusado = servidor.settings();
