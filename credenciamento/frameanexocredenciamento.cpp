@@ -431,9 +431,8 @@ void TFrameAnexoCredenciamento::grava(qlonglong codBusca, qlonglong codSolCreden
         const QDate dia = dataSolicitacao.date();
         const QDateTime semHora(dia, QTime(0, 0));
         SessaoEnvio sessao;
-        if (!QueryAnexo.isEmpty() && !frame::ConectaServidorDocumentos())
-            ui::msg().information(
-                QStringLiteral("Não foi possível conectar com o servidor de ftp da Qorva!"));
+        // Without the server only documents already stored can be saved.
+        const bool conectado = QueryAnexo.isEmpty() || frame::ConectaServidorDocumentos();
         const QString pasta = frame::PastaServidorDocumentos();
         const QString diretorio = pasta.mid(1);
         const QString ipServidor = frame::EnderecoIPServidorDocumentos();
@@ -449,6 +448,10 @@ void TFrameAnexoCredenciamento::grava(qlonglong codBusca, qlonglong codSolCreden
             if (guardado.isEmpty()) {
                 guardado =
                     nomeLivre(original, codSolCredenciamento, dia, n, nrSeqDiligencia, usados);
+                if (!conectado)
+                    throw util::ValidationError(
+                        QStringLiteral("Não foi possível conectar com o servidor de ftp da Qorva!"),
+                        util::ValidationError::Severity::Warning);
                 const QString caminho = m_locais.value(QueryAnexo.bookmark().id);
                 if (caminho.isEmpty())
                     throw util::ValidationError(QStringLiteral("O arquivo não foi encontrado!"));
@@ -465,7 +468,8 @@ void TFrameAnexoCredenciamento::grava(qlonglong codBusca, qlonglong codSolCreden
             QueryAnexo.field(kUsuarioAtu).setValue(ouNulo(m_usuario));
             QueryAnexo.field(kDataAtu).setValue(agora);
             QueryAnexo.field(kIPEstacao).setValue(ouNulo(ipEstacao));
-            QueryAnexo.field(kIPServidor).setValue(ouNulo(ipServidor));
+            if (conectado)
+                QueryAnexo.field(kIPServidor).setValue(ouNulo(ipServidor));
             QueryAnexo.field(kDiretorio).setValue(diretorio);
             QueryAnexo.post();
         }

@@ -52,20 +52,6 @@ QList<HeldBox>& heldBoxes()
     return boxes;
 }
 
-// The held boxes, from the event loop: events that run inside a save (a
-// transfer's progress) find the program still busy, and the boxes wait on.
-void showHeldWhenFree()
-{
-    if (heldBoxes().isEmpty())
-        return;
-    const std::function<bool()>& busy = holdPredicate();
-    if (busy && busy()) {
-        QTimer::singleShot(20, QCoreApplication::instance(), [] { showHeldWhenFree(); });
-        return;
-    }
-    MessageService::showHeld();
-}
-
 std::function<MessageService::Wording(const std::exception&)>& errorWording()
 {
     static std::function<MessageService::Wording(const std::exception&)> wording;
@@ -94,7 +80,7 @@ MessageService::Button MessageService::show(MessageKind kind, const QString& tex
     if (isSingleButton(offered) && busy && busy()) {
         heldBoxes().append({kind, caption, text, offered});
         if (heldBoxes().size() == 1 && QCoreApplication::instance())
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { showHeldWhenFree(); });
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { showHeld(); });
         return static_cast<Button>(offered.toInt());
     }
     showHeld();

@@ -448,10 +448,8 @@ TEST_F(AnexosTest, AServerThatRefusesTheAccountIsReportedAndNothingIsWritten)
     insere(QStringLiteral("curriculo.pdf"), QStringLiteral("Curriculo"));
     aciona("ActionSalvar");
 
-    const QStringList vistas = novasMensagens();
-    ASSERT_EQ(vistas.size(), 2) << vistas.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(vistas.front(),
-              QStringLiteral("Não foi possível conectar com o servidor de ftp da Qorva!"));
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral(
+                                    "Não foi possível conectar com o servidor de ftp da Qorva!")});
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_EQ(anexosGravados(), QStringList());
     EXPECT_EQ(documentosNoServidor(), QStringList());

@@ -273,19 +273,3 @@ TEST(MessageService, InformingBoxesWaitUntilTheProgramIsNoLongerBusy)
     EXPECT_EQ(messages->texts().last(), QStringLiteral("No laço de eventos"));
     MessageService::setHoldWhile({});
 }
-
-// Events run while still busy (a transfer's progress inside a save) leave a
-// held box waiting; the event loop shows it once the program is free.
-TEST(MessageService, EventsRunWhileBusyDoNotShowAHeldBox)
-{
-    Messages messages;
-    bool ocupado = true;
-    MessageService::setHoldWhile([&ocupado] { return ocupado; });
-    MessageService::instance().information(QStringLiteral("Sem conexão"));
-    QTest::qWait(30);
-    EXPECT_TRUE(messages->texts().isEmpty());
-    ocupado = false;
-    QTest::qWait(60);
-    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Sem conexão")});
-    MessageService::setHoldWhile({});
-}
