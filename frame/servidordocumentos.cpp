@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QSaveFile>
 #include <memory>
 #include <optional>
@@ -216,6 +217,26 @@ bool AbreDocumento(const QString& nome)
         return baixaPrivado(sessao, remoto, nome, *tamanho);
     });
     return caminho && ui::Opener::instance().openFile(*caminho);
+}
+
+QString EnderecoIPServidorDocumentos()
+{
+    if (!sessaoEnvio())
+        return QString();
+    const QHostAddress endereco(sessaoEnvio()->serverAddress());
+    bool ipv4 = false;
+    const quint32 numero = endereco.toIPv4Address(&ipv4);
+    return ipv4 ? QHostAddress(numero).toString() : QString();
+}
+
+void VerificaTipoDocumento(const QString& nome)
+{
+    verificaTipo(nome);
+}
+
+QString PastaServidorDocumentos()
+{
+    return pastaServidor();
 }
 
 bool ExcluiDocumento(const QString& nome)

@@ -42,6 +42,16 @@ bool EnviaDocumento(const QString& arquivoLocal, const QString& arquivoRemoto,
 // name or a type the program does not open, net::FtpError when the log-in or
 // the transfer fails; then no new file is left to be opened.
 bool AbreDocumento(const QString& nome);
+// The IPv4 address the upload session reached the server at, in dotted
+// form (at most 15 characters, whatever the host's name); empty without a
+// session or when the server was reached over IPv6.
+QString EnderecoIPServidorDocumentos();
+// Throws util::ValidationError when the document's type is not one the
+// program opens (documents only: nothing the desktop would run).
+void VerificaTipoDocumento(const QString& nome);
+// The server's folder of the documents: "/CredenciamentoDocente/" for the
+// production entry, "/Teste/" otherwise.
+QString PastaServidorDocumentos();
 // True when the server accepted the deletion; throws net::FtpError when the
 // server could not be reached or refused the account.
 bool ExcluiDocumento(const QString& nome);

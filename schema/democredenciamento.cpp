@@ -266,6 +266,44 @@ void insereDiligencias(const QSqlDatabase& c)
                   {QStringLiteral("F"), m.turno ? QStringLiteral("S") : QStringLiteral("N")}});
 }
 
+// The documents filed with requests 1, 4 (an external person) and 5, kept on
+// the production entry's document folder under the names the program gives.
+void insereAnexos(const QSqlDatabase& c)
+{
+    const struct
+    {
+        int pedido;
+        QDate data;
+        int nrSeq;
+        const char* denominacao;
+        const char* original;
+        const char* guardado;
+    } anexos[] = {
+        {1, QDate(2005, 3, 1), 1, "Currículo Lattes", "curriculo.pdf", "Anexo-1-01032005-1-0.pdf"},
+        {4, QDate(2020, 2, 3), 1, "Currículo do examinador externo", "cv_examinador.pdf",
+         "Anexo-4-03022020-1-0.pdf"},
+        {5, QDate(2024, 1, 10), 1, "Currículo Lattes", "curriculo.pdf", "Anexo-5-10012024-1-0.pdf"},
+        {5, QDate(2024, 1, 10), 2, "Ata da comissão do programa que aprovou a solicitação",
+         "ata comissao.docx", "Anexo-5-10012024-2-0.docx"},
+        {5, QDate(2024, 1, 10), 3, "Plano de trabalho", "plano.odt", "Anexo-5-10012024-3-0.odt"},
+    };
+    for (const auto& a : anexos)
+        db::exec(c,
+                 QStringLiteral("INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                                "DataSolicitacao, NrSeq, DenominacaoAnexo, NomeArquivoOriginal, "
+                                "NomeArquivoDocumento, DiretorioArquivoDocumento, "
+                                "EnderecoIPArquivoDocumento, EnderecoIPUltimaAtu, DataUltimaAtu, "
+                                "UsuarioUltimaAtu) VALUES (:S, :D, :N, :T, :O, :G, "
+                                "'CredenciamentoDocente/', '127.0.0.1', '192.0.2.15', :D, :U)"),
+                 {{QStringLiteral("S"), a.pedido},
+                  {QStringLiteral("D"), dt(a.data)},
+                  {QStringLiteral("N"), a.nrSeq},
+                  {QStringLiteral("T"), txt(a.denominacao)},
+                  {QStringLiteral("O"), txt(a.original)},
+                  {QStringLiteral("G"), txt(a.guardado)},
+                  {QStringLiteral("U"), kDemoAdminCode}});
+}
+
 void insereProgramaBolsa(const QSqlDatabase& c)
 {
     db::execMany(c,
@@ -302,6 +340,7 @@ void insertDemoCredenciamento(const QSqlDatabase& c)
     insereSituacoes(c);
     insereCredenciamentos(c);
     insereDiligencias(c);
+    insereAnexos(c);
     insereProgramaBolsa(c);
 }
 

@@ -395,4 +395,12 @@ QString FtpClient::lastReply() const
     return d->safeReply();
 }
 
+QString FtpClient::serverAddress() const
+{
+    char* ip = nullptr;
+    if (!d->curl || curl_easy_getinfo(d->curl, CURLINFO_PRIMARY_IP, &ip) != CURLE_OK || !ip)
+        return QString();
+    return QString::fromLatin1(ip);
+}
+
 } // namespace net

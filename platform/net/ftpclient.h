@@ -89,6 +89,9 @@ public:
 
     // The server's last reply line, or the transfer error when there was none.
     QString lastReply() const;
+    // The address the connection reached (numeric, as connected); empty
+    // before a connection.
+    QString serverAddress() const;
 
 private:
     struct Impl;

@@ -1,0 +1,588 @@
+#include "credenciamento/frameanexocredenciamento.h"
+
+#include "frame/diversasutils.h"
+#include "frame/servidordocumentos.h"
+#include "platform/db/clock.h"
+#include "platform/db/dataset.h"
+#include "platform/net/ftpclient.h"
+#include "platform/ui/binding.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/opener.h"
+#include "platform/util/validationerror.h"
+#include "ui_frameanexocredenciamento.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <utility>
+
+namespace credenciamento {
+
+namespace {
+
+const QString kCod = QStringLiteral("CodSolCredenciamento");
+const QString kData = QStringLiteral("DataSolicitacao");
+const QString kNrSeq = QStringLiteral("NrSeq");
+const QString kDenominacao = QStringLiteral("DenominacaoAnexo");
+const QString kOriginal = QStringLiteral("NomeArquivoOriginal");
+const QString kDocumento = QStringLiteral("NomeArquivoDocumento");
+const QString kDiretorio = QStringLiteral("DiretorioArquivoDocumento");
+const QString kIPServidor = QStringLiteral("EnderecoIPArquivoDocumento");
+const QString kIPEstacao = QStringLiteral("EnderecoIPUltimaAtu");
+const QString kDataAtu = QStringLiteral("DataUltimaAtu");
+const QString kUsuarioAtu = QStringLiteral("UsuarioUltimaAtu");
+
+const QStringList& colunas()
+{
+    static const QStringList c = {kCod,       kData,      kNrSeq,     kDenominacao,
+                                  kOriginal,  kDocumento, kDiretorio, kIPServidor,
+                                  kIPEstacao, kDataAtu,   kUsuarioAtu};
+    return c;
+}
+
+db::FieldDef campo(const QString& nome, db::FieldType tipo = db::FieldType::String)
+{
+    db::FieldDef f;
+    f.name = nome;
+    f.type = tipo;
+    f.visible = false;
+    return f;
+}
+
+// An empty text is stored as no value.
+QVariant ouNulo(const QString& texto)
+{
+    return texto.isEmpty() ? QVariant() : QVariant(texto);
+}
+
+// Whether a row of either attachment table names the stored document.
+bool nomeEmUso(const QSqlDatabase& base, const QString& nome)
+{
+    return db::selectValue(
+               base,
+               QStringLiteral("SELECT 1 FROM ANEXOSOLCREDENCIAMENTO WHERE NomeArquivoDocumento = "
+                              ":Nome UNION SELECT 1 FROM DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
+                              "NomeArquivoDocumento = :Nome"),
+               {{QStringLiteral("Nome"), nome}})
+        .isValid();
+}
+
+// Ends the upload session however the loop ends.
+struct SessaoEnvio
+{
+    ~SessaoEnvio() { frame::DesconectaServidorDocumentos(); }
+};
+
+} // namespace
+
+// Follows the request dataset: a new edit reads the list again.
+class TFrameAnexoCredenciamento::Vigia : public db::DataSetObserver
+{
+public:
+    explicit Vigia(TFrameAnexoCredenciamento& frame) : m_frame(frame) {}
+    void stateChanged(db::DataSet&) override { m_frame.solicitacaoMudouDeEstado(); }
+    void dataSetDestroyed(db::DataSet&) override
+    {
+        m_frame.m_solicitacao = nullptr;
+        m_frame.atualizaBotoes();
+    }
+    db::DataSetState anterior = db::DataSetState::Inactive;
+
+private:
+    TFrameAnexoCredenciamento& m_frame;
+};
+
+TFrameAnexoCredenciamento::TFrameAnexoCredenciamento(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFrameAnexoCredenciamento>()),
+      m_vigia(std::make_unique<Vigia>(*this))
+{
+    dsAnexo.setParent(this);
+    dsAnexo.setObjectName(QStringLiteral("dsAnexo"));
+    ui->setupUi(this);
+
+    QueryAnexo.setSql(QStringLiteral(
+        "SELECT CodSolCredenciamento, DataSolicitacao, NrSeq, DenominacaoAnexo, "
+        "NomeArquivoOriginal, NomeArquivoDocumento, DiretorioArquivoDocumento, "
+        "EnderecoIPArquivoDocumento, EnderecoIPUltimaAtu, DataUltimaAtu, UsuarioUltimaAtu "
+        "FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = :CodSolCredenciamento AND "
+        "DataSolicitacao = :DataSolicitacao ORDER BY NrSeq"));
+    for (const QString& c : colunas()) {
+        db::FieldDef f = campo(c);
+        if (c == kCod || c == kNrSeq || c == kUsuarioAtu)
+            f.type = db::FieldType::Integer;
+        else if (c == kData || c == kDataAtu)
+            f.type = db::FieldType::DateTime;
+        if (c == kOriginal) {
+            f.visible = true;
+            f.displayLabel = QStringLiteral("Anexo - Duplo clique para abrir o arquivo");
+        }
+        if (c == kDenominacao)
+            f.caption = QStringLiteral("Conteúdo do Documento");
+        QueryAnexo.addField(f);
+    }
+    QueryAnexo.setCachedUpdates(true);
+    QueryAnexo.events().updateRecord = [this](db::DataSet& q, db::UpdateKind tipo) {
+        return aplica(q, tipo);
+    };
+    dsAnexo.setDataSet(&QueryAnexo);
+    ui->DBGridAnexo->setDataSource(&dsAnexo);
+    ui::bindControls(*this);
+
+    ui::onClick(ui->BtnInserirAnexo, this, &TFrameAnexoCredenciamento::InserirAnexoClick);
+    ui::onClick(ui->BtnExcluirAnexo, this, &TFrameAnexoCredenciamento::ExcluirAnexoClick);
+    connect(ui->DBGridAnexo, &QAbstractItemView::doubleClicked, this,
+            ui::reporting([this] { AbreAnexoClick(); }));
+    atualizaBotoes();
+}
+
+TFrameAnexoCredenciamento::~TFrameAnexoCredenciamento()
+{
+    if (m_solicitacao)
+        m_solicitacao->removeObserver(m_vigia.get());
+}
+
+void TFrameAnexoCredenciamento::SetDataBase(const QSqlDatabase& database,
+                                            const QString& codPessoaUsuario)
+{
+    m_db = database;
+    m_usuario = codPessoaUsuario;
+    QueryAnexo.setDatabase(database);
+}
+
+void TFrameAnexoCredenciamento::SetDataSet(db::DataSet* solicitacao)
+{
+    if (m_solicitacao)
+        m_solicitacao->removeObserver(m_vigia.get());
+    m_solicitacao = solicitacao;
+    if (m_solicitacao) {
+        m_solicitacao->addObserver(m_vigia.get());
+        m_vigia->anterior = m_solicitacao->state();
+    }
+    atualizaBotoes();
+}
+
+bool TFrameAnexoCredenciamento::escrevendo() const
+{
+    return m_solicitacao && (m_solicitacao->state() == db::DataSetState::Edit ||
+                             m_solicitacao->state() == db::DataSetState::Insert);
+}
+
+void TFrameAnexoCredenciamento::atualizaBotoes()
+{
+    const bool ativo = escrevendo() && !m_salvando;
+    ui->BtnInserirAnexo->setEnabled(ativo);
+    ui->BtnExcluirAnexo->setEnabled(ativo);
+    dsAnexo.setAutoEdit(ativo);
+}
+
+void TFrameAnexoCredenciamento::solicitacaoMudouDeEstado()
+{
+    if (!m_solicitacao)
+        return;
+    const db::DataSetState agora = m_solicitacao->state();
+    const bool comecou = m_vigia->anterior == db::DataSetState::Browse &&
+                         (agora == db::DataSetState::Edit || agora == db::DataSetState::Insert);
+    m_vigia->anterior = agora;
+    // A save going back to edit after a failure keeps what the person chose.
+    const bool pendente = QueryAnexo.isActive() && (QueryAnexo.updatesPending() ||
+                                                    QueryAnexo.state() != db::DataSetState::Browse);
+    if (comecou && !m_salvando && !pendente) {
+        CancelaAnexos();
+        if (agora == db::DataSetState::Insert || !QueryAnexo.isActive())
+            abreVazia();
+        else
+            QueryAnexo.reopen();
+    }
+    atualizaBotoes();
+}
+
+// A new request has no documents yet.
+void TFrameAnexoCredenciamento::abreVazia()
+{
+    QueryAnexo.close();
+    QueryAnexo.setParam(kCod, QVariant());
+    QueryAnexo.setParam(kData, QVariant());
+    QueryAnexo.open();
+}
+
+void TFrameAnexoCredenciamento::AbreAnexos(qlonglong codSolCredenciamento,
+                                           const QDateTime& dataSolicitacao)
+{
+    FechaAnexos();
+    QueryAnexo.setParam(kCod, codSolCredenciamento);
+    QueryAnexo.setParam(kData, dataSolicitacao);
+    QueryAnexo.open();
+}
+
+void TFrameAnexoCredenciamento::FechaAnexos()
+{
+    CancelaAnexos();
+    QueryAnexo.close();
+}
+
+void TFrameAnexoCredenciamento::CancelaAnexos()
+{
+    if (QueryAnexo.isActive()) {
+        if (QueryAnexo.state() != db::DataSetState::Browse)
+            QueryAnexo.cancel();
+        QueryAnexo.cancelUpdates();
+    }
+    m_locais.clear();
+    m_aRemover.clear();
+    m_linhas.clear();
+}
+
+bool TFrameAnexoCredenciamento::ConsisteAnexo(QWidget*& controle, QString& mensagem)
+{
+    if (!QueryAnexo.isActive())
+        return true;
+    if (!dsAnexo.updateRecord())
+        return false;
+    if (QueryAnexo.state() != db::DataSetState::Browse) {
+        if (!QueryAnexo.field(kDenominacao).asString().trimmed().isEmpty())
+            QueryAnexo.post();
+    }
+    ui->DBGridAnexo->setEnabled(false);
+    const db::Bookmark atual = QueryAnexo.bookmark();
+    bool passou = true;
+    if (QueryAnexo.state() == db::DataSetState::Browse) {
+        for (QueryAnexo.first(); !QueryAnexo.eof(); QueryAnexo.next())
+            if (QueryAnexo.field(kDenominacao).asString().trimmed().isEmpty()) {
+                passou = false;
+                break;
+            }
+    } else {
+        passou = false; // the row being written has no description
+    }
+    ui->DBGridAnexo->setEnabled(true);
+    if (!passou) {
+        controle = ui->DBRichEditConteudo;
+        mensagem = QStringLiteral("Campo 'Conteúdo do Documento' deve ser preenchido! Verifique.");
+        return false;
+    }
+    if (atual.isValid())
+        QueryAnexo.gotoBookmark(atual);
+    return true;
+}
+
+QString TFrameAnexoCredenciamento::MontaNomeAnexo(const QString& nomeOriginal,
+                                                  qlonglong codSolCredenciamento,
+                                                  const QDate& dataSolicitacao, int nrSeq,
+                                                  int nrSeqDiligencia)
+{
+    // Only a short plain extension is kept: anything else could carry
+    // characters the server's folder should never see.
+    static const QRegularExpression extensao(QStringLiteral("\\.[A-Za-z0-9]{1,5}$"));
+    const QRegularExpressionMatch m = extensao.match(nomeOriginal);
+    return QStringLiteral("Anexo-%1-%2-%3-%4%5")
+        .arg(codSolCredenciamento)
+        .arg(dataSolicitacao.toString(QStringLiteral("ddMMyyyy")))
+        .arg(nrSeq)
+        .arg(nrSeqDiligencia)
+        .arg(m.hasMatch() ? m.captured(0) : QString());
+}
+
+void TFrameAnexoCredenciamento::InserirAnexoClick()
+{
+    if (!escrevendo() || m_salvando)
+        return;
+    if (!QueryAnexo.isActive())
+        abreVazia();
+    if (!dsAnexo.updateRecord())
+        return;
+    if (QueryAnexo.state() != db::DataSetState::Browse) {
+        if (QueryAnexo.field(kDenominacao).asString().trimmed().isEmpty()) {
+            ui::msg().information(QStringLiteral("'Conteúdo do Documento' deve ser preenchido!"));
+            return;
+        }
+        QueryAnexo.post();
+    }
+    QueryAnexo.append();
+    const QString caminho = ui::FileDialogProvider::instance().openFileName(
+        QStringLiteral("Abrir"), QString(),
+        QStringLiteral(".doc (*.doc);;.html (*.html);;.pdf (*.pdf);;.txt (*.txt);;.rtf (*.rtf);;"
+                       ".jpg (*.jpg);;Todos Arquivos (*.doc *.pdf *.txt *.html *.rtf *.jpg)"));
+    if (caminho.isEmpty()) {
+        QueryAnexo.cancel();
+        return;
+    }
+    const QFileInfo arquivo(caminho);
+    try {
+        QueryAnexo.field(kOriginal).setValue(arquivo.fileName());
+    } catch (...) {
+        QueryAnexo.cancel();
+        throw;
+    }
+    m_locais.insert(QueryAnexo.bookmark().id, arquivo.absoluteFilePath());
+    ui->DBRichEditConteudo->setFocus();
+}
+
+void TFrameAnexoCredenciamento::ExcluirAnexoClick()
+{
+    if (!escrevendo() || m_salvando)
+        return;
+    if (!QueryAnexo.isActive() || QueryAnexo.isEmpty()) {
+        ui::msg().information(QStringLiteral("Não há registro para excluir!"));
+        return;
+    }
+    if (!ui::msg().question(QStringLiteral("Confirmar exclusão?")))
+        return;
+    // A row being written is dropped; one being changed goes as it was read.
+    if (QueryAnexo.state() == db::DataSetState::Edit)
+        QueryAnexo.cancel();
+    // The file leaves the server only once the removal is saved.
+    const QString guardado = QueryAnexo.field(kDocumento).asString();
+    if (!guardado.isEmpty() && QueryAnexo.state() == db::DataSetState::Browse &&
+        QueryAnexo.updateStatus() != db::UpdateStatus::Inserted && !m_aRemover.contains(guardado))
+        m_aRemover.append(guardado);
+    m_locais.remove(QueryAnexo.bookmark().id);
+    QueryAnexo.deleteRecord();
+}
+
+void TFrameAnexoCredenciamento::AbreAnexoClick()
+{
+    if (!QueryAnexo.isActive() || QueryAnexo.isEmpty())
+        return;
+    const QString guardado = QueryAnexo.field(kDocumento).asString();
+    if (!guardado.isEmpty()) {
+        try {
+            if (frame::AbreDocumento(guardado))
+                return;
+        } catch (const net::FtpError&) {
+            // The copy on the workstation, when there is one, is opened instead.
+        }
+    }
+    const QString local = m_locais.value(QueryAnexo.bookmark().id);
+    if (local.isEmpty() || !QFileInfo(local).isFile()) {
+        ui::msg().information(QStringLiteral("O arquivo não foi encontrado!"));
+        return;
+    }
+    frame::VerificaTipoDocumento(QFileInfo(local).fileName());
+    if (!ui::Opener::instance().openFile(local))
+        ui::msg().information(QStringLiteral("O arquivo não foi encontrado!"));
+}
+
+void TFrameAnexoCredenciamento::Salvar(qlonglong codSolCredenciamento, int nrSeqDiligencia,
+                                       const QDateTime& dataSolicitacao)
+{
+    grava(codSolCredenciamento, codSolCredenciamento, nrSeqDiligencia, dataSolicitacao, false);
+}
+
+void TFrameAnexoCredenciamento::SalvarAlteracao(qlonglong solOrigem, qlonglong codSolCredenciamento,
+                                                const QDateTime& dataSolicitacao,
+                                                int nrSeqDiligencia)
+{
+    grava(solOrigem, codSolCredenciamento, nrSeqDiligencia, dataSolicitacao, true);
+}
+
+QString TFrameAnexoCredenciamento::nomeGuardado(qlonglong codBusca, const QString& nomeOriginal)
+{
+    return db::selectValue(
+               m_db,
+               QStringLiteral("SELECT NomeArquivoDocumento FROM ANEXOSOLCREDENCIAMENTO "
+                              "WHERE CodSolCredenciamento = :Cod AND "
+                              "NomeArquivoOriginal = :Nome AND "
+                              "NomeArquivoDocumento IS NOT NULL "
+                              "ORDER BY DataSolicitacao, NrSeq LIMIT 1"),
+               {{QStringLiteral("Cod"), codBusca}, {QStringLiteral("Nome"), nomeOriginal}})
+        .toString();
+}
+
+// The running number gives the name; one that a stored row or another row of
+// this list still names (a removal renumbers the rows) would replace that
+// document, so the next free number is taken.
+QString TFrameAnexoCredenciamento::nomeLivre(const QString& nomeOriginal,
+                                             qlonglong codSolCredenciamento,
+                                             const QDate& dataSolicitacao, int nrSeq,
+                                             int nrSeqDiligencia, const QStringList& usados)
+{
+    for (int n = nrSeq;; ++n) {
+        const QString nome =
+            MontaNomeAnexo(nomeOriginal, codSolCredenciamento, dataSolicitacao, n, nrSeqDiligencia);
+        if (usados.contains(nome) || m_aRemover.contains(nome))
+            continue;
+        if (!nomeEmUso(m_db, nome))
+            return nome;
+    }
+}
+
+void TFrameAnexoCredenciamento::grava(qlonglong codBusca, qlonglong codSolCredenciamento,
+                                      int nrSeqDiligencia, const QDateTime& dataSolicitacao,
+                                      bool alteracao)
+{
+    m_salvando = true;
+    m_alteracao = alteracao;
+    m_linhas.clear();
+    NrSeqDiligenciaAtual = nrSeqDiligencia;
+    atualizaBotoes();
+    if (!QueryAnexo.isActive())
+        return;
+    setEnabled(false);
+    struct Reabilita
+    {
+        QWidget* w;
+        ~Reabilita() { w->setEnabled(true); }
+    } reabilita{this};
+    try {
+        if (QueryAnexo.state() != db::DataSetState::Browse)
+            QueryAnexo.post();
+        const QDate dia = dataSolicitacao.date();
+        const QDateTime semHora(dia, QTime(0, 0));
+        SessaoEnvio sessao;
+        // Without the server only documents already stored can be saved.
+        const bool conectado = QueryAnexo.isEmpty() || frame::ConectaServidorDocumentos();
+        const QString pasta = frame::PastaServidorDocumentos();
+        const QString diretorio = pasta.mid(1);
+        const QString ipServidor = frame::EnderecoIPServidorDocumentos();
+        const QString ipEstacao = frame::EnderecoIPLocal();
+        const QDateTime agora = db::Clock::instance().now();
+        QStringList usados;
+        int n = 0;
+        for (QueryAnexo.first(); !QueryAnexo.eof(); QueryAnexo.next()) {
+            ++n;
+            const QString original = QueryAnexo.field(kOriginal).asString();
+            // A document already stored for the request is not sent again.
+            QString guardado = nomeGuardado(codBusca, original);
+            if (guardado.isEmpty()) {
+                guardado =
+                    nomeLivre(original, codSolCredenciamento, dia, n, nrSeqDiligencia, usados);
+                if (!conectado)
+                    throw util::ValidationError(
+                        QStringLiteral("Não foi possível conectar com o servidor de ftp da Qorva!"),
+                        util::ValidationError::Severity::Warning);
+                const QString caminho = m_locais.value(QueryAnexo.bookmark().id);
+                if (caminho.isEmpty())
+                    throw util::ValidationError(QStringLiteral("O arquivo não foi encontrado!"));
+                const QFileInfo local(caminho);
+                frame::EnviaDocumento(local.fileName(), guardado, local.absolutePath());
+                m_enviados.append(guardado);
+            }
+            usados.append(guardado);
+            QueryAnexo.edit();
+            QueryAnexo.field(kData).setValue(semHora);
+            QueryAnexo.field(kDocumento).setValue(guardado);
+            QueryAnexo.field(kNrSeq).setValue(n);
+            QueryAnexo.field(kCod).setValue(codSolCredenciamento);
+            QueryAnexo.field(kUsuarioAtu).setValue(ouNulo(m_usuario));
+            QueryAnexo.field(kDataAtu).setValue(agora);
+            QueryAnexo.field(kIPEstacao).setValue(ouNulo(ipEstacao));
+            if (conectado)
+                QueryAnexo.field(kIPServidor).setValue(ouNulo(ipServidor));
+            QueryAnexo.field(kDiretorio).setValue(diretorio);
+            QueryAnexo.post();
+        }
+        QueryAnexo.applyUpdates();
+        gravaLinhas();
+    } catch (...) {
+        retiraEnviados();
+        throw;
+    }
+}
+
+// The old rows go first; the rows of the list are written once all are gone.
+db::UpdateAction TFrameAnexoCredenciamento::aplica(db::DataSet& q, db::UpdateKind tipo)
+{
+    // A list carried over from an origin request leaves the origin's rows alone.
+    if (tipo != db::UpdateKind::Insert && !m_alteracao)
+        db::exec(m_db,
+                 QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
+                                ":Cod AND DataSolicitacao = :Data AND NrSeq = :NrSeq"),
+                 {{QStringLiteral("Cod"), q.field(kCod).oldValue()},
+                  {QStringLiteral("Data"), q.field(kData).oldValue()},
+                  {QStringLiteral("NrSeq"), q.field(kNrSeq).oldValue()}});
+    if (tipo != db::UpdateKind::Delete) {
+        db::Params linha;
+        for (const QString& c : colunas())
+            linha.insert(c, q.field(c).value());
+        m_linhas.append(linha);
+    }
+    return db::UpdateAction::Applied;
+}
+
+void TFrameAnexoCredenciamento::gravaLinhas()
+{
+    std::sort(m_linhas.begin(), m_linhas.end(), [](const db::Params& a, const db::Params& b) {
+        return a.value(kNrSeq).toLongLong() < b.value(kNrSeq).toLongLong();
+    });
+    const QString insere =
+        QStringLiteral("INSERT INTO ANEXOSOLCREDENCIAMENTO (%1) VALUES (:%2)")
+            .arg(colunas().join(QStringLiteral(", ")), colunas().join(QStringLiteral(", :")));
+    for (const db::Params& linha : std::as_const(m_linhas)) {
+        db::exec(m_db, insere, linha);
+        if (NrSeqDiligenciaAtual == 0)
+            continue;
+        // Listed for the turn after the turn's last document.
+        const db::Params turno = {{QStringLiteral("Cod"), linha.value(kCod)},
+                                  {QStringLiteral("Turno"), NrSeqDiligenciaAtual}};
+        const qlonglong proximo =
+            db::maxValue(m_db, QStringLiteral("DILIGENCIAANEXOSOLCREDENCIAMEN"),
+                         QStringLiteral("NrSeqDiligenciaAnexoSolCredenc"),
+                         QStringLiteral("CodSolCredenciamento = :Cod AND "
+                                        "NrSeqDiligenciaCredenciamento = :Turno"),
+                         turno) +
+            1;
+        db::exec(m_db,
+                 QStringLiteral("INSERT INTO DILIGENCIAANEXOSOLCREDENCIAMEN (CodSolCredenciamento, "
+                                "NrSeqDiligenciaCredenciamento, NrSeqDiligenciaAnexoSolCredenc, "
+                                "DataSolicitacao, NrSeqAnexoSolCredenciamento, DenominacaoAnexo, "
+                                "EnderecoIPArquivoDocumento, DiretorioArquivoDocumento, "
+                                "NomeArquivoDocumento, NomeArquivoOriginal) VALUES (:Cod, :Turno, "
+                                ":Proximo, :DataSolicitacao, :NrSeq, :DenominacaoAnexo, "
+                                ":EnderecoIPArquivoDocumento, :DiretorioArquivoDocumento, "
+                                ":NomeArquivoDocumento, :NomeArquivoOriginal)"),
+                 {{QStringLiteral("Cod"), linha.value(kCod)},
+                  {QStringLiteral("Turno"), NrSeqDiligenciaAtual},
+                  {QStringLiteral("Proximo"), proximo},
+                  {kData, linha.value(kData)},
+                  {kNrSeq, linha.value(kNrSeq)},
+                  {kDenominacao, linha.value(kDenominacao)},
+                  {kIPServidor, linha.value(kIPServidor)},
+                  {kDiretorio, linha.value(kDiretorio)},
+                  {kDocumento, linha.value(kDocumento)},
+                  {kOriginal, linha.value(kOriginal)}});
+    }
+}
+
+void TFrameAnexoCredenciamento::SalvamentoConcluido()
+{
+    m_salvando = false;
+    m_enviados.clear();
+    m_linhas.clear();
+    if (QueryAnexo.isActive())
+        QueryAnexo.commitUpdates();
+    const QStringList aRemover = std::exchange(m_aRemover, {});
+    for (const QString& nome : aRemover) {
+        if (nomeEmUso(m_db, nome))
+            continue;
+        // Best effort: the save stands whether or not the server lets the file go.
+        try {
+            frame::ExcluiDocumento(nome);
+        } catch (const std::exception&) {
+        }
+    }
+    atualizaBotoes();
+}
+
+void TFrameAnexoCredenciamento::SalvamentoDesfeito()
+{
+    m_salvando = false;
+    m_linhas.clear();
+    retiraEnviados();
+    atualizaBotoes();
+}
+
+// Files of a save that did not last; best effort, the rollback stands anyway.
+void TFrameAnexoCredenciamento::retiraEnviados()
+{
+    const QStringList enviados = std::exchange(m_enviados, {});
+    for (const QString& nome : enviados) {
+        try {
+            frame::ExcluiDocumento(nome);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+} // namespace credenciamento

@@ -1,0 +1,113 @@
+#include "credenciamento/frameanexosolcredenciamento.h"
+
+#include "platform/db/clock.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/binding.h"
+#include "ui_frameanexosolcredenciamento.h"
+
+namespace credenciamento {
+
+namespace {
+
+const QString kCod = QStringLiteral("CodSolCredenciamento");
+const QString kData = QStringLiteral("DataSolicitacao");
+const QString kNrSeq = QStringLiteral("NrSeq");
+
+db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotulo = {})
+{
+    db::FieldDef f;
+    f.name = nome;
+    f.type = tipo;
+    f.visible = !rotulo.isEmpty();
+    f.displayLabel = rotulo;
+    return f;
+}
+
+} // namespace
+
+TFrameAnexoSolCredenciamento::TFrameAnexoSolCredenciamento(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFrameAnexoSolCredenciamento>())
+{
+    dsAnexo.setParent(this);
+    dsAnexo.setObjectName(QStringLiteral("dsAnexo"));
+    ui->setupUi(this);
+
+    // The teacher is a university person or an external one.
+    QueryAnexo.setSql(QStringLiteral(
+        "SELECT AC.CodSolCredenciamento, AC.DataSolicitacao, AC.NrSeq, AC.DenominacaoAnexo, "
+        "AC.NomeArquivoOriginal, AC.NomeArquivoDocumento, AC.DataUltimaAtu, "
+        "AC.UsuarioUltimaAtu, COALESCE(P.NomePessoa, PE.NomePessoaExterna) NomePessoa, "
+        "O.NomeOrgao FROM ANEXOSOLCREDENCIAMENTO AC "
+        "JOIN SOLICITACAOCREDENCIAMENTO S ON S.CodSolCredenciamento = AC.CodSolCredenciamento "
+        "LEFT JOIN ADMINI.PESSOA P ON P.CodPessoa = S.CodPessoa "
+        "LEFT JOIN PESSOAEXTERNAENSINO PE ON PE.CodPessoaExterna = S.CodExaminadorExterno "
+        "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = S.CodOrgao "
+        "WHERE AC.CodSolCredenciamento = :CodSolCredenciamento AND "
+        "AC.DataSolicitacao = :DataSolicitacao ORDER BY AC.NrSeq"));
+    QueryAnexo.addField(campo(kCod, db::FieldType::Integer));
+    QueryAnexo.addField(campo(kData, db::FieldType::DateTime));
+    QueryAnexo.addField(campo(kNrSeq, db::FieldType::Integer, QStringLiteral("Nr. do Anexo")));
+    for (const char* texto : {"DenominacaoAnexo", "NomeArquivoOriginal", "NomeArquivoDocumento",
+                              "NomePessoa", "NomeOrgao"})
+        QueryAnexo.addField(campo(QLatin1String(texto), db::FieldType::String));
+    QueryAnexo.addField(campo(QStringLiteral("DataUltimaAtu"), db::FieldType::DateTime));
+    QueryAnexo.addField(campo(QStringLiteral("UsuarioUltimaAtu"), db::FieldType::Integer));
+    QueryAnexo.setCachedUpdates(true);
+    const QString chaveAntiga =
+        QStringLiteral(" WHERE CodSolCredenciamento = :OLD_CodSolCredenciamento AND "
+                       "DataSolicitacao = :OLD_DataSolicitacao AND NrSeq = :OLD_NrSeq");
+    QueryAnexo.setUpdateObject(db::UpdateSql(
+        QStringLiteral("UPDATE ANEXOSOLCREDENCIAMENTO SET DataUltimaAtu = :DataUltimaAtu, "
+                       "UsuarioUltimaAtu = :UsuarioUltimaAtu, "
+                       "DenominacaoAnexo = :DenominacaoAnexo") +
+            chaveAntiga,
+        QStringLiteral("INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                       "DataSolicitacao, NrSeq, DataUltimaAtu, UsuarioUltimaAtu, "
+                       "DenominacaoAnexo) VALUES (:CodSolCredenciamento, :DataSolicitacao, "
+                       ":NrSeq, :DataUltimaAtu, :UsuarioUltimaAtu, :DenominacaoAnexo)"),
+        QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO") + chaveAntiga));
+    // Numbered within the history row, read again inside the save.
+    QueryAnexo.addKeyGenerator({.field = kNrSeq,
+                                .table = QStringLiteral("ANEXOSOLCREDENCIAMENTO"),
+                                .scopeFields = {kCod, kData}});
+    QueryAnexo.events().newRecord = [](db::DataSet& q) {
+        if (db::DataSet* historico = q.masterSource()) {
+            q.field(kCod).setValue(historico->field(kCod).value());
+            q.field(kData).setValue(historico->field(kData).value());
+        }
+    };
+    QueryAnexo.events().beforePost = [this](db::DataSet& q) { antesDeGravar(q); };
+    dsAnexo.setDataSet(&QueryAnexo);
+    ui->DBGridAnexo->setDataSource(&dsAnexo);
+    // The list is walked only while no row is being written.
+    connect(&dsAnexo, &ui::DataSource::stateChanged, this, [this] {
+        ui->DBGridAnexo->setEnabled(QueryAnexo.state() == db::DataSetState::Browse ||
+                                    !QueryAnexo.isActive());
+    });
+    ui::bindControls(*this);
+}
+
+TFrameAnexoSolCredenciamento::~TFrameAnexoSolCredenciamento() = default;
+
+void TFrameAnexoSolCredenciamento::SetDataBase(const QSqlDatabase& database,
+                                               const QString& codPessoaUsuario)
+{
+    QueryAnexo.setDatabase(database);
+    m_usuario = codPessoaUsuario;
+}
+
+void TFrameAnexoSolCredenciamento::SetHistorico(db::DataSet* historico)
+{
+    QueryAnexo.close();
+    QueryAnexo.setMasterSource(historico, {kCod, kData});
+    QueryAnexo.open();
+}
+
+void TFrameAnexoSolCredenciamento::antesDeGravar(db::DataSet& q)
+{
+    q.field(QStringLiteral("UsuarioUltimaAtu"))
+        .setValue(m_usuario.isEmpty() ? QVariant() : QVariant(m_usuario.toLongLong()));
+    q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::instance().now());
+}
+
+} // namespace credenciamento
