@@ -127,7 +127,7 @@ void TFrameVinculosBolsista::CarregaVinculos()
     db::DataSet* ds = m_ligacao.dataSet();
     try {
         const std::optional<db::Field> pessoa =
-            ds && !ds->isEmpty() ? m_ligacao.field() : std::nullopt;
+            ds && ds->isActive() && !ds->isEmpty() ? m_ligacao.field() : std::nullopt;
         if (pessoa && !pessoa->isNull()) {
             const db::RowSet vinculos = db::callRoutine(
                 ds->database(), QStringLiteral("pr_rastreador_bolsista"), {pessoa->asInteger()});

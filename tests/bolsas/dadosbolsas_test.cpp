@@ -230,6 +230,25 @@ TEST_F(DadosBolsasTest, ProgramSearchEndsByItselfOnOneRowOrNone)
     }
 }
 
+// A caller's list text holds for its use only, and takes the system code too.
+TEST_F(DadosBolsasTest, AReplacedListTextHoldsForItsUseOnly)
+{
+    run(QStringLiteral("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao) VALUES (300, 11)"));
+    bolsas::TDadosBolsas dados(db);
+    auto gestores = dados.LocalizaBolsasOrgao(nullptr);
+    bolsas::TDadosBolsas::DefineSQLOrgao(
+        *gestores,
+        {QStringLiteral("SELECT O.CodOrgao, O.SiglaOrgao, O.NomeOrgao FROM ADMINI.ORGAO O"),
+         QStringLiteral("JOIN BOLSASNOVO.PROGRAMAFOMENTOSISTEMA PFS ON "
+                        "PFS.cd_sistema = {CD_SISTEMA}"),
+         QStringLiteral("JOIN BOLSASNOVO.PROGRAMAFOMENTO PF ON PF.CodProgramaFomento = "
+                        "PFS.CodProgramaFomento AND PF.CodOrgaoGestor = O.CodOrgao")});
+    EXPECT_EQ(linhas(*gestores, {QStringLiteral("CodOrgao")}), QStringList{QStringLiteral("200")});
+    EXPECT_EQ(linhas(*dados.LocalizaBolsasOrgao(nullptr), {QStringLiteral("CodOrgao")}),
+              QStringList{QStringLiteral("300")});
+    EXPECT_THROW(bolsas::TDadosBolsas::DefineSQLPessoaBolsista(*gestores, {}), std::logic_error);
+}
+
 TEST_F(DadosBolsasTest, KeysAreTheLargestPlusOneReadInTheSave)
 {
     EXPECT_THROW(bolsas::ProximaChave(db, bolsas::ChaveBolsas::Bolsa), std::logic_error);
