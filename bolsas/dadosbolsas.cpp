@@ -29,10 +29,20 @@ const QString kJuntaSistema =
     QStringLiteral("JOIN BOLSASNOVO.PROGRAMAFOMENTOSISTEMA PFS ON PFS.CodProgramaFomento = "
                    "PF.CodProgramaFomento AND PFS.cd_sistema = {CD_SISTEMA}");
 
+// The field marked current is searched first; without one, the first
+// searchable field.
 DefinicaoLocaliza pesquisa(const char* titulo, QStringList sql, localiza::TCamposDeConsulta campos,
                            bool carregaAoAbrir)
 {
-    return localiza::DefinicaoPesquisa(titulo, std::move(sql), std::move(campos), carregaAoAbrir);
+    QList<bool> atuais;
+    for (int i = 0; i < campos.Quantidade(); ++i)
+        atuais << campos[i].CampoConsultaAtual;
+    DefinicaoLocaliza d =
+        localiza::DefinicaoPesquisa(titulo, std::move(sql), std::move(campos), carregaAoAbrir);
+    if (atuais.contains(true))
+        for (int i = 0; i < d.CamposDeConsulta.Quantidade(); ++i)
+            d.CamposDeConsulta[i].CampoConsultaAtual = atuais[i];
+    return d;
 }
 
 // A name shown and searched.

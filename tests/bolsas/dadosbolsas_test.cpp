@@ -11,6 +11,7 @@
 #include "tests/support/testdatabase.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -227,6 +228,51 @@ TEST_F(DadosBolsasTest, ProgramSearchEndsByItselfOnOneRowOrNone)
         EXPECT_EQ(dialogos->ran().size() > antes, c.mostrada) << c.restricao;
         EXPECT_EQ(escolhido, c.escolhido) << c.restricao;
         EXPECT_EQ(dialogos->pendingScripts(), 0);
+    }
+}
+
+// What a person types is searched in the field each search declares first:
+// the holder's name, not the card number listed before it.
+TEST_F(DadosBolsasTest, TypedTextSearchesTheDeclaredField)
+{
+    // Responsible persons: a servant in office, and one retired before today.
+    run(QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES "
+                       "(7001, 502), (7002, 505)"));
+    run(QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+                       "DataAposentadoria) VALUES (7001, 1, NULL), (7002, 1, '2026-06-14')"));
+    bolsas::TDadosBolsas dados(db);
+    const struct
+    {
+        bolsas::UsoPesquisa (bolsas::TDadosBolsas::*pesquisa)(QObject*) const;
+        const char* texto;
+        const char* coluna;
+        QStringList achados;
+    } casos[] = {
+        {&bolsas::TDadosBolsas::LocalizaBolsasTodosBolsistas,
+         "CARLA",
+         "CodPessoaBolsista",
+         {QStringLiteral("503")}},
+        {&bolsas::TDadosBolsas::LocalizaBolsasTodosBolsistas, "DANIEL", "CodPessoaBolsista", {}},
+        {&bolsas::TDadosBolsas::LocalizaBolsasResponsavel,
+         "BRUNO",
+         "CodPessoa",
+         {QStringLiteral("502")}},
+        {&bolsas::TDadosBolsas::LocalizaBolsasResponsavel, "EVA", "CodPessoa", {}},
+    };
+    for (const auto& c : casos) {
+        auto uso = (dados.*c.pesquisa)(nullptr);
+        QStringList achados;
+        dialogos->addScript([&](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(QLatin1String(c.texto));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            db::DataSet& ds =
+                *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
+            for (ds.first(); ds.isActive() && !ds.eof(); ds.next())
+                achados << ds.field(QLatin1String(c.coluna)).asString();
+            d.reject();
+        });
+        uso->Escolhe({});
+        EXPECT_EQ(achados, c.achados) << c.texto;
     }
 }
 
