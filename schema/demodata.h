@@ -133,6 +133,11 @@ void insertDemoOferecimento(const QSqlDatabase& database);
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.
 void insertDemoColaboradores(const QSqlDatabase& database);
+// Modalities, end reasons, banks, branches and currencies; funding programs
+// of this system and of another, scholarship programs with values and target
+// public, scholarships and their occupations by students (after the
+// students and the collaborators).
+void insertDemoBolsas(const QSqlDatabase& database);
 // The civil state and schooling of the demonstration person of that index.
 int demoEstadoCivil(int indice);
 int demoEscolaridade(int indice);

@@ -7,7 +7,7 @@ namespace schema {
 
 // Registers the routines of the administrative database with the database
 // layer: pr_orgaos_descendentes, pr_orgaos_ancestrais, pr_valida_senha_pessoa
-// pr_tiraacento_pb and pr_vinculos_pessoa.
+// pr_tiraacento_pb, pr_vinculos_pessoa and pr_rastreador_bolsista.
 void registerServerRoutines();
 
 bool personExists(const QSqlDatabase& database, qlonglong codPessoa);

@@ -511,3 +511,24 @@ CREATE TABLE ADMINI.ESPACOFISICO (
     CodPredio                    INTEGER,
     DenominacaoEspacoFisico      VARCHAR(72) ${PTBR}
 );
+
+-- @both
+-- Banks and their branches for the scholarship holders' accounts, and the
+-- currencies of the scholarship values.
+CREATE TABLE ADMINI.BANCO (
+    CodBanco                     INTEGER NOT NULL PRIMARY KEY,
+    NomeBanco                    VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE ADMINI.AGENCIA (
+    CodBanco                     INTEGER NOT NULL REFERENCES BANCO (CodBanco),
+    CodAgencia                   VARCHAR(5) NOT NULL,
+    NomeAgencia                  VARCHAR(72) ${PTBR},
+    PRIMARY KEY (CodBanco, CodAgencia)
+);
+
+CREATE TABLE ADMINI.MOEDA (
+    CodMoeda                     INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoMoeda             VARCHAR(5) ${PTBR} NOT NULL,
+    SimboloMoeda                 VARCHAR(5)
+);

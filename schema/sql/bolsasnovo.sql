@@ -24,6 +24,14 @@ CREATE TABLE BOLSASNOVO.FINALIDADEBOLSA (
     DenominacaoFinalidadeBolsa   VARCHAR(72) ${PTBR}
 );
 
+-- Modalities of the scholarship programs; 6 is the one offered under a
+-- funding program managed by a graduate program.
+CREATE TABLE BOLSASNOVO.MODALIDADEBOLSA (
+    CodModalidadeBolsa           INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoModalidadeBolsa   VARCHAR(72) ${PTBR},
+    Descricao                    VARCHAR(255) ${PTBR}
+);
+
 CREATE TABLE BOLSASNOVO.PROGRAMABOLSA (
     CodProgramaBolsa             INTEGER NOT NULL PRIMARY KEY,
     NomeProgramaBolsa            VARCHAR(72) ${PTBR},
@@ -37,6 +45,25 @@ CREATE TABLE BOLSASNOVO.PROGRAMABOLSA (
     CodFinalidadeBolsa           INTEGER,
     CodModalidadeBolsa           INTEGER,
     CodProgramaFomento           INTEGER REFERENCES PROGRAMAFOMENTO (CodProgramaFomento)
+);
+
+-- The value history of a scholarship program; the current value is the row
+-- of the largest code.
+CREATE TABLE BOLSASNOVO.VALORBOLSA (
+    CodValorBolsa                INTEGER NOT NULL PRIMARY KEY,
+    CodProgramaBolsa             INTEGER NOT NULL REFERENCES PROGRAMABOLSA (CodProgramaBolsa),
+    ValorBolsa                   NUMERIC(13,2),
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    Moeda                        VARCHAR(5)
+);
+
+-- The course levels a program is meant for, by the person-bond type of the
+-- level (6, 7, 16).
+CREATE TABLE BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA (
+    CodProgramaBolsa             INTEGER NOT NULL REFERENCES PROGRAMABOLSA (CodProgramaBolsa),
+    TipoVinculoPessoa            INTEGER NOT NULL,
+    PRIMARY KEY (CodProgramaBolsa, TipoVinculoPessoa)
 );
 
 CREATE TABLE BOLSASNOVO.BOLSA (
@@ -78,8 +105,41 @@ CREATE TABLE BOLSASNOVO.OCUPACAOBOLSA (
     PRIMARY KEY (NrSeqBolsa, NrSeqOcupacaoBolsa)
 );
 
+-- The attendance periods recorded for an occupation; it may not end before them.
+CREATE TABLE BOLSASNOVO.FREQUENCIABOLSISTA (
+    NrSeqBolsa                   INTEGER NOT NULL,
+    NrSeqOcupacaoBolsa           INTEGER NOT NULL,
+    NrSeqFrequencia              INTEGER NOT NULL,
+    DataInicio                   TIMESTAMP(3),
+    DataFim                      TIMESTAMP(3),
+    PRIMARY KEY (NrSeqBolsa, NrSeqOcupacaoBolsa, NrSeqFrequencia),
+    FOREIGN KEY (NrSeqBolsa, NrSeqOcupacaoBolsa)
+        REFERENCES OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa)
+);
+
+-- Payments made for an occupation; a paid occupation is never deleted.
+CREATE TABLE BOLSASNOVO.PAGAMENTOBOLSA (
+    NrSeqBolsa                   INTEGER NOT NULL,
+    NrSeqOcupacaoBolsa           INTEGER NOT NULL,
+    NrSeqPagamento               INTEGER NOT NULL,
+    MesReferencia                TIMESTAMP(3),
+    ValorPago                    NUMERIC(13,2),
+    DataPagamento                TIMESTAMP(3),
+    PRIMARY KEY (NrSeqBolsa, NrSeqOcupacaoBolsa, NrSeqPagamento),
+    FOREIGN KEY (NrSeqBolsa, NrSeqOcupacaoBolsa)
+        REFERENCES OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa)
+);
+
+-- A holder's bonds by person; a program's scholarships counted by their
+-- responsible unit or person.
 -- @sqlite
 CREATE INDEX BOLSASNOVO.ix_ocupacaobolsa_bolsista ON OCUPACAOBOLSA (CodPessoaBolsista, NrSeqAlunoCursoPG);
+CREATE INDEX BOLSASNOVO.ix_bolsa_programa_orgao ON BOLSA (CodProgramaBolsa, CodOrgaoResponsavel);
+CREATE INDEX BOLSASNOVO.ix_bolsa_programa_pessoa ON BOLSA (CodProgramaBolsa, CodPessoaResponsavel);
+CREATE INDEX BOLSASNOVO.ix_valorbolsa_programa ON VALORBOLSA (CodProgramaBolsa);
 -- @postgres
 CREATE INDEX ix_ocupacaobolsa_bolsista ON BOLSASNOVO.OCUPACAOBOLSA (CodPessoaBolsista, NrSeqAlunoCursoPG);
+CREATE INDEX ix_bolsa_programa_orgao ON BOLSASNOVO.BOLSA (CodProgramaBolsa, CodOrgaoResponsavel);
+CREATE INDEX ix_bolsa_programa_pessoa ON BOLSASNOVO.BOLSA (CodProgramaBolsa, CodPessoaResponsavel);
+CREATE INDEX ix_valorbolsa_programa ON BOLSASNOVO.VALORBOLSA (CodProgramaBolsa);
 -- @both

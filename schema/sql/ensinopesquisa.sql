@@ -528,7 +528,10 @@ CREATE TABLE NIVELCURSOPG (
     NomeNivelCursoPG             VARCHAR(72) ${PTBR},
     AmbitoNivelCursoPG           VARCHAR(1),
     SiglaNivelCursoPG            VARCHAR(5) ${PTBR},
-    NrMesesMaximo                INTEGER
+    NrMesesMaximo                INTEGER,
+    -- The person-bond type of the level's students (6, 7, 16), as the
+    -- scholarship programs name their target public.
+    TipoVinculoPessoa            INTEGER
 );
 
 CREATE TABLE TIPOVINCULOEMPREGO (
