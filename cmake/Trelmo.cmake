@@ -17,6 +17,22 @@ set(TRELMO_PCH_HEADERS
   <QtSql/QSqlQuery> <QtSql/QSqlError> <QtSql/QSqlRecord>
   <memory> <vector> <functional> <optional>)
 
+# One precompiled header for the libraries and one for the tests, made once
+# and used by every target: a header per target took minutes of a cold build
+# and about 180 MB of disk each.
+file(WRITE ${CMAKE_BINARY_DIR}/trelmo_pch.cpp "// The target that holds the shared precompiled header.\n")
+add_library(trelmo_pch STATIC ${CMAKE_BINARY_DIR}/trelmo_pch.cpp)
+# Only Qt Core's definitions: a target may add others (QT_GUI_LIB, ...), but
+# every one defined here must be defined alike where the header is used.
+target_link_libraries(trelmo_pch PUBLIC Qt6::Core)
+target_compile_options(trelmo_pch PRIVATE ${TRELMO_WARNINGS})
+target_precompile_headers(trelmo_pch PRIVATE ${TRELMO_PCH_HEADERS})
+
+add_library(trelmo_pch_test STATIC ${CMAKE_BINARY_DIR}/trelmo_pch.cpp)
+target_link_libraries(trelmo_pch_test PUBLIC Qt6::Core GTest::gtest)
+target_compile_options(trelmo_pch_test PRIVATE ${TRELMO_WARNINGS})
+target_precompile_headers(trelmo_pch_test PRIVATE ${TRELMO_PCH_HEADERS} <gtest/gtest.h>)
+
 # trelmo_library(<name> [LINKS libs...]) — every source of the calling folder.
 function(trelmo_library name)
   cmake_parse_arguments(A "" "" "LINKS" ${ARGN})
@@ -27,7 +43,7 @@ function(trelmo_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LINKS})
   target_compile_options(${name} PRIVATE ${TRELMO_WARNINGS})
-  target_precompile_headers(${name} PRIVATE ${TRELMO_PCH_HEADERS})
+  target_precompile_headers(${name} REUSE_FROM trelmo_pch)
 endfunction()
 
 # trelmo_test(<name> [DATABASE] [LINKS libs...]) — one executable of the
@@ -40,7 +56,7 @@ function(trelmo_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE trelmo_testsupport ${A_LINKS})
   target_compile_options(${name} PRIVATE ${TRELMO_WARNINGS})
-  target_precompile_headers(${name} PRIVATE ${TRELMO_PCH_HEADERS} <gtest/gtest.h>)
+  target_precompile_headers(${name} REUSE_FROM trelmo_pch_test)
   # Golden files of the folder's reports (tests/support/golden.h).
   target_compile_definitions(${name} PRIVATE TRELMO_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
   set(common_env "QT_QPA_PLATFORM=offscreen" "TRELMO_TEST_TEMPLATE_DIR=${TRELMO_TEMPLATE_DIR}")

@@ -19,13 +19,15 @@ const QString kExterno = QStringLiteral("Externo");
 localiza::DefinicaoLocaliza DefinicaoLocalizaDocente()
 {
     using localiza::Campo;
+    // UNION ALL: the halves never share a row (their bond texts differ), and
+    // SQLite takes the search's name condition into each half only then.
     return localiza::DefinicaoPesquisa(
         "Selecione Professor",
         {QStringLiteral("SELECT X.NomePessoa, X.CodPessoa, X.NomeConsulta, X.Vinculo FROM ("),
          QStringLiteral("SELECT P.NomePessoa, P.CodPessoa, P.NomeConsulta, '' AS Vinculo FROM "
                         "ADMINI.PESSOA P WHERE EXISTS (SELECT 1 FROM v_CREDENCIAMENTO C WHERE "
                         "C.CodPessoa = P.CodPessoa)"),
-         QStringLiteral("UNION SELECT E.NomePessoaExterna, E.CodPessoaExterna, E.NomeConsulta, "
+         QStringLiteral("UNION ALL SELECT E.NomePessoaExterna, E.CodPessoaExterna, E.NomeConsulta, "
                         "'Externo' FROM PESSOAEXTERNAENSINO E WHERE EXISTS (SELECT 1 FROM "
                         "v_CREDENCIAMENTO C WHERE C.CodExaminadorExterno = E.CodPessoaExterna)) X"),
          QStringLiteral("ORDER BY X.NomePessoa")},

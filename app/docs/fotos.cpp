@@ -179,8 +179,9 @@ const char* const kFotos[] = {
 
 void settle()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    assenta();
     QTest::qWait(50);
+    assenta();
 }
 
 // Gives the window the size asked for (its frame around it) and lets it
@@ -254,6 +255,15 @@ bool Fotografo::completo()
         if (!m_feitas.contains(QLatin1String(nome)))
             falha(QStringLiteral("faltou %1").arg(QLatin1String(nome)));
     return !m_falhas;
+}
+
+void assenta()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 QString senhaDeUmaVez()

@@ -34,6 +34,11 @@ private:
 // state the manual describes, and pictures it.
 bool fotografa(const QString& senha, Fotografo& fotos);
 
+// Lets every pending layout and deletion run, however busy the machine: the
+// layouts post more work as they settle, and a timed wait alone can end
+// before a loaded machine reaches it.
+void assenta();
+
 // A password of the program's own that lives only as long as it runs; its
 // length is fixed, since the login picture shows one mark per character.
 QString senhaDeUmaVez();

@@ -55,6 +55,14 @@ QMdiSubWindow* subJanelaDe(QWidget& foto)
     return area ? area->activeSubWindow() : nullptr;
 }
 
+// A short wait with every pending layout run, busy machine or not.
+void espera()
+{
+    docs::assenta();
+    QTest::qWait(20);
+    docs::assenta();
+}
+
 class Medidor
 {
 public:
@@ -74,12 +82,12 @@ public:
         const QRect onde = sub->geometry();
         sub->showNormal();
         sub->resize(kPequena);
-        QTest::qWait(20);
+        espera();
         m_foto = foto + QStringLiteral(" (pequena)");
         percorre(*sub->widget());
         sub->setWindowState(estado);
         sub->setGeometry(onde);
-        QTest::qWait(20);
+        espera();
     }
 
     QStringList apertados;
@@ -99,12 +107,12 @@ private:
                 if (i == mostrada || !abas->isTabVisible(i) || !abas->isTabEnabled(i))
                     continue;
                 abas->setCurrentIndex(i);
-                QTest::qWait(20);
+                espera();
                 if (abas->currentIndex() == i)
                     percorre(*abas->widget(i));
             }
             abas->setCurrentIndex(mostrada);
-            QTest::qWait(20);
+            espera();
             if (QWidget* pagina = abas->currentWidget())
                 percorre(*pagina);
         }
