@@ -80,7 +80,9 @@ TFormMembrosComissao::TFormMembrosComissao(const frame::Contexto& contexto, QWid
     db::FieldDef fim = campoData(kFim, {}, QStringLiteral("Fim"));
     fim.visible = false;
     QueryMembros.addField(fim);
-    QueryMembros.addField(campo(kNomePessoa, db::FieldType::String, QStringLiteral("Nome")));
+    db::FieldDef nome = campo(kNomePessoa, db::FieldType::String, QStringLiteral("Nome"));
+    nome.displayWidth = 40;
+    QueryMembros.addField(nome);
     QueryMembros.addField(campo(kOrgao, db::FieldType::Integer));
     QueryMembros.addField(campo(kNomeAtuacao, db::FieldType::String));
     QueryMembros.addField(exigido(kPessoa, QStringLiteral("Membro")));

@@ -171,6 +171,7 @@ const char* const kFotos[] = {
     "TFormSelecionaRelAtividadesEnsino.png",
     "TFormOferecimentoTurmas2.png",
     "TFormGrupoNivelCredenciado.png",
+    "TFormMembrosComissao.png",
     "TFormLocaliza.png",
     "TFormIncluiPesquisadorExterno.png",
 };
@@ -868,6 +869,18 @@ void gruposDeNiveis(Sessao& s, Fotografo& fotos)
     }
     fotos.salva(*dimensiona(*janela, QSize(620, 560)), "TFormGrupoNivelCredenciado.png");
     principal.acao(QStringLiteral("ActionCancelar"))->trigger();
+    s.fechaJanelas();
+}
+
+// The Chamber's members, newest mandate first: the current president's row
+// shows its period, acting type and unit.
+void membrosDaCamara(Sessao& s, Fotografo& fotos)
+{
+    s.principal().resize(1024, 700);
+    QWidget* janela = s.aciona("ActionMembrosCamara");
+    if (!janela)
+        return;
+    fotos.salva(*dimensiona(*janela, QSize(560, 420)), "TFormMembrosComissao.png");
     s.fechaJanelas();
 }
 
@@ -1750,6 +1763,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDePessoas(s, fotos);
         janelasDeExternos(s, fotos);
         gruposDeNiveis(s, fotos);
+        membrosDaCamara(s, fotos);
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
         janelasDeTurmas(s, fotos);
