@@ -133,6 +133,13 @@ TFormMembrosComissao::~TFormMembrosComissao() = default;
 
 void TFormMembrosComissao::AbreComissao(int codComissao)
 {
+    // Reading the list again would drop the member being written.
+    if (emEdicao(&QueryMembros)) {
+        if (codComissao != m_codComissao)
+            ui::msg().information(
+                QStringLiteral("Você não pode trocar de comissão em modo de Edição!"));
+        return;
+    }
     m_codComissao = codComissao;
     QueryMembros.close();
     QueryMembros.setParam(kComissao, codComissao);

@@ -27,8 +27,9 @@ void AbreMembros(frame::TFormPrincipal& principal, const QString& titulo, int co
             qobject_cast<TFormMembrosComissao*>(principal.mdiArea()->activeSubWindow()->widget());
     if (!janela)
         return;
-    janela->setWindowTitle(titulo);
     janela->AbreComissao(comissao);
+    if (janela->CodComissaoAtual() == comissao)
+        janela->setWindowTitle(titulo);
 }
 
 // A program chosen among those the user may keep, then its graduate

@@ -263,6 +263,30 @@ TEST_F(MembrosComissaoTest, AProgramCommitteesPresidentIsNotTested)
     EXPECT_EQ(presidentes(util::kChamberCommission), 1);
 }
 
+// A program's committee is kept under the Chamber's rights, not the action's.
+TEST_F(MembrosComissaoTest, AProgramCommitteeFollowsTheChambersRights)
+{
+    principal->usuario.Gerencia = false;
+    principal->usuario.Permissoes = {{u("pg0220"), false, true, false},
+                                     {u("pg0223"), true, true, true}};
+    ASSERT_NE(abreComissao(1), nullptr);
+    EXPECT_EQ(barra(), u("01000"));
+}
+
+TEST_F(MembrosComissaoTest, AMemberBeingWrittenKeepsTheWindowOnItsCommittee)
+{
+    TFormMembrosComissao* janela = abreCamara();
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionNovo");
+    digita(*janela, "DBEditDataInicio", "01032027");
+    abreComissao(1);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Você não pode trocar de comissão em modo de Edição!")});
+    EXPECT_EQ(janela->windowTitle(), u("Membros Câmara de Pós-Graduação"));
+    EXPECT_EQ(janela->QueryMembros.state(), db::DataSetState::Insert);
+    EXPECT_EQ(barra(), u("00011"));
+}
+
 TEST_F(MembrosComissaoTest, AProgramWithoutCommitteeOpensNothing)
 {
     abreComissao(2);
