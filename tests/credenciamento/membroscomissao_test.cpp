@@ -1,5 +1,6 @@
 #include "credenciamento/formmembroscomissao.h"
 #include "credenciamento/janelas.h"
+#include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
@@ -263,13 +264,23 @@ TEST_F(MembrosComissaoTest, AProgramCommitteesPresidentIsNotTested)
     EXPECT_EQ(presidentes(util::kChamberCommission), 1);
 }
 
-// A program's committee is kept under the Chamber's rights, not the action's.
+// A restricted user picks among the programs of its units; the committee is
+// kept under the Chamber's rights, not the action's.
 TEST_F(MembrosComissaoTest, AProgramCommitteeFollowsTheChambersRights)
 {
     principal->usuario.Gerencia = false;
-    principal->usuario.Permissoes = {{u("pg0220"), false, true, false},
-                                     {u("pg0223"), true, true, true}};
-    ASSERT_NE(abreComissao(1), nullptr);
+    principal->usuario.EscopoTotal = false;
+    const QList<frame::Permissao> direitos = {{u("pg0220"), false, true, false},
+                                              {u("pg0223"), true, true, true}};
+    principal->usuario.Permissoes = direitos;
+    frame::criaTabelaDireitos(principalDb, {{200, u("E")}}, direitos);
+    dialogos->addScript([](QDialog& d) {
+        db::DataSet& linhas = *ui::requireChild<ui::DBGrid>(d, u("Grid"))->dataSource()->dataSet();
+        EXPECT_EQ(linhas.recordCount(), 1);
+        escolheNaPesquisa(d, u("CodPrograma"), 1);
+    });
+    aciona("ActionMembrosComissao");
+    ASSERT_NE(qobject_cast<TFormMembrosComissao*>(ativa()), nullptr);
     EXPECT_EQ(barra(), u("01000"));
 }
 
