@@ -1,10 +1,79 @@
 #include "credenciamento/janelas.h"
 
+#include "components/localiza/pesquisa.h"
 #include "credenciamento/formgruponivelcredenciado.h"
+#include "credenciamento/formmembroscomissao.h"
 #include "credenciamento/localizadocente.h"
 #include "frame/formprincipal.h"
+#include "platform/db/sql.h"
+#include "platform/ui/messages.h"
+#include "platform/util/product.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace credenciamento {
+
+namespace {
+
+using localiza::Campo;
+
+// The members window, the open one brought forward or a new one, showing
+// the committee under the caption.
+void AbreMembros(frame::TFormPrincipal& principal, const QString& titulo, int comissao)
+{
+    TFormMembrosComissao* janela = nullptr;
+    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
+        janela =
+            qobject_cast<TFormMembrosComissao*>(principal.mdiArea()->activeSubWindow()->widget());
+    if (!janela)
+        return;
+    janela->AbreComissao(comissao);
+    if (janela->CodComissaoAtual() == comissao)
+        janela->setWindowTitle(titulo);
+}
+
+// A program chosen among those the user may keep, then its graduate
+// committee; a program without one opens nothing.
+void ActionMembrosComissao(frame::TFormPrincipal& principal)
+{
+    QStringList sql{QStringLiteral("SELECT DISTINCT O.NomeOrgao, PP.CodPrograma, O.SiglaOrgao, "
+                                   "O.CodOrgao, O.NomeConsulta"),
+                    QStringLiteral("FROM PROGRAMAPG PP JOIN ADMINI.ORGAO O ON O.CodOrgao = "
+                                   "PP.CodOrgao")};
+    if (!principal.usuario.EscopoTotal)
+        sql << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = O.CodOrgao AND "
+                              "(DPG.Aplicacao = 'pg0223' OR DPG.Aplicacao = 'gerencia')");
+    sql << QStringLiteral("ORDER BY O.NomeOrgao");
+    auto pesquisa = localiza::CriaPesquisa(
+        principal.contexto().db, &principal, "LocalizaProgramaComissao", "Selecione Programa", sql,
+        {Campo("NomeOrgao", "Programa")
+             .tipo("VARCHAR(72)")
+             .largura(300)
+             .sql("O.NomeOrgao")
+             .visivel(),
+         localiza::CampoNomeConsulta("Programa", "O.NomeConsulta").atual(),
+         Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(70).sql("O.SiglaOrgao").visivel(),
+         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao"),
+         Campo("CodPrograma").tipo("INTEGER").largura(10).sql("PP.CodPrograma")});
+    QVariant programa;
+    if (!pesquisa->Escolhe([&programa](db::DataSet& escolha) {
+            programa = escolha.field(QStringLiteral("CodPrograma")).value();
+        }))
+        return;
+    pesquisa.reset();
+    const QVariant comissao = db::selectValue(
+        principal.contexto().db,
+        QStringLiteral("SELECT CodComissao FROM COMISSAOTRELMOSIS WHERE CodPrograma = :P"),
+        {{QStringLiteral("P"), programa}});
+    if (!comissao.isValid() || comissao.isNull()) {
+        ui::msg().information(QStringLiteral("Programa sem Comissão de Pós-Graduação cadastrada!"));
+        return;
+    }
+    AbreMembros(principal, QStringLiteral("Membros Comissão de Pós-Graduação"), comissao.toInt());
+}
+
+} // namespace
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
@@ -12,6 +81,12 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormGrupoNivelCredenciado>());
     principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),
                        [&principal] { ActionDocenteCredenciado(principal); });
+    principal.LigaAcao(QStringLiteral("ActionMembrosCamara"), [&principal] {
+        AbreMembros(principal, QStringLiteral("Membros Câmara de Pós-Graduação"),
+                    util::kChamberCommission);
+    });
+    principal.LigaAcao(QStringLiteral("ActionMembrosComissao"),
+                       [&principal] { ActionMembrosComissao(principal); });
 }
 
 } // namespace credenciamento

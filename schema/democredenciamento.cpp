@@ -331,6 +331,49 @@ void insereProgramaBolsa(const QSqlDatabase& c)
               {QStringLiteral("D"), dt(QDate(2015, 1, 1))}});
 }
 
+// The graduate committee of program 1 (its COMISSAOTRELMOSIS code is the
+// program's), and a Chamber president who was a member before and still
+// holds both Chamber profiles, each with its scope.
+void insereMembrosComissao(const QSqlDatabase& c)
+{
+    const qlonglong admin = kDemoAdminCode;
+    const struct
+    {
+        int comissao;
+        qlonglong pessoa;
+        QDate inicio, fim;
+        int atuacao;
+    } membros[] = {
+        {1, admin + 2, QDate(2024, 3, 1), QDate(2027, 2, 28), 5},
+        {1, admin + 3, QDate(2024, 3, 1), QDate(2027, 2, 28), 1},
+        {1, admin + 4, QDate(2020, 3, 1), QDate(2023, 2, 28), 1},
+        {util::kChamberCommission, admin + 5, QDate(2021, 3, 1), QDate(2024, 2, 29), 1},
+    };
+    for (const auto& m : membros)
+        db::exec(c,
+                 QStringLiteral("INSERT INTO MEMBROCOMISSAO (CodComissao, CodPessoa, DataInicio, "
+                                "DataFim, CodTipoAtuacao, CodOrgao) VALUES (:K, :P, :I, :F, :T, "
+                                "200)"),
+                 {{QStringLiteral("K"), m.comissao},
+                  {QStringLiteral("P"), m.pessoa},
+                  {QStringLiteral("I"), dt(m.inicio)},
+                  {QStringLiteral("F"), dt(m.fim)},
+                  {QStringLiteral("T"), m.atuacao}});
+    for (int grupo : {util::kChamberPresidentGroup, util::kChamberMemberGroup}) {
+        const db::Params perfil{{QStringLiteral("P"), admin + 5}, {QStringLiteral("G"), grupo}};
+        db::exec(c,
+                 QStringLiteral("INSERT INTO ADMINI.perfil_pessoa (CodPessoa, cd_grupo, "
+                                "dt_validade, in_master) VALUES (:P, :G, :V, 'U')"),
+                 {{QStringLiteral("P"), admin + 5},
+                  {QStringLiteral("G"), grupo},
+                  {QStringLiteral("V"), dt(QDate(2028, 2, 29))}});
+        db::exec(c,
+                 QStringLiteral("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, "
+                                "CodOrgao, EscopoOrgao) VALUES (:P, :G, 1, 'H')"),
+                 perfil);
+    }
+}
+
 } // namespace
 
 void insertDemoCredenciamento(const QSqlDatabase& c)
@@ -342,6 +385,7 @@ void insertDemoCredenciamento(const QSqlDatabase& c)
     insereDiligencias(c);
     insereAnexos(c);
     insereProgramaBolsa(c);
+    insereMembrosComissao(c);
 }
 
 } // namespace schema

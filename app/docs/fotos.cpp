@@ -172,6 +172,7 @@ const char* const kFotos[] = {
     "TFormSelecionaRelAtividadesEnsino.png",
     "TFormOferecimentoTurmas2.png",
     "TFormGrupoNivelCredenciado.png",
+    "TFormMembrosComissao.png",
     "TFormLocaliza.png",
     "TFormIncluiPesquisadorExterno.png",
     "TFormPessoaDocente.png",
@@ -910,6 +911,18 @@ void credenciamentosDeDocente(Sessao& s, Fotografo& fotos)
         return;
     janela->MostraAba(credenciamento::TFormPessoaDocente::AbaCredenciamentos);
     fotos.salva(*dimensiona(*janela, QSize(760, 520)), "TFormPessoaDocente.png");
+    s.fechaJanelas();
+}
+
+// The Chamber's members, newest mandate first: the current president's row
+// shows its period, acting type and unit.
+void membrosDaCamara(Sessao& s, Fotografo& fotos)
+{
+    s.principal().resize(1024, 700);
+    QWidget* janela = s.aciona("ActionMembrosCamara");
+    if (!janela)
+        return;
+    fotos.salva(*dimensiona(*janela, QSize(560, 420)), "TFormMembrosComissao.png");
     s.fechaJanelas();
 }
 
@@ -1793,6 +1806,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeExternos(s, fotos);
         gruposDeNiveis(s, fotos);
         credenciamentosDeDocente(s, fotos);
+        membrosDaCamara(s, fotos);
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
         janelasDeTurmas(s, fotos);

@@ -12,23 +12,25 @@
 
 namespace testsupport {
 
-// Every insert into the table fails with "falha simulada" until acabaFalha.
+// Every insert into the table (or every statement of the command given:
+// "DELETE", "UPDATE") fails with "falha simulada" until acabaFalha.
 // On SQLite the trigger is temporary, of the connection given (the
 // window's); on PostgreSQL it holds for every connection.
-inline void falhaAoInserir(const QSqlDatabase& conexao, const QString& tabela)
+inline void falhaAoInserir(const QSqlDatabase& conexao, const QString& tabela,
+                           const char* comando = "INSERT")
 {
     if (db::engineOf(conexao) == db::Engine::Sqlite) {
-        db::exec(conexao, QStringLiteral("CREATE TEMP TRIGGER falha BEFORE INSERT ON %1 "
+        db::exec(conexao, QStringLiteral("CREATE TEMP TRIGGER falha BEFORE %2 ON %1 "
                                          "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END")
-                              .arg(tabela));
+                              .arg(tabela, QLatin1String(comando)));
         return;
     }
     db::exec(conexao, QStringLiteral("CREATE OR REPLACE FUNCTION ensinopesquisa.falha_simulada() "
                                      "RETURNS trigger LANGUAGE plpgsql AS "
                                      "$$ BEGIN RAISE EXCEPTION 'falha simulada'; END $$"));
-    db::exec(conexao, QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON %1 FOR EACH ROW "
+    db::exec(conexao, QStringLiteral("CREATE TRIGGER falha BEFORE %2 ON %1 FOR EACH ROW "
                                      "EXECUTE FUNCTION ensinopesquisa.falha_simulada()")
-                          .arg(tabela.toLower()));
+                          .arg(tabela.toLower(), QLatin1String(comando)));
 }
 
 // Removes the failure again (the same connection as above).
@@ -44,10 +46,11 @@ inline void acabaFalha(const QSqlDatabase& conexao, const QString& tabela)
 class FalhaAoInserir
 {
 public:
-    FalhaAoInserir(const QSqlDatabase& conexao, const QString& tabela)
+    FalhaAoInserir(const QSqlDatabase& conexao, const QString& tabela,
+                   const char* comando = "INSERT")
         : m_conexao(conexao), m_tabela(tabela)
     {
-        falhaAoInserir(m_conexao, m_tabela);
+        falhaAoInserir(m_conexao, m_tabela, comando);
     }
     ~FalhaAoInserir()
     {
