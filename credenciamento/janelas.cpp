@@ -1,6 +1,7 @@
 #include "credenciamento/janelas.h"
 
 #include "credenciamento/formgruponivelcredenciado.h"
+#include "credenciamento/reimpressao.h"
 #include "frame/formprincipal.h"
 
 namespace credenciamento {
@@ -9,6 +10,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     principal.LigaAcao(QStringLiteral("ActionGrupoNivelCredenciado"),
                        principal.AbreJanela<TFormGrupoNivelCredenciado>());
+    principal.LigaAcao(QStringLiteral("ActionReimpressaoSolicitacao"),
+                       [&principal] { ReimprimeSolicitacao(principal); });
 }
 
 } // namespace credenciamento
