@@ -165,9 +165,10 @@ TQRCredenciamentoDocente::TQRCredenciamentoDocente(QSqlDatabase database, QObjec
             .format(QLatin1String(formato))
             .build();
     };
+    // The scope and the text follow short captions and wrap to the margin.
     const auto memoDe = [w](const char* nome) {
         return report::memo(QStringLiteral("QRMemo") + QLatin1String(nome))
-            .at(0, 0.5, w - 60, 4)
+            .at(0, 0.5, w - 16, 4)
             .stretch()
             .build();
     };

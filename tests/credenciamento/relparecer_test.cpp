@@ -162,6 +162,12 @@ TEST_F(RelParecerTest, TheCoAdvisorLetter)
         EXPECT_TRUE(texto.contains(u("Sala de Sessões, 10 de Janeiro de 2012. Presidente")))
             << texto.toStdString();
     }
+
+    // A decision dated in 1900 has no place and date.
+    diploma("CPG1900", "1/1900", QDate(1900, 1, 1));
+    julgado({.codigo = 94, .pessoa = 502, .vinculo = 6, .escopo = 7, .aluno = 504}, 2,
+            u("CPG1900"));
+    EXPECT_FALSE(textoCorrido(carta(94)).contains(u("Sala de Sessões")));
 }
 
 // The adjunct report: its own table in capitals, the composed category, and
