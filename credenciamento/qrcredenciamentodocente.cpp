@@ -17,6 +17,12 @@ QString texto(db::DataSet& q, const char* campo)
     return q.field(QLatin1String(campo)).asString();
 }
 
+// Where a value starts after its bold caption.
+double depoisDe(const char* rotulo)
+{
+    return report::textWidth(kRotulo, QString::fromUtf8(rotulo)) + 2;
+}
+
 bool preenchido(db::DataSet& q, const char* campo)
 {
     return !q.field(QLatin1String(campo)).isNull();
@@ -61,7 +67,7 @@ std::shared_ptr<report::Band> linha(const char* nome, const char* rotulo, report
                                     std::function<void(report::Band&)> prepara = {})
 {
     const QString legenda = QString::fromUtf8(rotulo);
-    valor.rect.moveLeft(report::textWidth(kRotulo, legenda) + 2);
+    valor.rect.moveLeft(depoisDe(rotulo));
     auto banda = report::band(
         QStringLiteral("ChildBand") + QLatin1String(nome), report::BandKind::Child, kLinha,
         {report::label(QStringLiteral("QRLabel") + QLatin1String(nome), legenda).at(0, 0.5).bold(),
@@ -136,7 +142,7 @@ TQRCredenciamentoDocente::TQRCredenciamentoDocente(QSqlDatabase database, QObjec
              .bold(),
          report::dataField(QStringLiteral("QRDBTextOrigem"),
                            QStringLiteral("SolCredenciamentoOrigem"))
-             .at(40, 6.5, 30)});
+             .at(depoisDe("Credenciamento de Origem:"), 6.5, 30)});
     titleBand->beforePrint = [this](report::Band& b, bool&) {
         const bool origem = preenchido(Query1, "SolCredenciamentoOrigem");
         b.control(QStringLiteral("QRLabelOrigem"))->visible = origem;
@@ -148,13 +154,13 @@ TQRCredenciamentoDocente::TQRCredenciamentoDocente(QSqlDatabase database, QObjec
         QStringLiteral("DetailBand1"), report::BandKind::Detail, 11,
         {report::label(QStringLiteral("QRLabelNome"), QStringLiteral("Nome:")).at(0, 1).bold(),
          report::dataField(QStringLiteral("QRDBTextNome"), QStringLiteral("NomeDocente"))
-             .at(12, 1, w - 12),
+             .at(depoisDe("Nome:"), 1, w - depoisDe("Nome:")),
          report::label(QStringLiteral("QRLabelCredenciamento"), QStringLiteral("Credenciamento:"))
              .at(0, 6)
              .bold(),
          report::dataField(QStringLiteral("QRDBTextCredenciamento"),
                            QStringLiteral("CodSolCredenciamento"))
-             .at(26, 6, 30)});
+             .at(depoisDe("Credenciamento:"), 6, 30)});
     // One request, one block, whatever its joins return.
     detail->beforePrint = [this](report::Band&, bool& p) { p = Query1.recNo() == 1; };
 
@@ -297,6 +303,11 @@ void TQRCredenciamentoDocente::InicializaRelatorio(qlonglong codSolCredenciament
 {
     if (situacao >= 1 && situacao <= int(std::size(kTitulos)))
         DefineTituloRelatorio(QString::fromUtf8(kTitulos[situacao - 1]));
+    // The longer titles give up a point or two to fit beside the logos.
+    report::Control& titulo = *control(QStringLiteral("LTitulo"));
+    while (titulo.font.pointSize > 9 &&
+           report::textWidth(titulo.font, titulo.text) > titulo.rect.width())
+        titulo.font.pointSize -= 1;
     if (situacao == 11) {
         // The shorter caption: its value follows it.
         report::Control& rotulo = *control(QStringLiteral("QRLabelDataFim"));

@@ -174,7 +174,7 @@ void insereCredenciamentos(const QSqlDatabase& c)
 }
 
 // What the Chamber's opinion documents print: its address, its opinion
-// instruments on the approvals of requests 1 and 2, and the presidents in
+// instruments on the approvals of requests 1 to 3, and the presidents in
 // office on their dates.
 void insereParecerCamara(const QSqlDatabase& c)
 {
@@ -191,19 +191,35 @@ void insereParecerCamara(const QSqlDatabase& c)
               {QStringLiteral("T"), txt("4837219000")},
               {QStringLiteral("F"), txt("4837219001")},
               {QStringLiteral("E"), txt("camara.pos@qorva.edu.br")}});
-    db::exec(c,
-             QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
-                            "IdentificacaoDocumento, AssuntoDiplomaLegal, OrgaoEmissor, "
-                            "DataEmissao) VALUES ('CPG2009018', 14, '18/2009', :A, 1340, :E)"),
-             {{QStringLiteral("A"), txt("Recredenciamento de docente permanente no programa "
-                                        "de Matemática")},
-              {QStringLiteral("E"), QDate(2009, 5, 20)}});
+    const struct
+    {
+        const char* chave;
+        const char* numero;
+        const char* assunto;
+        QDate emissao;
+    } instrumentos[] = {
+        {"CPG2009018", "18/2009", "Recredenciamento de docente permanente em Matemática",
+         QDate(2009, 5, 20)},
+        {"CPG2012031", "31/2012", "Credenciamento de docente colaborador no programa de Física",
+         QDate(2012, 8, 1)},
+    };
+    for (const auto& i : instrumentos)
+        db::exec(c,
+                 QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+                                "IdentificacaoDocumento, AssuntoDiplomaLegal, OrgaoEmissor, "
+                                "DataEmissao) VALUES (:K, 14, :I, :A, 1340, :E)"),
+                 {{QStringLiteral("K"), QString::fromLatin1(i.chave)},
+                  {QStringLiteral("I"), txt(i.numero)},
+                  {QStringLiteral("A"), txt(i.assunto)},
+                  {QStringLiteral("E"), i.emissao}});
     const struct
     {
         int pedido;
         QDate data;
         const char* diploma;
-    } pareceres[] = {{1, QDate(2005, 6, 1), "PG00000004"}, {2, QDate(2009, 5, 20), "CPG2009018"}};
+    } pareceres[] = {{1, QDate(2005, 6, 1), "PG00000004"},
+                     {2, QDate(2009, 5, 20), "CPG2009018"},
+                     {3, QDate(2012, 8, 1), "CPG2012031"}};
     for (const auto& p : pareceres)
         db::exec(c,
                  QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DiplomaLegalCamaraPG = :L, "
@@ -218,7 +234,7 @@ void insereParecerCamara(const QSqlDatabase& c)
         qlonglong pessoa;
         QDate inicio, fim;
     } presidentes[] = {{kDemoAdminCode + 6, QDate(2004, 3, 1), QDate(2007, 2, 28)},
-                       {kDemoAdminCode + 5, QDate(2008, 3, 1), QDate(2011, 2, 28)}};
+                       {kDemoAdminCode + 5, QDate(2008, 3, 1), QDate(2014, 2, 28)}};
     for (const auto& p : presidentes)
         db::exec(c,
                  QStringLiteral("INSERT INTO MEMBROCOMISSAO (CodComissao, CodPessoa, DataInicio, "
