@@ -4,6 +4,7 @@
 #include "credenciamento/formgruponivelcredenciado.h"
 #include "credenciamento/formmembroscomissao.h"
 #include "credenciamento/localizadocente.h"
+#include "credenciamento/reimpressao.h"
 #include "frame/formprincipal.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
@@ -87,6 +88,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     });
     principal.LigaAcao(QStringLiteral("ActionMembrosComissao"),
                        [&principal] { ActionMembrosComissao(principal); });
+    principal.LigaAcao(QStringLiteral("ActionReimpressaoSolicitacao"),
+                       [&principal] { ReimprimeSolicitacao(principal); });
 }
 
 } // namespace credenciamento

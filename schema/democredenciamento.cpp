@@ -304,6 +304,79 @@ void insereAnexos(const QSqlDatabase& c)
                   {QStringLiteral("U"), kDemoAdminCode}});
 }
 
+// What the Chamber's opinion documents print: its address, its opinion
+// instruments on the approvals of requests 1 to 3, and the presidents in
+// office on their dates.
+void insereParecerCamara(const QSqlDatabase& c)
+{
+    db::exec(c,
+             QStringLiteral("UPDATE ADMINI.ORGAO SET Logradouro = :L, NrLogradouro = :N, "
+                            "ComplementoLogradouro = :C, Cidade = :D, UF = :U, CEP = :P, "
+                            "Telefone = :T, Fax = :F, EMail = :E WHERE CodOrgao = 1340"),
+             {{QStringLiteral("L"), txt("Rua dos Ipês")},
+              {QStringLiteral("N"), 300},
+              {QStringLiteral("C"), txt("Sala 12")},
+              {QStringLiteral("D"), txt("Vale Azul")},
+              {QStringLiteral("U"), txt("SC")},
+              {QStringLiteral("P"), 88040100},
+              {QStringLiteral("T"), txt("4837219000")},
+              {QStringLiteral("F"), txt("4837219001")},
+              {QStringLiteral("E"), txt("camara.pos@qorva.edu.br")}});
+    const struct
+    {
+        const char* chave;
+        const char* numero;
+        const char* assunto;
+        QDate emissao;
+    } instrumentos[] = {
+        {"CPG2009018", "18/2009", "Recredenciamento de docente permanente em Matemática",
+         QDate(2009, 5, 20)},
+        {"CPG2012031", "31/2012", "Credenciamento de docente colaborador no programa de Física",
+         QDate(2012, 8, 1)},
+    };
+    for (const auto& i : instrumentos)
+        db::exec(c,
+                 QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+                                "IdentificacaoDocumento, AssuntoDiplomaLegal, OrgaoEmissor, "
+                                "DataEmissao) VALUES (:K, 14, :I, :A, 1340, :E)"),
+                 {{QStringLiteral("K"), QString::fromLatin1(i.chave)},
+                  {QStringLiteral("I"), txt(i.numero)},
+                  {QStringLiteral("A"), txt(i.assunto)},
+                  {QStringLiteral("E"), i.emissao}});
+    const struct
+    {
+        int pedido;
+        QDate data;
+        const char* diploma;
+    } pareceres[] = {{1, QDate(2005, 6, 1), "PG00000004"},
+                     {2, QDate(2009, 5, 20), "CPG2009018"},
+                     {3, QDate(2012, 8, 1), "CPG2012031"}};
+    for (const auto& p : pareceres)
+        db::exec(c,
+                 QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DiplomaLegalCamaraPG = :L, "
+                                "TextoComplementar = :T WHERE CodSolCredenciamento = :S AND "
+                                "DataSolicitacao = :D"),
+                 {{QStringLiteral("L"), QString::fromLatin1(p.diploma)},
+                  {QStringLiteral("T"), txt("Aprovado por unanimidade.")},
+                  {QStringLiteral("S"), p.pedido},
+                  {QStringLiteral("D"), dt(p.data)}});
+    const struct
+    {
+        qlonglong pessoa;
+        QDate inicio, fim;
+    } presidentes[] = {{kDemoAdminCode + 6, QDate(2004, 3, 1), QDate(2007, 2, 28)},
+                       {kDemoAdminCode + 5, QDate(2008, 3, 1), QDate(2014, 2, 28)}};
+    for (const auto& p : presidentes)
+        db::exec(c,
+                 QStringLiteral("INSERT INTO MEMBROCOMISSAO (CodComissao, CodPessoa, DataInicio, "
+                                "DataFim, CodTipoAtuacao, CodOrgao) VALUES (:K, :P, :I, :F, 5, "
+                                "1340)"),
+                 {{QStringLiteral("K"), util::kChamberCommission},
+                  {QStringLiteral("P"), p.pessoa},
+                  {QStringLiteral("I"), dt(p.inicio)},
+                  {QStringLiteral("F"), dt(p.fim)}});
+}
+
 void insereProgramaBolsa(const QSqlDatabase& c)
 {
     db::execMany(c,
@@ -384,6 +457,7 @@ void insertDemoCredenciamento(const QSqlDatabase& c)
     insereCredenciamentos(c);
     insereDiligencias(c);
     insereAnexos(c);
+    insereParecerCamara(c);
     insereProgramaBolsa(c);
     insereMembrosComissao(c);
 }

@@ -24,6 +24,8 @@
 #include "components/extracao/formextracaobd.h"
 #include "components/localiza/localizabd.h"
 #include "credenciamento/formpessoadocente.h"
+#include "credenciamento/qrcredenciamentodocente.h"
+#include "credenciamento/relparecer.h"
 #include "cursos/abagruposcurso.h"
 #include "cursos/formcompprograma.h"
 #include "cursos/formcopiacurriculo.h"
@@ -604,6 +606,28 @@ void comprovanteDeMatricula(Sessao& s, Fotografo& fotos)
     fotografaPreview(s, fotos, "ComprovanteMatricula.png", QStringLiteral("o comprovante"));
     s.fechaJanelas();
     frame::ConfiguraBiblioteca({});
+}
+
+// The recredentialing of the demonstration's request 2 as approved, with its
+// program's logo, and the Chamber's formal opinion on the approval of request 3.
+void solicitacaoEParecer(Sessao& s, Fotografo& fotos)
+{
+    s.principal().resize(1100, 800);
+    {
+        credenciamento::TQRCredenciamentoDocente rel(Sessao::conexao());
+        rel.CarregaLogotipoOrgao(200);
+        rel.InicializaRelatorio(2, 6, QDateTime(QDate(2009, 5, 20), QTime(0, 0)), false);
+        rel.Preview();
+        fotografaPreview(s, fotos, "QRCredenciamentoDocente.png",
+                         QStringLiteral("a solicitação de credenciamento"));
+        s.fechaJanelas();
+    }
+    credenciamento::TRelParecer rel(Sessao::conexao());
+    rel.CodSolParecer = 3;
+    rel.InicializaRelatorio();
+    rel.Preview();
+    fotografaPreview(s, fotos, "RelParecer.png", QStringLiteral("o parecer da câmara"));
+    s.fechaJanelas();
 }
 
 // The newest period's demonstration class of a unit without web enrolment,
@@ -1831,6 +1855,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         eventosAcademicos(s, fotos);
         matriculaTese(s, fotos);
         pesquisasDeProjeto(s, fotos);
+        solicitacaoEParecer(s, fotos);
         componentes(s, fotos);
         s.encerra();
 
