@@ -403,6 +403,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoTese(database);
     insertDemoRelAtividades(database);
     insertDemoOferecimento(database);
+    insertDemoProjetos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)
