@@ -1,11 +1,13 @@
 #include "bolsas/dadosprojeto.h"
 
+#include "frame/dados.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/ui/messages.h"
 
+#include <QPointer>
 #include <QStringList>
 
 namespace bolsas {
@@ -403,6 +405,17 @@ bool TDadosProjeto::PodeExcluirProjeto(qlonglong codProjeto) const
         }
     }
     return true;
+}
+
+TDadosProjeto* DadosProjeto()
+{
+    static QPointer<TDadosProjeto> dados;
+    frame::TDados* modulo = frame::Dados();
+    if (!modulo)
+        return nullptr;
+    if (!dados || dados->parent() != modulo)
+        dados = new TDadosProjeto(modulo->database(), modulo);
+    return dados;
 }
 
 } // namespace bolsas

@@ -102,4 +102,8 @@ private:
     QList<db::Statement> m_pendentes;
 };
 
+// The project part of the main data module: made on first use on the main
+// data module's connection and gone with it; null before the module exists.
+TDadosProjeto* DadosProjeto();
+
 } // namespace bolsas

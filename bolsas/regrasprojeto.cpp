@@ -108,6 +108,14 @@ void TDadosProjeto::projetoBeforePost(db::DataSet& q)
     if (q.field(QStringLiteral("IndicadorVinculoProjeto")).asString() == QLatin1String("L") &&
         q.field(QStringLiteral("CodLinha")).isNull())
         recusa(s("É necessário vincular projeto a uma Linha de Pesquisa"));
+    // The unit above the program's unit, read again when the unit changes.
+    const db::Field local = q.field(QStringLiteral("LocalOrigem"));
+    db::Field unidade = q.field(QStringLiteral("UnidadeOrigem"));
+    if (!local.isNull() && (unidade.isNull() || local.value() != local.oldValue()))
+        unidade.setValue(db::selectValue(m_db,
+                                         QStringLiteral("SELECT CodOrgaoHierarquicamSuperior "
+                                                        "FROM ADMINI.ORGAO WHERE CodOrgao = :O"),
+                                         {{QStringLiteral("O"), local.value()}}));
     // The pickers search the title in capitals without accents.
     q.field(QStringLiteral("TituloConsulta"))
         .setValue(db::Dialect::upperText(

@@ -436,6 +436,9 @@ TEST_F(ProjetoTest, QuotaScholarshipsListedThroughTheirPrograms)
 
 TEST_F(ProjetoTest, ANewProjectKeepsItsSearchTitleAndUnits)
 {
+    exec(QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES (100, 'Centro')"));
+    exec(QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, "
+                        "CodOrgaoHierarquicamSuperior) VALUES (200, 'Programa', 100)"));
     abre(-1);
     db::DataSet& p = dados->QueryProjetoPesq;
     p.append();
@@ -446,7 +449,6 @@ TEST_F(ProjetoTest, ANewProjectKeepsItsSearchTitleAndUnits)
     p.field(QStringLiteral("DataInicio")).setValue(QDate(2023, 11, 1));
     p.field(QStringLiteral("CodAreaConhecimento")).setValue(QStringLiteral("10100008"));
     p.field(QStringLiteral("LocalOrigem")).setValue(200);
-    p.field(QStringLiteral("UnidadeOrigem")).setValue(100);
     ASSERT_EQ(posta(p), QStringList());
     db::DataSet& e = dados->QueryAtivPesqProjeto;
     e.append();
@@ -464,6 +466,107 @@ TEST_F(ProjetoTest, ANewProjectKeepsItsSearchTitleAndUnits)
     EXPECT_EQ(rs.value(0, QStringLiteral("TituloConsulta")).toString(),
               QStringLiteral("GENETICA DE POPULACOES"));
     EXPECT_EQ(rs.integer(0, QStringLiteral("UnidadeOrigem")), 100);
+}
+
+TEST_F(ProjetoTest, DateQuestionsAnsweredNoKeepTheTeam)
+{
+    participa(501, "C", QDate(2023, 2, 1));
+    const struct
+    {
+        const char* campo;
+        QDate data;
+        bool sim;
+        QDate depois;        // the project's date after the post
+        QString equipeSalva; // the coordinator after the save
+    } casos[] = {
+        {"DataInicio", QDate(2023, 1, 15), false, QDate(2023, 2, 1),
+         QStringLiteral("501 2023-02-01/")},
+        {"DataInicio", QDate(2023, 1, 15), true, QDate(2023, 1, 15),
+         QStringLiteral("501 2023-01-15/")},
+        {"DataFim", QDate(2023, 12, 31), false, QDate(), QStringLiteral("501 2023-01-15/")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        abre();
+        mensagens->answer(c.sim ? QMessageBox::Yes : QMessageBox::No);
+        db::DataSet& p = dados->QueryProjetoPesq;
+        p.edit();
+        p.field(QLatin1String(c.campo)).setValue(c.data);
+        ASSERT_EQ(posta(p).size(), 1);
+        const db::Field campo = p.field(QLatin1String(c.campo));
+        EXPECT_EQ(campo.isNull() ? QDate() : campo.asDate(), c.depois);
+        EXPECT_EQ(dados->AtualizacoesPendentes().size(), c.sim ? 1 : 0);
+        dados->Salva();
+        EXPECT_EQ(equipe(), QStringList{c.equipeSalva});
+    }
+}
+
+// Another station took the next code meanwhile: the project and its team
+// get the code read inside the save.
+TEST_F(ProjetoTest, NewCodesAreReadInsideTheSave)
+{
+    abre(-1);
+    db::DataSet& p = dados->QueryProjetoPesq;
+    p.append();
+    p.field(QStringLiteral("IndicadorVinculoProjeto")).setValue(QStringLiteral("I"));
+    p.field(QStringLiteral("TituloProjeto")).setValue(QStringLiteral("Segundo"));
+    p.field(QStringLiteral("SitProjetoPesquisa")).setValue(0);
+    p.field(QStringLiteral("DataInicio")).setValue(QDate(2023, 11, 1));
+    p.field(QStringLiteral("CodAreaConhecimento")).setValue(QStringLiteral("10100008"));
+    ASSERT_EQ(posta(p), QStringList());
+    EXPECT_EQ(p.field(QStringLiteral("CodProjeto")).asInteger(), 2);
+    db::DataSet& e = dados->QueryAtivPesqProjeto;
+    e.append();
+    e.field(QStringLiteral("CodPessoa")).setValue(501);
+    e.field(QStringLiteral("FormaParticipacao")).setValue(QStringLiteral("C"));
+    e.field(QStringLiteral("DataInicio")).setValue(QDate(2023, 11, 1));
+    ASSERT_EQ(posta(e), QStringList());
+    db::exec(tdb->openConnection(QStringLiteral("outra")),
+             QStringLiteral("INSERT INTO PROJETOPESQUISA (CodProjeto, TituloProjeto, "
+                            "SitProjetoPesquisa, DataInicio, CodAreaConhecimento) VALUES (2, "
+                            "'Da outra estação', 0, '2023-10-01', '10100008')"));
+    dados->Salva();
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT CodProjeto FROM ATIVIDADEPESQUISA "
+                                                 "WHERE CodPessoa = 501"))
+                  .toLongLong(),
+              3);
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT TituloProjeto FROM PROJETOPESQUISA "
+                                                 "WHERE CodProjeto = 3"))
+                  .toString(),
+              QStringLiteral("Segundo"));
+}
+
+TEST_F(ProjetoTest, AddressesNumberedWithinTheProjectAndKeywordsOneByOne)
+{
+    exec(QStringLiteral("INSERT INTO PROJETOPESQUISA (CodProjeto, TituloProjeto, "
+                        "SitProjetoPesquisa, DataInicio, CodAreaConhecimento) VALUES (5, "
+                        "'Outro', 0, '2023-01-01', '10100008')"));
+    exec(QStringLiteral("INSERT INTO URLPROJETOPESQUISA (CodProjeto, NrSeqURL, URLProjeto) "
+                        "VALUES (5, 1, 'https://a.example')"));
+    exec(QStringLiteral("INSERT INTO PALAVRACHPROJETO (CodProjeto, PalavraChave) VALUES "
+                        "(1, 'ALGEBRA'), (1, 'GRUPOS'), (1, 'TEORIA'), (5, 'GRUPOS')"));
+    abre();
+    db::DataSet& url = dados->QueryURL;
+    for (const char* endereco : {"https://b.example", "https://c.example"}) {
+        url.append();
+        url.field(QStringLiteral("URLProjeto")).setValue(QLatin1String(endereco));
+        url.post();
+    }
+    ASSERT_TRUE(
+        dados->QueryPCProjeto.locate(QStringLiteral("PalavraChave"), QStringLiteral("GRUPOS")));
+    dados->QueryPCProjeto.deleteRecord();
+    dados->Salva();
+    const db::RowSet rs = db::select(
+        db, QStringLiteral("SELECT CodProjeto, NrSeqURL FROM URLPROJETOPESQUISA ORDER BY "
+                           "CodProjeto, NrSeqURL"));
+    QStringList urls;
+    for (int r = 0; r < rs.size(); ++r)
+        urls << rs.value(r, 0).toString() + QLatin1Char('.') + rs.value(r, 1).toString();
+    EXPECT_EQ(urls,
+              (QStringList{QStringLiteral("1.1"), QStringLiteral("1.2"), QStringLiteral("5.1")}));
+    EXPECT_EQ(
+        db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM PALAVRACHPROJETO")).toLongLong(),
+        3);
 }
 
 using ProjetoDemoTest = testsupport::DatabaseTest;
