@@ -78,7 +78,7 @@ struct CategoriaComissao
 {
     int categoria;
     const char* tabela;
-    bool nomePropio; // a name of its own; the others are named by their unit
+    bool nomeProprio; // a name of its own; the others are named by their unit
 };
 const CategoriaComissao kCategorias[] = {
     {1, "COMISSAOPESQUISA", false}, {2, "COMISSAOTRELMOSIS", false},
@@ -293,7 +293,7 @@ void TDadosProjeto::configuraAvaliacoes()
     QStringList partes;
     for (const CategoriaComissao& c : kCategorias) {
         const QString tabela = QLatin1String(c.tabela);
-        partes << (c.nomePropio
+        partes << (c.nomeProprio
                        ? QStringLiteral("SELECT AV.CodProjeto, AV.CodComissao, AV.Situacao, "
                                         "AV.DataEncaminhamento, AV.DataParecer, T.NomeComissao "
                                         "FROM AVALIACAOPROJETO AV JOIN COMISSAO C ON "

@@ -1,5 +1,5 @@
-// Demonstration rows of the research projects: the first program's line
-// project with every detail, an isolated project, the activities of team
+// Demonstration rows of the research projects: the second program's first
+// line project with every detail, an isolated project, the activities of team
 // members (one of each kind past its validity), commissions of several
 // categories and a quota scholarship held by the project.
 #include "platform/db/sql.h"
@@ -30,8 +30,9 @@ QVariant semData()
     return QVariant(QMetaType::fromType<QDate>());
 }
 
-// The first program's first line project, and the isolated one added here.
-constexpr int kProjetoLinha = 1;
+// The second program's first line project (unit 201 under 101), and the
+// isolated one added here in the first program's unit.
+constexpr int kProjetoLinha = 4;
 constexpr int kProjetoIsolado = 10;
 
 void insereReferencias(const QSqlDatabase& c)
@@ -41,8 +42,8 @@ void insereReferencias(const QSqlDatabase& c)
            "('DIG', 'Digitação de dados', '2010-12-31')");
     run(c, "INSERT INTO OUTRASATIVIDADES (CodOutraAtividade, NomeOutraAtividade, DataValidade) "
            "VALUES (1, 'Divulgação científica', NULL), (2, 'Apoio administrativo', '2012-06-30')");
-    run(c, "INSERT INTO GRUPOPESQUISA (CodGrupo, NomeGrupo) VALUES (1, 'Grupo de Álgebra "
-           "e Combinatória')");
+    run(c, "INSERT INTO GRUPOPESQUISA (CodGrupo, NomeGrupo) VALUES (1, 'Grupo de Magnetismo "
+           "e Materiais')");
     run(c, "INSERT INTO TIPOANEXOPROJETO (CodTipoAnexoProjeto, DenominacaoTipoAnexoProjeto, "
            "IndicadorPeriodoValidade) VALUES (1, 'Parecer do comitê de ética', 'S'), "
            "(2, 'Plano de trabalho', 'N')");
@@ -51,8 +52,8 @@ void insereReferencias(const QSqlDatabase& c)
     run(c, "INSERT INTO COMISSAO (CodComissao, Descricao, CategoriaComissao) VALUES "
            "(101, 'Comissão de pesquisa do centro', 1), (102, 'Comitê de ética', 8), "
            "(103, 'Comissão interna de avaliação', 3), (104, 'Câmara de pesquisa', 7)");
-    run(c, "INSERT INTO COMISSAOPESQUISA (CodComissao, CodOrgao) VALUES (101, 100)");
-    run(c, "INSERT INTO COMISSAOETICA (CodComissao, CodOrgao) VALUES (102, 100)");
+    run(c, "INSERT INTO COMISSAOPESQUISA (CodComissao, CodOrgao) VALUES (101, 101)");
+    run(c, "INSERT INTO COMISSAOETICA (CodComissao, CodOrgao) VALUES (102, 101)");
     run(c, "INSERT INTO COMISSAOINTERNA (CodComissao, NomeComissao) VALUES "
            "(103, 'Comissão Interna de Avaliação de Projetos')");
     run(c, "INSERT INTO CAMARA (CodComissao, CodOrgao) VALUES (104, 1340)");
@@ -74,14 +75,15 @@ void completaProjetoDaLinha(const QSqlDatabase& c)
              QStringLiteral("UPDATE PROJETOPESQUISA SET ObjetivoProjeto = :Ob, Descricao = :De, "
                             "MotivacaoProjeto = :Mo, MetodologiaProjeto = :Me, "
                             "Bibliografia = :Bi, DataPrevisaoFim = :Pr, CodGrupo = 1, "
-                            "CodComissao = 101, LocalRealizacao = 200, TituloConsulta = "
+                            "CodComissao = 101, LocalRealizacao = 201, TituloConsulta = "
                             "UPPER(TituloProjeto) WHERE CodProjeto = :J"),
              {{QStringLiteral("J"), kProjetoLinha},
-              {QStringLiteral("Ob"), txt("Classificar grupos finitos de ordem pequena.")},
-              {QStringLiteral("De"), txt("Seminários semanais e catálogo de grupos.")},
-              {QStringLiteral("Mo"), txt("Lacunas nas tabelas de grupos conhecidas.")},
-              {QStringLiteral("Me"), txt("Cálculo simbólico e demonstração assistida.")},
-              {QStringLiteral("Bi"), txt("Rotman, An Introduction to the Theory of Groups.")},
+              {QStringLiteral("Ob"), txt("Medir a anisotropia de filmes finos magnéticos.")},
+              {QStringLiteral("De"), txt("Crescimento de amostras e medidas de magnetização.")},
+              {QStringLiteral("Mo"), txt("Memórias magnéticas de baixo consumo.")},
+              {QStringLiteral("Me"),
+               txt("Magnetometria de amostra vibrante e simulação micromagnética.")},
+              {QStringLiteral("Bi"), txt("Cullity, Introduction to Magnetic Materials.")},
               {QStringLiteral("Pr"), data(2027, 12, 31)}});
 
     // Beside the coordinator (from the program's demonstration): a
@@ -124,13 +126,13 @@ void completaProjetoDaLinha(const QSqlDatabase& c)
         p);
     run(c, "INSERT INTO APOIOEXTERNOPROJETO (CodProjeto, CodOrgao) VALUES (:J, 9001)", p);
     run(c,
-        "INSERT INTO PALAVRACHPROJETO (CodProjeto, PalavraChave) VALUES (:J, 'GRUPOS FINITOS'), "
-        "(:J, 'ÁLGEBRA'), (:J, 'REPRESENTAÇÕES')",
+        "INSERT INTO PALAVRACHPROJETO (CodProjeto, PalavraChave) VALUES (:J, 'MAGNETISMO'), "
+        "(:J, 'FILMES FINOS'), (:J, 'ANISOTROPIA')",
         p);
     run(c,
         "INSERT INTO URLPROJETOPESQUISA (CodProjeto, NrSeqURL, URLProjeto) VALUES "
-        "(:J, 1, 'https://www.qorva.edu.br/mat/grupos'), "
-        "(:J, 2, 'https://www.qorva.edu.br/mat/grupos/catalogo')",
+        "(:J, 1, 'https://www.qorva.edu.br/fis/magnetismo'), "
+        "(:J, 2, 'https://www.qorva.edu.br/fis/magnetismo/amostras')",
         p);
     run(c,
         "INSERT INTO AVALIACAOPROJETO (CodComissao, CodProjeto, Situacao, DataEncaminhamento, "
@@ -140,8 +142,8 @@ void completaProjetoDaLinha(const QSqlDatabase& c)
         p);
     run(c,
         "INSERT INTO ANEXOPROJETO (CodProjeto, CodTipoAnexoProjeto, LocalizacaoAnexo, "
-        "DataInicioValidade, DataFimValidade) VALUES (:J, 1, 'projetos/1/etica.pdf', "
-        "'2010-02-05', '2030-02-04')",
+        "DataInicioValidade, DataFimValidade) VALUES (:J, 1, 'projetos/4/etica.pdf', "
+        "'2010-02-05', '2030-02-04'), (:J, 2, 'projetos/4/plano.pdf', NULL, NULL)",
         p);
     run(c,
         "INSERT INTO BOLSAPROJETO (CodBolsa, CodProjeto, DataSolicitacao, DataInicio, DataFim) "

@@ -575,10 +575,10 @@ TEST_F(ProjetoDemoTest, TheDemonstrationProjectOpensWithEveryDetail)
 {
     schema::loadDemoData(db, QStringLiteral("demo-senha"));
     auto dados = std::make_unique<bolsas::TDadosProjeto>(db);
-    dados->QueryProjetoPesq.setParam(QStringLiteral("CodProjeto"), 1);
+    dados->QueryProjetoPesq.setParam(QStringLiteral("CodProjeto"), 4);
     dados->AbreProjetoPesquisa();
     EXPECT_EQ(dados->QueryProjetoPesq.field(QStringLiteral("NomeGrupo")).asString(),
-              u("Grupo de Álgebra e Combinatória"));
+              u("Grupo de Magnetismo e Materiais"));
     // The technician whose activity is past its validity shows no activity.
     db::DataSet& equipe = dados->QueryAtivPesqProjeto;
     ASSERT_TRUE(equipe.locate(QStringLiteral("CodPessoa"), 1031));
