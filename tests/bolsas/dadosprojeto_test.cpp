@@ -466,6 +466,15 @@ TEST_F(ProjetoTest, ANewProjectKeepsItsSearchTitleAndUnits)
     EXPECT_EQ(rs.value(0, QStringLiteral("TituloConsulta")).toString(),
               QStringLiteral("GENETICA DE POPULACOES"));
     EXPECT_EQ(rs.integer(0, QStringLiteral("UnidadeOrigem")), 100);
+
+    // Stamped by the user, on the day the program's clock gives.
+    dados->UPDATEProjetoPesquisa(501);
+    const db::RowSet carimbo = db::select(
+        db, QStringLiteral("SELECT UsuarioUltimaAtu, DataUltimaAtu FROM PROJETOPESQUISA WHERE "
+                           "CodProjeto = 2"));
+    EXPECT_EQ(carimbo.integer(0, QStringLiteral("UsuarioUltimaAtu")), 501);
+    EXPECT_EQ(carimbo.dateTime(0, QStringLiteral("DataUltimaAtu")),
+              QDateTime(QDate(2023, 10, 10), QTime(9, 0)));
 }
 
 TEST_F(ProjetoTest, DateQuestionsAnsweredNoKeepTheTeam)
