@@ -129,6 +129,12 @@ void insertDemoRelAtividades(const QSqlDatabase& database);
 // One class of the unit with the next period's calendar offered there already
 // (after the teaching plans).
 void insertDemoOferecimento(const QSqlDatabase& database);
+// Details of the second program's first line project (team with expired
+// activities, external team, institutions, keywords, addresses, evaluations,
+// attachments, a quota link), an isolated project of the first program and
+// the commissions that evaluate them (after the programs, persons and
+// external institutions).
+void insertDemoProjetos(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -630,7 +630,13 @@ QVariant DataSet::readOldValue(int index) const
         return {};
     if (m_fields.at(index).kind != FieldKind::Data)
         return readValue(index);
-    return row->original.isEmpty() ? row->values.at(index) : row->original.at(index);
+    if (!row->original.isEmpty())
+        return row->original.at(index);
+    // A row edited for the first time: as it was when the edit began, so that
+    // a before-post rule compares what was read with what was typed.
+    if (m_state == DataSetState::Edit && row == currentRow() && !m_editBackup.isEmpty())
+        return m_editBackup.at(index);
+    return row->values.at(index);
 }
 
 QVariant DataSet::valueAt(int row, int fieldIndex)

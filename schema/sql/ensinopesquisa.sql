@@ -948,6 +948,173 @@ CREATE TABLE ATIVIDADEPESQUISA (
     PRIMARY KEY (CodProjeto, CodPessoa, DataInicio)
 );
 
+-- Technical and other activities of a team member; one past its DataValidade
+-- is no longer offered nor named.
+CREATE TABLE ATIVIDADETECNICA (
+    CodAtividadeTecnica          VARCHAR(3) NOT NULL PRIMARY KEY,
+    NomeAtividadeTecnica         VARCHAR(72) ${PTBR},
+    DataValidade                 DATE
+);
+
+CREATE TABLE OUTRASATIVIDADES (
+    CodOutraAtividade            INTEGER NOT NULL PRIMARY KEY,
+    NomeOutraAtividade           VARCHAR(72) ${PTBR},
+    DataValidade                 DATE
+);
+
+CREATE TABLE GRUPOPESQUISA (
+    CodGrupo                     INTEGER NOT NULL PRIMARY KEY,
+    NomeGrupo                    VARCHAR(200) ${PTBR}
+);
+
+-- The team from outside the university; NrSeq numbers the project's rows.
+CREATE TABLE PESQUISADOREXTERNO (
+    CodProjeto                   INTEGER NOT NULL REFERENCES PROJETOPESQUISA (CodProjeto),
+    NrSeq                        INTEGER NOT NULL,
+    NomePesquisador              VARCHAR(72) ${PTBR},
+    CodOrgao                     INTEGER,
+    DataInicio                   DATE,
+    DataFim                      DATE,
+    FormaParticipacao            VARCHAR(1),
+    CodAtividadeTecnica          VARCHAR(3),
+    CodOutraAtividade            INTEGER,
+    PRIMARY KEY (CodProjeto, NrSeq)
+);
+
+-- Supporting institutions: units that are also in ADMINI.ORGAOEXTERNO.
+CREATE TABLE APOIOEXTERNOPROJETO (
+    CodProjeto                   INTEGER NOT NULL REFERENCES PROJETOPESQUISA (CodProjeto),
+    CodOrgao                     INTEGER NOT NULL,
+    PRIMARY KEY (CodProjeto, CodOrgao)
+);
+
+-- Keywords are kept in capitals, each once per project; compared as bytes,
+-- so that the key needs no collation of the program's own.
+CREATE TABLE PALAVRACHPROJETO (
+    CodProjeto                   INTEGER NOT NULL REFERENCES PROJETOPESQUISA (CodProjeto),
+    PalavraChave                 VARCHAR(50) ${BINARY} NOT NULL,
+    PRIMARY KEY (CodProjeto, PalavraChave)
+);
+
+CREATE TABLE URLPROJETOPESQUISA (
+    CodProjeto                   INTEGER NOT NULL REFERENCES PROJETOPESQUISA (CodProjeto),
+    NrSeqURL                     INTEGER NOT NULL,
+    URLProjeto                   VARCHAR(255),
+    PRIMARY KEY (CodProjeto, NrSeqURL)
+);
+
+-- Commissions by category of COMISSAO: 1 research, 2 a program's
+-- (COMISSAOTRELMOSIS), 3 internal, 4 external, 5 extension, 6 undergraduate,
+-- 7 chamber, 8 ethics. Internal and external ones have a name of their own,
+-- the others are named by their unit.
+CREATE TABLE COMISSAOPESQUISA (
+    CodComissao                  INTEGER NOT NULL PRIMARY KEY REFERENCES COMISSAO (CodComissao),
+    CodOrgao                     INTEGER
+);
+
+CREATE TABLE COMISSAOINTERNA (
+    CodComissao                  INTEGER NOT NULL PRIMARY KEY REFERENCES COMISSAO (CodComissao),
+    NomeComissao                 VARCHAR(200) ${PTBR}
+);
+
+CREATE TABLE COMISSAOEXTERNA (
+    CodComissao                  INTEGER NOT NULL PRIMARY KEY REFERENCES COMISSAO (CodComissao),
+    NomeComissao                 VARCHAR(200) ${PTBR}
+);
+
+CREATE TABLE COMISSAOEXTENSAO (
+    CodComissao                  INTEGER NOT NULL PRIMARY KEY REFERENCES COMISSAO (CodComissao),
+    CodOrgao                     INTEGER
+);
+
+CREATE TABLE COMISSAOGRADUACAO (
+    CodComissao                  INTEGER NOT NULL PRIMARY KEY REFERENCES COMISSAO (CodComissao),
+    CodOrgao                     INTEGER
+);
+
+CREATE TABLE CAMARA (
+    CodComissao                  INTEGER NOT NULL PRIMARY KEY REFERENCES COMISSAO (CodComissao),
+    CodOrgao                     INTEGER
+);
+
+CREATE TABLE COMISSAOETICA (
+    CodComissao                  INTEGER NOT NULL PRIMARY KEY REFERENCES COMISSAO (CodComissao),
+    CodOrgao                     INTEGER
+);
+
+-- A project's evaluations: Situacao 0 forwarded, 1 seen, 2 approved, any
+-- other value rejected.
+CREATE TABLE AVALIACAOPROJETO (
+    CodComissao                  INTEGER NOT NULL REFERENCES COMISSAO (CodComissao),
+    CodProjeto                   INTEGER NOT NULL REFERENCES PROJETOPESQUISA (CodProjeto),
+    Situacao                     INTEGER NOT NULL,
+    DataEncaminhamento           DATE NOT NULL,
+    DataParecer                  DATE,
+    PRIMARY KEY (CodComissao, CodProjeto, DataEncaminhamento)
+);
+
+CREATE INDEX ix_avaliacaoprojeto_projeto ON AVALIACAOPROJETO (CodProjeto);
+
+CREATE TABLE TIPOANEXOPROJETO (
+    CodTipoAnexoProjeto          INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoAnexoProjeto  VARCHAR(72) ${PTBR},
+    IndicadorPeriodoValidade     VARCHAR(1)
+);
+
+-- Documents of a project on the document server; a project that has one
+-- cannot be deleted.
+CREATE TABLE ANEXOPROJETO (
+    CodProjeto                   INTEGER NOT NULL REFERENCES PROJETOPESQUISA (CodProjeto),
+    CodTipoAnexoProjeto          INTEGER NOT NULL
+                                 REFERENCES TIPOANEXOPROJETO (CodTipoAnexoProjeto),
+    LocalizacaoAnexo             VARCHAR(255) NOT NULL,
+    DataInicioValidade           DATE,
+    DataFimValidade              DATE,
+    PRIMARY KEY (CodProjeto, CodTipoAnexoProjeto, LocalizacaoAnexo)
+);
+
+-- Quota scholarships of the program's own database (not BOLSASNOVO's), read
+-- only here: a project's links constrain its dates and its deletion.
+CREATE TABLE TIPOBOLSA (
+    CodTipoBolsa                 INTEGER NOT NULL PRIMARY KEY,
+    NomeBolsa                    VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE PROGRAMAFOMENTO (
+    CodProgramaFomento           INTEGER NOT NULL PRIMARY KEY,
+    NomeProgramaFomento          VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE PROGRAMABOLSAS (
+    CodProgramaBolsas            INTEGER NOT NULL PRIMARY KEY,
+    CodOrgao                     INTEGER,
+    CodTipoBolsa                 INTEGER,
+    IndicadorAtualizacao         INTEGER
+);
+
+CREATE TABLE BOLSA (
+    CodBolsa                     INTEGER NOT NULL PRIMARY KEY,
+    CodProgramaBolsas            INTEGER,
+    CodProgramaFomento           INTEGER,
+    StatusBolsa                  INTEGER,
+    SitBolsa                     INTEGER,
+    Quota                        INTEGER,
+    IndicadorVinculoBolsa        INTEGER
+);
+
+-- A link keeps its row when its scholarship is gone: it still holds the
+-- project's dates and deletion.
+CREATE TABLE BOLSAPROJETO (
+    CodBolsa                     INTEGER NOT NULL,
+    CodProjeto                   INTEGER NOT NULL REFERENCES PROJETOPESQUISA (CodProjeto),
+    DataSolicitacao              DATE,
+    DataInicio                   DATE NOT NULL,
+    DataFim                      DATE,
+    PRIMARY KEY (CodBolsa, CodProjeto, DataInicio)
+);
+
+CREATE INDEX ix_bolsaprojeto_projeto ON BOLSAPROJETO (CodProjeto);
+
 -- Courses: concentration and related areas, evaluations, title requirements
 -- and curricula of a stricto-sensu course.
 CREATE TABLE CONCENTRACAOCURSO (
@@ -1402,6 +1569,8 @@ CREATE TABLE ALUNODISCIPLINAPG (
     PRIMARY KEY (CodPessoa, NrSeqAlunoDisciplinaPG)
 );
 
+CREATE INDEX ix_alunodisciplinapg_projeto ON ALUNODISCIPLINAPG (CodProjeto);
+
 -- The supervisors of a post-doctoral or sandwich enrolment row, each through
 -- a credentialing of the supervisor; numbered within the enrolment row.
 CREATE TABLE ORIENTACAOALUNODISCIPLINAPG (
@@ -1643,6 +1812,9 @@ CREATE TABLE PROJETOPESQUISAALUNOPG (
     FOREIGN KEY (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
         REFERENCES ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade)
 );
+
+-- A project's delete checks for student links.
+CREATE INDEX ix_projetopesquisaalunopg_projeto ON PROJETOPESQUISAALUNOPG (CodProjeto);
 
 CREATE TABLE LINHAPROJETOALUNOPG (
     CodPessoa                    INTEGER NOT NULL,

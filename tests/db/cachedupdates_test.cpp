@@ -90,6 +90,8 @@ TEST_F(CachedUpdatesTest, ModifyWithOldKeyChangesTheKey)
     ds->edit();
     ds->field(QStringLiteral("Cod")).setValue(30);
     ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Carla Souza"));
+    // Before the post too, where a before-post rule compares it.
+    EXPECT_EQ(ds->field(QStringLiteral("Cod")).oldValue().toLongLong(), 3);
     ds->post();
     EXPECT_EQ(ds->field(QStringLiteral("Cod")).oldValue().toLongLong(), 3);
     EXPECT_EQ(ds->updateStatus(), db::UpdateStatus::Modified);

@@ -570,9 +570,10 @@ TEST(ProgramaDemo, DemonstrationProgramsOpenWithTheirDetails)
         dados.AbrePrograma();
         EXPECT_FALSE(dados.QueryPrograma.field(QStringLiteral("NomePessoa")).asString().isEmpty());
         EXPECT_EQ(dados.QueryAreaConcentracao.recordCount(), 2);
-        // The closed line and its concluded project are filtered out.
+        // The closed line and its concluded project are filtered out; the
+        // first program also holds an isolated project.
         EXPECT_EQ(dados.QueryProgramaLinha.recordCount(), 2);
-        EXPECT_EQ(dados.QueryProgramaProjeto.recordCount(), 2);
+        EXPECT_EQ(dados.QueryProgramaProjeto.recordCount(), programa == 1 ? 3 : 2);
         EXPECT_EQ(dados.QueryOrgaoAssociado.recordCount(), 1);
         EXPECT_EQ(dados.QueryAvaliacaoProgramaPG.recordCount(), 2);
         dados.AbreIndices();
