@@ -121,8 +121,16 @@ std::vector<Run> wrap(const QString& text, const Measures::Font& measured, doubl
         layout.beginLayout();
         for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
             l.setLineWidth(width * kMeasurePxPerMm);
-            runs.push_back(
-                {paragraph.mid(l.textStart(), l.textLength()).trimmed(), top, line, spec});
+            // A paragraph's own leading blanks are its indent; a later line's
+            // blanks are only where the line was broken.
+            QString linha = paragraph.mid(l.textStart(), l.textLength());
+            if (l.textStart() == 0) {
+                while (!linha.isEmpty() && linha.back().isSpace())
+                    linha.chop(1);
+            } else {
+                linha = linha.trimmed();
+            }
+            runs.push_back({linha, top, line, spec});
             top += line;
         }
         layout.endLayout();
