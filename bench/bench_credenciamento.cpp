@@ -10,9 +10,9 @@
 //   from its button on a request being edited.
 // Prints the plans of the statements run.
 #include "bench/benchjanelas.h"
+#include "bench/geradorcredenciamento.h"
 #include "bench/geradorpessoas.h"
-#include "bench/medidas.h"
-#include "bench/pisojanela.h"
+#include "bench/medebusca.h"
 #include "credenciamento/frameescopocredenciamento.h"
 #include "credenciamento/janelas.h"
 #include "frame/formprincipal.h"
@@ -41,233 +41,11 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kRequests = 40000;
-constexpr int kLinks = 300000;
-constexpr int kPrograms = 60; // units 100 .. 159, 5,000 course links each
-constexpr int kTeachers = 30000;
-constexpr int kExternals = 1500;
+constexpr int kPersons = bench::credenciamentos::kPessoas;
 constexpr int kProgram = 100;
 constexpr int kRuns = 7;
 // Maria and Márcio: about 2,000 credentialed persons.
 const QString kPrefix = QStringLiteral("MAR");
-
-QDateTime meiaNoite(const QDate& d)
-{
-    return QDateTime(d, QTime(0, 0));
-}
-
-// Two courses per program, a master's (1000 + n) and a doctorate (2000 + n);
-// the course links of the persons, one each and a second for every other
-// person, dealt to the programs in turn.
-void geraCursos(const QSqlDatabase& c)
-{
-    bench::geraUnidadesComMestrado(c, kPrograms);
-    db::exec(c, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-                               "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S')"));
-    QList<db::Params> cursos;
-    for (int u = 0; u < kPrograms; ++u)
-        cursos.append({{QStringLiteral("C"), 2000 + u}, {QStringLiteral("U"), 100 + u}});
-    db::execMany(c,
-                 QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (:C, "
-                                "'Doutorado')"),
-                 cursos);
-    db::execMany(c,
-                 QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, "
-                                "CodOrgao) VALUES (:C, :U, 1, :U)"),
-                 cursos);
-    QList<db::Params> vinculos;
-    vinculos.reserve(kLinks);
-    for (int k = 0; k < kLinks; ++k) {
-        const bool primeiro = k < kPersons;
-        const int u = k % kPrograms;
-        vinculos.append({{QStringLiteral("P"), primeiro ? k + 1 : 2 * (k - kPersons) + 2},
-                         {QStringLiteral("S"), primeiro ? 1 : 2},
-                         {QStringLiteral("C"), (k / kPrograms) % 2 ? 2000 + u : 1000 + u},
-                         {QStringLiteral("I"), QDate(2010, 3, 1).addDays(k % 4000)}});
-    }
-    bench::insereEmLotes(c,
-                         QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                                        "CodCurso, DataIngresso, CodTipoAluno) VALUES"),
-                         QStringLiteral("(:P, :S, :C, :I, 1)"), vinculos);
-}
-
-// The credentialing codes, external persons, and the requests: one in
-// twenty of an external person (bond 6, scope 7 with a student), the rest of
-// 30,000 teachers; two or three history rows each, the current one approved
-// (2 or 6) for eight requests in ten, refused or still awaiting otherwise.
-void geraCredenciamentos(const QSqlDatabase& c)
-{
-    QList<db::Params> codigos;
-    for (int k = 1; k <= 7; ++k)
-        codigos.append({{QStringLiteral("K"), k}});
-    db::execMany(c,
-                 QStringLiteral("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, "
-                                "DenominacaEscopoCredenc) VALUES (:K, 'Escopo ' || "
-                                "CAST(:K AS VARCHAR(2)))"),
-                 codigos);
-    codigos.removeLast();
-    db::execMany(c,
-                 QStringLiteral("INSERT INTO TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado, "
-                                "DenominacaoVinculoCredenciado) VALUES (:K, 'Vínculo ' || "
-                                "CAST(:K AS VARCHAR(2)))"),
-                 codigos);
-    db::exec(c, QStringLiteral("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
-                               "DenominacaoGrupoNivelCredencia) VALUES (1, 'Stricto Sensu')"));
-    db::exec(c, QStringLiteral("INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, "
-                               "CodNivelCursoPG) VALUES (1, 1), (1, 2)"));
-
-    const char* const nomes[] = {"Marta", "Pedro", "Rita", "Otto", "Sofia", "Ivo"};
-    const char* const sobrenomes[] = {"Amaral", "Borges", "Cunha", "Duarte", "Esteves"};
-    QList<db::Params> externos;
-    for (int x = 1; x <= kExternals; ++x) {
-        const QString nome =
-            QStringLiteral("%1 %2 %3")
-                .arg(QLatin1String(nomes[x % 6]), QLatin1String(sobrenomes[(x / 6) % 5]))
-                .arg(x);
-        externos.append({{QStringLiteral("X"), x},
-                         {QStringLiteral("N"), nome},
-                         {QStringLiteral("Q"), util::removeAccents(nome).toUpper()}});
-    }
-    bench::insereEmLotes(c,
-                         QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, "
-                                        "NomePessoaExterna, NomeConsulta) VALUES"),
-                         QStringLiteral("(:X, :N, :Q)"), externos);
-
-    const QVariant nulo;
-    QList<db::Params> pedidos, historicos;
-    pedidos.reserve(kRequests);
-    for (int i = 0; i < kRequests; ++i) {
-        const bool externo = i % 20 == 0;
-        const int u = 100 + i % kPrograms;
-        const int escopo = externo ? 7 : (i % 5 == 1 ? 4 : (i % 5 == 2 ? 3 : 1));
-        const QVariant teacher = QVariant(1 + 3 + 6 * ((i - i / 20) % kTeachers));
-        pedidos.append({{QStringLiteral("S"), i + 1},
-                        {QStringLiteral("P"), externo ? nulo : teacher},
-                        {QStringLiteral("X"), externo ? QVariant(1 + (i / 20) % kExternals) : nulo},
-                        {QStringLiteral("O"), u},
-                        {QStringLiteral("V"), externo ? 6 : 1 + i % 5},
-                        {QStringLiteral("E"), escopo},
-                        {QStringLiteral("G"), escopo == 4 ? QVariant(1) : nulo},
-                        {QStringLiteral("C"), escopo == 3 ? QVariant(2000 + i % kPrograms) : nulo},
-                        {QStringLiteral("A"), escopo == 7 ? QVariant(1 + i % kPersons) : nulo},
-                        {QStringLiteral("N"), escopo == 7 ? QVariant(1) : nulo}});
-        const int linhas = 2 + i % 2;
-        const QDate primeira = QDate(2000, 1, 1).addDays((i * 37) % 6000);
-        const int atual = i % 10 == 8 ? 4 : (i % 10 == 9 ? 1 : (linhas == 3 ? 6 : 2));
-        for (int r = 0; r < linhas; ++r) {
-            const bool ultima = r == linhas - 1;
-            const QDate dia = primeira.addDays(400 * r);
-            historicos.append(
-                {{QStringLiteral("S"), i + 1},
-                 {QStringLiteral("D"), QDateTime(dia, QTime(9, 0))},
-                 {QStringLiteral("T"), ultima ? atual : (r == 0 ? 1 : 3)},
-                 {QStringLiteral("I"), ultima ? QVariant(meiaNoite(dia)) : nulo},
-                 {QStringLiteral("F"),
-                  ultima && i % 4 < 2 ? QVariant(meiaNoite(dia.addYears(4))) : nulo}});
-        }
-    }
-    bench::insereEmLotes(c,
-                         QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO "
-                                        "(CodSolCredenciamento, CodPessoa, "
-                                        "CodExaminadorExterno, CodOrgao, "
-                                        "CodTipoVinculoCredenciado, EscopoCredenciamento, "
-                                        "CodGrupoNivelCredenciado, CodCurso, CodPessoaAlunoPG, "
-                                        "NrSeqAlunoCursoPG) VALUES"),
-                         QStringLiteral("(:S, :P, :X, :O, :V, :E, :G, :C, :A, :N)"), pedidos);
-    bench::insereEmLotes(c,
-                         QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO "
-                                        "(CodSolCredenciamento, DataSolicitacao, "
-                                        "SitCredenciamento, DataInicio, DataFim) VALUES"),
-                         QStringLiteral("(:S, :D, :T, :I, :F)"), historicos);
-}
-
-// Answers a search dialog as a person does: when a term is given, "Termo
-// inicial" chosen, the term typed and "Localizar" clicked; once the rows are
-// shown, notes the time since `relogio` started and the statements recorded
-// so far, then closes it.
-class MedeAteMostrar : public ui::DialogRunner
-{
-public:
-    int run(QDialog& d) override
-    {
-        d.show();
-        QApplication::processEvents();
-        if (!termo.isEmpty()) {
-            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
-            auto* botao = d.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
-            auto* inicial = d.findChild<QRadioButton*>(QStringLiteral("RbTermoInicial"));
-            if (!edit || !botao || !inicial)
-                throw std::runtime_error("not a search dialog");
-            inicial->click();
-            edit->setText(termo);
-            botao->click();
-            QApplication::processEvents();
-        }
-        ms = double(relogio.nsecsElapsed()) / 1e6;
-        if (gravador)
-            comandos = gravador->comandos();
-        auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
-        mostradas = grade ? grade->dataSource()->dataSet()->recordCount() : 0;
-        d.reject();
-        return QDialog::Rejected;
-    }
-
-    QElapsedTimer relogio;
-    db::GravaComandos* gravador = nullptr;
-    QString termo;
-    double ms = 0;
-    int mostradas = 0;
-    QList<db::ComandoGravado> comandos;
-};
-
-// Prints the medians against the bare statements and against the floor,
-// and the plans of the statements.
-void imprime(const QSqlDatabase& c, const char* what, int mostradas, int lidas,
-             const QList<double>& janela, const QList<double>& nua, const bench::Piso& piso,
-             const QList<db::ComandoGravado>& comandos)
-{
-    const QString engine = db::engineName(db::Dialect::of(c).engine());
-    std::printf("%s %s: %d rows shown, %d rows read by its %lld statements\n", qPrintable(engine),
-                what, mostradas, lidas, static_cast<long long>(comandos.size()));
-    bench::imprimeRazao(engine, what, janela, nua);
-    bench::imprimeRazaoPiso(engine, what, janela, piso);
-    bench::imprimePlanos(engine, c, comandos);
-}
-
-// Times `clica` up to the rows of the dialog it opens shown, `kRuns` times,
-// against its statements replayed bare on `c` with their rows shown in a
-// plain table.
-void medeAteMostrar(const QSqlDatabase& c, const char* what, const QString& termo,
-                    const std::function<void()>& clica)
-{
-    auto medidor = std::make_unique<MedeAteMostrar>();
-    MedeAteMostrar& m = *medidor;
-    m.termo = termo;
-    auto dialogos = ui::DialogRunner::setInstance(std::move(medidor));
-    QList<double> janela, nua;
-    bench::Piso piso;
-    int lidas = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        {
-            db::GravaComandos gravador;
-            m.gravador = &gravador;
-            m.mostradas = 0;
-            m.relogio.start();
-            clica();
-            m.gravador = nullptr;
-        }
-        bench::ocioso();
-        if (m.mostradas == 0)
-            throw std::runtime_error(std::string("nothing listed: ") + what);
-        janela << m.ms;
-        bench::Linhas linhas;
-        nua << bench::floorReplay(c, m.comandos, &lidas, &linhas);
-        piso.soma(nua.last(), linhas);
-    }
-    imprime(c, what, m.mostradas, lidas, janela, nua, piso, m.comandos);
-    ui::DialogRunner::setInstance(std::move(dialogos));
-}
 
 // "&Professor" from the main window's menu, the prefix typed in its search;
 // the main window works on its own connection, as the program's does.
@@ -289,8 +67,8 @@ void medeProfessor(const QSqlDatabase& c)
         acao->setEnabled(true);
         principal.show();
         bench::ocioso();
-        medeAteMostrar(principalDb, "Professor search of a name prefix", kPrefix,
-                       [acao] { acao->trigger(); });
+        bench::medeAteMostrar(principalDb, "Professor search of a name prefix", kPrefix, kRuns,
+                              [acao] { acao->trigger(); });
     }
     db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
 }
@@ -322,7 +100,8 @@ void medeAlunoDoEscopo(const QSqlDatabase& c)
     auto* botao = frame->findChild<QAbstractButton*>(QStringLiteral("BotaoAluno"));
     if (!botao || !botao->isVisible())
         throw std::runtime_error("the student's search button is not shown");
-    medeAteMostrar(c, "scope student search of a program", QString(), [botao] { botao->click(); });
+    bench::medeAteMostrar(c, "scope student search of a program", QString(), kRuns,
+                          [botao] { botao->click(); });
     pedido.cancel();
 }
 
@@ -332,10 +111,7 @@ void runEngine(const QSqlDatabase& c)
     QElapsedTimer carga;
     carga.start();
     bench::geraPessoas(c, kPersons);
-    db::save(c, [&] {
-        geraCursos(c);
-        geraCredenciamentos(c);
-    });
+    db::save(c, [&] { bench::credenciamentos::gera(c); });
     db::exec(c, QStringLiteral("ANALYZE"));
     const auto conta = [&](const char* sql) {
         return db::selectValue(c, QString::fromLatin1(sql)).toInt();
