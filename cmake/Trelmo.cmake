@@ -20,7 +20,8 @@ set(TRELMO_PCH_HEADERS
 # One precompiled header for the libraries and one for the tests, made once
 # and used by every target: a header per target took minutes of a cold build
 # and about 180 MB of disk each.
-file(WRITE ${CMAKE_BINARY_DIR}/trelmo_pch.cpp "// The target that holds the shared precompiled header.\n")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/trelmo_pch.cpp
+  CONTENT "// The target that holds the shared precompiled header.\n")
 add_library(trelmo_pch STATIC ${CMAKE_BINARY_DIR}/trelmo_pch.cpp)
 # Only Qt Core's definitions: a target may add others (QT_GUI_LIB, ...), but
 # every one defined here must be defined alike where the header is used.
