@@ -1,6 +1,7 @@
 #include "credenciamento/formmembroscomissao.h"
 
 #include "components/localiza/pesquisa.h"
+#include "credenciamento/campos.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
@@ -29,16 +30,6 @@ const QString kComissao = QStringLiteral("CodComissao");
 
 // The acting type of the Chamber's president.
 constexpr int kPresidente = 5;
-
-db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotulo = {})
-{
-    db::FieldDef f;
-    f.name = nome;
-    f.type = tipo;
-    f.displayLabel = rotulo;
-    f.visible = !rotulo.isEmpty();
-    return f;
-}
 
 db::FieldDef campoData(const QString& nome, const QString& rotulo, const QString& legenda)
 {

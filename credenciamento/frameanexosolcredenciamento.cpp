@@ -1,5 +1,6 @@
 #include "credenciamento/frameanexosolcredenciamento.h"
 
+#include "credenciamento/campos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/binding.h"
@@ -12,16 +13,6 @@ namespace {
 const QString kCod = QStringLiteral("CodSolCredenciamento");
 const QString kData = QStringLiteral("DataSolicitacao");
 const QString kNrSeq = QStringLiteral("NrSeq");
-
-db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotulo = {})
-{
-    db::FieldDef f;
-    f.name = nome;
-    f.type = tipo;
-    f.visible = !rotulo.isEmpty();
-    f.displayLabel = rotulo;
-    return f;
-}
 
 } // namespace
 
