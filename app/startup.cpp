@@ -4,6 +4,7 @@
 #include "alunos/janelas.h"
 #include "app/aberturas.h"
 #include "bolsas/dadosbolsas.h"
+#include "bolsas/janelas.h"
 #include "components/diplomalegal/documentomodelo.h"
 #include "components/diplomalegal/geradordocumento.h"
 #include "components/extracao/codificacao.h"
@@ -108,6 +109,7 @@ Outcome start(Program& program, const StartSettings& settings)
     pessoas::RegistraJanelas(*program.principal);
     credenciamento::RegistraJanelas(*program.principal);
     alunos::RegistraJanelas(*program.principal);
+    bolsas::RegistraJanelas(*program.principal);
     RegistraAberturas(*program.principal);
     program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();
     program.localizacoes = std::make_unique<frame::TdmLocalizacoes>();
