@@ -16,7 +16,7 @@
 #include "bench/pisojanela.h"
 #include "bolsas/dadosprojeto.h"
 #include "bolsas/formlocaliza.h"
-#include "components/localiza/camposconsulta.h"
+#include "bolsas/formprojpesq.h"
 #include "components/localiza/localizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "platform/db/clock.h"
@@ -290,35 +290,6 @@ public:
     int linhas = 0;
 };
 
-// The external researcher picker of a project's external team: the
-// researchers recorded in the other projects, with their institution.
-localiza::DefinicaoLocaliza pesquisadoresExternos()
-{
-    using localiza::Campo;
-    localiza::DefinicaoLocaliza d;
-    d.TxtTitulo = QStringLiteral("Selecione o Pesquisador Externo");
-    d.SQL = {QStringLiteral("SELECT DISTINCT PE.NomePesquisador, O.NomeOrgao, O.CodOrgao"),
-             QStringLiteral("FROM PESQUISADOREXTERNO PE, ADMINI.ORGAO O"),
-             QStringLiteral("WHERE PE.CodOrgao = O.CodOrgao AND PE.CodProjeto <> :Projeto")};
-    d.CamposDeConsulta = {
-        Campo("NomePesquisador", "Nome")
-            .tipo("VARCHAR(72)")
-            .largura(300)
-            .sql("PE.NomePesquisador")
-            .visivel()
-            .consulta()
-            .maiusculo()
-            .atual(),
-        Campo("NomeOrgao", "Instituição")
-            .tipo("VARCHAR(72)")
-            .largura(300)
-            .sql("O.NomeOrgao")
-            .visivel(),
-        Campo("CodOrgao").tipo("INTEGER").sql("O.CodOrgao"),
-    };
-    return d;
-}
-
 void medePesquisadorExterno(const QSqlDatabase& c)
 {
     const char* what = "external researcher picker of a name prefix";
@@ -332,7 +303,7 @@ void medePesquisadorExterno(const QSqlDatabase& c)
             db::GravaComandos gravador;
             b.relogio.start();
             b.linhas = 0;
-            localiza::TLocalizaBDDialog dlg(c, pesquisadoresExternos());
+            localiza::TLocalizaBDDialog dlg(c, bolsas::DefinicaoLocalizaPesquisadorExterno());
             localiza::ParametrosPesquisa(dlg, {{QStringLiteral("Projeto"), kProject}});
             dlg.Execute();
             dlg.TerminaUso();

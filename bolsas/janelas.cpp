@@ -1,5 +1,6 @@
 #include "bolsas/janelas.h"
 
+#include "bolsas/formprojpesq.h"
 #include "frame/formprincipal.h"
 
 namespace bolsas {
@@ -7,6 +8,9 @@ namespace bolsas {
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     (void)principal;
+
+    // The research project window, opened from the program window.
+    RegistraProjetoPesquisa(principal);
 }
 
 } // namespace bolsas

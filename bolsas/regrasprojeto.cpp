@@ -120,7 +120,8 @@ void TDadosProjeto::projetoBeforePost(db::DataSet& q)
     q.field(QStringLiteral("TituloConsulta"))
         .setValue(db::Dialect::upperText(
             util::removeAccents(q.field(QStringLiteral("TituloProjeto")).asString().trimmed())));
-    if (q.state() != db::DataSetState::Edit)
+    // A new project edited again before its save has no team to follow it.
+    if (q.state() != db::DataSetState::Edit || q.updateStatus() == db::UpdateStatus::Inserted)
         return;
     const qlonglong codigo = q.field(QStringLiteral("CodProjeto")).asInteger();
     perguntaInicio(q, codigo);

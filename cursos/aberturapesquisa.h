@@ -30,12 +30,15 @@ struct AberturaProjeto
     int ModoAbertura = 2;
     // The project shown (mode 2).
     qlonglong CodProjeto = 0;
-    // A new project: the program's unit and code (its line search).
+    // The program's unit and code (a new project's origin, the line search).
     qlonglong CodOrgao = 0;
     qlonglong CodPrograma = 0;
     // A new project from the tree starts in this line.
     std::optional<qlonglong> CodLinha;
     QString NomeLinhaPesquisa;
+    // Called by the project window when it closes: the program window reads
+    // its project list and tree again.
+    std::function<void()> AoFechar;
 };
 
 struct AberturaPesquisa

@@ -68,19 +68,9 @@ TFormProgramaPG::TFormProgramaPG(const frame::Contexto& contexto, QWidget* paren
     // The program's tabs take the place of the ancestor's two.
     auto* campos = new QWidget;
     ui->setupUi(campos);
-    QTabWidget* abas = APageControl();
-    abas->setObjectName(QStringLiteral("PageControl"));
-    while (abas->count() > 0)
-        abas->removeTab(0);
-    TabSheetMestre()->hide();
-    TabSheetDet()->hide();
-    while (ui->Abas->count() > 0) {
-        const QString titulo = ui->Abas->tabText(0);
-        QWidget* aba = ui->Abas->widget(0);
-        ui->Abas->removeTab(0);
-        abas->addTab(aba, titulo);
-    }
+    AdotaAbas(ui->Abas);
     delete campos;
+    QTabWidget* abas = APageControl();
 
     TDadosPrograma& d = *m_dados;
     const auto fonte = [this](db::DataSet& ds, const char* nome) {

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -96,10 +97,34 @@ void TPesquisaPrograma::AbreProjetoSelecionado(bool registro)
     }
     if (!a.ProjPesq)
         return;
-    AberturaProjeto p;
+    AberturaProjeto p = aberturaProjeto();
     p.ModoAbertura = 2;
     p.CodProjeto = codigo;
     a.ProjPesq(p);
+}
+
+AberturaProjeto TPesquisaPrograma::aberturaProjeto()
+{
+    db::DataSet& programa = m_dados.QueryPrograma;
+    AberturaProjeto p;
+    p.CodOrgao = programa.field(QStringLiteral("CodOrgao")).asInteger();
+    p.CodPrograma = programa.field(QStringLiteral("CodPrograma")).asInteger();
+    // The project window may outlive this one.
+    p.AoFechar = [eu = QPointer<TPesquisaPrograma>(this)] {
+        if (eu)
+            ui::reportErrors([&] { eu->ReleProjetos(); });
+    };
+    return p;
+}
+
+void TPesquisaPrograma::ReleProjetos()
+{
+    db::DataSet& projetos = m_dados.QueryProgramaProjeto;
+    if (projetos.isActive() && !projetos.updatesPending() && !EmEdicao(projetos)) {
+        projetos.refresh();
+        MostraProjetos();
+    }
+    CriaArvore();
 }
 
 QTreeWidgetItem* TPesquisaPrograma::noSelecionado(int nivel) const
@@ -135,10 +160,8 @@ void TPesquisaPrograma::IncluiProjeto(bool daArvore)
     db::DataSet& programa = m_dados.QueryPrograma;
     if (!a.ProjPesq || programa.isEmpty())
         return;
-    AberturaProjeto p;
+    AberturaProjeto p = aberturaProjeto();
     p.ModoAbertura = 1;
-    p.CodOrgao = programa.field(QStringLiteral("CodOrgao")).asInteger();
-    p.CodPrograma = programa.field(QStringLiteral("CodPrograma")).asInteger();
     if (daArvore) {
         const QTreeWidgetItem* item = noSelecionado(NivelLinha);
         if (!item)

@@ -16,6 +16,7 @@ class DBGrid;
 
 namespace cursos {
 
+struct AberturaProjeto;
 class TDadosPrograma;
 
 // The program window's research part: the tree of concentration areas with
@@ -56,6 +57,9 @@ public:
     void IncluiLinha(bool daArvore);
     void IncluiProjeto(bool daArvore);
 
+    // The project list and the tree read again (a project window closed).
+    void ReleProjetos();
+
     // Why the program may not go: a line with a project or a line that is a
     // research group's only one; empty when its lines allow it.
     QString RecusaExclusao() const;
@@ -64,6 +68,8 @@ public:
     QAction* IncluirProjeto() const { return m_incluirProjeto; }
 
 private:
+    // The program's part of what a project window is opened with.
+    AberturaProjeto aberturaProjeto();
     void itemExpandido(QTreeWidgetItem* item);
     void itemSelecionado(QTreeWidgetItem* item);
     void habilitaMenu(QTreeWidgetItem* item);

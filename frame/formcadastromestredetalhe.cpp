@@ -22,6 +22,22 @@ QTabWidget* TFormCadastroMestreDetalhe::APageControl() const
     return ui->APageControl;
 }
 
+void TFormCadastroMestreDetalhe::AdotaAbas(QTabWidget* abas)
+{
+    QTabWidget* proprias = APageControl();
+    proprias->setObjectName(QStringLiteral("PageControl"));
+    while (proprias->count() > 0)
+        proprias->removeTab(0);
+    TabSheetMestre()->hide();
+    TabSheetDet()->hide();
+    while (abas->count() > 0) {
+        const QString titulo = abas->tabText(0);
+        QWidget* pagina = abas->widget(0);
+        abas->removeTab(0);
+        proprias->addTab(pagina, titulo);
+    }
+}
+
 QWidget* TFormCadastroMestreDetalhe::TabSheetMestre() const
 {
     return ui->TabSheetMestre;

@@ -41,6 +41,9 @@ protected:
     virtual void ExclusaoMestre() {}
 
     QTabWidget* APageControl() const;
+    // The pages of the descendant's own tab widget (laid out in its form)
+    // take the place of the ancestor's two; `abas` is left empty.
+    void AdotaAbas(QTabWidget* abas);
     QWidget* TabSheetMestre() const;
     QWidget* TabSheetDet() const;
 

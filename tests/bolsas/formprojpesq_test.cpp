@@ -1,0 +1,574 @@
+// The research project window, opened as the program window opens it and
+// driven through its pages, pickers and the main window's record actions.
+#include "bolsas/dadosprojeto.h"
+#include "bolsas/formprojpesq.h"
+#include "bolsas/janelas.h"
+#include "cursos/aberturapesquisa.h"
+#include "cursos/formprogramapg.h"
+#include "cursos/janelas.h"
+#include "frame/dados.h"
+#include "frame/formlocareaconhec.h"
+#include "platform/db/clock.h"
+#include "platform/ui/dbradiogroup.h"
+#include "platform/ui/opener.h"
+#include "platform/util/text.h"
+#include "schema/demodata.h"
+#include "tests/support/falhasimulada.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using bolsas::TFormProjPesq;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kSemCoordenador = u("O Projeto de Pesquisa não pode ficar sem coordenador!");
+const QString kSemCoordenadorNoPeriodo =
+    u("O Projeto de Pesquisa não pode ficar sem coordenador durante qualquer período de sua "
+      "existência!");
+
+// Project 901 of the first program's first line started on 01/02/2023 and is
+// open; today is 10/10/2023.
+class FormProjPesqTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        schema::loadDemoData(db, QStringLiteral("demo-senha"));
+        modulo = std::make_unique<frame::TDados>();
+        modulo->setConnectionName(QLatin1String(frame::kConexaoPrincipal));
+        frame::setDados(modulo.get());
+        cursos::RegistraJanelas(*principal);
+        bolsas::RegistraJanelas(*principal);
+        const struct
+        {
+            int codigo;
+            const char* nome;
+            const char* fora;
+        } pessoas[] = {{501, "Ana Coordenadora", "N"},
+                       {502, "Bruno Coordenador", "N"},
+                       {503, "Carla Pesquisadora", "N"},
+                       {504, "Davi Técnico", "N"}};
+        for (const auto& p : pessoas)
+            db::exec(db,
+                     QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, "
+                                    "NomeConsulta, IndicadorForaQorva) VALUES (:C, :N, :NC, :F)"),
+                     {{QStringLiteral("C"), p.codigo},
+                      {QStringLiteral("N"), u(p.nome)},
+                      {QStringLiteral("NC"), util::removeAccents(u(p.nome)).toUpper()},
+                      {QStringLiteral("F"), QLatin1String(p.fora)}});
+        exec(QStringLiteral(
+            "INSERT INTO PROJETOPESQUISA (CodProjeto, TituloProjeto, TituloConsulta, "
+            "IndicadorVinculoProjeto, CodLinha, SitProjetoPesquisa, DataInicio, DataPrevisaoFim, "
+            "CodAreaConhecimento, LocalOrigem, UnidadeOrigem) VALUES (901, 'Grupos finitos', "
+            "'GRUPOS FINITOS', 'L', 1, 0, '2023-02-01', '2024-12-31', '10100008', 200, 100)"));
+    }
+
+    void TearDown() override
+    {
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* j = qobject_cast<TFormProjPesq*>(sub->widget()); j && j->IncluindoMestre())
+                messages->answer(QMessageBox::No);
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+        cursos::RegistraAberturaPesquisa({});
+        frame::setDados(nullptr);
+        modulo.reset();
+        JanelaTest::TearDown();
+    }
+
+    // A participation in project 901; an invalid end leaves it open.
+    void participa(int pessoa, const char* forma, const QDate& inicio, const QDate& fim = {})
+    {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO ATIVIDADEPESQUISA (CodProjeto, CodPessoa, "
+                                "DataInicio, DataFim, FormaParticipacao) VALUES (901, :P, :I, "
+                                ":F, :Fo)"),
+                 {{QStringLiteral("P"), pessoa},
+                  {QStringLiteral("I"), inicio},
+                  {QStringLiteral("F"),
+                   fim.isValid() ? QVariant(fim) : QVariant(QMetaType::fromType<QDate>())},
+                  {QStringLiteral("Fo"), QLatin1String(forma)}});
+    }
+
+    // The window as the program window opens it: a project, or a new one of
+    // the first program (in a line when given).
+    TFormProjPesq* abre(qlonglong projeto, std::optional<qlonglong> linha = {})
+    {
+        cursos::AberturaProjeto a;
+        a.ModoAbertura = projeto ? 2 : 1;
+        a.CodProjeto = projeto;
+        a.CodOrgao = 200;
+        a.CodPrograma = 1;
+        a.CodLinha = linha;
+        cursos::AberturaPesquisaRegistrada().ProjPesq(a);
+        settle();
+        auto* janela = qobject_cast<TFormProjPesq*>(ativa());
+        EXPECT_NE(janela, nullptr);
+        if (janela)
+            janela->resize(900, 700);
+        m_janela = janela;
+        return janela;
+    }
+
+    // The record actions act on the window in use, as after a click on it
+    // (a picker's dialog leaves no child window active).
+    void aciona(const char* nome)
+    {
+        if (m_janela)
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(m_janela->parentWidget()))
+                principal->mdiArea()->setActiveSubWindow(sub);
+        JanelaTest::aciona(nome);
+    }
+
+    template <class T = QWidget> T* filho(const char* nome)
+    {
+        QWidget* janela = m_janela ? m_janela.data() : ativa();
+        auto* w = janela ? janela->findChild<T*>(QLatin1String(nome)) : nullptr;
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+
+    void mostra(const char* pagina)
+    {
+        filho<QTabWidget>("PageControl")->setCurrentWidget(filho(pagina));
+        settle();
+    }
+
+    static void digita(QLineEdit* edit, const QString& texto)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        for (const QChar ch : texto)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    // A click on the grid's row whose field holds the value.
+    void clicaLinha(const char* grade, const char* campo, const QVariant& valor)
+    {
+        auto* g = filho<ui::DBGrid>(grade);
+        db::DataSet& ds = *g->dataSource()->dataSet();
+        ASSERT_TRUE(ds.locate(QLatin1String(campo), valor)) << campo;
+        int coluna = 0;
+        while (g->isColumnHidden(coluna))
+            ++coluna;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(ds.recNo() - 1, coluna)).center());
+        ASSERT_EQ(ds.field(QLatin1String(campo)).value(), valor);
+    }
+
+    // In the and/or search: the term searched and the first row picked.
+    void escolheNoLocaliza(const QString& termo)
+    {
+        dialogos->addScript([termo](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(termo);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btLocaliza")),
+                              Qt::LeftButton);
+            auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+            ASSERT_GE(grade->model()->rowCount(), 1);
+            d.resize(500, 400);
+            QTest::qWait(10);
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(grade->model()->index(0, 0)).center());
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btOk")), Qt::LeftButton);
+        });
+    }
+
+    // A click on the situation's option, on its circle.
+    void situacaoClicada(int situacao)
+    {
+        QRadioButton* b = filho<ui::DBRadioGroup>("RadioSituacao")->button(situacao);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+        EXPECT_TRUE(b->isChecked());
+    }
+
+    // A new project's identification, typed; the area picked.
+    void preencheNovo(const QString& titulo, int situacao, const QString& inicio)
+    {
+        digita(filho<QLineEdit>("EditTitulo"), titulo);
+        situacaoClicada(situacao);
+        digita(filho<QLineEdit>("EditInicio"), inicio);
+        digita(filho<QLineEdit>("EditPrevisaoFim"), QStringLiteral("31/12/2025"));
+        dialogos->addScript([](QDialog& d) {
+            auto& area = static_cast<frame::TFormLocAreaConhec&>(d);
+            area.CodAreaEscolhida = QStringLiteral("10100008");
+            area.NomeAreaEscolhida = u("Matemática");
+            d.done(QDialog::Accepted);
+        });
+        QTest::mouseClick(filho<QToolButton>("BotaoArea"), Qt::LeftButton);
+        voltaDoDialogo();
+    }
+
+    // "person start/end" of the project's team, by person.
+    QStringList equipe(int projeto = 901)
+    {
+        const db::RowSet rs = db::select(
+            db,
+            QStringLiteral("SELECT CodPessoa, DataInicio, DataFim FROM ATIVIDADEPESQUISA "
+                           "WHERE CodProjeto = :P ORDER BY CodPessoa, DataInicio"),
+            {{QStringLiteral("P"), projeto}});
+        QStringList out;
+        for (int r = 0; r < rs.size(); ++r)
+            out << QStringLiteral("%1 %2/%3")
+                       .arg(rs.integer(r, QStringLiteral("CodPessoa")))
+                       .arg(rs.date(r, QStringLiteral("DataInicio")).toString(Qt::ISODate),
+                            rs.date(r, QStringLiteral("DataFim")).toString(Qt::ISODate));
+        return out;
+    }
+
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(QDate(2023, 10, 10), QTime(9, 0))};
+    std::unique_ptr<frame::TDados> modulo;
+    QPointer<QWidget> m_janela; // the project window, or the program window
+};
+
+TEST_F(FormProjPesqTest, TheTeamPageKeepsACoordinatorOnEveryDay)
+{
+    participa(501, "C", QDate(2023, 2, 1));
+    participa(502, "C", QDate(2023, 5, 1));
+    TFormProjPesq* janela = abre(901);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Projeto de Pesquisa: Grupos finitos"));
+    mostra("pg0124");
+    EXPECT_EQ(janela->IDENTIFICACAO(), QStringLiteral("pg0124"));
+    const auto encerra = [&](int pessoa, const char* fim) {
+        clicaLinha("GridEquipe", "CodPessoa", pessoa);
+        aciona("ActionAlterar");
+        // A stored participation changes only its end.
+        EXPECT_FALSE(filho<QWidget>("EditInicioParticipante")->isEnabled());
+        digita(filho<QLineEdit>("EditFimParticipante"), QLatin1String(fim));
+        aciona("ActionSalvar");
+    };
+    // C2 covers C1's days from August on.
+    encerra(501, "31/07/2023");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(equipe(), (QStringList{QStringLiteral("501 2023-02-01/2023-07-31"),
+                                     QStringLiteral("502 2023-05-01/")}));
+
+    encerra(502, "30/09/2023");
+    EXPECT_EQ(novasMensagens(), QStringList{kSemCoordenador});
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    aciona("ActionCancelar");
+
+    clicaLinha("GridEquipe", "CodPessoa", 502);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), (QStringList{u("Confirma Exclusão?"), kSemCoordenadorNoPeriodo}));
+    EXPECT_EQ(equipe(), (QStringList{QStringLiteral("501 2023-02-01/2023-07-31"),
+                                     QStringLiteral("502 2023-05-01/")}));
+}
+
+// The end and start of the project, changed on its identification: the
+// questions come before the save's transaction, the team follows inside it.
+TEST_F(FormProjPesqTest, ProjectDatesMoveTheTeamOrNothing)
+{
+    participa(501, "C", QDate(2023, 2, 1));
+    participa(503, "P", QDate(2023, 3, 1), QDate(2023, 7, 31));
+    participa(504, "T", QDate(2023, 4, 1));
+    exec(QStringLiteral("UPDATE ATIVIDADEPESQUISA SET CodAtividadeTecnica = 'LAB' WHERE "
+                        "CodPessoa = 504"));
+    TFormProjPesq* janela = abre(901);
+    ASSERT_NE(janela, nullptr);
+    const auto muda = [&](const char* campo, const char* valor) {
+        aciona("ActionAlterar");
+        digita(filho<QLineEdit>(campo), QLatin1String(valor));
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionSalvar");
+    };
+
+    // A member starting after the new end stops it, nothing written.
+    participa(502, "P", QDate(2023, 10, 1));
+    muda("EditFim", "30/09/2023");
+    const QStringList recusa = novasMensagens();
+    ASSERT_EQ(recusa.size(), 2);
+    EXPECT_TRUE(recusa[1].startsWith(u("Atualização não permitida!\r"))) << recusa[1].toStdString();
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    aciona("ActionCancelar");
+    exec(QStringLiteral("DELETE FROM ATIVIDADEPESQUISA WHERE CodPessoa = 502"));
+
+    // Yes ends the open members that day and keeps the earlier end.
+    muda("EditFim", "30/09/2023");
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(equipe(), (QStringList{QStringLiteral("501 2023-02-01/2023-09-30"),
+                                     QStringLiteral("503 2023-03-01/2023-07-31"),
+                                     QStringLiteral("504 2023-04-01/2023-09-30")}));
+
+    // A later start that a quota link refuses leaves every start as it was.
+    exec(QStringLiteral("INSERT INTO BOLSAPROJETO (CodBolsa, CodProjeto, DataInicio) VALUES "
+                        "(9, 901, '2023-03-01')"));
+    muda("EditInicio", "15/04/2023");
+    EXPECT_EQ(novasMensagens().last(),
+              u("Alteração não permitida. Existe solicitação de bolsa para este \r\nprojeto com "
+                "inicio anterior ao inicio informado."));
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_EQ(filho<QLineEdit>("EditInicio")->text(), QStringLiteral("15/04/2023"));
+    EXPECT_EQ(equipe(), (QStringList{QStringLiteral("501 2023-02-01/2023-09-30"),
+                                     QStringLiteral("503 2023-03-01/2023-07-31"),
+                                     QStringLiteral("504 2023-04-01/2023-09-30")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE CodProjeto = 901 "
+                                   "AND DataInicio = '2023-02-01'")),
+              1);
+    aciona("ActionCancelar");
+}
+
+TEST_F(FormProjPesqTest, ANewProjectIsSavedWithItsCoordinatorOrNotAtAll)
+{
+    const QString contaNovos =
+        QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE TituloProjeto = 'Genética'");
+    TFormProjPesq* janela = abre(0, 1);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_TRUE(filho<QWidget>("EditCoordenador")->isVisible());
+
+    // A proposal must start after today.
+    preencheNovo(u("Genética"), 3, QStringLiteral("10/10/2023"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("A Data de Inicio deve ser maior que o dia de hoje!")});
+
+    situacaoClicada(0);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Campo 'Coordenador' deve ter um valor.")});
+    EXPECT_EQ(count(contaNovos), 0);
+
+    escolheNoLocaliza(QStringLiteral("ana coord"));
+    QTest::mouseClick(filho<QToolButton>("BotaoCoordenador"), Qt::LeftButton);
+    voltaDoDialogo();
+    EXPECT_EQ(filho<QLineEdit>("EditCoordenador")->text(), QStringLiteral("Ana Coordenadora"));
+    {
+        testsupport::FalhaAoInserir falha(principalDb, QStringLiteral("ATIVIDADEPESQUISA"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().size(), 1);
+    }
+    EXPECT_EQ(count(contaNovos), 0);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    const db::RowSet rs =
+        db::select(db,
+                   QStringLiteral("SELECT P.CodProjeto, P.TituloConsulta, P.LocalOrigem, "
+                                  "P.UnidadeOrigem, P.CodLinha, A.CodPessoa, A.FormaParticipacao, "
+                                  "A.DataInicio FROM PROJETOPESQUISA P JOIN ATIVIDADEPESQUISA A ON "
+                                  "A.CodProjeto = P.CodProjeto WHERE P.TituloProjeto = :T"),
+                   {{QStringLiteral("T"), u("Genética")}});
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, QStringLiteral("TituloConsulta")), QStringLiteral("GENETICA"));
+    EXPECT_EQ(rs.integer(0, QStringLiteral("LocalOrigem")), 200);
+    EXPECT_EQ(rs.integer(0, QStringLiteral("UnidadeOrigem")), 100);
+    EXPECT_EQ(rs.integer(0, QStringLiteral("CodLinha")), 1);
+    EXPECT_EQ(rs.integer(0, QStringLiteral("CodPessoa")), 501);
+    EXPECT_EQ(rs.text(0, QStringLiteral("FormaParticipacao")), QStringLiteral("C"));
+    EXPECT_EQ(rs.date(0, QStringLiteral("DataInicio")), QDate(2023, 10, 10));
+    EXPECT_EQ(filho<QLineEdit>("EditCodProjeto")->text(),
+              rs.value(0, QStringLiteral("CodProjeto")).toString());
+    EXPECT_FALSE(filho<QWidget>("EditCoordenador")->isVisible());
+}
+
+TEST_F(FormProjPesqTest, KeywordsAreKeptInCapitalsOncePerProject)
+{
+    const auto palavras = [this] {
+        const db::RowSet rs = db::select(db, QStringLiteral("SELECT PalavraChave FROM "
+                                                            "PALAVRACHPROJETO WHERE CodProjeto "
+                                                            "= 901 ORDER BY PalavraChave"));
+        QStringList out;
+        for (int r = 0; r < rs.size(); ++r)
+            out << rs.value(r, 0).toString();
+        return out;
+    };
+    ASSERT_NE(abre(901), nullptr);
+    mostra("pg0128");
+    EXPECT_FALSE(filho<QWidget>("PanelPalavra")->isVisible());
+    const auto nova = [&](const char* palavra) {
+        aciona("ActionNovo");
+        EXPECT_TRUE(filho<QWidget>("PanelPalavra")->isVisible());
+        digita(filho<QLineEdit>("EditPalavra"), u(palavra));
+        aciona("ActionSalvar");
+    };
+    nova("genética");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(palavras(), QStringList{u("GENÉTICA")});
+    nova("genética");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Palavra-Chave já existe")});
+    aciona("ActionCancelar");
+
+    // A changed keyword is the old one gone and the new one stored.
+    nova("evolução");
+    clicaLinha("GridPalavras", "PalavraChave", u("GENÉTICA"));
+    aciona("ActionAlterar");
+    digita(filho<QLineEdit>("EditPalavra"), u("evolução"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Palavra-Chave já existe")});
+    digita(filho<QLineEdit>("EditPalavra"), u("população"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(palavras(), (QStringList{u("EVOLUÇÃO"), u("POPULAÇÃO")}));
+}
+
+TEST_F(FormProjPesqTest, AnExternalResearcherThatFailsToSaveStaysTyped)
+{
+    participa(501, "C", QDate(2023, 2, 1));
+    TFormProjPesq* janela = abre(901);
+    ASSERT_NE(janela, nullptr);
+    mostra("pg0125");
+    aciona("ActionNovo");
+    // Researchers of the other projects, searched by name.
+    dialogos->addScript([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(QStringLiteral("HELENA"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btLocaliza")), Qt::LeftButton);
+        escolheNaPesquisa(d, QStringLiteral("NomePesquisador"),
+                          QStringLiteral("HELENA MARQUES DUARTE"));
+    });
+    QTest::mouseClick(filho<QToolButton>("BotaoPesquisador"), Qt::LeftButton);
+    voltaDoDialogo();
+    EXPECT_EQ(dialogos->pendingScripts(), 0);
+    EXPECT_EQ(filho<QLineEdit>("EditInstituicao")->text(),
+              db::selectValue(db, QStringLiteral("SELECT NomeOrgao FROM ADMINI.ORGAO WHERE "
+                                                 "CodOrgao = 9001"))
+                  .toString());
+    digita(filho<QLineEdit>("EditInicioExterno"), QStringLiteral("01/03/2023"));
+    {
+        testsupport::FalhaAoInserir falha(principalDb, QStringLiteral("PESQUISADOREXTERNO"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().size(), 1);
+    }
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(filho<QLineEdit>("EditPesquisador")->text(), QStringLiteral("HELENA MARQUES DUARTE"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet rs = db::select(
+        db, QStringLiteral("SELECT NrSeq, CodOrgao, FormaParticipacao FROM PESQUISADOREXTERNO "
+                           "WHERE CodProjeto = 901"));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.integer(0, QStringLiteral("NrSeq")), 1);
+    EXPECT_EQ(rs.integer(0, QStringLiteral("CodOrgao")), 9001);
+    EXPECT_EQ(rs.text(0, QStringLiteral("FormaParticipacao")), QStringLiteral("P"));
+}
+
+TEST_F(FormProjPesqTest, OnlyWebAddressesAreOpened)
+{
+    util::ScopedSeam<ui::Opener, ui::RecordingOpener> abridor;
+    ASSERT_NE(abre(4), nullptr);
+    mostra("pg0130");
+    aciona("ActionNovo");
+    const struct
+    {
+        const char* digitado;
+        bool abre;
+    } casos[] = {{"file:///etc/passwd", false},
+                 {"/etc/passwd", false},
+                 {"javascript:alert(1)", false},
+                 {"https://www.qorva.edu.br/fis", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        digita(filho<QLineEdit>("EditURL"), QLatin1String(c.digitado));
+        QTest::mouseClick(filho<QToolButton>("BotaoURL"), Qt::LeftButton);
+        EXPECT_EQ(novasMensagens().size(), c.abre ? 0 : 1);
+    }
+    ASSERT_EQ(abridor->opened().size(), 1);
+    EXPECT_EQ(abridor->opened()[0], QUrl(QStringLiteral("https://www.qorva.edu.br/fis")));
+    aciona("ActionCancelar");
+}
+
+TEST_F(FormProjPesqTest, EvaluationsAndAnAttachmentThatBlocksTheDelete)
+{
+    exec(QStringLiteral("INSERT INTO TIPOANEXOPROJETO (CodTipoAnexoProjeto) VALUES (9)"));
+    exec(QStringLiteral("INSERT INTO ANEXOPROJETO (CodProjeto, CodTipoAnexoProjeto, "
+                        "LocalizacaoAnexo) VALUES (901, 9, 'projetos/901/plano.pdf')"));
+    exec(QStringLiteral("INSERT INTO AVALIACAOPROJETO (CodComissao, CodProjeto, Situacao, "
+                        "DataEncaminhamento, DataParecer) VALUES (102, 901, 1, '2023-03-01', "
+                        "'2023-05-02')"));
+    participa(501, "C", QDate(2023, 2, 1));
+    ASSERT_NE(abre(901), nullptr);
+    mostra("pg0203");
+    auto* grade = filho<ui::DBGrid>("GridAvaliacoes");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    QStringList linha;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        if (!grade->isColumnHidden(c))
+            linha << grade->model()->index(0, c).data().toString();
+    EXPECT_TRUE(linha.contains(QStringLiteral("Visto em 02/05/2023")))
+        << linha.join('|').toStdString();
+
+    // The evaluation refuses the delete first; without it the attachment does.
+    mostra("pg0122");
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Exclusão não permitida. Existe(m) referência(s) ao "
+                                              "projeto em comissão(ões) de avaliação.")});
+    exec(QStringLiteral("DELETE FROM AVALIACAOPROJETO WHERE CodProjeto = 901"));
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(),
+              (QStringList{u("Confirma exclusão?"),
+                           u("Existe(m) referência(s) a este registro. Não é possível "
+                             "excluí-lo!")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE CodProjeto = 901")),
+              1);
+    EXPECT_EQ(equipe(), QStringList{QStringLiteral("501 2023-02-01/")});
+}
+
+// The program window's tree opens a new project in the chosen line; saved
+// and closed, the project is in the program's list and under its line.
+TEST_F(FormProjPesqTest, ANewProjectOfTheTreesLineReachesTheProgramWindow)
+{
+    cursos::AbreProgramaPG(*principal, 1, false);
+    settle();
+    auto* programa = qobject_cast<cursos::TFormProgramaPG*>(ativa());
+    ASSERT_NE(programa, nullptr);
+    m_janela = programa;
+    mostra("pg0030");
+    auto* arvore = filho<QTreeWidget>("TreeViewArea");
+    QTreeWidgetItem* area = arvore->topLevelItem(0);
+    area->setExpanded(true);
+    ASSERT_GT(area->childCount(), 0);
+    QTreeWidgetItem* linha = area->child(0);
+    arvore->setCurrentItem(linha);
+    ASSERT_TRUE(programa->IncluirProjeto1()->isEnabled());
+    programa->IncluirProjeto1()->trigger();
+    settle();
+    auto* janela = qobject_cast<TFormProjPesq*>(ativa());
+    ASSERT_NE(janela, nullptr);
+    m_janela = janela;
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(filho<QLabel>("LabelVinculo")->text(),
+              QStringLiteral("da linha de pesquisa ") + linha->text(0));
+
+    preencheNovo(QStringLiteral("Simetrias"), 0, QStringLiteral("01/10/2023"));
+    escolheNoLocaliza(QStringLiteral("bruno"));
+    QTest::mouseClick(filho<QToolButton>("BotaoCoordenador"), Qt::LeftButton);
+    voltaDoDialogo();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    janela->parentWidget()->close();
+    settle();
+    m_janela = programa;
+
+    EXPECT_TRUE(programa->Dados().QueryProgramaProjeto.locate(QStringLiteral("TituloProjeto"),
+                                                              QStringLiteral("Simetrias")));
+    area = arvore->topLevelItem(0);
+    area->setExpanded(true);
+    linha = area->child(0);
+    linha->setExpanded(true);
+    QStringList projetos;
+    for (int i = 0; i < linha->childCount(); ++i)
+        projetos << linha->child(i)->text(0);
+    EXPECT_TRUE(projetos.contains(QStringLiteral("Simetrias"))) << projetos.join('|').toStdString();
+}
+
+} // namespace
