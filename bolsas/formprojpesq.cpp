@@ -21,6 +21,7 @@
 #include "platform/util/validationerror.h"
 #include "ui_formprojpesq.h"
 
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -309,6 +310,12 @@ void TFormProjPesq::mostraColunas()
     cursos::MostraColunas(ui->GridURL, {{"URLProjeto", "URL"}});
     cursos::MostraColunas(ui->GridAvaliacoes, {{"NomeComissao", "Nome Comissão"},
                                                {"SituacaoProjeto", "Situação Projeto"}});
+    // Dates and names whole; the last column takes the rest of the width.
+    for (ui::DBGrid* g : {ui->GridEquipe, ui->GridExterna, ui->GridApoio, ui->GridPalavras,
+                          ui->GridURL, ui->GridAvaliacoes}) {
+        g->resizeColumnsToContents();
+        g->horizontalHeader()->setStretchLastSection(true);
+    }
 }
 
 void TFormProjPesq::Abre(const cursos::AberturaProjeto& abertura)

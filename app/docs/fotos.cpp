@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "bolsas/formincluipesquisadorexterno.h"
 #include "bolsas/formlocaliza.h"
+#include "bolsas/formprojpesq.h"
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "components/extracao/codificacao.h"
 #include "components/extracao/extracaobd.h"
@@ -27,6 +28,7 @@
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "credenciamento/relparecer.h"
 #include "cursos/abagruposcurso.h"
+#include "cursos/aberturapesquisa.h"
 #include "cursos/formcompprograma.h"
 #include "cursos/formcopiacurriculo.h"
 #include "cursos/formcursolato.h"
@@ -177,6 +179,8 @@ const char* const kFotos[] = {
     "TFormMembrosComissao.png",
     "TFormLocaliza.png",
     "TFormIncluiPesquisadorExterno.png",
+    "FormProjPesq.png",
+    "FormProjPesqEquipe.png",
     "TFormPessoaDocente.png",
 };
 
@@ -1805,6 +1809,35 @@ void pesquisasDeProjeto(Sessao& s, Fotografo& fotos)
     externo.reject();
 }
 
+// The detailed project of the second program's line, as its program window
+// opens it: its identification and its team of the university.
+void janelaDeProjeto(Sessao& s, Fotografo& fotos)
+{
+    const cursos::AberturaPesquisa& abertura = cursos::AberturaPesquisaRegistrada();
+    if (!abertura.ProjPesq) {
+        fotos.falha(QStringLiteral("a janela de projeto não foi registrada"));
+        return;
+    }
+    cursos::AberturaProjeto projeto;
+    projeto.CodProjeto = 4;
+    projeto.CodOrgao = 201;
+    projeto.CodPrograma = 2;
+    abertura.ProjPesq(projeto);
+    settle();
+    QMdiSubWindow* ativa = s.principal().mdiArea()->activeSubWindow();
+    auto* janela = ativa ? qobject_cast<bolsas::TFormProjPesq*>(ativa->widget()) : nullptr;
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela de projeto não abriu: ") + s.mensagens());
+        return;
+    }
+    QWidget* sub = dimensiona(*janela, QSize(860, 640));
+    fotos.salva(*sub, "FormProjPesq.png");
+    filho<QTabWidget>(*janela, "PageControl")->setCurrentWidget(filho(*janela, "pg0124"));
+    settle();
+    fotos.salva(*sub, "FormProjPesqEquipe.png");
+    s.fechaJanelas();
+}
+
 } // namespace
 
 bool fotografa(const QString& senha, Fotografo& fotos)
@@ -1855,6 +1888,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         eventosAcademicos(s, fotos);
         matriculaTese(s, fotos);
         pesquisasDeProjeto(s, fotos);
+        janelaDeProjeto(s, fotos);
         solicitacaoEParecer(s, fotos);
         componentes(s, fotos);
         s.encerra();
