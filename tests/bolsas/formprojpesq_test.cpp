@@ -571,4 +571,76 @@ TEST_F(FormProjPesqTest, ANewProjectOfTheTreesLineReachesTheProgramWindow)
     EXPECT_TRUE(projetos.contains(QStringLiteral("Simetrias"))) << projetos.join('|').toStdString();
 }
 
+// A concluded project entered with its end: choosing the coordinator posts
+// the project and leaves it open to typing; its save asks nothing about a
+// team it does not have yet.
+TEST_F(FormProjPesqTest, ANewConcludedProjectAsksNoTeamQuestion)
+{
+    TFormProjPesq* janela = abre(0, 1);
+    ASSERT_NE(janela, nullptr);
+    preencheNovo(QStringLiteral("Encerrado"), 2, QStringLiteral("01/10/2023"));
+    digita(filho<QLineEdit>("EditFim"), QStringLiteral("31/12/2023"));
+    escolheNoLocaliza(QStringLiteral("bruno"));
+    QTest::mouseClick(filho<QToolButton>("BotaoCoordenador"), Qt::LeftButton);
+    voltaDoDialogo();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT A.DataFim FROM ATIVIDADEPESQUISA A JOIN "
+                                                 "PROJETOPESQUISA P ON P.CodProjeto = "
+                                                 "A.CodProjeto WHERE P.TituloProjeto = "
+                                                 "'Encerrado'"))
+                  .toDate(),
+              QDate(2023, 12, 31));
+}
+
+TEST_F(FormProjPesqTest, SupportingInstitutionsAreStoredAndRemovedAtOnce)
+{
+    principal->usuario.CodPessoa = QStringLiteral("1001");
+    exec(QStringLiteral("INSERT INTO APOIOEXTERNOPROJETO (CodProjeto, CodOrgao) VALUES (901, "
+                        "9001)"));
+    const auto nome = [this](int orgao) {
+        return db::selectValue(db,
+                               QStringLiteral("SELECT NomeOrgao FROM ADMINI.ORGAO WHERE "
+                                              "CodOrgao = :O"),
+                               {{QStringLiteral("O"), orgao}})
+            .toString();
+    };
+    const QString apoios =
+        QStringLiteral("SELECT COUNT(*) FROM APOIOEXTERNOPROJETO WHERE CodProjeto = 901");
+    TFormProjPesq* janela = abre(901);
+    ASSERT_NE(janela, nullptr);
+    mostra("pg0126");
+    // Only the institutions not yet supporting the project are offered.
+    int achadas = -1;
+    dialogos->addScript([&](QDialog& d) {
+        auto* acha = d.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
+        auto* localiza = d.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
+        acha->setText(nome(9001));
+        QTest::mouseClick(localiza, Qt::LeftButton);
+        achadas = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->model()->rowCount();
+        acha->setText(nome(9002));
+        QTest::mouseClick(localiza, Qt::LeftButton);
+        escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 9002);
+    });
+    aciona("ActionNovo");
+    voltaDoDialogo();
+    EXPECT_EQ(achadas, 0);
+    EXPECT_EQ(count(apoios), 2);
+    EXPECT_EQ(janela->Dados().QueryApoioExternoProjeto.recordCount(), 2);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+
+    clicaLinha("GridApoio", "CodOrgao", 9001);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão de Instituição selecionada?")});
+    EXPECT_EQ(count(apoios), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM APOIOEXTERNOPROJETO WHERE CodOrgao = "
+                                   "9002 AND CodProjeto = 901")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT UsuarioUltimaAtu FROM PROJETOPESQUISA WHERE "
+                                   "CodProjeto = 901")),
+              1001);
+}
+
 } // namespace
