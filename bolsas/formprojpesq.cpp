@@ -508,9 +508,10 @@ void TFormProjPesq::BotaoProjetoPaiClick()
         {{QStringLiteral("CodProjeto"), codigo.isNull() ? qlonglong(-1) : codigo.asInteger()}});
     // The projects of the units the user may manage.
     QString direitos;
-    if (!usuario().Gerencia && frame::Dados())
-        frame::Dados()->FiltroDireitosOrgao(&direitos, QStringLiteral("P.LocalOrigem"),
-                                            QStringLiteral("pg0122"), false);
+    if (!usuario().Gerencia && frame::Dados() &&
+        !frame::Dados()->FiltroDireitosOrgao(&direitos, QStringLiteral("P.LocalOrigem"),
+                                             QStringLiteral("pg0122"), false))
+        direitos = QStringLiteral("1 = 0"); // no unit of the application: none
     m_localizaProjeto->StrRestricaoParaClausulaWhere = direitos;
     m_localizaProjeto->Escolhe([&](db::DataSet& pai) {
         p.field(QStringLiteral("CodProjetoPai"))

@@ -643,4 +643,43 @@ TEST_F(FormProjPesqTest, SupportingInstitutionsAreStoredAndRemovedAtOnce)
               1001);
 }
 
+TEST_F(FormProjPesqTest, ClosingAsksAboutWhatIsNotSaved)
+{
+    const QString novos =
+        QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE TituloProjeto = 'Rascunho'");
+    TFormProjPesq* janela = abre(0, 1);
+    ASSERT_NE(janela, nullptr);
+    digita(filho<QLineEdit>("EditTitulo"), QStringLiteral("Rascunho"));
+    QPointer<QWidget> sub = janela->parentWidget();
+    messages->answer(QMessageBox::Cancel);
+    sub->close();
+    settle();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("A inclusão do Projeto de Pesquisa não foi salva. Deseja salvá-la?")});
+    ASSERT_TRUE(sub && sub->isVisible());
+    messages->answer(QMessageBox::No);
+    sub->close();
+    settle();
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_FALSE(sub && sub->isVisible());
+    EXPECT_EQ(count(novos), 0);
+
+    // A changed title is saved by Yes.
+    janela = abre(901);
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    digita(filho<QLineEdit>("EditTitulo"), QStringLiteral("Grupos finitos e simetrias"));
+    sub = janela->parentWidget();
+    messages->answer(QMessageBox::Yes);
+    sub->close();
+    settle();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Existem informações não salvas. Deseja salvá-las?")});
+    EXPECT_FALSE(sub && sub->isVisible());
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT TituloConsulta FROM PROJETOPESQUISA "
+                                                 "WHERE CodProjeto = 901"))
+                  .toString(),
+              QStringLiteral("GRUPOS FINITOS E SIMETRIAS"));
+}
+
 } // namespace
