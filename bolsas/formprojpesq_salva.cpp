@@ -74,6 +74,9 @@ void TFormProjPesq::Inclusao()
 
 void TFormProjPesq::Alteracao()
 {
+    // A supporting institution is linked or unlinked, never changed.
+    if (DataSetAtivo() == &m_dados->QueryApoioExternoProjeto)
+        return;
     TFormCadastroMestreDetalhe::Alteracao();
     mostraProjetoPai();
 }

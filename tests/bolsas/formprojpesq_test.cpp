@@ -174,9 +174,12 @@ protected:
     void escolheNoLocaliza(const QString& termo)
     {
         dialogos->addScript([termo](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(termo);
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btLocaliza")),
-                              Qt::LeftButton);
+            // Without a term the list as it opened.
+            if (!termo.isEmpty()) {
+                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(termo);
+                QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btLocaliza")),
+                                  Qt::LeftButton);
+            }
             auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
             ASSERT_GE(grade->model()->rowCount(), 1);
             d.resize(500, 400);
@@ -680,6 +683,78 @@ TEST_F(FormProjPesqTest, ClosingAsksAboutWhatIsNotSaved)
                                                  "WHERE CodProjeto = 901"))
                   .toString(),
               QStringLiteral("GRUPOS FINITOS E SIMETRIAS"));
+}
+
+TEST_F(FormProjPesqTest, AMemberIsAddedWithThePersonAndActivityPickers)
+{
+    participa(501, "C", QDate(2023, 2, 1));
+    ASSERT_NE(abre(901), nullptr);
+    mostra("pg0124");
+    aciona("ActionNovo");
+    escolheNoLocaliza(QStringLiteral("carla"));
+    QTest::mouseClick(filho<QToolButton>("BotaoParticipante"), Qt::LeftButton);
+    voltaDoDialogo();
+    EXPECT_EQ(filho<QLineEdit>("EditParticipante")->text(), QStringLiteral("CARLA PESQUISADORA"));
+    digita(filho<QLineEdit>("EditInicioParticipante"), QStringLiteral("01/03/2023"));
+    QRadioButton* tecnico = filho<ui::DBRadioGroup>("RadioForma")->button(2);
+    QTest::mouseClick(tecnico, Qt::LeftButton, {}, QPoint(6, tecnico->height() / 2));
+    EXPECT_TRUE(filho<QWidget>("EditAtividadeTecnica")->isVisible());
+    EXPECT_FALSE(filho<QWidget>("EditOutraAtividade")->isVisible());
+    // The technical activities are listed whole; the first is picked.
+    escolheNoLocaliza(QString());
+    QTest::mouseClick(filho<QToolButton>("BotaoAtividade"), Qt::LeftButton);
+    voltaDoDialogo();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet rs = db::select(
+        db, QStringLiteral("SELECT A.FormaParticipacao, T.NomeAtividadeTecnica FROM "
+                           "ATIVIDADEPESQUISA A JOIN ATIVIDADETECNICA T ON "
+                           "T.CodAtividadeTecnica = A.CodAtividadeTecnica WHERE A.CodProjeto = "
+                           "901 AND A.CodPessoa = 503"));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, QStringLiteral("FormaParticipacao")), QStringLiteral("T"));
+    EXPECT_EQ(filho<QLineEdit>("EditAtividadeTecnica")->text(),
+              rs.text(0, QStringLiteral("NomeAtividadeTecnica")));
+}
+
+// The line of an isolated project, and the project it belongs to, are
+// chosen in their searches and stored with the project.
+TEST_F(FormProjPesqTest, LineAndParentProjectAreChosenInTheirSearches)
+{
+    exec(u("UPDATE PROJETOPESQUISA SET IndicadorVinculoProjeto = 'I', CodLinha = NULL, "
+           "LinhaTematica = 'Álgebra' WHERE CodProjeto = 901"));
+    const qlonglong pai =
+        db::selectValue(db, QStringLiteral("SELECT MIN(P.CodProjeto) FROM PROJETOPESQUISA P JOIN "
+                                           "LINHAPESQUISA L ON L.CodLinha = P.CodLinha WHERE "
+                                           "L.IndicadorVinculoLinha = 'C' AND P.CodProjeto <> 901"))
+            .toLongLong();
+    ASSERT_NE(abre(901), nullptr);
+    EXPECT_EQ(filho<QLabel>("LabelVinculo")->text(), QStringLiteral("isolado"));
+    aciona("ActionAlterar");
+    dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodLinha"), 2); });
+    QTest::mouseClick(filho<QToolButton>("BotaoLinha"), Qt::LeftButton);
+    voltaDoDialogo();
+    const QString linha =
+        db::selectValue(db, QStringLiteral("SELECT NomeLinhaPesquisa FROM LINHAPESQUISA WHERE "
+                                           "CodLinha = 2"))
+            .toString();
+    EXPECT_EQ(filho<QLabel>("LabelVinculo")->text(),
+              QStringLiteral("da linha de pesquisa ") + linha);
+    QRadioButton* sim = filho<QRadioButton>("RadioSimSubprojeto");
+    QTest::mouseClick(sim, Qt::LeftButton, {}, QPoint(6, sim->height() / 2));
+    dialogos->addScript(
+        [pai](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodProjeto"), pai); });
+    QTest::mouseClick(filho<QToolButton>("BotaoProjetoPai"), Qt::LeftButton);
+    voltaDoDialogo();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet rs = db::select(
+        db, QStringLiteral("SELECT IndicadorVinculoProjeto, CodLinha, CodProjetoPai FROM "
+                           "PROJETOPESQUISA WHERE CodProjeto = 901"));
+    EXPECT_EQ(rs.text(0, QStringLiteral("IndicadorVinculoProjeto")), QStringLiteral("L"));
+    EXPECT_EQ(rs.integer(0, QStringLiteral("CodLinha")), 2);
+    EXPECT_EQ(rs.integer(0, QStringLiteral("CodProjetoPai")), pai);
+    EXPECT_FALSE(filho<QLineEdit>("EditProjetoPai")->text().isEmpty());
 }
 
 } // namespace
