@@ -7,10 +7,13 @@
 #include "frame/relatoriopadrao.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "platform/util/validationerror.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace frame {
@@ -147,6 +150,13 @@ void TFormSelecaoRelatorio::AtivaFiltroDireitos(localiza::TLocalizaBDDialog& dia
     f.Active = !EscopoTotal();
 }
 
+void TFormSelecaoRelatorio::CarregaSemEscopoTotal(localiza::TLocalizaBDDialog& dialogo) const
+{
+    localiza::TOpcoesLocaliza opcoes = dialogo.Opcoes();
+    opcoes.setFlag(localiza::olCarregarAoAbrir, !EscopoTotal());
+    dialogo.setOpcoes(opcoes);
+}
+
 bool TFormSelecaoRelatorio::ClausulaDireitos(const QString& colunaOrgao, QString* clausula) const
 {
     TDados dados;
@@ -176,6 +186,18 @@ db::RowSet TFormSelecaoRelatorio::UnidadeUnica(const QString& sql) const
         return {};
     db::RowSet linhas = db::select(m_contexto.db, sql, ParametrosDireitos());
     return linhas.size() == 1 ? linhas : db::RowSet();
+}
+
+std::optional<QDate> TFormSelecaoRelatorio::DataDaCaixa(const QLineEdit* caixa)
+{
+    const QString texto = caixa->text();
+    if (!texto.contains(QRegularExpression(QStringLiteral("\\d"))))
+        return std::nullopt;
+    const QDate data = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid())
+        throw util::ValidationError(QStringLiteral("Data inválida!"),
+                                    util::ValidationError::Severity::Warning);
+    return data;
 }
 
 void TFormSelecaoRelatorio::AvisaSemDados(const QString& texto)

@@ -8,6 +8,7 @@
 #include "platform/db/rowset.h"
 #include "platform/db/sql.h"
 
+#include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -15,8 +16,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
+class QLineEdit;
 
 namespace localiza {
 class TLocalizaBDDialog;
@@ -110,6 +113,9 @@ protected:
     // The filter forms: the dialog's filter of that name, active exactly
     // without full scope, its {Aplicacao} the window's code.
     void AtivaFiltroDireitos(localiza::TLocalizaBDDialog& dialogo, const QString& filtro) const;
+    // A restricted user's list is short: it is shown as the dialog opens; a
+    // full-scope user searches first.
+    void CarregaSemEscopoTotal(localiza::TLocalizaBDDialog& dialogo) const;
     static QString SqlFiltroDireitosOrgao(const QString& colunaOrgao);
     static QString SqlFiltroEscopoUsuario(const QString& colunaOrgao);
     // The restriction-clause form: the condition on the unit column (empty
@@ -122,6 +128,9 @@ protected:
     db::RowSet UnidadeUnica(const QString& sql) const;
     // The unit logo of the "Sim"/"Não" answer: 0 (no unit has it) for "Não".
     static int Logotipo(bool sim, int codOrgao) { return sim ? codOrgao : 0; }
+    // The date typed dd/mm/yyyy in a box; none when blank. A date that does
+    // not exist throws util::ValidationError "Data inválida!".
+    static std::optional<QDate> DataDaCaixa(const QLineEdit* caixa);
     static void AvisaSemDados(const QString& texto);
 
 private:

@@ -178,6 +178,11 @@ const char* const kFotos[] = {
     "TFormLocaliza.png",
     "TFormIncluiPesquisadorExterno.png",
     "TFormPessoaDocente.png",
+    // The scholarship reports.
+    "TFormRelatorioBolsista.png",
+    "TFormRelBolsa.png",
+    "TQRBolsa.png",
+    "TFormRelConferenciaValores.png",
 };
 
 void settle()
@@ -1805,6 +1810,26 @@ void pesquisasDeProjeto(Sessao& s, Fotografo& fotos)
     externo.reject();
 }
 
+// The selection windows of the scholarship reports as they open, and a page
+// of the scholarships report without criteria.
+void relatoriosDeBolsas(Sessao& s, Fotografo& fotos)
+{
+    for (const auto& [acao, arquivo] :
+         {std::pair{"ActionRelatorioBolsista", "TFormRelatorioBolsista.png"},
+          std::pair{"ActionRelConferenciaValores", "TFormRelConferenciaValores.png"},
+          std::pair{"ActionRelatorioBolsa", "TFormRelBolsa.png"}}) {
+        QWidget* janela = s.aciona(acao);
+        if (!janela)
+            continue;
+        fotos.salva(*janela->parentWidget(), arquivo);
+    }
+    if (QWidget* janela = s.aciona("ActionRelatorioBolsa")) {
+        QTest::mouseClick(filho<QPushButton>(*janela, "Visualiza"), Qt::LeftButton);
+        fotografaPreview(s, fotos, "TQRBolsa.png", QStringLiteral("TQRBolsa"));
+    }
+    s.fechaJanelas();
+}
+
 } // namespace
 
 bool fotografa(const QString& senha, Fotografo& fotos)
@@ -1855,6 +1880,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         eventosAcademicos(s, fotos);
         matriculaTese(s, fotos);
         pesquisasDeProjeto(s, fotos);
+        relatoriosDeBolsas(s, fotos);
         solicitacaoEParecer(s, fotos);
         componentes(s, fotos);
         s.encerra();

@@ -45,7 +45,7 @@ TPanelOrdenacao::TPanelOrdenacao(QWidget* parent)
 
     QHeaderView* colunas = ui->GridClassificacao->horizontalHeader();
     colunas->setMinimumSectionSize(16);
-    colunas->resizeSection(kColunaOrdem, 20);
+    colunas->resizeSection(kColunaOrdem, 28);
     colunas->resizeSection(kColunaTipo, 16);
     colunas->setSectionResizeMode(QHeaderView::Fixed);
     colunas->setStretchLastSection(true);
