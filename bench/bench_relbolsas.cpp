@@ -77,6 +77,9 @@ void gera(const QSqlDatabase& c)
     db::save(c, [&] {
         bench::geraUnidadesComMestrado(c, kUnidades);
         db::exec(c, QStringLiteral("UPDATE NIVELCURSOPG SET SiglaNivelCursoPG = 'ME'"));
+        // The reports group and sort by the unit's name.
+        db::exec(c, QStringLiteral("UPDATE ADMINI.ORGAO SET NomeOrgao = 'Unidade ' || "
+                                   "CAST(CodOrgao AS VARCHAR(8)) WHERE CodOrgao >= 100"));
         db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao) "
                                    "VALUES (9001, 'Agência Federal', 'AF')"));
         db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao) "
