@@ -1,16 +1,35 @@
 #include "bolsas/janelas.h"
 
 #include "bolsas/formprojpesq.h"
+#include "bolsas/formrelatoriobolsista.h"
+#include "bolsas/formrelbolsa.h"
+#include "bolsas/formrelconferenciavalores.h"
 #include "frame/formprincipal.h"
 
 namespace bolsas {
 
+namespace {
+
+// The scholarship reports: the holders and the scholarships bring an open
+// window forward; the values check opens a new one each time.
+void RegistraRelatorios(frame::TFormPrincipal& principal)
+{
+    principal.LigaAcao(QStringLiteral("ActionRelatorioBolsista"),
+                       principal.AbreJanela<TFormRelatorioBolsista>());
+    principal.LigaAcao(QStringLiteral("ActionRelatorioBolsa"),
+                       principal.AbreJanela<TFormRelBolsa>());
+    principal.LigaAcao(QStringLiteral("ActionRelConferenciaValores"), [&principal] {
+        principal.MostraNovaJanela(new TFormRelConferenciaValores(principal.contexto()));
+    });
+}
+
+} // namespace
+
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
-    (void)principal;
-
     // The research project window, opened from the program window.
     RegistraProjetoPesquisa(principal);
+    RegistraRelatorios(principal);
 }
 
 } // namespace bolsas

@@ -486,12 +486,12 @@ void TFormApropriaConceito::relatorio(bool imprime)
     c.situacao = true;
     c.frequencia = ui->RbFrequenciaSim->isChecked();
     c.professores = ui->RbProfessorSim->isChecked();
-    ExecutaConceitos(Conexao(), c, imprime, m_previews);
+    ExecutaConceitos(Conexao(), c, imprime, m_pedidos);
 }
 
 bool TFormApropriaConceito::FormCloseQuery()
 {
-    if (RecusaFecharComPreview(m_previews))
+    if (m_pedidos.RecusaFechar())
         return false;
     return TFormAncestral::FormCloseQuery();
 }

@@ -117,7 +117,7 @@ private:
     qlonglong m_pessoa = 0;
     QString m_conceito;
     QVariant m_frequencia;
-    PreviewsAbertos m_previews;
+    frame::PedidosRelatorio m_pedidos;
 };
 
 } // namespace ensino

@@ -270,12 +270,12 @@ void TFormSelecionaRelAtividadesEnsino::Solicita(bool imprime)
     c.completo = ui->RbCompleto->isChecked();
     auto relatorio = std::make_unique<TRelAtividadesEnsino>(m_db);
     relatorio->Configura(c);
-    ExecutaRelatorio(std::move(relatorio), imprime, m_previews);
+    m_pedidos.Executa(std::move(relatorio), imprime);
 }
 
 void TFormSelecionaRelAtividadesEnsino::closeEvent(QCloseEvent* event)
 {
-    if (RecusaFecharComPreview(m_previews)) {
+    if (m_pedidos.RecusaFechar()) {
         event->ignore();
         return;
     }

@@ -54,7 +54,7 @@ private:
     qlonglong m_periodo = -1;
     qlonglong m_atividade = 0;
     qlonglong m_responsavel = 0;
-    PreviewsAbertos m_previews;
+    frame::PedidosRelatorio m_pedidos;
 };
 
 } // namespace ensino

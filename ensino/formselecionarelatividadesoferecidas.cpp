@@ -69,12 +69,12 @@ void TFormSelecionaRelAtividadesOferecidas::Solicita(bool imprime)
         ui::MessageService::instance().plain(QStringLiteral("Não há dados para a consulta!"));
         return;
     }
-    ExecutaRelatorio(std::move(relatorio), imprime, m_previews);
+    m_pedidos.Executa(std::move(relatorio), imprime);
 }
 
 void TFormSelecionaRelAtividadesOferecidas::closeEvent(QCloseEvent* event)
 {
-    if (RecusaFecharComPreview(m_previews)) {
+    if (m_pedidos.RecusaFechar()) {
         event->ignore();
         return;
     }

@@ -50,12 +50,12 @@ void TFormSelecionaRelConcAtividade::Solicita(bool imprime)
     c.frequencia = !ui->RbFrequenciaNao->isChecked();
     c.professores = !ui->RbProfessorNao->isChecked();
     c.situacao = !ui->RbSituacaoNao->isChecked();
-    ExecutaConceitos(m_db, c, imprime, m_previews);
+    ExecutaConceitos(m_db, c, imprime, m_pedidos);
 }
 
 void TFormSelecionaRelConcAtividade::closeEvent(QCloseEvent* event)
 {
-    if (RecusaFecharComPreview(m_previews)) {
+    if (m_pedidos.RecusaFechar()) {
         event->ignore();
         return;
     }

@@ -34,7 +34,7 @@ private:
     std::unique_ptr<Ui::TFormSelecionaRelConcAtividade> ui;
     QSqlDatabase m_db;
     std::unique_ptr<EscolhaTurmaPrograma> m_escolha;
-    PreviewsAbertos m_previews;
+    frame::PedidosRelatorio m_pedidos;
 };
 
 } // namespace ensino

@@ -316,11 +316,11 @@ void TRelConceitosAtividade::abreDaTurma()
 namespace ensino {
 
 void ExecutaConceitos(QSqlDatabase database, const ConfigConceitos& config, bool imprime,
-                      PreviewsAbertos& previews)
+                      frame::PedidosRelatorio& pedidos)
 {
     auto relatorio = std::make_unique<TRelConceitosAtividade>(database);
     relatorio->Configura(config);
-    ExecutaRelatorio(std::move(relatorio), imprime, previews);
+    pedidos.Executa(std::move(relatorio), imprime);
 }
 
 void LigaBotoesRelatorio(QWidget* janela, QAbstractButton* imprimir, QAbstractButton* visualizar,
@@ -342,36 +342,6 @@ void AvisoRelatorio(const QString& texto)
 {
     ui::MessageService::instance().show(ui::MessageKind::Warning, texto, QMessageBox::Ok,
                                         QStringLiteral("Sistema Trelmo"));
-}
-
-void ExecutaRelatorio(std::unique_ptr<frame::TRelatorioPadrao> relatorio, bool imprime,
-                      PreviewsAbertos& previews)
-{
-    if (imprime) {
-        relatorio->Print();
-        return;
-    }
-    frame::TFormPreview* preview = nullptr;
-    relatorio->OnPreview = [&preview](report::Report& r) {
-        preview = frame::TPreviewPadrao::PreviewPadrao(r);
-    };
-    relatorio->Preview();
-    relatorio->OnPreview = [](report::Report& r) { frame::TPreviewPadrao::PreviewPadrao(r); };
-    if (!preview)
-        return;
-    relatorio.release()->setParent(preview);
-    previews.append(preview);
-}
-
-bool RecusaFecharComPreview(const PreviewsAbertos& previews)
-{
-    const bool aberto =
-        std::any_of(previews.begin(), previews.end(),
-                    [](const QPointer<frame::TFormPreview>& p) { return !p.isNull(); });
-    if (aberto)
-        ui::MessageService::instance().warning(
-            QStringLiteral("Feche o relatório antes de fechar a janela de parâmetros!"));
-    return aberto;
 }
 
 } // namespace ensino

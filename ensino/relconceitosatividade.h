@@ -4,6 +4,7 @@
 // each student's grade, attendance and relation to the class.
 
 #include "frame/relatoriopadrao.h"
+#include "frame/selecaorelatorio.h"
 #include "platform/db/querydataset.h"
 
 #include <QSqlDatabase>
@@ -54,36 +55,22 @@ private:
 
 } // namespace ensino
 
-#include <QList>
-#include <QPointer>
 #include <functional>
 #include <memory>
 
 class QAbstractButton;
 class QWidget;
 
-namespace frame {
-class TFormPreview;
-}
-
 namespace ensino {
 
-// The previews a window opened, for its closing rule.
-using PreviewsAbertos = QList<QPointer<frame::TFormPreview>>;
-
-// Previews the report (the preview then owns it and joins previews) or prints it.
+// Previews the report (the preview then owns it) or prints it.
 void ExecutaConceitos(QSqlDatabase database, const ConfigConceitos& config, bool imprime,
-                      PreviewsAbertos& previews);
+                      frame::PedidosRelatorio& pedidos);
 // A selection window's "Imprimir", "Visualizar" and "Fechar" (which closes
 // the window's sub-window, or the window).
 void LigaBotoesRelatorio(QWidget* janela, QAbstractButton* imprimir, QAbstractButton* visualizar,
                          QAbstractButton* fechar, std::function<void(bool imprime)> solicita);
 // The warning a selection window gives for a missing choice.
 void AvisoRelatorio(const QString& texto);
-// The same for any report already set up.
-void ExecutaRelatorio(std::unique_ptr<frame::TRelatorioPadrao> relatorio, bool imprime,
-                      PreviewsAbertos& previews);
-// Whether one of those previews is still open; then says the window must wait.
-bool RecusaFecharComPreview(const PreviewsAbertos& previews);
 
 } // namespace ensino

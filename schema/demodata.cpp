@@ -404,6 +404,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoRelAtividades(database);
     insertDemoOferecimento(database);
     insertDemoBolsas(database);
+    insertDemoRelatoriosBolsas(database);
     insertDemoProjetos(database);
 }
 

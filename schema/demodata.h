@@ -144,6 +144,8 @@ void insertDemoColaboradores(const QSqlDatabase& database);
 // public, scholarships and their occupations by students (after the
 // students and the collaborators).
 void insertDemoBolsas(const QSqlDatabase& database);
+// The scholarship reports' own rows; after insertDemoBolsas.
+void insertDemoRelatoriosBolsas(const QSqlDatabase& database);
 // The civil state and schooling of the demonstration person of that index.
 int demoEstadoCivil(int indice);
 int demoEscolaridade(int indice);

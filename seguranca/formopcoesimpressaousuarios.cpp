@@ -12,14 +12,14 @@ TFormOpcoesImpressaoUsuarios::TFormOpcoesImpressaoUsuarios(const frame::Contexto
       ui(std::make_unique<Ui::TFormOpcoesImpressaoUsuarios>())
 {
     ui->setupUi(this);
-    ligaBotoes(ui->BtImprimir, ui->BtVisualizar, nullptr);
+    LigaBotoes(ui->BtImprimir, ui->BtVisualizar, nullptr);
 }
 
 TFormOpcoesImpressaoUsuarios::~TFormOpcoesImpressaoUsuarios() = default;
 
 void TFormOpcoesImpressaoUsuarios::Solicita(bool imprime)
 {
-    executa(std::make_unique<TRelUsuariosTrelmo>(m_db, ui->RadioGrupo->isChecked()
+    Executa(std::make_unique<TRelUsuariosTrelmo>(m_db, ui->RadioGrupo->isChecked()
                                                            ? TRelUsuariosTrelmo::PorGrupo
                                                            : TRelUsuariosTrelmo::PorUsuario),
             imprime);

@@ -10,7 +10,7 @@ TFormSelecaoDireitoGrupo::TFormSelecaoDireitoGrupo(const frame::Contexto& contex
 {
     ui->setupUi(this);
     ligaGrupo(ui->RadioTodos, ui->EditGrupo, ui->BtLocalizaGrupo);
-    ligaBotoes(ui->btImprimir, ui->btVisualizar, ui->btFechar);
+    LigaBotoes(ui->btImprimir, ui->btVisualizar, ui->btFechar);
 }
 
 TFormSelecaoDireitoGrupo::~TFormSelecaoDireitoGrupo() = default;
@@ -20,7 +20,7 @@ void TFormSelecaoDireitoGrupo::Solicita(bool imprime)
     std::optional<int> grupo;
     if (!grupoDoPedido(&grupo, ::ui::MessageKind::Warning, QString()))
         return;
-    executa(std::make_unique<TQRDireitoGrupo>(m_db, grupo), imprime);
+    Executa(std::make_unique<TQRDireitoGrupo>(m_db, grupo), imprime);
 }
 
 } // namespace seguranca

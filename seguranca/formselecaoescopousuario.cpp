@@ -11,7 +11,7 @@ TFormSelecaoEscopoUsuario::TFormSelecaoEscopoUsuario(const frame::Contexto& cont
 {
     ui->setupUi(this);
     ligaGrupo(ui->RadioTodos, ui->EditGrupo, ui->BtLocalizaGrupo);
-    ligaBotoes(ui->btImprimir, ui->btVisualizar, ui->btFechar);
+    LigaBotoes(ui->btImprimir, ui->btVisualizar, ui->btFechar);
 }
 
 TFormSelecaoEscopoUsuario::~TFormSelecaoEscopoUsuario() = default;
@@ -26,7 +26,7 @@ void TFormSelecaoEscopoUsuario::Solicita(bool imprime)
         m_grupo.reset();
         ui->EditGrupo->clear();
     }
-    executa(std::make_unique<TQREscopoUsuario>(m_db, grupo), imprime);
+    Executa(std::make_unique<TQREscopoUsuario>(m_db, grupo), imprime);
 }
 
 } // namespace seguranca

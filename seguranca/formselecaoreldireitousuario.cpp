@@ -15,7 +15,7 @@ TFormSelecaoRelDireitoUsuario::TFormSelecaoRelDireitoUsuario(const frame::Contex
     LocalizaUsuario.setObjectName(QStringLiteral("LocalizaUsuario"));
     connect(ui->BtLocalizaUsuario, &QAbstractButton::clicked, this,
             [this] { ::ui::reportErrors([this] { BtLocalizaUsuarioClick(); }); });
-    ligaBotoes(ui->btImprimir, ui->btVisualizar, ui->btFechar);
+    LigaBotoes(ui->btImprimir, ui->btVisualizar, ui->btFechar);
 }
 
 TFormSelecaoRelDireitoUsuario::~TFormSelecaoRelDireitoUsuario() = default;
@@ -35,7 +35,7 @@ void TFormSelecaoRelDireitoUsuario::Solicita(bool imprime)
                                                  ::ui::applicationTitle());
         return;
     }
-    executa(std::make_unique<TQRDireitosUsuario>(m_db, m_codPessoa), imprime);
+    Executa(std::make_unique<TQRDireitosUsuario>(m_db, m_codPessoa), imprime);
 }
 
 } // namespace seguranca

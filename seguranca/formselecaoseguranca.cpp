@@ -1,10 +1,8 @@
 #include "seguranca/formselecaoseguranca.h"
 
-#include "frame/formpreview.h"
 #include "platform/db/querydataset.h"
 
 #include <QAbstractButton>
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -12,33 +10,11 @@ namespace seguranca {
 
 TFormSelecaoSeguranca::TFormSelecaoSeguranca(const frame::Contexto& contexto, bool guardaFechamento,
                                              QWidget* parent)
-    : QWidget(parent), m_db(contexto.db), m_guardaFechamento(guardaFechamento)
+    : frame::TFormSelecaoRelatorio(contexto, QString(), guardaFechamento, parent), m_db(contexto.db)
 {
 }
 
 TFormSelecaoSeguranca::~TFormSelecaoSeguranca() = default;
-
-void TFormSelecaoSeguranca::ligaBotoes(QAbstractButton* imprimir, QAbstractButton* visualizar,
-                                       QAbstractButton* fechar)
-{
-    connect(imprimir, &QAbstractButton::clicked, this,
-            [this] { ui::reportErrors([this] { Solicita(true); }); });
-    connect(visualizar, &QAbstractButton::clicked, this,
-            [this] { ui::reportErrors([this] { Solicita(false); }); });
-    if (fechar)
-        connect(fechar, &QAbstractButton::clicked, this, [this] { fechaJanela(*this); });
-}
-
-void TFormSelecaoSeguranca::closeEvent(QCloseEvent* event)
-{
-    if (m_guardaFechamento && RelatorioAberto()) {
-        ui::MessageService::instance().warning(
-            QStringLiteral("Feche o relatório antes de fechar a janela de parâmetros!"));
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
 
 TFormSelecaoGrupoSeguranca::TFormSelecaoGrupoSeguranca(const frame::Contexto& contexto,
                                                        bool guardaFechamento, QWidget* parent)

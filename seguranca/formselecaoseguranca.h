@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "frame/contexto.h"
+#include "frame/selecaorelatorio.h"
 #include "platform/ui/messages.h"
 #include "seguranca/relseguranca.h"
 
@@ -16,39 +17,21 @@ class QAbstractButton;
 class QLineEdit;
 class QRadioButton;
 
-namespace frame {
-class TFormPreview;
-}
-
 namespace seguranca {
 
 // A selection window of the security reports: Imprimir and Visualizar make a
 // request with the window's choices; a window that guards its previews stays
 // open while one of them is.
-class TFormSelecaoSeguranca : public QWidget
+class TFormSelecaoSeguranca : public frame::TFormSelecaoRelatorio
 {
     Q_OBJECT
 
 public:
     ~TFormSelecaoSeguranca() override;
-    bool RelatorioAberto() const { return algumAberto(m_previews); }
 
 protected:
     TFormSelecaoSeguranca(const frame::Contexto& contexto, bool guardaFechamento, QWidget* parent);
-    void ligaBotoes(QAbstractButton* imprimir, QAbstractButton* visualizar,
-                    QAbstractButton* fechar);
-    virtual void Solicita(bool imprime) = 0;
-    template <class R> void executa(std::unique_ptr<R> relatorio, bool imprime)
-    {
-        executaRelatorio(std::move(relatorio), imprime, &m_previews);
-    }
-    void closeEvent(QCloseEvent* event) override;
-
     QSqlDatabase m_db;
-
-private:
-    bool m_guardaFechamento;
-    QList<QPointer<frame::TFormPreview>> m_previews;
 };
 
 // The selection windows for all groups of the system or one picked group.

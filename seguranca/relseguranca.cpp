@@ -499,45 +499,4 @@ void TRelUsuariosTrelmo::Print()
     frame::TRelatorioPadrao::Print();
 }
 
-bool algumAberto(const QList<QPointer<frame::TFormPreview>>& previews)
-{
-    return std::any_of(previews.begin(), previews.end(),
-                       [](const QPointer<frame::TFormPreview>& p) { return !p.isNull(); });
-}
-
-void fechaJanela(QWidget& janela)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(janela.parentWidget()))
-        sub->close();
-    else
-        janela.close();
-}
-
-namespace detalhe {
-
-bool entregaAoPreview(frame::TRelatorioPadrao& relatorio, const std::function<void()>& mostra,
-                      QList<QPointer<frame::TFormPreview>>* previews)
-{
-    frame::TFormPreview* preview = nullptr;
-    relatorio.OnPreview = [&preview](report::Report& r) {
-        preview = frame::TPreviewPadrao::PreviewPadrao(r);
-    };
-    auto padrao = [](report::Report& r) { frame::TPreviewPadrao::PreviewPadrao(r); };
-    try {
-        mostra();
-    } catch (...) {
-        relatorio.OnPreview = padrao;
-        throw;
-    }
-    relatorio.OnPreview = padrao;
-    if (!preview)
-        return false;
-    relatorio.setParent(preview);
-    if (previews)
-        previews->append(preview);
-    return true;
-}
-
-} // namespace detalhe
-
 } // namespace seguranca

@@ -6,6 +6,7 @@
 #include "components/localiza/localizabd.h"
 #include "frame/configuracao.h"
 #include "frame/relatoriopadrao.h"
+#include "frame/selecaorelatorio.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
 #include "seguranca/localizaseguranca.h"
@@ -16,12 +17,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QWidget;
-
-namespace frame {
-class TFormPreview;
-}
 
 namespace seguranca {
 
@@ -105,36 +100,10 @@ private:
     int m_pagina = 0;
 };
 
-// Where a selection window's request goes: the preview, which owns the
-// report until it closes, or the printer through the print dialog.
-template <class R>
-void executaRelatorio(std::unique_ptr<R> relatorio, bool imprime,
-                      QList<QPointer<frame::TFormPreview>>* previews = nullptr);
-
-// Whether a preview the window opened is still open.
-bool algumAberto(const QList<QPointer<frame::TFormPreview>>& previews);
 // Closes the window's child-window frame, or the window.
-void fechaJanela(QWidget& janela);
-
-namespace detalhe {
-// Runs mostra with the report's preview caught; the preview then owns the
-// report and joins previews. False when no preview opened.
-bool entregaAoPreview(frame::TRelatorioPadrao& relatorio, const std::function<void()>& mostra,
-                      QList<QPointer<frame::TFormPreview>>* previews);
-} // namespace detalhe
-
-template <class R>
-void executaRelatorio(std::unique_ptr<R> relatorio, bool imprime,
-                      QList<QPointer<frame::TFormPreview>>* previews)
+inline void fechaJanela(QWidget& janela)
 {
-    if (imprime) {
-        relatorio->Print();
-        return;
-    }
-    R* r = relatorio.get();
-    if (detalhe::entregaAoPreview(
-            *r, [r] { r->Preview(); }, previews))
-        relatorio.release();
+    frame::FechaJanela(janela);
 }
 
 } // namespace seguranca

@@ -182,6 +182,11 @@ const char* const kFotos[] = {
     "FormProjPesq.png",
     "FormProjPesqEquipe.png",
     "TFormPessoaDocente.png",
+    // The scholarship reports.
+    "TFormRelatorioBolsista.png",
+    "TFormRelBolsa.png",
+    "TQRBolsa.png",
+    "TFormRelConferenciaValores.png",
 };
 
 void settle()
@@ -1838,6 +1843,26 @@ void janelaDeProjeto(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The selection windows of the scholarship reports as they open, and a page
+// of the scholarships report without criteria.
+void relatoriosDeBolsas(Sessao& s, Fotografo& fotos)
+{
+    for (const auto& [acao, arquivo] :
+         {std::pair{"ActionRelatorioBolsista", "TFormRelatorioBolsista.png"},
+          std::pair{"ActionRelConferenciaValores", "TFormRelConferenciaValores.png"},
+          std::pair{"ActionRelatorioBolsa", "TFormRelBolsa.png"}}) {
+        QWidget* janela = s.aciona(acao);
+        if (!janela)
+            continue;
+        fotos.salva(*janela->parentWidget(), arquivo);
+    }
+    if (QWidget* janela = s.aciona("ActionRelatorioBolsa")) {
+        QTest::mouseClick(filho<QPushButton>(*janela, "Visualiza"), Qt::LeftButton);
+        fotografaPreview(s, fotos, "TQRBolsa.png", QStringLiteral("TQRBolsa"));
+    }
+    s.fechaJanelas();
+}
+
 } // namespace
 
 bool fotografa(const QString& senha, Fotografo& fotos)
@@ -1889,6 +1914,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         matriculaTese(s, fotos);
         pesquisasDeProjeto(s, fotos);
         janelaDeProjeto(s, fotos);
+        relatoriosDeBolsas(s, fotos);
         solicitacaoEParecer(s, fotos);
         componentes(s, fotos);
         s.encerra();

@@ -1,5 +1,6 @@
 #include "components/ordenacao/panelordenacao.h"
 
+#include "platform/util/validationerror.h"
 #include "ui_framepanelordenacao.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ TPanelOrdenacao::TPanelOrdenacao(QWidget* parent)
 
     QHeaderView* colunas = ui->GridClassificacao->horizontalHeader();
     colunas->setMinimumSectionSize(16);
-    colunas->resizeSection(kColunaOrdem, 20);
+    colunas->resizeSection(kColunaOrdem, 28);
     colunas->resizeSection(kColunaTipo, 16);
     colunas->setSectionResizeMode(QHeaderView::Fixed);
     colunas->setStretchLastSection(true);
@@ -87,7 +88,7 @@ void TPanelOrdenacao::setTipoOrdenacao(int indice, TTipoOrdenacao tipo)
     Mostra();
 }
 
-QString TPanelOrdenacao::MontaOrderBy(TTextoOrdenacao texto) const
+QStringList TPanelOrdenacao::ItensOrderBy(TTextoOrdenacao texto) const
 {
     QStringList itens;
     for (const TCampoOrdenacao& campo : m_campos) {
@@ -109,7 +110,50 @@ QString TPanelOrdenacao::MontaOrderBy(TTextoOrdenacao texto) const
             item += direcao;
         itens << item;
     }
-    return itens.join(u',');
+    return itens;
+}
+
+QString TPanelOrdenacao::MontaOrderBy(TTextoOrdenacao texto) const
+{
+    return ItensOrderBy(texto).join(u',');
+}
+
+void TPanelOrdenacao::setListaClassificacao(const QStringList& lista)
+{
+    QList<TCampoOrdenacao> campos;
+    for (const QString& entrada : lista) {
+        const QStringList partes = entrada.mid(1).split(u';');
+        const QChar direcao = entrada.isEmpty() ? QChar() : entrada.at(0);
+        if (partes.size() != 3 || (direcao != u'0' && direcao != u'1'))
+            throw util::ValidationError(QStringLiteral("Item de classificação inválido: ") +
+                                        entrada);
+        TCampoOrdenacao campo(partes.at(0), partes.at(2),
+                              direcao == u'1' ? TTipoOrdenacao::toDescendente
+                                              : TTipoOrdenacao::toAscendente);
+        campo.setNomeCompletoCampo(partes.at(1));
+        campos.append(campo);
+    }
+    setCampos(campos);
+}
+
+QStringList TPanelOrdenacao::ListaClassificacao() const
+{
+    QStringList lista;
+    for (const TCampoOrdenacao& campo : m_campos)
+        lista << (campo.TipoOrdenacao() == TTipoOrdenacao::toDescendente ? QStringLiteral("1")
+                                                                         : QStringLiteral("0")) +
+                     QStringList{campo.NomeExibicao(), campo.NomeCompletoCampo(), campo.NomeCampo()}
+                         .join(u';');
+    return lista;
+}
+
+QString TPanelOrdenacao::ClausulaOrderBy() const
+{
+    const QStringList itens = ItensOrderBy(TTextoOrdenacao::NomeCompletoCampo);
+    if (itens.isEmpty())
+        return {};
+    // " ORDER BY " and " col ASC," per entry, without the last comma.
+    return QStringLiteral(" ORDER BY  ") + itens.join(QStringLiteral(", "));
 }
 
 void TPanelOrdenacao::setReadOnly(bool readOnly)

@@ -43,6 +43,17 @@ public:
     // commas; empty for an empty list.
     QString MontaOrderBy(TTextoOrdenacao texto = TTextoOrdenacao::NomeCompletoCampo) const;
 
+    // The sort list of the report selection windows: each entry a direction
+    // ("0" ascending, "1" descending), then the caption, the SQL column and
+    // the field, joined by ";". The columns go into the report's SQL: only a
+    // window's fixed entries, each a column of its select list. A malformed
+    // entry throws util::ValidationError.
+    void setListaClassificacao(const QStringList& lista);
+    QStringList ListaClassificacao() const;
+    // " ORDER BY ", then per entry in list order a blank, its column with its
+    // direction and a comma, the last comma dropped; empty for an empty list.
+    QString ClausulaOrderBy() const;
+
     // Directions cannot be toggled nor fields moved; MontaOrderBy still works.
     bool ReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
@@ -59,6 +70,7 @@ signals:
     void OnChange(int indice);
 
 private:
+    QStringList ItensOrderBy(TTextoOrdenacao texto) const;
     void CliqueGrid(int linha, int coluna);
     void Move(int deslocamento);
     void Mostra();

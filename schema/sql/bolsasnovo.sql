@@ -131,15 +131,17 @@ CREATE TABLE BOLSASNOVO.PAGAMENTOBOLSA (
 );
 
 -- A holder's bonds by person; a program's scholarships counted by their
--- responsible unit or person.
+-- responsible unit or person; the holders of a unit.
 -- @sqlite
 CREATE INDEX BOLSASNOVO.ix_ocupacaobolsa_bolsista ON OCUPACAOBOLSA (CodPessoaBolsista, NrSeqAlunoCursoPG);
 CREATE INDEX BOLSASNOVO.ix_bolsa_programa_orgao ON BOLSA (CodProgramaBolsa, CodOrgaoResponsavel);
 CREATE INDEX BOLSASNOVO.ix_bolsa_programa_pessoa ON BOLSA (CodProgramaBolsa, CodPessoaResponsavel);
 CREATE INDEX BOLSASNOVO.ix_valorbolsa_programa ON VALORBOLSA (CodProgramaBolsa);
+CREATE INDEX BOLSASNOVO.ix_bolsa_orgao ON BOLSA (CodOrgaoResponsavel);
 -- @postgres
 CREATE INDEX ix_ocupacaobolsa_bolsista ON BOLSASNOVO.OCUPACAOBOLSA (CodPessoaBolsista, NrSeqAlunoCursoPG);
 CREATE INDEX ix_bolsa_programa_orgao ON BOLSASNOVO.BOLSA (CodProgramaBolsa, CodOrgaoResponsavel);
 CREATE INDEX ix_bolsa_programa_pessoa ON BOLSASNOVO.BOLSA (CodProgramaBolsa, CodPessoaResponsavel);
 CREATE INDEX ix_valorbolsa_programa ON BOLSASNOVO.VALORBOLSA (CodProgramaBolsa);
+CREATE INDEX ix_bolsa_orgao ON BOLSASNOVO.BOLSA (CodOrgaoResponsavel);
 -- @both

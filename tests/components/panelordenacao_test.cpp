@@ -221,6 +221,43 @@ TEST(PanelOrdenacao, ReadOnlyKeepsOrderAndDirectionsButStillBuildsTheText)
     EXPECT_TRUE(p.cima->isEnabled());
 }
 
+// The holders' list: the start date flipped and moved to the top by the
+// grid's own widgets; the list keeps what the grid did.
+TEST(PanelOrdenacao, SortListOfTheSelectionWindowsGivesItsOrderClause)
+{
+    TPanelOrdenacao painel;
+    painel.setListaClassificacao(
+        {QStringLiteral("0Bolsista;P.NomePessoa;NomePessoa"),
+         QStringLiteral("0Nr Bolsa;B.NrSeqBolsa;B.NrSeqBolsa"),
+         QStringLiteral("0Data inicio da Bolsa;B.DataInicio;B.DataInicio")});
+    painel.resize(300, 120);
+    painel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&painel));
+    auto* grid = ui::requireChild<QTableWidget>(painel, QStringLiteral("GridClassificacao"));
+    auto* cima = ui::requireChild<QToolButton>(painel, QStringLiteral("BTCima"));
+    EXPECT_EQ(grid->item(2, 0)->text(), "3º");
+    EXPECT_EQ(grid->item(2, 2)->text(), "Data inicio da Bolsa");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(2, 1)).center());
+    grid->setCurrentCell(2, 2);
+    cima->click();
+    cima->click();
+    EXPECT_EQ(grid->currentRow(), 0);
+    cima->click(); // already first
+    EXPECT_EQ(painel.ClausulaOrderBy(),
+              " ORDER BY  B.DataInicio DESC, P.NomePessoa ASC, B.NrSeqBolsa ASC");
+    EXPECT_EQ(
+        painel.ListaClassificacao(),
+        QStringList({"1Data inicio da Bolsa;B.DataInicio;B.DataInicio",
+                     "0Bolsista;P.NomePessoa;NomePessoa", "0Nr Bolsa;B.NrSeqBolsa;B.NrSeqBolsa"}));
+    painel.setListaClassificacao({});
+    EXPECT_EQ(painel.ClausulaOrderBy(), QString());
+    for (const char* malformada : {"", "2Nome;N;N", "0Nome;N", "0Nome;N;N;X", "0Nome;N;N;"})
+        EXPECT_THROW(painel.setListaClassificacao({QString::fromUtf8(malformada)}),
+                     util::ValidationError)
+            << malformada;
+}
+
 TEST(PanelOrdenacao, EmptyListButtonsDoNothing)
 {
     TPanelOrdenacao painel;
