@@ -1,12 +1,15 @@
 #include "bolsas/janelas.h"
 
+#include "bolsas/formprogramafomento.h"
 #include "frame/formprincipal.h"
 
 namespace bolsas {
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
-    (void)principal;
+    // The funding programs, the scholarship programs and the scholarships.
+    principal.LigaAcao(QStringLiteral("ActionProgramaFomento"),
+                       principal.AbreJanela<TFormBolsasProgramaFomento>());
 }
 
 } // namespace bolsas

@@ -178,6 +178,8 @@ const char* const kFotos[] = {
     "TFormLocaliza.png",
     "TFormIncluiPesquisadorExterno.png",
     "TFormPessoaDocente.png",
+    // The scholarship programs' windows.
+    "TFormBolsasProgramaFomento.png",
 };
 
 void settle()
@@ -1805,6 +1807,16 @@ void pesquisasDeProjeto(Sessao& s, Fotografo& fotos)
     externo.reject();
 }
 
+// The scholarship windows on the demonstration programs.
+void janelasDeBolsas(Sessao& s, Fotografo& fotos)
+{
+    if (QWidget* fomento = s.aciona("ActionProgramaFomento")) {
+        QWidget* sub = dimensiona(*fomento, QSize(720, 460));
+        fotos.salva(*sub, "TFormBolsasProgramaFomento.png");
+    }
+    s.fechaJanelas();
+}
+
 } // namespace
 
 bool fotografa(const QString& senha, Fotografo& fotos)
@@ -1855,6 +1867,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         eventosAcademicos(s, fotos);
         matriculaTese(s, fotos);
         pesquisasDeProjeto(s, fotos);
+        janelasDeBolsas(s, fotos);
         solicitacaoEParecer(s, fotos);
         componentes(s, fotos);
         s.encerra();
