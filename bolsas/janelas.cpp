@@ -1,5 +1,6 @@
 #include "bolsas/janelas.h"
 
+#include "bolsas/formprogramabolsa.h"
 #include "bolsas/formprogramafomento.h"
 #include "frame/formprincipal.h"
 
@@ -10,6 +11,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     // The funding programs, the scholarship programs and the scholarships.
     principal.LigaAcao(QStringLiteral("ActionProgramaFomento"),
                        principal.AbreJanela<TFormBolsasProgramaFomento>());
+    principal.LigaAcao(QStringLiteral("ActionProgramaBolsa"),
+                       principal.AbreJanela<TFormBolsasProgramaBolsa>());
 }
 
 } // namespace bolsas

@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "bolsas/formincluipesquisadorexterno.h"
 #include "bolsas/formlocaliza.h"
+#include "bolsas/formprogramabolsa.h"
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "components/extracao/codificacao.h"
 #include "components/extracao/extracaobd.h"
@@ -180,6 +181,8 @@ const char* const kFotos[] = {
     "TFormPessoaDocente.png",
     // The scholarship programs' windows.
     "TFormBolsasProgramaFomento.png",
+    "TFormBolsasProgramaBolsa.png",
+    "TFormBolsasProgramaBolsaValor.png",
 };
 
 void settle()
@@ -1813,6 +1816,16 @@ void janelasDeBolsas(Sessao& s, Fotografo& fotos)
     if (QWidget* fomento = s.aciona("ActionProgramaFomento")) {
         QWidget* sub = dimensiona(*fomento, QSize(720, 460));
         fotos.salva(*sub, "TFormBolsasProgramaFomento.png");
+    }
+    if (auto* programa =
+            qobject_cast<bolsas::TFormBolsasProgramaBolsa*>(s.aciona("ActionProgramaBolsa"))) {
+        // The institutional master's program, with a closed and a current value.
+        programa->QueryPrograma.locate(u("CodProgramaBolsa"), 42);
+        QWidget* sub = dimensiona(*programa, QSize(760, 700));
+        fotos.salva(*sub, "TFormBolsasProgramaBolsa.png");
+        filho<QTabWidget>(*programa, "PageControl1")
+            ->setCurrentWidget(filho<QWidget>(*programa, "TabValorBolsa"));
+        fotos.salva(*sub, "TFormBolsasProgramaBolsaValor.png");
     }
     s.fechaJanelas();
 }

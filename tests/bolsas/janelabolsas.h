@@ -17,6 +17,12 @@
 #include <QTest>
 #include <QToolButton>
 
+// Messages read as text in the failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace bolsastest {
 
 inline const QDate kHoje(2026, 6, 15);
@@ -135,6 +141,15 @@ protected:
                 linhas->append(ds.field(campo).asString());
             d.reject();
         });
+    }
+
+    // Ticks or unticks a box by a click, as a person would.
+    static void marca(QWidget* w, const char* caixa, bool marcada)
+    {
+        auto* c = filho<QAbstractButton>(w, caixa);
+        if (c->isChecked() != marcada)
+            c->click();
+        EXPECT_EQ(c->isChecked(), marcada) << caixa;
     }
 
     static void clica(QWidget* w, const char* botao)
