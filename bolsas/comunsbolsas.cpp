@@ -1,6 +1,9 @@
 #include "bolsas/comunsbolsas.h"
 
+#include "frame/contexto.h"
+#include "frame/dados.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/messages.h"
 
 #include <QDate>
@@ -37,6 +40,31 @@ QString DataTexto(const QVariant& data)
     const QDate d =
         data.typeId() == QMetaType::QDateTime ? data.toDateTime().date() : data.toDate();
     return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+std::optional<QString> CriterioDireitos(const frame::Usuario& usuario, const QSqlDatabase& database,
+                                        const QString& coluna, const QString& aplicacao)
+{
+    if (usuario.EscopoTotal)
+        return QString();
+    frame::TDados dados;
+    dados.setConnectionName(database.connectionName());
+    QString filtro;
+    if (!dados.FiltroDireitosOrgao(&filtro, coluna, aplicacao, false))
+        return std::nullopt;
+    return filtro;
+}
+
+QString CriterioDireitosOuRecusa(const frame::Usuario& usuario, const QSqlDatabase& database,
+                                 const QString& coluna, const QString& aplicacao)
+{
+    const std::optional<QString> criterio = CriterioDireitos(usuario, database, coluna, aplicacao);
+    if (!criterio) {
+        ui::msg().error(QStringLiteral("Você não tem direitos sobre Órgãos!"),
+                        QStringLiteral("Sem direitos"));
+        throw db::Abort();
+    }
+    return *criterio;
 }
 
 } // namespace bolsas

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace db {
 class DataSet;
+}
+namespace frame {
+struct Usuario;
 }
 
 namespace bolsas {
@@ -22,5 +27,14 @@ void OperacaoCompletada();
 
 // A date as every scholarship window shows it.
 QString DataTexto(const QVariant& data);
+
+// The rights criterion of a unit column for the application: empty when the
+// user sees every unit; none when he has no unit at all.
+std::optional<QString> CriterioDireitos(const frame::Usuario& usuario, const QSqlDatabase& database,
+                                        const QString& coluna, const QString& aplicacao);
+// The criterion, or the refusal of a user without units ("Sem direitos")
+// and a silent stop.
+QString CriterioDireitosOuRecusa(const frame::Usuario& usuario, const QSqlDatabase& database,
+                                 const QString& coluna, const QString& aplicacao);
 
 } // namespace bolsas

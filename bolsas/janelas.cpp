@@ -1,5 +1,6 @@
 #include "bolsas/janelas.h"
 
+#include "bolsas/formcadastrobolsas.h"
 #include "bolsas/formprogramabolsa.h"
 #include "bolsas/formprogramafomento.h"
 #include "frame/formprincipal.h"
@@ -13,6 +14,12 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormBolsasProgramaFomento>());
     principal.LigaAcao(QStringLiteral("ActionProgramaBolsa"),
                        principal.AbreJanela<TFormBolsasProgramaBolsa>());
+    // A new scholarship window opens on its search.
+    principal.LigaAcao(QStringLiteral("ActionCadastroBolsa"), [&principal] {
+        TFormBolsasCadastroBolsas* janela = nullptr;
+        if (!principal.CriaJanela(janela) && janela)
+            janela->Localiza();
+    });
 }
 
 } // namespace bolsas

@@ -16,6 +16,7 @@
 #include "alunos/frameatividades.h"
 #include "app/commands.h"
 #include "app/startup.h"
+#include "bolsas/formcadastrobolsas.h"
 #include "bolsas/formincluipesquisadorexterno.h"
 #include "bolsas/formlocaliza.h"
 #include "bolsas/formprogramabolsa.h"
@@ -183,6 +184,8 @@ const char* const kFotos[] = {
     "TFormBolsasProgramaFomento.png",
     "TFormBolsasProgramaBolsa.png",
     "TFormBolsasProgramaBolsaValor.png",
+    "TFormBolsasLocalizaBolsas.png",
+    "TFormBolsasCadastroBolsas.png",
 };
 
 void settle()
@@ -1826,6 +1829,20 @@ void janelasDeBolsas(Sessao& s, Fotografo& fotos)
         filho<QTabWidget>(*programa, "PageControl1")
             ->setCurrentWidget(filho<QWidget>(*programa, "TabValorBolsa"));
         fotos.salva(*sub, "TFormBolsasProgramaBolsaValor.png");
+    }
+    // The scholarships: the search as it opens, then every scholarship.
+    s.dialogos().addScript([&fotos](QDialog& pesquisa) {
+        pesquisa.adjustSize();
+        fotos.salva(pesquisa, "TFormBolsasLocalizaBolsas.png");
+        filho<QCheckBox>(pesquisa, "CheckBoxTodosBolsistas")->click();
+        filho<QPushButton>(pesquisa, "BitBtnOk")->click();
+    });
+    if (auto* cadastro =
+            qobject_cast<bolsas::TFormBolsasCadastroBolsas*>(s.aciona("ActionCadastroBolsa"))) {
+        if (cadastro->QueryBolsas.isEmpty())
+            fotos.falha(QStringLiteral("nenhuma bolsa listada: ") + s.mensagens());
+        QWidget* sub = dimensiona(*cadastro, QSize(900, 560));
+        fotos.salva(*sub, "TFormBolsasCadastroBolsas.png");
     }
     s.fechaJanelas();
 }
