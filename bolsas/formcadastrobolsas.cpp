@@ -391,29 +391,39 @@ db::UpdateAction TFormBolsasCadastroBolsas::aplica(db::DataSet& d, db::UpdateKin
     const QSqlDatabase base = d.database();
     const qlonglong primeira = ProximaChave(base, ChaveBolsas::Bolsa);
     const int quantas = int(std::max<qlonglong>(1, d.field(f("NrBolsaPrograma")).asInteger()));
-    const QVariantList comuns = {
-        d.field(f("CodProgramaBolsa")).value(),
-        d.field(f("DataInicio")).value(),
-        d.field(f("DataFim")).value(),
-        d.field(f("NrSeqSolicitacaoBolsaMonitoria")).value(),
-        d.field(f("NrSeqBolsaRenovada")).value(),
-        usuario().CodPessoa.toLongLong(),
-        db::Clock::instance().now(),
-        d.field(f("CodOrgaoResponsavel")).value(),
-        d.field(f("CodPessoaResponsavel")).value(),
+    // The same values for all but the number: each statement writes a
+    // run of scholarships at once.
+    const db::Params comuns = {
+        {QStringLiteral("Programa"), d.field(f("CodProgramaBolsa")).value()},
+        {QStringLiteral("Inicio"), d.field(f("DataInicio")).value()},
+        {QStringLiteral("Fim"), d.field(f("DataFim")).value()},
+        {QStringLiteral("Monitoria"), d.field(f("NrSeqSolicitacaoBolsaMonitoria")).value()},
+        {QStringLiteral("Renovada"), d.field(f("NrSeqBolsaRenovada")).value()},
+        {QStringLiteral("Usuario"), usuario().CodPessoa.toLongLong()},
+        {QStringLiteral("Agora"), db::Clock::instance().now()},
+        {QStringLiteral("Orgao"), d.field(f("CodOrgaoResponsavel")).value()},
+        {QStringLiteral("Pessoa"), d.field(f("CodPessoaResponsavel")).value()},
     };
-    QList<QVariantList> linhas;
-    linhas.reserve(quantas);
-    for (int i = 0; i < quantas; ++i)
-        linhas.append(QVariantList{primeira + i} + comuns);
-    db::execMany(base,
+    constexpr int kPorComando = 500;
+    for (int de = 0; de < quantas; de += kPorComando) {
+        db::Params valores = comuns;
+        QStringList linhas;
+        for (int i = de; i < std::min(quantas, de + kPorComando); ++i) {
+            const QString numero = QStringLiteral("Numero%1").arg(i);
+            valores.insert(numero, primeira + i);
+            linhas << QStringLiteral("(:%1, :Programa, :Inicio, :Fim, :Monitoria, :Renovada, "
+                                     ":Usuario, :Agora, :Orgao, :Pessoa)")
+                          .arg(numero);
+        }
+        db::exec(base,
                  QStringLiteral("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, "
                                 "DataInicio, DataFim, NrSeqSolicitacaoBolsaMonitoria, "
                                 "NrSeqBolsaRenovada, UsuarioUltimaAtualizacao, "
                                 "DataHoraUltimaAtualizacao, CodOrgaoResponsavel, "
-                                "CodPessoaResponsavel) VALUES (:Numero, :Programa, :Inicio, :Fim, "
-                                ":Monitoria, :Renovada, :Usuario, :Agora, :Orgao, :Pessoa)"),
-                 linhas);
+                                "CodPessoaResponsavel) VALUES ") +
+                     linhas.join(QStringLiteral(", ")),
+                 valores);
+    }
     m_primeira = primeira;
     m_ultima = primeira + quantas - 1;
     return db::UpdateAction::Applied;
