@@ -7,6 +7,7 @@
 // statements run bare (and the rows shown once in a plain table), the save
 // against its statements replayed in one transaction. Prints the plans.
 #include "bench/benchjanelas.h"
+#include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
 #include "bolsas/formcadastrobolsas.h"
@@ -15,6 +16,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/gravacomandos.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
@@ -39,7 +41,6 @@ constexpr int kValores = 5;
 constexpr int kBolsas = 60000;
 constexpr int kBolsasDoPrograma = 3000;
 constexpr int kUnidades = 100; // units 100 .. 199
-constexpr int kLote = 400;
 constexpr int kRuns = 5;
 constexpr int kNovas = 300;
 
@@ -68,26 +69,27 @@ template <class T> T* filho(QObject& pai, const char* nome)
     return f;
 }
 
+// Rows of one statement, each given by its column values, in batches.
 void insereEmLotes(const QSqlDatabase& c, const QString& inicio, int colunas, int linhas,
                    const std::function<QVariantList(int)>& valores)
 {
-    QList<db::Statement> lote;
-    for (int primeira = 0; primeira < linhas; primeira += kLote) {
-        QStringList tuplas;
+    QStringList marcas;
+    for (int k = 0; k < colunas; ++k)
+        marcas << QStringLiteral(":c%1").arg(k);
+    QList<db::Params> todas;
+    todas.reserve(linhas);
+    for (int i = 0; i < linhas; ++i) {
+        const QVariantList v = valores(i);
         db::Params p;
-        for (int i = primeira; i < std::min(linhas, primeira + kLote); ++i) {
-            const QVariantList v = valores(i);
-            QStringList marcas;
-            for (int k = 0; k < colunas; ++k) {
-                const QString nome = QStringLiteral("v%1_%2").arg(i).arg(k);
-                marcas << QLatin1Char(':') + nome;
-                p.insert(nome, v.value(k));
-            }
-            tuplas << QLatin1Char('(') + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
-        }
-        lote.append({inicio + tuplas.join(QLatin1Char(',')), p});
+        for (int k = 0; k < colunas; ++k)
+            p.insert(QStringLiteral("c%1").arg(k), v.value(k));
+        todas.append(p);
     }
-    db::runBatch(c, lote);
+    db::save(c, [&] {
+        bench::insereEmLotes(
+            c, inicio.trimmed(),
+            QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'), todas);
+    });
 }
 
 QDateTime dia(const QDate& d)
