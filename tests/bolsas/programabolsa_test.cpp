@@ -202,6 +202,47 @@ TEST_F(ProgramaBolsaTest, AVolunteerProgramsValueTabIsRefused)
     EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("TabDefinePrograma"));
 }
 
+// Under a graduate program's own funding a restricted user is offered its
+// own modality only; the program shows neither box and needs no value.
+TEST_F(ProgramaBolsaTest, AGraduateProgramsOwnFundingTakesItsModalityAndNoValue)
+{
+    for (const auto& [codigo, nome] : {std::pair{2, "Mestrado"}, std::pair{6, "Demanda Social"}})
+        db::exec(db,
+                 QStringLiteral("INSERT INTO BOLSASNOVO.MODALIDADEBOLSA (CodModalidadeBolsa, "
+                                "DenominacaoModalidadeBolsa) VALUES (:C, :N)"),
+                 {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), QString::fromUtf8(nome)}});
+    restrito({200}, {200}, QStringLiteral("pg0232"));
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    aciona("ActionNovo");
+    novasMensagens();
+    clica(j, "BotaoModalidade");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Selecione um Programa Fomento antes!")});
+    // Only the funding program of his unit is offered.
+    QStringList fomentos;
+    listaDoDialogo(QStringLiteral("CodProgramaFomento"), &fomentos);
+    clica(j, "BotaoProgFomento");
+    EXPECT_EQ(fomentos, QStringList{QStringLiteral("13")});
+    escolhe(QStringLiteral("CodProgramaFomento"), 13);
+    clica(j, "BotaoProgFomento");
+    EXPECT_FALSE(filho<QWidget>(j, "CheckBoxVoluntario")->isVisible());
+    EXPECT_FALSE(filho<QWidget>(j, "CheckBoxGeraFolhaPagamento")->isVisible());
+    QStringList modalidades;
+    listaDoDialogo(QStringLiteral("CodModalidadeBolsa"), &modalidades);
+    clica(j, "BotaoModalidade");
+    EXPECT_EQ(modalidades, QStringList{QStringLiteral("6")});
+    const QString nome = QStringLiteral("Demanda Social de Letras");
+    digita(j, "DBEditPrograma", nome);
+    digita(j, "DBEditCHSem", QStringLiteral("40"));
+    digita(j, "DBEditNrMesesDur", QStringLiteral("24"));
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+    EXPECT_EQ(programas(nome), 1);
+    EXPECT_EQ(valores(nome), QStringList{});
+}
+
 // The value history: the program's end may not cut its current value; a new
 // value differs from the previous one, starts within the program and closes
 // the previous one the day before it starts.
