@@ -36,8 +36,8 @@ protected:
                      QStringLiteral("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao) VALUES "
                                     "(:O, 11)"),
                      {{QStringLiteral("O"), o}});
-        exec(QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (90, "
-                            "'CARLA RESPONSÁVEL')"));
+        exec(QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) "
+                            "VALUES (90, 'CARLA RESPONSÁVEL', 'CARLA RESPONSAVEL')"));
         bolsa(23, 21, "2024-01-01", "2027-12-31", {}, 90);
         bolsa(24, 21, "2024-01-01", "2027-12-31", 300, {});
         bolsa(25, 20, "2025-08-01", "2026-07-31", 200, {});
@@ -310,6 +310,35 @@ TEST_F(CadastroBolsasTest, ARestrictedUserListsTheScholarshipsOfHisUnits)
     TFormBolsasCadastroBolsas* j = abre(todas());
     ASSERT_NE(j, nullptr);
     EXPECT_EQ(numeros(j), QStringList{QStringLiteral("24")});
+}
+
+// A scholarship has a responsible unit or a responsible person: the person
+// picked shuts the unit's picker, and the other way round.
+TEST_F(CadastroBolsasTest, AResponsiblePersonTakesTheUnitsPlace)
+{
+    exec(QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (5001, "
+                        "90)"));
+    exec(QStringLiteral("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo) VALUES "
+                        "(5001, 1)"));
+    TFormBolsasCadastroBolsas* j = abre(botao("BitBtnNovo"));
+    ASSERT_NE(j, nullptr);
+    programaEOrgao(j, 21, 300);
+    EXPECT_FALSE(filho<QWidget>(j, "BotaoPessoaResp")->isEnabled());
+    // Closing the unit's picker without a choice empties the unit.
+    dialogos->addScript([](QDialog& d) { d.reject(); });
+    clica(j, "BotaoOrgaoResp");
+    EXPECT_EQ(texto(j, "RxDBComboEditOrgaoResp"), QString());
+    escolhe(QStringLiteral("CodPessoa"), 90);
+    clica(j, "BotaoPessoaResp");
+    EXPECT_EQ(texto(j, "RxDBComboEditPessoaResp"), QStringLiteral("CARLA RESPONSÁVEL"));
+    EXPECT_FALSE(filho<QWidget>(j, "BotaoOrgaoResp")->isEnabled());
+    digita(j, "DBDateEditDtInicio", QStringLiteral("01032026"));
+    digita(j, "DBDateEditDtFim", QStringLiteral("28022027"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa = 26 "
+                                   "AND CodPessoaResponsavel = 90 AND CodOrgaoResponsavel IS "
+                                   "NULL")),
+              1);
 }
 
 // A title click sorts by that column; a second click on it, descending.
