@@ -17,12 +17,6 @@
 #include <QTest>
 #include <QToolButton>
 
-// Messages read as text in the failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace bolsastest {
 
 inline const QDate kHoje(2026, 6, 15);
