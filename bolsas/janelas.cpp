@@ -1,5 +1,8 @@
 #include "bolsas/janelas.h"
 
+#include "bolsas/formcadastrobolsas.h"
+#include "bolsas/formprogramabolsa.h"
+#include "bolsas/formprogramafomento.h"
 #include "bolsas/formprojpesq.h"
 #include "bolsas/formrelatoriobolsista.h"
 #include "bolsas/formrelbolsa.h"
@@ -30,6 +33,17 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     // The research project window, opened from the program window.
     RegistraProjetoPesquisa(principal);
     RegistraRelatorios(principal);
+    // The funding programs, the scholarship programs and the scholarships.
+    principal.LigaAcao(QStringLiteral("ActionProgramaFomento"),
+                       principal.AbreJanela<TFormBolsasProgramaFomento>());
+    principal.LigaAcao(QStringLiteral("ActionProgramaBolsa"),
+                       principal.AbreJanela<TFormBolsasProgramaBolsa>());
+    // A new scholarship window opens on its search.
+    principal.LigaAcao(QStringLiteral("ActionCadastroBolsa"), [&principal] {
+        TFormBolsasCadastroBolsas* janela = nullptr;
+        if (!principal.CriaJanela(janela) && janela)
+            janela->Localiza();
+    });
 }
 
 } // namespace bolsas

@@ -255,11 +255,47 @@ void ocupacao(const QSqlDatabase& c, int numero, int seq, const Bolsista& b, con
               {QStringLiteral("U"), kDemoAdminCode}});
 }
 
+// The university's period for new scholarships in each first semester
+// (event 61), and a funding program financed by an outside agency.
+void periodoEFomentoExterno(const QSqlDatabase& c)
+{
+    if (db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM TIPOEVENTO WHERE CodTipoEvento = "
+                                          "61"))
+            .toInt() == 0)
+        db::exec(c, QStringLiteral("INSERT INTO TIPOEVENTO (CodTipoEvento, DenominacaoTipoEvento, "
+                                   "IndicadorExecucaoFuturo, IndicadorExecucaoPresente, "
+                                   "IndicadorExecucaoPassado, IndicadorVerificarHierarquia, "
+                                   "IndicadorExibicao) VALUES (61, 'Período de bolsas', 'N', 'N', "
+                                   "'N', 'N', 'N')"));
+    for (const int ano : {2025, 2026})
+        db::exec(c,
+                 QStringLiteral("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, "
+                                "CodTipoEvento, DataHoraInicio, DataHoraFim, "
+                                "IndicadorEventoEfetivado) VALUES (:P, 1, 61, :I, :F, 'N')"),
+                 {{QStringLiteral("P"), ano * 1000 + 12},
+                  {QStringLiteral("I"), dt(QDate(ano, 3, 1))},
+                  {QStringLiteral("F"), dt(QDate(ano + 1, 3, 1).addDays(-1))}});
+    db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, "
+                               "NomeConsulta, AmbitoOrgao) VALUES (9101, 'Fundação de Amparo à "
+                               "Pesquisa de Qorva', 'FAPQ', 'FUNDACAO DE AMPARO A PESQUISA DE "
+                               "QORVA', 'E')"));
+    db::exec(c,
+             QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
+                            "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
+                            "DataInicio) VALUES (44, 'Bolsas de Pesquisa da FAPQ', 9101, 1, :D)"),
+             {{QStringLiteral("D"), dt(QDate(2024, 1, 1))}});
+    db::exec(c,
+             QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, "
+                            "cd_sistema) VALUES (44, :S)"),
+             {{QStringLiteral("S"), txt(util::kSystemCode)}});
+}
+
 } // namespace
 
 void insertDemoBolsas(const QSqlDatabase& c)
 {
     tabelasApoio(c);
+    periodoEFomentoExterno(c);
     const QList<Bolsista> alunos = bolsistas(c, 7);
     if (alunos.size() < 7)
         return; // no students to hold them

@@ -16,8 +16,10 @@
 #include "alunos/frameatividades.h"
 #include "app/commands.h"
 #include "app/startup.h"
+#include "bolsas/formcadastrobolsas.h"
 #include "bolsas/formincluipesquisadorexterno.h"
 #include "bolsas/formlocaliza.h"
+#include "bolsas/formprogramabolsa.h"
 #include "bolsas/formprojpesq.h"
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "components/extracao/codificacao.h"
@@ -187,6 +189,12 @@ const char* const kFotos[] = {
     "TFormRelBolsa.png",
     "TQRBolsa.png",
     "TFormRelConferenciaValores.png",
+    // The scholarship programs' windows.
+    "TFormBolsasProgramaFomento.png",
+    "TFormBolsasProgramaBolsa.png",
+    "TFormBolsasProgramaBolsaValor.png",
+    "TFormBolsasLocalizaBolsas.png",
+    "TFormBolsasCadastroBolsas.png",
 };
 
 void settle()
@@ -1863,6 +1871,40 @@ void relatoriosDeBolsas(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The scholarship windows on the demonstration programs.
+void janelasDeBolsas(Sessao& s, Fotografo& fotos)
+{
+    if (QWidget* fomento = s.aciona("ActionProgramaFomento")) {
+        QWidget* sub = dimensiona(*fomento, QSize(720, 460));
+        fotos.salva(*sub, "TFormBolsasProgramaFomento.png");
+    }
+    if (auto* programa =
+            qobject_cast<bolsas::TFormBolsasProgramaBolsa*>(s.aciona("ActionProgramaBolsa"))) {
+        // The institutional master's program, with a closed and a current value.
+        programa->QueryPrograma.locate(u("CodProgramaBolsa"), 42);
+        QWidget* sub = dimensiona(*programa, QSize(760, 700));
+        fotos.salva(*sub, "TFormBolsasProgramaBolsa.png");
+        filho<QTabWidget>(*programa, "PageControl1")
+            ->setCurrentWidget(filho<QWidget>(*programa, "TabValorBolsa"));
+        fotos.salva(*sub, "TFormBolsasProgramaBolsaValor.png");
+    }
+    // The scholarships: the search as it opens, then every scholarship.
+    s.dialogos().addScript([&fotos](QDialog& pesquisa) {
+        pesquisa.adjustSize();
+        fotos.salva(pesquisa, "TFormBolsasLocalizaBolsas.png");
+        filho<QCheckBox>(pesquisa, "CheckBoxTodosBolsistas")->click();
+        filho<QPushButton>(pesquisa, "BitBtnOk")->click();
+    });
+    if (auto* cadastro =
+            qobject_cast<bolsas::TFormBolsasCadastroBolsas*>(s.aciona("ActionCadastroBolsa"))) {
+        if (cadastro->QueryBolsas.isEmpty())
+            fotos.falha(QStringLiteral("nenhuma bolsa listada: ") + s.mensagens());
+        QWidget* sub = dimensiona(*cadastro, QSize(900, 560));
+        fotos.salva(*sub, "TFormBolsasCadastroBolsas.png");
+    }
+    s.fechaJanelas();
+}
+
 } // namespace
 
 bool fotografa(const QString& senha, Fotografo& fotos)
@@ -1915,6 +1957,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         pesquisasDeProjeto(s, fotos);
         janelaDeProjeto(s, fotos);
         relatoriosDeBolsas(s, fotos);
+        janelasDeBolsas(s, fotos);
         solicitacaoEParecer(s, fotos);
         componentes(s, fotos);
         s.encerra();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+namespace db {
+class DataSet;
+}
+namespace frame {
+struct Usuario;
+}
+
+namespace bolsas {
+
+// Only the fields named show in the list's grid, under their titles, in the
+// statement's order; dates read dd/mm/yyyy.
+void MostraColunas(db::DataSet& lista,
+                   std::initializer_list<std::pair<const char*, const char*>> colunas);
+
+// A refused check or save of the scholarship windows: an error box "Aviso".
+void Aviso(const QString& texto);
+// The scholarship windows' word after a save went through.
+void OperacaoCompletada();
+
+// A date as every scholarship window shows it.
+QString DataTexto(const QVariant& data);
+
+// The rights criterion of a unit column for the application: empty when the
+// user sees every unit; none when he has no unit at all.
+std::optional<QString> CriterioDireitos(const frame::Usuario& usuario, const QSqlDatabase& database,
+                                        const QString& coluna, const QString& aplicacao);
+// The criterion, or the refusal of a user without units ("Sem direitos")
+// and a silent stop.
+QString CriterioDireitosOuRecusa(const frame::Usuario& usuario, const QSqlDatabase& database,
+                                 const QString& coluna, const QString& aplicacao);
+
+} // namespace bolsas

@@ -1,0 +1,303 @@
+#include "bolsas/formprogramabolsa.h"
+#include "tests/bolsas/janelabolsas.h"
+#include "tests/support/falhasimulada.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+namespace {
+
+using bolsas::TFormBolsasProgramaBolsa;
+
+// Funding program 12 is managed by a unit of no graduate program, 13 by
+// graduate program 200's unit.
+class ProgramaBolsaTest : public bolsastest::JanelaBolsasTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaBolsasTest::SetUp();
+        for (const auto& [codigo, gestor] : {std::pair{12, 400}, std::pair{13, 200}}) {
+            db::exec(db,
+                     QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
+                                    "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
+                                    "DataInicio) VALUES (:C, :N, 10, :G, '2020-01-01 "
+                                    "00:00:00.000')"),
+                     {{QStringLiteral("C"), codigo},
+                      {QStringLiteral("N"), QStringLiteral("Fomento %1").arg(codigo)},
+                      {QStringLiteral("G"), gestor}});
+            db::exec(db,
+                     QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA "
+                                    "(CodProgramaFomento, cd_sistema) VALUES (:C, 'trelmosis')"),
+                     {{QStringLiteral("C"), codigo}});
+        }
+    }
+
+    // A running program of funding program 12.
+    void programa(int codigo, const char* nome, const char* folha, const char* voluntario)
+    {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
+                                "NomeProgramaBolsa, NrMesesDuracaoMaxima, CargaHorariaSemanal, "
+                                "DataInicio, IndicadorGeraPagamento, IndicadorVoluntario, "
+                                "CodProgramaFomento) VALUES (:C, :N, 24, 40, '2024-01-01 "
+                                "00:00:00.000', :F, :V, 12)"),
+                 {{QStringLiteral("C"), codigo},
+                  {QStringLiteral("N"), QString::fromUtf8(nome)},
+                  {QStringLiteral("F"), QString::fromLatin1(folha)},
+                  {QStringLiteral("V"), QString::fromLatin1(voluntario)}});
+    }
+
+    TFormBolsasProgramaBolsa* abre()
+    {
+        aciona("ActionProgramaBolsa");
+        auto* j = janela<TFormBolsasProgramaBolsa>();
+        EXPECT_EQ(novasMensagens().join(QLatin1Char('\n')).toStdString(), "");
+        return j;
+    }
+
+    // Novo with funding program 12 and the fields given ("" leaves one empty).
+    void novo(TFormBolsasProgramaBolsa* j, const QString& nome, const QString& horas,
+              const QString& meses)
+    {
+        aciona("ActionNovo");
+        digita(j, "DBEditPrograma", nome);
+        escolhe(QStringLiteral("CodProgramaFomento"), 12);
+        clica(j, "BotaoProgFomento");
+        digita(j, "DBEditCHSem", horas);
+        digita(j, "DBEditNrMesesDur", meses);
+    }
+
+    QStringList publico(const QString& nome)
+    {
+        const db::RowSet rs = db::select(
+            db,
+            QStringLiteral("SELECT A.TipoVinculoPessoa FROM BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA "
+                           "A JOIN BOLSASNOVO.PROGRAMABOLSA P ON P.CodProgramaBolsa = "
+                           "A.CodProgramaBolsa WHERE P.NomeProgramaBolsa = :N ORDER BY 1"),
+            {{QStringLiteral("N"), nome}});
+        QStringList tipos;
+        for (int r = 0; r < rs.size(); ++r)
+            tipos << rs.value(r, 0).toString();
+        return tipos;
+    }
+
+    QStringList valores(const QString& nome)
+    {
+        const db::RowSet rs = db::select(
+            db,
+            QStringLiteral("SELECT V.ValorBolsa, V.Moeda FROM BOLSASNOVO.VALORBOLSA V JOIN "
+                           "BOLSASNOVO.PROGRAMABOLSA P ON P.CodProgramaBolsa = V.CodProgramaBolsa "
+                           "WHERE P.NomeProgramaBolsa = :N ORDER BY V.CodValorBolsa"),
+            {{QStringLiteral("N"), nome}});
+        QStringList out;
+        for (int r = 0; r < rs.size(); ++r)
+            out << QString::number(rs.value(r, 0).toDouble()) + QLatin1Char(' ') +
+                       rs.value(r, 1).toString();
+        return out;
+    }
+
+    int programas(const QString& nome)
+    {
+        return db::selectValue(db,
+                               QStringLiteral("SELECT COUNT(*) FROM BOLSASNOVO.PROGRAMABOLSA "
+                                              "WHERE NomeProgramaBolsa = :N"),
+                               {{QStringLiteral("N"), nome}})
+            .toInt();
+    }
+};
+
+// The checks in their order, at their limits; an unpaid program needs no
+// value.
+TEST_F(ProgramaBolsaTest, TheProgramsChecksStopASaveAtTheirLimits)
+{
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    const struct
+    {
+        const char* nome;
+        const char* horas;
+        const char* meses;
+        const char* resposta;
+    } casos[] = {
+        {"", "40", "24", "É necessário informar o Nome do Programa!"},
+        {"Bolsa Pro", "40", "24",
+         "É necessário informar um Nome do Programa com tamanho maior que 10!"},
+        {"Bolsa A 10", "40", "24", "Operação completada!"},
+        {"Bolsa Sem Horas", "", "24", " A carga horária semanal deve ser preenchida!"},
+        {"Bolsa Zero Horas", "0", "24", " A carga horária semanal deve ser maior que 0 (Zero)! "},
+        {"Bolsa Cem Horas", "100", "24",
+         " A carga horária semanal não pode ultrapassar (99 horas)! "},
+        {"Bolsa Noventa e Nove", "99", "24", "Operação completada!"},
+        {"Bolsa Zero Meses", "40", "0",
+         "O Nr de Meses de duração máxima do Bolsista no Programa deve ser maior que 0 (Zero)! "},
+    };
+    for (const auto& c : casos) {
+        novo(j, QString::fromUtf8(c.nome), QString::fromLatin1(c.horas),
+             QString::fromLatin1(c.meses));
+        // Unpaid: saved without a value.
+        marca(j, "CheckBoxGeraFolhaPagamento", false);
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{QString::fromUtf8(c.resposta)}) << c.nome;
+        const bool salvo = QString::fromUtf8(c.resposta).startsWith(QStringLiteral("Operação"));
+        EXPECT_EQ(programas(QString::fromUtf8(c.nome)), salvo ? 1 : 0) << c.nome;
+        EXPECT_EQ(valores(QString::fromUtf8(c.nome)), QStringList{}) << c.nome;
+        if (!salvo)
+            aciona("ActionCancelar");
+    }
+}
+
+// A paid program is saved with its target public and its first value in one
+// transaction; the target public is written anew by every save.
+TEST_F(ProgramaBolsaTest, APaidProgramIsSavedWithItsTargetPublicAndFirstValueTogether)
+{
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    const QString nome = QStringLiteral("Bolsa de Doutorado Pleno");
+    novo(j, nome, QStringLiteral("40"), QStringLiteral("48"));
+    marca(j, "CheckBoxGeraFolhaPagamento", true);
+    clica(j, "CheckBox2");
+    clica(j, "CheckBox3");
+    EXPECT_EQ(filho<QCheckBox>(j, "CheckBox3")->text(),
+              QStringLiteral("Mestrdo Profissionalizante"));
+    filho<QTabWidget>(j, "PageControl1")->setCurrentWidget(filho<QWidget>(j, "TabValorBolsa"));
+    digita(j, "DBEditValorBolsa", QStringLiteral("2200"));
+    {
+        testsupport::FalhaAoInserir falha(principalDb, QStringLiteral("BOLSASNOVO.VALORBOLSA"));
+        aciona("ActionSalvar");
+    }
+    EXPECT_EQ(programas(nome), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA")), 0);
+    EXPECT_FALSE(novasMensagens().contains(QStringLiteral("Operação completada!")));
+    // Once more, with nothing in the way.
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens().join(QLatin1Char('|')).toStdString(), "Operação completada!");
+    EXPECT_EQ(programas(nome), 1);
+    EXPECT_EQ(publico(nome), (QStringList{QStringLiteral("7"), QStringLiteral("16")}));
+    EXPECT_EQ(valores(nome), QStringList{QStringLiteral("2200 Real")});
+
+    filho<QTabWidget>(j, "PageControl1")->setCurrentWidget(filho<QWidget>(j, "TabDefinePrograma"));
+    ASSERT_TRUE(j->QueryPrograma.locate(QStringLiteral("NomeProgramaBolsa"), nome));
+    aciona("ActionAlterar");
+    clica(j, "CheckBox1");
+    clica(j, "CheckBox2");
+    clica(j, "CheckBox3");
+    aciona("ActionSalvar");
+    EXPECT_EQ(publico(nome), QStringList{QStringLiteral("6")});
+    EXPECT_EQ(valores(nome), QStringList{QStringLiteral("2200 Real")});
+}
+
+// A volunteer program has no value: its value tab stays shut.
+TEST_F(ProgramaBolsaTest, AVolunteerProgramsValueTabIsRefused)
+{
+    programa(30, "Monitoria Voluntária de Letras", "N", "S");
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    ASSERT_TRUE(j->QueryPrograma.locate(QStringLiteral("CodProgramaBolsa"), 30));
+    auto* abas = filho<QTabWidget>(j, "PageControl1");
+    abas->setCurrentWidget(filho<QWidget>(j, "TabValorBolsa"));
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Não é possível definir Valor de Bolsa "
+                                                           "para um Programa Voluntário!")});
+    EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("TabDefinePrograma"));
+}
+
+// Under a graduate program's own funding a restricted user is offered its
+// own modality only; the program shows neither box and needs no value.
+TEST_F(ProgramaBolsaTest, AGraduateProgramsOwnFundingTakesItsModalityAndNoValue)
+{
+    for (const auto& [codigo, nome] : {std::pair{2, "Mestrado"}, std::pair{6, "Demanda Social"}})
+        db::exec(db,
+                 QStringLiteral("INSERT INTO BOLSASNOVO.MODALIDADEBOLSA (CodModalidadeBolsa, "
+                                "DenominacaoModalidadeBolsa) VALUES (:C, :N)"),
+                 {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), QString::fromUtf8(nome)}});
+    restrito({200}, {200}, QStringLiteral("pg0232"));
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    aciona("ActionNovo");
+    novasMensagens();
+    clica(j, "BotaoModalidade");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Selecione um Programa Fomento antes!")});
+    // Only the funding program of his unit is offered.
+    QStringList fomentos;
+    listaDoDialogo(QStringLiteral("CodProgramaFomento"), &fomentos);
+    clica(j, "BotaoProgFomento");
+    EXPECT_EQ(fomentos, QStringList{QStringLiteral("13")});
+    escolhe(QStringLiteral("CodProgramaFomento"), 13);
+    clica(j, "BotaoProgFomento");
+    EXPECT_FALSE(filho<QWidget>(j, "CheckBoxVoluntario")->isVisible());
+    EXPECT_FALSE(filho<QWidget>(j, "CheckBoxGeraFolhaPagamento")->isVisible());
+    QStringList modalidades;
+    listaDoDialogo(QStringLiteral("CodModalidadeBolsa"), &modalidades);
+    clica(j, "BotaoModalidade");
+    EXPECT_EQ(modalidades, QStringList{QStringLiteral("6")});
+    const QString nome = QStringLiteral("Demanda Social de Letras");
+    digita(j, "DBEditPrograma", nome);
+    digita(j, "DBEditCHSem", QStringLiteral("40"));
+    digita(j, "DBEditNrMesesDur", QStringLiteral("24"));
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+    EXPECT_EQ(programas(nome), 1);
+    EXPECT_EQ(valores(nome), QStringList{});
+}
+
+// The value history: the program's end may not cut its current value; a new
+// value differs from the previous one, starts within the program and closes
+// the previous one the day before it starts.
+TEST_F(ProgramaBolsaTest, ANewValueClosesThePreviousOneInItsOwnSave)
+{
+    programa(31, "Bolsa Institucional de Letras", "S", "N");
+    exec(QStringLiteral("INSERT INTO BOLSASNOVO.VALORBOLSA (CodValorBolsa, CodProgramaBolsa, "
+                        "ValorBolsa, DataInicio, DataFim, Moeda) VALUES (7, 31, 2000, "
+                        "'2024-08-01 00:00:00.000', '2025-07-31 00:00:00.000', 'Real')"));
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    ASSERT_TRUE(j->QueryPrograma.locate(QStringLiteral("CodProgramaBolsa"), 31));
+    auto* abas = filho<QTabWidget>(j, "PageControl1");
+
+    aciona("ActionAlterar");
+    messages->answer(QMessageBox::Yes);
+    clica(j, "BotaoDtFimProg");
+    EXPECT_EQ(novasMensagens().size(), 1); // the question
+    digita(j, "DBDateEditDtFimProg", QStringLiteral("30062025"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens().join(QLatin1Char('|')).toStdString(),
+              QStringList{QStringLiteral("A bolsa tem um valor definido até a data 31/07/2025.\r\n"
+                                         "A Data Fim do Programa deve ser maior ou igual a essa "
+                                         "data!")}
+                  .join(QLatin1Char('|'))
+                  .toStdString());
+    EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("TabValorBolsa"));
+    aciona("ActionCancelar");
+    abas->setCurrentWidget(filho<QWidget>(j, "TabValorBolsa"));
+    novasMensagens();
+
+    aciona("ActionNovo");
+    // The previous value is proposed, and refused as it stands.
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("É necessário informar o Valor da "
+                                                           "Bolsa diferente do anterior!")});
+    digita(j, "DBEditValorBolsa", QStringLiteral("2300"));
+    digita(j, "DBDateEditDtIni", QStringLiteral("01122023"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Data de Início do Valor da Bolsa deve ser maior que a "
+                                         "Data de Início do Programa de Bolsa")});
+    digita(j, "DBDateEditDtIni", QStringLiteral("01022025"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    const db::RowSet rs =
+        db::select(db, QStringLiteral("SELECT CodValorBolsa, ValorBolsa, DataInicio, DataFim FROM "
+                                      "BOLSASNOVO.VALORBOLSA WHERE CodProgramaBolsa = 31 ORDER BY "
+                                      "CodValorBolsa"));
+    ASSERT_EQ(rs.size(), 2);
+    EXPECT_EQ(rs.value(0, 3).toDate(), QDate(2025, 1, 31));
+    EXPECT_EQ(rs.value(1, 0).toLongLong(), 8);
+    EXPECT_EQ(rs.value(1, 1).toDouble(), 2300);
+    EXPECT_EQ(rs.value(1, 2).toDate(), QDate(2025, 2, 1));
+    EXPECT_EQ(rs.value(1, 3).toDate(), QDate(2025, 7, 31));
+}
+
+} // namespace
