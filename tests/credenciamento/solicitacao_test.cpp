@@ -4,6 +4,7 @@
 // summary confirmed.
 #include "credenciamento/formsolcredenciamentodocente.h"
 #include "credenciamento/janelas.h"
+#include "frame/direitos.h"
 #include "frame/formpreview.h"
 #include "frame/servidordocumentos.h"
 #include "platform/db/clock.h"
@@ -377,6 +378,52 @@ TEST_F(SolicitacaoTest, AnExternalPersonGetsTheNonTeachingBondAndCoAdvising)
     EXPECT_TRUE(filho<QToolButton>("BotaoVinculo")->isEnabled());
     EXPECT_TRUE(filho<QComboBox>("ComboEscopo")->isEnabled());
     EXPECT_EQ(janela->VinculoPessoaEscolhida(), u("SERVIDOR"));
+}
+
+// A user without every unit: only the programs where it may file, and the
+// collaborators only while it holds filing rights somewhere, each listed once.
+TEST_F(SolicitacaoTest, ARestrictedUserSeesItsProgramsAndCollaboratorsOnce)
+{
+    principal->usuario.EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {}, {});
+    db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
+    for (const auto& [orgao, aplicacao] : {std::pair{200, "pg0070"}, std::pair{200, "gerencia"},
+                                           std::pair{1340, "gerencia"}, std::pair{210, "pg0205"}})
+        db::exec(principalDb,
+                 u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES (:O, 'E', "
+                   ":A)"),
+                 {{u("O"), orgao}, {u("A"), u(aplicacao)}});
+    abre();
+    aciona("ActionNovo");
+    // The only program offered is taken without a choice.
+    QTest::mouseClick(filho<QToolButton>("BotaoPrograma"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(filho<QLineEdit>("EditPrograma")->text(), u("Programa de Pós-Graduação em Música"));
+
+    const auto pessoas = [this](const char* busca) {
+        QStringList achadas;
+        dialogos->addScript([&achadas, busca](QDialog& d) {
+            QTest::keyClicks(d.findChild<QLineEdit*>(u("EditAcha")), u(busca));
+            d.findChild<QPushButton*>(u("btLocaliza"))->click();
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            for (linhas.first(); !linhas.eof(); linhas.next())
+                achadas << linhas.field(u("NomePessoa")).asString() + u(" ") +
+                               linhas.field(u("Vinculo")).asString();
+            if (linhas.isEmpty()) {
+                d.reject();
+                return;
+            }
+            linhas.first();
+            escolheNaPesquisa(d, u("CodPessoa"), linhas.field(u("CodPessoa")).value());
+        });
+        QTest::mouseClick(filho<QToolButton>("BotaoNome"), Qt::LeftButton);
+        settle();
+        return achadas;
+    };
+    EXPECT_EQ(pessoas("DAV"), QStringList{u("Davi Rocha COLABORADOR")});
+    db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG WHERE Aplicacao <> 'pg0205'"));
+    EXPECT_EQ(pessoas("DAV"), QStringList());
+    EXPECT_EQ(pessoas("BEA"), QStringList{u("Beatriz Lima SERVIDOR")});
 }
 
 // Minutes 05/2009 of the Letters committee are registered already.
