@@ -219,9 +219,8 @@ void TFormSolCredenciamentoDocente::AlteraEstadoForm(EstadoForm estado)
         w->setEnabled(escrevendo);
     ui->DBEditDataSolicitacao->setEnabled(false);
     if (estado == EstadoForm::Inclusao) {
-        // An external person's bond and scope stay fixed.
-        const bool externo = m_vinculoPessoa == kPessoaExterna;
-        ui->BotaoVinculo->setEnabled(!externo);
+        // An external person's bond stays fixed.
+        ui->BotaoVinculo->setEnabled(m_vinculoPessoa != kPessoaExterna);
         ui->BotaoPrograma->setFocus();
     }
 }
@@ -232,6 +231,12 @@ void TFormSolCredenciamentoDocente::NovaSolicitacao()
     ui->EditVinculo->clear();
     m_vinculoPessoa.clear();
     QuerySolicitacao.field(kDataSolicitacao).setValue(meiaNoite(db::Clock::instance().today()));
+    // What an external person or bond 6 of the last request fixed is free
+    // again; the request starts with the teaching scope.
+    ui->BotaoVinculo->setEnabled(true);
+    FrameEscopo->RestringeEscoposNovaSolicitacao(false);
+    FrameEscopo->FixaEscopoNaoDocente(false);
+    QuerySolicitacao.field(kEscopo).setValue(kEscopoEnsino);
 }
 
 void TFormSolCredenciamentoDocente::BotaoProgramaClick()

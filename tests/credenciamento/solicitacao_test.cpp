@@ -378,6 +378,14 @@ TEST_F(SolicitacaoTest, AnExternalPersonGetsTheNonTeachingBondAndCoAdvising)
     EXPECT_TRUE(filho<QToolButton>("BotaoVinculo")->isEnabled());
     EXPECT_TRUE(filho<QComboBox>("ComboEscopo")->isEnabled());
     EXPECT_EQ(janela->VinculoPessoaEscolhida(), u("SERVIDOR"));
+
+    // The next request starts free again, with the teaching scope.
+    escolhe("BotaoNome", "CodPessoa", kIrene, "IRE");
+    aciona("ActionCancelar");
+    aciona("ActionNovo");
+    EXPECT_TRUE(filho<QToolButton>("BotaoVinculo")->isEnabled());
+    EXPECT_TRUE(filho<QComboBox>("ComboEscopo")->isEnabled());
+    EXPECT_EQ(filho<QComboBox>("ComboEscopo")->currentText(), u("Ensino"));
 }
 
 // A user without every unit: only the programs where it may file, and the
