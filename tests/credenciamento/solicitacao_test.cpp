@@ -330,6 +330,21 @@ TEST_F(SolicitacaoTest, FilingChecks)
             aciona("ActionCancelar");
         }
     }
+    // Who was filed for: a collaborator with the period chosen, an external
+    // person in the examiners' column with the non-teaching bond.
+    const db::RowSet pedidos = db::select(
+        db, u("SELECT CodPessoa, NrSeqColaborador, CodExaminadorExterno, "
+              "CodTipoVinculoCredenciado, EscopoCredenciamento, CodPessoaAlunoPG FROM "
+              "SOLICITACAOCREDENCIAMENTO WHERE CodPessoa = 503 OR CodExaminadorExterno = 1"));
+    QStringList linhas;
+    for (int i = 0; i < pedidos.size(); ++i) {
+        QStringList valores;
+        for (int col = 0; col < 6; ++col)
+            valores << (pedidos.value(i, col).isNull() ? u("-") : pedidos.value(i, col).toString());
+        linhas << valores.join(u(" "));
+    }
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{u("- - 1 6 7 504"), u("503 1 - 4 4 -")}));
 }
 
 // The bonds offered follow the request's date: the old ones before 2004.
