@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/formgruponivelcredenciado.h"
 #include "credenciamento/formmembroscomissao.h"
+#include "credenciamento/formsolcredenciamentodocente.h"
 #include "credenciamento/localizadocente.h"
 #include "credenciamento/reimpressao.h"
 #include "frame/formprincipal.h"
@@ -80,6 +81,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     principal.LigaAcao(QStringLiteral("ActionGrupoNivelCredenciado"),
                        principal.AbreJanela<TFormGrupoNivelCredenciado>());
+    principal.LigaAcao(QStringLiteral("ActionSolCredenciamentoDocente"),
+                       principal.AbreJanela<TFormSolCredenciamentoDocente>());
     principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),
                        [&principal] { ActionDocenteCredenciado(principal); });
     principal.LigaAcao(QStringLiteral("ActionMembrosCamara"), [&principal] {

@@ -26,7 +26,10 @@
 #include "components/extracao/extracaobd.h"
 #include "components/extracao/formextracaobd.h"
 #include "components/localiza/localizabd.h"
+#include "credenciamento/formconfirmacaosolcredenciamento.h"
 #include "credenciamento/formpessoadocente.h"
+#include "credenciamento/formsolcredenciamentodocente.h"
+#include "credenciamento/frameanexocredenciamento.h"
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "credenciamento/relparecer.h"
 #include "cursos/abagruposcurso.h"
@@ -86,11 +89,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -179,6 +184,8 @@ const char* const kFotos[] = {
     "TFormOferecimentoTurmas2.png",
     "TFormGrupoNivelCredenciado.png",
     "TFormMembrosComissao.png",
+    "TFormSolCredenciamentoDocente.png",
+    "TFormConfirmacaoSolCredenciamento.png",
     "TFormLocaliza.png",
     "TFormIncluiPesquisadorExterno.png",
     "FormProjPesq.png",
@@ -964,6 +971,95 @@ void membrosDaCamara(Sessao& s, Fotografo& fotos)
     if (!janela)
         return;
     fotos.salva(*dimensiona(*janela, QSize(560, 420)), "TFormMembrosComissao.png");
+    s.fechaJanelas();
+}
+
+// A request being filed: a program, a servant in office, the committee's
+// minutes, the period and two documents picked on the workstation; then its
+// summary as the save asks to confirm it.
+void solicitacaoDeCredenciamento(Sessao& s, Fotografo& fotos)
+{
+    const QSqlDatabase c = Sessao::conexao();
+    const db::RowSet programa = db::select(
+        c, u("SELECT O.CodOrgao FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
+             "O.CodOrgao WHERE OU.TipoOrgao = 11 AND OU.StatusOrgao = 'A' ORDER BY O.NomeOrgao "
+             "LIMIT 1"));
+    const db::RowSet docente = db::select(
+        c, u("SELECT P.CodPessoa, P.NomePessoa FROM ADMINI.PESSOA P JOIN ADMINI.SERVIDOR S ON "
+             "S.CodPessoa = P.CodPessoa JOIN ADMINI.DADOFUNCIONAL F ON F.MatriculaServidor = "
+             "S.MatriculaServidor WHERE F.DataAposentadoria IS NULL AND F.DataDesligamento IS "
+             "NULL ORDER BY P.NomePessoa LIMIT 1"));
+    if (programa.isEmpty() || docente.isEmpty()) {
+        fotos.falha(QStringLiteral("nenhum programa ou servidor ativo na demonstração"));
+        return;
+    }
+    s.principal().resize(1024, 760);
+    auto* janela = qobject_cast<credenciamento::TFormSolCredenciamentoDocente*>(
+        s.aciona("ActionSolCredenciamentoDocente"));
+    if (!janela)
+        return;
+    s.principal().acao(u("ActionNovo"))->trigger();
+    settle();
+    const auto escolhe = [&](const char* botao, const char* campo, const QVariant& valor,
+                             const QString& busca) {
+        s.dialogos().addScript([campo, valor, busca](QDialog& d) {
+            if (!busca.isEmpty()) {
+                filho<QLineEdit>(d, "EditAcha")->setText(busca);
+                filho<QPushButton>(d, "btLocaliza")->click();
+            }
+            escolheNaPesquisa(d, u(campo), valor);
+        });
+        QTest::mouseClick(filho<QToolButton>(*janela, botao), Qt::LeftButton);
+        settle();
+    };
+    const QString nome = docente.value(0, QStringLiteral("NomePessoa")).toString();
+    escolhe("BotaoPrograma", "CodOrgao", programa.value(0, 0), QString());
+    escolhe("BotaoNome", "CodPessoa", docente.value(0, 0), nome.section(QLatin1Char(' '), 0, 0));
+    escolhe("BotaoVinculo", "CodTipoVinculoCredenciado", 4, QString());
+    const auto digita = [&](const char* campo, const char* texto) {
+        auto* edit = filho<QLineEdit>(*janela, campo);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, u(texto));
+    };
+    digita("DBEditAta", "022026");
+    digita("DBEditDataAta", "02032026");
+    auto* escopo = filho<QComboBox>(*janela, "ComboEscopo");
+    escopo->setFocus();
+    while (escopo->currentText() != u("Ensino") && escopo->currentIndex() < escopo->count() - 1)
+        QTest::keyClick(escopo, Qt::Key_Down);
+    digita("DBEditInicio", "01042026");
+    digita("DBEditFim", "31032030");
+    filho<QPlainTextEdit>(*janela, "MemoOutrasInformacoes")
+        ->setPlainText(u("Ministrará a disciplina de Metodologia da Pesquisa."));
+    QTemporaryDir pasta;
+    util::ScopedSeam<ui::FileDialogProvider, ui::ScriptedFileDialogProvider> arquivos;
+    for (const auto& [arquivo, descricao] : {std::pair{"curriculo.pdf", "Curriculo Lattes"},
+                                             std::pair{"plano.pdf", "Plano de ensino"}}) {
+        QFile f(pasta.filePath(u(arquivo)));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("%PDF");
+        f.close();
+        arquivos->answer(f.fileName());
+        QTest::mouseClick(filho<QPushButton>(*janela, "BtnInserirAnexo"), Qt::LeftButton);
+        settle();
+        QTest::keyClicks(filho<QPlainTextEdit>(*janela, "DBRichEditConteudo"), u(descricao));
+    }
+    filho<QPushButton>(*janela, "BtnInserirAnexo")->setFocus();
+    if (janela->FrameAnexo->QueryAnexo.recordCount() != 2)
+        fotos.falha(QStringLiteral("os anexos não entraram na solicitação: ") + s.mensagens());
+    fotos.salva(*dimensiona(*janela, QSize(640, 640)), "TFormSolCredenciamentoDocente.png");
+
+    janela->ConfirmaEdicaoCorrente();
+    credenciamento::TFormConfirmacaoSolCredenciamento confirmacao(&s.principal());
+    confirmacao.SetDataSet(janela->QuerySolicitacao);
+    confirmacao.show();
+    confirmacao.adjustSize();
+    settle();
+    fotos.salva(confirmacao, "TFormConfirmacaoSolCredenciamento.png");
+    confirmacao.reject();
+    s.principal().acao(u("ActionCancelar"))->trigger();
     s.fechaJanelas();
 }
 
@@ -1931,6 +2027,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         gruposDeNiveis(s, fotos);
         credenciamentosDeDocente(s, fotos);
         membrosDaCamara(s, fotos);
+        solicitacaoDeCredenciamento(s, fotos);
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
         janelasDeTurmas(s, fotos);

@@ -1,0 +1,627 @@
+#include "credenciamento/formsolcredenciamentodocente.h"
+
+#include "components/localiza/pesquisa.h"
+#include "credenciamento/campos.h"
+#include "credenciamento/formconfirmacaosolcredenciamento.h"
+#include "credenciamento/frameanexocredenciamento.h"
+#include "credenciamento/frameescopocredenciamento.h"
+#include "credenciamento/qrcredenciamentodocente.h"
+#include "credenciamento/regrascredenciamento.h"
+#include "credenciamento/situacao.h"
+#include "ensino/previewaberto.h"
+#include "frame/diversasutils.h"
+#include "platform/db/clock.h"
+#include "platform/db/sql.h"
+#include "platform/ui/binding.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/util/dateutils.h"
+#include "ui_formsolcredenciamentodocente.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace credenciamento {
+
+namespace {
+
+using localiza::Campo;
+
+const QString kCodigo = QStringLiteral("CodSolCredenciamento");
+const QString kPessoa = QStringLiteral("CodPessoa");
+const QString kExterno = QStringLiteral("CodExaminadorExterno");
+const QString kNrSeqColaborador = QStringLiteral("NrSeqColaborador");
+const QString kOrgao = QStringLiteral("CodOrgao");
+const QString kVinculo = QStringLiteral("CodTipoVinculoCredenciado");
+const QString kEscopo = QStringLiteral("EscopoCredenciamento");
+const QString kAluno = QStringLiteral("CodPessoaAlunoPG");
+const QString kNrSeqAluno = QStringLiteral("NrSeqAlunoCursoPG");
+const QString kNomePessoa = QStringLiteral("NomePessoa");
+const QString kNomeOrgao = QStringLiteral("NomeOrgao");
+const QString kAta = QStringLiteral("IdentificacaoDocumento");
+const QString kDataAta = QStringLiteral("DataParecer");
+const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
+const QString kInicio = QStringLiteral("DataInicio");
+const QString kFim = QStringLiteral("DataFim");
+
+const QString kServidor = QStringLiteral("SERVIDOR");
+const QString kColaborador = QStringLiteral("COLABORADOR");
+const QString kPessoaExterna = QStringLiteral("EXTERNO");
+
+// Bond of a person from outside the university, the only scope it may take,
+// and the committee minutes' legal-instrument type.
+constexpr int kVinculoNaoDocente = 6;
+constexpr int kEscopoNaoDocente = 7;
+constexpr int kEscopoEnsino = 1;
+constexpr int kVinculoColaborador = 4;
+constexpr int kTipoAtaComissao = 16;
+constexpr int kPrazoMaximoAnos = 5;
+
+// Since 2004 the bonds are those of the new rules.
+const QDate kNovosVinculos(2004, 1, 1);
+
+// The request's own columns, written by the filing's insert.
+const QStringList& colunasSolicitacao()
+{
+    static const QStringList c = {kPessoa,
+                                  kCodigo,
+                                  QStringLiteral("SolCredenciamentoOrigem"),
+                                  QStringLiteral("CodGrupoNivelCredenciado"),
+                                  kOrgao,
+                                  kVinculo,
+                                  kAluno,
+                                  QStringLiteral("CodCurso"),
+                                  kEscopo,
+                                  QStringLiteral("CodAtividadeEnsino"),
+                                  kNrSeqColaborador,
+                                  QStringLiteral("DataUltimaAtu"),
+                                  QStringLiteral("UsuarioUltimaAtu"),
+                                  kNrSeqAluno,
+                                  kExterno};
+    return c;
+}
+
+db::FieldDef texto(const QString& nome, int tamanho)
+{
+    db::FieldDef f = campo(nome, db::FieldType::String);
+    f.size = tamanho;
+    return f;
+}
+
+db::FieldDef campoData(const QString& nome)
+{
+    db::FieldDef f = campo(nome, db::FieldType::DateTime);
+    f.displayFormat = QStringLiteral("dd/mm/yyyy");
+    return f;
+}
+
+QString falta(const char* nome)
+{
+    return QStringLiteral("Campo '%1' deve ser preenchido! Verifique.")
+        .arg(QString::fromUtf8(nome));
+}
+
+QDateTime meiaNoite(const QDate& dia)
+{
+    return QDateTime(dia, QTime(0, 0));
+}
+
+} // namespace
+
+TFormSolCredenciamentoDocente::TFormSolCredenciamentoDocente(const frame::Contexto& contexto,
+                                                             QWidget* parent)
+    : TFormAncestral(contexto, parent), QuerySolicitacao(Conexao()),
+      ui(std::make_unique<Ui::TFormSolCredenciamentoDocente>())
+{
+    setObjectName(QStringLiteral("FormSolCredenciamentoDocente"));
+    setWindowTitle(QStringLiteral("Solicitação de Credenciamento de Docente"));
+    DSSolicitacao.setParent(this);
+    DSSolicitacao.setObjectName(QStringLiteral("DSSolicitacao"));
+
+    // A template: the window files new requests and never reads a stored one.
+    // The display columns are wide: the scope frame composes them.
+    QuerySolicitacao.setSql(QStringLiteral(
+        "SELECT S.CodSolCredenciamento, S.CodPessoa, S.CodExaminadorExterno, S.NrSeqColaborador, "
+        "S.CodOrgao, S.CodTipoVinculoCredenciado, S.EscopoCredenciamento, S.CodAtividadeEnsino, "
+        "S.CodCurso, S.CodGrupoNivelCredenciado, S.CodPessoaAlunoPG, S.NrSeqAlunoCursoPG, "
+        "S.SolCredenciamentoOrigem, S.DataUltimaAtu, S.UsuarioUltimaAtu, P.NomePessoa, "
+        "O.NomeOrgao, V.DenominacaoVinculoCredenciado, "
+        "CAST(NULL AS VARCHAR(255)) AS DenominacaoGrupoNivelCredencia, "
+        "CAST(NULL AS VARCHAR(255)) AS NomeCurso, "
+        "CAST(NULL AS VARCHAR(255)) AS NomeAtividadeEnsino, "
+        "CAST(NULL AS VARCHAR(255)) AS NomeAluno, CAST(NULL AS VARCHAR(255)) AS NomeCursoAluno, "
+        "D.IdentificacaoDocumento, D.DataEmissao AS DataParecer, H.DataSolicitacao, "
+        "H.DataInicio, H.DataFim, CAST(NULL AS VARCHAR(255)) AS Escopo "
+        "FROM SOLICITACAOCREDENCIAMENTO S "
+        "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = S.CodSolCredenciamento "
+        "JOIN ADMINI.PESSOA P ON P.CodPessoa = S.CodPessoa "
+        "JOIN ADMINI.ORGAO O ON O.CodOrgao = S.CodOrgao "
+        "JOIN TIPOVINCULOCREDENCIADO V ON V.CodTipoVinculoCredenciado = "
+        "S.CodTipoVinculoCredenciado "
+        "JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.AtoLegalComissaoPG "
+        "WHERE 1 = 0"));
+    for (const char* nome : {"DenominacaoGrupoNivelCredencia", "NomeCurso", "NomeAtividadeEnsino",
+                             "NomeAluno", "NomeCursoAluno", "Escopo"})
+        QuerySolicitacao.addField(texto(QString::fromLatin1(nome), 255));
+    QuerySolicitacao.addField(texto(kNomePessoa, 72));
+    db::FieldDef ata = texto(kAta, 25);
+    ata.editMask = QStringLiteral("00/0000;_");
+    QuerySolicitacao.addField(ata);
+    for (const QString& nome : {kDataAta, kDataSolicitacao, kInicio, kFim})
+        QuerySolicitacao.addField(campoData(nome));
+    QuerySolicitacao.setCachedUpdates(true);
+    QuerySolicitacao.events().afterInsert = [this](db::DataSet&) { NovaSolicitacao(); };
+    QuerySolicitacao.events().updateRecord = [this](db::DataSet&, db::UpdateKind tipo) {
+        return GravaSolicitacao(tipo);
+    };
+    DSSolicitacao.setDataSet(&QuerySolicitacao);
+    DSSolicitacao.setAutoEdit(false);
+
+    auto* painel = new QWidget(this);
+    ui->setupUi(painel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(painel);
+    FrameEscopo = ui->FrameEscopo;
+    FrameAnexo = ui->FrameAnexo;
+    ui::bindControls(*this);
+    ui::onClick(ui->BotaoPrograma, this, &TFormSolCredenciamentoDocente::BotaoProgramaClick);
+    ui::onClick(ui->BotaoNome, this, &TFormSolCredenciamentoDocente::BotaoNomeClick);
+    ui::onClick(ui->BotaoVinculo, this, &TFormSolCredenciamentoDocente::BotaoVinculoClick);
+
+    SetIDENTIFICACAO(QStringLiteral("pg0070"));
+    SetDataSetAtivo(&QuerySolicitacao);
+    QuerySolicitacao.open();
+    FrameEscopo->SetDataSet(&QuerySolicitacao);
+    FrameEscopo->RestringeEscoposNovaSolicitacao(false);
+    FrameAnexo->SetDataBase(Conexao(), usuario().CodPessoa);
+    FrameAnexo->SetDataSet(&QuerySolicitacao);
+    FormCreate();
+    AlteraEstadoForm(EstadoForm::Navegando);
+}
+
+TFormSolCredenciamentoDocente::~TFormSolCredenciamentoDocente() = default;
+
+bool TFormSolCredenciamentoDocente::Editando() const
+{
+    return emEdicao(&QuerySolicitacao);
+}
+
+void TFormSolCredenciamentoDocente::FormActivate()
+{
+    TFormAncestral::FormActivate();
+    AlteraEstadoForm(QuerySolicitacao.state() == db::DataSetState::Insert ? EstadoForm::Inclusao
+                                                                          : EstadoForm::Navegando);
+}
+
+void TFormSolCredenciamentoDocente::AlteraEstadoForm(EstadoForm estado)
+{
+    TFormAncestral::AlteraEstadoForm(estado);
+    const bool escrevendo = estado != EstadoForm::Navegando;
+    if (escrevendo)
+        Estado_dos_Botoes(BotoesBarra::emEdicao());
+    else
+        Estado_dos_Botoes(BotoesBarra{.novo = direitos().novo ? Botao::Liga : Botao::Desliga});
+    const QList<QWidget*> entradas = {ui->EditPrograma,
+                                      ui->BotaoPrograma,
+                                      ui->EditNome,
+                                      ui->BotaoNome,
+                                      ui->DBEditAta,
+                                      ui->DBEditDataAta,
+                                      ui->EditVinculo,
+                                      ui->BotaoVinculo,
+                                      ui->DBEditInicio,
+                                      ui->DBEditFim,
+                                      ui->MemoOutrasInformacoes,
+                                      ui->FrameEscopo,
+                                      ui->FrameAnexo};
+    for (QWidget* w : entradas)
+        w->setEnabled(escrevendo);
+    ui->DBEditDataSolicitacao->setEnabled(false);
+    if (estado == EstadoForm::Inclusao) {
+        // An external person's bond stays fixed.
+        ui->BotaoVinculo->setEnabled(m_vinculoPessoa != kPessoaExterna);
+        ui->BotaoPrograma->setFocus();
+    }
+}
+
+void TFormSolCredenciamentoDocente::NovaSolicitacao()
+{
+    ui->MemoOutrasInformacoes->clear();
+    ui->EditVinculo->clear();
+    m_vinculoPessoa.clear();
+    QuerySolicitacao.field(kDataSolicitacao).setValue(meiaNoite(db::Clock::instance().today()));
+    // What an external person or bond 6 of the last request fixed is free
+    // again; the request starts with the teaching scope.
+    ui->BotaoVinculo->setEnabled(true);
+    FrameEscopo->RestringeEscoposNovaSolicitacao(false);
+    FrameEscopo->FixaEscopoNaoDocente(false);
+    QuerySolicitacao.field(kEscopo).setValue(kEscopoEnsino);
+}
+
+void TFormSolCredenciamentoDocente::BotaoProgramaClick()
+{
+    if (!Editando())
+        return;
+    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
+        "Selecione um Programa",
+        {QStringLiteral("SELECT O.CodOrgao, O.NomeOrgao, O.SiglaOrgao, O.NomeConsulta"),
+         QStringLiteral("FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
+                        "O.CodOrgao AND OU.TipoOrgao = 11 AND OU.StatusOrgao = 'A' AND "
+                        "OU.DataExtincaoOrgao IS NULL"),
+         QStringLiteral("ORDER BY O.NomeOrgao")},
+        {Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(70).sql("O.SiglaOrgao").visivel(),
+         Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(300).sql("O.NomeOrgao").visivel(),
+         localiza::CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
+         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao")});
+    definicao.Opcoes |= localiza::olFecharSeUnicoRegistroOuVazio;
+    // A unit appears once however many of the user's rights name it.
+    definicao.Filtros = {
+        {.NomeFiltro = QStringLiteral("DireitosOrgao"),
+         .SQLFiltro = QStringLiteral("EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
+                                     "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = 'pg0070' OR "
+                                     "DPG.Aplicacao = 'gerencia'))"),
+         .Active = !usuario().EscopoTotal,
+         .Visible = false}};
+    auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaPrograma", definicao);
+    d->Escolhe([this](db::DataSet& q) {
+        m_orgao = q.field(kOrgao).asInteger();
+        QuerySolicitacao.field(kOrgao).setValue(m_orgao);
+        QuerySolicitacao.field(kNomeOrgao).setValue(q.field(kNomeOrgao).value());
+        FrameEscopo->CodOrgaoFiltro = m_orgao;
+    });
+}
+
+void TFormSolCredenciamentoDocente::BotaoNomeClick()
+{
+    if (QuerySolicitacao.field(kNomeOrgao).asString().isEmpty()) {
+        ui::msg().information(QStringLiteral("Escolha um programa antes!"));
+        return;
+    }
+    if (!Editando())
+        return;
+    // Servants, collaborators and external persons in one list; a user
+    // without every unit sees collaborators only when it may file requests
+    // somewhere (which unit does not matter). UNION ALL: the halves never
+    // share a row (their kinds differ), and SQLite takes the name condition
+    // into each half only then.
+    const QString direitos =
+        usuario().EscopoTotal
+            ? QString()
+            : QStringLiteral(" WHERE EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
+                             "DPG.Aplicacao = 'pg0070' OR DPG.Aplicacao = 'gerencia')");
+    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
+        "Selecione Pessoa",
+        {QStringLiteral("SELECT X.NrSeq, X.CodPessoa, X.NomePessoa, X.NomeConsulta, X.CPF, "
+                        "X.RegistroGeral, X.NomeMae, X.Vinculo, X.DataInicio, X.DataFim FROM ("),
+         QStringLiteral("SELECT CAST(NULL AS INTEGER) AS NrSeq, P.CodPessoa, P.NomePessoa, "
+                        "P.NomeConsulta, P.CPF, P.NrRegistroGeral AS RegistroGeral, P.NomeMae, "
+                        "'SERVIDOR' AS Vinculo, F.DataEfetivoExercicioQorva AS DataInicio, "
+                        "COALESCE(F.DataDesligamento, F.DataAposentadoria) AS DataFim FROM "
+                        "ADMINI.PESSOA P JOIN ADMINI.SERVIDOR S ON S.CodPessoa = P.CodPessoa "
+                        "JOIN ADMINI.DADOFUNCIONAL F ON F.MatriculaServidor = "
+                        "S.MatriculaServidor"),
+         QStringLiteral("UNION ALL SELECT C.NrSeq, P.CodPessoa, P.NomePessoa, P.NomeConsulta, "
+                        "P.CPF, P.NrRegistroGeral, P.NomeMae, 'COLABORADOR', C.DataInicio, "
+                        "C.DataFim FROM ADMINI.PESSOA P JOIN COLABORADOR C ON C.CodPessoa = "
+                        "P.CodPessoa") +
+             direitos,
+         QStringLiteral("UNION ALL SELECT NULL, E.CodPessoaExterna, E.NomePessoaExterna, "
+                        "E.NomeConsulta, E.CPF, E.RegistroGeral, '', 'EXTERNO', NULL, NULL FROM "
+                        "PESSOAEXTERNAENSINO E) X"),
+         QStringLiteral("ORDER BY X.NomePessoa")},
+        {Campo("NomePessoa", "Nome").tipo("VARCHAR(72)").largura(250).sql("X.NomePessoa").visivel(),
+         localiza::CampoNomeConsulta("Nome", "X.NomeConsulta").atual(),
+         Campo("Vinculo", "Vínculo").tipo("VARCHAR(11)").largura(90).sql("X.Vinculo").visivel(),
+         Campo("DataInicio", "Início").tipo("DATE").largura(80).sql("X.DataInicio").visivel(),
+         Campo("DataFim", "Fim").tipo("DATE").largura(80).sql("X.DataFim").visivel(),
+         Campo("CodPessoa", "Código").tipo("INTEGER").largura(70).sql("X.CodPessoa").visivel(),
+         Campo("CPF", "CPF").tipo("BIGINT").largura(90).sql("X.CPF").visivel(),
+         Campo("RegistroGeral", "Identidade")
+             .tipo("VARCHAR(14)")
+             .largura(90)
+             .sql("X.RegistroGeral")
+             .visivel(),
+         Campo("NomeMae", "Nome da Mãe")
+             .tipo("VARCHAR(72)")
+             .largura(200)
+             .sql("X.NomeMae")
+             .visivel(),
+         Campo("NrSeq").tipo("INTEGER").largura(10).sql("X.NrSeq")},
+        false);
+    auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaPessoa", definicao);
+    d->Escolhe([this](db::DataSet& q) {
+        m_vinculoPessoa = q.field(QStringLiteral("Vinculo")).asString();
+        const QVariant codigo = q.field(kPessoa).value();
+        const bool externo = m_vinculoPessoa == kPessoaExterna;
+        if (externo) {
+            ui->EditVinculo->setText(QStringLiteral("Não-Docente"));
+            QuerySolicitacao.field(kVinculo).setValue(kVinculoNaoDocente);
+            QuerySolicitacao.field(kExterno).setValue(codigo);
+            QuerySolicitacao.field(kPessoa).clear();
+        } else {
+            ui->EditVinculo->clear();
+            QuerySolicitacao.field(kVinculo).clear();
+            QuerySolicitacao.field(kExterno).clear();
+            QuerySolicitacao.field(kPessoa).setValue(codigo);
+        }
+        ui->BotaoVinculo->setEnabled(!externo);
+        QuerySolicitacao.field(kNomePessoa).setValue(q.field(kNomePessoa).value());
+        if (m_vinculoPessoa == kColaborador)
+            QuerySolicitacao.field(kNrSeqColaborador)
+                .setValue(q.field(QStringLiteral("NrSeq")).value());
+        else
+            QuerySolicitacao.field(kNrSeqColaborador).clear();
+        FrameEscopo->FixaEscopoNaoDocente(externo);
+    });
+}
+
+void TFormSolCredenciamentoDocente::BotaoVinculoClick()
+{
+    if (!Editando())
+        return;
+    const QDate dataSolicitacao = QuerySolicitacao.field(kDataSolicitacao).asDateTime().date();
+    if (!dataSolicitacao.isValid()) {
+        ui::msg().information(QStringLiteral("Necessário preencher Data de Solicitação antes!"));
+        return;
+    }
+    const QString vinculos =
+        dataSolicitacao >= kNovosVinculos ? QStringLiteral("(1,4,5,6)") : QStringLiteral("(1,2,3)");
+    auto d = localiza::CriaPesquisa(
+        Conexao(), this, "LocalizaVinculo", "Selecione Vínculo",
+        {QStringLiteral("SELECT CodTipoVinculoCredenciado, DenominacaoVinculoCredenciado, "
+                        "DescricaoVinculoCredenciado"),
+         QStringLiteral("FROM TIPOVINCULOCREDENCIADO WHERE CodTipoVinculoCredenciado IN ") +
+             vinculos,
+         QStringLiteral("ORDER BY CodTipoVinculoCredenciado")},
+        {Campo("DenominacaoVinculoCredenciado", "Vínculo")
+             .tipo("VARCHAR(72)")
+             .largura(150)
+             .visivel()
+             .consulta(),
+         Campo("DescricaoVinculoCredenciado", "Descrição")
+             .tipo("VARCHAR(255)")
+             .largura(350)
+             .visivel(),
+         Campo("CodTipoVinculoCredenciado").tipo("INTEGER").largura(10)});
+    d->Escolhe([this](db::DataSet& q) {
+        const int vinculo = int(q.field(kVinculo).asInteger());
+        ui->EditVinculo->setText(
+            q.field(QStringLiteral("DenominacaoVinculoCredenciado")).asString());
+        QuerySolicitacao.field(kVinculo).setValue(vinculo);
+        FrameEscopo->RestringeEscoposNovaSolicitacao(vinculo == kVinculoNaoDocente);
+        FrameEscopo->setEnabled(true);
+    });
+}
+
+bool TFormSolCredenciamentoDocente::PassouConsistenciaAntesSalvamento(QWidget*& controle,
+                                                                      QString& mensagem)
+{
+    db::DataSet& q = QuerySolicitacao;
+    const auto recusa = [&](QWidget* w, const QString& texto) {
+        controle = w;
+        mensagem = texto;
+        return false;
+    };
+    if (ui->EditNome->text().trimmed().isEmpty())
+        return recusa(ui->EditNome, falta("Nome"));
+    if (q.field(kPessoa).isNull() && q.field(kExterno).isNull())
+        return recusa(
+            ui->EditNome,
+            QStringLiteral("Código Pessoa não encontrado! Preencha o campo 'Nome' novamente."));
+    if (ui->EditPrograma->text().trimmed().isEmpty())
+        return recusa(ui->EditPrograma, falta("Programa"));
+    const QString ata = q.field(kAta).asString();
+    // A mask left unfilled starts with a blank.
+    if (ata.trimmed().isEmpty() || !ata.at(0).isDigit())
+        return recusa(ui->DBEditAta, falta("Número da Ata da Comissão"));
+    if (q.field(kDataAta).isNull())
+        return recusa(ui->DBEditDataAta, falta("Data da Ata"));
+    if (ui->EditVinculo->text().trimmed().isEmpty())
+        return recusa(ui->EditVinculo, falta("Vínculo com Programa"));
+    auto* combo = FrameEscopo->findChild<QComboBox*>(QStringLiteral("ComboEscopo"));
+    if (!combo || combo->currentIndex() < 0 || combo->currentText().isEmpty())
+        return recusa(combo, falta("Escopo"));
+    if (q.field(kInicio).isNull())
+        return recusa(ui->DBEditInicio, falta("Início"));
+    if (q.field(kFim).isNull())
+        return recusa(ui->DBEditFim, falta("Fim"));
+    const QDate inicio = q.field(kInicio).asDateTime().date();
+    const QDate fim = q.field(kFim).asDateTime().date();
+    if (util::DiferencaEntreDatas(inicio, fim).anos > kPrazoMaximoAnos)
+        return recusa(ui->DBEditFim,
+                      QStringLiteral("Credenciamento não pode ter prazo maior que 5 anos!"));
+    if (fim < inicio)
+        return recusa(
+            ui->DBEditInicio,
+            QStringLiteral("Início deve ser anterior a Fim de Credenciamento! Verifique."));
+    const int vinculo = int(q.field(kVinculo).asInteger());
+    const int escopo = int(q.field(kEscopo).asInteger());
+    const QString estadaCurta = RecusaPrazoEstadaCurta(vinculo, escopo, inicio, fim);
+    if (!estadaCurta.isEmpty())
+        return recusa(ui->DBEditFim, estadaCurta);
+    if (escopo == kEscopoEnsino && vinculo != kVinculoColaborador)
+        return recusa(
+            ui->EditVinculo,
+            QStringLiteral("Se Escopo é Ensino, Vínculo com o Programa deve ser Colaborador!"));
+    if (!ConsisteSituacaoDocente(controle, mensagem))
+        return false;
+    if (!FrameEscopo->ConsisteEscopo(controle, mensagem))
+        return false;
+    if (!FrameAnexo->ConsisteAnexo(controle, mensagem))
+        return false;
+    TFormConfirmacaoSolCredenciamento confirmacao(this);
+    confirmacao.SetDataSet(q);
+    // Cancelled: the request stays as typed.
+    return ui::DialogRunner::instance().run(confirmacao) == QDialog::Accepted;
+}
+
+// The teacher is active over the period, holds no approved credentialing
+// of the program overlapping it, and a co-advised student had entered by
+// its start.
+bool TFormSolCredenciamentoDocente::ConsisteSituacaoDocente(QWidget*& controle, QString& mensagem)
+{
+    db::DataSet& q = QuerySolicitacao;
+    const QSqlDatabase base = Conexao();
+    const QDate inicio = q.field(kInicio).asDateTime().date();
+    const QDate fim = q.field(kFim).asDateTime().date();
+    const int escopo = int(q.field(kEscopo).asInteger());
+    if (m_vinculoPessoa != kPessoaExterna) {
+        const qlonglong pessoa = q.field(kPessoa).asInteger();
+        if (!frame::ColaboradorAtivoNaData(base, pessoa, inicio) &&
+            !frame::ServidorAtivoNoPeriodo(base, pessoa, inicio, fim)) {
+            controle = nullptr;
+            mensagem = QStringLiteral(
+                "Professor deve ser ativo no período selecionado para o credenciamento!");
+            return false;
+        }
+    }
+    if (escopo != kEscopoNaoDocente) {
+        const bool porPessoa = !q.field(kPessoa).isNull();
+        const db::RowSet ativos = db::select(
+            base,
+            QStringLiteral("SELECT S.CodSolCredenciamento FROM SOLICITACAOCREDENCIAMENTO S JOIN "
+                           "HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = "
+                           "S.CodSolCredenciamento AND H.SitCredenciamento IN (%1, %2) AND "
+                           "((:Inicio <= H.DataInicio AND :Fim >= H.DataInicio) OR "
+                           "(H.DataInicio <= :Inicio AND H.DataFim >= :Inicio)) "
+                           "WHERE S.CodOrgao = :Orgao AND S.%3 = :Pessoa AND "
+                           "S.EscopoCredenciamento <> %4")
+                .arg(int(CredenciamentoAprovado))
+                .arg(int(RecredenciamentoAprovado))
+                .arg(porPessoa ? kPessoa : kExterno)
+                .arg(kEscopoNaoDocente),
+            {{QStringLiteral("Inicio"), meiaNoite(inicio)},
+             {QStringLiteral("Fim"), meiaNoite(fim)},
+             {QStringLiteral("Orgao"), q.field(kOrgao).value()},
+             {QStringLiteral("Pessoa"), q.field(porPessoa ? kPessoa : kExterno).value()}});
+        if (!ativos.isEmpty()) {
+            ui::msg().information(
+                QStringLiteral("Este professor tem um credenciamento ativo.\nSe desejar faça uma "
+                               "Alteração de Credenciamento!"));
+            controle = nullptr;
+            mensagem.clear();
+            return false;
+        }
+    } else if (db::select(base,
+                          QStringLiteral("SELECT CodPessoa FROM ALUNOPG WHERE CodPessoa = :Aluno "
+                                         "AND NrSeqAlunoCursoPG = :NrSeq AND DataIngresso <= "
+                                         ":Inicio"),
+                          {{QStringLiteral("Aluno"), q.field(kAluno).value()},
+                           {QStringLiteral("NrSeq"), q.field(kNrSeqAluno).value()},
+                           {QStringLiteral("Inicio"), inicio}})
+                   .isEmpty()) {
+        ui::msg().information(
+            QStringLiteral("Data de Início deve ser maior que o ingresso do aluno"));
+        controle = nullptr;
+        mensagem.clear();
+        return false;
+    }
+    return true;
+}
+
+void TFormSolCredenciamentoDocente::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
+{
+    if (!inclusao)
+        return;
+    db::DataSet& q = QuerySolicitacao;
+    // Read inside the save's transaction: a code another desk took meanwhile
+    // makes the save start over once.
+    m_codigo =
+        frame::MaximoDaColuna(Conexao(), QStringLiteral("SOLICITACAOCREDENCIAMENTO"), kCodigo) + 1;
+    q.field(kCodigo).setValue(m_codigo);
+    q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(usuario().CodPessoa.toLongLong());
+    q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::instance().now());
+    FrameEscopo->AtualizaCamposEscopo();
+}
+
+db::UpdateAction TFormSolCredenciamentoDocente::GravaSolicitacao(db::UpdateKind tipo)
+{
+    if (tipo != db::UpdateKind::Insert)
+        return db::UpdateAction::Applied;
+    db::DataSet& q = QuerySolicitacao;
+    const QSqlDatabase base = Conexao();
+    db::Params valores;
+    QStringList marcadores;
+    for (const QString& coluna : colunasSolicitacao()) {
+        valores.insert(coluna, q.field(coluna).value());
+        marcadores << QLatin1Char(':') + coluna;
+    }
+    db::exec(base,
+             QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (%1) VALUES (%2)")
+                 .arg(colunasSolicitacao().join(QStringLiteral(", ")),
+                      marcadores.join(QStringLiteral(", "))),
+             valores);
+    const QString ato = frame::RegistraDiplomaLegal(base, q.field(kAta).asString(),
+                                                    kTipoAtaComissao, q.field(kOrgao).asInteger(),
+                                                    q.field(kDataAta).asDateTime().date(), false);
+    if (ato.isEmpty())
+        throw db::Abort();
+    const QString proposta = ui->MemoOutrasInformacoes->toPlainText();
+    m_data = meiaNoite(q.field(kDataSolicitacao).asDateTime().date());
+    db::exec(base,
+             QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                            "DataSolicitacao, SitCredenciamento, DataInicio, DataFim, "
+                            "AtoLegalComissaoPG, DataUltimaAtu, UsuarioUltimaAtu, "
+                            "PropostaAtuacao) VALUES (:Codigo, :Data, %1, :Inicio, :Fim, :Ato, "
+                            ":Agora, :Usuario, :Proposta)")
+                 .arg(int(CredenciamentoSolicitado)),
+             {{QStringLiteral("Codigo"), m_codigo},
+              {QStringLiteral("Data"), m_data},
+              {QStringLiteral("Inicio"), meiaNoite(q.field(kInicio).asDateTime().date())},
+              {QStringLiteral("Fim"), meiaNoite(q.field(kFim).asDateTime().date())},
+              {QStringLiteral("Ato"), ato},
+              {QStringLiteral("Agora"), db::Clock::nowOn(base)},
+              {QStringLiteral("Usuario"), usuario().CodPessoa.toLongLong()},
+              {QStringLiteral("Proposta"), proposta.isEmpty() ? QVariant() : QVariant(proposta)}});
+    FrameAnexo->Salvar(m_codigo, 0, m_data);
+    return db::UpdateAction::Applied;
+}
+
+void TFormSolCredenciamentoDocente::Salvamento()
+{
+    try {
+        TFormAncestral::Salvamento();
+    } catch (...) {
+        // Documents sent by a save that did not last are taken back.
+        FrameAnexo->SalvamentoDesfeito();
+        throw;
+    }
+}
+
+void TFormSolCredenciamentoDocente::Cancelamento()
+{
+    TFormAncestral::Cancelamento();
+    if (!Editando()) {
+        FrameAnexo->CancelaAnexos();
+        ui->MemoOutrasInformacoes->clear();
+        ui->EditVinculo->clear();
+    }
+}
+
+void TFormSolCredenciamentoDocente::ProcedimentosAposSalvamento(bool eraInclusao)
+{
+    FrameAnexo->SalvamentoConcluido();
+    if (!eraInclusao)
+        return;
+    TQRCredenciamentoDocente relatorio(Conexao());
+    relatorio.CarregaLogotipoOrgao(int(m_orgao));
+    relatorio.InicializaRelatorio(m_codigo, CredenciamentoSolicitado, m_data, false);
+    if (relatorio.Query1.isEmpty()) {
+        ui::msg().information(QStringLiteral("Erro ao imprimir o relatório."));
+        return;
+    }
+    relatorio.Preview();
+}
+
+bool TFormSolCredenciamentoDocente::FormCloseQuery()
+{
+    if (ensino::PreviewAberto(contexto())) {
+        ui::msg().information(
+            QStringLiteral("Feche o relatório antes de fechar a janela de parâmetros!"));
+        return false;
+    }
+    return TFormAncestral::FormCloseQuery();
+}
+
+} // namespace credenciamento
