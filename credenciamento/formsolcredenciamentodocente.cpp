@@ -8,8 +8,8 @@
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "credenciamento/regrascredenciamento.h"
 #include "credenciamento/situacao.h"
-#include "ensino/previewaberto.h"
 #include "frame/diversasutils.h"
+#include "frame/previewaberto.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
@@ -616,7 +616,7 @@ void TFormSolCredenciamentoDocente::ProcedimentosAposSalvamento(bool eraInclusao
 
 bool TFormSolCredenciamentoDocente::FormCloseQuery()
 {
-    if (ensino::PreviewAberto(contexto())) {
+    if (frame::PreviewAberto(contexto())) {
         ui::msg().information(
             QStringLiteral("Feche o relatório antes de fechar a janela de parâmetros!"));
         return false;

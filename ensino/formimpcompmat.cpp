@@ -2,8 +2,8 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/camposperiodo.h"
-#include "ensino/previewaberto.h"
 #include "ensino/qrcomprovantematricula.h"
+#include "frame/previewaberto.h"
 #include "platform/db/clock.h"
 #include "platform/ui/messages.h"
 #include "ui_formimpcompmat.h"
@@ -202,7 +202,7 @@ void TFormImpCompMat::Comprovante(bool visualiza)
 
 bool TFormImpCompMat::FormCloseQuery()
 {
-    if (PreviewAberto(contexto())) {
+    if (frame::PreviewAberto(contexto())) {
         msg().information(t("Feche o relatório antes de fechar a janela de parâmetros!"));
         return false;
     }

@@ -2,8 +2,8 @@
 
 #include "ensino/formbancaprojeto.h"
 #include "ensino/formmatriculatesedissertacao.h"
-#include "ensino/previewaberto.h"
 #include "ensino/qrcomprovantematricula.h"
+#include "frame/previewaberto.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -387,7 +387,7 @@ void TFormNovaMatriculaTese::Button2Click()
 
 bool TFormNovaMatriculaTese::FormCloseQuery()
 {
-    if (PreviewAberto(contexto())) {
+    if (frame::PreviewAberto(contexto())) {
         msg().information(t("Feche o relatório antes de fechar a janela de parâmetros!"));
         return false;
     }

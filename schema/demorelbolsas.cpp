@@ -1,5 +1,5 @@
-// Demonstration rows for the scholarship reports: a second agency (a
-// foundation) financing a funding program managed by the graduate program
+// Demonstration rows for the scholarship reports: the foundation agency
+// financing a second funding program managed by the graduate program
 // with a logo; its scholarships in two units, one with two running
 // occupations, one ended; holders of two more countries and one without.
 #include "platform/db/sql.h"
@@ -29,28 +29,24 @@ void insertDemoRelatoriosBolsas(const QSqlDatabase& c)
         {{QStringLiteral("M"), kDemoLogoProgram}});
     if (alunos.size() < 4)
         return;
-    db::exec(c,
-             QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, "
-                            "NomeConsulta, AmbitoOrgao) VALUES (9071, :N, 'FAPQ', :Q, 'E')"),
-             {{QStringLiteral("N"), txt("Fundação de Amparo à Pesquisa de Qorva")},
-              {QStringLiteral("Q"), txt("FUNDACAO DE AMPARO A PESQUISA DE QORVA")}});
+    // The foundation agency is the one the scholarship data already has (9101).
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
                             "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
-                            "DataInicio) VALUES (44, :N, 9071, :G, :D)"),
+                            "DataInicio) VALUES (45, :N, 9101, :G, :D)"),
              {{QStringLiteral("N"), txt("Bolsas FAPQ de Pós-Graduação")},
               {QStringLiteral("G"), kDemoLogoProgram},
               {QStringLiteral("D"), dt(QDate(2021, 1, 1))}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, "
-                            "cd_sistema) VALUES (44, :S)"),
+                            "cd_sistema) VALUES (45, :S)"),
              {{QStringLiteral("S"), txt(util::kSystemCode)}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
                             "NomeProgramaBolsa, SiglaProgramaBolsa, NrMesesDuracaoMaxima, "
                             "DataInicio, IndicadorGeraPagamento, IndicadorVoluntario, "
                             "CodFinalidadeBolsa, CodModalidadeBolsa, CodProgramaFomento) VALUES "
-                            "(46, :N, 'BFM', 24, :D, 'S', 'N', 2, 2, 44)"),
+                            "(46, :N, 'BFM', 24, :D, 'S', 'N', 2, 2, 45)"),
              {{QStringLiteral("N"), txt("Bolsa FAPQ de Mestrado")},
               {QStringLiteral("D"), dt(QDate(2021, 1, 1))}});
     const struct

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace ensino {
+namespace frame {
 
 // A report preview is open, as a window of its own or inside the main window:
 // parameter windows stay open while it is.
@@ -23,4 +23,4 @@ inline bool PreviewAberto(const frame::Contexto& contexto)
     });
 }
 
-} // namespace ensino
+} // namespace frame
