@@ -388,12 +388,16 @@ void TFormBolsasCadastroBolsista::AlteraEstadoForm(EstadoForm estado)
     const bool navegando = estado == EstadoForm::Navegando;
     const bool inclusao = estado == EstadoForm::Inclusao;
     const bool edicao = estado == EstadoForm::Edicao;
-    for (QToolButton* b : {ui->BotaoBolsa, ui->BotaoSelecionarBolsista, ui->BotaoVaga})
-        b->setEnabled(inclusao);
+    // A program picked while inserting decides the scholarship picker and
+    // the end date (ProgramaPosEscolhido).
+    const bool escolhido = inclusao && m_programa != 0;
+    ui->BotaoBolsa->setEnabled(inclusao);
+    ui->BotaoSelecionarBolsista->setEnabled(inclusao);
+    ui->BotaoVaga->setEnabled(inclusao && !(escolhido && m_programaPos));
     ui->BotaoMotivoFimOcup->setEnabled(edicao);
     ui->DBDateEditDtInicio->setReadOnly(navegando);
     ui->DBDateEditDtFim->setReadOnly(navegando);
-    ui->DBDateEditDtFim->setEnabled(true);
+    ui->DBDateEditDtFim->setEnabled(!escolhido || m_programaPos);
     ui->DBEditCHSDef->setReadOnly(navegando);
     ui->CheckBoxC_S_Dados->setEnabled(!navegando);
     ui->DBGridBolsistas->setEnabled(navegando);
