@@ -302,7 +302,11 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
     QTimer::singleShot(1, this, ui::reporting([this] { Localiza(); }));
 }
 
-TFormBolsasCadastroBolsista::~TFormBolsasCadastroBolsista() = default;
+TFormBolsasCadastroBolsista::~TFormBolsasCadastroBolsista()
+{
+    // The list goes after the controls: its last signals find no window.
+    disconnect(m_fonte, nullptr, this, nullptr);
+}
 
 void TFormBolsasCadastroBolsista::AbreLista(const QString& sql, const db::Params& parametros,
                                             const QString& descricao)

@@ -308,6 +308,14 @@ TEST_F(OcupacaoTest, SearchDialogChecksAndCombinesItsCriteria)
                 "do Bolsista [BRUNO QUIMICO]"));
 }
 
+// Closed without a choice before any list: the window goes with it.
+TEST_F(OcupacaoTest, ClosingTheFirstSearchClosesTheWindow)
+{
+    abre([](QDialog& d) { controle<QPushButton>(d, "BitBtnFechar")->click(); });
+    settle();
+    EXPECT_TRUE(principal->mdiArea()->subWindowList().isEmpty());
+}
+
 // Without full scope or management the list keeps to the units of this
 // window's rights, the responsible's or the funding's manager.
 TEST_F(OcupacaoTest, ARestrictedUserSeesOnlyTheUnitsOfTheWindowsRights)
