@@ -120,17 +120,6 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(campos);
 
-    // The counts are over the scholarships of the row's program and
-    // responsible that are still open.
-    const QString mesmas =
-        QStringLiteral("FROM BOLSASNOVO.BOLSA B2 %1 WHERE B2.CodProgramaBolsa = B.CodProgramaBolsa "
-                       "AND (B2.CodOrgaoResponsavel = B.CodOrgaoResponsavel OR "
-                       "B2.CodPessoaResponsavel = B.CodPessoaResponsavel) AND (B2.DataFim IS "
-                       "NULL OR B2.DataFim >= :Agora)");
-    const QString ocupacoes = mesmas.arg(
-        QStringLiteral("JOIN BOLSASNOVO.OCUPACAOBOLSA O2 ON O2.NrSeqBolsa = B2.NrSeqBolsa"));
-    const QString total =
-        QStringLiteral("(SELECT COUNT(*) ") + mesmas.arg(QString()) + QLatin1Char(')');
     m_sqlBase =
         QStringLiteral(
             "SELECT OB.NrSeqOcupacaoBolsa, OB.NrSeqBolsa, OB.CodPessoaBolsista, "
@@ -145,10 +134,7 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
             "PR.NomePessoa AS NomePessoaResponsavel, "
             "O.CodOrgao, O.NomeOrgao AS NomeOrgaoAtuacao, ORP.NomeOrgao AS NomeOrgaoResponsavel, "
             "A.DataIngresso, NCPG.TipoVinculoPessoa, BC.NomeBanco, CU.NomeCurso, %1 AS "
-            "Responsavel, %2 AS NrBolsaPrograma, (SELECT COUNT(*) %3 AND O2.DataInicio <= :Agora "
-            "AND COALESCE(O2.DataFim, :FimAberto) >= :Agora) AS NrBolsaProgramaOcupadas, "
-            "%2 - (SELECT COUNT(*) %3 AND (O2.DataFim IS NULL OR O2.DataFim >= :Agora)) AS "
-            "NrBolsaProgramaLivres "
+            "Responsavel, B.CodOrgaoResponsavel, B.CodPessoaResponsavel "
             "FROM BOLSASNOVO.OCUPACAOBOLSA OB "
             "JOIN BOLSASNOVO.BOLSA B ON B.NrSeqBolsa = OB.NrSeqBolsa "
             "JOIN BOLSASNOVO.PROGRAMABOLSA PB ON PB.CodProgramaBolsa = B.CodProgramaBolsa AND "
@@ -172,7 +158,7 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
             "LEFT JOIN ADMINI.ORGAO ORP ON ORP.CodOrgao = B.CodOrgaoResponsavel "
             "LEFT JOIN ADMINI.BANCO BC ON BC.CodBanco = OB.CodBanco "
             "WHERE 1=1 ORDER BY PB.CodProgramaBolsa, P.NomePessoa")
-            .arg(SQLResponsavel(), total, ocupacoes);
+            .arg(SQLResponsavel());
 
     db::QueryDataSet& q = QueryCadBolsista;
     using db::FieldType;
@@ -219,9 +205,8 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
         {"TipoVinculoPessoa", FieldType::Integer, nullptr},
         {"NomeBanco", FieldType::String, nullptr},
         {"NomeCurso", FieldType::String, nullptr},
-        {"NrBolsaPrograma", FieldType::Integer, nullptr},
-        {"NrBolsaProgramaOcupadas", FieldType::Integer, nullptr},
-        {"NrBolsaProgramaLivres", FieldType::Integer, nullptr},
+        {"CodOrgaoResponsavel", FieldType::Integer, nullptr},
+        {"CodPessoaResponsavel", FieldType::Integer, nullptr},
     };
     for (const auto& c : campos_)
         q.addField({.name = QLatin1String(c.nome),
@@ -277,7 +262,10 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
     connect(ui->DBEditValorDef, &QLineEdit::editingFinished, this,
             ui::reporting([this] { PerguntaValorDefinido(); }));
     connect(ui->CheckBoxC_S_Dados, &QCheckBox::toggled, this, [this] { MostraBancario(); });
-    connect(m_fonte, &ui::DataSource::recordChanged, this, [this] { MostraValorDefinido(); });
+    connect(m_fonte, &ui::DataSource::recordChanged, this, [this] {
+        MostraValorDefinido();
+        ui::reportErrors([this] { MostraTotais(); });
+    });
 
     // The bond tabs follow the list's person once shown.
     const auto liga = [this](auto* frame) {
@@ -318,13 +306,53 @@ void TFormBolsasCadastroBolsista::AbreLista(const QString& sql, const db::Params
     q.setSql(sql);
     db::Params todos = parametros;
     todos.insert(QStringLiteral("Agora"), db::Clock::nowOn(Conexao()));
-    todos.insert(QStringLiteral("FimAberto"), QDateTime(QDate(2200, 1, 1), QTime(0, 0)));
     todos.insert(QStringLiteral("Sistema"), QString::fromLatin1(util::kSystemCode));
     for (auto it = todos.cbegin(); it != todos.cend(); ++it)
         q.setParam(it.key(), it.value());
     q.open();
     ui->MemoDescricao->setPlainText(descricao);
     MostraValorDefinido();
+    MostraTotais();
+}
+
+// The totals of the current row's program and responsible, read for that
+// row alone: per row of the list they would cost the whole list's time.
+void TFormBolsasCadastroBolsista::MostraTotais()
+{
+    db::DataSet& q = QueryCadBolsista;
+    QLineEdit* const totais[] = {ui->DBEditTotalVagas, ui->DBEditVagasOcupadas,
+                                 ui->DBEditVagasLivres};
+    if (!q.isActive() || q.isEmpty() || q.state() == db::DataSetState::Insert) {
+        for (QLineEdit* e : totais)
+            e->clear();
+        return;
+    }
+    // The program's open scholarships whose responsible unit or person is
+    // the row's; an occupation's empty end counts as far in the future.
+    const QString mesmas =
+        QStringLiteral("FROM BOLSASNOVO.BOLSA B2 %1 WHERE B2.CodProgramaBolsa = :Programa AND "
+                       "(B2.CodOrgaoResponsavel = :Orgao OR B2.CodPessoaResponsavel = :Pessoa) AND "
+                       "(B2.DataFim IS NULL OR B2.DataFim >= :Agora)");
+    const QString ocupacoes =
+        mesmas.arg(QStringLiteral("JOIN BOLSASNOVO.OCUPACAOBOLSA O2 ON O2.NrSeqBolsa = "
+                                  "B2.NrSeqBolsa"));
+    const db::RowSet r = db::select(
+        Conexao(),
+        QStringLiteral("SELECT (SELECT COUNT(*) %1) AS Total, (SELECT COUNT(*) %2 AND "
+                       "O2.DataInicio <= :Agora AND COALESCE(O2.DataFim, :FimAberto) >= :Agora) "
+                       "AS Ocupadas, (SELECT COUNT(*) %2 AND (O2.DataFim IS NULL OR O2.DataFim "
+                       ">= :Agora)) AS Abertas")
+            .arg(mesmas.arg(QString()), ocupacoes),
+        {{QStringLiteral("Programa"), q.field(QStringLiteral("CodProgramaBolsa")).value()},
+         {QStringLiteral("Orgao"), q.field(QStringLiteral("CodOrgaoResponsavel")).value()},
+         {QStringLiteral("Pessoa"), q.field(QStringLiteral("CodPessoaResponsavel")).value()},
+         {QStringLiteral("Agora"), db::Clock::nowOn(Conexao())},
+         {QStringLiteral("FimAberto"), QDateTime(QDate(2200, 1, 1), QTime(0, 0))}});
+    const qlonglong total = r.integer(0, QStringLiteral("Total"));
+    ui->DBEditTotalVagas->setText(QString::number(total));
+    ui->DBEditVagasOcupadas->setText(QString::number(r.integer(0, QStringLiteral("Ocupadas"))));
+    ui->DBEditVagasLivres->setText(
+        QString::number(total - r.integer(0, QStringLiteral("Abertas"))));
 }
 
 QString TFormBolsasCadastroBolsista::SQLComDireitos(const QString& sql) const

@@ -64,6 +64,7 @@ private:
     void EscolheMotivo();
     void PerguntaValorDefinido();
     void MostraValorDefinido();
+    void MostraTotais();
     void MostraBancario();
     void ProgramaPosEscolhido(bool pos);
 
