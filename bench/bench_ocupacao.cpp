@@ -259,6 +259,10 @@ public:
             filho<QPushButton>(d, "SBListarTodos")->click();
         if (!ds.locate(campo, escolher))
             throw std::runtime_error("row not found: " + campo.toStdString());
+        // The row clicked, as a person picks it.
+        const QModelIndex linha = grade->model()->index(ds.recNo() - 1, 0);
+        grade->setCurrentIndex(linha);
+        emit grade->clicked(linha);
         filho<QPushButton>(d, "btOk")->click();
         return d.result();
     }
@@ -314,27 +318,34 @@ void medeBusca(const QSqlDatabase& c, bolsas::TFormBolsasCadastroBolsista& janel
     m.imprime(c, what);
 }
 
-// The first name held by the number of holders nearest to 2,000.
+// The name prefix (a first name, or a first name and a surname's first
+// letters) held by the number of holders nearest to 2,000.
 QString nomeDeDoisMil(const QSqlDatabase& c)
 {
     const db::RowSet r =
         db::select(c, QStringLiteral("SELECT P.NomeConsulta FROM BOLSASNOVO.OCUPACAOBOLSA OB JOIN "
                                      "ADMINI.PESSOA P ON P.CodPessoa = OB.CodPessoaBolsista"));
     QHash<QString, int> vezes;
-    for (int i = 0; i < r.size(); ++i)
-        ++vezes[r.value(i, 0).toString().section(QLatin1Char(' '), 0, 0)];
+    for (int i = 0; i < r.size(); ++i) {
+        const QString nome = r.value(i, 0).toString();
+        const QString primeiro = nome.section(QLatin1Char(' '), 0, 0);
+        const QString segundo = nome.section(QLatin1Char(' '), 1, 1);
+        ++vezes[primeiro];
+        for (int k = 1; k <= 2 && k <= segundo.size(); ++k)
+            ++vezes[primeiro + QLatin1Char(' ') + segundo.left(k)];
+    }
     QString melhor;
+    const auto distancia = [&](const QString& n) { return std::abs(vezes.value(n) - 2000); };
     for (auto v = vezes.cbegin(); v != vezes.cend(); ++v)
-        if (melhor.isEmpty() || std::abs(v.value() - 2000) < std::abs(vezes.value(melhor) - 2000) ||
-            (std::abs(v.value() - 2000) == std::abs(vezes.value(melhor) - 2000) &&
-             v.key() < melhor))
+        if (melhor.isEmpty() || distancia(v.key()) < distancia(melhor) ||
+            (distancia(v.key()) == distancia(melhor) && v.key() < melhor))
             melhor = v.key();
     return melhor;
 }
 
 void medeTodosBolsistas(const QSqlDatabase& c, Pessoa& pessoa)
 {
-    const char* what = "holders search of a first name";
+    const char* what = "holders search of a name prefix";
     pessoa.digitado = nomeDeDoisMil(c).toLower();
     bolsas::TDadosBolsas dados(c);
     Medida m;

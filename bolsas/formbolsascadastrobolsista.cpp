@@ -382,6 +382,7 @@ void TFormBolsasCadastroBolsista::Localiza()
     switch (ui::DialogRunner::instance().run(dialogo)) {
     case TFormBolsasLocalizaCadastrados::Ok: {
         const TFormBolsasLocalizaCadastrados::Selecao s = dialogo.MontaSQL(m_sqlBase);
+        m_listaDeRecentes = false;
         AbreLista(SQLComDireitos(s.sql), s.parametros, s.descricao);
         AlteraEstadoForm(EstadoForm::Navegando);
         break;
@@ -406,8 +407,11 @@ void TFormBolsasCadastroBolsista::Inclusao()
 {
     if (emEdicao(&QueryCadBolsista))
         return;
-    if (!QueryCadBolsista.isActive())
+    if (!QueryCadBolsista.isActive()) {
+        m_recentes.clear();
+        m_listaDeRecentes = true;
         AbreLista(util::AdicionaCriterioSQL(m_sqlBase, QStringLiteral("1<>1")), {}, kRecentes);
+    }
     ui->MemoDescricao->setPlainText(kRecentes);
     m_programa = 0;
     m_programaPos = false;
@@ -800,6 +804,7 @@ db::UpdateAction TFormBolsasCadastroBolsista::GravaInclusao(db::DataSet& d)
         m_nrSeqBolsaCriada = o.bolsa;
     }
     const qlonglong ocupacao = ProximaOcupacao(base, o.bolsa);
+    m_gravada = {o.bolsa, ocupacao};
     QStringList colunas{QStringLiteral("NrSeqBolsa"), QStringLiteral("NrSeqOcupacaoBolsa")};
     QStringList valores{QStringLiteral(":NrSeqBolsa"), QStringLiteral(":NrSeqOcupacaoBolsa")};
     db::Params p{{QStringLiteral("NrSeqBolsa"), o.bolsa},
@@ -818,9 +823,30 @@ db::UpdateAction TFormBolsasCadastroBolsista::GravaInclusao(db::DataSet& d)
     return db::UpdateAction::Applied;
 }
 
-void TFormBolsasCadastroBolsista::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
+void TFormBolsasCadastroBolsista::ProcedimentosAposSalvamento(bool eraInclusao)
 {
-    AbreLista(SQLComDireitos(m_sqlBase), {}, kTodos);
+    // The list read again as it was; a list of recent insertions shows the
+    // new occupation too.
+    if (m_listaDeRecentes) {
+        if (eraInclusao)
+            m_recentes.append(m_gravada);
+        QStringList chaves;
+        db::Params parametros;
+        for (qsizetype i = 0; i < m_recentes.size(); ++i) {
+            const QString n = QString::number(i);
+            chaves << QStringLiteral(
+                          "(OB.NrSeqBolsa = :RecB%1 AND OB.NrSeqOcupacaoBolsa = :RecO%1)")
+                          .arg(n);
+            parametros.insert(QStringLiteral("RecB") + n, m_recentes[i].first);
+            parametros.insert(QStringLiteral("RecO") + n, m_recentes[i].second);
+        }
+        AbreLista(util::AdicionaCriterioSQL(m_sqlBase, QLatin1Char('(') +
+                                                           chaves.join(QStringLiteral(" OR ")) +
+                                                           QLatin1Char(')')),
+                  parametros, kRecentes);
+    } else {
+        AbreLista(m_sqlLista, m_parametrosLista, kTodos);
+    }
     AlteraEstadoForm(EstadoForm::Navegando);
     ui::msg().information(QStringLiteral("Operação completada!"), QStringLiteral("Aviso"));
     db::DataSet& q = QueryCadBolsista;

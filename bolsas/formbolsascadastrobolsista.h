@@ -81,6 +81,11 @@ private:
     qlonglong m_programa = 0;
     bool m_programaPos = false;
     qlonglong m_nrSeqBolsaCriada = 0;
+    // The list shows the occupations inserted since the window's "Novo" on
+    // no list; the last one written (scholarship, number).
+    bool m_listaDeRecentes = false;
+    QList<QPair<qlonglong, qlonglong>> m_recentes;
+    QPair<qlonglong, qlonglong> m_gravada;
 };
 
 } // namespace bolsas

@@ -332,11 +332,14 @@ TEST_F(OcupacaoTest, ARestrictedUserSeesOnlyTheUnitsOfTheWindowsRights)
 }
 
 // The scholarship is made with the occupation, from its dates, in the
-// user's unit; a failing occupation takes it back.
+// user's unit; a failing occupation takes it back. Begun from the search's
+// "&Novo", the list shows the recent insertion.
 TEST_F(OcupacaoTest, AGraduateProgramsOccupationMakesItsScholarship)
 {
-    TFormBolsasCadastroBolsista* janela = abre(todos);
+    TFormBolsasCadastroBolsista* janela =
+        abre([](QDialog& d) { controle<QPushButton>(d, "BitBtnNovo")->click(); });
     ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(barra(), u("00011"));
     nova(*janela, 10, 0, 606, u("15/03/2025"));
     EXPECT_FALSE(controle<QToolButton>(*janela, "BotaoVaga")->isEnabled());
     digita(*janela, "DBDateEditDtFim", u("14/03/2026"));
@@ -373,6 +376,7 @@ TEST_F(OcupacaoTest, AGraduateProgramsOccupationMakesItsScholarship)
     EXPECT_TRUE(ocupacao.value(0, u("CodBanco")).isNull());
     EXPECT_EQ(ocupacao.integer(0, u("CargaHorariaSemanal")), 20);
     EXPECT_EQ(janela->NrSeqBolsaCriada(), 18);
+    EXPECT_EQ(linhas(*janela), QStringList{u("18/1")});
     EXPECT_EQ(janela->QueryCadBolsista.field(u("NrSeqBolsa")).asInteger(), 18);
 
     aciona("ActionAlterar");
