@@ -5,12 +5,13 @@
 // - the holders running at a date (30,000 rows), from the search's "&OK" to
 //   the rows shown;
 // - the holders of one program (3,000 rows), the same way;
-// - the holders search (every occupation) for a first name of about 2,000
+// - the holders search (every occupation) for a name prefix of about 2,000
 //   holders, from its opening to the rows shown.
 // Prints without goal a graduate program's save (its scholarship made with
 // it) and a holder's five scholarship bonds shown, with the plans.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
+#include "bench/medebusca.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
 #include "bolsas/dadosbolsas.h"
@@ -69,13 +70,6 @@ template <class T> T* filho(const QObject& pai, const char* nome)
     if (!w)
         throw std::runtime_error(std::string("no widget ") + nome);
     return w;
-}
-
-int mostradas(const QObject& janela, const char* grade)
-{
-    auto* g = janela.findChild<ui::DBGrid*>(QLatin1String(grade));
-    return g && g->dataSource()->dataSet()->isActive() ? g->dataSource()->dataSet()->recordCount()
-                                                       : 0;
 }
 
 void geraBolsas(const QSqlDatabase& c)
@@ -210,20 +204,13 @@ struct Medida
 
     void imprime(const QSqlDatabase& c, const char* what) const
     {
-        const QString engine = engineOf(c);
-        std::printf("%s %s: %d rows shown, %d rows read by its %lld statements\n",
-                    qPrintable(engine), what, mostradas, lidas,
-                    static_cast<long long>(comandos.size()));
-        bench::imprimeRazao(engine, what, janela, nua);
-        bench::imprimeRazaoPiso(engine, what, janela, piso);
-        bench::imprimePlanos(engine, c, comandos);
+        bench::imprimeBusca(c, what, mostradas, lidas, janela, nua, piso, comandos);
     }
 };
 
 // Answers the window's dialogs as a person does. The holders search: the
 // criterion set (a date or a program), then "&OK" with the clock started;
-// a search of the data module: the row holding the value chosen, or the
-// typed text searched.
+// a search of the data module: the row holding the value chosen.
 class Pessoa : public ui::DialogRunner
 {
 public:
@@ -245,15 +232,6 @@ public:
             return d.result();
         }
         auto* grade = filho<ui::DBGrid>(d, "Grid");
-        if (!digitado.isEmpty()) {
-            filho<QLineEdit>(d, "EditAcha")->setText(digitado);
-            filho<QPushButton>(d, "btLocaliza")->click();
-            QApplication::processEvents();
-            ms = double(relogio.nsecsElapsed()) / 1e6;
-            linhas = mostradas(d, "Grid");
-            d.reject();
-            return QDialog::Rejected;
-        }
         db::DataSet& ds = *grade->dataSource()->dataSet();
         if (!ds.isActive())
             filho<QPushButton>(d, "SBListarTodos")->click();
@@ -271,9 +249,6 @@ public:
     qlonglong programa = 0;
     QString campo;
     QVariant escolher;
-    QString digitado;
-    double ms = 0;
-    int linhas = 0;
 };
 
 // Information boxes close; questions are answered Yes.
@@ -293,7 +268,6 @@ void medeBusca(const QSqlDatabase& c, bolsas::TFormBolsasCadastroBolsista& janel
                qlonglong programa, const char* what)
 {
     pessoa.programa = programa;
-    pessoa.digitado.clear();
     Medida m;
     for (int run = 0; run < kRuns; ++run) {
         QList<db::ComandoGravado> comandos;
@@ -343,26 +317,11 @@ QString nomeDeDoisMil(const QSqlDatabase& c)
     return melhor;
 }
 
-void medeTodosBolsistas(const QSqlDatabase& c, Pessoa& pessoa)
+void medeTodosBolsistas(const QSqlDatabase& c)
 {
-    const char* what = "holders search of a name prefix";
-    pessoa.digitado = nomeDeDoisMil(c).toLower();
     bolsas::TDadosBolsas dados(c);
-    Medida m;
-    for (int run = 0; run < kRuns; ++run) {
-        QList<db::ComandoGravado> comandos;
-        {
-            db::GravaComandos gravador;
-            pessoa.relogio.start();
-            pessoa.linhas = 0;
-            dados.LocalizaBolsasTodosBolsistas(nullptr)->Escolhe({});
-            comandos = gravador.comandos();
-        }
-        bench::ocioso();
-        m.soma(c, pessoa.ms, comandos, pessoa.linhas, what);
-    }
-    m.imprime(c, what);
-    pessoa.digitado.clear();
+    bench::medeAteMostrar(c, "holders search of a name prefix", nomeDeDoisMil(c).toLower(), kRuns,
+                          [&] { dados.LocalizaBolsasTodosBolsistas(nullptr)->Escolhe({}); });
 }
 
 // A new occupation of a graduate program's scholarship program: the save
@@ -482,7 +441,7 @@ void runEngine(const QSqlDatabase& c)
         medeBusca(c, janela, pessoa, 1, "holders of a program");
         medeSalvamento(c, janela, pessoa);
     }
-    medeTodosBolsistas(c, pessoa);
+    medeTodosBolsistas(c);
     medeVinculos(c);
     frame::setDados(nullptr);
     ui::DialogRunner::setInstance(std::move(dialogos));

@@ -849,11 +849,11 @@ void TFormBolsasCadastroBolsista::ProcedimentosAposSalvamento(bool eraInclusao)
     }
     AlteraEstadoForm(EstadoForm::Navegando);
     ui::msg().information(QStringLiteral("Operação completada!"), QStringLiteral("Aviso"));
+    // The first row of the scholarship made last, else the last row; found
+    // in one move, not row by row with the totals read at each.
     db::DataSet& q = QueryCadBolsista;
-    for (q.first(); !q.eof(); q.next())
-        if (q.field(QStringLiteral("NrSeqBolsa")).asInteger() == m_nrSeqBolsaCriada)
-            return;
-    q.last();
+    if (!q.locate(QStringLiteral("NrSeqBolsa"), m_nrSeqBolsaCriada))
+        q.last();
 }
 
 bool TFormBolsasCadastroBolsista::PassouConsistenciaAntesExclusao(QString& mensagem,
