@@ -5,7 +5,7 @@
 // - the holders running at a date (30,000 rows), from the search's "&OK" to
 //   the rows shown;
 // - the holders of one program (3,000 rows), the same way;
-// - the holders search (every occupation) for a name prefix of about 2,000
+// - the holders search (every occupation) for the first name of about 2,000
 //   holders, from its opening to the rows shown.
 // Prints without goal a graduate program's save (its scholarship made with
 // it) and a holder's five scholarship bonds shown, with the plans.
@@ -292,35 +292,31 @@ void medeBusca(const QSqlDatabase& c, bolsas::TFormBolsasCadastroBolsista& janel
     m.imprime(c, what);
 }
 
-// The name prefix (a first name, or a first name and a surname's first
-// letters) held by the number of holders nearest to 2,000.
+// The first name held by the number of holders nearest to 2,000 (a
+// search types a name's beginning).
 QString nomeDeDoisMil(const QSqlDatabase& c)
 {
     const db::RowSet r =
         db::select(c, QStringLiteral("SELECT P.NomeConsulta FROM BOLSASNOVO.OCUPACAOBOLSA OB JOIN "
                                      "ADMINI.PESSOA P ON P.CodPessoa = OB.CodPessoaBolsista"));
     QHash<QString, int> vezes;
-    for (int i = 0; i < r.size(); ++i) {
-        const QString nome = r.value(i, 0).toString();
-        const QString primeiro = nome.section(QLatin1Char(' '), 0, 0);
-        const QString segundo = nome.section(QLatin1Char(' '), 1, 1);
-        ++vezes[primeiro];
-        for (int k = 1; k <= 2 && k <= segundo.size(); ++k)
-            ++vezes[primeiro + QLatin1Char(' ') + segundo.left(k)];
-    }
+    for (int i = 0; i < r.size(); ++i)
+        ++vezes[r.value(i, 0).toString().section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ')];
     QString melhor;
     const auto distancia = [&](const QString& n) { return std::abs(vezes.value(n) - 2000); };
     for (auto v = vezes.cbegin(); v != vezes.cend(); ++v)
         if (melhor.isEmpty() || distancia(v.key()) < distancia(melhor) ||
             (distancia(v.key()) == distancia(melhor) && v.key() < melhor))
             melhor = v.key();
-    return melhor;
+    std::printf("%s holders search: \"%s\", the first name of %d holders\n",
+                qPrintable(engineOf(c)), qPrintable(melhor.trimmed()), vezes.value(melhor));
+    return melhor.trimmed();
 }
 
 void medeTodosBolsistas(const QSqlDatabase& c)
 {
     bolsas::TDadosBolsas dados(c);
-    bench::medeAteMostrar(c, "holders search of a name prefix", nomeDeDoisMil(c).toLower(), kRuns,
+    bench::medeAteMostrar(c, "holders search of a first name", nomeDeDoisMil(c).toLower(), kRuns,
                           [&] { dados.LocalizaBolsasTodosBolsistas(nullptr)->Escolhe({}); });
 }
 
