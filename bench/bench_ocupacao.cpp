@@ -292,8 +292,8 @@ void medeBusca(const QSqlDatabase& c, bolsas::TFormBolsasCadastroBolsista& janel
     m.imprime(c, what);
 }
 
-// The first name held by the number of holders nearest to 2,000 (a
-// search types a name's beginning).
+// The first name held by the number of holders nearest to 2,000, of a
+// thousand or more (a search types a name's beginning).
 QString nomeDeDoisMil(const QSqlDatabase& c)
 {
     const db::RowSet r =
@@ -304,10 +304,14 @@ QString nomeDeDoisMil(const QSqlDatabase& c)
         ++vezes[r.value(i, 0).toString().section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ')];
     QString melhor;
     const auto distancia = [&](const QString& n) { return std::abs(vezes.value(n) - 2000); };
-    for (auto v = vezes.cbegin(); v != vezes.cend(); ++v)
+    // A list of a thousand rows or more: one that carries the goal.
+    for (auto v = vezes.cbegin(); v != vezes.cend(); ++v) {
+        if (v.value() < bench::kListaComMeta)
+            continue;
         if (melhor.isEmpty() || distancia(v.key()) < distancia(melhor) ||
             (distancia(v.key()) == distancia(melhor) && v.key() < melhor))
             melhor = v.key();
+    }
     std::printf("%s holders search: \"%s\", the first name of %d holders\n",
                 qPrintable(engineOf(c)), qPrintable(melhor.trimmed()), vezes.value(melhor));
     return melhor.trimmed();
