@@ -1,5 +1,6 @@
 #include "bolsas/janelas.h"
 
+#include "bolsas/formbolsascadastrobolsista.h"
 #include "bolsas/formcadastrobolsas.h"
 #include "bolsas/formprogramabolsa.h"
 #include "bolsas/formprogramafomento.h"
@@ -44,6 +45,9 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
         if (!principal.CriaJanela(janela) && janela)
             janela->Localiza();
     });
+    // Scholarship occupations.
+    principal.LigaAcao(QStringLiteral("ActionCadastroBolsista"),
+                       principal.AbreJanela<TFormBolsasCadastroBolsista>());
 }
 
 } // namespace bolsas

@@ -98,12 +98,14 @@ void tabelasApoio(const QSqlDatabase& c)
                   {QStringLiteral("C"), txt(a.codigo)},
                   {QStringLiteral("N"), txt(a.nome)}});
     // The bond types of the stricto-sensu levels, as the programs' target
-    // public names them.
+    // public names them; the lato-sensu levels have one of their own.
     for (const auto& [sigla, tipo] : {std::pair{"ME", 6}, std::pair{"DO", 7}, std::pair{"MP", 16}})
         db::exec(c,
                  QStringLiteral("UPDATE NIVELCURSOPG SET TipoVinculoPessoa = :T WHERE "
                                 "SiglaNivelCursoPG = :S"),
                  {{QStringLiteral("T"), tipo}, {QStringLiteral("S"), txt(sigla)}});
+    db::exec(c, QStringLiteral("UPDATE NIVELCURSOPG SET TipoVinculoPessoa = 17 WHERE "
+                               "AmbitoNivelCursoPG = 'L'"));
 }
 
 // Students of open stricto-sensu links, one link per person, in person order.

@@ -18,9 +18,16 @@ void insertDemoVinculos(const QSqlDatabase& c)
         int tipo;
         const char* nome;
     } tipos[] = {
-        {1, "Servidor"},          {3, "Aluno de Ensino Médio"}, {4, "Aluno de Graduação"},
-        {5, "Aluno de Extensão"}, {6, "Aluno de Mestrado"},     {7, "Aluno de Doutorado"},
-        {11, "Colaborador"},      {12, "Servidor de Fundação"}, {16, "Aluno de Especialização"},
+        {1, "Servidor"},
+        {3, "Aluno de Ensino Médio"},
+        {4, "Aluno de Graduação"},
+        {5, "Aluno de Extensão"},
+        {6, "Aluno de Mestrado"},
+        {7, "Aluno de Doutorado"},
+        {11, "Colaborador"},
+        {12, "Servidor de Fundação"},
+        {16, "Aluno de Mestrado Profissionalizante"},
+        {17, "Aluno de Especialização"},
     };
     for (const auto& t : tipos)
         db::exec(c,

@@ -3,10 +3,11 @@
 // Sources, in this schema:
 // - graduate students: the person's course links (ALUNOCURSOPG) with their
 //   course (CURSOQORVA, CURSOPG), the course level (NIVELCURSOPG) and the
-//   program's unit (PROGRAMAPG, ADMINI.ORGAO). The type is 16 for a lato
-//   sensu level, 7 for the doctorate (level acronym "DO") and 6 for the
-//   other stricto sensu levels. The bond ends when the administrative record
-//   (ALUNOPG) says the student left, or at the defence ("Titulação").
+//   program's unit (PROGRAMAPG, ADMINI.ORGAO). The type is the level's own
+//   (NIVELCURSOPG.TipoVinculoPessoa: 6 academic master's, 7 doctorate, 16
+//   professional master's, 17 lato sensu); a level without one gets 17 when
+//   lato sensu, 7 for the doctorate (level acronym "DO") and 6 otherwise. The bond ends when the
+//   administrative record (ALUNOPG) says the student left, or at the defence ("Titulação").
 // - servants: ADMINI.SERVIDOR with its functional data (ADMINI.DADOFUNCIONAL),
 //   type 1; the bond ends at the dismissal.
 // - collaborators: COLABORADOR with its unit (ADMINI.ORGAO), type 11.
@@ -29,7 +30,8 @@ db::RowSet vinculosPessoa(const QSqlDatabase& c, const QVariantList& args)
     return db::select(
         c,
         QStringLiteral(
-            "SELECT CAST(CASE WHEN N.AmbitoNivelCursoPG = 'L' THEN 16"
+            "SELECT CAST(CASE WHEN N.TipoVinculoPessoa IS NOT NULL THEN N.TipoVinculoPessoa"
+            " WHEN N.AmbitoNivelCursoPG = 'L' THEN 17"
             " WHEN N.SiglaNivelCursoPG = 'DO' THEN 7 ELSE 6 END AS INTEGER) AS TipoVinculo,"
             " CAST(COALESCE(A.MatriculaAluno, A.CodPessoa * 100 + A.NrSeqAlunoCursoPG)"
             " AS VARCHAR(20)) AS Matricula,"

@@ -202,6 +202,9 @@ const char* const kFotos[] = {
     "TFormBolsasProgramaBolsaValor.png",
     "TFormBolsasLocalizaBolsas.png",
     "TFormBolsasCadastroBolsas.png",
+    "TFormBolsasLocalizaCadastrados.png",
+    "TFormBolsasCadastroBolsista.png",
+    "TFormBolsasCadastroBolsistaVinculos.png",
 };
 
 void settle()
@@ -2001,6 +2004,30 @@ void janelasDeBolsas(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The scholarship occupations: every holder, the occupation's data and the
+// holder's scholarship bonds.
+void ocupacaoDeBolsas(Sessao& s, Fotografo& fotos)
+{
+    s.dialogos().addScript([&fotos](QDialog& busca) {
+        busca.adjustSize();
+        fotos.salva(busca, "TFormBolsasLocalizaCadastrados.png");
+        filho<QCheckBox>(busca, "CheckBoxTodosBolsistas")->setChecked(true);
+        QTest::mouseClick(filho<QPushButton>(busca, "BitBtnOk"), Qt::LeftButton);
+    });
+    QWidget* janela = s.aciona("ActionCadastroBolsista");
+    if (!janela) {
+        fotos.falha(QStringLiteral("a ocupação de bolsas não abriu: ") + s.mensagens());
+        return;
+    }
+    QWidget* sub = dimensiona(*janela, QSize(860, 790));
+    fotos.salva(*sub, "TFormBolsasCadastroBolsista.png");
+    filho<QTabWidget>(*janela, "PageControl1")
+        ->setCurrentWidget(filho<QWidget>(*janela, "TabVinculosBolsas"));
+    settle();
+    fotos.salva(*sub, "TFormBolsasCadastroBolsistaVinculos.png");
+    s.fechaJanelas();
+}
+
 } // namespace
 
 bool fotografa(const QString& senha, Fotografo& fotos)
@@ -2055,6 +2082,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelaDeProjeto(s, fotos);
         relatoriosDeBolsas(s, fotos);
         janelasDeBolsas(s, fotos);
+        ocupacaoDeBolsas(s, fotos);
         solicitacaoEParecer(s, fotos);
         componentes(s, fotos);
         s.encerra();

@@ -218,4 +218,50 @@ TEST_F(RoutinesTest, AccentRemoval)
     EXPECT_THROW(db::callRoutine(db, QStringLiteral("pr_nao_existe"), {}), db::DbError);
 }
 
+// A student bond takes its level's type; a level without one falls back on
+// its scope: lato sensu 17, the doctorate 7, any other 6.
+TEST_F(RoutinesTest, StudentBondTypeComesFromTheLevel)
+{
+    const struct
+    {
+        int nivel;
+        const char* ambito;
+        const char* sigla;
+        QVariant tipo;
+        int esperado;
+    } casos[] = {
+        {1, "S", "DO", 7, 7},
+        {2, "S", "ME", 6, 6},
+        {3, "S", "MP", 16, 16},
+        {4, "L", "ESP", 17, 17},
+        {5, "L", "APERF", QVariant(), 17},
+        {6, "S", "DO", QVariant(), 7},
+        {7, "S", "MP", QVariant(), 6},
+    };
+    for (const auto& c : casos) {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                                "AmbitoNivelCursoPG, SiglaNivelCursoPG, TipoVinculoPessoa) VALUES "
+                                "(:N, :S, :A, :S, :T)"),
+                 {{QStringLiteral("N"), c.nivel},
+                  {QStringLiteral("A"), QLatin1String(c.ambito)},
+                  {QStringLiteral("S"), QLatin1String(c.sigla)},
+                  {QStringLiteral("T"), c.tipo}});
+        db::exec(
+            db, QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (:C, :S)"),
+            {{QStringLiteral("C"), 100 + c.nivel}, {QStringLiteral("S"), QLatin1String(c.sigla)}});
+        db::exec(db,
+                 QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG) VALUES (:C, :N)"),
+                 {{QStringLiteral("C"), 100 + c.nivel}, {QStringLiteral("N"), c.nivel}});
+        db::exec(db,
+                 QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                                "DataIngresso) VALUES (:P, 1, :C, '2020-03-01')"),
+                 {{QStringLiteral("P"), 9000 + c.nivel}, {QStringLiteral("C"), 100 + c.nivel}});
+        const db::RowSet rs =
+            db::callRoutine(db, QStringLiteral("pr_vinculos_pessoa"), {9000 + c.nivel});
+        ASSERT_EQ(rs.size(), 1) << c.nivel;
+        EXPECT_EQ(rs.integer(0, QStringLiteral("TipoVinculo")), c.esperado) << c.nivel;
+    }
+}
+
 } // namespace

@@ -1,0 +1,537 @@
+#include "bolsas/formbolsascadastrobolsista.h"
+#include "bolsas/janelas.h"
+#include "frame/dados.h"
+#include "frame/direitos.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/routines.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+#include "schema/routines.h"
+#include "tests/support/construtores.h"
+#include "tests/support/falhasimulada.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+// Texts read in a failure.
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << texto.toStdString();
+}
+
+namespace {
+
+using bolsas::TFormBolsasCadastroBolsista;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+template <class T> T* controle(const QObject& janela, const char* nome)
+{
+    return ui::requireChild<T>(janela, QString::fromLatin1(nome));
+}
+
+const QDate kHoje(2025, 7, 15);
+const QString kVagaOcupada =
+    u("A Vaga está ocupada nesse período ou está fora do período da bolsa!");
+
+// Funding 1 is managed by the physics graduate program (unit 200): its
+// program 10 makes a scholarship per occupation; 17 is the largest
+// scholarship, occupied by ANA (601) with attendance until 30/06/2025.
+// Funding 2 (the chemistry department, 300) has program 20 with four open
+// scholarships: 7 (01/03/2025-28/02/2027, BRUNO until 31/08/2025, paid),
+// 8 (01/01/2026-31/12/2026), 11 (HELENA from next month) and 12. Funding 3
+// is another system's: EVA holds its scholarship 9, running.
+class OcupacaoTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        auto runner = std::make_unique<ui::ScriptedDialogRunner>();
+        dialogs = runner.get();
+        previo = ui::DialogRunner::setInstance(std::move(runner));
+        dados = std::make_unique<frame::TDados>();
+        frame::setDados(dados.get());
+        dados->EscopoTotal = true;
+        principal->usuario.EscopoTotal = true;
+        principal->usuario.CodPessoa = u("900");
+        principal->usuario.CodOrgaoTrabalho = 200;
+        bolsas::RegistraJanelas(*principal);
+        principal->acao(u("ActionCadastroBolsista"))->setEnabled(true);
+
+        using testsupport::insere;
+        for (const auto& [codigo, nome] :
+             {std::pair{200, "PPG em Física"}, std::pair{300, "Departamento de Química"},
+              std::pair{400, "Biblioteca"}})
+            insere(db, testsupport::Unidade{.codigo = codigo, .nome = u(nome), .tipo = 11});
+        insere(db, testsupport::Programa{.codigo = 1, .orgao = 200});
+        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, TipoVinculoPessoa) "
+               "VALUES (2, 'Mestrado Acadêmico', 6)"));
+        insere(db, testsupport::Curso{.codigo = 30,
+                                      .nome = u("Mestrado em Física"),
+                                      .programa = 1,
+                                      .nivel = 2,
+                                      .orgao = 200});
+        insere(db, testsupport::Curso{
+                       .codigo = 40, .nome = u("Mestrado em Química"), .nivel = 2, .orgao = 300});
+        const struct
+        {
+            int codigo;
+            const char* nome;
+            qlonglong cpf;
+            int curso;
+        } pessoas[] = {
+            {601, "ANA FISICA", 11111111111, 30},    {602, "BRUNO QUIMICO", 22222222222, 40},
+            {603, "CARLA QUIMICA", 33333333333, 40}, {604, "DANIEL SEM CPF", 0, 30},
+            {605, "EVA OUTRA", 55555555555, 30},     {606, "FABIO FISICO", 66666666666, 30},
+            {607, "GABI QUIMICA", 77777777777, 40},  {608, "HELENA QUIMICA", 88888888888, 40}};
+        for (const auto& p : pessoas) {
+            db::exec(db,
+                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF) "
+                       "VALUES (:C, :N, :N, :F)"),
+                     {{u("C"), p.codigo}, {u("N"), u(p.nome)}, {u("F"), p.cpf}});
+            db::exec(db,
+                     u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                       "DataIngresso) VALUES (:C, 1, :K, '2024-03-01')"),
+                     {{u("C"), p.codigo}, {u("K"), p.curso}});
+        }
+        const char* sql[] = {
+            "INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, NomeProgramaFomento, "
+            "CodOrgaoFinanciador, CodOrgaoGestor, DataInicio) VALUES (1, 'Fomento PPG', 200, 200, "
+            "'2020-01-01 00:00:00.000'), (2, 'Fomento Departamental', 300, 300, "
+            "'2020-01-01 00:00:00.000'), (3, 'Fomento Biblioteca', 400, 400, "
+            "'2020-01-01 00:00:00.000')",
+            "INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, cd_sistema) VALUES "
+            "(1, 'trelmosis'), (2, 'trelmosis'), (3, 'bibliosis')",
+            "INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, NomeProgramaBolsa, "
+            "CargaHorariaSemanal, IndicadorVoluntario, CodProgramaFomento, DataInicio) VALUES "
+            "(10, 'Bolsa do PPG em Física', 20, 'N', 1, '2020-01-01 00:00:00.000'), "
+            "(20, 'Bolsa Departamental', 12, 'N', 2, '2020-01-01 00:00:00.000'), "
+            "(30, 'Bolsa da Biblioteca', 20, 'N', 3, '2020-01-01 00:00:00.000')",
+            "INSERT INTO BOLSASNOVO.VALORBOLSA (CodValorBolsa, CodProgramaBolsa, ValorBolsa, "
+            "DataInicio) VALUES (1, 20, 1500.00, '2020-01-01 00:00:00.000')",
+            "INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio, DataFim, "
+            "CodOrgaoResponsavel) VALUES "
+            "(7, 20, '2025-03-01 00:00:00.000', '2027-02-28 00:00:00.000', 300), "
+            "(8, 20, '2026-01-01 00:00:00.000', '2026-12-31 00:00:00.000', 300), "
+            "(9, 30, '2024-01-01 00:00:00.000', NULL, 400), "
+            "(11, 20, '2025-01-01 00:00:00.000', NULL, 300), "
+            "(12, 20, '2025-01-01 00:00:00.000', NULL, 300), "
+            "(17, 10, '2025-01-01 00:00:00.000', NULL, 200)",
+            "INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
+            "DenominacaoMotivoFimOcupacao) VALUES (1, 'Desligamento do curso'), (2, 'Conclusão')",
+            "INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
+            "CodPessoaBolsista, NrSeqAlunoCursoPG, CodOrgaoExercicio, DataInicio, DataFim, "
+            "CargaHorariaSemanal) VALUES "
+            "(7, 1, 602, 1, 300, '2025-03-01 00:00:00.000', '2025-08-31 00:00:00.000', 12), "
+            "(9, 1, 605, 1, 400, '2024-01-01 00:00:00.000', NULL, 20), "
+            "(11, 1, 608, 1, 300, '2025-08-01 00:00:00.000', NULL, 12), "
+            "(17, 1, 601, 1, 200, '2025-01-01 00:00:00.000', NULL, 20)",
+            "INSERT INTO BOLSASNOVO.FREQUENCIABOLSISTA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
+            "NrSeqFrequencia, DataInicio, DataFim) VALUES (17, 1, 1, '2025-06-01 00:00:00.000', "
+            "'2025-06-30 00:00:00.000')",
+            "INSERT INTO BOLSASNOVO.PAGAMENTOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
+            "NrSeqPagamento, ValorPago) VALUES (7, 1, 1, 1500.00)",
+        };
+        for (const char* s : sql)
+            exec(u(s));
+    }
+
+    void TearDown() override
+    {
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+        ui::DialogRunner::setInstance(std::move(previo));
+        frame::setDados(nullptr);
+        schema::registerServerRoutines();
+        JanelaTest::TearDown();
+    }
+
+    void exec(const QString& sql) { db::exec(db, sql); }
+
+    // The window as it opens, its search answered by the script.
+    TFormBolsasCadastroBolsista* abre(std::function<void(QDialog&)> busca)
+    {
+        dialogs->addScript(std::move(busca));
+        aciona("ActionCadastroBolsista");
+        settle();
+        EXPECT_EQ(dialogs->pendingScripts(), 0);
+        voltaDoDialogo();
+        return qobject_cast<TFormBolsasCadastroBolsista*>(ativa());
+    }
+
+    static void todos(QDialog& d)
+    {
+        controle<QCheckBox>(d, "CheckBoxTodosBolsistas")->setChecked(true);
+        controle<QPushButton>(d, "BitBtnOk")->click();
+    }
+
+    // The row whose field holds the value, in a search that may not list
+    // until asked.
+    static void escolheLinha(QDialog& d, const QString& campo, const QVariant& valor)
+    {
+        auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+        ASSERT_NE(grade, nullptr);
+        if (!grade->dataSource()->dataSet()->isActive())
+            controle<QPushButton>(d, "SBListarTodos")->click();
+        escolheNaPesquisa(d, campo, valor);
+    }
+
+    void escolhe(const QWidget& janela, const char* botao, const char* campo, const QVariant& valor)
+    {
+        const QString nome = QString::fromLatin1(campo);
+        dialogs->addScript([nome, valor](QDialog& d) { escolheLinha(d, nome, valor); });
+        controle<QToolButton>(janela, botao)->click();
+        settle();
+        EXPECT_EQ(dialogs->pendingScripts(), 0) << botao;
+        voltaDoDialogo();
+    }
+
+    void escolheNoDialogo(QDialog& d, const char* botao, const char* campo, const QVariant& valor)
+    {
+        const QString nome = QString::fromLatin1(campo);
+        dialogs->addScript([nome, valor](QDialog& p) { escolheLinha(p, nome, valor); });
+        controle<QToolButton>(d, botao)->click();
+    }
+
+    static void digita(const QWidget& janela, const char* nome, const QString& texto)
+    {
+        auto* edit = controle<QLineEdit>(janela, nome);
+        edit->setFocus();
+        if (edit->inputMask().isEmpty())
+            edit->selectAll();
+        else
+            edit->home(false);
+        for (const QChar ch : texto)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    // A new occupation of the program (and scholarship, unless the program
+    // makes its own) by the holder (none: 0) from the start, without bank
+    // data.
+    void nova(const QWidget& janela, int programa, int bolsa, int pessoa, const QString& inicio)
+    {
+        aciona("ActionNovo");
+        escolhe(janela, "BotaoBolsa", "CodProgramaBolsa", programa);
+        if (bolsa != 0)
+            escolhe(janela, "BotaoVaga", "NrSeqBolsa", bolsa);
+        if (pessoa != 0)
+            escolhe(janela, "BotaoSelecionarBolsista", "CodPessoa", pessoa);
+        digita(janela, "DBDateEditDtInicio", inicio);
+        auto* bancario = controle<QCheckBox>(janela, "CheckBoxC_S_Dados");
+        if (bancario->isChecked())
+            bancario->click();
+    }
+
+    // The list's rows as "scholarship/occupation".
+    static QStringList linhas(TFormBolsasCadastroBolsista& janela)
+    {
+        QStringList r;
+        db::DataSet& q = janela.QueryCadBolsista;
+        const db::Bookmark atual = q.bookmark();
+        for (q.first(); !q.eof(); q.next())
+            r << q.field(u("NrSeqBolsa")).asString() + QLatin1Char('/') +
+                     q.field(u("NrSeqOcupacaoBolsa")).asString();
+        q.gotoBookmark(atual);
+        return r;
+    }
+
+    int ocupacoes(int bolsa) const
+    {
+        return db::selectValue(db,
+                               u("SELECT COUNT(*) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE "
+                                 "NrSeqBolsa = :B"),
+                               {{u("B"), bolsa}})
+            .toInt();
+    }
+
+    QString ultima() const
+    {
+        return messages->shown().isEmpty() ? QString() : messages->shown().last().text;
+    }
+
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
+    std::unique_ptr<frame::TDados> dados;
+    ui::ScriptedDialogRunner* dialogs = nullptr;
+    std::unique_ptr<ui::DialogRunner> previo;
+};
+
+// Program 20 of unit 300: four open scholarships, BRUNO's occupation running
+// and HELENA's from next month.
+TEST_F(OcupacaoTest, TotalsCountTheProgramsScholarshipsOfTheSameResponsible)
+{
+    TFormBolsasCadastroBolsista* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->windowTitle(), u("Ocupação de Bolsas"));
+    EXPECT_EQ(linhas(*janela), (QStringList{u("17/1"), u("7/1"), u("11/1")}));
+    ASSERT_TRUE(janela->QueryCadBolsista.locate(u("NrSeqBolsa"), 7));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditTotalVagas")->text(), u("4"));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditVagasOcupadas")->text(), u("1"));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditVagasLivres")->text(), u("2"));
+    EXPECT_EQ(controle<QPlainTextEdit>(*janela, "MemoDescricao")->toPlainText(),
+              u("Todas as ocupações dos bolsistas."));
+}
+
+TEST_F(OcupacaoTest, SearchDialogChecksAndCombinesItsCriteria)
+{
+    QStringList vistas;
+    TFormBolsasCadastroBolsista* janela = abre([&](QDialog& d) {
+        // The date ticked itself only when changed.
+        controle<QCheckBox>(d, "CheckBoxPeriodo")->setChecked(false);
+        controle<QPushButton>(d, "BitBtnOk")->click();
+        vistas << ultima();
+        controle<QCheckBox>(d, "CheckBoxBolsista")->setChecked(true);
+        controle<QPushButton>(d, "BitBtnOk")->click();
+        vistas << ultima();
+        EXPECT_TRUE(d.isVisible());
+        escolheNoDialogo(d, "BotaoBolsista", "CodPessoaBolsista", 602);
+        escolheNoDialogo(d, "BotaoPrograma", "CodProgramaBolsa", 10);
+        controle<QRadioButton>(d, "RadioButtonOu")->setChecked(true);
+        controle<QPushButton>(d, "BitBtnOk")->click();
+    });
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(vistas, (QStringList{u("Faça alguma seleção"),
+                                   u("Desmarque a opção Por Bolsista ou o informe")}));
+    EXPECT_EQ(linhas(*janela), (QStringList{u("17/1"), u("7/1")}));
+    EXPECT_EQ(controle<QPlainTextEdit>(*janela, "MemoDescricao")->toPlainText(),
+              u("Bolsistas (Operador Lógico 'ou')\n - do Programa [Bolsa do PPG em Física]\n - "
+                "do Bolsista [BRUNO QUIMICO]"));
+}
+
+// Closed without a choice before any list: the window goes with it.
+TEST_F(OcupacaoTest, ClosingTheFirstSearchClosesTheWindow)
+{
+    abre([](QDialog& d) { controle<QPushButton>(d, "BitBtnFechar")->click(); });
+    settle();
+    EXPECT_TRUE(principal->mdiArea()->subWindowList().isEmpty());
+}
+
+// Without full scope or management the list keeps to the units of this
+// window's rights, the responsible's or the funding's manager.
+TEST_F(OcupacaoTest, ARestrictedUserSeesOnlyTheUnitsOfTheWindowsRights)
+{
+    principal->usuario.EscopoTotal = false;
+    principal->usuario.Gerencia = false;
+    dados->EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {{300, u("E")}}, {{u("pg0234"), true, true, true}});
+    db::exec(principalDb, u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
+                            "(200, 'E', 'pg0100')"));
+    TFormBolsasCadastroBolsista* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(linhas(*janela), (QStringList{u("7/1"), u("11/1")}));
+}
+
+// The scholarship is made with the occupation, from its dates, in the
+// user's unit; a failing occupation takes it back. Begun from the search's
+// "&Novo", the list shows the recent insertion.
+TEST_F(OcupacaoTest, AGraduateProgramsOccupationMakesItsScholarship)
+{
+    TFormBolsasCadastroBolsista* janela =
+        abre([](QDialog& d) { controle<QPushButton>(d, "BitBtnNovo")->click(); });
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(barra(), u("00011"));
+    nova(*janela, 10, 0, 606, u("15/03/2025"));
+    EXPECT_FALSE(controle<QToolButton>(*janela, "BotaoVaga")->isEnabled());
+    digita(*janela, "DBDateEditDtFim", u("14/03/2026"));
+    messages->answer(QMessageBox::Yes);
+    digita(*janela, "DBEditValorDef", u("0"));
+    QTest::keyClick(controle<QLineEdit>(*janela, "DBEditValorDef"), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(messages->pendingAnswers(), 0) << "the value question";
+    {
+        testsupport::FalhaAoInserir falha(principalDb, u("BOLSASNOVO.OCUPACAOBOLSA"));
+        aciona("ActionSalvar");
+    }
+    EXPECT_EQ(db::selectValue(db, u("SELECT COUNT(*) FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa = "
+                                    "18"))
+                  .toInt(),
+              0);
+    aciona("ActionSalvar");
+    EXPECT_EQ(ultima(), u("Operação completada!"));
+    const db::RowSet bolsa =
+        db::select(db, u("SELECT CodProgramaBolsa, DataInicio, DataFim, CodOrgaoResponsavel, "
+                         "UsuarioUltimaAtualizacao FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa = 18"));
+    ASSERT_EQ(bolsa.size(), 1);
+    EXPECT_EQ(bolsa.integer(0, u("CodProgramaBolsa")), 10);
+    EXPECT_EQ(bolsa.date(0, u("DataInicio")), QDate(2025, 3, 15));
+    EXPECT_EQ(bolsa.date(0, u("DataFim")), QDate(2026, 3, 14));
+    EXPECT_EQ(bolsa.integer(0, u("CodOrgaoResponsavel")), 200);
+    EXPECT_EQ(bolsa.integer(0, u("UsuarioUltimaAtualizacao")), 900);
+    const db::RowSet ocupacao =
+        db::select(db, u("SELECT NrSeqOcupacaoBolsa, ValorBolsa, CodBanco, CargaHorariaSemanal "
+                         "FROM BOLSASNOVO.OCUPACAOBOLSA WHERE NrSeqBolsa = 18"));
+    ASSERT_EQ(ocupacao.size(), 1);
+    EXPECT_EQ(ocupacao.integer(0, u("NrSeqOcupacaoBolsa")), 1);
+    EXPECT_TRUE(ocupacao.value(0, u("ValorBolsa")).isNull());
+    EXPECT_TRUE(ocupacao.value(0, u("CodBanco")).isNull());
+    EXPECT_EQ(ocupacao.integer(0, u("CargaHorariaSemanal")), 20);
+    EXPECT_EQ(janela->NrSeqBolsaCriada(), 18);
+    EXPECT_EQ(linhas(*janela), QStringList{u("18/1")});
+    EXPECT_EQ(janela->QueryCadBolsista.field(u("NrSeqBolsa")).asInteger(), 18);
+
+    aciona("ActionAlterar");
+    digita(*janela, "DBDateEditDtFim", u("30/09/2025"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(db::selectValue(db, u("SELECT DataFim FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa = 18"))
+                  .toDate(),
+              QDate(2025, 9, 30));
+}
+
+// Each occupation is checked against its own scholarship, not the program's
+// first, and against the scholarship's earlier holders.
+TEST_F(OcupacaoTest, AnOccupationKeepsWithinItsScholarshipAndAfterThePreviousHolder)
+{
+    TFormBolsasCadastroBolsista* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    nova(*janela, 20, 8, 603, u("01/06/2025"));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBDateEditDtFim")->text(), u("31/12/2026"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(ultima(), kVagaOcupada);
+    digita(*janela, "DBDateEditDtInicio", u("01/02/2026"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(ultima(), u("Operação completada!"));
+    EXPECT_EQ(ocupacoes(8), 1);
+
+    ASSERT_TRUE(janela->QueryCadBolsista.locate(u("NrSeqBolsa"), 8));
+    aciona("ActionAlterar");
+    digita(*janela, "DBDateEditDtFim", u("31/01/2027"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(ultima(), u("A Ocupação deve estar dentro do período da Bolsa!"));
+    aciona("ActionCancelar");
+
+    nova(*janela, 20, 7, 607, u("31/08/2025"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(ultima(), u("'Data Inicio' dever ser maior que 'Data Fim' do bolsista anterior"));
+    digita(*janela, "DBDateEditDtInicio", u("01/09/2025"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(ultima(), u("Operação completada!"));
+    EXPECT_EQ(db::selectValue(db, u("SELECT CodPessoaBolsista FROM BOLSASNOVO.OCUPACAOBOLSA "
+                                    "WHERE NrSeqBolsa = 7 AND NrSeqOcupacaoBolsa = 2"))
+                  .toInt(),
+              607);
+}
+
+// Another desk saves an open occupation of scholarship 7 while this one runs
+// its checks: the save refuses, as the checks would have.
+TEST_F(OcupacaoTest, AnOccupationSavedMeanwhileByAnotherDeskIsRefused)
+{
+    TFormBolsasCadastroBolsista* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    nova(*janela, 20, 7, 607, u("01/09/2025"));
+    bool feito = false;
+    const QSqlDatabase outraMesa = db;
+    db::registerRoutine(u("pr_rastreador_bolsista"), [&feito, outraMesa](const QSqlDatabase& c,
+                                                                         const QVariantList& args) {
+        if (!feito) {
+            feito = true;
+            db::exec(outraMesa, u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, "
+                                  "NrSeqOcupacaoBolsa, CodPessoaBolsista, DataInicio) "
+                                  "VALUES (7, 2, 603, '2025-09-01 00:00:00.000')"));
+        }
+        return db::RowSet(QStringList{u("DataFim")}, {});
+        (void)c;
+        (void)args;
+    });
+    aciona("ActionSalvar");
+    EXPECT_TRUE(feito);
+    EXPECT_EQ(ultima(), kVagaOcupada);
+    EXPECT_EQ(ocupacoes(7), 2);
+    aciona("ActionCancelar");
+}
+
+// New occupations of the graduate program's scholarships, each refused by one
+// rule; then one that saves, with the hours defined.
+TEST_F(OcupacaoTest, NewOccupationsAreRefusedByTheirChecks)
+{
+    TFormBolsasCadastroBolsista* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        int pessoa;
+        const char* horas;
+        const char* mensagem;
+    } casos[] = {
+        {0, "", "É necessário informar o Bolsista!"},
+        {606, "100", " A carga horária semanal não pode ultrapassar (99 horas)! "},
+        {604, "",
+         "O CPF é obrigatório. Avise o aluno que este campo deve ser atualizado no "
+         "Portal do Aluno"},
+        {605, "", "A Pessoa selecionada já está cadastrada em uma bolsa"},
+        {606, "12", "Operação completada!"},
+    };
+    for (const auto& c : casos) {
+        nova(*janela, 10, 0, c.pessoa, u("01/08/2025"));
+        if (*c.horas)
+            digita(*janela, "DBEditCHSDef", QString::fromLatin1(c.horas));
+        aciona("ActionSalvar");
+        EXPECT_EQ(ultima(), u(c.mensagem)) << c.pessoa;
+        aciona("ActionCancelar");
+    }
+    EXPECT_EQ(db::selectValue(db, u("SELECT CargaHorariaSemanal FROM BOLSASNOVO.OCUPACAOBOLSA "
+                                    "WHERE CodPessoaBolsista = 606"))
+                  .toInt(),
+              12);
+}
+
+// ANA's occupation of scholarship 17 changed: the end reason and the end
+// against her attendance.
+TEST_F(OcupacaoTest, ChangedOccupationsAreRefusedByTheirChecks)
+{
+    TFormBolsasCadastroBolsista* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        int motivo;
+        const char* fim;
+        const char* mensagem;
+    } casos[] = {
+        {2, "", "Data Fim deve ser preenchida!"},
+        {0, "31/05/2025", "Existe Registro de Freqüência com Data de Fim posterior a definida ."},
+        {1, "", "Operação completada!"},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(janela->QueryCadBolsista.locate(u("NrSeqBolsa"), 17));
+        aciona("ActionAlterar");
+        auto* bancario = controle<QCheckBox>(*janela, "CheckBoxC_S_Dados");
+        if (bancario->isChecked())
+            bancario->click();
+        if (c.motivo != 0)
+            escolhe(*janela, "BotaoMotivoFimOcup", "CodMotivoFimOcupacao", c.motivo);
+        if (*c.fim)
+            digita(*janela, "DBDateEditDtFim", QString::fromLatin1(c.fim));
+        aciona("ActionSalvar");
+        EXPECT_EQ(ultima(), u(c.mensagem)) << c.mensagem;
+        aciona("ActionCancelar");
+    }
+    EXPECT_EQ(db::selectValue(db, u("SELECT CodMotivoFimOcupacao FROM BOLSASNOVO.OCUPACAOBOLSA "
+                                    "WHERE NrSeqBolsa = 17"))
+                  .toInt(),
+              1);
+}
+
+TEST_F(OcupacaoTest, APaidOccupationIsNotDeleted)
+{
+    TFormBolsasCadastroBolsista* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_TRUE(janela->QueryCadBolsista.locate(u("NrSeqBolsa"), 7));
+    aciona("ActionExcluir");
+    EXPECT_EQ(ultima(), u("Não é possivel fazer a exclusão!\n\rPagamento já efetuado para esse "
+                          "Bolsista."));
+    EXPECT_EQ(ocupacoes(7), 1);
+    ASSERT_TRUE(janela->QueryCadBolsista.locate(u("NrSeqBolsa"), 11));
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(ocupacoes(11), 0);
+}
+
+} // namespace
