@@ -445,7 +445,8 @@ struct Layout::Pass
                 if (!counting)
                     item.picture =
                         c.kind == ControlKind::Barcode
-                            ? barcodePicture(c.barcodeSymbology, item.text, c.rect.size())
+                            ? barcodePicture(c.barcodeSymbology, item.text, c.rect.size(),
+                                             c.barcodeText)
                             : chartPicture(c.chart ? c.chart() : ChartData(), c.rect.size());
                 b.items.push_back(std::move(item));
                 break;

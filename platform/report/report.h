@@ -70,6 +70,7 @@ struct Control
     SystemDataKind system = SystemDataKind::PageNumber;
     ShapeKind shape = ShapeKind::Rectangle;
     int barcodeSymbology = 20; // zint's Code 128
+    bool barcodeText = true;   // the human-readable digits under the bars
     std::function<QString()> expression;
     std::function<ChartData()> chart;
     QImage image; // a fixed picture (logos); empty: read from the field's blob
