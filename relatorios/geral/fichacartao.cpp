@@ -63,7 +63,9 @@ QString selecao(const QString& alunos, const QString& condicao)
            condicao + QStringLiteral(" ORDER BY P.NomePessoa, P.CodPessoa");
 }
 
-QImage brasao(const QSqlDatabase& database)
+} // namespace
+
+QImage Brasao(const QSqlDatabase& database)
 {
     QImage imagem;
     frame::TDados::CarregaFoto(
@@ -74,6 +76,8 @@ QImage brasao(const QSqlDatabase& database)
         &imagem);
     return imagem;
 }
+
+namespace {
 
 // A caption in bold and its field after it.
 void campo(report::Band& b, const char* nome, const char* rotulo, const char* coluna, double y,
@@ -105,7 +109,7 @@ TQRFichaCartaoBase::TQRFichaCartaoBase(QSqlDatabase database, const QString& sql
     page.paper = papel;
     dataSet = &Query;
     printIfEmpty = false;
-    Monta(*this, brasao(database));
+    Monta(*this, Brasao(database));
     detail->beforePrint = [this](report::Band& b, bool&) { DetailBand1BeforePrint(b); };
 }
 

@@ -19,6 +19,9 @@ namespace relgeral {
 // The card office's line, from the settings at start-up.
 void DefineInstituicao(const frame::Instituicao& instituicao);
 
+// The university's coat of arms (the logo of unit 1); null when none is stored.
+QImage Brasao(const QSqlDatabase& database);
+
 // The longest name the card prints whole.
 inline constexpr int kNomeCartao = 35;
 
