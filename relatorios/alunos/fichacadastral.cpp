@@ -253,7 +253,7 @@ TRelSCFichaCadastral::TRelSCFichaCadastral(QSqlDatabase database, QObject* paren
 
 TRelSCFichaCadastral::~TRelSCFichaCadastral() = default;
 
-void TRelSCFichaCadastral::montaTexto(int codCurso)
+void TRelSCFichaCadastral::montaTexto()
 {
     QString sql = QLatin1String(kColunas);
     if (m_porAluno) {
@@ -293,7 +293,6 @@ void TRelSCFichaCadastral::montaTexto(int codCurso)
           std::pair{"hoje", hoje}})
         if (QueryFicha.paramNames().contains(QLatin1String(nome), Qt::CaseInsensitive))
             QueryFicha.setParam(QLatin1String(nome), data);
-    Q_UNUSED(codCurso);
 }
 
 void TRelSCFichaCadastral::InicializaRelatorio(qlonglong codPessoa, int codCurso)
@@ -302,7 +301,7 @@ void TRelSCFichaCadastral::InicializaRelatorio(qlonglong codPessoa, int codCurso
     m_perguntaBiblioteca = true;
     m_ultimaFicha = -1;
     QueryFicha.close();
-    montaTexto(codCurso);
+    montaTexto();
     if (m_porAluno)
         QueryFicha.setParam(QStringLiteral("codpessoa"), codPessoa);
     QueryFicha.setParam(QStringLiteral("codcurso"), codCurso);

@@ -44,7 +44,7 @@ public:
     std::function<void(int ms)> pausa;
 
 private:
-    void montaTexto(int codCurso);
+    void montaTexto();
     bool emDebito(qlonglong codPessoa);
     void DetailBand1BeforePrint(report::Band& band);
 
