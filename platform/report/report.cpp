@@ -431,6 +431,8 @@ struct Layout::Pass
                     item.rect.setWidth(0);
                 if (item.kind == ItemKind::Line)
                     item.kind = ItemKind::Line;
+                else if (c.fill.isValid())
+                    item.fill = item.color = c.fill;
                 b.items.push_back(std::move(item));
                 break;
             }

@@ -102,14 +102,22 @@ QString TQRFichaCartaoBase::CodigoCartao(qlonglong codPessoa)
 }
 
 TQRFichaCartaoBase::TQRFichaCartaoBase(QSqlDatabase database, const QString& sql,
-                                       QPageSize::PageSizeId papel, QObject* parent)
-    : report::Report(parent), Query(database, sql)
+                                       QPageSize::PageSizeId papel, bool apagador, QObject* parent)
+    : report::Report(parent), Query(database, sql), m_apagador(apagador)
 {
     title = u("Ficha para Cartão de Identificação");
     page.paper = papel;
     dataSet = &Query;
     printIfEmpty = false;
     Monta(*this, Brasao(database));
+    if (m_apagador) {
+        // Over the caption, the boxes and their numbers; laid last, so it covers them.
+        report::Control branco =
+            report::shape(QStringLiteral("QRShapeApagador"), report::ShapeKind::Rectangle)
+                .at(0, kCaixasTopo - 7, kNomeCartao * kCaixa + 1, 19);
+        branco.fill = Qt::white;
+        detail->add(branco);
+    }
     detail->beforePrint = [this](report::Band& b, bool&) { DetailBand1BeforePrint(b); };
 }
 
@@ -228,12 +236,15 @@ void TQRFichaCartaoBase::DetailBand1BeforePrint(report::Band& b)
     const bool longo = nome.size() > kNomeCartao;
     b.control(QStringLiteral("QRLabelNota"))->visible = longo;
     b.control(QStringLiteral("QRLabelAsterisco2"))->visible = longo;
-    // The boxes where a long name is abbreviated.
-    b.control(QStringLiteral("QRLabelSugestao"))->visible = longo;
-    b.control(QStringLiteral("QRLabelAsterisco1"))->visible = longo;
+    // The boxes where a long name is abbreviated: left out, or covered.
+    const bool caixas = longo || m_apagador;
+    if (m_apagador)
+        b.control(QStringLiteral("QRShapeApagador"))->visible = !longo;
+    b.control(QStringLiteral("QRLabelSugestao"))->visible = caixas;
+    b.control(QStringLiteral("QRLabelAsterisco1"))->visible = caixas;
     for (int i = 1; i <= kNomeCartao; ++i) {
-        b.control(nomeNumerado("QRShapeLetra", i))->visible = longo;
-        b.control(nomeNumerado("QRLabelNumero", i))->visible = longo;
+        b.control(nomeNumerado("QRShapeLetra", i))->visible = caixas;
+        b.control(nomeNumerado("QRLabelNumero", i))->visible = caixas;
     }
 
     QImage foto;
@@ -263,7 +274,7 @@ TQRFichaCartao::TQRFichaCartao(QSqlDatabase database, QObject* parent)
           database,
           selecao(QStringLiteral("ALUNOPG A"),
                   QStringLiteral("A.CodPessoa = :CodPessoa AND A.CodCurso = :CodCurso")),
-          QPageSize::A4, parent)
+          QPageSize::A4, false, parent)
 {
     setObjectName(QStringLiteral("QRFichaCartao"));
 }
@@ -274,7 +285,7 @@ TQRFichaCartaoTurma::TQRFichaCartaoTurma(QSqlDatabase database, QObject* parent)
                                  QStringLiteral("A.TurmaEdicaoCurso = :TurmaEdicaoCurso AND "
                                                 "A.EdicaoCurso = :EdicaoCurso AND "
                                                 "A.CodCurso = :CodCurso")),
-                         QPageSize::Letter, parent)
+                         QPageSize::Letter, false, parent)
 {
     setObjectName(QStringLiteral("QRFichaCartaoTurma"));
 }
@@ -289,7 +300,7 @@ TQRFichaCartaoCursoEdicao::TQRFichaCartaoCursoEdicao(QSqlDatabase database, QObj
                                  "AND E.EdicaoCurso = AC.EdicaoCurso"),
                   QStringLiteral("AC.EdicaoCurso = :EdicaoCurso AND A.CodCurso = :CodCurso "
                                  "AND (P.Foto IS NULL OR LENGTH(P.Foto) = 0)")),
-          QPageSize::A4, parent)
+          QPageSize::A4, true, parent)
 {
     setObjectName(QStringLiteral("QRFichaCartaoCursoEdicao"));
 }

@@ -38,12 +38,16 @@ public:
     static QString CodigoCartao(qlonglong codPessoa);
 
 protected:
+    // apagador: a white rectangle hides the name boxes of a short name
+    // instead of leaving them out.
     TQRFichaCartaoBase(QSqlDatabase database, const QString& sql, QPageSize::PageSizeId papel,
-                       QObject* parent);
+                       bool apagador, QObject* parent);
 
 private:
     static void Monta(TQRFichaCartaoBase& rel, const QImage& armas);
     void DetailBand1BeforePrint(report::Band& band);
+
+    bool m_apagador;
 };
 
 // The students its query selects: parameters CodPessoa and CodCurso.

@@ -185,6 +185,16 @@ TEST_F(FichaCartaoTest, TheEditionSheetListsOnlyStudentsWithoutAPhoto)
     rel.Query.setParam(QStringLiteral("CodCurso"), 300);
     rel.Query.open();
     testsupport::ExpectGolden(rel, QStringLiteral("ficha_cartao_edicao"));
+    // The boxes are there on every sheet; a white rectangle covers them for
+    // the short name only.
+    const report::Document d = report::layOut(rel);
+    ASSERT_EQ(d.pageCount(), 2);
+    for (int p = 0; p < 2; ++p)
+        EXPECT_TRUE(d.pages[p].find(QStringLiteral("QRShapeLetra35"))) << p;
+    const report::Item* apagador = d.pages[0].find(QStringLiteral("QRShapeApagador"));
+    ASSERT_TRUE(apagador);
+    EXPECT_EQ(apagador->fill, QColor(Qt::white));
+    EXPECT_FALSE(d.pages[1].find(QStringLiteral("QRShapeApagador")));
 
     rel.Query.close();
     rel.Query.setParam(QStringLiteral("EdicaoCurso"), 3);
