@@ -26,6 +26,7 @@
 #include "platform/db/clock.h"
 #include "platform/ui/programend.h"
 #include "platform/util/paths.h"
+#include "relatorios/geral/fichacartao.h"
 #include "seguranca/janelas.h"
 #include "seguranca/relseguranca.h"
 #include "seguranca/seguranca.h"
@@ -81,6 +82,7 @@ Outcome start(Program& program, const StartSettings& settings)
     cursos::DefineInstituicao(settings.instituicao);
     alunos::DefineContatoCadastroExterno(settings.contatoCadastroExterno);
     ensino::DefineInstituicao(settings.instituicao);
+    relgeral::DefineInstituicao(settings.instituicao);
     seguranca::ConfiguraValidadePerfis(settings.validadePerfis);
     program.dados = std::make_unique<frame::TDados>();
     frame::setDados(program.dados.get());

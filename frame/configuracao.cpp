@@ -85,7 +85,8 @@ const QString kCodificacaoExtracao = QStringLiteral("Extracao/codificacao");
 // opened for viewing; never written by the program, no default.
 const QString kSenhaModelos = QStringLiteral("Documentos/SenhaProtecao");
 const QString kPastaModelos = QStringLiteral("modelos");
-// [Instituicao]: the header lines of the security reports, the city and state.
+// [Instituicao]: the header lines of the security reports, the city and state,
+// the office named on the card sheets.
 const QString kInstMinisterio = QStringLiteral("Instituicao/Ministerio");
 const QString kInstUniversidade = QStringLiteral("Instituicao/Universidade");
 const QString kInstSetor = QStringLiteral("Instituicao/Setor");
@@ -94,6 +95,7 @@ const QString kInstModulo = QStringLiteral("Instituicao/ModuloSeguranca");
 const QString kInstCidade = QStringLiteral("Instituicao/Cidade");
 const QString kInstUF = QStringLiteral("Instituicao/UF");
 const QString kInstContatoCadastro = QStringLiteral("Instituicao/ContatoCadastroExterno");
+const QString kInstEmissorCartao = QStringLiteral("Instituicao/EmissorCartao");
 // [Seguranca]: the validity of the profiles the users window saves; a date
 // already past would lock the saved users out.
 const QString kValidadePerfis = QStringLiteral("Seguranca/ValidadePerfis");
@@ -330,7 +332,8 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
           std::pair{&kInstCentro, &c.instituicao.centroProcessamento},
           std::pair{&kInstModulo, &c.instituicao.moduloSeguranca},
           std::pair{&kInstCidade, &c.instituicao.cidade}, std::pair{&kInstUF, &c.instituicao.uf},
-          std::pair{&kInstContatoCadastro, &c.contatoCadastroExterno}})
+          std::pair{&kInstContatoCadastro, &c.contatoCadastroExterno},
+          std::pair{&kInstEmissorCartao, &c.instituicao.emissorCartao}})
         *valor = s.value(*chave, *valor).toString();
     return c;
 }

@@ -12,7 +12,7 @@
 namespace frame {
 
 // The institution ([Instituicao]): the lines on the headers of the security
-// reports, and its own city and state, proposed for a new class.
+// reports, its own city and state, proposed for a new class, and its card office.
 struct Instituicao
 {
     QString ministerio = QStringLiteral("MINISTÉRIO DA EDUCAÇÃO");
@@ -22,6 +22,8 @@ struct Instituicao
     QString moduloSeguranca = QStringLiteral("MÓDULO DE SEGURANÇA");
     QString cidade = QStringLiteral("Qorva");
     QString uf = QStringLiteral("QV");
+    // The office that issues the identification cards, named on the card sheets.
+    QString emissorCartao = QStringLiteral("DIVISÃO DE IDENTIFICAÇÃO E CONTROLE DE ACESSO");
 };
 
 // [Correio]: the SMTP server of the notice e-mails, and the sender and

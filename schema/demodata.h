@@ -135,6 +135,9 @@ void insertDemoOferecimento(const QSqlDatabase& database);
 // the commissions that evaluate them (after the programs, persons and
 // external institutions).
 void insertDemoProjetos(const QSqlDatabase& database);
+// Students for the registration and card sheets: long names, a JPEG and an
+// empty photo, short CPFs (after the students).
+void insertDemoFichas(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -76,7 +76,8 @@ bool Item::operator==(const Item& o) const
 {
     return kind == o.kind && name == o.name && rect == o.rect && text == o.text && font == o.font &&
            alignment == o.alignment && color == o.color && penWidth == o.penWidth &&
-           samePixels(image, o.image) && pictureBytes(picture) == pictureBytes(o.picture);
+           fill == o.fill && samePixels(image, o.image) &&
+           pictureBytes(picture) == pictureBytes(o.picture);
 }
 
 const Item* Page::find(const QString& name) const
@@ -131,6 +132,8 @@ QString dump(const Document& document)
                             mm(item.rect.top()), mm(item.rect.width()), mm(item.rect.height()));
             if (item.kind == ItemKind::Text)
                 out += QStringLiteral(" \"%1\"").arg(item.text);
+            if (item.fill.isValid())
+                out += QStringLiteral(" fill %1").arg(item.fill.name());
             if (item.kind == ItemKind::Image)
                 out += QStringLiteral(" %1x%2").arg(item.image.width()).arg(item.image.height());
             out += QLatin1Char('\n');

@@ -36,6 +36,7 @@ struct Item
     int alignment = 0x0001 | 0x0080; // Qt::AlignLeft | Qt::AlignTop
     QColor color = Qt::black;
     double penWidth = 0.2; // lines and shape outlines
+    QColor fill;           // rectangles and ellipses; invalid: not filled
     QImage image;
     // Recorded at kPictureUnitsPerMm; made only for pictures, since an empty
     // QPicture still costs an allocation per item.

@@ -12,7 +12,7 @@
 
 namespace report {
 
-QPicture barcodePicture(int symbology, const QString& data, const QSizeF& size)
+QPicture barcodePicture(int symbology, const QString& data, const QSizeF& size, bool humanReadable)
 {
     QPicture picture;
     const QByteArray bytes = data.toUtf8();
@@ -21,6 +21,7 @@ QPicture barcodePicture(int symbology, const QString& data, const QSizeF& size)
     zint_symbol* symbol = ZBarcode_Create();
     symbol->symbology = symbology;
     symbol->input_mode = UNICODE_MODE;
+    symbol->show_hrt = humanReadable ? 1 : 0;
     const bool ok =
         ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(bytes.constData()),
                         int(bytes.size())) < ZINT_ERROR &&

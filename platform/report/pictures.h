@@ -8,7 +8,8 @@
 namespace report {
 
 // Vector pictures recorded at kPictureUnitsPerMm, sized to the control (mm).
-QPicture barcodePicture(int symbology, const QString& data, const QSizeF& size);
+QPicture barcodePicture(int symbology, const QString& data, const QSizeF& size,
+                        bool humanReadable = true);
 QPicture chartPicture(const ChartData& data, const QSizeF& size);
 
 } // namespace report

@@ -23,7 +23,7 @@ void drawPage(QPainter& painter, const Page& page, double k)
         case ItemKind::Rect:
         case ItemKind::Ellipse: {
             painter.setPen(QPen(item.color, item.penWidth * k));
-            painter.setBrush(Qt::NoBrush);
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
             if (item.kind == ItemKind::Line)
                 painter.drawLine(r.topLeft(), r.bottomRight());
             else if (item.kind == ItemKind::Rect)

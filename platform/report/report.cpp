@@ -431,6 +431,8 @@ struct Layout::Pass
                     item.rect.setWidth(0);
                 if (item.kind == ItemKind::Line)
                     item.kind = ItemKind::Line;
+                else if (c.fill.isValid())
+                    item.fill = item.color = c.fill;
                 b.items.push_back(std::move(item));
                 break;
             }
@@ -445,7 +447,8 @@ struct Layout::Pass
                 if (!counting)
                     item.picture =
                         c.kind == ControlKind::Barcode
-                            ? barcodePicture(c.barcodeSymbology, item.text, c.rect.size())
+                            ? barcodePicture(c.barcodeSymbology, item.text, c.rect.size(),
+                                             c.barcodeText)
                             : chartPicture(c.chart ? c.chart() : ChartData(), c.rect.size());
                 b.items.push_back(std::move(item));
                 break;

@@ -70,6 +70,10 @@ struct Control
     SystemDataKind system = SystemDataKind::PageNumber;
     ShapeKind shape = ShapeKind::Rectangle;
     int barcodeSymbology = 20; // zint's Code 128
+    bool barcodeText = true;   // the human-readable digits under the bars
+    // Shapes: filled and outlined in this colour (a white one hides what lies
+    // under it); invalid: outlined only.
+    QColor fill;
     std::function<QString()> expression;
     std::function<ChartData()> chart;
     QImage image; // a fixed picture (logos); empty: read from the field's blob

@@ -1596,7 +1596,8 @@ CREATE TABLE TIPORELACAO (
 -- The course links as the administration reads them (formerly the table
 -- ADMINI.ALUNOPG, which nothing kept in step): per link its course's level,
 -- program and unit, and the date the student left, the start of the link's
--- latest registration when that registration's kind leaves the course.
+-- latest registration when that registration's kind leaves the course; and the
+-- link's registration number, which the card sheets print.
 CREATE VIEW ALUNOPG AS
 SELECT AC.CodPessoa, AC.NrSeqAlunoCursoPG, AC.CodCurso, AC.DataIngresso,
        CP.CodNivelCursoPG, CP.CodPrograma, CP.CodOrgao AS CodOrgaoEnsino,
@@ -1606,7 +1607,8 @@ SELECT AC.CodPessoa, AC.NrSeqAlunoCursoPG, AC.CodCurso, AC.DataIngresso,
           AND TR.SitAluDecorrenteRegistro = 'DESLIGADO'
           AND R.NrSeqRegistroAlunoPG = (SELECT R2.NrSeqRegistroAlunoPG FROM REGISTROALUNOPG R2
               WHERE R2.CodPessoa = AC.CodPessoa AND R2.NrSeqAlunoCursoPG = AC.NrSeqAlunoCursoPG
-              ORDER BY R2.DataInicio DESC, R2.NrSeqRegistroAlunoPG DESC LIMIT 1)) AS DataSaida
+              ORDER BY R2.DataInicio DESC, R2.NrSeqRegistroAlunoPG DESC LIMIT 1)) AS DataSaida,
+       AC.MatriculaAluno
 FROM ALUNOCURSOPG AC
 LEFT JOIN CURSOPG CP ON CP.CodCurso = AC.CodCurso;
 

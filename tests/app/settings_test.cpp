@@ -339,11 +339,14 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
         edit.setValue(QStringLiteral("Instituicao/UF"), QStringLiteral("SP"));
         edit.setValue(QStringLiteral("Instituicao/ContatoCadastroExterno"),
                       QStringLiteral("secretaria@exemplo.br"));
+        edit.setValue(QStringLiteral("Instituicao/EmissorCartao"),
+                      QStringLiteral("SETOR DE CARTÕES"));
     }
     const frame::Configuracao local = frame::Configuracao::load(path, c.arquivoIni, data);
     EXPECT_EQ(local.instituicao.cidade, QStringLiteral("Campinas"));
     EXPECT_EQ(local.instituicao.uf, QStringLiteral("SP"));
     EXPECT_EQ(local.contatoCadastroExterno, QStringLiteral("secretaria@exemplo.br"));
+    EXPECT_EQ(local.instituicao.emissorCartao, QStringLiteral("SETOR DE CARTÕES"));
 }
 
 TEST(Settings, RememberedUserOnlyFromARegularFile)

@@ -67,6 +67,13 @@ TEST_F(DemoDataTest, LoadsACoherentDataSet)
     EXPECT_GE(value("SELECT COUNT(*) FROM ALUNOCURRICULOPG L JOIN PERIODOLETIVO P ON "
                     "P.CodPeriodoLetivo = L.PeriodoLetivoFim WHERE L.DataFim IS NOT NULL"),
               1);
+    // The card sheets' cases: a long name with its registration number, an empty photo.
+    EXPECT_GE(value("SELECT COUNT(*) FROM ALUNOPG A JOIN ADMINI.PESSOA P ON P.CodPessoa = "
+                    "A.CodPessoa WHERE A.MatriculaAluno IS NOT NULL AND LENGTH(P.NomePessoa) > 35"),
+              1);
+    EXPECT_GE(value("SELECT COUNT(*) FROM ALUNOPG A JOIN ADMINI.PESSOA P ON P.CodPessoa = "
+                    "A.CodPessoa WHERE LENGTH(P.Foto) = 0"),
+              1);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.escopo_usuario WHERE EscopoOrgao = 'H'"), 1);
     EXPECT_GE(value("SELECT COUNT(*) FROM ADMINI.escopo_usuario WHERE EscopoOrgao = 'E'"), 1);
     EXPECT_GE(value(qPrintable(

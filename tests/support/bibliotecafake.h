@@ -5,6 +5,7 @@
 // the test's thread while it waits.
 
 #include <QByteArray>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTcpServer>
@@ -41,6 +42,12 @@ public:
 
     quint16 porta() const { return m_porta; }
     void responde(Resposta r) { m_resposta = r; }
+    // The answer to one person code; the others get the general one.
+    void respondePara(qlonglong codPessoa, Resposta r)
+    {
+        QMutexLocker l(&m_mutex);
+        m_porCodigo.insert(QByteArray::number(codPessoa), r);
+    }
     // Every request received, in order.
     QList<QByteArray> pedidos() const
     {
@@ -76,11 +83,13 @@ private:
         while (!m_parar && !pedido.endsWith('$') && s.state() == QAbstractSocket::ConnectedState)
             if (s.waitForReadyRead(20))
                 pedido += s.readAll();
+        Resposta resposta = r;
         {
             QMutexLocker l(&m_mutex);
             m_pedidos.append(pedido);
+            resposta = m_porCodigo.value(pedido.chopped(pedido.endsWith('$') ? 1 : 0), r);
         }
-        switch (r) {
+        switch (resposta) {
         case Resposta::Sim:
             s.write("Sim - 2 exemplares em atraso");
             break;
@@ -119,6 +128,7 @@ private:
     std::binary_semaphore m_pronto{0};
     mutable QMutex m_mutex;
     QList<QByteArray> m_pedidos;
+    QHash<QByteArray, Resposta> m_porCodigo;
 };
 
 } // namespace testsupport
