@@ -15,13 +15,15 @@ void insertDemoFichas(const QSqlDatabase& c)
     // A course of its own, in the first stricto-sensu program outside the
     // university's root, so that no curriculum asks for these links.
     const db::RowSet programa = db::select(
-        c, QStringLiteral("SELECT P.CodPrograma, P.CodOrgao, (SELECT MIN(N.CodNivelCursoPG) FROM "
-                          "NIVELCURSOPG N WHERE N.AmbitoNivelCursoPG = 'S') AS Nivel, (SELECT "
-                          "MAX(Q.CodCurso) + 1 FROM CURSOQORVA Q) AS Curso FROM PROGRAMAPG P "
-                          "WHERE P.CodOrgao <> 1 ORDER BY P.CodPrograma"));
+        c, QStringLiteral(
+               "SELECT P.CodPrograma, P.CodOrgao, (SELECT MIN(N.CodNivelCursoPG) FROM "
+               "NIVELCURSOPG N WHERE N.AmbitoNivelCursoPG = 'S') AS Nivel FROM PROGRAMAPG P "
+               "WHERE P.CodOrgao <> 1 ORDER BY P.CodPrograma"));
     if (programa.isEmpty() || programa.value(0, QStringLiteral("Nivel")).isNull())
         return;
-    const QVariant curso = programa.value(0, QStringLiteral("Curso"));
+    // The code after the other stricto-sensu courses: a new course typed in
+    // the windows still takes the largest code plus one after the lato ones.
+    const QVariant curso = 11;
     db::exec(c,
              QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (:C, "
                             "'Mestrado em Artes Visuais')"),
