@@ -37,20 +37,20 @@ void insertDemoRelatoriosBolsas(const QSqlDatabase& c)
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
                             "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
-                            "DataInicio) VALUES (44, :N, 9071, :G, :D)"),
+                            "DataInicio) VALUES (45, :N, 9071, :G, :D)"),
              {{QStringLiteral("N"), txt("Bolsas FAPQ de Pós-Graduação")},
               {QStringLiteral("G"), kDemoLogoProgram},
               {QStringLiteral("D"), dt(QDate(2021, 1, 1))}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, "
-                            "cd_sistema) VALUES (44, :S)"),
+                            "cd_sistema) VALUES (45, :S)"),
              {{QStringLiteral("S"), txt(util::kSystemCode)}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
                             "NomeProgramaBolsa, SiglaProgramaBolsa, NrMesesDuracaoMaxima, "
                             "DataInicio, IndicadorGeraPagamento, IndicadorVoluntario, "
                             "CodFinalidadeBolsa, CodModalidadeBolsa, CodProgramaFomento) VALUES "
-                            "(46, :N, 'BFM', 24, :D, 'S', 'N', 2, 2, 44)"),
+                            "(46, :N, 'BFM', 24, :D, 'S', 'N', 2, 2, 45)"),
              {{QStringLiteral("N"), txt("Bolsa FAPQ de Mestrado")},
               {QStringLiteral("D"), dt(QDate(2021, 1, 1))}});
     const struct
