@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
+#include <algorithm>
 
 namespace bolsas {
 
@@ -360,6 +361,10 @@ void TFormProjeto::showEvent(QShowEvent* event)
     if (!sub || sub == m_subJanela || !sub->mdiArea())
         return;
     m_subJanela = sub;
+    // The card opens in the middle of the area.
+    const QRect area = sub->mdiArea()->viewport()->rect();
+    sub->move(std::max(0, (area.width() - sub->width()) / 2),
+              std::max(0, (area.height() - sub->height()) / 2));
     // Coming back to the card puts its tab's data on the navigator again.
     connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* ativa) {
         if (ativa && ativa == m_subJanela)
