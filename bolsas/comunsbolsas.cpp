@@ -5,9 +5,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/opener.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QUrl>
 
 namespace bolsas {
 
@@ -33,6 +35,22 @@ void Aviso(const QString& texto)
 void OperacaoCompletada()
 {
     ui::msg().information(QStringLiteral("Operação completada!"), QStringLiteral("Aviso"));
+}
+
+void AbreEnderecoWeb(const QString& texto)
+{
+    const QString endereco = texto.trimmed();
+    if (endereco.isEmpty())
+        return;
+    // Only web pages: a typed file or program address is never opened.
+    const QUrl url = QUrl::fromUserInput(endereco);
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (esquema != QLatin1String("http") && esquema != QLatin1String("https"))) {
+        ui::msg().plain(QStringLiteral("Só é possível abrir endereços da web (http ou https)."));
+        return;
+    }
+    ui::Opener::instance().openUrl(url);
 }
 
 QString DataTexto(const QVariant& data)

@@ -25,6 +25,10 @@ void Aviso(const QString& texto);
 // The scholarship windows' word after a save went through.
 void OperacaoCompletada();
 
+// Opens a typed web reference in the browser; only web pages (http or https)
+// are opened, anything else is refused with a box. Blank: nothing.
+void AbreEnderecoWeb(const QString& texto);
+
 // A date as every scholarship window shows it.
 QString DataTexto(const QVariant& data);
 

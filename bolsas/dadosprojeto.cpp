@@ -64,15 +64,6 @@ QString atividades(const char* tabela)
         .arg(QLatin1String(tabela));
 }
 
-void campoCalculado(db::DataSet& q, const char* nomeCampo, int tamanho)
-{
-    db::FieldDef campo;
-    campo.name = nome(nomeCampo);
-    campo.kind = db::FieldKind::Calculated;
-    campo.size = tamanho;
-    q.addField(campo);
-}
-
 // The evaluating commission of each category and how it is named.
 struct CategoriaComissao
 {
@@ -106,6 +97,15 @@ QString situacaoAvaliacao(db::DataSet& q)
 }
 
 } // namespace
+
+void CampoCalculado(db::DataSet& q, const char* nomeCampo, int tamanho)
+{
+    db::FieldDef campo;
+    campo.name = nome(nomeCampo);
+    campo.kind = db::FieldKind::Calculated;
+    campo.size = tamanho;
+    q.addField(campo);
+}
 
 QString TextoParticipacao(const QString& forma)
 {
@@ -194,7 +194,7 @@ void TDadosProjeto::configuraEquipes()
                        ":FormaParticipacao, :CodAtividadeTecnica, :CodOutraAtividade)"),
         QStringLiteral("DELETE FROM ATIVIDADEPESQUISA") + chave));
     QueryAtivPesqProjeto.setKeyFields(QStringLiteral("CodProjeto;CodPessoa;DataInicio"));
-    campoCalculado(QueryAtivPesqProjeto, "Participacao", 20);
+    CampoCalculado(QueryAtivPesqProjeto, "Participacao", 20);
     QueryAtivPesqProjeto.events().calcFields = participacao;
     QueryAtivPesqProjeto.events().beforePost = [this](db::DataSet& q) { equipeBeforePost(q); };
     QueryAtivPesqProjeto.events().beforeDelete = [this](db::DataSet& q) { equipeBeforeDelete(q); };
@@ -221,7 +221,7 @@ void TDadosProjeto::configuraEquipes()
     QueryPesquisadorExternoProjeto.addKeyGenerator({.field = QStringLiteral("NrSeq"),
                                                     .table = QStringLiteral("PESQUISADOREXTERNO"),
                                                     .scopeFields = {QStringLiteral("CodProjeto")}});
-    campoCalculado(QueryPesquisadorExternoProjeto, "Participacao", 20);
+    CampoCalculado(QueryPesquisadorExternoProjeto, "Participacao", 20);
     QueryPesquisadorExternoProjeto.events().calcFields = participacao;
 }
 
@@ -313,7 +313,7 @@ void TDadosProjeto::configuraAvaliacoes()
     QueryAvaliacoes.setSql(QStringLiteral("SELECT * FROM (%1) X WHERE X.CodProjeto = :CodProjeto "
                                           "ORDER BY X.DataEncaminhamento, X.NomeComissao")
                                .arg(partes.join(QStringLiteral(" UNION ALL "))));
-    campoCalculado(QueryAvaliacoes, "SituacaoProjeto", 30);
+    CampoCalculado(QueryAvaliacoes, "SituacaoProjeto", 30);
     QueryAvaliacoes.events().calcFields = [](db::DataSet& q) {
         q.field(QStringLiteral("SituacaoProjeto")).setValue(situacaoAvaliacao(q));
     };

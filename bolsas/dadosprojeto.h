@@ -25,6 +25,9 @@ public:
 // name the other commission tables.
 inline constexpr int kCategoriaComissaoEtica = 8;
 
+// Adds a text field the dataset's calcFields hook fills.
+void CampoCalculado(db::DataSet& q, const char* nomeCampo, int tamanho);
+
 // The text of a form of participation ("C" is "Coordenador"); empty for any
 // other code.
 QString TextoParticipacao(const QString& forma);

@@ -1,6 +1,7 @@
 // The project window's steps that change the database: new rows, the save
 // of each page, the new project with its coordinator, the deletes, the
 // supporting institutions stored at once and the close questions.
+#include "bolsas/comunsbolsas.h"
 #include "bolsas/dadosprojeto.h"
 #include "bolsas/formprojpesq.h"
 #include "components/localiza/pesquisa.h"
@@ -11,11 +12,9 @@
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/opener.h"
 #include "ui_formprojpesq.h"
 
 #include <QTabWidget>
-#include <QUrl>
 
 namespace bolsas {
 
@@ -393,18 +392,7 @@ void TFormProjPesq::excluiApoio()
 
 void TFormProjPesq::BotaoURLClick()
 {
-    const QString texto = ui->EditURL->text().trimmed();
-    if (texto.isEmpty())
-        return;
-    // Only web pages: a typed file or program address is never opened.
-    const QUrl url = QUrl::fromUserInput(texto);
-    const QString esquema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (esquema != QLatin1String("http") && esquema != QLatin1String("https"))) {
-        msg().plain(s("Só é possível abrir endereços da web (http ou https)."));
-        return;
-    }
-    ui::Opener::instance().openUrl(url);
+    AbreEnderecoWeb(ui->EditURL->text());
 }
 
 // --- closing

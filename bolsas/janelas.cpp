@@ -4,6 +4,7 @@
 #include "bolsas/formcadastrobolsas.h"
 #include "bolsas/formprogramabolsa.h"
 #include "bolsas/formprogramafomento.h"
+#include "bolsas/formprojeto.h"
 #include "bolsas/formprojpesq.h"
 #include "bolsas/formrelatoriobolsista.h"
 #include "bolsas/formrelbolsa.h"
@@ -33,6 +34,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     // The research project window, opened from the program window.
     RegistraProjetoPesquisa(principal);
+    // The project card, opened by a double click on the program's projects.
+    RegistraCartaoProjeto(principal);
     RegistraRelatorios(principal);
     // The funding programs, the scholarship programs and the scholarships.
     principal.LigaAcao(QStringLiteral("ActionProgramaFomento"),

@@ -52,6 +52,24 @@ void verificaNome(const QString& nome)
                            "barras, \"..\" nem quebras de linha."));
 }
 
+// A document's place below the server's folder: plain names separated by
+// "/", nothing that climbs out of the folder, starts at the server's root or
+// ends the FTP command line.
+void verificaLocalizacao(const QString& localizacao)
+{
+    bool invalida = localizacao.startsWith(QLatin1Char('/'));
+    for (const QChar c : localizacao)
+        invalida = invalida || c.category() == QChar::Other_Control;
+    for (const QString& parte : localizacao.split(QLatin1Char('/')))
+        invalida = invalida || parte == QLatin1String(".");
+    if (invalida)
+        throw util::ValidationError(
+            QStringLiteral("O local do documento no servidor é inválido: ele não pode começar "
+                           "por barra nem conter \"..\", barras invertidas ou quebras de linha."));
+    for (const QString& parte : localizacao.split(QLatin1Char('/')))
+        verificaNome(parte);
+}
+
 // Documents only: nothing the desktop would run.
 void verificaTipo(const QString& nome)
 {
@@ -202,15 +220,17 @@ bool EnviaDocumento(const QString& arquivoLocal, const QString& arquivoRemoto,
     return true;
 }
 
-bool AbreDocumento(const QString& nome)
+bool AbreDocumento(const QString& localizacao)
 {
-    verificaNome(nome);
+    verificaLocalizacao(localizacao);
+    // Kept under its own name; the folders stay on the server.
+    const QString nome = localizacao.section(QLatin1Char('/'), -1);
     verificaTipo(nome);
     const std::optional<QString> caminho = noServidor([&]() -> std::optional<QString> {
         // A session of its own, so that an upload session stays as it is.
         net::FtpClient sessao(config().ftp);
         sessao.login();
-        const QString remoto = pastaServidor() + nome;
+        const QString remoto = pastaServidor() + localizacao;
         const std::optional<qint64> tamanho = sessao.size(remoto);
         if (!tamanho)
             return std::nullopt;

@@ -36,12 +36,15 @@ void DesconectaServidorDocumentos();
 // is not a plain file name.
 bool EnviaDocumento(const QString& arquivoLocal, const QString& arquivoRemoto,
                     const QString& pastaLocal);
-// Downloads the document into the private download folder and hands it to the
-// desktop's opener. False when the server does not have it (nothing is
-// written). Throws util::ValidationError for a name that is not a plain file
-// name or a type the program does not open, net::FtpError when the log-in or
-// the transfer fails; then no new file is left to be opened.
-bool AbreDocumento(const QString& nome);
+// Downloads the document at the location below the server's folder (plain
+// names separated by "/") into the private download folder, under its own
+// name, and hands it to the desktop's opener. False when the server does not
+// have it (nothing is written). Throws util::ValidationError, before any
+// command, for a location that leaves the folder (a leading "/", "..", a
+// backslash or a control character) or a type the program does not open, and
+// net::FtpError when the log-in or the transfer fails; then no new file is
+// left to be opened.
+bool AbreDocumento(const QString& localizacao);
 // The IPv4 address the upload session reached the server at, in dotted
 // form (at most 15 characters, whatever the host's name); empty without a
 // session or when the server was reached over IPv6.

@@ -176,6 +176,22 @@ void insereProjetoIsolado(const QSqlDatabase& c)
         p);
 }
 
+// The card's optional information of the line project: where it is carried
+// out (set above), its additional purpose and its ethical aspect.
+void insereInformacoesOpcionais(const QSqlDatabase& c)
+{
+    run(c, "INSERT INTO TIPOPROJETOPESQUISA (CodTipoProjeto, DenominacaoTipoProjeto) VALUES "
+           "(1, 'Sem envolvimento de seres humanos ou animais'), "
+           "(2, 'Pesquisa envolvendo seres humanos')");
+    run(c, "INSERT INTO FINALIDADEPROJETOPESQUISA (CodFinalidadeProjeto, "
+           "DenominacaoFinalidadeProjeto) VALUES (1, 'Desenvolvimento tecnológico'), "
+           "(2, 'Formação de recursos humanos')");
+    run(c,
+        "UPDATE PROJETOPESQUISA SET CodTipoProjeto = 1, CodFinalidadeProjeto = 1 WHERE "
+        "CodProjeto = :J",
+        {{QStringLiteral("J"), kProjetoLinha}});
+}
+
 } // namespace
 
 void insertDemoProjetos(const QSqlDatabase& c)
@@ -183,6 +199,7 @@ void insertDemoProjetos(const QSqlDatabase& c)
     insereReferencias(c);
     completaProjetoDaLinha(c);
     insereProjetoIsolado(c);
+    insereInformacoesOpcionais(c);
 }
 
 } // namespace schema

@@ -20,6 +20,7 @@
 #include "bolsas/formincluipesquisadorexterno.h"
 #include "bolsas/formlocaliza.h"
 #include "bolsas/formprogramabolsa.h"
+#include "bolsas/formprojeto.h"
 #include "bolsas/formprojpesq.h"
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "components/extracao/codificacao.h"
@@ -205,6 +206,9 @@ const char* const kFotos[] = {
     "TFormBolsasLocalizaCadastrados.png",
     "TFormBolsasCadastroBolsista.png",
     "TFormBolsasCadastroBolsistaVinculos.png",
+    // The research project card.
+    "TFormProjeto.png",
+    "TFormProjetoAvaliacoes.png",
 };
 
 void settle()
@@ -1950,6 +1954,31 @@ void janelaDeProjeto(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The card of the second program's line project, as the program window's
+// double click opens it: its identification and its evaluations.
+void cartaoDeProjeto(Sessao& s, Fotografo& fotos)
+{
+    const cursos::AberturaPesquisa& abertura = cursos::AberturaPesquisaRegistrada();
+    if (!abertura.Projeto) {
+        fotos.falha(QStringLiteral("o cartão de projeto não foi registrado"));
+        return;
+    }
+    abertura.Projeto(4);
+    settle();
+    QMdiSubWindow* ativa = s.principal().mdiArea()->activeSubWindow();
+    auto* cartao = ativa ? qobject_cast<bolsas::TFormProjeto*>(ativa->widget()) : nullptr;
+    if (!cartao) {
+        fotos.falha(QStringLiteral("o cartão de projeto não abriu: ") + s.mensagens());
+        return;
+    }
+    QWidget* sub = dimensiona(*cartao, QSize(760, 720));
+    fotos.salva(*sub, "TFormProjeto.png");
+    filho<QTabWidget>(*cartao, "PageControl")->setCurrentWidget(filho(*cartao, "TabAvaliacoes"));
+    settle();
+    fotos.salva(*sub, "TFormProjetoAvaliacoes.png");
+    s.fechaJanelas();
+}
+
 // The selection windows of the scholarship reports as they open, and a page
 // of the scholarships report without criteria.
 void relatoriosDeBolsas(Sessao& s, Fotografo& fotos)
@@ -2080,6 +2109,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         matriculaTese(s, fotos);
         pesquisasDeProjeto(s, fotos);
         janelaDeProjeto(s, fotos);
+        cartaoDeProjeto(s, fotos);
         relatoriosDeBolsas(s, fotos);
         janelasDeBolsas(s, fotos);
         ocupacaoDeBolsas(s, fotos);

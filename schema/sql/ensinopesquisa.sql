@@ -1061,6 +1061,18 @@ CREATE TABLE TIPOANEXOPROJETO (
     IndicadorPeriodoValidade     VARCHAR(1)
 );
 
+-- A project's type (its ethical aspect) and additional purpose, named on
+-- the project card.
+CREATE TABLE TIPOPROJETOPESQUISA (
+    CodTipoProjeto               INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoTipoProjeto       VARCHAR(72) ${PTBR}
+);
+
+CREATE TABLE FINALIDADEPROJETOPESQUISA (
+    CodFinalidadeProjeto         INTEGER NOT NULL PRIMARY KEY,
+    DenominacaoFinalidadeProjeto VARCHAR(72) ${PTBR}
+);
+
 -- Documents of a project on the document server; a project that has one
 -- cannot be deleted.
 CREATE TABLE ANEXOPROJETO (

@@ -349,17 +349,21 @@ TEST_F(ServidorDocumentos, WrongAccountOrUnreachableServerIsSaidAsSuch)
 TEST_F(ServidorDocumentos, UnsafeNamesAndTypesAreRefusedBeforeAnyCommand)
 {
     grava(remoto(QStringLiteral("Teste/setup.exe")), "MZ");
-    const QString nomes[] = {QStringLiteral("../Anexo.pdf"),
-                             QStringLiteral(".."),
-                             QStringLiteral("pasta/a.pdf"),
-                             QStringLiteral("pasta\\a.pdf"),
-                             QStringLiteral("a.pdf\r\nDELE b"),
-                             QStringLiteral("a\n.pdf"),
-                             QStringLiteral("")};
+    const QString nomes[] = {QStringLiteral("../Anexo.pdf"), QStringLiteral(".."),
+                             QStringLiteral("pasta\\a.pdf"), QStringLiteral("a.pdf\r\nDELE b"),
+                             QStringLiteral("a\n.pdf"),      QStringLiteral("")};
     grava(QDir(localFolder()).filePath(QStringLiteral("a.pdf")), "conteudo");
     ASSERT_TRUE(frame::ConectaServidorDocumentos());
     const qsizetype antes = server.commands().size();
     ASSERT_GT(antes, 0) << "the server's command log is not read";
+    // Stored names are plain names; only opening takes a folder.
+    for (const char* nome : {"pasta/a.pdf"}) {
+        EXPECT_THROW(
+            frame::EnviaDocumento(QStringLiteral("a.pdf"), QLatin1String(nome), localFolder()),
+            util::ValidationError)
+            << nome;
+        EXPECT_THROW(frame::ExcluiDocumento(QLatin1String(nome)), util::ValidationError) << nome;
+    }
     for (const QString& nome : nomes) {
         EXPECT_THROW(frame::EnviaDocumento(QStringLiteral("a.pdf"), nome, localFolder()),
                      util::ValidationError)
@@ -367,6 +371,10 @@ TEST_F(ServidorDocumentos, UnsafeNamesAndTypesAreRefusedBeforeAnyCommand)
         EXPECT_THROW(frame::AbreDocumento(nome), util::ValidationError) << nome.toStdString();
         EXPECT_THROW(frame::ExcluiDocumento(nome), util::ValidationError) << nome.toStdString();
     }
+    // A document is opened from a folder below the server's, never from above it.
+    for (const char* lugar : {"/Teste/a.pdf", "pasta/../a.pdf", "pasta//a.pdf", "pasta/./a.pdf",
+                              "pasta/\ta.pdf", "pasta/a.pdf/"})
+        EXPECT_THROW(frame::AbreDocumento(QLatin1String(lugar)), util::ValidationError) << lugar;
     for (const char* tipo : {"setup.exe", "script.sh", "atalho.desktop", "sem-extensao"})
         EXPECT_THROW(frame::AbreDocumento(QLatin1String(tipo)), util::ValidationError) << tipo;
     EXPECT_EQ(server.commands().size(), antes)
