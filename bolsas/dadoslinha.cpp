@@ -226,9 +226,9 @@ void TDadosLinha::configuraDetalhes()
     };
     // The mapped message, once; a generated line code another desk took
     // meanwhile passes on, so that the save reads it again.
-    const auto erro = [](db::DataSet& q, const db::DbError& e, db::UpdateKind kind) {
+    const auto erro = [this](db::DataSet& q, const db::DbError& e, db::UpdateKind kind) {
         if (e.kind() == db::DbError::Kind::DuplicateKey && kind == db::UpdateKind::Insert &&
-            q.hasField(QStringLiteral("NomeLinhaPesquisa")))
+            &q == &QueryLinha)
             return db::UpdateAction::Fail;
         frame::VerificaErro(e);
         return db::UpdateAction::Abort;

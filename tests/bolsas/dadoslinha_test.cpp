@@ -393,6 +393,30 @@ TEST_F(LinhaTest, AnEarlierStartCarriesOnlyThoseWhoBeganWithTheLine)
     EXPECT_EQ(linhaGravada(), QStringLiteral("1 2019-02-01/"));
 }
 
+TEST_F(LinhaTest, ANewLineTakesTheLargestCodeReadAtTheSave)
+{
+    linha(57, 1, 1);
+    abre(0);
+    db::DataSet& q = dados->QueryLinha;
+    q.append();
+    q.field(QStringLiteral("NomeLinhaPesquisa")).setValue(QStringLiteral("Nova"));
+    q.field(QStringLiteral("SitLinhaPesquisa")).setValue(1);
+    q.field(QStringLiteral("IndicadorVinculoLinha")).setValue(QStringLiteral("C"));
+    q.field(QStringLiteral("CodPrograma")).setValue(1);
+    q.field(QStringLiteral("CodAreaConcentracao")).setValue(1);
+    EXPECT_EQ(posta(q), QStringList());
+    EXPECT_EQ(q.field(QStringLiteral("CodLinha")).asInteger(), 58);
+    // Another desk took 58 meanwhile.
+    linha(58, 2, 1);
+    dados->Salva();
+    EXPECT_EQ(q.field(QStringLiteral("CodLinha")).asInteger(), 59);
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT NomeLinhaPesquisa FROM LINHAPESQUISA "
+                                                 "WHERE CodLinha = 59"))
+                  .toString(),
+              QStringLiteral("Nova"));
+    EXPECT_EQ(q.field(QStringLiteral("NomePrograma")).asString(), u("Programa de Matemática"));
+}
+
 TEST_F(LinhaTest, DeletionChecks)
 {
     linha(30, 1, QVariant(QMetaType::fromType<int>())); // a program's line without area
