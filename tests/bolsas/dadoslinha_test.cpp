@@ -417,6 +417,19 @@ TEST_F(LinhaTest, ANewLineTakesTheLargestCodeReadAtTheSave)
     EXPECT_EQ(q.field(QStringLiteral("NomePrograma")).asString(), u("Programa de Matemática"));
 }
 
+TEST_F(LinhaTest, AnUpdateErrorShowsTheProgramsWordsAndKeepsTheChange)
+{
+    abre();
+    // Stored meanwhile by another desk.
+    dados->QueryPCLinha.append();
+    dados->QueryPCLinha.field(QStringLiteral("PalavraChave")).setValue(QStringLiteral("Y"));
+    dados->QueryPCLinha.post();
+    exec(QStringLiteral("INSERT INTO PALAVRACHLINHA (CodLinha, PalavraChave) VALUES (10, 'Y')"));
+    EXPECT_THROW(dados->Salva(), db::Abort);
+    EXPECT_EQ(mensagens->texts(), QStringList{u("Existe um registro que usa esse código!")});
+    EXPECT_TRUE(dados->QueryPCLinha.updatesPending());
+}
+
 TEST_F(LinhaTest, DeletionChecks)
 {
     linha(30, 1, QVariant(QMetaType::fromType<int>())); // a program's line without area
