@@ -406,6 +406,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoBolsas(database);
     insertDemoRelatoriosBolsas(database);
     insertDemoProjetos(database);
+    insertDemoLinhas(database);
     insertDemoFichas(database);
 }
 

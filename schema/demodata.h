@@ -153,4 +153,8 @@ void insertDemoRelatoriosBolsas(const QSqlDatabase& database);
 int demoEstadoCivil(int indice);
 int demoEscolaridade(int indice);
 
+// Researchers, keywords, knowledge areas, sectors and a group of the research
+// lines, and more isolated projects (after the projects).
+void insertDemoLinhas(const QSqlDatabase& database);
+
 } // namespace schema

@@ -898,6 +898,35 @@ CREATE TABLE LINHAGRUPO (
     PRIMARY KEY (CodLinha, CodGrupo)
 );
 
+-- A person's part in a line: VinculoLinha 0 "Pesquisador", 1 "Pesquisador
+-- Responsável", 2 "Docente Apto"; DataFim empty while taking part.
+CREATE TABLE PESQUISADORLINHA (
+    CodLinha                     INTEGER NOT NULL REFERENCES LINHAPESQUISA (CodLinha),
+    CodPessoa                    INTEGER NOT NULL,
+    VinculoLinha                 INTEGER NOT NULL,
+    DataInicio                   DATE,
+    DataFim                      DATE,
+    PRIMARY KEY (CodLinha, CodPessoa)
+);
+
+-- Keywords in capitals, once per line, compared as bytes as the project's are.
+CREATE TABLE PALAVRACHLINHA (
+    CodLinha                     INTEGER NOT NULL REFERENCES LINHAPESQUISA (CodLinha),
+    PalavraChave                 VARCHAR(50) ${BINARY} NOT NULL,
+    PRIMARY KEY (CodLinha, PalavraChave)
+);
+
+CREATE TABLE SETORATIVIDADE (
+    CodSetor                     VARCHAR(6) NOT NULL PRIMARY KEY,
+    NomeSetor                    VARCHAR(85) ${PTBR}
+);
+
+CREATE TABLE SETORLINHA (
+    CodLinha                     INTEGER NOT NULL REFERENCES LINHAPESQUISA (CodLinha),
+    CodSetor                     VARCHAR(6) NOT NULL REFERENCES SETORATIVIDADE (CodSetor),
+    PRIMARY KEY (CodLinha, CodSetor)
+);
+
 -- Situation 0 "Em andamento", 1 "Desativado", 2 "Concluído", 3 "Em fase de
 -- anteprojeto"; a line's project is "L", an isolated one "I".
 CREATE TABLE PROJETOPESQUISA (
