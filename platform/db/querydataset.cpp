@@ -53,6 +53,9 @@ QueryDataSet::QueryDataSet(QSqlDatabase database, const QString& sql) : DataSet(
 
 QueryDataSet::~QueryDataSet()
 {
+    // The owner is being destroyed (its generated form may already be gone):
+    // closing here calls none of its hooks.
+    events() = DataSetEvents{};
     try {
         closeDiscardingChanges();
     } catch (...) {
