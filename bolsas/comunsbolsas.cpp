@@ -4,6 +4,7 @@
 #include "frame/dados.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/opener.h"
 
@@ -51,6 +52,16 @@ void AbreEnderecoWeb(const QString& texto)
         return;
     }
     ui::Opener::instance().openUrl(url);
+}
+
+QDate DataDoCampo(const db::Field& campo)
+{
+    return campo.isNull() ? QDate() : campo.asDate();
+}
+
+QDate DataAntigaDoCampo(const db::Field& campo)
+{
+    return db::Dialect::toDate(campo.oldValue());
 }
 
 QString DataTexto(const QVariant& data)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <initializer_list>
@@ -8,7 +9,8 @@
 
 namespace db {
 class DataSet;
-}
+class Field;
+} // namespace db
 namespace frame {
 struct Usuario;
 }
@@ -28,6 +30,11 @@ void OperacaoCompletada();
 // Opens a typed web reference in the browser; only web pages (http or https)
 // are opened, anything else is refused with a box. Blank: nothing.
 void AbreEnderecoWeb(const QString& texto);
+
+// A date field's value, invalid when null; and its value as read, before
+// this edit.
+QDate DataDoCampo(const db::Field& campo);
+QDate DataAntigaDoCampo(const db::Field& campo);
 
 // A date as every scholarship window shows it.
 QString DataTexto(const QVariant& data);

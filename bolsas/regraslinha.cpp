@@ -1,6 +1,7 @@
 // The rules of a research line and its researchers: the date checks of a
 // posted line or participation, the deactivation question and the
 // researcher updates that follow the line's dates.
+#include "bolsas/comunsbolsas.h"
 #include "bolsas/dadoslinha.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
@@ -17,16 +18,6 @@ namespace {
 QString s(const char* texto)
 {
     return QString::fromUtf8(texto);
-}
-
-QDate data(const db::Field& campo)
-{
-    return campo.isNull() ? QDate() : campo.asDate();
-}
-
-QDate dataAntiga(const db::Field& campo)
-{
-    return db::Dialect::toDate(campo.oldValue());
 }
 
 constexpr int kDesativada = 2;
@@ -89,16 +80,16 @@ bool TDadosLinha::ConfirmaFinalizacao()
                               "de pesquisa relacionadas a ela?"),
                             s("Confirmação!")))
         return false;
-    m_fimConfirmado = data(q.field(QStringLiteral("DataFim")));
+    m_fimConfirmado = DataDoCampo(q.field(QStringLiteral("DataFim")));
     return true;
 }
 
 void TDadosLinha::verificaDatas(db::DataSet& q)
 {
     const QDate hoje = db::Clock::nowOn(m_db).date();
-    const QDate inicio = data(q.field(QStringLiteral("DataInicio")));
+    const QDate inicio = DataDoCampo(q.field(QStringLiteral("DataInicio")));
     db::Field campoFim = q.field(QStringLiteral("DataFim"));
-    const QDate fim = data(campoFim);
+    const QDate fim = DataDoCampo(campoFim);
     const qlonglong situacao = q.field(QStringLiteral("SitLinhaPesquisa")).asInteger();
     if ((inicio.isValid() && inicio > hoje) || (fim.isValid() && fim > hoje))
         recusa(s(kDataFutura));
@@ -108,7 +99,7 @@ void TDadosLinha::verificaDatas(db::DataSet& q)
         recusa(s("É preciso informar a Data de Fim de uma Linha Desativada."));
     const bool alteracao = alterando(q);
     const QVariant situacaoAntiga = q.field(QStringLiteral("SitLinhaPesquisa")).oldValue();
-    if (alteracao && fim != dataAntiga(campoFim) && situacao == kDesativada &&
+    if (alteracao && fim != DataAntigaDoCampo(campoFim) && situacao == kDesativada &&
         !situacaoAntiga.isNull() && situacaoAntiga.toInt() == kDesativada)
         recusa(s("Atualização Não Permitida. Não é possível alterar a Data de Fim de uma Linha "
                  "de Pesquisa Desativada."));
@@ -118,8 +109,8 @@ void TDadosLinha::verificaDatas(db::DataSet& q)
     if (!alteracao)
         return;
     const qlonglong codigo = q.field(QStringLiteral("CodLinha")).asInteger();
-    const QDate novoFim = data(campoFim);
-    if (novoFim.isValid() && novoFim != dataAntiga(campoFim)) {
+    const QDate novoFim = DataDoCampo(campoFim);
+    if (novoFim.isValid() && novoFim != DataAntigaDoCampo(campoFim)) {
         pesquisadoresFora(codigo, "DataInicio > :D", novoFim,
                           "Atualização não permitida. Existem Pesquisadores com Data de Início "
                           "Maior que a Data de Fim da Linha de Pesquisa.");
@@ -127,7 +118,7 @@ void TDadosLinha::verificaDatas(db::DataSet& q)
                           "Atualização não permitida. Existem Pesquisadores com Data de Fim Maior "
                           "que a Data de Fim da Linha de Pesquisa.");
     }
-    const QDate inicioAntigo = dataAntiga(q.field(QStringLiteral("DataInicio")));
+    const QDate inicioAntigo = DataAntigaDoCampo(q.field(QStringLiteral("DataInicio")));
     if (inicio.isValid() && inicio != inicioAntigo) {
         pesquisadoresFora(codigo, "DataInicio < :D", inicio,
                           "Atualização não permitida. Existem Pesquisadores com Data de Início "
@@ -143,7 +134,7 @@ void TDadosLinha::linhaBeforePost(db::DataSet& q)
     m_pendentes.clear();
     verificaDatas(q);
     const qlonglong codigo = q.field(QStringLiteral("CodLinha")).asInteger();
-    const QDate fim = data(q.field(QStringLiteral("DataFim")));
+    const QDate fim = DataDoCampo(q.field(QStringLiteral("DataFim")));
     if (precisaPerguntar(q)) {
         // Asked here only when the window did not ask before its save.
         if (m_fimConfirmado != fim && !ConfirmaFinalizacao())
@@ -155,12 +146,12 @@ void TDadosLinha::linhaBeforePost(db::DataSet& q)
     // The researchers who began with the line move with its start (the checks
     // above refused a later start while any began before it).
     const db::Field inicio = q.field(QStringLiteral("DataInicio"));
-    const QDate antigo = dataAntiga(inicio);
-    if (alterando(q) && antigo.isValid() && !inicio.isNull() && data(inicio) != antigo)
+    const QDate antigo = DataAntigaDoCampo(inicio);
+    if (alterando(q) && antigo.isValid() && !inicio.isNull() && DataDoCampo(inicio) != antigo)
         m_pendentes << db::Statement{
             QStringLiteral("UPDATE PESQUISADORLINHA SET DataInicio = :Novo WHERE CodLinha = :C "
                            "AND DataInicio = :Antigo"),
-            {{QStringLiteral("Novo"), data(inicio)},
+            {{QStringLiteral("Novo"), DataDoCampo(inicio)},
              {QStringLiteral("Antigo"), antigo},
              {QStringLiteral("C"), codigo}}};
 }
@@ -169,18 +160,18 @@ void TDadosLinha::pesquisadorBeforePost(db::DataSet& q)
 {
     const QDate hoje = db::Clock::nowOn(m_db).date();
     db::Field campoInicio = q.field(QStringLiteral("DataInicio"));
-    const QDate fim = data(q.field(QStringLiteral("DataFim")));
-    if ((!campoInicio.isNull() && data(campoInicio) > hoje) || (fim.isValid() && fim > hoje))
+    const QDate fim = DataDoCampo(q.field(QStringLiteral("DataFim")));
+    if ((!campoInicio.isNull() && DataDoCampo(campoInicio) > hoje) || (fim.isValid() && fim > hoje))
         recusa(s(kDataFutura));
-    const QDate inicioLinha = data(QueryLinha.field(QStringLiteral("DataInicio")));
-    const QDate fimLinha = data(QueryLinha.field(QStringLiteral("DataFim")));
+    const QDate inicioLinha = DataDoCampo(QueryLinha.field(QStringLiteral("DataInicio")));
+    const QDate fimLinha = DataDoCampo(QueryLinha.field(QStringLiteral("DataFim")));
     if (QueryLinha.field(QStringLiteral("SitLinhaPesquisa")).asInteger() == kDesativada &&
         !fim.isValid())
         recusa(s("É preciso informar a Data de Fim desta participação, pois a Linha de Pesquisa "
                  "encontra-se Desativada."));
     if (campoInicio.isNull() && inicioLinha.isValid())
         campoInicio.setValue(inicioLinha);
-    const QDate inicio = data(campoInicio);
+    const QDate inicio = DataDoCampo(campoInicio);
     if (inicio.isValid() && inicioLinha.isValid() && inicio < inicioLinha)
         recusa(s("A Data de Início da Participação de uma Pessoa deve ser maior ou igual à Data "
                  "de Início da Linha de Pesquisa."));

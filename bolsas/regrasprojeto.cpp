@@ -2,6 +2,7 @@
 // project or participation, the team updates that follow the project's
 // dates, the coordinator and one-form limits counted day by day, and the
 // checks and cascades of a saved project.
+#include "bolsas/comunsbolsas.h"
 #include "bolsas/contadorcobertura.h"
 #include "bolsas/dadosprojeto.h"
 #include "platform/db/clock.h"
@@ -19,17 +20,6 @@ namespace {
 QString s(const char* texto)
 {
     return QString::fromUtf8(texto);
-}
-
-// A date field's value, invalid when null.
-QDate data(const db::Field& campo)
-{
-    return campo.isNull() ? QDate() : campo.asDate();
-}
-
-QDate dataAntiga(const db::Field& campo)
-{
-    return db::Dialect::toDate(campo.oldValue());
 }
 
 bool vazio(const db::Field& campo)
@@ -50,12 +40,13 @@ void TDadosProjeto::recusa(const QString& mensagem) const
 
 int TDadosProjeto::dia(const QDate& d)
 {
-    return static_cast<int>(data(QueryProjetoPesq.field(QStringLiteral("DataInicio"))).daysTo(d));
+    return static_cast<int>(
+        DataDoCampo(QueryProjetoPesq.field(QStringLiteral("DataInicio"))).daysTo(d));
 }
 
 TContadorCobertura TDadosProjeto::contador(int alemDeHoje)
 {
-    const QDate fim = data(QueryProjetoPesq.field(QStringLiteral("DataFim")));
+    const QDate fim = DataDoCampo(QueryProjetoPesq.field(QStringLiteral("DataFim")));
     const int ultimo = fim.isValid() ? dia(fim) : dia(db::Clock::nowOn(m_db).date()) + alemDeHoje;
     return TContadorCobertura(ultimo + 1);
 }
@@ -99,8 +90,8 @@ void TDadosProjeto::projetoBeforePost(db::DataSet& q)
     if (vazio(q.field(QStringLiteral("CodAreaConhecimento"))))
         recusa(s("É preciso preencher a Area de Conhecimento do Projeto"));
     const qlonglong situacao = q.field(QStringLiteral("SitProjetoPesquisa")).asInteger();
-    const QDate inicio = data(q.field(QStringLiteral("DataInicio")));
-    const QDate fim = data(q.field(QStringLiteral("DataFim")));
+    const QDate inicio = DataDoCampo(q.field(QStringLiteral("DataInicio")));
+    const QDate fim = DataDoCampo(q.field(QStringLiteral("DataFim")));
     if ((situacao == 1 || situacao == 2) && !fim.isValid())
         recusa(s("Para um projeto Concluído ou Desativado é preciso preencher Data de Fim."));
     if (fim.isValid() && fim <= inicio)
@@ -131,8 +122,8 @@ void TDadosProjeto::projetoBeforePost(db::DataSet& q)
 void TDadosProjeto::perguntaInicio(db::DataSet& q, qlonglong codigo)
 {
     db::Field campo = q.field(QStringLiteral("DataInicio"));
-    const QDate antigo = dataAntiga(campo);
-    const QDate novo = data(campo);
+    const QDate antigo = DataAntigaDoCampo(campo);
+    const QDate novo = DataDoCampo(campo);
     if (!antigo.isValid() || novo == antigo)
         return;
     const db::Params p{{QStringLiteral("C"), codigo},
@@ -180,7 +171,7 @@ void TDadosProjeto::perguntaFim(db::DataSet& q, qlonglong codigo)
     db::Field campo = q.field(QStringLiteral("DataFim"));
     const QVariant valorAntigo = campo.oldValue();
     const QDate antigo = db::Dialect::toDate(valorAntigo);
-    const QDate novo = data(campo);
+    const QDate novo = DataDoCampo(campo);
     if (antigo == novo)
         return;
     db::Params p{{QStringLiteral("C"), codigo}};
@@ -255,13 +246,13 @@ void TDadosProjeto::equipeBeforePost(db::DataSet& q)
                     .toString() == QLatin1String("S"))
             throw EPartProjError(s("O coordenador deve ser da Qorva!"));
     }
-    const QDate inicio = data(q.field(QStringLiteral("DataInicio")));
-    const QDate fim = data(q.field(QStringLiteral("DataFim")));
+    const QDate inicio = DataDoCampo(q.field(QStringLiteral("DataInicio")));
+    const QDate fim = DataDoCampo(q.field(QStringLiteral("DataFim")));
     if (fim.isValid() && fim <= inicio)
         throw EPartProjError(
             s("Data de Fim do participante não pode ser inferior ou igual à sua Data de Início!"));
-    const QDate inicioProjeto = data(QueryProjetoPesq.field(QStringLiteral("DataInicio")));
-    const QDate fimProjeto = data(QueryProjetoPesq.field(QStringLiteral("DataFim")));
+    const QDate inicioProjeto = DataDoCampo(QueryProjetoPesq.field(QStringLiteral("DataInicio")));
+    const QDate fimProjeto = DataDoCampo(QueryProjetoPesq.field(QStringLiteral("DataFim")));
     if (inicio < inicioProjeto)
         throw EPartProjError(s("A Data de Início do Participante não pode ser inferior à Data de "
                                "Início do Projeto!"));
@@ -295,9 +286,9 @@ void TDadosProjeto::equipeBeforePost(db::DataSet& q)
 void TDadosProjeto::regraCoordenador(db::DataSet& q, qlonglong codigo, bool inclusao)
 {
     const db::Field campoFim = q.field(QStringLiteral("DataFim"));
-    const QDate inicio = data(q.field(QStringLiteral("DataInicio")));
-    const QDate fim = data(campoFim);
-    const QDate fimAntigo = inclusao ? QDate() : dataAntiga(campoFim);
+    const QDate inicio = DataDoCampo(q.field(QStringLiteral("DataInicio")));
+    const QDate fim = DataDoCampo(campoFim);
+    const QDate fimAntigo = inclusao ? QDate() : DataAntigaDoCampo(campoFim);
     const db::Params p{{QStringLiteral("C"), codigo}};
     if (!inclusao && !fimAntigo.isValid() && fim.isValid() &&
         db::selectValue(m_db,
@@ -335,9 +326,9 @@ void TDadosProjeto::regraCoordenador(db::DataSet& q, qlonglong codigo, bool incl
 void TDadosProjeto::regraFormaUnica(db::DataSet& q, qlonglong codigo, bool inclusao)
 {
     const db::Field campoFim = q.field(QStringLiteral("DataFim"));
-    const QDate inicio = data(q.field(QStringLiteral("DataInicio")));
-    const QDate fim = data(campoFim);
-    const QDate fimAntigo = inclusao ? QDate() : dataAntiga(campoFim);
+    const QDate inicio = DataDoCampo(q.field(QStringLiteral("DataInicio")));
+    const QDate fim = DataDoCampo(campoFim);
+    const QDate fimAntigo = inclusao ? QDate() : DataAntigaDoCampo(campoFim);
     TContadorCobertura c = contador(1);
     preenche(c,
              QStringLiteral("SELECT DataInicio, DataFim FROM ATIVIDADEPESQUISA WHERE "
@@ -367,8 +358,8 @@ void TDadosProjeto::equipeBeforeDelete(db::DataSet& q)
                             "CodProjeto = :C AND FormaParticipacao = 'C'"),
              {{QStringLiteral("C"), QueryProjetoPesq.field(QStringLiteral("CodProjeto")).value()}},
              1, kMaximo);
-    const QDate fim = data(q.field(QStringLiteral("DataFim")));
-    if (c.FrequenciaTemporal(dia(data(q.field(QStringLiteral("DataInicio")))),
+    const QDate fim = DataDoCampo(q.field(QStringLiteral("DataFim")));
+    if (c.FrequenciaTemporal(dia(DataDoCampo(q.field(QStringLiteral("DataInicio")))),
                              fim.isValid() ? dia(fim) : c.Dias() - 1, 1, 1, kMaximo) != -1)
         throw EPartProjError(s("O Projeto de Pesquisa não pode ficar sem coordenador durante "
                                "qualquer período de sua existência!"));
@@ -395,10 +386,10 @@ void TDadosProjeto::ConsisteAlteracao(db::DataSet& projeto)
 {
     const db::Field campoInicio = projeto.field(QStringLiteral("DataInicio"));
     const db::Field campoFim = projeto.field(QStringLiteral("DataFim"));
-    const QDate inicio = data(campoInicio);
-    const QDate inicioAntigo = dataAntiga(campoInicio);
-    const QDate fim = data(campoFim);
-    const QDate fimAntigo = dataAntiga(campoFim);
+    const QDate inicio = DataDoCampo(campoInicio);
+    const QDate inicioAntigo = DataAntigaDoCampo(campoInicio);
+    const QDate fim = DataDoCampo(campoFim);
+    const QDate fimAntigo = DataAntigaDoCampo(campoFim);
     const bool inicioMudou = inicio != inicioAntigo;
     if (!inicioMudou && fim == fimAntigo)
         return;
