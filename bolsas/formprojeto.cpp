@@ -115,7 +115,13 @@ TFormProjeto::TFormProjeto(const frame::Contexto& contexto, QWidget* parent)
     mostraSubprojeto();
 }
 
-TFormProjeto::~TFormProjeto() = default;
+TFormProjeto::~TFormProjeto()
+{
+    // The datasets close after the generated form is gone: their sources
+    // must no longer reach this window's slots.
+    for (ui::DataSource* fonte : findChildren<ui::DataSource*>())
+        disconnect(fonte, nullptr, this, nullptr);
+}
 
 void TFormProjeto::configuraConsultas()
 {
