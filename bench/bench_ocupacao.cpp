@@ -179,34 +179,7 @@ void analisa(const QSqlDatabase& c)
     }
 }
 
-// One measurement over the runs: the window's times, its statements' bare
-// times and its floor.
-struct Medida
-{
-    QList<double> janela, nua;
-    bench::Piso piso;
-    int lidas = 0;
-    int mostradas = 0;
-    QList<db::ComandoGravado> comandos;
-
-    void soma(const QSqlDatabase& c, double ms, const QList<db::ComandoGravado>& gravados,
-              int linhas, const char* what)
-    {
-        if (linhas == 0)
-            throw std::runtime_error(std::string("nothing listed: ") + what);
-        mostradas = linhas;
-        comandos = gravados;
-        janela << ms;
-        bench::Linhas lidasAgora;
-        nua << bench::floorReplay(c, comandos, &lidas, &lidasAgora);
-        piso.soma(nua.last(), lidasAgora);
-    }
-
-    void imprime(const QSqlDatabase& c, const char* what) const
-    {
-        bench::imprimeBusca(c, what, mostradas, lidas, janela, nua, piso, comandos);
-    }
-};
+using Medida = bench::MedidaBusca;
 
 // Answers the window's dialogs as a person does. The holders search: the
 // criterion set (a date or a program), then "&OK" with the clock started;

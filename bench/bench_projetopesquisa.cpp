@@ -12,6 +12,7 @@
 // Prints the plans of opening a project and of saving a date change.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
+#include "bench/medebusca.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
 #include "bolsas/dadosprojeto.h"
@@ -175,40 +176,7 @@ template <class T> T* filho(const QWidget& janela, const char* nome)
     return w;
 }
 
-// One measurement over the runs: the window's times, its statements' bare
-// times and its floor.
-struct Medida
-{
-    QList<double> janela, nua;
-    bench::Piso piso;
-    int lidas = 0;
-    int mostradas = 0;
-    QList<db::ComandoGravado> comandos;
-
-    void soma(const QSqlDatabase& c, double ms, const QList<db::ComandoGravado>& gravados,
-              int linhas, const char* what)
-    {
-        if (linhas == 0)
-            throw std::runtime_error(std::string("nothing listed: ") + what);
-        mostradas = linhas;
-        comandos = gravados;
-        janela << ms;
-        bench::Linhas lidasAgora;
-        nua << bench::floorReplay(c, comandos, &lidas, &lidasAgora);
-        piso.soma(nua.last(), lidasAgora);
-    }
-
-    void imprime(const QSqlDatabase& c, const char* what) const
-    {
-        const QString engine = engineOf(c);
-        std::printf("%s %s: %d rows shown, %d rows read by its %lld statements\n",
-                    qPrintable(engine), what, mostradas, lidas,
-                    static_cast<long long>(comandos.size()));
-        bench::imprimeRazao(engine, what, janela, nua);
-        bench::imprimeRazaoPiso(engine, what, janela, piso);
-        bench::imprimePlanos(engine, c, comandos);
-    }
-};
+using Medida = bench::MedidaBusca;
 
 // The team's person button: the list prepared and shown on every person.
 void medePessoas(const QSqlDatabase& c)

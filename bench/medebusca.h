@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace bench {
 
@@ -77,6 +78,35 @@ inline void imprimeBusca(const QSqlDatabase& c, const char* what, int mostradas,
     bench::imprimeRazaoPiso(engine, what, janela, piso);
     bench::imprimePlanos(engine, c, comandos);
 }
+
+// One measurement over the runs of a search: the window's times, its
+// statements' bare times and its floor.
+struct MedidaBusca
+{
+    QList<double> janela, nua;
+    bench::Piso piso;
+    int lidas = 0;
+    int mostradas = 0;
+    QList<db::ComandoGravado> comandos;
+
+    void soma(const QSqlDatabase& c, double ms, const QList<db::ComandoGravado>& gravados,
+              int linhas, const char* what)
+    {
+        if (linhas == 0)
+            throw std::runtime_error(std::string("nothing listed: ") + what);
+        mostradas = linhas;
+        comandos = gravados;
+        janela << ms;
+        bench::Linhas lidasAgora;
+        nua << bench::floorReplay(c, comandos, &lidas, &lidasAgora);
+        piso.soma(nua.last(), lidasAgora);
+    }
+
+    void imprime(const QSqlDatabase& c, const char* what) const
+    {
+        imprimeBusca(c, what, mostradas, lidas, janela, nua, piso, comandos);
+    }
+};
 
 // Times `clica` up to the rows of the dialog it opens shown, `runs` times,
 // against its statements replayed bare on `c` with their rows shown in a
