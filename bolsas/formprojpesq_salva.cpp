@@ -413,45 +413,17 @@ void TFormProjPesq::salvaOuCancela(db::DataSet& dataSet, bool salva)
 bool TFormProjPesq::FormCloseQuery()
 {
     TDadosProjeto& d = *m_dados;
-    const auto pergunta = [](const char* texto) {
-        return msg().show(ui::MessageKind::Question, s(texto),
-                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, s("Atenção!"),
-                          QMessageBox::Yes);
-    };
-    // A failed save keeps the window and what was typed.
-    bool salvou = true;
-    const auto resolve = [&](db::DataSet& ds, bool salva) {
-        ui::reportErrors([&] {
-            try {
-                salvaOuCancela(ds, salva);
-            } catch (...) {
-                salvou = false;
-                throw;
-            }
-        });
-    };
-    if (IncluindoMestre()) {
-        const auto resposta =
-            pergunta("A inclusão do Projeto de Pesquisa não foi salva. Deseja salvá-la?");
-        if (resposta == QMessageBox::Cancel)
-            return false;
-        resolve(d.QueryProjetoPesq, resposta == QMessageBox::Yes);
-        return salvou;
-    }
-    const bool projeto = d.QueryProjetoPesq.state() == db::DataSetState::Edit;
-    const bool equipe = emEdicao(&d.QueryAtivPesqProjeto);
-    if (projeto || equipe) {
-        const auto resposta = pergunta("Existem informações não salvas. Deseja salvá-las?");
-        if (resposta == QMessageBox::Cancel)
-            return false;
-        if (equipe)
-            resolve(d.QueryAtivPesqProjeto, resposta == QMessageBox::Yes);
-        if (projeto && salvou)
-            resolve(d.QueryProjetoPesq, resposta == QMessageBox::Yes);
-        if (!salvou)
-            return false;
-    }
-    return TFormCadastroMestreDetalhe::FormCloseQuery();
+    // The team before the project, as the original window saves them.
+    QList<db::DataSet*> pendentes;
+    if (emEdicao(&d.QueryAtivPesqProjeto))
+        pendentes << &d.QueryAtivPesqProjeto;
+    if (d.QueryProjetoPesq.state() == db::DataSetState::Edit)
+        pendentes << &d.QueryProjetoPesq;
+    return ResolvePendentesAoFechar(
+               d.QueryProjetoPesq,
+               s("A inclusão do Projeto de Pesquisa não foi salva. Deseja salvá-la?"), pendentes,
+               [this](db::DataSet& ds, bool salva) { salvaOuCancela(ds, salva); }) &&
+           TFormCadastroMestreDetalhe::FormCloseQuery();
 }
 
 void TFormProjPesq::FormClose()

@@ -184,45 +184,16 @@ void TFormProgramaPG::salvaOuCancela(db::DataSet& dataSet, bool salva)
 bool TFormProgramaPG::FormCloseQuery()
 {
     TDadosPrograma& d = *m_dados;
-    const auto pergunta = [](const QString& texto) {
-        return msg().show(ui::MessageKind::Question, texto,
-                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                          QStringLiteral("Atenção!"), QMessageBox::Yes);
-    };
-    // A failed save keeps the window and what was typed.
-    bool salvou = true;
-    const auto resolve = [&](db::DataSet& ds, bool salva) {
-        ui::reportErrors([&] {
-            try {
-                salvaOuCancela(ds, salva);
-            } catch (...) {
-                salvou = false;
-                throw;
-            }
-        });
-    };
-    if (IncluindoMestre()) {
-        const auto resposta =
-            pergunta(s("A inclusão do Programa de Pós-Graduação não foi salva. Deseja salvá-la?"));
-        if (resposta == QMessageBox::Cancel)
-            return false;
-        resolve(d.QueryPrograma, resposta == QMessageBox::Yes);
-        return salvou;
-    }
-    const bool programa = d.QueryPrograma.state() == db::DataSetState::Edit;
-    const bool area = emEdicao(&d.QueryAreaConcentracao);
-    if (programa || area) {
-        const auto resposta = pergunta(s("Existem informações não salvas. Deseja salvá-las?"));
-        if (resposta == QMessageBox::Cancel)
-            return false;
-        if (programa)
-            resolve(d.QueryPrograma, resposta == QMessageBox::Yes);
-        if (area && salvou)
-            resolve(d.QueryAreaConcentracao, resposta == QMessageBox::Yes);
-        if (!salvou)
-            return false;
-    }
-    return TFormCadastroMestreDetalhe::FormCloseQuery();
+    QList<db::DataSet*> pendentes;
+    if (d.QueryPrograma.state() == db::DataSetState::Edit)
+        pendentes << &d.QueryPrograma;
+    if (emEdicao(&d.QueryAreaConcentracao))
+        pendentes << &d.QueryAreaConcentracao;
+    return ResolvePendentesAoFechar(
+               d.QueryPrograma,
+               s("A inclusão do Programa de Pós-Graduação não foi salva. Deseja salvá-la?"),
+               pendentes, [this](db::DataSet& ds, bool salva) { salvaOuCancela(ds, salva); }) &&
+           TFormCadastroMestreDetalhe::FormCloseQuery();
 }
 
 } // namespace cursos

@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "ui_formcadastromestredetalhe.h"
 
+#include <QMessageBox>
 #include <QTabWidget>
 
 namespace frame {
@@ -153,6 +154,45 @@ void TFormCadastroMestreDetalhe::Cascata(db::DataSet* dataSet)
     dataSet->first();
     while (!dataSet->isEmpty())
         dataSet->deleteRecord();
+}
+
+bool TFormCadastroMestreDetalhe::ResolvePendentesAoFechar(
+    db::DataSet& mestre, const QString& inclusao, const QList<db::DataSet*>& pendentes,
+    const std::function<void(db::DataSet&, bool)>& resolve)
+{
+    const auto pergunta = [](const QString& texto) {
+        return ui::msg().show(ui::MessageKind::Question, texto,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                              QStringLiteral("Atenção!"), QMessageBox::Yes);
+    };
+    bool salvou = true;
+    const auto resolveUm = [&](db::DataSet& ds, bool salva) {
+        ui::reportErrors([&] {
+            try {
+                resolve(ds, salva);
+            } catch (...) {
+                salvou = false;
+                throw;
+            }
+        });
+    };
+    if (IncluindoMestre()) {
+        const auto resposta = pergunta(inclusao);
+        if (resposta == QMessageBox::Cancel)
+            return false;
+        resolveUm(mestre, resposta == QMessageBox::Yes);
+        return salvou;
+    }
+    if (pendentes.isEmpty())
+        return true;
+    const auto resposta =
+        pergunta(QStringLiteral("Existem informações não salvas. Deseja salvá-las?"));
+    if (resposta == QMessageBox::Cancel)
+        return false;
+    for (db::DataSet* ds : pendentes)
+        if (salvou)
+            resolveUm(*ds, resposta == QMessageBox::Yes);
+    return salvou;
 }
 
 } // namespace frame

@@ -3,6 +3,8 @@
 #include "frame/formancestral.h"
 
 #include <QList>
+#include <QString>
+#include <functional>
 #include <memory>
 
 class QTabWidget;
@@ -39,6 +41,15 @@ protected:
     virtual void SalvarInclusaoMestre();
     virtual void CancelarInclusaoMestre();
     virtual void ExclusaoMestre() {}
+
+    // The close questions of a record window: an unsaved insertion of
+    // `mestre` asks `inclusao`, else any of `pendentes` being written asks
+    // once and each is saved or dropped in the order given, by `resolve`
+    // (which throws when it fails). False keeps the window open: Cancel, or a
+    // failed save, reported, with what was typed.
+    bool ResolvePendentesAoFechar(db::DataSet& mestre, const QString& inclusao,
+                                  const QList<db::DataSet*>& pendentes,
+                                  const std::function<void(db::DataSet&, bool)>& resolve);
 
     QTabWidget* APageControl() const;
     // The pages of the descendant's own tab widget (laid out in its form)
