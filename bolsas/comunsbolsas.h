@@ -1,6 +1,9 @@
 #pragma once
 
+#include "frame/dados.h"
+
 #include <QDate>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <initializer_list>
@@ -16,6 +19,19 @@ struct Usuario;
 }
 
 namespace bolsas {
+
+// A dataset group of the main data module, made on first use and again for
+// a new module; none without one.
+template <class Grupo> Grupo* GrupoDoModulo()
+{
+    static QPointer<Grupo> dados;
+    frame::TDados* modulo = frame::Dados();
+    if (!modulo)
+        return nullptr;
+    if (!dados || dados->parent() != modulo)
+        dados = new Grupo(modulo->database(), modulo);
+    return dados;
+}
 
 // Only the fields named show in the list's grid, under their titles, in the
 // statement's order; dates read dd/mm/yyyy.

@@ -1,5 +1,6 @@
 #include "bolsas/dadoslinha.h"
 
+#include "bolsas/comunsbolsas.h"
 #include "frame/dados.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dataset.h"
@@ -342,13 +343,7 @@ void TDadosLinha::ExcluiLinha()
 
 TDadosLinha* DadosLinha()
 {
-    static QPointer<TDadosLinha> dados;
-    frame::TDados* modulo = frame::Dados();
-    if (!modulo)
-        return nullptr;
-    if (!dados || dados->parent() != modulo)
-        dados = new TDadosLinha(modulo->database(), modulo);
-    return dados;
+    return GrupoDoModulo<TDadosLinha>();
 }
 
 } // namespace bolsas

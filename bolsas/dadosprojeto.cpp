@@ -1,5 +1,6 @@
 #include "bolsas/dadosprojeto.h"
 
+#include "bolsas/comunsbolsas.h"
 #include "frame/dados.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
@@ -409,13 +410,7 @@ bool TDadosProjeto::PodeExcluirProjeto(qlonglong codProjeto) const
 
 TDadosProjeto* DadosProjeto()
 {
-    static QPointer<TDadosProjeto> dados;
-    frame::TDados* modulo = frame::Dados();
-    if (!modulo)
-        return nullptr;
-    if (!dados || dados->parent() != modulo)
-        dados = new TDadosProjeto(modulo->database(), modulo);
-    return dados;
+    return GrupoDoModulo<TDadosProjeto>();
 }
 
 } // namespace bolsas
