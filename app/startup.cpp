@@ -26,7 +26,9 @@
 #include "platform/db/clock.h"
 #include "platform/ui/programend.h"
 #include "platform/util/paths.h"
+#include "relatorios/alunos/janelas.h"
 #include "relatorios/geral/fichacartao.h"
+#include "relatorios/geral/janelas.h"
 #include "seguranca/janelas.h"
 #include "seguranca/relseguranca.h"
 #include "seguranca/seguranca.h"
@@ -112,6 +114,8 @@ Outcome start(Program& program, const StartSettings& settings)
     credenciamento::RegistraJanelas(*program.principal);
     alunos::RegistraJanelas(*program.principal);
     bolsas::RegistraJanelas(*program.principal);
+    relalunos::RegistraJanelas(*program.principal);
+    relgeral::RegistraJanelas(*program.principal);
     RegistraAberturas(*program.principal);
     program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();
     program.localizacoes = std::make_unique<frame::TdmLocalizacoes>();
