@@ -83,8 +83,9 @@ TFormLocaliza::TFormLocaliza(const QSqlDatabase& database, QWidget* parent)
 
 TFormLocaliza::~TFormLocaliza() = default;
 
-void TFormLocaliza::Prepara(const QString& titulo, const QString& sql)
+void TFormLocaliza::Prepara(const QString& titulo, const QString& sql, const db::Params& parametros)
 {
+    m_parametros = parametros;
     ui->EditAcha->setText(m_textoLembrado);
     ui->EditAcha->end(false);
     setWindowTitle(titulo);
@@ -326,8 +327,9 @@ void TFormLocaliza::abre(const QString& sql, const db::Params& valores)
 {
     m_query.close();
     m_query.setSql(sql);
-    for (auto v = valores.cbegin(); v != valores.cend(); ++v)
-        m_query.setParam(v.key(), v.value());
+    for (const db::Params* p : {static_cast<const db::Params*>(&m_parametros), &valores})
+        for (auto v = p->cbegin(); v != p->cend(); ++v)
+            m_query.setParam(v.key(), v.value());
     m_query.open();
     for (int i = 1; i < m_query.fieldCount(); ++i)
         m_query.field(i).setVisible(false);

@@ -29,7 +29,8 @@ public:
     explicit TFormLocaliza(const QSqlDatabase& database, QWidget* parent = nullptr);
     ~TFormLocaliza() override;
 
-    void Prepara(const QString& titulo, const QString& sql);
+    // `parametros` are the statement's own bound values (a caller's codes).
+    void Prepara(const QString& titulo, const QString& sql, const db::Params& parametros = {});
     db::QueryDataSet& Query() { return m_query; }
 
     void Localiza();
@@ -67,6 +68,7 @@ private:
     ui::DataSource* m_fonte;
 
     QString m_select, m_from, m_where, m_order;
+    db::Params m_parametros;
     bool m_temWhere = false;
     bool m_temOrder = false;
     QString m_colunaBusca;

@@ -2,6 +2,7 @@
 
 #include "bolsas/formbolsascadastrobolsista.h"
 #include "bolsas/formcadastrobolsas.h"
+#include "bolsas/formlinhapesquisa.h"
 #include "bolsas/formprogramabolsa.h"
 #include "bolsas/formprogramafomento.h"
 #include "bolsas/formprojeto.h"
@@ -34,6 +35,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     // The research project window, opened from the program window.
     RegistraProjetoPesquisa(principal);
+    // The research line window, opened from the program window's lines.
+    RegistraLinhaPesquisa(principal);
     // The project card, opened by a double click on the program's projects.
     RegistraCartaoProjeto(principal);
     RegistraRelatorios(principal);

@@ -22,6 +22,9 @@ struct AberturaLinha
     QString NomeOrgao;
     std::optional<qlonglong> CodAreaConcentracao;
     QString NomeAreaConcentracao;
+    // Called by the line window when it closes: the program window reads its
+    // lines again.
+    std::function<void()> AoFechar;
 };
 
 struct AberturaProjeto

@@ -77,8 +77,7 @@ void TPesquisaPrograma::AbreLinhaSelecionada(int modo)
     db::DataSet& linhas = m_dados.QueryProgramaLinha;
     if (!a.Linha || !linhas.isActive() || linhas.isEmpty())
         return;
-    AberturaLinha l;
-    l.ModoAbertura = modo;
+    AberturaLinha l = aberturaLinha(modo);
     l.CodLinha = linhas.field(QStringLiteral("CodLinha")).asInteger();
     a.Linha(l);
 }
@@ -117,6 +116,29 @@ AberturaProjeto TPesquisaPrograma::aberturaProjeto()
     return p;
 }
 
+AberturaLinha TPesquisaPrograma::aberturaLinha(int modo)
+{
+    AberturaLinha l;
+    l.ModoAbertura = modo;
+    // The line window may outlive this one.
+    l.AoFechar = [eu = QPointer<TPesquisaPrograma>(this)] {
+        if (eu)
+            ui::reportErrors([&] { eu->ReleLinhas(); });
+    };
+    return l;
+}
+
+void TPesquisaPrograma::ReleLinhas()
+{
+    db::DataSet& linhas = m_dados.QueryProgramaLinha;
+    if (linhas.isActive() && !linhas.updatesPending() && !EmEdicao(linhas)) {
+        linhas.close();
+        linhas.open();
+        MostraLinhas();
+    }
+    CriaArvore();
+}
+
 void TPesquisaPrograma::ReleProjetos()
 {
     db::DataSet& projetos = m_dados.QueryProgramaProjeto;
@@ -139,8 +161,7 @@ void TPesquisaPrograma::IncluiLinha(bool daArvore)
     db::DataSet& programa = m_dados.QueryPrograma;
     if (!a.Linha || programa.isEmpty())
         return;
-    AberturaLinha l;
-    l.ModoAbertura = 1;
+    AberturaLinha l = aberturaLinha(1);
     l.CodProgramaNovaLinha = programa.field(QStringLiteral("CodPrograma")).asInteger();
     l.CodOrgao = programa.field(QStringLiteral("CodOrgao")).asInteger();
     l.NomeOrgao = programa.field(QStringLiteral("NomeOrgao")).asString();

@@ -16,6 +16,7 @@ class DBGrid;
 
 namespace cursos {
 
+struct AberturaLinha;
 struct AberturaProjeto;
 class TDadosPrograma;
 
@@ -59,6 +60,8 @@ public:
 
     // The project list and the tree read again (a project window closed).
     void ReleProjetos();
+    // The line list and the tree read again (a line window closed).
+    void ReleLinhas();
 
     // Why the program may not go: a line with a project or a line that is a
     // research group's only one; empty when its lines allow it.
@@ -70,6 +73,7 @@ public:
 private:
     // The program's part of what a project window is opened with.
     AberturaProjeto aberturaProjeto();
+    AberturaLinha aberturaLinha(int modo);
     void itemExpandido(QTreeWidgetItem* item);
     void itemSelecionado(QTreeWidgetItem* item);
     void habilitaMenu(QTreeWidgetItem* item);
