@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/opener.h"
 
@@ -94,6 +95,25 @@ QString CriterioDireitosOuRecusa(const frame::Usuario& usuario, const QSqlDataba
         throw db::Abort();
     }
     return *criterio;
+}
+
+ui::DataSource* FonteDaJanela(db::DataSet& dataSet, const char* nome, QObject* janela)
+{
+    auto* fonte = new ui::DataSource(&dataSet, janela);
+    fonte->setObjectName(QLatin1String(nome));
+    fonte->setAutoEdit(false);
+    return fonte;
+}
+
+bool TemPendencias(const QWidget* janela)
+{
+    for (ui::DataSource* fonte : ui::DataSource::under(janela)) {
+        const db::DataSet* ds = fonte->dataSet();
+        if (ds && (ds->state() == db::DataSetState::Edit ||
+                   ds->state() == db::DataSetState::Insert || ds->updatesPending()))
+            return true;
+    }
+    return false;
 }
 
 } // namespace bolsas

@@ -17,6 +17,11 @@ class Field;
 namespace frame {
 struct Usuario;
 }
+namespace ui {
+class DataSource;
+}
+class QObject;
+class QWidget;
 
 namespace bolsas {
 
@@ -51,6 +56,13 @@ void AbreEnderecoWeb(const QString& texto);
 // this edit.
 QDate DataDoCampo(const db::Field& campo);
 QDate DataAntigaDoCampo(const db::Field& campo);
+
+// A named data source of a record window over the dataset; its rows are
+// edited only on the window's command.
+ui::DataSource* FonteDaJanela(db::DataSet& dataSet, const char* nome, QObject* janela);
+// Something typed, or waiting in the cache, on a data source of the window:
+// a window already in use keeps it when asked to show another record.
+bool TemPendencias(const QWidget* janela);
 
 // A date as every scholarship window shows it.
 QString DataTexto(const QVariant& data);

@@ -1,5 +1,6 @@
 #include "bolsas/formlinhapesquisa.h"
 
+#include "bolsas/comunsbolsas.h"
 #include "bolsas/dadoslinha.h"
 #include "bolsas/formlocaliza.h"
 #include "cursos/aberturapesquisa.h"
@@ -70,10 +71,7 @@ void TFormLinhaPesquisa::criaFontes()
 {
     TDadosLinha& d = *m_dados;
     const auto fonte = [this](db::DataSet& ds, const char* nome) {
-        auto* f = new ui::DataSource(&ds, this);
-        f->setObjectName(QLatin1String(nome));
-        f->setAutoEdit(false);
-        return f;
+        return FonteDaJanela(ds, nome, this);
     };
     DataSourceLinha = fonte(d.QueryLinha, "DataSourceLinha");
     DataSourcePesquisadorLinha = fonte(d.QueryPesquisadorLinha, "DataSourcePesquisadorLinha");
@@ -165,11 +163,7 @@ void TFormLinhaPesquisa::Abre(const cursos::AberturaLinha& abertura)
 {
     TDadosLinha& d = *m_dados;
     // A window already in use keeps what is being typed.
-    bool pendente = IncluindoMestre();
-    for (ui::DataSource* f : ui::DataSource::under(this))
-        pendente =
-            pendente || emEdicao(f->dataSet()) || (f->dataSet() && f->dataSet()->updatesPending());
-    if (pendente)
+    if (IncluindoMestre() || TemPendencias(this))
         return;
     m_aoFechar = abertura.AoFechar;
     const bool nova = abertura.ModoAbertura == 1;
@@ -310,32 +304,18 @@ void TFormLinhaPesquisa::incluiArea()
     salvaEscolha();
 }
 
-bool TFormLinhaPesquisa::escolhe(const QString& titulo, const QString& sql,
-                                 const db::Params& parametros, QVariant& nome, QVariant& codigo)
-{
-    TFormLocaliza dialogo(Conexao(), this);
-    dialogo.Prepara(titulo, sql, parametros);
-    if (ui::DialogRunner::instance().run(dialogo) != QDialog::Accepted)
-        return false;
-    db::DataSet& q = dialogo.Query();
-    if (!q.isActive() || q.isEmpty())
-        return false;
-    nome = q.field(0).value();
-    codigo = q.field(1).value();
-    return true;
-}
-
 void TFormLinhaPesquisa::incluiSetor()
 {
     db::DataSet& setores = m_dados->QuerySetorLinha;
     QVariant nome, codigo;
-    if (!escolhe(QStringLiteral("Selecione o Setor"),
-                 QStringLiteral("SELECT NomeSetor, CodSetor FROM SETORATIVIDADE WHERE CodSetor "
-                                "NOT IN (SELECT CodSetor FROM SETORLINHA WHERE CodLinha = "
-                                ":Linha) ORDER BY NomeSetor"),
-                 {{QStringLiteral("Linha"),
-                   m_dados->QueryLinha.field(QStringLiteral("CodLinha")).value()}},
-                 nome, codigo))
+    if (!EscolheNoLocaliza(
+            this, Conexao(), QStringLiteral("Selecione o Setor"),
+            QStringLiteral("SELECT NomeSetor, CodSetor FROM SETORATIVIDADE WHERE CodSetor "
+                           "NOT IN (SELECT CodSetor FROM SETORLINHA WHERE CodLinha = "
+                           ":Linha) ORDER BY NomeSetor"),
+            {{QStringLiteral("Linha"),
+              m_dados->QueryLinha.field(QStringLiteral("CodLinha")).value()}},
+            nome, codigo))
         return;
     setores.append();
     setores.field(QStringLiteral("CodSetor")).setValue(codigo);
@@ -348,10 +328,11 @@ void TFormLinhaPesquisa::incluiProjeto()
     db::DataSet& projetos = m_dados->QueryLinhaProjeto;
     // Isolated projects of any program; the insert links the chosen one.
     QVariant titulo, codigo;
-    if (!escolhe(QStringLiteral("Selecione Projeto"),
-                 QStringLiteral("SELECT TituloProjeto, CodProjeto FROM PROJETOPESQUISA WHERE "
-                                "CodLinha IS NULL AND (IndicadorVinculoProjeto = 'I')"),
-                 {}, titulo, codigo))
+    if (!EscolheNoLocaliza(
+            this, Conexao(), QStringLiteral("Selecione Projeto"),
+            QStringLiteral("SELECT TituloProjeto, CodProjeto FROM PROJETOPESQUISA WHERE "
+                           "CodLinha IS NULL AND (IndicadorVinculoProjeto = 'I')"),
+            {}, titulo, codigo))
         return;
     projetos.append();
     projetos.field(QStringLiteral("CodProjeto")).setValue(codigo);
@@ -377,8 +358,8 @@ void TFormLinhaPesquisa::BotaoParticipanteClick()
                                   "CodPessoa FROM PESQUISADORLINHA WHERE CodLinha = :Linha) "
                                   "ORDER BY PESSOA.NomePessoa");
     QVariant nome, codigo;
-    if (!escolhe(
-            QStringLiteral("Selecione a Pessoa"), sql,
+    if (!EscolheNoLocaliza(
+            this, Conexao(), QStringLiteral("Selecione a Pessoa"), sql,
             {{QStringLiteral("Linha"), d.QueryLinha.field(QStringLiteral("CodLinha")).value()}},
             nome, codigo))
         return;
@@ -398,11 +379,11 @@ void TFormLinhaPesquisa::BotaoAreaClick()
         return;
     }
     QVariant nome, codigo;
-    if (!escolhe(s("Selecione a Área de Concentração"),
-                 QStringLiteral("SELECT NomeAreaConcentracao, CodAreaConcentracao FROM "
-                                "AREACONCENTRACAO WHERE CodPrograma = :Programa ORDER BY "
-                                "NomeAreaConcentracao"),
-                 {{QStringLiteral("Programa"), programa.value()}}, nome, codigo))
+    if (!EscolheNoLocaliza(this, Conexao(), s("Selecione a Área de Concentração"),
+                           QStringLiteral("SELECT NomeAreaConcentracao, CodAreaConcentracao FROM "
+                                          "AREACONCENTRACAO WHERE CodPrograma = :Programa ORDER BY "
+                                          "NomeAreaConcentracao"),
+                           {{QStringLiteral("Programa"), programa.value()}}, nome, codigo))
         return;
     q.field(QStringLiteral("CodAreaConcentracao")).setValue(codigo);
     q.field(QStringLiteral("NomeAreaConcentracao")).setValue(nome);

@@ -69,9 +69,6 @@ private:
     void incluiSetor();
     void incluiProjeto();
     void salvaEscolha();
-    // A TFormLocaliza over the statement; the chosen row's name and code.
-    bool escolhe(const QString& titulo, const QString& sql, const db::Params& parametros,
-                 QVariant& nome, QVariant& codigo);
     void BotaoParticipanteClick();
     void BotaoAreaClick();
 

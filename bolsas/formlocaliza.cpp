@@ -4,6 +4,7 @@
 #include "platform/db/dialect.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/util/text.h"
 #include "ui_formlocaliza.h"
@@ -334,6 +335,22 @@ void TFormLocaliza::abre(const QString& sql, const db::Params& valores)
     for (int i = 1; i < m_query.fieldCount(); ++i)
         m_query.field(i).setVisible(false);
     ui->Grid->dataSetModel()->resetColumns();
+}
+
+bool EscolheNoLocaliza(QWidget* janela, const QSqlDatabase& database, const QString& titulo,
+                       const QString& sql, const db::Params& parametros, QVariant& nome,
+                       QVariant& codigo)
+{
+    TFormLocaliza dialogo(database, janela);
+    dialogo.Prepara(titulo, sql, parametros);
+    if (ui::DialogRunner::instance().run(dialogo) != QDialog::Accepted)
+        return false;
+    db::DataSet& q = dialogo.Query();
+    if (!q.isActive() || q.isEmpty())
+        return false;
+    nome = q.field(0).value();
+    codigo = q.field(1).value();
+    return true;
 }
 
 } // namespace bolsas

@@ -76,4 +76,10 @@ private:
     Conectivo m_pendente = Conectivo::Nenhum;
 };
 
+// Runs the search over the statement: on a choice, true with the name from
+// the chosen row's first column and the code from its second.
+bool EscolheNoLocaliza(QWidget* janela, const QSqlDatabase& database, const QString& titulo,
+                       const QString& sql, const db::Params& parametros, QVariant& nome,
+                       QVariant& codigo);
+
 } // namespace bolsas

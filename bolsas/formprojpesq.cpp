@@ -1,5 +1,6 @@
 #include "bolsas/formprojpesq.h"
 
+#include "bolsas/comunsbolsas.h"
 #include "bolsas/dadosprojeto.h"
 #include "bolsas/formincluipesquisadorexterno.h"
 #include "bolsas/formlocaliza.h"
@@ -114,10 +115,7 @@ void TFormProjPesq::criaFontes()
 {
     TDadosProjeto& d = *m_dados;
     const auto fonte = [this](db::DataSet& ds, const char* nome) {
-        auto* f = new ui::DataSource(&ds, this);
-        f->setObjectName(QLatin1String(nome));
-        f->setAutoEdit(false);
-        return f;
+        return FonteDaJanela(ds, nome, this);
     };
     DataSourceProjetoPesq = fonte(d.QueryProjetoPesq, "DataSourceProjetoPesq");
     DataSourceAtivPesqProjeto = fonte(d.QueryAtivPesqProjeto, "DataSourceAtivPesqProjeto");
@@ -322,11 +320,7 @@ void TFormProjPesq::Abre(const cursos::AberturaProjeto& abertura)
 {
     TDadosProjeto& d = *m_dados;
     // A window already in use keeps what is being typed.
-    bool pendente = IncluindoMestre();
-    for (ui::DataSource* f : ui::DataSource::under(this))
-        pendente =
-            pendente || emEdicao(f->dataSet()) || (f->dataSet() && f->dataSet()->updatesPending());
-    if (pendente)
+    if (IncluindoMestre() || TemPendencias(this))
         return;
     SetModoAbertura(abertura.ModoAbertura);
     SetCodOrgao(abertura.CodOrgao);
@@ -523,16 +517,7 @@ void TFormProjPesq::BotaoProjetoPaiClick()
 bool TFormProjPesq::escolhe(const QString& titulo, const QString& sql, QVariant& nome,
                             QVariant& codigo)
 {
-    TFormLocaliza dialogo(Conexao(), this);
-    dialogo.Prepara(titulo, sql);
-    if (ui::DialogRunner::instance().run(dialogo) != QDialog::Accepted)
-        return false;
-    db::DataSet& q = dialogo.Query();
-    if (!q.isActive() || q.isEmpty())
-        return false;
-    nome = q.field(0).value();
-    codigo = q.field(1).value();
-    return true;
+    return EscolheNoLocaliza(this, Conexao(), titulo, sql, {}, nome, codigo);
 }
 
 void TFormProjPesq::BotaoCoordenadorClick()

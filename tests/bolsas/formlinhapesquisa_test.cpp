@@ -13,6 +13,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/util/text.h"
 #include "schema/demodata.h"
+#include "tests/bolsas/janelapesquisa.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -35,18 +36,12 @@ QString u(const char* s)
 // The demonstration programs: lines 1 to 3 are the first program's (unit
 // 200), 1 in its area 1, 2 and 3 in its area 2, each with a project; line 4
 // is the second program's, with a research group. Today is 10/06/2025.
-class FormLinhaPesquisaTest : public janelatest::JanelaTest
+class FormLinhaPesquisaTest : public pesquisatest::JanelaPesquisaTest
 {
 protected:
     void SetUp() override
     {
-        JanelaTest::SetUp();
-        schema::loadDemoData(db, QStringLiteral("demo-senha"));
-        modulo = std::make_unique<frame::TDados>();
-        modulo->setConnectionName(QLatin1String(frame::kConexaoPrincipal));
-        frame::setDados(modulo.get());
-        cursos::RegistraJanelas(*principal);
-        bolsas::RegistraJanelas(*principal);
+        JanelaPesquisaTest::SetUp();
         const struct
         {
             int codigo;
@@ -59,20 +54,6 @@ protected:
                      {{QStringLiteral("C"), p.codigo},
                       {QStringLiteral("N"), u(p.nome)},
                       {QStringLiteral("NC"), util::removeAccents(u(p.nome)).toUpper()}});
-    }
-
-    void TearDown() override
-    {
-        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-            if (auto* j = qobject_cast<TFormLinhaPesquisa*>(sub->widget());
-                j && j->IncluindoMestre())
-                messages->answer(QMessageBox::No);
-        principal->mdiArea()->closeAllSubWindows();
-        settle();
-        cursos::RegistraAberturaPesquisa({});
-        frame::setDados(nullptr);
-        modulo.reset();
-        JanelaTest::TearDown();
     }
 
     // The window as the program window opens it: a line, or a new one of
@@ -104,51 +85,6 @@ protected:
                                               "CodOrgao = :O"),
                                {{QStringLiteral("O"), orgao}})
             .toString();
-    }
-
-    // The record actions act on the window in use, as after a click on it.
-    void aciona(const char* nome)
-    {
-        if (m_janela)
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(m_janela->parentWidget()))
-                principal->mdiArea()->setActiveSubWindow(sub);
-        JanelaTest::aciona(nome);
-    }
-
-    template <class T = QWidget> T* filho(const char* nome)
-    {
-        QWidget* janela = m_janela ? m_janela.data() : ativa();
-        auto* w = janela ? janela->findChild<T*>(QLatin1String(nome)) : nullptr;
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
-    }
-
-    void mostra(const char* pagina)
-    {
-        filho<QTabWidget>("PageControl")->setCurrentWidget(filho(pagina));
-        settle();
-    }
-
-    static void digita(QLineEdit* edit, const QString& texto)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-
-    // A click on the grid's row whose field holds the value.
-    void clicaLinha(const char* grade, const char* campo, const QVariant& valor)
-    {
-        auto* g = filho<ui::DBGrid>(grade);
-        db::DataSet& ds = *g->dataSource()->dataSet();
-        ASSERT_TRUE(ds.locate(QLatin1String(campo), valor)) << campo;
-        int coluna = 0;
-        while (g->isColumnHidden(coluna))
-            ++coluna;
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                          g->visualRect(g->model()->index(ds.recNo() - 1, coluna)).center());
-        ASSERT_EQ(ds.field(QLatin1String(campo)).value(), valor);
     }
 
     // In the and/or search: the term searched and the row of that code
@@ -197,11 +133,8 @@ protected:
                  .arg(linha));
     }
 
-    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
         QDateTime(QDate(2025, 6, 10), QTime(9, 0))};
-    std::unique_ptr<frame::TDados> modulo;
-    QPointer<QWidget> m_janela; // the line window, or the program window
 };
 
 // A new line of the program is saved on its own page, with the next code,
@@ -473,17 +406,8 @@ TEST_F(FormLinhaPesquisaTest, TheProgramWindowOpensLinesAndReadsThemAgain)
     ASSERT_NE(programa, nullptr);
     m_janela = programa;
     mostra("pg0045");
-    auto* grade = filho<ui::DBGrid>("GridLinhas");
-    db::DataSet& linhas = *grade->dataSource()->dataSet();
-    ASSERT_TRUE(linhas.locate(QStringLiteral("CodLinha"), 2));
-    int coluna = 0;
-    while (grade->isColumnHidden(coluna))
-        ++coluna;
-    const QRect celula = grade->visualRect(grade->model()->index(linhas.recNo() - 1, coluna));
-    const QPoint ponto(celula.left() + 10, celula.center().y());
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, ponto);
-    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, ponto);
-    settle();
+    db::DataSet& linhas = *filho<ui::DBGrid>("GridLinhas")->dataSource()->dataSet();
+    clicaLinha("GridLinhas", "CodLinha", 2, true);
     auto* janela = qobject_cast<TFormLinhaPesquisa*>(ativa());
     ASSERT_NE(janela, nullptr);
     m_janela = janela;
@@ -518,16 +442,10 @@ TEST_F(FormLinhaPesquisaTest, ClosingAsksAboutWhatIsNotSaved)
     ASSERT_NE(janela, nullptr);
     digita(filho<QLineEdit>("EditNome"), QStringLiteral("Rascunho"));
     QPointer<QWidget> sub = janela->parentWidget();
-    messages->answer(QMessageBox::Cancel);
-    sub->close();
-    settle();
-    EXPECT_EQ(novasMensagens(),
+    EXPECT_EQ(fecha(sub, QMessageBox::Cancel),
               QStringList{u("A inclusão da Linha de Pesquisa não foi salva. Deseja salvá-la?")});
     ASSERT_TRUE(sub && sub->isVisible());
-    messages->answer(QMessageBox::No);
-    sub->close();
-    settle();
-    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(fecha(sub, QMessageBox::No).size(), 1);
     EXPECT_FALSE(sub && sub->isVisible());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LINHAPESQUISA WHERE NomeLinhaPesquisa = "
                                    "'Rascunho'")),
@@ -539,10 +457,7 @@ TEST_F(FormLinhaPesquisaTest, ClosingAsksAboutWhatIsNotSaved)
     aciona("ActionAlterar");
     digita(filho<QLineEdit>("EditNome"), QStringLiteral("Grupos e Representações"));
     sub = janela->parentWidget();
-    messages->answer(QMessageBox::Yes);
-    sub->close();
-    settle();
-    EXPECT_EQ(novasMensagens(),
+    EXPECT_EQ(fecha(sub, QMessageBox::Yes),
               QStringList{u("Existem informações não salvas. Deseja salvá-las?")});
     EXPECT_FALSE(sub && sub->isVisible());
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM LINHAPESQUISA WHERE CodLinha = 1 AND "

@@ -13,6 +13,7 @@
 #include "platform/ui/opener.h"
 #include "platform/util/text.h"
 #include "schema/demodata.h"
+#include "tests/bolsas/janelapesquisa.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -41,18 +42,12 @@ const QString kSemCoordenadorNoPeriodo =
 
 // Project 901 of the first program's first line started on 01/02/2023 and is
 // open; today is 10/10/2023.
-class FormProjPesqTest : public janelatest::JanelaTest
+class FormProjPesqTest : public pesquisatest::JanelaPesquisaTest
 {
 protected:
     void SetUp() override
     {
-        JanelaTest::SetUp();
-        schema::loadDemoData(db, QStringLiteral("demo-senha"));
-        modulo = std::make_unique<frame::TDados>();
-        modulo->setConnectionName(QLatin1String(frame::kConexaoPrincipal));
-        frame::setDados(modulo.get());
-        cursos::RegistraJanelas(*principal);
-        bolsas::RegistraJanelas(*principal);
+        JanelaPesquisaTest::SetUp();
         const struct
         {
             int codigo;
@@ -75,19 +70,6 @@ protected:
             "IndicadorVinculoProjeto, CodLinha, SitProjetoPesquisa, DataInicio, DataPrevisaoFim, "
             "CodAreaConhecimento, LocalOrigem, UnidadeOrigem) VALUES (901, 'Grupos finitos', "
             "'GRUPOS FINITOS', 'L', 1, 0, '2023-02-01', '2024-12-31', '10100008', 200, 100)"));
-    }
-
-    void TearDown() override
-    {
-        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-            if (auto* j = qobject_cast<TFormProjPesq*>(sub->widget()); j && j->IncluindoMestre())
-                messages->answer(QMessageBox::No);
-        principal->mdiArea()->closeAllSubWindows();
-        settle();
-        cursos::RegistraAberturaPesquisa({});
-        frame::setDados(nullptr);
-        modulo.reset();
-        JanelaTest::TearDown();
     }
 
     // A participation in project 901; an invalid end leaves it open.
@@ -122,52 +104,6 @@ protected:
             janela->resize(900, 700);
         m_janela = janela;
         return janela;
-    }
-
-    // The record actions act on the window in use, as after a click on it
-    // (a picker's dialog leaves no child window active).
-    void aciona(const char* nome)
-    {
-        if (m_janela)
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(m_janela->parentWidget()))
-                principal->mdiArea()->setActiveSubWindow(sub);
-        JanelaTest::aciona(nome);
-    }
-
-    template <class T = QWidget> T* filho(const char* nome)
-    {
-        QWidget* janela = m_janela ? m_janela.data() : ativa();
-        auto* w = janela ? janela->findChild<T*>(QLatin1String(nome)) : nullptr;
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
-    }
-
-    void mostra(const char* pagina)
-    {
-        filho<QTabWidget>("PageControl")->setCurrentWidget(filho(pagina));
-        settle();
-    }
-
-    static void digita(QLineEdit* edit, const QString& texto)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-
-    // A click on the grid's row whose field holds the value.
-    void clicaLinha(const char* grade, const char* campo, const QVariant& valor)
-    {
-        auto* g = filho<ui::DBGrid>(grade);
-        db::DataSet& ds = *g->dataSource()->dataSet();
-        ASSERT_TRUE(ds.locate(QLatin1String(campo), valor)) << campo;
-        int coluna = 0;
-        while (g->isColumnHidden(coluna))
-            ++coluna;
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                          g->visualRect(g->model()->index(ds.recNo() - 1, coluna)).center());
-        ASSERT_EQ(ds.field(QLatin1String(campo)).value(), valor);
     }
 
     // In the and/or search: the term searched and the first row picked.
@@ -232,11 +168,8 @@ protected:
         return out;
     }
 
-    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
         QDateTime(QDate(2023, 10, 10), QTime(9, 0))};
-    std::unique_ptr<frame::TDados> modulo;
-    QPointer<QWidget> m_janela; // the project window, or the program window
 };
 
 TEST_F(FormProjPesqTest, TheTeamPageKeepsACoordinatorOnEveryDay)
@@ -654,16 +587,10 @@ TEST_F(FormProjPesqTest, ClosingAsksAboutWhatIsNotSaved)
     ASSERT_NE(janela, nullptr);
     digita(filho<QLineEdit>("EditTitulo"), QStringLiteral("Rascunho"));
     QPointer<QWidget> sub = janela->parentWidget();
-    messages->answer(QMessageBox::Cancel);
-    sub->close();
-    settle();
-    EXPECT_EQ(novasMensagens(),
+    EXPECT_EQ(fecha(sub, QMessageBox::Cancel),
               QStringList{u("A inclusão do Projeto de Pesquisa não foi salva. Deseja salvá-la?")});
     ASSERT_TRUE(sub && sub->isVisible());
-    messages->answer(QMessageBox::No);
-    sub->close();
-    settle();
-    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(fecha(sub, QMessageBox::No).size(), 1);
     EXPECT_FALSE(sub && sub->isVisible());
     EXPECT_EQ(count(novos), 0);
 
@@ -673,10 +600,7 @@ TEST_F(FormProjPesqTest, ClosingAsksAboutWhatIsNotSaved)
     aciona("ActionAlterar");
     digita(filho<QLineEdit>("EditTitulo"), QStringLiteral("Grupos finitos e simetrias"));
     sub = janela->parentWidget();
-    messages->answer(QMessageBox::Yes);
-    sub->close();
-    settle();
-    EXPECT_EQ(novasMensagens(),
+    EXPECT_EQ(fecha(sub, QMessageBox::Yes),
               QStringList{u("Existem informações não salvas. Deseja salvá-las?")});
     EXPECT_FALSE(sub && sub->isVisible());
     EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT TituloConsulta FROM PROJETOPESQUISA "
