@@ -167,20 +167,21 @@ void TFormLinhaPesquisa::Abre(const cursos::AberturaLinha& abertura)
         return;
     m_aoFechar = abertura.AoFechar;
     const bool nova = abertura.ModoAbertura == 1;
-    m_codProgramaNovaLinha = nova ? abertura.CodProgramaNovaLinha : 0;
+    db::DataSet& q = d.QueryLinha;
     d.FechaLinhaPesquisa();
     d.QueryLinha.setParam(QStringLiteral("Codigo"), nova ? qlonglong(-1) : abertura.CodLinha);
     d.AbreLinhaPesquisa();
     mostraColunas();
     MostraPagina(ui->pg0131);
+    // Lines made here belong to this program, also once the line shown is gone.
+    m_programa =
+        nova ? Programa{abertura.CodProgramaNovaLinha, abertura.CodOrgao, abertura.NomeOrgao}
+             : programaDaLinha();
     if (!nova || !direitos().novo)
         return;
     Inclusao();
-    db::DataSet& q = d.QueryLinha;
     if (q.state() != db::DataSetState::Insert)
         return;
-    q.field(QStringLiteral("CodOrgao")).setValue(abertura.CodOrgao);
-    q.field(QStringLiteral("NomeOrgao")).setValue(abertura.NomeOrgao);
     if (abertura.CodAreaConcentracao) {
         q.field(QStringLiteral("CodAreaConcentracao")).setValue(*abertura.CodAreaConcentracao);
         q.field(QStringLiteral("NomeAreaConcentracao")).setValue(abertura.NomeAreaConcentracao);
@@ -248,23 +249,28 @@ void TFormLinhaPesquisa::Inclusao()
         return;
     }
     // A new line belongs to the program of the line shown, else to the one
-    // the program window gave.
+    // the window was opened for, with its unit.
     db::DataSet& q = d.QueryLinha;
-    const bool mostrada = q.isActive() && !q.isEmpty();
-    const QVariant programa = mostrada ? q.field(QStringLiteral("CodPrograma")).value()
-                                       : QVariant(m_codProgramaNovaLinha);
-    const QVariant orgao = mostrada ? q.field(QStringLiteral("CodOrgao")).value() : QVariant();
-    const QVariant nomeOrgao = mostrada ? q.field(QStringLiteral("NomeOrgao")).value() : QVariant();
+    if (q.isActive() && !q.isEmpty())
+        m_programa = programaDaLinha();
     TFormCadastroMestreDetalhe::Inclusao();
     if (q.state() != db::DataSetState::Insert)
         return;
     q.field(QStringLiteral("IndicadorVinculoLinha")).setValue(QStringLiteral("C"));
-    q.field(QStringLiteral("CodPrograma")).setValue(programa);
+    q.field(QStringLiteral("CodPrograma")).setValue(m_programa.codigo);
+    q.field(QStringLiteral("CodOrgao")).setValue(m_programa.orgao);
+    q.field(QStringLiteral("NomeOrgao")).setValue(m_programa.nomeOrgao);
     q.field(QStringLiteral("SitLinhaPesquisa")).setValue(1);
-    if (mostrada) {
-        q.field(QStringLiteral("CodOrgao")).setValue(orgao);
-        q.field(QStringLiteral("NomeOrgao")).setValue(nomeOrgao);
-    }
+}
+
+TFormLinhaPesquisa::Programa TFormLinhaPesquisa::programaDaLinha() const
+{
+    db::DataSet& q = m_dados->QueryLinha;
+    if (!q.isActive() || q.isEmpty())
+        return {};
+    return {q.field(QStringLiteral("CodPrograma")).value(),
+            q.field(QStringLiteral("CodOrgao")).value(),
+            q.field(QStringLiteral("NomeOrgao")).value()};
 }
 
 void TFormLinhaPesquisa::salvaEscolha()

@@ -78,7 +78,13 @@ private:
 
     std::unique_ptr<Ui::TFormLinhaPesquisa> ui;
     TDadosLinha* m_dados; // the main data module's, which outlives the window
-    qlonglong m_codProgramaNovaLinha = 0;
+    // The program (and its unit) of the lines made in the window.
+    struct Programa
+    {
+        QVariant codigo, orgao, nomeOrgao;
+    };
+    Programa programaDaLinha() const;
+    Programa m_programa;
     std::function<void()> m_aoFechar;
 
 public:

@@ -343,6 +343,10 @@ TEST_F(FormLinhaPesquisaTest, DeletingALine)
                   0)
             << tabela;
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    // The window's next line is still one of the program.
+    aciona("ActionNovo");
+    EXPECT_EQ(janela->Dados().QueryLinha.field(QStringLiteral("CodPrograma")).asInteger(), 1);
+    EXPECT_EQ(filho<QLineEdit>("EditPrograma")->text(), nomeOrgao(200));
 }
 
 // Deactivating the line asks before the save; No keeps the line in edit
