@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "bolsas/formcadastrobolsas.h"
 #include "bolsas/formincluipesquisadorexterno.h"
+#include "bolsas/formlinhapesquisa.h"
 #include "bolsas/formlocaliza.h"
 #include "bolsas/formprogramabolsa.h"
 #include "bolsas/formprojeto.h"
@@ -209,6 +210,8 @@ const char* const kFotos[] = {
     // The research project card.
     "TFormProjeto.png",
     "TFormProjetoAvaliacoes.png",
+    // The research line window.
+    "TFormLinhaPesquisa.png",
 };
 
 void settle()
@@ -1979,6 +1982,32 @@ void cartaoDeProjeto(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The first program's first line, as its program window opens it, on its
+// researchers.
+void janelaDeLinha(Sessao& s, Fotografo& fotos)
+{
+    const cursos::AberturaPesquisa& abertura = cursos::AberturaPesquisaRegistrada();
+    if (!abertura.Linha) {
+        fotos.falha(QStringLiteral("a janela de linha não foi registrada"));
+        return;
+    }
+    cursos::AberturaLinha linha;
+    linha.CodLinha = 1;
+    abertura.Linha(linha);
+    settle();
+    QMdiSubWindow* ativa = s.principal().mdiArea()->activeSubWindow();
+    auto* janela = ativa ? qobject_cast<bolsas::TFormLinhaPesquisa*>(ativa->widget()) : nullptr;
+    if (!janela) {
+        fotos.falha(QStringLiteral("a janela de linha não abriu: ") + s.mensagens());
+        return;
+    }
+    QWidget* sub = dimensiona(*janela, QSize(640, 440));
+    filho<QTabWidget>(*janela, "PageControl")->setCurrentWidget(filho(*janela, "pg0133"));
+    settle();
+    fotos.salva(*sub, "TFormLinhaPesquisa.png");
+    s.fechaJanelas();
+}
+
 // The selection windows of the scholarship reports as they open, and a page
 // of the scholarships report without criteria.
 void relatoriosDeBolsas(Sessao& s, Fotografo& fotos)
@@ -2110,6 +2139,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         pesquisasDeProjeto(s, fotos);
         janelaDeProjeto(s, fotos);
         cartaoDeProjeto(s, fotos);
+        janelaDeLinha(s, fotos);
         relatoriosDeBolsas(s, fotos);
         janelasDeBolsas(s, fotos);
         ocupacaoDeBolsas(s, fotos);
