@@ -6,6 +6,7 @@
 // Today (testsupport::GoldenClock) is 05/03/2024.
 
 #include "platform/db/sql.h"
+#include "platform/report/pagemodel.h"
 #include "tests/support/construtores.h"
 #include "tests/support/testdatabase.h"
 
@@ -16,6 +17,17 @@ namespace alunosstricto {
 inline QString u(const char* s)
 {
     return QString::fromUtf8(s);
+}
+
+// The texts the named control printed, page after page.
+inline QStringList textos(const report::Document& d, const char* controle)
+{
+    QStringList r;
+    for (const report::Page& p : d.pages)
+        for (const report::Item& i : p.items)
+            if (i.name == QLatin1String(controle))
+                r << i.text;
+    return r;
 }
 
 struct Aluno

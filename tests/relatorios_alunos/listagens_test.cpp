@@ -9,6 +9,7 @@
 
 namespace {
 
+using alunosstricto::textos;
 using alunosstricto::u;
 
 class ListagensTest : public testsupport::DatabaseTest
@@ -20,17 +21,6 @@ protected:
     {
         DatabaseTest::SetUp();
         alunosstricto::insereDados(db);
-    }
-
-    // The texts the named control printed, page after page.
-    static QStringList textos(const report::Document& d, const char* controle)
-    {
-        QStringList r;
-        for (const report::Page& p : d.pages)
-            for (const report::Item& i : p.items)
-                if (i.name == QLatin1String(controle))
-                    r << i.text;
-        return r;
     }
 
     static QStringList fundos(const report::Document& d)
