@@ -425,21 +425,21 @@ void TFormSeleciona2::EscolheCursoFolha(QLineEdit* edit, bool copiaOrgao)
     });
 }
 
-void TFormSeleciona2::EscolheAluno(QLineEdit* edit)
+localiza::DefinicaoLocaliza DefinicaoAlunos(const QString& tabelaDireitos,
+                                            const QString& condicaoDireitos, bool carregaAoAbrir)
 {
-    // A full-scope user searches first: the whole list is long.
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaAluno", "Selecione o Aluno",
+    return localiza::DefinicaoPesquisa(
+        "Selecione o Aluno",
         {QStringLiteral("select distinct P.NomePessoa, P.NrRegistroGeral, A.DataIngresso, "
                         "Upper(CU.NomeCurso) as NomeCurso, Upper(NCPG.NomeNivelCursoPG) as "
                         "NomeNivelCursoPG, P.CodPessoa, C.CodCurso"),
          QStringLiteral("from ALUNOPG A, ADMINI.v_PESSOA P, NIVELCURSOPG NCPG, CURSOQORVA CU, "
                         "CURSOPG C") +
-             TabelaDireitos(),
+             tabelaDireitos,
          QStringLiteral("where A.CodPessoa = P.CodPessoa and A.CodCurso = C.CodCurso and "
                         "NCPG.AmbitoNivelCursoPG = 'S' and A.CodCurso = CU.CodCurso and "
                         "C.CodNivelCursoPG = NCPG.CodNivelCursoPG") +
-             CondicaoDireitos(QStringLiteral("C.CodOrgao")),
+             condicaoDireitos,
          QStringLiteral("order by NomePessoa")},
         {Campo("CodPessoa", "Cartão Qorva")
              .tipo("INTEGER")
@@ -469,7 +469,16 @@ void TFormSeleciona2::EscolheAluno(QLineEdit* edit)
              .sql("A.DataIngresso")
              .visivel(),
          Campo("CodCurso").tipo("INTEGER")},
-        !EscopoTotal());
+        carregaAoAbrir);
+}
+
+void TFormSeleciona2::EscolheAluno(QLineEdit* edit)
+{
+    // A full-scope user searches first: the whole list is long.
+    auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaAluno",
+                                    DefinicaoAlunos(TabelaDireitos(),
+                                                    CondicaoDireitos(QStringLiteral("C.CodOrgao")),
+                                                    !EscopoTotal()));
     localiza::ParametrosPesquisa(*d, ParametrosDireitos());
     d->Escolhe([this, edit](db::DataSet& q) {
         edit->setText(q.field(QStringLiteral("NomePessoa")).asString());

@@ -5,6 +5,7 @@
 // card sheet, each kind on a panel of its own. The picks of every panel share
 // one set of codes: the last program, course or student chosen anywhere.
 
+#include "components/localiza/localizabd.h"
 #include "frame/selecaorelatorio.h"
 
 #include <QDate>
@@ -73,6 +74,11 @@ private:
     std::unique_ptr<Ui::TFormSeleciona2> ui;
     qlonglong m_orgao = 0, m_orgaoSuperior = 0, m_curso = 0, m_nivel = 0, m_pessoa = 0;
 };
+
+// The student pick of the sheets: with the rights table and condition of a
+// user without full scope (:Aplicacao), listed as it opens when asked.
+localiza::DefinicaoLocaliza DefinicaoAlunos(const QString& tabelaDireitos,
+                                            const QString& condicaoDireitos, bool carregaAoAbrir);
 
 // The main window's "Aluno" report action opens the window.
 void RegistraSelecaoStrictoSensu(frame::TFormPrincipal& principal);

@@ -179,6 +179,14 @@ TEST_F(Seleciona2Test, EachCombinationGivesItsReportOrMessage)
         {"RbFichaCadastral", {}, {}, {}, "Você deve selecionar um aluno!"},
         {"RbFichaCadastral", {"CbFAluno", "CbFCurso"}, {}, {}, "Você deve selecionar um curso!"},
         {"RbFichaCadastral",
+         {"CbFAluno", "CbFCurso", "CbFAtivos", "CbFNaoAtivos"},
+         {{"EditFCursoBotao", "CodCurso", 310}},
+         {},
+         "          Sem resultado!       "},
+        // Without "Por Programa" or "Por Curso" the buttons stay off.
+        {"RbAtivo", {"CbACurso", "CbAIngresso"}},
+        {"RbAtivoEspecial", {"CbEPrograma"}},
+        {"RbFichaCadastral",
          {"CbFAluno"},
          {},
          {},
@@ -199,7 +207,10 @@ TEST_F(Seleciona2Test, EachCombinationGivesItsReportOrMessage)
             filho<QLineEdit>(j, caixa)->setText(QLatin1String(data));
         novasMensagens();
         const std::optional<report::Document> doc = visualiza(j);
-        if (p.mensagem) {
+        if (!p.mensagem && !p.titulo) {
+            EXPECT_FALSE(doc);
+            EXPECT_EQ(novasMensagens(), QStringList());
+        } else if (p.mensagem) {
             EXPECT_FALSE(doc);
             EXPECT_EQ(novasMensagens(), QStringList{u(p.mensagem)});
         } else {
@@ -211,7 +222,8 @@ TEST_F(Seleciona2Test, EachCombinationGivesItsReportOrMessage)
             }
         }
         // A request, refused or not, leaves both buttons on.
-        EXPECT_TRUE(filho<QAbstractButton>(j, "BImprimir")->isEnabled());
+        EXPECT_EQ(filho<QAbstractButton>(j, "BImprimir")->isEnabled(),
+                  p.mensagem != nullptr || p.titulo != nullptr);
         fechaPreviews();
         frame::FechaJanela(*j);
         settle();
