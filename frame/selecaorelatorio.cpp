@@ -48,6 +48,16 @@ bool PedidosRelatorio::entregaAoPreview(TRelatorioPadrao& relatorio,
         throw;
     }
     relatorio.OnPreview = padrao;
+    return guarda(relatorio, preview);
+}
+
+bool PedidosRelatorio::entregaAoPreview(report::Report& relatorio)
+{
+    return guarda(relatorio, TPreviewPadrao::PreviewPadrao(relatorio));
+}
+
+bool PedidosRelatorio::guarda(report::Report& relatorio, TFormPreview* preview)
+{
     if (!preview)
         return false;
     // Freed with its preview, once.

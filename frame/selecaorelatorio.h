@@ -5,6 +5,7 @@
 // conditions of its unit pick lists.
 
 #include "frame/contexto.h"
+#include "frame/relatoriopadrao.h"
 #include "platform/db/rowset.h"
 #include "platform/db/sql.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class QAbstractButton;
 class QLineEdit;
@@ -28,7 +30,6 @@ class TLocalizaBDDialog;
 namespace frame {
 
 class TFormPreview;
-class TRelatorioPadrao;
 
 // The reports a window asked for. A previewed report belongs to its preview,
 // which frees it once when it closes; a printed one is freed when printing
@@ -36,16 +37,26 @@ class TRelatorioPadrao;
 class PedidosRelatorio
 {
 public:
-    // R has Preview() and Print() (a report may count its pages first).
+    // A standard report has Preview() and Print() (it may count its pages
+    // first); a plain one (a sheet) goes straight to the preview or printer.
     template <class R> void Executa(std::unique_ptr<R> relatorio, bool imprime)
     {
-        if (imprime) {
-            relatorio->Print();
-            return;
+        if constexpr (std::is_base_of_v<TRelatorioPadrao, R>) {
+            if (imprime) {
+                relatorio->Print();
+                return;
+            }
+            R* r = relatorio.get();
+            if (entregaAoPreview(*r, [r] { r->Preview(); }))
+                relatorio.release();
+        } else {
+            if (imprime) {
+                imprimeRelatorio(*relatorio);
+                return;
+            }
+            if (entregaAoPreview(*relatorio))
+                relatorio.release();
         }
-        R* r = relatorio.get();
-        if (entregaAoPreview(*r, [r] { r->Preview(); }))
-            relatorio.release();
     }
     // One of the previews is still open.
     bool Aberto() const;
@@ -54,6 +65,8 @@ public:
 
 private:
     bool entregaAoPreview(TRelatorioPadrao& relatorio, const std::function<void()>& mostra);
+    bool entregaAoPreview(report::Report& relatorio);
+    bool guarda(report::Report& relatorio, TFormPreview* preview);
     QList<QPointer<TFormPreview>> m_previews;
 };
 

@@ -138,6 +138,9 @@ void insertDemoProjetos(const QSqlDatabase& database);
 // Students for the registration and card sheets: long names, a JPEG and an
 // empty photo, short CPFs (after the students).
 void insertDemoFichas(const QSqlDatabase& database);
+// The stricto-sensu student lists: two courses of active and left students
+// and special students; after insertDemoFichas.
+void insertDemoAlunosStricto(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

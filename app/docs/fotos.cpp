@@ -212,6 +212,11 @@ const char* const kFotos[] = {
     "TFormProjetoAvaliacoes.png",
     // The research line window.
     "TFormLinhaPesquisa.png",
+    // The stricto-sensu student reports.
+    "TFormSeleciona2NaoAtivo.png",
+    "TFormSeleciona2FichaCadastral.png",
+    "TRelSCFichaCadastral.png",
+    "TQRFichaCartao.png",
 };
 
 void settle()
@@ -2086,6 +2091,45 @@ void ocupacaoDeBolsas(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The stricto-sensu student reports window on two of its kinds, and the
+// registration and card sheets of the sheets' demonstration course.
+void relatoriosDeAlunosStricto(Sessao& s, Fotografo& fotos)
+{
+    QWidget* janela = s.aciona("ActionRelAlunosStrictoSensu");
+    if (!janela)
+        return;
+    const auto fechaPreviews = [&s] {
+        for (QMdiSubWindow* sub : s.principal().mdiArea()->subWindowList())
+            if (qobject_cast<frame::TFormPreview*>(sub->widget()))
+                sub->close();
+        settle();
+    };
+    const auto clica = [janela](const char* nome) {
+        filho<QAbstractButton>(*janela, nome)->click();
+        settle();
+    };
+    clica("RbNaoAtivo");
+    fotos.salva(*janela->parentWidget(), "TFormSeleciona2NaoAtivo.png");
+    clica("RbFichaCadastral");
+    fotos.salva(*janela->parentWidget(), "TFormSeleciona2FichaCadastral.png");
+    clica("CbFAluno");
+    clica("CbFCurso");
+    s.dialogos().addScript(escolhe("CodCurso", 11));
+    clica("EditFCursoBotao");
+    clica("BVisualizar");
+    fotografaPreview(s, fotos, "TRelSCFichaCadastral.png", QStringLiteral("TRelSCFichaCadastral"));
+    fechaPreviews();
+    clica("RbFichaCartao");
+    clica("CbCAluno");
+    clica("CbCCurso");
+    s.dialogos().addScript(escolhe("CodCurso", 11));
+    clica("EditCCursoBotao");
+    clica("BVisualizar");
+    fotografaPreview(s, fotos, "TQRFichaCartao.png", QStringLiteral("TQRFichaCartao"));
+    fechaPreviews();
+    s.fechaJanelas();
+}
+
 } // namespace
 
 bool fotografa(const QString& senha, Fotografo& fotos)
@@ -2143,6 +2187,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         relatoriosDeBolsas(s, fotos);
         janelasDeBolsas(s, fotos);
         ocupacaoDeBolsas(s, fotos);
+        relatoriosDeAlunosStricto(s, fotos);
         solicitacaoEParecer(s, fotos);
         componentes(s, fotos);
         s.encerra();

@@ -1611,6 +1611,8 @@ CREATE TABLE ALUNODISCIPLINAPG (
 );
 
 CREATE INDEX ix_alunodisciplinapg_projeto ON ALUNODISCIPLINAPG (CodProjeto);
+-- The special students of a unit (the student lists).
+CREATE INDEX ix_alunodisciplinapg_orgao ON ALUNODISCIPLINAPG (CodOrgao);
 
 -- The supervisors of a post-doctoral or sandwich enrolment row, each through
 -- a credentialing of the supervisor; numbered within the enrolment row.
