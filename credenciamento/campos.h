@@ -17,6 +17,28 @@ inline db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString
     return f;
 }
 
+// A text column of `tamanho` characters, and a date shown as dd/mm/yyyy.
+inline db::FieldDef campoTexto(const QString& nome, int tamanho)
+{
+    db::FieldDef f = campo(nome, db::FieldType::String);
+    f.size = tamanho;
+    return f;
+}
+
+inline db::FieldDef campoData(const QString& nome)
+{
+    db::FieldDef f = campo(nome, db::FieldType::DateTime);
+    f.displayFormat = QStringLiteral("dd/mm/yyyy");
+    return f;
+}
+
+// The refusal of a required field left empty.
+inline QString falta(const char* nome)
+{
+    return QStringLiteral("Campo '%1' deve ser preenchido! Verifique.")
+        .arg(QString::fromUtf8(nome));
+}
+
 // The display text of a credentialing's scope for a row aliased `x` holding
 // the scope's object columns (CodPessoaAlunoPG, NrSeqAlunoCursoPG, CodCurso,
 // CodAtividadeEnsino, CodGrupoNivelCredenciado) and the scope code in

@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/formgruponivelcredenciado.h"
 #include "credenciamento/formmembroscomissao.h"
+#include "credenciamento/formparecersolicitacaodocente.h"
 #include "credenciamento/formsolcredenciamentodocente.h"
 #include "credenciamento/localizadocente.h"
 #include "credenciamento/reimpressao.h"
@@ -75,6 +76,21 @@ void ActionMembrosComissao(frame::TFormPrincipal& principal)
     AbreMembros(principal, QStringLiteral("Membros Comissão de Pós-Graduação"), comissao.toInt());
 }
 
+// The Chamber's opinion window, the open one or a new one, in the mode of
+// the action, searching again.
+void AbreParecer(frame::TFormPrincipal& principal, const QString& titulo, bool respostaDiligencia)
+{
+    TFormParecerSolicitacaoDocente* janela = nullptr;
+    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
+        janela = qobject_cast<TFormParecerSolicitacaoDocente*>(
+            principal.mdiArea()->activeSubWindow()->widget());
+    if (!janela)
+        return;
+    janela->setWindowTitle(titulo);
+    janela->DefineModoRespostaDiligencia(respostaDiligencia);
+    janela->btLocalizaClick();
+}
+
 } // namespace
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
@@ -91,6 +107,17 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     });
     principal.LigaAcao(QStringLiteral("ActionMembrosComissao"),
                        [&principal] { ActionMembrosComissao(principal); });
+    principal.LigaAcao(QStringLiteral("ActionParecerSolicitacaoDocente"), [&principal] {
+        AbreParecer(principal,
+                    QStringLiteral("Parecer sobre Solicitação de "
+                                   "Credenciamento/Alteração/Recredenciamento de Docente"),
+                    false);
+    });
+    principal.LigaAcao(QStringLiteral("ActionParecerDiligencia"), [&principal] {
+        AbreParecer(principal,
+                    QStringLiteral("Resposta do Programa sobre Credenciamento em Diligência"),
+                    true);
+    });
     principal.LigaAcao(QStringLiteral("ActionReimpressaoSolicitacao"),
                        [&principal] { ReimprimeSolicitacao(principal); });
 }
