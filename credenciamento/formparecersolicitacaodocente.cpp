@@ -16,22 +16,18 @@
 #include "credenciamento/situacao.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/diversasutils.h"
-#include "frame/formprincipal.h"
 #include "frame/previewaberto.h"
-#include "pessoas/janelas.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/opener.h"
 #include "ui_formparecersolicitacaodocente.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QUrl>
 
 namespace credenciamento {
 
@@ -342,7 +338,7 @@ void TFormParecerSolicitacaoDocente::Localiza()
              .visivel(),
          Campo("CodOrgao").tipo("INTEGER").largura(10).sql("X.CodOrgao")});
     if (!d->Escolhe([this](db::DataSet& escolha) { Escolhe(escolha); })) {
-        Fecha();
+        FechaDepois(*this);
         return;
     }
     AlteraEstadoForm(EstadoForm::Navegando);
@@ -407,21 +403,6 @@ void TFormParecerSolicitacaoDocente::RestringeEscopos()
     const bool naoDocente = QueryHistorico.field(kVinculo).asInteger() == kVinculoNaoDocente;
     FrameEscopoAprovado->RestringeEscopos(naoDocente);
     FrameEscopoDiligencia->RestringeEscopos(naoDocente);
-}
-
-void TFormParecerSolicitacaoDocente::Fecha()
-{
-    // Closed from inside its own search: the frame goes once the call returns.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (auto* sub = qobject_cast<QWidget*>(parentWidget());
-                sub && sub->inherits("QMdiSubWindow"))
-                sub->close();
-            else
-                close();
-        },
-        Qt::QueuedConnection);
 }
 
 void TFormParecerSolicitacaoDocente::VereditoClick(QPushButton* botao)
@@ -708,19 +689,14 @@ bool TFormParecerSolicitacaoDocente::FormCloseQuery()
 
 void TFormParecerSolicitacaoDocente::VinculosQorvaClick()
 {
-    if (!m_servidor)
-        return;
-    if (auto* principal = dynamic_cast<frame::TFormPrincipal*>(contexto().barra))
-        pessoas::AbreVinculoQorva(*principal,
-                                  QueryHistorico.field(QStringLiteral("CodPessoa")).asInteger());
+    if (m_servidor)
+        AbreVinculosQorva(contexto(),
+                          QueryHistorico.field(QStringLiteral("CodPessoa")).asInteger());
 }
 
 void TFormParecerSolicitacaoDocente::CurriculoLattesClick()
 {
-    // The setting's fixed address: nothing of the person goes with it.
-    const QUrl url = UrlCurriculo();
-    if (!url.isEmpty())
-        ui::Opener::instance().openUrl(url);
+    AbreCurriculo();
 }
 
 void TFormParecerSolicitacaoDocente::AbreTextoLongo(const QString& titulo, db::DataSet& dataSet,

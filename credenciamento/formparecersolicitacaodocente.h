@@ -81,7 +81,6 @@ private:
     DadosAviso DadosDoAviso() const;
     void AbreTextoLongo(const QString& titulo, db::DataSet& dataSet, const QString& campo);
     bool Imprimir() const;
-    void Fecha();
 
     std::unique_ptr<Ui::TFormParecerSolicitacaoDocente> ui;
     FilaAvisos m_fila;

@@ -4,6 +4,7 @@
 #include "credenciamento/formgruponivelcredenciado.h"
 #include "credenciamento/formmembroscomissao.h"
 #include "credenciamento/formparecersolicitacaodocente.h"
+#include "credenciamento/formrespostadiligencia.h"
 #include "credenciamento/formsolcredenciamentodocente.h"
 #include "credenciamento/localizadocente.h"
 #include "credenciamento/reimpressao.h"
@@ -91,6 +92,16 @@ void AbreParecer(frame::TFormPrincipal& principal, const QString& titulo, bool r
     janela->btLocalizaClick();
 }
 
+// A program's answer window, the open one or a new one, searching.
+template <class Janela> void AbreResposta(frame::TFormPrincipal& principal)
+{
+    Janela* janela = nullptr;
+    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
+        janela = qobject_cast<Janela*>(principal.mdiArea()->activeSubWindow()->widget());
+    if (janela)
+        janela->Localiza();
+}
+
 } // namespace
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
@@ -117,6 +128,11 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
         AbreParecer(principal,
                     QStringLiteral("Resposta do Programa sobre Credenciamento em Diligência"),
                     true);
+    });
+    principal.LigaAcao(QStringLiteral("ActionRespostaDiligencia"),
+                       [&principal] { AbreResposta<TFormRespostaDiligencia>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionRespostaDescredenciamentoDiligencia"), [&principal] {
+        AbreResposta<TFormRespostaDiligenciaDescredenciamento>(principal);
     });
     principal.LigaAcao(QStringLiteral("ActionReimpressaoSolicitacao"),
                        [&principal] { ReimprimeSolicitacao(principal); });

@@ -1,11 +1,15 @@
 #include "credenciamento/listasparecer.h"
 
+#include "credenciamento/curriculo.h"
 #include "frame/contexto.h"
+#include "frame/formprincipal.h"
 #include "frame/servidordocumentos.h"
+#include "pessoas/janelas.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/opener.h"
 
 #include <QAbstractItemView>
 #include <QPointer>
@@ -61,6 +65,32 @@ void MostraNovaLista(const frame::Contexto& contexto, const std::function<QWidge
     // A key of its own per window: the main window never brings an older one forward.
     static quint64 contador = 0;
     contexto.barra->MostraJanela(QStringLiteral("ListaParecer%1").arg(++contador), cria);
+}
+
+void FechaDepois(QWidget& janela)
+{
+    QMetaObject::invokeMethod(
+        &janela,
+        [&janela] {
+            QWidget* moldura = janela.parentWidget();
+            if (moldura && moldura->inherits("QMdiSubWindow"))
+                moldura->close();
+            else
+                janela.close();
+        },
+        Qt::QueuedConnection);
+}
+
+void AbreVinculosQorva(const frame::Contexto& contexto, qlonglong codPessoa)
+{
+    if (auto* principal = dynamic_cast<frame::TFormPrincipal*>(contexto.barra))
+        pessoas::AbreVinculoQorva(*principal, codPessoa);
+}
+
+void AbreCurriculo()
+{
+    if (!UrlCurriculo().isEmpty())
+        ui::Opener::instance().openUrl(UrlCurriculo());
 }
 
 } // namespace credenciamento

@@ -38,4 +38,13 @@ QWidget* PainelDaJanela(QWidget& janela);
 // of an opinion window's button opens its own list.
 void MostraNovaLista(const frame::Contexto& contexto, const std::function<QWidget*()>& cria);
 
+// Closes the window (its frame in the main window's area) once the running
+// call returns: a window whose search was cancelled.
+void FechaDepois(QWidget& janela);
+
+// "Vínculos Qorva": the bonds card of the person; "Currículo LATTES": the
+// settings' fixed CV page, nothing of the person sent.
+void AbreVinculosQorva(const frame::Contexto& contexto, qlonglong codPessoa);
+void AbreCurriculo();
+
 } // namespace credenciamento
