@@ -60,6 +60,19 @@ bool Primeira(int anterior)
     return anterior == CredenciamentoSolicitado || anterior == AlteracaoSolicitada;
 }
 
+// The verdicts of both kinds of request.
+bool Aprovacao(int s)
+{
+    return s == CredenciamentoAprovado || s == RecredenciamentoAprovado ||
+           s == DescredenciamentoAprovado;
+}
+
+bool Indeferimento(int s)
+{
+    return s == CredenciamentoIndeferido || s == RecredenciamentoIndeferido ||
+           s == DescredenciamentoIndeferido;
+}
+
 QVariant nuloSeVazio(const db::Field& f)
 {
     return f.isNull() || f.asString().isEmpty() ? QVariant() : f.value();
@@ -69,12 +82,23 @@ QVariant nuloSeVazio(const db::Field& f)
 
 TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Contexto& contexto,
                                                                QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryHistorico(Conexao()), QueryAnexo(Conexao()),
-      ui(std::make_unique<Ui::TFormParecerSolicitacaoDocente>()), m_fila(Conexao())
+    : TFormParecerSolicitacaoDocente(contexto, false, parent)
 {
-    setObjectName(QStringLiteral("FormParecerSolicitacaoDocente"));
-    setWindowTitle(QStringLiteral(
-        "Parecer sobre Solicitação de Credenciamento/Alteração/Recredenciamento de Docente"));
+}
+
+TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Contexto& contexto,
+                                                               bool descredenciamento,
+                                                               QWidget* parent)
+    : TFormAncestral(contexto, parent), QueryHistorico(Conexao()), QueryAnexo(Conexao()),
+      ui(std::make_unique<Ui::TFormParecerSolicitacaoDocente>()), m_fila(Conexao()),
+      m_descredenciamento(descredenciamento)
+{
+    setObjectName(descredenciamento ? QStringLiteral("FormParecerSolicitacaoDescredenciamento")
+                                    : QStringLiteral("FormParecerSolicitacaoDocente"));
+    setWindowTitle(descredenciamento
+                       ? QStringLiteral("Parecer sobre Solicitação de Descredenciamento de Docente")
+                       : QStringLiteral("Parecer sobre Solicitação de "
+                                        "Credenciamento/Alteração/Recredenciamento de Docente"));
     DSHistorico.setParent(this);
     DSHistorico.setObjectName(QStringLiteral("DSHistorico"));
     DSHistorico.setAutoEdit(false);
@@ -184,7 +208,22 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
     connect(ui->BtnCredenciamentos, &QPushButton::clicked, this,
             ui::reporting([this] { TFormCredenciamentos::Abre(this->contexto(), m_codigo); }));
 
-    SetIDENTIFICACAO(QStringLiteral("pg0088"));
+    // A decredentialing keeps the bond and scope of the credentialing it ends.
+    if (descredenciamento)
+        for (QWidget* w : {static_cast<QWidget*>(ui->LabelVinculoAprovado),
+                           static_cast<QWidget*>(ui->EditVinculoAprovado),
+                           static_cast<QWidget*>(ui->BotaoVinculoAprovado),
+                           static_cast<QWidget*>(ui->LabelInicioAprovado),
+                           static_cast<QWidget*>(ui->DBEditInicioAprovado),
+                           static_cast<QWidget*>(ui->FrameEscopoAprovado),
+                           static_cast<QWidget*>(ui->LabelVinculoDiligencia),
+                           static_cast<QWidget*>(ui->EditVinculoDiligencia),
+                           static_cast<QWidget*>(ui->BotaoVinculoDiligencia),
+                           static_cast<QWidget*>(ui->LabelInicioDiligencia),
+                           static_cast<QWidget*>(ui->DBEditInicioDiligencia),
+                           static_cast<QWidget*>(ui->FrameEscopoDiligencia)})
+            w->setVisible(false);
+    SetIDENTIFICACAO(CodigoAplicacao());
     SetDataSetAtivo(&QueryHistorico);
     QueryHistorico.open();
     QueryAnexo.open();
@@ -278,27 +317,31 @@ void TFormParecerSolicitacaoDocente::Localiza()
         "MAX(M2.DataHoraUltimaAtu) FROM MANIFESTOPARECERISTACREDENC M2 WHERE "
         "M2.CodSolCredenciamento = S.CodSolCredenciamento) "
         "LEFT JOIN ADMINI.v_PESSOA PP ON PP.CodPessoa = M.CodPessoaParecerista ");
+    // Answered: the request's latest turn is the program's.
     if (m_modoResposta)
         interna +=
-            QStringLiteral(
-                "JOIN DILIGENCIACREDENCIAMENTO DG ON DG.CodSolCredenciamento = "
-                "S.CodSolCredenciamento AND DG.NrSeqDiligenciaCredenciamento = (SELECT "
-                "MAX(D2.NrSeqDiligenciaCredenciamento) FROM DILIGENCIACREDENCIAMENTO D2 WHERE "
-                "D2.CodSolCredenciamento = S.CodSolCredenciamento) AND DG.CodOrgaoDiligencia <> %1 "
-                "WHERE H.SitCredenciamento IN (%2, %3)")
-                .arg(kOrgaoCamara)
-                .arg(int(CredenciamentoEmDiligencia))
-                .arg(int(RecredenciamentoEmDiligencia));
-    else
-        interna += QStringLiteral("WHERE H.SitCredenciamento IN (%1, %2, %3)")
-                       .arg(int(CredenciamentoSolicitado))
-                       .arg(int(RecredenciamentoSolicitado))
-                       .arg(int(AlteracaoSolicitada));
+            QStringLiteral("JOIN DILIGENCIACREDENCIAMENTO DG ON DG.CodSolCredenciamento = "
+                           "S.CodSolCredenciamento AND DG.NrSeqDiligenciaCredenciamento = (SELECT "
+                           "MAX(D2.NrSeqDiligenciaCredenciamento) FROM DILIGENCIACREDENCIAMENTO D2 "
+                           "WHERE D2.CodSolCredenciamento = S.CodSolCredenciamento) AND "
+                           "DG.CodOrgaoDiligencia <> %1 ")
+                .arg(kOrgaoCamara);
+    QList<int> situacoes{CredenciamentoSolicitado, RecredenciamentoSolicitado, AlteracaoSolicitada};
+    if (m_descredenciamento)
+        situacoes = {m_modoResposta ? DescredenciamentoEmDiligencia : DescredenciamentoSolicitado};
+    else if (m_modoResposta)
+        situacoes = {CredenciamentoEmDiligencia, RecredenciamentoEmDiligencia};
+    QStringList lista;
+    for (int situacao : situacoes)
+        lista << QString::number(situacao);
+    interna +=
+        QStringLiteral("WHERE H.SitCredenciamento IN (%1)").arg(lista.join(QStringLiteral(", ")));
     interna += QStringLiteral(" AND (P.CodPessoa IS NOT NULL OR E.CodPessoaExterna IS NOT NULL)");
     if (!usuario().EscopoTotal)
-        interna += QStringLiteral(
-            " AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = S.CodOrgao AND "
-            "(DPG.Aplicacao = 'pg0088' OR DPG.Aplicacao = 'gerencia'))");
+        interna += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
+                                  "DPG.CodOrgao = S.CodOrgao AND "
+                                  "(DPG.Aplicacao = '%1' OR DPG.Aplicacao = 'gerencia'))")
+                       .arg(CodigoAplicacao());
     sql << QStringLiteral("FROM (") + interna + QStringLiteral(") X")
         << QStringLiteral("ORDER BY X.DataSolicitacao, X.NomeConsulta");
     auto d = localiza::CriaPesquisa(
@@ -358,14 +401,17 @@ void TFormParecerSolicitacaoDocente::AbreSolicitacao()
 {
     QueryAnexo.close();
     QueryHistorico.close();
-    const QDateTime dia(m_dataSolicitacao.date(), QTime(0, 0));
+    // The row of the chosen day, or of the exact moment for a decredentialing.
+    const QDateTime inicio =
+        m_descredenciamento ? m_dataSolicitacao : QDateTime(m_dataSolicitacao.date(), QTime(0, 0));
     QueryHistorico.setParam(kCodigo, m_codigo);
-    QueryHistorico.setParam(QStringLiteral("DiaInicio"), dia);
-    QueryHistorico.setParam(QStringLiteral("DiaFim"), dia.addDays(1));
+    QueryHistorico.setParam(QStringLiteral("DiaInicio"), inicio);
+    QueryHistorico.setParam(QStringLiteral("DiaFim"),
+                            m_descredenciamento ? inicio.addMSecs(1) : inicio.addDays(1));
     QueryHistorico.open();
     QueryAnexo.open();
     m_situacaoAnterior = int(QueryHistorico.field(kSituacao).asInteger());
-    const bool alteracao = m_situacaoAnterior == AlteracaoSolicitada;
+    const bool alteracao = m_descredenciamento || m_situacaoAnterior == AlteracaoSolicitada;
     ui->LabelAlteracao->setVisible(alteracao);
     ui->DBEditOrigem->setVisible(alteracao);
 
@@ -412,11 +458,17 @@ void TFormParecerSolicitacaoDocente::VereditoClick(QPushButton* botao)
     const bool primeira = Primeira(m_situacaoAnterior);
     int situacao = Cancelado;
     if (botao == ui->BtnAprovado)
-        situacao = primeira ? CredenciamentoAprovado : RecredenciamentoAprovado;
+        situacao = m_descredenciamento ? DescredenciamentoAprovado
+                   : primeira          ? CredenciamentoAprovado
+                                       : RecredenciamentoAprovado;
     else if (botao == ui->BtnDiligencia)
-        situacao = primeira ? CredenciamentoEmDiligencia : RecredenciamentoEmDiligencia;
+        situacao = m_descredenciamento ? DescredenciamentoEmDiligencia
+                   : primeira          ? CredenciamentoEmDiligencia
+                                       : RecredenciamentoEmDiligencia;
     else if (botao == ui->BtnIndeferido)
-        situacao = primeira ? CredenciamentoIndeferido : RecredenciamentoIndeferido;
+        situacao = m_descredenciamento ? DescredenciamentoIndeferido
+                   : primeira          ? CredenciamentoIndeferido
+                                       : RecredenciamentoIndeferido;
     QueryHistorico.field(kSituacao).setValue(situacao);
     MostraVeredito(situacao);
 }
@@ -424,25 +476,16 @@ void TFormParecerSolicitacaoDocente::VereditoClick(QPushButton* botao)
 void TFormParecerSolicitacaoDocente::MostraVeredito(int situacao)
 {
     QWidget* pagina = ui->PageCancelado;
-    switch (situacao) {
-    case CredenciamentoAprovado:
-    case RecredenciamentoAprovado:
+    if (Aprovacao(situacao)) {
         FrameEscopoAprovado->CodOrgaoFiltro = m_orgao;
         ui->EditVinculoAprovado->setText(QueryHistorico.field(kNomeVinculo).asString());
         pagina = ui->PageAprovado;
-        break;
-    case CredenciamentoEmDiligencia:
-    case RecredenciamentoEmDiligencia:
+    } else if (EmDiligencia(situacao)) {
         FrameEscopoDiligencia->CodOrgaoFiltro = m_orgao;
         ui->EditVinculoDiligencia->setText(QueryHistorico.field(kNomeVinculo).asString());
         pagina = ui->PageDiligencia;
-        break;
-    case CredenciamentoIndeferido:
-    case RecredenciamentoIndeferido:
+    } else if (Indeferimento(situacao)) {
         pagina = ui->PageIndeferido;
-        break;
-    default:
-        break;
     }
     ui->PageControlParecer->setCurrentWidget(pagina);
     ui->PageControlParecer->setVisible(true);
@@ -480,8 +523,12 @@ bool TFormParecerSolicitacaoDocente::PassouConsistenciaAntesSalvamento(QWidget*&
     };
     db::DataSet& q = QueryHistorico;
     if (q.state() == db::DataSetState::Insert)
-        return recusa(nullptr, QStringLiteral("É necessário escolher uma solicitação de "
-                                              "credenciamento ou recredenciamento de docente!"));
+        return recusa(nullptr,
+                      m_descredenciamento
+                          ? QStringLiteral("É necessário escolher uma solicitação de "
+                                           "descredenciamento de docente!")
+                          : QStringLiteral("É necessário escolher uma solicitação de "
+                                           "credenciamento ou recredenciamento de docente!"));
     QPushButton* const botoes[] = {ui->BtnAprovado, ui->BtnDiligencia, ui->BtnIndeferido,
                                    ui->BtnCancelar};
     if (std::none_of(std::begin(botoes), std::end(botoes),
@@ -493,13 +540,14 @@ bool TFormParecerSolicitacaoDocente::PassouConsistenciaAntesSalvamento(QWidget*&
     const auto semNumero = [&] {
         return q.field(kNumero).asString().remove(QLatin1Char('/')).trimmed().isEmpty();
     };
-    if (situacao == CredenciamentoIndeferido || situacao == RecredenciamentoIndeferido) {
+    // A refused decredentialing needs no number: it registers no instrument.
+    if (Indeferimento(situacao) && !m_descredenciamento) {
         if (semNumero())
             return recusa(ui->DBEditNumeroIndeferido, falta("Número do Parecer"));
         if (q.field(kDataParecer).isNull())
             return recusa(ui->DBEditDataIndeferido, falta("Data do Parecer"));
     }
-    if (situacao == CredenciamentoAprovado || situacao == RecredenciamentoAprovado) {
+    if (Aprovacao(situacao)) {
         if (semNumero())
             return recusa(ui->DBEditNumeroAprovado, falta("Número do Parecer"));
         if (q.field(kDataParecer).isNull())
@@ -514,15 +562,17 @@ bool TFormParecerSolicitacaoDocente::PassouConsistenciaAntesSalvamento(QWidget*&
         return recusa(ui->DBEditMotivo, falta("Motivo"));
 
     QChar tipo = QLatin1Char('C');
-    if (situacao == CredenciamentoAprovado || situacao == RecredenciamentoAprovado)
+    if (Aprovacao(situacao))
         tipo = QLatin1Char('A');
-    else if (situacao == CredenciamentoIndeferido || situacao == RecredenciamentoIndeferido)
+    else if (Indeferimento(situacao))
         tipo = QLatin1Char('I');
     else if (EmDiligencia(situacao))
         tipo = QLatin1Char('D');
-    TFormConfirmaSolCred confirmacao(this);
-    confirmacao.DefineTela(tipo, ui->MemoParecer->toPlainText());
-    if (ui::DialogRunner::instance().run(confirmacao) == TFormConfirmaSolCred::kNao)
+    std::unique_ptr<TFormConfirmaSolCred> confirmacao =
+        m_descredenciamento ? std::make_unique<TFormConfirmaSolDescred>(this)
+                            : std::make_unique<TFormConfirmaSolCred>(this);
+    confirmacao->DefineTela(tipo, ui->MemoParecer->toPlainText());
+    if (ui::DialogRunner::instance().run(*confirmacao) == TFormConfirmaSolCred::kNao)
         return recusa(nullptr, {});
     // Asked here, before the save's transaction begins.
     if (tipo == QLatin1Char('D') && ui->MemoParecer->toPlainText().isEmpty())
@@ -536,12 +586,11 @@ void TFormParecerSolicitacaoDocente::ProcedimentosAntesPostDatasetAtivo(bool)
     q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(usuario().CodPessoa.toLongLong());
     q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::instance().now());
     const int situacao = int(q.field(kSituacao).asInteger());
-    if (situacao == CredenciamentoAprovado || situacao == RecredenciamentoAprovado)
+    if (!m_descredenciamento && Aprovacao(situacao))
         FrameEscopoAprovado->AtualizaCamposEscopo();
-    else if (EmDiligencia(situacao))
+    else if (!m_descredenciamento && EmDiligencia(situacao))
         FrameEscopoDiligencia->AtualizaCamposEscopo();
-    if (situacao == CredenciamentoAprovado || situacao == RecredenciamentoAprovado ||
-        situacao == CredenciamentoIndeferido || situacao == RecredenciamentoIndeferido) {
+    if (Aprovacao(situacao) || (Indeferimento(situacao) && !m_descredenciamento)) {
         // Inside the save: a save that fails takes the instrument back too.
         const QString chave = frame::RegistraDiplomaLegal(
             Conexao(), q.field(kNumero).asString(), kTipoParecerCamara, kOrgaoCamara,
@@ -568,19 +617,19 @@ db::UpdateAction TFormParecerSolicitacaoDocente::GravaParecer(db::UpdateKind tip
         CopiaAnexosDiligencia(base, m_codigo, dia, turno);
     }
     const QVariant origem = q.field(kOrigem).value();
-    if ((situacao == CredenciamentoAprovado || situacao == RecredenciamentoAprovado) &&
-        !q.field(kOrigem).isNull()) {
-        // The credentialing this one alters ends where it begins; its own end is kept.
+    if (Aprovacao(situacao) && !q.field(kOrigem).isNull()) {
+        // The credentialing this one alters ends where it begins, the one a
+        // decredentialing ends on the date it asks for; the old end is kept.
         const db::Params p{{QStringLiteral("O"), origem}};
         db::exec(base,
                  QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFimAnterior = "
                                 "DataFim WHERE CodSolCredenciamento = :O"),
                  p);
-        db::exec(
-            base,
-            QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = :Fim WHERE "
-                           "CodSolCredenciamento = :O"),
-            {{QStringLiteral("O"), origem}, {QStringLiteral("Fim"), q.field(kInicio).value()}});
+        db::exec(base,
+                 QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = :Fim WHERE "
+                                "CodSolCredenciamento = :O"),
+                 {{QStringLiteral("O"), origem},
+                  {QStringLiteral("Fim"), q.field(m_descredenciamento ? kFim : kInicio).value()}});
     }
     FechaManifestos(base, m_codigo, usuarioAtual);
     db::exec(
@@ -601,7 +650,10 @@ db::UpdateAction TFormParecerSolicitacaoDocente::GravaParecer(db::UpdateKind tip
          {QStringLiteral("U"), usuarioAtual},
          {QStringLiteral("S"), m_codigo}});
     q.applyUpdateObject(db::UpdateKind::Modify);
-    EnviaAvisoCredenciamento(m_fila, TipoAviso::ParecerCredenciamento, DadosDoAviso());
+    EnviaAvisoCredenciamento(m_fila,
+                             m_descredenciamento ? TipoAviso::ParecerDescredenciamento
+                                                 : TipoAviso::ParecerCredenciamento,
+                             DadosDoAviso());
     return db::UpdateAction::Applied;
 }
 
@@ -636,9 +688,9 @@ bool TFormParecerSolicitacaoDocente::Imprimir() const
 {
     const int situacao =
         int(const_cast<db::QueryDataSet&>(QueryHistorico).field(kSituacao).asInteger());
-    if (situacao == CredenciamentoAprovado || situacao == RecredenciamentoAprovado)
+    if (Aprovacao(situacao))
         return ui->RadioImprimirSimAprovado->isChecked();
-    if (situacao == CredenciamentoIndeferido || situacao == RecredenciamentoIndeferido)
+    if (Indeferimento(situacao))
         return ui->RadioImprimirSimIndeferido->isChecked();
     return false;
 }
@@ -734,6 +786,17 @@ bool TFormParecerSolicitacaoDocente::eventFilter(QObject* objeto, QEvent* evento
         }
     }
     return TFormAncestral::eventFilter(objeto, evento);
+}
+
+QString TFormParecerSolicitacaoDocente::CodigoAplicacao() const
+{
+    return m_descredenciamento ? QStringLiteral("pg0259") : QStringLiteral("pg0088");
+}
+
+TFormParecerSolicitacaoDescredenciamento::TFormParecerSolicitacaoDescredenciamento(
+    const frame::Contexto& contexto, QWidget* parent)
+    : TFormParecerSolicitacaoDocente(contexto, true, parent)
+{
 }
 
 } // namespace credenciamento

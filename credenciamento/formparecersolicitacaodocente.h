@@ -59,6 +59,11 @@ public:
     TFrameEscopoCredenciamento* FrameEscopoDiligencia = nullptr;
 
 protected:
+    // The decredentialing twin: states 11 and 13, no bond nor scope to
+    // change, the origin ended on the date asked for.
+    TFormParecerSolicitacaoDocente(const frame::Contexto& contexto, bool descredenciamento,
+                                   QWidget* parent);
+
     void FormActivate() override;
     bool FormCloseQuery() override;
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
@@ -79,12 +84,14 @@ private:
     void CurriculoLattesClick();
     db::UpdateAction GravaParecer(db::UpdateKind tipo);
     DadosAviso DadosDoAviso() const;
+    QString CodigoAplicacao() const;
     void AbreTextoLongo(const QString& titulo, db::DataSet& dataSet, const QString& campo);
     bool Imprimir() const;
 
     std::unique_ptr<Ui::TFormParecerSolicitacaoDocente> ui;
     FilaAvisos m_fila;
     QPointer<frame::TFAtividadeEnsinoSumula> m_textoLongo;
+    bool m_descredenciamento = false;
     bool m_modoResposta = false;
     bool m_servidor = false;
     QString m_vinculo; // "Servidor" or "Externo"
@@ -93,6 +100,17 @@ private:
     QDateTime m_dataSolicitacao;
     int m_situacaoAnterior = 0;
     bool m_temDiligencia = false, m_temManifesto = false, m_temCredenciamento = false;
+};
+
+// The Chamber's verdict on a decredentialing request (12, 13, 14 or 9); in
+// its answer mode the decredentialings in diligence the program answered.
+class TFormParecerSolicitacaoDescredenciamento : public TFormParecerSolicitacaoDocente
+{
+    Q_OBJECT
+
+public:
+    explicit TFormParecerSolicitacaoDescredenciamento(const frame::Contexto& contexto,
+                                                      QWidget* parent = nullptr);
 };
 
 } // namespace credenciamento

@@ -79,12 +79,12 @@ void ActionMembrosComissao(frame::TFormPrincipal& principal)
 
 // The Chamber's opinion window, the open one or a new one, in the mode of
 // the action, searching again.
+template <class Janela>
 void AbreParecer(frame::TFormPrincipal& principal, const QString& titulo, bool respostaDiligencia)
 {
-    TFormParecerSolicitacaoDocente* janela = nullptr;
+    Janela* janela = nullptr;
     if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
-        janela = qobject_cast<TFormParecerSolicitacaoDocente*>(
-            principal.mdiArea()->activeSubWindow()->widget());
+        janela = qobject_cast<Janela*>(principal.mdiArea()->activeSubWindow()->widget());
     if (!janela)
         return;
     janela->setWindowTitle(titulo);
@@ -119,15 +119,26 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     principal.LigaAcao(QStringLiteral("ActionMembrosComissao"),
                        [&principal] { ActionMembrosComissao(principal); });
     principal.LigaAcao(QStringLiteral("ActionParecerSolicitacaoDocente"), [&principal] {
-        AbreParecer(principal,
-                    QStringLiteral("Parecer sobre Solicitação de "
-                                   "Credenciamento/Alteração/Recredenciamento de Docente"),
-                    false);
+        AbreParecer<TFormParecerSolicitacaoDocente>(
+            principal,
+            QStringLiteral("Parecer sobre Solicitação de "
+                           "Credenciamento/Alteração/Recredenciamento de Docente"),
+            false);
     });
     principal.LigaAcao(QStringLiteral("ActionParecerDiligencia"), [&principal] {
-        AbreParecer(principal,
-                    QStringLiteral("Resposta do Programa sobre Credenciamento em Diligência"),
-                    true);
+        AbreParecer<TFormParecerSolicitacaoDocente>(
+            principal, QStringLiteral("Resposta do Programa sobre Credenciamento em Diligência"),
+            true);
+    });
+    principal.LigaAcao(QStringLiteral("ActionParecerDescredenciamento"), [&principal] {
+        AbreParecer<TFormParecerSolicitacaoDescredenciamento>(
+            principal, QStringLiteral("Parecer sobre Solicitação de Descredenciamento de Docente"),
+            false);
+    });
+    principal.LigaAcao(QStringLiteral("ActionRespProgDescDiligencia"), [&principal] {
+        AbreParecer<TFormParecerSolicitacaoDescredenciamento>(
+            principal, QStringLiteral("Resposta do Programa sobre Descredenciamento em Diligência"),
+            true);
     });
     principal.LigaAcao(QStringLiteral("ActionRespostaDiligencia"),
                        [&principal] { AbreResposta<TFormRespostaDiligencia>(principal); });

@@ -374,3 +374,95 @@ TEST_F(ParecerDocenteTest, SideButtonsOpenTheTeachersCardAndTheFixedCvPage)
 }
 
 } // namespace
+
+namespace {
+
+// Request 90 asks to end Beatriz's credentialing 91 (to 31/12/2016) on
+// 15/04/2015; 92 asks to end 93.
+class ParecerDescredenciamentoTest : public ParecerDocenteTest
+{
+protected:
+    void SetUp() override
+    {
+        ParecerDocenteTest::SetUp();
+        principal->acao(u("ActionParecerDescredenciamento"))->setEnabled(true);
+        for (const auto& [origem, pedido] : {std::pair{91, 90}, std::pair{93, 92}}) {
+            credtest::pedido(db, {.codigo = origem, .pessoa = 501, .grupo = 2});
+            credtest::historico(db, {.pedido = origem,
+                                     .data = quando(2012, 1, 10),
+                                     .situacao = 2,
+                                     .inicio = quando(2013, 1, 1),
+                                     .fim = quando(2016, 12, 31)});
+            credtest::pedido(db, {.codigo = pedido, .pessoa = 501, .grupo = 2, .origem = origem});
+            credtest::historico(db, {.pedido = pedido,
+                                     .data = QDateTime(QDate(2012, 10, 2), QTime(9, 41, 7)),
+                                     .situacao = 11,
+                                     .inicio = quando(2013, 1, 1),
+                                     .fim = quando(2015, 4, 15)});
+        }
+    }
+};
+
+TEST_F(ParecerDescredenciamentoTest, ApprovingEndsTheOriginOnTheDateAskedRefusingRegistersNothing)
+{
+    testsupport::LoopbackSmtpSink sink;
+    avisos(sink);
+    auto* w = abre<credenciamento::TFormParecerSolicitacaoDescredenciamento>(
+        "ActionParecerDescredenciamento", 90);
+    ASSERT_NE(w, nullptr);
+    janela = w;
+    EXPECT_EQ(w->windowTitle(), u("Parecer sobre Solicitação de Descredenciamento de Docente"));
+    EXPECT_EQ(edit("DBEditOrigem")->text(), u("91"));
+    aciona("ActionAlterar");
+    for (const auto& [nome, esperado] :
+         {std::pair{"BtnDiligencia", 13}, std::pair{"BtnIndeferido", 14},
+          std::pair{"BtnCancelar", 9}, std::pair{"BtnAprovado", 12}}) {
+        clica(nome);
+        EXPECT_EQ(situacao(), esperado) << nome;
+    }
+    EXPECT_FALSE(filho<QWidget>(janela, "FrameEscopoAprovado")->isVisible());
+    numeroEData("Aprovado", "11/2012", "10102012");
+    salva("BitBtnSim", 92);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_NE(preview(), nullptr) << "the formal opinion";
+    preview()->parentWidget()->close();
+    settle();
+    EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 90")
+                  .toInt(),
+              12);
+    const db::RowSet origem =
+        db::select(db, u("SELECT DataFimAnterior, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                         "CodSolCredenciamento = 91"));
+    ASSERT_EQ(origem.size(), 1);
+    EXPECT_EQ(origem.value(0, 0).toDate(), QDate(2016, 12, 31));
+    EXPECT_EQ(origem.value(0, 1).toDate(), QDate(2015, 4, 15));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE TipoDiplomaLegal = 14 AND "
+                    "OrgaoEmissor = 1340")
+                  .toInt(),
+              1);
+    const auto mensagens = sink.mensagens();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens.first().corpo.startsWith(
+        u("A Solicitação de Descredenciamento 90 de Beatriz Lima foi aprovada. ")));
+
+    // The next request, refused with a number and date typed.
+    ASSERT_EQ(janela->QueryHistorico.field(u("CodSolCredenciamento")).asInteger(), 92);
+    aciona("ActionAlterar");
+    clica("BtnIndeferido");
+    numeroEData("Indeferido", "12/2012", "10102012");
+    marca("RadioImprimirNaoIndeferido");
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 92")
+                  .toInt(),
+              14);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 1);
+    EXPECT_EQ(valor("SELECT DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 93")
+                  .toDate(),
+              QDate(2016, 12, 31));
+}
+
+} // namespace
