@@ -9,6 +9,7 @@
 #include "components/diplomalegal/geradordocumento.h"
 #include "components/extracao/codificacao.h"
 #include "credenciamento/avisocredenciamento.h"
+#include "credenciamento/curriculo.h"
 #include "credenciamento/janelas.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/janelas.h"
@@ -77,6 +78,7 @@ Outcome start(Program& program, const StartSettings& settings)
     credenciamento::ConfiguraAvisos(
         {settings.correio.servidor, settings.servidores.production().name,
          settings.correio.remetenteTeste, settings.correio.destinatarioTeste});
+    credenciamento::DefineUrlCurriculo(QUrl(settings.urlCurriculo));
     extracao::DefineCodificacaoPadrao(settings.codificacaoExtracao);
     diplomalegal::ConfiguraDocumentosModelo({settings.pastaModelos, settings.senhaModelos});
     diplomalegal::InstalaGeradorDocumento();

@@ -17,4 +17,65 @@ inline db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString
     return f;
 }
 
+// A text column of `tamanho` characters, and a date shown as dd/mm/yyyy.
+inline db::FieldDef campoTexto(const QString& nome, int tamanho)
+{
+    db::FieldDef f = campo(nome, db::FieldType::String);
+    f.size = tamanho;
+    return f;
+}
+
+inline db::FieldDef campoData(const QString& nome)
+{
+    db::FieldDef f = campo(nome, db::FieldType::DateTime);
+    f.displayFormat = QStringLiteral("dd/mm/yyyy");
+    return f;
+}
+
+// The refusal of a required field left empty.
+inline QString falta(const char* nome)
+{
+    return QStringLiteral("Campo '%1' deve ser preenchido! Verifique.")
+        .arg(QString::fromUtf8(nome));
+}
+
+// The display text of a credentialing's scope for a row aliased `x` holding
+// the scope's object columns (CodPessoaAlunoPG, NrSeqAlunoCursoPG, CodCurso,
+// CodAtividadeEnsino, CodGrupoNivelCredenciado) and the scope code in
+// `colunaEscopo`: the scope's name, then " - " and the student with the level
+// of the student's course, the course, the activity or the level group.
+// JuncoesEscopo gives the joins the text reads (aliases EC, PAE, ACE, CAE,
+// NAE, CE, AEE, GE).
+inline QString JuncoesEscopo(const QString& x, const QString& colunaEscopo)
+{
+    return QStringLiteral(
+               " LEFT JOIN ESCOPOCREDENCIAMENTO EC ON EC.CodEscopoCredenc = %1.%2"
+               " LEFT JOIN ADMINI.v_PESSOA PAE ON PAE.CodPessoa = %1.CodPessoaAlunoPG"
+               " LEFT JOIN ALUNOCURSOPG ACE ON ACE.CodPessoa = %1.CodPessoaAlunoPG AND "
+               "ACE.NrSeqAlunoCursoPG = %1.NrSeqAlunoCursoPG"
+               " LEFT JOIN CURSOPG CAE ON CAE.CodCurso = ACE.CodCurso"
+               " LEFT JOIN NIVELCURSOPG NAE ON NAE.CodNivelCursoPG = CAE.CodNivelCursoPG"
+               " LEFT JOIN CURSOQORVA CE ON CE.CodCurso = %1.CodCurso"
+               " LEFT JOIN ATIVIDADEENSINO AEE ON AEE.CodAtividadeEnsino = %1.CodAtividadeEnsino"
+               " LEFT JOIN GRUPONIVELCREDENCIADO GE ON GE.CodGrupoNivelCredenciado = "
+               "%1.CodGrupoNivelCredenciado ")
+        .arg(x, colunaEscopo);
+}
+
+inline QString SqlEscopoTexto(const QString& x)
+{
+    return QStringLiteral(
+               "CASE WHEN %1.CodPessoaAlunoPG IS NOT NULL THEN EC.DenominacaEscopoCredenc || "
+               "' - ' || COALESCE(PAE.NomePessoa, '') || ' - ' || "
+               "COALESCE(NAE.NomeNivelCursoPG, '') "
+               "WHEN %1.CodCurso IS NOT NULL THEN EC.DenominacaEscopoCredenc || ' - ' || "
+               "COALESCE(CE.NomeCurso, '') "
+               "WHEN %1.CodAtividadeEnsino IS NOT NULL THEN EC.DenominacaEscopoCredenc || "
+               "' - ' || COALESCE(AEE.NomeAtividadeEnsino, '') "
+               "WHEN %1.CodGrupoNivelCredenciado IS NOT NULL THEN EC.DenominacaEscopoCredenc "
+               "|| ' - ' || COALESCE(GE.DenominacaoGrupoNivelCredencia, '') "
+               "ELSE EC.DenominacaEscopoCredenc END")
+        .arg(x);
+}
+
 } // namespace credenciamento

@@ -57,9 +57,6 @@ constexpr int kVinculoColaborador = 4;
 constexpr int kTipoAtaComissao = 16;
 constexpr int kPrazoMaximoAnos = 5;
 
-// Since 2004 the bonds are those of the new rules.
-const QDate kNovosVinculos(2004, 1, 1);
-
 // The request's own columns, written by the filing's insert.
 const QStringList& colunasSolicitacao()
 {
@@ -79,26 +76,6 @@ const QStringList& colunasSolicitacao()
                                   kNrSeqAluno,
                                   kExterno};
     return c;
-}
-
-db::FieldDef texto(const QString& nome, int tamanho)
-{
-    db::FieldDef f = campo(nome, db::FieldType::String);
-    f.size = tamanho;
-    return f;
-}
-
-db::FieldDef campoData(const QString& nome)
-{
-    db::FieldDef f = campo(nome, db::FieldType::DateTime);
-    f.displayFormat = QStringLiteral("dd/mm/yyyy");
-    return f;
-}
-
-QString falta(const char* nome)
-{
-    return QStringLiteral("Campo '%1' deve ser preenchido! Verifique.")
-        .arg(QString::fromUtf8(nome));
 }
 
 QDateTime meiaNoite(const QDate& dia)
@@ -142,9 +119,9 @@ TFormSolCredenciamentoDocente::TFormSolCredenciamentoDocente(const frame::Contex
         "WHERE 1 = 0"));
     for (const char* nome : {"DenominacaoGrupoNivelCredencia", "NomeCurso", "NomeAtividadeEnsino",
                              "NomeAluno", "NomeCursoAluno", "Escopo"})
-        QuerySolicitacao.addField(texto(QString::fromLatin1(nome), 255));
-    QuerySolicitacao.addField(texto(kNomePessoa, 72));
-    db::FieldDef ata = texto(kAta, 25);
+        QuerySolicitacao.addField(campoTexto(QString::fromLatin1(nome), 255));
+    QuerySolicitacao.addField(campoTexto(kNomePessoa, 72));
+    db::FieldDef ata = campoTexto(kAta, 25);
     ata.editMask = QStringLiteral("00/0000;_");
     QuerySolicitacao.addField(ata);
     for (const QString& nome : {kDataAta, kDataSolicitacao, kInicio, kFim})
@@ -365,25 +342,8 @@ void TFormSolCredenciamentoDocente::BotaoVinculoClick()
         ui::msg().information(QStringLiteral("Necessário preencher Data de Solicitação antes!"));
         return;
     }
-    const QString vinculos =
-        dataSolicitacao >= kNovosVinculos ? QStringLiteral("(1,4,5,6)") : QStringLiteral("(1,2,3)");
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaVinculo", "Selecione Vínculo",
-        {QStringLiteral("SELECT CodTipoVinculoCredenciado, DenominacaoVinculoCredenciado, "
-                        "DescricaoVinculoCredenciado"),
-         QStringLiteral("FROM TIPOVINCULOCREDENCIADO WHERE CodTipoVinculoCredenciado IN ") +
-             vinculos,
-         QStringLiteral("ORDER BY CodTipoVinculoCredenciado")},
-        {Campo("DenominacaoVinculoCredenciado", "Vínculo")
-             .tipo("VARCHAR(72)")
-             .largura(150)
-             .visivel()
-             .consulta(),
-         Campo("DescricaoVinculoCredenciado", "Descrição")
-             .tipo("VARCHAR(255)")
-             .largura(350)
-             .visivel(),
-         Campo("CodTipoVinculoCredenciado").tipo("INTEGER").largura(10)});
+    const QString vinculos = VinculosPermitidos(dataSolicitacao, false);
+    auto d = PesquisaVinculo(Conexao(), this, vinculos);
     d->Escolhe([this](db::DataSet& q) {
         const int vinculo = int(q.field(kVinculo).asInteger());
         ui->EditVinculo->setText(

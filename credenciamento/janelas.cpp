@@ -3,6 +3,8 @@
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/formgruponivelcredenciado.h"
 #include "credenciamento/formmembroscomissao.h"
+#include "credenciamento/formparecersolicitacaodocente.h"
+#include "credenciamento/formrespostadiligencia.h"
 #include "credenciamento/formsolcredenciamentodocente.h"
 #include "credenciamento/localizadocente.h"
 #include "credenciamento/reimpressao.h"
@@ -75,6 +77,31 @@ void ActionMembrosComissao(frame::TFormPrincipal& principal)
     AbreMembros(principal, QStringLiteral("Membros Comissão de Pós-Graduação"), comissao.toInt());
 }
 
+// The Chamber's opinion window, the open one or a new one, in the mode of
+// the action, searching again.
+template <class Janela>
+void AbreParecer(frame::TFormPrincipal& principal, const QString& titulo, bool respostaDiligencia)
+{
+    Janela* janela = nullptr;
+    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
+        janela = qobject_cast<Janela*>(principal.mdiArea()->activeSubWindow()->widget());
+    if (!janela)
+        return;
+    janela->setWindowTitle(titulo);
+    janela->DefineModoRespostaDiligencia(respostaDiligencia);
+    janela->btLocalizaClick();
+}
+
+// A program's answer window, the open one or a new one, searching.
+template <class Janela> void AbreResposta(frame::TFormPrincipal& principal)
+{
+    Janela* janela = nullptr;
+    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
+        janela = qobject_cast<Janela*>(principal.mdiArea()->activeSubWindow()->widget());
+    if (janela)
+        janela->Localiza();
+}
+
 } // namespace
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
@@ -91,6 +118,33 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     });
     principal.LigaAcao(QStringLiteral("ActionMembrosComissao"),
                        [&principal] { ActionMembrosComissao(principal); });
+    principal.LigaAcao(QStringLiteral("ActionParecerSolicitacaoDocente"), [&principal] {
+        AbreParecer<TFormParecerSolicitacaoDocente>(
+            principal,
+            QStringLiteral("Parecer sobre Solicitação de "
+                           "Credenciamento/Alteração/Recredenciamento de Docente"),
+            false);
+    });
+    principal.LigaAcao(QStringLiteral("ActionParecerDiligencia"), [&principal] {
+        AbreParecer<TFormParecerSolicitacaoDocente>(
+            principal, QStringLiteral("Resposta do Programa sobre Credenciamento em Diligência"),
+            true);
+    });
+    principal.LigaAcao(QStringLiteral("ActionParecerDescredenciamento"), [&principal] {
+        AbreParecer<TFormParecerSolicitacaoDescredenciamento>(
+            principal, QStringLiteral("Parecer sobre Solicitação de Descredenciamento de Docente"),
+            false);
+    });
+    principal.LigaAcao(QStringLiteral("ActionRespProgDescDiligencia"), [&principal] {
+        AbreParecer<TFormParecerSolicitacaoDescredenciamento>(
+            principal, QStringLiteral("Resposta do Programa sobre Descredenciamento em Diligência"),
+            true);
+    });
+    principal.LigaAcao(QStringLiteral("ActionRespostaDiligencia"),
+                       [&principal] { AbreResposta<TFormRespostaDiligencia>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionRespostaDescredenciamentoDiligencia"), [&principal] {
+        AbreResposta<TFormRespostaDiligenciaDescredenciamento>(principal);
+    });
     principal.LigaAcao(QStringLiteral("ActionReimpressaoSolicitacao"),
                        [&principal] { ReimprimeSolicitacao(principal); });
 }

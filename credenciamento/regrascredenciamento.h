@@ -1,7 +1,15 @@
 #pragma once
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
+#include <memory>
+
+class QObject;
+
+namespace localiza {
+class TLocalizaBDDialog;
+}
 
 namespace credenciamento {
 
@@ -15,5 +23,14 @@ inline constexpr int kDiasEstadaCurta = 30;
 // period passes (also when a date is missing or the end comes first: other
 // checks say so).
 QString RecusaPrazoEstadaCurta(int vinculo, int escopo, const QDate& inicio, const QDate& fim);
+
+// The bonds a request of that date may take, as a list for IN: those of the
+// rules since 2004, the old ones before; an external examiner's request the
+// non-teaching bond only.
+QString VinculosPermitidos(const QDate& dataSolicitacao, bool externo);
+
+// The search of a bond among those codes.
+std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaVinculo(const QSqlDatabase& database,
+                                                             QObject* dono, const QString& codigos);
 
 } // namespace credenciamento

@@ -5,6 +5,7 @@
 // with the president in office on the instrument's date, the Chamber's header
 // and its address band.
 
+#include "credenciamento/diligencia.h" // kOrgaoCamara: the Chamber signs and closes its documents
 #include "frame/relatoriopadrao.h"
 #include "platform/db/querydataset.h"
 #include "platform/report/report.h"
@@ -16,9 +17,6 @@
 #include <memory>
 
 namespace credenciamento {
-
-// The Chamber's unit, whose address closes its documents.
-inline constexpr int kOrgaoCamara = 1340;
 
 // A value of a date or date-time column as dd/MM/yyyy; empty for null.
 QString DataTexto(const QVariant& valor);

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QUrl>
 
 namespace frame {
 
@@ -68,6 +69,7 @@ constexpr int kDocTimeoutMaximo = 86400;
 // [Correio]: the SMTP server of the notices; no account by default. The wait
 // is bounded, so a silent server cannot hold a save's end.
 const QString kMailHost = QStringLiteral("Correio/host");
+const QString kUrlCurriculo = QStringLiteral("Curriculo/url");
 const QString kMailPort = QStringLiteral("Correio/port");
 const QString kMailUser = QStringLiteral("Correio/user");
 const QString kMailPassword = QStringLiteral("Correio/password");
@@ -160,6 +162,8 @@ void escrevePadroes(QSettings& s)
         s.setValue(kMailRemetenteTeste, QString());
         s.setValue(kMailDestinatarioTeste, QString());
     }
+    if (!s.contains(kUrlCurriculo))
+        s.setValue(kUrlCurriculo, QString());
     if (!s.contains(kBibHost)) {
         s.setValue(kBibHost, QString());
         s.setValue(kBibPort, kBibPortPadrao);
@@ -301,6 +305,13 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
         inteiro(s, settingsPath, kMailTimeout, kMailTimeoutPadrao, 1, kMailTimeoutMaximo);
     c.correio.remetenteTeste = s.value(kMailRemetenteTeste).toString().trimmed();
     c.correio.destinatarioTeste = s.value(kMailDestinatarioTeste).toString().trimmed();
+    c.urlCurriculo = s.value(kUrlCurriculo).toString().trimmed();
+    if (!c.urlCurriculo.isEmpty()) {
+        const QUrl url(c.urlCurriculo, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+            recusa(settingsPath, QStringLiteral("%1 deve ser um endereço https: %2")
+                                     .arg(kUrlCurriculo, c.urlCurriculo));
+    }
     c.biblioteca.host = s.value(kBibHost).toString().trimmed();
     c.biblioteca.catalogo = s.value(kBibCatalogo).toString().trimmed();
     c.biblioteca.porta = inteiro(s, settingsPath, kBibPort, kBibPortPadrao, 1, 65535);

@@ -57,6 +57,8 @@ struct Configuracao
     QDate validadePerfis;        // [Seguranca] ValidadePerfis
     BibliotecaConfig biblioteca; // [Biblioteca]
     CorreioConfig correio;       // [Correio]
+    // [Curriculo] url: the researcher-CV search page, https only; empty: none.
+    QString urlCurriculo;
     // [Instituicao] ContatoCadastroExterno: whom to ask to register an
     // external institution, named before a new sandwich student.
     QString contatoCadastroExterno = QStringLiteral("cadastro.instituicoes@qorva.edu.br");

@@ -329,6 +329,23 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     EXPECT_EQ(correio.correio.remetenteTeste, QStringLiteral("a@example"));
     EXPECT_EQ(correio.correio.destinatarioTeste, QStringLiteral("b@example"));
 
+    // The researcher-CV page: none until written; only an https address is taken.
+    EXPECT_TRUE(c.urlCurriculo.isEmpty());
+    for (const char* url : {"https://cv.example.org/buscatextual", "http://cv.example.org/x"}) {
+        QSettings edit(path, QSettings::IniFormat);
+        edit.setValue(QStringLiteral("Curriculo/url"), QString::fromLatin1(url));
+        edit.sync();
+        if (QByteArray(url).startsWith("https"))
+            EXPECT_EQ(frame::Configuracao::load(path, c.arquivoIni, data).urlCurriculo,
+                      QString::fromLatin1(url));
+        else
+            EXPECT_THROW(frame::Configuracao::load(path, c.arquivoIni, data), util::SettingsError);
+    }
+    {
+        QSettings edit(path, QSettings::IniFormat);
+        edit.setValue(QStringLiteral("Curriculo/url"), QString());
+    }
+
     // The institution's city and state, which a new class proposes.
     EXPECT_EQ(c.instituicao.cidade, QStringLiteral("Qorva"));
     EXPECT_EQ(c.instituicao.uf, QStringLiteral("QV"));

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "credenciamento/avisocredenciamento.h"
+#include "frame/formancestral.h"
+#include "platform/db/querydataset.h"
+#include "platform/ui/datasource.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QPushButton;
+
+namespace Ui {
+class TFormParecerSolicitacaoDocente;
+}
+namespace frame {
+class TFAtividadeEnsinoSumula;
+}
+
+namespace credenciamento {
+
+class TFrameEscopoCredenciamento;
+
+// The Chamber's verdict on a credentialing, recredentialing or alteration
+// request: approve, put in diligence, refuse or cancel. In its answer mode it
+// lists the requests in diligence that the program has answered. A verdict
+// is saved as an edit of the request's history row; the save also writes the
+// request, the diligence turn, closes the reviewers' statements and queues
+// the notice, which leaves once the save has committed.
+class TFormParecerSolicitacaoDocente : public frame::TFormAncestral
+{
+    Q_OBJECT
+
+public:
+    explicit TFormParecerSolicitacaoDocente(const frame::Contexto& contexto,
+                                            QWidget* parent = nullptr);
+    ~TFormParecerSolicitacaoDocente() override;
+
+    // false: the requests awaiting the Chamber (1, 5, 10); true: those in
+    // diligence the program has answered.
+    void DefineModoRespostaDiligencia(bool resposta) { m_modoResposta = resposta; }
+    bool ModoRespostaDiligencia() const { return m_modoResposta; }
+    // The search; cancelled, the window closes.
+    void btLocalizaClick() { Localiza(); }
+
+    void Localiza() override;
+    void Inclusao() override;
+    void Salvamento() override;
+    void Imprime(int modo) override;
+    void AlteraEstadoForm(EstadoForm estado) override;
+
+    db::QueryDataSet QueryHistorico;
+    db::QueryDataSet QueryAnexo;
+    ui::DataSource DSHistorico;
+    ui::DataSource DSAnexo;
+    TFrameEscopoCredenciamento* FrameEscopoAprovado = nullptr;
+    TFrameEscopoCredenciamento* FrameEscopoDiligencia = nullptr;
+
+protected:
+    // The decredentialing twin: states 11 and 13, no bond nor scope to
+    // change, the origin ended on the date asked for.
+    TFormParecerSolicitacaoDocente(const frame::Contexto& contexto, bool descredenciamento,
+                                   QWidget* parent);
+
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
+    void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
+    void ProcedimentosAposSalvamento(bool eraInclusao) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void Escolhe(db::DataSet& escolha);
+    void AbreSolicitacao();
+    void VereditoClick(QPushButton* botao);
+    void MostraVeredito(int situacao);
+    void LevantaVereditos();
+    void AjustaAltura();
+    void BotaoVinculoClick();
+    void RestringeEscopos();
+    void VinculosQorvaClick();
+    void CurriculoLattesClick();
+    db::UpdateAction GravaParecer(db::UpdateKind tipo);
+    DadosAviso DadosDoAviso() const;
+    QString CodigoAplicacao() const;
+    void AbreTextoLongo(const QString& titulo, db::DataSet& dataSet, const QString& campo);
+    bool Imprimir() const;
+
+    std::unique_ptr<Ui::TFormParecerSolicitacaoDocente> ui;
+    FilaAvisos m_fila;
+    QPointer<frame::TFAtividadeEnsinoSumula> m_textoLongo;
+    bool m_descredenciamento = false;
+    bool m_modoResposta = false;
+    bool m_servidor = false;
+    QString m_vinculo; // "Servidor" or "Externo"
+    qlonglong m_orgao = 0;
+    qlonglong m_codigo = 0;
+    QDateTime m_dataSolicitacao;
+    int m_situacaoAnterior = 0;
+    bool m_temDiligencia = false, m_temManifesto = false, m_temCredenciamento = false;
+};
+
+// The Chamber's verdict on a decredentialing request (12, 13, 14 or 9); in
+// its answer mode the decredentialings in diligence the program answered.
+class TFormParecerSolicitacaoDescredenciamento : public TFormParecerSolicitacaoDocente
+{
+    Q_OBJECT
+
+public:
+    explicit TFormParecerSolicitacaoDescredenciamento(const frame::Contexto& contexto,
+                                                      QWidget* parent = nullptr);
+};
+
+} // namespace credenciamento

@@ -1,0 +1,468 @@
+// The Chamber's opinion on a credentialing request, from the main window's
+// two actions, as a person gives it: the search, "Alterar", a verdict
+// button, its panel, "Salvar" and the question before the save.
+#include "credenciamento/formparecersolicitacaodocente.h"
+#include "frame/direitos.h"
+#include "pessoas/formvinculoqorva.h"
+#include "tests/credenciamento/parecerfixture.h"
+#include "tests/support/falhasimulada.h"
+
+#include <QRadioButton>
+
+namespace {
+
+using credenciamento::TFormParecerSolicitacaoDocente;
+using credtest::quando;
+using credtest::u;
+
+const char* const kParecer = "ActionParecerSolicitacaoDocente";
+const char* const kResposta = "ActionParecerDiligencia";
+
+class ParecerDocenteTest : public credtest::ParecerTest
+{
+protected:
+    TFormParecerSolicitacaoDocente* abreParecer(int codigo, const char* acao = kParecer)
+    {
+        janela = abre<TFormParecerSolicitacaoDocente>(acao, codigo);
+        return janela;
+    }
+
+    QPushButton* botao(const char* nome) { return filho<QPushButton>(janela, nome); }
+    QLineEdit* edit(const char* nome) { return filho<QLineEdit>(janela, nome); }
+    void clica(const char* nome)
+    {
+        QTest::mouseClick(botao(nome), Qt::LeftButton);
+        settle();
+    }
+    // A click on the round box of the choice.
+    void marca(const char* nome)
+    {
+        auto* r = filho<QRadioButton>(janela, nome);
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+        ASSERT_TRUE(r->isChecked()) << nome;
+    }
+    int situacao() { return int(janela->QueryHistorico.field(u("SitCredenciamento")).asInteger()); }
+
+    // The question before the save answered; then the search that follows a
+    // save picks `seguinte`, or is cancelled (the window closes).
+    void salva(const char* resposta = "BitBtnSim", int seguinte = 0)
+    {
+        dialogos->addScript(
+            [resposta](QDialog& d) { d.findChild<QPushButton*>(u(resposta))->click(); });
+        dialogos->addScript([seguinte](QDialog& d) {
+            if (seguinte)
+                escolheNaPesquisa(d, u("CodSolCredenciamento"), seguinte);
+            else
+                d.findChild<QPushButton*>(u("btCancelar"))->click();
+        });
+        aciona("ActionSalvar");
+    }
+
+    void numeroEData(const char* painel, const char* numero, const char* data)
+    {
+        digita(edit((std::string("DBEditNumero") + painel).c_str()), numero);
+        digita(edit((std::string("DBEditData") + painel).c_str()), data);
+    }
+
+    void manifesto(int pedido, qlonglong parecerista, const QVariant& quando, const char* fechado,
+                   const QVariant& turno = {})
+    {
+        credtest::exec(db,
+                       "INSERT INTO MANIFESTOPARECERISTACREDENC (CodSolCredenciamento, "
+                       "CodPessoaParecerista, ManifestoParecerista, DataHoraUltimaAtu, "
+                       "UsuarioUltimaAtu, NrSeqDiligenciaCredenciamento, "
+                       "IndicadorParecerFechado) VALUES (:S, :P, 'Favorável.', :D, :P, :T, :F)",
+                       {{u("S"), pedido},
+                        {u("P"), parecerista},
+                        {u("D"), quando},
+                        {u("T"), turno},
+                        {u("F"), u(fechado)}});
+    }
+
+    TFormParecerSolicitacaoDocente* janela = nullptr;
+};
+
+TEST_F(ParecerDocenteTest, ListsByModeNewestClosedStatementAndTheUsersUnits)
+{
+    // Newest closed and untied: shown; newest still open, or already tied
+    // to a turn: nothing.
+    manifesto(81, 602, quando(2012, 3, 2), "S");
+    manifesto(81, 601, quando(2012, 3, 5), "S");
+    manifesto(82, 601, quando(2012, 4, 2), "S");
+    manifesto(82, 602, quando(2012, 4, 9), "N");
+    manifesto(85, 601, quando(2012, 6, 9), "S", 1);
+
+    EXPECT_EQ(lista(kParecer, "NomeParecerista"),
+              (QStringList{u("81:Helena Duarte"), u("82:"), u("87:"), u("83:")}));
+    EXPECT_EQ(lista(kParecer, "DataParecer").first(), u("81:05/03/2012"));
+    // 84 waits for the program, 86 likewise; 85 was answered.
+    EXPECT_EQ(lista(kResposta, "NomeParecerista"), QStringList{u("85:")});
+    EXPECT_EQ(principal->findChildren<TFormParecerSolicitacaoDocente*>().size(), 0)
+        << "a cancelled search closes the window";
+
+    principal->usuario.EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {}, {});
+    db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
+    db::exec(principalDb, u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
+                            "(210, 'E', 'pg0088'), (200, 'E', 'pg0070')"));
+    EXPECT_EQ(lista(kParecer), QStringList{u("87")});
+}
+
+TEST_F(ParecerDocenteTest, TheSecondActionTurnsTheOpenWindowToAnswers)
+{
+    abreParecer(81);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->windowTitle(),
+              u("Parecer sobre Solicitação de Credenciamento/Alteração/Recredenciamento de "
+                "Docente"));
+    EXPECT_EQ(edit("DBEditNome")->text(), u("Beatriz Lima"));
+    EXPECT_EQ(edit("DBEditPrograma")->text(), u("Música"));
+    EXPECT_FALSE(edit("DBEditOrigem")->isVisible());
+    TFormParecerSolicitacaoDocente* primeira = janela;
+    abreParecer(85, kResposta);
+    EXPECT_EQ(janela, primeira);
+    EXPECT_TRUE(janela->ModoRespostaDiligencia());
+    EXPECT_EQ(janela->windowTitle(), u("Resposta do Programa sobre Credenciamento em Diligência"));
+    EXPECT_EQ(edit("DBEditNome")->text(), u("Helena Duarte"));
+    EXPECT_TRUE(botao("BtnHistoricoDiligencia")->isVisible());
+    abreParecer(83);
+    EXPECT_TRUE(edit("DBEditOrigem")->isVisible());
+    EXPECT_EQ(edit("DBEditOrigem")->text(), u("79"));
+    EXPECT_FALSE(botao("BtnHistoricoDiligencia")->isVisible());
+}
+
+// Each verdict by the state the request was read in, whatever was chosen before.
+TEST_F(ParecerDocenteTest, VerdictsFollowTheStateAsRead)
+{
+    turno(84, 2, 200); // 84 answered: listed for the Chamber again
+    const struct
+    {
+        int pedido;
+        const char* acao;
+        int aprovado, diligencia, indeferido;
+    } casos[] = {{81, kParecer, 2, 3, 4},
+                 {83, kParecer, 2, 3, 4},
+                 {82, kParecer, 6, 7, 8},
+                 {84, kResposta, 6, 7, 8},
+                 {85, kResposta, 6, 7, 8}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        abreParecer(c.pedido, c.acao);
+        ASSERT_NE(janela, nullptr);
+        EXPECT_FALSE(botao("BtnAprovado")->isEnabled());
+        aciona("ActionAlterar");
+        EXPECT_TRUE(botao("BtnAprovado")->isEnabled());
+        clica("BtnAprovado");
+        EXPECT_EQ(situacao(), c.aprovado);
+        EXPECT_TRUE(filho<QWidget>(janela, "PanelAprovado")->isVisible());
+        clica("BtnDiligencia");
+        EXPECT_EQ(situacao(), c.diligencia);
+        clica("BtnIndeferido");
+        EXPECT_EQ(situacao(), c.indeferido);
+        clica("BtnCancelar");
+        EXPECT_EQ(situacao(), 9);
+        EXPECT_TRUE(filho<QWidget>(janela, "PanelCancelado")->isVisible());
+        aciona("ActionCancelar");
+        EXPECT_FALSE(botao("BtnCancelar")->isChecked());
+        EXPECT_FALSE(filho<QWidget>(janela, "PageControlParecer")->isVisible());
+    }
+}
+
+TEST_F(ParecerDocenteTest, ChecksBeforeTheSaveWriteNothing)
+{
+    abreParecer(81);
+    aciona("ActionAlterar");
+    const qsizetype perguntas = dialogos->ran().size();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("É necessário definir um parecer para a Solicitação Escolhida!")});
+    EXPECT_EQ(dialogos->ran().size(), perguntas);
+
+    clica("BtnIndeferido");
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Campo 'Número do Parecer' deve ser preenchido! Verifique.")});
+
+    clica("BtnCancelar");
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Campo 'Motivo' deve ser preenchido! Verifique.")});
+
+    // Refused once the question was answered, before anything is written.
+    clica("BtnDiligencia");
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+    aciona("ActionSalvar");
+    EXPECT_EQ(dialogos->ran().size(), perguntas + 1);
+    EXPECT_EQ(novasMensagens(), QStringList{u("O campo 'Parecer' é obrigatório!")});
+
+    // "Não" keeps the window in edit, silently.
+    clica("BtnAprovado");
+    numeroEData("Aprovado", "07/2012", "20082012");
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnNao"))->click(); });
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_TRUE(botao("BtnAprovado")->isChecked());
+
+    EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 81")
+                  .toInt(),
+              1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM DILIGENCIACREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 81")
+                  .toInt(),
+              0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
+}
+
+// An approved alteration ends the credentialing it alters where it begins;
+// a failed save keeps nothing and sends nothing, and the verdict stays to
+// be saved again.
+TEST_F(ParecerDocenteTest, ApprovingAnAlterationEndsItsOrigin)
+{
+    testsupport::LoopbackSmtpSink sink;
+    avisos(sink);
+    manifesto(83, 601, quando(2012, 9, 10), "N");
+    abreParecer(83);
+    aciona("ActionAlterar");
+    clica("BtnAprovado");
+    numeroEData("Aprovado", "07/2012", "20082012");
+    marca("RadioImprimirNaoAprovado");
+    {
+        testsupport::FalhaAoInserir falha(principalDb, u("SOLICITACAOCREDENCIAMENTO"), "UPDATE");
+        dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().size(), 1);
+    }
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_TRUE(botao("BtnAprovado")->isChecked());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
+    EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 83")
+                  .toInt(),
+              10);
+    EXPECT_EQ(sink.mensagens().size(), 0);
+
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet h =
+        db::select(db, u("SELECT H.SitCredenciamento, D.TipoDiplomaLegal, D.OrgaoEmissor, "
+                         "D.IdentificacaoDocumento, D.DataEmissao FROM HISTORICOSOLCREDENCIAMENTO "
+                         "H JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.DiplomaLegalCamaraPG "
+                         "WHERE H.CodSolCredenciamento = 83"));
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h.value(0, 0).toInt(), 2);
+    EXPECT_EQ(h.value(0, 1).toInt(), 14);
+    EXPECT_EQ(h.value(0, 2).toInt(), 1340);
+    EXPECT_EQ(h.value(0, 3).toString(), u("07/2012"));
+    EXPECT_EQ(h.value(0, 4).toDate(), QDate(2012, 8, 20));
+    const db::RowSet origem =
+        db::select(db, u("SELECT DataFimAnterior, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                         "CodSolCredenciamento = 79"));
+    ASSERT_EQ(origem.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(origem.value(i, 0).toDate(), QDate(2014, 6, 30));
+        EXPECT_EQ(origem.value(i, 1).toDate(), QDate(2012, 9, 1));
+    }
+    EXPECT_EQ(valor("SELECT IndicadorParecerFechado FROM MANIFESTOPARECERISTACREDENC WHERE "
+                    "CodSolCredenciamento = 83")
+                  .toString(),
+              u("S"));
+    const auto mensagens = sink.mensagens();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens.first().assunto, u("Solicitação Credenciamento"));
+    EXPECT_TRUE(mensagens.first().corpo.startsWith(
+        u("A Solicitação de Credenciamento 83 de Davi Rocha foi aprovada. ")));
+    EXPECT_EQ(principal->findChildren<TFormParecerSolicitacaoDocente*>().size(), 0)
+        << "the search after the save was cancelled";
+}
+
+TEST_F(ParecerDocenteTest, ADiligenceTakesTheChambersTurnWithTheRequestsDocuments)
+{
+    credtest::exec(db,
+                   "INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                   "DataSolicitacao, NrSeq, DenominacaoAnexo, NomeArquivoOriginal, "
+                   "NomeArquivoDocumento) VALUES (82, :D, 3, 'Plano', 'plano.pdf', "
+                   "'Anexo-82-01042012-3-0.pdf')",
+                   {{u("D"), quando(2012, 4, 1)}});
+    abreParecer(82);
+    aciona("ActionAlterar");
+    clica("BtnDiligencia");
+    filho<QPlainTextEdit>(janela, "MemoParecer")->setFocus();
+    QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta o plano d'obra."));
+    QString copia;
+    dialogos->addScript([&copia](QDialog& d) {
+        copia = d.findChild<QPlainTextEdit*>(u("MemoParecer"))->toPlainText();
+        d.findChild<QPushButton*>(u("BitBtnSim"))->click();
+    });
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("btCancelar"))->click(); });
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(copia, u("Falta o plano d'obra."));
+    EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 82")
+                  .toInt(),
+              7);
+    const db::RowSet t = db::select(
+        db, u("SELECT NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia, Parecer, "
+              "DataInicioCredenciamento, CodGrupoNivelCredenciado FROM DILIGENCIACREDENCIAMENTO "
+              "WHERE CodSolCredenciamento = 82"));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_EQ(t.value(0, 0).toInt(), 1);
+    EXPECT_EQ(t.value(0, 1).toInt(), 1340);
+    EXPECT_EQ(t.value(0, 2).toString(), u("Falta o plano d'obra."));
+    EXPECT_EQ(t.value(0, 3).toDate(), QDate(2012, 8, 1));
+    EXPECT_EQ(t.value(0, 4).toInt(), 2);
+    EXPECT_EQ(valor("SELECT NomeArquivoOriginal FROM DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
+                    "CodSolCredenciamento = 82 AND NrSeqDiligenciaCredenciamento = 1")
+                  .toString(),
+              u("plano.pdf"));
+}
+
+TEST_F(ParecerDocenteTest, TheFormalOpinionIsPrintedWhenAsked)
+{
+    turno(86, 2, 200); // answered: listed after 85 is decided
+    const struct
+    {
+        int pedido;
+        const char* acao;
+        const char* veredito;
+        const char* imprimir; // radio clicked; none: the default
+        bool previa;
+        int seguinte; // chosen in the search after the save: the window stays
+    } casos[] = {{85, kResposta, "BtnIndeferido", nullptr, true, 86},
+                 {82, kParecer, "BtnIndeferido", "RadioImprimirNaoIndeferido", false, 87},
+                 {81, kParecer, "BtnDiligencia", nullptr, false, 87}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        abreParecer(c.pedido, c.acao);
+        ASSERT_NE(janela, nullptr);
+        aciona("ActionAlterar");
+        clica(c.veredito);
+        if (QString::fromUtf8(c.veredito) == u("BtnDiligencia"))
+            QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta a ata."));
+        else
+            numeroEData("Indeferido", "09/2012", "10102012");
+        if (c.imprimir)
+            marca(c.imprimir);
+        salva("BitBtnSim", c.seguinte);
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(preview() != nullptr, c.previa);
+        if (frame::TFormPreview* p = preview()) {
+            p->parentWidget()->close();
+            settle();
+        }
+    }
+}
+
+TEST_F(ParecerDocenteTest, SideButtonsOpenTheTeachersCardAndTheFixedCvPage)
+{
+    abreParecer(87);
+    EXPECT_FALSE(botao("BtnVinculosQorva")->isEnabled()) << "an external examiner has no card";
+    EXPECT_FALSE(botao("BtnCurriculoLattes")->isEnabled()) << "no address set";
+    credenciamento::DefineUrlCurriculo(QUrl(u("https://cv.example.org/buscatextual")));
+    abreParecer(81);
+    ASSERT_TRUE(botao("BtnVinculosQorva")->isEnabled());
+    clica("BtnCurriculoLattes");
+    EXPECT_EQ(abridor->opened(), QList<QUrl>{QUrl(u("https://cv.example.org/buscatextual"))});
+    clica("BtnVinculosQorva");
+    auto* cartao = qobject_cast<pessoas::TFormVinculoQorva*>(ativa());
+    ASSERT_NE(cartao, nullptr);
+    EXPECT_EQ(cartao->CodPessoaVinculo, 501);
+
+    credenciamento::DefineUrlCurriculo(QUrl(u("http://cv.example.org/buscatextual")));
+    EXPECT_TRUE(credenciamento::UrlCurriculo().isEmpty()) << "https only";
+}
+
+} // namespace
+
+namespace {
+
+// Request 90 asks to end Beatriz's credentialing 91 (to 31/12/2016) on
+// 15/04/2015; 92 asks to end 93.
+class ParecerDescredenciamentoTest : public ParecerDocenteTest
+{
+protected:
+    void SetUp() override
+    {
+        ParecerDocenteTest::SetUp();
+        principal->acao(u("ActionParecerDescredenciamento"))->setEnabled(true);
+        for (const auto& [origem, pedido] : {std::pair{91, 90}, std::pair{93, 92}}) {
+            credtest::pedido(db, {.codigo = origem, .pessoa = 501, .grupo = 2});
+            credtest::historico(db, {.pedido = origem,
+                                     .data = quando(2012, 1, 10),
+                                     .situacao = 2,
+                                     .inicio = quando(2013, 1, 1),
+                                     .fim = quando(2016, 12, 31)});
+            credtest::pedido(db, {.codigo = pedido, .pessoa = 501, .grupo = 2, .origem = origem});
+            credtest::historico(db, {.pedido = pedido,
+                                     .data = QDateTime(QDate(2012, 10, 2), QTime(9, 41, 7)),
+                                     .situacao = 11,
+                                     .inicio = quando(2013, 1, 1),
+                                     .fim = quando(2015, 4, 15)});
+        }
+    }
+};
+
+TEST_F(ParecerDescredenciamentoTest, ApprovingEndsTheOriginOnTheDateAskedRefusingRegistersNothing)
+{
+    testsupport::LoopbackSmtpSink sink;
+    avisos(sink);
+    auto* w = abre<credenciamento::TFormParecerSolicitacaoDescredenciamento>(
+        "ActionParecerDescredenciamento", 90);
+    ASSERT_NE(w, nullptr);
+    janela = w;
+    EXPECT_EQ(w->windowTitle(), u("Parecer sobre Solicitação de Descredenciamento de Docente"));
+    EXPECT_EQ(edit("DBEditOrigem")->text(), u("91"));
+    aciona("ActionAlterar");
+    for (const auto& [nome, esperado] :
+         {std::pair{"BtnDiligencia", 13}, std::pair{"BtnIndeferido", 14},
+          std::pair{"BtnCancelar", 9}, std::pair{"BtnAprovado", 12}}) {
+        clica(nome);
+        EXPECT_EQ(situacao(), esperado) << nome;
+    }
+    EXPECT_FALSE(filho<QWidget>(janela, "FrameEscopoAprovado")->isVisible());
+    numeroEData("Aprovado", "11/2012", "10102012");
+    salva("BitBtnSim", 92);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_NE(preview(), nullptr) << "the formal opinion";
+    preview()->parentWidget()->close();
+    settle();
+    EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 90")
+                  .toInt(),
+              12);
+    const db::RowSet origem =
+        db::select(db, u("SELECT DataFimAnterior, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                         "CodSolCredenciamento = 91"));
+    ASSERT_EQ(origem.size(), 1);
+    EXPECT_EQ(origem.value(0, 0).toDate(), QDate(2016, 12, 31));
+    EXPECT_EQ(origem.value(0, 1).toDate(), QDate(2015, 4, 15));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE TipoDiplomaLegal = 14 AND "
+                    "OrgaoEmissor = 1340")
+                  .toInt(),
+              1);
+    const auto mensagens = sink.mensagens();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens.first().corpo.startsWith(
+        u("A Solicitação de Descredenciamento 90 de Beatriz Lima foi aprovada. ")));
+
+    // The next request, refused with a number and date typed.
+    ASSERT_EQ(janela->QueryHistorico.field(u("CodSolCredenciamento")).asInteger(), 92);
+    aciona("ActionAlterar");
+    clica("BtnIndeferido");
+    numeroEData("Indeferido", "12/2012", "10102012");
+    marca("RadioImprimirNaoIndeferido");
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 92")
+                  .toInt(),
+              14);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 1);
+    EXPECT_EQ(valor("SELECT DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 93")
+                  .toDate(),
+              QDate(2016, 12, 31));
+}
+
+} // namespace
