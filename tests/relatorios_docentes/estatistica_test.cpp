@@ -2,8 +2,10 @@
 #include "platform/util/seam.h"
 #include "relatorios/docentes/camposorientacao.h"
 #include "relatorios/docentes/frametiposestat.h"
+#include "relatorios/docentes/visualizaestat.h"
 #include "tests/relatorios_docentes/orientacoes.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCheckBox>
@@ -11,6 +13,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPieSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -267,6 +271,46 @@ TEST_F(EstatisticaTest, UntypedAdvisingsHaveTheirOwnItem)
     EXPECT_EQ(calcula(0, ArgumentosEstat::Grafico(frame->Definicao(0))),
               QList<Item>({{"** Sem Tipo de Orientação **", 11, "100,000"},
                            {"Orientação", 20, "100,000"}}));
+}
+
+TEST_F(EstatisticaTest, ConsultarOpensAChartOnlyForAValidStatistic)
+{
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> mensagens;
+    frame->AdicionaCampo(QStringLiteral("X.Nada A"), QStringLiteral("Campo Quebrado"), {}, {},
+                         QStringLiteral("X.Nada"), {}, 0);
+    QString sql = SqlBasicoOrientacao();
+    frame->DefinePegaSQLBasico([&sql](QObject*, int) {
+        return SQLBasicoEstat{sql, WhereBasicoOrientacao(), FromBasicoOrientacao(), {}, {}};
+    });
+    QList<QPointer<QWidget>> abertas;
+    frame->DefineMostraJanela([&abertas](QWidget* w) {
+        abertas << w;
+        w->show();
+    });
+    qsizetype vistas = 0;
+    auto consulta = [&] {
+        frame->Painel(0)->BBVer->click();
+        const QStringList t = mensagens->texts().mid(vistas);
+        vistas = mensagens->texts().size();
+        return t;
+    };
+    // An invalid panel: its message, no window.
+    EXPECT_EQ(consulta(), QStringList({"Informe o 1o. Nível."}));
+    EXPECT_TRUE(abertas.isEmpty());
+    // A failing count: the window stays, empty, under the error's message.
+    define(frame->Painel(0), QStringLiteral("Campo Quebrado"), "0");
+    EXPECT_EQ(consulta().size(), 1);
+    ASSERT_EQ(abertas.size(), 1);
+    auto* g = qobject_cast<TFormVisualizaEstat*>(abertas.at(0).data());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Series2->count(), 0);
+    EXPECT_TRUE(g->isVisible());
+    // A base statement without its count column.
+    sql = QStringLiteral("SELECT count(*) qtd");
+    EXPECT_EQ(consulta(), QStringList({"campo 'num' deve constar no SQLBasico"}));
+    EXPECT_EQ(abertas.size(), 1);
+    for (const QPointer<QWidget>& w : abertas)
+        delete w.data();
 }
 
 TEST(EstatisticaLista, SortKeysAndLabelCut)
