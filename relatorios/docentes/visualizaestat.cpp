@@ -84,6 +84,7 @@ TFormVisualizaEstat::TFormVisualizaEstat(QWidget* parent) : QWidget(parent)
     divisor->addWidget(Chart);
     divisor->addWidget(baixo);
     divisor->setStretchFactor(0, 3);
+    divisor->setSizes({330, 110});
     auto* geral = new QVBoxLayout(this);
     geral->addWidget(divisor);
     connect(TBRot, &QSlider::valueChanged, this, [this](int v) { TBRotChange(v); });
@@ -129,9 +130,14 @@ void TFormVisualizaEstat::PreencheGrafico(const QSqlDatabase& database,
         auto* barra = new QBarSet(legenda(rotulo, valor));
         *barra << valor;
         Series1->append(barra);
-        QPieSlice* fatia = Series2->append(legenda(rotulo, valor), valor);
+        QPieSlice* fatia =
+            Series2->append(rotulo + QStringLiteral(": ") + QLocale().toString(valor), valor);
         fatia->setLabelVisible(true);
     }
+    // The pie's marks give label and count; its legend, label and share.
+    const QList<QLegendMarker*> marcadores = Chart->chart()->legend()->markers(Series2);
+    for (qsizetype i = 0; i < marcadores.size() && i < pontos.size(); ++i)
+        marcadores[i]->setLabel(legenda(pontos[i].first, pontos[i].second));
     // The biggest slice is pulled out.
     QPieSlice* maior = nullptr;
     for (QPieSlice* s : Series2->slices())

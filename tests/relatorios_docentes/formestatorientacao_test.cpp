@@ -118,7 +118,7 @@ protected:
     {
         QStringList p;
         for (const QPieSlice* s : g->Series2->slices())
-            p << s->label().section(QStringLiteral("  "), 0, 0) + QLatin1Char('=') +
+            p << s->label().section(QStringLiteral(": "), 0, 0) + QLatin1Char('=') +
                      QString::number(s->value());
         return p;
     }
