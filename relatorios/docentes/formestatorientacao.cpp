@@ -174,12 +174,12 @@ void TFormEstatOrientacao::ComboEditProgramaButtonClick()
     });
 }
 
-void TFormEstatOrientacao::ComboEditOrientadorButtonClick()
+localiza::DefinicaoLocaliza DefinicaoOrientadores()
 {
     // University persons and external ones, each row one credentialing; the
     // kind tells which of the credentialing's persons to compare.
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaOrientador", "Selecione o Orientador",
+    return localiza::DefinicaoPesquisa(
+        "Selecione o Orientador",
         {QStringLiteral("select X.NomePessoa, X.CodPessoa, X.CodSolCredenciamento, X.Externo "
                         "from ("),
          QStringLiteral("select P.NomePessoa, P.CodPessoa, C.CodSolCredenciamento, 'N' as Externo "
@@ -197,6 +197,11 @@ void TFormEstatOrientacao::ComboEditOrientadorButtonClick()
              .visivel()
              .consulta(),
          Campo("CodSolCredenciamento").tipo("INTEGER"), Campo("Externo").tipo("VARCHAR(1)")});
+}
+
+void TFormEstatOrientacao::ComboEditOrientadorButtonClick()
+{
+    auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaOrientador", DefinicaoOrientadores());
     d->Escolhe([this](db::DataSet& q) {
         m_orientador = q.field(QStringLiteral("CodPessoa")).asInteger();
         m_solicitacao = q.field(QStringLiteral("CodSolCredenciamento")).asInteger();

@@ -7,11 +7,19 @@
 
 class QLineEdit;
 
+namespace localiza {
+struct DefinicaoLocaliza;
+}
+
 namespace Ui {
 class TFormEstatOrientacao;
 }
 
 namespace reldocentes {
+
+// The advisor picker: one row per credentialing, of a university or an
+// external person.
+localiza::DefinicaoLocaliza DefinicaoOrientadores();
 
 // "Estatísticas de Orientação": advisings counted by advisee, advisor,
 // credentialing scope, program or type, within the restrictions of the first
