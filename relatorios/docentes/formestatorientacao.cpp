@@ -290,8 +290,10 @@ SQLBasicoEstat TFormEstatOrientacao::PegaSQLBasico(QObject*, int)
     SQLBasicoEstat b{
         SqlBasicoOrientacao(), WhereBasicoOrientacao(), FromBasicoOrientacao(), {}, {}};
     const QString fimDeLinha = QStringLiteral("\r\n");
+    // A blank date shows blank between its brackets.
     auto intervalo = [](const QLineEdit* a, const QLineEdit* c) {
-        return QStringLiteral("[%1] a [%2]").arg(a->text(), c->text());
+        const auto texto = [](const QLineEdit* e) { return dataDe(e) ? e->text() : QString(); };
+        return QStringLiteral("[%1] a [%2]").arg(texto(a), texto(c));
     };
     if (ui->RBOrientadorData->isChecked()) {
         b.where =

@@ -196,8 +196,8 @@ TEST_F(EstatOrientacaoTest, AdvisingRangeKeepsOpenAdvisingsAndDropsEndedOnes)
     TFormVisualizaEstat* g = consulta(j);
     ASSERT_NE(g, nullptr) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(pontos(g), QStringList({"Programa de Física=26", "Programa de Química=4"}));
-    EXPECT_TRUE(g->MInfo->toPlainText().startsWith(
-        QStringLiteral("==> Apenas orientandos ativos no período de [01/03/2021]")));
+    EXPECT_EQ(g->MInfo->toPlainText(),
+              QStringLiteral("==> Apenas orientandos ativos no período de [01/03/2021] a []\n"));
 }
 
 TEST_F(EstatOrientacaoTest, ChartOfOneProgramWithItsDescription)
@@ -262,6 +262,7 @@ TEST_F(EstatOrientacaoTest, RestrictedUserCountsHisUnitsOnce)
     TFormVisualizaEstat* g = consulta(j);
     ASSERT_NE(g, nullptr) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(pontos(g), QStringList({"Programa de Física=27"}));
+    EXPECT_EQ(g->MInfo->toPlainText(), QStringLiteral("sem restrições\n"));
     // The picker lists only his program.
     filho<QCheckBox>(j, "CBRestrPrograma")->click();
     int linhas = 0;

@@ -10,6 +10,12 @@
 #include "tests/support/construtores.h"
 
 #include <QSqlDatabase>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace orientacoestest {
 
