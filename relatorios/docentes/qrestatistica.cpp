@@ -218,10 +218,9 @@ void TQREstatistica::CarregaEstatisticas(const TFrameTiposEstat& frame)
     MDDadosEstat.setRows(std::move(linhas));
 }
 
-DefinicaoEstat TQREstatistica::definicaoAtual() const
+DefinicaoEstat TQREstatistica::definicaoAtual()
 {
-    const size_t i = size_t(
-        const_cast<db::MemoryDataSet&>(MDDadosEstat).field(QStringLiteral("IdxEstat")).asInteger());
+    const size_t i = size_t(MDDadosEstat.field(QStringLiteral("IdxEstat")).asInteger());
     return i < m_definicoes.size() ? m_definicoes[i] : DefinicaoEstat{};
 }
 

@@ -36,7 +36,7 @@ private:
     void DetalheBeforePrint();
     void DetalheNivel2BeforePrint(report::Band& band);
     QString LRestMaioresPrint();
-    DefinicaoEstat definicaoAtual() const;
+    DefinicaoEstat definicaoAtual();
 
     QSqlDatabase m_db;
     CatalogoEstat m_catalogo;
