@@ -28,6 +28,7 @@
 #include "platform/ui/programend.h"
 #include "platform/util/paths.h"
 #include "relatorios/alunos/janelas.h"
+#include "relatorios/docentes/janelas.h"
 #include "relatorios/geral/fichacartao.h"
 #include "relatorios/geral/janelas.h"
 #include "seguranca/janelas.h"
@@ -118,6 +119,7 @@ Outcome start(Program& program, const StartSettings& settings)
     bolsas::RegistraJanelas(*program.principal);
     relalunos::RegistraJanelas(*program.principal);
     relgeral::RegistraJanelas(*program.principal);
+    reldocentes::RegistraJanelas(*program.principal);
     RegistraAberturas(*program.principal);
     program.dadosBolsas = std::make_unique<bolsas::TDadosBolsas>();
     program.localizacoes = std::make_unique<frame::TdmLocalizacoes>();

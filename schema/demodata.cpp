@@ -409,6 +409,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoLinhas(database);
     insertDemoFichas(database);
     insertDemoAlunosStricto(database);
+    insertDemoEstatistica(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

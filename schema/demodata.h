@@ -160,4 +160,8 @@ int demoEscolaridade(int indice);
 // lines, and more isolated projects (after the projects).
 void insertDemoLinhas(const QSqlDatabase& database);
 
+// Advisings of several programs, advisors and scopes for the advising
+// statistics (after the advisings and the credentialings).
+void insertDemoEstatistica(const QSqlDatabase& database);
+
 } // namespace schema

@@ -78,6 +78,8 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/seam.h"
+#include "relatorios/docentes/formestatorientacao.h"
+#include "relatorios/docentes/visualizaestat.h"
 #include "schema/demodata.h"
 #include "schema/schema.h"
 #include "tests/support/bibliotecafake.h"
@@ -217,6 +219,10 @@ const char* const kFotos[] = {
     "TFormSeleciona2FichaCadastral.png",
     "TRelSCFichaCadastral.png",
     "TQRFichaCartao.png",
+    // The advising statistics and a statistic's chart.
+    "TFormEstatOrientacao.png",
+    "TFormEstatOrientacaoEstatisticas.png",
+    "TFormVisualizaEstat.png",
 };
 
 void settle()
@@ -2033,6 +2039,60 @@ void relatoriosDeBolsas(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The advising statistics with two statistics on both pages, and the first
+// one's pie chart.
+void estatisticaDeOrientacao(Sessao& s, Fotografo& fotos)
+{
+    auto* janela =
+        qobject_cast<reldocentes::TFormEstatOrientacao*>(s.aciona("ActionEstatOrientacao"));
+    if (!janela)
+        return;
+    QWidget* sub = janela->parentWidget();
+    filho<QCheckBox>(*janela, "CBRestrEscopoCred")->click();
+    auto* escopo = filho<QComboBox>(*janela, "ComboBoxEscopoCred");
+    escopo->setCurrentIndex(escopo->findText(u("Grupo de níveis")));
+    filho<QCheckBox>(*janela, "CBRestrOrientacaoData")->click();
+    QTest::keyClicks(filho<QLineEdit>(*janela, "DtOrientacao1"), QStringLiteral("01032022"));
+    filho<QLineEdit>(*janela, "DtOrientacao2")->setText(QStringLiteral("31/12/2025"));
+    settle();
+    fotos.salva(*sub, "TFormEstatOrientacao.png");
+
+    reldocentes::TFrameTiposEstat* estat = janela->FrameTiposEstat();
+    estat->BBMais->click();
+    const struct
+    {
+        const char* campo1;
+        const char* num;
+        int ordem, tipo;
+        const char* campo2;
+    } definicoes[] = {
+        {"Orientações por Tipo", "5", 0, 0, nullptr},
+        {"Orientações por Programa", "0", 1, 1, "Orientações por Escopo de Credenciamento"}};
+    for (int i = 0; i < 2; ++i) {
+        reldocentes::TFrameTipoEstat* p = estat->Painel(i);
+        p->EditCampo1->setCurrentIndex(p->EditCampo1->findText(u(definicoes[i].campo1)));
+        QTest::keyClicks(p->EditNum, QLatin1String(definicoes[i].num));
+        p->EditOrdenacao->setCurrentIndex(definicoes[i].ordem);
+        p->EditTipo->setCurrentIndex(definicoes[i].tipo);
+        if (definicoes[i].campo2) {
+            p->CBUsarSegNivel->click();
+            p->EditCampo2->setCurrentIndex(p->EditCampo2->findText(u(definicoes[i].campo2)));
+        }
+    }
+    filho<QTabWidget>(*janela, "PageControl1")->setCurrentIndex(1);
+    settle();
+    fotos.salva(*sub, "TFormEstatOrientacaoEstatisticas.png");
+
+    QTest::mouseClick(estat->Painel(0)->BBVer, Qt::LeftButton);
+    settle();
+    QMdiSubWindow* grafico = s.principal().mdiArea()->activeSubWindow();
+    if (grafico && qobject_cast<reldocentes::TFormVisualizaEstat*>(grafico->widget()))
+        fotos.salva(*dimensiona(*grafico->widget(), QSize(509, 463)), "TFormVisualizaEstat.png");
+    else
+        fotos.falha(QStringLiteral("o gráfico da estatística não abriu: %1").arg(s.mensagens()));
+    s.fechaJanelas();
+}
+
 // The scholarship windows on the demonstration programs.
 void janelasDeBolsas(Sessao& s, Fotografo& fotos)
 {
@@ -2188,6 +2248,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeBolsas(s, fotos);
         ocupacaoDeBolsas(s, fotos);
         relatoriosDeAlunosStricto(s, fotos);
+        estatisticaDeOrientacao(s, fotos);
         solicitacaoEParecer(s, fotos);
         componentes(s, fotos);
         s.encerra();

@@ -5,9 +5,12 @@
 #include <QBarSet>
 #include <QChart>
 #include <QGraphicsScene>
+#include <QLocale>
 #include <QPainter>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QValueAxis>
+#include <cmath>
 #include <zint.h>
 
 namespace report {
@@ -60,17 +63,35 @@ QPicture chartPicture(const ChartData& data, const QSizeF& size)
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTitle(data.title);
     chart->legend()->setVisible(data.kind == ChartData::Kind::Pie);
+    double total = 0;
+    for (double v : data.values)
+        total += v;
+    auto share = [total](double v) {
+        return QLocale().toString(total > 0 ? v * 100 / total : 0, 'f', 2) + QLatin1Char('%');
+    };
     if (data.kind == ChartData::Kind::Pie) {
         auto* series = new QPieSeries();
-        for (int i = 0; i < data.values.size(); ++i)
-            series->append(data.categories.value(i), data.values[i]);
+        for (int i = 0; i < data.values.size(); ++i) {
+            QPieSlice* slice = series->append(data.categories.value(i), data.values[i]);
+            if (data.percentMarks) {
+                slice->setLabel(data.categories.value(i) + QLatin1Char(' ') +
+                                share(data.values[i]));
+                slice->setLabelVisible(true);
+            }
+        }
         chart->addSeries(series);
     } else {
         auto* set = new QBarSet(data.title);
+        // Marked with shares, the bars are drawn as those shares (same shape).
+        const bool shares = data.percentMarks && total > 0;
         for (double v : data.values)
-            *set << v;
+            *set << (shares ? std::round(v * 10000 / total) / 100 : v);
         auto* series = new QBarSeries();
         series->append(set);
+        if (shares) {
+            series->setLabelsVisible(true);
+            series->setLabelsFormat(QStringLiteral("@value%"));
+        }
         chart->addSeries(series);
         auto* axisX = new QBarCategoryAxis();
         axisX->append(data.categories);

@@ -51,6 +51,7 @@ struct ChartData
     QString title;
     QStringList categories;
     QList<double> values;
+    bool percentMarks = false; // each point marked with its share of the total
 };
 
 // One control of a band; lengths in millimetres from the band's top-left.

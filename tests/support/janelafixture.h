@@ -84,6 +84,16 @@ protected:
         return s;
     }
 
+    // The child windows of a class, in the area's order.
+    template <class T> QList<T*> janelas() const
+    {
+        QList<T*> lista;
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            if (auto* w = qobject_cast<T*>(sub->widget()))
+                lista.append(w);
+        return lista;
+    }
+
     QWidget* ativa() const
     {
         QMdiSubWindow* sub = principal->mdiArea()->activeSubWindow();

@@ -1,0 +1,15 @@
+#include "relatorios/docentes/janelas.h"
+
+#include "frame/formprincipal.h"
+#include "relatorios/docentes/formestatorientacao.h"
+
+namespace reldocentes {
+
+void RegistraJanelas(frame::TFormPrincipal& principal)
+{
+    // The advising statistics: an open window is brought forward.
+    principal.LigaAcao(QStringLiteral("ActionEstatOrientacao"),
+                       principal.AbreJanela<TFormEstatOrientacao>());
+}
+
+} // namespace reldocentes
