@@ -50,6 +50,28 @@ struct SelecaoResumo
     bool IncluirDuplicados = true;
 };
 
+// What one report of the summary reads, copied from the window when the
+// report is made: the scope, the year, the category and the options.
+struct OpcoesResumo
+{
+    Escopo escopo = Escopo::Orgao;
+    Categoria categoria = Categoria::Ingressantes;
+    int ano = 0;
+    bool duplicados = true;
+    int orgao = 0;
+    int curso = 0;
+    QString nomeOrgao;
+    QString nivelCurso;
+    // The level boxes: specialization (with improvement courses in the
+    // lists), academic master's, professional master's, doctorate; and the
+    // counts' "Total".
+    bool especializacao = true;
+    bool mestrado = true;
+    bool profissional = true;
+    bool doutorado = true;
+    bool total = true;
+};
+
 namespace regras {
 
 // Types of registration the categories name.
