@@ -209,6 +209,9 @@ const char* const kFotos[] = {
     // The research project card.
     "TFormProjeto.png",
     "TFormProjetoAvaliacoes.png",
+    // The yearly graduate summary: the lists' options, then the counts'.
+    "TFormRelatorioGeral.png",
+    "TFormRelatorioGeralTotais.png",
 };
 
 void settle()
@@ -1999,6 +2002,26 @@ void relatoriosDeBolsas(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The yearly graduate summary on mathematics in 2025 with the lists'
+// options, then for all organs with the counts' and "Totalizar por Orgão?".
+void resumoPosGraduacao(Sessao& s, Fotografo& fotos)
+{
+    QWidget* janela = s.aciona("pg0153");
+    if (!janela)
+        return;
+    s.dialogos().addScript(escolhe("CodOrgao", 200));
+    QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit1Botao"), Qt::LeftButton);
+    settle();
+    s.dialogos().addScript(escolhe("AnoPeriodo", 2025));
+    QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit2Botao"), Qt::LeftButton);
+    settle();
+    fotos.salva(*janela->parentWidget(), "TFormRelatorioGeral.png");
+    for (const char* botao : {"RadioButton8", "RadioButton4"})
+        filho<QRadioButton>(*janela, botao)->click();
+    fotos.salva(*janela->parentWidget(), "TFormRelatorioGeralTotais.png");
+    s.fechaJanelas();
+}
+
 // The scholarship windows on the demonstration programs.
 void janelasDeBolsas(Sessao& s, Fotografo& fotos)
 {
@@ -2114,6 +2137,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeBolsas(s, fotos);
         ocupacaoDeBolsas(s, fotos);
         solicitacaoEParecer(s, fotos);
+        resumoPosGraduacao(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -308,6 +308,7 @@ void TFormRelatorioGeral::ComboEdit1ButtonClick()
     d->Escolhe([this](db::DataSet& q) {
         m_selecao->CodOrgaoSelecionado = int(q.field(QStringLiteral("CodOrgao")).asInteger());
         ui->ComboEdit1->setText(q.field(QStringLiteral("NomeConsulta")).asString());
+        ui->ComboEdit1->setCursorPosition(0);
         m_selecao->NomeOrgaoSelecionado = ui->ComboEdit1->text();
     });
 }
@@ -407,9 +408,11 @@ void TFormRelatorioGeral::Solicita(bool imprime)
     const bool porOrgao = escopo() == Escopo::Geral && sim(ui->RadioGroup1Sim);
     if (porNivel || porOrgao) {
         if (porOrgao && sim(ui->RadioGroup2Sim) && !imprime &&
-            !ui::MessageService::instance().question(
+            ui::MessageService::instance().show(
+                ui::MessageKind::Plain,
                 QStringLiteral("Este relatório é bastante pesado! Sugere-se imprimi-lo direto!\n"
-                               "Deseja prosseguir com a visualização?")))
+                               "Deseja prosseguir com a visualização?"),
+                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
         aviso(QStringLiteral("Os totais por órgão e por nível ainda não estão disponíveis."));
         return;
