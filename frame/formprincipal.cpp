@@ -310,6 +310,9 @@ QAction* TFormPrincipal::acao(const QString& nome) const
     for (QAction* a : m_operacoes.list)
         if (a->objectName() == nome)
             return a;
+    // The plain item "pg0153", which no rights govern.
+    if (m_menus.resumoPosGraduacao && m_menus.resumoPosGraduacao->objectName() == nome)
+        return m_menus.resumoPosGraduacao;
     return nullptr;
 }
 

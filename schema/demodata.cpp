@@ -410,6 +410,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoFichas(database);
     insertDemoAlunosStricto(database);
     insertDemoEstatistica(database);
+    insertDemoResumo(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -141,6 +141,8 @@ void insertDemoFichas(const QSqlDatabase& database);
 // The stricto-sensu student lists: two courses of active and left students
 // and special students; after insertDemoFichas.
 void insertDemoAlunosStricto(const QSqlDatabase& database);
+// Students of the yearly graduate summary in 2025 (after the card sheets).
+void insertDemoResumo(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -223,6 +223,9 @@ const char* const kFotos[] = {
     "TFormEstatOrientacao.png",
     "TFormEstatOrientacaoEstatisticas.png",
     "TFormVisualizaEstat.png",
+    // The yearly graduate summary: the lists' options, then the counts'.
+    "TFormRelatorioGeral.png",
+    "TFormRelatorioGeralTotais.png",
 };
 
 void settle()
@@ -2090,6 +2093,23 @@ void estatisticaDeOrientacao(Sessao& s, Fotografo& fotos)
         fotos.salva(*dimensiona(*grafico->widget(), QSize(509, 463)), "TFormVisualizaEstat.png");
     else
         fotos.falha(QStringLiteral("o gráfico da estatística não abriu: %1").arg(s.mensagens()));
+// The yearly graduate summary on mathematics in 2025 with the lists'
+// options, then for all organs with the counts' and "Totalizar por Orgão?".
+void resumoPosGraduacao(Sessao& s, Fotografo& fotos)
+{
+    QWidget* janela = s.aciona("pg0153");
+    if (!janela)
+        return;
+    s.dialogos().addScript(escolhe("CodOrgao", 200));
+    QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit1Botao"), Qt::LeftButton);
+    settle();
+    s.dialogos().addScript(escolhe("AnoPeriodo", 2025));
+    QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit2Botao"), Qt::LeftButton);
+    settle();
+    fotos.salva(*janela->parentWidget(), "TFormRelatorioGeral.png");
+    for (const char* botao : {"RadioButton8", "RadioButton4"})
+        filho<QRadioButton>(*janela, botao)->click();
+    fotos.salva(*janela->parentWidget(), "TFormRelatorioGeralTotais.png");
     s.fechaJanelas();
 }
 
@@ -2250,6 +2270,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         relatoriosDeAlunosStricto(s, fotos);
         estatisticaDeOrientacao(s, fotos);
         solicitacaoEParecer(s, fotos);
+        resumoPosGraduacao(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

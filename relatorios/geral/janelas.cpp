@@ -1,12 +1,13 @@
 #include "relatorios/geral/janelas.h"
 
 #include "frame/formprincipal.h"
+#include "relatorios/geral/formrelatoriogeral.h"
 
 namespace relgeral {
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
-    (void)principal;
+    RegistraResumo(principal);
 }
 
 } // namespace relgeral

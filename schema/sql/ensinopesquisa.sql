@@ -1388,6 +1388,8 @@ CREATE TABLE REGISTROALUNOPG (
 CREATE INDEX ix_historicoturma_periodo ON HISTORICOTURMA (PeriodoLetivoValidade);
 CREATE INDEX ix_controletrelmosis_periodo ON CONTROLETRELMOSIS (CodPeriodoLetivo);
 CREATE INDEX ix_alunocursopg_periodo ON ALUNOCURSOPG (CodPeriodoLetivo);
+-- The admissions of a year.
+CREATE INDEX ix_alunocursopg_ingresso ON ALUNOCURSOPG (DataIngresso);
 CREATE INDEX ix_registroalunopg_periodo ON REGISTROALUNOPG (CodPeriodoLetivo);
 
 -- Deleting an external person looks up whoever still names them.
@@ -1657,6 +1659,8 @@ LEFT JOIN CURSOPG CP ON CP.CodCurso = AC.CodCurso;
 
 -- The registrations of a link, newest first.
 CREATE INDEX ix_registroalunopg_link ON REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, DataInicio);
+-- The registrations of a kind in a year (defences, homologations, evasions).
+CREATE INDEX ix_registroalunopg_tipo ON REGISTROALUNOPG (CodRegistroAluno, DataInicio);
 
 -- One free-text note on a student's course history per course link.
 CREATE TABLE OBSERVACAOHISTORICOALUNOPG (

@@ -124,7 +124,7 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
     }
     EXPECT_GT(semJanela, 0);
     EXPECT_TRUE(principal.acao(QStringLiteral("ActionCurso"))->isEnabled());
-    EXPECT_FALSE(principal.findChild<QAction*>(QStringLiteral("pg0153"))->isEnabled());
+    EXPECT_TRUE(principal.findChild<QAction*>(QStringLiteral("pg0153"))->isEnabled());
     // The windows of later subsystems: the extraction items.
     for (const char* nome : {"ActionExtrairArquivos", "ActionExtracaoCatraca"})
         EXPECT_FALSE(principal.acao(QLatin1String(nome))->isEnabled()) << nome;
