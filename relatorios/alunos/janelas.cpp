@@ -1,12 +1,14 @@
 #include "relatorios/alunos/janelas.h"
 
 #include "frame/formprincipal.h"
+#include "relatorios/alunos/janelasformacao.h"
 
 namespace relalunos {
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     (void)principal;
+    RegistraJanelasFormacao(principal);
 }
 
 } // namespace relalunos
