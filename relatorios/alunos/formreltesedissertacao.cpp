@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "platform/ui/messages.h"
+#include "relatorios/alunos/direitosformacao.h"
 #include "relatorios/alunos/qrtesedissertacao.h"
 #include "ui_formreltesedissertacao.h"
 
@@ -27,9 +28,6 @@ const QString kMatriculas =
                    "join ALUNOCURSOPG A on (A.CodPessoa = H.CodPessoa and A.NrSeqAlunoCursoPG = "
                    "H.NrSeqAlunoCursoPG) "
                    "join CURSOPG CPG on (CPG.CodCurso = A.CodCurso) ");
-
-const QString kPeriodoTexto = QStringLiteral(
-    "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(4))");
 
 } // namespace
 
@@ -89,9 +87,7 @@ QString TFormRelTeseDissertacao::CondicaoEscopo(const QString& colunaOrgao) cons
 {
     if (EscopoTotal())
         return {};
-    return QStringLiteral(" and exists (select 1 from DIREITOSORGAOPG DPG where DPG.Aplicacao = "
-                          "'gerencia' or (%1 = DPG.CodOrgao and DPG.Aplicacao = :Aplicacao)) ")
-        .arg(colunaOrgao);
+    return QStringLiteral(" and") + ExisteEscopo(colunaOrgao);
 }
 
 void TFormRelTeseDissertacao::ComboEdit1ButtonClick()

@@ -1,6 +1,7 @@
 #include "relatorios/alunos/janelasformacao.h"
 
 #include "frame/formprincipal.h"
+#include "relatorios/alunos/formestagiodocencia.h"
 #include "relatorios/alunos/formreltesedissertacao.h"
 
 namespace relalunos {
@@ -11,6 +12,9 @@ void RegistraJanelasFormacao(frame::TFormPrincipal& principal)
     principal.LigaAcao(QStringLiteral("ActionAlunosMatricTeseDissert"), [&principal] {
         principal.MostraNovaJanela(new TFormRelTeseDissertacao(principal.contexto()));
     });
+    // One window, brought forward with its picks.
+    principal.LigaAcao(QStringLiteral("ActionEstagioDocencia"),
+                       principal.AbreJanela<TFormEstagioDocencia>());
 }
 
 } // namespace relalunos

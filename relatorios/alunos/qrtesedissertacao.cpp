@@ -2,6 +2,7 @@
 
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
+#include "relatorios/alunos/direitosformacao.h"
 
 namespace relalunos {
 
@@ -189,9 +190,7 @@ bool TRelatorioAlunoMatricTeseDissertProg::IniciaRelatorio(qlonglong periodo, bo
 {
     if (escopoTotal)
         return abre({}, {{QStringLiteral("PeriodoLetivoValidade"), periodo}});
-    return abre(QStringLiteral(" and exists (select 1 from DIREITOSORGAOPG DPG where "
-                               "DPG.CodOrgao = CPG.CodOrgao and (DPG.Aplicacao = :Aplicacao or "
-                               "DPG.Aplicacao = 'gerencia')) "),
+    return abre(QStringLiteral(" and") + ExisteDireito(QStringLiteral("CPG.CodOrgao")),
                 {{QStringLiteral("PeriodoLetivoValidade"), periodo},
                  {QStringLiteral("Aplicacao"), aplicacao}});
 }
