@@ -2,7 +2,8 @@
 
 #include "components/localiza/pesquisa.h"
 #include "platform/ui/messages.h"
-#include "relatorios/alunos/direitosformacao.h"
+#include "relatorios/alunos/criteriosrelatorio.h"
+#include "relatorios/alunos/pesquisasrelatorio.h"
 #include "ui_formestagiodocencia.h"
 
 #include <QComboBox>
@@ -81,46 +82,14 @@ void TFormEstagioDocencia::ComboEdit1ButtonClick()
     case Escopo::Todos:
         return;
     case Escopo::Programa:
-        d = localiza::CriaPesquisa(Conexao(), this, "LocalizaPrograma", "Selecione",
-                                   {QStringLiteral("select distinct O.NomeOrgao, O.CodOrgao"),
-                                    QStringLiteral("from ADMINI.ORGAO O, PROGRAMAPG PPG"),
-                                    QStringLiteral("where PPG.CodOrgao = O.CodOrgao") +
-                                        Restricao(QStringLiteral("O.CodOrgao")),
-                                    QStringLiteral("order by NomeOrgao")},
-                                   {Campo("NomeOrgao", "Programa")
-                                        .tipo("VARCHAR(72)")
-                                        .largura(400)
-                                        .sql("O.NomeOrgao")
-                                        .visivel()
-                                        .consulta(),
-                                    Campo("CodOrgao").tipo("INTEGER")});
+        d = PesquisaProgramas(Conexao(), this, EscopoTotal(), "Programa");
         escolhe = [this](db::DataSet& q) {
             ui->ComboEdit1->setText(q.field(QStringLiteral("NomeOrgao")).asString());
             m_opcoes.orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
         };
         break;
     case Escopo::Curso:
-        d = localiza::CriaPesquisa(
-            Conexao(), this, "LocalizaCurso", "Selecione",
-            {QStringLiteral("select CU.NomeCurso, C.CodCurso, NCPG.NomeNivelCursoPG, O.CodOrgao"),
-             QStringLiteral("from CURSOQORVA CU, CURSOPG C, NIVELCURSOPG NCPG, ADMINI.ORGAO O"),
-             QStringLiteral("where CU.CodCurso = C.CodCurso and C.CodNivelCursoPG = "
-                            "NCPG.CodNivelCursoPG and NCPG.AmbitoNivelCursoPG = 'S' and "
-                            "C.CodOrgao = O.CodOrgao") +
-                 Restricao(QStringLiteral("O.CodOrgao")),
-             QStringLiteral("order by NomeCurso")},
-            {Campo("NomeCurso", "Curso")
-                 .tipo("VARCHAR(72)")
-                 .largura(300)
-                 .sql("CU.NomeCurso")
-                 .visivel()
-                 .consulta(),
-             Campo("NomeNivelCursoPG", "Nível")
-                 .tipo("VARCHAR(72)")
-                 .largura(150)
-                 .sql("NCPG.NomeNivelCursoPG")
-                 .visivel(),
-             Campo("CodCurso").tipo("INTEGER"), Campo("CodOrgao").tipo("INTEGER")});
+        d = PesquisaCursos(Conexao(), this, EscopoTotal());
         escolhe = [this](db::DataSet& q) {
             ui->ComboEdit1->setText(q.field(QStringLiteral("NomeCurso")).asString());
             m_opcoes.curso = q.field(QStringLiteral("CodCurso")).asInteger();
@@ -128,43 +97,10 @@ void TFormEstagioDocencia::ComboEdit1ButtonClick()
         };
         break;
     case Escopo::Aluno:
-        // Long: listed only once the user searches.
-        d = localiza::CriaPesquisa(
-            Conexao(), this, "LocalizaAluno", "Selecione",
-            {QStringLiteral("select distinct P.NomePessoa, P.NrRegistroGeral, A.DataIngresso, "
-                            "UPPER(CU.NomeCurso) as NomeCurso, UPPER(NCPG.NomeNivelCursoPG) as "
-                            "NomeNivelCursoPG, A.CodPessoa, A.CodCurso, C.CodOrgao"),
-             QStringLiteral("from ALUNOPG A join ADMINI.v_PESSOA P on (P.CodPessoa = A.CodPessoa) "
-                            "join CURSOPG C on (C.CodCurso = A.CodCurso) join CURSOQORVA CU on "
-                            "(CU.CodCurso = C.CodCurso) join NIVELCURSOPG NCPG on "
-                            "(NCPG.CodNivelCursoPG = C.CodNivelCursoPG)"),
-             QStringLiteral("where NCPG.AmbitoNivelCursoPG = 'S' and exists (select 1 from "
-                            "ESTAGIODOCENCIA E where E.CodPessoa = A.CodPessoa and "
-                            "E.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG)") +
-                 Restricao(QStringLiteral("C.CodOrgao")),
-             QStringLiteral("order by NomePessoa")},
-            {Campo("NomePessoa", "Nome")
-                 .tipo("VARCHAR(72)")
-                 .largura(250)
-                 .sql("P.NomePessoa")
-                 .visivel()
-                 .consulta(),
-             Campo("NrRegistroGeral", "Identidade")
-                 .tipo("VARCHAR(14)")
-                 .largura(90)
-                 .sql("P.NrRegistroGeral")
-                 .visivel(),
-             Campo("DataIngresso", "Ingresso").tipo("DATE").largura(80).visivel(),
-             Campo("NomeCurso", "Curso").tipo("VARCHAR(72)").largura(200).visivel(),
-             Campo("NomeNivelCursoPG", "Nível").tipo("VARCHAR(72)").largura(100).visivel(),
-             Campo("CodPessoa", "Cartão Qorva")
-                 .tipo("INTEGER")
-                 .largura(80)
-                 .sql("A.CodPessoa")
-                 .visivel()
-                 .consulta(),
-             Campo("CodCurso").tipo("INTEGER"), Campo("CodOrgao").tipo("INTEGER")},
-            false);
+        d = PesquisaAlunos(Conexao(), this, EscopoTotal(), {},
+                           QStringLiteral("and exists (select 1 from ESTAGIODOCENCIA E where "
+                                          "E.CodPessoa = A.CodPessoa and E.NrSeqAlunoCursoPG = "
+                                          "A.NrSeqAlunoCursoPG)"));
         escolhe = [this](db::DataSet& q) {
             ui->ComboEdit1->setText(q.field(QStringLiteral("NomePessoa")).asString());
             m_opcoes.pessoa = q.field(QStringLiteral("CodPessoa")).asInteger();

@@ -2,7 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "platform/ui/messages.h"
-#include "relatorios/alunos/direitosformacao.h"
+#include "relatorios/alunos/criteriosrelatorio.h"
 #include "relatorios/alunos/qrtesedissertacao.h"
 #include "ui_formreltesedissertacao.h"
 

@@ -2,6 +2,7 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formestagiodocencia.h"
+#include "relatorios/alunos/formnecessidadesespeciais.h"
 #include "relatorios/alunos/formreltesedissertacao.h"
 
 namespace relalunos {
@@ -11,6 +12,9 @@ void RegistraJanelasFormacao(frame::TFormPrincipal& principal)
     // A new window each time.
     principal.LigaAcao(QStringLiteral("ActionAlunosMatricTeseDissert"), [&principal] {
         principal.MostraNovaJanela(new TFormRelTeseDissertacao(principal.contexto()));
+    });
+    principal.LigaAcao(QStringLiteral("ActionAlunosNecesEsp"), [&principal] {
+        principal.MostraNovaJanela(new TFormNecessidadesEspeciais(principal.contexto()));
     });
     // One window, brought forward with its picks.
     principal.LigaAcao(QStringLiteral("ActionEstagioDocencia"),

@@ -2,7 +2,7 @@
 
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
-#include "relatorios/alunos/direitosformacao.h"
+#include "relatorios/alunos/criteriosrelatorio.h"
 
 namespace relalunos {
 

@@ -94,9 +94,7 @@ protected:
         const std::optional<report::Document> doc = visualiza(j);
         if (!doc)
             return std::nullopt;
-        QStringList nomes = textos(*doc, {QStringLiteral("QRExprAluno")});
-        nomes.removeAll(QStringLiteral("--"));
-        return nomes;
+        return textos(*doc, {QStringLiteral("QRExprAluno")}, false);
     }
 
     static bool comLogo(const report::Document& doc)

@@ -70,12 +70,13 @@ protected:
     }
 
     // The texts of the named controls in reading order, page by page ("--"
-    // between pages).
-    static QStringList textos(const report::Document& doc, const QStringList& nomes)
+    // between pages unless told not to).
+    static QStringList textos(const report::Document& doc, const QStringList& nomes,
+                              bool paginas = true)
     {
         QStringList out;
         for (const report::Page& p : doc.pages) {
-            if (!out.isEmpty())
+            if (!out.isEmpty() && paginas)
                 out << QStringLiteral("--");
             for (const report::Item* i : report::textInReadingOrder(p))
                 if (nomes.contains(i->name))

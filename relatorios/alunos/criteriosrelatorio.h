@@ -1,9 +1,10 @@
 #pragma once
 
-// What the thesis, internship, needs and curricular windows share: the
-// rights conditions (the window's code bound as :Aplicacao, never written in
-// the text) and the period's text.
+// What the student report windows share: the rights conditions (the
+// window's code bound as :Aplicacao, never written in the text), a date
+// range and the period's text.
 
+#include <QDate>
 #include <QString>
 
 namespace relalunos {
@@ -27,6 +28,20 @@ inline QString ExisteEscopo(const QString& colunaOrgao)
     return QStringLiteral(" exists (select 1 from DIREITOSORGAOPG DPG where DPG.Aplicacao = "
                           "'gerencia' or (%1 = DPG.CodOrgao and DPG.Aplicacao = :Aplicacao)) ")
         .arg(colunaOrgao);
+}
+
+// The condition of a date range on the column, its bounds bound as the
+// named parameters: a start alone runs to :hoje, an end alone from the
+// smallest value `menor` selects; nothing without either.
+inline QString FaixaDatas(const QString& coluna, const QString& menor, const QDate& inicio,
+                          const QDate& fim, const QString& pInicio, const QString& pFim)
+{
+    if (inicio.isNull() && fim.isNull())
+        return {};
+    const QString de =
+        inicio.isNull() ? QStringLiteral("(%1)").arg(menor) : QLatin1Char(':') + pInicio;
+    const QString ate = fim.isNull() ? QStringLiteral(":hoje") : QLatin1Char(':') + pFim;
+    return QStringLiteral(" AND %1 BETWEEN %2 AND %3").arg(coluna, de, ate);
 }
 
 } // namespace relalunos
