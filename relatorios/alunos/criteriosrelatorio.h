@@ -2,7 +2,10 @@
 
 // What the student report windows share: the rights conditions (the
 // window's code bound as :Aplicacao, never written in the text), a date
-// range and the period's text.
+// range, the period's text and the opening of a report's query.
+
+#include "platform/db/querydataset.h"
+#include "platform/db/sql.h"
 
 #include <QDate>
 #include <QString>
@@ -42,6 +45,16 @@ inline QString FaixaDatas(const QString& coluna, const QString& menor, const QDa
         inicio.isNull() ? QStringLiteral("(%1)").arg(menor) : QLatin1Char(':') + pInicio;
     const QString ate = fim.isNull() ? QStringLiteral(":hoje") : QLatin1Char(':') + pFim;
     return QStringLiteral(" AND %1 BETWEEN %2 AND %3").arg(coluna, de, ate);
+}
+
+// Opens the report's query on this text with these values bound.
+inline void AbreConsulta(db::QueryDataSet& query, const QString& sql, const db::Params& params)
+{
+    query.close();
+    query.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        query.setParam(it.key(), it.value());
+    query.open();
 }
 
 } // namespace relalunos

@@ -118,31 +118,14 @@ void TFormEstagioDocencia::cePeriodoLetivoButtonClick()
     // The periods of the kind of a program's first period, not before it;
     // of the chosen program when there is one.
     const bool comOrgao = !ui->ComboEdit1->text().isEmpty() && escopo() != Escopo::Todos;
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPeriodoLetivo", "Selecione",
-        {QStringLiteral("select distinct ") + kPeriodoTexto +
-             QStringLiteral(" as PeriodoLetivo, TP.DenominacaoTipoPeriodo, PL.CodPeriodoLetivo"),
-         QStringLiteral("from PERIODOLETIVO PL join PROGRAMAPG PPG on (PPG.PeriodoLetivoPrograma "
-                        "is not null") +
-             (comOrgao ? QStringLiteral(" and PPG.CodOrgao = :CodOrgao)") : QStringLiteral(")")),
-         QStringLiteral("join PERIODOLETIVO PL1 on (PL1.CodPeriodoLetivo = "
-                        "PPG.PeriodoLetivoPrograma)"),
-         QStringLiteral("left join TIPOPERIODO TP on (TP.CodTipoPeriodo = PL.CodTipoPeriodo)"),
-         QStringLiteral("where PL.SiglaPeriodo = PL1.SiglaPeriodo and PL.CodPeriodoLetivo >= "
-                        "PL1.CodPeriodoLetivo"),
-         QStringLiteral("order by PL.CodPeriodoLetivo desc")},
-        {Campo("PeriodoLetivo", "Período Letivo")
-             .tipo("VARCHAR(9)")
-             .largura(90)
-             .sql(kPeriodoTexto)
-             .visivel()
-             .consulta(),
-         Campo("DenominacaoTipoPeriodo", "Periodicidade")
-             .tipo("VARCHAR(81)")
-             .largura(200)
-             .sql("TP.DenominacaoTipoPeriodo")
-             .visivel(),
-         Campo("CodPeriodoLetivo").tipo("INTEGER").sql("PL.CodPeriodoLetivo")});
+    auto d = PesquisaPeriodos(
+        Conexao(), this,
+        QStringLiteral("join PROGRAMAPG PPG on (PPG.PeriodoLetivoPrograma is not null") +
+            (comOrgao ? QStringLiteral(" and PPG.CodOrgao = :CodOrgao)") : QStringLiteral(")")) +
+            QStringLiteral(" join PERIODOLETIVO PL1 on (PL1.CodPeriodoLetivo = "
+                           "PPG.PeriodoLetivoPrograma)"),
+        QStringLiteral("PL.SiglaPeriodo = PL1.SiglaPeriodo and PL.CodPeriodoLetivo >= "
+                       "PL1.CodPeriodoLetivo"));
     localiza::ParametrosPesquisa(*d, {{QStringLiteral("CodOrgao"), m_opcoes.orgao}});
     d->Escolhe([this](db::DataSet& q) {
         m_opcoes.periodo = q.field(QStringLiteral("CodPeriodoLetivo")).asInteger();

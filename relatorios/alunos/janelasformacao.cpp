@@ -3,6 +3,7 @@
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formestagiodocencia.h"
 #include "relatorios/alunos/formnecessidadesespeciais.h"
+#include "relatorios/alunos/formrelalunosporcurriculo.h"
 #include "relatorios/alunos/formreltesedissertacao.h"
 
 namespace relalunos {
@@ -15,6 +16,9 @@ void RegistraJanelasFormacao(frame::TFormPrincipal& principal)
     });
     principal.LigaAcao(QStringLiteral("ActionAlunosNecesEsp"), [&principal] {
         principal.MostraNovaJanela(new TFormNecessidadesEspeciais(principal.contexto()));
+    });
+    principal.LigaAcao(QStringLiteral("ActionAlunoOrientacaoCurricular"), [&principal] {
+        principal.MostraNovaJanela(new TFormRelAlunosPorCurriculo(principal.contexto()));
     });
     // One window, brought forward with its picks.
     principal.LigaAcao(QStringLiteral("ActionEstagioDocencia"),

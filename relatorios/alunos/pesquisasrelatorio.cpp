@@ -36,15 +36,16 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaProgramas(const QSqlDatabas
 }
 
 std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaCursos(const QSqlDatabase& database,
-                                                            QObject* dono, bool escopoTotal)
+                                                            QObject* dono, bool escopoTotal,
+                                                            const QString& condicao)
 {
     return localiza::CriaPesquisa(
         database, dono, "LocalizaCurso", "Selecione",
         {QStringLiteral("select CU.NomeCurso, C.CodCurso, NCPG.NomeNivelCursoPG, C.CodOrgao"),
          QStringLiteral("from CURSOQORVA CU, CURSOPG C, NIVELCURSOPG NCPG"),
          QStringLiteral("where CU.CodCurso = C.CodCurso and C.CodNivelCursoPG = "
-                        "NCPG.CodNivelCursoPG and NCPG.AmbitoNivelCursoPG = 'S'") +
-             direitos(escopoTotal, "C.CodOrgao"),
+                        "NCPG.CodNivelCursoPG and NCPG.AmbitoNivelCursoPG = 'S' ") +
+             condicao + direitos(escopoTotal, "C.CodOrgao"),
          QStringLiteral("order by NomeCurso")},
         {Campo("NomeCurso", "Curso")
              .tipo("VARCHAR(72)")
@@ -100,6 +101,36 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaAlunos(const QSqlDatabase& 
              .consulta(),
          Campo("CodCurso").tipo("INTEGER"), Campo("CodOrgao").tipo("INTEGER")},
         false);
+}
+
+std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPeriodos(const QSqlDatabase& database,
+                                                              QObject* dono, const QString& juncoes,
+                                                              const QString& condicao)
+{
+    QStringList sql = {QStringLiteral("select distinct ") + kPeriodoTexto +
+                           QStringLiteral(" as PeriodoLetivo, TP.DenominacaoTipoPeriodo, "
+                                          "PL.CodPeriodoLetivo, PL.SiglaPeriodo"),
+                       QStringLiteral("from PERIODOLETIVO PL ") + juncoes +
+                           QStringLiteral(" left join TIPOPERIODO TP on (TP.CodTipoPeriodo = "
+                                          "PL.CodTipoPeriodo)")};
+    if (!condicao.isEmpty())
+        sql << QStringLiteral("where ") + condicao;
+    sql << QStringLiteral("order by PL.CodPeriodoLetivo desc, PL.SiglaPeriodo desc");
+    return localiza::CriaPesquisa(
+        database, dono, "LocalizaPeriodoLetivo", "Selecione", sql,
+        {Campo("PeriodoLetivo", "Período Letivo")
+             .tipo("VARCHAR(9)")
+             .largura(90)
+             .sql(kPeriodoTexto)
+             .visivel()
+             .consulta(),
+         Campo("DenominacaoTipoPeriodo", "Periodicidade")
+             .tipo("VARCHAR(81)")
+             .largura(200)
+             .sql("TP.DenominacaoTipoPeriodo")
+             .visivel(),
+         Campo("CodPeriodoLetivo").tipo("INTEGER").sql("PL.CodPeriodoLetivo"),
+         Campo("SiglaPeriodo").tipo("VARCHAR(1)").sql("PL.SiglaPeriodo")});
 }
 
 } // namespace relalunos

@@ -164,11 +164,7 @@ void TQREstagioDocencia::InicializaRelatorio(const OpcoesEstagio& o)
             p.insert(QLatin1String(f.nome), f.valor);
         }
     sql += QStringLiteral(" order by NomeCurso, NomeNivelCursoPG, NomeAluno, ED.CodPessoa");
-    Query1.close();
-    Query1.setSql(sql);
-    for (auto it = p.begin(); it != p.end(); ++it)
-        Query1.setParam(it.key(), it.value());
-    Query1.open();
+    AbreConsulta(Query1, sql, p);
 }
 
 } // namespace relalunos

@@ -217,14 +217,12 @@ void TQRNecessidadesEspeciais::InicializaRelatorio(const OpcoesNecessidades& o)
     if (onde.contains(QLatin1String(":hoje")))
         p.insert(QStringLiteral("hoje"), db::Clock::instance().today());
 
-    QueryPrincipal.close();
-    QueryPrincipal.setSql(QStringLiteral("select distinct v_PA.NomePessoa, v_PA.CodPessoa, "
-                                         "CU.NomeCurso, NC.NomeNivelCursoPG, O.NomeOrgao, "
-                                         "APG.DataIngresso, APG.DataSaida ") +
-                          kDe + onde + o.ordem);
-    for (auto it = p.begin(); it != p.end(); ++it)
-        QueryPrincipal.setParam(it.key(), it.value());
-    QueryPrincipal.open();
+    AbreConsulta(QueryPrincipal,
+                 QStringLiteral("select distinct v_PA.NomePessoa, v_PA.CodPessoa, CU.NomeCurso, "
+                                "NC.NomeNivelCursoPG, O.NomeOrgao, APG.DataIngresso, "
+                                "APG.DataSaida ") +
+                     kDe + onde + o.ordem,
+                 p);
 
     // Each list of all the students listed, of the selected types only.
     const auto leia = [&](const QString& sql, const QList<TipoApoio>& tipos, const char* coluna,

@@ -221,11 +221,7 @@ bool TRelatorioAlunoMatricTeseDissertProg::IniciaRelatorioAluno(qlonglong pessoa
 
 bool TRelatorioAlunoMatricTeseDissertProg::abre(const QString& escopo, const db::Params& params)
 {
-    Query1.close();
-    Query1.setSql(kSqlQuery1 + escopo + kOrdem);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        Query1.setParam(it.key(), it.value());
-    Query1.open();
+    AbreConsulta(Query1, kSqlQuery1 + escopo + kOrdem, params);
     if (Query1.isEmpty())
         return false;
     // The advisors of every enrolment listed, whatever the kind of advice.
