@@ -138,6 +138,10 @@ void insertDemoProjetos(const QSqlDatabase& database);
 // Students for the registration and card sheets: long names, a JPEG and an
 // empty photo, short CPFs (after the students).
 void insertDemoFichas(const QSqlDatabase& database);
+// A thesis enrolment of another level with advisors and committee, an
+// excluded one, internships with and without grade and credits, the needs
+// of a student who left (after the thesis enrolments and internships).
+void insertDemoFormacao(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.
