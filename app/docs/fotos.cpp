@@ -93,6 +93,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -197,6 +198,11 @@ const char* const kFotos[] = {
     "TFormRelBolsa.png",
     "TQRBolsa.png",
     "TFormRelConferenciaValores.png",
+    // The thesis, internship, special needs and curricular structure reports.
+    "TFormRelTeseDissertacao.png",
+    "TFormEstagioDocencia.png",
+    "TFormNecessidadesEspeciais.png",
+    "TFormRelAlunosPorCurriculo.png",
     // The scholarship programs' windows.
     "TFormBolsasProgramaFomento.png",
     "TFormBolsasProgramaBolsa.png",
@@ -1979,6 +1985,33 @@ void cartaoDeProjeto(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The selection windows of the thesis, internship and curricular reports as
+// they open; the special needs window with a need and a resource chosen.
+void relatoriosDeFormacao(Sessao& s, Fotografo& fotos)
+{
+    for (const auto& [acao, arquivo] :
+         {std::pair{"ActionAlunosMatricTeseDissert", "TFormRelTeseDissertacao.png"},
+          std::pair{"ActionEstagioDocencia", "TFormEstagioDocencia.png"},
+          std::pair{"ActionAlunoOrientacaoCurricular", "TFormRelAlunosPorCurriculo.png"}}) {
+        if (QWidget* janela = s.aciona(acao))
+            fotos.salva(*janela->parentWidget(), arquivo);
+    }
+    if (QWidget* janela = s.aciona("ActionAlunosNecesEsp")) {
+        for (const auto& [caixa, lista, botao] :
+             {std::tuple{"CheckBox1", "GridDispNecessidades", "BVaiNecessidades"},
+              std::tuple{"CheckBox2", "GridDispRecursos", "BVaiRecursos"}}) {
+            filho<QCheckBox>(*janela, caixa)->click();
+            auto* disponiveis = filho<QListWidget>(*janela, lista);
+            if (disponiveis->count() > 0)
+                disponiveis->item(0)->setSelected(true);
+            filho<QAbstractButton>(*janela, botao)->click();
+        }
+        QWidget* sub = dimensiona(*janela, QSize(680, 1010));
+        fotos.salva(*sub, "TFormNecessidadesEspeciais.png");
+    }
+    s.fechaJanelas();
+}
+
 // The selection windows of the scholarship reports as they open, and a page
 // of the scholarships report without criteria.
 void relatoriosDeBolsas(Sessao& s, Fotografo& fotos)
@@ -2111,6 +2144,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelaDeProjeto(s, fotos);
         cartaoDeProjeto(s, fotos);
         relatoriosDeBolsas(s, fotos);
+        relatoriosDeFormacao(s, fotos);
         janelasDeBolsas(s, fotos);
         ocupacaoDeBolsas(s, fotos);
         solicitacaoEParecer(s, fotos);
