@@ -411,6 +411,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoAlunosStricto(database);
     insertDemoEstatistica(database);
     insertDemoResumo(database);
+    insertDemoFormacao(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -143,6 +143,10 @@ void insertDemoFichas(const QSqlDatabase& database);
 void insertDemoAlunosStricto(const QSqlDatabase& database);
 // Students of the yearly graduate summary in 2025 (after the card sheets).
 void insertDemoResumo(const QSqlDatabase& database);
+// A thesis enrolment of another level with advisors and committee, an
+// excluded one, internships with and without grade and credits, the needs
+// of a student who left (after the thesis enrolments and internships).
+void insertDemoFormacao(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

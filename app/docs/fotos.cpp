@@ -96,6 +96,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -200,6 +201,11 @@ const char* const kFotos[] = {
     "TFormRelBolsa.png",
     "TQRBolsa.png",
     "TFormRelConferenciaValores.png",
+    // The thesis, internship, special needs and curricular structure reports.
+    "TFormRelTeseDissertacao.png",
+    "TFormEstagioDocencia.png",
+    "TFormNecessidadesEspeciais.png",
+    "TFormRelAlunosPorCurriculo.png",
     // The scholarship programs' windows.
     "TFormBolsasProgramaFomento.png",
     "TFormBolsasProgramaBolsa.png",
@@ -2019,6 +2025,30 @@ void janelaDeLinha(Sessao& s, Fotografo& fotos)
     filho<QTabWidget>(*janela, "PageControl")->setCurrentWidget(filho(*janela, "pg0133"));
     settle();
     fotos.salva(*sub, "TFormLinhaPesquisa.png");
+// The selection windows of the thesis, internship and curricular reports as
+// they open; the special needs window with a need and a resource chosen.
+void relatoriosDeFormacao(Sessao& s, Fotografo& fotos)
+{
+    for (const auto& [acao, arquivo] :
+         {std::pair{"ActionAlunosMatricTeseDissert", "TFormRelTeseDissertacao.png"},
+          std::pair{"ActionEstagioDocencia", "TFormEstagioDocencia.png"},
+          std::pair{"ActionAlunoOrientacaoCurricular", "TFormRelAlunosPorCurriculo.png"}}) {
+        if (QWidget* janela = s.aciona(acao))
+            fotos.salva(*janela->parentWidget(), arquivo);
+    }
+    if (QWidget* janela = s.aciona("ActionAlunosNecesEsp")) {
+        for (const auto& [caixa, lista, botao] :
+             {std::tuple{"CheckBox1", "GridDispNecessidades", "BVaiNecessidades"},
+              std::tuple{"CheckBox2", "GridDispRecursos", "BVaiRecursos"}}) {
+            filho<QCheckBox>(*janela, caixa)->click();
+            auto* disponiveis = filho<QListWidget>(*janela, lista);
+            if (disponiveis->count() > 0)
+                disponiveis->item(0)->setSelected(true);
+            filho<QAbstractButton>(*janela, botao)->click();
+        }
+        QWidget* sub = dimensiona(*janela, QSize(680, 1010));
+        fotos.salva(*sub, "TFormNecessidadesEspeciais.png");
+    }
     s.fechaJanelas();
 }
 
@@ -2265,6 +2295,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         cartaoDeProjeto(s, fotos);
         janelaDeLinha(s, fotos);
         relatoriosDeBolsas(s, fotos);
+        relatoriosDeFormacao(s, fotos);
         janelasDeBolsas(s, fotos);
         ocupacaoDeBolsas(s, fotos);
         relatoriosDeAlunosStricto(s, fotos);

@@ -3,6 +3,7 @@
 #include "frame/biblioteca.h"
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"
+#include "relatorios/alunos/criteriosrelatorio.h"
 #include "relatorios/geral/fichacartao.h"
 
 #include <QThread>
@@ -50,19 +51,6 @@ const char* const kComum =
     "LEFT JOIN ADMINI.ESCOLARIDADE E ON E.Escolaridade = P.Escolaridade "
     "LEFT JOIN TIPOALUNO TP ON TP.CodTipoAluno = AC.CodTipoAluno "
     "LEFT JOIN NIVELCURSOPG NPG ON NPG.CodNivelCursoPG = CPG.CodNivelCursoPG ";
-
-// A range of a date column: both bounds, from the start to today, or from
-// the column's earliest value to the end.
-QString faixa(const QString& coluna, const QString& menor, const QDate& inicio, const QDate& fim,
-              const QString& pInicio, const QString& pFim)
-{
-    if (inicio.isNull() && fim.isNull())
-        return {};
-    const QString de =
-        inicio.isNull() ? QStringLiteral("(%1)").arg(menor) : QLatin1Char(':') + pInicio;
-    const QString ate = fim.isNull() ? QStringLiteral(":hoje") : QLatin1Char(':') + pFim;
-    return QStringLiteral(" AND %1 BETWEEN %2 AND %3").arg(coluna, de, ate);
-}
 
 QString sexo(const QString& codigo)
 {
@@ -278,12 +266,13 @@ void TRelSCFichaCadastral::montaTexto()
            QStringLiteral("WHERE A.CodCurso = :codcurso");
     sql += m_ativos ? QStringLiteral(" AND (A.DataSaida IS NULL OR A.DataSaida > :hoje)")
                     : QStringLiteral(" AND A.DataSaida IS NOT NULL");
-    sql += faixa(QStringLiteral("A.DataIngresso"),
-                 QStringLiteral("SELECT MIN(X.DataIngresso) FROM ALUNOCURSOPG X"), m_ingressoInicio,
-                 m_ingressoFim, QStringLiteral("data1"), QStringLiteral("data2"));
-    sql += faixa(QStringLiteral("A.DataSaida"),
-                 QStringLiteral("SELECT MIN(X.DataSaida) FROM ALUNOPG X"), m_afastamentoInicio,
-                 m_afastamentoFim, QStringLiteral("data3"), QStringLiteral("data4"));
+    sql += FaixaDatas(QStringLiteral("A.DataIngresso"),
+                      QStringLiteral("SELECT MIN(X.DataIngresso) FROM ALUNOCURSOPG X"),
+                      m_ingressoInicio, m_ingressoFim, QStringLiteral("data1"),
+                      QStringLiteral("data2"));
+    sql += FaixaDatas(QStringLiteral("A.DataSaida"),
+                      QStringLiteral("SELECT MIN(X.DataSaida) FROM ALUNOPG X"), m_afastamentoInicio,
+                      m_afastamentoFim, QStringLiteral("data3"), QStringLiteral("data4"));
     sql += QStringLiteral(" ORDER BY P.NomePessoa, P.CodPessoa");
     QueryFicha.setSql(sql);
     const QDate hoje = db::Clock::instance().now().date();

@@ -2,13 +2,14 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formseleciona2.h"
+#include "relatorios/alunos/janelasformacao.h"
 
 namespace relalunos {
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
-    (void)principal;
     RegistraSelecaoStrictoSensu(principal);
+    RegistraJanelasFormacao(principal);
 }
 
 } // namespace relalunos

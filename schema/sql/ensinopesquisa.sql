@@ -423,6 +423,9 @@ CREATE TABLE ALUNOCURRICULOPG (
     PRIMARY KEY (CodPessoa, NrSeqAlunoCursoPG, CodCurso, CodCurriculoPG, PeriodoLetivoInicio)
 );
 
+-- A course's curricular assignments, read by the structure report.
+CREATE INDEX ix_alunocurriculopg_curso ON ALUNOCURRICULOPG (CodCurso);
+
 -- Groups of alternative activities within a curriculum.
 CREATE TABLE GRUPOALTERNATIVOPG (
     CodCurso                     INTEGER NOT NULL,

@@ -1,31 +1,72 @@
 #pragma once
 
-// Report selection windows on a main window: the previews they open, a click
-// on a button that previews, and the pickers scripted.
+// Report selection windows on a main window: a fixed today (05/03/2024), the
+// pickers scripted, the previews a click opened and what they show.
 
+#include "frame/direitos.h"
 #include "frame/formpreview.h"
 #include "frame/selecaorelatorio.h"
 #include "platform/report/pagemodel.h"
 #include "platform/ui/widgets.h"
+#include "tests/support/golden.h"
 #include "tests/support/janelafixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <optional>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace janelatest {
 
 class JanelaRelatorioTest : public JanelaTest
 {
 protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        principal->usuario.EscopoTotal = true;
+        principal->resize(1200, 900);
+        frame::criaTabelaDireitos(principalDb, {}, {});
+    }
+
     void TearDown() override
+    {
+        fechaJanelas();
+        JanelaTest::TearDown();
+    }
+
+    void fechaPreviews()
+    {
+        for (frame::TFormPreview* p : previews())
+            frame::FechaJanela(*p);
+        settle();
+    }
+
+    // The previews first, then the windows that asked for them.
+    void fechaJanelas()
     {
         fechaPreviews();
         principal->mdiArea()->closeAllSubWindows();
         settle();
-        JanelaTest::TearDown();
     }
 
-    // The window the action opens, the action enabled first.
+    // A user without full scope with these rights.
+    void direitos(std::initializer_list<std::pair<int, const char*>> linhas)
+    {
+        principal->usuario.EscopoTotal = false;
+        for (const auto& [orgao, aplicacao] : linhas)
+            db::exec(principalDb,
+                     QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
+                                    "VALUES (:O, 'H', :A)"),
+                     {{QStringLiteral("O"), orgao},
+                      {QStringLiteral("A"), QString::fromLatin1(aplicacao)}});
+    }
+
     QWidget* abre(const char* acao)
     {
         principal->acao(QLatin1String(acao))->setEnabled(true);
@@ -49,15 +90,8 @@ protected:
         return p;
     }
 
-    void fechaPreviews()
-    {
-        for (frame::TFormPreview* p : previews())
-            frame::FechaJanela(*p);
-        settle();
-    }
-
     // A click on the button: the document of the preview it opened, or none.
-    std::optional<report::Document> visualiza(QWidget* janela, const char* botao)
+    std::optional<report::Document> visualiza(QWidget* janela, const char* botao = "Visualiza")
     {
         const qsizetype antes = previews().size();
         filho<QAbstractButton>(janela, botao)->click();
@@ -69,10 +103,26 @@ protected:
         return p->documento();
     }
 
-    // The picker's next run takes the row whose field holds the value.
-    void escolhe(QWidget* janela, const char* botao, const char* campo, const QVariant& valor)
+    // The picker's next run searches the name for `busca` when given, then
+    // takes the row whose field holds the value; `lista` receives that
+    // field's value of every row listed.
+    void escolhe(QWidget* janela, const char* botao, const char* campo, const QVariant& valor,
+                 const char* busca = nullptr, QStringList* lista = nullptr)
     {
-        dialogos->addScript([campo, valor](QDialog& d) {
+        dialogos->addScript([campo, valor, busca, lista](QDialog& d) {
+            if (busca) {
+                if (auto* b = d.findChild<QAbstractButton*>(QStringLiteral("BtCampo_NomePessoa")))
+                    b->click();
+                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))
+                    ->setText(QString::fromUtf8(busca));
+                d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            }
+            if (lista) {
+                auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+                db::DataSet& linhas = *grade->dataSource()->dataSet();
+                for (linhas.first(); !linhas.eof(); linhas.next())
+                    lista->append(linhas.field(QString::fromLatin1(campo)).asString());
+            }
             escolheNaPesquisa(d, QString::fromLatin1(campo), valor);
         });
         filho<QAbstractButton>(janela, botao)->click();
@@ -80,6 +130,7 @@ protected:
         EXPECT_EQ(dialogos->pendingScripts(), 0) << botao;
     }
 
+    testsupport::GoldenClock relogio;
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
 
