@@ -50,9 +50,10 @@ QString partes(const QString& condicao)
     };
     return
         // Classes.
-        QStringLiteral("SELECT H.CodPessoa, H.NrSeqAlunoCursoPG, AE.NomeAtividadeEnsino ||"
-                       " CASE WHEN HTU.SubTitulo IS NOT NULL AND HTU.SubTitulo <> '' THEN ' - ' ||"
-                       " HTU.SubTitulo ELSE '' END AS NomeAtividadeEnsino, HT.Conceito, ") +
+        QStringLiteral(
+            "SELECT H.CodPessoa, H.NrSeqAlunoCursoPG, 1 AS Turma, AE.NomeAtividadeEnsino ||"
+            " CASE WHEN HTU.SubTitulo IS NOT NULL AND HTU.SubTitulo <> '' THEN ' - ' ||"
+            " HTU.SubTitulo ELSE '' END AS NomeAtividadeEnsino, HT.Conceito, ") +
         valor(QStringLiteral("HT.Conceito"), QStringLiteral("HT.PeriodoLetivoValidade")) +
         QStringLiteral(
             " AS Valor, CAST(COALESCE(PET.NrCreditos, DT.NrCreditos, AE.NrCreditosVigente) AS"
@@ -78,8 +79,9 @@ QString partes(const QString& condicao)
             " AND DT.PeriodoLetivoInicio = HT.PeriodoLetivoValidade") +
         onde +
         // Extra activities.
-        QStringLiteral(" UNION ALL SELECT H.CodPessoa, H.NrSeqAlunoCursoPG, HAE.NomeAtividadeExtra,"
-                       " HAE.Conceito, ") +
+        QStringLiteral(
+            " UNION ALL SELECT H.CodPessoa, H.NrSeqAlunoCursoPG, 0, HAE.NomeAtividadeExtra,"
+            " HAE.Conceito, ") +
         valor(QStringLiteral("HAE.Conceito"), QStringLiteral("HAE.PeriodoLetivoValidade")) +
         QStringLiteral(", CAST(HAE.NrCreditos AS DOUBLE PRECISION), PL.AnoPeriodo,"
                        " PL.OrdemPeriodo, PL.CodPeriodoLetivo, CAST(NULL AS TIMESTAMP),"
@@ -93,7 +95,7 @@ QString partes(const QString& condicao)
         QStringLiteral(" AND HAE.NrCreditos IS NOT NULL AND HAE.Conceito IS NOT NULL"
                        " AND HAE.IndicadorHistorico = 'S'") +
         // Teaching internships.
-        QStringLiteral(" UNION ALL SELECT H.CodPessoa, H.NrSeqAlunoCursoPG, 'Estágio Docente',"
+        QStringLiteral(" UNION ALL SELECT H.CodPessoa, H.NrSeqAlunoCursoPG, 0, 'Estágio Docente',"
                        " ED.Conceito, ") +
         valor(QStringLiteral("ED.Conceito"), QStringLiteral("ED.PeriodoLetivoValidade")) +
         QStringLiteral(", CAST(ED.NrCreditos AS DOUBLE PRECISION), PL.AnoPeriodo,"
@@ -104,7 +106,7 @@ QString partes(const QString& condicao)
                        " ED.PeriodoLetivoValidade") +
         onde + QStringLiteral(" AND ED.Conceito IS NOT NULL AND ED.NrCreditos IS NOT NULL") +
         // Individual work: no period of its own.
-        QStringLiteral(" UNION ALL SELECT H.CodPessoa, H.NrSeqAlunoCursoPG,"
+        QStringLiteral(" UNION ALL SELECT H.CodPessoa, H.NrSeqAlunoCursoPG, 0,"
                        " 'Trabalho Individual', TI.Conceito, ") +
         valor(QStringLiteral("TI.Conceito"), QString()) +
         QStringLiteral(", CAST(TI.Credito AS DOUBLE PRECISION), CAST(NULL AS INTEGER),"
@@ -141,6 +143,7 @@ QList<LinhaAproveitamento> LinhasAproveitamento(const QSqlDatabase& database,
         LinhaAproveitamento l;
         l.pessoa = rs.value(r, 0).toLongLong();
         l.vinculo = rs.value(r, 1).toLongLong();
+        l.turma = rs.value(r, 2).toInt() == 1;
         l.atividade = rs.text(r, QStringLiteral("NomeAtividadeEnsino"));
         l.conceito = rs.text(r, QStringLiteral("Conceito"));
         const QVariant v = rs.value(r, QStringLiteral("Valor"));

@@ -17,6 +17,7 @@ struct LinhaAproveitamento
 {
     qlonglong pessoa = 0;
     qlonglong vinculo = 0; // NrSeqAlunoCursoPG
+    bool turma = false;    // a class (not an extra activity, internship or work)
     QString atividade;
     QString conceito;
     std::optional<double> valor; // none: the grade has no value

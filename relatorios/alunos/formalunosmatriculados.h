@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/selecaorelatorio.h"
 #include "relatorios/alunos/relalunosmatriculados.h"
+#include "relatorios/alunos/selecaoescopo.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ namespace relalunos {
 // "Alunos Matriculados": the students enrolled in teaching activities in a
 // period, of every unit the user may see, of a program, of a course or one
 // student. The picks stay chosen for the program's run.
-class TFormAlunosMatriculados : public frame::TFormSelecaoRelatorio
+class TFormAlunosMatriculados : public TFormSelecaoEscopo
 {
     Q_OBJECT
 
@@ -25,11 +25,10 @@ public:
 protected:
     bool consiste() override;
     void Solicita(bool imprime) override;
+    Lista ListaDoEscopo(EscopoAluno escopo) const override;
+    void Escolheu(const EscolhaEscopo& escolha) override;
 
 private:
-    OpcoesMatriculados::Escopo escopo() const;
-    void RadioGroup1Click();
-    void ComboEdit1ButtonClick();
     void ComboEdit2ButtonClick();
 
     std::unique_ptr<Ui::TFormAlunosMatriculados> ui;

@@ -2,14 +2,17 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formalunosmatriculados.h"
+#include "relatorios/alunos/formrelindiceaprov.h"
 
 namespace relalunos {
 
 void RegistraRelatoriosMatricula(frame::TFormPrincipal& principal)
 {
-    // An open window comes to the front.
+    // An open window of these comes to the front.
     principal.LigaAcao(QStringLiteral("ActionAlunosMatriculados"),
                        principal.AbreJanela<TFormAlunosMatriculados>());
+    principal.LigaAcao(QStringLiteral("ActionRelIndiceAprov"),
+                       principal.AbreJanela<TFormRelIndiceAprov>());
 }
 
 } // namespace relalunos

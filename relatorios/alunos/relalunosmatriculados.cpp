@@ -2,6 +2,7 @@
 
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
+#include "relatorios/alunos/cabecalhocurso.h"
 
 namespace relalunos {
 
@@ -27,38 +28,19 @@ TRelAlunosMatriculados::TRelAlunosMatriculados(QSqlDatabase database, QObject* p
     const double w = printableWidth();
 
     // On every page: the unit and the course of the row being printed.
-    columnHeader = report::band(
-        QStringLiteral("ColumnHeaderCurso"), report::BandKind::ColumnHeader, 14,
-        {report::dataField(QStringLiteral("QRDBTextNomeOrgao"), QStringLiteral("NomeOrgao"))
-             .at(0, 1, w)
-             .bold(),
-         report::expression(
-             QStringLiteral("QRExprCurso"),
-             [this] {
-                 const QString nivel =
-                     QueryPrincipal.field(QStringLiteral("NomeNivelCursoPG")).asString();
-                 const QString curso = QueryPrincipal.field(QStringLiteral("NomeCurso")).asString();
-                 return nivel.isEmpty() ? curso : curso + QStringLiteral(" - ") + nivel;
-             })
-             .at(0, 5, w)
-             .bold(),
-         report::label(QStringLiteral("QRLabelIngresso"), QStringLiteral("Ingresso:"))
-             .at(0, 9.5)
-             .bold(),
-         report::label(QStringLiteral("QRLabelNome"), QStringLiteral("Nome do Aluno:"))
-             .at(25, 9.5)
-             .bold(),
-         report::line(QStringLiteral("QRShapeTitulos"), 0, 13.5, w)});
+    columnHeader = CabecalhoDoCurso(QueryPrincipal, w, 14);
+    for (report::Control c :
+         {report::label(QStringLiteral("QRLabelIngresso"), QStringLiteral("Ingresso:"))
+              .at(0, 9.5)
+              .bold(),
+          report::label(QStringLiteral("QRLabelNome"), QStringLiteral("Nome do Aluno:"))
+              .at(25, 9.5)
+              .bold(),
+          report::line(QStringLiteral("QRShapeTitulos"), 0, 13.5, w)})
+        columnHeader->add(std::move(c));
     // A course or level of its own starts a page.
-    auto quebra =
-        report::band(QStringLiteral("GroupHeaderCurso"), report::BandKind::GroupHeader, 0);
-    quebra->newPage = true;
-    quebra->breakValue = [this] {
-        return QVariant(QueryPrincipal.field(QStringLiteral("NomeCurso")).asString() +
-                        QLatin1Char('\n') +
-                        QueryPrincipal.field(QStringLiteral("NomeNivelCursoPG")).asString());
-    };
-    groups = {quebra};
+    groups = {PaginaPorCampos(QueryPrincipal,
+                              {QStringLiteral("NomeCurso"), QStringLiteral("NomeNivelCursoPG")})};
     detail = report::band(
         QStringLiteral("DetailAluno"), report::BandKind::Detail, 5,
         {report::dataField(QStringLiteral("QRDBTextDataIngresso"), QStringLiteral("DataIngresso"))
@@ -80,7 +62,7 @@ void TRelAlunosMatriculados::InicializaRelatorio(const OpcoesMatriculados& o)
 {
     DefineTituloRelatorio(QStringLiteral("Alunos Matriculados em Atividades de Ensino em ") +
                           o.textoPeriodo + QStringLiteral(" - ") + o.tipoPeriodo);
-    using Escopo = OpcoesMatriculados::Escopo;
+    using Escopo = EscopoAluno;
     QString sql = QStringLiteral(
         "select distinct ACP.DataIngresso, P.NomePessoa, ACP.CodPessoa, ACP.NrSeqAlunoCursoPG, "
         "HMT.PeriodoLetivoValidade, OO.NomeOrgao, CU.NomeCurso, NCPG.NomeNivelCursoPG "
@@ -107,11 +89,13 @@ void TRelAlunosMatriculados::InicializaRelatorio(const OpcoesMatriculados& o)
                               "'gerencia')) ");
     sql += QStringLiteral("and HMT.PeriodoLetivoValidade = :Periodo "
                           "order by NomeOrgao, NomeCurso, NomeNivelCursoPG DESC, NomePessoa");
-    const db::Params p{
-        {QStringLiteral("CodOrgao"), o.orgao},   {QStringLiteral("CodPrograma"), o.programa},
-        {QStringLiteral("CodCurso"), o.curso},   {QStringLiteral("CodNivel"), o.nivel},
-        {QStringLiteral("CodPessoa"), o.pessoa}, {QStringLiteral("Aplicacao"), o.aplicacao},
-        {QStringLiteral("Periodo"), o.periodo}};
+    const db::Params p{{QStringLiteral("CodOrgao"), o.escolha.orgao},
+                       {QStringLiteral("CodPrograma"), o.escolha.programa},
+                       {QStringLiteral("CodCurso"), o.escolha.curso},
+                       {QStringLiteral("CodNivel"), o.escolha.nivel},
+                       {QStringLiteral("CodPessoa"), o.escolha.pessoa},
+                       {QStringLiteral("Aplicacao"), o.aplicacao},
+                       {QStringLiteral("Periodo"), o.periodo}};
     QueryPrincipal.close();
     QueryPrincipal.setSql(sql);
     for (const QString& nome : QueryPrincipal.paramNames())

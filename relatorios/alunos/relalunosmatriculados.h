@@ -3,6 +3,7 @@
 #include "frame/relatoriopadrao.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
+#include "relatorios/alunos/selecaoescopo.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -15,9 +16,8 @@ namespace relalunos {
 // the period (required), and whether each student's classes print.
 struct OpcoesMatriculados
 {
-    enum class Escopo { Todos, Programa, Curso, Aluno };
-    Escopo escopo = Escopo::Curso;
-    qlonglong orgao = 0, programa = 0, curso = 0, nivel = 0, pessoa = 0;
+    EscopoAluno escopo = EscopoAluno::Curso;
+    EscolhaEscopo escolha;
     qlonglong periodo = 0;
     QString textoPeriodo, tipoPeriodo;
     bool imprimeTurma = true;

@@ -62,7 +62,7 @@ inline void insere(const QSqlDatabase& db)
         db::exec(db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES ") +
                          QLatin1String(p));
     exec("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) VALUES "
-         "(501, 1, 300, '2023-08-01'), (502, 1, 300, '2023-08-01'), (502, 2, 300, '2021-03-01'), "
+         "(501, 1, 300, '2023-08-01'), (502, 1, 300, '2023-08-01'), "
          "(503, 1, 300, '2024-03-01')");
     // Classes: person, link, history number, period, activity, grade, origin.
     const struct
