@@ -169,13 +169,15 @@ db::RowSet tiraAcento(const QSqlDatabase&, const QVariantList& args)
 
 } // namespace
 
-void registerVinculosPessoa();     // vinculos.cpp
-void registerRastreadorBolsista(); // rastreador.cpp
+void registerVinculosPessoa();       // vinculos.cpp
+void registerRastreadorBolsista();   // rastreador.cpp
+void registerIndiceAproveitamento(); // indiceaproveitamento.cpp
 
 void registerServerRoutines()
 {
     registerVinculosPessoa();
     registerRastreadorBolsista();
+    registerIndiceAproveitamento();
     db::registerRoutine(QStringLiteral("pr_orgaos_descendentes"), orgaosDescendentes);
     db::registerRoutine(QStringLiteral("pr_orgaos_ancestrais"), orgaosAncestrais);
     db::registerRoutine(QStringLiteral("pr_valida_senha_pessoa"), validaSenhaPessoa);

@@ -7,7 +7,8 @@ namespace schema {
 
 // Registers the routines of the administrative database with the database
 // layer: pr_orgaos_descendentes, pr_orgaos_ancestrais, pr_valida_senha_pessoa
-// pr_tiraacento_pb, pr_vinculos_pessoa and pr_rastreador_bolsista.
+// pr_tiraacento_pb, pr_vinculos_pessoa, pr_rastreador_bolsista and the
+// performance index fn_TotaisAtividadesCursoPG (pr_TotaisAtividadesCursoPG).
 void registerServerRoutines();
 
 bool personExists(const QSqlDatabase& database, qlonglong codPessoa);

@@ -3,6 +3,7 @@
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formseleciona2.h"
 #include "relatorios/alunos/janelasformacao.h"
+#include "relatorios/alunos/janelasmatricula.h"
 
 namespace relalunos {
 
@@ -10,6 +11,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     RegistraSelecaoStrictoSensu(principal);
     RegistraJanelasFormacao(principal);
+    RegistraRelatoriosMatricula(principal);
 }
 
 } // namespace relalunos

@@ -1,0 +1,18 @@
+#include "relatorios/alunos/janelasmatricula.h"
+
+#include "frame/formprincipal.h"
+#include "relatorios/alunos/formalunosmatriculados.h"
+#include "relatorios/alunos/formrelindiceaprov.h"
+
+namespace relalunos {
+
+void RegistraRelatoriosMatricula(frame::TFormPrincipal& principal)
+{
+    // An open window of these comes to the front.
+    principal.LigaAcao(QStringLiteral("ActionAlunosMatriculados"),
+                       principal.AbreJanela<TFormAlunosMatriculados>());
+    principal.LigaAcao(QStringLiteral("ActionRelIndiceAprov"),
+                       principal.AbreJanela<TFormRelIndiceAprov>());
+}
+
+} // namespace relalunos
