@@ -3,18 +3,18 @@
 // The student report windows on a main window, "Imprimir" answered.
 
 #include "relatorios/alunos/janelas.h"
-#include "tests/support/relatoriofixture.h"
+#include "tests/support/janelarelatorio.h"
 
 #include <QLineEdit>
 
 namespace relalunostest {
 
-class JanelaRelatorioTest : public relatoriotest::JanelaRelatorioTest
+class JanelaRelatorioTest : public janelatest::JanelaRelatorioTest
 {
 protected:
     void SetUp() override
     {
-        relatoriotest::JanelaRelatorioTest::SetUp();
+        janelatest::JanelaRelatorioTest::SetUp();
         relalunos::RegistraJanelas(*principal);
     }
 
