@@ -1,12 +1,14 @@
 #include "relatorios/alunos/janelas.h"
 
 #include "frame/formprincipal.h"
+#include "relatorios/alunos/janelasestrangeiros.h"
 
 namespace relalunos {
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     (void)principal;
+    RegistraJanelasEstrangeiros(principal);
 }
 
 } // namespace relalunos

@@ -1,114 +1,31 @@
 #pragma once
 
-// The scholarship report windows on a main window: the data module, the
-// windows registered, a fixed today (05/03/2024) and the pickers scripted.
+// The scholarship report windows on a main window: the data module and the
+// windows registered.
 
 #include "bolsas/dadosbolsas.h"
 #include "bolsas/janelas.h"
-#include "frame/direitos.h"
-#include "frame/formpreview.h"
-#include "frame/selecaorelatorio.h"
-#include "platform/report/pagemodel.h"
-#include "platform/ui/widgets.h"
-#include "tests/support/golden.h"
-#include "tests/support/janelafixture.h"
-
-#include <QAbstractButton>
-#include <optional>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/relatoriojanelafixture.h"
 
 namespace relbolsastest {
 
-class RelatorioBolsasTest : public janelatest::JanelaTest
+class RelatorioBolsasTest : public janelatest::RelatorioJanelaTest
 {
 protected:
     void SetUp() override
     {
-        JanelaTest::SetUp();
+        RelatorioJanelaTest::SetUp();
         dadosBolsas = std::make_unique<bolsas::TDadosBolsas>(principalDb);
         bolsas::RegistraJanelas(*principal);
-        principal->usuario.EscopoTotal = true;
-        principal->resize(1200, 900);
-        frame::criaTabelaDireitos(principalDb, {}, {});
     }
 
     void TearDown() override
     {
-        for (frame::TFormPreview* p : previews())
-            frame::FechaJanela(*p);
-        settle();
-        principal->mdiArea()->closeAllSubWindows();
-        settle();
+        fechaJanelas();
         dadosBolsas.reset();
         JanelaTest::TearDown();
     }
 
-    // A user without full scope with these rights.
-    void direitos(std::initializer_list<std::pair<int, const char*>> linhas)
-    {
-        principal->usuario.EscopoTotal = false;
-        for (const auto& [orgao, aplicacao] : linhas)
-            db::exec(principalDb,
-                     QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
-                                    "VALUES (:O, 'H', :A)"),
-                     {{QStringLiteral("O"), orgao},
-                      {QStringLiteral("A"), QString::fromLatin1(aplicacao)}});
-    }
-
-    QWidget* abre(const char* acao)
-    {
-        principal->acao(QLatin1String(acao))->setEnabled(true);
-        aciona(acao);
-        QWidget* j = ativa();
-        EXPECT_NE(j, nullptr) << acao;
-        return j;
-    }
-
-    template <class T> static T* filho(QWidget* janela, const char* nome)
-    {
-        return ui::requireChild<T>(*janela, QLatin1String(nome));
-    }
-
-    QList<frame::TFormPreview*> previews() const
-    {
-        QList<frame::TFormPreview*> p;
-        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-            if (auto* preview = qobject_cast<frame::TFormPreview*>(sub->widget()))
-                p.append(preview);
-        return p;
-    }
-
-    // A click on the button: the document of the preview it opened, or none.
-    std::optional<report::Document> visualiza(QWidget* janela, const char* botao = "Visualiza")
-    {
-        const qsizetype antes = previews().size();
-        filho<QAbstractButton>(janela, botao)->click();
-        settle();
-        if (previews().size() != antes + 1)
-            return std::nullopt;
-        frame::TFormPreview* p = previews().last();
-        p->aguardaRelatorio();
-        return p->documento();
-    }
-
-    // The picker's next run takes the row whose field holds the value.
-    void escolhe(QWidget* janela, const char* botao, const char* campo, const QVariant& valor)
-    {
-        dialogos->addScript([campo, valor](QDialog& d) {
-            escolheNaPesquisa(d, QString::fromLatin1(campo), valor);
-        });
-        filho<QAbstractButton>(janela, botao)->click();
-        voltaDoDialogo();
-        EXPECT_EQ(dialogos->pendingScripts(), 0) << botao;
-    }
-
-    testsupport::GoldenClock relogio;
-    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
     std::unique_ptr<bolsas::TDadosBolsas> dadosBolsas;
 };
 

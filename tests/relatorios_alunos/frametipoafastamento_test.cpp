@@ -4,6 +4,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/widgets.h"
 #include "relatorios/alunos/frameselecaotipoafastamento.h"
+#include "tests/relatorios_alunos/tiposregistro.h"
 #include "tests/support/testdatabase.h"
 
 #include <QTest>
@@ -26,23 +27,10 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        const struct
-        {
-            int codigo;
-            const char* nome;
-            const char* situacao;
-        } tipos[] = {{1, "Trancamento", "AFASTADO"},
-                     {2, "Desligamento", "DESLIGADO"},
-                     {3, "Abandono", "DESLIGADO"},
-                     {4, "Matrícula", "ATIVO"}};
-        for (const auto& t : tipos)
-            db::exec(db,
-                     QStringLiteral("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, "
-                                    "NomeRegistroAluno, SitAluDecorrenteRegistro) VALUES (:C, "
-                                    ":N, :S)"),
-                     {{QStringLiteral("C"), t.codigo},
-                      {QStringLiteral("N"), QString::fromUtf8(t.nome)},
-                      {QStringLiteral("S"), QLatin1String(t.situacao)}});
+        relalunostest::insereTiposRegistro(db, {{1, "Trancamento", "AFASTADO"},
+                                                {2, "Desligamento", "DESLIGADO"},
+                                                {3, "Abandono", "DESLIGADO"},
+                                                {4, "Matrícula", "ATIVO"}});
     }
 
     void TearDown() override
