@@ -131,6 +131,32 @@ void insertDemoEstrangeiros(const QSqlDatabase& c)
         if (a.saida)
             registro(a.saida, a.dataSaida);
     }
+    // Addresses, and admission attributes of the links from the reference
+    // tables the demonstration already has.
+    db::exec(c, QStringLiteral("UPDATE ADMINI.PESSOA SET Logradouro = 'Rua das Flores', "
+                               "NrLogradouro = CodPessoa - 6270, Bairro = 'Centro', Cidade = "
+                               "'Qorva', UF = 'QV', CEP = 88010000 WHERE CodPessoa BETWEEN 6300 "
+                               "AND 6306"));
+    db::exec(c, QStringLiteral("UPDATE ADMINI.PESSOA SET ComplementoLogradouro = 'apto 3' WHERE "
+                               "CodPessoa = 6300"));
+    db::exec(c,
+             QStringLiteral(
+                 "UPDATE ALUNOCURSOPG SET TipoDedicacao = CASE WHEN CodPessoa = 6301 THEN 'P' "
+                 "ELSE 'E' END, CodTipoModalidade = (SELECT MIN(CodTipoModalidade) FROM "
+                 "TIPOMODALINGRESSO), CodTipoVinculoEmprego = (SELECT MIN(CodTipoVinculoEmprego) "
+                 "FROM TIPOVINCULOEMPREGO), CodTipoAtivPretendida = (SELECT "
+                 "MIN(CodTipoAtivPretendida) FROM TIPOATIVPRETENDIDA), CodOrgaoOrigem = (SELECT "
+                 "MIN(CodOrgao) FROM ADMINI.ORGAO WHERE AmbitoOrgao = 'E') WHERE CodPessoa BETWEEN "
+                 "6300 AND 6306"));
+    // The history lines: a period, a destination course and an external advisor.
+    db::exec(c, QStringLiteral("UPDATE REGISTROALUNOPG SET CodPeriodoLetivo = (SELECT "
+                               "MAX(CodPeriodoLetivo) FROM PERIODOLETIVO), NrMeses = 6 WHERE "
+                               "CodPessoa BETWEEN 6300 AND 6306 AND NrSeqRegistroAlunoPG = 1"));
+    db::exec(c,
+             QStringLiteral("UPDATE REGISTROALUNOPG SET CodCursoDestino = :C, CodExaminadorExterno "
+                            "= (SELECT MIN(CodPessoaExterna) FROM PESSOAEXTERNAENSINO) WHERE "
+                            "CodPessoa = 6301 AND NrSeqRegistroAlunoPG = 2"),
+             {{QStringLiteral("C"), curso2}});
 }
 
 } // namespace schema

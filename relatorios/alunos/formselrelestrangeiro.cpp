@@ -32,58 +32,36 @@ QLineEdit* caixa(QWidget* pai, const char* nome)
     return e;
 }
 
-QRadioButton* opcao(QWidget* pai, const QString& nome, const QString& texto)
-{
-    auto* r = new QRadioButton(texto, pai);
-    r->setObjectName(nome);
-    return r;
-}
-
-// A radio group of the window: its box and its items.
-QGroupBox* grupo(QWidget* pai, const char* nome, const QString& titulo,
-                 const QList<QRadioButton*>& itens, int colunas)
-{
-    auto* g = new QGroupBox(titulo, pai);
-    g->setObjectName(QLatin1String(nome));
-    auto* l = new QGridLayout(g);
-    for (int i = 0; i < itens.size(); ++i) {
-        itens[i]->setParent(g);
-        l->addWidget(itens[i], i / colunas, i % colunas);
-    }
-    return g;
-}
-
 } // namespace
 
 TFormSelRelEstrangeiro::TFormSelRelEstrangeiro(const frame::Contexto& contexto,
                                                OpcoesEstrangeiros::Ambito ambito, QWidget* parent)
     // The pick lists keep to the units of the course application of the family.
-    : TFormSelecaoRelatorio(contexto,
-                            ambito == OpcoesEstrangeiros::Ambito::StrictoSensu
-                                ? QStringLiteral("pg0027")
-                                : QStringLiteral("pg0056"),
-                            false, parent),
+    : TFormSelecaoAlunos(contexto,
+                         ambito == OpcoesEstrangeiros::Ambito::StrictoSensu
+                             ? QStringLiteral("pg0027")
+                             : QStringLiteral("pg0056"),
+                         false, parent),
       m_ambito(ambito)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
 
     // Two groups, one choice of four.
-    m_ativoCompleto =
-        opcao(this, QStringLiteral("RadioGroup1Completo"), QStringLiteral("Completo"));
+    m_ativoCompleto = Opcao(QStringLiteral("RadioGroup1Completo"), QStringLiteral("Completo"));
     m_ativoSimples =
-        opcao(this, QStringLiteral("RadioGroup1Simplificado"), QStringLiteral("Simplificado"));
-    m_naoAtivoCompleto =
-        opcao(this, QStringLiteral("RadioGroup2Completo"), QStringLiteral("Completo"));
+        Opcao(QStringLiteral("RadioGroup1Simplificado"), QStringLiteral("Simplificado"));
+    m_naoAtivoCompleto = Opcao(QStringLiteral("RadioGroup2Completo"), QStringLiteral("Completo"));
     m_naoAtivoSimples =
-        opcao(this, QStringLiteral("RadioGroup2Simplificado"), QStringLiteral("Simplificado"));
+        Opcao(QStringLiteral("RadioGroup2Simplificado"), QStringLiteral("Simplificado"));
     auto* relatorios = new QGroupBox(QStringLiteral("Relatórios"), this);
     relatorios->setObjectName(QStringLiteral("GroupBoxRelatorios"));
     auto* lr = new QHBoxLayout(relatorios);
-    lr->addWidget(grupo(relatorios, "RadioGroup1", QStringLiteral("Ativos"),
-                        {m_ativoCompleto, m_ativoSimples}, 1));
-    lr->addWidget(grupo(relatorios, "RadioGroup2", QStringLiteral("Não Ativos"),
-                        {m_naoAtivoCompleto, m_naoAtivoSimples}, 1));
+    lr->addWidget(GrupoOpcoes(relatorios, QStringLiteral("RadioGroup1"), QStringLiteral("Ativos"),
+                              {m_ativoCompleto, m_ativoSimples}, 1));
+    lr->addWidget(GrupoOpcoes(relatorios, QStringLiteral("RadioGroup2"),
+                              QStringLiteral("Não Ativos"), {m_naoAtivoCompleto, m_naoAtivoSimples},
+                              1));
     auto* quatro = new QButtonGroup(this);
     for (QRadioButton* r : {m_ativoCompleto, m_ativoSimples, m_naoAtivoCompleto, m_naoAtivoSimples})
         quatro->addButton(r);
@@ -93,22 +71,21 @@ TFormSelRelEstrangeiro::TFormSelRelEstrangeiro(const frame::Contexto& contexto,
     QList<QRadioButton*> escopos;
     if (stricto())
         m_escopos = {
-            {Escopo::Todos, opcao(this, QStringLiteral("RGTipoRelTodos"), QStringLiteral("Todos"))},
+            {Escopo::Todos, Opcao(QStringLiteral("RGTipoRelTodos"), QStringLiteral("Todos"))},
             {Escopo::Programa,
-             opcao(this, QStringLiteral("RGTipoRelPrograma"), QStringLiteral("Programa"))},
-            {Escopo::Curso, opcao(this, QStringLiteral("RGTipoRelCurso"), QStringLiteral("Curso"))},
-            {Escopo::Aluno,
-             opcao(this, QStringLiteral("RGTipoRelAluno"), QStringLiteral("Aluno"))}};
+             Opcao(QStringLiteral("RGTipoRelPrograma"), QStringLiteral("Programa"))},
+            {Escopo::Curso, Opcao(QStringLiteral("RGTipoRelCurso"), QStringLiteral("Curso"))},
+            {Escopo::Aluno, Opcao(QStringLiteral("RGTipoRelAluno"), QStringLiteral("Aluno"))}};
     else
         m_escopos = {
-            {Escopo::Curso, opcao(this, QStringLiteral("RGTipoRelCurso"), QStringLiteral("Curso"))},
-            {Escopo::Edicao,
-             opcao(this, QStringLiteral("RGTipoRelEdicao"), QStringLiteral("Edição"))},
-            {Escopo::Aluno, opcao(this, QStringLiteral("RGTipoRelAlunoEspecifico"),
+            {Escopo::Curso, Opcao(QStringLiteral("RGTipoRelCurso"), QStringLiteral("Curso"))},
+            {Escopo::Edicao, Opcao(QStringLiteral("RGTipoRelEdicao"), QStringLiteral("Edição"))},
+            {Escopo::Aluno, Opcao(QStringLiteral("RGTipoRelAlunoEspecifico"),
                                   QStringLiteral("Aluno Específico"))}};
     for (const auto& e : std::as_const(m_escopos))
         escopos << e.second;
-    layout->addWidget(grupo(this, "RGTipoRel", QString(), escopos, int(escopos.size())));
+    layout->addWidget(
+        GrupoOpcoes(this, QStringLiteral("RGTipoRel"), QString(), escopos, int(escopos.size())));
     m_escopos.at(stricto() ? 1 : 0).second->setChecked(true);
 
     auto* picks = new QGridLayout;
@@ -132,26 +109,13 @@ TFormSelRelEstrangeiro::TFormSelRelEstrangeiro(const frame::Contexto& contexto,
     picks->addWidget(ComboEdit2Botao, 1, 2);
     layout->addLayout(picks);
 
-    const auto datas = [this](const char* nome, const QString& titulo, QLineEdit*& de,
-                              QLineEdit*& ate, const char* nomeDe, const char* nomeAte) {
-        auto* g = new QGroupBox(titulo, this);
-        g->setObjectName(QLatin1String(nome));
-        auto* l = new QGridLayout(g);
-        de = caixa(g, nomeDe);
-        ate = caixa(g, nomeAte);
-        de->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-        // The end starts as today.
-        ate->setText(db::Clock::instance().today().toString(QStringLiteral("dd/MM/yyyy")));
-        l->addWidget(new QLabel(QStringLiteral("De:"), g), 0, 0);
-        l->addWidget(de, 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("a"), g), 0, 2);
-        l->addWidget(ate, 0, 3);
-        return g;
-    };
     layout->addWidget(
-        datas("GroupBoxIngresso", QStringLiteral("Ingresso"), DtI1, DtI2, "DtI1", "DtI2"));
-    m_afastamento =
-        datas("GroupBoxAfastamento", QStringLiteral("Afastamento"), DtA1, DtA2, "DtA1", "DtA2");
+        GrupoDatas("GroupBoxIngresso", QStringLiteral("Ingresso"), DtI1, DtI2, "DtI1", "DtI2"));
+    m_afastamento = GrupoDatas("GroupBoxAfastamento", QStringLiteral("Afastamento"), DtA1, DtA2,
+                               "DtA1", "DtA2");
+    // The ends start as today.
+    for (QLineEdit* ate : {DtI2, DtA2})
+        ate->setText(db::Clock::instance().today().toString(QStringLiteral("dd/MM/yyyy")));
     m_tipos = new TFrameSelecaoTipoDeAfastamento(m_afastamento);
     m_tipos->setObjectName(stricto() ? QStringLiteral("FrameSelecaoTipoDeAfastamento")
                                      : QStringLiteral("FrameSelecaoTipoDeAfastamento1"));
@@ -161,14 +125,7 @@ TFormSelRelEstrangeiro::TFormSelRelEstrangeiro(const frame::Contexto& contexto,
         for (QLineEdit* d : {DtI1, DtA1})
             d->installEventFilter(this);
 
-    auto* classificacao = new QGroupBox(QStringLiteral("Classificar por:"), this);
-    classificacao->setObjectName(QStringLiteral("GroupBoxClassificacao"));
-    m_ordenacao = new components::TPanelOrdenacao(classificacao);
-    m_ordenacao->setObjectName(QStringLiteral("PanelClassificacao"));
-    m_ordenacao->setListaClassificacao(kClassificacaoEstrangeiros);
-    m_ordenacao->setMinimumHeight(90);
-    (new QVBoxLayout(classificacao))->addWidget(m_ordenacao);
-    layout->addWidget(classificacao);
+    m_ordenacao = GrupoClassificacao(layout, kClassificacaoEstrangeiros, 90);
 
     auto* botoes = new QHBoxLayout;
     auto* gera = new QPushButton(QStringLiteral("Gera Relatório"), this);
@@ -239,7 +196,7 @@ void TFormSelRelEstrangeiro::ComboEdit1ButtonClick()
     case Escopo::Todos:
         break;
     case Escopo::Programa:
-        EscolhePrograma();
+        EscolhePrograma(ComboEdit1, &m_orgao, !EscopoTotal());
         break;
     case Escopo::Curso:
         EscolheCurso();
@@ -253,76 +210,32 @@ void TFormSelRelEstrangeiro::ComboEdit1ButtonClick()
     }
 }
 
-void TFormSelRelEstrangeiro::EscolhePrograma()
-{
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPrograma", "Selecione o Programa",
-        {QStringLiteral("select distinct O.NomeOrgao, O.CodOrgao"),
-         QStringLiteral("from ADMINI.ORGAO O, PROGRAMAPG PPG") + TabelaDireitos(),
-         QStringLiteral("where PPG.CodOrgao = O.CodOrgao") +
-             CondicaoDireitos(QStringLiteral("PPG.CodOrgao")),
-         QStringLiteral("order by NomeOrgao")},
-        {Campo("NomeOrgao", "Programa")
-             .tipo("VARCHAR(72)")
-             .largura(400)
-             .sql("O.NomeOrgao")
-             .visivel()
-             .consulta(),
-         Campo("CodOrgao").tipo("INTEGER")},
-        !EscopoTotal());
-    localiza::ParametrosPesquisa(*d, ParametrosDireitos());
-    d->Escolhe([this](db::DataSet& q) {
-        ComboEdit1->setText(q.field(QStringLiteral("NomeOrgao")).asString());
-        m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
-    });
-}
-
 void TFormSelRelEstrangeiro::EscolheCurso()
 {
-    const QStringList sql =
-        stricto()
-            ? QStringList{QStringLiteral("select distinct CU.NomeCurso, C.CodCurso, "
-                                         "Upper(NCPG.NomeNivelCursoPG) as NomeNivelCursoPG, "
-                                         "Upper(O.NomeOrgao) as NomeOrgao, O.CodOrgao"),
-                          QStringLiteral("from CURSOQORVA CU, CURSOPG C, NIVELCURSOPG NCPG, "
-                                         "ADMINI.ORGAO O, PROGRAMAPG PP") +
-                              TabelaDireitos(),
-                          QStringLiteral("where CU.CodCurso = C.CodCurso and "
-                                         "NCPG.AmbitoNivelCursoPG = 'S' and C.CodNivelCursoPG = "
-                                         "NCPG.CodNivelCursoPG and C.CodPrograma = PP.CodPrograma "
-                                         "and PP.CodOrgao = O.CodOrgao") +
-                              CondicaoDireitos(QStringLiteral("PP.CodOrgao")),
-                          QStringLiteral("order by NomeCurso")}
-            : QStringList{QStringLiteral("select distinct CU.NomeCurso, C.CodCurso, "
-                                         "Upper(NCPG.NomeNivelCursoPG) as NomeNivelCursoPG, "
-                                         "C.CodOrgao"),
-                          QStringLiteral("from CURSOQORVA CU, CURSOPG C, NIVELCURSOPG NCPG") +
-                              TabelaDireitos(),
-                          QStringLiteral("where CU.CodCurso = C.CodCurso and NCPG.CodNivelCursoPG "
-                                         "= C.CodNivelCursoPG and NCPG.AmbitoNivelCursoPG = 'L'") +
-                              CondicaoDireitos(QStringLiteral("C.CodOrgao")),
-                          QStringLiteral("order by NomeCurso")};
-    auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaCurso", "Selecione o Curso", sql,
-                                    {Campo("NomeCurso", "Curso")
-                                         .tipo("VARCHAR(72)")
-                                         .largura(300)
-                                         .sql("CU.NomeCurso")
-                                         .visivel()
-                                         .consulta(),
-                                     Campo("NomeNivelCursoPG", "Nível")
-                                         .tipo("VARCHAR(72)")
-                                         .largura(120)
-                                         .sql("NCPG.NomeNivelCursoPG")
-                                         .visivel(),
-                                     Campo("CodCurso").tipo("INTEGER"),
-                                     Campo("CodOrgao").tipo("INTEGER")},
-                                    !stricto() || !EscopoTotal());
+    if (stricto()) {
+        EscolheCursoStricto(ComboEdit1, &m_curso, &m_orgao, !EscopoTotal());
+        return;
+    }
+    auto d = localiza::CriaPesquisa(
+        Conexao(), this, "LocalizaCurso", "Selecione o Curso",
+        {QStringLiteral("select distinct CU.NomeCurso, C.CodCurso, Upper(NCPG.NomeNivelCursoPG) as "
+                        "NomeNivelCursoPG"),
+         QStringLiteral("from CURSOQORVA CU, CURSOPG C, NIVELCURSOPG NCPG") + TabelaDireitos(),
+         QStringLiteral("where CU.CodCurso = C.CodCurso and NCPG.CodNivelCursoPG = "
+                        "C.CodNivelCursoPG and NCPG.AmbitoNivelCursoPG = 'L'") +
+             CondicaoDireitos(QStringLiteral("C.CodOrgao")),
+         QStringLiteral("order by NomeCurso")},
+        {Campo("NomeCurso", "Curso")
+             .tipo("VARCHAR(72)")
+             .largura(300)
+             .sql("CU.NomeCurso")
+             .visivel()
+             .consulta(),
+         Campo("CodCurso").tipo("INTEGER")});
     localiza::ParametrosPesquisa(*d, ParametrosDireitos());
     d->Escolhe([this](db::DataSet& q) {
         ComboEdit1->setText(q.field(QStringLiteral("NomeCurso")).asString());
         m_curso = q.field(QStringLiteral("CodCurso")).asInteger();
-        if (stricto())
-            m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
     });
 }
 
@@ -363,39 +276,10 @@ void TFormSelRelEstrangeiro::EscolheAluno()
         saida = QStringLiteral(" and (A.DataSaida is not null and A.DataSaida < :Hoje)");
     else
         saida = QStringLiteral(" and (A.DataSaida is not null and A.DataSaida <= :Hoje)");
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaAluno", "Selecione o Aluno",
-        {QStringLiteral("select distinct P.NomePessoa, P.NrRegistroGeral, A.DataIngresso, "
-                        "Upper(CU.NomeCurso) as NomeCurso, Upper(NCPG.NomeNivelCursoPG) as "
-                        "NomeNivelCursoPG, P.CodPessoa, A.CodCurso"),
-         QStringLiteral("from ALUNOPG A, ADMINI.v_PESSOA P, NIVELCURSOPG NCPG, CURSOPG C, "
-                        "CURSOQORVA CU") +
-             TabelaDireitos(),
-         QStringLiteral("where A.CodPessoa = P.CodPessoa and A.CodCurso = C.CodCurso and "
-                        "CU.CodCurso = C.CodCurso and C.CodNivelCursoPG = NCPG.CodNivelCursoPG "
-                        "and NCPG.AmbitoNivelCursoPG = '%1' and P.Nacionalidade = 'E'")
-                 .arg(stricto() ? QLatin1Char('S') : QLatin1Char('L')) +
-             saida + CondicaoDireitos(QStringLiteral("C.CodOrgao")),
-         QStringLiteral("order by NomePessoa")},
-        {Campo("NomePessoa", "Nome")
-             .tipo("VARCHAR(72)")
-             .largura(300)
-             .sql("P.NomePessoa")
-             .visivel()
-             .consulta(),
-         Campo("DataIngresso", "Ingresso").tipo("DATE").largura(90).visivel(),
-         Campo("NomeCurso", "Curso").tipo("VARCHAR(72)").largura(250).visivel(),
-         Campo("NomeNivelCursoPG", "Nível").tipo("VARCHAR(72)").largura(120).visivel(),
-         Campo("CodPessoa").tipo("INTEGER"), Campo("CodCurso").tipo("INTEGER")},
-        !EscopoTotal());
-    db::Params p = ParametrosDireitos();
-    p.insert(QStringLiteral("Hoje"), db::Clock::instance().today());
-    localiza::ParametrosPesquisa(*d, p);
-    d->Escolhe([this](db::DataSet& q) {
-        ComboEdit1->setText(q.field(QStringLiteral("NomePessoa")).asString());
-        m_pessoa = q.field(QStringLiteral("CodPessoa")).asInteger();
-        m_curso = q.field(QStringLiteral("CodCurso")).asInteger();
-    });
+    TFormSelecaoAlunos::EscolheAluno(ComboEdit1, stricto() ? QLatin1Char('S') : QLatin1Char('L'),
+                                     QStringLiteral(" and P.Nacionalidade = 'E'") + saida,
+                                     {{QStringLiteral("Hoje"), db::Clock::instance().today()}},
+                                     &m_pessoa, &m_curso, nullptr);
 }
 
 void TFormSelRelEstrangeiro::ComboEdit2ButtonClick()
@@ -427,7 +311,7 @@ bool TFormSelRelEstrangeiro::eventFilter(QObject* objeto, QEvent* evento)
                                [dataVazia] { dataVazia->setFocus(Qt::OtherFocusReason); });
         }
     }
-    return TFormSelecaoRelatorio::eventFilter(objeto, evento);
+    return TFormSelecaoAlunos::eventFilter(objeto, evento);
 }
 
 void TFormSelRelEstrangeiro::Solicita(bool imprime)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/selecaorelatorio.h"
 #include "relatorios/alunos/relestrangeiros.h"
+#include "relatorios/alunos/selecaoalunos.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -19,7 +19,7 @@ class TFrameSelecaoTipoDeAfastamento;
 // The foreign students of one family of courses: active or not, full or
 // short, by scope, country, ingress and, for those who left, leave dates
 // and types.
-class TFormSelRelEstrangeiro : public frame::TFormSelecaoRelatorio
+class TFormSelRelEstrangeiro : public TFormSelecaoAlunos
 {
     Q_OBJECT
 
@@ -38,7 +38,6 @@ private:
     void RGTipoRelClick();
     void ComboEdit1ButtonClick();
     void ComboEdit2ButtonClick();
-    void EscolhePrograma();
     void EscolheCurso();
     void EscolheEdicao();
     void EscolheAluno();

@@ -20,7 +20,7 @@ namespace {
 const QString kCodigo = QStringLiteral("CodRegistroAluno");
 const QString kNome = QStringLiteral("NomeRegistroAluno");
 
-void declaraTipos(db::MemoryDataSet& tipos)
+void declaraTipos(db::MemoryDataSet& tipos, const ListasTiposRegistro& listas)
 {
     db::FieldDef codigo;
     codigo.name = kCodigo;
@@ -29,8 +29,8 @@ void declaraTipos(db::MemoryDataSet& tipos)
     tipos.addField(codigo);
     db::FieldDef nome;
     nome.name = kNome;
-    nome.displayLabel = QStringLiteral("Tipo");
-    nome.size = 72;
+    nome.displayLabel = listas.coluna;
+    nome.size = listas.tamanhoNome;
     nome.displayWidth = 30;
     tipos.addField(nome);
     tipos.open();
@@ -38,11 +38,18 @@ void declaraTipos(db::MemoryDataSet& tipos)
 
 } // namespace
 
-TFrameSelecaoTipoDeAfastamento::TFrameSelecaoTipoDeAfastamento(QWidget* parent) : QWidget(parent)
+TFrameSelecaoTipoDeAfastamento::TFrameSelecaoTipoDeAfastamento(QWidget* parent)
+    : TFrameSelecaoTipoDeAfastamento(ListasTiposRegistro(), parent)
+{
+}
+
+TFrameSelecaoTipoDeAfastamento::TFrameSelecaoTipoDeAfastamento(const ListasTiposRegistro& listas,
+                                                               QWidget* parent)
+    : QWidget(parent), m_listas(listas)
 {
     setObjectName(QStringLiteral("FrameSelecaoTipoDeAfastamento"));
-    declaraTipos(MDTiposDisponiveis);
-    declaraTipos(MDTiposSelecionados);
+    declaraTipos(MDTiposDisponiveis, m_listas);
+    declaraTipos(MDTiposSelecionados, m_listas);
 
     const auto lista = [this](const QString& titulo, const char* nomeGrade, const char* nomeFonte,
                               db::MemoryDataSet& tipos) {
@@ -64,7 +71,7 @@ TFrameSelecaoTipoDeAfastamento::TFrameSelecaoTipoDeAfastamento(QWidget* parent) 
     auto [disp, gradeDisp] = lista(QStringLiteral("Tipos de Afastamento:"), "GridDisp",
                                    "DSDisponiveis", MDTiposDisponiveis);
     auto [sel, gradeSel] =
-        lista(QStringLiteral("Selecionado(s):"), "GridSel", "DSSelecionados", MDTiposSelecionados);
+        lista(m_listas.selecionados, "GridSel", "DSSelecionados", MDTiposSelecionados);
     GridDisp = gradeDisp;
     GridSel = gradeSel;
 
@@ -76,10 +83,10 @@ TFrameSelecaoTipoDeAfastamento::TFrameSelecaoTipoDeAfastamento(QWidget* parent) 
         b->setText(QLatin1String(texto));
         return b;
     };
-    BBVaiTudo = botao("BBVaiTudo", ">>");
-    BBVai = botao("BBVai", ">");
-    BBVolta = botao("BBVolta", "<");
-    BBVoltaTudo = botao("BBVoltaTudo", "<<");
+    BBVaiTudo = botao(m_listas.vaiTudo, ">>");
+    BBVai = botao(m_listas.vai, ">");
+    BBVolta = botao(m_listas.volta, "<");
+    BBVoltaTudo = botao(m_listas.voltaTudo, "<<");
     auto* botoes = new QVBoxLayout(painel);
     botoes->addWidget(BBVaiTudo);
     botoes->addWidget(BBVai);
@@ -108,7 +115,16 @@ TFrameSelecaoTipoDeAfastamento::TFrameSelecaoTipoDeAfastamento(QWidget* parent) 
             ui::reporting([this] { BBVaiClick(); }));
     connect(GridSel, &QAbstractItemView::doubleClicked, this,
             ui::reporting([this] { BBVoltaClick(); }));
-    // An arrow key moves the current row, as a mark and the button would.
+    if (m_listas.setas)
+        LigaSetas();
+    HabilitaBotoes();
+}
+
+TFrameSelecaoTipoDeAfastamento::~TFrameSelecaoTipoDeAfastamento() = default;
+
+// An arrow key moves the current row, as a mark and the button would.
+void TFrameSelecaoTipoDeAfastamento::LigaSetas()
+{
     ui::onKey(GridDisp, Qt::Key_Right, [this] {
         if (!MDTiposDisponiveis.isEmpty())
             MDTiposDisponiveis.setSelected(true);
@@ -119,10 +135,7 @@ TFrameSelecaoTipoDeAfastamento::TFrameSelecaoTipoDeAfastamento(QWidget* parent) 
             MDTiposSelecionados.setSelected(true);
         BBVoltaClick();
     });
-    HabilitaBotoes();
 }
-
-TFrameSelecaoTipoDeAfastamento::~TFrameSelecaoTipoDeAfastamento() = default;
 
 void TFrameSelecaoTipoDeAfastamento::CarregaTiposAfastamento(const QSqlDatabase& database)
 {
@@ -133,11 +146,7 @@ void TFrameSelecaoTipoDeAfastamento::CarregaTiposAfastamento(const QSqlDatabase&
 void TFrameSelecaoTipoDeAfastamento::PreencheTiposDisponiveis()
 {
     MDTiposSelecionados.emptyDataSet();
-    const db::RowSet tipos =
-        db::select(m_db, QStringLiteral("select NomeRegistroAluno, CodRegistroAluno from "
-                                        "TIPOREGISTROALUNO where (SitAluDecorrenteRegistro = "
-                                        "'AFASTADO' or SitAluDecorrenteRegistro = 'DESLIGADO') "
-                                        "order by NomeRegistroAluno"));
+    const db::RowSet tipos = db::select(m_db, m_listas.sql);
     std::vector<QVariantList> linhas;
     for (const QVariantList& t : tipos.rows())
         linhas.push_back({t.value(1).toLongLong(), t.value(0)});

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QString>
 #include <QWidget>
 
 class QToolButton;
@@ -13,6 +14,26 @@ class DataSource;
 } // namespace ui
 
 namespace relalunos {
+
+// What a two-list picker of registration types lists and how its parts are
+// named; by default the leaving types of the leave-type picker.
+struct ListasTiposRegistro
+{
+    // Name, then code.
+    QString sql = QStringLiteral(
+        "select NomeRegistroAluno, CodRegistroAluno from TIPOREGISTROALUNO where "
+        "(SitAluDecorrenteRegistro = 'AFASTADO' or SitAluDecorrenteRegistro = 'DESLIGADO') "
+        "order by NomeRegistroAluno");
+    QString disponiveis = QStringLiteral("Tipos de Afastamento:");
+    QString selecionados = QStringLiteral("Selecionado(s):");
+    QString coluna = QStringLiteral("Tipo");
+    int tamanhoNome = 72;
+    const char* vaiTudo = "BBVaiTudo";
+    const char* vai = "BBVai";
+    const char* volta = "BBVolta";
+    const char* voltaTudo = "BBVoltaTudo";
+    bool setas = true; // the arrow keys move the current row
+};
 
 // The registration types that take a student out of the course, in two
 // lists: those available and those a report or an extraction keeps to.
@@ -24,6 +45,8 @@ class TFrameSelecaoTipoDeAfastamento : public QWidget
 
 public:
     explicit TFrameSelecaoTipoDeAfastamento(QWidget* parent = nullptr);
+    explicit TFrameSelecaoTipoDeAfastamento(const ListasTiposRegistro& listas,
+                                            QWidget* parent = nullptr);
     ~TFrameSelecaoTipoDeAfastamento() override;
 
     // Keeps the connection and fills the lists again: every type available,
@@ -49,7 +72,9 @@ public:
 
 private:
     void MoveMarcados(db::MemoryDataSet& origem, db::MemoryDataSet& destino);
+    void LigaSetas();
 
+    ListasTiposRegistro m_listas;
     QSqlDatabase m_db;
     ui::DBGrid* GridDisp;
     ui::DBGrid* GridSel;

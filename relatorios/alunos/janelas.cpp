@@ -8,7 +8,7 @@ namespace relalunos {
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     (void)principal;
-    RegistraJanelasEstrangeiros(principal);
+    RegistraJanelasEstrangeiroIngresso(principal);
 }
 
 } // namespace relalunos

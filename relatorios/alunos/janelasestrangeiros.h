@@ -6,7 +6,8 @@ class TFormPrincipal;
 
 namespace relalunos {
 
-// The foreign-student report windows of the stricto- and lato-sensu menus.
-void RegistraJanelasEstrangeiros(frame::TFormPrincipal& principal);
+// The foreign-student report windows of the stricto- and lato-sensu menus
+// and the ingress and leave window.
+void RegistraJanelasEstrangeiroIngresso(frame::TFormPrincipal& principal);
 
 } // namespace relalunos

@@ -32,22 +32,12 @@ protected:
     {
         RelatorioAlunosTest::SetUp();
         using testsupport::insere;
-        insere(db, testsupport::Unidade{.codigo = 100, .nome = u("Centro de Ciências")});
-        insere(db, testsupport::Unidade{
-                       .codigo = 200, .nome = u("Programa de Física"), .superior = 100});
+        insereFisica();
         insere(db, testsupport::Unidade{
                        .codigo = 300, .nome = u("Programa de Química"), .superior = 100});
-        insere(db, testsupport::Programa{2, 200});
         insere(db, testsupport::Programa{3, 300});
-        exec(QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-                            "AmbitoNivelCursoPG) VALUES (1, 'Mestrado', 'S')"));
         exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
                "AmbitoNivelCursoPG) VALUES (2, 'Especialização', 'L')"));
-        insere(db, testsupport::Curso{.codigo = 20,
-                                      .nome = u("Mestrado em Física"),
-                                      .programa = 2,
-                                      .nivel = 1,
-                                      .orgao = 200});
         insere(db, testsupport::Curso{.codigo = 30,
                                       .nome = u("Mestrado em Química"),
                                       .programa = 3,
