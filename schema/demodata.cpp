@@ -412,6 +412,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoEstatistica(database);
     insertDemoResumo(database);
     insertDemoFormacao(database);
+    insertDemoEstrangeiros(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -158,6 +158,8 @@ void insertDemoColaboradores(const QSqlDatabase& database);
 void insertDemoBolsas(const QSqlDatabase& database);
 // The scholarship reports' own rows; after insertDemoBolsas.
 void insertDemoRelatoriosBolsas(const QSqlDatabase& database);
+// Foreign students with visas, some gone on leave or withdrawn.
+void insertDemoEstrangeiros(const QSqlDatabase& database);
 // The civil state and schooling of the demonstration person of that index.
 int demoEstadoCivil(int indice);
 int demoEscolaridade(int indice);

@@ -4,6 +4,7 @@
 #include "relatorios/alunos/formseleciona2.h"
 #include "relatorios/alunos/janelasformacao.h"
 #include "relatorios/alunos/janelasmatricula.h"
+#include "relatorios/alunos/janelasestrangeiros.h"
 
 namespace relalunos {
 
@@ -12,6 +13,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraSelecaoStrictoSensu(principal);
     RegistraJanelasFormacao(principal);
     RegistraRelatoriosMatricula(principal);
+    RegistraJanelasEstrangeiroIngresso(principal);
 }
 
 } // namespace relalunos

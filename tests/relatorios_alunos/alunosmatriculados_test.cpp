@@ -146,7 +146,7 @@ TEST_F(AlunosMatriculadosTest, EveryScopeNeedsItsPickAndThePeriod)
     QWidget* j = abre("ActionAlunosMatriculados");
     // A student with a period chosen in an earlier window still needs one.
     filho<QRadioButton>(j, "RBAluno")->click();
-    procuraEEscolhe(j, "ComboEdit1Botao", u("Ana"), "CodPessoa", 601);
+    escolheBuscando(j, "ComboEdit1Botao", u("Ana"), "CodPessoa", 601);
     clica(j, "BVisualizar");
     EXPECT_EQ(novasMensagens(), QStringList({u("Período Letvio deve ser preenchido!")}));
     escolhe(j, "ComboEdit2Botao", "CodPeriodoLetivo", 2023022);
@@ -156,7 +156,7 @@ TEST_F(AlunosMatriculadosTest, EveryScopeNeedsItsPickAndThePeriod)
     clica(j, "ComboEdit2Botao");
     EXPECT_EQ(novasMensagens(), QStringList({u("Selecione o curso antes!")}));
     filho<QRadioButton>(j, "RBAluno")->click();
-    procuraEEscolhe(j, "ComboEdit1Botao", u("Ana"), "CodPessoa", 601);
+    escolheBuscando(j, "ComboEdit1Botao", u("Ana"), "CodPessoa", 601);
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
     EXPECT_EQ(textos(*doc, {u("QRDBTextNomePessoa")}), QStringList({u("Ana Souza")}));

@@ -24,20 +24,6 @@ protected:
         settle();
     }
 
-    // A picker that waits for a search: the text searched, then the row.
-    void procuraEEscolhe(QWidget* janela, const char* botao, const QString& texto,
-                         const char* campo, const QVariant& valor)
-    {
-        dialogos->addScript([texto, campo, valor](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(texto);
-            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
-            escolheNaPesquisa(d, QString::fromLatin1(campo), valor);
-        });
-        filho<QAbstractButton>(janela, botao)->click();
-        voltaDoDialogo();
-        EXPECT_EQ(dialogos->pendingScripts(), 0) << botao;
-    }
-
     // The texts of the named controls, page by page ("--" between pages).
     static QStringList textos(const report::Document& doc, const QStringList& nomes)
     {

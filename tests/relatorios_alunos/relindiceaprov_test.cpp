@@ -51,7 +51,7 @@ protected:
 TEST_F(RelIndiceAprovTest, LinesPeriodAveragesAndIndexOfEachStudent)
 {
     QWidget* j = abre("ActionRelIndiceAprov");
-    procuraEEscolhe(j, "ComboEdit1Botao", u("Mestrado"), "CodCurso", 300);
+    escolheBuscando(j, "ComboEdit1Botao", u("Mestrado"), "CodCurso", 300);
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     // The period's average stands on its last line: (5x1 + 3x2) / 4 credits,

@@ -130,6 +130,32 @@ protected:
         EXPECT_EQ(dialogos->pendingScripts(), 0) << botao;
     }
 
+    // A full-scope user's list is empty until searched: the search, then
+    // the row whose field holds the value.
+    void escolheBuscando(QWidget* janela, const char* botao, const QString& texto,
+                         const char* campo, const QVariant& valor)
+    {
+        dialogos->addScript([texto, campo, valor](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(texto);
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            escolheNaPesquisa(d, QString::fromLatin1(campo), valor);
+        });
+        filho<QAbstractButton>(janela, botao)->click();
+        voltaDoDialogo();
+        EXPECT_EQ(dialogos->pendingScripts(), 0) << botao;
+    }
+
+    // The texts of the items of that name, in reading order over the pages.
+    static QStringList textos(const report::Document& doc, const QString& nome)
+    {
+        QStringList s;
+        for (const report::Page& p : doc.pages)
+            for (const report::Item* i : report::textInReadingOrder(p))
+                if (i->name == nome)
+                    s << i->text;
+        return s;
+    }
+
     testsupport::GoldenClock relogio;
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
