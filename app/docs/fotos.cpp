@@ -2025,6 +2025,9 @@ void janelaDeLinha(Sessao& s, Fotografo& fotos)
     filho<QTabWidget>(*janela, "PageControl")->setCurrentWidget(filho(*janela, "pg0133"));
     settle();
     fotos.salva(*sub, "TFormLinhaPesquisa.png");
+    s.fechaJanelas();
+}
+
 // The selection windows of the thesis, internship and curricular reports as
 // they open; the special needs window with a need and a resource chosen.
 void relatoriosDeFormacao(Sessao& s, Fotografo& fotos)
@@ -2123,6 +2126,9 @@ void estatisticaDeOrientacao(Sessao& s, Fotografo& fotos)
         fotos.salva(*dimensiona(*grafico->widget(), QSize(509, 463)), "TFormVisualizaEstat.png");
     else
         fotos.falha(QStringLiteral("o gráfico da estatística não abriu: %1").arg(s.mensagens()));
+    s.fechaJanelas();
+}
+
 // The yearly graduate summary on mathematics in 2025 with the lists'
 // options, then for all organs with the counts' and "Totalizar por Orgão?".
 void resumoPosGraduacao(Sessao& s, Fotografo& fotos)
