@@ -36,6 +36,8 @@ protected:
         cursos::RegistraJanelas(*principal);
         principal->acao(QStringLiteral("ActionCursoEspecializacao"))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
+        novo =
+            db::selectValue(db, QStringLiteral("SELECT MAX(CodCurso) + 1 FROM CURSOQORVA")).toInt();
         auto runner = std::make_unique<ui::ScriptedDialogRunner>();
         dialogs = runner.get();
         previo = ui::DialogRunner::setInstance(std::move(runner));
@@ -132,7 +134,17 @@ protected:
         emit c->activated(i);
     }
 
-    QString valor(const QString& sql) { return db::selectValue(db, sql).toString(); }
+    // {N} stands for the code a new course takes, {N1} for the one after it.
+    QString codigos(QString sql) const
+    {
+        return sql.replace(QStringLiteral("{N1}"), QString::number(novo + 1))
+            .replace(QStringLiteral("{N}"), QString::number(novo));
+    }
+    QString valor(const QString& sql) { return db::selectValue(db, codigos(sql)).toString(); }
+    void exec(const QString& sql) { JanelaTest::exec(codigos(sql)); }
+    int count(const QString& sql) { return JanelaTest::count(codigos(sql)); }
+
+    int novo = 0;
 
     ui::ScriptedDialogRunner* dialogs = nullptr;
     std::unique_ptr<ui::DialogRunner> previo;
@@ -173,26 +185,26 @@ TEST_F(LatoTest, NewCourseLivesOnlyWithItsFirstEdition)
             const QString codigo =
                 valor(QStringLiteral("SELECT CodCurso FROM CURSOQORVA WHERE NomeCurso = "
                                      "'Especialização em Águas Urbanas'"));
-            EXPECT_EQ(codigo, QStringLiteral("23")); // the largest code plus one
+            EXPECT_EQ(codigo, QString::number(novo)); // the largest code plus one
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPGEDICAO WHERE "
-                                           "CodCurso = 23 AND AnoInicio = 2026")),
+                                           "CodCurso = {N} AND AnoInicio = 2026")),
                       1);
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = 23 "
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = {N} "
                                            "AND CodNivelCursoPG = 4")),
                       1);
             EXPECT_EQ(valor(QStringLiteral("SELECT NrProcesso FROM CURSOQORVA WHERE "
-                                           "CodCurso = 23")),
+                                           "CodCurso = {N}")),
                       QString());
-            exec(QStringLiteral("DELETE FROM CURSOPGEDICAO WHERE CodCurso = 23"));
-            exec(QStringLiteral("DELETE FROM CURSOPG WHERE CodCurso = 23"));
-            exec(QStringLiteral("DELETE FROM CURSOQORVA WHERE CodCurso = 23"));
+            exec(QStringLiteral("DELETE FROM CURSOPGEDICAO WHERE CodCurso = {N}"));
+            exec(QStringLiteral("DELETE FROM CURSOPG WHERE CodCurso = {N}"));
+            exec(QStringLiteral("DELETE FROM CURSOQORVA WHERE CodCurso = {N}"));
         } else {
             cancela();
             EXPECT_EQ(count(conta), 0);
             EXPECT_EQ(db::selectValue(principalDb, conta).toInt(), 0);
             EXPECT_EQ(
-                db::selectValue(principalDb, QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE "
-                                                            "CodCurso = 23"))
+                db::selectValue(principalDb, codigos(QStringLiteral("SELECT COUNT(*) FROM CURSOPG "
+                                                                    "WHERE CodCurso = {N}")))
                     .toInt(),
                 0);
             EXPECT_EQ(j->PageControl()->currentIndex(), TFormCursoEspecializacao::AbaCurso);
@@ -214,24 +226,25 @@ TEST_F(LatoTest, PendingCourseLeavesOtherDesksFree)
     escolhe("lcbNivelCursoPG", QStringLiteral("Especialização"));
     aciona("ActionSalvar");
     ASSERT_EQ(j->QueryCursoPGEdicao.state(), db::DataSetState::Insert);
-    EXPECT_EQ(j->CodCurso(), 23);
+    EXPECT_EQ(j->CodCurso(), novo);
     digita("EditEdicao", QStringLiteral("1"));
 
     // The other desk is not held up by the pending course.
     {
         db::TransactionGuard outra(db);
         exec(QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso, CodNivelCurso) "
-                            "VALUES (23, 'Curso da outra mesa', 2)"));
-        exec(QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG) VALUES (23, 4)"));
+                            "VALUES ({N}, 'Curso da outra mesa', 2)"));
+        exec(QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG) VALUES ({N}, 4)"));
         exec(QStringLiteral("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, NomeCurso) "
-                            "VALUES (23, 1, 'Curso da outra mesa')"));
+                            "VALUES ({N}, 1, 'Curso da outra mesa')"));
         outra.commit();
     }
     // Another window's failed save on this desk's connection.
     {
         db::TransactionGuard falha(principalDb);
-        EXPECT_THROW(db::exec(principalDb, QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, "
-                                                          "NomeCurso) VALUES (23, 'x')")),
+        EXPECT_THROW(db::exec(principalDb,
+                              codigos(QStringLiteral("INSERT INTO CURSOQORVA "
+                                                     "(CodCurso, NomeCurso) VALUES ({N}, 'x')"))),
                      db::DbError);
     }
     EXPECT_FALSE(db::Transaction(principalDb).isRunning());
@@ -239,15 +252,17 @@ TEST_F(LatoTest, PendingCourseLeavesOtherDesksFree)
     digita("EditAnoInicio", QStringLiteral("2026"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(j->CodCurso(), 24);
-    EXPECT_EQ(valor(QStringLiteral("SELECT NomeCurso FROM CURSOQORVA WHERE CodCurso = 24")), kNome);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPGEDICAO WHERE CodCurso = 24 AND "
+    EXPECT_EQ(j->CodCurso(), novo + 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NomeCurso FROM CURSOQORVA WHERE CodCurso = {N1}")),
+              kNome);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPGEDICAO WHERE CodCurso = {N1} AND "
                                    "EdicaoCurso = 1 AND AnoInicio = 2026")),
               1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = 24")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOQORVA C WHERE C.CodCurso >= 20 AND "
-                                   "NOT EXISTS (SELECT 1 FROM CURSOPGEDICAO E WHERE "
-                                   "E.CodCurso = C.CodCurso)")),
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = {N1}")), 1);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM CURSOQORVA C WHERE C.CodCurso IN ({N}, {N1}) AND "
+                  "NOT EXISTS (SELECT 1 FROM CURSOPGEDICAO E WHERE "
+                  "E.CodCurso = C.CodCurso)")),
               0);
 }
 
@@ -266,13 +281,13 @@ TEST_F(LatoTest, RefusedFirstEditionKeepsTheCoursePending)
     digita("EditAnoInicio", QStringLiteral("2024")); // course 21's first edition
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens().size(), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOQORVA WHERE CodCurso = 23")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOQORVA WHERE CodCurso = {N}")), 0);
     ASSERT_EQ(j->QueryCursoPGEdicao.state(), db::DataSetState::Insert);
     EXPECT_EQ(controle("EditEdicao")->text(), QStringLiteral("1"));
     digita("EditAnoInicio", QStringLiteral("2026"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPGEDICAO WHERE CodCurso = 23 AND "
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CURSOPGEDICAO WHERE CodCurso = {N} AND "
                                    "AnoInicio = 2026")),
               1);
 }

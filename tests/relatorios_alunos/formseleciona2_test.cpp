@@ -31,9 +31,6 @@ protected:
         JanelaRelatorioTest::SetUp();
         alunosstricto::insereDados(db);
         relalunos::RegistraJanelas(*principal);
-        principal->usuario.EscopoTotal = true;
-        principal->resize(1200, 900);
-        frame::criaTabelaDireitos(principalDb, {}, {});
     }
 
     QWidget* abre() { return JanelaRelatorioTest::abre("ActionRelAlunosStrictoSensu"); }
