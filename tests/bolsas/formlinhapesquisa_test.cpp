@@ -14,6 +14,7 @@
 #include "platform/util/text.h"
 #include "schema/demodata.h"
 #include "tests/bolsas/janelapesquisa.h"
+#include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -162,6 +163,18 @@ TEST_F(FormLinhaPesquisaTest, ANewLineIsSavedBeforeAnyOtherPageWithTheNextCode)
               QStringList{u("É preciso salvar a nova Linha de Pesquisa antes de continuar.")});
     EXPECT_EQ(filho<QTabWidget>("PageControl")->currentWidget(), filho("pg0131"));
 
+    // A failed save keeps the new line as typed.
+    {
+        testsupport::FalhaAoInserir falha(principalDb, QStringLiteral("LINHAPESQUISA"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().size(), 1);
+    }
+    EXPECT_TRUE(janela->IncluindoMestre());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u("Sistemas Dinâmicos"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LINHAPESQUISA WHERE CodLinha > 57")), 0);
+    digita(filho<QLineEdit>("EditNome"), u("Dinâmica Simbólica"));
+
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
@@ -169,7 +182,7 @@ TEST_F(FormLinhaPesquisaTest, ANewLineIsSavedBeforeAnyOtherPageWithTheNextCode)
     EXPECT_EQ(
         colunas(QStringLiteral("SELECT CodLinha, IndicadorVinculoLinha, CodPrograma, CodOrgao, "
                                "CodAreaConcentracao, SitLinhaPesquisa FROM LINHAPESQUISA WHERE "
-                               "NomeLinhaPesquisa = 'Sistemas Dinâmicos'")),
+                               "NomeLinhaPesquisa = 'Dinâmica Simbólica'")),
         QStringList{QStringLiteral("58|C|1|200|2|1")});
     // Saved, the line's other pages open.
     mostra("pg0133");
