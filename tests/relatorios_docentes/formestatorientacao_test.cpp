@@ -181,6 +181,30 @@ TEST_F(EstatOrientacaoTest, ChecksShowTheirMessageOnTheirPage)
     EXPECT_EQ(novasMensagens(), QStringList({"Informe o Período"}));
 }
 
+TEST_F(EstatOrientacaoTest, DatePairsKeepTheEndFromTheStart)
+{
+    TFormEstatOrientacao* j = abre();
+    filho<QRadioButton>(j, "RBOrientadorData")->click();
+    auto* inicio = filho<QLineEdit>(j, "DtOrientador1");
+    auto* fim = filho<QLineEdit>(j, "DtOrientador2");
+    auto digita = [](QLineEdit* caixa, const char* data) {
+        caixa->clear();
+        caixa->setFocus();
+        QTest::keyClicks(caixa, QLatin1String(data));
+    };
+    // An end alone gives the start; a later start moves the end; an earlier
+    // end is refused for the start.
+    digita(fim, "01012020");
+    EXPECT_EQ(inicio->text(), "01/01/2020");
+    digita(inicio, "01062020");
+    EXPECT_EQ(fim->text(), "01/06/2020");
+    digita(fim, "01012019");
+    EXPECT_EQ(fim->text(), "01/06/2020");
+    digita(fim, "31122021");
+    EXPECT_EQ(fim->text(), "31/12/2021");
+    EXPECT_EQ(inicio->text(), "01/06/2020");
+}
+
 TEST_F(EstatOrientacaoTest, AdvisingRangeKeepsOpenAdvisingsAndDropsEndedOnes)
 {
     // Student 1001's advising (Física) ended the day before the range starts.
