@@ -205,6 +205,26 @@ TEST_F(EstatOrientacaoTest, DatePairsKeepTheEndFromTheStart)
     EXPECT_EQ(inicio->text(), "01/06/2020");
 }
 
+TEST_F(EstatOrientacaoTest, ScopeListIsReadAgainAndKeepsItsChoice)
+{
+    TFormEstatOrientacao* j = abre();
+    define(j, 0, porPrograma, "0", "Maiores", "Torta");
+    filho<QCheckBox>(j, "CBRestrEscopoCred")->click();
+    auto* escopos = filho<QComboBox>(j, "ComboBoxEscopoCred");
+    escolheLista(escopos, QStringLiteral("Banca"));
+    exec(QStringLiteral("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, "
+                        "DenominacaEscopoCredenc) VALUES (6, 'Visitante')"));
+    QTest::mouseClick(escopos, Qt::LeftButton);
+    escopos->hidePopup();
+    EXPECT_EQ(escopos->count(), 6);
+    EXPECT_EQ(escopos->currentText(), "Banca");
+    TFormVisualizaEstat* g = consulta(j);
+    ASSERT_NE(g, nullptr) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pontos(g), QStringList({"Programa de Física=3"}));
+    EXPECT_TRUE(g->MInfo->toPlainText().startsWith(
+        QStringLiteral("==> Considerando apenas orientadores com Banca")));
+}
+
 TEST_F(EstatOrientacaoTest, AdvisingRangeKeepsOpenAdvisingsAndDropsEndedOnes)
 {
     // Student 1001's advising (Física) ended the day before the range starts.
