@@ -10,8 +10,10 @@
 #include "ui_formestatorientacao.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -97,6 +99,7 @@ TFormEstatOrientacao::TFormEstatOrientacao(const frame::Contexto& contexto, QWid
                 [this, clique] { ui::reportErrors([this, clique] { (this->*clique)(); }); });
     LigaBotoes(ui->btImprimir, ui->BBVisualiza, ui->BitBtn2);
     ui::reportErrors([this] { CarregaEscopos(); });
+    ui->ComboBoxEscopoCred->installEventFilter(this);
     AtualizaHabilitacao();
 }
 
@@ -138,17 +141,37 @@ void TFormEstatOrientacao::LigaDatas(QLineEdit* primeira, QLineEdit* segunda)
     });
 }
 
+// The scope list is read again each time it drops down.
+bool TFormEstatOrientacao::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == ui->ComboBoxEscopoCred) {
+        const auto* tecla =
+            evento->type() == QEvent::KeyPress ? static_cast<const QKeyEvent*>(evento) : nullptr;
+        const bool abre =
+            evento->type() == QEvent::MouseButtonPress ||
+            (tecla && (tecla->key() == Qt::Key_F4 ||
+                       (tecla->modifiers() & Qt::AltModifier &&
+                        (tecla->key() == Qt::Key_Down || tecla->key() == Qt::Key_Up))));
+        if (abre)
+            ui::reportErrors([this] { CarregaEscopos(); });
+    }
+    return TFormSelecaoRelatorio::eventFilter(objeto, evento);
+}
+
 // Each scope keeps its code, so no name is looked up again.
 void TFormEstatOrientacao::CarregaEscopos()
 {
     const db::RowSet escopos = db::select(
         Conexao(), QStringLiteral("select CodEscopoCredenc, DenominacaEscopoCredenc from "
                                   "ESCOPOCREDENCIAMENTO EC order by CodEscopoCredenc"));
-    ui->ComboBoxEscopoCred->clear();
+    QComboBox* lista = ui->ComboBoxEscopoCred;
+    const QVariant escolhido = lista->currentData();
+    const QSignalBlocker bloqueio(lista);
+    lista->clear();
     for (int i = 0; i < escopos.size(); ++i)
-        ui->ComboBoxEscopoCred->addItem(escopos.text(i, QStringLiteral("DenominacaEscopoCredenc")),
-                                        escopos.value(i, QStringLiteral("CodEscopoCredenc")));
-    ui->ComboBoxEscopoCred->setCurrentIndex(-1);
+        lista->addItem(escopos.text(i, QStringLiteral("DenominacaEscopoCredenc")),
+                       escopos.value(i, QStringLiteral("CodEscopoCredenc")));
+    lista->setCurrentIndex(escolhido.isValid() ? lista->findData(escolhido) : -1);
 }
 
 void TFormEstatOrientacao::ComboEditProgramaButtonClick()

@@ -38,6 +38,7 @@ public:
     bool PassouConsistenciasImpressao();
 
 protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     bool consiste() override { return PassouConsistenciasImpressao(); }
     void Solicita(bool imprime) override;
 

@@ -181,6 +181,50 @@ TEST_F(EstatOrientacaoTest, ChecksShowTheirMessageOnTheirPage)
     EXPECT_EQ(novasMensagens(), QStringList({"Informe o Período"}));
 }
 
+TEST_F(EstatOrientacaoTest, DatePairsKeepTheEndFromTheStart)
+{
+    TFormEstatOrientacao* j = abre();
+    filho<QRadioButton>(j, "RBOrientadorData")->click();
+    auto* inicio = filho<QLineEdit>(j, "DtOrientador1");
+    auto* fim = filho<QLineEdit>(j, "DtOrientador2");
+    auto digita = [](QLineEdit* caixa, const char* data) {
+        caixa->clear();
+        caixa->setFocus();
+        QTest::keyClicks(caixa, QLatin1String(data));
+    };
+    // An end alone gives the start; a later start moves the end; an earlier
+    // end is refused for the start.
+    digita(fim, "01012020");
+    EXPECT_EQ(inicio->text(), "01/01/2020");
+    digita(inicio, "01062020");
+    EXPECT_EQ(fim->text(), "01/06/2020");
+    digita(fim, "01012019");
+    EXPECT_EQ(fim->text(), "01/06/2020");
+    digita(fim, "31122021");
+    EXPECT_EQ(fim->text(), "31/12/2021");
+    EXPECT_EQ(inicio->text(), "01/06/2020");
+}
+
+TEST_F(EstatOrientacaoTest, ScopeListIsReadAgainAndKeepsItsChoice)
+{
+    TFormEstatOrientacao* j = abre();
+    define(j, 0, porPrograma, "0", "Maiores", "Torta");
+    filho<QCheckBox>(j, "CBRestrEscopoCred")->click();
+    auto* escopos = filho<QComboBox>(j, "ComboBoxEscopoCred");
+    escolheLista(escopos, QStringLiteral("Banca"));
+    exec(QStringLiteral("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, "
+                        "DenominacaEscopoCredenc) VALUES (6, 'Visitante')"));
+    QTest::mouseClick(escopos, Qt::LeftButton);
+    escopos->hidePopup();
+    EXPECT_EQ(escopos->count(), 6);
+    EXPECT_EQ(escopos->currentText(), "Banca");
+    TFormVisualizaEstat* g = consulta(j);
+    ASSERT_NE(g, nullptr) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pontos(g), QStringList({"Programa de Física=3"}));
+    EXPECT_TRUE(g->MInfo->toPlainText().startsWith(
+        QStringLiteral("==> Considerando apenas orientadores com Banca")));
+}
+
 TEST_F(EstatOrientacaoTest, AdvisingRangeKeepsOpenAdvisingsAndDropsEndedOnes)
 {
     // Student 1001's advising (Física) ended the day before the range starts.
