@@ -780,8 +780,10 @@ void TFormSeleciona2::SolicitaNaoAtivoEspecial(bool imprime)
     }
 }
 
-void TFormSeleciona2::SolicitaFicha(bool imprime)
+bool TFormSeleciona2::consiste()
 {
+    if (tipo() != Tipo::Ficha)
+        return true;
     const bool aluno = ui->CbFAluno->isChecked(), curso = ui->CbFCurso->isChecked();
     FichaComResultado = true;
     FichaAtivos = ui->CbFAtivos->isChecked();
@@ -809,8 +811,12 @@ void TFormSeleciona2::SolicitaFicha(bool imprime)
     }
     if (!aluno && !curso)
         ok = !Falta(true, "Você deve selecionar pesquisa por aluno ou curso!");
-    if (!ok)
-        return;
+    return ok;
+}
+
+void TFormSeleciona2::SolicitaFicha(bool imprime)
+{
+    const bool aluno = ui->CbFAluno->isChecked();
     FichaPorAluno = aluno;
     auto rel = std::make_unique<TRelSCFichaCadastral>(Conexao());
     rel->InicializaRelatorio(aluno ? m_pessoa : 0, static_cast<int>(m_curso));
