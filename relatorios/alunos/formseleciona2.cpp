@@ -428,7 +428,7 @@ void TFormSeleciona2::EscolheCursoFolha(QLineEdit* edit, bool copiaOrgao)
 localiza::DefinicaoLocaliza DefinicaoAlunos(const QString& tabelaDireitos,
                                             const QString& condicaoDireitos, bool carregaAoAbrir)
 {
-    return localiza::DefinicaoPesquisa(
+    localiza::DefinicaoLocaliza d = localiza::DefinicaoPesquisa(
         "Selecione o Aluno",
         {QStringLiteral("select distinct P.NomePessoa, P.NrRegistroGeral, A.DataIngresso, "
                         "Upper(CU.NomeCurso) as NomeCurso, Upper(NCPG.NomeNivelCursoPG) as "
@@ -470,6 +470,10 @@ localiza::DefinicaoLocaliza DefinicaoAlunos(const QString& tabelaDireitos,
              .visivel(),
          Campo("CodCurso").tipo("INTEGER")},
         carregaAoAbrir);
+    // A short list, shown at once, follows what is typed.
+    if (carregaAoAbrir)
+        d.Opcoes |= localiza::olPosicionarAoDigitar | localiza::olPermitirPosicionarAoDigitar;
+    return d;
 }
 
 void TFormSeleciona2::EscolheAluno(QLineEdit* edit)
