@@ -81,12 +81,7 @@ int alunosDaOferta(int atividade, int t, int i, qsizetype ofertas)
 
 void gera(const QSqlDatabase& c)
 {
-    const auto p = [](std::initializer_list<std::pair<const char*, QVariant>> valores) {
-        db::Params params;
-        for (const auto& [nome, valor] : valores)
-            params.insert(QString::fromLatin1(nome), valor);
-        return params;
-    };
+    const auto p = bench::parametros;
     db::save(c, [&] {
         QList<db::Params> orgaos{p({{"C", 1}, {"N", QStringLiteral("Universidade")}})};
         QList<db::Params> programas;

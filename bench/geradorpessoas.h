@@ -3,8 +3,19 @@
 #include "platform/db/sql.h"
 
 #include <QSqlDatabase>
+#include <initializer_list>
+#include <utility>
 
 namespace bench {
+
+// A row's values by name, written as {{"P", 1}, {"N", name}}.
+inline db::Params parametros(std::initializer_list<std::pair<const char*, QVariant>> valores)
+{
+    db::Params params;
+    for (const auto& [nome, valor] : valores)
+        params.insert(QString::fromLatin1(nome), valor);
+    return params;
+}
 
 // Fills ADMINI.PESSOA with `count` generated persons (fixed seed: the same
 // names every run) and analyses the table. With documents, each person also

@@ -428,7 +428,7 @@ void TFormSeleciona2::EscolheCursoFolha(QLineEdit* edit, bool copiaOrgao)
 localiza::DefinicaoLocaliza DefinicaoAlunos(const QString& tabelaDireitos,
                                             const QString& condicaoDireitos, bool carregaAoAbrir)
 {
-    return localiza::DefinicaoPesquisa(
+    localiza::DefinicaoLocaliza d = localiza::DefinicaoPesquisa(
         "Selecione o Aluno",
         {QStringLiteral("select distinct P.NomePessoa, P.NrRegistroGeral, A.DataIngresso, "
                         "Upper(CU.NomeCurso) as NomeCurso, Upper(NCPG.NomeNivelCursoPG) as "
@@ -470,6 +470,10 @@ localiza::DefinicaoLocaliza DefinicaoAlunos(const QString& tabelaDireitos,
              .visivel(),
          Campo("CodCurso").tipo("INTEGER")},
         carregaAoAbrir);
+    // A short list, shown at once, follows what is typed.
+    if (carregaAoAbrir)
+        d.Opcoes |= localiza::olPosicionarAoDigitar | localiza::olPermitirPosicionarAoDigitar;
+    return d;
 }
 
 void TFormSeleciona2::EscolheAluno(QLineEdit* edit)
@@ -780,8 +784,10 @@ void TFormSeleciona2::SolicitaNaoAtivoEspecial(bool imprime)
     }
 }
 
-void TFormSeleciona2::SolicitaFicha(bool imprime)
+bool TFormSeleciona2::consiste()
 {
+    if (tipo() != Tipo::Ficha)
+        return true;
     const bool aluno = ui->CbFAluno->isChecked(), curso = ui->CbFCurso->isChecked();
     FichaComResultado = true;
     FichaAtivos = ui->CbFAtivos->isChecked();
@@ -809,8 +815,12 @@ void TFormSeleciona2::SolicitaFicha(bool imprime)
     }
     if (!aluno && !curso)
         ok = !Falta(true, "Você deve selecionar pesquisa por aluno ou curso!");
-    if (!ok)
-        return;
+    return ok;
+}
+
+void TFormSeleciona2::SolicitaFicha(bool imprime)
+{
+    const bool aluno = ui->CbFAluno->isChecked();
     FichaPorAluno = aluno;
     auto rel = std::make_unique<TRelSCFichaCadastral>(Conexao());
     rel->InicializaRelatorio(aluno ? m_pessoa : 0, static_cast<int>(m_curso));

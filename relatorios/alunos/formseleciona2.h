@@ -34,6 +34,9 @@ public:
     ~TFormSeleciona2() override;
 
 protected:
+    // The registration sheet's checks, each failure told; the lists check
+    // as they are asked for.
+    bool consiste() override;
     void Solicita(bool imprime) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

@@ -120,8 +120,9 @@ QString AtivosIngresso();
 QString NaoAtivos(int lista);
 // The report's own heading query with the course :pcodcur.
 QString ComCurso(const QString& cabecalho);
-// The heading of the dated lists: the unit's program, the chosen course
-// (:pcodcur) and its level; comCurso: through the unit's courses.
+// The heading of the dated lists (:pcodorgao): the unit's program, the
+// chosen course (:pcodcur) and its level; pelosCursos: only a course of the
+// unit itself.
 QString CabecalhoPrograma(bool pelosCursos);
 } // namespace listas
 

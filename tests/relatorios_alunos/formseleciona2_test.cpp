@@ -273,6 +273,22 @@ TEST_F(Seleciona2Test, AFullScopeUserSearchesForStudents)
     EXPECT_EQ(lista(j, "EditFAlunoBotao", "CodPessoa"), QStringList());
 }
 
+// By program, the course list waits for the program.
+TEST_F(Seleciona2Test, TheProgramComesBeforeItsCourses)
+{
+    QWidget* j = abre();
+    filho<QCheckBox>(j, "CbAPrograma")->click();
+    novasMensagens();
+    filho<QAbstractButton>(j, "EditACursoBotao")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Você deve selecionar um Programa antes de selecionar o Curso.")});
+    EXPECT_TRUE(dialogos->ran().isEmpty());
+    EXPECT_TRUE(filho<QLineEdit>(j, "EditAPrograma")->hasFocus());
+    escolhe(j, "EditAProgramaBotao", "CodOrgao", 300);
+    EXPECT_EQ(lista(j, "EditACursoBotao", "CodCurso"), QStringList{QStringLiteral("310")});
+}
+
 // The card sheets of a course: its active students.
 TEST_F(Seleciona2Test, CardSheetsOfACourse)
 {
