@@ -149,19 +149,15 @@ QString CursouTurmaNoAno(bool doOrgao)
            QStringLiteral(" :OrgaoAtividade)");
 }
 
-QString UltimoRegistro(const QString& alias, bool ateOFimDoAno)
+QString UltimoRegistro(const QString& coluna, bool ateOFimDoAno)
 {
     const QString limite =
         ateOFimDoAno ? QStringLiteral(" AND RL.DataInicio < :AnoFim") : QString();
-    return QStringLiteral(" LEFT JOIN REGISTROALUNOPG %1 ON ").arg(alias) + mesmaAdmissao(alias) +
-           QStringLiteral(" AND %1.NrSeqRegistroAlunoPG = (SELECT RL.NrSeqRegistroAlunoPG FROM "
-                          "REGISTROALUNOPG RL WHERE ")
-               .arg(alias) +
+    return QStringLiteral("(SELECT ") + coluna +
+           QStringLiteral(" FROM REGISTROALUNOPG RL LEFT JOIN TIPOREGISTROALUNO TRL ON "
+                          "TRL.CodRegistroAluno = RL.CodRegistroAluno WHERE ") +
            mesmaAdmissao(QStringLiteral("RL")) + limite +
-           QStringLiteral(" ORDER BY RL.DataInicio DESC, RL.NrSeqRegistroAlunoPG DESC LIMIT 1)"
-                          " LEFT JOIN TIPOREGISTROALUNO T%1 ON T%1.CodRegistroAluno = "
-                          "%1.CodRegistroAluno")
-               .arg(alias);
+           QStringLiteral(" ORDER BY RL.DataInicio DESC, RL.NrSeqRegistroAlunoPG DESC LIMIT 1)");
 }
 
 } // namespace regras

@@ -104,10 +104,10 @@ QString Especiais(bool duplicados);
 // The admission took, in a period of the year, a class of an activity of
 // the organ :OrgaoAtividade (doOrgao) or of any other organ.
 QString CursouTurmaNoAno(bool doOrgao);
-// Left joins of the admission's latest registration (latest date, then
-// highest sequence), up to the year's end when ateOFimDoAno, as alias, and
-// of its type as "T" + alias.
-QString UltimoRegistro(const QString& alias, bool ateOFimDoAno);
+// A column of the admission's latest registration (latest date, then
+// highest sequence; RL, its type TRL), up to the year's end when
+// ateOFimDoAno: null without one.
+QString UltimoRegistro(const QString& coluna, bool ateOFimDoAno);
 
 } // namespace regras
 

@@ -66,23 +66,24 @@ db::Statement TRelGeralAlunos::Sql(const OpcoesResumo& o)
     bool porNivel = true;
     switch (o.categoria) {
     case Categoria::Ingressantes:
-        sql =
-            quadro(doNome, QStringLiteral("TU.NomeRegistroAluno"), QStringLiteral("U.DataInicio")) +
-            regras::UltimoRegistro(QStringLiteral("U"), false) + QStringLiteral(" WHERE ") +
-            regras::Ingressantes(o.duplicados);
+        sql = quadro(doNome, regras::UltimoRegistro(QStringLiteral("TRL.NomeRegistroAluno"), false),
+                     regras::UltimoRegistro(QStringLiteral("RL.DataInicio"), false)) +
+              QStringLiteral(" WHERE ") + regras::Ingressantes(o.duplicados);
         break;
     case Categoria::Matriculados:
         sql = quadro(doNome,
-                     QStringLiteral("COALESCE(TU.NomeRegistroAluno, CASE WHEN EXISTS (SELECT 1 "
-                                    "FROM HISTORICOPROJETOALUNOPG B WHERE B.CodPessoa = "
-                                    "APG.CodPessoa AND B.NrSeqAlunoCursoPG = APG.NrSeqAlunoCursoPG "
-                                    "AND COALESCE(B.IndicadorExclusaoMatriculado, 'N') IN ('', "
-                                    "'N') AND B.PeriodoLetivoValidade >= :PeriodoInicio AND "
-                                    "B.PeriodoLetivoValidade < :PeriodoFim) THEN 'Em elaboração "
-                                    "de Tese/Dissertação' ELSE 'Matriculado' END)"),
-                     QStringLiteral("U.DataInicio")) +
-              regras::UltimoRegistro(QStringLiteral("U"), true) + QStringLiteral(" WHERE ") +
-              regras::Matriculados(o.duplicados);
+                     QStringLiteral("COALESCE(") +
+                         regras::UltimoRegistro(QStringLiteral("TRL.NomeRegistroAluno"), true) +
+                         QStringLiteral(
+                             ", CASE WHEN EXISTS (SELECT 1 "
+                             "FROM HISTORICOPROJETOALUNOPG B WHERE B.CodPessoa = "
+                             "APG.CodPessoa AND B.NrSeqAlunoCursoPG = APG.NrSeqAlunoCursoPG "
+                             "AND COALESCE(B.IndicadorExclusaoMatriculado, 'N') IN ('', "
+                             "'N') AND B.PeriodoLetivoValidade >= :PeriodoInicio AND "
+                             "B.PeriodoLetivoValidade < :PeriodoFim) THEN 'Em elaboração "
+                             "de Tese/Dissertação' ELSE 'Matriculado' END)"),
+                     regras::UltimoRegistro(QStringLiteral("RL.DataInicio"), true)) +
+              QStringLiteral(" WHERE ") + regras::Matriculados(o.duplicados);
         break;
     case Categoria::Titulados:
     case Categoria::Homologados:

@@ -191,9 +191,9 @@ TEST_F(CategoriasResumoTest, TheLatestRegistrationUpToTheYearsEnd)
     const auto nomes = [&](bool ateOFimDoAno) {
         const db::RowSet linhas = db::select(
             db,
-            QStringLiteral("SELECT APG.CodPessoa, TU.NomeRegistroAluno FROM ALUNOPG APG") +
-                regras::UltimoRegistro(QStringLiteral("U"), ateOFimDoAno) +
-                QStringLiteral(" WHERE APG.CodPessoa IN (1, 3) ORDER BY 1"),
+            QStringLiteral("SELECT APG.CodPessoa, ") +
+                regras::UltimoRegistro(QStringLiteral("TRL.NomeRegistroAluno"), ateOFimDoAno) +
+                QStringLiteral(" FROM ALUNOPG APG WHERE APG.CodPessoa IN (1, 3) ORDER BY 1"),
             ParametrosAno(2007));
         QStringList out;
         for (const QVariantList& r : linhas.rows())

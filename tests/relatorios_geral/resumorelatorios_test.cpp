@@ -169,6 +169,14 @@ TEST_F(ResumoRelatoriosTest, CrossProgramCountsOncePerLevelAndPerson)
               QStringList({"Programa de Física", "Aluno desse Programa em outro PG", "Mestrado|1",
                            "MestradoProfissionalizante|0", "Doutorado|0", "Total|1"}));
     testsupport::ExpectGolden(p->documento(), QStringLiteral("resumo_outro_programa_totais"));
+    frame::FechaJanela(*p);
+    settle();
+    // A multidisciplinary program's heading names no organ.
+    exec(QStringLiteral(
+        "UPDATE PROGRAMAPG SET IndicadorMultidisciplinar = 'S' WHERE CodOrgao = 10"));
+    p = visualiza(j);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(corpo(p).first(), QStringLiteral("Aluno desse Programa em outro PG"));
 }
 
 } // namespace
