@@ -209,6 +209,11 @@ const char* const kFotos[] = {
     // The research project card.
     "TFormProjeto.png",
     "TFormProjetoAvaliacoes.png",
+    // The foreign-student and the ingress and leave reports.
+    "TFormSelRelEstrangeiroSS.png",
+    "TFormSelRelEstrangeiroLS.png",
+    "TFormSelRelAlunoIngressoAfastamento.png",
+    "TQRAlunoAtivoInativoCompleto.png",
 };
 
 void settle()
@@ -1999,6 +2004,32 @@ void relatoriosDeBolsas(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The foreign-student windows, the stricto-sensu one on the students who
+// left, the ingress and leave window and a page of its full report on the
+// foreign students of every unit.
+void relatoriosDeEstrangeiros(Sessao& s, Fotografo& fotos)
+{
+    if (QWidget* ss = s.aciona("ActionRelAlunoEstrangeiroStrictoSensu")) {
+        filho<QRadioButton>(*ss, "RadioGroup2Completo")->click();
+        settle();
+        fotos.salva(*dimensiona(*ss, ss->sizeHint()), "TFormSelRelEstrangeiroSS.png");
+    }
+    if (QWidget* ls = s.aciona("ActionRelEstrangeiroLatoSensu"))
+        fotos.salva(*dimensiona(*ls, ls->sizeHint()), "TFormSelRelEstrangeiroLS.png");
+    s.fechaJanelas();
+    if (QWidget* janela = s.aciona("ActionAlunoIngressoAfast")) {
+        fotos.salva(*dimensiona(*janela, janela->sizeHint()),
+                    "TFormSelRelAlunoIngressoAfastamento.png");
+        filho<QRadioButton>(*janela, "RadioGroup3Completo")->click();
+        filho<QRadioButton>(*janela, "RGTipoRelTodos")->click();
+        filho<QRadioButton>(*janela, "RGNacionalidadeEstrangeira")->click();
+        QTest::mouseClick(filho<QPushButton>(*janela, "BitBtn1"), Qt::LeftButton);
+        fotografaPreview(s, fotos, "TQRAlunoAtivoInativoCompleto.png",
+                         QStringLiteral("o relatório de ingresso e afastamento"));
+    }
+    s.fechaJanelas();
+}
+
 // The scholarship windows on the demonstration programs.
 void janelasDeBolsas(Sessao& s, Fotografo& fotos)
 {
@@ -2114,6 +2145,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelasDeBolsas(s, fotos);
         ocupacaoDeBolsas(s, fotos);
         solicitacaoEParecer(s, fotos);
+        relatoriosDeEstrangeiros(s, fotos);
         componentes(s, fotos);
         s.encerra();
 
