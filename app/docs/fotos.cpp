@@ -232,6 +232,11 @@ const char* const kFotos[] = {
     // The yearly graduate summary: the lists' options, then the counts'.
     "TFormRelatorioGeral.png",
     "TFormRelatorioGeralTotais.png",
+    // The foreign-student and the ingress and leave reports.
+    "TFormSelRelEstrangeiroSS.png",
+    "TFormSelRelEstrangeiroLS.png",
+    "TFormSelRelAlunoIngressoAfastamento.png",
+    "TQRAlunoAtivoInativoCompleto.png",
 };
 
 void settle()
@@ -2149,6 +2154,32 @@ void resumoPosGraduacao(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The foreign-student windows, the stricto-sensu one on the students who
+// left, the ingress and leave window and a page of its full report on the
+// foreign students of every unit.
+void relatoriosDeEstrangeiros(Sessao& s, Fotografo& fotos)
+{
+    if (QWidget* ss = s.aciona("ActionRelAlunoEstrangeiroStrictoSensu")) {
+        filho<QRadioButton>(*ss, "RadioGroup2Completo")->click();
+        settle();
+        fotos.salva(*dimensiona(*ss, ss->sizeHint()), "TFormSelRelEstrangeiroSS.png");
+    }
+    if (QWidget* ls = s.aciona("ActionRelEstrangeiroLatoSensu"))
+        fotos.salva(*dimensiona(*ls, ls->sizeHint()), "TFormSelRelEstrangeiroLS.png");
+    s.fechaJanelas();
+    if (QWidget* janela = s.aciona("ActionAlunoIngressoAfast")) {
+        fotos.salva(*dimensiona(*janela, janela->sizeHint()),
+                    "TFormSelRelAlunoIngressoAfastamento.png");
+        filho<QRadioButton>(*janela, "RadioGroup3Completo")->click();
+        filho<QRadioButton>(*janela, "RGTipoRelTodos")->click();
+        filho<QRadioButton>(*janela, "RGNacionalidadeEstrangeira")->click();
+        QTest::mouseClick(filho<QPushButton>(*janela, "BitBtn1"), Qt::LeftButton);
+        fotografaPreview(s, fotos, "TQRAlunoAtivoInativoCompleto.png",
+                         QStringLiteral("o relatório de ingresso e afastamento"));
+    }
+    s.fechaJanelas();
+}
+
 // The scholarship windows on the demonstration programs.
 void janelasDeBolsas(Sessao& s, Fotografo& fotos)
 {
@@ -2308,6 +2339,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         estatisticaDeOrientacao(s, fotos);
         solicitacaoEParecer(s, fotos);
         resumoPosGraduacao(s, fotos);
+        relatoriosDeEstrangeiros(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -68,8 +68,8 @@ TFrameSelecaoTipoDeAfastamento::TFrameSelecaoTipoDeAfastamento(const ListasTipos
         l->addWidget(grade);
         return std::pair{grupo, grade};
     };
-    auto [disp, gradeDisp] = lista(QStringLiteral("Tipos de Afastamento:"), "GridDisp",
-                                   "DSDisponiveis", MDTiposDisponiveis);
+    auto [disp, gradeDisp] =
+        lista(m_listas.disponiveis, "GridDisp", "DSDisponiveis", MDTiposDisponiveis);
     auto [sel, gradeSel] =
         lista(m_listas.selecionados, "GridSel", "DSSelecionados", MDTiposSelecionados);
     GridDisp = gradeDisp;

@@ -472,36 +472,36 @@ void TQRAlunoAtivoInativoCompleto::montaHistorico()
     };
     const std::vector<Linha> linhas = {
         {"QRSubDetail1",
-         {{"NomeAreaConcentracao", "Área de Concentração:", 0, 38, 150}},
+         {{"NomeAreaConcentracao", "Área de Concentração:", 0, 43, 145}},
          novoCom("NomeAreaConcentracao"),
          false},
         {"QRSubDetail2",
-         {{"NomeLinhaPesquisa", "Linha de Pesquisa:", 0, 38, 150}},
+         {{"NomeLinhaPesquisa", "Linha de Pesquisa:", 0, 43, 145}},
          novoCom("NomeLinhaPesquisa"),
          false},
         {"QRSubDetail4",
-         {{"NomeTipoModalidade", "Modalidade de Ingresso:", 0, 38, 150}},
+         {{"NomeTipoModalidade", "Modalidade de Ingresso:", 0, 43, 145}},
          novoCom("NomeTipoModalidade"),
          false},
         {"QRSubDetail3",
-         {{"OrgaoOrigem", "Instituição de Origem:", 0, 38, 150}},
+         {{"OrgaoOrigem", "Instituição de Origem:", 0, 43, 145}},
          novoCom("OrgaoOrigem"),
          false},
         {"QRSubDetail5",
-         {{"OrgaoSanduiche", "Instituição Sanduíche:", 0, 38, 150}},
+         {{"OrgaoSanduiche", "Instituição Sanduíche:", 0, 43, 145}},
          novoCom("OrgaoSanduiche"),
          false},
         {"QRSubDetail6",
-         {{"NomeTipoAluno", "Tipo do Aluno:", 0, 38, 60},
+         {{"NomeTipoAluno", "Tipo do Aluno:", 0, 43, 60},
           {"Dedicacao", "Dedicação:", 110, 130, 50}},
          [this] { return m_novo && (presente("NomeTipoAluno") || presente("Dedicacao")); },
          false},
         {"QRSubDetail7",
-         {{"NomeTipoAtivPretendida", "Atividade Pretendida:", 0, 38, 150}},
+         {{"NomeTipoAtivPretendida", "Atividade Pretendida:", 0, 43, 145}},
          novoCom("NomeTipoAtivPretendida"),
          false},
         {"QRSubDetail8",
-         {{"NomeTipoVinculoEmprego", "Vínculo Empregatício:", 0, 38, 150}},
+         {{"NomeTipoVinculoEmprego", "Vínculo Empregatício:", 0, 43, 145}},
          novoCom("NomeTipoVinculoEmprego"),
          false},
         {"QRSubDetail9",
@@ -592,8 +592,11 @@ void TQRAlunoAtivoInativoCompleto::montaHistorico()
             // A caption without its value is left out; a history line
             // takes the next colour, the lines under it the same.
             for (const QString& campo : opcionais) {
-                const bool tem =
-                    campo == QLatin1String("DataInicio") || presente(campo.toLatin1().constData());
+                // The date and the period are texts of their own: the period
+                // line prints only with a period.
+                const bool tem = campo == QLatin1String("DataInicio") ||
+                                 campo == QLatin1String("PeriodoLetivo") ||
+                                 presente(campo.toLatin1().constData());
                 band.control(QStringLiteral("QRLabel") + campo)->visible = tem;
                 band.control(QStringLiteral("QRDBText") + campo)->visible = tem;
             }

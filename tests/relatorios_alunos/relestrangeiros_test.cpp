@@ -259,9 +259,16 @@ TEST_F(RelEstrangeirosTest, TheCountryListLacksBrazilAndTheScopesAskForTheirPick
     filho<QAbstractButton>(j, "ComboEdit2Botao")->click();
     voltaDoDialogo();
     EXPECT_EQ(paises, QStringList({"Argentina", "Chile"}));
-    // "Programa" without one, then with Física.
+    // "Programa" without one: the preview asks for it, the print does not.
     EXPECT_FALSE(visualiza(j, "BitBtn1"));
     EXPECT_EQ(novasMensagens(), QStringList({u("Você deve selecionar um Programa!")}));
+    {
+        util::ScopedSeam<ui::PrintDialogProvider, ui::ScriptedPrintDialogProvider> impressao;
+        filho<QAbstractButton>(j, "BitBtn2")->click();
+        settle();
+        EXPECT_EQ(impressao->requests().size(), 1);
+        EXPECT_EQ(novasMensagens(), QStringList());
+    }
     escolheBuscando(j, "ComboEdit1Botao", QStringLiteral("Programa"), "CodOrgao", 200);
     EXPECT_EQ(alunos(j), QStringList({u("Ana Pérez"), u("Carla Ruiz")}));
     // An ingress range from 01/01/2023: Ana only.

@@ -5,6 +5,7 @@
 #include "tests/relatorios_alunos/tiposregistro.h"
 #include "tests/support/construtores.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -61,6 +62,16 @@ protected:
         vinculo(703, 2, {2022, 3, 1});
         registro(701, 1, 2, {2022, 3, 10});
         registro(701, 2, 7, {2022, 9, 15});
+        // The return names its period, an external advisor, a destination
+        // course and its process.
+        exec(
+            QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                           "OrdemPeriodo) VALUES (2022021, 2022, 'S', 2)"));
+        exec(QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, "
+                            "NomePessoaExterna, Instituicao) VALUES (1, 'Laura Campos', 'UFQ')"));
+        exec(QStringLiteral("UPDATE REGISTROALUNOPG SET CodPeriodoLetivo = 2022021, NrMeses = 6, "
+                            "CodExaminadorExterno = 1, CodCursoDestino = 20, NrProcesso = "
+                            "'23080.1/22' WHERE CodPessoa = 701 AND NrSeqRegistroAlunoPG = 2"));
     }
 
     void vinculo(int pessoa, int seq, const QDate& ingresso)
@@ -122,6 +133,15 @@ TEST_F(RelIngressoAfastamentoTest, TheFullReportPrintsABlockPerLinkWithItsHistor
             });
     }
     EXPECT_EQ(cinza, QList<bool>({false, true}));
+    // The lines under the first history line, only where it has a value.
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextPeriodoLetivo")), QStringList({"2022/2"}));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNrMeses")), QStringList({"6"}));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextCursoRegistro")),
+              QStringList({u("Mestrado em Física - Mestrado")}));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomeExaminador")),
+              QStringList({u("Laura Campos")}));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNrProcesso")), QStringList({"23080.1/22"}));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelObsRegistro")), QStringList());
     testsupport::ExpectGolden(*doc, QStringLiteral("ingresso_completo"));
 }
 
@@ -166,7 +186,10 @@ TEST_F(RelIngressoAfastamentoTest, TheWindowRefusesWhatItMustAndPrintingAlwaysGo
     // One registration type is enough: Rafael, who holds one.
     auto* frame = filho<QWidget>(j, "FrameSituacaoAcademica");
     auto* grade = filho<QTableView>(frame, "GridDisp");
+    // Every type, by descending name, in the window's own lists.
     EXPECT_EQ(grade->model()->index(0, 0).data().toString(), QStringLiteral("Trancamento"));
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_EQ(qobject_cast<QGroupBox*>(grade->parentWidget())->title(), u("Tipos de Situação"));
     filho<QAbstractButton>(frame, "BVai")->click();
     filho<QAbstractButton>(frame, "BVai")->click();
     const std::optional<report::Document> doc = visualiza(j, "BitBtn1");
