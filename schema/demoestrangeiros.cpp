@@ -9,6 +9,7 @@
 
 namespace schema {
 
+using demo::dt;
 using demo::txt;
 
 void insertDemoEstrangeiros(const QSqlDatabase& c)
@@ -19,18 +20,35 @@ void insertDemoEstrangeiros(const QSqlDatabase& c)
                        "N.CodNivelCursoPG = C.CodNivelCursoPG WHERE N.AmbitoNivelCursoPG = 'S' "
                        "AND C.CodPrograma IS NOT NULL AND NOT EXISTS (SELECT 1 FROM CURRICULOPG K "
                        "WHERE K.CodCurso = C.CodCurso) ORDER BY C.CodCurso LIMIT 2"));
-    const db::RowSet lato = db::select(
-        c, QStringLiteral("SELECT E.CodCurso, E.EdicaoCurso FROM CURSOPGEDICAO E JOIN CURSOPG C "
-                          "ON C.CodCurso = E.CodCurso JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = "
-                          "C.CodNivelCursoPG WHERE N.AmbitoNivelCursoPG = 'L' ORDER BY "
-                          "E.CodCurso, E.EdicaoCurso LIMIT 1"));
     // Courses without a curriculum, which would want one for each student.
-    if (stricto.isEmpty() || lato.isEmpty())
+    if (stricto.isEmpty())
         return;
     const qlonglong curso1 = stricto.integer(0, QStringLiteral("CodCurso"));
     const qlonglong curso2 = stricto.integer(stricto.size() - 1, QStringLiteral("CodCurso"));
-    const qlonglong cursoLato = lato.integer(0, QStringLiteral("CodCurso"));
-    const qlonglong edicao = lato.integer(0, QStringLiteral("EdicaoCurso"));
+    // A lato-sensu course of their own, so the other lato courses keep their
+    // students.
+    const qlonglong cursoLato = 35;
+    const qlonglong edicao = 1;
+    db::exec(c,
+             QStringLiteral("INSERT INTO CURSOQORVA (CodCurso, NomeCurso, CodNivelCurso, "
+                            "DataCriacao, CodTipoSituacao, AmbitoCurso, ModalidadeEnsino) VALUES "
+                            "(:C, :N, 2, :D, 'A', 'U', 1)"),
+             {{QStringLiteral("C"), cursoLato},
+              {QStringLiteral("N"), txt("Especialização em Relações Internacionais")},
+              {QStringLiteral("D"), dt(QDate(2015, 3, 1))}});
+    db::exec(c,
+             QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG, CodOrgao) VALUES "
+                            "(:C, 4, 111)"),
+             {{QStringLiteral("C"), cursoLato}});
+    db::exec(
+        c,
+        QStringLiteral("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, NomeCurso, Duracao, "
+                       "AnoInicio, DataInicio, DataFim) VALUES (:C, :E, :N, 18, 2023, :I, :F)"),
+        {{QStringLiteral("C"), cursoLato},
+         {QStringLiteral("E"), edicao},
+         {QStringLiteral("N"), txt("Especialização em Relações Internacionais")},
+         {QStringLiteral("I"), dt(QDate(2023, 3, 1))},
+         {QStringLiteral("F"), dt(QDate(2024, 8, 31))}});
     const struct
     {
         int pessoa;
