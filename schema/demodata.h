@@ -156,5 +156,7 @@ int demoEscolaridade(int indice);
 // Researchers, keywords, knowledge areas, sectors and a group of the research
 // lines, and more isolated projects (after the projects).
 void insertDemoLinhas(const QSqlDatabase& database);
+// The Chamber's pending opinions and diligences; after insertDemoCredenciamento.
+void insertDemoParecer(const QSqlDatabase& database);
 
 } // namespace schema

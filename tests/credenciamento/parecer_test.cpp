@@ -289,6 +289,17 @@ TEST_F(ParecerDocenteTest, ADiligenceTakesTheChambersTurnWithTheRequestsDocument
     clica("BtnDiligencia");
     filho<QPlainTextEdit>(janela, "MemoParecer")->setFocus();
     QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta o plano d'obra."));
+    {
+        // A save that fails keeps the typed opinion for the next try.
+        testsupport::FalhaAoInserir falha(principalDb, u("DILIGENCIACREDENCIAMENTO"));
+        dialogos->addScript(
+            [](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().size(), 1);
+        EXPECT_EQ(filho<QPlainTextEdit>(janela, "MemoParecer")->toPlainText(),
+                  u("Falta o plano d'obra."));
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    }
     QString copia;
     dialogos->addScript([&copia](QDialog& d) {
         copia = d.findChild<QPlainTextEdit*>(u("MemoParecer"))->toPlainText();
