@@ -41,23 +41,8 @@ void insertDemoParecer(const QSqlDatabase& c)
          QDate(2025, 12, 31)},
     };
     for (const auto& p : pedidos) {
-        db::exec(c,
-                 QStringLiteral(
-                     "INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
-                     "CodExaminadorExterno, CodOrgao, CodTipoVinculoCredenciado, "
-                     "EscopoCredenciamento, CodGrupoNivelCredenciado, SolCredenciamentoOrigem, "
-                     "DataUltimaAtu, UsuarioUltimaAtu) VALUES (:S, :P, :E, :O, :V, :C, :G, :R, "
-                     ":D, :U)"),
-                 {{QStringLiteral("S"), p.codigo},
-                  {QStringLiteral("P"), p.pessoa ? QVariant(p.pessoa) : nulo()},
-                  {QStringLiteral("E"), p.externa ? QVariant(p.externa) : nulo()},
-                  {QStringLiteral("O"), p.orgao},
-                  {QStringLiteral("V"), p.vinculo},
-                  {QStringLiteral("C"), p.escopo},
-                  {QStringLiteral("G"), p.escopo == 4 ? QVariant(1) : nulo()},
-                  {QStringLiteral("R"), p.origem ? QVariant(p.origem) : nulo()},
-                  {QStringLiteral("D"), dt(p.data)},
-                  {QStringLiteral("U"), kDemoAdminCode}});
+        inserePedidoDemo(
+            c, {p.codigo, p.pessoa, p.externa, p.orgao, p.vinculo, p.escopo, p.origem, p.data});
         db::exec(c,
                  QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                                 "DataSolicitacao, SitCredenciamento, DataInicio, DataFim, "

@@ -292,8 +292,7 @@ TEST_F(ParecerDocenteTest, ADiligenceTakesTheChambersTurnWithTheRequestsDocument
     {
         // A save that fails keeps the typed opinion for the next try.
         testsupport::FalhaAoInserir falha(principalDb, u("DILIGENCIACREDENCIAMENTO"));
-        dialogos->addScript(
-            [](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+        dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens().size(), 1);
         EXPECT_EQ(filho<QPlainTextEdit>(janela, "MemoParecer")->toPlainText(),
