@@ -77,12 +77,16 @@ void insertDemoParecer(const QSqlDatabase& c)
         db::exec(c,
                  QStringLiteral(
                      "INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
-                     "NrSeqDiligenciaCredenciamento, CodTipoVinculoCredenciado, CodEscopoCredenc, "
+                     "NrSeqDiligenciaCredenciamento, DataInicioCredenciamento, "
+                     "DataFimCredenciamento, CodTipoVinculoCredenciado, CodEscopoCredenc, "
                      "CodGrupoNivelCredenciado, DataHoraUltimaAtu, UsuarioUltimaAtu, "
-                     "CodOrgaoDiligencia, EnderecoIPAtu, Parecer) SELECT S.CodSolCredenciamento, "
-                     ":N, S.CodTipoVinculoCredenciado, S.EscopoCredenciamento, "
-                     "S.CodGrupoNivelCredenciado, :Q, :U, :O, '10.1.4.20', :T FROM "
-                     "SOLICITACAOCREDENCIAMENTO S WHERE S.CodSolCredenciamento = :S"),
+                     "CodOrgaoDiligencia, EnderecoIPAtu, PropostaAtuacao, Parecer) SELECT "
+                     "S.CodSolCredenciamento, :N, H.DataInicio, H.DataFim, "
+                     "S.CodTipoVinculoCredenciado, S.EscopoCredenciamento, "
+                     "S.CodGrupoNivelCredenciado, :Q, :U, :O, '10.1.4.20', H.PropostaAtuacao, :T "
+                     "FROM SOLICITACAOCREDENCIAMENTO S JOIN HISTORICOSOLCREDENCIAMENTO H ON "
+                     "H.CodSolCredenciamento = S.CodSolCredenciamento WHERE "
+                     "S.CodSolCredenciamento = :S"),
                  {{QStringLiteral("S"), t.pedido},
                   {QStringLiteral("N"), t.turno},
                   {QStringLiteral("Q"), t.quando},
