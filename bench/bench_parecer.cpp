@@ -10,6 +10,7 @@
 #include "bench/geradorcredenciamento.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medebusca.h"
+#include "bench/principalcredenciamento.h"
 #include "credenciamento/janelas.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
@@ -99,24 +100,12 @@ void geraParecer(const QSqlDatabase& c)
                          QStringLiteral("(:S, :P, :Q, :P, :F, 'Favorável.')"), manifestos);
 }
 
-// Each list from its action in the main window, on its own connection as the
-// program's.
+// Each list from its action in the main window.
 void medeListas(const QSqlDatabase& c)
 {
-    db::ServerEntry entrada;
-    if (!db::connectionEntry(c.connectionName(), &entrada))
-        throw std::runtime_error("the bench's connection has no entry");
-    {
-        const QSqlDatabase principalDb =
-            db::openConnection(entrada, QLatin1String(frame::kConexaoPrincipal));
-        frame::TFormPrincipal principal(frame::PrincipalConfig{});
-        principal.usuario.CodPessoa = QStringLiteral("1");
-        principal.usuario.Nome = QStringLiteral("Ana");
-        principal.usuario.Gerencia = true;
-        principal.usuario.EscopoTotal = true;
-        credenciamento::RegistraJanelas(principal);
+    bench::comPrincipalDoCredenciamento(c, [](frame::TFormPrincipal& principal,
+                                              const QSqlDatabase& principalDb) {
         principal.resize(1280, 1000);
-        principal.show();
         const struct
         {
             const char* acao;
@@ -132,8 +121,7 @@ void medeListas(const QSqlDatabase& c)
                                   [acao] { acao->trigger(); });
             bench::ocioso();
         }
-    }
-    db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
+    });
 }
 
 void runEngine(const QSqlDatabase& c)
