@@ -2,6 +2,7 @@
 // two actions, as a person gives it: the search, "Alterar", a verdict
 // button, its panel, "Salvar" and the question before the save.
 #include "credenciamento/formparecersolicitacaodocente.h"
+#include "frame/atividadeensinosumula.h"
 #include "frame/direitos.h"
 #include "pessoas/formvinculoqorva.h"
 #include "tests/credenciamento/parecerfixture.h"
@@ -384,6 +385,56 @@ TEST_F(ParecerDocenteTest, SideButtonsOpenTheTeachersCardAndTheFixedCvPage)
 }
 
 } // namespace
+
+// The lists beside the request open from its buttons, each click a window
+// of its own; the long text opens read only in the long-text window.
+TEST_F(ParecerDocenteTest, SideListsOpenFromTheirButtons)
+{
+    manifesto(85, 601, quando(2012, 6, 9), "S");
+    credtest::pedido(db, {.codigo = 60, .pessoa = 601, .grupo = 2});
+    credtest::historico(db, {.pedido = 60,
+                             .data = quando(2008, 1, 10),
+                             .situacao = 2,
+                             .inicio = quando(2008, 2, 1),
+                             .fim = quando(2012, 1, 31)});
+    exec(u("UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = 'Orientar no mestrado.' "
+           "WHERE CodSolCredenciamento = 85"));
+    abreParecer(85, kResposta);
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        const char* botao;
+        const char* janela;
+    } casos[] = {{"BtnHistoricoDiligencia", "FormHistoricoDiligencia"},
+                 {"BtnManifestoParecerista", "FormPareceristas"},
+                 {"BtnCredenciamentos", "FormCredenciamentos"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        ASSERT_TRUE(botao(c.botao)->isEnabled());
+        clica(c.botao);
+        clica(c.botao);
+        QWidget* aberta = ativa();
+        ASSERT_NE(aberta, nullptr);
+        EXPECT_EQ(aberta->objectName(), u(c.janela));
+        int abertas = 0;
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            abertas += sub->widget() && sub->widget()->objectName() == u(c.janela);
+        EXPECT_EQ(abertas, 2);
+        auto* grade = aberta->findChildren<ui::DBGrid*>().value(0);
+        ASSERT_NE(grade, nullptr);
+        EXPECT_GE(grade->model()->rowCount(), 1);
+        principal->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+        settle();
+    }
+    auto* memo = filho<QPlainTextEdit>(janela, "DBMemoOutrasInformacoes");
+    QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+    settle();
+    auto* texto = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
+    ASSERT_NE(texto, nullptr);
+    EXPECT_TRUE(texto->windowTitle().endsWith(u("Outras Informações")));
+    EXPECT_EQ(texto->Modo(), frame::TFAtividadeEnsinoSumula::SoLeitura);
+}
 
 namespace {
 
