@@ -5,23 +5,29 @@
 // answered. Each list is timed from the main window's action to its rows
 // shown, for a user who sees every unit, against the same statements
 // replayed bare plus their rows once in a plain table. Prints the plans of
-// the statements run.
+// the statements run. Without a goal: an alteration approved with its origin
+// ended, against its statements bare in one transaction.
 #include "bench/benchjanelas.h"
 #include "bench/geradorcredenciamento.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medebusca.h"
 #include "bench/principalcredenciamento.h"
+#include "credenciamento/formparecersolicitacaodocente.h"
 #include "credenciamento/janelas.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <cstdio>
 #include <stdexcept>
 
@@ -38,6 +44,9 @@ constexpr int kManifestos = 20000;
 // The states, turns and statements of the lists, on the generated requests.
 void geraParecer(const QSqlDatabase& c)
 {
+    db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) SELECT 1340, "
+                               "'Câmara de Pós-Graduação' WHERE NOT EXISTS (SELECT 1 FROM "
+                               "ADMINI.ORGAO WHERE CodOrgao = 1340)"));
     for (int s = 1; s <= 14; ++s)
         db::exec(c,
                  QStringLiteral("INSERT INTO SITUACAOCREDENCIAMENTO (SitCredenciamento, "
@@ -124,6 +133,121 @@ void medeListas(const QSqlDatabase& c)
     });
 }
 
+// Answers the dialogs of an approval: the search picks the request (or, after
+// the save, is cancelled), the question before the save is answered "Sim".
+class Aprovacao : public ui::DialogRunner
+{
+public:
+    int run(QDialog& d) override
+    {
+        auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+        if (!grade)
+            return QDialog::Accepted;
+        if (!escolhe)
+            return QDialog::Rejected;
+        d.show();
+        QApplication::processEvents();
+        db::DataSet& linhas = *grade->dataSource()->dataSet();
+        if (!linhas.locate(QStringLiteral("CodSolCredenciamento"), pedido))
+            throw std::runtime_error("the alteration is not listed");
+        // Taken as a click on its row would take it.
+        const QModelIndex linha = grade->model()->index(linhas.recNo() - 1, 0);
+        grade->setCurrentIndex(linha);
+        Q_EMIT grade->clicked(linha);
+        QApplication::processEvents();
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("btOk"));
+        ok->click();
+        return d.result();
+    }
+    bool escolhe = true;
+    int pedido = 0;
+};
+
+// The alteration's approval and its origin's end undone, for the next run.
+void desfazAprovacao(const QSqlDatabase& c, int pedido, int origem)
+{
+    db::exec(c, QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGAL WHERE TipoDiplomaLegal = 14 AND "
+                               "IdentificacaoDocumento = '1/2024'"));
+    db::exec(c,
+             QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 10, "
+                            "DiplomaLegalCamaraPG = NULL WHERE CodSolCredenciamento = :S"),
+             {{QStringLiteral("S"), pedido}});
+    db::exec(c,
+             QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = DataFimAnterior, "
+                            "DataFimAnterior = NULL WHERE CodSolCredenciamento = :O AND "
+                            "DataFimAnterior IS NOT NULL"),
+             {{QStringLiteral("O"), origem}});
+}
+
+// An alteration approved from its window, "Salvar" to the commit, against
+// the same statements bare in one transaction. Few rows: no goal.
+void medeAprovacao(const QSqlDatabase& c)
+{
+    constexpr int kPedido = kAguardando;
+    constexpr int kOrigem = 30000;
+    db::exec(c,
+             QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET SolCredenciamentoOrigem = :O "
+                            "WHERE CodSolCredenciamento = :S"),
+             {{QStringLiteral("O"), kOrigem}, {QStringLiteral("S"), kPedido}});
+    desfazAprovacao(c, kPedido, kOrigem);
+    const QString engine = db::engineName(db::Dialect::of(c).engine());
+    bench::comPrincipalDoCredenciamento(c, [&](frame::TFormPrincipal& principal,
+                                               const QSqlDatabase&) {
+        principal.resize(1280, 1000);
+        principal.acao(QStringLiteral("ActionParecerSolicitacaoDocente"))->setEnabled(true);
+        // "Now" is the main connection's, as in the program.
+        auto relogio = db::Clock::setInstance(
+            std::make_unique<db::DatabaseClock>(QLatin1String(frame::kConexaoPrincipal)));
+        auto respostas = std::make_unique<Aprovacao>();
+        Aprovacao& r = *respostas;
+        r.pedido = kPedido;
+        auto anterior = ui::DialogRunner::setInstance(std::move(respostas));
+        QList<double> janela, nua;
+        QList<db::ComandoGravado> comandos;
+        for (int run = 0; run < kRuns; ++run) {
+            r.escolhe = true;
+            principal.acao(QStringLiteral("ActionParecerSolicitacaoDocente"))->trigger();
+            bench::ocioso();
+            auto* parecer = principal.findChild<credenciamento::TFormParecerSolicitacaoDocente*>();
+            if (!parecer)
+                throw std::runtime_error("the opinion window did not open");
+            principal.acao(QStringLiteral("ActionAlterar"))->trigger();
+            parecer->findChild<QPushButton*>(QStringLiteral("BtnAprovado"))->click();
+            parecer->QueryHistorico.field(QStringLiteral("NumeroParecer"))
+                .setValue(QStringLiteral("1/2024"));
+            parecer->QueryHistorico.field(QStringLiteral("DataParecer"))
+                .setValue(QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
+            parecer->findChild<QRadioButton*>(QStringLiteral("RadioImprimirNaoAprovado"))
+                ->setChecked(true);
+            r.escolhe = false;
+            double ms = 0;
+            {
+                db::GravaComandos gravador;
+                QElapsedTimer t;
+                gravador.aoConfirmar([&] {
+                    ms = double(t.nsecsElapsed()) / 1e6;
+                    comandos = gravador.comandos();
+                });
+                t.start();
+                principal.acao(QStringLiteral("ActionSalvar"))->trigger();
+            }
+            bench::ocioso();
+            if (ms == 0)
+                throw std::runtime_error("the approval was not saved");
+            janela << ms;
+            desfazAprovacao(c, kPedido, kOrigem);
+            nua << bench::floorReplayNaTransacao(c, comandos);
+            desfazAprovacao(c, kPedido, kOrigem);
+        }
+        ui::DialogRunner::setInstance(std::move(anterior));
+        db::Clock::setInstance(std::move(relogio));
+        std::printf("%s approval of an alteration: %lld statements\n", qPrintable(engine),
+                    static_cast<long long>(comandos.size()));
+        bench::imprimeRazao(engine, "approval of an alteration ending its origin (no goal)", janela,
+                            nua);
+    });
+}
+
 void runEngine(const QSqlDatabase& c)
 {
     const QString engine = db::engineName(db::Dialect::of(c).engine());
@@ -147,6 +271,7 @@ void runEngine(const QSqlDatabase& c)
                 double(carga.elapsed()) / 1000.0);
     auto anterior = ui::MessageService::setInstance(std::make_unique<bench::SemCaixas>());
     medeListas(c);
+    medeAprovacao(c);
     ui::MessageService::setInstance(std::move(anterior));
 }
 
