@@ -9,6 +9,7 @@
 #include "tests/support/falhasimulada.h"
 
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
@@ -385,6 +386,37 @@ TEST_F(ParecerDocenteTest, SideButtonsOpenTheTeachersCardAndTheFixedCvPage)
 }
 
 } // namespace
+
+// The bonds offered by the request's date; an external examiner's request
+// the non-teaching bond only.
+TEST_F(ParecerDocenteTest, TheBondPickerOffersTheRequestsBonds)
+{
+    const struct
+    {
+        int pedido;
+        QStringList vinculos;
+    } casos[] = {{81, {u("1"), u("4"), u("6")}}, {87, {u("6")}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        abreParecer(c.pedido);
+        ASSERT_NE(janela, nullptr);
+        aciona("ActionAlterar");
+        clica("BtnAprovado");
+        QStringList oferecidos;
+        dialogos->addScript([&oferecidos](QDialog& d) {
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            for (linhas.first(); !linhas.eof(); linhas.next())
+                oferecidos << linhas.field(u("CodTipoVinculoCredenciado")).asString();
+            escolheNaPesquisa(d, u("CodTipoVinculoCredenciado"), 6);
+        });
+        QTest::mouseClick(filho<QToolButton>(janela, "BotaoVinculoAprovado"), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(oferecidos, c.vinculos);
+        EXPECT_EQ(edit("EditVinculoAprovado")->text(), u("Não-Docente"));
+        EXPECT_EQ(edit("EditVinculoDiligencia")->text(), u("Não-Docente"));
+        aciona("ActionCancelar");
+    }
+}
 
 // The lists beside the request open from its buttons, each click a window
 // of its own; the long text opens read only in the long-text window.
