@@ -13,6 +13,7 @@
 #include "bench/geradorcredenciamento.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medebusca.h"
+#include "bench/principalcredenciamento.h"
 #include "credenciamento/frameescopocredenciamento.h"
 #include "credenciamento/janelas.h"
 #include "frame/formprincipal.h"
@@ -51,26 +52,14 @@ const QString kPrefix = QStringLiteral("MAR");
 // the main window works on its own connection, as the program's does.
 void medeProfessor(const QSqlDatabase& c)
 {
-    db::ServerEntry entrada;
-    if (!db::connectionEntry(c.connectionName(), &entrada))
-        throw std::runtime_error("the bench's connection has no entry");
-    {
-        const QSqlDatabase principalDb =
-            db::openConnection(entrada, QLatin1String(frame::kConexaoPrincipal));
-        frame::TFormPrincipal principal(frame::PrincipalConfig{});
-        principal.usuario.CodPessoa = QStringLiteral("1");
-        principal.usuario.Nome = QStringLiteral("Ana");
-        principal.usuario.Gerencia = true;
-        principal.usuario.EscopoTotal = true;
-        credenciamento::RegistraJanelas(principal);
-        QAction* acao = principal.acao(QStringLiteral("ActionDocenteCredenciado"));
-        acao->setEnabled(true);
-        principal.show();
-        bench::ocioso();
-        bench::medeAteMostrar(principalDb, "Professor search of a name prefix", kPrefix, kRuns,
-                              [acao] { acao->trigger(); });
-    }
-    db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
+    bench::comPrincipalDoCredenciamento(
+        c, [](frame::TFormPrincipal& principal, const QSqlDatabase& principalDb) {
+            QAction* acao = principal.acao(QStringLiteral("ActionDocenteCredenciado"));
+            acao->setEnabled(true);
+            bench::ocioso();
+            bench::medeAteMostrar(principalDb, "Professor search of a name prefix", kPrefix, kRuns,
+                                  [acao] { acao->trigger(); });
+        });
 }
 
 // The scope frame on a request being edited, scope 5 (a student) in front,

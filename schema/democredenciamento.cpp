@@ -123,23 +123,8 @@ void insereCredenciamentos(const QSqlDatabase& c)
         {4, 0, 1, 200, 5, 4, 0},    {5, 1012, 0, 210, 1, 4, 0},
     };
     for (const auto& p : pedidos)
-        db::exec(c,
-                 QStringLiteral(
-                     "INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
-                     "CodExaminadorExterno, CodOrgao, CodTipoVinculoCredenciado, "
-                     "EscopoCredenciamento, CodGrupoNivelCredenciado, SolCredenciamentoOrigem, "
-                     "DataUltimaAtu, UsuarioUltimaAtu) VALUES (:S, :P, :E, :O, :V, :C, :G, :R, "
-                     ":D, :U)"),
-                 {{QStringLiteral("S"), p.codigo},
-                  {QStringLiteral("P"), p.pessoa ? QVariant(p.pessoa) : nulo()},
-                  {QStringLiteral("E"), p.externa ? QVariant(p.externa) : nulo()},
-                  {QStringLiteral("O"), p.orgao},
-                  {QStringLiteral("V"), p.vinculo},
-                  {QStringLiteral("C"), p.escopo},
-                  {QStringLiteral("G"), p.escopo == 4 ? QVariant(1) : nulo()},
-                  {QStringLiteral("R"), p.origem ? QVariant(p.origem) : nulo()},
-                  {QStringLiteral("D"), dt(QDate(2024, 1, 10))},
-                  {QStringLiteral("U"), kDemoAdminCode}});
+        inserePedidoDemo(c, {p.codigo, p.pessoa, p.externa, p.orgao, p.vinculo, p.escopo, p.origem,
+                             QDate(2024, 1, 10)});
 
     // Request 1 was approved and later replaced by its recredentialing (2);
     // 5 still waits for the chamber.
@@ -448,6 +433,27 @@ void insereMembrosComissao(const QSqlDatabase& c)
 }
 
 } // namespace
+
+void inserePedidoDemo(const QSqlDatabase& c, const PedidoDemo& p)
+{
+    db::exec(
+        c,
+        QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                       "CodExaminadorExterno, CodOrgao, CodTipoVinculoCredenciado, "
+                       "EscopoCredenciamento, CodGrupoNivelCredenciado, SolCredenciamentoOrigem, "
+                       "DataUltimaAtu, UsuarioUltimaAtu) VALUES (:S, :P, :E, :O, :V, :C, :G, :R, "
+                       ":D, :U)"),
+        {{QStringLiteral("S"), p.codigo},
+         {QStringLiteral("P"), p.pessoa ? QVariant(p.pessoa) : nulo()},
+         {QStringLiteral("E"), p.externa ? QVariant(p.externa) : nulo()},
+         {QStringLiteral("O"), p.orgao},
+         {QStringLiteral("V"), p.vinculo},
+         {QStringLiteral("C"), p.escopo},
+         {QStringLiteral("G"), p.escopo == 4 ? QVariant(1) : nulo()},
+         {QStringLiteral("R"), p.origem ? QVariant(p.origem) : nulo()},
+         {QStringLiteral("D"), dt(p.data)},
+         {QStringLiteral("U"), kDemoAdminCode}});
+}
 
 void insertDemoCredenciamento(const QSqlDatabase& c)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -167,6 +168,19 @@ int demoEscolaridade(int indice);
 // Researchers, keywords, knowledge areas, sectors and a group of the research
 // lines, and more isolated projects (after the projects).
 void insertDemoLinhas(const QSqlDatabase& database);
+// A credentialing request of the demonstration, last changed on `data` by
+// the administrator; scope 4 names the level group 1.
+struct PedidoDemo
+{
+    int codigo;
+    qlonglong pessoa, externa; // 0: none
+    int orgao, vinculo, escopo;
+    int origem; // 0: none
+    QDate data;
+};
+void inserePedidoDemo(const QSqlDatabase& database, const PedidoDemo& pedido);
+// The Chamber's pending opinions and diligences; after insertDemoCredenciamento.
+void insertDemoParecer(const QSqlDatabase& database);
 
 // Advisings of several programs, advisors and scopes for the advising
 // statistics (after the advisings and the credentialings).

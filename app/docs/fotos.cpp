@@ -29,7 +29,11 @@
 #include "components/extracao/formextracaobd.h"
 #include "components/localiza/localizabd.h"
 #include "credenciamento/formconfirmacaosolcredenciamento.h"
+#include "credenciamento/formconfirmasolcred.h"
+#include "credenciamento/formhistoricodiligencia.h"
+#include "credenciamento/formparecersolicitacaodocente.h"
 #include "credenciamento/formpessoadocente.h"
+#include "credenciamento/formrespostadiligencia.h"
 #include "credenciamento/formsolcredenciamentodocente.h"
 #include "credenciamento/frameanexocredenciamento.h"
 #include "credenciamento/qrcredenciamentodocente.h"
@@ -191,6 +195,12 @@ const char* const kFotos[] = {
     "TFormMembrosComissao.png",
     "TFormSolCredenciamentoDocente.png",
     "TFormConfirmacaoSolCredenciamento.png",
+    // The Chamber's opinion and the programs' answers.
+    "TFormParecerSolicitacaoDocente.png",
+    "TFormParecerSolicitacaoDocenteDiligencia.png",
+    "TFormConfirmaSolCred.png",
+    "TFormHistoricoDiligencia.png",
+    "TFormRespostaDiligencia.png",
     "TFormLocaliza.png",
     "TFormIncluiPesquisadorExterno.png",
     "FormProjPesq.png",
@@ -1006,6 +1016,56 @@ void membrosDaCamara(Sessao& s, Fotografo& fotos)
     if (!janela)
         return;
     fotos.salva(*dimensiona(*janela, QSize(560, 420)), "TFormMembrosComissao.png");
+    s.fechaJanelas();
+}
+
+// The Chamber's opinion on the demonstration's request 6201 with the
+// approval panel, then the diligence panel with its text and the question
+// before saving it; the turns of request 6206; the program's answer to 6205.
+void parecerDaCamara(Sessao& s, Fotografo& fotos)
+{
+    s.principal().resize(1280, 1000);
+    const auto escolhe = [&s](int codigo) {
+        s.dialogos().addScript([codigo](QDialog& d) {
+            escolheNaPesquisa(d, QStringLiteral("CodSolCredenciamento"), codigo);
+        });
+    };
+    escolhe(6201);
+    auto* parecer = qobject_cast<credenciamento::TFormParecerSolicitacaoDocente*>(
+        s.aciona("ActionParecerSolicitacaoDocente"));
+    if (!parecer)
+        return;
+    s.principal().acao(u("ActionAlterar"))->trigger();
+    settle();
+    QTest::mouseClick(filho<QPushButton>(*parecer, "BtnAprovado"), Qt::LeftButton);
+    settle();
+    fotos.salva(*dimensiona(*parecer, QSize(860, parecer->height())),
+                "TFormParecerSolicitacaoDocente.png");
+    QTest::mouseClick(filho<QPushButton>(*parecer, "BtnDiligencia"), Qt::LeftButton);
+    settle();
+    auto* memo = filho<QPlainTextEdit>(*parecer, "MemoParecer");
+    memo->setPlainText(u("Apresentar o plano de trabalho para o período pedido."));
+    fotos.salva(*dimensiona(*parecer, QSize(860, parecer->height())),
+                "TFormParecerSolicitacaoDocenteDiligencia.png");
+    credenciamento::TFormConfirmaSolCred confirmacao(&s.principal());
+    confirmacao.DefineTela(QLatin1Char('D'), memo->toPlainText());
+    confirmacao.show();
+    settle();
+    fotos.salva(confirmacao, "TFormConfirmaSolCred.png");
+    confirmacao.reject();
+    s.principal().acao(u("ActionCancelar"))->trigger();
+    settle();
+
+    credenciamento::TFormHistoricoDiligencia::Abre(s.principal().contexto(), 6206);
+    settle();
+    if (auto* historico = qobject_cast<credenciamento::TFormHistoricoDiligencia*>(
+            s.principal().mdiArea()->activeSubWindow()->widget()))
+        fotos.salva(*dimensiona(*historico, QSize(760, 560)), "TFormHistoricoDiligencia.png");
+    s.fechaJanelas();
+
+    escolhe(6205);
+    if (QWidget* resposta = s.aciona("ActionRespostaDiligencia"))
+        fotos.salva(*dimensiona(*resposta, QSize(800, 700)), "TFormRespostaDiligencia.png");
     s.fechaJanelas();
 }
 
@@ -2304,6 +2364,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         credenciamentosDeDocente(s, fotos);
         membrosDaCamara(s, fotos);
         solicitacaoDeCredenciamento(s, fotos);
+        parecerDaCamara(s, fotos);
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
         janelasDeTurmas(s, fotos);

@@ -2,12 +2,14 @@
 // two actions, as a person gives it: the search, "Alterar", a verdict
 // button, its panel, "Salvar" and the question before the save.
 #include "credenciamento/formparecersolicitacaodocente.h"
+#include "frame/atividadeensinosumula.h"
 #include "frame/direitos.h"
 #include "pessoas/formvinculoqorva.h"
 #include "tests/credenciamento/parecerfixture.h"
 #include "tests/support/falhasimulada.h"
 
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
@@ -289,6 +291,16 @@ TEST_F(ParecerDocenteTest, ADiligenceTakesTheChambersTurnWithTheRequestsDocument
     clica("BtnDiligencia");
     filho<QPlainTextEdit>(janela, "MemoParecer")->setFocus();
     QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta o plano d'obra."));
+    {
+        // A save that fails keeps the typed opinion for the next try.
+        testsupport::FalhaAoInserir falha(principalDb, u("DILIGENCIACREDENCIAMENTO"));
+        dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().size(), 1);
+        EXPECT_EQ(filho<QPlainTextEdit>(janela, "MemoParecer")->toPlainText(),
+                  u("Falta o plano d'obra."));
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    }
     QString copia;
     dialogos->addScript([&copia](QDialog& d) {
         copia = d.findChild<QPlainTextEdit*>(u("MemoParecer"))->toPlainText();
@@ -374,6 +386,87 @@ TEST_F(ParecerDocenteTest, SideButtonsOpenTheTeachersCardAndTheFixedCvPage)
 }
 
 } // namespace
+
+// The bonds offered by the request's date; an external examiner's request
+// the non-teaching bond only.
+TEST_F(ParecerDocenteTest, TheBondPickerOffersTheRequestsBonds)
+{
+    const struct
+    {
+        int pedido;
+        QStringList vinculos;
+    } casos[] = {{81, {u("1"), u("4"), u("6")}}, {87, {u("6")}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        abreParecer(c.pedido);
+        ASSERT_NE(janela, nullptr);
+        aciona("ActionAlterar");
+        clica("BtnAprovado");
+        QStringList oferecidos;
+        dialogos->addScript([&oferecidos](QDialog& d) {
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            for (linhas.first(); !linhas.eof(); linhas.next())
+                oferecidos << linhas.field(u("CodTipoVinculoCredenciado")).asString();
+            escolheNaPesquisa(d, u("CodTipoVinculoCredenciado"), 6);
+        });
+        QTest::mouseClick(filho<QToolButton>(janela, "BotaoVinculoAprovado"), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(oferecidos, c.vinculos);
+        EXPECT_EQ(edit("EditVinculoAprovado")->text(), u("Não-Docente"));
+        EXPECT_EQ(edit("EditVinculoDiligencia")->text(), u("Não-Docente"));
+        aciona("ActionCancelar");
+    }
+}
+
+// The lists beside the request open from its buttons, each click a window
+// of its own; the long text opens read only in the long-text window.
+TEST_F(ParecerDocenteTest, SideListsOpenFromTheirButtons)
+{
+    manifesto(85, 601, quando(2012, 6, 9), "S");
+    credtest::pedido(db, {.codigo = 60, .pessoa = 601, .grupo = 2});
+    credtest::historico(db, {.pedido = 60,
+                             .data = quando(2008, 1, 10),
+                             .situacao = 2,
+                             .inicio = quando(2008, 2, 1),
+                             .fim = quando(2012, 1, 31)});
+    exec(u("UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = 'Orientar no mestrado.' "
+           "WHERE CodSolCredenciamento = 85"));
+    abreParecer(85, kResposta);
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        const char* botao;
+        const char* janela;
+    } casos[] = {{"BtnHistoricoDiligencia", "FormHistoricoDiligencia"},
+                 {"BtnManifestoParecerista", "FormPareceristas"},
+                 {"BtnCredenciamentos", "FormCredenciamentos"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        ASSERT_TRUE(botao(c.botao)->isEnabled());
+        clica(c.botao);
+        clica(c.botao);
+        QWidget* aberta = ativa();
+        ASSERT_NE(aberta, nullptr);
+        EXPECT_EQ(aberta->objectName(), u(c.janela));
+        int abertas = 0;
+        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+            abertas += sub->widget() && sub->widget()->objectName() == u(c.janela);
+        EXPECT_EQ(abertas, 2);
+        auto* grade = aberta->findChildren<ui::DBGrid*>().value(0);
+        ASSERT_NE(grade, nullptr);
+        EXPECT_GE(grade->model()->rowCount(), 1);
+        principal->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+        settle();
+    }
+    auto* memo = filho<QPlainTextEdit>(janela, "DBMemoOutrasInformacoes");
+    QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+    settle();
+    auto* texto = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
+    ASSERT_NE(texto, nullptr);
+    EXPECT_TRUE(texto->windowTitle().endsWith(u("Outras Informações")));
+    EXPECT_EQ(texto->Modo(), frame::TFAtividadeEnsinoSumula::SoLeitura);
+}
 
 namespace {
 
