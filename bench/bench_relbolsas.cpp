@@ -8,8 +8,8 @@
 // ratios and the plans of the statements.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
+#include "bench/mederelatorio.h"
 #include "bench/medidas.h"
-#include "bench/pisopdf.h"
 #include "bolsas/qrbolsa.h"
 #include "bolsas/qrconferenciavalores.h"
 #include "bolsas/qrrelbolsistas.h"
@@ -158,34 +158,6 @@ void gera(const QSqlDatabase& c)
     db::exec(c, QStringLiteral("ANALYZE"));
 }
 
-// A report made as its window makes it, laid out and written to PDF, against
-// its statements run bare plus its text painted onto a PDF.
-void mede(const QSqlDatabase& c, const char* oque,
-          const std::function<std::unique_ptr<report::Report>()>& faz)
-{
-    const QString engine = db::engineName(db::Dialect::of(c).engine());
-    QTemporaryDir pasta;
-    QList<double> tRelatorio, tNua;
-    QList<db::ComandoGravado> comandos;
-    int paginas = 0, linhas = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
-        QElapsedTimer t;
-        t.start();
-        std::unique_ptr<report::Report> rel = faz();
-        const report::Document doc = report::layOut(*rel);
-        report::exportPdf(doc, pasta.filePath(QStringLiteral("relatorio.pdf")));
-        tRelatorio << double(t.nsecsElapsed()) / 1e6;
-        paginas = doc.pageCount();
-        comandos = gravador.comandos();
-        tNua << bench::floorReplay(c, comandos, &linhas) +
-                    bench::pintaTextos(doc, pasta.filePath(QStringLiteral("floor.pdf")));
-    }
-    std::printf("%s %s: %d rows read, %d pages\n", qPrintable(engine), oque, linhas, paginas);
-    bench::imprimeRazao(engine, oque, tRelatorio, tNua);
-    bench::imprimePlanos(engine, c, comandos);
-}
-
 void runEngine(const QSqlDatabase& c)
 {
     const QString engine = db::engineName(db::Dialect::of(c).engine());
@@ -202,7 +174,7 @@ void runEngine(const QSqlDatabase& c)
 
     components::TPanelOrdenacao ordem;
     ordem.setListaClassificacao(bolsas::kClassificacaoBolsistas);
-    mede(c, "holders report of a program", [&] {
+    bench::medeRelatorio(c, kRuns, "holders report of a program", [&] {
         auto rel = std::make_unique<bolsas::TQRRelBolsistas>(c);
         rel->CarregaLogotipoOrgao(kUnidadeMedida);
         bolsas::OpcoesBolsistas o;
@@ -214,14 +186,14 @@ void runEngine(const QSqlDatabase& c)
             throw std::runtime_error("no holders");
         return rel;
     });
-    mede(c, "scholarships report", [&] {
+    bench::medeRelatorio(c, kRuns, "scholarships report", [&] {
         auto rel = std::make_unique<bolsas::TQRBolsa>(c);
         rel->CarregaLogotipoOrgao(-1);
         if (!rel->InicializaRelatorio({}))
             throw std::runtime_error("no agencies");
         return rel;
     });
-    mede(c, "values check", [&] {
+    bench::medeRelatorio(c, kRuns, "values check", [&] {
         auto rel = std::make_unique<bolsas::TQRConferenciaValores>(c);
         rel->CarregaLogotipoOrgao(0);
         if (!rel->InicializaRelatorio({}))
