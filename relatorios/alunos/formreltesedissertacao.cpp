@@ -169,19 +169,18 @@ void TFormRelTeseDissertacao::ComboEdit1ButtonClick()
                  .largura(70)
                  .sql(kPeriodoTexto)
                  .visivel(),
+             // Searched by the name.
              Campo("CodPessoa", "Cartão Qorva")
                  .tipo("INTEGER")
                  .largura(90)
                  .sql("H.CodPessoa")
-                 .visivel()
-                 .consulta(),
+                 .visivel(),
              Campo("NomePessoa", "NomePessoa")
                  .tipo("VARCHAR(72)")
                  .largura(300)
                  .sql("P.NomePessoa")
                  .visivel()
-                 .consulta()
-                 .atual(),
+                 .consulta(),
              Campo("NomeNivelCursoPG", "Nivel")
                  .tipo("VARCHAR(72)")
                  .largura(150)

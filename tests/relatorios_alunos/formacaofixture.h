@@ -4,6 +4,7 @@
 // window, registered. Two programs, Física (unit 200, courses 20 Mestrado and 21 Doutorado) and
 // Química (unit 300, course 30 Mestrado), both starting in period 2023/1.
 
+#include "platform/db/gravacomandos.h"
 #include "relatorios/alunos/janelas.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelarelatorio.h"
@@ -67,6 +68,15 @@ protected:
              {{QStringLiteral("P"), pessoa},
               {QStringLiteral("C"), curso},
               {QStringLiteral("I"), ingresso}});
+    }
+
+    // How many of the recorded statements name the text.
+    static int quantos(const db::GravaComandos& gravador, const char* texto)
+    {
+        int n = 0;
+        for (const db::ComandoGravado& c : gravador.comandos())
+            n += c.sql.contains(QLatin1String(texto), Qt::CaseInsensitive);
+        return n;
     }
 
     // The texts of the named controls in reading order, page by page ("--"

@@ -117,12 +117,18 @@ TEST_F(NecessidadesEspeciaisTest, KindsCombineAndListsKeepToTheSelectedTypes)
               QStringList({"Auditiva", "Intérprete", "Nenhuma opção selecionada"}));
     testsupport::ExpectGolden(*doc, QStringLiteral("necessidadesespeciais"));
 
-    // Two needs: either; each list still only of the selected ones.
+    // Two needs: either; each list still only of the selected ones, read
+    // for all the students at once.
     seleciona(j, "CheckBox2", "GridDispRecursos", "BVaiTRecursos", {});
     filho<QAbstractButton>(j, "BVaiTNecessidades")->click();
     filho<QRadioButton>(j, "RbSelecaoNao")->click();
+    db::GravaComandos gravador;
     const std::optional<report::Document> todas = visualiza(j, "BitBtn1");
     ASSERT_TRUE(todas);
+    // Each list of all the students in one statement.
+    for (const char* lista :
+         {"TIPONECESSIDADEESPECIAL TNE", "TIPORECURSOAPOIO TRA", "TIPOAPOIONECESSIDADE TAN"})
+        EXPECT_EQ(quantos(gravador, lista), 1) << lista;
     EXPECT_EQ(linhas(*todas), QStringList({"Bruno Lima", "Visual", "Auditiva", "Lupa", "Ana Souza",
                                            "Auditiva", "Intérprete", "Acompanhante", "Carla Dias",
                                            "Auditiva", "Diego Reis", "Visual"}));

@@ -118,11 +118,15 @@ protected:
 // Each examiner repeats the student's block, advisor and co-advisor under
 // "Orientador:"; a student with nothing optional prints only his name and
 // title; the excluded enrolment is absent; the Doutorado starts its page.
+// The advisors are read once for all students.
 TEST_F(TeseDissertacaoTest, AllOfAPeriodPrintsABlockPerExaminerAndAPagePerLevel)
 {
     QWidget* j = todosDoPeriodo();
+    db::GravaComandos gravador;
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
+    // The advisors of all the students in one statement.
+    EXPECT_EQ(quantos(gravador, "NomeOrientador"), 1);
     const QStringList ana = {"Aluno:",
                              "Ana Souza",
                              "Orientador:",
