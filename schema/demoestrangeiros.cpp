@@ -43,11 +43,11 @@ void insertDemoEstrangeiros(const QSqlDatabase& c)
     db::exec(
         c,
         QStringLiteral("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, NomeCurso, Duracao, "
-                       "AnoInicio, DataInicio, DataFim) VALUES (:C, :E, :N, 18, 2023, :I, :F)"),
+                       "AnoInicio, DataInicio, DataFim) VALUES (:C, :E, :N, 24, 2022, :I, :F)"),
         {{QStringLiteral("C"), cursoLato},
          {QStringLiteral("E"), edicao},
          {QStringLiteral("N"), txt("Especialização em Relações Internacionais")},
-         {QStringLiteral("I"), dt(QDate(2023, 3, 1))},
+         {QStringLiteral("I"), dt(QDate(2022, 8, 1))},
          {QStringLiteral("F"), dt(QDate(2024, 8, 31))}});
     const struct
     {
