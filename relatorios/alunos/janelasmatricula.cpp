@@ -2,6 +2,7 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formalunosmatriculados.h"
+#include "relatorios/alunos/formrelalunoespecial.h"
 #include "relatorios/alunos/formrelindiceaprov.h"
 
 namespace relalunos {
@@ -13,6 +14,10 @@ void RegistraRelatoriosMatricula(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormAlunosMatriculados>());
     principal.LigaAcao(QStringLiteral("ActionRelIndiceAprov"),
                        principal.AbreJanela<TFormRelIndiceAprov>());
+    // A new window each time.
+    principal.LigaAcao(QStringLiteral("ActionRelatorioAlunoEpecial"), [&principal] {
+        principal.MostraNovaJanela(new TFormRelAlunoEspecial(principal.contexto()));
+    });
 }
 
 } // namespace relalunos
