@@ -408,6 +408,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoProjetos(database);
     insertDemoLinhas(database);
     insertDemoFichas(database);
+    insertDemoAproveitamento(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

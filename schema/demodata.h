@@ -138,6 +138,8 @@ void insertDemoProjetos(const QSqlDatabase& database);
 // Students for the registration and card sheets: long names, a JPEG and an
 // empty photo, short CPFs (after the students).
 void insertDemoFichas(const QSqlDatabase& database);
+// demoaproveitamento.cpp: grade values before 2025 and graded lines of every kind.
+void insertDemoAproveitamento(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

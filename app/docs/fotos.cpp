@@ -197,6 +197,10 @@ const char* const kFotos[] = {
     "TFormRelBolsa.png",
     "TQRBolsa.png",
     "TFormRelConferenciaValores.png",
+    // The enrolment reports of students.
+    "TFormAlunosMatriculados.png",
+    "TFormRelIndiceAprov.png",
+    "TFormRelAlunoEspecial.png",
     // The scholarship programs' windows.
     "TFormBolsasProgramaFomento.png",
     "TFormBolsasProgramaBolsa.png",
@@ -2000,6 +2004,19 @@ void relatoriosDeBolsas(Sessao& s, Fotografo& fotos)
 }
 
 // The scholarship windows on the demonstration programs.
+// The selection windows of the enrolment reports of students as they open.
+void relatoriosDeMatricula(Sessao& s, Fotografo& fotos)
+{
+    for (const auto& [acao, arquivo] :
+         {std::pair{"ActionAlunosMatriculados", "TFormAlunosMatriculados.png"},
+          std::pair{"ActionRelIndiceAprov", "TFormRelIndiceAprov.png"},
+          std::pair{"ActionRelatorioAlunoEpecial", "TFormRelAlunoEspecial.png"}}) {
+        if (QWidget* janela = s.aciona(acao))
+            fotos.salva(*janela->parentWidget(), arquivo);
+    }
+    s.fechaJanelas();
+}
+
 void janelasDeBolsas(Sessao& s, Fotografo& fotos)
 {
     if (QWidget* fomento = s.aciona("ActionProgramaFomento")) {
@@ -2111,6 +2128,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelaDeProjeto(s, fotos);
         cartaoDeProjeto(s, fotos);
         relatoriosDeBolsas(s, fotos);
+        relatoriosDeMatricula(s, fotos);
         janelasDeBolsas(s, fotos);
         ocupacaoDeBolsas(s, fotos);
         solicitacaoEParecer(s, fotos);
