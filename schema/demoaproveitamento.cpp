@@ -2,7 +2,8 @@
 // index also for the periods before 2025 (the newer ones are kept), credits
 // for the teaching internships of the first demonstration students, and an
 // extra activity graded in 2025/1 in their history, so that the index report
-// shows lines of all four kinds with values.
+// shows lines of all four kinds with values; and the co-tutelles of those
+// students with a foreign university.
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
 
@@ -26,6 +27,9 @@ void insertDemoAproveitamento(const QSqlDatabase& c)
                     "(SELECT 1 FROM APROVEITAMENTOMINIMOPG N WHERE N.CodOrgao = M.CodOrgao AND "
                     "N.TipoIndiceAproveitamento = M.TipoIndiceAproveitamento AND "
                     "N.PeriodoLetivoInicio = 2004012)"));
+    db::exec(c, QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, "
+                               "NomeConsulta) VALUES (98470, 'Université de Lyon', 'ULYON', "
+                               "'UNIVERSITE DE LYON')"));
     // Persons 1221 and 1222 are the first demonstration students.
     for (const int pessoa : {1221, 1222}) {
         const db::Params p{{QStringLiteral("P"), pessoa}};
@@ -75,6 +79,14 @@ void insertDemoAproveitamento(const QSqlDatabase& c)
                                 "TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem) VALUES "
                                 "(:P, :N, :H, :A, 'A', 'N', :N)"),
                  linha);
+        db::exec(c,
+                 QStringLiteral("INSERT INTO COTUTELA (CodPessoa, NrSeqAlunoCursoPG, "
+                                "CodOrgaoInstituicao, OrientadorExterno, NrProcesso) VALUES (:P, "
+                                ":N, 98470, :O, :X)"),
+                 {{QStringLiteral("P"), pessoa},
+                  {QStringLiteral("N"), vinculo},
+                  {QStringLiteral("O"), pessoa == 1221 ? 1 : 3},
+                  {QStringLiteral("X"), QStringLiteral("23078.%1/24").arg(pessoa * 10)}});
     }
 }
 

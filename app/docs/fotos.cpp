@@ -201,6 +201,7 @@ const char* const kFotos[] = {
     "TFormAlunosMatriculados.png",
     "TFormRelIndiceAprov.png",
     "TFormRelAlunoEspecial.png",
+    "TFormRelCotutela.png",
     // The scholarship programs' windows.
     "TFormBolsasProgramaFomento.png",
     "TFormBolsasProgramaBolsa.png",
@@ -2010,7 +2011,8 @@ void relatoriosDeMatricula(Sessao& s, Fotografo& fotos)
     for (const auto& [acao, arquivo] :
          {std::pair{"ActionAlunosMatriculados", "TFormAlunosMatriculados.png"},
           std::pair{"ActionRelIndiceAprov", "TFormRelIndiceAprov.png"},
-          std::pair{"ActionRelatorioAlunoEpecial", "TFormRelAlunoEspecial.png"}}) {
+          std::pair{"ActionRelatorioAlunoEpecial", "TFormRelAlunoEspecial.png"},
+          std::pair{"ActionCoTutela", "TFormRelCotutela.png"}}) {
         if (QWidget* janela = s.aciona(acao))
             fotos.salva(*janela->parentWidget(), arquivo);
     }

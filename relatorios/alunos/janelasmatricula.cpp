@@ -3,6 +3,7 @@
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formalunosmatriculados.h"
 #include "relatorios/alunos/formrelalunoespecial.h"
+#include "relatorios/alunos/formrelcotutela.h"
 #include "relatorios/alunos/formrelindiceaprov.h"
 
 namespace relalunos {
@@ -14,6 +15,7 @@ void RegistraRelatoriosMatricula(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormAlunosMatriculados>());
     principal.LigaAcao(QStringLiteral("ActionRelIndiceAprov"),
                        principal.AbreJanela<TFormRelIndiceAprov>());
+    principal.LigaAcao(QStringLiteral("ActionCoTutela"), principal.AbreJanela<TFormRelCotutela>());
     // A new window each time.
     principal.LigaAcao(QStringLiteral("ActionRelatorioAlunoEpecial"), [&principal] {
         principal.MostraNovaJanela(new TFormRelAlunoEspecial(principal.contexto()));
