@@ -3,7 +3,8 @@
 // for the teaching internships of the first demonstration students, and an
 // extra activity graded in 2025/1 in their history, so that the index report
 // shows lines of all four kinds with values; and the co-tutelles of those
-// students with a foreign university.
+// students with a foreign university, who entered in their course's second
+// entry group when they had none.
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
 
@@ -33,6 +34,12 @@ void insertDemoAproveitamento(const QSqlDatabase& c)
     // Persons 1221 and 1222 are the first demonstration students.
     for (const int pessoa : {1221, 1222}) {
         const db::Params p{{QStringLiteral("P"), pessoa}};
+        db::exec(c,
+                 QStringLiteral("UPDATE ALUNOCURSOPG SET NrSeqGrupoIngresso = 2 WHERE CodPessoa = "
+                                ":P AND NrSeqGrupoIngresso IS NULL AND EXISTS (SELECT 1 FROM "
+                                "GRUPOINGRESSOPG G WHERE G.CodCurso = ALUNOCURSOPG.CodCurso AND "
+                                "G.NrSeqGrupoIngresso = 2)"),
+                 p);
         db::exec(c,
                  QStringLiteral("UPDATE ESTAGIODOCENCIA SET NrCreditos = 1 WHERE CodPessoa = :P "
                                 "AND NrCreditos IS NULL"),

@@ -202,6 +202,7 @@ const char* const kFotos[] = {
     "TFormRelIndiceAprov.png",
     "TFormRelAlunoEspecial.png",
     "TFormRelCotutela.png",
+    "TFormRelAlunoGrupoIngresso.png",
     // The scholarship programs' windows.
     "TFormBolsasProgramaFomento.png",
     "TFormBolsasProgramaBolsa.png",
@@ -2012,7 +2013,8 @@ void relatoriosDeMatricula(Sessao& s, Fotografo& fotos)
          {std::pair{"ActionAlunosMatriculados", "TFormAlunosMatriculados.png"},
           std::pair{"ActionRelIndiceAprov", "TFormRelIndiceAprov.png"},
           std::pair{"ActionRelatorioAlunoEpecial", "TFormRelAlunoEspecial.png"},
-          std::pair{"ActionCoTutela", "TFormRelCotutela.png"}}) {
+          std::pair{"ActionCoTutela", "TFormRelCotutela.png"},
+          std::pair{"ActionRelAlunosGrupoIngresso", "TFormRelAlunoGrupoIngresso.png"}}) {
         if (QWidget* janela = s.aciona(acao))
             fotos.salva(*janela->parentWidget(), arquivo);
     }

@@ -3,6 +3,7 @@
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formalunosmatriculados.h"
 #include "relatorios/alunos/formrelalunoespecial.h"
+#include "relatorios/alunos/formrelalunogrupoingresso.h"
 #include "relatorios/alunos/formrelcotutela.h"
 #include "relatorios/alunos/formrelindiceaprov.h"
 
@@ -19,6 +20,9 @@ void RegistraRelatoriosMatricula(frame::TFormPrincipal& principal)
     // A new window each time.
     principal.LigaAcao(QStringLiteral("ActionRelatorioAlunoEpecial"), [&principal] {
         principal.MostraNovaJanela(new TFormRelAlunoEspecial(principal.contexto()));
+    });
+    principal.LigaAcao(QStringLiteral("ActionRelAlunosGrupoIngresso"), [&principal] {
+        principal.MostraNovaJanela(new TFormRelAlunoGrupoIngresso(principal.contexto()));
     });
 }
 
