@@ -2,24 +2,12 @@
 
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
-
-#include <QImage>
+#include "relatorios/alunos/cabecalhocurso.h"
 
 namespace relalunos {
 
 const QStringList kClassificacaoAlunoEspecial = {QStringLiteral("0Aluno;P.NomePessoa;NomePessoa"),
                                                  QStringLiteral("0Programa;O.NomeOrgao;NomeOrgao")};
-
-namespace {
-
-QImage fundoCinza()
-{
-    QImage fundo(1, 1, QImage::Format_RGB32);
-    fundo.fill(QColor(233, 235, 235));
-    return fundo;
-}
-
-} // namespace
 
 TQRAlunoEspecial::TQRAlunoEspecial(QSqlDatabase database, QObject* parent)
     : TRelatorioPadraoQorva(database, parent), Query1(database)
@@ -35,12 +23,11 @@ TQRAlunoEspecial::TQRAlunoEspecial(QSqlDatabase database, QObject* parent)
              .at(0, 1.5, w)
              .bold()});
 
-    const QImage cinza = fundoCinza();
     // A student's heading, titles and lines share his shade: white for the
     // first student, grey for the next.
     auto grupo = report::band(
         QStringLiteral("QRGroup1"), report::BandKind::GroupHeader, 6,
-        {report::picture(QStringLiteral("QRShapeGrupo"), cinza).at(0, 0, w, 6),
+        {FundoCinza(QStringLiteral("QRShapeGrupo"), w, 6),
          report::label(QStringLiteral("QRLabelAluno"), QStringLiteral("Aluno:")).at(0, 1.5).bold(),
          report::dataField(QStringLiteral("QRDBTextNomePessoa"), QStringLiteral("NomePessoa"))
              .at(14, 1.5, 120),
@@ -70,9 +57,9 @@ TQRAlunoEspecial::TQRAlunoEspecial(QSqlDatabase database, QObject* parent)
                    {"Conceito", "Conceito", "Conceito", 160, 14},
                    {"Frequencia", "Freqüência", "Frequencia", 176, 14}};
     grupo->child = report::band(QStringLiteral("ChildBand1"), report::BandKind::Child, 5);
-    grupo->child->add(report::picture(QStringLiteral("QRShapeTitulos"), cinza).at(0, 0, w, 5));
+    grupo->child->add(FundoCinza(QStringLiteral("QRShapeTitulos"), w, 5));
     detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 4.5);
-    detail->add(report::picture(QStringLiteral("QRShapeLinha"), cinza).at(0, 0, w, 4.5));
+    detail->add(FundoCinza(QStringLiteral("QRShapeLinha"), w, 4.5));
     for (const auto& c : colunas) {
         grupo->child->add(report::label(QStringLiteral("QRLabel") + QLatin1String(c.nome),
                                         QString::fromUtf8(c.titulo))

@@ -6,8 +6,6 @@
 #include "platform/report/builders.h"
 #include "relatorios/alunos/cabecalhocurso.h"
 
-#include <QImage>
-
 namespace relalunos {
 
 TQRAlunoGrupoIngresso::TQRAlunoGrupoIngresso(QSqlDatabase database, QObject* parent)
@@ -45,11 +43,9 @@ TQRAlunoGrupoIngresso::TQRAlunoGrupoIngresso(QSqlDatabase database, QObject* par
     // The shading starts again, white, under each heading.
     grupo->beforePrint = [this](report::Band&, bool&) { m_linha = 0; };
     groups = {grupo};
-    QImage cinza(1, 1, QImage::Format_RGB32);
-    cinza.fill(QColor(233, 235, 235));
     detail = report::band(
         QStringLiteral("DetailBand1"), report::BandKind::Detail, 4.5,
-        {report::picture(QStringLiteral("QRShapeFundo"), cinza).at(0, 0, w, 4.5),
+        {FundoCinza(QStringLiteral("QRShapeFundo"), w, 4.5),
          campo("DataIngresso", "DataIngresso", 0, 0.5, 23).format(QStringLiteral("dd/MM/yyyy")),
          campo("CodPessoa", "CodPessoa", 25, 0.5, 18),
          campo("NomePessoa", "NomePessoa", 45, 0.5, w - 45)});
