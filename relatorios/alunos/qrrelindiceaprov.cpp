@@ -274,7 +274,8 @@ bool TQRRelIndiceAprov::InicializaRelatorio(const OpcoesIndiceAprov& o)
 
     // The connection's table of indexes, made once and emptied by each request.
     db::exec(c, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS RESULFUNCAO (CodPessoa INTEGER, "
-                               "IAG DOUBLE PRECISION, NrSeqAlunoCursoPG INTEGER)"));
+                               "IAG DOUBLE PRECISION, NrSeqAlunoCursoPG INTEGER, PRIMARY KEY "
+                               "(CodPessoa, NrSeqAlunoCursoPG))"));
     db::exec(c, QStringLiteral("DELETE FROM RESULFUNCAO"));
     const QString sqlAlunos =
         QStringLiteral("select distinct APG.CodPessoa, APG.NrSeqAlunoCursoPG, O.CodOrgao") +
@@ -292,7 +293,8 @@ bool TQRRelIndiceAprov::InicializaRelatorio(const OpcoesIndiceAprov& o)
     // Every student's lines in one statement.
     QHash<QString, QList<schema::LinhaAproveitamento>> porAluno;
     for (schema::LinhaAproveitamento& l : schema::LinhasAproveitamento(
-             c, QStringLiteral("EXISTS (SELECT 1 FROM RESULFUNCAO RF WHERE RF.CodPessoa = "
+             c, QStringLiteral("H.CodPessoa IN (SELECT RF.CodPessoa FROM RESULFUNCAO RF) AND "
+                               "EXISTS (SELECT 1 FROM RESULFUNCAO RF WHERE RF.CodPessoa = "
                                "H.CodPessoa AND RF.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG)")))
         porAluno[chave(l.pessoa, l.vinculo)].append(std::move(l));
 
