@@ -148,6 +148,8 @@ void insertDemoResumo(const QSqlDatabase& database);
 // excluded one, internships with and without grade and credits, the needs
 // of a student who left (after the thesis enrolments and internships).
 void insertDemoFormacao(const QSqlDatabase& database);
+// demoaproveitamento.cpp: grade values before 2025 and graded lines of every kind.
+void insertDemoAproveitamento(const QSqlDatabase& database);
 
 // The collaboration types, the servants' categories and bonds, a retired
 // servant, a scholarship programme and collaborators of each kind.

@@ -216,6 +216,12 @@ const char* const kFotos[] = {
     "TFormEstagioDocencia.png",
     "TFormNecessidadesEspeciais.png",
     "TFormRelAlunosPorCurriculo.png",
+    // The enrolment reports of students.
+    "TFormAlunosMatriculados.png",
+    "TFormRelIndiceAprov.png",
+    "TFormRelAlunoEspecial.png",
+    "TFormRelCotutela.png",
+    "TFormRelAlunoGrupoIngresso.png",
     // The scholarship programs' windows.
     "TFormBolsasProgramaFomento.png",
     "TFormBolsasProgramaBolsa.png",
@@ -2241,6 +2247,21 @@ void relatoriosDeEstrangeiros(Sessao& s, Fotografo& fotos)
 }
 
 // The scholarship windows on the demonstration programs.
+// The selection windows of the enrolment reports of students as they open.
+void relatoriosDeMatricula(Sessao& s, Fotografo& fotos)
+{
+    for (const auto& [acao, arquivo] :
+         {std::pair{"ActionAlunosMatriculados", "TFormAlunosMatriculados.png"},
+          std::pair{"ActionRelIndiceAprov", "TFormRelIndiceAprov.png"},
+          std::pair{"ActionRelatorioAlunoEpecial", "TFormRelAlunoEspecial.png"},
+          std::pair{"ActionCoTutela", "TFormRelCotutela.png"},
+          std::pair{"ActionRelAlunosGrupoIngresso", "TFormRelAlunoGrupoIngresso.png"}}) {
+        if (QWidget* janela = s.aciona(acao))
+            fotos.salva(*janela->parentWidget(), arquivo);
+    }
+    s.fechaJanelas();
+}
+
 void janelasDeBolsas(Sessao& s, Fotografo& fotos)
 {
     if (QWidget* fomento = s.aciona("ActionProgramaFomento")) {
@@ -2394,6 +2415,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         janelaDeLinha(s, fotos);
         relatoriosDeBolsas(s, fotos);
         relatoriosDeFormacao(s, fotos);
+        relatoriosDeMatricula(s, fotos);
         janelasDeBolsas(s, fotos);
         ocupacaoDeBolsas(s, fotos);
         relatoriosDeAlunosStricto(s, fotos);

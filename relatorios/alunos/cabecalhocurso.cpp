@@ -25,6 +25,14 @@ std::shared_ptr<report::Band> CabecalhoDoCurso(db::DataSet& alunos, double largu
              .bold()});
 }
 
+report::Control FundoCinza(const QString& nome, double largura, double altura)
+{
+    report::Control fundo =
+        report::shape(nome, report::ShapeKind::Rectangle).at(0, 0, largura, altura);
+    fundo.fill = QColor(233, 235, 235);
+    return fundo;
+}
+
 std::shared_ptr<report::Band> PaginaPorCampos(db::DataSet& alunos, const QStringList& campos)
 {
     auto quebra =

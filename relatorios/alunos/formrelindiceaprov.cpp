@@ -49,26 +49,7 @@ TFormSelecaoEscopo::Lista TFormRelIndiceAprov::ListaDoEscopo(EscopoAluno e) cons
     // A restricted user's lists are short: shown as they open.
     switch (e) {
     case EscopoAluno::Programa:
-        return {
-            "LocalizaPrograma",
-            localiza::DefinicaoPesquisa(
-                "Selecione o Programa",
-                {QStringLiteral("select distinct Upper(O.NomeConsulta) as NomeOrgao, O.CodOrgao, "
-                                "PPG.CodPrograma"),
-                 QStringLiteral(
-                     "from ADMINI.ORGAO O join PROGRAMAPG PPG on PPG.CodOrgao = O.CodOrgao "
-                     "join CURSOPG CPG on CPG.CodPrograma = PPG.CodPrograma join "
-                     "CURSOQORVA C on C.CodCurso = CPG.CodCurso"),
-                 QStringLiteral("order by NomeOrgao")},
-                {Campo("NomeOrgao", "Programa")
-                     .tipo("VARCHAR(72)")
-                     .largura(400)
-                     .sql("Upper(O.NomeConsulta)")
-                     .visivel()
-                     .consulta(),
-                 Campo("CodOrgao").tipo("INTEGER"), Campo("CodPrograma").tipo("INTEGER")},
-                !EscopoTotal()),
-            QStringLiteral("PPG.CodOrgao")};
+        return ListaDeProgramas("LocalizaPrograma", "Selecione o Programa");
     case EscopoAluno::Curso:
         return {
             "LocalizaCurso",
@@ -95,21 +76,7 @@ TFormSelecaoEscopo::Lista TFormRelIndiceAprov::ListaDoEscopo(EscopoAluno e) cons
                 !EscopoTotal()),
             QStringLiteral("CUPG.CodOrgao")};
     case EscopoAluno::Aluno:
-        return {
-            "LocalizaAluno",
-            localiza::DefinicaoPesquisa(
-                "Selecione o Aluno",
-                {QStringLiteral("select distinct H.CodPessoa, P.NomePessoa, H.NrSeqAlunoCursoPG, "
-                                "C.CodOrgao, N.NomeNivelCursoPG, A.DataIngresso"),
-                 QStringLiteral(
-                     "from HISTORICOCURSOALUNOPG H join ADMINI.v_PESSOA P on P.CodPessoa "
-                     "= H.CodPessoa join ALUNOCURSOPG A on A.CodPessoa = H.CodPessoa and "
-                     "A.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG join CURSOPG C on "
-                     "C.CodCurso = A.CodCurso join NIVELCURSOPG N on N.CodNivelCursoPG = "
-                     "C.CodNivelCursoPG"),
-                 QStringLiteral("order by NomePessoa")},
-                CamposDoAluno(true), !EscopoTotal()),
-            QStringLiteral("C.CodOrgao")};
+        return ListaDeAlunos("LocalizaAluno", "Selecione o Aluno", true);
     case EscopoAluno::Todos:
         break;
     }

@@ -2,6 +2,9 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formalunosmatriculados.h"
+#include "relatorios/alunos/formrelalunoespecial.h"
+#include "relatorios/alunos/formrelalunogrupoingresso.h"
+#include "relatorios/alunos/formrelcotutela.h"
 #include "relatorios/alunos/formrelindiceaprov.h"
 
 namespace relalunos {
@@ -13,6 +16,14 @@ void RegistraRelatoriosMatricula(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormAlunosMatriculados>());
     principal.LigaAcao(QStringLiteral("ActionRelIndiceAprov"),
                        principal.AbreJanela<TFormRelIndiceAprov>());
+    principal.LigaAcao(QStringLiteral("ActionCoTutela"), principal.AbreJanela<TFormRelCotutela>());
+    // A new window each time.
+    principal.LigaAcao(QStringLiteral("ActionRelatorioAlunoEpecial"), [&principal] {
+        principal.MostraNovaJanela(new TFormRelAlunoEspecial(principal.contexto()));
+    });
+    principal.LigaAcao(QStringLiteral("ActionRelAlunosGrupoIngresso"), [&principal] {
+        principal.MostraNovaJanela(new TFormRelAlunoGrupoIngresso(principal.contexto()));
+    });
 }
 
 } // namespace relalunos

@@ -7,7 +7,6 @@
 #include "relatorios/alunos/cabecalhocurso.h"
 #include "schema/indiceaproveitamento.h"
 
-#include <QImage>
 #include <QLocale>
 #include <map>
 
@@ -103,14 +102,6 @@ db::Params usados(const QString& sql, const db::Params& todos)
 QString numero(double v)
 {
     return QLocale().toString(v, 'g', 6);
-}
-
-// The light grey of every other line.
-QImage fundoCinza()
-{
-    QImage fundo(1, 1, QImage::Format_RGB32);
-    fundo.fill(QColor(233, 235, 235));
-    return fundo;
 }
 
 // The period averages: on each period's last line, the credits of A, B, C,
@@ -229,7 +220,7 @@ TQRRelIndiceAprov::TQRRelIndiceAprov(QSqlDatabase database, QObject* parent)
     linhas->kind = report::BandKind::SubDetail;
     linhas->height = 4.5;
     linhas->header = report::band(QStringLiteral("ChildTitulos"), report::BandKind::Child, 9);
-    linhas->add(report::picture(QStringLiteral("QRShapeFundo"), fundoCinza()).at(0, 0, w, 4.5));
+    linhas->add(FundoCinza(QStringLiteral("QRShapeFundo"), w, 4.5));
     for (const auto& c : colunas) {
         linhas->header->add(report::label(QStringLiteral("QRLabel") + QLatin1String(c.nome),
                                           QString::fromUtf8(c.titulo))
@@ -283,7 +274,8 @@ bool TQRRelIndiceAprov::InicializaRelatorio(const OpcoesIndiceAprov& o)
 
     // The connection's table of indexes, made once and emptied by each request.
     db::exec(c, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS RESULFUNCAO (CodPessoa INTEGER, "
-                               "IAG DOUBLE PRECISION, NrSeqAlunoCursoPG INTEGER)"));
+                               "IAG DOUBLE PRECISION, NrSeqAlunoCursoPG INTEGER, PRIMARY KEY "
+                               "(CodPessoa, NrSeqAlunoCursoPG))"));
     db::exec(c, QStringLiteral("DELETE FROM RESULFUNCAO"));
     const QString sqlAlunos =
         QStringLiteral("select distinct APG.CodPessoa, APG.NrSeqAlunoCursoPG, O.CodOrgao") +
@@ -301,7 +293,8 @@ bool TQRRelIndiceAprov::InicializaRelatorio(const OpcoesIndiceAprov& o)
     // Every student's lines in one statement.
     QHash<QString, QList<schema::LinhaAproveitamento>> porAluno;
     for (schema::LinhaAproveitamento& l : schema::LinhasAproveitamento(
-             c, QStringLiteral("EXISTS (SELECT 1 FROM RESULFUNCAO RF WHERE RF.CodPessoa = "
+             c, QStringLiteral("H.CodPessoa IN (SELECT RF.CodPessoa FROM RESULFUNCAO RF) AND "
+                               "EXISTS (SELECT 1 FROM RESULFUNCAO RF WHERE RF.CodPessoa = "
                                "H.CodPessoa AND RF.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG)")))
         porAluno[chave(l.pessoa, l.vinculo)].append(std::move(l));
 

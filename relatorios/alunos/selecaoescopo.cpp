@@ -26,10 +26,11 @@ void TFormSelecaoEscopo::LigaEscopo(QRadioButton* todos, QRadioButton* programa,
         EscopoMudou();
     };
     for (QRadioButton* r : {todos, programa, curso, aluno})
-        connect(r, &QRadioButton::toggled, this, [muda](bool marcado) {
-            if (marcado)
-                muda();
-        });
+        if (r)
+            connect(r, &QRadioButton::toggled, this, [muda](bool marcado) {
+                if (marcado)
+                    muda();
+            });
     connect(botao, &QAbstractButton::clicked, this,
             [this] { ui::reportErrors([this] { Escolhe(); }); });
     muda();
@@ -93,6 +94,49 @@ localiza::TCamposDeConsulta TFormSelecaoEscopo::CamposDoAluno(bool comIngresso)
           Campo("NrSeqAlunoCursoPG").tipo("INTEGER"), Campo("CodOrgao").tipo("INTEGER")})
         campos.AdicionaCampo(c);
     return campos;
+}
+
+TFormSelecaoEscopo::Lista TFormSelecaoEscopo::ListaDeProgramas(const char* nome,
+                                                               const char* titulo) const
+{
+    using localiza::Campo;
+    return {nome,
+            localiza::DefinicaoPesquisa(
+                titulo,
+                {QStringLiteral("select distinct Upper(O.NomeConsulta) as NomeOrgao, O.CodOrgao, "
+                                "PPG.CodPrograma"),
+                 QStringLiteral("from ADMINI.ORGAO O join PROGRAMAPG PPG on PPG.CodOrgao = "
+                                "O.CodOrgao join CURSOPG CPG on CPG.CodPrograma = PPG.CodPrograma "
+                                "join CURSOQORVA C on C.CodCurso = CPG.CodCurso"),
+                 QStringLiteral("order by NomeOrgao")},
+                {Campo("NomeOrgao", "Programa")
+                     .tipo("VARCHAR(72)")
+                     .largura(400)
+                     .sql("Upper(O.NomeConsulta)")
+                     .visivel()
+                     .consulta(),
+                 Campo("CodOrgao").tipo("INTEGER"), Campo("CodPrograma").tipo("INTEGER")},
+                !EscopoTotal()),
+            QStringLiteral("PPG.CodOrgao")};
+}
+
+TFormSelecaoEscopo::Lista TFormSelecaoEscopo::ListaDeAlunos(const char* nome, const char* titulo,
+                                                            bool comIngresso) const
+{
+    return {nome,
+            localiza::DefinicaoPesquisa(
+                titulo,
+                {QStringLiteral("select distinct H.CodPessoa, P.NomePessoa, H.NrSeqAlunoCursoPG, "
+                                "C.CodOrgao, N.NomeNivelCursoPG") +
+                     (comIngresso ? QStringLiteral(", A.DataIngresso") : QString()),
+                 QStringLiteral("from HISTORICOCURSOALUNOPG H join ADMINI.v_PESSOA P on "
+                                "P.CodPessoa = H.CodPessoa join ALUNOCURSOPG A on A.CodPessoa = "
+                                "H.CodPessoa and A.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG join "
+                                "CURSOPG C on C.CodCurso = A.CodCurso join NIVELCURSOPG N on "
+                                "N.CodNivelCursoPG = C.CodNivelCursoPG"),
+                 QStringLiteral("order by NomePessoa")},
+                CamposDoAluno(comIngresso), !EscopoTotal()),
+            QStringLiteral("C.CodOrgao")};
 }
 
 void TFormSelecaoEscopo::Escolhe()

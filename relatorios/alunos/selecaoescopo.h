@@ -18,9 +18,9 @@ struct EscolhaEscopo
 };
 
 // A student report window whose scope is "Todos", "Programa", "Curso" or
-// "Aluno", with one pick edit for the last three. A scope change empties the
-// edit; the lists keep to the user's units for the window's code (the filter
-// EscopoUsuario).
+// "Aluno" (a window may lack "Curso"), with one pick edit for the others. A
+// scope change empties the edit; the lists keep to the user's units for the
+// window's code (the filter EscopoUsuario).
 class TFormSelecaoEscopo : public frame::TFormSelecaoRelatorio
 {
     Q_OBJECT
@@ -48,6 +48,11 @@ protected:
     // The columns of a student list: card, name (searched), level, and
     // the entry date when asked; the link and the unit hidden.
     static localiza::TCamposDeConsulta CamposDoAluno(bool comIngresso);
+
+    // The programs that have a course, and the student links that have a
+    // course history; a restricted user's lists are shown as they open.
+    Lista ListaDeProgramas(const char* nome, const char* titulo) const;
+    Lista ListaDeAlunos(const char* nome, const char* titulo, bool comIngresso) const;
 
     virtual Lista ListaDoEscopo(EscopoAluno escopo) const = 0;
     virtual void EscopoMudou() {}

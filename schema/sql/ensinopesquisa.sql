@@ -2012,6 +2012,9 @@ CREATE INDEX ix_historicomatriculaturmapg_vinculo
 -- A class's enrolments (occupied places, class lists).
 CREATE INDEX ix_historicomatriculaturmapg_turma
     ON HISTORICOMATRICULATURMAPG (CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma);
+-- The enrolments of one relation in a period (the enrolled students report).
+CREATE INDEX ix_historicomatriculaturmapg_relacao
+    ON HISTORICOMATRICULATURMAPG (TipoRelacao, PeriodoLetivoValidade);
 
 -- Academic activities a student took outside a class, per course link.
 CREATE TABLE HISTORIATIVIDACADEMICA (

@@ -1,0 +1,128 @@
+// The entry-group window and report, driven through the window.
+#include "tests/relatorios_alunos/janelarelatorio.h"
+#include "tests/support/construtores.h"
+#include "tests/support/imagebytes.h"
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Música (200, course 300, with a logo) has the groups 1 "G1" (Ana) and 2
+// "G2" (Carla); Física (210, course 310) has its own group 1 "F1" (Bruno).
+class RelGrupoIngressoTest : public relalunostest::JanelaRelatorioTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaRelatorioTest::SetUp();
+        using testsupport::insere;
+        insere(db, testsupport::Unidade{.codigo = 100, .nome = u("Centro de Ciências")});
+        for (const auto& [orgao, nome, curso] :
+             {std::tuple{200, "Programa de Música", "Mestrado em Música"},
+              std::tuple{210, "Programa de Física", "Mestrado em Física"}}) {
+            insere(db, testsupport::Unidade{.codigo = orgao, .nome = u(nome), .superior = 100});
+            insere(db, testsupport::Programa{.codigo = orgao / 10, .orgao = orgao});
+            insere(db, testsupport::Curso{.codigo = orgao + 100,
+                                          .nome = u(curso),
+                                          .programa = orgao / 10,
+                                          .nivel = 1,
+                                          .orgao = orgao});
+        }
+        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
+               "VALUES (1, 'Mestrado', 'S')"));
+        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+               "OrdemPeriodo) VALUES (2023012, 2023, 'S', 1)"));
+        exec(u("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, CodGrupoIngresso, "
+               "PeriodoLetivoIngresso) VALUES (300, 1, 'G1', 2023012), (300, 2, 'G2', 2023012), "
+               "(310, 1, 'F1', 2023012)"));
+        const struct
+        {
+            int pessoa;
+            const char* nome;
+            int curso, grupo;
+            const char* ingresso;
+        } alunos[] = {{901, "ANA SOUZA", 300, 1, "2023-03-01"},
+                      {902, "BRUNO LIMA", 310, 1, "2023-03-01"},
+                      {903, "CARLA DIAS", 300, 2, "2023-03-10"}};
+        for (const auto& a : alunos) {
+            db::exec(db,
+                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                       "(:P, :N, :N)"),
+                     {{u("P"), a.pessoa}, {u("N"), u(a.nome)}});
+            db::exec(db,
+                     u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                       "DataIngresso, NrSeqGrupoIngresso) VALUES (:P, 1, :C, :I, :G)"),
+                     {{u("P"), a.pessoa},
+                      {u("C"), a.curso},
+                      {u("I"), QLatin1String(a.ingresso)},
+                      {u("G"), a.grupo}});
+        }
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        db::exec(db, u("INSERT INTO ADMINI.LOGOTIPOORGAO (CodOrgao, Logotipo) VALUES (200, :L)"),
+                 {{u("L"), testsupport::imageBytes(logo, "BMP")}});
+    }
+
+    QWidget* abreJanela() { return abre("ActionRelAlunosGrupoIngresso"); }
+
+    static QStringList nomes(const report::Document& doc)
+    {
+        return textos(doc, {u("QRDBTextCodGrupoIngresso"), u("QRDBTextNomePessoa")});
+    }
+};
+
+TEST_F(RelGrupoIngressoTest, APagePerProgramCourseLevelAndGroup)
+{
+    QWidget* j = abreJanela();
+    const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
+    ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(nomes(*doc),
+              QStringList({u("F1 - 2023/1"), u("BRUNO LIMA"), u("--"), u("G1 - 2023/1"),
+                           u("ANA SOUZA"), u("--"), u("G2 - 2023/1"), u("CARLA DIAS")}));
+    testsupport::ExpectGolden(*doc, u("relgrupoingresso"));
+}
+
+TEST_F(RelGrupoIngressoTest, TheGroupOfItsOwnCourseAndDatesInOrder)
+{
+    QWidget* j = abreJanela();
+    filho<QLineEdit>(j, "DataInicio")->setText(u("01/04/2023"));
+    filho<QLineEdit>(j, "DataFim")->setText(u("01/01/2023"));
+    EXPECT_FALSE(visualiza(j, "BVisualizar"));
+    EXPECT_EQ(novasMensagens(), QStringList({u("Período de data inválido!")}));
+    filho<QLineEdit>(j, "DataInicio")->clear();
+    filho<QLineEdit>(j, "DataFim")->clear();
+    // Group 1 of Música leaves out group 1 of Física.
+    procuraEEscolhe(j, "EditGrupoBotao", u("G1"), "CodGrupoIngresso", u("G1"));
+    const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
+    ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(nomes(*doc), QStringList({u("G1 - 2023/1"), u("ANA SOUZA")}));
+}
+
+TEST_F(RelGrupoIngressoTest, ACourseSetsItsUnit)
+{
+    QWidget* j = abreJanela();
+    procuraEEscolhe(j, "EditCursoBotao", u("Mestrado"), "CodCurso", 300);
+    const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(textos(*doc, {u("QRDBTextNomePessoa")}),
+              QStringList({u("ANA SOUZA"), u("--"), u("CARLA DIAS")}));
+    // Música's logo: the unit is the course's.
+    bool logo = false;
+    for (const report::Item& i : doc->pages.at(0).items)
+        logo = logo || i.name == u("LogoOrgao");
+    EXPECT_TRUE(logo);
+}
+
+TEST_F(RelGrupoIngressoTest, ARestrictedUserWithoutChoiceSeesHisUnits)
+{
+    direitos({{210, "pg0254"}, {200, "pg0225"}});
+    QWidget* j = abreJanela();
+    const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(textos(*doc, {u("QRDBTextNomePessoa")}), QStringList({u("BRUNO LIMA")}));
+}
+
+} // namespace
