@@ -76,7 +76,7 @@ TEST_F(RelCotutelaTest, EveryCoTutelleWithItsInstitutionAndAdvisor)
     EXPECT_EQ(filho<QLabel>(j, "Label1")->text(), u("Curso:"));
     filho<QRadioButton>(j, "RBPrograma")->click();
     EXPECT_EQ(filho<QLabel>(j, "Label1")->text(), u("Programa:"));
-    procuraEEscolhe(j, "ComboEdit1Botao", u("PROGRAMA"), "CodPrograma", 20);
+    escolheBuscando(j, "ComboEdit1Botao", u("PROGRAMA"), "CodPrograma", 20);
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     // Carla's co-tutelle has no advisor: not listed.
@@ -90,7 +90,7 @@ TEST_F(RelCotutelaTest, EveryCoTutelleWithItsInstitutionAndAdvisor)
 TEST_F(RelCotutelaTest, AStudentWithoutCoTutelleAndTheDatesOfTheLeft)
 {
     QWidget* j = abre("ActionCoTutela");
-    procuraEEscolhe(j, "ComboEdit1Botao", u("Bruno"), "CodPessoa", 802);
+    escolheBuscando(j, "ComboEdit1Botao", u("Bruno"), "CodPessoa", 802);
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
     EXPECT_EQ(novasMensagens(), QStringList({u("Pesquisa não retornou resultado!")}));
     auto* data = filho<QLineEdit>(j, "Date1");
@@ -109,7 +109,7 @@ TEST_F(RelCotutelaTest, AStudentWithoutCoTutelleAndTheDatesOfTheLeft)
 TEST_F(RelCotutelaTest, AnotherWindowKeepsTheLastPicksLogo)
 {
     QWidget* j = abre("ActionCoTutela");
-    procuraEEscolhe(j, "ComboEdit1Botao", u("Ana"), "CodPessoa", 801);
+    escolheBuscando(j, "ComboEdit1Botao", u("Ana"), "CodPessoa", 801);
     frame::FechaJanela(*j);
     settle();
     QWidget* outra = abre("ActionCoTutela");

@@ -95,7 +95,7 @@ TEST_F(RelGrupoIngressoTest, TheGroupOfItsOwnCourseAndDatesInOrder)
     filho<QLineEdit>(j, "DataInicio")->clear();
     filho<QLineEdit>(j, "DataFim")->clear();
     // Group 1 of Música leaves out group 1 of Física.
-    procuraEEscolhe(j, "EditGrupoBotao", u("G1"), "CodGrupoIngresso", u("G1"));
+    escolheBuscando(j, "EditGrupoBotao", u("G1"), "CodGrupoIngresso", u("G1"));
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(nomes(*doc), QStringList({u("G1 - 2023/1"), u("ANA SOUZA")}));
@@ -104,7 +104,7 @@ TEST_F(RelGrupoIngressoTest, TheGroupOfItsOwnCourseAndDatesInOrder)
 TEST_F(RelGrupoIngressoTest, ACourseSetsItsUnit)
 {
     QWidget* j = abreJanela();
-    procuraEEscolhe(j, "EditCursoBotao", u("Mestrado"), "CodCurso", 300);
+    escolheBuscando(j, "EditCursoBotao", u("Mestrado"), "CodCurso", 300);
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
     EXPECT_EQ(textos(*doc, {u("QRDBTextNomePessoa")}),
