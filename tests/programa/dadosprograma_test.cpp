@@ -576,9 +576,11 @@ TEST(ProgramaDemo, DemonstrationProgramsOpenWithTheirDetails)
         EXPECT_EQ(dados.QueryProgramaProjeto.recordCount(), programa == 1 ? 3 : 2);
         EXPECT_EQ(dados.QueryOrgaoAssociado.recordCount(), 1);
         EXPECT_EQ(dados.QueryAvaliacaoProgramaPG.recordCount(), 2);
+        // The programs' units also keep an older table of values
+        // and minimum, as the performance index reads them.
         dados.AbreIndices();
-        EXPECT_EQ(dados.QueryAproveitamento.recordCount(), 5);
-        EXPECT_EQ(dados.QueryMinimoAprov.recordCount(), 1);
+        EXPECT_EQ(dados.QueryAproveitamento.recordCount(), 10);
+        EXPECT_EQ(dados.QueryMinimoAprov.recordCount(), 2);
     }
 }
 
