@@ -1,0 +1,15 @@
+#include "relatorios/docentes/janelascredenciados.h"
+
+#include "frame/formprincipal.h"
+#include "relatorios/docentes/formselreldocente.h"
+
+namespace reldocentes {
+
+void RegistraJanelasCredenciados(frame::TFormPrincipal& principal)
+{
+    // An open window is brought forward.
+    principal.LigaAcao(QStringLiteral("ActionRelCredenciamentos"),
+                       principal.AbreJanela<TFormSelRelDocente>());
+}
+
+} // namespace reldocentes
