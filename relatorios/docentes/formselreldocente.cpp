@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "platform/db/clock.h"
 #include "platform/ui/messages.h"
+#include "relatorios/docentes/credenciadosui.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -114,15 +115,7 @@ TFormSelRelDocente::TFormSelRelDocente(const frame::Contexto& contexto, QWidget*
         pilha->addWidget(criaPainel(m_paineis[i], nomes[i]));
     layout->addLayout(pilha);
 
-    auto* botoes = new QHBoxLayout;
-    auto* visualizar = new QPushButton(QStringLiteral("Visualizar"), this);
-    visualizar->setObjectName(QStringLiteral("BVisualizar"));
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    imprimir->setObjectName(QStringLiteral("BImprimir"));
-    botoes->addStretch();
-    botoes->addWidget(visualizar);
-    botoes->addWidget(imprimir);
-    layout->addLayout(botoes);
+    const BotoesRelatorio botoes = CriaBotoesRelatorio(this, layout);
 
     for (QRadioButton* r : {m_ativos, m_naoAtivos, m_todos})
         connect(r, &QRadioButton::toggled, this, [this, pilha](bool marcado) {
@@ -131,7 +124,7 @@ TFormSelRelDocente::TFormSelRelDocente(const frame::Contexto& contexto, QWidget*
             pilha->setCurrentIndex(int(situacao()));
             RadioGroup1Click();
         });
-    LigaBotoes(imprimir, visualizar);
+    LigaBotoes(botoes.imprimir, botoes.visualizar);
 }
 
 QFrame* TFormSelRelDocente::criaPainel(Painel& p, const Nomes& n)

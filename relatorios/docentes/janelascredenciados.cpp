@@ -1,6 +1,7 @@
 #include "relatorios/docentes/janelascredenciados.h"
 
 #include "frame/formprincipal.h"
+#include "relatorios/docentes/duplocredenciamento.h"
 #include "relatorios/docentes/formselreldocente.h"
 
 namespace reldocentes {
@@ -10,6 +11,8 @@ void RegistraJanelasCredenciados(frame::TFormPrincipal& principal)
     // An open window is brought forward.
     principal.LigaAcao(QStringLiteral("ActionRelCredenciamentos"),
                        principal.AbreJanela<TFormSelRelDocente>());
+    principal.LigaAcao(QStringLiteral("ActionDuploCredenciamento"),
+                       principal.AbreJanela<TFormDuploCredenciamento>());
 }
 
 } // namespace reldocentes

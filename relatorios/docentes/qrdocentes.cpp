@@ -4,6 +4,7 @@
 #include "platform/db/rowset.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
+#include "relatorios/docentes/credenciadosui.h"
 
 #include <QColor>
 #include <QImage>
@@ -11,10 +12,6 @@
 namespace reldocentes {
 
 namespace {
-
-// 15461353: red 233, green 235, blue 235.
-const QColor kBranco(255, 255, 255);
-const QColor kCinza(233, 235, 235);
 
 // What the program listings add after their head.
 enum class Linha { Programa, Ativo, NaoAtivo, Inicio, Fim, FimComoInicio };
@@ -497,7 +494,7 @@ void TRelDocentes::linhas()
     }
     detail->beforePrint = [this](report::Band& b, bool&) {
         report::Control* fundo = b.control(QStringLiteral("QRShapeFundo"));
-        fundo->fill = m_contador % 2 == 0 ? kBranco : kCinza;
+        fundo->fill = m_contador % 2 == 0 ? kLinhaBranca : kLinhaCinza;
     };
     detail->afterPrint = [this](report::Band& b) {
         ++m_contador;
