@@ -114,8 +114,10 @@ inline void insereCredenciados(const QSqlDatabase& db)
     db::exec(db, QStringLiteral("UPDATE ADMINI.PESSOA SET NomeConsulta = UPPER(NomePessoa)"));
     db::exec(db, QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                 "CodCurso, DataIngresso) VALUES (1001, 1, 20, '2020-03-01')"));
-    db::exec(db, QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, "
-                                "NomePessoaExterna) VALUES (1, 'Dra. Externa')"));
+    db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, "
+                 "NomePessoaExterna, NomeConsulta) VALUES (1, 'Dra. Externa', 'DRA. EXTERNA')"));
     credencia(db, 1, 901, 0, 200, 1, 1, "CodGrupoNivelCredenciado", 1, dia(2020, 1, 1),
               dia(2026, 12, 31));
     credencia(db, 2, 902, 0, 200, 4, 2, "CodCurso", 20, dia(2021, 3, 1), dia(2025, 2, 28));
