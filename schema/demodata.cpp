@@ -415,6 +415,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoEstrangeiros(database);
     insertDemoParecer(database);
     insertDemoAproveitamento(database);
+    insertDemoCredenciados(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -188,4 +188,8 @@ void insertDemoParecer(const QSqlDatabase& database);
 // statistics (after the advisings and the credentialings).
 void insertDemoEstatistica(const QSqlDatabase& database);
 
+// Credentialings of several bonds and programs and a final committee, for
+// the credentialed-faculty reports.
+void insertDemoCredenciados(const QSqlDatabase& database);
+
 } // namespace schema

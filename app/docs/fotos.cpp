@@ -245,6 +245,10 @@ const char* const kFotos[] = {
     "TFormEstatOrientacao.png",
     "TFormEstatOrientacaoEstatisticas.png",
     "TFormVisualizaEstat.png",
+    // The credentialed-faculty windows.
+    "TFormSelRelDocente.png",
+    "TFormDuploCredenciamento.png",
+    "TFormRelBancaProfessores.png",
     // The yearly graduate summary: the lists' options, then the counts'.
     "TFormRelatorioGeral.png",
     "TFormRelatorioGeralTotais.png",
@@ -2200,6 +2204,31 @@ void estatisticaDeOrientacao(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The credentialed-faculty listings on their not-active panel, double
+// credentialing of permanent and collaborator bonds, and the committees of
+// a period.
+void credenciados(Sessao& s, Fotografo& fotos)
+{
+    if (QWidget* janela = s.aciona("ActionRelCredenciamentos")) {
+        filho<QRadioButton>(*janela, "RadioGroup1NaoAtivos")->click();
+        filho<QCheckBox>(*janela, "CBIngressoNA")->click();
+        QTest::keyClicks(filho<QLineEdit>(*janela, "DateEdit5"), QStringLiteral("01012018"));
+        settle();
+        fotos.salva(*janela->parentWidget(), "TFormSelRelDocente.png");
+    }
+    if (QWidget* janela = s.aciona("ActionDuploCredenciamento")) {
+        filho<QCheckBox>(*janela, "CBColaborador")->click();
+        settle();
+        fotos.salva(*janela->parentWidget(), "TFormDuploCredenciamento.png");
+    }
+    if (QWidget* janela = s.aciona("ActionRelBancaProfessores")) {
+        QTest::keyClicks(filho<QLineEdit>(*janela, "DateEdit1"), QStringLiteral("01012024"));
+        settle();
+        fotos.salva(*janela->parentWidget(), "TFormRelBancaProfessores.png");
+    }
+    s.fechaJanelas();
+}
+
 // The yearly graduate summary on mathematics in 2025 with the lists'
 // options, then for all organs with the counts' and "Totalizar por Orgão?".
 void resumoPosGraduacao(Sessao& s, Fotografo& fotos)
@@ -2420,6 +2449,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         ocupacaoDeBolsas(s, fotos);
         relatoriosDeAlunosStricto(s, fotos);
         estatisticaDeOrientacao(s, fotos);
+        credenciados(s, fotos);
         solicitacaoEParecer(s, fotos);
         resumoPosGraduacao(s, fotos);
         relatoriosDeEstrangeiros(s, fotos);
