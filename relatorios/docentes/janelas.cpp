@@ -2,6 +2,7 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/docentes/formestatorientacao.h"
+#include "relatorios/docentes/janelasorientacoes.h"
 
 namespace reldocentes {
 
@@ -10,6 +11,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     // The advising statistics: an open window is brought forward.
     principal.LigaAcao(QStringLiteral("ActionEstatOrientacao"),
                        principal.AbreJanela<TFormEstatOrientacao>());
+    RegistraJanelasOrientacoes(principal);
 }
 
 } // namespace reldocentes
