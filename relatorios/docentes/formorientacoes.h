@@ -27,6 +27,9 @@ public:
     explicit TFormOrientacoes(const frame::Contexto& contexto, QWidget* parent = nullptr);
     ~TFormOrientacoes() override;
 
+    // An end before its range's start is emptied after "Data inválida!".
+    static void ConfereAte(QLineEdit* de, QLineEdit* ate);
+
 protected:
     bool consiste() override;
     void Solicita(bool imprime) override;
@@ -42,7 +45,6 @@ private:
     void EscolhePrograma();
     void EscolheOrientador();
     void EscolheCurso();
-    void ConfereAte(QLineEdit* de, QLineEdit* ate);
     bool CalendarioPermitido(QLineEdit* outra1, QLineEdit* outra2);
     IntervaloDatas intervalo(const QLineEdit* de, const QLineEdit* ate) const;
     void limpaCaixa();
