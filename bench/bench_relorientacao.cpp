@@ -1,4 +1,4 @@
-// Measures the advising reports on generated data: 50,000 student links in
+// Measures the advising reports and the advisor pick on generated data: 50,000 student links in
 // 40 programs (3,000 in the measured program, unit 100), 150,000 advisings,
 // 20,000 credentialings of 5,000 advisors and 15,000 defences. The
 // all-programs totals, the measured program's time to degree and its
@@ -9,6 +9,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/mederelatorio.h"
+#include "bench/seletor.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -17,6 +18,7 @@
 #include "platform/db/sql.h"
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
+#include "relatorios/docentes/formorientacoes.h"
 #include "relatorios/docentes/qrorientacoes.h"
 #include "relatorios/docentes/qrtempomedioorientador.h"
 
@@ -139,6 +141,10 @@ void runEngine(const QSqlDatabase& c)
     auto relogio = db::Clock::setInstance(std::make_unique<db::DatabaseClock>(c.connectionName()));
     frame::criaTabelaDireitos(c, {}, {});
 
+    // The advisor pick of a full-scope user, every row listed.
+    localiza::DefinicaoLocaliza orientadores = reldocentes::DefinicaoListaOrientadores(false);
+    orientadores.Opcoes.setFlag(localiza::olCarregarAoAbrir, true);
+    bench::medeSeletor(c, orientadores, {}, kRuns, "advisors", "advisor list", "advisor pick");
     mede(c, "all-programs totals", [&] {
         auto rel = std::make_unique<reldocentes::TQRTotalOrientacoes>(c);
         rel->InicializaRelatorioTotal({});

@@ -240,17 +240,17 @@ void TFormOrientacoes::EscolhePrograma()
     });
 }
 
-void TFormOrientacoes::EscolheOrientador()
+localiza::DefinicaoLocaliza DefinicaoListaOrientadores(bool restrito)
 {
     // A row per advisor, type and program, with the kind of person, so that
     // the reports find an external advisor under his own code.
     const QString direitos =
-        EscopoTotal() ? QString()
-                      : QStringLiteral(" where exists (select 1 from DIREITOSORGAOPG DPG where "
-                                       "DPG.CodOrgao = PPG.CodOrgao and (DPG.Aplicacao = "
-                                       ":Aplicacao or DPG.Aplicacao = 'gerencia'))");
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaDocente", "Selecione o Orientador",
+        restrito ? QStringLiteral(" where exists (select 1 from DIREITOSORGAOPG DPG where "
+                                  "DPG.CodOrgao = PPG.CodOrgao and (DPG.Aplicacao = "
+                                  ":Aplicacao or DPG.Aplicacao = 'gerencia'))")
+                 : QString();
+    return localiza::DefinicaoPesquisa(
+        "Selecione o Orientador",
         {QStringLiteral("select X.NomePessoa, X.CodPessoa, X.NomeOrgao, X.CodPrograma, "
                         "X.CodOrgao, X.CodTipoOrientacao, X.Externo from ("),
          orientadores("P.NomePessoa", "SC.CodPessoa",
@@ -275,7 +275,13 @@ void TFormOrientacoes::EscolheOrientador()
          Campo("NomeOrgao", "Orgão").tipo("VARCHAR(72)").largura(250).sql("X.NomeOrgao").visivel(),
          Campo("CodPrograma").tipo("INTEGER"), Campo("CodOrgao").tipo("INTEGER"),
          Campo("CodTipoOrientacao").tipo("INTEGER"), Campo("Externo").tipo("VARCHAR(1)")},
-        !EscopoTotal());
+        restrito);
+}
+
+void TFormOrientacoes::EscolheOrientador()
+{
+    auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaDocente",
+                                    DefinicaoListaOrientadores(!EscopoTotal()));
     localiza::ParametrosPesquisa(*d, ParametrosDireitos());
     d->Escolhe([this](db::DataSet& q) {
         m_nomeOrientador = q.field(QStringLiteral("NomePessoa")).asString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/localiza/localizabd.h"
 #include "frame/selecaorelatorio.h"
 
 #include <QDate>
@@ -15,6 +16,10 @@ class TFormOrientacoes;
 namespace reldocentes {
 
 struct IntervaloDatas;
+
+// The advisor pick list: university and external advisors, a row per
+// advisor, type and program; a restricted user's own units, listed at once.
+localiza::DefinicaoLocaliza DefinicaoListaOrientadores(bool restrito);
 
 // "Orientações": the advising totals of all programs or one, one advisor's
 // count or advisees, and the listing of a program's or a course's advisors.
