@@ -416,6 +416,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoParecer(database);
     insertDemoAproveitamento(database);
     insertDemoCredenciados(database);
+    insertDemoRelOrientacoes(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -163,6 +163,8 @@ void insertDemoBolsas(const QSqlDatabase& database);
 void insertDemoRelatoriosBolsas(const QSqlDatabase& database);
 // Foreign students with visas, some gone on leave or withdrawn.
 void insertDemoEstrangeiros(const QSqlDatabase& database);
+// Advisings at the three stricto levels in two programs, co-advised and defended.
+void insertDemoRelOrientacoes(const QSqlDatabase& database);
 // The civil state and schooling of the demonstration person of that index.
 int demoEstadoCivil(int indice);
 int demoEscolaridade(int indice);

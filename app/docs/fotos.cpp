@@ -83,6 +83,8 @@
 #include "platform/ui/widgets.h"
 #include "platform/util/seam.h"
 #include "relatorios/docentes/formestatorientacao.h"
+#include "relatorios/docentes/formorientacoes.h"
+#include "relatorios/docentes/formreltempomedioorientador.h"
 #include "relatorios/docentes/visualizaestat.h"
 #include "schema/demodata.h"
 #include "schema/schema.h"
@@ -249,6 +251,9 @@ const char* const kFotos[] = {
     "TFormSelRelDocente.png",
     "TFormDuploCredenciamento.png",
     "TFormRelBancaProfessores.png",
+    // The advising reports with an advisor chosen; time to degree by advisor.
+    "TFormOrientacoes.png",
+    "TFormRelTempoMedioOrientador.png",
     // The yearly graduate summary: the lists' options, then the counts'.
     "TFormRelatorioGeral.png",
     "TFormRelatorioGeralTotais.png",
@@ -2229,6 +2234,38 @@ void credenciados(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The advising reports' window with a professor of the demonstration
+// advisings chosen, and the time-to-degree window with its choices.
+void relatoriosDeOrientacao(Sessao& s, Fotografo& fotos)
+{
+    auto* janela = qobject_cast<reldocentes::TFormOrientacoes*>(s.aciona("ActionOrientacao"));
+    if (!janela)
+        return;
+    QTest::mouseClick(filho<QRadioButton>(*janela, "RadioButton3"), Qt::LeftButton);
+    s.dialogos().addScript([](QDialog& d) {
+        filho<QLineEdit>(d, "EditAcha")->setText(QStringLiteral("Marcos"));
+        filho<QPushButton>(d, "btLocaliza")->click();
+        escolheNaPesquisa(d, QStringLiteral("CodPessoa"), 6900);
+    });
+    QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit2Botao"), Qt::LeftButton);
+    settle();
+    QTest::keyClicks(filho<QLineEdit>(*janela, "DateEdit1"), QStringLiteral("01/01/2015"));
+    fotos.salva(*dimensiona(*janela, QSize(680, 490)), "TFormOrientacoes.png");
+    s.fechaJanelas();
+
+    auto* tempo = qobject_cast<reldocentes::TFormRelTempoMedioOrientador*>(
+        s.aciona("ActionTempoMedioOrientador"));
+    if (!tempo)
+        return;
+    QTest::keyClicks(filho<QLineEdit>(*tempo, "DateEdit1"), QStringLiteral("01/01/2018"));
+    QTest::mouseClick(filho<QRadioButton>(*tempo, "RbTodosAlunos"), Qt::LeftButton);
+    QTest::mouseClick(filho<QRadioButton>(*tempo, "RbExcedido"), Qt::LeftButton);
+    settle();
+    fotos.salva(*dimensiona(*tempo, tempo->sizeHint().expandedTo(QSize(560, 0))),
+                "TFormRelTempoMedioOrientador.png");
+    s.fechaJanelas();
+}
+
 // The yearly graduate summary on mathematics in 2025 with the lists'
 // options, then for all organs with the counts' and "Totalizar por Orgão?".
 void resumoPosGraduacao(Sessao& s, Fotografo& fotos)
@@ -2450,6 +2487,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         relatoriosDeAlunosStricto(s, fotos);
         estatisticaDeOrientacao(s, fotos);
         credenciados(s, fotos);
+        relatoriosDeOrientacao(s, fotos);
         solicitacaoEParecer(s, fotos);
         resumoPosGraduacao(s, fotos);
         relatoriosDeEstrangeiros(s, fotos);

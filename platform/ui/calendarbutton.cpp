@@ -8,15 +8,15 @@
 namespace ui {
 
 QAction* addCalendarButton(QLineEdit* edit, std::function<QDate()> current,
-                           std::function<void(QDate)> chosen)
+                           std::function<void(QDate)> chosen, std::function<bool()> allowed)
 {
     QAction* button =
         edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                         QLineEdit::TrailingPosition);
     button->setObjectName(QStringLiteral("BtnCalendario"));
     button->setToolTip(QStringLiteral("Calendário"));
-    QObject::connect(button, &QAction::triggered, edit, [edit, current, chosen] {
-        if (edit->isReadOnly())
+    QObject::connect(button, &QAction::triggered, edit, [edit, current, chosen, allowed] {
+        if (edit->isReadOnly() || (allowed && !allowed()))
             return;
         auto* calendar = new QCalendarWidget(edit);
         calendar->setObjectName(QStringLiteral("Calendario"));

@@ -3,6 +3,7 @@
 #include "frame/formprincipal.h"
 #include "relatorios/docentes/formestatorientacao.h"
 #include "relatorios/docentes/janelascredenciados.h"
+#include "relatorios/docentes/janelasorientacoes.h"
 
 namespace reldocentes {
 
@@ -12,6 +13,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     principal.LigaAcao(QStringLiteral("ActionEstatOrientacao"),
                        principal.AbreJanela<TFormEstatOrientacao>());
     RegistraJanelasCredenciados(principal);
+    RegistraJanelasOrientacoes(principal);
 }
 
 } // namespace reldocentes
