@@ -2,9 +2,9 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formseleciona2.h"
+#include "relatorios/alunos/janelasestrangeiros.h"
 #include "relatorios/alunos/janelasformacao.h"
 #include "relatorios/alunos/janelasmatricula.h"
-#include "relatorios/alunos/janelasestrangeiros.h"
 
 namespace relalunos {
 
