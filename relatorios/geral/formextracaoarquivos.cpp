@@ -1,14 +1,18 @@
 #include "relatorios/geral/formextracaoarquivos.h"
 
+#include "components/extracao/codificacao.h"
 #include "components/localiza/pesquisa.h"
 #include "components/ordenacao/panelordenacao.h"
 #include "components/tipoafastamento/frameselecaotipoafastamento.h"
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
+#include "platform/db/querydataset.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +23,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,6 +56,37 @@ QToolButton* botao(QWidget* pai, const char* nome, const QString& texto, const Q
 
 // The result column of an offered or chosen item.
 constexpr int kColuna = Qt::UserRole;
+
+const QString kDataHora = QStringLiteral("dd/MM/yyyy");
+
+// A value as the file carries it: dates without a midnight time, a text the
+// engine gave for a date column of a union read as that date.
+QString textoDoValor(const db::Field& f)
+{
+    if (f.isNull())
+        return {};
+    const QVariant v = f.value();
+    QDateTime dt;
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(kDataHora);
+    if (v.typeId() == QMetaType::QDateTime) {
+        dt = v.toDateTime();
+    } else if (v.typeId() == QMetaType::QString) {
+        static const QRegularExpression iso(
+            QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2}(\\.\\d+)?)?$"));
+        const QString s = v.toString();
+        if (!iso.match(s).hasMatch())
+            return s;
+        if (s.size() == 10)
+            return QDate::fromString(s, Qt::ISODate).toString(kDataHora);
+        dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    } else {
+        return f.asString();
+    }
+    if (dt.time() == QTime(0, 0))
+        return dt.date().toString(kDataHora);
+    return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
 
 } // namespace
 
@@ -186,6 +223,7 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
     ui::onClick(ins, this, &TFormExtracaodeArquivos::SpeedButtonInsCamposClick);
     ui::onClick(rem, this, &TFormExtracaodeArquivos::SpeedButtonRemCamposClick);
     ui::onClick(remTodos, this, &TFormExtracaodeArquivos::SpeedButtonRemTodosCamposClick);
+    ui::onClick(BitBtnExtrair, this, &TFormExtracaodeArquivos::ExtrairArquivo);
     connect(ListBoxDisponiveis, &QListWidget::itemDoubleClicked, this,
             [this] { SpeedButtonInsCamposClick(); });
     connect(ListBoxSelecionados, &QListWidget::itemDoubleClicked, this,
@@ -560,6 +598,108 @@ void TFormExtracaodeArquivos::SpeedButtonRemCamposClick()
 void TFormExtracaodeArquivos::SpeedButtonRemTodosCamposClick()
 {
     ListBoxSelecionados->clear();
+}
+
+bool TFormExtracaodeArquivos::AtualizaObjSel()
+{
+    QStringList retirados;
+    for (int i = ListBoxSelecionados->count() - 1; i >= 0; --i) {
+        QListWidgetItem* escolhido = ListBoxSelecionados->item(i);
+        const QList<QListWidgetItem*> oferecido =
+            ListBoxDisponiveis->findItems(escolhido->text(), Qt::MatchExactly);
+        if (oferecido.isEmpty()) {
+            retirados.prepend(escolhido->text());
+            delete escolhido;
+        } else {
+            escolhido->setData(kColuna, oferecido.first()->data(kColuna));
+        }
+    }
+    if (retirados.isEmpty())
+        return true;
+    ui::MessageService::instance().warning(
+        u("Esta extração não tem o(s) campo(s) %1, retirado(s) dos campos selecionados. "
+          "Nenhum arquivo foi gerado.")
+            .arg(retirados.join(QStringLiteral(", "))));
+    return false;
+}
+
+void TFormExtracaodeArquivos::ExtrairArquivo()
+{
+    AtualizaExtracao();
+    if (!AtualizaObjSel())
+        return;
+    if (ListBoxSelecionados->count() == 0) {
+        ui::MessageService::instance().warning(
+            u("Não há campos selecionados para a extração de arquivo!"));
+        return;
+    }
+    const db::Statement st = SqlExtracao(Criterios());
+    db::QueryDataSet q(Conexao(), st.sql);
+    for (auto it = st.params.cbegin(); it != st.params.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.setFetchMode(db::FetchMode::Lazy);
+    q.setPacketRows(2000);
+    q.open();
+    if (q.isEmpty()) {
+        ui::MessageService::instance().warning(u("Não há dados para extração de arquivo!"));
+        return;
+    }
+    QString arquivo = ui::FileDialogProvider::instance().saveFileName(
+        u("Extrair para arquivo"), {}, u("Todos os Arquivos (*.*);;Documentos de texto (*.txt)"));
+    if (arquivo.isEmpty())
+        return;
+    if (QFileInfo(arquivo).suffix().isEmpty())
+        arquivo += QStringLiteral(".txt");
+    if (QFileInfo(arquivo).isReadable() &&
+        !ui::MessageService::instance().question(
+            u("O arquivo selecionado já existe!Tem certeza de que quer sobrescrevê-lo?")))
+        return;
+
+    struct Coluna
+    {
+        int indice;
+        bool cpf;
+    };
+    QList<Coluna> colunas;
+    QStringList titulos;
+    for (int i = 0; i < ListBoxSelecionados->count(); ++i) {
+        const QListWidgetItem* item = ListBoxSelecionados->item(i);
+        titulos << item->text();
+        colunas.append({q.field(item->data(kColuna).toString()).index(),
+                        item->text() == QLatin1String("CPF")});
+    }
+    // Written beside the old file, which is replaced only when complete.
+    QSaveFile saida(arquivo);
+    extracao::Codificacao codificacao(extracao::CodificacaoPadrao());
+    QByteArray bytes;
+    auto linha = [&](const QString& texto) {
+        codificacao.acrescenta(texto, bytes);
+        bytes.append("\r\n", 2);
+        if (bytes.size() < (1 << 16))
+            return true;
+        const bool ok = saida.write(bytes) == bytes.size();
+        bytes.truncate(0);
+        return ok;
+    };
+    bool ok = saida.open(QIODevice::WriteOnly) && linha(titulos.join(QStringLiteral("; ")));
+    QStringList valores;
+    for (; ok && !q.eof(); q.next()) {
+        valores.clear();
+        for (const Coluna& c : std::as_const(colunas)) {
+            QString v = textoDoValor(q.field(c.indice));
+            if (c.cpf && v.size() < 11)
+                v = v.rightJustified(11, QLatin1Char('0'));
+            valores << v;
+        }
+        ok = linha(valores.join(QStringLiteral("; ")));
+    }
+    ok = ok && saida.write(bytes) == bytes.size() && saida.commit();
+    if (!ok) {
+        ui::MessageService::instance().error(
+            u("O arquivo não pôde ser criado! Por favor, verifique."));
+        return;
+    }
+    ui::MessageService::instance().information(u("O arquivo foi criado com sucesso."));
 }
 
 void RegistraExtracaoArquivos(frame::TFormPrincipal& principal)

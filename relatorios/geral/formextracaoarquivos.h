@@ -33,6 +33,9 @@ public:
     explicit TFormExtracaodeArquivos(const frame::Contexto& contexto, QWidget* parent = nullptr);
 
     int VarianteExtracao() const { return m_variante; }
+    // Runs the variant again and writes the chosen fields of its rows to
+    // the file the user names.
+    void ExtrairArquivo();
     // The criteria as they stand.
     CriteriosExtracao Criterios() const;
 
@@ -55,6 +58,9 @@ private:
     void SpeedButtonRemCamposClick();
     void SpeedButtonRemTodosCamposClick();
     bool NaoExistente(const QString& rotulo) const;
+    // Binds each chosen label to the refreshed offered field; false after
+    // dropping, with a message, a label the variant no longer offers.
+    bool AtualizaObjSel();
 
     void EscolhePrograma();
     void EscolheCurso();

@@ -5,11 +5,16 @@
 #include "tests/support/janelarelatorio.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +43,26 @@ protected:
     {
         filho<QAbstractButton>(j, nome)->click();
         settle();
+    }
+
+    // "José Araújo", CPF 5, in Física since 01/03/2006.
+    void insereAluno()
+    {
+        db::exec(principalDb,
+                 QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, "
+                                "CPF) VALUES (7300, :N, 5)"),
+                 {{QStringLiteral("N"), QString::fromUtf8("José Araújo")}});
+        db::exec(principalDb, QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, "
+                                             "NrSeqAlunoCursoPG, CodCurso, DataIngresso) VALUES "
+                                             "(7300, 1, 7, '2006-03-01')"));
+    }
+
+    QByteArray extrai(QWidget* j, const QString& arquivo)
+    {
+        arquivos->answer(arquivo);
+        clica(j, "BitBtnExtrair");
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     TFormExtracaodeArquivos* abreJanela()
@@ -82,6 +107,9 @@ protected:
     {
         return filho<QWidget>(j, nome)->isVisible();
     }
+
+    QTemporaryDir pasta;
+    util::ScopedSeam<ui::FileDialogProvider, ui::ScriptedFileDialogProvider> arquivos;
 };
 
 TEST_F(ExtracaoJanelaTest, KindAndSituationSetTheLeaveGroupAndTheScopeItems)
@@ -180,6 +208,72 @@ TEST_F(ExtracaoJanelaTest, AnAdmissionStartAfterTheEndMovesTheEnd)
     QTest::keyClick(de, Qt::Key_Return);
     EXPECT_EQ(ate->text(), QStringLiteral("01/06/2020"));
     EXPECT_EQ(j->Criterios().ingressoAte, QDate(2020, 6, 1));
+}
+
+TEST_F(ExtracaoJanelaTest, TheFileHoldsTheChosenLabelsAndValuesInTheirOrder)
+{
+    insereAluno();
+    auto* j = abreJanela();
+    clica(j, "BitBtnExtrair");
+    EXPECT_EQ(mensagens().last(),
+              QString::fromUtf8("Não há campos selecionados para a extração de arquivo!"));
+    tipo(j, "Alunos");
+    for (int linha : {2, 5, 8})
+        adiciona(j, {linha});
+    const QString arquivo = pasta.filePath(QStringLiteral("alunos.txt"));
+    EXPECT_EQ(extrai(j, arquivo), QByteArray("Nome do Aluno; Data de Ingresso; CPF\r\n"
+                                             "Jos\xe9 Ara\xfajo; 01/03/2006; 00000000005\r\n"));
+    EXPECT_EQ(mensagens().last(), QStringLiteral("O arquivo foi criado com sucesso."));
+    // One field: no separator. Yes to the question replaces the file.
+    clica(j, "SpeedButtonRemTodosCampos");
+    adiciona(j, {0});
+    messages->answer(QMessageBox::Yes);
+    EXPECT_EQ(extrai(j, arquivo), QByteArray("Cart\xe3o\r\n7300\r\n"));
+    EXPECT_TRUE(mensagens().contains(QString::fromUtf8(
+        "O arquivo selecionado já existe!Tem certeza de que quer sobrescrevê-lo?")));
+}
+
+TEST_F(ExtracaoJanelaTest, AFailedWriteLeavesTheOlderFileAndALabelNoLongerOfferedIsDropped)
+{
+    insereAluno();
+    auto* j = abreJanela();
+    tipo(j, "Alunos");
+    adiciona(j, {0});
+    // A folder that cannot hold the new file: the old one stays.
+    const QString sub = pasta.filePath(QStringLiteral("fechada"));
+    ASSERT_TRUE(QDir().mkdir(sub));
+    const QString arquivo = sub + QStringLiteral("/velho.txt");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("velho");
+    }
+    // Root ignores the mode: the folder is made immutable as well.
+    const bool root = ::geteuid() == 0;
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+    if (root) {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), sub}), 0);
+    }
+    messages->answer(QMessageBox::Yes);
+    const QByteArray escrito = extrai(j, arquivo);
+    if (root)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), sub});
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(escrito, QByteArray("velho"));
+    EXPECT_EQ(mensagens().last(),
+              QString::fromUtf8("O arquivo não pôde ser criado! Por favor, verifique."));
+
+    clica(j, "RadioGroup1NaoAtivos");
+    clica(j, "SpeedButtonRemTodosCampos");
+    adiciona(j, {7});
+    ASSERT_EQ(itens(j, "ListBoxSelecionados"), QStringList{QStringLiteral("Tipo de Desligamento")});
+    clica(j, "RadioGroup1Ativos");
+    const QString novo = pasta.filePath(QStringLiteral("novo.txt"));
+    arquivos->answer(novo);
+    clica(j, "BitBtnExtrair");
+    EXPECT_FALSE(QFile::exists(novo));
+    EXPECT_TRUE(itens(j, "ListBoxSelecionados").isEmpty());
+    EXPECT_TRUE(mensagens().last().contains(QStringLiteral("Tipo de Desligamento")));
 }
 
 } // namespace
