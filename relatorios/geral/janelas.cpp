@@ -2,6 +2,7 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/geral/formextracaoarquivos.h"
+#include "relatorios/geral/formextracaocatraca.h"
 #include "relatorios/geral/formrelatoriogeral.h"
 
 namespace relgeral {
@@ -10,6 +11,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     RegistraResumo(principal);
     RegistraExtracaoArquivos(principal);
+    RegistraExtracaoCatraca(principal);
 }
 
 } // namespace relgeral
