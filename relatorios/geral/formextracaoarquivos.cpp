@@ -205,6 +205,10 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
     for (const EntradaClassificacao& e : classificacaoInicial())
         lista << QStringLiteral("0%1;%2;").arg(e.rotulo, e.coluna);
     GridClassificacao->setListaClassificacao(lista);
+    // Held down, the arrows keep moving the entry.
+    for (const char* seta : {"BTCima", "BTBaixo"})
+        if (auto* b = GridClassificacao->findChild<QToolButton*>(QLatin1String(seta)))
+            b->setAutoRepeat(true);
     ordem->addWidget(GridClassificacao);
     BitBtnExtrair = nomeado(new QPushButton(u("Extrair Arquivo"), this), "BitBtnExtrair");
     ordem->addWidget(BitBtnExtrair);
