@@ -417,6 +417,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoAproveitamento(database);
     insertDemoCredenciados(database);
     insertDemoRelOrientacoes(database);
+    insertDemoExtracao(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -185,6 +185,8 @@ struct PedidoDemo
 void inserePedidoDemo(const QSqlDatabase& database, const PedidoDemo& pedido);
 // The Chamber's pending opinions and diligences; after insertDemoCredenciamento.
 void insertDemoParecer(const QSqlDatabase& database);
+// The general extraction's and the turnstile's rows; last.
+void insertDemoExtracao(const QSqlDatabase& database);
 
 // Advisings of several programs, advisors and scopes for the advising
 // statistics (after the advisings and the credentialings).

@@ -257,6 +257,8 @@ const char* const kFotos[] = {
     // The yearly graduate summary: the lists' options, then the counts'.
     "TFormRelatorioGeral.png",
     "TFormRelatorioGeralTotais.png",
+    "TFormExtracaodeArquivos.png",
+    "TFormExtracaoCatraca.png",
     // The foreign-student and the ingress and leave reports.
     "TFormSelRelEstrangeiroSS.png",
     "TFormSelRelEstrangeiroLS.png",
@@ -2286,6 +2288,32 @@ void resumoPosGraduacao(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The general extraction of the students with some fields chosen, and the
+// turnstile export of the first unit listed.
+void extracoes(Sessao& s, Fotografo& fotos)
+{
+    if (QWidget* janela = s.aciona("ActionExtrairArquivos")) {
+        auto* combo = filho<QComboBox>(*janela, "ComboBoxExtrairDe");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        settle();
+        auto* oferecidos = filho<QListWidget>(*janela, "ListBoxDisponiveis");
+        for (int linha : {2, 3, 5, 8}) {
+            oferecidos->setCurrentRow(linha, QItemSelectionModel::ClearAndSelect);
+            QTest::mouseClick(filho<QToolButton>(*janela, "SpeedButtonInsCampos"), Qt::LeftButton);
+        }
+        fotos.salva(*dimensiona(*janela, QSize(940, 560)), "TFormExtracaodeArquivos.png");
+    }
+    if (QWidget* janela = s.aciona("ActionExtracaoCatraca")) {
+        s.dialogos().addScript(escolhe("CodOrgao", QVariant()));
+        QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit1Botao"), Qt::LeftButton);
+        settle();
+        fotos.salva(*dimensiona(*janela, QSize(480, janela->sizeHint().height())),
+                    "TFormExtracaoCatraca.png");
+    }
+    s.fechaJanelas();
+}
+
 // The foreign-student windows, the stricto-sensu one on the students who
 // left, the ingress and leave window and a page of its full report on the
 // foreign students of every unit.
@@ -2491,6 +2519,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         solicitacaoEParecer(s, fotos);
         resumoPosGraduacao(s, fotos);
         relatoriosDeEstrangeiros(s, fotos);
+        extracoes(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -2,9 +2,9 @@
 
 #include "components/localiza/pesquisa.h"
 #include "components/ordenacao/panelordenacao.h"
+#include "components/tipoafastamento/frameselecaotipoafastamento.h"
 #include "platform/db/clock.h"
 #include "platform/ui/messages.h"
-#include "relatorios/alunos/frameselecaotipoafastamento.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -31,9 +31,9 @@ std::optional<QDate> dataCompleta(const QLineEdit* caixa)
 }
 
 // Every registration type, by descending name, with no arrow keys.
-ListasTiposRegistro listasSituacao()
+components::ListasTiposRegistro listasSituacao()
 {
-    ListasTiposRegistro l;
+    components::ListasTiposRegistro l;
     l.sql = QStringLiteral("select NomeRegistroAluno, CodRegistroAluno from TIPOREGISTROALUNO "
                            "order by NomeRegistroAluno desc");
     l.disponiveis = QStringLiteral("Tipos de Situação");
@@ -204,7 +204,7 @@ TFormSelRelAlunoIngressoAfastamento::TFormSelRelAlunoIngressoAfastamento(
 
     auto* situacaoAcademica = new QGroupBox(QStringLiteral("Situação acadêmica"), this);
     situacaoAcademica->setObjectName(QStringLiteral("GroupBoxSituacao"));
-    m_tipos = new TFrameSelecaoTipoDeAfastamento(listasSituacao(), situacaoAcademica);
+    m_tipos = new components::TFrameSelecaoTipoDeAfastamento(listasSituacao(), situacaoAcademica);
     m_tipos->setObjectName(QStringLiteral("FrameSituacaoAcademica"));
     (new QVBoxLayout(situacaoAcademica))->addWidget(m_tipos);
     auto* linhaListas = new QHBoxLayout;

@@ -12,12 +12,11 @@ class QRadioButton;
 class QToolButton;
 
 namespace components {
+class TFrameSelecaoTipoDeAfastamento;
 class TPanelOrdenacao;
-}
+} // namespace components
 
 namespace relalunos {
-
-class TFrameSelecaoTipoDeAfastamento;
 
 // "Aluno Stricto Sensu Ingresso/Afastamento": the stricto-sensu students by
 // status, scope, nationality, admission attributes, dates and registration
@@ -65,7 +64,7 @@ private:
     Atributo m_pais, m_modalidade, m_sanduiche, m_origem, m_vinculo, m_atividade, m_tipoAluno;
     QLineEdit* EditDedicacao;
     QString m_dedicacao;
-    TFrameSelecaoTipoDeAfastamento* m_tipos;
+    components::TFrameSelecaoTipoDeAfastamento* m_tipos;
     components::TPanelOrdenacao* m_ordenacao;
     Escopo m_ultimoEscopo;
     bool m_escopoDefinido = false; // the first scope counts as a change

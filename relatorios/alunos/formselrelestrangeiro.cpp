@@ -2,9 +2,9 @@
 
 #include "components/localiza/pesquisa.h"
 #include "components/ordenacao/panelordenacao.h"
+#include "components/tipoafastamento/frameselecaotipoafastamento.h"
 #include "platform/db/clock.h"
 #include "platform/ui/messages.h"
-#include "relatorios/alunos/frameselecaotipoafastamento.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -116,7 +116,7 @@ TFormSelRelEstrangeiro::TFormSelRelEstrangeiro(const frame::Contexto& contexto,
     // The ends start as today.
     for (QLineEdit* ate : {DtI2, DtA2})
         ate->setText(db::Clock::instance().today().toString(QStringLiteral("dd/MM/yyyy")));
-    m_tipos = new TFrameSelecaoTipoDeAfastamento(m_afastamento);
+    m_tipos = new components::TFrameSelecaoTipoDeAfastamento(m_afastamento);
     m_tipos->setObjectName(stricto() ? QStringLiteral("FrameSelecaoTipoDeAfastamento")
                                      : QStringLiteral("FrameSelecaoTipoDeAfastamento1"));
     static_cast<QGridLayout*>(m_afastamento->layout())->addWidget(m_tipos, 1, 0, 1, 4);

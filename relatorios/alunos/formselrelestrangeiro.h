@@ -9,12 +9,11 @@ class QRadioButton;
 class QToolButton;
 
 namespace components {
+class TFrameSelecaoTipoDeAfastamento;
 class TPanelOrdenacao;
-}
+} // namespace components
 
 namespace relalunos {
-
-class TFrameSelecaoTipoDeAfastamento;
 
 // The foreign students of one family of courses: active or not, full or
 // short, by scope, country, ingress and, for those who left, leave dates
@@ -50,7 +49,7 @@ private:
     QLineEdit *ComboEdit1, *ComboEdit2, *DtI1, *DtI2, *DtA1, *DtA2;
     QToolButton *ComboEdit1Botao, *ComboEdit2Botao;
     QGroupBox* m_afastamento;
-    TFrameSelecaoTipoDeAfastamento* m_tipos;
+    components::TFrameSelecaoTipoDeAfastamento* m_tipos;
     components::TPanelOrdenacao* m_ordenacao;
     qlonglong m_orgao = 0, m_curso = 0, m_edicao = 0, m_anoInicio = 0, m_pessoa = 0, m_pais = 0;
 };

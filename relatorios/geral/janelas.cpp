@@ -1,6 +1,8 @@
 #include "relatorios/geral/janelas.h"
 
 #include "frame/formprincipal.h"
+#include "relatorios/geral/formextracaoarquivos.h"
+#include "relatorios/geral/formextracaocatraca.h"
 #include "relatorios/geral/formrelatoriogeral.h"
 
 namespace relgeral {
@@ -8,6 +10,8 @@ namespace relgeral {
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     RegistraResumo(principal);
+    RegistraExtracaoArquivos(principal);
+    RegistraExtracaoCatraca(principal);
 }
 
 } // namespace relgeral

@@ -1,6 +1,6 @@
 // The foreign-student windows driven through their widgets: which students
 // each report lists, its layouts (golden) and the window's own rules.
-#include "relatorios/alunos/frameselecaotipoafastamento.h"
+#include "components/tipoafastamento/frameselecaotipoafastamento.h"
 #include "tests/relatorios_alunos/relatoriosfixture.h"
 #include "tests/relatorios_alunos/tiposregistro.h"
 #include "tests/support/construtores.h"
@@ -206,7 +206,7 @@ TEST_F(RelEstrangeirosTest, LeavingStudentsKeepToTheChosenTypesAndTheirExitDates
     // Two types chosen in the picker ("Abandono" and "Trancamento", the
     // first and the last by name): only their registrations.
     auto* frame =
-        filho<relalunos::TFrameSelecaoTipoDeAfastamento>(j, "FrameSelecaoTipoDeAfastamento");
+        filho<components::TFrameSelecaoTipoDeAfastamento>(j, "FrameSelecaoTipoDeAfastamento");
     auto* grade = filho<QTableView>(frame, "GridDisp");
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
                       grade->visualRect(grade->model()->index(0, 0)).center());

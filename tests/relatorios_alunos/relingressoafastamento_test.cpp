@@ -1,6 +1,6 @@
 // The ingress and leave window driven through its widgets: its refusals and
 // the two reports it makes (golden).
-#include "relatorios/alunos/frameselecaotipoafastamento.h"
+#include "components/tipoafastamento/frameselecaotipoafastamento.h"
 #include "tests/relatorios_alunos/relatoriosfixture.h"
 #include "tests/relatorios_alunos/tiposregistro.h"
 #include "tests/support/construtores.h"

@@ -1,9 +1,9 @@
 // The leave-type picker driven as a person drives it: rows clicked in its
 // grids, its buttons, double clicks and arrow keys.
+#include "components/tipoafastamento/frameselecaotipoafastamento.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/widgets.h"
-#include "relatorios/alunos/frameselecaotipoafastamento.h"
 #include "tests/relatorios_alunos/tiposregistro.h"
 #include "tests/support/testdatabase.h"
 
@@ -19,7 +19,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace {
 
-using relalunos::TFrameSelecaoTipoDeAfastamento;
+using components::TFrameSelecaoTipoDeAfastamento;
 
 class FrameTipoAfastamentoTest : public testsupport::DatabaseTest
 {

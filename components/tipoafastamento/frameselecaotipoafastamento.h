@@ -13,7 +13,7 @@ class DBGrid;
 class DataSource;
 } // namespace ui
 
-namespace relalunos {
+namespace components {
 
 // What a two-list picker of registration types lists and how its parts are
 // named; by default the leaving types of the leave-type picker.
@@ -84,4 +84,4 @@ private:
     QToolButton* BBVoltaTudo;
 };
 
-} // namespace relalunos
+} // namespace components

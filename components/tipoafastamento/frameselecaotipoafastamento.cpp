@@ -1,4 +1,4 @@
-#include "relatorios/alunos/frameselecaotipoafastamento.h"
+#include "components/tipoafastamento/frameselecaotipoafastamento.h"
 
 #include "platform/db/rowset.h"
 #include "platform/db/sql.h"
@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace relalunos {
+namespace components {
 
 namespace {
 
@@ -225,4 +225,4 @@ QList<qlonglong> TFrameSelecaoTipoDeAfastamento::CodigosSelecionados()
     return codigos;
 }
 
-} // namespace relalunos
+} // namespace components

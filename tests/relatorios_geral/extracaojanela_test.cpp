@@ -1,0 +1,279 @@
+// "Extrair Arquivos" as a person drives it: kinds and situations, the
+// offered and chosen fields, the scope picks and the dates.
+#include "relatorios/geral/formextracaoarquivos.h"
+#include "tests/support/construtores.h"
+#include "tests/support/janelarelatorio.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+namespace {
+
+using relgeral::TFormExtracaodeArquivos;
+
+class ExtracaoJanelaTest : public janelatest::JanelaRelatorioTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaRelatorioTest::SetUp();
+        relgeral::RegistraExtracaoArquivos(*principal);
+        using namespace testsupport;
+        insere(principalDb, Unidade{.codigo = 10, .nome = QStringLiteral("PPG Física")});
+        db::exec(principalDb, QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, "
+                                             "NomeNivelCursoPG) VALUES (1, 'Doutorado')"));
+        insere(principalDb,
+               Curso{.codigo = 7, .nome = QStringLiteral("Física"), .nivel = 1, .orgao = 10});
+        db::exec(principalDb,
+                 QStringLiteral("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, "
+                                "NomeRegistroAluno, SitAluDecorrenteRegistro) VALUES "
+                                "(1, 'Abandono', 'DESLIGADO'), (5, 'Trancamento', 'AFASTADO')"));
+    }
+
+    static void clica(QWidget* j, const char* nome)
+    {
+        filho<QAbstractButton>(j, nome)->click();
+        settle();
+    }
+
+    // "José Araújo", CPF 5, in Física since 01/03/2006.
+    void insereAluno()
+    {
+        db::exec(principalDb,
+                 QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, "
+                                "CPF) VALUES (7300, :N, 5)"),
+                 {{QStringLiteral("N"), QString::fromUtf8("José Araújo")}});
+        db::exec(principalDb, QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, "
+                                             "NrSeqAlunoCursoPG, CodCurso, DataIngresso) VALUES "
+                                             "(7300, 1, 7, '2006-03-01')"));
+    }
+
+    QByteArray extrai(QWidget* j, const QString& arquivo)
+    {
+        arquivos->answer(arquivo);
+        clica(j, "BitBtnExtrair");
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TFormExtracaodeArquivos* abreJanela()
+    {
+        return qobject_cast<TFormExtracaodeArquivos*>(abre("ActionExtrairArquivos"));
+    }
+
+    // The kind, by the keyboard as a person goes down the list.
+    static void tipo(QWidget* j, const char* texto)
+    {
+        auto* combo = filho<QComboBox>(j, "ComboBoxExtrairDe");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < 10 && combo->currentText() != QString::fromUtf8(texto); ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), QString::fromUtf8(texto));
+        settle();
+    }
+
+    static QStringList itens(QWidget* j, const char* lista)
+    {
+        auto* l = filho<QListWidget>(j, lista);
+        QStringList r;
+        for (int i = 0; i < l->count(); ++i)
+            r << l->item(i)->text();
+        return r;
+    }
+
+    // Marks these rows of the offered list and presses "Adiciona Selecionado".
+    static void adiciona(QWidget* j, std::initializer_list<int> linhas)
+    {
+        auto* l = filho<QListWidget>(j, "ListBoxDisponiveis");
+        l->clearSelection();
+        for (int i : linhas) {
+            const QRect r = l->visualItemRect(l->item(i));
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, r.center());
+        }
+        clica(j, "SpeedButtonInsCampos");
+    }
+
+    static bool visivel(QWidget* j, const char* nome)
+    {
+        return filho<QWidget>(j, nome)->isVisible();
+    }
+
+    QTemporaryDir pasta;
+    util::ScopedSeam<ui::FileDialogProvider, ui::ScriptedFileDialogProvider> arquivos;
+};
+
+TEST_F(ExtracaoJanelaTest, KindAndSituationSetTheLeaveGroupAndTheScopeItems)
+{
+    QWidget* j = abreJanela();
+    ASSERT_NE(j, nullptr);
+    j->window()->showMaximized();
+    settle();
+    EXPECT_EQ(j->windowTitle(), QStringLiteral("Extrair Arquivos"));
+    EXPECT_TRUE(itens(j, "ListBoxDisponiveis").isEmpty());
+    tipo(j, "Alunos Especiais");
+    clica(j, "RadioGroup1NaoAtivos");
+    EXPECT_TRUE(visivel(j, "GroupBox3"));
+    EXPECT_FALSE(visivel(j, "FrameSelecaoTipoDeAfastamento"));
+    tipo(j, "Alunos");
+    EXPECT_TRUE(visivel(j, "FrameSelecaoTipoDeAfastamento"));
+    EXPECT_TRUE(itens(j, "ListBoxDisponiveis").contains(QStringLiteral("Tipo de Desligamento")));
+    clica(j, "RadioGroup1Ativos");
+    EXPECT_FALSE(visivel(j, "GroupBox3"));
+    EXPECT_FALSE(itens(j, "ListBoxDisponiveis").contains(QStringLiteral("Tipo de Desligamento")));
+    tipo(j, "Docente Credenciado Ativo");
+    EXPECT_FALSE(visivel(j, "RadioGroup1"));
+    QStringList escopos;
+    for (const char* n :
+         {"RGTipoExtGeral", "RGTipoExtPrograma", "RGTipoExtTerceiro", "RGTipoExtAlunoEspecifico"})
+        if (visivel(j, n))
+            escopos << filho<QRadioButton>(j, n)->text();
+    EXPECT_EQ(escopos, (QStringList{QStringLiteral("Geral"), QStringLiteral("Programa"),
+                                    QString::fromUtf8("Docente Específico")}));
+}
+
+TEST_F(ExtracaoJanelaTest, ChosenFieldsHoldEachLabelOnceAndFollowTheKind)
+{
+    QWidget* j = abreJanela();
+    tipo(j, "Alunos");
+    adiciona(j, {2, 0});
+    adiciona(j, {0, 1});
+    // Offered order within one press; no label twice.
+    EXPECT_EQ(itens(j, "ListBoxSelecionados"),
+              (QStringList{QString::fromUtf8("Cartão"), QStringLiteral("Nome do Aluno"),
+                           QString::fromUtf8("Matrícula")}));
+    clica(j, "RadioGroup1NaoAtivos");
+    EXPECT_EQ(itens(j, "ListBoxSelecionados").size(), 3);
+    tipo(j, "Alunos Especiais");
+    EXPECT_TRUE(itens(j, "ListBoxSelecionados").isEmpty());
+}
+
+TEST_F(ExtracaoJanelaTest, ACancelledCoursePickEndsTheCourseFilter)
+{
+    auto* j = abreJanela();
+    tipo(j, "Alunos");
+    escolhe(j, "RGTipoExtTerceiro", "CodCurso", 7);
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit1")->text(), QString::fromUtf8("FÍSICA"));
+    EXPECT_EQ(j->Criterios().escopo, relgeral::EscopoExtracao::Terceiro);
+    EXPECT_EQ(j->Criterios().codCurso, 7);
+    dialogos->addScript([](QDialog&) {});
+    clica(j, "ComboEdit1Botao");
+    voltaDoDialogo();
+    EXPECT_EQ(j->Criterios().escopo, relgeral::EscopoExtracao::Geral);
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit1")->text(), QStringLiteral("TODOS"));
+}
+
+TEST_F(ExtracaoJanelaTest, ComingBackResetsScopeAndChosenFields)
+{
+    auto* j = abreJanela();
+    tipo(j, "Alunos");
+    escolhe(j, "RGTipoExtTerceiro", "CodCurso", 7);
+    clica(j, "SpeedButtonInsTodosCampos");
+    EXPECT_EQ(itens(j, "ListBoxSelecionados").size(), 22);
+    QMdiSubWindow* nossa = principal->mdiArea()->activeSubWindow();
+    QMdiSubWindow* outra = principal->mdiArea()->addSubWindow(new QWidget);
+    outra->show();
+    principal->mdiArea()->setActiveSubWindow(outra);
+    settle();
+    principal->mdiArea()->setActiveSubWindow(nossa);
+    settle();
+    EXPECT_TRUE(itens(j, "ListBoxSelecionados").isEmpty());
+    EXPECT_EQ(j->Criterios().escopo, relgeral::EscopoExtracao::Geral);
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit1")->text(), QStringLiteral("TODOS"));
+    // The kind stays.
+    EXPECT_EQ(j->VarianteExtracao(), 3);
+}
+
+TEST_F(ExtracaoJanelaTest, AnAdmissionStartAfterTheEndMovesTheEnd)
+{
+    auto* j = abreJanela();
+    auto* de = filho<QLineEdit>(j, "DtI1");
+    auto* ate = filho<QLineEdit>(j, "DtI2");
+    ate->setFocus();
+    QTest::keyClick(ate, Qt::Key_Home);
+    QTest::keyClicks(ate, QStringLiteral("01012020"));
+    QTest::keyClick(ate, Qt::Key_Return);
+    de->setFocus();
+    QTest::keyClick(de, Qt::Key_Home);
+    QTest::keyClicks(de, QStringLiteral("01062020"));
+    QTest::keyClick(de, Qt::Key_Return);
+    EXPECT_EQ(ate->text(), QStringLiteral("01/06/2020"));
+    EXPECT_EQ(j->Criterios().ingressoAte, QDate(2020, 6, 1));
+}
+
+TEST_F(ExtracaoJanelaTest, TheFileHoldsTheChosenLabelsAndValuesInTheirOrder)
+{
+    insereAluno();
+    auto* j = abreJanela();
+    clica(j, "BitBtnExtrair");
+    EXPECT_EQ(mensagens().last(),
+              QString::fromUtf8("Não há campos selecionados para a extração de arquivo!"));
+    tipo(j, "Alunos");
+    for (int linha : {2, 5, 8})
+        adiciona(j, {linha});
+    const QString arquivo = pasta.filePath(QStringLiteral("alunos.txt"));
+    EXPECT_EQ(extrai(j, arquivo), QByteArray("Nome do Aluno; Data de Ingresso; CPF\r\n"
+                                             "Jos\xe9 Ara\xfajo; 01/03/2006; 00000000005\r\n"));
+    EXPECT_EQ(mensagens().last(), QStringLiteral("O arquivo foi criado com sucesso."));
+    // One field: no separator. Yes to the question replaces the file.
+    clica(j, "SpeedButtonRemTodosCampos");
+    adiciona(j, {0});
+    messages->answer(QMessageBox::Yes);
+    EXPECT_EQ(extrai(j, arquivo), QByteArray("Cart\xe3o\r\n7300\r\n"));
+    EXPECT_TRUE(mensagens().contains(QString::fromUtf8(
+        "O arquivo selecionado já existe!Tem certeza de que quer sobrescrevê-lo?")));
+}
+
+TEST_F(ExtracaoJanelaTest, AFailedWriteLeavesTheOlderFileAndALabelNoLongerOfferedIsDropped)
+{
+    insereAluno();
+    auto* j = abreJanela();
+    tipo(j, "Alunos");
+    adiciona(j, {0});
+    // A folder that cannot hold the new file: the old one stays.
+    const QString sub = pasta.filePath(QStringLiteral("fechada"));
+    ASSERT_TRUE(QDir().mkdir(sub));
+    const QString arquivo = sub + QStringLiteral("/velho.txt");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("velho");
+    }
+    // Root ignores the mode: the folder is made immutable as well.
+    const bool root = ::geteuid() == 0;
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+    if (root) {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), sub}), 0);
+    }
+    messages->answer(QMessageBox::Yes);
+    const QByteArray escrito = extrai(j, arquivo);
+    if (root)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), sub});
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(escrito, QByteArray("velho"));
+    EXPECT_EQ(mensagens().last(),
+              QString::fromUtf8("O arquivo não pôde ser criado! Por favor, verifique."));
+
+    clica(j, "RadioGroup1NaoAtivos");
+    clica(j, "SpeedButtonRemTodosCampos");
+    adiciona(j, {7});
+    ASSERT_EQ(itens(j, "ListBoxSelecionados"), QStringList{QStringLiteral("Tipo de Desligamento")});
+    clica(j, "RadioGroup1Ativos");
+    const QString novo = pasta.filePath(QStringLiteral("novo.txt"));
+    arquivos->answer(novo);
+    clica(j, "BitBtnExtrair");
+    EXPECT_FALSE(QFile::exists(novo));
+    EXPECT_TRUE(itens(j, "ListBoxSelecionados").isEmpty());
+    EXPECT_TRUE(mensagens().last().contains(QStringLiteral("Tipo de Desligamento")));
+}
+
+} // namespace
