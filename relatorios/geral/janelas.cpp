@@ -1,6 +1,7 @@
 #include "relatorios/geral/janelas.h"
 
 #include "frame/formprincipal.h"
+#include "relatorios/geral/formrelatoriocurriculo.h"
 #include "relatorios/geral/formrelatoriogeral.h"
 
 namespace relgeral {
@@ -8,6 +9,7 @@ namespace relgeral {
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     RegistraResumo(principal);
+    RegistraCurriculo(principal);
 }
 
 } // namespace relgeral
