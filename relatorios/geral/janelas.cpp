@@ -3,6 +3,7 @@
 #include "frame/formprincipal.h"
 #include "relatorios/geral/formrelatoriocurriculo.h"
 #include "relatorios/geral/formrelatoriogeral.h"
+#include "relatorios/geral/formselecionarelprograma.h"
 
 namespace relgeral {
 
@@ -10,6 +11,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     RegistraResumo(principal);
     RegistraCurriculo(principal);
+    RegistraPrograma(principal);
 }
 
 } // namespace relgeral
