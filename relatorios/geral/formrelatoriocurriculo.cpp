@@ -59,6 +59,7 @@ TFormRelatorioCurriculo::TFormRelatorioCurriculo(const frame::Contexto& contexto
         grade->addWidget(new QLabel(QString::fromUtf8(l.rotulo), caixas), i, 0);
         auto* edit = new QLineEdit(caixas);
         edit->setObjectName(QLatin1String(l.nome));
+        edit->setMinimumWidth(360);
         *l.edit = edit;
         auto* botao = new QToolButton(caixas);
         botao->setObjectName(QLatin1String(l.nome) + QStringLiteral("Botao"));
@@ -159,6 +160,7 @@ void TFormRelatorioCurriculo::ComboEdit1ButtonClick()
         m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
         const QSignalBlocker bloqueio(ComboEdit1);
         ComboEdit1->setText(q.field(QStringLiteral("NomeOrgao")).asString());
+        ComboEdit1->setCursorPosition(0);
     });
 }
 
@@ -202,6 +204,7 @@ void TFormRelatorioCurriculo::ComboEdit2ButtonClick()
         ComboEdit2->setText(q.field(QStringLiteral("NomeCurso")).asString() +
                             QStringLiteral("  -  ") +
                             q.field(QStringLiteral("NomeNivelCursoPG")).asString());
+        ComboEdit2->setCursorPosition(0);
     });
 }
 
@@ -237,6 +240,7 @@ void TFormRelatorioCurriculo::ComboEdit3ButtonClick()
         ComboEdit3->setText(q.field(QStringLiteral("CodCurriculoPG")).asString() +
                             QStringLiteral("  -  ") +
                             q.field(QStringLiteral("NomeCurriculo")).asString());
+        ComboEdit3->setCursorPosition(0);
     });
 }
 
@@ -279,6 +283,7 @@ void TFormRelatorioCurriculo::cePeriodoLetivoButtonClick()
         m_periodo = q.field(QStringLiteral("CodPeriodoLetivo")).asInteger();
         const QSignalBlocker bloqueio(cePeriodoLetivo);
         cePeriodoLetivo->setText(q.field(QStringLiteral("PeriodoLetivo")).asString());
+        cePeriodoLetivo->setCursorPosition(0);
     });
 }
 
