@@ -263,16 +263,14 @@ void TRelGeralTotaisGrandeArea::InicializaRelatorio(const OpcoesResumo& o)
     zera();
     DefineTituloRelatorio(QStringLiteral("Alunos de Pós Graduação - ") + QString::number(o.ano));
     // Only the specialization group hides; the others show empty and total 0.
-    for (report::Band* b :
-         {groups.front().get(), detail.get(), groups.front()->footer.get(), summary.get()})
-        for (report::Control& c : b->controls)
-            for (int i = 0; i < 4; ++i)
-                if (c.name.endsWith(QString::number(i)) &&
-                    (c.name == QStringLiteral("QRLabelCol") + QString::number(i) ||
-                     c.name == QStringLiteral("QRExprValor") + QString::number(i) ||
-                     c.name == QStringLiteral("QRExprArea") + QString::number(i) ||
-                     c.name == QStringLiteral("QRExprGeral") + QString::number(i)))
-                    c.visible = o.especializacao;
+    const std::pair<report::Band*, const char*> colunas[] = {
+        {groups.front().get(), "QRLabelCol"},
+        {detail.get(), "QRExprValor"},
+        {groups.front()->footer.get(), "QRExprArea"},
+        {summary.get(), "QRExprGeral"}};
+    for (const auto& [banda, prefixo] : colunas)
+        for (int i = 0; i < 4; ++i)
+            banda->control(QLatin1String(prefixo) + QString::number(i))->visible = o.especializacao;
     groups.front()->control(QStringLiteral("QRLabelGrupo0"))->visible = o.especializacao;
     const PlanoContagem plano = PlanoContagem::de(o);
     const auto contagens = ContagensPorOrgao(m_db, o, true);
