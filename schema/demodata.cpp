@@ -418,6 +418,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoCredenciados(database);
     insertDemoRelOrientacoes(database);
     insertDemoExtracao(database);
+    insertDemoTotaisOrgao(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

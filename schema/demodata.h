@@ -187,6 +187,8 @@ void inserePedidoDemo(const QSqlDatabase& database, const PedidoDemo& pedido);
 void insertDemoParecer(const QSqlDatabase& database);
 // The general extraction's and the turnstile's rows; last.
 void insertDemoExtracao(const QSqlDatabase& database);
+// A kind-8 centre with a specialization course, a program without area.
+void insertDemoTotaisOrgao(const QSqlDatabase& database);
 
 // Advisings of several programs, advisors and scopes for the advising
 // statistics (after the advisings and the credentialings).

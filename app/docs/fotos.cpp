@@ -264,6 +264,9 @@ const char* const kFotos[] = {
     "TFormSelRelEstrangeiroLS.png",
     "TFormSelRelAlunoIngressoAfastamento.png",
     "TQRAlunoAtivoInativoCompleto.png",
+    // The curricular structure window with its choices and the program sheet's.
+    "TFormRelatorioCurriculo.png",
+    "TFormSelecionaRelPrograma.png",
 };
 
 void settle()
@@ -2314,6 +2317,27 @@ void extracoes(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The curricular structure window on mathematics' master's and its 2016
+// curriculum, and the program sheet's window.
+void estruturaCurricularEPrograma(Sessao& s, Fotografo& fotos)
+{
+    if (QWidget* janela = s.aciona("ActionOrientacaoCurricular")) {
+        const std::pair<const char*, std::pair<const char*, int>> picks[] = {
+            {"ComboEdit1Botao", {"CodPrograma", 1}},
+            {"ComboEdit2Botao", {"CodCurso", 1}},
+            {"ComboEdit3Botao", {"CodCurriculoPG", 2}}};
+        for (const auto& [botao, escolha] : picks) {
+            s.dialogos().addScript(escolhe(escolha.first, escolha.second));
+            QTest::mouseClick(filho<QToolButton>(*janela, botao), Qt::LeftButton);
+            settle();
+        }
+        fotos.salva(*dimensiona(*janela, janela->sizeHint()), "TFormRelatorioCurriculo.png");
+    }
+    if (QWidget* janela = s.aciona("ActionRelPrograma"))
+        fotos.salva(*dimensiona(*janela, janela->sizeHint()), "TFormSelecionaRelPrograma.png");
+    s.fechaJanelas();
+}
+
 // The foreign-student windows, the stricto-sensu one on the students who
 // left, the ingress and leave window and a page of its full report on the
 // foreign students of every unit.
@@ -2520,6 +2544,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         resumoPosGraduacao(s, fotos);
         relatoriosDeEstrangeiros(s, fotos);
         extracoes(s, fotos);
+        estruturaCurricularEPrograma(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -149,6 +149,25 @@ QString CursouTurmaNoAno(bool doOrgao)
            QStringLiteral(" :OrgaoAtividade)");
 }
 
+QString ClausulaContagem(Categoria categoria, bool duplicados)
+{
+    const QString registro = QStringLiteral(" JOIN REGISTROALUNOPG R ON R.CodPessoa = "
+                                            "APG.CodPessoa AND R.NrSeqAlunoCursoPG = "
+                                            "APG.NrSeqAlunoCursoPG WHERE ");
+    switch (categoria) {
+    case Categoria::Ingressantes:
+        return QStringLiteral(" WHERE ") + Ingressantes(duplicados);
+    case Categoria::Matriculados:
+        return QStringLiteral(" WHERE ") + Matriculados(duplicados);
+    case Categoria::Titulados:
+        return registro + RegistroNoAno(kDefesa);
+    case Categoria::Homologados:
+        return registro + RegistroNoAno(kHomologacao);
+    default:
+        return registro + Evasoes(duplicados);
+    }
+}
+
 QString UltimoRegistro(const QString& coluna, bool ateOFimDoAno)
 {
     const QString limite =

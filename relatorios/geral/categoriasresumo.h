@@ -104,6 +104,10 @@ QString Especiais(bool duplicados);
 // The admission took, in a period of the year, a class of an activity of
 // the organ :OrgaoAtividade (doOrgao) or of any other organ.
 QString CursouTurmaNoAno(bool doOrgao);
+// The joins and conditions after the admission frame (APG) of a count of
+// admitted, enrolled, defended, homologated or evasions (registrations,
+// without the still-out test), from its " JOIN" or " WHERE" on.
+QString ClausulaContagem(Categoria categoria, bool duplicados);
 // A column of the admission's latest registration (latest date, then
 // highest sequence; RL, its type TRL), up to the year's end when
 // ateOFimDoAno: null without one.

@@ -5,6 +5,8 @@
 #include "platform/ui/messages.h"
 #include "relatorios/geral/relatoriototalgeral.h"
 #include "relatorios/geral/relgeralalunos.h"
+#include "relatorios/geral/relgeralpornivel.h"
+#include "relatorios/geral/relgeraltotais.h"
 #include "relatorios/geral/reltotalgeraloutroprog.h"
 #include "ui_formrelatoriogeral.h"
 
@@ -414,7 +416,20 @@ void TFormRelatorioGeral::Solicita(bool imprime)
                                "Deseja prosseguir com a visualização?"),
                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
-        aviso(QStringLiteral("Os totais por órgão e por nível ainda não estão disponíveis."));
+        // The reports take a copy of the choices when they are made.
+        const OpcoesResumo o = opcoes(true);
+        const int logo = escopo() == Escopo::Geral ? 0 : logotipo();
+        const auto executa = [&](auto rel) {
+            rel->CarregaLogotipoOrgao(logo);
+            rel->InicializaRelatorio(o);
+            Executa(std::move(rel), imprime);
+        };
+        if (porNivel)
+            executa(std::make_unique<TRelGeralPorNivel>(Conexao()));
+        else if (sim(ui->RadioGroup2Sim))
+            executa(std::make_unique<TRelGeralTotaisGrandeArea>(Conexao()));
+        else
+            executa(std::make_unique<TRelGeralTotais>(Conexao()));
         return;
     }
     const Escopo e = escopo();

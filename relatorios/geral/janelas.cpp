@@ -4,6 +4,7 @@
 #include "relatorios/geral/formextracaoarquivos.h"
 #include "relatorios/geral/formextracaocatraca.h"
 #include "relatorios/geral/formrelatoriogeral.h"
+#include "relatorios/geral/janelascurriculo.h"
 
 namespace relgeral {
 
@@ -12,6 +13,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraResumo(principal);
     RegistraExtracaoArquivos(principal);
     RegistraExtracaoCatraca(principal);
+    RegistraCurriculoEPrograma(principal);
 }
 
 } // namespace relgeral

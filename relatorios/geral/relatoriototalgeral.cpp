@@ -45,27 +45,8 @@ db::Statement TRelatorioTotalGeral::SqlNivel(Categoria categoria, const OpcoesRe
         "C.CodOrgao = O.CodOrgao JOIN CURSOQORVA CU ON CU.CodCurso = C.CodCurso JOIN ALUNOPG APG "
         "ON APG.CodCurso = C.CodCurso JOIN ADMINI.v_PESSOA P ON P.CodPessoa = APG.CodPessoa JOIN "
         "NIVELCURSOPG NCPG ON NCPG.CodNivelCursoPG = APG.CodNivelCursoPG");
-    const QString registro = QStringLiteral(" JOIN REGISTROALUNOPG R ON R.CodPessoa = "
-                                            "APG.CodPessoa AND R.NrSeqAlunoCursoPG = "
-                                            "APG.NrSeqAlunoCursoPG WHERE ");
-    switch (categoria) {
-    case Categoria::Ingressantes:
-        sql += QStringLiteral(" WHERE ") + regras::Ingressantes(o.duplicados);
-        break;
-    case Categoria::Matriculados:
-        sql += QStringLiteral(" WHERE ") + regras::Matriculados(o.duplicados);
-        break;
-    case Categoria::Titulados:
-        sql += registro + regras::RegistroNoAno(regras::kDefesa);
-        break;
-    case Categoria::Homologados:
-        sql += registro + regras::RegistroNoAno(regras::kHomologacao);
-        break;
-    default:
-        // The counts take no still-out test, unlike the lists.
-        sql += registro + regras::Evasoes(o.duplicados);
-        break;
-    }
+    // The counts take no still-out test, unlike the lists.
+    sql += regras::ClausulaContagem(categoria, o.duplicados);
     return {sql + escopo(o) + QStringLiteral(" GROUP BY APG.CodNivelCursoPG"), parametros(o)};
 }
 

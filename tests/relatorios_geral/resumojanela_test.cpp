@@ -110,8 +110,7 @@ TEST_F(ResumoTest, EachChoiceMakesItsReport)
                  {"RadioButton7", nullptr, "relgeral::TRelatorioTotalGeral"},
                  {"RadioButton16", nullptr, "relgeral::TRelTotalGeralOutroProg"},
                  {"RadioButton18", nullptr, "relgeral::TRelTotalGeralOutroProg"},
-                 // Totalling by level comes first, but is not built yet.
-                 {"RadioButton6", "RadioGroup3Sim", ""}};
+                 {"RadioButton6", "RadioGroup3Sim", "relgeral::TRelGeralPorNivel"}};
     for (const auto& c : casos) {
         clica(j, c.botao);
         if (c.opcao)
@@ -122,9 +121,7 @@ TEST_F(ResumoTest, EachChoiceMakesItsReport)
             frame::FechaJanela(*p);
         settle();
     }
-    EXPECT_EQ(novasMensagens(),
-              QStringList{
-                  QStringLiteral("Os totais por órgão e por nível ainda não estão disponíveis.")});
+    EXPECT_EQ(novasMensagens(), QStringList{});
 }
 
 TEST_F(ResumoTest, OnlyVisualizaAsksBeforeTheHeavyReport)
@@ -144,7 +141,6 @@ TEST_F(ResumoTest, OnlyVisualizaAsksBeforeTheHeavyReport)
     clica(j, "Imprime");
     const QStringList aposImprime = novasMensagens();
     EXPECT_FALSE(aposImprime.contains(pergunta));
-    EXPECT_EQ(aposImprime.size(), 1);
 }
 
 TEST_F(ResumoTest, TheOrganPickerOffersTheWindowsOrgansOnly)
