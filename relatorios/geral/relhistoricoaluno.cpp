@@ -1,0 +1,800 @@
+#include "relatorios/geral/relhistoricoaluno.h"
+
+#include "alunos/aberturahistorico.h"
+#include "cursos/atividadesalternativas.h"
+#include "frame/biblioteca.h"
+#include "platform/db/routines.h"
+#include "platform/db/sql.h"
+#include "platform/report/builders.h"
+
+namespace relgeral {
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kOrdem = QStringLiteral(" ORDER BY SemPeriodo, Periodo DESC, NomeAtividadeEnsino");
+
+// The credits of a row's equivalence targets: at the row's period for classes
+// and extra activities, every version for the other sources.
+QString creditosEquivalencia(const QString& periodo)
+{
+    const QString vigente =
+        periodo.isEmpty()
+            ? QString()
+            : QStringLiteral(" AND D.PeriodoLetivoInicio <= %1 AND (D.PeriodoLetivoFim IS NULL OR "
+                             "D.PeriodoLetivoFim >= %1)")
+                  .arg(periodo);
+    return QStringLiteral("(SELECT SUM(D.NrCreditos) FROM EQUIVALENCIAATIVIDADEENSINOPG Q JOIN "
+                          "DISCIPLINATEMPORAL D ON D.CodAtividadeEnsino = Q.CodAtividadeEnsino") +
+           vigente +
+           QStringLiteral(" WHERE Q.CodPessoa = HC.CodPessoa AND Q.NrSeqAlunoCursoPG = "
+                          "HC.NrSeqAlunoCursoPG AND Q.NrSeqHistoricoCurso = "
+                          "HC.NrSeqHistoricoCurso)");
+}
+
+// The row was done in another link of the student.
+const QString kOutroIngresso = QStringLiteral(
+    "(HC.NrSeqAlunoCursoPGOrigem IS NOT NULL AND HC.NrSeqAlunoCursoPGOrigem <> 0 AND "
+    "HC.NrSeqAlunoCursoPGOrigem <> HC.NrSeqAlunoCursoPG)");
+
+QString historicoDo(const char* n)
+{
+    return QStringLiteral(" WHERE HC.CodPessoa = :P%1 AND HC.NrSeqAlunoCursoPG = :S%1")
+        .arg(QLatin1String(n));
+}
+
+QString sqlTurmas(bool melhores)
+{
+    const QString eq = creditosEquivalencia(QStringLiteral("HC.PeriodoLetivoValidade"));
+    // Only the latest attempt of an activity taken more than once.
+    const QString ultima =
+        melhores ? QStringLiteral(" AND HT.PeriodoLetivoValidade = (SELECT "
+                                  "MAX(M2.PeriodoLetivoValidade) FROM HISTORICOMATRICULATURMAPG M2 "
+                                  "WHERE M2.CodPessoa = HM.CodPessoa AND M2.NrSeqAlunoCursoPG = "
+                                  "HM.NrSeqAlunoCursoPG AND M2.CodAtividadeEnsino = "
+                                  "HM.CodAtividadeEnsino)")
+                 : QString();
+    return QStringLiteral(
+               "SELECT 0 AS SemPeriodo, HC.PeriodoLetivoValidade AS Periodo, "
+               "CAST(NULL AS DATE) AS DataAtividade, "
+               "COALESCE(DT.NomeDisciplina, AE.NomeAtividadeEnsino) AS NomeAtividadeEnsino, "
+               "HT.SubTitulo AS SubTitulo, "
+               "COALESCE(DT.CodSemanticoDisciplina, AE.SiglaAtividadeEnsino) AS Sigla, "
+               "COALESCE(PT.NrCreditos, ") +
+           eq + QStringLiteral(", DT.NrCreditos, AE.NrCreditosVigente) AS Creditos, COALESCE(") +
+           eq +
+           QStringLiteral(
+               " * 15, PT.NrCreditos * 15, DT.CargaHorariaTotal, AE.NrCreditosVigente * 15) AS "
+               "Horas, "
+               "COALESCE(HM.Conceito, '-') AS Conceito, HM.Frequencia AS Frequencia, "
+               "CASE WHEN ") +
+           kOutroIngresso +
+           QStringLiteral(" THEN 'Validação' ELSE TR.DenominacaoTipoRelacao END AS Situacao, "
+                          "CAST('Qorva' AS VARCHAR(8)) AS Instituicao, CASE WHEN ") +
+           kOutroIngresso +
+           QStringLiteral(
+               " OR TR.DenominacaoTipoRelacao IN ('Aprovado', 'Aprovado sem conceito') THEN 1 "
+               "ELSE 0 END AS SitAprovado, "
+               "COALESCE(CA.DenominacaoCarater, 'Eletiva') AS Carater, 1 AS Turma, "
+               "HC.NrSeqAlunoCursoPGOrigem AS Origem, HC.NrSeqHistoricoCurso, "
+               "HC.CodAtividadeEnsino, HC.CodTurma, HC.NrSeqTurma "
+               "FROM HISTORICOCURSOALUNOPG HC "
+               "JOIN HISTORICOMATRICULATURMAPG HM ON HM.CodPessoa = HC.CodPessoa AND "
+               "HM.PeriodoLetivoValidade = HC.PeriodoLetivoValidade AND HM.CodAtividadeEnsino = "
+               "HC.CodAtividadeEnsino AND HM.CodTurma = HC.CodTurma AND HM.NrSeqTurma = "
+               "HC.NrSeqTurma "
+               "JOIN HISTORICOTURMA HT ON HT.CodAtividadeEnsino = HM.CodAtividadeEnsino AND "
+               "HT.CodTurma = HM.CodTurma AND HT.NrSeqTurma = HM.NrSeqTurma AND "
+               "HT.PeriodoLetivoValidade = HM.PeriodoLetivoValidade") +
+           ultima +
+           QStringLiteral(
+               " JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = HC.CodAtividadeEnsino "
+               "LEFT JOIN PLANOENSINOTURMA PT ON PT.CodAtividadeEnsino = HT.CodAtividadeEnsino AND "
+               "PT.CodTurma = HT.CodTurma AND PT.NrSeqTurma = HT.NrSeqTurma AND "
+               "PT.PeriodoLetivoValidade = HT.PeriodoLetivoValidade "
+               "LEFT JOIN TIPORELACAO TR ON TR.TipoRelacao = HM.TipoRelacao "
+               "LEFT JOIN DISCIPLINATEMPORAL DT ON DT.CodAtividadeEnsino = HC.CodAtividadeEnsino "
+               "AND DT.PeriodoLetivoInicio <= HC.PeriodoLetivoValidade AND (DT.PeriodoLetivoFim "
+               "IS NULL OR DT.PeriodoLetivoFim >= HC.PeriodoLetivoValidade) "
+               "LEFT JOIN ATIVIDADEALTERNATIVAS AA ON AA.CodAtividadeEnsino = "
+               "HC.CodAtividadeEnsino "
+               "AND AA.CodTurma = HC.CodTurma AND AA.NrSeqTurma = HC.NrSeqTurma "
+               "LEFT JOIN CARATER CA ON CA.CodCarater = AA.CodCarater") +
+           historicoDo("1");
+}
+
+QString sqlExtras()
+{
+    const QString eq = creditosEquivalencia(QStringLiteral("HE.PeriodoLetivoValidade"));
+    return QStringLiteral("SELECT CASE WHEN HE.PeriodoLetivoValidade IS NULL THEN 1 ELSE 0 END, "
+                          "HE.PeriodoLetivoValidade, CAST(NULL AS DATE), "
+                          "CASE WHEN TA.TipoAtividadeExtra IS NULL THEN HE.NomeAtividadeExtra ELSE "
+                          "TA.TipoAtividadeExtra || ' - ' || HE.NomeAtividadeExtra END, "
+                          "CAST(NULL AS VARCHAR(72)), CAST(NULL AS VARCHAR(8)), COALESCE(") +
+           eq +
+           QStringLiteral(", HE.NrCreditos), HE.CargaHoraria, COALESCE(HE.Conceito, '-'), "
+                          "CAST(NULL AS NUMERIC(5,2)), 'Aproveitamento', OI.SiglaOrgao, "
+                          "CASE WHEN HE.Conceito IN ('A', 'B', 'C') OR ") +
+           kOutroIngresso +
+           QStringLiteral(" THEN 1 ELSE 0 END, '-', 0, HC.NrSeqAlunoCursoPGOrigem, "
+                          "HC.NrSeqHistoricoCurso, HC.CodAtividadeExtra, CAST(NULL AS "
+                          "VARCHAR(2)), CAST(NULL AS INTEGER) "
+                          "FROM HISTORICOCURSOALUNOPG HC "
+                          "JOIN HISTORICOATIVIDADEEXTRA HE ON HE.CodPessoa = HC.CodPessoa AND "
+                          "HE.CodAtividadeExtra = HC.CodAtividadeExtra AND HE.IndicadorHistorico "
+                          "= 'S' "
+                          "LEFT JOIN TIPOATIVIDADEEXTRA TA ON TA.CodTipoAtividadeExtra = "
+                          "HE.CodTipoAtividadeExtra "
+                          "LEFT JOIN ADMINI.ORGAO OI ON OI.CodOrgao = HE.CodOrgaoInstituicao") +
+           historicoDo("2");
+}
+
+QString sqlTrabalhos()
+{
+    const QString eq = creditosEquivalencia({});
+    return QStringLiteral("SELECT 1, CAST(NULL AS INTEGER), AA.DataInicio, 'Trabalho Individual', "
+                          "CAST(NULL AS VARCHAR(72)), CAST(NULL AS VARCHAR(8)), COALESCE(") +
+           eq +
+           QStringLiteral(", TI.Credito), TI.Credito * 15, COALESCE(TI.Conceito, '-'), "
+                          "CAST(NULL AS NUMERIC(5,2)), CASE WHEN TI.Conceito IN ('A', 'B', "
+                          "'C') THEN 'Aprovado' WHEN TI.Conceito IN ('D', 'FF') THEN "
+                          "'Reprovado' ELSE '-' END, 'Qorva', CASE WHEN TI.Conceito IN "
+                          "('A', 'B', 'C') OR ") +
+           kOutroIngresso +
+           QStringLiteral(" THEN 1 ELSE 0 END, '-', 0, HC.NrSeqAlunoCursoPGOrigem, "
+                          "HC.NrSeqHistoricoCurso, CAST(NULL AS INTEGER), CAST(NULL AS "
+                          "VARCHAR(2)), CAST(NULL AS INTEGER) "
+                          "FROM HISTORICOCURSOALUNOPG HC "
+                          "JOIN TRABALHOINDIVIDUALPG TI ON TI.CodPessoa = HC.CodPessoa AND "
+                          "TI.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND "
+                          "TI.NrSeqAcompanhaAtividade = HC.NrSeqAcompanhaAtividade "
+                          "JOIN ACOMPANHAATIVIDADEENSINOPG AA ON AA.CodPessoa = TI.CodPessoa AND "
+                          "AA.NrSeqAlunoCursoPG = TI.NrSeqAlunoCursoPG AND "
+                          "AA.NrSeqAcompanhaAtividade = TI.NrSeqAcompanhaAtividade") +
+           historicoDo("3");
+}
+
+const char* const kLinks[] = {"1", "2", "3"};
+
+QString periodoDoCodigo(const QVariant& codigo)
+{
+    const QString t = codigo.toString();
+    return t.size() >= 6 ? t.left(4) + QLatin1Char('/') + t.mid(4, 2) : t;
+}
+
+QString data(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString numeroOuTraco(const db::Field& f)
+{
+    return f.isNull() ? QStringLiteral("-") : QString::number(qRound(f.asFloat()));
+}
+
+const report::FontSpec kNegrito{.bold = true};
+
+// Landscape Letter less the margins.
+constexpr double kColPeriodo = 0, kColCodigo = 16, kColNome = 34, kColCarater = 150,
+                 kColCreditos = 172, kColHoras = 184, kColConceito = 198, kColFrequencia = 210,
+                 kColSituacao = 226, kColInstituicao = 246;
+
+} // namespace
+
+QString TextoIdiomas(const QList<IdiomaHistorico>& idiomas, qlonglong codOrgao)
+{
+    const QString orgao = codOrgao == 684 ? u(" pelo Rararovaz ar Ivoved ") : QString();
+    QStringList frases;
+    for (const IdiomaHistorico& i : idiomas) {
+        if (i.Liberacao)
+            frases << u("Liberação de ") + i.Idioma + u(" em ") + data(i.DataLiberacao) + orgao;
+        else if (i.Equivalencia)
+            frases << u("Equivalência de ") + i.Idioma + u(" em ") + data(i.DataEquivalencia) +
+                          orgao;
+        else if (i.MesmoIngresso)
+            frases << i.Idioma + u(" em ") + data(i.DataProva);
+        else
+            frases << u("Aproveitamento de ") + i.Idioma;
+    }
+    return frases.join(QStringLiteral(", "));
+}
+
+QString SituacaoAtual(const QVariant& codRegistro, const QString& sitDecorrente)
+{
+    if (codRegistro.isNull())
+        return QStringLiteral("ATIVO");
+    switch (codRegistro.toInt()) {
+    case 15:
+    case 16:
+    case 17:
+    case 34:
+        return QStringLiteral("TITULADO");
+    default:
+        break;
+    }
+    const QString s = sitDecorrente.trimmed();
+    return s == QLatin1String("AFASTADO") || s == QLatin1String("DESLIGADO")
+               ? s
+               : QStringLiteral("ATIVO");
+}
+
+TRelHistoricoAluno::TRelHistoricoAluno(QSqlDatabase database, QObject* parent)
+    : TRelatorioPadraoQorva(database, parent), Query(database), QueryAtividades(database),
+      QuerySituacao(database), QueryIdioma(database), m_db(database)
+{
+    DefineTituloRelatorio(u("Histórico Curso"));
+    page.paper = QPageSize::Letter;
+    page.orientation = QPageLayout::Landscape;
+    firstPageHeader = true;
+    AjustaTamanho(false); // the header across the landscape page
+    Query.setSql(QStringLiteral(
+        "SELECT P.NomePessoa, P.CodPessoa, P.NrRegistroGeral, P.CPF, P.DataNascimento, "
+        "CU.NomeCurso, NC.NomeNivelCursoPG, AL.DataIngresso, TM.NomeTipoModalidade, "
+        "C.Titulacao, C.CodOrgao, O.NomeOrgao AS NomePrograma, R.NomeOrgao AS NomeReferencia, "
+        "PR.IndicadorMultidisciplinar, LP.NomeLinhaPesquisa, AC.NomeAreaConcentracao, "
+        "C.CodNivelCursoPG, AL.AproveitamentoCreditos, "
+        "(SELECT COUNT(*) FROM REGISTROALUNOPG R17 WHERE R17.CodPessoa = AL.CodPessoa AND "
+        "R17.NrSeqAlunoCursoPG = AL.NrSeqAlunoCursoPG AND R17.CodRegistroAluno = 17) AS Titulos "
+        "FROM ALUNOCURSOPG AL "
+        "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = AL.CodPessoa "
+        "JOIN CURSOPG C ON C.CodCurso = AL.CodCurso "
+        "JOIN CURSOQORVA CU ON CU.CodCurso = C.CodCurso "
+        "LEFT JOIN NIVELCURSOPG NC ON NC.CodNivelCursoPG = C.CodNivelCursoPG "
+        "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = C.CodOrgao "
+        "LEFT JOIN ADMINI.ORGAO R ON R.CodOrgao = O.CodOrgaoReferencia "
+        "LEFT JOIN PROGRAMAPG PR ON PR.CodPrograma = C.CodPrograma "
+        "LEFT JOIN TIPOMODALINGRESSO TM ON TM.CodTipoModalidade = AL.CodTipoModalidade "
+        "LEFT JOIN LINHAPESQUISA LP ON LP.CodLinha = AL.CodLinha "
+        "LEFT JOIN AREACONCENTRACAO AC ON AC.CodPrograma = C.CodPrograma AND "
+        "AC.CodAreaConcentracao = AL.CodAreaConcentracao "
+        "WHERE AL.CodPessoa = :CodPessoa AND AL.CodCurso = :CodCurso AND "
+        "AL.NrSeqAlunoCursoPG = :NrSeqAlunoCursoPG AND EXISTS (SELECT 1 FROM "
+        "HISTORICOCURSOALUNOPG HC WHERE HC.CodPessoa = AL.CodPessoa AND HC.NrSeqAlunoCursoPG = "
+        "AL.NrSeqAlunoCursoPG)"));
+    QuerySituacao.setSql(QStringLiteral(
+        "SELECT R.DataInicio, T.NomeRegistroAluno, T.SitAluDecorrenteRegistro "
+        "FROM REGISTROALUNOPG R JOIN TIPOREGISTROALUNO T ON T.CodRegistroAluno = "
+        "R.CodRegistroAluno WHERE R.CodPessoa = :CodPessoa AND R.NrSeqAlunoCursoPG = "
+        ":NrSeqAlunoCursoPG ORDER BY R.DataInicio DESC, R.NrSeqRegistroAlunoPG DESC"));
+    QueryIdioma.setSql(QStringLiteral(
+        "SELECT I.NomeIdioma, PI.DataProva, PI.DataLiberacao, PI.DataEquivalencia, "
+        "PI.Proficiente, PI.IndicadorLiberacao, PI.IndicadorEquivalencia, "
+        "HC.NrSeqAlunoCursoPG, HC.NrSeqAlunoCursoPGOrigem, HC.NrSeqHistoricoCurso "
+        "FROM HISTORICOCURSOALUNOPG HC "
+        "JOIN PROFICIENCIAIDIOMAPG PI ON PI.CodPessoa = HC.CodPessoa AND "
+        "PI.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND PI.CodIdioma = HC.CodIdioma AND "
+        "(HC.NrSeqProficienciaPG IS NULL OR PI.NrSeqProficienciaPG = HC.NrSeqProficienciaPG) "
+        "JOIN IDIOMA I ON I.CodIdioma = PI.CodIdioma "
+        "WHERE HC.CodPessoa = :CodPessoa AND HC.NrSeqAlunoCursoPG = :NrSeqAlunoCursoPG AND "
+        "(PI.Proficiente = 'S' OR PI.IndicadorLiberacao = 'S' OR PI.IndicadorEquivalencia = 'S') "
+        "ORDER BY HC.NrSeqHistoricoCurso"));
+    DefineSQL(false);
+    dataSet = &Query;
+    printIfEmpty = true;
+    montaBandas();
+    // Every layout pass (page count, preview, print) adds its totals up afresh.
+    beforeRun = [this] { reinicia(); };
+}
+
+TRelHistoricoAluno::~TRelHistoricoAluno() = default;
+
+void TRelHistoricoAluno::DefineSQL(bool MelhoresConceitos)
+{
+    QueryAtividades.setSql(sqlTurmas(MelhoresConceitos) + QStringLiteral(" UNION ") + sqlExtras() +
+                           QStringLiteral(" UNION ") + sqlTrabalhos() + kOrdem);
+}
+
+void TRelHistoricoAluno::SetaCurriculo(bool ImprimeCurriculo)
+{
+    m_curriculo = ImprimeCurriculo;
+    for (const char* nome : {"QRLabelCarater", "QRDBTextCarater"})
+        if (report::Control* c = control(QLatin1String(nome)))
+            c->visible = ImprimeCurriculo;
+    const double largura = (ImprimeCurriculo ? kColCarater : kColCreditos) - kColNome - 1;
+    for (const char* nome : {"QRDBTextNome"})
+        if (report::Control* c = control(QLatin1String(nome)))
+            c->rect.setWidth(largura);
+}
+
+void TRelHistoricoAluno::reinicia()
+{
+    m_totais = TotaisHistorico{};
+    m_totais.Aproveitamento = m_aproveitamento.toInt();
+    m_alvosMostrados.clear();
+    m_cor = 0;
+    m_rodape = false;
+}
+
+void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurso,
+                                          qlonglong NrSeqAlunoCursoPG, bool ImprimeBanca,
+                                          bool ImprimeCurriculo, bool ImprimeSituacao,
+                                          bool MostraReprovados, bool MostraAvaliacaoBanca,
+                                          bool MelhoresConceitos, bool ImprimeProjeto)
+{
+    Q_UNUSED(ImprimeBanca);
+    Q_UNUSED(MostraAvaliacaoBanca);
+    Q_UNUSED(ImprimeProjeto);
+    DefineSQL(MelhoresConceitos);
+    Debito = frame::LibraryDebtCheck(CodPessoa, frame::ModoConsulta::Protegido);
+    m_pessoa = CodPessoa;
+    m_vinculo = NrSeqAlunoCursoPG;
+    for (db::QueryDataSet* q : {&Query, &QueryAtividades, &QuerySituacao, &QueryIdioma})
+        q->close();
+    cursos::MontaAtividadesAlternativas(m_db, CodPessoa, NrSeqAlunoCursoPG);
+    SetaCurriculo(ImprimeCurriculo);
+
+    const QString pessoa = QStringLiteral("CodPessoa"),
+                  vinculo = QStringLiteral("NrSeqAlunoCursoPG");
+    QueryIdioma.setParam(pessoa, CodPessoa);
+    QueryIdioma.setParam(vinculo, NrSeqAlunoCursoPG);
+    QueryIdioma.open();
+    QuerySituacao.setParam(pessoa, CodPessoa);
+    // Without the option the link stays unbound (null): no registration listed.
+    QuerySituacao.setParam(vinculo, ImprimeSituacao ? QVariant(NrSeqAlunoCursoPG)
+                                                    : QVariant(QMetaType::fromType<qlonglong>()));
+    QuerySituacao.open();
+    leObservacao();
+
+    for (const char* n : kLinks) {
+        QueryAtividades.setParam(QStringLiteral("P") + QLatin1String(n), CodPessoa);
+        QueryAtividades.setParam(QStringLiteral("S") + QLatin1String(n), NrSeqAlunoCursoPG);
+    }
+    QueryAtividades.open();
+    // Names in Portuguese order on both engines (SQLite's union loses the
+    // columns' collation).
+    QueryAtividades.sortBy(QStringLiteral("SemPeriodo;Periodo DESC;NomeAtividadeEnsino"));
+    QueryAtividades.setFilter(
+        [](db::DataSet& d) { return d.field(QStringLiteral("SitAprovado")).asInteger() == 1; });
+    QueryAtividades.setFiltered(!MostraReprovados);
+    QueryAtividades.first();
+    carregaEquivalencias();
+    carregaProfessores();
+
+    Query.setParam(pessoa, CodPessoa);
+    Query.setParam(QStringLiteral("CodCurso"), CodCurso);
+    Query.setParam(vinculo, NrSeqAlunoCursoPG);
+    Query.open();
+    m_aproveitamento =
+        Query.eof() ? QVariant() : Query.field(QStringLiteral("AproveitamentoCreditos")).value();
+
+    const db::RowSet registros = db::select(
+        m_db,
+        QStringLiteral("SELECT R.CodRegistroAluno, T.SitAluDecorrenteRegistro FROM "
+                       "REGISTROALUNOPG R LEFT JOIN TIPOREGISTROALUNO T ON T.CodRegistroAluno = "
+                       "R.CodRegistroAluno WHERE R.CodPessoa = :P AND R.NrSeqAlunoCursoPG = :S "
+                       "ORDER BY R.DataInicio DESC, R.NrSeqRegistroAlunoPG DESC"),
+        {{QStringLiteral("P"), CodPessoa}, {QStringLiteral("S"), NrSeqAlunoCursoPG}});
+    Situacao = registros.isEmpty()
+                   ? QStringLiteral("ATIVO")
+                   : SituacaoAtual(
+                         registros.value(0, QStringLiteral("CodRegistroAluno")),
+                         registros.value(0, QStringLiteral("SitAluDecorrenteRegistro")).toString());
+
+    const QVariant orgao =
+        Query.eof() ? QVariant() : Query.field(QStringLiteral("CodOrgao")).value();
+    QList<IdiomaHistorico> idiomas;
+    for (QueryIdioma.first(); !QueryIdioma.eof(); QueryIdioma.next()) {
+        IdiomaHistorico i;
+        i.Idioma = QueryIdioma.field(QStringLiteral("NomeIdioma")).asString();
+        i.DataProva = QueryIdioma.field(QStringLiteral("DataProva")).value().toDate();
+        i.DataLiberacao = QueryIdioma.field(QStringLiteral("DataLiberacao")).value().toDate();
+        i.DataEquivalencia = QueryIdioma.field(QStringLiteral("DataEquivalencia")).value().toDate();
+        i.Liberacao = QueryIdioma.field(QStringLiteral("IndicadorLiberacao")).asString() == u("S");
+        i.Equivalencia =
+            QueryIdioma.field(QStringLiteral("IndicadorEquivalencia")).asString() == u("S");
+        i.MesmoIngresso = QueryIdioma.field(QStringLiteral("NrSeqAlunoCursoPG")).value() ==
+                          QueryIdioma.field(QStringLiteral("NrSeqAlunoCursoPGOrigem")).value();
+        idiomas << i;
+    }
+    Idiomas = TextoIdiomas(idiomas, orgao.toLongLong());
+
+    MostraIAG = !orgao.isNull() &&
+                db::selectValue(m_db,
+                                QStringLiteral("SELECT COUNT(*) FROM INDICEAPROVEITAMENTOPG WHERE "
+                                               "CodOrgao = :O AND TipoIndiceAproveitamento = 1"),
+                                {{QStringLiteral("O"), orgao}})
+                        .toInt() > 0;
+    IAG = QVariant();
+    if (MostraIAG) {
+        const db::RowSet r = db::callRoutine(m_db, QStringLiteral("pr_TotaisAtividadesCursoPG"),
+                                             {CodPessoa, NrSeqAlunoCursoPG});
+        if (!r.isEmpty())
+            IAG = r.value(0, QStringLiteral("IAG"));
+    }
+    reinicia();
+}
+
+void TRelHistoricoAluno::leObservacao()
+{
+    QStringList linhas;
+    // The caller's one-off observation; a caller that made no table has none.
+    try {
+        const db::RowSet r =
+            db::select(m_db, QStringLiteral("SELECT Obs FROM ") + alunos::kTabelaHistorico);
+        for (int i = 0; i < r.size(); ++i)
+            if (const QString s = r.value(i, QStringLiteral("Obs")).toString().trimmed();
+                !s.isEmpty())
+                linhas << s;
+    } catch (const std::exception&) {
+    }
+    const QString guardada =
+        db::selectValue(m_db,
+                        QStringLiteral("SELECT Observacao FROM OBSERVACAOHISTORICOALUNOPG WHERE "
+                                       "CodPessoa = :P AND NrSeqAlunoCursoPG = :S"),
+                        {{QStringLiteral("P"), m_pessoa}, {QStringLiteral("S"), m_vinculo}})
+            .toString()
+            .trimmed();
+    if (!guardada.isEmpty())
+        linhas << guardada;
+    Observacao = linhas.join(QLatin1Char('\n'));
+}
+
+void TRelHistoricoAluno::carregaEquivalencias()
+{
+    m_equivalencias.clear();
+    const db::RowSet r = db::select(
+        m_db,
+        QStringLiteral(
+            "SELECT Q.NrSeqHistoricoCurso, Q.CodAtividadeEnsino, Q.PeriodoLetivoValidade, "
+            "AE.NomeAtividadeEnsino, AE.SiglaAtividadeEnsino "
+            "FROM EQUIVALENCIAATIVIDADEENSINOPG Q JOIN ATIVIDADEENSINO AE ON "
+            "AE.CodAtividadeEnsino = Q.CodAtividadeEnsino WHERE Q.CodPessoa = :P AND "
+            "Q.NrSeqAlunoCursoPG = :S ORDER BY Q.NrSeqHistoricoCurso, "
+            "Q.NrSeqEquivalenciaAtivEnsinoPG"),
+        {{QStringLiteral("P"), m_pessoa}, {QStringLiteral("S"), m_vinculo}});
+    for (int i = 0; i < r.size(); ++i) {
+        Equivalencia e;
+        e.alvo = r.value(i, QStringLiteral("CodAtividadeEnsino")).toLongLong();
+        e.texto = u("Equivalente a: ") +
+                  periodoDoCodigo(r.value(i, QStringLiteral("PeriodoLetivoValidade"))) + u(" - ") +
+                  r.value(i, QStringLiteral("SiglaAtividadeEnsino")).toString() + u(" - ") +
+                  r.value(i, QStringLiteral("NomeAtividadeEnsino")).toString();
+        m_equivalencias[r.value(i, QStringLiteral("NrSeqHistoricoCurso")).toLongLong()].append(e);
+    }
+}
+
+void TRelHistoricoAluno::carregaProfessores()
+{
+    m_professores.clear();
+    const db::RowSet r = db::select(
+        m_db,
+        QStringLiteral(
+            "SELECT DISTINCT HC.NrSeqHistoricoCurso, 'Professor: ' || P.NomePessoa AS Nome "
+            "FROM HISTORICOCURSOALUNOPG HC JOIN DOCENTETURMA D ON D.CodAtividadeEnsino = "
+            "HC.CodAtividadeEnsino AND D.CodTurma = HC.CodTurma AND D.NrSeqTurma = HC.NrSeqTurma "
+            "AND D.PeriodoLetivoValidade = HC.PeriodoLetivoValidade JOIN ADMINI.v_PESSOA P ON "
+            "P.CodPessoa = D.CodPessoa WHERE HC.CodPessoa = :P1 AND HC.NrSeqAlunoCursoPG = :S1 "
+            "UNION SELECT HC.NrSeqHistoricoCurso, 'Professor: ' || HE.NomeDocente FROM "
+            "HISTORICOCURSOALUNOPG HC JOIN HISTORICOATIVIDADEEXTRA HE ON HE.CodPessoa = "
+            "HC.CodPessoa AND HE.CodAtividadeExtra = HC.CodAtividadeExtra WHERE HC.CodPessoa = "
+            ":P2 AND HC.NrSeqAlunoCursoPG = :S2 AND HE.NomeDocente IS NOT NULL AND "
+            "COALESCE(HC.CodTipoValidacao, 0) <> 2 ORDER BY 1, 2"),
+        {{QStringLiteral("P1"), m_pessoa},
+         {QStringLiteral("S1"), m_vinculo},
+         {QStringLiteral("P2"), m_pessoa},
+         {QStringLiteral("S2"), m_vinculo}});
+    for (int i = 0; i < r.size(); ++i)
+        m_professores[r.value(i, QStringLiteral("NrSeqHistoricoCurso")).toString()].append(
+            r.value(i, QStringLiteral("Nome")).toString());
+}
+
+// Runs as an activity row prints: its equivalence target shown once, its
+// credits into the total of its kind.
+void TRelHistoricoAluno::linhaImpressa(report::Band& band)
+{
+    db::DataSet& a = QueryAtividades;
+    const qlonglong historico = a.field(QStringLiteral("NrSeqHistoricoCurso")).value().toLongLong();
+    const db::Field creditos = a.field(QStringLiteral("Creditos"));
+    m_horas = numeroOuTraco(a.field(QStringLiteral("Horas")));
+    QStringList linhas;
+    const auto eq = m_equivalencias.find(historico);
+    if (eq != m_equivalencias.end() && !eq->second.isEmpty()) {
+        bool repetido = false;
+        for (const Equivalencia& e : eq->second) {
+            repetido = repetido || m_alvosMostrados.contains(e.alvo);
+            linhas << e.texto;
+        }
+        if (repetido)
+            m_horas = QStringLiteral("-");
+        else
+            m_alvosMostrados.insert(eq->second.front().alvo);
+    }
+    if (const auto p = m_professores.find(QString::number(historico)); p != m_professores.end())
+        linhas << p->second;
+    band.control(QStringLiteral("QRLabelHoras"))->text = m_horas;
+    band.control(QStringLiteral("QRMemoDetalhe"))->text = linhas.join(QLatin1Char('\n'));
+    band.control(QStringLiteral("QRMemoDetalhe"))->visible = !linhas.isEmpty();
+
+    if (!creditos.isNull()) {
+        const int c = qRound(creditos.asFloat());
+        const qlonglong origem = a.field(QStringLiteral("Origem")).value().toLongLong();
+        const QString situacao = a.field(QStringLiteral("Situacao")).asString();
+        if (m_horas != QLatin1String("-") && origem == 0)
+            m_totais.CreditosExternos += c;
+        else if (situacao == u("Aprovado") || situacao == u("Aprovado sem conceito"))
+            m_totais.CreditosAprovados += c;
+        else if (situacao == u("Matriculado"))
+            m_totais.CreditosMatriculados += c;
+        else if (situacao == u("Validação"))
+            m_totais.CreditosValidacao += c;
+    }
+}
+
+QString TRelHistoricoAluno::cabecalho(const char* campo)
+{
+    return Query.isActive() && !Query.eof() ? Query.field(QLatin1String(campo)).asString()
+                                            : QString();
+}
+
+QString TRelHistoricoAluno::NomeOrgao()
+{
+    if (cabecalho("IndicadorMultidisciplinar") == QLatin1String("S"))
+        return {};
+    return cabecalho("NomeReferencia");
+}
+
+QString TRelHistoricoAluno::NomeCurso()
+{
+    QString s = cabecalho("NomeCurso") + u(" - ") + cabecalho("NomeNivelCursoPG") +
+                u(", Ingresso: ") + data(Query.field(QStringLiteral("DataIngresso")).value());
+    if (const QString m = cabecalho("NomeTipoModalidade"); !m.isEmpty())
+        s += u(" - ") + m;
+    return s;
+}
+
+void TRelHistoricoAluno::montaBandas()
+{
+    using report::dataField;
+    using report::expression;
+    using report::label;
+    const double w = printableWidth();
+
+    // Every page: unit, program, name, the library warning, card and situation.
+    auto topo = report::band(QStringLiteral("ChildBandCabecalho"), report::BandKind::Child, 17);
+    topo->add(expression(QStringLiteral("QRLabelOrgao"), [this] { return NomeOrgao(); })
+                  .at(0, 0.5, w / 2)
+                  .bold());
+    topo->add(
+        expression(QStringLiteral("QRLabelPrograma"), [this] { return cabecalho("NomePrograma"); })
+            .at(0, 4.5, w / 2)
+            .bold());
+    topo->add(label(QStringLiteral("QRLabelNome"), u("Nome:")).at(0, 8.5).bold());
+    topo->add(expression(QStringLiteral("QRDBTextNomePessoa"), [this] {
+                  return cabecalho("NomePessoa");
+              }).at(12, 8.5, 120));
+    topo->add(label(QStringLiteral("QRLabelCartao"), u("Cartão:")).at(140, 8.5).bold());
+    topo->add(expression(QStringLiteral("QRDBTextCartao"), [this] {
+                  return QString::number(m_pessoa);
+              }).at(155, 8.5, 25));
+    topo->add(label(QStringLiteral("QRLabelSituacao"), u("Situação:")).at(185, 8.5).bold());
+    topo->add(expression(QStringLiteral("QRDBTextSitAluno"), [this] {
+                  return Situacao;
+              }).at(203, 8.5, 40));
+    topo->add(label(QStringLiteral("QRLabelAviso"),
+                    u("Aviso importante: Você está em débito no Sistema de Biblioteca da Qorva. "
+                      "Regularize sua situação."))
+                  .at(0, 12.5)
+                  .bold());
+    topo->beforePrint = [this](report::Band& b, bool&) {
+        b.control(QStringLiteral("QRLabelAviso"))->visible = Debito;
+        const bool sit = !Situacao.isEmpty();
+        b.control(QStringLiteral("QRLabelSituacao"))->visible = sit;
+        b.control(QStringLiteral("QRDBTextSitAluno"))->visible = sit;
+    };
+    topo->child = pageHeader->child; // the base's observation
+    pageHeader->child = topo;
+
+    // The identification block, once.
+    detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 30);
+    report::Band& d = *detail;
+    d.add(label(QStringLiteral("QRLabelIdentidade"), u("Identidade:")).at(0, 1).bold());
+    d.add(dataField(QStringLiteral("QRDBTextIdentidade"), QStringLiteral("NrRegistroGeral"))
+              .at(22, 1, 40));
+    d.add(label(QStringLiteral("QRLabelCPF"), u("CPF:")).at(70, 1).bold());
+    d.add(expression(QStringLiteral("QRDBTextCPF"), [this] {
+              const QVariant cpf = Query.field(QStringLiteral("CPF")).value();
+              return cpf.isNull()
+                         ? QString()
+                         : QStringLiteral("%1").arg(cpf.toLongLong(), 11, 10, QLatin1Char('0'));
+          }).at(80, 1, 30));
+    d.add(label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold());
+    d.add(dataField(QStringLiteral("QRDBTextNascimento"), QStringLiteral("DataNascimento"))
+              .at(158, 1, 25)
+              .format(QStringLiteral("dd/MM/yyyy")));
+    d.add(label(QStringLiteral("QRLabelCurso"), u("Curso:")).at(0, 5.5).bold());
+    d.add(expression(QStringLiteral("QRDBTextCurso"), [this] {
+              return NomeCurso();
+          }).at(22, 5.5, w - 22));
+    d.add(label(QStringLiteral("QRLabelArea"), u("Area Concentração:")).at(0, 10).bold());
+    d.add(dataField(QStringLiteral("QRDBTextArea"), QStringLiteral("NomeAreaConcentracao"))
+              .at(38, 10, w - 38));
+    d.add(label(QStringLiteral("QRLabelLinha"), u("Linha de Pesquisa:")).at(0, 14.5).bold());
+    d.add(dataField(QStringLiteral("QRDBTextLinha"), QStringLiteral("NomeLinhaPesquisa"))
+              .at(38, 14.5, w - 38));
+    d.add(label(QStringLiteral("QRLabelIdiomas"), u("Proficiência no(s) Idioma(s):"))
+              .at(0, 19)
+              .bold());
+    d.add(expression(QStringLiteral("QRDBTextIdiomas"), [this] {
+              return Idiomas;
+          }).at(55, 19, w - 55));
+    d.add(label(QStringLiteral("QRLabelTitulacao"), u("Titulação Recebida:")).at(0, 23.5).bold());
+    d.add(expression(QStringLiteral("QRDBTextTitulacao"), [this] {
+              return Query.field(QStringLiteral("Titulos")).asInteger() > 0
+                         ? Query.field(QStringLiteral("Titulacao")).asString()
+                         : QString();
+          }).at(40, 23.5, w - 40));
+    d.add(label(QStringLiteral("QRLabelSitAcademica"), u("Situação Acadêmica:")).at(0, 28).bold());
+    d.beforePrint = [this](report::Band& b, bool&) {
+        b.control(QStringLiteral("QRLabelIdiomas"))->visible = !Idiomas.isEmpty();
+        b.control(QStringLiteral("QRLabelSitAcademica"))->visible = !QuerySituacao.isEmpty();
+        b.height = QuerySituacao.isEmpty() ? 28 : 33;
+    };
+
+    auto situacoes = report::band(
+        QStringLiteral("SubDetailSituacao"), report::BandKind::SubDetail, 4.5,
+        {label(QStringLiteral("QRLabelData"), u("Data:")).at(4, 0.5).bold(),
+         expression(QStringLiteral("QRDBTextRegistro"), [this] {
+             return data(QuerySituacao.field(QStringLiteral("DataInicio")).value()) + u(" - ") +
+                    QuerySituacao.field(QStringLiteral("NomeRegistroAluno")).asString();
+         }).at(15, 0.5, w - 15)});
+    situacoes->dataSet = &QuerySituacao;
+
+    auto atividades = std::make_shared<report::Band>();
+    atividades->name = QStringLiteral("SubDetailAtividades");
+    atividades->kind = report::BandKind::SubDetail;
+    atividades->height = 4.5;
+    atividades->dataSet = &QueryAtividades;
+    atividades->header = report::band(QStringLiteral("ChildTitulos"), report::BandKind::Child, 9);
+    const struct
+    {
+        const char* nome;
+        const char* titulo;
+        const char* titulo2;
+        double x;
+    } titulos[] = {{"Periodo", "Período", "", kColPeriodo},
+                   {"Codigo", "Código", "", kColCodigo},
+                   {"Atividade", "Atividade de Ensino/Professor", "", kColNome},
+                   {"Carater", "Carater", "", kColCarater},
+                   {"Creditos", "Cré-", "ditos", kColCreditos},
+                   {"Horas", "Carga", "Horária", kColHoras},
+                   {"Conceito", "Con-", "ceito", kColConceito},
+                   {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
+                   {"Situacao", "Situação", "", kColSituacao},
+                   {"Instituicao", "Instituição", "", kColInstituicao}};
+    for (const auto& t : titulos) {
+        atividades->header->add(
+            label(QStringLiteral("QRLabelTitulo") + QLatin1String(t.nome), u(t.titulo))
+                .at(t.x, 0.5)
+                .bold());
+        if (*t.titulo2)
+            atividades->header->add(
+                label(QStringLiteral("QRLabelTitulo2") + QLatin1String(t.nome), u(t.titulo2))
+                    .at(t.x, 4.5)
+                    .bold());
+    }
+    atividades->header->control(QStringLiteral("QRLabelTituloCarater"))->name =
+        QStringLiteral("QRLabelCarater");
+    auto celula = [](const char* nome, std::function<QString()> f, double x, double largura) {
+        return expression(QStringLiteral("QRDBText") + QLatin1String(nome), std::move(f))
+            .at(x, 0.5, largura);
+    };
+    db::DataSet& a = QueryAtividades;
+    auto campo = [&a](const char* f) {
+        return [&a, f] { return a.field(QLatin1String(f)).asString(); };
+    };
+    atividades->add(celula(
+        "Periodo",
+        [&a] {
+            const QVariant p = a.field(QStringLiteral("Periodo")).value();
+            return p.isNull() ? data(a.field(QStringLiteral("DataAtividade")).value())
+                              : periodoDoCodigo(p);
+        },
+        kColPeriodo, kColCodigo - 1));
+    atividades->add(celula("Codigo", campo("Sigla"), kColCodigo, kColNome - kColCodigo - 1));
+    atividades->add(celula(
+        "Nome",
+        [&a] {
+            const QString nome = a.field(QStringLiteral("NomeAtividadeEnsino")).asString();
+            const QString sub = a.field(QStringLiteral("SubTitulo")).asString().trimmed();
+            return sub.isEmpty() ? nome : nome + u(" - ") + sub;
+        },
+        kColNome, kColCarater - kColNome - 1));
+    atividades->add(
+        celula("Carater", campo("Carater"), kColCarater, kColCreditos - kColCarater - 1));
+    atividades->add(celula(
+        "Creditos", [&a] { return numeroOuTraco(a.field(QStringLiteral("Creditos"))); },
+        kColCreditos, kColHoras - kColCreditos - 1));
+    atividades->add(
+        label(QStringLiteral("QRLabelHoras")).at(kColHoras, 0.5, kColConceito - kColHoras - 1));
+    atividades->add(
+        celula("Conceito", campo("Conceito"), kColConceito, kColFrequencia - kColConceito - 1));
+    atividades->add(celula(
+        "Frequencia",
+        [&a] {
+            const db::Field f = a.field(QStringLiteral("Frequencia"));
+            return f.isNull() ? QStringLiteral("-") : QString::number(f.asFloat());
+        },
+        kColFrequencia, kColSituacao - kColFrequencia - 1));
+    atividades->add(
+        celula("Situacao", campo("Situacao"), kColSituacao, kColInstituicao - kColSituacao - 1));
+    atividades->add(
+        celula("Instituicao", campo("Instituicao"), kColInstituicao, w - kColInstituicao));
+    atividades->add(report::memo(QStringLiteral("QRMemoDetalhe"))
+                        .at(kColNome + 4, 4.5, kColCarater - kColNome - 4, 4)
+                        .stretch());
+    atividades->beforePrint = [this](report::Band& b, bool&) { linhaImpressa(b); };
+
+    auto totais = report::band(QStringLiteral("SummaryTotais"), report::BandKind::Summary, 32);
+    const struct
+    {
+        const char* nome;
+        const char* rotulo;
+        std::function<int()> valor;
+    } linhas[] = {
+        {"Matriculados",
+         "Créditos Matriculados neste Ingresso:", [this] { return m_totais.CreditosMatriculados; }},
+        {"Externos",
+         "Créditos por Aproveitamento Externo:", [this] { return m_totais.CreditosExternos; }},
+        {"Aprovados", "Créditos Cursados com Aprovação neste Curso:",
+         [this] { return m_totais.CreditosAprovados; }},
+        {"Validacao", "Créditos por Validação:", [this] { return m_totais.CreditosValidacao; }},
+        {"Aproveitamento", "Aproveitamento de Crédito neste Ingresso",
+         [this] { return m_totais.Aproveitamento; }},
+        {"Total", "Total de Créditos:", [this] { return m_totais.total(); }}};
+    double y = 1;
+    for (const auto& l : linhas) {
+        totais->add(
+            label(QStringLiteral("QRLabel") + QLatin1String(l.nome), u(l.rotulo)).at(0, y).bold());
+        auto valor = l.valor;
+        totais->add(expression(QStringLiteral("QRLabelValor") + QLatin1String(l.nome), [valor] {
+                        return QString::number(valor());
+                    }).at(90, y, 20));
+        y += 4.5;
+    }
+    totais->add(label(QStringLiteral("QRLabelIAG"), u("IAG:")).at(120, y - 4.5).bold());
+    totais->add(expression(QStringLiteral("QRLabelValorIAG"), [this] {
+                    return IAG.isNull() ? QString() : QString::number(IAG.toDouble(), 'f', 2);
+                }).at(130, y - 4.5, 20));
+    totais->add(label(QStringLiteral("QRLabelObservacao"), u("Observação:")).at(0, y + 1).bold());
+    totais->add(
+        report::memo(QStringLiteral("QRMemoObservacao")).at(25, y + 1, w - 25, 4).stretch());
+    totais->beforePrint = [this](report::Band& b, bool&) {
+        const std::pair<const char*, int> valores[] = {
+            {"Matriculados", m_totais.CreditosMatriculados},
+            {"Externos", m_totais.CreditosExternos},
+            {"Aprovados", m_totais.CreditosAprovados},
+            {"Validacao", m_totais.CreditosValidacao},
+            {"Aproveitamento", m_aproveitamento.isNull() ? 0 : 1},
+            {"Total", !QueryAtividades.isEmpty() ? m_totais.total() : 0}};
+        for (const auto& [nome, v] : valores) {
+            b.control(QStringLiteral("QRLabel") + QLatin1String(nome))->visible = v != 0;
+            b.control(QStringLiteral("QRLabelValor") + QLatin1String(nome))->visible = v != 0;
+        }
+        const bool iag = MostraIAG && !IAG.isNull() && !QueryAtividades.isEmpty();
+        b.control(QStringLiteral("QRLabelIAG"))->visible = iag;
+        b.control(QStringLiteral("QRLabelValorIAG"))->visible = iag;
+        b.control(QStringLiteral("QRLabelObservacao"))->visible = !Observacao.isEmpty();
+        b.control(QStringLiteral("QRMemoObservacao"))->text = Observacao;
+        m_rodape = true;
+    };
+    subDetails = {situacoes, atividades};
+    summary = totais;
+
+    // The signatures, once: on the page where the observation was reached.
+    auto assinaturas =
+        report::band(QStringLiteral("ChildAssinaturas"), report::BandKind::Child, 14);
+    assinaturas->add(report::line(QStringLiteral("QRShapeSecretaria"), 20, 6, 70));
+    assinaturas->add(label(QStringLiteral("QRLabelSecretaria"), u("Secretaria")).at(45, 7.5));
+    assinaturas->add(report::line(QStringLiteral("QRShapeCoordenador"), w - 90, 6, 70));
+    assinaturas->add(label(QStringLiteral("QRLabelCoordenador"), u("Coordenador")).at(w - 65, 7.5));
+    assinaturas->beforePrint = [this](report::Band&, bool& print) { print = m_rodape; };
+    assinaturas->afterPrint = [this](report::Band&) { m_rodape = false; };
+    assinaturas->child = pageFooter->child; // the base's observation
+    pageFooter->child = assinaturas;
+}
+
+} // namespace relgeral

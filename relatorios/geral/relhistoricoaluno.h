@@ -1,0 +1,118 @@
+#pragma once
+
+// The course transcript of one course link: identification, registrations,
+// every teaching activity of the link with its credits, hours and situation,
+// the credit totals, the performance index and the observation. Prepared
+// without any window, so the editor and the batch transcripts share it.
+
+#include "frame/relatoriopadrao.h"
+#include "platform/db/querydataset.h"
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QVariant>
+#include <map>
+
+namespace relgeral {
+
+// The credit totals a layout pass adds up as its activity rows print.
+struct TotaisHistorico
+{
+    int CreditosAprovados = 0;
+    int CreditosMatriculados = 0;
+    int CreditosValidacao = 0;
+    int CreditosExternos = 0;
+    int Aproveitamento = 0; // credits granted at admission
+
+    int total() const
+    {
+        return Aproveitamento + CreditosAprovados + CreditosMatriculados + CreditosValidacao +
+               CreditosExternos;
+    }
+};
+
+// One language of the link, as its history row and proficiency give it.
+struct IdiomaHistorico
+{
+    QString Idioma;
+    QDate DataProva, DataLiberacao, DataEquivalencia;
+    bool Liberacao = false, Equivalencia = false;
+    bool MesmoIngresso = true; // taken in the link itself
+};
+
+// The languages as one line; unit 684 names its releasing body.
+QString TextoIdiomas(const QList<IdiomaHistorico>& idiomas, qlonglong codOrgao);
+
+// The situation a link's registrations give, newest (by date, then sequence) first.
+QString SituacaoAtual(const QVariant& codRegistro, const QString& sitDecorrente);
+
+class TRelHistoricoAluno : public frame::TRelatorioPadraoQorva
+{
+    Q_OBJECT
+
+public:
+    explicit TRelHistoricoAluno(QSqlDatabase database, QObject* parent = nullptr);
+    ~TRelHistoricoAluno() override;
+
+    void PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurso, qlonglong NrSeqAlunoCursoPG,
+                          bool ImprimeBanca, bool ImprimeCurriculo, bool ImprimeSituacao,
+                          bool MostraReprovados, bool MostraAvaliacaoBanca, bool MelhoresConceitos,
+                          bool ImprimeProjeto);
+    void DefineSQL(bool MelhoresConceitos);
+    void SetaCurriculo(bool ImprimeCurriculo);
+
+    db::QueryDataSet Query;           // the header, one row
+    db::QueryDataSet QueryAtividades; // the activity rows
+    db::QueryDataSet QuerySituacao;
+    db::QueryDataSet QueryIdioma;
+
+    // What the header shows beside its dataset.
+    QString Situacao;
+    QString Idiomas;
+    QString Observacao; // one-off (the caller's table) and stored, one per line
+    bool Debito = false;
+    bool MostraIAG = false;
+    QVariant IAG; // null: hidden
+
+    // The header's composed texts.
+    QString NomeOrgao(); // the program's reference unit; none when multidisciplinary
+    QString NomeCurso();
+
+    // The totals of the last layout pass.
+    const TotaisHistorico& Totais() const { return m_totais; }
+
+    // The printed texts of a row's derived cells, as its band shows them.
+    QString HorasDaLinha() const { return m_horas; }
+
+private:
+    struct Equivalencia
+    {
+        qlonglong alvo = 0;
+        QString texto; // "Equivalente a: ..."
+    };
+
+    void montaBandas();
+    void reinicia();
+    void linhaImpressa(report::Band& band);
+    void carregaEquivalencias();
+    void carregaProfessores();
+    void leObservacao();
+    QString cabecalho(const char* campo);
+
+    QSqlDatabase m_db;
+    qlonglong m_pessoa = 0;
+    qlonglong m_vinculo = 0;
+    bool m_curriculo = false;
+    QVariant m_aproveitamento; // credits granted at admission; null: none
+    TotaisHistorico m_totais;
+    QSet<qlonglong> m_alvosMostrados;
+    // Per history row: its equivalences in target order.
+    std::map<qlonglong, QList<Equivalencia>> m_equivalencias;
+    // Per class key (period|activity|class|sequence) and per extra activity row.
+    std::map<QString, QStringList> m_professores;
+    int m_cor = 0;
+    bool m_rodape = false; // the signatures print on this page
+    QString m_horas;
+};
+
+} // namespace relgeral

@@ -1,0 +1,429 @@
+// The course transcript: the header's rules, the activity rows of every
+// source with their credits and hours, the options, the totals, the language
+// text, the library warning and the observation.
+#include "alunos/aberturahistorico.h"
+#include "frame/biblioteca.h"
+#include "platform/report/pagemodel.h"
+#include "relatorios/geral/relhistoricoaluno.h"
+#include "tests/support/bibliotecafake.h"
+#include "tests/support/construtores.h"
+#include "tests/support/golden.h"
+#include "tests/support/testdatabase.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "\n  \"" << l.join(QStringLiteral("\"\n  \"")).toStdString() << '"';
+}
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+using Resposta = testsupport::BibliotecaFake::Resposta;
+
+// Ana (701), doctorate student of course 1 (unit 10 under 5), link 1:
+//   2006/02 Topologia, enrolled, 2 credits;
+//   2006/01 Análise (3-credit plan) approved, Física I (no plan nor version)
+//           approved;
+//   2005/02 Análise failed; Álgebra approved in her link 2 ("Validação");
+//   2005/01 two extra activities of unit 20 "UFX", without origin link,
+//           both equivalent to Geometria;
+//   individual work graded A, without period.
+// Admission credits 6.
+class HistoricoCursoTest : public testsupport::DatabaseTest
+{
+protected:
+    testsupport::GoldenClock relogio;
+    testsupport::BibliotecaFake biblioteca;
+    int m_seq = 0;
+
+    void exec(const char* sql) { db::exec(db, u(sql)); }
+
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 300});
+        using testsupport::insere;
+        insere(db, testsupport::Unidade{.codigo = 5, .nome = u("Instituto de Física")});
+        insere(db, testsupport::Unidade{.codigo = 10, .nome = u("Programa de Física")});
+        insere(db,
+               testsupport::Unidade{.codigo = 20, .nome = u("Universidade X"), .sigla = u("UFX")});
+        exec("UPDATE ADMINI.ORGAO SET CodOrgaoReferencia = 5 WHERE CodOrgao = 10");
+        insere(db, testsupport::Programa{10, 10});
+        exec(
+            "INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG) VALUES (1, 'Doutorado')");
+        insere(db, testsupport::Curso{
+                       .codigo = 1, .nome = u("Física"), .programa = 10, .nivel = 1, .orgao = 10});
+        exec("UPDATE CURSOPG SET Titulacao = 'Doutor em Física' WHERE CodCurso = 1");
+        exec("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, CPF, NrRegistroGeral, "
+             "DataNascimento) VALUES (701, 'Ana Souza', 98765, '1234', '1980-05-01')");
+        exec("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (702, 'Bruno Lima')");
+        exec("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+             "AproveitamentoCreditos) VALUES (701, 1, 1, '2005-03-01', 6)");
+        exec("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+             "VALUES (701, 2, 1, '2004-03-01')");
+        exec("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+             "VALUES (702, 1, 1, '2005-03-01')");
+        for (const char* p : {"2005012", "2005022", "2006012", "2006022"})
+            db::exec(db,
+                     QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, "
+                                    "SiglaPeriodo, OrdemPeriodo) VALUES (:C, :A, 'S', :O)"),
+                     {{QStringLiteral("C"), QLatin1String(p)},
+                      {QStringLiteral("A"), QString::fromLatin1(p).left(4).toInt()},
+                      {QStringLiteral("O"), QString::fromLatin1(p).mid(4, 2).toInt()}});
+        exec("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao) VALUES "
+             "(1, 'Aprovado'), (2, 'Reprovado'), (3, 'Matriculado')");
+        exec("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+             "SiglaAtividadeEnsino, NrCreditosVigente) VALUES (100, 'Análise', 'ANA', 4), "
+             "(101, 'Álgebra', 'ALG', 3), (102, 'Topologia', 'TOP', 2), "
+             "(103, 'Física I', 'FIS', 5), (104, 'Geometria', 'GEO', 4)");
+        turma(100, "2005022", 2, 1);
+        turma(100, "2006012", 1, 1);
+        exec("INSERT INTO PLANOENSINOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+             "PeriodoLetivoValidade, NrCreditos) VALUES (100, 'A', 1, 2006012, 3)");
+        turma(103, "2006012", 1, 1);
+        turma(102, "2006022", 3, 1);
+        turma(101, "2005022", 1, 2);
+        exec("INSERT INTO TIPOATIVIDADEEXTRA (CodTipoAtividadeExtra, TipoAtividadeExtra) "
+             "VALUES (1, 'Curso')");
+        exec("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
+             "NomeAtividadeExtra, CodOrgaoInstituicao, Conceito, NrCreditos, CargaHoraria, "
+             "IndicadorHistorico, PeriodoLetivoValidade, CodTipoAtividadeExtra, NomeDocente) "
+             "VALUES (701, 1, 'de Verão', 20, 'A', 2, 30, 'S', 2005012, 1, 'Carlos Mendes'), "
+             "(701, 2, 'Seminário', 20, 'B', 2, 30, 'S', 2005012, NULL, NULL)");
+        exec("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+             "NrSeqHistoricoCurso, CodAtividadeExtra) VALUES (701, 1, 20, 1), (701, 1, 21, 2)");
+        exec("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, "
+             "CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
+             "PeriodoLetivoValidade) VALUES (1, 701, 1, 20, 104, 2005012), "
+             "(2, 701, 1, 21, 104, 2005012)");
+        exec("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+             "NrSeqAcompanhaAtividade, DataInicio) VALUES (701, 1, 1, '2006-04-10')");
+        exec("INSERT INTO TRABALHOINDIVIDUALPG (CodPessoa, NrSeqAlunoCursoPG, "
+             "NrSeqAcompanhaAtividade, Conceito, Credito) VALUES (701, 1, 1, 'A', 4)");
+        exec("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+             "NrSeqHistoricoCurso, NrSeqAcompanhaAtividade, NrSeqAlunoCursoPGOrigem) VALUES "
+             "(701, 1, 30, 1, 1)");
+        exec("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+             "SitAluDecorrenteRegistro) VALUES (3, 'Trancamento', 'AFASTADO'), "
+             "(5, 'Desligamento', 'DESLIGADO'), (16, 'Homologação', 'TITULADO'), "
+             "(17, 'Titulação', 'TITULADO'), (21, 'Matrícula', 'ATIVO')");
+    }
+
+    // One class of the activity in the period and its line in link 1's
+    // history, done in link `origem`.
+    void turma(int atividade, const char* periodo, int relacao, int origem)
+    {
+        const db::Params p{{QStringLiteral("A"), atividade},
+                           {QStringLiteral("P"), QLatin1String(periodo)},
+                           {QStringLiteral("R"), relacao},
+                           {QStringLiteral("O"), origem},
+                           {QStringLiteral("H"), ++m_seq}};
+        db::exec(db,
+                 QStringLiteral("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, "
+                                "NrSeqTurma, PeriodoLetivoValidade) VALUES (:A, 'A', 1, :P)"),
+                 p);
+        db::exec(db,
+                 QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
+                                "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                                "NrSeqAlunoCursoPG, TipoRelacao, Conceito) VALUES (701, :P, :A, "
+                                "'A', 1, :O, :R, CASE WHEN :R2 = 2 THEN 'D' ELSE 'A' END)"),
+                 {{QStringLiteral("P"), QLatin1String(periodo)},
+                  {QStringLiteral("A"), atividade},
+                  {QStringLiteral("O"), origem},
+                  {QStringLiteral("R"), relacao},
+                  {QStringLiteral("R2"), relacao}});
+        db::exec(db,
+                 QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, "
+                                "CodTurma, NrSeqTurma, NrSeqAlunoCursoPGOrigem) VALUES (701, 1, "
+                                ":H, :P, :A, 'A', 1, :O)"),
+                 p);
+    }
+
+    struct Opcoes
+    {
+        bool situacao = true;
+        bool todas = true;
+        bool melhores = false;
+        qlonglong pessoa = 701;
+    };
+
+    std::unique_ptr<relgeral::TRelHistoricoAluno> prepara(const Opcoes& o)
+    {
+        auto rel = std::make_unique<relgeral::TRelHistoricoAluno>(db);
+        rel->PreparaHistorico(o.pessoa, 1, 1, true, true, o.situacao, o.todas, true, o.melhores,
+                              false);
+        return rel;
+    }
+
+    static QStringList textos(const report::Document& doc, const QString& nome)
+    {
+        QStringList s;
+        for (const report::Page& p : doc.pages)
+            for (const report::Item* i : report::textInReadingOrder(p))
+                if (i->name == nome)
+                    s << i->text;
+        return s;
+    }
+
+    // Each printed activity row as period|code|name|credits|hours|situation|institution.
+    static QStringList linhas(const report::Document& doc)
+    {
+        const char* colunas[] = {"QRDBTextPeriodo",    "QRDBTextCodigo", "QRDBTextNome",
+                                 "QRDBTextCreditos",   "QRLabelHoras",   "QRDBTextSituacao",
+                                 "QRDBTextInstituicao"};
+        QList<QStringList> c;
+        for (const char* n : colunas)
+            c << textos(doc, QLatin1String(n));
+        QStringList l;
+        for (qsizetype i = 0; i < c[0].size(); ++i) {
+            QStringList campos;
+            for (const QStringList& col : c)
+                campos << col.value(i);
+            l << campos.join(QLatin1Char('|'));
+        }
+        return l;
+    }
+
+    static QString unico(const report::Document& doc, const char* nome)
+    {
+        const QStringList t = textos(doc, QLatin1String(nome));
+        return t.isEmpty() ? QString() : t.first();
+    }
+};
+
+TEST_F(HistoricoCursoTest, RowsOfEverySourceNewestFirstWithTheirCreditsAndHours)
+{
+    auto rel = prepara({});
+    const report::Document doc = report::layOut(*rel);
+    EXPECT_EQ(linhas(doc).join(QLatin1Char('\n')),
+              QStringList({u("2006/02|TOP|Topologia|2|30|Matriculado|Qorva"),
+                           u("2006/01|ANA|Análise|3|45|Aprovado|Qorva"),
+                           u("2006/01|FIS|Física I|5|75|Aprovado|Qorva"),
+                           u("2005/02|ALG|Álgebra|3|45|Validação|Qorva"),
+                           u("2005/02|ANA|Análise|4|60|Reprovado|Qorva"),
+                           u("2005/01||Curso - de Verão|2|30|Aproveitamento|UFX"),
+                           u("2005/01||Seminário|2|-|Aproveitamento|UFX"),
+                           u("10/04/2006||Trabalho Individual|4|60|Aprovado|Qorva")})
+                  .join(QLatin1Char('\n')));
+    const relgeral::TotaisHistorico& t = rel->Totais();
+    EXPECT_EQ(t.CreditosMatriculados, 2);
+    EXPECT_EQ(t.CreditosAprovados, 3 + 5 + 4);
+    EXPECT_EQ(t.CreditosValidacao, 3);
+    // The first extra activity is external; the second shows its target again
+    // and counts nowhere.
+    EXPECT_EQ(t.CreditosExternos, 2);
+    EXPECT_EQ(unico(doc, "QRLabelValorTotal"), QStringLiteral("25"));
+    EXPECT_EQ(unico(doc, "QRLabelValorMatriculados"), QStringLiteral("2"));
+    EXPECT_EQ(
+        textos(doc, QStringLiteral("QRMemoDetalhe")),
+        QStringList({u("Equivalente a: 2005/01 - GEO - Geometria"), u("Professor: Carlos Mendes"),
+                     u("Equivalente a: 2005/01 - GEO - Geometria")}));
+}
+
+TEST_F(HistoricoCursoTest, OptionsDropRowsAndTheirCredits)
+{
+    const struct
+    {
+        const char* caso;
+        Opcoes opcoes;
+        QStringList ausentes; // period|name
+        int total;
+    } casos[] = {
+        {"only approved", {.todas = false}, {u("2005/02|Análise"), u("2006/02|Topologia")}, 25 - 2},
+        {"best grades", {.melhores = true}, {u("2005/02|Análise")}, 25},
+    };
+    for (const auto& c : casos) {
+        auto rel = prepara(c.opcoes);
+        const report::Document doc = report::layOut(*rel);
+        const QStringList l = linhas(doc);
+        QStringList vistos;
+        for (const QString& s : l)
+            vistos << s.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') +
+                          s.section(QLatin1Char('|'), 2, 2);
+        for (const QString& a : c.ausentes)
+            EXPECT_FALSE(vistos.contains(a)) << c.caso << a.toStdString();
+        EXPECT_TRUE(vistos.contains(u("2006/01|Análise"))) << c.caso;
+        EXPECT_EQ(l.size(), 8 - c.ausentes.size()) << c.caso;
+        EXPECT_EQ(rel->Totais().total(), c.total) << c.caso;
+    }
+}
+
+// Every pass of the layout (count, preview, print) starts from empty totals
+// and no target shown.
+TEST_F(HistoricoCursoTest, LayingOutTwiceGivesEqualTotals)
+{
+    auto rel = prepara({});
+    const report::Document a = report::layOut(*rel);
+    const report::Document b = report::layOut(*rel);
+    EXPECT_EQ(linhas(a), linhas(b));
+    EXPECT_EQ(unico(a, "QRLabelValorTotal"), unico(b, "QRLabelValorTotal"));
+    EXPECT_EQ(rel->Totais().total(), 25);
+}
+
+TEST_F(HistoricoCursoTest, HeaderSituationByTheLatestRegistration)
+{
+    const struct
+    {
+        const char* caso;
+        const char* registros; // (seq, code, date, person, link)
+        const char* situacao;
+    } casos[] = {
+        {"none", "", "ATIVO"},
+        {"the higher sequence of the latest date is a leave",
+         "(1, 21, '2006-03-01', 701, 1), (2, 3, '2006-08-01', 701, 1), (3, 21, '2006-08-01', 701, "
+         "1), "
+         "(4, 3, '2006-08-01', 701, 1)",
+         "AFASTADO"},
+        {"a later enrolment after a leave",
+         "(1, 3, '2006-03-01', 701, 1), (2, 21, '2006-08-01', 701, 1)", "ATIVO"},
+        {"homologated", "(1, 21, '2006-03-01', 701, 1), (2, 16, '2007-01-10', 701, 1)", "TITULADO"},
+        {"withdrawn", "(1, 5, '2006-03-01', 701, 1)", "DESLIGADO"},
+    };
+    for (const auto& c : casos) {
+        exec("DELETE FROM REGISTROALUNOPG");
+        if (*c.registros)
+            db::exec(db, QStringLiteral("INSERT INTO REGISTROALUNOPG (NrSeqRegistroAlunoPG, "
+                                        "CodRegistroAluno, DataInicio, CodPessoa, "
+                                        "NrSeqAlunoCursoPG) VALUES ") +
+                             u(c.registros));
+        auto rel = prepara({});
+        const report::Document doc = report::layOut(*rel);
+        EXPECT_EQ(unico(doc, "QRDBTextSitAluno"), u(c.situacao)) << c.caso;
+    }
+}
+
+TEST_F(HistoricoCursoTest, IdentificationBlock)
+{
+    auto rel = prepara({});
+    report::Document doc = report::layOut(*rel);
+    EXPECT_EQ(unico(doc, "QRDBTextCPF"), QStringLiteral("00000098765"));
+    EXPECT_EQ(unico(doc, "QRLabelOrgao"), u("Instituto de Física"));
+    EXPECT_EQ(unico(doc, "QRDBTextCurso"), u("Física - Doutorado, Ingresso: 01/03/2005"));
+    // No degree registration: no degree title.
+    EXPECT_EQ(unico(doc, "QRDBTextTitulacao"), QString());
+
+    exec("UPDATE PROGRAMAPG SET IndicadorMultidisciplinar = 'S'");
+    exec("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+         "CodRegistroAluno, DataInicio) VALUES (701, 1, 1, 17, '2007-02-01')");
+    rel = prepara({});
+    doc = report::layOut(*rel);
+    EXPECT_EQ(unico(doc, "QRLabelOrgao"), QString());
+    EXPECT_EQ(unico(doc, "QRDBTextTitulacao"), u("Doutor em Física"));
+    EXPECT_EQ(unico(doc, "QRDBTextSitAluno"), QStringLiteral("TITULADO"));
+}
+
+TEST_F(HistoricoCursoTest, ALinkWithoutHistoryRowsGivesAnEmptyTranscript)
+{
+    auto rel = prepara({.pessoa = 702});
+    EXPECT_TRUE(rel->Query.isEmpty());
+    const report::Document doc = report::layOut(*rel);
+    EXPECT_TRUE(textos(doc, QStringLiteral("QRDBTextNomePessoa")).join(QString()).isEmpty());
+    EXPECT_TRUE(linhas(doc).isEmpty());
+}
+
+TEST_F(HistoricoCursoTest, RegistrationsOnlyWithTheOption)
+{
+    exec("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+         "CodRegistroAluno, DataInicio) VALUES (701, 1, 1, 21, '2006-03-01')");
+    for (const bool situacao : {true, false}) {
+        auto rel = prepara({.situacao = situacao});
+        const report::Document doc = report::layOut(*rel);
+        EXPECT_EQ(textos(doc, QStringLiteral("QRDBTextRegistro")),
+                  situacao ? QStringList{u("01/03/2006 - Matrícula")} : QStringList())
+            << situacao;
+    }
+}
+
+TEST_F(HistoricoCursoTest, LanguagePhrases)
+{
+    exec("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (1, 'Francês'), (2, 'Alemão'), "
+         "(3, 'Inglês')");
+    exec("INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
+         "NrSeqProficienciaPG, Proficiente, IndicadorEquivalencia, DataEquivalencia, DataProva) "
+         "VALUES (701, 1, 1, 1, 'N', 'S', '2006-08-14', NULL), "
+         "(701, 2, 2, 1, 'S', 'N', NULL, '2004-05-05'), "
+         "(701, 1, 3, 1, 'N', 'N', NULL, '2005-05-05')");
+    // The English test was failed: not listed.
+    exec("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
+         "CodIdioma, NrSeqProficienciaPG, NrSeqAlunoCursoPGOrigem) VALUES (701, 1, 40, 1, 1, 1), "
+         "(701, 1, 41, 2, 1, 2), (701, 1, 42, 3, 1, 1)");
+    auto rel = prepara({});
+    EXPECT_EQ(rel->Idiomas, u("Equivalência de Francês em 14/08/2006, Aproveitamento de Alemão"));
+
+    relgeral::IdiomaHistorico liberado{
+        .Idioma = u("Inglês"), .DataLiberacao = QDate(2006, 2, 3), .Liberacao = true};
+    relgeral::IdiomaHistorico prova{.Idioma = u("Espanhol"), .DataProva = QDate(2006, 3, 4)};
+    EXPECT_EQ(relgeral::TextoIdiomas({liberado, prova}, 684),
+              u("Liberação de Inglês em 03/02/2006 pelo Rararovaz ar Ivoved , Espanhol em "
+                "04/03/2006"));
+    EXPECT_EQ(relgeral::TextoIdiomas({liberado}, 10), u("Liberação de Inglês em 03/02/2006"));
+}
+
+TEST_F(HistoricoCursoTest, PerformanceIndexOnlyForAUnitWithTheIndex)
+{
+    auto rel = prepara({});
+    EXPECT_FALSE(rel->MostraIAG);
+    EXPECT_TRUE(textos(report::layOut(*rel), QStringLiteral("QRLabelIAG")).isEmpty());
+
+    exec("INSERT INTO TIPOINDICEAPROVEITAMENTO (TipoIndiceAproveitamento) VALUES (1)");
+    exec("INSERT INTO INDICEAPROVEITAMENTOPG (CodOrgao, TipoIndiceAproveitamento, Conceito, "
+         "PeriodoLetivoInicio, Valor) VALUES (10, 1, 'A', 2000011, 4)");
+    rel = prepara({});
+    EXPECT_TRUE(rel->MostraIAG);
+    const report::Document doc = report::layOut(*rel);
+    EXPECT_EQ(textos(doc, QStringLiteral("QRLabelIAG")), QStringList{u("IAG:")});
+    EXPECT_EQ(unico(doc, "QRLabelValorIAG"), QStringLiteral("4.00"));
+}
+
+TEST_F(HistoricoCursoTest, LibraryWarningOnlyOnADebtAnswer)
+{
+    const struct
+    {
+        Resposta resposta;
+        bool aviso;
+    } casos[] = {{Resposta::Sim, true}, {Resposta::SIM, false}, {Resposta::Silencio, false}};
+    for (const auto& c : casos) {
+        biblioteca.responde(c.resposta);
+        QElapsedTimer t;
+        t.start();
+        auto rel = prepara({});
+        EXPECT_LT(t.elapsed(), 3000);
+        EXPECT_EQ(rel->Debito, c.aviso);
+        const report::Document doc = report::layOut(*rel);
+        EXPECT_EQ(!textos(doc, QStringLiteral("QRLabelAviso")).isEmpty(), c.aviso)
+            << static_cast<int>(c.resposta);
+    }
+    EXPECT_EQ(biblioteca.pedidos().value(0), QByteArray("701$"));
+}
+
+TEST_F(HistoricoCursoTest, ObservationOfTheCallerAndOfTheLink)
+{
+    auto rel = prepara({});
+    EXPECT_TRUE(rel->Observacao.isEmpty()); // no caller's table: none
+    db::exec(db, QStringLiteral("CREATE TEMP TABLE ") + alunos::kTabelaHistorico +
+                     QStringLiteral(" (Obs VARCHAR(200))"));
+    db::exec(db, QStringLiteral("INSERT INTO ") + alunos::kTabelaHistorico +
+                     QStringLiteral(" (Obs) VALUES ('Segunda via')"));
+    exec("INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, Observacao) "
+         "VALUES (701, 1, 'Bolsista')");
+    rel = prepara({});
+    const report::Document doc = report::layOut(*rel);
+    EXPECT_EQ(textos(doc, QStringLiteral("QRLabelObservacao")), QStringList{u("Observação:")});
+    EXPECT_EQ(textos(doc, QStringLiteral("QRMemoObservacao")),
+              QStringList({u("Segunda via"), u("Bolsista")}));
+}
+
+} // namespace
