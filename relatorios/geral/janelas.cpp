@@ -2,12 +2,14 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/geral/formrelatoriogeral.h"
+#include "relatorios/geral/historicocurso.h"
 
 namespace relgeral {
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
 {
     RegistraResumo(principal);
+    RegistraHistoricoCurso();
 }
 
 } // namespace relgeral
