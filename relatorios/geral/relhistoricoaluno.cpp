@@ -203,6 +203,24 @@ QString TextoIdiomas(const QList<IdiomaHistorico>& idiomas, qlonglong codOrgao)
     return frases.join(QStringLiteral(", "));
 }
 
+QString LinhaDefesa(const QDate& defesa, const QString& conceito, bool aprovada, bool louvor)
+{
+    QString l;
+    if (defesa.isValid())
+        l = u("Data de Defesa: ") + defesa.toString(QStringLiteral("dd/MM/yyyy"));
+    if (!conceito.trimmed().isEmpty())
+        l += u("     Conceito Final: ") + conceito.trimmed();
+    if (aprovada) {
+        l += u("     Situação: Aprovada ");
+        if (louvor)
+            l += u("com voto de louvor ");
+    }
+    qsizetype i = 0;
+    while (i < l.size() && l.at(i) == QLatin1Char(' '))
+        ++i;
+    return l.mid(i);
+}
+
 QString SituacaoAtual(const QVariant& codRegistro, const QString& sitDecorrente)
 {
     if (codRegistro.isNull())
@@ -315,9 +333,8 @@ void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurs
                                           bool MostraReprovados, bool MostraAvaliacaoBanca,
                                           bool MelhoresConceitos, bool ImprimeProjeto)
 {
-    Q_UNUSED(ImprimeBanca);
-    Q_UNUSED(MostraAvaliacaoBanca);
     Q_UNUSED(ImprimeProjeto);
+    m_banca = ImprimeBanca;
     DefineSQL(MelhoresConceitos);
     Debito = frame::LibraryDebtCheck(CodPessoa, frame::ModoConsulta::Protegido);
     m_pessoa = CodPessoa;
@@ -338,6 +355,8 @@ void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurs
                                                     : QVariant(QMetaType::fromType<qlonglong>()));
     QuerySituacao.open();
     leObservacao();
+    leOrientadores();
+    leTese(MostraAvaliacaoBanca);
 
     for (const char* n : kLinks) {
         QueryAtividades.setParam(QStringLiteral("P") + QLatin1String(n), CodPessoa);
@@ -431,6 +450,105 @@ void TRelHistoricoAluno::leObservacao()
     if (!guardada.isEmpty())
         linhas << guardada;
     Observacao = linhas.join(QLatin1Char('\n'));
+}
+
+void TRelHistoricoAluno::leOrientadores()
+{
+    const db::RowSet r = db::select(
+        m_db,
+        QStringLiteral("SELECT DISTINCT P.NomePessoa, CASE WHEN O.CodTipoOrientacao = 2 THEN 2 "
+                       "ELSE 1 END AS Tipo FROM ORIENTACAOPG O JOIN SOLICITACAOCREDENCIAMENTO S "
+                       "ON S.CodSolCredenciamento = O.CodSolCredenciamento JOIN ADMINI.v_PESSOA P "
+                       "ON P.CodPessoa = S.CodPessoa WHERE O.CodPessoa = :P AND "
+                       "O.NrSeqAlunoCursoPG = :S AND (O.CodTipoOrientacao IS NULL OR "
+                       "O.CodTipoOrientacao IN (1, 2)) ORDER BY 2, 1"),
+        {{QStringLiteral("P"), m_pessoa}, {QStringLiteral("S"), m_vinculo}});
+    Orientadores.clear();
+    CoOrientadores.clear();
+    for (int i = 0; i < r.size(); ++i)
+        (r.value(i, QStringLiteral("Tipo")).toInt() == 2 ? CoOrientadores : Orientadores)
+            << r.value(i, QStringLiteral("NomePessoa")).toString();
+}
+
+void TRelHistoricoAluno::leTese(bool avaliacao)
+{
+    TeseDoAluno.reset();
+    const db::Params chave{{QStringLiteral("P"), m_pessoa}, {QStringLiteral("S"), m_vinculo}};
+    const db::RowSet teses = db::select(
+        m_db,
+        QStringLiteral(
+            "SELECT AA.Titulo, COALESCE(B.IndicadorAprovado, PA.IndicadorAprovado) AS Aprovado, "
+            "B.DataDefesa, B.IndicadorVotoLouvor, PA.DataHomologacao, PA.NrSeqAlunoCursoPG, "
+            "PA.NrSeqAcompanhaAtividade, B.NrSeqBancaCursoPG "
+            "FROM HISTORICOCURSOALUNOPG HC JOIN PROJETOALUNOPG PA ON PA.CodPessoa = HC.CodPessoa "
+            "AND PA.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND "
+            "PA.NrSeqAcompanhaAtividade = HC.NrSeqAcompanhaAtividade "
+            "JOIN ACOMPANHAATIVIDADEENSINOPG AA ON AA.CodPessoa = PA.CodPessoa AND "
+            "AA.NrSeqAlunoCursoPG = PA.NrSeqAlunoCursoPG AND AA.NrSeqAcompanhaAtividade = "
+            "PA.NrSeqAcompanhaAtividade "
+            "LEFT JOIN BANCACURSOPG B ON B.CodPessoa = PA.CodPessoa AND B.NrSeqAlunoCursoPG = "
+            "PA.NrSeqAlunoCursoPG AND B.NrSeqAcompanhaAtividade = PA.NrSeqAcompanhaAtividade AND "
+            "B.TipoBanca = 'F' "
+            "WHERE HC.CodPessoa = :P AND HC.NrSeqAlunoCursoPG = :S AND (B.NrSeqBancaCursoPG IS "
+            "NOT NULL OR PA.DataHomologacao IS NOT NULL OR PA.NroSistemaBiblioteca IS NOT NULL) "
+            "ORDER BY PA.NrSeqAcompanhaAtividade, B.NrSeqBancaCursoPG"),
+        chave);
+    if (teses.isEmpty())
+        return;
+    Tese t;
+    t.Titulo = teses.value(0, QStringLiteral("Titulo")).toString();
+    t.Homologacao = teses.value(0, QStringLiteral("DataHomologacao")).toDate();
+    // The grade of the link's first final committee.
+    const QString conceito =
+        db::selectValue(m_db,
+                        QStringLiteral("SELECT B.Conceito FROM BANCACURSOPG B WHERE B.CodPessoa = "
+                                       ":P AND B.NrSeqAlunoCursoPG = :S AND B.TipoBanca = 'F' "
+                                       "ORDER BY B.NrSeqAcompanhaAtividade, B.NrSeqBancaCursoPG"),
+                        chave)
+            .toString();
+    t.LinhaDefesa = LinhaDefesa(
+        teses.value(0, QStringLiteral("DataDefesa")).toDate(), conceito,
+        teses.value(0, QStringLiteral("Aprovado")).toString() == QLatin1String("S"),
+        teses.value(0, QStringLiteral("IndicadorVotoLouvor")).toString() == QLatin1String("S"));
+    const db::Params banca{
+        {QStringLiteral("P"), m_pessoa},
+        {QStringLiteral("S"), teses.value(0, QStringLiteral("NrSeqAlunoCursoPG"))},
+        {QStringLiteral("A"), teses.value(0, QStringLiteral("NrSeqAcompanhaAtividade"))},
+        {QStringLiteral("B"), teses.value(0, QStringLiteral("NrSeqBancaCursoPG"))}};
+    const db::RowSet atas = db::select(
+        m_db,
+        QStringLiteral("SELECT DL.IdentificacaoDocumento FROM DIPLOMALEGALBANCACURSOPG D JOIN "
+                       "ADMINI.DIPLOMALEGAL DL ON DL.DiplomaLegal = D.DiplomaLegal WHERE "
+                       "D.CodPessoa = :P AND D.NrSeqAlunoCursoPG = :S AND "
+                       "D.NrSeqAcompanhaAtividade = :A AND D.NrSeqBancaCursoPG = :B ORDER BY "
+                       "D.NrSeqDiplomaLegalBancaCursoPG"),
+        banca);
+    for (int i = 0; i < atas.size(); ++i)
+        t.Atas << atas.value(i, QStringLiteral("IdentificacaoDocumento")).toString();
+    const db::RowSet ex = db::select(
+        m_db,
+        QStringLiteral("SELECT COALESCE(PQ.NomePessoa, PE.NomePessoaExterna) AS Nome, "
+                       "E.Conceito, E.IndicadorAprovado, PE.Instituicao FROM "
+                       "EXAMINADORBANCACURSOPG E LEFT JOIN ADMINI.v_PESSOA PQ ON PQ.CodPessoa = "
+                       "E.CodPessoaExaminadorQorva LEFT JOIN PESSOAEXTERNAENSINO PE ON "
+                       "PE.CodPessoaExterna = E.CodExaminadorExterno WHERE E.CodPessoa = :P AND "
+                       "E.NrSeqAlunoCursoPG = :S AND E.NrSeqAcompanhaAtividade = :A AND "
+                       "E.NrSeqBancaCursoPG = :B ORDER BY E.NrSeqExaminadorBancaCursoPG"),
+        banca);
+    for (int i = 0; i < ex.size(); ++i) {
+        t.Examinadores << ex.value(i, QStringLiteral("Nome")).toString();
+        const QString ind = ex.value(i, QStringLiteral("IndicadorAprovado")).toString();
+        QString av = ind == QLatin1String("S") ? u("Aprovado")
+                     : ind == QLatin1String("N")
+                         ? u("Reprovado")
+                         : ex.value(i, QStringLiteral("Conceito")).toString();
+        if (av.trimmed().isEmpty())
+            av = QStringLiteral("-x-");
+        t.Avaliacoes << (avaliacao ? av : QString());
+        const QString inst = ex.value(i, QStringLiteral("Instituicao")).toString();
+        t.Instituicoes << (inst.isEmpty() ? QStringLiteral("Qorva") : inst);
+    }
+    TeseDoAluno = t;
 }
 
 void TRelHistoricoAluno::carregaEquivalencias()
@@ -611,10 +729,10 @@ void TRelHistoricoAluno::montaBandas()
           }).at(22, 5.5, w - 22));
     d.add(label(QStringLiteral("QRLabelArea"), u("Area Concentração:")).at(0, 10).bold());
     d.add(dataField(QStringLiteral("QRDBTextArea"), QStringLiteral("NomeAreaConcentracao"))
-              .at(38, 10, w - 38));
+              .at(38, 10, 80));
     d.add(label(QStringLiteral("QRLabelLinha"), u("Linha de Pesquisa:")).at(0, 14.5).bold());
     d.add(dataField(QStringLiteral("QRDBTextLinha"), QStringLiteral("NomeLinhaPesquisa"))
-              .at(38, 14.5, w - 38));
+              .at(38, 14.5, 80));
     d.add(label(QStringLiteral("QRLabelIdiomas"), u("Proficiência no(s) Idioma(s):"))
               .at(0, 19)
               .bold());
@@ -627,9 +745,19 @@ void TRelHistoricoAluno::montaBandas()
                          ? Query.field(QStringLiteral("Titulacao")).asString()
                          : QString();
           }).at(40, 23.5, w - 40));
+    d.add(label(QStringLiteral("QRLabelOrientador"), u("Orientador:")).at(120, 10).bold());
+    d.add(expression(QStringLiteral("QRDBTextOrientador"), [this] {
+              return Orientadores.join(QStringLiteral(", "));
+          }).at(145, 10, w - 145));
+    d.add(label(QStringLiteral("QRLabelCoOrientador"), u("Co-Orientador:")).at(120, 14.5).bold());
+    d.add(expression(QStringLiteral("QRDBTextCoOrientador"), [this] {
+              return CoOrientadores.join(QStringLiteral(", "));
+          }).at(145, 14.5, w - 145));
     d.add(label(QStringLiteral("QRLabelSitAcademica"), u("Situação Acadêmica:")).at(0, 28).bold());
     d.beforePrint = [this](report::Band& b, bool&) {
         b.control(QStringLiteral("QRLabelIdiomas"))->visible = !Idiomas.isEmpty();
+        b.control(QStringLiteral("QRLabelOrientador"))->visible = !Orientadores.isEmpty();
+        b.control(QStringLiteral("QRLabelCoOrientador"))->visible = !CoOrientadores.isEmpty();
         b.control(QStringLiteral("QRLabelSitAcademica"))->visible = !QuerySituacao.isEmpty();
         b.height = QuerySituacao.isEmpty() ? 28 : 33;
     };
@@ -781,6 +909,64 @@ void TRelHistoricoAluno::montaBandas()
         b.control(QStringLiteral("QRMemoObservacao"))->text = Observacao;
         m_rodape = true;
     };
+    // The thesis, its defence, homologation, minutes and final committee.
+    auto tese = report::band(QStringLiteral("ChildTese"), report::BandKind::Child, 10);
+    tese->add(expression(QStringLiteral("QRLabelTese"),
+                         [this] { return m_nivel == 1 ? u("Tese: ") : u("Dissertação: "); })
+                  .at(0, 1)
+                  .bold());
+    tese->add(report::memo(QStringLiteral("QRMemoTitulo")).at(46, 1, w - 46, 4).stretch());
+    tese->add(expression(QStringLiteral("QRLabelLinhaDefesa"), [this] {
+                  return TeseDoAluno ? TeseDoAluno->LinhaDefesa : QString();
+              }).at(0, 5.5, w));
+    tese->beforePrint = [this, w](report::Band& b, bool& print) {
+        print = m_banca && TeseDoAluno.has_value();
+        if (!print)
+            return;
+        report::Control& titulo = *b.control(QStringLiteral("QRMemoTitulo"));
+        const double x = m_nivel == 1 ? 14 : 24;
+        titulo.rect.setLeft(x);
+        titulo.rect.setWidth(w - x);
+        titulo.text = TeseDoAluno->Titulo;
+        m_cor = 0;
+    };
+    auto banca = report::band(QStringLiteral("ChildBancaTese"), report::BandKind::Child, 19);
+    banca->add(label(QStringLiteral("QRLabelHomologacao"), u("Homologação:")).at(0, 0.5).bold());
+    banca->add(expression(QStringLiteral("QRLabelDataHomologacao"), [this] {
+                   return TeseDoAluno ? data(TeseDoAluno->Homologacao) : QString();
+               }).at(25, 0.5, 30));
+    banca->add(label(QStringLiteral("QRLabelAta"), u("Ata:")).at(0, 5).bold());
+    banca->add(report::memo(QStringLiteral("QRMemoAtas")).at(10, 5, 120, 4).stretch());
+    banca->add(label(QStringLiteral("QRLabelBancaTese"), u("Banca Examinadora")).at(0, 10).bold());
+    banca->add(label(QStringLiteral("QRLabelAvaliacaoTese"), u("Avaliação")).at(120, 10).bold());
+    banca->add(
+        label(QStringLiteral("QRLabelInstituicaoTese"), u("Instituição")).at(160, 10).bold());
+    banca->add(report::memo(QStringLiteral("QRMemoExaminadores")).at(0, 14.5, 118, 4).stretch());
+    banca->add(report::memo(QStringLiteral("QRMemoAvaliacoes")).at(120, 14.5, 38, 4).stretch());
+    banca->add(
+        report::memo(QStringLiteral("QRMemoInstituicoes")).at(160, 14.5, w - 160, 4).stretch());
+    banca->beforePrint = [this](report::Band& b, bool& print) {
+        print = m_banca && TeseDoAluno.has_value();
+        if (!print)
+            return;
+        const Tese& t = *TeseDoAluno;
+        const bool homologada = t.Homologacao.isValid();
+        b.control(QStringLiteral("QRLabelHomologacao"))->visible = homologada;
+        b.control(QStringLiteral("QRLabelDataHomologacao"))->visible = homologada;
+        b.control(QStringLiteral("QRLabelAta"))->visible = !t.Atas.isEmpty();
+        b.control(QStringLiteral("QRMemoAtas"))->text = t.Atas.join(QLatin1Char('\n'));
+        const bool examinadores = !t.Examinadores.isEmpty();
+        for (const char* n : {"QRLabelBancaTese", "QRLabelAvaliacaoTese", "QRLabelInstituicaoTese"})
+            b.control(QLatin1String(n))->visible = examinadores;
+        b.control(QStringLiteral("QRMemoExaminadores"))->text =
+            t.Examinadores.join(QLatin1Char('\n'));
+        b.control(QStringLiteral("QRMemoAvaliacoes"))->text = t.Avaliacoes.join(QLatin1Char('\n'));
+        b.control(QStringLiteral("QRMemoInstituicoes"))->text =
+            t.Instituicoes.join(QLatin1Char('\n'));
+    };
+    tese->child = banca;
+    totais->child = tese;
+
     subDetails = {situacoes, atividades};
     summary = totais;
 

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QVariant>
 #include <map>
+#include <optional>
 
 namespace relgeral {
 
@@ -42,6 +43,9 @@ struct IdiomaHistorico
 
 // The languages as one line; unit 684 names its releasing body.
 QString TextoIdiomas(const QList<IdiomaHistorico>& idiomas, qlonglong codOrgao);
+
+// The defence line: date, final grade and result, without leading blanks.
+QString LinhaDefesa(const QDate& defesa, const QString& conceito, bool aprovada, bool louvor);
 
 // The situation a link's registrations give, newest (by date, then sequence) first.
 QString SituacaoAtual(const QVariant& codRegistro, const QString& sitDecorrente);
@@ -74,6 +78,18 @@ public:
     bool MostraIAG = false;
     QVariant IAG; // null: hidden
 
+    // The thesis of the link, when it has one, and its final committee.
+    struct Tese
+    {
+        QString Titulo;
+        QString LinhaDefesa;
+        QDate Homologacao;
+        QStringList Atas;
+        QStringList Examinadores, Avaliacoes, Instituicoes;
+    };
+    std::optional<Tese> TeseDoAluno;
+    QStringList Orientadores, CoOrientadores;
+
     // The header's composed texts.
     QString NomeOrgao(); // the program's reference unit; none when multidisciplinary
     QString NomeCurso();
@@ -97,12 +113,16 @@ private:
     void carregaEquivalencias();
     void carregaProfessores();
     void leObservacao();
+    void leTese(bool avaliacao);
+    void leOrientadores();
     QString cabecalho(const char* campo);
 
     QSqlDatabase m_db;
     qlonglong m_pessoa = 0;
     qlonglong m_vinculo = 0;
     bool m_curriculo = false;
+    bool m_banca = true;
+    qlonglong m_nivel = 0;     // the course's level; 1: doctorate
     QVariant m_aproveitamento; // credits granted at admission; null: none
     TotaisHistorico m_totais;
     QSet<qlonglong> m_alvosMostrados;

@@ -55,12 +55,13 @@ protected:
         bool todas = true;
         bool melhores = false;
         qlonglong pessoa = 701;
+        bool banca = true;
     };
 
     std::unique_ptr<relgeral::TRelHistoricoAluno> prepara(const Opcoes& o)
     {
         auto rel = std::make_unique<relgeral::TRelHistoricoAluno>(db);
-        rel->PreparaHistorico(o.pessoa, 1, 1, true, true, o.situacao, o.todas, true, o.melhores,
+        rel->PreparaHistorico(o.pessoa, 1, 1, o.banca, true, o.situacao, o.todas, true, o.melhores,
                               false);
         return rel;
     }
@@ -321,6 +322,77 @@ TEST_F(HistoricoCursoTest, ObservationOfTheCallerAndOfTheLink)
     EXPECT_EQ(textos(doc, QStringLiteral("QRLabelObservacao")), QStringList{u("Observação:")});
     EXPECT_EQ(textos(doc, QStringLiteral("QRMemoObservacao")),
               QStringList({u("Segunda via"), u("Bolsista")}));
+}
+
+TEST_F(HistoricoCursoTest, DissertationWithItsDefenceAndCommitteeOnlyWithTheOption)
+{
+    exec("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
+         "VALUES (2, 'Mestrado', 'S')");
+    exec("UPDATE CURSOPG SET CodNivelCursoPG = 2");
+    exec("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+         "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES (701, 1, 2, '2005-03-01', "
+         "'Ondas em meios porosos')");
+    exec("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+         "IndicadorAprovado, DataHomologacao) VALUES (701, 1, 2, 'S', '2007-01-15')");
+    exec("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
+         "NrSeqAcompanhaAtividade, NrSeqAlunoCursoPGOrigem) VALUES (701, 1, 50, 2, 1)");
+    exec("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+         "NrSeqBancaCursoPG, TipoBanca, DataDefesa, Conceito, IndicadorAprovado) VALUES "
+         "(701, 1, 2, 1, 'F', '2006-11-22', 'A', 'S')");
+    exec("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, Instituicao) "
+         "VALUES (1, 'Rui Costa', 'UFRJ')");
+    exec("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+         "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+         "CodPessoaExaminadorQorva, CodExaminadorExterno, IndicadorAprovado) VALUES "
+         "(701, 1, 2, 1, 1, NULL, 1, 'S'), (701, 1, 2, 1, 2, 702, NULL, NULL)");
+    exec("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, IdentificacaoDocumento) VALUES "
+         "('A12', 'Ata 12/2006')");
+    exec("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+         "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+         "DiplomaLegal) VALUES (701, 1, 2, 1, 1, 'A12')");
+    for (const bool banca : {true, false}) {
+        auto rel = prepara({.banca = banca});
+        ASSERT_TRUE(rel->TeseDoAluno.has_value());
+        const report::Document doc = report::layOut(*rel);
+        const auto mostra = [&](const char* nome) {
+            return banca ? textos(doc, QLatin1String(nome)).join(QLatin1Char('|')) : QString();
+        };
+        EXPECT_EQ(unico(doc, "QRLabelTese"), mostra("QRLabelTese"));
+        EXPECT_EQ(unico(doc, "QRLabelTese"), banca ? u("Dissertação: ") : QString());
+        EXPECT_EQ(unico(doc, "QRLabelLinhaDefesa"),
+                  banca ? u("Data de Defesa: 22/11/2006     Conceito Final: A     Situação: "
+                            "Aprovada ")
+                        : QString());
+        EXPECT_EQ(textos(doc, QStringLiteral("QRMemoExaminadores")).join(QLatin1Char('|')),
+                  banca ? u("Rui Costa|Bruno Lima") : QString());
+        EXPECT_EQ(textos(doc, QStringLiteral("QRMemoAvaliacoes")).join(QLatin1Char('|')),
+                  banca ? u("Aprovado|-x-") : QString());
+        EXPECT_EQ(textos(doc, QStringLiteral("QRMemoInstituicoes")).join(QLatin1Char('|')),
+                  banca ? u("UFRJ|Qorva") : QString());
+        EXPECT_EQ(unico(doc, "QRMemoAtas"), banca ? u("Ata 12/2006") : QString());
+        EXPECT_EQ(unico(doc, "QRLabelDataHomologacao"), banca ? u("15/01/2007") : QString());
+    }
+}
+
+TEST(LinhaDefesa, ComposedInOrderWithoutLeadingBlanks)
+{
+    const struct
+    {
+        QDate defesa;
+        const char* conceito;
+        bool aprovada, louvor;
+        const char* linha;
+    } casos[] = {
+        {QDate(2006, 11, 22), "A", true, false,
+         "Data de Defesa: 22/11/2006     Conceito Final: A     Situação: Aprovada "},
+        {QDate(2006, 10, 10), "", true, true,
+         "Data de Defesa: 10/10/2006     Situação: Aprovada com voto de louvor "},
+        {QDate(), "", true, false, "Situação: Aprovada "},
+        {QDate(), "B", false, false, "Conceito Final: B"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(relgeral::LinhaDefesa(c.defesa, u(c.conceito), c.aprovada, c.louvor), u(c.linha))
+            << c.linha;
 }
 
 } // namespace
