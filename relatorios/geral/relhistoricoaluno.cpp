@@ -377,6 +377,7 @@ void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurs
     Query.setParam(QStringLiteral("CodCurso"), CodCurso);
     Query.setParam(vinculo, NrSeqAlunoCursoPG);
     Query.open();
+    m_nivel = Query.eof() ? 0 : Query.field(QStringLiteral("CodNivelCursoPG")).asInteger();
     m_aproveitamento =
         Query.eof() ? QVariant() : Query.field(QStringLiteral("AproveitamentoCreditos")).value();
 
@@ -623,6 +624,8 @@ void TRelHistoricoAluno::linhaImpressa(report::Band& band)
     }
     if (const auto p = m_professores.find(QString::number(historico)); p != m_professores.end())
         linhas << p->second;
+    band.control(QStringLiteral("QRShapeFundo"))->visible = m_cor % 2 == 1;
+    ++m_cor;
     band.control(QStringLiteral("QRLabelHoras"))->text = m_horas;
     band.control(QStringLiteral("QRMemoDetalhe"))->text = linhas.join(QLatin1Char('\n'));
     band.control(QStringLiteral("QRMemoDetalhe"))->visible = !linhas.isEmpty();
@@ -814,6 +817,12 @@ void TRelHistoricoAluno::montaBandas()
     auto campo = [&a](const char* f) {
         return [&a, f] { return a.field(QLatin1String(f)).asString(); };
     };
+    // Rows alternate white and light grey.
+    report::Control fundo =
+        report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle)
+            .at(0, 0, w, 4.5);
+    fundo.fill = QColor(233, 235, 235);
+    atividades->add(fundo);
     atividades->add(celula(
         "Periodo",
         [&a] {

@@ -329,27 +329,7 @@ TEST_F(HistoricoCursoTest, DissertationWithItsDefenceAndCommitteeOnlyWithTheOpti
     exec("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
          "VALUES (2, 'Mestrado', 'S')");
     exec("UPDATE CURSOPG SET CodNivelCursoPG = 2");
-    exec("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-         "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES (701, 1, 2, '2005-03-01', "
-         "'Ondas em meios porosos')");
-    exec("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
-         "IndicadorAprovado, DataHomologacao) VALUES (701, 1, 2, 'S', '2007-01-15')");
-    exec("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
-         "NrSeqAcompanhaAtividade, NrSeqAlunoCursoPGOrigem) VALUES (701, 1, 50, 2, 1)");
-    exec("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
-         "NrSeqBancaCursoPG, TipoBanca, DataDefesa, Conceito, IndicadorAprovado) VALUES "
-         "(701, 1, 2, 1, 'F', '2006-11-22', 'A', 'S')");
-    exec("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, Instituicao) "
-         "VALUES (1, 'Rui Costa', 'UFRJ')");
-    exec("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-         "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
-         "CodPessoaExaminadorQorva, CodExaminadorExterno, IndicadorAprovado) VALUES "
-         "(701, 1, 2, 1, 1, NULL, 1, 'S'), (701, 1, 2, 1, 2, 702, NULL, NULL)");
-    exec("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, IdentificacaoDocumento) VALUES "
-         "('A12', 'Ata 12/2006')");
-    exec("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-         "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
-         "DiplomaLegal) VALUES (701, 1, 2, 1, 1, 'A12')");
+    historicotest::DadosHistorico(db).tese();
     for (const bool banca : {true, false}) {
         auto rel = prepara({.banca = banca});
         ASSERT_TRUE(rel->TeseDoAluno.has_value());
@@ -393,6 +373,43 @@ TEST(LinhaDefesa, ComposedInOrderWithoutLeadingBlanks)
     for (const auto& c : casos)
         EXPECT_EQ(relgeral::LinhaDefesa(c.defesa, u(c.conceito), c.aprovada, c.louvor), u(c.linha))
             << c.linha;
+}
+
+// Every section of her transcript over two pages.
+TEST_F(HistoricoCursoTest, TwoPageTranscript)
+{
+    historicotest::DadosHistorico(db).tese();
+    exec("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa) VALUES (1, 702)");
+    exec("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, "
+         "NrSeqOrientacao) VALUES (701, 1, 1, 1)");
+    exec("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+         "CodRegistroAluno, DataInicio) VALUES (701, 1, 1, 21, '2005-03-01'), "
+         "(701, 1, 2, 16, '2007-01-15'), (701, 1, 3, 17, '2007-02-01')");
+    exec("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (1, 'Francês')");
+    exec("INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
+         "NrSeqProficienciaPG, Proficiente, DataProva) VALUES (701, 1, 1, 1, 'S', '2005-05-05')");
+    exec("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
+         "CodIdioma, NrSeqProficienciaPG, NrSeqAlunoCursoPGOrigem) VALUES (701, 1, 40, 1, 1, 1)");
+    exec("INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, Observacao) "
+         "VALUES (701, 1, 'Bolsista CAPES')");
+    exec("INSERT INTO TIPOINDICEAPROVEITAMENTO (TipoIndiceAproveitamento) VALUES (1)");
+    exec("INSERT INTO INDICEAPROVEITAMENTOPG (CodOrgao, TipoIndiceAproveitamento, Conceito, "
+         "PeriodoLetivoInicio, Valor) VALUES (10, 1, 'A', 2000011, 4)");
+    for (int i = 0; i < 26; ++i)
+        db::exec(
+            db,
+            u("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
+              "NomeAtividadeExtra, CodOrgaoInstituicao, Conceito, NrCreditos, CargaHoraria, "
+              "IndicadorHistorico, PeriodoLetivoValidade) VALUES (701, :C, :N, 20, 'A', 1, "
+              "15, 'S', 2004012)"),
+            {{QStringLiteral("C"), 100 + i}, {QStringLiteral("N"), u("Tópico %1").arg(i + 10)}});
+    exec("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
+         "CodAtividadeExtra) SELECT CodPessoa, 1, CodAtividadeExtra, CodAtividadeExtra FROM "
+         "HISTORICOATIVIDADEEXTRA WHERE CodAtividadeExtra >= 100");
+    auto rel = prepara({});
+    const report::Document doc = report::layOut(*rel);
+    EXPECT_EQ(doc.pageCount(), 2);
+    testsupport::ExpectGolden(doc, QStringLiteral("historico_curso"));
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 //   2005/01 two extra activities of unit 20 "UFX", without origin link,
 //           both equivalent to Geometria;
 //   individual work graded A, without period.
-// Admission credits 6. Bruno (702) has a link of course 1 without history.
+// Admission credits 6; tese() adds a dissertation. Bruno (702) has a link of course 1 without
+// history.
 
 #include "platform/db/sql.h"
 #include "tests/support/construtores.h"
@@ -120,6 +121,35 @@ public:
                                 "CodTurma, NrSeqTurma, NrSeqAlunoCursoPGOrigem) VALUES (701, 1, "
                                 ":H, :P, :A, 'A', 1, :O)"),
                  p);
+    }
+
+    // Her dissertation (link 1, follow-up 2), defended 22/11/2006 with grade A
+    // and approved, homologated 15/01/2007, with minutes and an external and
+    // an internal examiner.
+    void tese()
+    {
+        exec("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+             "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES (701, 1, 2, '2005-03-01', "
+             "'Ondas em meios porosos')");
+        exec("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+             "IndicadorAprovado, DataHomologacao) VALUES (701, 1, 2, 'S', '2007-01-15')");
+        exec(
+            "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
+            "NrSeqAcompanhaAtividade, NrSeqAlunoCursoPGOrigem) VALUES (701, 1, 50, 2, 1)");
+        exec("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+             "NrSeqBancaCursoPG, TipoBanca, DataDefesa, Conceito, IndicadorAprovado) VALUES "
+             "(701, 1, 2, 1, 'F', '2006-11-22', 'A', 'S')");
+        exec("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, Instituicao) "
+             "VALUES (1, 'Rui Costa', 'UFRJ')");
+        exec("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+             "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+             "CodPessoaExaminadorQorva, CodExaminadorExterno, IndicadorAprovado) VALUES "
+             "(701, 1, 2, 1, 1, NULL, 1, 'S'), (701, 1, 2, 1, 2, 702, NULL, NULL)");
+        exec("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, IdentificacaoDocumento) VALUES "
+             "('A12', 'Ata 12/2006')");
+        exec("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+             "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+             "DiplomaLegal) VALUES (701, 1, 2, 1, 1, 'A12')");
     }
 
 private:
