@@ -413,6 +413,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoResumo(database);
     insertDemoFormacao(database);
     insertDemoEstrangeiros(database);
+    insertDemoTranscricao(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -160,6 +160,8 @@ void insertDemoBolsas(const QSqlDatabase& database);
 void insertDemoRelatoriosBolsas(const QSqlDatabase& database);
 // Foreign students with visas, some gone on leave or withdrawn.
 void insertDemoEstrangeiros(const QSqlDatabase& database);
+// The course transcript's two students (schema/demotranscricao.cpp).
+void insertDemoTranscricao(const QSqlDatabase& database);
 // The civil state and schooling of the demonstration person of that index.
 int demoEstadoCivil(int indice);
 int demoEscolaridade(int indice);
