@@ -1,9 +1,9 @@
 // Demonstration rows for the course transcript: a doctorate student (7000)
 // with every kind of row (a repeated class, a failed one, a class of her
 // other link, an enrolled one, extra activities of which two stand for one
-// activity, individual work), a language, an advisor, a defended thesis with
-// committee and minutes, an observation and admission credits; and a master's
-// student (7001) with a short history.
+// activity, colloquia, individual work), a language, an advisor, a defended
+// thesis with committee and minutes, an observation and admission credits;
+// and a master's student (7001) with a short history.
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
 
@@ -43,9 +43,10 @@ void insertDemoTranscricao(const QSqlDatabase& c)
             .toLongLong();
     };
     const qlonglong doutorado = curso(1), mestrado = curso(2);
+    // Periods that already have classes, so the newest offering stays as it was.
     const db::RowSet periodos = db::select(
-        c, QStringLiteral("SELECT CodPeriodoLetivo FROM PERIODOLETIVO ORDER BY CodPeriodoLetivo "
-                          "DESC LIMIT 3"));
+        c, QStringLiteral("SELECT DISTINCT PeriodoLetivoValidade AS CodPeriodoLetivo FROM "
+                          "HISTORICOTURMA ORDER BY 1 DESC LIMIT 3"));
     const qlonglong aprovado = relacao(c, "Aprovado"), reprovado = relacao(c, "Reprovado"),
                     matriculado = relacao(c, "Matriculado");
     if (!doutorado || !mestrado || periodos.size() < 3 || !aprovado || !reprovado || !matriculado)
@@ -155,6 +156,23 @@ void insertDemoTranscricao(const QSqlDatabase& c)
           {QStringLiteral("P"), p1},
           {QStringLiteral("A2"), a[4]},
           {QStringLiteral("P2"), p1}});
+
+    // Colloquia of her first year, one credit each: a transcript of two pages.
+    for (int i = 3; i <= 24; ++i) {
+        db::exec(
+            c,
+            QStringLiteral("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, "
+                           "CodAtividadeExtra, NomeAtividadeExtra, Conceito, NrCreditos, "
+                           "CargaHoraria, IndicadorHistorico, PeriodoLetivoValidade) VALUES "
+                           "(7000, :C, :N, 'A', 1, 15, 'S', :P)"),
+            {{QStringLiteral("C"), i},
+             {QStringLiteral("N"), u("Colóquio de Física %1").arg(i - 2, 2, 10, QLatin1Char('0'))},
+             {QStringLiteral("P"), p1}});
+        db::exec(c,
+                 QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                "NrSeqHistoricoCurso, CodAtividadeExtra) VALUES (7000, 1, :H, :C)"),
+                 {{QStringLiteral("H"), 100 + i}, {QStringLiteral("C"), i}});
+    }
 
     // Individual work and the thesis, with its final committee and minutes.
     exec("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "

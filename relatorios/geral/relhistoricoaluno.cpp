@@ -176,7 +176,7 @@ QString numeroOuTraco(const db::Field& f)
     return f.isNull() ? QStringLiteral("-") : QString::number(qRound(f.asFloat()));
 }
 
-const report::FontSpec kNegrito{.bold = true};
+constexpr double kLinha = 4.5; // one activity line
 
 // Landscape Letter less the margins.
 constexpr double kColPeriodo = 0, kColCodigo = 16, kColNome = 34, kColCarater = 150,
@@ -627,8 +627,14 @@ void TRelHistoricoAluno::linhaImpressa(report::Band& band)
     band.control(QStringLiteral("QRShapeFundo"))->visible = m_cor % 2 == 1;
     ++m_cor;
     band.control(QStringLiteral("QRLabelHoras"))->text = m_horas;
-    band.control(QStringLiteral("QRMemoDetalhe"))->text = linhas.join(QLatin1Char('\n'));
-    band.control(QStringLiteral("QRMemoDetalhe"))->visible = !linhas.isEmpty();
+    // The equivalence and teacher lines under the row, one line each.
+    report::Control& detalhe = *band.control(QStringLiteral("QRMemoDetalhe"));
+    detalhe.text = linhas.join(QLatin1Char('\n'));
+    detalhe.visible = !linhas.isEmpty();
+    detalhe.rect.setHeight(kLinha * std::max<qsizetype>(1, linhas.size()));
+    band.height = kLinha * (1 + linhas.size());
+    // The row's colour covers its lines too.
+    band.control(QStringLiteral("QRShapeFundo"))->rect.setHeight(band.height);
 
     if (!creditos.isNull()) {
         const int c = qRound(creditos.asFloat());
