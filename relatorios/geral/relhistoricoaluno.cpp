@@ -158,7 +158,112 @@ QString sqlTrabalhos()
            historicoDo("3");
 }
 
-const char* const kLinks[] = {"1", "2", "3"};
+// The follow-up record of a history row, in the link where it was done.
+const QString kRegistro = QStringLiteral(
+    " JOIN ACOMPANHAATIVIDADEENSINOPG AA ON AA.CodPessoa = HC.CodPessoa AND "
+    "AA.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND AA.NrSeqAcompanhaAtividade = "
+    "HC.NrSeqAcompanhaAtividade");
+
+QString situacaoSN(const QString& indicador)
+{
+    return QStringLiteral("CASE %1 WHEN 'S' THEN 'Aprovado' WHEN 'N' THEN 'Reprovado' ELSE '-' "
+                          "END")
+        .arg(indicador);
+}
+
+// The columns after the credits and hours of a row without class.
+QString semTurma(const QString& conceito, const QString& situacao, const QString& aprovado)
+{
+    return conceito + QStringLiteral(", CAST(NULL AS NUMERIC(5,2)), ") + situacao +
+           QStringLiteral(", 'Qorva', CASE WHEN ") + aprovado + QStringLiteral(" OR ") +
+           kOutroIngresso +
+           QStringLiteral(" THEN 1 ELSE 0 END, '-', 0, HC.NrSeqAlunoCursoPGOrigem, "
+                          "HC.NrSeqHistoricoCurso, CAST(NULL AS INTEGER), CAST(NULL AS "
+                          "VARCHAR(2)), CAST(NULL AS INTEGER) FROM HISTORICOCURSOALUNOPG HC");
+}
+
+QString sqlEstagios()
+{
+    const QString eq = creditosEquivalencia({});
+    return QStringLiteral(
+               "SELECT CASE WHEN ED.PeriodoLetivoValidade IS NULL THEN 1 ELSE 0 END, "
+               "ED.PeriodoLetivoValidade, CAST(NULL AS DATE), CASE WHEN AE.NomeAtividadeEnsino "
+               "IS NULL THEN 'Estágio Docencia' ELSE 'Estágio Docencia:' || "
+               "AE.NomeAtividadeEnsino END, CAST(NULL AS VARCHAR(72)), CAST(NULL AS "
+               "VARCHAR(8)), COALESCE(") +
+           eq + QStringLiteral(", ED.NrCreditos), ED.NrCreditos * 15, ") +
+           semTurma(QStringLiteral("COALESCE(ED.Conceito, '-')"),
+                    QStringLiteral("CASE WHEN HC.NrSeqAlunoCursoPGOrigem <> "
+                                   "HC.NrSeqAlunoCursoPG THEN 'Validação' ELSE "
+                                   "TR.DenominacaoTipoRelacao END"),
+                    QStringLiteral("TR.DenominacaoTipoRelacao IN ('Aprovado', 'Aprovado sem "
+                                   "conceito')")) +
+           QStringLiteral(" JOIN ESTAGIODOCENCIA ED ON ED.CodPessoa = HC.CodPessoa AND "
+                          "ED.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND "
+                          "ED.NrSeqAcompanhaAtividade = HC.NrSeqAcompanhaAtividade AND "
+                          "ED.CodPessoaOrientador IS NOT NULL "
+                          "LEFT JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+                          "ED.CodAtividadeEnsino "
+                          "LEFT JOIN TIPORELACAO TR ON TR.TipoRelacao = ED.TipoRelacao") +
+           historicoDo("4");
+}
+
+QString sqlExames()
+{
+    const QString eq = creditosEquivalencia({});
+    // The exam's committee, the first of its record.
+    const QString banca =
+        QStringLiteral("(SELECT MIN(B.%1) FROM BANCACURSOPG B WHERE B.CodPessoa = AA.CodPessoa AND "
+                       "B.NrSeqAlunoCursoPG = AA.NrSeqAlunoCursoPG AND B.NrSeqAcompanhaAtividade = "
+                       "AA.NrSeqAcompanhaAtividade)");
+    const QString indicador = QStringLiteral("COALESCE(%1, EQ.ParecerFavoravel)")
+                                  .arg(banca.arg(QStringLiteral("IndicadorAprovado")));
+    return QStringLiteral("SELECT 1, CAST(NULL AS INTEGER), COALESCE(") +
+           banca.arg(QStringLiteral("DataDefesa")) +
+           QStringLiteral(", AA.DataInicio), 'Exame de Qualificação', CAST(NULL AS VARCHAR(72)), "
+                          "CAST(NULL AS VARCHAR(8)), ") +
+           eq + QStringLiteral(", ") + eq + QStringLiteral(" * 15, ") +
+           semTurma(QStringLiteral("'-'"), situacaoSN(indicador),
+                    QStringLiteral("(%1 = 'S' OR EQ.ParecerFavoravel = 'S')")
+                        .arg(banca.arg(QStringLiteral("IndicadorAprovado")))) +
+           QStringLiteral(" JOIN EXAMEQUALIFICACAOPG EQ ON EQ.CodPessoa = HC.CodPessoa AND "
+                          "EQ.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND "
+                          "EQ.NrSeqAcompanhaAtividade = HC.NrSeqAcompanhaAtividade") +
+           kRegistro + historicoDo("5");
+}
+
+QString sqlPublicacoes()
+{
+    const QString eq = creditosEquivalencia({});
+    return QStringLiteral("SELECT 1, CAST(NULL AS INTEGER), PU.DataPublicacao, CASE WHEN "
+                          "AA.Titulo IS NULL THEN 'Publicação' ELSE 'Publicação - ' || "
+                          "AA.Titulo END, CAST(NULL AS VARCHAR(72)), CAST(NULL AS VARCHAR(8)), "
+                          "COALESCE(") +
+           eq + QStringLiteral(", PU.Credito), ") + eq + QStringLiteral(" * 15, ") +
+           semTurma(QStringLiteral("COALESCE(PU.Conceito, '-')"),
+                    situacaoSN(QStringLiteral("PU.IndicadorAprovado")),
+                    QStringLiteral("PU.IndicadorAprovado = 'S'")) +
+           QStringLiteral(" JOIN PUBLICACAO PU ON PU.CodPessoa = HC.CodPessoa AND "
+                          "PU.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND "
+                          "PU.NrSeqAcompanhaAtividade = HC.NrSeqAcompanhaAtividade") +
+           kRegistro + historicoDo("6");
+}
+
+QString sqlRecitais()
+{
+    const QString eq = creditosEquivalencia({});
+    return QStringLiteral("SELECT 1, CAST(NULL AS INTEGER), AA.DataInicio, 'Recital', CAST(NULL "
+                          "AS VARCHAR(72)), CAST(NULL AS VARCHAR(8)), ") +
+           eq + QStringLiteral(", ") + eq + QStringLiteral(" * 15, ") +
+           semTurma(QStringLiteral("'-'"), situacaoSN(QStringLiteral("RE.IndicadorAprovado")),
+                    QStringLiteral("RE.IndicadorAprovado = 'S'")) +
+           QStringLiteral(" JOIN RECITAL RE ON RE.CodPessoa = HC.CodPessoa AND "
+                          "RE.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND "
+                          "RE.NrSeqAcompanhaAtividade = HC.NrSeqAcompanhaAtividade") +
+           kRegistro + historicoDo("7");
+}
+
+const char* const kLinks[] = {"1", "2", "3", "4", "5", "6", "7"};
 
 QString periodoDoCodigo(const QVariant& codigo)
 {
@@ -303,7 +408,10 @@ TRelHistoricoAluno::~TRelHistoricoAluno() = default;
 void TRelHistoricoAluno::DefineSQL(bool MelhoresConceitos)
 {
     QueryAtividades.setSql(sqlTurmas(MelhoresConceitos) + QStringLiteral(" UNION ") + sqlExtras() +
-                           QStringLiteral(" UNION ") + sqlTrabalhos() + kOrdem);
+                           QStringLiteral(" UNION ") + sqlTrabalhos() + QStringLiteral(" UNION ") +
+                           sqlEstagios() + QStringLiteral(" UNION ") + sqlExames() +
+                           QStringLiteral(" UNION ") + sqlPublicacoes() +
+                           QStringLiteral(" UNION ") + sqlRecitais() + kOrdem);
 }
 
 void TRelHistoricoAluno::SetaCurriculo(bool ImprimeCurriculo)

@@ -82,16 +82,23 @@ protected:
         const char* colunas[] = {"QRDBTextPeriodo",    "QRDBTextCodigo", "QRDBTextNome",
                                  "QRDBTextCreditos",   "QRLabelHoras",   "QRDBTextSituacao",
                                  "QRDBTextInstituicao"};
-        QList<QStringList> c;
-        for (const char* n : colunas)
-            c << textos(doc, QLatin1String(n));
         QStringList l;
-        for (qsizetype i = 0; i < c[0].size(); ++i) {
-            QStringList campos;
-            for (const QStringList& col : c)
-                campos << col.value(i);
-            l << campos.join(QLatin1Char('|'));
-        }
+        for (const report::Page& p : doc.pages)
+            for (const report::Item& periodo : p.items) {
+                if (periodo.name != QLatin1String(colunas[0]))
+                    continue;
+                // The cells of the row: the same top on the same page.
+                QStringList campos;
+                for (const char* n : colunas) {
+                    QString texto;
+                    for (const report::Item& i : p.items)
+                        if (i.name == QLatin1String(n) &&
+                            qAbs(i.rect.top() - periodo.rect.top()) < 0.01)
+                            texto = i.text;
+                    campos << texto;
+                }
+                l << campos.join(QLatin1Char('|'));
+            }
         return l;
     }
 
@@ -157,6 +164,43 @@ TEST_F(HistoricoCursoTest, OptionsDropRowsAndTheirCredits)
         EXPECT_EQ(l.size(), 8 - c.ausentes.size()) << c.caso;
         EXPECT_EQ(rel->Totais().total(), c.total) << c.caso;
     }
+}
+
+// The other sources: a teaching internship, a qualifying exam, a
+// publication and a recital, the last three without period.
+TEST_F(HistoricoCursoTest, InternshipExamPublicationAndRecitalRows)
+{
+    exec("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+         "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES (701, 1, 3, '2006-03-01', NULL), "
+         "(701, 1, 4, '2006-06-01', NULL), (701, 1, 5, '2006-08-01', 'Artigo X'), "
+         "(701, 1, 6, '2006-07-01', NULL), (701, 1, 7, '2006-03-01', NULL)");
+    exec("INSERT INTO ESTAGIODOCENCIA (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+         "PeriodoLetivoValidade, CodPessoaOrientador, TipoRelacao, Conceito, "
+         "CodAtividadeEnsino, NrCreditos) VALUES (701, 1, 3, 2006012, 702, 1, 'A', 103, 2), "
+         "(701, 1, 7, 2006012, NULL, 1, 'A', 103, 2)");
+    exec("INSERT INTO EXAMEQUALIFICACAOPG (CodPessoa, NrSeqAlunoCursoPG, "
+         "NrSeqAcompanhaAtividade, ParecerFavoravel) VALUES (701, 1, 4, 'S')");
+    exec("INSERT INTO PUBLICACAO (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+         "NrSeqPublicacao, DataPublicacao, IndicadorAprovado, Credito) VALUES (701, 1, 5, 1, "
+         "'2006-09-09', 'N', 1)");
+    exec("INSERT INTO TIPORECITAL (CodTipoRecital, DenominacaoTipoRecital) VALUES (1, 'Solo')");
+    exec("INSERT INTO RECITAL (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+         "NrSeqRecital, CodTipoRecital, IndicadorAprovado) VALUES (701, 1, 6, 1, 1, 'S')");
+    // The internship without supervisor is not listed.
+    exec("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
+         "NrSeqAcompanhaAtividade, NrSeqAlunoCursoPGOrigem) VALUES (701, 1, 60, 3, 1), "
+         "(701, 1, 61, 4, 1), (701, 1, 62, 5, 1), (701, 1, 63, 6, 1), (701, 1, 64, 7, 1)");
+    auto rel = prepara({});
+    const QStringList l = linhas(report::layOut(*rel));
+    EXPECT_TRUE(l.contains(u("2006/01||Estágio Docencia:Física I|2|30|Aprovado|Qorva")))
+        << l.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(l.mid(l.size() - 4).join(QLatin1Char('\n')),
+              QStringList({u("01/06/2006||Exame de Qualificação|-|-|Aprovado|Qorva"),
+                           u("09/09/2006||Publicação - Artigo X|1|-|Reprovado|Qorva"),
+                           u("01/07/2006||Recital|-|-|Aprovado|Qorva"),
+                           u("10/04/2006||Trabalho Individual|4|60|Aprovado|Qorva")})
+                  .join(QLatin1Char('\n')));
+    EXPECT_EQ(l.size(), 8 + 4);
 }
 
 // Every pass of the layout (count, preview, print) starts from empty totals
