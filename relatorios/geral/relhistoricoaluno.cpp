@@ -417,7 +417,7 @@ void TRelHistoricoAluno::DefineSQL(bool MelhoresConceitos)
 void TRelHistoricoAluno::SetaCurriculo(bool ImprimeCurriculo)
 {
     m_curriculo = ImprimeCurriculo;
-    for (const char* nome : {"QRLabelCarater", "QRDBTextCarater"})
+    for (const char* nome : {"QRLabelCarater", "QRDBTextCarater", "QRLabelPaginaCarater"})
         if (report::Control* c = control(QLatin1String(nome)))
             c->visible = ImprimeCurriculo;
     const double largura = (ImprimeCurriculo ? kColCarater : kColCreditos) - kColNome - 1;
@@ -433,6 +433,7 @@ void TRelHistoricoAluno::reinicia()
     m_alvosMostrados.clear();
     m_cor = 0;
     m_rodape = false;
+    m_emAtividades = false;
 }
 
 void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurso,
@@ -893,36 +894,82 @@ void TRelHistoricoAluno::montaBandas()
     atividades->kind = report::BandKind::SubDetail;
     atividades->height = 4.5;
     atividades->dataSet = &QueryAtividades;
-    atividades->header = report::band(QStringLiteral("ChildTitulos"), report::BandKind::Child, 9);
-    const struct
-    {
-        const char* nome;
-        const char* titulo;
-        const char* titulo2;
-        double x;
-    } titulos[] = {{"Periodo", "Período", "", kColPeriodo},
-                   {"Codigo", "Código", "", kColCodigo},
-                   {"Atividade", "Atividade de Ensino/Professor", "", kColNome},
-                   {"Carater", "Carater", "", kColCarater},
-                   {"Creditos", "Cré-", "ditos", kColCreditos},
-                   {"Horas", "Carga", "Horária", kColHoras},
-                   {"Conceito", "Con-", "ceito", kColConceito},
-                   {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
-                   {"Situacao", "Situação", "", kColSituacao},
-                   {"Instituicao", "Instituição", "", kColInstituicao}};
-    for (const auto& t : titulos) {
-        atividades->header->add(
-            label(QStringLiteral("QRLabelTitulo") + QLatin1String(t.nome), u(t.titulo))
-                .at(t.x, 0.5)
-                .bold());
-        if (*t.titulo2)
-            atividades->header->add(
-                label(QStringLiteral("QRLabelTitulo2") + QLatin1String(t.nome), u(t.titulo2))
-                    .at(t.x, 4.5)
-                    .bold());
-    }
+    // The column headings over the activities and again on the pages they go on to.
+    const auto cabecalhos = [](const QString& banda, const QString& prefixo,
+                               const char* atividade) {
+        auto h = report::band(banda, report::BandKind::Child, 9);
+        const struct
+        {
+            const char* nome;
+            const char* titulo;
+            const char* titulo2;
+            double x;
+        } titulos[] = {{"Periodo", "Período", "", kColPeriodo},
+                       {"Codigo", "Código", "", kColCodigo},
+                       {"Atividade", atividade, "", kColNome},
+                       {"Carater", "Carater", "", kColCarater},
+                       {"Creditos", "Cré-", "ditos", kColCreditos},
+                       {"Horas", "Carga", "Horária", kColHoras},
+                       {"Conceito", "Con-", "ceito", kColConceito},
+                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
+                       {"Situacao", "Situação", "", kColSituacao},
+                       {"Instituicao", "Instituição", "", kColInstituicao}};
+        for (const auto& t : titulos) {
+            h->add(label(prefixo + QLatin1String(t.nome), u(t.titulo)).at(t.x, 0.5).bold());
+            if (*t.titulo2)
+                h->add(label(prefixo + QStringLiteral("2") + QLatin1String(t.nome), u(t.titulo2))
+                           .at(t.x, 4.5)
+                           .bold());
+        }
+        return h;
+    };
+    atividades->header = cabecalhos(QStringLiteral("ChildTitulos"), QStringLiteral("QRLabelTitulo"),
+                                    "Atividade de Ensino/Professor");
     atividades->header->control(QStringLiteral("QRLabelTituloCarater"))->name =
         QStringLiteral("QRLabelCarater");
+    atividades->header->beforePrint = [this](report::Band&, bool&) {
+        m_emAtividades = !QueryAtividades.isEmpty();
+    };
+    auto continuacao = cabecalhos(QStringLiteral("ChildTitulosPagina"),
+                                  QStringLiteral("QRLabelPagina"), "Denominação/Professor");
+    continuacao->beforePrint = [this](report::Band&, bool& print) { print = m_emAtividades; };
+    continuacao->child = pageHeader->child->child;
+    pageHeader->child->child = continuacao;
+
+    // The credits granted at admission, as the first row.
+    auto admissao =
+        report::band(QStringLiteral("ChildAproveitamento"), report::BandKind::Child, 4.5);
+    report::Control fundoAdmissao =
+        report::shape(QStringLiteral("QRShapeFundoAproveitamento"), report::ShapeKind::Rectangle)
+            .at(0, 0, w, 4.5);
+    fundoAdmissao.fill = QColor(233, 235, 235);
+    admissao->add(fundoAdmissao);
+    admissao->add(label(QStringLiteral("QRLabelAproveitamentoIngresso"),
+                        u("Aproveitamento de Crédito neste Ingresso"))
+                      .at(kColNome, 0.5));
+    for (const auto& [nome, x] : {std::pair{"Periodo", kColPeriodo},
+                                  {"Codigo", kColCodigo},
+                                  {"Carater", kColCarater},
+                                  {"Horas", kColHoras},
+                                  {"Conceito", kColConceito},
+                                  {"Frequencia", kColFrequencia},
+                                  {"Situacao", kColSituacao},
+                                  {"Instituicao", kColInstituicao}})
+        admissao->add(label(QStringLiteral("QRLabelTracoAproveitamento") + QLatin1String(nome),
+                            QStringLiteral(" - "))
+                          .at(x, 0.5));
+    admissao->add(expression(QStringLiteral("QRLabelCreditosAproveitamento"), [this] {
+                      return m_aproveitamento.toString();
+                  }).at(kColCreditos, 0.5, kColHoras - kColCreditos - 1));
+    admissao->beforePrint = [this](report::Band& b, bool& print) {
+        print = !m_aproveitamento.isNull() && !QueryAtividades.isEmpty();
+        if (!print)
+            return;
+        b.control(QStringLiteral("QRShapeFundoAproveitamento"))->visible = m_cor % 2 == 1;
+        b.control(QStringLiteral("QRLabelTracoAproveitamentoCarater"))->visible = m_curriculo;
+        ++m_cor;
+    };
+    atividades->header->child = admissao;
     auto celula = [](const char* nome, std::function<QString()> f, double x, double largura) {
         return expression(QStringLiteral("QRDBText") + QLatin1String(nome), std::move(f))
             .at(x, 0.5, largura);
@@ -1030,6 +1077,7 @@ void TRelHistoricoAluno::montaBandas()
         b.control(QStringLiteral("QRLabelValorIAG"))->visible = iag;
         b.control(QStringLiteral("QRLabelObservacao"))->visible = !Observacao.isEmpty();
         b.control(QStringLiteral("QRMemoObservacao"))->text = Observacao;
+        m_emAtividades = false;
         m_rodape = true;
     };
     // The thesis, its defence, homologation, minutes and final committee.

@@ -131,7 +131,9 @@ private:
     // Per class key (period|activity|class|sequence) and per extra activity row.
     std::map<QString, QStringList> m_professores;
     int m_cor = 0;
-    bool m_rodape = false; // the signatures print on this page
+    bool m_rodape = false;
+    bool m_emAtividades =
+        false; // activity rows are being listed // the signatures print on this page
     QString m_horas;
 };
 
