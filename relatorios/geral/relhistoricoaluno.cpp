@@ -326,6 +326,15 @@ QString LinhaDefesa(const QDate& defesa, const QString& conceito, bool aprovada,
     return l.mid(i);
 }
 
+QString LinhaSanduiche(const QDate& inicio, const QDate& volta, const QString& unidade,
+                       const QString& orientador)
+{
+    QString l = u("Programa Sanduiche: de ") + data(inicio);
+    l += volta.isValid() ? u(" até ") + data(volta) + u(" na ") + unidade : u(" (em curso)");
+    l += orientador.isEmpty() ? u(".") : u(", orientado por ") + orientador;
+    return l;
+}
+
 QString SituacaoAtual(const QVariant& codRegistro, const QString& sitDecorrente)
 {
     if (codRegistro.isNull())
@@ -465,6 +474,7 @@ void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurs
     QuerySituacao.open();
     leObservacao();
     leOrientadores();
+    leSanduiches();
     leTese(MostraAvaliacaoBanca);
 
     for (const char* n : kLinks) {
@@ -578,6 +588,27 @@ void TRelHistoricoAluno::leOrientadores()
     for (int i = 0; i < r.size(); ++i)
         (r.value(i, QStringLiteral("Tipo")).toInt() == 2 ? CoOrientadores : Orientadores)
             << r.value(i, QStringLiteral("NomePessoa")).toString();
+}
+
+void TRelHistoricoAluno::leSanduiches()
+{
+    const db::RowSet r = db::select(
+        m_db,
+        QStringLiteral("SELECT R.DataInicio, O.NomeOrgao, PE.NomePessoaExterna, (SELECT "
+                       "MIN(V.DataInicio) FROM REGISTROALUNOPG V WHERE V.CodPessoa = R.CodPessoa "
+                       "AND V.NrSeqAlunoCursoPG = R.NrSeqAlunoCursoPG AND V.CodRegistroAluno = 26 "
+                       "AND V.NrSeqRegistroAlunoPGRelaciona = R.NrSeqRegistroAlunoPG) AS Volta "
+                       "FROM REGISTROALUNOPG R LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = "
+                       "R.CodOrgao LEFT JOIN PESSOAEXTERNAENSINO PE ON PE.CodPessoaExterna = "
+                       "R.CodExaminadorExterno WHERE R.CodPessoa = :P AND R.NrSeqAlunoCursoPG = "
+                       ":S AND R.CodRegistroAluno = 20 ORDER BY R.DataInicio DESC"),
+        {{QStringLiteral("P"), m_pessoa}, {QStringLiteral("S"), m_vinculo}});
+    Sanduiches.clear();
+    for (int i = 0; i < r.size(); ++i)
+        Sanduiches << LinhaSanduiche(r.value(i, QStringLiteral("DataInicio")).toDate(),
+                                     r.value(i, QStringLiteral("Volta")).toDate(),
+                                     r.value(i, QStringLiteral("NomeOrgao")).toString(),
+                                     r.value(i, QStringLiteral("NomePessoaExterna")).toString());
 }
 
 void TRelHistoricoAluno::leTese(bool avaliacao)
@@ -879,6 +910,18 @@ void TRelHistoricoAluno::montaBandas()
         b.control(QStringLiteral("QRLabelSitAcademica"))->visible = !QuerySituacao.isEmpty();
         b.height = QuerySituacao.isEmpty() ? 28 : 33;
     };
+
+    // The sandwich stays, one line each.
+    auto sanduiche =
+        report::band(QStringLiteral("ChildSanduiche"), report::BandKind::Child, 4.5,
+                     {report::memo(QStringLiteral("QRMemoSanduiche")).at(0, 0.5, w, 4).stretch()});
+    sanduiche->beforePrint = [this](report::Band& b, bool& print) {
+        print = !Sanduiches.isEmpty();
+        b.control(QStringLiteral("QRMemoSanduiche"))->text = Sanduiches.join(QLatin1Char('\n'));
+        b.control(QStringLiteral("QRMemoSanduiche"))->rect.setHeight(4.0 * Sanduiches.size());
+        b.height = 4.5 * std::max<qsizetype>(1, Sanduiches.size());
+    };
+    detail->child = sanduiche;
 
     auto situacoes = report::band(
         QStringLiteral("SubDetailSituacao"), report::BandKind::SubDetail, 4.5,

@@ -47,6 +47,11 @@ QString TextoIdiomas(const QList<IdiomaHistorico>& idiomas, qlonglong codOrgao);
 // The defence line: date, final grade and result, without leading blanks.
 QString LinhaDefesa(const QDate& defesa, const QString& conceito, bool aprovada, bool louvor);
 
+// One sandwich stay: its start, its return (none: still away), the host and
+// the supervisor.
+QString LinhaSanduiche(const QDate& inicio, const QDate& volta, const QString& unidade,
+                       const QString& orientador);
+
 // The situation a link's registrations give, newest (by date, then sequence) first.
 QString SituacaoAtual(const QVariant& codRegistro, const QString& sitDecorrente);
 
@@ -89,6 +94,7 @@ public:
     };
     std::optional<Tese> TeseDoAluno;
     QStringList Orientadores, CoOrientadores;
+    QStringList Sanduiches; // newest first
 
     // The header's composed texts.
     QString NomeOrgao(); // the program's reference unit; none when multidisciplinary
@@ -115,6 +121,7 @@ private:
     void leObservacao();
     void leTese(bool avaliacao);
     void leOrientadores();
+    void leSanduiches();
     QString cabecalho(const char* campo);
 
     QSqlDatabase m_db;

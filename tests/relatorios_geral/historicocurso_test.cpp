@@ -398,6 +398,24 @@ TEST_F(HistoricoCursoTest, DissertationWithItsDefenceAndCommitteeOnlyWithTheOpti
     }
 }
 
+TEST_F(HistoricoCursoTest, SandwichStaysNewestFirst)
+{
+    exec("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna) VALUES "
+         "(5, 'Jean Martin')");
+    exec("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) VALUES "
+         "(20, 'Saída Sanduíche'), (26, 'Retorno Sanduíche')");
+    exec("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+         "CodRegistroAluno, DataInicio, CodOrgao, CodExaminadorExterno, "
+         "NrSeqRegistroAlunoPGRelaciona) VALUES (701, 1, 1, 20, '2005-09-01', 20, 5, NULL), "
+         "(701, 1, 2, 26, '2006-02-28', NULL, NULL, 1), (701, 1, 3, 20, '2007-03-01', NULL, "
+         "NULL, NULL)");
+    auto rel = prepara({});
+    EXPECT_EQ(textos(report::layOut(*rel), QStringLiteral("QRMemoSanduiche")),
+              QStringList({u("Programa Sanduiche: de 01/03/2007 (em curso)."),
+                           u("Programa Sanduiche: de 01/09/2005 até 28/02/2006 na Universidade "
+                             "X, orientado por Jean Martin")}));
+}
+
 TEST(LinhaDefesa, ComposedInOrderWithoutLeadingBlanks)
 {
     const struct
