@@ -368,7 +368,8 @@ TRelHistoricoAluno::TRelHistoricoAluno(QSqlDatabase database, QObject* parent)
         "CU.NomeCurso, NC.NomeNivelCursoPG, AL.DataIngresso, TM.NomeTipoModalidade, "
         "C.Titulacao, C.CodOrgao, O.NomeOrgao AS NomePrograma, R.NomeOrgao AS NomeReferencia, "
         "PR.IndicadorMultidisciplinar, LP.NomeLinhaPesquisa, AC.NomeAreaConcentracao, "
-        "C.CodNivelCursoPG, AL.AproveitamentoCreditos, "
+        "C.CodNivelCursoPG, AL.AproveitamentoCreditos, OC.NomeOrgao AS NomeOrgaoCoTutela, "
+        "PA.NomePais, PX.NomePessoaExterna, "
         "(SELECT COUNT(*) FROM REGISTROALUNOPG R17 WHERE R17.CodPessoa = AL.CodPessoa AND "
         "R17.NrSeqAlunoCursoPG = AL.NrSeqAlunoCursoPG AND R17.CodRegistroAluno = 17) AS Titulos "
         "FROM ALUNOCURSOPG AL "
@@ -381,6 +382,11 @@ TRelHistoricoAluno::TRelHistoricoAluno(QSqlDatabase database, QObject* parent)
         "LEFT JOIN PROGRAMAPG PR ON PR.CodPrograma = C.CodPrograma "
         "LEFT JOIN TIPOMODALINGRESSO TM ON TM.CodTipoModalidade = AL.CodTipoModalidade "
         "LEFT JOIN LINHAPESQUISA LP ON LP.CodLinha = AL.CodLinha "
+        "LEFT JOIN COTUTELA CT ON CT.CodPessoa = AL.CodPessoa AND CT.NrSeqAlunoCursoPG = "
+        "AL.NrSeqAlunoCursoPG "
+        "LEFT JOIN ADMINI.ORGAO OC ON OC.CodOrgao = CT.CodOrgaoInstituicao "
+        "LEFT JOIN ADMINI.PAIS PA ON PA.CodPais = OC.CodPais "
+        "LEFT JOIN PESSOAEXTERNAENSINO PX ON PX.CodPessoaExterna = CT.OrientadorExterno "
         "LEFT JOIN AREACONCENTRACAO AC ON AC.CodPrograma = C.CodPrograma AND "
         "AC.CodAreaConcentracao = AL.CodAreaConcentracao "
         "WHERE AL.CodPessoa = :CodPessoa AND AL.CodCurso = :CodCurso AND "
@@ -453,6 +459,7 @@ void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurs
 {
     Q_UNUSED(ImprimeProjeto);
     m_banca = ImprimeBanca;
+    m_avaliacao = MostraAvaliacaoBanca;
     DefineSQL(MelhoresConceitos);
     Debito = frame::LibraryDebtCheck(CodPessoa, frame::ModoConsulta::Protegido);
     m_pessoa = CodPessoa;
@@ -916,12 +923,40 @@ void TRelHistoricoAluno::montaBandas()
         report::band(QStringLiteral("ChildSanduiche"), report::BandKind::Child, 4.5,
                      {report::memo(QStringLiteral("QRMemoSanduiche")).at(0, 0.5, w, 4).stretch()});
     sanduiche->beforePrint = [this](report::Band& b, bool& print) {
-        print = !Sanduiches.isEmpty();
+        // Height 0 when none: the co-tutelle after it still prints.
+        Q_UNUSED(print);
+        b.control(QStringLiteral("QRMemoSanduiche"))->visible = !Sanduiches.isEmpty();
         b.control(QStringLiteral("QRMemoSanduiche"))->text = Sanduiches.join(QLatin1Char('\n'));
         b.control(QStringLiteral("QRMemoSanduiche"))->rect.setHeight(4.0 * Sanduiches.size());
-        b.height = 4.5 * std::max<qsizetype>(1, Sanduiches.size());
+        b.height = 4.5 * Sanduiches.size();
     };
     detail->child = sanduiche;
+
+    // The co-tutelle: institution and country, then its advisor when there is one.
+    auto cotutela =
+        report::band(QStringLiteral("ChildCoTutela"), report::BandKind::Child, 9,
+                     {label(QStringLiteral("QRLabelCoTutela"), u("Co-tutela:")).at(0, 0.5).bold(),
+                      expression(QStringLiteral("QRDBTextCoTutela"),
+                                 [this] {
+                                     const QString pais = cabecalho("NomePais");
+                                     return cabecalho("NomeOrgaoCoTutela") +
+                                            (pais.isEmpty() ? QString() : u(" - ") + pais);
+                                 })
+                          .at(22, 0.5, w - 22),
+                      label(QStringLiteral("QRLabelOrientadorCoTutela"), u("Orientador Co-tutela:"))
+                          .at(0, 5)
+                          .bold(),
+                      expression(QStringLiteral("QRDBTextOrientadorCoTutela"), [this] {
+                          return cabecalho("NomePessoaExterna");
+                      }).at(40, 5, w - 40)});
+    cotutela->beforePrint = [this](report::Band& b, bool& print) {
+        print = !cabecalho("NomeOrgaoCoTutela").isEmpty();
+        const bool orientador = !cabecalho("NomePessoaExterna").isEmpty();
+        b.control(QStringLiteral("QRLabelOrientadorCoTutela"))->visible = orientador;
+        b.control(QStringLiteral("QRDBTextOrientadorCoTutela"))->visible = orientador;
+        b.height = orientador ? 9 : 4.5;
+    };
+    sanduiche->child = cotutela;
 
     auto situacoes = report::band(
         QStringLiteral("SubDetailSituacao"), report::BandKind::SubDetail, 4.5,
@@ -1170,6 +1205,12 @@ void TRelHistoricoAluno::montaBandas()
         b.control(QStringLiteral("QRLabelAta"))->visible = !t.Atas.isEmpty();
         b.control(QStringLiteral("QRMemoAtas"))->text = t.Atas.join(QLatin1Char('\n'));
         const bool examinadores = !t.Examinadores.isEmpty();
+        // Without the evaluations the institution takes their column.
+        const double xInstituicao = m_avaliacao ? 160 : 120;
+        b.control(QStringLiteral("QRLabelInstituicaoTese"))->rect.moveLeft(xInstituicao);
+        b.control(QStringLiteral("QRMemoInstituicoes"))->rect.moveLeft(xInstituicao);
+        b.control(QStringLiteral("QRLabelAvaliacaoTese"))->text =
+            m_avaliacao ? u("Avaliação") : QString();
         for (const char* n : {"QRLabelBancaTese", "QRLabelAvaliacaoTese", "QRLabelInstituicaoTese"})
             b.control(QLatin1String(n))->visible = examinadores;
         b.control(QStringLiteral("QRMemoExaminadores"))->text =

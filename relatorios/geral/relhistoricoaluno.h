@@ -129,6 +129,7 @@ private:
     qlonglong m_vinculo = 0;
     bool m_curriculo = false;
     bool m_banca = true;
+    bool m_avaliacao = true;   // the examiners' evaluations print
     qlonglong m_nivel = 0;     // the course's level; 1: doctorate
     QVariant m_aproveitamento; // credits granted at admission; null: none
     TotaisHistorico m_totais;

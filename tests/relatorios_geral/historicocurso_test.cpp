@@ -56,13 +56,14 @@ protected:
         bool melhores = false;
         qlonglong pessoa = 701;
         bool banca = true;
+        bool avaliacao = true;
     };
 
     std::unique_ptr<relgeral::TRelHistoricoAluno> prepara(const Opcoes& o)
     {
         auto rel = std::make_unique<relgeral::TRelHistoricoAluno>(db);
-        rel->PreparaHistorico(o.pessoa, 1, 1, o.banca, true, o.situacao, o.todas, true, o.melhores,
-                              false);
+        rel->PreparaHistorico(o.pessoa, 1, 1, o.banca, true, o.situacao, o.todas, o.avaliacao,
+                              o.melhores, false);
         return rel;
     }
 
@@ -414,6 +415,47 @@ TEST_F(HistoricoCursoTest, SandwichStaysNewestFirst)
               QStringList({u("Programa Sanduiche: de 01/03/2007 (em curso)."),
                            u("Programa Sanduiche: de 01/09/2005 até 28/02/2006 na Universidade "
                              "X, orientado por Jean Martin")}));
+}
+
+// Without the evaluations their column is empty and the institutions take it.
+TEST_F(HistoricoCursoTest, CommitteeWithoutEvaluations)
+{
+    historicotest::DadosHistorico(db).tese();
+    auto rel = prepara({.avaliacao = false});
+    const report::Document doc = report::layOut(*rel);
+    EXPECT_TRUE(textos(doc, QStringLiteral("QRLabelAvaliacaoTese")).isEmpty());
+    EXPECT_TRUE(textos(doc, QStringLiteral("QRMemoAvaliacoes")).isEmpty());
+    const report::Item* inst = nullptr;
+    const report::Item* banca = nullptr;
+    for (const report::Page& p : doc.pages)
+        for (const report::Item& i : p.items) {
+            if (i.name == QLatin1String("QRLabelInstituicaoTese"))
+                inst = &i;
+            if (i.name == QLatin1String("QRLabelBancaTese"))
+                banca = &i;
+        }
+    ASSERT_NE(inst, nullptr);
+    ASSERT_NE(banca, nullptr);
+    EXPECT_NEAR(inst->rect.left() - banca->rect.left(), 120, 0.01);
+}
+
+TEST_F(HistoricoCursoTest, CoTutelleWithItsCountryAndAdvisor)
+{
+    exec("INSERT INTO ADMINI.PAIS (CodPais, NomePais) VALUES (33, 'França')");
+    exec("UPDATE ADMINI.ORGAO SET CodPais = 33 WHERE CodOrgao = 20");
+    exec("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna) VALUES "
+         "(5, 'Jean Martin')");
+    exec("INSERT INTO COTUTELA (CodPessoa, NrSeqAlunoCursoPG, CodOrgaoInstituicao, "
+         "OrientadorExterno) VALUES (701, 1, 20, 5)");
+    auto rel = prepara({});
+    report::Document doc = report::layOut(*rel);
+    EXPECT_EQ(unico(doc, "QRDBTextCoTutela"), u("Universidade X - França"));
+    EXPECT_EQ(unico(doc, "QRDBTextOrientadorCoTutela"), u("Jean Martin"));
+    exec("UPDATE COTUTELA SET OrientadorExterno = NULL");
+    rel = prepara({});
+    doc = report::layOut(*rel);
+    EXPECT_EQ(unico(doc, "QRDBTextCoTutela"), u("Universidade X - França"));
+    EXPECT_TRUE(textos(doc, QStringLiteral("QRLabelOrientadorCoTutela")).isEmpty());
 }
 
 TEST(LinhaDefesa, ComposedInOrderWithoutLeadingBlanks)
