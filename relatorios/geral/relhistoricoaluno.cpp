@@ -726,26 +726,66 @@ void TRelHistoricoAluno::carregaEquivalencias()
 void TRelHistoricoAluno::carregaProfessores()
 {
     m_professores.clear();
-    const db::RowSet r = db::select(
-        m_db,
-        QStringLiteral(
-            "SELECT DISTINCT HC.NrSeqHistoricoCurso, 'Professor: ' || P.NomePessoa AS Nome "
-            "FROM HISTORICOCURSOALUNOPG HC JOIN DOCENTETURMA D ON D.CodAtividadeEnsino = "
-            "HC.CodAtividadeEnsino AND D.CodTurma = HC.CodTurma AND D.NrSeqTurma = HC.NrSeqTurma "
-            "AND D.PeriodoLetivoValidade = HC.PeriodoLetivoValidade JOIN ADMINI.v_PESSOA P ON "
-            "P.CodPessoa = D.CodPessoa WHERE HC.CodPessoa = :P1 AND HC.NrSeqAlunoCursoPG = :S1 "
-            "UNION SELECT HC.NrSeqHistoricoCurso, 'Professor: ' || HE.NomeDocente FROM "
-            "HISTORICOCURSOALUNOPG HC JOIN HISTORICOATIVIDADEEXTRA HE ON HE.CodPessoa = "
-            "HC.CodPessoa AND HE.CodAtividadeExtra = HC.CodAtividadeExtra WHERE HC.CodPessoa = "
-            ":P2 AND HC.NrSeqAlunoCursoPG = :S2 AND HE.NomeDocente IS NOT NULL AND "
-            "COALESCE(HC.CodTipoValidacao, 0) <> 2 ORDER BY 1, 2"),
-        {{QStringLiteral("P1"), m_pessoa},
-         {QStringLiteral("S1"), m_vinculo},
-         {QStringLiteral("P2"), m_pessoa},
-         {QStringLiteral("S2"), m_vinculo}});
-    for (int i = 0; i < r.size(); ++i)
+    // A row's class and its link's history rows; each part binds its own names.
+    const auto turma = [](const char* n) {
+        return QStringLiteral(" WHERE HC.CodPessoa = :P%1 AND HC.NrSeqAlunoCursoPG = :S%1")
+            .arg(QLatin1String(n));
+    };
+    const QString daTurma = QStringLiteral(
+        "X.CodAtividadeEnsino = HC.CodAtividadeEnsino AND X.CodTurma = HC.CodTurma AND "
+        "X.NrSeqTurma = HC.NrSeqTurma AND X.PeriodoLetivoValidade = HC.PeriodoLetivoValidade");
+    const QString nivel =
+        QStringLiteral("COALESCE('Titulação: ' || ES.DenominacaoEscolaridade, '')");
+    const QString semValidacao = QStringLiteral(" AND COALESCE(HC.CodTipoValidacao, 0) <> 2");
+    const QString sql =
+        // The class's teachers.
+        QStringLiteral("SELECT HC.NrSeqHistoricoCurso, 'Professor: ' || P.NomePessoa AS Nome, ") +
+        nivel + QStringLiteral(" AS Nivel FROM HISTORICOCURSOALUNOPG HC JOIN DOCENTETURMA X ON ") +
+        daTurma +
+        QStringLiteral(" JOIN ADMINI.v_PESSOA P ON P.CodPessoa = X.CodPessoa LEFT JOIN "
+                       "ADMINI.ESCOLARIDADE ES ON ES.Escolaridade = P.Escolaridade") +
+        turma("1") +
+        // The teacher an extra activity names.
+        QStringLiteral(" UNION SELECT HC.NrSeqHistoricoCurso, 'Professor: ' || HE.NomeDocente, "
+                       "'' FROM HISTORICOCURSOALUNOPG HC JOIN HISTORICOATIVIDADEEXTRA HE ON "
+                       "HE.CodPessoa = HC.CodPessoa AND HE.CodAtividadeExtra = "
+                       "HC.CodAtividadeExtra") +
+        turma("2") + QStringLiteral(" AND HE.NomeDocente IS NOT NULL") + semValidacao +
+        // The supervisor of a teaching internship.
+        QStringLiteral(" UNION SELECT HC.NrSeqHistoricoCurso, 'Professor: ' || P.NomePessoa, ") +
+        nivel +
+        QStringLiteral(" FROM HISTORICOCURSOALUNOPG HC JOIN ESTAGIODOCENCIA ED ON ED.CodPessoa = "
+                       "HC.CodPessoa AND ED.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND "
+                       "ED.NrSeqAcompanhaAtividade = HC.NrSeqAcompanhaAtividade JOIN "
+                       "ADMINI.v_PESSOA P ON P.CodPessoa = ED.CodPessoaOrientador LEFT JOIN "
+                       "ADMINI.ESCOLARIDADE ES ON ES.Escolaridade = P.Escolaridade") +
+        turma("3") + semValidacao +
+        // The class's speakers, of the university and from outside.
+        QStringLiteral(" UNION SELECT HC.NrSeqHistoricoCurso, 'Palestrante: ' || P.NomePessoa, ") +
+        nivel + QStringLiteral(" FROM HISTORICOCURSOALUNOPG HC JOIN PALESTRANTETURMA X ON ") +
+        daTurma +
+        QStringLiteral(" JOIN ADMINI.v_PESSOA P ON P.CodPessoa = X.CodPessoaPalestranteQorva "
+                       "LEFT JOIN ADMINI.ESCOLARIDADE ES ON ES.Escolaridade = P.Escolaridade") +
+        turma("4") +
+        QStringLiteral(" UNION SELECT HC.NrSeqHistoricoCurso, 'Palestrante: ' || "
+                       "PE.NomePessoaExterna, '' FROM HISTORICOCURSOALUNOPG HC JOIN "
+                       "PALESTRANTETURMA X ON ") +
+        daTurma +
+        QStringLiteral(" JOIN PESSOAEXTERNAENSINO PE ON PE.CodPessoaExterna = "
+                       "X.CodPalestranteExterno") +
+        turma("5") + QStringLiteral(" ORDER BY 1, 2");
+    db::Params params;
+    for (const char* n : {"1", "2", "3", "4", "5"}) {
+        params.insert(QStringLiteral("P") + QLatin1String(n), m_pessoa);
+        params.insert(QStringLiteral("S") + QLatin1String(n), m_vinculo);
+    }
+    const db::RowSet r = db::select(m_db, sql, params);
+    for (int i = 0; i < r.size(); ++i) {
+        const QString nivelDoProfessor = r.value(i, QStringLiteral("Nivel")).toString();
         m_professores[r.value(i, QStringLiteral("NrSeqHistoricoCurso")).toString()].append(
-            r.value(i, QStringLiteral("Nome")).toString());
+            r.value(i, QStringLiteral("Nome")).toString() +
+            (nivelDoProfessor.isEmpty() ? QString() : QStringLiteral("      ") + nivelDoProfessor));
+    }
 }
 
 // Runs as an activity row prints: its equivalence target shown once, its

@@ -458,6 +458,29 @@ TEST_F(HistoricoCursoTest, CoTutelleWithItsCountryAndAdvisor)
     EXPECT_TRUE(textos(doc, QStringLiteral("QRLabelOrientadorCoTutela")).isEmpty());
 }
 
+TEST_F(HistoricoCursoTest, TeachersAndSpeakersUnderTheirRow)
+{
+    exec("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) VALUES (9, "
+         "'Doutorado')");
+    exec("UPDATE ADMINI.PESSOA SET Escolaridade = 9 WHERE CodPessoa = 702");
+    exec("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, CodTurma, "
+         "NrSeqTurma, PeriodoLetivoValidade, DataInicio) VALUES (702, 1, 103, 'A', 1, 2006012, "
+         "'2006-03-01')");
+    exec("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna) VALUES "
+         "(5, 'Jean Martin')");
+    exec("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+         "PeriodoLetivoValidade, NrSeqPalestrante, CodPalestranteExterno, DataInicio, DataFim) "
+         "VALUES (103, 'A', 1, 2006012, 1, 5, '2006-03-01', '2006-03-02')");
+    // A validated extra activity loses its teacher.
+    exec("UPDATE HISTORICOCURSOALUNOPG SET CodTipoValidacao = 2 WHERE NrSeqHistoricoCurso = 20");
+    auto rel = prepara({});
+    EXPECT_EQ(textos(report::layOut(*rel), QStringLiteral("QRMemoDetalhe")),
+              QStringList({u("Palestrante: Jean Martin"),
+                           u("Professor: Bruno Lima      Titulação: Doutorado"),
+                           u("Equivalente a: 2005/01 - GEO - Geometria"),
+                           u("Equivalente a: 2005/01 - GEO - Geometria")}));
+}
+
 TEST(LinhaDefesa, ComposedInOrderWithoutLeadingBlanks)
 {
     const struct
