@@ -326,6 +326,26 @@ QString LinhaDefesa(const QDate& defesa, const QString& conceito, bool aprovada,
     return l.mid(i);
 }
 
+QString LinhaProjeto(const QString& aprovado, const QDate& inicio, const QDate& defesa,
+                     bool dispensada)
+{
+    QString l;
+    if (aprovado == QLatin1String("S"))
+        l = u("Aprovado: Sim ");
+    else if (aprovado == QLatin1String("N"))
+        l = u("Aprovado: Não ");
+    const auto junta = [&l](const QString& texto) {
+        l += (l.isEmpty() ? QString() : QStringLiteral("    ")) + texto;
+    };
+    if (inicio.isValid())
+        junta(u("Data de Inicio: ") + data(inicio));
+    if (defesa.isValid())
+        junta(u("Data de Defesa: ") + data(defesa));
+    if (dispensada)
+        junta(u("Dispensado de Defesa "));
+    return l;
+}
+
 QString LinhaSanduiche(const QDate& inicio, const QDate& volta, const QString& unidade,
                        const QString& orientador)
 {
@@ -457,7 +477,7 @@ void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurs
                                           bool MostraReprovados, bool MostraAvaliacaoBanca,
                                           bool MelhoresConceitos, bool ImprimeProjeto)
 {
-    Q_UNUSED(ImprimeProjeto);
+    m_projeto = ImprimeProjeto;
     m_banca = ImprimeBanca;
     m_avaliacao = MostraAvaliacaoBanca;
     DefineSQL(MelhoresConceitos);
@@ -482,7 +502,9 @@ void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurs
     leObservacao();
     leOrientadores();
     leSanduiches();
-    leTese(MostraAvaliacaoBanca);
+    m_avaliacao = MostraAvaliacaoBanca;
+    leTese();
+    leProjeto();
 
     for (const char* n : kLinks) {
         QueryAtividades.setParam(QStringLiteral("P") + QLatin1String(n), CodPessoa);
@@ -618,7 +640,7 @@ void TRelHistoricoAluno::leSanduiches()
                                      r.value(i, QStringLiteral("NomePessoaExterna")).toString());
 }
 
-void TRelHistoricoAluno::leTese(bool avaliacao)
+void TRelHistoricoAluno::leTese()
 {
     TeseDoAluno.reset();
     const db::Params chave{{QStringLiteral("P"), m_pessoa}, {QStringLiteral("S"), m_vinculo}};
@@ -673,6 +695,13 @@ void TRelHistoricoAluno::leTese(bool avaliacao)
         banca);
     for (int i = 0; i < atas.size(); ++i)
         t.Atas << atas.value(i, QStringLiteral("IdentificacaoDocumento")).toString();
+    static_cast<Banca&>(t) = leBanca(banca);
+    TeseDoAluno = t;
+}
+
+TRelHistoricoAluno::Banca TRelHistoricoAluno::leBanca(const db::Params& banca) const
+{
+    Banca r;
     const db::RowSet ex = db::select(
         m_db,
         QStringLiteral("SELECT COALESCE(PQ.NomePessoa, PE.NomePessoaExterna) AS Nome, "
@@ -684,7 +713,7 @@ void TRelHistoricoAluno::leTese(bool avaliacao)
                        "E.NrSeqBancaCursoPG = :B ORDER BY E.NrSeqExaminadorBancaCursoPG"),
         banca);
     for (int i = 0; i < ex.size(); ++i) {
-        t.Examinadores << ex.value(i, QStringLiteral("Nome")).toString();
+        r.Examinadores << ex.value(i, QStringLiteral("Nome")).toString();
         const QString ind = ex.value(i, QStringLiteral("IndicadorAprovado")).toString();
         QString av = ind == QLatin1String("S") ? u("Aprovado")
                      : ind == QLatin1String("N")
@@ -692,11 +721,48 @@ void TRelHistoricoAluno::leTese(bool avaliacao)
                          : ex.value(i, QStringLiteral("Conceito")).toString();
         if (av.trimmed().isEmpty())
             av = QStringLiteral("-x-");
-        t.Avaliacoes << (avaliacao ? av : QString());
+        r.Avaliacoes << (m_avaliacao ? av : QString());
         const QString inst = ex.value(i, QStringLiteral("Instituicao")).toString();
-        t.Instituicoes << (inst.isEmpty() ? QStringLiteral("Qorva") : inst);
+        r.Instituicoes << (inst.isEmpty() ? QStringLiteral("Qorva") : inst);
     }
-    TeseDoAluno = t;
+    return r;
+}
+
+void TRelHistoricoAluno::leProjeto()
+{
+    ProjetoDoAluno.reset();
+    const db::RowSet p = db::select(
+        m_db,
+        QStringLiteral(
+            "SELECT AA.Titulo, PA.IndicadorAprovado, AA.DataInicio, B.DataDefesa, "
+            "PA.IndicadorDispensaDefesa, PA.NrSeqAlunoCursoPG, PA.NrSeqAcompanhaAtividade, "
+            "B.NrSeqBancaCursoPG FROM HISTORICOCURSOALUNOPG HC JOIN PROJETOALUNOPG PA ON "
+            "PA.CodPessoa = HC.CodPessoa AND PA.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem "
+            "AND PA.NrSeqAcompanhaAtividade = HC.NrSeqAcompanhaAtividade JOIN "
+            "ACOMPANHAATIVIDADEENSINOPG AA ON AA.CodPessoa = PA.CodPessoa AND "
+            "AA.NrSeqAlunoCursoPG = PA.NrSeqAlunoCursoPG AND AA.NrSeqAcompanhaAtividade = "
+            "PA.NrSeqAcompanhaAtividade LEFT JOIN BANCACURSOPG B ON B.CodPessoa = PA.CodPessoa "
+            "AND B.NrSeqAlunoCursoPG = PA.NrSeqAlunoCursoPG AND B.NrSeqAcompanhaAtividade = "
+            "PA.NrSeqAcompanhaAtividade AND B.TipoBanca = 'P' WHERE HC.CodPessoa = :P AND "
+            "HC.NrSeqAlunoCursoPG = :S ORDER BY PA.NrSeqAcompanhaAtividade, "
+            "B.NrSeqBancaCursoPG"),
+        {{QStringLiteral("P"), m_pessoa}, {QStringLiteral("S"), m_vinculo}});
+    if (p.isEmpty())
+        return;
+    Projeto r;
+    r.Titulo = p.value(0, QStringLiteral("Titulo")).toString();
+    r.Linha = LinhaProjeto(p.value(0, QStringLiteral("IndicadorAprovado")).toString(),
+                           p.value(0, QStringLiteral("DataInicio")).toDate(),
+                           p.value(0, QStringLiteral("DataDefesa")).toDate(),
+                           p.value(0, QStringLiteral("IndicadorDispensaDefesa")).toString() ==
+                               QLatin1String("S"));
+    if (!p.value(0, QStringLiteral("NrSeqBancaCursoPG")).isNull())
+        static_cast<Banca&>(r) =
+            leBanca({{QStringLiteral("P"), m_pessoa},
+                     {QStringLiteral("S"), p.value(0, QStringLiteral("NrSeqAlunoCursoPG"))},
+                     {QStringLiteral("A"), p.value(0, QStringLiteral("NrSeqAcompanhaAtividade"))},
+                     {QStringLiteral("B"), p.value(0, QStringLiteral("NrSeqBancaCursoPG"))}});
+    ProjetoDoAluno = r;
 }
 
 void TRelHistoricoAluno::carregaEquivalencias()
@@ -1260,7 +1326,53 @@ void TRelHistoricoAluno::montaBandas()
             t.Instituicoes.join(QLatin1Char('\n'));
     };
     tese->child = banca;
-    totais->child = tese;
+    // The research project with its committee: height 0 when not printed, so
+    // the thesis after it still comes.
+    auto projeto = report::band(
+        QStringLiteral("ChildProjeto"), report::BandKind::Child, 22,
+        {label(QStringLiteral("QRLabelProjeto"), u("Projeto: ")).at(0, 1).bold(),
+         report::memo(QStringLiteral("QRMemoProjeto")).at(20, 1, w - 20, 4),
+         report::memo(QStringLiteral("QRMemoLinhaProjeto")).at(0, 5.5, w, 4),
+         label(QStringLiteral("QRLabelBancaProjeto"), u("Banca Examinadora")).at(0, 10).bold(),
+         label(QStringLiteral("QRLabelAvaliacaoProjeto"), u("Avaliação")).at(120, 10).bold(),
+         label(QStringLiteral("QRLabelInstituicaoProjeto"), u("Instituição")).at(160, 10).bold(),
+         report::memo(QStringLiteral("QRMemoExaminadoresProjeto")).at(0, 14.5, 118, 4),
+         report::memo(QStringLiteral("QRMemoAvaliacoesProjeto")).at(120, 14.5, 38, 4),
+         report::memo(QStringLiteral("QRMemoInstituicoesProjeto")).at(160, 14.5, w - 160, 4)});
+    projeto->beforePrint = [this](report::Band& b, bool&) {
+        const bool mostra = m_projeto && ProjetoDoAluno.has_value();
+        for (report::Control& c : b.controls)
+            c.visible = mostra;
+        if (!mostra) {
+            b.height = 0;
+            return;
+        }
+        const Projeto& p = *ProjetoDoAluno;
+        const int n = static_cast<int>(p.Examinadores.size());
+        b.control(QStringLiteral("QRMemoProjeto"))->text = p.Titulo;
+        b.control(QStringLiteral("QRMemoLinhaProjeto"))->text = p.Linha;
+        b.control(QStringLiteral("QRMemoLinhaProjeto"))->visible = !p.Linha.isEmpty();
+        for (const char* nome :
+             {"QRLabelBancaProjeto", "QRLabelAvaliacaoProjeto", "QRLabelInstituicaoProjeto"})
+            b.control(QLatin1String(nome))->visible = n > 0;
+        const double xInstituicao = m_avaliacao ? 160 : 120;
+        b.control(QStringLiteral("QRLabelAvaliacaoProjeto"))->text =
+            m_avaliacao ? u("Avaliação") : QString();
+        b.control(QStringLiteral("QRLabelInstituicaoProjeto"))->rect.moveLeft(xInstituicao);
+        b.control(QStringLiteral("QRMemoInstituicoesProjeto"))->rect.moveLeft(xInstituicao);
+        const std::pair<const char*, const QStringList*> colunas[] = {
+            {"QRMemoExaminadoresProjeto", &p.Examinadores},
+            {"QRMemoAvaliacoesProjeto", &p.Avaliacoes},
+            {"QRMemoInstituicoesProjeto", &p.Instituicoes}};
+        for (const auto& [nome, coluna] : colunas) {
+            report::Control& c = *b.control(QLatin1String(nome));
+            c.text = coluna->join(QLatin1Char('\n'));
+            c.rect.setHeight(4.0 * std::max(1, n));
+        }
+        b.height = n > 0 ? 14.5 + 4.0 * n : 10;
+    };
+    projeto->child = tese;
+    totais->child = projeto;
 
     subDetails = {situacoes, atividades};
     summary = totais;

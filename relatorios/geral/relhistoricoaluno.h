@@ -7,6 +7,7 @@
 
 #include "frame/relatoriopadrao.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/sql.h"
 
 #include <QSet>
 #include <QSqlDatabase>
@@ -52,6 +53,10 @@ QString LinhaDefesa(const QDate& defesa, const QString& conceito, bool aprovada,
 QString LinhaSanduiche(const QDate& inicio, const QDate& volta, const QString& unidade,
                        const QString& orientador);
 
+// The project line: approval, start, committee date and a waived defence.
+QString LinhaProjeto(const QString& aprovado, const QDate& inicio, const QDate& defesa,
+                     bool dispensada);
+
 // The situation a link's registrations give, newest (by date, then sequence) first.
 QString SituacaoAtual(const QVariant& codRegistro, const QString& sitDecorrente);
 
@@ -84,15 +89,25 @@ public:
     QVariant IAG; // null: hidden
 
     // The thesis of the link, when it has one, and its final committee.
-    struct Tese
+    struct Banca
+    {
+        QStringList Examinadores, Avaliacoes, Instituicoes;
+    };
+    struct Tese : Banca
     {
         QString Titulo;
         QString LinhaDefesa;
         QDate Homologacao;
         QStringList Atas;
-        QStringList Examinadores, Avaliacoes, Instituicoes;
     };
     std::optional<Tese> TeseDoAluno;
+    // The research project and its committee, printed only when asked for.
+    struct Projeto : Banca
+    {
+        QString Titulo;
+        QString Linha;
+    };
+    std::optional<Projeto> ProjetoDoAluno;
     QStringList Orientadores, CoOrientadores;
     QStringList Sanduiches; // newest first
 
@@ -119,9 +134,11 @@ private:
     void carregaEquivalencias();
     void carregaProfessores();
     void leObservacao();
-    void leTese(bool avaliacao);
+    void leTese();
     void leOrientadores();
     void leSanduiches();
+    void leProjeto();
+    Banca leBanca(const db::Params& banca) const;
     QString cabecalho(const char* campo);
 
     QSqlDatabase m_db;
@@ -130,6 +147,7 @@ private:
     bool m_curriculo = false;
     bool m_banca = true;
     bool m_avaliacao = true;   // the examiners' evaluations print
+    bool m_projeto = false;    // the project section prints
     qlonglong m_nivel = 0;     // the course's level; 1: doctorate
     QVariant m_aproveitamento; // credits granted at admission; null: none
     TotaisHistorico m_totais;

@@ -57,13 +57,14 @@ protected:
         qlonglong pessoa = 701;
         bool banca = true;
         bool avaliacao = true;
+        bool projeto = false;
     };
 
     std::unique_ptr<relgeral::TRelHistoricoAluno> prepara(const Opcoes& o)
     {
         auto rel = std::make_unique<relgeral::TRelHistoricoAluno>(db);
         rel->PreparaHistorico(o.pessoa, 1, 1, o.banca, true, o.situacao, o.todas, o.avaliacao,
-                              o.melhores, false);
+                              o.melhores, o.projeto);
         return rel;
     }
 
@@ -479,6 +480,37 @@ TEST_F(HistoricoCursoTest, TeachersAndSpeakersUnderTheirRow)
                            u("Professor: Bruno Lima      Titulação: Doutorado"),
                            u("Equivalente a: 2005/01 - GEO - Geometria"),
                            u("Equivalente a: 2005/01 - GEO - Geometria")}));
+}
+
+// Her dissertation's record also serves as the project, with a project committee.
+TEST_F(HistoricoCursoTest, ProjectOnlyWhenAskedFor)
+{
+    historicotest::DadosHistorico(db).tese();
+    exec("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+         "NrSeqBancaCursoPG, TipoBanca, DataDefesa) VALUES (701, 1, 2, 2, 'P', '2005-12-01')");
+    exec("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+         "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+         "CodPessoaExaminadorQorva, IndicadorAprovado) VALUES (701, 1, 2, 2, 1, 702, 'S')");
+    for (const bool projeto : {true, false}) {
+        auto rel = prepara({.projeto = projeto});
+        const report::Document doc = report::layOut(*rel);
+        EXPECT_EQ(unico(doc, "QRMemoProjeto"), projeto ? u("Ondas em meios porosos") : QString());
+        EXPECT_EQ(unico(doc, "QRMemoLinhaProjeto"),
+                  projeto ? u("Aprovado: Sim     Data de Inicio: 01/03/2005    Data de Defesa: "
+                              "01/12/2005")
+                          : QString());
+        EXPECT_EQ(unico(doc, "QRMemoExaminadoresProjeto"), projeto ? u("Bruno Lima") : QString());
+        // The thesis still follows.
+        EXPECT_EQ(unico(doc, "QRLabelTese"), u("Tese: "));
+    }
+}
+
+TEST(LinhaProjeto, ComposedInOrder)
+{
+    EXPECT_EQ(relgeral::LinhaProjeto(u("N"), QDate(), QDate(), true),
+              u("Aprovado: Não     Dispensado de Defesa "));
+    EXPECT_EQ(relgeral::LinhaProjeto(QString(), QDate(2005, 3, 1), QDate(), false),
+              u("Data de Inicio: 01/03/2005"));
 }
 
 TEST(LinhaDefesa, ComposedInOrderWithoutLeadingBlanks)
