@@ -1007,21 +1007,44 @@ void TRelHistoricoAluno::montaBandas()
                          ? Query.field(QStringLiteral("Titulacao")).asString()
                          : QString();
           }).at(40, 23.5, w - 40));
-    d.add(label(QStringLiteral("QRLabelOrientador"), u("Orientador:")).at(120, 10).bold());
+    d.add(label(QStringLiteral("QRLabelOrientador"), u("Orientador:")).at(0, 10).bold());
     d.add(expression(QStringLiteral("QRDBTextOrientador"), [this] {
               return Orientadores.join(QStringLiteral(", "));
-          }).at(145, 10, w - 145));
-    d.add(label(QStringLiteral("QRLabelCoOrientador"), u("Co-Orientador:")).at(120, 14.5).bold());
+          }).at(38, 10, w - 38));
+    d.add(label(QStringLiteral("QRLabelCoOrientador"), u("Co-Orientador:")).at(0, 10).bold());
     d.add(expression(QStringLiteral("QRDBTextCoOrientador"), [this] {
               return CoOrientadores.join(QStringLiteral(", "));
-          }).at(145, 14.5, w - 145));
+          }).at(38, 10, w - 38));
     d.add(label(QStringLiteral("QRLabelSitAcademica"), u("Situação Acadêmica:")).at(0, 28).bold());
+    // The lines with something to say, one under the other.
     d.beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRLabelIdiomas"))->visible = !Idiomas.isEmpty();
-        b.control(QStringLiteral("QRLabelOrientador"))->visible = !Orientadores.isEmpty();
-        b.control(QStringLiteral("QRLabelCoOrientador"))->visible = !CoOrientadores.isEmpty();
-        b.control(QStringLiteral("QRLabelSitAcademica"))->visible = !QuerySituacao.isEmpty();
-        b.height = QuerySituacao.isEmpty() ? 28 : 33;
+        const struct
+        {
+            const char* rotulo;
+            const char* valor;
+            bool presente;
+        } linhas[] = {{"QRLabelArea", "QRDBTextArea", !cabecalho("NomeAreaConcentracao").isEmpty()},
+                      {"QRLabelLinha", "QRDBTextLinha", !cabecalho("NomeLinhaPesquisa").isEmpty()},
+                      {"QRLabelOrientador", "QRDBTextOrientador", !Orientadores.isEmpty()},
+                      {"QRLabelCoOrientador", "QRDBTextCoOrientador", !CoOrientadores.isEmpty()},
+                      {"QRLabelIdiomas", "QRDBTextIdiomas", !Idiomas.isEmpty()},
+                      {"QRLabelTitulacao", "QRDBTextTitulacao",
+                       Query.field(QStringLiteral("Titulos")).asInteger() > 0 &&
+                           !cabecalho("Titulacao").isEmpty()},
+                      {"QRLabelSitAcademica", nullptr, !QuerySituacao.isEmpty()}};
+        double y = 10;
+        for (const auto& l : linhas) {
+            for (const char* nome : {l.rotulo, l.valor}) {
+                if (!nome)
+                    continue;
+                report::Control& c = *b.control(QLatin1String(nome));
+                c.visible = l.presente;
+                c.rect.moveTop(y);
+            }
+            if (l.presente)
+                y += 4.5;
+        }
+        b.height = y + 1;
     };
 
     // The sandwich stays, one line each.
