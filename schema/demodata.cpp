@@ -419,6 +419,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoRelOrientacoes(database);
     insertDemoExtracao(database);
     insertDemoTotaisOrgao(database);
+    insertDemoTranscricao(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -165,6 +165,8 @@ void insertDemoRelatoriosBolsas(const QSqlDatabase& database);
 void insertDemoEstrangeiros(const QSqlDatabase& database);
 // Advisings at the three stricto levels in two programs, co-advised and defended.
 void insertDemoRelOrientacoes(const QSqlDatabase& database);
+// The course transcript's two students (schema/demotranscricao.cpp).
+void insertDemoTranscricao(const QSqlDatabase& database);
 // The civil state and schooling of the demonstration person of that index.
 int demoEstadoCivil(int indice);
 int demoEscolaridade(int indice);

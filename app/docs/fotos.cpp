@@ -267,6 +267,8 @@ const char* const kFotos[] = {
     // The curricular structure window with its choices and the program sheet's.
     "TFormRelatorioCurriculo.png",
     "TFormSelecionaRelPrograma.png",
+    "TRelHistoricoAluno.png",
+    "TRelHistoricoAluno2.png",
 };
 
 void settle()
@@ -2273,6 +2275,40 @@ void relatoriosDeOrientacao(Sessao& s, Fotografo& fotos)
 
 // The yearly graduate summary on mathematics in 2025 with the lists'
 // options, then for all organs with the counts' and "Totalizar por Orgão?".
+// The doctorate demonstration student's transcript from the course-history
+// editor: its first and second page in the standard preview.
+void transcricaoDoCurso(Sessao& s, Fotografo& fotos)
+{
+    const QVariant curso = db::selectValue(
+        Sessao::conexao(),
+        u("SELECT CodCurso FROM ALUNOCURSOPG WHERE CodPessoa = 7000 AND NrSeqAlunoCursoPG = 1"));
+    auto* janela =
+        qobject_cast<alunos::TFormHistoricoAluno*>(s.aciona("ActionHistoricoAlunoNoCurso"));
+    if (curso.isNull() || !janela) {
+        fotos.falha(QStringLiteral("o histórico do curso não abriu: ") + s.mensagens());
+        return;
+    }
+    s.dialogos().addScript(
+        [curso](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodCurso"), curso); });
+    QTest::mouseClick(filho<QToolButton>(*janela, "EditCursoButton"), Qt::LeftButton);
+    s.dialogos().addScript(
+        [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodPessoa"), 7000); });
+    QTest::mouseClick(filho<QToolButton>(*janela, "EditAlunoButton"), Qt::LeftButton);
+    settle();
+    filho<QRadioButton>(*janela, "RadioGroup3Sim")->click(); // the registrations
+    QTest::mouseClick(filho<QPushButton>(*janela, "BVisualizar"), Qt::LeftButton);
+    fotografaPreview(s, fotos, "TRelHistoricoAluno.png", u("o histórico do curso"));
+    const QList<QMdiSubWindow*> abertas = s.principal().mdiArea()->subWindowList();
+    if (auto* preview = abertas.isEmpty()
+                            ? nullptr
+                            : qobject_cast<frame::TFormPreview*>(abertas.last()->widget())) {
+        filho<QToolButton>(*preview, "BtNext")->click();
+        settle();
+        fotos.salva(s.principal(), "TRelHistoricoAluno2.png");
+    }
+    s.fechaJanelas();
+}
+
 void resumoPosGraduacao(Sessao& s, Fotografo& fotos)
 {
     QWidget* janela = s.aciona("pg0153");
@@ -2545,6 +2581,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         relatoriosDeEstrangeiros(s, fotos);
         extracoes(s, fotos);
         estruturaCurricularEPrograma(s, fotos);
+        transcricaoDoCurso(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

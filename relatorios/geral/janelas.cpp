@@ -5,6 +5,7 @@
 #include "relatorios/geral/formextracaocatraca.h"
 #include "relatorios/geral/formrelatoriogeral.h"
 #include "relatorios/geral/janelascurriculo.h"
+#include "relatorios/geral/historicocurso.h"
 
 namespace relgeral {
 
@@ -14,6 +15,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraExtracaoArquivos(principal);
     RegistraExtracaoCatraca(principal);
     RegistraCurriculoEPrograma(principal);
+    RegistraHistoricoCurso();
 }
 
 } // namespace relgeral
