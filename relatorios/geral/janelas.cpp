@@ -4,8 +4,8 @@
 #include "relatorios/geral/formextracaoarquivos.h"
 #include "relatorios/geral/formextracaocatraca.h"
 #include "relatorios/geral/formrelatoriogeral.h"
-#include "relatorios/geral/janelascurriculo.h"
 #include "relatorios/geral/historicocurso.h"
+#include "relatorios/geral/janelascurriculo.h"
 
 namespace relgeral {
 
