@@ -1,0 +1,398 @@
+#include "credenciamento/formrecredenciamentodocente.h"
+
+#include "components/localiza/pesquisa.h"
+#include "credenciamento/campos.h"
+#include "credenciamento/frameanexocredenciamento.h"
+#include "credenciamento/listasparecer.h"
+#include "credenciamento/qrcredenciamentodocente.h"
+#include "credenciamento/situacao.h"
+#include "frame/diversasutils.h"
+#include "frame/previewaberto.h"
+#include "frame/selecaorelatorio.h"
+#include "platform/db/clock.h"
+#include "platform/db/sql.h"
+#include "platform/ui/binding.h"
+#include "platform/ui/messages.h"
+#include "platform/util/dateutils.h"
+#include "ui_formrecredenciamentodocente.h"
+
+namespace credenciamento {
+
+namespace {
+
+using localiza::Campo;
+
+const QString kCodigo = QStringLiteral("CodSolCredenciamento");
+const QString kAta = QStringLiteral("IdentificacaoDocumento");
+const QString kDataAta = QStringLiteral("DataEmissao");
+const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
+const QString kInicio = QStringLiteral("DataInicio");
+const QString kFim = QStringLiteral("DataFim");
+const QString kProposta = QStringLiteral("PropostaAtuacao");
+const QString kExterno = QStringLiteral("Externo");
+
+constexpr int kTipoAtaComissao = 16;
+constexpr int kPrazoMaximoAnos = 5;
+// Scope 5 is never renewed.
+constexpr int kEscopoSemRenovacao = 5;
+
+QDateTime meiaNoite(const QDate& dia)
+{
+    return QDateTime(dia, QTime(0, 0));
+}
+
+} // namespace
+
+TFormRecredenciamentoDocente::TFormRecredenciamentoDocente(const frame::Contexto& contexto,
+                                                           QWidget* parent)
+    : TFormAncestral(contexto, parent), QueryHistorico(Conexao()),
+      ui(std::make_unique<Ui::TFormRecredenciamentoDocente>())
+{
+    setObjectName(QStringLiteral("FormRecredenciamentoDocente"));
+    setWindowTitle(QStringLiteral("Solicitação de Recredenciamento de Docente"));
+    DSHistorico.setParent(this);
+    DSHistorico.setObjectName(QStringLiteral("DSHistorico"));
+
+    // The new request's history row, written by the save's own statements.
+    QueryHistorico.setSql(QStringLiteral(
+        "SELECT H.CodSolCredenciamento, H.DataSolicitacao, H.SitCredenciamento, H.DataInicio, "
+        "H.DataFim, H.PropostaAtuacao, H.DiplomaLegalCamaraPG, H.AtoLegalComissaoPG, "
+        "H.DataUltimaAtu, H.UsuarioUltimaAtu, D.IdentificacaoDocumento, D.DataEmissao "
+        "FROM HISTORICOSOLCREDENCIAMENTO H LEFT JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = "
+        "H.AtoLegalComissaoPG WHERE H.CodSolCredenciamento = :CodSolCredenciamento"));
+    db::FieldDef ata = campoTexto(kAta, 25);
+    ata.editMask = QStringLiteral("00/0000;_");
+    QueryHistorico.addField(ata);
+    for (const QString& nome : {kDataAta, kDataSolicitacao, kInicio, kFim})
+        QueryHistorico.addField(campoData(nome));
+    QueryHistorico.setParam(kCodigo, 0);
+    QueryHistorico.setCachedUpdates(true);
+    QueryHistorico.events().afterInsert = [](db::DataSet& q) {
+        q.field(kDataSolicitacao).setValue(meiaNoite(db::Clock::instance().today()));
+    };
+    QueryHistorico.events().updateRecord = [this](db::DataSet&, db::UpdateKind tipo) {
+        return GravaRecredenciamento(tipo);
+    };
+    DSHistorico.setDataSet(&QueryHistorico);
+    DSHistorico.setAutoEdit(false);
+
+    ui->setupUi(PainelDaJanela(*this));
+    FrameAnexo = ui->FrameAnexo;
+    ui::bindControls(*this);
+    connect(ui->BtnCurriculoLattes, &QPushButton::clicked, this,
+            ui::reporting([] { AbreCurriculo(); }));
+    connect(ui->BtnVinculosQorva, &QPushButton::clicked, this, ui::reporting([this] {
+                if (m_vinculo != kExterno)
+                    AbreVinculosQorva(this->contexto(), m_pessoa);
+            }));
+
+    SetIDENTIFICACAO(QStringLiteral("pg0087"));
+    SetDataSetAtivo(&QueryHistorico);
+    QueryHistorico.open();
+    FrameAnexo->SetDataBase(Conexao(), usuario().CodPessoa);
+    FrameAnexo->SetDataSet(&QueryHistorico);
+    LocalizaHabilitado = true;
+    FormCreate();
+    AlteraEstadoForm(EstadoForm::Navegando);
+}
+
+TFormRecredenciamentoDocente::~TFormRecredenciamentoDocente() = default;
+
+void TFormRecredenciamentoDocente::FormActivate()
+{
+    TFormAncestral::FormActivate();
+    AlteraEstadoForm(emEdicao(&QueryHistorico) ? EstadoForm::Inclusao : EstadoForm::Navegando);
+}
+
+void TFormRecredenciamentoDocente::AlteraEstadoForm(EstadoForm estado)
+{
+    TFormAncestral::AlteraEstadoForm(estado);
+    const bool escrevendo = estado != EstadoForm::Navegando;
+    if (escrevendo)
+        Estado_dos_Botoes(BotoesBarra::emEdicao());
+    else
+        Estado_dos_Botoes(
+            BotoesBarra{.novo = frame::liga(direitos().novo), .localizar = Botao::Liga});
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui->DBEditFim), static_cast<QWidget*>(ui->DBMemoOutrasInformacoes),
+          static_cast<QWidget*>(ui->DBEditAta), static_cast<QWidget*>(ui->DBEditDataAta),
+          static_cast<QWidget*>(ui->FrameAnexo)})
+        w->setEnabled(escrevendo);
+    // The start follows the credentialing renewed.
+    ui->DBEditInicio->setEnabled(false);
+    ui->DBEditDataSolicitacao->setEnabled(false);
+    ui->BtnCurriculoLattes->setEnabled(escrevendo);
+    // An external person's code is not a university one.
+    ui->BtnVinculosQorva->setEnabled(escrevendo && m_vinculo != kExterno);
+}
+
+void TFormRecredenciamentoDocente::Inclusao()
+{
+    Localiza();
+}
+
+void TFormRecredenciamentoDocente::Localiza()
+{
+    if (emEdicao(&QueryHistorico))
+        return;
+    // Built afresh each time: a credentialing renewed meanwhile is gone.
+    QString interna =
+        QStringLiteral(
+            "SELECT VC.CodSolCredenciamento, COALESCE(VC.CodPessoa, VC.CodExaminadorExterno) AS "
+            "CodPessoa, EC.DenominacaEscopoCredenc, VC.DataInicio, VC.DataFim, "
+            "COALESCE(P.NomePessoa, E.NomePessoaExterna) AS NomePessoa, "
+            "COALESCE(P.NomeConsulta, E.NomeConsulta, UPPER(E.NomePessoaExterna)) AS NomeConsulta, "
+            "SUBSTR(O.NomeOrgao, 30, 75) AS NomeOrgao, V.DenominacaoVinculoCredenciado, "
+            "VC.CodOrgao, "
+            "CASE WHEN VC.CodPessoa IS NOT NULL THEN 'Servidor' ELSE 'Externo' END AS Vinculo, "
+            "%1 AS Escopo "
+            "FROM v_CREDENCIAMENTO VC "
+            "JOIN SOLICITACAOCREDENCIAMENTO SC ON SC.CodSolCredenciamento = "
+            "VC.CodSolCredenciamento "
+            "JOIN ADMINI.ORGAO O ON O.CodOrgao = SC.CodOrgao "
+            "LEFT JOIN ADMINI.PESSOA P ON P.CodPessoa = VC.CodPessoa "
+            "LEFT JOIN PESSOAEXTERNAENSINO E ON E.CodPessoaExterna = VC.CodExaminadorExterno "
+            "LEFT JOIN TIPOVINCULOCREDENCIADO V ON V.CodTipoVinculoCredenciado = "
+            "SC.CodTipoVinculoCredenciado %2"
+            "WHERE (P.CodPessoa IS NOT NULL OR (VC.CodPessoa IS NULL AND E.CodPessoaExterna IS NOT "
+            "NULL)) AND SC.EscopoCredenciamento <> %3 AND NOT EXISTS (SELECT 1 FROM "
+            "SOLICITACAOCREDENCIAMENTO SCC WHERE SCC.SolCredenciamentoOrigem = "
+            "SC.CodSolCredenciamento AND SCC.CodSolCredenciamento <> SC.CodSolCredenciamento) "
+            "AND VC.DataFim >= :Hoje")
+            .arg(SqlEscopoTexto(QStringLiteral("SC")),
+                 JuncoesEscopo(QStringLiteral("SC"), QStringLiteral("EscopoCredenciamento")))
+            .arg(kEscopoSemRenovacao);
+    if (!usuario().EscopoTotal)
+        interna += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
+                                  "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = 'pg0087' OR "
+                                  "DPG.Aplicacao = 'gerencia'))");
+    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
+        "Selecione o Docente",
+        {QStringLiteral("SELECT X.CodSolCredenciamento, X.CodPessoa, X.DenominacaEscopoCredenc, "
+                        "X.DataInicio, X.DataFim, X.NomePessoa, X.NomeConsulta, X.NomeOrgao, "
+                        "X.DenominacaoVinculoCredenciado, X.CodOrgao, X.Vinculo, X.Escopo"),
+         QStringLiteral("FROM (") + interna + QStringLiteral(") X"),
+         QStringLiteral("ORDER BY X.DataInicio DESC, X.NomeConsulta")},
+        {Campo("CodSolCredenciamento", "Credenciamento")
+             .tipo("INTEGER")
+             .largura(90)
+             .sql("X.CodSolCredenciamento")
+             .visivel(),
+         Campo("NomePessoa", "Nome").tipo("VARCHAR(75)").largura(220).sql("X.NomePessoa").visivel(),
+         localiza::CampoNomeConsulta("Nome", "X.NomeConsulta").atual(),
+         Campo("DataInicio", "DataInicio").tipo("DATE").largura(80).sql("X.DataInicio").visivel(),
+         Campo("DataFim", "DataFim").tipo("DATE").largura(80).sql("X.DataFim").visivel(),
+         Campo("NomeOrgao", "Programa de Pós")
+             .tipo("VARCHAR(75)")
+             .largura(220)
+             .sql("X.NomeOrgao")
+             .visivel(),
+         Campo("DenominacaoVinculoCredenciado", "Vínculo")
+             .tipo("VARCHAR(75)")
+             .largura(110)
+             .sql("X.DenominacaoVinculoCredenciado")
+             .visivel(),
+         Campo("Escopo", "Escopo do Credenciamento")
+             .tipo("VARCHAR(255)")
+             .largura(260)
+             .sql("X.Escopo")
+             .visivel(),
+         Campo("Vinculo", "Vinculo Qorva")
+             .tipo("VARCHAR(9)")
+             .largura(80)
+             .sql("X.Vinculo")
+             .visivel(),
+         Campo("CodPessoa").tipo("INTEGER").largura(10).sql("X.CodPessoa"),
+         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("X.CodOrgao"),
+         Campo("DenominacaEscopoCredenc")
+             .tipo("VARCHAR(75)")
+             .largura(10)
+             .sql("X.DenominacaEscopoCredenc")});
+    auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaCredenciamento", definicao);
+    localiza::ParametrosPesquisa(
+        *d, {{QStringLiteral("Hoje"), meiaNoite(db::Clock::instance().today())}});
+    const bool escolhido = d->Escolhe([this](db::DataSet& escolha) { Escolhe(escolha); });
+    d.reset();
+    // Nothing chosen: the window closes, unless the printout of the last
+    // renewal is still open over it.
+    if (!escolhido && !frame::PreviewAberto(contexto()))
+        frame::FechaJanela(*this);
+}
+
+void TFormRecredenciamentoDocente::Escolhe(db::DataSet& escolha)
+{
+    m_origem = escolha.field(kCodigo).asInteger();
+    m_orgao = escolha.field(QStringLiteral("CodOrgao")).asInteger();
+    m_pessoa = escolha.field(QStringLiteral("CodPessoa")).asInteger();
+    m_vinculo = escolha.field(QStringLiteral("Vinculo")).asString();
+    const QDate fim = escolha.field(kFim).asDateTime().date();
+    ui->EditCodigo->setText(QString::number(m_origem));
+    ui->EditPrograma->setText(escolha.field(QStringLiteral("NomeOrgao")).asString());
+    ui->EditNome->setText(escolha.field(QStringLiteral("NomePessoa")).asString());
+    ui->EditVinculo->setText(
+        escolha.field(QStringLiteral("DenominacaoVinculoCredenciado")).asString());
+    ui->EditInicioAtual->setText(
+        escolha.field(kInicio).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
+    ui->EditFimAtual->setText(fim.toString(QStringLiteral("dd/MM/yyyy")));
+    ui->EditEscopo->setText(escolha.field(QStringLiteral("Escopo")).asString());
+    TFormAncestral::Inclusao();
+    QueryHistorico.field(kCodigo).setValue(m_origem);
+    QueryHistorico.field(kInicio).setValue(meiaNoite(fim.addDays(1)));
+    AlteraEstadoForm(EstadoForm::Inclusao);
+}
+
+void TFormRecredenciamentoDocente::LimpaEscolha()
+{
+    for (QLineEdit* e : {ui->EditCodigo, ui->EditPrograma, ui->EditNome, ui->EditVinculo,
+                         ui->EditInicioAtual, ui->EditFimAtual, ui->EditEscopo})
+        e->clear();
+    m_vinculo.clear();
+}
+
+bool TFormRecredenciamentoDocente::PassouConsistenciaAntesSalvamento(QWidget*& controle,
+                                                                     QString& mensagem)
+{
+    db::DataSet& q = QueryHistorico;
+    const auto recusa = [&](QWidget* w, const QString& texto) {
+        controle = w;
+        mensagem = texto;
+        return false;
+    };
+    if (q.field(kInicio).isNull())
+        return recusa(ui->DBEditInicio, falta("Início"));
+    if (q.field(kFim).isNull())
+        return recusa(ui->DBEditFim, falta("Fim"));
+    const QDate inicio = q.field(kInicio).asDateTime().date();
+    const QDate fim = q.field(kFim).asDateTime().date();
+    if (util::DiferencaEntreDatas(inicio, fim).anos > kPrazoMaximoAnos)
+        return recusa(ui->DBEditFim,
+                      QStringLiteral("Credenciamento não pode ter prazo maior que 5 anos!"));
+    // A mask left unfilled starts with a blank.
+    const QString ata = q.field(kAta).asString();
+    if (ata.trimmed().isEmpty() || ata.at(0).isSpace())
+        return recusa(ui->DBEditAta, falta("Número da Ata da Comissão"));
+    if (q.field(kDataAta).isNull())
+        return recusa(ui->DBEditDataAta, falta("Data da Ata"));
+    if (q.field(kProposta).asString().trimmed().isEmpty())
+        return recusa(ui->DBMemoOutrasInformacoes, falta("Outras Informações"));
+    if (fim < inicio)
+        return recusa(ui->DBEditFim,
+                      QStringLiteral("Data de Início deve ser anterior a Data de Fim! Verifique."));
+    if (inicio < q.field(kDataSolicitacao).asDateTime().date())
+        return recusa(
+            ui->DBEditDataSolicitacao,
+            QStringLiteral("Data de Início deve ser maior que a Data de Solicitação! Verifique."));
+    if (!FrameAnexo->ConsisteAnexo(controle, mensagem))
+        return false;
+    m_data = meiaNoite(q.field(kDataSolicitacao).asDateTime().date());
+    return true;
+}
+
+void TFormRecredenciamentoDocente::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
+{
+    if (!inclusao)
+        return;
+    db::DataSet& q = QueryHistorico;
+    // Read inside the save's transaction: a code another desk took meanwhile
+    // makes the save start over once.
+    m_codigo =
+        frame::MaximoDaColuna(Conexao(), QStringLiteral("SOLICITACAOCREDENCIAMENTO"), kCodigo) + 1;
+    q.field(QStringLiteral("SitCredenciamento")).setValue(int(RecredenciamentoSolicitado));
+    q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(usuario().CodPessoa.toLongLong());
+    q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::instance().now());
+}
+
+db::UpdateAction TFormRecredenciamentoDocente::GravaRecredenciamento(db::UpdateKind tipo)
+{
+    if (tipo != db::UpdateKind::Insert)
+        return db::UpdateAction::Applied;
+    db::DataSet& q = QueryHistorico;
+    const QSqlDatabase base = Conexao();
+    // The new request is the origin's copy, its last change included.
+    db::exec(base,
+             QStringLiteral(
+                 "INSERT INTO SOLICITACAOCREDENCIAMENTO (CodPessoa, SolCredenciamentoOrigem, "
+                 "CodExaminadorExterno, CodGrupoNivelCredenciado, CodOrgao, "
+                 "CodTipoVinculoCredenciado, EscopoCredenciamento, CodCurso, CodPessoaAlunoPG, "
+                 "CodAtividadeEnsino, DataUltimaAtu, NrSeqAlunoCursoPG, UsuarioUltimaAtu, "
+                 "NrSeqColaborador, CodSolCredenciamento) SELECT CodPessoa, CodSolCredenciamento, "
+                 "CodExaminadorExterno, CodGrupoNivelCredenciado, CodOrgao, "
+                 "CodTipoVinculoCredenciado, EscopoCredenciamento, CodCurso, CodPessoaAlunoPG, "
+                 "CodAtividadeEnsino, DataUltimaAtu, NrSeqAlunoCursoPG, UsuarioUltimaAtu, "
+                 "NrSeqColaborador, :Novo FROM SOLICITACAOCREDENCIAMENTO WHERE "
+                 "CodSolCredenciamento = :Origem"),
+             {{QStringLiteral("Novo"), m_codigo}, {QStringLiteral("Origem"), m_origem}});
+    const QString ato =
+        frame::RegistraDiplomaLegal(base, q.field(kAta).asString(), kTipoAtaComissao, m_orgao,
+                                    q.field(kDataAta).asDateTime().date(), false);
+    if (ato.isEmpty())
+        throw db::Abort();
+    db::exec(base,
+             QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                            "DataSolicitacao, SitCredenciamento, PropostaAtuacao, DataInicio, "
+                            "DataFim, DiplomaLegalCamaraPG, DataUltimaAtu, AtoLegalComissaoPG, "
+                            "UsuarioUltimaAtu) VALUES (:Codigo, :Data, :Situacao, :Proposta, "
+                            ":Inicio, :Fim, :Camara, :Agora, :Ato, :Usuario)"),
+             {{QStringLiteral("Codigo"), m_codigo},
+              {QStringLiteral("Data"), m_data},
+              {QStringLiteral("Situacao"), int(RecredenciamentoSolicitado)},
+              {QStringLiteral("Proposta"), q.field(kProposta).value()},
+              {QStringLiteral("Inicio"), meiaNoite(q.field(kInicio).asDateTime().date())},
+              {QStringLiteral("Fim"), meiaNoite(q.field(kFim).asDateTime().date())},
+              {QStringLiteral("Camara"), q.field(QStringLiteral("DiplomaLegalCamaraPG")).value()},
+              {QStringLiteral("Agora"), q.field(QStringLiteral("DataUltimaAtu")).value()},
+              {QStringLiteral("Ato"), ato},
+              {QStringLiteral("Usuario"), q.field(QStringLiteral("UsuarioUltimaAtu")).value()}});
+    FrameAnexo->Salvar(m_codigo, 0, m_data);
+    return db::UpdateAction::Applied;
+}
+
+void TFormRecredenciamentoDocente::Salvamento()
+{
+    try {
+        TFormAncestral::Salvamento();
+    } catch (...) {
+        // Documents sent by a save that did not last are taken back.
+        FrameAnexo->SalvamentoDesfeito();
+        throw;
+    }
+}
+
+void TFormRecredenciamentoDocente::Cancelamento()
+{
+    TFormAncestral::Cancelamento();
+    if (!emEdicao(&QueryHistorico)) {
+        FrameAnexo->CancelaAnexos();
+        LimpaEscolha();
+        AlteraEstadoForm(EstadoForm::Navegando);
+    }
+}
+
+void TFormRecredenciamentoDocente::ProcedimentosAposSalvamento(bool eraInclusao)
+{
+    FrameAnexo->SalvamentoConcluido();
+    if (!eraInclusao)
+        return;
+    LimpaEscolha();
+    AlteraEstadoForm(EstadoForm::Navegando);
+    TQRCredenciamentoDocente relatorio(Conexao());
+    relatorio.CarregaLogotipoOrgao(int(m_orgao));
+    relatorio.InicializaRelatorio(m_codigo, RecredenciamentoSolicitado, m_data, false);
+    if (relatorio.Query1.isEmpty())
+        ui::msg().information(QStringLiteral("Erro ao imprimir o relatório."));
+    else
+        relatorio.Preview();
+    Localiza();
+}
+
+bool TFormRecredenciamentoDocente::FormCloseQuery()
+{
+    if (frame::PreviewAberto(contexto())) {
+        ui::msg().information(
+            QStringLiteral("Feche o relatório antes de fechar a janela de parâmetros!"));
+        return false;
+    }
+    return TFormAncestral::FormCloseQuery();
+}
+
+} // namespace credenciamento
