@@ -2,9 +2,9 @@
 
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/campos.h"
+#include "credenciamento/credenciamentosvigentes.h"
 #include "credenciamento/frameanexocredenciamento.h"
 #include "credenciamento/listasparecer.h"
-#include "credenciamento/qrcredenciamentodocente.h"
 #include "credenciamento/situacao.h"
 #include "frame/diversasutils.h"
 #include "frame/previewaberto.h"
@@ -33,8 +33,6 @@ const QString kExterno = QStringLiteral("Externo");
 
 constexpr int kTipoAtaComissao = 16;
 constexpr int kPrazoMaximoAnos = 5;
-// Scope 5 is never renewed.
-constexpr int kEscopoSemRenovacao = 5;
 
 QDateTime meiaNoite(const QDate& dia)
 {
@@ -135,82 +133,13 @@ void TFormRecredenciamentoDocente::Localiza()
 {
     if (emEdicao(&QueryHistorico))
         return;
-    // Built afresh each time: a credentialing renewed meanwhile is gone.
-    QString interna =
-        QStringLiteral(
-            "SELECT VC.CodSolCredenciamento, COALESCE(VC.CodPessoa, VC.CodExaminadorExterno) AS "
-            "CodPessoa, EC.DenominacaEscopoCredenc, VC.DataInicio, VC.DataFim, "
-            "COALESCE(P.NomePessoa, E.NomePessoaExterna) AS NomePessoa, "
-            "COALESCE(P.NomeConsulta, E.NomeConsulta, UPPER(E.NomePessoaExterna)) AS NomeConsulta, "
-            "SUBSTR(O.NomeOrgao, 30, 75) AS NomeOrgao, V.DenominacaoVinculoCredenciado, "
-            "VC.CodOrgao, "
-            "CASE WHEN VC.CodPessoa IS NOT NULL THEN 'Servidor' ELSE 'Externo' END AS Vinculo, "
-            "%1 AS Escopo "
-            "FROM v_CREDENCIAMENTO VC "
-            "JOIN SOLICITACAOCREDENCIAMENTO SC ON SC.CodSolCredenciamento = "
-            "VC.CodSolCredenciamento "
-            "JOIN ADMINI.ORGAO O ON O.CodOrgao = SC.CodOrgao "
-            "LEFT JOIN ADMINI.PESSOA P ON P.CodPessoa = VC.CodPessoa "
-            "LEFT JOIN PESSOAEXTERNAENSINO E ON E.CodPessoaExterna = VC.CodExaminadorExterno "
-            "LEFT JOIN TIPOVINCULOCREDENCIADO V ON V.CodTipoVinculoCredenciado = "
-            "SC.CodTipoVinculoCredenciado %2"
-            "WHERE (P.CodPessoa IS NOT NULL OR (VC.CodPessoa IS NULL AND E.CodPessoaExterna IS NOT "
-            "NULL)) AND SC.EscopoCredenciamento <> %3 AND NOT EXISTS (SELECT 1 FROM "
-            "SOLICITACAOCREDENCIAMENTO SCC WHERE SCC.SolCredenciamentoOrigem = "
-            "SC.CodSolCredenciamento AND SCC.CodSolCredenciamento <> SC.CodSolCredenciamento) "
-            "AND VC.DataFim >= :Hoje")
-            .arg(SqlEscopoTexto(QStringLiteral("SC")),
-                 JuncoesEscopo(QStringLiteral("SC"), QStringLiteral("EscopoCredenciamento")))
-            .arg(kEscopoSemRenovacao);
-    if (!usuario().EscopoTotal)
-        interna += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                  "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = 'pg0087' OR "
-                                  "DPG.Aplicacao = 'gerencia'))");
-    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
-        "Selecione o Docente",
-        {QStringLiteral("SELECT X.CodSolCredenciamento, X.CodPessoa, X.DenominacaEscopoCredenc, "
-                        "X.DataInicio, X.DataFim, X.NomePessoa, X.NomeConsulta, X.NomeOrgao, "
-                        "X.DenominacaoVinculoCredenciado, X.CodOrgao, X.Vinculo, X.Escopo"),
-         QStringLiteral("FROM (") + interna + QStringLiteral(") X"),
-         QStringLiteral("ORDER BY X.DataInicio DESC, X.NomeConsulta")},
-        {Campo("CodSolCredenciamento", "Credenciamento")
-             .tipo("INTEGER")
-             .largura(90)
-             .sql("X.CodSolCredenciamento")
-             .visivel(),
-         Campo("NomePessoa", "Nome").tipo("VARCHAR(75)").largura(220).sql("X.NomePessoa").visivel(),
-         localiza::CampoNomeConsulta("Nome", "X.NomeConsulta").atual(),
-         Campo("DataInicio", "DataInicio").tipo("DATE").largura(80).sql("X.DataInicio").visivel(),
-         Campo("DataFim", "DataFim").tipo("DATE").largura(80).sql("X.DataFim").visivel(),
-         Campo("NomeOrgao", "Programa de Pós")
-             .tipo("VARCHAR(75)")
-             .largura(220)
-             .sql("X.NomeOrgao")
-             .visivel(),
-         Campo("DenominacaoVinculoCredenciado", "Vínculo")
-             .tipo("VARCHAR(75)")
-             .largura(110)
-             .sql("X.DenominacaoVinculoCredenciado")
-             .visivel(),
-         Campo("Escopo", "Escopo do Credenciamento")
-             .tipo("VARCHAR(255)")
-             .largura(260)
-             .sql("X.Escopo")
-             .visivel(),
-         Campo("Vinculo", "Vinculo Qorva")
-             .tipo("VARCHAR(9)")
-             .largura(80)
-             .sql("X.Vinculo")
-             .visivel(),
-         Campo("CodPessoa").tipo("INTEGER").largura(10).sql("X.CodPessoa"),
-         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("X.CodOrgao"),
-         Campo("DenominacaEscopoCredenc")
-             .tipo("VARCHAR(75)")
-             .largura(10)
-             .sql("X.DenominacaEscopoCredenc")});
-    auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaCredenciamento", definicao);
-    localiza::ParametrosPesquisa(
-        *d, {{QStringLiteral("Hoje"), meiaNoite(db::Clock::instance().today())}});
+    // Scope 5 is never renewed; a credentialing renewed already is not offered again.
+    auto d = PesquisaCredenciamentosVigentes(
+        contexto(), this, QStringLiteral("pg0087"),
+        QStringLiteral("SC.EscopoCredenciamento <> 5 AND NOT EXISTS (SELECT 1 FROM "
+                       "SOLICITACAOCREDENCIAMENTO SCC WHERE SCC.SolCredenciamentoOrigem = "
+                       "SC.CodSolCredenciamento AND SCC.CodSolCredenciamento <> "
+                       "SC.CodSolCredenciamento)"));
     const bool escolhido = d->Escolhe([this](db::DataSet& escolha) { Escolhe(escolha); });
     d.reset();
     // Nothing chosen: the window closes, unless the printout of the last
@@ -308,20 +237,7 @@ db::UpdateAction TFormRecredenciamentoDocente::GravaRecredenciamento(db::UpdateK
         return db::UpdateAction::Applied;
     db::DataSet& q = QueryHistorico;
     const QSqlDatabase base = Conexao();
-    // The new request is the origin's copy, its last change included.
-    db::exec(base,
-             QStringLiteral(
-                 "INSERT INTO SOLICITACAOCREDENCIAMENTO (CodPessoa, SolCredenciamentoOrigem, "
-                 "CodExaminadorExterno, CodGrupoNivelCredenciado, CodOrgao, "
-                 "CodTipoVinculoCredenciado, EscopoCredenciamento, CodCurso, CodPessoaAlunoPG, "
-                 "CodAtividadeEnsino, DataUltimaAtu, NrSeqAlunoCursoPG, UsuarioUltimaAtu, "
-                 "NrSeqColaborador, CodSolCredenciamento) SELECT CodPessoa, CodSolCredenciamento, "
-                 "CodExaminadorExterno, CodGrupoNivelCredenciado, CodOrgao, "
-                 "CodTipoVinculoCredenciado, EscopoCredenciamento, CodCurso, CodPessoaAlunoPG, "
-                 "CodAtividadeEnsino, DataUltimaAtu, NrSeqAlunoCursoPG, UsuarioUltimaAtu, "
-                 "NrSeqColaborador, :Novo FROM SOLICITACAOCREDENCIAMENTO WHERE "
-                 "CodSolCredenciamento = :Origem"),
-             {{QStringLiteral("Novo"), m_codigo}, {QStringLiteral("Origem"), m_origem}});
+    CopiaSolicitacao(base, m_origem, m_codigo);
     const QString ato =
         frame::RegistraDiplomaLegal(base, q.field(kAta).asString(), kTipoAtaComissao, m_orgao,
                                     q.field(kDataAta).asDateTime().date(), false);
@@ -375,13 +291,7 @@ void TFormRecredenciamentoDocente::ProcedimentosAposSalvamento(bool eraInclusao)
         return;
     LimpaEscolha();
     AlteraEstadoForm(EstadoForm::Navegando);
-    TQRCredenciamentoDocente relatorio(Conexao());
-    relatorio.CarregaLogotipoOrgao(int(m_orgao));
-    relatorio.InicializaRelatorio(m_codigo, RecredenciamentoSolicitado, m_data, false);
-    if (relatorio.Query1.isEmpty())
-        ui::msg().information(QStringLiteral("Erro ao imprimir o relatório."));
-    else
-        relatorio.Preview();
+    ImprimeSolicitacaoGravada(Conexao(), m_orgao, m_codigo, RecredenciamentoSolicitado, m_data);
     Localiza();
 }
 

@@ -1,6 +1,7 @@
 #include "credenciamento/janelas.h"
 
 #include "components/localiza/pesquisa.h"
+#include "credenciamento/formdescredenciamento.h"
 #include "credenciamento/formgruponivelcredenciado.h"
 #include "credenciamento/formmembroscomissao.h"
 #include "credenciamento/formparecersolicitacaodocente.h"
@@ -122,6 +123,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormSolCredenciamentoDocente>());
     principal.LigaAcao(QStringLiteral("ActionSolRecredenciamentoDocente"),
                        [&principal] { NovaComPesquisa<TFormRecredenciamentoDocente>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionSolDescredenciamento"),
+                       [&principal] { NovaComPesquisa<TFormDescredenciamento>(principal); });
     principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),
                        [&principal] { ActionDocenteCredenciado(principal); });
     principal.LigaAcao(QStringLiteral("ActionMembrosCamara"), [&principal] {

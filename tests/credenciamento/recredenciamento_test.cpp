@@ -1,6 +1,7 @@
 // "Solicitação de Recredenciamento de Docentes" from the main window: the
 // credentialing chosen in its search, the new period and minutes typed, the
 // documents picked, saved and printed.
+#include "credenciamento/formdescredenciamento.h"
 #include "credenciamento/formrecredenciamentodocente.h"
 #include "credenciamento/janelas.h"
 #include "frame/formpreview.h"
@@ -72,6 +73,7 @@ protected:
 
         credenciamento::RegistraJanelas(*principal);
         principal->acao(u("ActionSolRecredenciamentoDocente"))->setEnabled(true);
+        principal->acao(u("ActionSolDescredenciamento"))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
         principal->usuario.CodPessoa = u("7");
     }
@@ -109,7 +111,7 @@ protected:
         ASSERT_NE(janela, nullptr);
     }
 
-    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u(nome)); }
+    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*ativa(), u(nome)); }
 
     void digita(const char* campo, const char* texto)
     {
@@ -130,6 +132,15 @@ protected:
         memo->selectAll();
         QTest::keyClick(memo, Qt::Key_Backspace);
         memo->insertPlainText(u(outras));
+    }
+
+    // The decredentialing window, after its search took `escolha`.
+    credenciamento::TFormDescredenciamento* abreDescredenciamento(const QVariant& escolha,
+                                                                  QStringList* oferecidos)
+    {
+        naPesquisa(escolha, oferecidos);
+        aciona("ActionSolDescredenciamento");
+        return qobject_cast<credenciamento::TFormDescredenciamento*>(ativa());
     }
 
     void anexa()
@@ -284,6 +295,90 @@ TEST_F(RecredenciamentoTest, AFailedUploadWritesNothing)
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 0);
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(preview(), nullptr);
+}
+
+// A credentialing whose decredentialing waits (11, or 13 in diligence) is
+// not offered; one refused (14) is offered again, and so is one being renewed.
+TEST_F(RecredenciamentoTest, DecredentialingOffersTheCredentialingsNotBeingEnded)
+{
+    credtest::pedido(db, {.codigo = 97, .pessoa = 501, .grupo = 2, .origem = 90});
+    credtest::historico(db, {.pedido = 97, .data = quando(2012, 1, 5), .situacao = 11});
+    credtest::historico(db, {.pedido = 97, .data = quando(2012, 2, 5), .situacao = 13});
+    credtest::pedido(
+        db, {.codigo = 98, .externa = 1, .vinculo = 6, .escopo = 7, .aluno = 504, .origem = 95});
+    credtest::historico(db, {.pedido = 98, .data = quando(2012, 1, 5), .situacao = 11});
+    credtest::historico(db, {.pedido = 98, .data = quando(2012, 2, 5), .situacao = 14});
+    QStringList oferecidos;
+    auto* descred = abreDescredenciamento(95, &oferecidos);
+    ASSERT_NE(descred, nullptr);
+    EXPECT_EQ(oferecidos, (QStringList{u("92"), u("95"), u("91")}));
+    EXPECT_EQ(descred->VinculoEscolhido(), u("Externo"));
+    EXPECT_FALSE(filho<QPushButton>("BtnVinculosQorva")->isEnabled());
+    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u("10/03/2012"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u("28/02/2014"));
+}
+
+// The day must lie between today and the credentialing's end, both
+// included; a failed save writes nothing and keeps the day typed; a passing
+// one files the request and the credentialing leaves the list.
+TEST_F(RecredenciamentoTest, DecredentialingChecksAndSave)
+{
+    auto* descred = abreDescredenciamento(92, nullptr);
+    ASSERT_NE(descred, nullptr);
+    const struct
+    {
+        const char* dia;
+        QString recusa;
+    } casos[] = {
+        {"", u("Campo 'Data de Descredenciamento' deve ser preenchido! Verifique.")},
+        {"09032012", u("Data de Descredenciamento deve ser maior que Data de Início! Verifique.")},
+        {"01012015", u("Data de Descredenciamento deve ser menor que Data de Fim! Verifique.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.recusa.toStdString());
+        digita("EditDataDescredenciamento", c.dia);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{c.recusa});
+        EXPECT_EQ(descred->Estado(), frame::EstadoForm::Edicao);
+    }
+
+    digita("EditDataDescredenciamento", "31122014");
+    anexa();
+    QFile::remove(local(u("ata.pdf")));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(requests(), 6);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO")), 6);
+    EXPECT_EQ(filho<QLineEdit>("EditDataDescredenciamento")->text(), u("31/12/2014"));
+    EXPECT_EQ(descred->Estado(), frame::EstadoForm::Edicao);
+
+    aciona("ActionCancelar");
+    QStringList depois;
+    naPesquisa(92);
+    aciona("ActionLocaliza");
+    digita("EditDataDescredenciamento", "10032012");
+    naPesquisa(QVariant(), &depois);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_FALSE(depois.contains(u("92"))) << depois.join(u(" ")).toStdString();
+    const db::RowSet h = db::select(
+        db, u("SELECT S.SolCredenciamentoOrigem, S.CodPessoa, S.UsuarioUltimaAtu, "
+              "H.SitCredenciamento, H.DataSolicitacao, H.DataInicio, H.DataFim FROM "
+              "SOLICITACAOCREDENCIAMENTO S JOIN HISTORICOSOLCREDENCIAMENTO H ON "
+              "H.CodSolCredenciamento = S.CodSolCredenciamento WHERE S.CodSolCredenciamento = "
+              "96"));
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h.value(0, 0).toInt(), 92);
+    EXPECT_EQ(h.value(0, 1).toInt(), 503);
+    EXPECT_EQ(h.value(0, 2).toInt(), 7);
+    EXPECT_EQ(h.value(0, 3).toInt(), 11);
+    EXPECT_EQ(h.dateTime(0, u("DataSolicitacao")).date(), QDate(2012, 3, 10));
+    EXPECT_EQ(h.dateTime(0, u("DataInicio")).date(), QDate(2011, 1, 1));
+    EXPECT_EQ(h.dateTime(0, u("DataFim")).date(), QDate(2012, 3, 10));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                      "CodSolCredenciamento = 92")),
+              1)
+        << "the credentialing's own rows stay";
 }
 
 } // namespace
