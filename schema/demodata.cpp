@@ -414,6 +414,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoFormacao(database);
     insertDemoEstrangeiros(database);
     insertDemoParecer(database);
+    insertDemoRecredenciamento(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -181,6 +181,8 @@ struct PedidoDemo
 void inserePedidoDemo(const QSqlDatabase& database, const PedidoDemo& pedido);
 // The Chamber's pending opinions and diligences; after insertDemoCredenciamento.
 void insertDemoParecer(const QSqlDatabase& database);
+// Credentialings to renew or end, a renewal pending, a decredentialing refused.
+void insertDemoRecredenciamento(const QSqlDatabase& database);
 
 // Advisings of several programs, advisors and scopes for the advising
 // statistics (after the advisings and the credentialings).
