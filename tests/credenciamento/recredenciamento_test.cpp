@@ -4,6 +4,7 @@
 #include "credenciamento/formdescredenciamento.h"
 #include "credenciamento/formrecredenciamentodocente.h"
 #include "credenciamento/janelas.h"
+#include "frame/direitos.h"
 #include "frame/formpreview.h"
 #include "frame/servidordocumentos.h"
 #include "platform/db/clock.h"
@@ -196,6 +197,37 @@ TEST_F(RecredenciamentoTest, TheListAndTheProposedStart)
     naPesquisa(QVariant());
     aciona("ActionLocaliza");
     EXPECT_TRUE(janelas<TFormRecredenciamentoDocente>().isEmpty());
+}
+
+// A user without every unit sees the credentialings of the units where it
+// may file renewals (or manages); none closes the window.
+TEST_F(RecredenciamentoTest, ARestrictedUserSeesItsUnitsOnly)
+{
+    principal->usuario.EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {}, {});
+    const struct
+    {
+        const char* aplicacao;
+        QStringList oferecidos;
+    } casos[] = {
+        {"pg0255", {}},
+        {"pg0087", {u("95"), u("90")}},
+        {"gerencia", {u("95"), u("90")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aplicacao);
+        db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
+        db::exec(principalDb,
+                 u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES (200, 'E', "
+                   ":A)"),
+                 {{u("A"), u(c.aplicacao)}});
+        QStringList oferecidos;
+        naPesquisa(QVariant(), &oferecidos);
+        aciona("ActionSolRecredenciamentoDocente");
+        EXPECT_EQ(dialogos->pendingScripts(), 0);
+        EXPECT_EQ(oferecidos, c.oferecidos);
+        EXPECT_TRUE(janelas<TFormRecredenciamentoDocente>().isEmpty());
+    }
 }
 
 // The checks before the save, each refusing with its message and writing nothing.
