@@ -1,9 +1,11 @@
 #include "credenciamento/janelas.h"
 
 #include "components/localiza/pesquisa.h"
+#include "credenciamento/formdescredenciamento.h"
 #include "credenciamento/formgruponivelcredenciado.h"
 #include "credenciamento/formmembroscomissao.h"
 #include "credenciamento/formparecersolicitacaodocente.h"
+#include "credenciamento/formrecredenciamentodocente.h"
 #include "credenciamento/formrespostadiligencia.h"
 #include "credenciamento/formsolcredenciamentodocente.h"
 #include "credenciamento/localizadocente.h"
@@ -102,6 +104,15 @@ template <class Janela> void AbreResposta(frame::TFormPrincipal& principal)
         janela->Localiza();
 }
 
+// A window of its own each time, its search first: the office files
+// several renewals side by side.
+template <class Janela> void NovaComPesquisa(frame::TFormPrincipal& principal)
+{
+    auto* janela = new Janela(principal.contexto());
+    principal.MostraNovaJanela(janela);
+    janela->Localiza();
+}
+
 } // namespace
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
@@ -110,6 +121,10 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormGrupoNivelCredenciado>());
     principal.LigaAcao(QStringLiteral("ActionSolCredenciamentoDocente"),
                        principal.AbreJanela<TFormSolCredenciamentoDocente>());
+    principal.LigaAcao(QStringLiteral("ActionSolRecredenciamentoDocente"),
+                       [&principal] { NovaComPesquisa<TFormRecredenciamentoDocente>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionSolDescredenciamento"),
+                       [&principal] { NovaComPesquisa<TFormDescredenciamento>(principal); });
     principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),
                        [&principal] { ActionDocenteCredenciado(principal); });
     principal.LigaAcao(QStringLiteral("ActionMembrosCamara"), [&principal] {

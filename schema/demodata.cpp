@@ -420,6 +420,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoExtracao(database);
     insertDemoTotaisOrgao(database);
     insertDemoTranscricao(database);
+    insertDemoRecredenciamento(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -191,6 +191,8 @@ void insertDemoParecer(const QSqlDatabase& database);
 void insertDemoExtracao(const QSqlDatabase& database);
 // A kind-8 centre with a specialization course, a program without area.
 void insertDemoTotaisOrgao(const QSqlDatabase& database);
+// Credentialings to renew or end, a renewal pending, a decredentialing refused.
+void insertDemoRecredenciamento(const QSqlDatabase& database);
 
 // Advisings of several programs, advisors and scopes for the advising
 // statistics (after the advisings and the credentialings).

@@ -203,6 +203,9 @@ const char* const kFotos[] = {
     "TFormConfirmaSolCred.png",
     "TFormHistoricoDiligencia.png",
     "TFormRespostaDiligencia.png",
+    // Renewing and ending a credentialing.
+    "TFormRecredenciamentoDocente.png",
+    "TFormDescredenciamento.png",
     "TFormLocaliza.png",
     "TFormIncluiPesquisadorExterno.png",
     "FormProjPesq.png",
@@ -1088,6 +1091,46 @@ void parecerDaCamara(Sessao& s, Fotografo& fotos)
     escolhe(6205);
     if (QWidget* resposta = s.aciona("ActionRespostaDiligencia"))
         fotos.salva(*dimensiona(*resposta, QSize(800, 700)), "TFormRespostaDiligencia.png");
+    s.fechaJanelas();
+}
+
+// The renewal of the demonstration's credentialing 7160 with the new end,
+// the minutes and the proposal typed; the end of the external person's 7161.
+void renovacaoEFimDeCredenciamento(Sessao& s, Fotografo& fotos)
+{
+    s.principal().resize(1100, 860);
+    const auto escolhe = [&s](int codigo) {
+        s.dialogos().addScript([codigo](QDialog& d) {
+            escolheNaPesquisa(d, QStringLiteral("CodSolCredenciamento"), codigo);
+        });
+    };
+    const auto digita = [](QWidget& janela, const char* campo, const char* texto) {
+        auto* edit = filho<QLineEdit>(janela, campo);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, u(texto));
+    };
+    escolhe(7160);
+    if (QWidget* renovacao = s.aciona("ActionSolRecredenciamentoDocente")) {
+        digita(*renovacao, "DBEditFim", "30062034");
+        digita(*renovacao, "DBEditAta", "042026");
+        digita(*renovacao, "DBEditDataAta", "02032026");
+        filho<QPlainTextEdit>(*renovacao, "DBMemoOutrasInformacoes")
+            ->insertPlainText(u("Orientações em andamento e disciplinas do mestrado."));
+        fotos.salva(*dimensiona(*renovacao, QSize(820, 720)), "TFormRecredenciamentoDocente.png");
+        s.principal().acao(u("ActionCancelar"))->trigger();
+        settle();
+    }
+    s.fechaJanelas();
+
+    escolhe(7161);
+    if (QWidget* fim = s.aciona("ActionSolDescredenciamento")) {
+        digita(*fim, "EditDataDescredenciamento", "30062026");
+        fotos.salva(*dimensiona(*fim, QSize(820, 720)), "TFormDescredenciamento.png");
+        s.principal().acao(u("ActionCancelar"))->trigger();
+        settle();
+    }
     s.fechaJanelas();
 }
 
@@ -2540,6 +2583,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         membrosDaCamara(s, fotos);
         solicitacaoDeCredenciamento(s, fotos);
         parecerDaCamara(s, fotos);
+        renovacaoEFimDeCredenciamento(s, fotos);
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
         janelasDeTurmas(s, fotos);

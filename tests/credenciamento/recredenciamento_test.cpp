@@ -1,0 +1,416 @@
+// "Solicitação de Recredenciamento de Docentes" from the main window: the
+// credentialing chosen in its search, the new period and minutes typed, the
+// documents picked, saved and printed.
+#include "credenciamento/formdescredenciamento.h"
+#include "credenciamento/formrecredenciamentodocente.h"
+#include "credenciamento/janelas.h"
+#include "frame/direitos.h"
+#include "frame/formpreview.h"
+#include "frame/servidordocumentos.h"
+#include "platform/db/clock.h"
+#include "platform/ui/dbwidgets.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+#include "tests/credenciamento/relatoriosfixture.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/ftpserver.h"
+#include "tests/support/janelafixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+using credenciamento::TFormRecredenciamentoDocente;
+using credtest::quando;
+using credtest::u;
+
+// On 10/03/2012, in the Music program (200): Beatriz's credentialing 90 ends
+// on 30/06/2012 and Irene's (external, co-advising) 95 on 28/02/2014, both
+// on offer. Not on offer: Carlos's 91 of scope 5, Davi's 92 already renewed
+// by the pending 93, Fábio's 94 ended on 31/12/2011.
+class RecredenciamentoTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        credtest::cenario(db);
+        credtest::exec(db, "INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, "
+                           "DenominacaEscopoCredenc) VALUES (5, 'Disciplina Isolada')");
+        const auto vigente = [this](int codigo, const QVariant& inicio, const QVariant& fim,
+                                    int situacao = 2) {
+            credtest::historico(db, {.pedido = codigo,
+                                     .data = quando(2007, 12, 1),
+                                     .situacao = situacao,
+                                     .inicio = inicio,
+                                     .fim = fim});
+        };
+        credtest::pedido(db, {.codigo = 90, .pessoa = 501, .grupo = 2});
+        vigente(90, quando(2008, 7, 1), quando(2012, 6, 30));
+        credtest::pedido(db, {.codigo = 91, .pessoa = 502, .escopo = 5});
+        vigente(91, quando(2010, 1, 1), quando(2013, 12, 31));
+        credtest::pedido(db, {.codigo = 92, .pessoa = 503, .grupo = 2});
+        vigente(92, quando(2011, 1, 1), quando(2014, 12, 31), 6);
+        credtest::pedido(db, {.codigo = 93, .pessoa = 503, .grupo = 2, .origem = 92});
+        vigente(93, quando(2015, 1, 1), quando(2018, 12, 31), 5);
+        credtest::pedido(db, {.codigo = 94, .pessoa = 505, .grupo = 2});
+        vigente(94, quando(2008, 1, 1), quando(2011, 12, 31));
+        credtest::pedido(db, {.codigo = 95, .externa = 1, .vinculo = 6, .escopo = 7, .aluno = 504});
+        vigente(95, quando(2010, 3, 1), quando(2014, 2, 28));
+
+        ASSERT_TRUE(servidor.started()) << "pyftpdlib did not start";
+        QDir(servidor.root()).mkpath(u("Teste"));
+        frame::ConfiguraServidorDocumentos(
+            {servidor.settings(), u("producao"), pastaLocal.filePath(u("baixados"))});
+        frame::ServidorAtual() = u("teste");
+        db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
+            QDateTime(QDate(2012, 3, 10), QTime(10, 30))));
+        QFile f(local(u("ata.pdf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF ata");
+        f.close();
+
+        credenciamento::RegistraJanelas(*principal);
+        principal->acao(u("ActionSolRecredenciamentoDocente"))->setEnabled(true);
+        principal->acao(u("ActionSolDescredenciamento"))->setEnabled(true);
+        principal->usuario.EscopoTotal = true;
+        principal->usuario.CodPessoa = u("7");
+    }
+
+    void TearDown() override
+    {
+        janela = nullptr;
+        db::Clock::setInstance(nullptr);
+        frame::ServidorAtual().clear();
+        JanelaTest::TearDown();
+    }
+
+    // The next search lists its credentialings into `oferecidos` and takes
+    // `escolha` (none: cancelled).
+    void naPesquisa(QVariant escolha, QStringList* oferecidos = nullptr)
+    {
+        dialogos->addScript([escolha, oferecidos](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), u("Selecione o Docente"));
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            if (oferecidos)
+                for (linhas.first(); !linhas.eof(); linhas.next())
+                    *oferecidos << linhas.field(u("CodSolCredenciamento")).asString();
+            if (escolha.isValid())
+                escolheNaPesquisa(d, u("CodSolCredenciamento"), escolha);
+            else
+                d.reject();
+        });
+    }
+
+    void abre(const QVariant& escolha, QStringList* oferecidos = nullptr)
+    {
+        naPesquisa(escolha, oferecidos);
+        aciona("ActionSolRecredenciamentoDocente");
+        janela = qobject_cast<TFormRecredenciamentoDocente*>(ativa());
+        ASSERT_NE(janela, nullptr);
+    }
+
+    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*ativa(), u(nome)); }
+
+    void digita(const char* campo, const char* texto)
+    {
+        auto* edit = filho<QLineEdit>(campo);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, u(texto));
+    }
+
+    void preenche(const char* fim, const char* ata, const char* outras)
+    {
+        digita("DBEditFim", fim);
+        digita("DBEditAta", ata);
+        digita("DBEditDataAta", "01032012");
+        auto* memo = filho<ui::DBMemo>("DBMemoOutrasInformacoes");
+        memo->setFocus();
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        memo->insertPlainText(u(outras));
+    }
+
+    // The decredentialing window, after its search took `escolha`.
+    credenciamento::TFormDescredenciamento* abreDescredenciamento(const QVariant& escolha,
+                                                                  QStringList* oferecidos)
+    {
+        naPesquisa(escolha, oferecidos);
+        aciona("ActionSolDescredenciamento");
+        return qobject_cast<credenciamento::TFormDescredenciamento*>(ativa());
+    }
+
+    void anexa()
+    {
+        arquivos->answer(local(u("ata.pdf")));
+        QTest::mouseClick(filho<QPushButton>("BtnInserirAnexo"), Qt::LeftButton);
+        settle();
+        QTest::keyClicks(filho<ui::DBMemo>("DBRichEditConteudo"), u("Ata da comissao"));
+    }
+
+    frame::TFormPreview* preview() const { return principal->findChild<frame::TFormPreview*>(); }
+    QString local(const QString& nome) const { return pastaLocal.filePath(nome); }
+    int requests() { return count(u("SELECT COUNT(*) FROM SOLICITACAOCREDENCIAMENTO")); }
+
+    testsupport::LoopbackFtpServer servidor;
+    QTemporaryDir pastaLocal;
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    util::ScopedSeam<ui::FileDialogProvider, ui::ScriptedFileDialogProvider> arquivos;
+    util::ScopedSeam<ui::ProgressService, ui::ScriptedProgressService> progresso;
+    TFormRecredenciamentoDocente* janela = nullptr;
+};
+
+// Only credentialings in force that were not renewed yet and may be renewed
+// are offered; the new period starts the day after the chosen one ends, and
+// an external person's bonds stay closed.
+TEST_F(RecredenciamentoTest, TheListAndTheProposedStart)
+{
+    QStringList oferecidos;
+    abre(90, &oferecidos);
+    EXPECT_EQ(oferecidos, (QStringList{u("95"), u("90")}));
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(filho<QLineEdit>("EditFimAtual")->text(), u("30/06/2012"));
+    EXPECT_EQ(filho<QLineEdit>("EditEscopo")->text(), u("Grupo de Níveis - Mestrado"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditInicio")->text(), u("01/07/2012"));
+    EXPECT_FALSE(filho<QLineEdit>("DBEditInicio")->isEnabled());
+    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u("10/03/2012"));
+    EXPECT_TRUE(filho<QPushButton>("BtnVinculosQorva")->isEnabled());
+
+    aciona("ActionCancelar");
+    EXPECT_EQ(barra(), u("10000"));
+    // Irene has no search name of her own: the list gives her one.
+    naPesquisa(95);
+    aciona("ActionNovo");
+    EXPECT_EQ(janela->VinculoEscolhido(), u("Externo"));
+    EXPECT_EQ(filho<QLineEdit>("EditEscopo")->text(),
+              u("Co-Orientação - Elisa Prado - Mestrado Acadêmico"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditInicio")->text(), u("01/03/2014"));
+    EXPECT_FALSE(filho<QPushButton>("BtnVinculosQorva")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>("BtnCurriculoLattes")->isEnabled());
+
+    // Nothing chosen: the window goes.
+    aciona("ActionCancelar");
+    naPesquisa(QVariant());
+    aciona("ActionLocaliza");
+    EXPECT_TRUE(janelas<TFormRecredenciamentoDocente>().isEmpty());
+}
+
+// A user without every unit sees the credentialings of the units where it
+// may file renewals (or manages); none closes the window.
+TEST_F(RecredenciamentoTest, ARestrictedUserSeesItsUnitsOnly)
+{
+    principal->usuario.EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {}, {});
+    const struct
+    {
+        const char* aplicacao;
+        QStringList oferecidos;
+    } casos[] = {
+        {"pg0255", {}},
+        {"pg0087", {u("95"), u("90")}},
+        {"gerencia", {u("95"), u("90")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aplicacao);
+        db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
+        db::exec(principalDb,
+                 u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES (200, 'E', "
+                   ":A)"),
+                 {{u("A"), u(c.aplicacao)}});
+        QStringList oferecidos;
+        naPesquisa(QVariant(), &oferecidos);
+        aciona("ActionSolRecredenciamentoDocente");
+        EXPECT_EQ(dialogos->pendingScripts(), 0);
+        EXPECT_EQ(oferecidos, c.oferecidos);
+        EXPECT_TRUE(janelas<TFormRecredenciamentoDocente>().isEmpty());
+    }
+}
+
+// The checks before the save, each refusing with its message and writing nothing.
+TEST_F(RecredenciamentoTest, TheChecksRefuseTheSave)
+{
+    const struct
+    {
+        const char* fim;
+        const char* ata;
+        const char* outras;
+        QString recusa;
+    } casos[] = {
+        {"", "032012", "Renovação", u("Campo 'Fim' deve ser preenchido! Verifique.")},
+        {"01072018", "032012", "Renovação",
+         u("Credenciamento não pode ter prazo maior que 5 anos!")},
+        {"30062016", "", "Renovação",
+         u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+        {"30062016", "032012", "  ",
+         u("Campo 'Outras Informações' deve ser preenchido! Verifique.")},
+        {"30062012", "032012", "Renovação",
+         u("Data de Início deve ser anterior a Data de Fim! Verifique.")},
+    };
+    abre(90);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.recusa.toStdString());
+        preenche(c.fim, c.ata, c.outras);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{c.recusa});
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+        EXPECT_EQ(requests(), 6);
+    }
+}
+
+// The new request copies its origin, with one history row of a requested
+// renewal, the minutes and the document; it is printed and the list comes
+// back without the credentialing just renewed.
+TEST_F(RecredenciamentoTest, TheSaveCopiesTheOriginPrintsAndOffersTheRest)
+{
+    abre(90);
+    preenche("30062016", "032012", "Renovação de D'Ávila");
+    anexa();
+    QStringList depois;
+    naPesquisa(QVariant(), &depois);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(depois, QStringList{u("95")});
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(janelas<TFormRecredenciamentoDocente>().size(), 1) << "kept under its printout";
+
+    const db::RowSet s = db::select(
+        db, u("SELECT N.CodPessoa, N.CodOrgao, N.CodTipoVinculoCredenciado, "
+              "N.EscopoCredenciamento, N.CodGrupoNivelCredenciado, N.SolCredenciamentoOrigem "
+              "FROM SOLICITACAOCREDENCIAMENTO N WHERE N.CodSolCredenciamento = 96"));
+    ASSERT_EQ(s.size(), 1) << "the next code";
+    QStringList valores;
+    for (int col = 0; col < 6; ++col)
+        valores << s.value(0, col).toString();
+    EXPECT_EQ(valores.join(u(" ")), u("501 200 4 4 2 90"));
+    const db::RowSet h = db::select(
+        db, u("SELECT H.SitCredenciamento, H.DataSolicitacao, H.DataInicio, H.DataFim, "
+              "H.PropostaAtuacao, D.IdentificacaoDocumento, D.TipoDiplomaLegal, "
+              "H.UsuarioUltimaAtu FROM HISTORICOSOLCREDENCIAMENTO H JOIN ADMINI.DIPLOMALEGAL D "
+              "ON D.DiplomaLegal = H.AtoLegalComissaoPG WHERE H.CodSolCredenciamento = 96"));
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h.value(0, 0).toInt(), 5);
+    EXPECT_EQ(h.dateTime(0, u("DataSolicitacao")), QDateTime(QDate(2012, 3, 10), QTime(0, 0)));
+    EXPECT_EQ(h.dateTime(0, u("DataInicio")).date(), QDate(2012, 7, 1));
+    EXPECT_EQ(h.dateTime(0, u("DataFim")).date(), QDate(2016, 6, 30));
+    EXPECT_EQ(h.value(0, 4).toString(), u("Renovação de D'Ávila"));
+    EXPECT_EQ(h.value(0, 5).toString(), u("03/2012"));
+    EXPECT_EQ(h.value(0, 6).toInt(), 16);
+    EXPECT_EQ(h.value(0, 7).toInt(), 7);
+    EXPECT_EQ(
+        count(u("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = 96")), 1);
+
+    frame::TFormPreview* p = preview();
+    ASSERT_NE(p, nullptr);
+    p->aguardaRelatorio();
+    const QString texto = credtest::textoCorrido(p->documento());
+    EXPECT_TRUE(texto.contains(u("Solicitação de Recredenciamento de Professor")))
+        << texto.toStdString();
+}
+
+// The document is gone from the disk when it is sent: nothing is written.
+TEST_F(RecredenciamentoTest, AFailedUploadWritesNothing)
+{
+    abre(90);
+    preenche("30062016", "032012", "Renovação");
+    anexa();
+    QFile::remove(local(u("ata.pdf")));
+    aciona("ActionSalvar");
+    const QStringList vistas = novasMensagens();
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_TRUE(vistas.front().contains(u("ata.pdf"))) << vistas.front().toStdString();
+    EXPECT_EQ(requests(), 6);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO")), 6);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 0);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(preview(), nullptr);
+}
+
+// A credentialing whose decredentialing waits (11, or 13 in diligence) is
+// not offered; one refused (14) is offered again, and so is one being renewed.
+TEST_F(RecredenciamentoTest, DecredentialingOffersTheCredentialingsNotBeingEnded)
+{
+    credtest::pedido(db, {.codigo = 97, .pessoa = 501, .grupo = 2, .origem = 90});
+    credtest::historico(db, {.pedido = 97, .data = quando(2012, 1, 5), .situacao = 11});
+    credtest::historico(db, {.pedido = 97, .data = quando(2012, 2, 5), .situacao = 13});
+    credtest::pedido(
+        db, {.codigo = 98, .externa = 1, .vinculo = 6, .escopo = 7, .aluno = 504, .origem = 95});
+    credtest::historico(db, {.pedido = 98, .data = quando(2012, 1, 5), .situacao = 11});
+    credtest::historico(db, {.pedido = 98, .data = quando(2012, 2, 5), .situacao = 14});
+    QStringList oferecidos;
+    auto* descred = abreDescredenciamento(95, &oferecidos);
+    ASSERT_NE(descred, nullptr);
+    EXPECT_EQ(oferecidos, (QStringList{u("92"), u("95"), u("91")}));
+    EXPECT_EQ(descred->VinculoEscolhido(), u("Externo"));
+    EXPECT_FALSE(filho<QPushButton>("BtnVinculosQorva")->isEnabled());
+    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u("10/03/2012"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u("28/02/2014"));
+}
+
+// The day must lie between today and the credentialing's end, both
+// included; a failed save writes nothing and keeps the day typed; a passing
+// one files the request and the credentialing leaves the list.
+TEST_F(RecredenciamentoTest, DecredentialingChecksAndSave)
+{
+    auto* descred = abreDescredenciamento(92, nullptr);
+    ASSERT_NE(descred, nullptr);
+    const struct
+    {
+        const char* dia;
+        QString recusa;
+    } casos[] = {
+        {"", u("Campo 'Data de Descredenciamento' deve ser preenchido! Verifique.")},
+        {"09032012", u("Data de Descredenciamento deve ser maior que Data de Início! Verifique.")},
+        {"01012015", u("Data de Descredenciamento deve ser menor que Data de Fim! Verifique.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.recusa.toStdString());
+        digita("EditDataDescredenciamento", c.dia);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{c.recusa});
+        EXPECT_EQ(descred->Estado(), frame::EstadoForm::Edicao);
+    }
+
+    digita("EditDataDescredenciamento", "31122014");
+    anexa();
+    QFile::remove(local(u("ata.pdf")));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(requests(), 6);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO")), 6);
+    EXPECT_EQ(filho<QLineEdit>("EditDataDescredenciamento")->text(), u("31/12/2014"));
+    EXPECT_EQ(descred->Estado(), frame::EstadoForm::Edicao);
+
+    aciona("ActionCancelar");
+    QStringList depois;
+    naPesquisa(92);
+    aciona("ActionLocaliza");
+    digita("EditDataDescredenciamento", "10032012");
+    naPesquisa(QVariant(), &depois);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_FALSE(depois.contains(u("92"))) << depois.join(u(" ")).toStdString();
+    const db::RowSet h = db::select(
+        db, u("SELECT S.SolCredenciamentoOrigem, S.CodPessoa, S.UsuarioUltimaAtu, "
+              "H.SitCredenciamento, H.DataSolicitacao, H.DataInicio, H.DataFim FROM "
+              "SOLICITACAOCREDENCIAMENTO S JOIN HISTORICOSOLCREDENCIAMENTO H ON "
+              "H.CodSolCredenciamento = S.CodSolCredenciamento WHERE S.CodSolCredenciamento = "
+              "96"));
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h.value(0, 0).toInt(), 92);
+    EXPECT_EQ(h.value(0, 1).toInt(), 503);
+    EXPECT_EQ(h.value(0, 2).toInt(), 7);
+    EXPECT_EQ(h.value(0, 3).toInt(), 11);
+    EXPECT_EQ(h.dateTime(0, u("DataSolicitacao")).date(), QDate(2012, 3, 10));
+    EXPECT_EQ(h.dateTime(0, u("DataInicio")).date(), QDate(2011, 1, 1));
+    EXPECT_EQ(h.dateTime(0, u("DataFim")).date(), QDate(2012, 3, 10));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                      "CodSolCredenciamento = 92")),
+              1)
+        << "the credentialing's own rows stay";
+}
+
+} // namespace
