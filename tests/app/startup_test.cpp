@@ -125,9 +125,10 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
     EXPECT_GT(semJanela, 0);
     EXPECT_TRUE(principal.acao(QStringLiteral("ActionCurso"))->isEnabled());
     EXPECT_TRUE(principal.findChild<QAction*>(QStringLiteral("pg0153"))->isEnabled());
-    // The windows of later subsystems: the extraction items.
-    for (const char* nome : {"ActionExtrairArquivos", "ActionExtracaoCatraca"})
-        EXPECT_FALSE(principal.acao(QLatin1String(nome))->isEnabled()) << nome;
+    // The report windows registered at start-up.
+    for (const char* nome : {"ActionExtrairArquivos", "ActionExtracaoCatraca",
+                             "ActionRelAlunosStrictoSensu", "ActionEstatOrientacao"})
+        EXPECT_TRUE(principal.acao(QLatin1String(nome))->isEnabled()) << nome;
     EXPECT_TRUE(principal.acao(QStringLiteral("ActionGrupoNivelCredenciado"))->isEnabled());
     EXPECT_TRUE(principal.usuario.EscopoTotal);
     EXPECT_TRUE(messages->texts().isEmpty())
