@@ -8,6 +8,7 @@
 // prints the ratios and the plans of the statements.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
+#include "bench/mederelatorio.h"
 #include "bench/medidas.h"
 #include "bench/pisopdf.h"
 #include "frame/direitos.h"
@@ -165,32 +166,10 @@ void gera(const QSqlDatabase& c)
     db::exec(c, QStringLiteral("ANALYZE"));
 }
 
-// A report made as its window makes it, laid out and written to PDF, against
-// its statements run bare plus its text painted onto a PDF.
 void mede(const QSqlDatabase& c, const char* oque,
           const std::function<std::unique_ptr<report::Report>()>& faz)
 {
-    const QString engine = db::engineName(db::Dialect::of(c).engine());
-    QTemporaryDir pasta;
-    QList<double> tRelatorio, tNua;
-    QList<db::ComandoGravado> comandos;
-    int paginas = 0, linhas = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
-        QElapsedTimer t;
-        t.start();
-        std::unique_ptr<report::Report> rel = faz();
-        const report::Document doc = report::layOut(*rel);
-        report::exportPdf(doc, pasta.filePath(QStringLiteral("relatorio.pdf")));
-        tRelatorio << double(t.nsecsElapsed()) / 1e6;
-        paginas = doc.pageCount();
-        comandos = gravador.comandos();
-        tNua << bench::floorReplay(c, comandos, &linhas) +
-                    bench::pintaTextos(doc, pasta.filePath(QStringLiteral("floor.pdf")));
-    }
-    std::printf("%s %s: %d rows read, %d pages\n", qPrintable(engine), oque, linhas, paginas);
-    bench::imprimeRazao(engine, oque, tRelatorio, tNua);
-    bench::imprimePlanos(engine, c, comandos);
+    bench::medeRelatorio(c, oque, kRuns, faz);
 }
 
 void runEngine(const QSqlDatabase& c)

@@ -9,7 +9,7 @@
 #include "relatorios/docentes/visualizaestat.h"
 #include "tests/relatorios_docentes/orientacoes.h"
 #include "tests/support/golden.h"
-#include "tests/support/janelafixture.h"
+#include "tests/support/janelarelatorio.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -28,27 +28,14 @@ namespace {
 using namespace reldocentes;
 
 // The advisings of orientacoes.h; today is the golden clock's day.
-class EstatOrientacaoTest : public janelatest::JanelaTest
+class EstatOrientacaoTest : public janelatest::JanelaRelatorioTest
 {
 protected:
     void SetUp() override
     {
-        JanelaTest::SetUp();
+        JanelaRelatorioTest::SetUp();
         orientacoestest::insereOrientacoes(db);
         reldocentes::RegistraJanelas(*principal);
-        principal->usuario.EscopoTotal = true;
-        principal->resize(1200, 900);
-        frame::criaTabelaDireitos(principalDb, {}, {});
-    }
-
-    void TearDown() override
-    {
-        for (frame::TFormPreview* p : previews())
-            frame::FechaJanela(*p);
-        settle();
-        principal->mdiArea()->closeAllSubWindows();
-        settle();
-        JanelaTest::TearDown();
     }
 
     TFormEstatOrientacao* abre()
@@ -59,11 +46,6 @@ protected:
         EXPECT_NE(j, nullptr);
         EXPECT_EQ(j->windowTitle(), "Estatísticas de Orientação");
         return j;
-    }
-
-    template <class T> static T* filho(QWidget* janela, const char* nome)
-    {
-        return ui::requireChild<T>(*janela, QLatin1String(nome));
     }
 
     static void escolheLista(QComboBox* c, const QString& texto)
@@ -123,8 +105,6 @@ protected:
         return p;
     }
 
-    QList<frame::TFormPreview*> previews() const { return janelas<frame::TFormPreview>(); }
-
     frame::TFormPreview* visualiza(QWidget* janela)
     {
         const qsizetype antes = previews().size();
@@ -148,8 +128,6 @@ protected:
                       {QStringLiteral("A"), QString::fromLatin1(aplicacao)}});
     }
 
-    testsupport::GoldenClock relogio;
-    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
     const QString porPrograma = QStringLiteral("Orientações por Programa");
     const QString porEscopo = QStringLiteral("Orientações por Escopo de Credenciamento");
 };

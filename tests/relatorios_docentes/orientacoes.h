@@ -8,14 +8,10 @@
 
 #include "platform/db/sql.h"
 #include "tests/support/construtores.h"
+#include "tests/ui/printers.h"
 
 #include <QSqlDatabase>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace orientacoestest {
 

@@ -28,7 +28,7 @@
 #include "relatorios/geral/janelas.h"
 #include "tests/support/construtores.h"
 #include "tests/support/golden.h"
-#include "tests/support/janelafixture.h"
+#include "tests/support/janelarelatorio.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -37,11 +37,6 @@
 #include <map>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
@@ -55,12 +50,12 @@ inline QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-class ResumoTest : public janelatest::JanelaTest
+class ResumoTest : public janelatest::JanelaRelatorioTest
 {
 protected:
     void SetUp() override
     {
-        JanelaTest::SetUp();
+        JanelaRelatorioTest::SetUp();
         using testsupport::insere;
         const std::pair<int, const char*> orgaos[] = {{10, "Programa de Física"},
                                                       {20, "Programa de Química"},
@@ -179,31 +174,6 @@ protected:
                       {QStringLiteral("A"), t[2]}});
 
         relgeral::RegistraJanelas(*principal);
-        principal->usuario.EscopoTotal = true;
-        principal->resize(1200, 900);
-        frame::criaTabelaDireitos(principalDb, {}, {});
-    }
-
-    void TearDown() override
-    {
-        for (frame::TFormPreview* p : previews())
-            frame::FechaJanela(*p);
-        settle();
-        principal->mdiArea()->closeAllSubWindows();
-        settle();
-        JanelaTest::TearDown();
-    }
-
-    // A user without full scope with these rights.
-    void direitos(std::initializer_list<std::pair<int, const char*>> linhas)
-    {
-        principal->usuario.EscopoTotal = false;
-        for (const auto& [orgao, aplicacao] : linhas)
-            db::exec(principalDb,
-                     QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
-                                    "VALUES (:O, 'H', :A)"),
-                     {{QStringLiteral("O"), orgao},
-                      {QStringLiteral("A"), QString::fromLatin1(aplicacao)}});
     }
 
     QWidget* abre()
@@ -214,23 +184,9 @@ protected:
         return j;
     }
 
-    template <class T> static T* filho(QWidget* janela, const char* nome)
-    {
-        return ui::requireChild<T>(*janela, QLatin1String(nome));
-    }
-
     static void clica(QWidget* janela, const char* nome)
     {
         filho<QAbstractButton>(janela, nome)->click();
-    }
-
-    QList<frame::TFormPreview*> previews() const
-    {
-        QList<frame::TFormPreview*> p;
-        for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-            if (auto* preview = qobject_cast<frame::TFormPreview*>(sub->widget()))
-                p.append(preview);
-        return p;
     }
 
     // A click on "Visualiza": the preview it opened, or none.
@@ -251,17 +207,6 @@ protected:
     {
         const auto* r = p ? p->findChild<report::Report*>() : nullptr;
         return r ? QString::fromLatin1(r->metaObject()->className()) : QString();
-    }
-
-    // The picker's next run takes the row whose field holds the value.
-    void escolhe(QWidget* janela, const char* botao, const char* campo, const QVariant& valor)
-    {
-        dialogos->addScript([campo, valor](QDialog& d) {
-            escolheNaPesquisa(d, QString::fromLatin1(campo), valor);
-        });
-        clica(janela, botao);
-        voltaDoDialogo();
-        EXPECT_EQ(dialogos->pendingScripts(), 0) << botao;
     }
 
     // Organ 10 and the year 2007 picked.
@@ -306,9 +251,6 @@ protected:
         }
         return out;
     }
-
-    testsupport::GoldenClock relogio;
-    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
 
 } // namespace resumotest

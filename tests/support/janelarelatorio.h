@@ -10,16 +10,12 @@
 #include "platform/ui/widgets.h"
 #include "tests/support/golden.h"
 #include "tests/support/janelafixture.h"
+#include "tests/ui/printers.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace janelatest {
 
