@@ -25,7 +25,7 @@
 #include "relatorios/alunos/formreltesedissertacao.h"
 #include "relatorios/alunos/qralunosporcurriculo.h"
 #include "relatorios/alunos/qrestagiodocencia.h"
-#include "relatorios/alunos/qrnecessidadesespeciais.h"
+#include "relatorios/alunos/qrnecessidades.h"
 #include "relatorios/alunos/qrtesedissertacao.h"
 
 #include <QAbstractButton>

@@ -13,7 +13,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "relatorios/alunos/qralunoespecial.h"
+#include "relatorios/alunos/qralunoavulso.h"
 #include "relatorios/alunos/qralunogrupoingresso.h"
 #include "relatorios/alunos/qrrelindiceaprov.h"
 #include "relatorios/alunos/relalunosmatriculados.h"

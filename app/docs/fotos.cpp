@@ -219,12 +219,12 @@ const char* const kFotos[] = {
     // The thesis, internship, special needs and curricular structure reports.
     "TFormRelTeseDissertacao.png",
     "TFormEstagioDocencia.png",
-    "TFormNecessidadesEspeciais.png",
+    "TFormNecessidades.png",
     "TFormRelAlunosPorCurriculo.png",
     // The enrolment reports of students.
     "TFormAlunosMatriculados.png",
     "TFormRelIndiceAprov.png",
-    "TFormRelAlunoEspecial.png",
+    "TFormRelAlunoAvulso.png",
     "TFormRelCotutela.png",
     "TFormRelAlunoGrupoIngresso.png",
     // The scholarship programs' windows.
@@ -2180,7 +2180,7 @@ void relatoriosDeFormacao(Sessao& s, Fotografo& fotos)
             filho<QAbstractButton>(*janela, botao)->click();
         }
         QWidget* sub = dimensiona(*janela, QSize(680, 1010));
-        fotos.salva(*sub, "TFormNecessidadesEspeciais.png");
+        fotos.salva(*sub, "TFormNecessidades.png");
     }
     s.fechaJanelas();
 }
@@ -2450,7 +2450,7 @@ void relatoriosDeMatricula(Sessao& s, Fotografo& fotos)
     for (const auto& [acao, arquivo] :
          {std::pair{"ActionAlunosMatriculados", "TFormAlunosMatriculados.png"},
           std::pair{"ActionRelIndiceAprov", "TFormRelIndiceAprov.png"},
-          std::pair{"ActionRelatorioAlunoEpecial", "TFormRelAlunoEspecial.png"},
+          std::pair{"ActionRelatorioAlunoEpecial", "TFormRelAlunoAvulso.png"},
           std::pair{"ActionCoTutela", "TFormRelCotutela.png"},
           std::pair{"ActionRelAlunosGrupoIngresso", "TFormRelAlunoGrupoIngresso.png"}}) {
         if (QWidget* janela = s.aciona(acao))

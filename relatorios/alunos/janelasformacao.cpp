@@ -2,7 +2,7 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formestagiodocencia.h"
-#include "relatorios/alunos/formnecessidadesespeciais.h"
+#include "relatorios/alunos/formnecessidades.h"
 #include "relatorios/alunos/formrelalunosporcurriculo.h"
 #include "relatorios/alunos/formreltesedissertacao.h"
 

@@ -2,7 +2,7 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formalunosmatriculados.h"
-#include "relatorios/alunos/formrelalunoespecial.h"
+#include "relatorios/alunos/formrelalunoavulso.h"
 #include "relatorios/alunos/formrelalunogrupoingresso.h"
 #include "relatorios/alunos/formrelcotutela.h"
 #include "relatorios/alunos/formrelindiceaprov.h"

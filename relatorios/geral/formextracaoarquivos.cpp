@@ -9,6 +9,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/util/paths.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -672,22 +672,15 @@ void TFormExtracaodeArquivos::ExtrairArquivo()
         colunas.append({q.field(item->data(kColuna).toString()).index(),
                         item->text() == QLatin1String("CPF")});
     }
-    // Written beside the old file, which is replaced only when complete.
-    QSaveFile saida(arquivo);
     extracao::Codificacao codificacao(extracao::CodificacaoPadrao());
     QByteArray bytes;
     auto linha = [&](const QString& texto) {
         codificacao.acrescenta(texto, bytes);
         bytes.append("\r\n", 2);
-        if (bytes.size() < (1 << 16))
-            return true;
-        const bool ok = saida.write(bytes) == bytes.size();
-        bytes.truncate(0);
-        return ok;
     };
-    bool ok = saida.open(QIODevice::WriteOnly) && linha(titulos.join(QStringLiteral("; ")));
+    linha(titulos.join(QStringLiteral("; ")));
     QStringList valores;
-    for (; ok && !q.eof(); q.next()) {
+    for (; !q.eof(); q.next()) {
         valores.clear();
         for (const Coluna& c : std::as_const(colunas)) {
             QString v = textoDoValor(q.field(c.indice));
@@ -695,10 +688,10 @@ void TFormExtracaodeArquivos::ExtrairArquivo()
                 v = v.rightJustified(11, QLatin1Char('0'));
             valores << v;
         }
-        ok = linha(valores.join(QStringLiteral("; ")));
+        linha(valores.join(QStringLiteral("; ")));
     }
-    ok = ok && saida.write(bytes) == bytes.size() && saida.commit();
-    if (!ok) {
+    // Written beside the old file, which is replaced only when complete.
+    if (!util::writeFileAtomically(arquivo, bytes)) {
         ui::MessageService::instance().error(
             u("O arquivo não pôde ser criado! Por favor, verifique."));
         return;

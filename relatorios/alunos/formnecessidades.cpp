@@ -1,10 +1,10 @@
-#include "relatorios/alunos/formnecessidadesespeciais.h"
+#include "relatorios/alunos/formnecessidades.h"
 
 #include "components/localiza/pesquisa.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
 #include "relatorios/alunos/pesquisasrelatorio.h"
-#include "ui_formnecessidadesespeciais.h"
+#include "ui_formnecessidades.h"
 
 #include <QCheckBox>
 #include <QListWidget>

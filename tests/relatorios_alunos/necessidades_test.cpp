@@ -1,7 +1,7 @@
 // The special needs report: kinds of type combined, the lists of the
 // selected types only, leave dates only for those who left, the lists of
 // the window and a restricted user's "Todos".
-#include "relatorios/alunos/formnecessidadesespeciais.h"
+#include "relatorios/alunos/formnecessidades.h"
 #include "tests/relatorios_alunos/formacaofixture.h"
 
 #include <QCheckBox>
@@ -115,7 +115,7 @@ TEST_F(NecessidadesEspeciaisTest, KindsCombineAndListsKeepToTheSelectedTypes)
     EXPECT_EQ(textos(*doc, {QStringLiteral("QRMemoSelNecessidades"),
                             QStringLiteral("QRMemoSelRecursos"), QStringLiteral("QRMemoSelApoio")}),
               QStringList({"Auditiva", "Intérprete", "Nenhuma opção selecionada"}));
-    testsupport::ExpectGolden(*doc, QStringLiteral("necessidadesespeciais"));
+    testsupport::ExpectGolden(*doc, QStringLiteral("necessidades"));
 
     // Two needs: either; each list still only of the selected ones, read
     // for all the students at once.

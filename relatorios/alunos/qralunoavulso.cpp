@@ -1,4 +1,4 @@
-#include "relatorios/alunos/qralunoespecial.h"
+#include "relatorios/alunos/qralunoavulso.h"
 
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"

@@ -1,4 +1,4 @@
-#include "relatorios/alunos/qrnecessidadesespeciais.h"
+#include "relatorios/alunos/qrnecessidades.h"
 
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"

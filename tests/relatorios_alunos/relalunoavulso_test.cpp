@@ -93,7 +93,7 @@ TEST_F(RelAlunoEspecialTest, TheProgramsSpecialStudentsWithTheirActivities)
               QStringList({u("Ana Souza"), u("2023/2"), u("Contraponto - Fuga"), u("-x-"), u("-x-"),
                            u("2023/2"), u("Harmonia"), u("A"), u("90,00"), u("Bruno Lima"),
                            u("2024/1"), u("Harmonia"), u("B"), u("85,00")}));
-    testsupport::ExpectGolden(*doc, u("relalunoespecial"));
+    testsupport::ExpectGolden(*doc, u("relalunoavulso"));
 }
 
 TEST_F(RelAlunoEspecialTest, PicksNeedAProgramAndAnotherProgramClearsThem)

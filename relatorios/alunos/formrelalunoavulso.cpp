@@ -1,10 +1,10 @@
-#include "relatorios/alunos/formrelalunoespecial.h"
+#include "relatorios/alunos/formrelalunoavulso.h"
 
 #include "components/localiza/pesquisa.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
-#include "relatorios/alunos/qralunoespecial.h"
-#include "ui_formrelalunoespecial.h"
+#include "relatorios/alunos/qralunoavulso.h"
+#include "ui_formrelalunoavulso.h"
 
 #include <QCheckBox>
 

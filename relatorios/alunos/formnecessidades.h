@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/selecaorelatorio.h"
-#include "relatorios/alunos/qrnecessidadesespeciais.h"
+#include "relatorios/alunos/qrnecessidades.h"
 
 #include <memory>
 
