@@ -529,6 +529,12 @@ struct Layout::Pass
         if (!doPrint)
             return;
         Built built = build(band, ds);
+        if (!fixed && band.keepTogether && y + built.height > bottom + kEpsilon &&
+            y > bodyTop + kEpsilon) {
+            newPage();
+            if (showsPage(band))
+                built = build(band, ds);
+        }
         // A band taller than the space left moves to a new page, or, when lines
         // of a stretching memo fit, leaves them here and goes on with the rest.
         double from = 0;
@@ -548,6 +554,7 @@ struct Layout::Pass
         }
         place(built, y, from);
         y += built.height - from;
+        report.bandBottom = y;
         if (band.afterPrint)
             band.afterPrint(band);
         if (band.child)
@@ -590,6 +597,8 @@ struct Layout::Pass
 
     void closePage(bool last)
     {
+        if (report.pageEnd)
+            report.pageEnd(doc.pages.back());
         if (report.pageFooter && (!last || report.lastPageFooter)) {
             y = bottom;
             print(*report.pageFooter, report.dataSet, true);
@@ -607,6 +616,16 @@ struct Layout::Pass
         for (std::size_t g = report.groups.size(); g-- > from;)
             if (report.groups[g]->footer)
                 print(*report.groups[g]->footer, report.dataSet);
+    }
+
+    // The nominal height of the group headers from g on and the detail row under them.
+    double keptHeight(std::size_t g) const
+    {
+        double h = report.detail && report.detail->visible ? report.detail->height : 0;
+        for (; g < report.groups.size(); ++g)
+            if (report.groups[g]->visible)
+                h += report.groups[g]->height;
+        return h;
     }
 
     void row()
@@ -634,6 +653,9 @@ struct Layout::Pass
         for (std::size_t g = level; g < report.groups.size(); ++g) {
             Band& header = *report.groups[g];
             if (header.newPage && y > bodyTop + 0.001)
+                newPage();
+            else if (header.keepWithNext && y > bodyTop + 0.001 &&
+                     y + keptHeight(g) > bottom + kEpsilon)
                 newPage();
             print(header, ds);
         }

@@ -108,6 +108,10 @@ struct Band
     std::function<QVariant()> breakValue;
     std::shared_ptr<Band> footer;
     bool newPage = false;
+    // Group headers: a new page first unless the detail's first row fits under it.
+    bool keepWithNext = false;
+    // Not cut across pages: a new page first unless the whole band fits.
+    bool keepTogether = false;
     // Sub-details: their rows, read again per master row, with their own header and footer.
     db::DataSet* dataSet = nullptr;
     std::function<void()> masterRow; // positions or reopens dataSet for the master's row
@@ -152,6 +156,10 @@ public:
 
     // Called before each layout pass (data read again).
     std::function<void()> beforeRun;
+    // Called as each page closes, before its footer: may add items to it.
+    std::function<void(Page&)> pageEnd;
+    // While a band's afterPrint runs: where the band ended, millimetres from the page top.
+    double bandBottom = 0;
 
 private:
     std::vector<Band*> allBands();

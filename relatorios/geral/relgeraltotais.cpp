@@ -197,6 +197,7 @@ TRelGeralTotaisGrandeArea::TRelGeralTotaisGrandeArea(QSqlDatabase database, QObj
                        .align(Qt::AlignRight | Qt::AlignTop)
                        .bold());
     cabecalho->breakValue = [this] { return QVariant(linha().chaveArea); };
+    cabecalho->keepWithNext = true;
     const auto celulas = [](report::Band& b, const QString& prefixo, double y,
                             std::function<QString(int)> valor) {
         for (int i = 0; i < kColunasOrgao; ++i)

@@ -461,6 +461,20 @@ void TRelHistoricoAluno::SetaCurriculo(bool ImprimeCurriculo)
             c->rect.setWidth(largura);
 }
 
+namespace {
+
+// A closing section prints with height 0 when it has nothing to show, so the
+// sections chained after it still come; true when it shows.
+bool mostraSecao(report::Band& b, bool mostra, double altura)
+{
+    for (report::Control& c : b.controls)
+        c.visible = mostra;
+    b.height = mostra ? altura : 0;
+    return mostra;
+}
+
+} // namespace
+
 void TRelHistoricoAluno::reinicia()
 {
     m_totais = TotaisHistorico{};
@@ -469,6 +483,7 @@ void TRelHistoricoAluno::reinicia()
     m_cor = 0;
     m_rodape = false;
     m_emAtividades = false;
+    m_regua = -1;
 }
 
 void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurso,
@@ -723,6 +738,7 @@ TRelHistoricoAluno::Banca TRelHistoricoAluno::leBanca(const db::Params& banca) c
             av = QStringLiteral("-x-");
         r.Avaliacoes << (m_avaliacao ? av : QString());
         const QString inst = ex.value(i, QStringLiteral("Instituicao")).toString();
+        r.ComInstituicao = r.ComInstituicao || !ex.value(i, QStringLiteral("Instituicao")).isNull();
         r.Instituicoes << (inst.isEmpty() ? QStringLiteral("Qorva") : inst);
     }
     return r;
@@ -1232,8 +1248,19 @@ void TRelHistoricoAluno::montaBandas()
                         .at(kColNome + 4, 4.5, kColCarater - kColNome - 4, 4)
                         .stretch());
     atividades->beforePrint = [this](report::Band& b, bool&) { linhaImpressa(b); };
+    atividades->afterPrint = [this](report::Band&) { m_regua = bandBottom; };
+    // A double rule under the last activity line of each page.
+    pageEnd = [this](report::Page& pagina) {
+        if (m_regua >= 0)
+            for (const double y : {m_regua, m_regua + 0.3})
+                pagina.items.push_back(
+                    {.kind = report::ItemKind::Line,
+                     .name = QStringLiteral("QRShapeRegua"),
+                     .rect = QRectF(page.margins.left(), y, printableWidth(), 0)});
+        m_regua = -1;
+    };
 
-    auto totais = report::band(QStringLiteral("SummaryTotais"), report::BandKind::Summary, 32);
+    auto totais = report::band(QStringLiteral("SummaryTotais"), report::BandKind::Summary, 28);
     const struct
     {
         const char* nome;
@@ -1264,9 +1291,6 @@ void TRelHistoricoAluno::montaBandas()
     totais->add(expression(QStringLiteral("QRLabelValorIAG"), [this] {
                     return IAG.isNull() ? QString() : QString::number(IAG.toDouble(), 'f', 2);
                 }).at(130, y - 4.5, 20));
-    totais->add(label(QStringLiteral("QRLabelObservacao"), u("Observação:")).at(0, y + 1).bold());
-    totais->add(
-        report::memo(QStringLiteral("QRMemoObservacao")).at(25, y + 1, w - 25, 4).stretch());
     totais->beforePrint = [this](report::Band& b, bool&) {
         const std::pair<const char*, int> valores[] = {
             {"Matriculados", m_totais.CreditosMatriculados},
@@ -1282,10 +1306,7 @@ void TRelHistoricoAluno::montaBandas()
         const bool iag = MostraIAG && !IAG.isNull() && !QueryAtividades.isEmpty();
         b.control(QStringLiteral("QRLabelIAG"))->visible = iag;
         b.control(QStringLiteral("QRLabelValorIAG"))->visible = iag;
-        b.control(QStringLiteral("QRLabelObservacao"))->visible = !Observacao.isEmpty();
-        b.control(QStringLiteral("QRMemoObservacao"))->text = Observacao;
         m_emAtividades = false;
-        m_rodape = true;
     };
     // The thesis, its defence, homologation, minutes and final committee.
     auto tese = report::band(QStringLiteral("ChildTese"), report::BandKind::Child, 10);
@@ -1297,9 +1318,9 @@ void TRelHistoricoAluno::montaBandas()
     tese->add(expression(QStringLiteral("QRLabelLinhaDefesa"), [this] {
                   return TeseDoAluno ? TeseDoAluno->LinhaDefesa : QString();
               }).at(0, 5.5, w));
-    tese->beforePrint = [this, w](report::Band& b, bool& print) {
-        print = m_banca && TeseDoAluno.has_value();
-        if (!print)
+    tese->keepTogether = true; // the title with its defence line
+    tese->beforePrint = [this, w](report::Band& b, bool&) {
+        if (!mostraSecao(b, m_banca && TeseDoAluno.has_value(), 10))
             return;
         report::Control& titulo = *b.control(QStringLiteral("QRMemoTitulo"));
         const double x = m_nivel == 1 ? 14 : 24;
@@ -1308,24 +1329,15 @@ void TRelHistoricoAluno::montaBandas()
         titulo.text = TeseDoAluno->Titulo;
         m_cor = 0;
     };
-    auto banca = report::band(QStringLiteral("ChildBancaTese"), report::BandKind::Child, 19);
+    auto banca = report::band(QStringLiteral("ChildBancaTese"), report::BandKind::Child, 9.5);
     banca->add(label(QStringLiteral("QRLabelHomologacao"), u("Homologação:")).at(0, 0.5).bold());
     banca->add(expression(QStringLiteral("QRLabelDataHomologacao"), [this] {
                    return TeseDoAluno ? data(TeseDoAluno->Homologacao) : QString();
                }).at(25, 0.5, 30));
     banca->add(label(QStringLiteral("QRLabelAta"), u("Ata:")).at(0, 5).bold());
     banca->add(report::memo(QStringLiteral("QRMemoAtas")).at(10, 5, 120, 4).stretch());
-    banca->add(label(QStringLiteral("QRLabelBancaTese"), u("Banca Examinadora")).at(0, 10).bold());
-    banca->add(label(QStringLiteral("QRLabelAvaliacaoTese"), u("Avaliação")).at(120, 10).bold());
-    banca->add(
-        label(QStringLiteral("QRLabelInstituicaoTese"), u("Instituição")).at(160, 10).bold());
-    banca->add(report::memo(QStringLiteral("QRMemoExaminadores")).at(0, 14.5, 118, 4).stretch());
-    banca->add(report::memo(QStringLiteral("QRMemoAvaliacoes")).at(120, 14.5, 38, 4).stretch());
-    banca->add(
-        report::memo(QStringLiteral("QRMemoInstituicoes")).at(160, 14.5, w - 160, 4).stretch());
-    banca->beforePrint = [this](report::Band& b, bool& print) {
-        print = m_banca && TeseDoAluno.has_value();
-        if (!print)
+    banca->beforePrint = [this](report::Band& b, bool&) {
+        if (!mostraSecao(b, m_banca && TeseDoAluno.has_value(), 9.5))
             return;
         const Tese& t = *TeseDoAluno;
         const bool homologada = t.Homologacao.isValid();
@@ -1333,21 +1345,54 @@ void TRelHistoricoAluno::montaBandas()
         b.control(QStringLiteral("QRLabelDataHomologacao"))->visible = homologada;
         b.control(QStringLiteral("QRLabelAta"))->visible = !t.Atas.isEmpty();
         b.control(QStringLiteral("QRMemoAtas"))->text = t.Atas.join(QLatin1Char('\n'));
-        const bool examinadores = !t.Examinadores.isEmpty();
+    };
+    // The committee heading never parts from its examiners.
+    auto examinadores =
+        report::band(QStringLiteral("ChildBancaExaminadores"), report::BandKind::Child, 9);
+    examinadores->keepTogether = true;
+    examinadores->add(
+        label(QStringLiteral("QRLabelBancaTese"), u("Banca Examinadora")).at(0, 0.5).bold());
+    examinadores->add(
+        label(QStringLiteral("QRLabelAvaliacaoTese"), u("Avaliação")).at(120, 0.5).bold());
+    examinadores->add(
+        label(QStringLiteral("QRLabelInstituicaoTese"), u("Instituição")).at(160, 0.5).bold());
+    examinadores->add(
+        report::memo(QStringLiteral("QRMemoExaminadores")).at(0, 5, 118, 4).stretch());
+    examinadores->add(report::memo(QStringLiteral("QRMemoAvaliacoes")).at(120, 5, 38, 4).stretch());
+    examinadores->add(
+        report::memo(QStringLiteral("QRMemoInstituicoes")).at(160, 5, w - 160, 4).stretch());
+    examinadores->beforePrint = [this](report::Band& b, bool&) {
+        if (!mostraSecao(b, m_banca && TeseDoAluno.has_value(), 9))
+            return;
+        const Tese& t = *TeseDoAluno;
+        const bool algum = mostraSecao(b, !t.Examinadores.isEmpty(), 9);
+        if (!algum)
+            b.height = 1;
         // Without the evaluations the institution takes their column.
         const double xInstituicao = m_avaliacao ? 160 : 120;
         b.control(QStringLiteral("QRLabelInstituicaoTese"))->rect.moveLeft(xInstituicao);
         b.control(QStringLiteral("QRMemoInstituicoes"))->rect.moveLeft(xInstituicao);
         b.control(QStringLiteral("QRLabelAvaliacaoTese"))->text =
             m_avaliacao ? u("Avaliação") : QString();
-        for (const char* n : {"QRLabelBancaTese", "QRLabelAvaliacaoTese", "QRLabelInstituicaoTese"})
-            b.control(QLatin1String(n))->visible = examinadores;
+        b.control(QStringLiteral("QRLabelInstituicaoTese"))->visible = algum && t.ComInstituicao;
         b.control(QStringLiteral("QRMemoExaminadores"))->text =
             t.Examinadores.join(QLatin1Char('\n'));
         b.control(QStringLiteral("QRMemoAvaliacoes"))->text = t.Avaliacoes.join(QLatin1Char('\n'));
         b.control(QStringLiteral("QRMemoInstituicoes"))->text =
             t.Instituicoes.join(QLatin1Char('\n'));
     };
+    banca->child = examinadores;
+    // The observation closes the transcript; the signatures go on its page.
+    auto observacao = report::band(
+        QStringLiteral("ChildObservacao"), report::BandKind::Child, 5.5,
+        {label(QStringLiteral("QRLabelObservacao"), u("Observação:")).at(0, 1).bold(),
+         report::memo(QStringLiteral("QRMemoObservacao")).at(25, 1, w - 25, 4).stretch()});
+    observacao->beforePrint = [this](report::Band& b, bool& print) {
+        m_rodape = true;
+        print = !Observacao.isEmpty();
+        b.control(QStringLiteral("QRMemoObservacao"))->text = Observacao;
+    };
+    examinadores->child = observacao;
     tese->child = banca;
     // The research project with its committee: height 0 when not printed, so
     // the thesis after it still comes.
@@ -1363,13 +1408,8 @@ void TRelHistoricoAluno::montaBandas()
          report::memo(QStringLiteral("QRMemoAvaliacoesProjeto")).at(120, 14.5, 38, 4),
          report::memo(QStringLiteral("QRMemoInstituicoesProjeto")).at(160, 14.5, w - 160, 4)});
     projeto->beforePrint = [this](report::Band& b, bool&) {
-        const bool mostra = m_projeto && ProjetoDoAluno.has_value();
-        for (report::Control& c : b.controls)
-            c.visible = mostra;
-        if (!mostra) {
-            b.height = 0;
+        if (!mostraSecao(b, m_projeto && ProjetoDoAluno.has_value(), 22))
             return;
-        }
         const Projeto& p = *ProjetoDoAluno;
         const int n = static_cast<int>(p.Examinadores.size());
         b.control(QStringLiteral("QRMemoProjeto"))->text = p.Titulo;

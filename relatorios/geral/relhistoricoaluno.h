@@ -92,6 +92,7 @@ public:
     struct Banca
     {
         QStringList Examinadores, Avaliacoes, Instituicoes;
+        bool ComInstituicao = false; // some examiner names an institution
     };
     struct Tese : Banca
     {
@@ -157,9 +158,9 @@ private:
     // Per class key (period|activity|class|sequence) and per extra activity row.
     std::map<QString, QStringList> m_professores;
     int m_cor = 0;
-    bool m_rodape = false;
-    bool m_emAtividades =
-        false; // activity rows are being listed // the signatures print on this page
+    bool m_rodape = false;       // the signatures print on this page
+    bool m_emAtividades = false; // activity rows are being listed
+    double m_regua = -1;         // where this page's last activity line ended; -1: none
     QString m_horas;
 };
 

@@ -104,6 +104,24 @@ protected:
         return l;
     }
 
+    // n extra activities of 2004/2 in Ana's history, to fill pages.
+    void atividadesExtras(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            db::exec(
+                db,
+                u("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
+                  "NomeAtividadeExtra, CodOrgaoInstituicao, Conceito, NrCreditos, CargaHoraria, "
+                  "IndicadorHistorico, PeriodoLetivoValidade) VALUES (701, :C, :N, 20, 'A', 1, "
+                  "15, 'S', 2004012)"),
+                {{QStringLiteral("C"), 100 + i},
+                 {QStringLiteral("N"), u("Tópico %1").arg(i + 10)}});
+        exec(
+            "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
+            "CodAtividadeExtra) SELECT CodPessoa, 1, CodAtividadeExtra, CodAtividadeExtra FROM "
+            "HISTORICOATIVIDADEEXTRA WHERE CodAtividadeExtra >= 100");
+    }
+
     static QString unico(const report::Document& doc, const char* nome)
     {
         const QStringList t = textos(doc, QLatin1String(nome));
@@ -554,21 +572,60 @@ TEST_F(HistoricoCursoTest, TwoPageTranscript)
     exec("INSERT INTO TIPOINDICEAPROVEITAMENTO (TipoIndiceAproveitamento) VALUES (1)");
     exec("INSERT INTO INDICEAPROVEITAMENTOPG (CodOrgao, TipoIndiceAproveitamento, Conceito, "
          "PeriodoLetivoInicio, Valor) VALUES (10, 1, 'A', 2000011, 4)");
-    for (int i = 0; i < 26; ++i)
-        db::exec(
-            db,
-            u("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
-              "NomeAtividadeExtra, CodOrgaoInstituicao, Conceito, NrCreditos, CargaHoraria, "
-              "IndicadorHistorico, PeriodoLetivoValidade) VALUES (701, :C, :N, 20, 'A', 1, "
-              "15, 'S', 2004012)"),
-            {{QStringLiteral("C"), 100 + i}, {QStringLiteral("N"), u("Tópico %1").arg(i + 10)}});
-    exec("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
-         "CodAtividadeExtra) SELECT CodPessoa, 1, CodAtividadeExtra, CodAtividadeExtra FROM "
-         "HISTORICOATIVIDADEEXTRA WHERE CodAtividadeExtra >= 100");
+    atividadesExtras(26);
     auto rel = prepara({});
     const report::Document doc = report::layOut(*rel);
     EXPECT_EQ(doc.pageCount(), 2);
     testsupport::ExpectGolden(doc, QStringLiteral("historico_curso"));
+}
+
+// A long transcript repeats the identification on every page and the column
+// headings on the pages rows go on to, rules off each page's last row, has
+// "Instituição" over the committee only when an examiner names one, and
+// signs once, on the last page.
+TEST_F(HistoricoCursoTest, ThreePagesRepeatTheHeadingsAndSignOnce)
+{
+    historicotest::DadosHistorico(db).tese();
+    atividadesExtras(60);
+    for (const bool comInstituicao : {true, false}) {
+        SCOPED_TRACE(comInstituicao);
+        if (!comInstituicao)
+            exec("UPDATE PESSOAEXTERNAENSINO SET Instituicao = NULL");
+        auto rel = prepara({});
+        const report::Document doc = report::layOut(*rel);
+        ASSERT_EQ(doc.pageCount(), 3);
+        int comLinhas = 0;
+        for (int p = 0; p < 3; ++p) {
+            SCOPED_TRACE(p);
+            const report::Page& pagina = doc.pages[std::size_t(p)];
+            for (const char* nome :
+                 {"QRLabelOrgao", "QRDBTextNomePessoa", "QRDBTextCartao", "QRLabelSituacao"})
+                EXPECT_NE(pagina.find(QLatin1String(nome)), nullptr) << nome;
+            const bool linhas = pagina.find(QStringLiteral("QRDBTextPeriodo")) != nullptr;
+            comLinhas += linhas;
+            if (p > 0) {
+                EXPECT_EQ(pagina.find(QStringLiteral("QRLabelPaginaPeriodo")) != nullptr, linhas);
+            }
+            // Two rules under the page's last activity line, and none without one.
+            int reguas = 0;
+            double ultimaLinha = 0;
+            for (const report::Item& i : pagina.items) {
+                reguas += i.name == QLatin1String("QRShapeRegua");
+                if (i.name == QLatin1String("QRDBTextPeriodo"))
+                    ultimaLinha = std::max(ultimaLinha, i.rect.bottom());
+            }
+            EXPECT_EQ(reguas, linhas ? 2 : 0);
+            if (linhas) {
+                EXPECT_GT(pagina.find(QStringLiteral("QRShapeRegua"))->rect.top(), ultimaLinha);
+            }
+        }
+        EXPECT_GE(comLinhas, 2);
+        EXPECT_EQ(textos(doc, QStringLiteral("QRLabelSecretaria")), QStringList{u("Secretaria")});
+        EXPECT_NE(doc.pages.back().find(QStringLiteral("QRLabelSecretaria")), nullptr);
+        EXPECT_EQ(textos(doc, QStringLiteral("QRLabelInstituicaoTese")).size(),
+                  comInstituicao ? 1 : 0);
+        EXPECT_EQ(textos(doc, QStringLiteral("QRLabelBancaTese")).size(), 1);
+    }
 }
 
 } // namespace

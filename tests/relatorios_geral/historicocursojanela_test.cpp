@@ -7,9 +7,12 @@
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/imagebytes.h"
 #include "tests/support/janelarelatorio.h"
+#include "tests/support/seamfakes.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +57,7 @@ protected:
     }
 
     testsupport::BibliotecaFake biblioteca;
+    util::ScopedSeam<ui::PrintDialogProvider, ui::ScriptedPrintDialogProvider> impressao;
 };
 
 TEST_F(HistoricoCursoJanelaTest, PreviewWithTheEditorsOptionsAndLogoWhichHoldsTheEditorOpen)
@@ -79,6 +83,29 @@ TEST_F(HistoricoCursoJanelaTest, PreviewWithTheEditorsOptionsAndLogoWhichHoldsTh
     EXPECT_TRUE(j->isVisible());
     fechaPreviews();
     EXPECT_EQ(previews().size(), 0);
+}
+
+// "Imprimir" asks for the printer with the transcript's pages and prints
+// them; no preview stays behind, so the editor closes at once.
+TEST_F(HistoricoCursoJanelaTest, PrintGoesToTheChosenPrinterAndHoldsNothingOpen)
+{
+    QWidget* j = editor();
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("historico.pdf"));
+    ui::PrintSettings escolha;
+    escolha.outputFile = pdf;
+    impressao->answerPrint(escolha);
+    filho<QAbstractButton>(j, "BitBtn1")->click();
+    settle();
+    ASSERT_EQ(impressao->requests().size(), 1);
+    EXPECT_GE(impressao->requests().first().pageCount, 1);
+    QFile arquivo(pdf);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(arquivo.read(5).startsWith("%PDF"));
+    EXPECT_TRUE(previews().isEmpty());
+    frame::FechaJanela(*j);
+    settle();
+    EXPECT_TRUE(novasMensagens().isEmpty()) << novasMensagens().join(u("|")).toStdString();
 }
 
 } // namespace

@@ -481,3 +481,98 @@ TEST_F(ReportTest, PdfExportReportsAPlaceItCannotWrite)
 }
 
 } // namespace
+
+namespace {
+
+// The name of the last item of the page body (above the footer).
+QString ultimoNoCorpo(const report::Page& page)
+{
+    const report::Item* ultimo = nullptr;
+    for (const report::Item& item : page.items)
+        if (item.name != QLatin1String("PaginaNumero") &&
+            item.name != QLatin1String("PaginaTotal") &&
+            (!ultimo || item.rect.top() > ultimo->rect.top()))
+            ultimo = &item;
+    return ultimo ? ultimo->name : QString();
+}
+
+} // namespace
+
+// A group heading held with its first row never closes a page; without the
+// hold some row height leaves a heading alone at a page bottom.
+TEST_F(ReportTest, HeadingsKeptWithTheirFirstRow)
+{
+    report::Band& grupo = *rel.groups.front();
+    grupo.newPage = false;
+    grupo.footer.reset();
+    rel.subDetails.clear();
+    rel.summary.reset();
+    grupo.breakValue = [this] { return QVariant(dados.alunos.recNo() / 3); };
+    bool sozinhoSemSegurar = false;
+    for (double altura = 8; altura <= 16; altura += 0.5) {
+        rel.detail->height = altura;
+        for (const bool segura : {false, true}) {
+            grupo.keepWithNext = segura;
+            const report::Document doc = report::layOut(rel);
+            for (const report::Page& page : doc.pages) {
+                const bool sozinho = ultimoNoCorpo(page) == QLatin1String("Programa");
+                if (segura)
+                    EXPECT_FALSE(sozinho) << altura;
+                else
+                    sozinhoSemSegurar = sozinhoSemSegurar || sozinho;
+            }
+        }
+    }
+    EXPECT_TRUE(sozinhoSemSegurar);
+}
+
+// A band kept whole starts on a new page instead of being cut; each page's
+// end hook sees where the last noted band ended on that page.
+TEST(ReportPages, KeptBandsMoveWholeAndPagesEndWithTheirNotes)
+{
+    testsupport::GoldenClock relogio;
+    QStringList linhas;
+    for (int i = 1; i <= 12; ++i)
+        linhas.append(QStringLiteral("Examinador %1").arg(i));
+    for (const bool inteira : {false, true}) {
+        SCOPED_TRACE(inteira);
+        report::Report r;
+        r.detail = report::band(QStringLiteral("Antes"), report::BandKind::Detail, 240,
+                                {report::label(QStringLiteral("T"), QStringLiteral("T"))});
+        r.detail->child = report::band(
+            QStringLiteral("Banca"), report::BandKind::Child, 10,
+            {report::label(QStringLiteral("Cabeca"), QStringLiteral("Banca Examinadora"))
+                 .at(0, 0, 60, 4),
+             report::memo(QStringLiteral("Nomes"), linhas.join(QLatin1Char('\n')))
+                 .at(0, 5, 80, 4)
+                 .stretch()});
+        r.detail->child->keepTogether = inteira;
+        std::vector<double> notas;
+        double nota = -1;
+        r.detail->child->afterPrint = [&](report::Band&) { nota = r.bandBottom; };
+        r.pageEnd = [&](report::Page& page) {
+            notas.push_back(nota);
+            if (nota >= 0)
+                page.items.push_back({.kind = report::ItemKind::Line,
+                                      .name = QStringLiteral("Regua"),
+                                      .rect = QRectF(10, nota, 190, 0)});
+            nota = -1;
+        };
+        const report::Document doc = report::layOut(r);
+        ASSERT_EQ(doc.pageCount(), 2);
+        const report::Item* cabeca = doc.pages[1].find(QStringLiteral("Cabeca"));
+        EXPECT_EQ(cabeca != nullptr, inteira);
+        int nomes = 0;
+        for (const report::Item& item : doc.pages[1].items)
+            nomes += item.name == QLatin1String("Nomes");
+        EXPECT_EQ(nomes == 12, inteira) << nomes;
+        // The band ends on the second page either way: only that page has a rule.
+        ASSERT_EQ(notas.size(), 2U);
+        EXPECT_LT(notas[0], 0);
+        EXPECT_GT(notas[1], 10);
+        EXPECT_EQ(doc.pages[0].find(QStringLiteral("Regua")), nullptr);
+        const report::Item* regua = doc.pages[1].find(QStringLiteral("Regua"));
+        ASSERT_NE(regua, nullptr);
+        EXPECT_DOUBLE_EQ(regua->rect.top(), notas[1]);
+    }
+}
