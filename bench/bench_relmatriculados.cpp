@@ -8,17 +8,22 @@
 // painted straight onto a PDF; it prints the ratios and the plans.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
+#include "bench/medebusca.h"
 #include "bench/mederelatorio.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/ui/widgets.h"
+#include "relatorios/alunos/formalunosmatriculados.h"
 #include "relatorios/alunos/qralunoavulso.h"
 #include "relatorios/alunos/qralunogrupoingresso.h"
 #include "relatorios/alunos/qrrelindiceaprov.h"
 #include "relatorios/alunos/relalunosmatriculados.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QRadioButton>
 #include <cstdio>
 #include <stdexcept>
 
@@ -218,6 +223,22 @@ void runEngine(const QSqlDatabase& c)
             throw std::runtime_error("no students");
         return rel;
     });
+
+    // A user of every unit searches the enrolled students by a name prefix
+    // (about 1,600 of them begin with "MAR").
+    frame::Usuario total;
+    total.CodPessoa = QStringLiteral("1");
+    total.Gerencia = true;
+    total.EscopoTotal = true;
+    {
+        relalunos::TFormAlunosMatriculados janela(frame::Contexto{&total, c, nullptr});
+        janela.show();
+        bench::ocioso();
+        ui::requireChild<QRadioButton>(janela, QStringLiteral("RBAluno"))->click();
+        auto* botao = ui::requireChild<QAbstractButton>(janela, QStringLiteral("ComboEdit1Botao"));
+        bench::medeAteMostrar(c, "enrolled student pick of a name prefix", QStringLiteral("MAR"),
+                              kRuns, [botao] { botao->click(); });
+    }
     db::Clock::setInstance(std::move(relogio));
     ui::MessageService::setInstance(std::move(anterior));
 }

@@ -1,6 +1,7 @@
 #include "relatorios/geral/extracaoarquivos.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace relgeral {
 
@@ -252,7 +253,23 @@ void situacaoEstrita(Condicoes& w, const QString& coluna)
         w.encerradoAntesDeHoje(coluna);
 }
 
-QString atividades(const CriteriosExtracao& c, db::Params& p)
+// The person columns of the picks, with the row's sequence as NrSeqAluno.
+QString colunasEscolha(const QString& sequencia, const QString& matricula = {})
+{
+    return QStringLiteral("select distinct P.CodPessoa, P.NomePessoa as NomePessoa") +
+           (matricula.isEmpty()
+                ? QString()
+                : QStringLiteral(", ") + matricula + QStringLiteral(" as MatriculaAluno")) +
+           QStringLiteral(", PAIS.NomePais as NomePais, E.DenominacaoEscolaridade,"
+                          " P.InstituicaoEnsino, ") +
+           sequencia + QStringLiteral(" as NrSeqAluno");
+}
+
+const QString kOrdemEscolha = QStringLiteral(" order by NomePessoa");
+
+// With `escolha` the student pick of the variant: the same four parts, their
+// sources and situation, without scope, country or dates.
+QString atividades(const CriteriosExtracao& c, db::Params& p, bool escolha = false)
 {
     const QString colunas = QStringLiteral(
         ", E.DenominacaoEscolaridade, P.InstituicaoEnsino, NCPG.NomeNivelCursoPG as"
@@ -267,18 +284,24 @@ QString atividades(const CriteriosExtracao& c, db::Params& p)
     auto parte = [&](const QString& atividade, const QString& fonte, const QString& pessoa,
                      const QString& extra) {
         Condicoes w(c, p);
-        w.escopoAluno(QStringLiteral("APG.CodOrgaoEnsino"), QStringLiteral("APG.CodCurso"),
-                      QStringLiteral("APG.NrSeqAlunoCursoPG"))
-            .direitos(QStringLiteral("APG.CodOrgaoEnsino"))
-            .pais()
-            .ingresso(QStringLiteral("APG.DataIngresso"))
-            .afastamento(QStringLiteral("APG.DataSaida"), true);
+        if (escolha) {
+            w.direitos(QStringLiteral("APG.CodOrgaoEnsino"));
+        } else {
+            w.escopoAluno(QStringLiteral("APG.CodOrgaoEnsino"), QStringLiteral("APG.CodCurso"),
+                          QStringLiteral("APG.NrSeqAlunoCursoPG"))
+                .direitos(QStringLiteral("APG.CodOrgaoEnsino"))
+                .pais()
+                .ingresso(QStringLiteral("APG.DataIngresso"))
+                .afastamento(QStringLiteral("APG.DataSaida"), true);
+        }
         situacaoEstrita(w, QStringLiteral("APG.DataSaida"));
         if (!extra.isEmpty())
             w.e(extra);
-        return QStringLiteral("select distinct P.CodPessoa, P.NomePessoa as NomePessoa, ") +
-               atividade + colunas + QStringLiteral(" from ") + fonte + aluno.arg(pessoa) +
-               w.where();
+        const QString select =
+            escolha ? colunasEscolha(QStringLiteral("APG.NrSeqAlunoCursoPG"))
+                    : QStringLiteral("select distinct P.CodPessoa, P.NomePessoa as NomePessoa, ") +
+                          atividade + colunas;
+        return select + QStringLiteral(" from ") + fonte + aluno.arg(pessoa) + w.where();
     };
     const QString periodo = QStringLiteral(" join PERIODOLETIVO PL on PL.CodPeriodoLetivo = %1");
     const QString disciplinas = parte(
@@ -321,7 +344,7 @@ QString atividades(const CriteriosExtracao& c, db::Params& p)
               QStringLiteral("HAE.CodPessoa"), QString());
     const QString uniao = QStringLiteral(" union ");
     return disciplinas + uniao + seminarios + uniao + academicas + uniao + extras +
-           GeraOrderBy(c.classificacao, true);
+           (escolha ? kOrdemEscolha : GeraOrderBy(c.classificacao, true));
 }
 
 QString todosAlunos(const CriteriosExtracao& c, db::Params& p)
@@ -632,6 +655,89 @@ QList<CampoExtracao> CatalogoExtracao(int variante)
     default:
         return {};
     }
+}
+
+db::Statement SqlEscolhaPessoa(const CriteriosExtracao& c)
+{
+    db::Statement st;
+    const int variante = VarianteExtracao(c.tipo, c.situacao);
+    const auto parte = [&](const QString& colunas, const QString& fontes, const QString& juncao,
+                           const QString& unidade,
+                           const std::function<void(Condicoes&)>& situacao) {
+        Condicoes w(c, st.params);
+        w.direitos(unidade);
+        if (situacao)
+            situacao(w);
+        return colunas + comPessoa(QStringLiteral(" from ") + fontes, juncao) + w.where();
+    };
+    const bool ativos = c.situacao == SituacaoExtracao::Ativos;
+    switch (variante) {
+    case 1:
+    case 2:
+        st.sql = parte(colunasEscolha(QStringLiteral("0")), QStringLiteral("v_CREDENCIAMENTO C"),
+                       QStringLiteral("P.CodPessoa = C.CodPessoa"), QStringLiteral("C.CodOrgao"),
+                       [variante](Condicoes& w) {
+                           if (variante == 1)
+                               w.ativo(QStringLiteral("C.DataFim"));
+                           else
+                               w.encerradoAteHoje(QStringLiteral("C.DataFim"));
+                       });
+        break;
+    case 5:
+        st.sql = atividades(c, st.params, true);
+        return st;
+    case 6: {
+        const auto situacao = [&c](const QString& coluna) {
+            return [&c, coluna](Condicoes& w) {
+                if (c.situacao == SituacaoExtracao::Ativos)
+                    w.ativo(coluna);
+                else if (c.situacao == SituacaoExtracao::NaoAtivos)
+                    w.encerradoAntesDeHoje(coluna);
+            };
+        };
+        st.sql = parte(colunasEscolha(QStringLiteral("APG.NrSeqAlunoCursoPG")),
+                       QStringLiteral("ALUNOPG APG join NIVELCURSOPG NCPG on NCPG.CodNivelCursoPG"
+                                      " = APG.CodNivelCursoPG join CURSOPG OPG on OPG.CodCurso ="
+                                      " APG.CodCurso"),
+                       QStringLiteral("P.CodPessoa = APG.CodPessoa"),
+                       QStringLiteral("OPG.CodOrgao"), situacao(QStringLiteral("APG.DataSaida"))) +
+                 QStringLiteral(" union ") +
+                 parte(colunasEscolha(QStringLiteral("OPG.NrSeqAlunoDisciplinaPG")),
+                       QStringLiteral("ALUNODISCIPLINAPG OPG"),
+                       QStringLiteral("P.CodPessoa = OPG.CodPessoa"),
+                       QStringLiteral("OPG.CodOrgao"), situacao(QStringLiteral("OPG.DataFim")));
+        break;
+    }
+    case 7:
+    case 8:
+        st.sql = parte(colunasEscolha(QStringLiteral("ADPG.NrSeqAlunoDisciplinaPG"),
+                                      QStringLiteral("ADPG.MatriculaAluno")),
+                       QStringLiteral("ALUNODISCIPLINAPG ADPG"),
+                       QStringLiteral("P.CodPessoa = ADPG.CodPessoa"),
+                       QStringLiteral("ADPG.CodOrgao"), [variante, ativos](Condicoes& w) {
+                           if (variante == 8)
+                               w.encerradoAteHoje(QStringLiteral("ADPG.DataFim"));
+                           else if (ativos)
+                               w.ativo(QStringLiteral("ADPG.DataFim"));
+                       });
+        break;
+    default: // 3 and 4; advisings and proficiency pick as 3 under "Todos"
+        st.sql = parte(colunasEscolha(QStringLiteral("APG.NrSeqAlunoCursoPG"),
+                                      QStringLiteral("APG.MatriculaAluno")),
+                       QStringLiteral("ALUNOPG APG join CURSOPG CPG on CPG.CodCurso = APG.CodCurso"
+                                      " join NIVELCURSOPG NCPG on NCPG.CodNivelCursoPG ="
+                                      " CPG.CodNivelCursoPG"),
+                       QStringLiteral("P.CodPessoa = APG.CodPessoa"),
+                       QStringLiteral("CPG.CodOrgao"), [variante, ativos](Condicoes& w) {
+                           if (variante == 4)
+                               w.encerradoAteHoje(QStringLiteral("APG.DataSaida"));
+                           else if (variante == 3 && ativos)
+                               w.ativo(QStringLiteral("APG.DataSaida"));
+                       });
+        break;
+    }
+    st.sql += kOrdemEscolha;
+    return st;
 }
 
 db::Statement SqlExtracao(const CriteriosExtracao& c)

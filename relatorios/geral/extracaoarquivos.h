@@ -80,4 +80,10 @@ struct CriteriosExtracao
 // The statement of the criteria's variant, every value bound.
 db::Statement SqlExtracao(const CriteriosExtracao& criterios);
 
+// The person pick of the criteria's variant (faculty, regular, special or
+// both kinds of students; the students of the activities), with the person's
+// country, schooling and institution and the row's sequence as NrSeqAluno,
+// ordered by name; every value bound.
+db::Statement SqlEscolhaPessoa(const CriteriosExtracao& criterios);
+
 } // namespace relgeral

@@ -470,63 +470,45 @@ void TFormExtracaodeArquivos::EscolheCurso()
 
 void TFormExtracaodeArquivos::EscolhePessoa()
 {
-    // Faculty of their credentialings, special students of their enrolments,
-    // else regular students of their course links (advisings and
-    // proficiency: every one).
-    QString fonte, unidade, situacaoSql, sequencia;
-    const SituacaoExtracao s = situacao();
-    if (m_variante <= 2) {
-        fonte = QStringLiteral("v_CREDENCIAMENTO X");
-        unidade = QStringLiteral("X.CodOrgao");
-        sequencia = QStringLiteral("0");
-        situacaoSql = m_variante == 1
-                          ? QStringLiteral(" AND (X.DataFim IS NULL OR X.DataFim >= :Amanha)")
-                          : QStringLiteral(" AND X.DataFim IS NOT NULL AND X.DataFim < :Amanha");
-    } else if (m_variante == 7 || m_variante == 8) {
-        fonte = QStringLiteral("ALUNODISCIPLINAPG X");
-        unidade = QStringLiteral("X.CodOrgao");
-        sequencia = QStringLiteral("X.NrSeqAlunoDisciplinaPG");
-        if (m_variante == 8)
-            situacaoSql = QStringLiteral(" AND X.DataFim IS NOT NULL AND X.DataFim < :Amanha");
-        else if (s == SituacaoExtracao::Ativos)
-            situacaoSql = QStringLiteral(" AND (X.DataFim IS NULL OR X.DataFim >= :Amanha)");
-    } else {
-        fonte = QStringLiteral("ALUNOPG X");
-        unidade = QStringLiteral("X.CodOrgaoEnsino");
-        sequencia = QStringLiteral("X.NrSeqAlunoCursoPG");
-        if (m_variante <= 6 && s == SituacaoExtracao::Ativos)
-            situacaoSql = QStringLiteral(" AND (X.DataSaida IS NULL OR X.DataSaida >= :Amanha)");
-        else if (m_variante == 4)
-            situacaoSql = QStringLiteral(" AND X.DataSaida IS NOT NULL AND X.DataSaida < :Amanha");
-        else if (m_variante <= 6 && s == SituacaoExtracao::NaoAtivos)
-            situacaoSql = QStringLiteral(" AND X.DataSaida IS NOT NULL AND X.DataSaida < :Hoje");
-    }
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPessoa", "Selecione",
-        {QStringLiteral("SELECT DISTINCT P.NomePessoa, P.CodPessoa, %1 AS NrSeqAluno")
-             .arg(sequencia),
-         QStringLiteral("FROM ") + fonte + QStringLiteral(", ADMINI.v_PESSOA P") + TabelaDireitos(),
-         QStringLiteral("WHERE P.CodPessoa = X.CodPessoa") + situacaoSql +
-             CondicaoDireitos(unidade),
-         QStringLiteral("ORDER BY P.NomePessoa")},
-        {localiza::Campo("CodPessoa", "Cartão")
-             .tipo("INTEGER")
-             .largura(80)
-             .sql("P.CodPessoa")
-             .visivel(),
-         localiza::Campo("NomePessoa", "Nome Pessoa")
-             .tipo("VARCHAR(72)")
-             .largura(300)
-             .sql("P.NomePessoa")
-             .visivel()
-             .consulta(),
-         localiza::Campo("NrSeqAluno").tipo("INTEGER").sql(sequencia)},
-        false);
-    db::Params p = ParametrosDireitos();
-    const QDate hoje = db::Clock::instance().today();
-    p.insert(QStringLiteral("Hoje"), hoje);
-    p.insert(QStringLiteral("Amanha"), hoje.addDays(1));
-    localiza::ParametrosPesquisa(*d, p);
+    const db::Statement st = SqlEscolhaPessoa(Criterios());
+    const int v = m_variante;
+    const bool matricula = v == 3 || v == 4 || v == 7 || v == 8 || v >= 9;
+    localiza::TCamposDeConsulta campos = {localiza::Campo("CodPessoa", "Cartão")
+                                              .tipo("INTEGER")
+                                              .largura(80)
+                                              .sql("P.CodPessoa")
+                                              .visivel()};
+    if (matricula)
+        campos.AdicionaCampo(localiza::Campo("MatriculaAluno", "Matrícula Aluno")
+                                 .tipo("VARCHAR(20)")
+                                 .largura(100)
+                                 .visivel());
+    for (localiza::TRegCampoConsulta campo :
+         {localiza::Campo("NomePessoa", "Nome Pessoa")
+              .tipo("VARCHAR(72)")
+              .largura(300)
+              .sql("P.NomePessoa")
+              .visivel()
+              .consulta(),
+          localiza::Campo("NomePais", "País").tipo("VARCHAR(40)").largura(100).visivel(),
+          localiza::Campo("DenominacaoEscolaridade", "Escolaridade")
+              .tipo("VARCHAR(40)")
+              .largura(100)
+              .visivel(),
+          localiza::Campo("InstituicaoEnsino", "Instituição de Ensino")
+              .tipo("VARCHAR(60)")
+              .largura(150)
+              .visivel(),
+          localiza::Campo("NrSeqAluno").tipo("INTEGER")})
+        campos.AdicionaCampo(campo);
+    const char* nome = v <= 2             ? "LocalizaDocente"
+                       : v == 5           ? "LocalizaAlunoAtividade"
+                       : v == 6           ? "LocalizaAluno"
+                       : v == 7 || v == 8 ? "LocalizaAlunoEspecial"
+                                          : "LocalizaAlunoCurso";
+    // Only the activities' students are listed as the dialog opens.
+    auto d = localiza::CriaPesquisa(Conexao(), this, nome, "Selecione", {st.sql}, campos, v == 5);
+    localiza::ParametrosPesquisa(*d, st.params);
     if (!d->Escolhe([this](db::DataSet& q) {
             ComboEdit1->setText(q.field(QStringLiteral("NomePessoa")).asString());
             m_codPessoa = q.field(QStringLiteral("CodPessoa")).asInteger();

@@ -409,6 +409,9 @@ CREATE TABLE EQUIVALENCIAATIVIDADEENSINOPG (
     CodAtividadeEnsino           INTEGER NOT NULL REFERENCES ATIVIDADEENSINO (CodAtividadeEnsino),
     PeriodoLetivoValidade        INTEGER
 );
+-- A history row's equivalences, which the transcript reads per row.
+CREATE INDEX ix_equivalenciaatividadeensinopg_historico
+    ON EQUIVALENCIAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso);
 
 -- The curricula a student follows in a course link, by period.
 CREATE TABLE ALUNOCURRICULOPG (

@@ -4,6 +4,7 @@
 #include "relatorios/geral/extracaoarquivos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/testdatabase.h"
+#include "tests/ui/printers.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -248,6 +249,48 @@ TEST_F(ExtracaoArquivosTest, RightsLimitARestrictedUserToHisUnits)
     EXPECT_EQ(linhas(c, {QStringLiteral("NomePessoa")}), QStringList{QStringLiteral("Fábio")});
     c.tipo = TipoExtracao::DocenteAtivo;
     EXPECT_TRUE(linhas(c, {QStringLiteral("NomePessoa")}).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Each kind's person pick lists whom its extraction takes, with the row's
+// sequence, the person's country and the variant's situation.
+TEST_F(ExtracaoArquivosTest, PersonPicksOfEachKind)
+{
+    using T = TipoExtracao;
+    using S = SituacaoExtracao;
+    struct Caso
+    {
+        T tipo;
+        S situacao;
+        QStringList esperado; // name|sequence|country
+    } casos[] = {
+        {T::DocenteAtivo, S::Ativos, {"Dora|0|Brasil"}},
+        {T::DocenteNaoAtivo, S::Ativos, {"Fábio|0|Brasil"}},
+        {T::Alunos, S::Ativos, {"Ana|1|Brasil"}},
+        {T::Alunos, S::Todos, {"Ana|1|Brasil", "Bruno|1|Argentina", "Eva|1|Argentina"}},
+        {T::Alunos, S::NaoAtivos, {"Bruno|1|Argentina", "Eva|1|Argentina"}},
+        {T::AlunosEspeciais, S::Ativos, {"Carla|1|Brasil"}},
+        {T::AlunosEspeciais, S::NaoAtivos, {"Carla|2|Brasil"}},
+        // Both kinds: Bruno leaves today, not yet before today.
+        {T::AlunosEEspeciais, S::Ativos, {"Ana|1|Brasil", "Carla|1|Brasil"}},
+        {T::AlunosEEspeciais, S::NaoAtivos, {"Carla|2|Brasil", "Eva|1|Argentina"}},
+        {T::AtividadeAluno, S::Todos, {"Ana|1|Brasil", "Bruno|1|Argentina", "Eva|1|Argentina"}},
+        {T::Proficiencia, S::Ativos, {"Ana|1|Brasil", "Bruno|1|Argentina", "Eva|1|Argentina"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << int(c.tipo) << '/' << int(c.situacao));
+        const db::Statement st = SqlEscolhaPessoa(criterios(c.tipo, c.situacao));
+        const db::RowSet rs = db::select(db, st.sql, st.params);
+        QStringList r;
+        for (int i = 0; i < rs.size(); ++i)
+            r << rs.text(i, QStringLiteral("NomePessoa")) + QLatin1Char('|') +
+                     rs.text(i, QStringLiteral("NrSeqAluno")) + QLatin1Char('|') +
+                     rs.text(i, QStringLiteral("NomePais"));
+        EXPECT_EQ(r, c.esperado);
+    }
 }
 
 } // namespace

@@ -172,6 +172,49 @@ TEST_F(ExtracaoJanelaTest, ACancelledCoursePickEndsTheCourseFilter)
     EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit1")->text(), QStringLiteral("TODOS"));
 }
 
+// The student picks follow the kind: regular and special students together
+// for "Alunos e Especiais" (ended ones out under "Ativos"), the students of
+// the activities listed as the dialog opens; a picked special enrolment
+// carries its own sequence.
+TEST_F(ExtracaoJanelaTest, StudentPicksFollowTheKind)
+{
+    insereAluno();
+    for (const char* sql :
+         {"INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (7301, 'Ana Lima'), "
+          "(7302, 'Paulo Reis')",
+          "INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, DataInicio, "
+          "DataFim, CodOrgao) VALUES (7301, 3, '2026-03-01', NULL, 10)",
+          "INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+          "VALUES (7302, 1, 7, '2010-03-01')",
+          "INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+          "CodRegistroAluno, DataInicio) VALUES (7302, 1, 1, 1, '2012-03-01')",
+          "INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+          "OrdemPeriodo) VALUES (2006012, 2006, 'S', 1)",
+          "INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
+          "NomeAtividadeExtra, NrCreditos, PeriodoLetivoValidade) VALUES (7300, 1, 'Curso de "
+          "verão', 2, 2006012)"})
+        db::exec(principalDb, QString::fromUtf8(sql));
+    auto* j = abreJanela();
+    tipo(j, "Alunos e Especiais");
+    QStringList ativos;
+    escolhe(j, "RGTipoExtAlunoEspecifico", "CodPessoa", 7301, "a", &ativos);
+    EXPECT_EQ(ativos, (QStringList{QStringLiteral("7301"), QStringLiteral("7300")}));
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit1")->text(), QStringLiteral("Ana Lima"));
+    EXPECT_EQ(j->Criterios().codPessoa, 7301);
+    EXPECT_EQ(j->Criterios().nrSeqAluno, 3);
+
+    filho<QRadioButton>(j, "RadioGroup1Todos")->click();
+    settle();
+    QStringList todos;
+    escolhe(j, "RGTipoExtAlunoEspecifico", "CodPessoa", 7302, "a", &todos);
+    EXPECT_EQ(todos.size(), 3);
+
+    tipo(j, "Atividade de Ensino de Aluno");
+    QStringList comAtividades;
+    escolhe(j, "RGTipoExtAlunoEspecifico", "CodPessoa", 7300, nullptr, &comAtividades);
+    EXPECT_EQ(comAtividades, QStringList{QStringLiteral("7300")});
+}
+
 TEST_F(ExtracaoJanelaTest, ComingBackResetsScopeAndChosenFields)
 {
     auto* j = abreJanela();
