@@ -256,10 +256,16 @@ bool TFormExtracaodeArquivos::event(QEvent* e)
                                 return;
                             const bool volta = ativa == sub && !m_ativa;
                             m_ativa = ativa == sub;
-                            if (volta)
-                                ui::reportErrors([this] { ComboBoxExtrairDeChange(); });
+                            if (!volta)
+                                return;
+                            // The window keeps its own size.
+                            if (sub->isMaximized())
+                                sub->showNormal();
+                            ui::reportErrors([this] { ComboBoxExtrairDeChange(); });
                         });
                 m_ativa = sub->mdiArea()->activeSubWindow() == sub;
+                if (sub->isMaximized())
+                    sub->showNormal();
             }
         }
     }

@@ -12,8 +12,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -171,6 +174,19 @@ TFormExtracaoCatraca::TFormExtracaoCatraca(const frame::Contexto& contexto, QWid
     ui::onClick(extrair, this, &TFormExtracaoCatraca::BitBtn1Click);
     connect(sair, &QPushButton::clicked, this, [this] { frame::FechaJanela(*this); });
     RadioButton2Click();
+}
+
+void TFormExtracaoCatraca::showEvent(QShowEvent* event)
+{
+    TFormSelecaoRelatorio::showEvent(event);
+    // Opens in the middle of the work area.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (m_centrada || !sub || !sub->mdiArea())
+        return;
+    m_centrada = true;
+    const QRect area = sub->mdiArea()->viewport()->rect();
+    sub->move(std::max(0, area.center().x() - sub->width() / 2),
+              std::max(0, area.center().y() - sub->height() / 2));
 }
 
 void TFormExtracaoCatraca::keyPressEvent(QKeyEvent* event)

@@ -49,8 +49,10 @@ public:
 protected:
     void Solicita(bool) override {}
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool m_centrada = false;
     void ComboEdit1ButtonClick();
     void ComboEdit2ButtonClick();
     void BitBtn1Click();

@@ -107,6 +107,10 @@ TEST_F(ExtracaoCatracaTest, TheWindowAsksForAUnitAndACourseAndWritesTheDialogsLa
     QWidget* j = abre("ActionExtracaoCatraca");
     ASSERT_NE(j, nullptr);
     EXPECT_EQ(j->windowTitle(), QString::fromUtf8("Seleção de Dados para Catraca"));
+    // It opens in the middle of the work area.
+    const QWidget* sub = j->parentWidget();
+    const QPoint meio = principal->mdiArea()->viewport()->rect().center();
+    EXPECT_LE((sub->geometry().center() - meio).manhattanLength(), 2);
     EXPECT_FALSE(filho<QWidget>(j, "ComboEdit2")->isEnabled());
     filho<QAbstractButton>(j, "BitBtn1")->click();
     EXPECT_TRUE(mensagens().isEmpty());

@@ -223,6 +223,7 @@ TEST_F(ExtracaoJanelaTest, ComingBackResetsScopeAndChosenFields)
     clica(j, "SpeedButtonInsTodosCampos");
     EXPECT_EQ(itens(j, "ListBoxSelecionados").size(), 22);
     QMdiSubWindow* nossa = principal->mdiArea()->activeSubWindow();
+    nossa->showMaximized();
     QMdiSubWindow* outra = principal->mdiArea()->addSubWindow(new QWidget);
     outra->show();
     principal->mdiArea()->setActiveSubWindow(outra);
@@ -230,6 +231,7 @@ TEST_F(ExtracaoJanelaTest, ComingBackResetsScopeAndChosenFields)
     principal->mdiArea()->setActiveSubWindow(nossa);
     settle();
     EXPECT_TRUE(itens(j, "ListBoxSelecionados").isEmpty());
+    EXPECT_FALSE(nossa->isMaximized()); // back to its own size
     EXPECT_EQ(j->Criterios().escopo, relgeral::EscopoExtracao::Geral);
     EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit1")->text(), QStringLiteral("TODOS"));
     // The kind stays.
