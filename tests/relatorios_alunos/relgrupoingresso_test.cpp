@@ -125,4 +125,38 @@ TEST_F(RelGrupoIngressoTest, ARestrictedUserWithoutChoiceSeesHisUnits)
     EXPECT_EQ(textos(*doc, {u("QRDBTextNomePessoa")}), QStringList({u("BRUNO LIMA")}));
 }
 
+// A full-scope user's course list waits for a program; each clear button
+// takes back only what no other edit still holds.
+TEST_F(RelGrupoIngressoTest, ListsLoadAfterAChoiceAndClearButtonsKeepWhatOtherEditsHold)
+{
+    QWidget* j = abreJanela();
+    int linhas = -1;
+    dialogos->addScript([&linhas](QDialog& d) {
+        linhas = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->model()->rowCount();
+        d.reject();
+    });
+    filho<QAbstractButton>(j, "EditCursoBotao")->click();
+    voltaDoDialogo();
+    EXPECT_EQ(linhas, 0);
+
+    const auto alunos = [&] {
+        const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
+        return doc ? textos(*doc, {u("QRDBTextNomePessoa")}) : QStringList{u("no report")};
+    };
+    const QStringList todos{u("BRUNO LIMA"), u("--"), u("ANA SOUZA"), u("--"), u("CARLA DIAS")};
+    const QStringList musica{u("ANA SOUZA"), u("--"), u("CARLA DIAS")};
+    escolheBuscando(j, "EditProgramaBotao", u("PROGRAMA DE M"), "CodOrgao", 200);
+    QStringList cursos;
+    escolhe(j, "EditCursoBotao", "CodCurso", 300, nullptr, &cursos);
+    EXPECT_EQ(cursos, QStringList{u("300")}); // listed as it opened
+    filho<QAbstractButton>(j, "SBCurso")->click();
+    EXPECT_EQ(alunos(), musica); // the program still holds its unit
+    filho<QAbstractButton>(j, "SBPrograma")->click();
+    EXPECT_EQ(alunos(), todos);
+    escolheBuscando(j, "EditGrupoBotao", u("G2"), "CodGrupoIngresso", u("G2"));
+    EXPECT_EQ(alunos(), (QStringList{u("CARLA DIAS")}));
+    filho<QAbstractButton>(j, "SBGrupo")->click();
+    EXPECT_EQ(alunos(), todos);
+}
+
 } // namespace
