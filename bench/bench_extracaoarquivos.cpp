@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -158,7 +159,9 @@ class SoSucesso : public ui::MessageService
 protected:
     Button present(ui::MessageKind, const QString&, const QString& text, Buttons) override
     {
-        if (text == QString::fromUtf8("O arquivo foi criado com sucesso."))
+        // The window's words and the extraction dialog's.
+        if (text.compare(QString::fromUtf8("O arquivo foi criado com sucesso."),
+                         Qt::CaseInsensitive) == 0)
             return QMessageBox::Ok;
         throw std::runtime_error("unexpected box: " + text.toStdString());
     }
@@ -290,7 +293,11 @@ void runEngine(const QSqlDatabase& c)
             db::DataSet& linhas = *grade->dataSource()->dataSet();
             if (!linhas.locate(QStringLiteral("CodOrgao"), 1))
                 throw std::runtime_error("unit 1 not offered");
-            grade->setCurrentIndex(grade->model()->index(linhas.recNo() - 1, 0));
+            d.resize(400, 600);
+            QApplication::processEvents();
+            QTest::mouseClick(
+                grade->viewport(), Qt::LeftButton, {},
+                grade->visualRect(grade->model()->index(linhas.recNo() - 1, 0)).center());
             ui::requireChild<QPushButton>(d, QStringLiteral("btOk"))->click();
         };
         ui::requireChild<QAbstractButton>(janela, QStringLiteral("ComboEdit1Botao"))->click();
