@@ -8,6 +8,7 @@
 #include "platform/db/sql.h"
 #include "platform/net/tcpexchange.h"
 #include "platform/ui/messages.h"
+#include "relatorios/geral/formatestadoaluno.h"
 #include "relatorios/geral/relatestado.h"
 
 #include <QButtonGroup>
@@ -495,6 +496,7 @@ void RegistraAtestados(frame::TFormPrincipal& principal)
 {
     principal.LigaAcao(QStringLiteral("ActionAtestadosAluno"),
                        principal.AbreJanela<TFormAtestados>());
+    RegistraAtestadosAluno(principal);
 }
 
 } // namespace relgeral

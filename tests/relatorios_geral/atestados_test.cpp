@@ -199,6 +199,7 @@ TEST_F(AtestadosJanelaTest, PostDoctoralLetterPrintsEachBondWithThePickedDates)
     EXPECT_EQ(carta(*doc), frase + u(" ") + frase);
     EXPECT_EQ(doc->pages.size(), 2);
     EXPECT_TRUE(textos(*doc, u("QRRichText2")).first().endsWith(u("Mail: musica@qorva.br")));
+    testsupport::ExpectGolden(*doc, u("atestadoposdout"));
 }
 
 } // namespace
