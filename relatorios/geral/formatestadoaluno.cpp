@@ -182,6 +182,7 @@ TFormAtestadoAluno::TFormAtestadoAluno(Alunado alunado, const frame::Contexto& c
         CondicaoDireitos(QStringLiteral("PPG.CodOrgao")) + QStringLiteral(" ORDER BY NomeOrgao"));
     if (!unica.isEmpty()) {
         EditPrograma->setText(unica.text(0, QStringLiteral("NomeOrgao")));
+        EditPrograma->setCursorPosition(0);
         m_orgao = unica.integer(0, QStringLiteral("CodOrgao"));
     }
 }
@@ -224,6 +225,7 @@ void TFormAtestadoAluno::EditProgramaButtonClick()
     dialogo->Escolhe([this](db::DataSet& q) {
         m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
         EditPrograma->setText(q.field(QStringLiteral("NomeOrgao")).asString());
+        EditPrograma->setCursorPosition(0);
     });
 }
 
@@ -253,6 +255,7 @@ void TFormAtestadoAluno::EditAlunoButtonClick()
                     m_alunado == Alunado::Sanduiche ? QStringLiteral("5") : QStringLiteral("1")}});
     dialogo->Escolhe([this](db::DataSet& q) {
         EditAluno->setText(q.field(QStringLiteral("NomePessoa")).asString());
+        EditAluno->setCursorPosition(0);
         m_pessoa = q.field(QStringLiteral("CodPessoa")).asInteger();
     });
 }

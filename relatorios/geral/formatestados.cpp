@@ -224,6 +224,7 @@ void TFormAtestados::ComboProgramaButtonClick()
     localiza::ParametrosPesquisa(*d, ParametrosDireitos());
     d->Escolhe([this](db::DataSet& q) {
         ComboPrograma->setText(q.field(QStringLiteral("NomeOrgao")).asString());
+        ComboPrograma->setCursorPosition(0);
         m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
     });
 }
@@ -357,7 +358,9 @@ void TFormAtestados::ComboAlunoButtonClick()
     localiza::ParametrosPesquisa(*d, parametros);
     d->Escolhe([this](db::DataSet& q) {
         ComboAluno->setText(q.field(QStringLiteral("NomePessoa")).asString());
+        ComboAluno->setCursorPosition(0);
         EditCurso->setText(q.field(QStringLiteral("NomeCurso")).asString());
+        EditCurso->setCursorPosition(0);
         Edit9->setText(q.field(QStringLiteral("NomeNivelCursoPG")).asString());
         m_vinculo = q.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger();
         m_pessoa = q.field(QStringLiteral("CodPessoa")).asInteger();
@@ -404,6 +407,7 @@ void TFormAtestados::EscolhePosDoutor()
             return q.field(QLatin1String(campo)).asDate().toString(QStringLiteral("dd/MM/yyyy"));
         };
         ComboAluno->setText(q.field(QStringLiteral("NomePessoa")).asString());
+        ComboAluno->setCursorPosition(0);
         m_pessoa = q.field(QStringLiteral("CodPessoa")).asInteger();
         m_inicio = dia("DataInicio");
         m_fim = dia("DataFim");

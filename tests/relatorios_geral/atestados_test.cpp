@@ -1,4 +1,5 @@
 // The attestations window and its letters, driven through the window.
+#include "relatorios/geral/formatestados.h"
 #include "relatorios/geral/relatestado.h"
 #include "tests/relatorios_geral/atestadosfixture.h"
 #include "tests/support/fixedclock.h"
@@ -78,6 +79,12 @@ TEST_F(AtestadosJanelaTest, ReceiptsListAllClassesOrTheProgramsOnly)
     ASSERT_TRUE(programa);
     EXPECT_EQ(textos(*programa, u("QRExprAtividade")), QStringList({u("Harmonia")}));
     // Closing the window waits for its previews.
+    novasMensagens();
+    frame::FechaJanela(*j);
+    settle();
+    EXPECT_EQ(novasMensagens(),
+              QStringList({u("Feche o relatório antes de fechar a janela de parâmetros!")}));
+    EXPECT_EQ(janelas<relgeral::TFormAtestados>().size(), 1);
     fechaPreviews();
 }
 
@@ -87,7 +94,9 @@ TEST_F(AtestadosJanelaTest, AFailedLibraryCheckShowsTheErrorAndNoPreview)
     QWidget* j = abreAtestados(0);
     escolheTudo(j, 100, 2024011, 501);
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
-    EXPECT_EQ(novasMensagens().size(), 1);
+    const QStringList m = novasMensagens();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m.first().contains(u("conexão"))) << m.first().toStdString();
     EXPECT_TRUE(previews().isEmpty());
 }
 
@@ -116,10 +125,12 @@ TEST_F(AtestadosJanelaTest, LetterOfAFemaleStudentWithAreaAndComplementaryText)
 
 TEST_F(AtestadosJanelaTest, ACourseWithoutItsCursopgRowOpensNoLetter)
 {
-    relgeral::TRelAtestadoSimplificado rel(db);
-    rel.CodPessoa = 501;
-    rel.CodPeriodoLetivo = 2024011;
-    EXPECT_FALSE(rel.AbreAtestado(13));
+    QWidget* j = abreAtestados(2);
+    escolheTudo(j, 100, 2024011, 501);
+    // The course loses its row after the pick.
+    exec(u("DELETE FROM CURSOPG WHERE CodCurso = 11"));
+    novasMensagens();
+    EXPECT_FALSE(visualiza(j, "BVisualizar"));
     EXPECT_EQ(novasMensagens(),
               QStringList({u("Você não definiu um período corrente para o curso selecionado! "
                              "Verifique")}));
