@@ -67,6 +67,19 @@ TEST_F(AtestadosJanelaTest, PicksComeInOrderAndANewPeriodClearsTheStudent)
               QStringList({u("O período selecionado não possui alunos matriculados!")}));
 }
 
+TEST_F(AtestadosJanelaTest, ARestrictedUserSearchesOnlyHisUnits)
+{
+    direitos({{110, "pg0171"}, {100, "pg0999"}});
+    QWidget* j = abreAtestados(0);
+    QStringList programas;
+    escolhe(j, "ComboProgramaBotao", "CodOrgao", 110, nullptr, &programas);
+    EXPECT_EQ(programas, QStringList({u("110")}));
+    escolhe(j, "ComboPeriodoBotao", "CodPeriodoLetivo", 2024021);
+    QStringList alunos;
+    escolhe(j, "ComboAlunoBotao", "CodPessoa", 511, nullptr, &alunos);
+    EXPECT_EQ(alunos, QStringList({u("511")}));
+}
+
 TEST_F(AtestadosJanelaTest, ReceiptsListAllClassesOrTheProgramsOnly)
 {
     QWidget* j = abreAtestados(0);
