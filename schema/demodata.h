@@ -202,4 +202,7 @@ void insertDemoEstatistica(const QSqlDatabase& database);
 // the credentialed-faculty reports.
 void insertDemoCredenciados(const QSqlDatabase& database);
 
+// The attestations' bond kinds and students enrolled by each proof.
+void insertDemoAtestados(const QSqlDatabase& database);
+
 } // namespace schema

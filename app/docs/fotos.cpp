@@ -272,6 +272,9 @@ const char* const kFotos[] = {
     "TFormSelecionaRelPrograma.png",
     "TRelHistoricoAluno.png",
     "TRelHistoricoAluno2.png",
+    // The attestations: the enrolment letter's choices, the non-degree students' window.
+    "TFormAtestados.png",
+    "TFormAtestadoAlunoAvulso.png",
 };
 
 void settle()
@@ -2396,6 +2399,38 @@ void extracoes(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The attestations window on the enrolment letter of Matemática's student
+// with a concentration area, and the non-degree students' window with its
+// program and student chosen.
+void atestados(Sessao& s, Fotografo& fotos)
+{
+    const auto escolhas =
+        [&s](QWidget& janela,
+             std::initializer_list<std::pair<const char*, std::pair<const char*, int>>> picks) {
+            for (const auto& [botao, escolha] : picks) {
+                s.dialogos().addScript(escolhe(escolha.first, escolha.second));
+                QTest::mouseClick(filho<QToolButton>(janela, botao), Qt::LeftButton);
+                settle();
+            }
+        };
+    if (QWidget* janela = s.aciona("ActionAtestadosAluno")) {
+        filho<QRadioButton>(*janela, "RadioGroup12")->click();
+        settle();
+        escolhas(*janela, {{"ComboProgramaBotao", {"CodOrgao", 200}},
+                           {"ComboPeriodoBotao", {"CodPeriodoLetivo", 2026022}},
+                           {"ComboAlunoBotao", {"CodPessoa", 7720}}});
+        fotos.salva(*dimensiona(*janela, QSize(560, janela->sizeHint().height())),
+                    "TFormAtestados.png");
+    }
+    if (QWidget* janela = s.aciona("ActionAtestadosAlunoEsp")) {
+        escolhas(*janela, {{"EditProgramaBotao", {"CodOrgao", 200}},
+                           {"EditAlunoBotao", {"CodPessoa", 7723}}});
+        fotos.salva(*dimensiona(*janela, QSize(560, janela->sizeHint().height())),
+                    "TFormAtestadoAlunoAvulso.png");
+    }
+    s.fechaJanelas();
+}
+
 // The curricular structure window on mathematics' master's and its 2016
 // curriculum, and the program sheet's window.
 void estruturaCurricularEPrograma(Sessao& s, Fotografo& fotos)
@@ -2626,6 +2661,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         extracoes(s, fotos);
         estruturaCurricularEPrograma(s, fotos);
         transcricaoDoCurso(s, fotos);
+        atestados(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

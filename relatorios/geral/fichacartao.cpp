@@ -96,6 +96,11 @@ void DefineInstituicao(const frame::Instituicao& i)
     instituicao() = i;
 }
 
+const frame::Instituicao& InstituicaoDefinida()
+{
+    return instituicao();
+}
+
 QString TQRFichaCartaoBase::CodigoCartao(qlonglong codPessoa)
 {
     return QStringLiteral("%1").arg(codPessoa, 6, 10, QLatin1Char('0'));

@@ -18,6 +18,8 @@ namespace relgeral {
 
 // The card office's line, from the settings at start-up.
 void DefineInstituicao(const frame::Instituicao& instituicao);
+// The settings given at start-up (the defaults before).
+const frame::Instituicao& InstituicaoDefinida();
 
 // The university's coat of arms (the logo of unit 1); null when none is stored.
 QImage Brasao(const QSqlDatabase& database);

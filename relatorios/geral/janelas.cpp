@@ -1,6 +1,7 @@
 #include "relatorios/geral/janelas.h"
 
 #include "frame/formprincipal.h"
+#include "relatorios/geral/formatestados.h"
 #include "relatorios/geral/formextracaoarquivos.h"
 #include "relatorios/geral/formextracaocatraca.h"
 #include "relatorios/geral/formrelatoriogeral.h"
@@ -16,6 +17,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraExtracaoCatraca(principal);
     RegistraCurriculoEPrograma(principal);
     RegistraHistoricoCurso();
+    RegistraAtestados(principal);
 }
 
 } // namespace relgeral

@@ -1637,6 +1637,13 @@ CREATE TABLE ORIENTACAOALUNODISCIPLINAPG (
                  NrSeqOrientacaoAlunoDisciplina)
 );
 
+-- The kinds of a bond to a program without a course (ALUNODISCIPLINAPG):
+-- the name the attestations print.
+CREATE TABLE TIPOVINCULO (
+    CodTipoVinculo               VARCHAR(2) NOT NULL PRIMARY KEY,
+    DenominacaoTipoVinculo       VARCHAR(72) ${PTBR}
+);
+
 -- A student's situation in a teaching activity.
 CREATE TABLE TIPORELACAO (
     TipoRelacao                  INTEGER NOT NULL PRIMARY KEY,
