@@ -265,8 +265,6 @@ QString colunasEscolha(const QString& sequencia, const QString& matricula = {})
            sequencia + QStringLiteral(" as NrSeqAluno");
 }
 
-const QString kOrdemEscolha = QStringLiteral(" order by NomePessoa");
-
 // With `escolha` the student pick of the variant: the same four parts, their
 // sources and situation, without scope, country or dates.
 QString atividades(const CriteriosExtracao& c, db::Params& p, bool escolha = false)
@@ -344,7 +342,7 @@ QString atividades(const CriteriosExtracao& c, db::Params& p, bool escolha = fal
               QStringLiteral("HAE.CodPessoa"), QString());
     const QString uniao = QStringLiteral(" union ");
     return disciplinas + uniao + seminarios + uniao + academicas + uniao + extras +
-           (escolha ? kOrdemEscolha : GeraOrderBy(c.classificacao, true));
+           (escolha ? QString() : GeraOrderBy(c.classificacao, true));
 }
 
 QString todosAlunos(const CriteriosExtracao& c, db::Params& p)
@@ -685,7 +683,7 @@ db::Statement SqlEscolhaPessoa(const CriteriosExtracao& c)
         break;
     case 5:
         st.sql = atividades(c, st.params, true);
-        return st;
+        break;
     case 6: {
         const auto situacao = [&c](const QString& coluna) {
             return [&c, coluna](Condicoes& w) {
@@ -736,7 +734,10 @@ db::Statement SqlEscolhaPessoa(const CriteriosExtracao& c)
                        });
         break;
     }
-    st.sql += kOrdemEscolha;
+    // One select over the parts: the search's criteria and a title's order
+    // then name its columns alike for every kind, unions included.
+    st.sql =
+        QStringLiteral("select X.* from (") + st.sql + QStringLiteral(") X order by X.NomePessoa");
     return st;
 }
 

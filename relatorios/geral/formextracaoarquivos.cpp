@@ -482,7 +482,7 @@ void TFormExtracaodeArquivos::EscolhePessoa()
     localiza::TCamposDeConsulta campos = {localiza::Campo("CodPessoa", "Cartão")
                                               .tipo("INTEGER")
                                               .largura(80)
-                                              .sql("P.CodPessoa")
+                                              .sql("X.CodPessoa")
                                               .visivel()};
     if (matricula)
         campos.AdicionaCampo(localiza::Campo("MatriculaAluno", "Matrícula Aluno")
@@ -493,7 +493,7 @@ void TFormExtracaodeArquivos::EscolhePessoa()
          {localiza::Campo("NomePessoa", "Nome Pessoa")
               .tipo("VARCHAR(72)")
               .largura(300)
-              .sql("P.NomePessoa")
+              .sql("X.NomePessoa")
               .visivel()
               .consulta(),
           localiza::Campo("NomePais", "País").tipo("VARCHAR(40)").largura(100).visivel(),

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -208,6 +210,31 @@ TEST_F(ExtracaoJanelaTest, StudentPicksFollowTheKind)
     QStringList todos;
     escolhe(j, "RGTipoExtAlunoEspecifico", "CodPessoa", 7302, "a", &todos);
     EXPECT_EQ(todos.size(), 3);
+    // A title click orders the listed union by that column.
+    QStringList porCartao;
+    dialogos->addScript([&porCartao](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(QStringLiteral("a"));
+        d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+        auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+        QHeaderView* titulos = grade->horizontalHeader();
+        for (int vez = 0; vez < 2; ++vez)
+            QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                              QPoint(titulos->sectionViewportPosition(0) + 5, 5));
+        db::DataSet& linhas = *grade->dataSource()->dataSet();
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            porCartao << linhas.field(QStringLiteral("CodPessoa")).asString();
+        escolheNaPesquisa(d, QStringLiteral("CodPessoa"), 7300);
+    });
+    clica(j, "ComboEdit1Botao");
+    voltaDoDialogo();
+    EXPECT_TRUE(novasMensagens().isEmpty())
+        << novasMensagens().join(QLatin1Char('|')).toStdString();
+    QStringList crescente = porCartao;
+    crescente.sort();
+    QStringList decrescente = crescente;
+    std::reverse(decrescente.begin(), decrescente.end());
+    EXPECT_TRUE(porCartao.size() == 3 && (porCartao == crescente || porCartao == decrescente))
+        << porCartao.join(QLatin1Char('|')).toStdString();
 
     tipo(j, "Atividade de Ensino de Aluno");
     QStringList comAtividades;
