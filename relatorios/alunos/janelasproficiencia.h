@@ -1,0 +1,12 @@
+#pragma once
+
+namespace frame {
+class TFormPrincipal;
+}
+
+namespace relalunos {
+
+// The proficiency report windows, a new one each time.
+void RegistraJanelasProficiencia(frame::TFormPrincipal& principal);
+
+} // namespace relalunos
