@@ -23,6 +23,32 @@ const QString kSemDados = QStringLiteral("Não há dados para esta consulta!");
 
 } // namespace
 
+localiza::DefinicaoLocaliza DefinicaoProgramas(const QString& filtroDireitos, bool sigla)
+{
+    localiza::TCamposDeConsulta campos;
+    if (sigla)
+        campos.AdicionaCampo(Campo("SiglaOrgao", "Sigla")
+                                 .tipo("VARCHAR(8)")
+                                 .largura(80)
+                                 .sql("O.SiglaOrgao")
+                                 .visivel());
+    campos.AdicionaCampo(Campo("NomeOrgao", sigla ? "Nome do Programa" : "Programa")
+                             .tipo("VARCHAR(72)")
+                             .largura(400)
+                             .sql("O.NomeOrgao")
+                             .visivel()
+                             .consulta());
+    campos.AdicionaCampo(Campo("CodOrgao").tipo("INTEGER"));
+    localiza::DefinicaoLocaliza d = localiza::DefinicaoPesquisa(
+        "Selecione o Programa",
+        {QStringLiteral("select distinct O.NomeOrgao, O.CodOrgao, O.SiglaOrgao"),
+         QStringLiteral("from ADMINI.ORGAO O, PROGRAMAPG PPG"),
+         QStringLiteral("where PPG.CodOrgao = O.CodOrgao"), QStringLiteral("order by NomeOrgao")},
+        campos);
+    d.Filtros.append({.NomeFiltro = QStringLiteral("DireitosOrgao"), .SQLFiltro = filtroDireitos});
+    return d;
+}
+
 TFormProficiencia::TFormProficiencia(const frame::Contexto& contexto, const QString& aplicacao,
                                      QWidget* parent)
     : TFormSelecaoRelatorio(contexto, aplicacao, true, parent)
@@ -96,21 +122,9 @@ void TFormProficiencia::PreSelecionaPrograma()
 
 void TFormProficiencia::EscolhePrograma()
 {
-    localiza::DefinicaoLocaliza d = localiza::DefinicaoPesquisa(
-        "Selecione o Programa",
-        {QStringLiteral("select distinct O.NomeOrgao, O.CodOrgao"),
-         QStringLiteral("from ADMINI.ORGAO O, PROGRAMAPG PPG"),
-         QStringLiteral("where PPG.CodOrgao = O.CodOrgao"), QStringLiteral("order by NomeOrgao")},
-        {Campo("NomeOrgao", "Programa")
-             .tipo("VARCHAR(72)")
-             .largura(400)
-             .sql("O.NomeOrgao")
-             .visivel()
-             .consulta(),
-         Campo("CodOrgao").tipo("INTEGER")});
-    d.Filtros.append({.NomeFiltro = QStringLiteral("DireitosOrgao"),
-                      .SQLFiltro = SqlFiltroDireitosOrgao(QStringLiteral("O.CodOrgao"))});
-    auto dialogo = localiza::CriaPesquisa(Conexao(), this, "LocalizaPrograma", d);
+    auto dialogo = localiza::CriaPesquisa(
+        Conexao(), this, "LocalizaPrograma",
+        DefinicaoProgramas(SqlFiltroDireitosOrgao(QStringLiteral("O.CodOrgao")), false));
     AtivaFiltroDireitos(*dialogo, QStringLiteral("DireitosOrgao"));
     dialogo->Escolhe([this](db::DataSet& q) {
         Caixa("ComboEdit1")->setText(q.field(QStringLiteral("NomeOrgao")).asString());

@@ -4,6 +4,7 @@
 // results, students without the requirement, and those eligible for the
 // test (or the fee summary).
 
+#include "components/localiza/localizabd.h"
 #include "frame/selecaorelatorio.h"
 #include "relatorios/alunos/qrproficiencia.h"
 
@@ -19,6 +20,10 @@ class TFormRelAlunosAptosProficiencia;
 } // namespace Ui
 
 namespace relalunos {
+
+// The program list of the report windows (NomeOrgao, CodOrgao, and
+// SiglaOrgao when asked), with the rights filter "DireitosOrgao" of this SQL.
+localiza::DefinicaoLocaliza DefinicaoProgramas(const QString& filtroDireitos, bool sigla);
 
 // What the proficiency windows share: the program, course, language and
 // period picks they have (found by name: ComboEdit1, ComboEdit2,

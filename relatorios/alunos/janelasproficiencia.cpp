@@ -1,6 +1,7 @@
 #include "relatorios/alunos/janelasproficiencia.h"
 
 #include "frame/formprincipal.h"
+#include "relatorios/alunos/formoutroprograma.h"
 #include "relatorios/alunos/formproficiencia.h"
 
 namespace relalunos {
@@ -21,6 +22,8 @@ void RegistraJanelasProficiencia(frame::TFormPrincipal& principal)
     Liga<TFormRelAlunosProficiencia>(principal, "ActionRelProficiencia");
     Liga<TFormRelAlunosSemProficiencia>(principal, "ActionAlunosSemProficiencia");
     Liga<TFormRelAlunosAptosProficiencia>(principal, "ActionAlunosAptosFazerProva");
+    Liga<TFormRelAlunoOutroPrograma>(principal, "ActionRelAlunoOutro");
+    Liga<TFormRelAlunoEmOutroPrograma>(principal, "ActionRelAlunoEmOutroProg");
 }
 
 } // namespace relalunos

@@ -6,7 +6,7 @@ class TFormPrincipal;
 
 namespace relalunos {
 
-// The proficiency report windows, a new one each time.
+// The proficiency and cross-program report windows, a new one each time.
 void RegistraJanelasProficiencia(frame::TFormPrincipal& principal);
 
 } // namespace relalunos
