@@ -2,6 +2,7 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/alunos/formoutroprograma.h"
+#include "relatorios/alunos/formposdoutorado.h"
 #include "relatorios/alunos/formproficiencia.h"
 
 namespace relalunos {
@@ -24,6 +25,8 @@ void RegistraJanelasProficiencia(frame::TFormPrincipal& principal)
     Liga<TFormRelAlunosAptosProficiencia>(principal, "ActionAlunosAptosFazerProva");
     Liga<TFormRelAlunoOutroPrograma>(principal, "ActionRelAlunoOutro");
     Liga<TFormRelAlunoEmOutroPrograma>(principal, "ActionRelAlunoEmOutroProg");
+    Liga<TFormRelAlunoPosDoutorado>(principal, "ActionRelAlunoPosDoutorado");
+    Liga<TFormRelAlunoSanduiche>(principal, "ActionRelAlunoSanduiche");
 }
 
 } // namespace relalunos

@@ -6,7 +6,8 @@ class TFormPrincipal;
 
 namespace relalunos {
 
-// The proficiency and cross-program report windows, a new one each time.
+// The proficiency, cross-program, post-doctoral and sandwich report windows,
+// a new one each time.
 void RegistraJanelasProficiencia(frame::TFormPrincipal& principal);
 
 } // namespace relalunos
