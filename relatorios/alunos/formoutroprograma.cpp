@@ -37,14 +37,8 @@ QString Cruzamento(bool emOutro)
 
 TFormOutroPrograma::TFormOutroPrograma(const frame::Contexto& contexto, const QString& aplicacao,
                                        bool emOutro, QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, aplicacao, true, parent), m_emOutro(emOutro)
+    : TFormProgramaRelatorio(contexto, aplicacao, parent), m_emOutro(emOutro)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-}
-
-QLineEdit* TFormOutroPrograma::Caixa(const char* nome) const
-{
-    return findChild<QLineEdit*>(QLatin1String(nome));
 }
 
 const char* TFormOutroPrograma::Outro() const
@@ -118,16 +112,7 @@ void TFormOutroPrograma::Liga()
     ordem->setListaClassificacao(kClassificacaoOutroPrograma);
     LigaBotoes(findChild<QAbstractButton*>(QStringLiteral("BitBtn2")),
                findChild<QAbstractButton*>(QStringLiteral("BitBtn1")));
-    // A user of one program has it chosen.
-    const db::RowSet unica = UnidadeUnica(
-        QStringLiteral("select distinct O.NomeOrgao, O.CodOrgao from ADMINI.ORGAO O, PROGRAMAPG "
-                       "PPG") +
-        TabelaDireitos() + QStringLiteral(" where PPG.CodOrgao = O.CodOrgao") +
-        CondicaoDireitos(QStringLiteral("PPG.CodOrgao")) + QStringLiteral(" order by NomeOrgao"));
-    if (!unica.isEmpty()) {
-        Caixa("EditPrograma")->setText(unica.text(0, QStringLiteral("NomeOrgao")));
-        m_orgao = unica.integer(0, QStringLiteral("CodOrgao"));
-    }
+    PreSelecionaPrograma("EditPrograma");
 }
 
 void TFormOutroPrograma::LimpaEscolhas()
@@ -149,14 +134,7 @@ bool TFormOutroPrograma::TemPrograma(const char* mensagem) const
 void TFormOutroPrograma::EscolhePrograma()
 {
     LimpaEscolhas();
-    auto dialogo = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPrograma",
-        DefinicaoProgramas(SqlFiltroDireitosOrgao(QStringLiteral("O.CodOrgao")), true));
-    AtivaFiltroDireitos(*dialogo, QStringLiteral("DireitosOrgao"));
-    dialogo->Escolhe([this](db::DataSet& q) {
-        Caixa("EditPrograma")->setText(q.field(QStringLiteral("NomeOrgao")).asString());
-        m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
-    });
+    TFormProgramaRelatorio::EscolhePrograma("EditPrograma", true);
 }
 
 void TFormOutroPrograma::EscolheAluno()
@@ -297,19 +275,9 @@ void TFormOutroPrograma::Solicita(bool imprime)
     o.ordem =
         findChild<components::TPanelOrdenacao*>(QStringLiteral("PanelOrdenacao"))->MontaOrderBy();
     if (m_emOutro)
-        Pede<TQRAlunoEmOutroPrograma>(o, imprime);
+        Pede<TQRAlunoEmOutroPrograma>(o, int(m_orgao), imprime);
     else
-        Pede<TQRAlunoOutroPrograma>(o, imprime);
-}
-
-template <class R> void TFormOutroPrograma::Pede(const OpcoesOutroPrograma& o, bool imprime)
-{
-    auto rel = std::make_unique<R>(Conexao());
-    rel->CarregaLogotipoOrgao(int(m_orgao));
-    rel->InicializaRelatorio(o);
-    const bool temDados = !rel->Query1.isEmpty();
-    ExecutaComDados(std::move(rel), temDados, imprime,
-                    QStringLiteral("Não há dados para esta consulta!"));
+        Pede<TQRAlunoOutroPrograma>(o, int(m_orgao), imprime);
 }
 
 TFormRelAlunoOutroPrograma::TFormRelAlunoOutroPrograma(const frame::Contexto& contexto,

@@ -3,7 +3,7 @@
 // The windows of the class enrolments across programs: "Relatório de Alunos
 // de outro Programa" and "Relatório de Alunos em outro Programa".
 
-#include "frame/selecaorelatorio.h"
+#include "relatorios/alunos/formprogramarelatorio.h"
 
 #include <memory>
 
@@ -16,13 +16,11 @@ class TFormRelAlunoEmOutroPrograma;
 
 namespace relalunos {
 
-struct OpcoesOutroPrograma;
-
 // What the two windows share: the program, student, period, other program
 // and situation picks (the last three behind their boxes), the sort list
 // and the request; `emOutro` is the second window, whose students are the
 // program's and whose other program is the destination.
-class TFormOutroPrograma : public frame::TFormSelecaoRelatorio
+class TFormOutroPrograma : public TFormProgramaRelatorio
 {
     Q_OBJECT
 
@@ -37,7 +35,6 @@ protected:
     qlonglong m_ano = 0;
 
 private:
-    QLineEdit* Caixa(const char* nome) const;
     const char* Outro() const;
     void EscolhePrograma();
     void EscolheAluno();
@@ -47,10 +44,9 @@ private:
     // The picks below the program need one; false after saying so.
     bool TemPrograma(const char* mensagem) const;
     void LimpaEscolhas();
-    template <class R> void Pede(const OpcoesOutroPrograma& o, bool imprime);
 
     bool m_emOutro;
-    qlonglong m_orgao = 0, m_pessoa = 0, m_periodo = 0, m_outro = 0, m_situacao = 0;
+    qlonglong m_pessoa = 0, m_periodo = 0, m_outro = 0, m_situacao = 0;
 };
 
 class TFormRelAlunoOutroPrograma : public TFormOutroPrograma

@@ -21,14 +21,8 @@ using localiza::Campo;
 TFormVinculoPrograma::TFormVinculoPrograma(const frame::Contexto& contexto,
                                            const QString& aplicacao, bool sanduiche,
                                            QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, aplicacao, true, parent), m_sanduiche(sanduiche)
+    : TFormProgramaRelatorio(contexto, aplicacao, parent), m_sanduiche(sanduiche)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-}
-
-QLineEdit* TFormVinculoPrograma::Caixa(const char* nome) const
-{
-    return findChild<QLineEdit*>(QLatin1String(nome));
 }
 
 bool TFormVinculoPrograma::Marcada(const char* nome) const
@@ -43,7 +37,7 @@ void TFormVinculoPrograma::Liga()
         return findChild<QAbstractButton*>(QLatin1String(nome));
     };
     connect(botao("EditProgramaBotao"), &QAbstractButton::clicked, this,
-            ui::reporting([this] { EscolhePrograma(); }));
+            ui::reporting([this] { EscolhePrograma("EditPrograma", true); }));
     connect(botao("EditAlunoBotao"), &QAbstractButton::clicked, this,
             ui::reporting([this] { EscolheAluno(); }));
     connect(botao("EditProgramaLimpa"), &QAbstractButton::clicked, Caixa("EditPrograma"),
@@ -81,32 +75,10 @@ void TFormVinculoPrograma::Liga()
                     }
                 });
     }
-    for (const auto& [de, ate] : {std::pair{"DateEdit1", "DateEdit2"}, {"DateEdit3", "DateEdit4"}})
-        connect(Caixa(ate), &QLineEdit::editingFinished, this,
-                ui::reporting([this, de, ate] { ConfereAte(de, ate); }));
+    LigaFaixa("DateEdit1", "DateEdit2");
+    LigaFaixa("DateEdit3", "DateEdit4");
     LigaBotoes(botao("BitBtn2"), botao("BitBtn1"));
-    // A user of one program has it chosen.
-    const db::RowSet unica = UnidadeUnica(
-        QStringLiteral("select distinct O.NomeOrgao, O.CodOrgao from ADMINI.ORGAO O, PROGRAMAPG "
-                       "PPG") +
-        TabelaDireitos() + QStringLiteral(" where PPG.CodOrgao = O.CodOrgao") +
-        CondicaoDireitos(QStringLiteral("PPG.CodOrgao")) + QStringLiteral(" order by NomeOrgao"));
-    if (!unica.isEmpty()) {
-        Caixa("EditPrograma")->setText(unica.text(0, QStringLiteral("NomeOrgao")));
-        m_orgao = unica.integer(0, QStringLiteral("CodOrgao"));
-    }
-}
-
-void TFormVinculoPrograma::EscolhePrograma()
-{
-    auto dialogo = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPrograma",
-        DefinicaoProgramas(SqlFiltroDireitosOrgao(QStringLiteral("O.CodOrgao")), true));
-    AtivaFiltroDireitos(*dialogo, QStringLiteral("DireitosOrgao"));
-    dialogo->Escolhe([this](db::DataSet& q) {
-        Caixa("EditPrograma")->setText(q.field(QStringLiteral("NomeOrgao")).asString());
-        m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
-    });
+    PreSelecionaPrograma("EditPrograma");
 }
 
 void TFormVinculoPrograma::EscolheAluno()
@@ -146,16 +118,6 @@ void TFormVinculoPrograma::EscolheAluno()
     });
 }
 
-void TFormVinculoPrograma::ConfereAte(const char* de, const char* ate)
-{
-    const std::optional<QDate> inicio = DataDaCaixa(Caixa(de));
-    const std::optional<QDate> fim = DataDaCaixa(Caixa(ate));
-    if (inicio && fim && *fim < *inicio) {
-        Caixa(ate)->clear();
-        ui::MessageService::instance().warning(QStringLiteral("Data inválida!"));
-    }
-}
-
 void TFormVinculoPrograma::Solicita(bool imprime)
 {
     // Printing names the program; its logo always prints.
@@ -190,17 +152,6 @@ void TFormVinculoPrograma::Solicita(bool imprime)
         Pede<TQRAlunoSanduiche>(o, orgao, imprime);
     else
         Pede<TQRAlunoPosDoutorado>(o, orgao, imprime);
-}
-
-template <class R>
-void TFormVinculoPrograma::Pede(const OpcoesPosDoutorado& o, int logo, bool imprime)
-{
-    auto rel = std::make_unique<R>(Conexao());
-    rel->CarregaLogotipoOrgao(logo);
-    rel->InicializaRelatorio(o);
-    const bool temDados = !rel->Query1.isEmpty();
-    ExecutaComDados(std::move(rel), temDados, imprime,
-                    QStringLiteral("Não há dados para esta consulta!"));
 }
 
 TFormRelAlunoPosDoutorado::TFormRelAlunoPosDoutorado(const frame::Contexto& contexto,

@@ -3,7 +3,7 @@
 // The windows of the post-doctoral and sandwich bonds: "Relatório de Aluno
 // Pós Doutorado" and "Relatório de Aluno Sanduíche".
 
-#include "frame/selecaorelatorio.h"
+#include "relatorios/alunos/formprogramarelatorio.h"
 
 #include <memory>
 
@@ -16,12 +16,10 @@ class TFormRelAlunoSanduiche;
 
 namespace relalunos {
 
-struct OpcoesPosDoutorado;
-
 // What the two windows share: the program and student picks, the start and
 // end ranges behind their boxes, the "Exibir" boxes and the logo answer.
 // "Visualizar" needs no program, "Imprimir" does.
-class TFormVinculoPrograma : public frame::TFormSelecaoRelatorio
+class TFormVinculoPrograma : public TFormProgramaRelatorio
 {
     Q_OBJECT
 
@@ -33,15 +31,11 @@ protected:
     void Solicita(bool imprime) override;
 
 private:
-    QLineEdit* Caixa(const char* nome) const;
     bool Marcada(const char* nome) const;
-    void EscolhePrograma();
     void EscolheAluno();
-    void ConfereAte(const char* de, const char* ate);
-    template <class R> void Pede(const OpcoesPosDoutorado& o, int logo, bool imprime);
 
     bool m_sanduiche;
-    qlonglong m_orgao = 0, m_pessoa = 0;
+    qlonglong m_pessoa = 0;
 };
 
 class TFormRelAlunoPosDoutorado : public TFormVinculoPrograma

@@ -23,42 +23,10 @@ const QString kSemDados = QStringLiteral("Não há dados para esta consulta!");
 
 } // namespace
 
-localiza::DefinicaoLocaliza DefinicaoProgramas(const QString& filtroDireitos, bool sigla)
-{
-    localiza::TCamposDeConsulta campos;
-    if (sigla)
-        campos.AdicionaCampo(Campo("SiglaOrgao", "Sigla")
-                                 .tipo("VARCHAR(8)")
-                                 .largura(80)
-                                 .sql("O.SiglaOrgao")
-                                 .visivel());
-    campos.AdicionaCampo(Campo("NomeOrgao", sigla ? "Nome do Programa" : "Programa")
-                             .tipo("VARCHAR(72)")
-                             .largura(400)
-                             .sql("O.NomeOrgao")
-                             .visivel()
-                             .consulta());
-    campos.AdicionaCampo(Campo("CodOrgao").tipo("INTEGER"));
-    localiza::DefinicaoLocaliza d = localiza::DefinicaoPesquisa(
-        "Selecione o Programa",
-        {QStringLiteral("select distinct O.NomeOrgao, O.CodOrgao, O.SiglaOrgao"),
-         QStringLiteral("from ADMINI.ORGAO O, PROGRAMAPG PPG"),
-         QStringLiteral("where PPG.CodOrgao = O.CodOrgao"), QStringLiteral("order by NomeOrgao")},
-        campos);
-    d.Filtros.append({.NomeFiltro = QStringLiteral("DireitosOrgao"), .SQLFiltro = filtroDireitos});
-    return d;
-}
-
 TFormProficiencia::TFormProficiencia(const frame::Contexto& contexto, const QString& aplicacao,
                                      QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, aplicacao, true, parent)
+    : TFormProgramaRelatorio(contexto, aplicacao, parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-}
-
-QLineEdit* TFormProficiencia::Caixa(const char* nome) const
-{
-    return findChild<QLineEdit*>(QLatin1String(nome));
 }
 
 void TFormProficiencia::Avisa(const char* texto) const
@@ -98,38 +66,13 @@ void TFormProficiencia::LigaEscolhas()
     if (QLineEdit* curso = Caixa("ComboEdit2"))
         connect(Caixa("ComboEdit1"), &QLineEdit::textChanged, curso, &QLineEdit::clear);
     for (const auto& [de, ate] : {std::pair{"DateEdit1", "DateEdit2"}, {"DateEdit3", "DateEdit4"}})
-        if (QLineEdit* caixa = Caixa(ate))
-            connect(caixa, &QLineEdit::editingFinished, this,
-                    ui::reporting([this, de, ate] { ConfereAte(de, ate); }));
-}
-
-void TFormProficiencia::PreSelecionaPrograma()
-{
-    const db::RowSet unica = UnidadeUnica(
-        QStringLiteral("select distinct O.NomeOrgao, O.CodOrgao from ADMINI.ORGAO O, PROGRAMAPG "
-                       "PPG") +
-        TabelaDireitos() + QStringLiteral(" where PPG.CodOrgao = O.CodOrgao") +
-        CondicaoDireitos(QStringLiteral("PPG.CodOrgao")) + QStringLiteral(" order by NomeOrgao"));
-    if (unica.isEmpty())
-        return;
-    QLineEdit* programa = Caixa("ComboEdit1");
-    QFont fonte = programa->font();
-    fonte.setPointSize(8);
-    programa->setFont(fonte);
-    programa->setText(unica.text(0, QStringLiteral("NomeOrgao")));
-    m_orgao = unica.integer(0, QStringLiteral("CodOrgao"));
+        if (Caixa(ate))
+            LigaFaixa(de, ate);
 }
 
 void TFormProficiencia::EscolhePrograma()
 {
-    auto dialogo = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPrograma",
-        DefinicaoProgramas(SqlFiltroDireitosOrgao(QStringLiteral("O.CodOrgao")), false));
-    AtivaFiltroDireitos(*dialogo, QStringLiteral("DireitosOrgao"));
-    dialogo->Escolhe([this](db::DataSet& q) {
-        Caixa("ComboEdit1")->setText(q.field(QStringLiteral("NomeOrgao")).asString());
-        m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
-    });
+    TFormProgramaRelatorio::EscolhePrograma("ComboEdit1", false);
 }
 
 void TFormProficiencia::EscolheCurso()
@@ -176,16 +119,6 @@ void TFormProficiencia::EscolhePeriodo()
     });
 }
 
-void TFormProficiencia::ConfereAte(const char* de, const char* ate)
-{
-    const std::optional<QDate> inicio = DataDaCaixa(Caixa(de));
-    const std::optional<QDate> fim = DataDaCaixa(Caixa(ate));
-    if (inicio && fim && *fim < *inicio) {
-        Caixa(ate)->clear();
-        ui::MessageService::instance().warning(QStringLiteral("Data inválida!"));
-    }
-}
-
 OpcoesProficiencia TFormProficiencia::Opcoes() const
 {
     OpcoesProficiencia o;
@@ -227,7 +160,7 @@ TFormRelInscritosProficiencia::TFormRelInscritosProficiencia(const frame::Contex
     setObjectName(QStringLiteral("FormRelInscritosProficiencia"));
     LigaEscolhas();
     LigaBotoes(ui->Imprime, ui->Visualiza);
-    PreSelecionaPrograma();
+    PreSelecionaPrograma("ComboEdit1");
 }
 
 TFormRelInscritosProficiencia::~TFormRelInscritosProficiencia() = default;
@@ -253,11 +186,7 @@ bool TFormRelInscritosProficiencia::consiste()
 
 void TFormRelInscritosProficiencia::Solicita(bool imprime)
 {
-    auto rel = std::make_unique<TQRInscritosProficiencia>(Conexao());
-    rel->CarregaLogotipoOrgao(Logo());
-    rel->InicializaRelatorio(Opcoes());
-    const bool temDados = !rel->Query1.isEmpty();
-    ExecutaComDados(std::move(rel), temDados, imprime, kSemDados);
+    Pede<TQRInscritosProficiencia>(Opcoes(), Logo(), imprime);
 }
 
 // Results.
@@ -271,7 +200,7 @@ TFormRelAlunosProficiencia::TFormRelAlunosProficiencia(const frame::Contexto& co
     setObjectName(QStringLiteral("FormRelAlunosProficiencia"));
     LigaEscolhas();
     LigaBotoes(ui->Imprime, ui->Visualiza);
-    PreSelecionaPrograma();
+    PreSelecionaPrograma("ComboEdit1");
 }
 
 TFormRelAlunosProficiencia::~TFormRelAlunosProficiencia() = default;
@@ -290,11 +219,7 @@ void TFormRelAlunosProficiencia::Solicita(bool imprime)
     o.proficiente = ui->RbProficienteSim->isChecked()   ? OpcoesProficiencia::Proficiente::Sim
                     : ui->RbProficienteNao->isChecked() ? OpcoesProficiencia::Proficiente::Nao
                                                         : OpcoesProficiencia::Proficiente::Todos;
-    auto rel = std::make_unique<TQRAlunosProficiencia>(Conexao());
-    rel->CarregaLogotipoOrgao(Logo());
-    rel->InicializaRelatorio(o);
-    const bool temDados = !rel->Query1.isEmpty();
-    ExecutaComDados(std::move(rel), temDados, imprime, kSemDados);
+    Pede<TQRAlunosProficiencia>(o, Logo(), imprime);
 }
 
 // Requirement.
@@ -308,7 +233,7 @@ TFormRelAlunosSemProficiencia::TFormRelAlunosSemProficiencia(const frame::Contex
     setObjectName(QStringLiteral("FormRelAlunosSemProficiencia"));
     LigaEscolhas();
     LigaBotoes(ui->Imprime, ui->Visualiza);
-    PreSelecionaPrograma();
+    PreSelecionaPrograma("ComboEdit1");
 }
 
 TFormRelAlunosSemProficiencia::~TFormRelAlunosSemProficiencia() = default;
@@ -362,7 +287,7 @@ TFormRelAlunosAptosProficiencia::TFormRelAlunosAptosProficiencia(const frame::Co
         if (!ligado)
             return;
         programa(true);
-        PreSelecionaPrograma();
+        PreSelecionaPrograma("ComboEdit1");
     });
     // The summary counts every kind of student.
     connect(ui->RadioButton4, &QAbstractButton::toggled, ui->RadioGroup1, &QWidget::setDisabled);

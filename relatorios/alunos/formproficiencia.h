@@ -4,8 +4,7 @@
 // results, students without the requirement, and those eligible for the
 // test (or the fee summary).
 
-#include "components/localiza/localizabd.h"
-#include "frame/selecaorelatorio.h"
+#include "relatorios/alunos/formprogramarelatorio.h"
 #include "relatorios/alunos/qrproficiencia.h"
 
 #include <memory>
@@ -21,15 +20,11 @@ class TFormRelAlunosAptosProficiencia;
 
 namespace relalunos {
 
-// The program list of the report windows (NomeOrgao, CodOrgao, and
-// SiglaOrgao when asked), with the rights filter "DireitosOrgao" of this SQL.
-localiza::DefinicaoLocaliza DefinicaoProgramas(const QString& filtroDireitos, bool sigla);
-
 // What the proficiency windows share: the program, course, language and
 // period picks they have (found by name: ComboEdit1, ComboEdit2,
 // ComboEdit3, cePeriodoLetivo, each with its "...Botao" and "...Limpa"),
 // the date ranges (DateEdit1 to DateEdit4) and the logo answer.
-class TFormProficiencia : public frame::TFormSelecaoRelatorio
+class TFormProficiencia : public TFormProgramaRelatorio
 {
     Q_OBJECT
 
@@ -38,8 +33,6 @@ protected:
 
     // After setupUi: connects the picks and dates the window has.
     void LigaEscolhas();
-    // A user of one program has it chosen.
-    void PreSelecionaPrograma();
     // The window's periods (PERIODOLETIVO PL), their values in p.
     virtual QString CondicaoPeriodo(db::Params* p) const = 0;
     // The choices common to the reports, dates read from their boxes.
@@ -48,15 +41,13 @@ protected:
     int Logo() const;
     void Avisa(const char* texto) const;
 
-    qlonglong m_orgao = 0, m_curso = 0, m_idioma = 0, m_periodo = 0;
+    qlonglong m_curso = 0, m_idioma = 0, m_periodo = 0;
 
 private:
-    QLineEdit* Caixa(const char* nome) const;
     void EscolhePrograma();
     void EscolheCurso();
     void EscolheIdioma();
     void EscolhePeriodo();
-    void ConfereAte(const char* de, const char* ate);
 };
 
 class TFormRelInscritosProficiencia : public TFormProficiencia
