@@ -1,7 +1,10 @@
 // Demonstration data of the proficiency reports: the registrations of the
 // 2026/2 semester in each payment state (paid, unpaid, exempt twice, two
 // languages), a non-degree student and two external persons, their vouchers
-// and the fees of the period.
+// and the fees of the period; and class enrolments across programs for the
+// cross-program reports: two students of the first program (unit 200) in
+// another program's class, one with a blank grade, and one of another
+// program in a class of the first.
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
 #include "schema/demovalores.h"
@@ -47,6 +50,60 @@ void inscreve(const QSqlDatabase& c, int numero, const QVariant& pessoa, const Q
                  {{QStringLiteral("Per"), kPeriodo},
                   {QStringLiteral("N"), 7480 + numero},
                   {QStringLiteral("I"), idioma}});
+}
+
+// The student (course link) of a program in a class of an activity of
+// another program, when both exist.
+void matriculaCruzada(const QSqlDatabase& c, bool doPrimeiro, int qual, const char* conceito)
+{
+    const QString unidade = doPrimeiro ? QStringLiteral("<> 200") : QStringLiteral("= 200");
+    const db::RowSet turma = db::select(
+        c, QStringLiteral("SELECT HT.CodAtividadeEnsino, HT.PeriodoLetivoValidade, HT.CodTurma, "
+                          "HT.NrSeqTurma FROM HISTORICOTURMA HT JOIN ATIVIDADEENSINO AE ON "
+                          "AE.CodAtividadeEnsino = HT.CodAtividadeEnsino JOIN PROGRAMAPG PPG ON "
+                          "PPG.CodOrgao = AE.CodOrgao WHERE AE.CodOrgao %1 ORDER BY "
+                          "HT.PeriodoLetivoValidade, HT.CodAtividadeEnsino LIMIT 1")
+               .arg(unidade));
+    const db::RowSet aluno = db::select(
+        c,
+        QStringLiteral("SELECT A.CodPessoa, A.NrSeqAlunoCursoPG FROM ALUNOCURSOPG A JOIN CURSOPG "
+                       "C ON C.CodCurso = A.CodCurso WHERE C.CodOrgao %1 AND C.CodOrgao <> 1 "
+                       "ORDER BY A.CodPessoa, A.NrSeqAlunoCursoPG LIMIT 1 OFFSET :Q")
+            .arg(doPrimeiro ? QStringLiteral("= 200") : QStringLiteral("<> 200")),
+        {{QStringLiteral("Q"), qual}});
+    if (turma.isEmpty() || aluno.isEmpty())
+        return;
+    const db::Params p{
+        {QStringLiteral("P"), aluno.value(0, QStringLiteral("CodPessoa"))},
+        {QStringLiteral("N"), aluno.value(0, QStringLiteral("NrSeqAlunoCursoPG"))},
+        {QStringLiteral("A"), turma.value(0, QStringLiteral("CodAtividadeEnsino"))},
+        {QStringLiteral("Pe"), turma.value(0, QStringLiteral("PeriodoLetivoValidade"))},
+        {QStringLiteral("T"), turma.value(0, QStringLiteral("CodTurma"))},
+        {QStringLiteral("S"), turma.value(0, QStringLiteral("NrSeqTurma"))},
+        {QStringLiteral("C"), txt(conceito)}};
+    if (db::selectValue(c,
+                        QStringLiteral("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE "
+                                       "CodPessoa = :P AND PeriodoLetivoValidade = :Pe AND "
+                                       "CodAtividadeEnsino = :A AND CodTurma = :T AND NrSeqTurma "
+                                       "= :S"),
+                        p)
+            .toInt() > 0)
+        return;
+    db::exec(c,
+             QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
+                            "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                            "NrSeqAlunoCursoPG, TipoRelacao, Conceito, Frequencia) SELECT :P, :Pe, "
+                            ":A, :T, :S, :N, MIN(TipoRelacao), :C, 90 FROM TIPORELACAO"),
+             p);
+    // A course link's class enrolment stands in its course history.
+    db::exec(
+        c,
+        QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                       "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, "
+                       "CodTurma, NrSeqTurma) SELECT :P, :N, COALESCE(MAX(NrSeqHistoricoCurso), "
+                       "0) + 1, :Pe, :A, :T, :S FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = :P "
+                       "AND NrSeqAlunoCursoPG = :N"),
+        p);
 }
 
 } // namespace
@@ -116,6 +173,10 @@ void insertDemoInscricoesProficiencia(const QSqlDatabase& c)
                                 "TipoPessoaPagador, ValorPagamento) VALUES (1, :Per, :T, %1)")
                      .arg(QLatin1String(valor)),
                  {{QStringLiteral("Per"), kPeriodo}, {QStringLiteral("T"), tipo}});
+
+    matriculaCruzada(c, true, 0, "A");
+    matriculaCruzada(c, true, 1, " ");
+    matriculaCruzada(c, false, 0, "B");
 }
 
 } // namespace schema
