@@ -349,3 +349,33 @@ TEST_F(ProficienciaTest, EligibleListAndFeeSummary)
 }
 
 } // namespace
+
+namespace {
+
+// A user of one program finds it chosen (the eligibility window when he
+// asks for a program); without a pick the eligible keep to his units.
+TEST_F(ProficienciaTest, RestrictedUserHasHisProgramAndOnlyHisUnitsEligible)
+{
+    aluno(511, "Ana Souza", 20);
+    aluno(512, "Diego Reis", 30);
+    inscricao(2024022, 1, 511, true, 'P');
+    inscricao(2024022, 2, 512, true, 'P');
+    direitos({{200, "pg0165"}, {200, "pg0162"}, {300, "pg0001"}});
+
+    QWidget* inscritos = abre("ActionAlunosInscritos");
+    EXPECT_EQ(filho<QLineEdit>(inscritos, "ComboEdit1")->text(),
+              QStringLiteral("Programa de Física"));
+
+    QWidget* j = abre("ActionAlunosAptosFazerProva");
+    EXPECT_TRUE(filho<QLineEdit>(j, "ComboEdit1")->text().isEmpty());
+    escolhe(j, "cePeriodoLetivoBotao", "CodPeriodoLetivo", 2024022);
+    const std::optional<report::Document> todos = visualiza(j);
+    ASSERT_TRUE(todos) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(textos(*todos, QStringLiteral("QRDBTextNomePessoa")), QStringList({"Ana Souza"}));
+    filho<QRadioButton>(j, "RadioButton2")->click();
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit1")->text(), QStringLiteral("Programa de Física"));
+    filho<QRadioButton>(j, "RadioButton1")->click();
+    EXPECT_TRUE(filho<QLineEdit>(j, "ComboEdit1")->text().isEmpty());
+}
+
+} // namespace
