@@ -422,6 +422,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoTranscricao(database);
     insertDemoRecredenciamento(database);
     insertDemoAtestados(database);
+    insertDemoInscricoesProficiencia(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

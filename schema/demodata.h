@@ -81,6 +81,8 @@ void insertDemoCurriculos(const QSqlDatabase& database);
 // Language proficiencies of a few students, the batch entry's institution and
 // the proficiency office's organ with one registration (after the students).
 void insertDemoProficiencia(const QSqlDatabase& database);
+// The proficiency reports' registrations, vouchers and fees of 2026/2.
+void insertDemoInscricoesProficiencia(const QSqlDatabase& database);
 // Class offerings of the last periods with the first students' enrolments
 // and history rows, academic activities, external credits and a proficiency
 // office test passed before an ingress (after the proficiencies).

@@ -227,6 +227,10 @@ const char* const kFotos[] = {
     "TFormRelAlunoAvulso.png",
     "TFormRelCotutela.png",
     "TFormRelAlunoGrupoIngresso.png",
+    // The proficiency, cross-program and sandwich report windows.
+    "TFormRelAlunosAptosProficiencia.png",
+    "TFormRelAlunoEmOutroPrograma.png",
+    "TFormRelAlunoSanduiche.png",
     // The scholarship programs' windows.
     "TFormBolsasProgramaFomento.png",
     "TFormBolsasProgramaBolsa.png",
@@ -2494,6 +2498,38 @@ void relatoriosDeMatricula(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The eligible of the 2026/2 proficiency test, the program's students in
+// other programs and the sandwich students of the first program, each with
+// its choices made.
+void relatoriosDeProficienciaEVinculos(Sessao& s, Fotografo& fotos)
+{
+    if (QWidget* aptos = s.aciona("ActionAlunosAptosFazerProva")) {
+        s.dialogos().addScript(escolhe("CodPeriodoLetivo", 2026022));
+        QTest::mouseClick(filho<QToolButton>(*aptos, "cePeriodoLetivoBotao"), Qt::LeftButton);
+        filho<QRadioButton>(*aptos, "RadioButton4")->click();
+        fotos.salva(*dimensiona(*aptos, aptos->sizeHint().expandedTo(QSize(520, 0))),
+                    "TFormRelAlunosAptosProficiencia.png");
+    }
+    s.fechaJanelas();
+    if (QWidget* outro = s.aciona("ActionRelAlunoEmOutroProg")) {
+        s.dialogos().addScript(escolhe("CodOrgao", 200));
+        QTest::mouseClick(filho<QToolButton>(*outro, "EditProgramaBotao"), Qt::LeftButton);
+        filho<QCheckBox>(*outro, "CheckBox1")->click();
+        fotos.salva(*dimensiona(*outro, outro->sizeHint().expandedTo(QSize(520, 0))),
+                    "TFormRelAlunoEmOutroPrograma.png");
+    }
+    s.fechaJanelas();
+    if (QWidget* sanduiche = s.aciona("ActionRelAlunoSanduiche")) {
+        s.dialogos().addScript(escolhe("CodOrgao", 200));
+        QTest::mouseClick(filho<QToolButton>(*sanduiche, "EditProgramaBotao"), Qt::LeftButton);
+        for (const char* caixa : {"CBOrientacao", "CBInstituicaoOrigem", "CBAtividades"})
+            filho<QCheckBox>(*sanduiche, caixa)->click();
+        fotos.salva(*dimensiona(*sanduiche, sanduiche->sizeHint().expandedTo(QSize(520, 0))),
+                    "TFormRelAlunoSanduiche.png");
+    }
+    s.fechaJanelas();
+}
+
 void janelasDeBolsas(Sessao& s, Fotografo& fotos)
 {
     if (QWidget* fomento = s.aciona("ActionProgramaFomento")) {
@@ -2649,6 +2685,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         relatoriosDeBolsas(s, fotos);
         relatoriosDeFormacao(s, fotos);
         relatoriosDeMatricula(s, fotos);
+        relatoriosDeProficienciaEVinculos(s, fotos);
         janelasDeBolsas(s, fotos);
         ocupacaoDeBolsas(s, fotos);
         relatoriosDeAlunosStricto(s, fotos);

@@ -532,3 +532,21 @@ CREATE TABLE ADMINI.MOEDA (
     DenominacaoMoeda             VARCHAR(5) ${PTBR} NOT NULL,
     SimboloMoeda                 VARCHAR(5)
 );
+
+-- The payment vouchers the foundation issued (the proficiency test fees):
+-- a voucher is paid once it has a payment date.
+CREATE TABLE ADMINI.GUIAEMITIDAFUNDACAO (
+    NrSeqGuia                    INTEGER NOT NULL PRIMARY KEY,
+    DataPagamento                DATE
+);
+
+-- The fee of a voucher's purpose in a period for a kind of payer (purpose 1,
+-- the proficiency test: payer 1 paying students, 2 external persons, 3
+-- exempt students, 4 non-degree (avulso) students).
+CREATE TABLE ADMINI.VENCIMENTOPAGAMENTO (
+    TipoFinalidadeGuiaPagamento  INTEGER NOT NULL,
+    PeriodoLetivoValidade        INTEGER NOT NULL,
+    TipoPessoaPagador            INTEGER NOT NULL,
+    ValorPagamento               NUMERIC(13,2),
+    PRIMARY KEY (TipoFinalidadeGuiaPagamento, PeriodoLetivoValidade, TipoPessoaPagador)
+);

@@ -1619,8 +1619,9 @@ CREATE TABLE ALUNODISCIPLINAPG (
 );
 
 CREATE INDEX ix_alunodisciplinapg_projeto ON ALUNODISCIPLINAPG (CodProjeto);
--- The special students of a unit (the student lists).
-CREATE INDEX ix_alunodisciplinapg_orgao ON ALUNODISCIPLINAPG (CodOrgao);
+-- The non-degree students of a unit (the student lists), and its bonds of
+-- one kind (the post-doctoral and sandwich reports).
+CREATE INDEX ix_alunodisciplinapg_orgao ON ALUNODISCIPLINAPG (CodOrgao, CodTipoVinculo);
 
 -- The supervisors of a post-doctoral or sandwich enrolment row, each through
 -- a credentialing of the supervisor; numbered within the enrolment row.
