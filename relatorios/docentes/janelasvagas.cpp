@@ -1,0 +1,19 @@
+#include "relatorios/docentes/janelasvagas.h"
+
+#include "frame/formprincipal.h"
+#include "relatorios/docentes/formvagasdocente.h"
+
+namespace reldocentes {
+
+void RegistraJanelasVagas(frame::TFormPrincipal& principal)
+{
+    // Each vacancy report: a new window each time.
+    principal.LigaAcao(QStringLiteral("ActionVagasDocenteProfessor"), [&principal] {
+        principal.MostraNovaJanela(new TFormVagasDocentePorProfessor(principal.contexto()));
+    });
+    principal.LigaAcao(QStringLiteral("ActionVagasDocenteOrgao"), [&principal] {
+        principal.MostraNovaJanela(new TFormVagasDocentePorOrgao(principal.contexto()));
+    });
+}
+
+} // namespace reldocentes

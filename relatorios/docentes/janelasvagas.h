@@ -1,0 +1,12 @@
+#pragma once
+
+namespace frame {
+class TFormPrincipal;
+}
+
+namespace reldocentes {
+
+// Wires the faculty vacancy windows to the main window's actions.
+void RegistraJanelasVagas(frame::TFormPrincipal& principal);
+
+} // namespace reldocentes
