@@ -1,6 +1,7 @@
 #include "relatorios/docentes/janelasvagas.h"
 
 #include "frame/formprincipal.h"
+#include "relatorios/docentes/formrelprofessor.h"
 #include "relatorios/docentes/formvagasdocente.h"
 
 namespace reldocentes {
@@ -14,6 +15,9 @@ void RegistraJanelasVagas(frame::TFormPrincipal& principal)
     principal.LigaAcao(QStringLiteral("ActionVagasDocenteOrgao"), [&principal] {
         principal.MostraNovaJanela(new TFormVagasDocentePorOrgao(principal.contexto()));
     });
+    // The professors: an open window is brought forward.
+    principal.LigaAcao(QStringLiteral("ActionRelProfessores"),
+                       principal.AbreJanela<TFormRelProfessor>());
 }
 
 } // namespace reldocentes

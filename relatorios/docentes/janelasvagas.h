@@ -6,7 +6,8 @@ class TFormPrincipal;
 
 namespace reldocentes {
 
-// Wires the faculty vacancy windows to the main window's actions.
+// Wires the faculty vacancy, professors and invited collaborators windows
+// to the main window's actions.
 void RegistraJanelasVagas(frame::TFormPrincipal& principal);
 
 } // namespace reldocentes
