@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "platform/db/clock.h"
 #include "platform/ui/messages.h"
+#include "relatorios/docentes/controlesselecao.h"
 #include "relatorios/docentes/qrprofessor.h"
 
 #include <QButtonGroup>
@@ -28,19 +29,9 @@ QString s(const char* texto)
     return QString::fromUtf8(texto);
 }
 
-template <class T> T* com(T* w, const char* nome)
-{
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
-
 QLineEdit* caixaData(QWidget* pai, const char* nome)
 {
-    auto* e = com(new QLineEdit(pai), nome);
-    e->setInputMask(QStringLiteral("99/99/9999"));
-    e->setEnabled(false);
-    e->setMaximumWidth(100);
-    return e;
+    return caixaDataSelecao(pai, nome, false);
 }
 
 } // namespace
@@ -53,29 +44,29 @@ TFormRelProfessor::TFormRelProfessor(const frame::Contexto& contexto, QWidget* p
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
 
-    auto* situacao = com(new QGroupBox(QStringLiteral("Professores:"), this), "RadioGroup1");
+    auto* situacao = comNome(new QGroupBox(QStringLiteral("Professores:"), this), "RadioGroup1");
     auto* ls = new QHBoxLayout(situacao);
-    m_ativos = com(new QRadioButton(QStringLiteral("Ativos"), situacao), "RadioGroup1Ativos");
-    m_naoAtivos = com(new QRadioButton(s("Não Ativos"), situacao), "RadioGroup1NaoAtivos");
-    auto* todos = com(new QRadioButton(QStringLiteral("Todos"), situacao), "RadioGroup1Todos");
+    m_ativos = comNome(new QRadioButton(QStringLiteral("Ativos"), situacao), "RadioGroup1Ativos");
+    m_naoAtivos = comNome(new QRadioButton(s("Não Ativos"), situacao), "RadioGroup1NaoAtivos");
+    auto* todos = comNome(new QRadioButton(QStringLiteral("Todos"), situacao), "RadioGroup1Todos");
     for (QRadioButton* r : {m_ativos, m_naoAtivos, todos})
         ls->addWidget(r);
     m_ativos->setChecked(true);
     layout->addWidget(situacao);
 
     auto* selecao = new QGridLayout;
-    m_porPrograma = com(new QCheckBox(QStringLiteral("Por Programa"), this), "CBProgramaA");
+    m_porPrograma = comNome(new QCheckBox(QStringLiteral("Por Programa"), this), "CBProgramaA");
     m_porPrograma->setChecked(true);
-    m_porInicio = com(new QCheckBox(s("Por Início"), this), "CBIngressoA");
-    m_porFim = com(new QCheckBox(QStringLiteral("Por Fim"), this), "CBAfastamentoA");
+    m_porInicio = comNome(new QCheckBox(s("Por Início"), this), "CBIngressoA");
+    m_porFim = comNome(new QCheckBox(QStringLiteral("Por Fim"), this), "CBAfastamentoA");
     selecao->addWidget(m_porPrograma, 0, 0);
     selecao->addWidget(m_porInicio, 1, 0);
     selecao->addWidget(m_porFim, 2, 0);
     selecao->addWidget(new QLabel(QStringLiteral("Programa:"), this), 0, 1);
-    m_programaEdit = com(new QLineEdit(this), "ComboProgramaA");
+    m_programaEdit = comNome(new QLineEdit(this), "ComboProgramaA");
     m_programaEdit->setMinimumWidth(320);
     selecao->addWidget(m_programaEdit, 0, 2, 1, 3);
-    m_botaoPrograma = com(new QToolButton(this), "ComboProgramaABotao");
+    m_botaoPrograma = comNome(new QToolButton(this), "ComboProgramaABotao");
     m_botaoPrograma->setText(QStringLiteral("..."));
     selecao->addWidget(m_botaoPrograma, 0, 5);
     const auto par = [&](int linha, const char* rotulo, QLineEdit*& de, QLineEdit*& ate,
@@ -92,19 +83,19 @@ TFormRelProfessor::TFormRelProfessor(const frame::Contexto& contexto, QWidget* p
     layout->addLayout(selecao);
 
     auto* linha = new QHBoxLayout;
-    auto* opcoes = com(new QGroupBox(QStringLiteral("Opções:"), this), "GroupBoxOpcoes");
+    auto* opcoes = comNome(new QGroupBox(QStringLiteral("Opções:"), this), "GroupBoxOpcoes");
     auto* lo = new QHBoxLayout(opcoes);
-    m_vinculo = com(new QCheckBox(s("Vínculo"), opcoes), "CheckBox1");
-    m_escopo = com(new QCheckBox(QStringLiteral("Escopo"), opcoes), "CheckBox2");
-    m_grandeArea = com(new QCheckBox(s("Grande Área"), opcoes), "CheckBox3");
+    m_vinculo = comNome(new QCheckBox(s("Vínculo"), opcoes), "CheckBox1");
+    m_escopo = comNome(new QCheckBox(QStringLiteral("Escopo"), opcoes), "CheckBox2");
+    m_grandeArea = comNome(new QCheckBox(s("Grande Área"), opcoes), "CheckBox3");
     for (QCheckBox* c : {m_vinculo, m_escopo, m_grandeArea})
         lo->addWidget(c);
     linha->addWidget(opcoes);
-    auto* relatorio = com(new QGroupBox(s("Relatório:"), this), "RadioGroup2");
+    auto* relatorio = comNome(new QGroupBox(s("Relatório:"), this), "RadioGroup2");
     auto* lr = new QHBoxLayout(relatorio);
     auto* completo =
-        com(new QRadioButton(QStringLiteral("Completo"), relatorio), "RadioGroup2Completo");
-    m_totais = com(new QRadioButton(QStringLiteral("Totais"), relatorio), "RadioGroup2Totais");
+        comNome(new QRadioButton(QStringLiteral("Completo"), relatorio), "RadioGroup2Completo");
+    m_totais = comNome(new QRadioButton(QStringLiteral("Totais"), relatorio), "RadioGroup2Totais");
     completo->setChecked(true);
     lr->addWidget(completo);
     lr->addWidget(m_totais);
@@ -113,8 +104,8 @@ TFormRelProfessor::TFormRelProfessor(const frame::Contexto& contexto, QWidget* p
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    auto* visualizar = com(new QPushButton(QStringLiteral("Visualizar"), this), "BVisualizar");
-    auto* imprimir = com(new QPushButton(QStringLiteral("Imprimir"), this), "BImprimir");
+    auto* visualizar = comNome(new QPushButton(QStringLiteral("Visualizar"), this), "BVisualizar");
+    auto* imprimir = comNome(new QPushButton(QStringLiteral("Imprimir"), this), "BImprimir");
     botoes->addWidget(visualizar);
     botoes->addWidget(imprimir);
     layout->addLayout(botoes);

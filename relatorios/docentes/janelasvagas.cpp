@@ -2,6 +2,7 @@
 
 #include "frame/formprincipal.h"
 #include "relatorios/docentes/formrelprofessor.h"
+#include "relatorios/docentes/formselrelcolaborador.h"
 #include "relatorios/docentes/formvagasdocente.h"
 
 namespace reldocentes {
@@ -18,6 +19,9 @@ void RegistraJanelasVagas(frame::TFormPrincipal& principal)
     // The professors: an open window is brought forward.
     principal.LigaAcao(QStringLiteral("ActionRelProfessores"),
                        principal.AbreJanela<TFormRelProfessor>());
+    // The invited collaborators: an open window is brought forward.
+    principal.LigaAcao(QStringLiteral("ActionRelColaborador"),
+                       principal.AbreJanela<TFormSelRelColaboradorConvidado>());
 }
 
 } // namespace reldocentes
