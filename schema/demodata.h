@@ -202,4 +202,9 @@ void insertDemoEstatistica(const QSqlDatabase& database);
 // the credentialed-faculty reports.
 void insertDemoCredenciados(const QSqlDatabase& database);
 
+// Level-2 classes with their teachers and departments, credentialings and
+// invited collaborations for the faculty vacancy, professors and
+// collaborators reports.
+void insertDemoVagasDocente(const QSqlDatabase& database);
+
 } // namespace schema
