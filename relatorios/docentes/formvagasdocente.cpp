@@ -98,6 +98,7 @@ TFormVagasDocente::TFormVagasDocente(const frame::Contexto& contexto, bool porOr
     m_editPrograma->setObjectName(QStringLiteral("EditPrograma"));
     m_editPrograma->setMinimumWidth(360);
     QToolButton* botaoPrograma = reticencias(escopo, QStringLiteral("EditProgramaBotao"));
+    m_botaoPrograma = botaoPrograma;
     le->addWidget(m_geral, 0, 0);
     le->addWidget(m_programa, 1, 0);
     le->addWidget(m_editPrograma, 1, 1);
@@ -174,6 +175,7 @@ void TFormVagasDocente::RBGeralClick()
 {
     m_programa->setChecked(false);
     m_editPrograma->setEnabled(false);
+    m_botaoPrograma->setEnabled(false);
     m_editPrograma->clear();
     m_orgao = 0;
 }
@@ -182,6 +184,7 @@ void TFormVagasDocente::RBProgramaClick()
 {
     m_geral->setChecked(false);
     m_editPrograma->setEnabled(true);
+    m_botaoPrograma->setEnabled(true);
 }
 
 void TFormVagasDocente::EditAnoButtonClick()

@@ -51,7 +51,7 @@ private:
     QRadioButton *m_geral = nullptr, *m_programa = nullptr;
     QRadioButton *m_semAlunosNao = nullptr, *m_canceladasNao = nullptr;
     components::TPanelOrdenacao* m_ordenacao = nullptr;
-    QAbstractButton *m_visualizar = nullptr, *m_imprimir = nullptr;
+    QAbstractButton *m_visualizar = nullptr, *m_imprimir = nullptr, *m_botaoPrograma = nullptr;
 };
 
 // "Relatório para Vagas Docente por Programa".
