@@ -44,6 +44,7 @@ TEST_F(RelColaboradorTest, NaoAtivosSimplificadoSemLinhasDeDetalhe)
 {
     QWidget* j = abreJanela();
     EXPECT_EQ(j->windowTitle(), "Colaborador Convidado");
+    EXPECT_EQ(abreJanela(), j);
     EXPECT_FALSE(filho<QWidget>(j, "GroupBoxDataFim")->isVisibleTo(j));
     clica(j, "RadioGroup2Simplificado");
     EXPECT_TRUE(filho<QWidget>(j, "GroupBoxDataFim")->isVisibleTo(j));

@@ -40,6 +40,8 @@ TEST_F(RelProfessorTest, TotaisContamCadaPessoaUmaVezPorVinculo)
 {
     QWidget* j = abreJanela();
     EXPECT_EQ(j->windowTitle(), u("Relatório de Professores"));
+    // The open window is brought forward.
+    EXPECT_EQ(abreJanela(), j);
     programa(j, 200);
     clica(j, "RadioGroup2Totais");
     clica(j, "CheckBox1");

@@ -38,6 +38,11 @@ TEST_F(VagasDocenteTest, PorProgramaGeralUmaPaginaPorProgramaUmaLinhaPorDocente)
 {
     QWidget* j = abrePrograma();
     EXPECT_EQ(j->windowTitle(), u("Relatório para Vagas Docente por Programa"));
+    // A new window at each use.
+    QWidget* outra = abrePrograma();
+    EXPECT_NE(outra, j);
+    frame::FechaJanela(*outra);
+    settle();
     EXPECT_FALSE(visualizaVagas(j));
     escolheAno(j, 2006);
     EXPECT_FALSE(visualizaVagas(j));
@@ -176,6 +181,18 @@ TEST_F(VagasDocenteTest, UsuarioRestritoSoSeusProgramas)
     doc = visualizaVagas(o);
     ASSERT_TRUE(doc);
     EXPECT_EQ(textos(*doc, QStringLiteral("NomeDisciplina")), QStringList{"Mineralogia"});
+}
+
+// A failing run shows its error and gives the button back.
+TEST_F(VagasDocenteTest, BotaoVoltaDepoisDeUmErro)
+{
+    QWidget* j = abrePrograma();
+    escolheAno(j, 2006);
+    filho<QRadioButton>(j, "RBGeral")->click();
+    db::exec(db, QStringLiteral("DROP TABLE PLANOENSINOTURMA"));
+    EXPECT_FALSE(visualizaVagas(j));
+    EXPECT_EQ(novasMensagens().size(), 1);
+    EXPECT_TRUE(filho<QAbstractButton>(j, "BitBtn1")->isEnabled());
 }
 
 } // namespace
