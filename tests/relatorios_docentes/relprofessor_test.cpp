@@ -155,6 +155,16 @@ TEST_F(RelProfessorTest, GrandeAreaAgrupaOsProgramas)
               (QStringList{u("Ciências Biológicas"), u("Ciências Exatas e da Terra")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("NomeOrgao")),
               (QStringList{u("Biologia"), u("Física"), u("Química")}));
+    fechaPreviews();
+
+    // In full, a page per program under its area's name.
+    clica(j, "RadioGroup2Completo");
+    const auto completo = mostra(j);
+    ASSERT_TRUE(completo);
+    ASSERT_EQ(completo->pages.size(), 3);
+    EXPECT_EQ(textos(*completo, QStringLiteral("QRExprGrandeArea")),
+              (QStringList{u("Ciências Biológicas"), u("Ciências Exatas e da Terra"),
+                           u("Ciências Exatas e da Terra")}));
 }
 
 TEST_F(RelProfessorTest, UsuarioRestritoSemProgramaSoVeOsSeus)
