@@ -423,6 +423,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoRecredenciamento(database);
     insertDemoAtestados(database);
     insertDemoInscricoesProficiencia(database);
+    insertDemoVagasDocente(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -206,5 +206,9 @@ void insertDemoCredenciados(const QSqlDatabase& database);
 
 // The attestations' bond kinds and students enrolled by each proof.
 void insertDemoAtestados(const QSqlDatabase& database);
+// Level-2 classes with their teachers and departments, credentialings and
+// invited collaborations for the faculty vacancy, professors and
+// collaborators reports.
+void insertDemoVagasDocente(const QSqlDatabase& database);
 
 } // namespace schema

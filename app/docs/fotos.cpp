@@ -84,7 +84,10 @@
 #include "platform/util/seam.h"
 #include "relatorios/docentes/formestatorientacao.h"
 #include "relatorios/docentes/formorientacoes.h"
+#include "relatorios/docentes/formrelprofessor.h"
 #include "relatorios/docentes/formreltempomedioorientador.h"
+#include "relatorios/docentes/formselrelcolaborador.h"
+#include "relatorios/docentes/formvagasdocente.h"
 #include "relatorios/docentes/visualizaestat.h"
 #include "schema/demodata.h"
 #include "schema/schema.h"
@@ -261,6 +264,13 @@ const char* const kFotos[] = {
     // The advising reports with an advisor chosen; time to degree by advisor.
     "TFormOrientacoes.png",
     "TFormRelTempoMedioOrientador.png",
+    // The faculty vacancy windows and a vacancy preview; the professors and
+    // the invited collaborators windows.
+    "TFormVagasDocentePorProfessor.png",
+    "TQRVagasDocentePorProfessor.png",
+    "TFormVagasDocentePorOrgao.png",
+    "TFormRelProfessor.png",
+    "TFormSelRelColaboradorConvidado.png",
     // The yearly graduate summary: the lists' options, then the counts'.
     "TFormRelatorioGeral.png",
     "TFormRelatorioGeralTotais.png",
@@ -2323,6 +2333,67 @@ void relatoriosDeOrientacao(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The vacancy windows on 2006, all programs (with the preview) and the
+// mathematics department; the professors' totals of ecology with bonds and
+// scopes; the invited collaborators of every program in full.
+void vagasDocenteEColaboradores(Sessao& s, Fotografo& fotos)
+{
+    const auto ano = [&](QWidget& janela) {
+        s.dialogos().addScript(
+            [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("AnoPeriodo"), 2006); });
+        QTest::mouseClick(filho<QToolButton>(janela, "EditAnoBotao"), Qt::LeftButton);
+        settle();
+    };
+    auto* programa = qobject_cast<reldocentes::TFormVagasDocentePorProfessor*>(
+        s.aciona("ActionVagasDocenteProfessor"));
+    if (!programa)
+        return;
+    ano(*programa);
+    filho<QRadioButton>(*programa, "RBGeral")->click();
+    settle();
+    fotos.salva(*dimensiona(*programa, programa->sizeHint()), "TFormVagasDocentePorProfessor.png");
+    QTest::mouseClick(filho<QPushButton>(*programa, "BitBtn1"), Qt::LeftButton);
+    fotografaPreview(s, fotos, "TQRVagasDocentePorProfessor.png",
+                     QStringLiteral("o relatório de vagas docente"));
+    s.fechaJanelas();
+
+    auto* orgao =
+        qobject_cast<reldocentes::TFormVagasDocentePorOrgao*>(s.aciona("ActionVagasDocenteOrgao"));
+    if (!orgao)
+        return;
+    ano(*orgao);
+    s.dialogos().addScript(
+        [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 100); });
+    QTest::mouseClick(filho<QToolButton>(*orgao, "EditProgramaBotao"), Qt::LeftButton);
+    settle();
+    fotos.salva(*dimensiona(*orgao, orgao->sizeHint()), "TFormVagasDocentePorOrgao.png");
+    s.fechaJanelas();
+
+    auto* professores =
+        qobject_cast<reldocentes::TFormRelProfessor*>(s.aciona("ActionRelProfessores"));
+    if (!professores)
+        return;
+    s.dialogos().addScript(
+        [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 230); });
+    QTest::mouseClick(filho<QToolButton>(*professores, "ComboProgramaABotao"), Qt::LeftButton);
+    for (const char* nome : {"CheckBox1", "CheckBox2", "RadioGroup2Totais"})
+        filho<QAbstractButton>(*professores, nome)->click();
+    settle();
+    fotos.salva(*dimensiona(*professores, professores->sizeHint()), "TFormRelProfessor.png");
+    s.fechaJanelas();
+
+    auto* colaboradores = qobject_cast<reldocentes::TFormSelRelColaboradorConvidado*>(
+        s.aciona("ActionRelColaborador"));
+    if (!colaboradores)
+        return;
+    for (const char* nome : {"RadioGroup3Completo", "RGTipoRelTodos"})
+        filho<QAbstractButton>(*colaboradores, nome)->click();
+    settle();
+    fotos.salva(*dimensiona(*colaboradores, colaboradores->sizeHint()),
+                "TFormSelRelColaboradorConvidado.png");
+    s.fechaJanelas();
+}
+
 // The yearly graduate summary on mathematics in 2025 with the lists'
 // options, then for all organs with the counts' and "Totalizar por Orgão?".
 // The doctorate demonstration student's transcript from the course-history
@@ -2692,6 +2763,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         estatisticaDeOrientacao(s, fotos);
         credenciados(s, fotos);
         relatoriosDeOrientacao(s, fotos);
+        vagasDocenteEColaboradores(s, fotos);
         solicitacaoEParecer(s, fotos);
         resumoPosGraduacao(s, fotos);
         relatoriosDeEstrangeiros(s, fotos);

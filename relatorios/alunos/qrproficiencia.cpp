@@ -431,10 +431,7 @@ void TQRAlunosAptosProficiencia::InicializaRelatorioTotal(const OpcoesProficienc
     };
     linha("Isentos", "Número de Alunos Isentos: ", isentos, taxa[3]);
     linha("Pagantes", "Número de Alunos Pagantes: ", pagantes, taxa[1]);
-    linha("Avulsos",
-          "Número de Alunos Esp"
-          "eciais: ",
-          avulsos, taxa[4]);
+    linha("Avulsos", "Número de Alunos Especiais: ", avulsos, taxa[4]);
     linha("Externos", "Número de Pessoas Externas: ", externos, taxa[2]);
     control(QStringLiteral("QRLabelSubtotal"))->text = QStringLiteral("Subtotal:  R$");
     control(QStringLiteral("QRLabelValorSubtotal"))->text = TextoValor(subtotal);

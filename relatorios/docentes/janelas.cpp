@@ -4,6 +4,7 @@
 #include "relatorios/docentes/formestatorientacao.h"
 #include "relatorios/docentes/janelascredenciados.h"
 #include "relatorios/docentes/janelasorientacoes.h"
+#include "relatorios/docentes/janelasvagas.h"
 
 namespace reldocentes {
 
@@ -14,6 +15,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormEstatOrientacao>());
     RegistraJanelasCredenciados(principal);
     RegistraJanelasOrientacoes(principal);
+    RegistraJanelasVagas(principal);
 }
 
 } // namespace reldocentes

@@ -250,6 +250,8 @@ CREATE TABLE DOCENTETURMA (
 -- An offering's teachers.
 CREATE INDEX ix_docenteturma_oferecimento
     ON DOCENTETURMA (CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma);
+-- A year's teachers: the year is a range of period codes.
+CREATE INDEX ix_docenteturma_periodo ON DOCENTETURMA (PeriodoLetivoValidade);
 
 -- The teacher of a timetable slot of the same offering.
 CREATE TABLE DOCENTEHORARIOTURMA (
