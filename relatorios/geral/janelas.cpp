@@ -6,6 +6,7 @@
 #include "relatorios/geral/formrelatoriogeral.h"
 #include "relatorios/geral/historicocurso.h"
 #include "relatorios/geral/janelascurriculo.h"
+#include "relatorios/geral/janelashistoricos.h"
 
 namespace relgeral {
 
@@ -16,6 +17,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraExtracaoCatraca(principal);
     RegistraCurriculoEPrograma(principal);
     RegistraHistoricoCurso();
+    RegistraHistoricos(principal);
 }
 
 } // namespace relgeral
