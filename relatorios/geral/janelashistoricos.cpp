@@ -1,6 +1,7 @@
 #include "relatorios/geral/janelashistoricos.h"
 
 #include "frame/formprincipal.h"
+#include "relatorios/geral/formhistoricoalunoespecial.h"
 #include "relatorios/geral/formhistoricos.h"
 
 namespace relgeral {
@@ -8,6 +9,8 @@ namespace relgeral {
 void RegistraHistoricos(frame::TFormPrincipal& principal)
 {
     principal.LigaAcao(QStringLiteral("ActionHistoricos"), principal.AbreJanela<TFormHistoricos>());
+    principal.LigaAcao(QStringLiteral("ActionHistoricoAlunoEspecial"),
+                       principal.AbreJanela<TFormHistoricoAlunoEspecial>());
 }
 
 } // namespace relgeral
