@@ -171,6 +171,22 @@ QString sqlAtividades()
 
 } // namespace
 
+std::unique_ptr<TRelHistoricoEscolarFinal> CriaHistoricoEscolar(QSqlDatabase database,
+                                                                qlonglong pessoa, qlonglong curso)
+{
+    const db::RowSet r = db::select(
+        database,
+        QStringLiteral("SELECT MAX(A.NrSeqAlunoCursoPG) AS Vinculo, MAX(C.CodOrgao) AS CodOrgao "
+                       "FROM ALUNOCURSOPG A JOIN CURSOPG C ON C.CodCurso = A.CodCurso WHERE "
+                       "A.CodPessoa = :P AND A.CodCurso = :C"),
+        {{QStringLiteral("P"), pessoa}, {QStringLiteral("C"), curso}});
+    auto rel = std::make_unique<TRelHistoricoEscolarFinal>(database);
+    rel->CarregaLogotipoOrgao(r.value(0, QStringLiteral("CodOrgao")).toInt());
+    rel->PreparaHistorico(pessoa, curso, r.value(0, QStringLiteral("Vinculo")).toLongLong(), true,
+                          true, true, true);
+    return rel;
+}
+
 QHash<QString, QVariant> CaracteresFinais(QList<ClasseCurriculo> classes)
 {
     QHash<QString, QVariant> r;

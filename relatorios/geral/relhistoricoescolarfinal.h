@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QVariant>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace relgeral {
@@ -88,5 +89,12 @@ private:
     bool m_rodape = false;
     bool m_emAtividades = false;
 };
+
+// The final transcript of the student's latest link to the course, with the
+// logo of the course's unit, prepared with every row, the committee, the
+// curriculum characters and the registrations. A library that does not
+// answer throws net::TcpError.
+std::unique_ptr<TRelHistoricoEscolarFinal> CriaHistoricoEscolar(QSqlDatabase database,
+                                                                qlonglong pessoa, qlonglong curso);
 
 } // namespace relgeral
