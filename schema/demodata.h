@@ -202,4 +202,8 @@ void insertDemoEstatistica(const QSqlDatabase& database);
 // the credentialed-faculty reports.
 void insertDemoCredenciados(const QSqlDatabase& database);
 
+// The transcripts' students: two course links with a thesis; a special
+// student of two units.
+void insertDemoHistoricos(const QSqlDatabase& database);
+
 } // namespace schema
