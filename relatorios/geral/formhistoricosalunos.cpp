@@ -148,6 +148,8 @@ void TFormHistoricosAlunos::CarregaLista()
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         Query1.setParam(it.key(), it.value());
     Query1.open();
+    // The three columns side by side in the window's fixed width.
+    m_grade->resizeColumnsToContents();
     m_contagem->setText(QStringLiteral("Alunos encontrados: ") +
                         QString::number(Query1.recordCount()));
 }

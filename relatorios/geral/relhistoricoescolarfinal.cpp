@@ -547,7 +547,8 @@ void TRelHistoricoEscolarFinal::leBanca(bool imprimeBanca)
         Conceitos << (c.isNull() ? QStringLiteral(" - ") : c.toString());
         const QVariant inst = e.value(i, QStringLiteral("Instituicao"));
         m_comInstituicao = m_comInstituicao || !inst.isNull();
-        Instituicoes << inst.toString();
+        // A blank keeps the line beside its examiner.
+        Instituicoes << (inst.isNull() ? QStringLiteral(" ") : inst.toString());
     }
 }
 
