@@ -33,4 +33,47 @@ std::shared_ptr<report::Band> BandaAssinaturas(double w)
     return a;
 }
 
+std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double w, double altura)
+{
+    auto a = std::make_shared<report::Band>();
+    a->name = QStringLiteral("SubDetailAtividades");
+    a->kind = report::BandKind::SubDetail;
+    a->height = altura;
+    a->dataSet = &linhas;
+    report::Control fundo =
+        report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle)
+            .at(0, 0, w, altura);
+    fundo.fill = QColor(233, 235, 235);
+    a->add(fundo);
+    return a;
+}
+
+report::Control Celula(const char* nome, std::function<QString()> texto, double x, double fim)
+{
+    return report::expression(QStringLiteral("QRDBText") + QLatin1String(nome), std::move(texto))
+        .at(x, 0.5, fim - x - 1);
+}
+
+QString PeriodoDoCodigo(const QString& p)
+{
+    return p.size() >= 6 ? p.left(4) + QLatin1Char('/') + p.mid(4, 2) : p;
+}
+
+QString NomeComSubtitulo(db::DataSet& a)
+{
+    const QString nome = a.field(QStringLiteral("NomeAtividadeEnsino")).asString();
+    const QString sub = a.field(QStringLiteral("SubTitulo")).asString().trimmed();
+    return sub.isEmpty() ? nome : nome + QStringLiteral(" - ") + sub;
+}
+
+QString NumeroOuTraco(const db::Field& f)
+{
+    return f.isNull() ? QStringLiteral("-") : QString::number(qRound(f.asFloat()));
+}
+
+QString FrequenciaOuTraco(const db::Field& f)
+{
+    return f.isNull() ? QStringLiteral("-") : QString::number(f.asFloat());
+}
+
 } // namespace relgeral

@@ -3,9 +3,11 @@
 // Bands the transcripts share: the activity column headings and the
 // signature lines.
 
+#include "platform/db/dataset.h"
 #include "platform/report/report.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace relgeral {
@@ -26,5 +28,21 @@ std::shared_ptr<report::Band> BandaTitulos(const QString& banda, const QString& 
 
 // "Secretaria" and "Coordenador" under their lines, across the width.
 std::shared_ptr<report::Band> BandaAssinaturas(double largura);
+
+// The activity rows: a sub-detail over the dataset whose rows alternate
+// white and light grey (the "QRShapeFundo" rectangle, shown on odd rows).
+std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double largura, double altura);
+
+// A cell of an activity row, "QRDBText" + nome, from x up to the next column.
+report::Control Celula(const char* nome, std::function<QString()> texto, double x, double fim);
+
+// "2006012" as "2006/01".
+QString PeriodoDoCodigo(const QString& codigo);
+// The row's name, with " - " and its class subtitle when it has one.
+QString NomeComSubtitulo(db::DataSet& linhas);
+// A whole number, or "-" for none.
+QString NumeroOuTraco(const db::Field& campo);
+// The attendance as typed, or "-" for none.
+QString FrequenciaOuTraco(const db::Field& campo);
 
 } // namespace relgeral

@@ -32,11 +32,6 @@ QString chaveTurma(const QVariant& periodo, const QVariant& atividade, const QVa
            turma.toString() + QLatin1Char('|') + seq.toString();
 }
 
-QString numeroOuTraco(const db::Field& f)
-{
-    return f.isNull() ? QStringLiteral("-") : QString::number(qRound(f.asFloat()));
-}
-
 } // namespace
 
 TRelHistoricoAlunoEspecial::TRelHistoricoAlunoEspecial(QSqlDatabase database, QObject* parent)
@@ -257,11 +252,7 @@ void TRelHistoricoAlunoEspecial::montaBandas()
     continuacao->child = topo->child;
     topo->child = continuacao;
 
-    auto atividades = std::make_shared<report::Band>();
-    atividades->name = QStringLiteral("SubDetailAtividades");
-    atividades->kind = report::BandKind::SubDetail;
-    atividades->height = kLinha;
-    atividades->dataSet = &QueryAtividades;
+    auto atividades = BandaAtividades(QueryAtividades, w, kLinha);
     atividades->header = cabecalhos(QStringLiteral("ChildTitulos"), QStringLiteral("QRLabelTitulo"),
                                     "Atividade de Ensino/Professor");
     atividades->header->beforePrint = [this](report::Band&, bool& print) {
@@ -269,50 +260,33 @@ void TRelHistoricoAlunoEspecial::montaBandas()
         m_emAtividades = print;
     };
     db::DataSet& a = QueryAtividades;
-    const auto celula = [](const char* nome, std::function<QString()> f, double x, double fim) {
-        return expression(QStringLiteral("QRDBText") + QLatin1String(nome), std::move(f))
-            .at(x, 0.5, fim - x - 1);
-    };
     const auto campo = [&a](const char* f) {
         return [&a, f] { return a.field(QLatin1String(f)).asString(); };
     };
-    report::Control fundo =
-        report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle)
-            .at(0, 0, w, kLinha);
-    fundo.fill = QColor(233, 235, 235);
-    atividades->add(fundo);
-    atividades->add(celula(
-        "Periodo",
-        [&a] {
-            const QString p = a.field(QStringLiteral("PeriodoLetivoValidade")).asString();
-            return p.size() >= 6 ? p.left(4) + QLatin1Char('/') + p.mid(4, 2) : p;
-        },
-        kColPeriodo, kColCodigo));
-    atividades->add(celula("Codigo", campo("Sigla"), kColCodigo, kColNome));
-    atividades->add(celula(
-        "Nome",
-        [&a] {
-            const QString nome = a.field(QStringLiteral("NomeAtividadeEnsino")).asString();
-            const QString sub = a.field(QStringLiteral("SubTitulo")).asString().trimmed();
-            return sub.isEmpty() ? nome : nome + u(" - ") + sub;
-        },
-        kColNome, kColCreditos));
-    atividades->add(celula(
-        "Creditos", [&a] { return numeroOuTraco(a.field(QStringLiteral("NrCreditosVigente"))); },
-        kColCreditos, kColHoras));
-    atividades->add(celula(
-        "Horas", [&a] { return numeroOuTraco(a.field(QStringLiteral("CargaHoraria"))); }, kColHoras,
-        kColConceito));
-    atividades->add(celula("Conceito", campo("Conceito"), kColConceito, kColFrequencia));
-    atividades->add(celula(
-        "Frequencia",
-        [&a] {
-            const db::Field f = a.field(QStringLiteral("Frequencia"));
-            return f.isNull() ? QStringLiteral("-") : QString::number(f.asFloat());
-        },
-        kColFrequencia, kColSituacao));
-    atividades->add(celula("Situacao", campo("Situacao"), kColSituacao, kColInstituicao));
-    atividades->add(celula("Instituicao", campo("NomeInstituicao"), kColInstituicao, w + 1));
+    const auto numero = [&a](const char* f) {
+        return [&a, f] { return NumeroOuTraco(a.field(QLatin1String(f))); };
+    };
+    for (report::Control c :
+         {Celula(
+              "Periodo",
+              [&a] {
+                  return PeriodoDoCodigo(
+                      a.field(QStringLiteral("PeriodoLetivoValidade")).asString());
+              },
+              kColPeriodo, kColCodigo),
+          Celula("Codigo", campo("Sigla"), kColCodigo, kColNome),
+          Celula(
+              "Nome", [&a] { return NomeComSubtitulo(a); }, kColNome, kColCreditos),
+          Celula("Creditos", numero("NrCreditosVigente"), kColCreditos, kColHoras),
+          Celula("Horas", numero("CargaHoraria"), kColHoras, kColConceito),
+          Celula("Conceito", campo("Conceito"), kColConceito, kColFrequencia),
+          Celula(
+              "Frequencia",
+              [&a] { return FrequenciaOuTraco(a.field(QStringLiteral("Frequencia"))); },
+              kColFrequencia, kColSituacao),
+          Celula("Situacao", campo("Situacao"), kColSituacao, kColInstituicao),
+          Celula("Instituicao", campo("NomeInstituicao"), kColInstituicao, w + 1)})
+        atividades->add(std::move(c));
     atividades->add(report::memo(QStringLiteral("QRMemoProfessores"))
                         .at(kColNome + 4, kLinha, kColCreditos - kColNome - 4, 4)
                         .stretch());

@@ -37,11 +37,6 @@ QString data(const QVariant& v)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QString numeroOuTraco(const db::Field& f)
-{
-    return f.isNull() ? QStringLiteral("-") : QString::number(qRound(f.asFloat()));
-}
-
 QString situacaoSN(const QString& indicador)
 {
     return QStringLiteral("CASE %1 WHEN 'S' THEN 'Aprovado' WHEN 'N' THEN 'Reprovado' ELSE '-' "
@@ -697,11 +692,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
     continuacao->child = topo->child;
     topo->child = continuacao;
 
-    auto atividades = std::make_shared<report::Band>();
-    atividades->name = QStringLiteral("SubDetailAtividades");
-    atividades->kind = report::BandKind::SubDetail;
-    atividades->height = kLinha;
-    atividades->dataSet = &QueryAtividades;
+    auto atividades = BandaAtividades(QueryAtividades, w, kLinha);
     atividades->header = cabecalhos(QStringLiteral("ChildTitulos"), QStringLiteral("QRLabelTitulo"),
                                     "Atividade de Ensino/Professor");
     atividades->header->beforePrint = [this](report::Band&, bool& print) {
@@ -709,54 +700,35 @@ void TRelHistoricoEscolarFinal::montaBandas()
         m_emAtividades = print;
     };
     db::DataSet& a = QueryAtividades;
-    const auto celula = [](const char* nome, std::function<QString()> f, double x, double fim) {
-        return expression(QStringLiteral("QRDBText") + QLatin1String(nome), std::move(f))
-            .at(x, 0.5, fim - x - 1);
-    };
     const auto campo = [&a](const char* f) {
         return [&a, f] { return a.field(QLatin1String(f)).asString(); };
     };
-    report::Control fundo =
-        report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle)
-            .at(0, 0, w, kLinha);
-    fundo.fill = QColor(233, 235, 235);
-    atividades->add(fundo);
-    atividades->add(celula(
-        "Periodo",
-        [&a] {
-            const QString p = a.field(QStringLiteral("Periodo")).asString();
-            if (p.isEmpty())
-                return data(a.field(QStringLiteral("DataAtividade")).value());
-            return p.size() >= 6 ? p.left(4) + QLatin1Char('/') + p.mid(4, 2) : p;
-        },
-        kColPeriodo, kColCodigo));
-    atividades->add(celula("Codigo", campo("Sigla"), kColCodigo, kColNome));
-    atividades->add(celula(
-        "Nome",
-        [&a] {
-            const QString nome = a.field(QStringLiteral("NomeAtividadeEnsino")).asString();
-            const QString sub = a.field(QStringLiteral("SubTitulo")).asString().trimmed();
-            return sub.isEmpty() ? nome : nome + u(" - ") + sub;
-        },
-        kColNome, kColCarater));
-    atividades->add(celula(
-        "Carater", [this] { return carater(QueryAtividades); }, kColCarater, kColHoras));
-    atividades->add(celula(
-        "Horas", [&a] { return numeroOuTraco(a.field(QStringLiteral("Horas"))); }, kColHoras,
-        kColCreditos));
-    atividades->add(celula(
-        "Creditos", [&a] { return numeroOuTraco(a.field(QStringLiteral("Creditos"))); },
-        kColCreditos, kColConceito));
-    atividades->add(celula("Conceito", campo("Conceito"), kColConceito, kColFrequencia));
-    atividades->add(celula(
-        "Frequencia",
-        [&a] {
-            const db::Field f = a.field(QStringLiteral("Frequencia"));
-            return f.isNull() ? QStringLiteral("-") : QString::number(f.asFloat());
-        },
-        kColFrequencia, kColSituacao));
-    atividades->add(celula("Situacao", campo("Situacao"), kColSituacao, kColInstituicao));
-    atividades->add(celula("Instituicao", campo("Instituicao"), kColInstituicao, w + 1));
+    const auto numero = [&a](const char* f) {
+        return [&a, f] { return NumeroOuTraco(a.field(QLatin1String(f))); };
+    };
+    // Rows without a period show their date.
+    const auto periodo = [&a] {
+        const QString p = a.field(QStringLiteral("Periodo")).asString();
+        return p.isEmpty() ? data(a.field(QStringLiteral("DataAtividade")).value())
+                           : PeriodoDoCodigo(p);
+    };
+    for (report::Control c :
+         {Celula("Periodo", periodo, kColPeriodo, kColCodigo),
+          Celula("Codigo", campo("Sigla"), kColCodigo, kColNome),
+          Celula(
+              "Nome", [&a] { return NomeComSubtitulo(a); }, kColNome, kColCarater),
+          Celula(
+              "Carater", [this] { return carater(QueryAtividades); }, kColCarater, kColHoras),
+          Celula("Horas", numero("Horas"), kColHoras, kColCreditos),
+          Celula("Creditos", numero("Creditos"), kColCreditos, kColConceito),
+          Celula("Conceito", campo("Conceito"), kColConceito, kColFrequencia),
+          Celula(
+              "Frequencia",
+              [&a] { return FrequenciaOuTraco(a.field(QStringLiteral("Frequencia"))); },
+              kColFrequencia, kColSituacao),
+          Celula("Situacao", campo("Situacao"), kColSituacao, kColInstituicao),
+          Celula("Instituicao", campo("Instituicao"), kColInstituicao, w + 1)})
+        atividades->add(std::move(c));
     atividades->add(report::memo(QStringLiteral("QRMemoProfessores"))
                         .at(kColNome + 4, kLinha, kColCarater - kColNome - 5, 4)
                         .stretch());
