@@ -148,8 +148,11 @@ void TFormHistoricosAlunos::CarregaLista()
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         Query1.setParam(it.key(), it.value());
     Query1.open();
-    // The three columns side by side in the window's fixed width.
-    m_grade->resizeColumnsToContents();
+    // The three columns side by side in the window's fixed width (measuring
+    // every row's text would cost more than reading the list).
+    const int larguras[] = {260, 240, 150};
+    for (int i = 0; i < 3; ++i)
+        m_grade->setColumnWidth(m_grade->leftmostColumn() + i, larguras[i]);
     m_contagem->setText(QStringLiteral("Alunos encontrados: ") +
                         QString::number(Query1.recordCount()));
 }
