@@ -202,8 +202,8 @@ void insertDemoEstatistica(const QSqlDatabase& database);
 // the credentialed-faculty reports.
 void insertDemoCredenciados(const QSqlDatabase& database);
 
-// The transcripts' students: two course links with a thesis; a special
-// student of two units.
+// The transcripts' students: two course links with a thesis; a student without a
+// course in two units.
 void insertDemoHistoricos(const QSqlDatabase& database);
 
 } // namespace schema

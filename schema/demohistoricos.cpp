@@ -3,7 +3,7 @@
 // plan, one failed), a failed qualifying exam, an alternative group in her
 // doctoral curriculum with a class outside it, and her thesis defended at
 // stage 6 before a committee with an external examiner and its minutes;
-// Rafael (7641), a special student of Mathematics and of Computer Science
+// Rafael (7641), a student without a course in Mathematics and in Computer Science
 // with classes in two periods, one of them without credits.
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
@@ -58,7 +58,7 @@ void insertDemoHistoricos(const QSqlDatabase& c)
             "CodPrograma) VALUES (7640, 1, 1, '2019-03-01', 1), (7640, 2, 2, '2021-03-01', 1)");
     exec(c, "INSERT INTO ALUNOCURRICULOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
             "CodCurriculoPG, PeriodoLetivoInicio) VALUES (7640, 1, 1, 1, 2019012)");
-    // A colloquium without credits, for the special student.
+    // A colloquium without credits, for the student without a course.
     exec(c, "INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
             "SiglaAtividadeEnsino, CodOrgao) VALUES (98080, 'Colóquio de Pesquisa', 'COLPQ', "
             "200)");
@@ -71,13 +71,13 @@ void insertDemoHistoricos(const QSqlDatabase& c)
     turma(c, 9015, 2021012, 4);  // doctorate: group, first
     turma(c, 9016, 2021022, 4);  // doctorate: group, beyond its number
     turma(c, 9031, 2021022, 4);  // doctorate: outside the group
-    turma(c, 9033, 2022012, 4);  // special, Computer Science
-    turma(c, 98080, 2022012, 0); // special, no credits
+    turma(c, 9033, 2022012, 4);  // no course, Computer Science
+    turma(c, 98080, 2022012, 0); // no course, no credits
     struct Matricula
     {
         int pessoa, periodo, atividade, vinculo, relacao;
         const char* conceito;
-        bool especial;
+        bool avulso;
     };
     const Matricula matriculas[] = {
         {7640, 2019012, 9011, 1, 2, "A", false}, {7640, 2019022, 9012, 1, 3, "D", false},
@@ -87,7 +87,7 @@ void insertDemoHistoricos(const QSqlDatabase& c)
         {7641, 2022012, 98080, 1, 2, "A", true}};
     for (const Matricula& m : matriculas)
         db::exec(c,
-                 m.especial
+                 m.avulso
                      ? QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
                                       "PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
                                       "NrSeqTurma, NrSeqAlunoDisciplinaPG, TipoRelacao, Conceito, "
@@ -152,7 +152,7 @@ void insertDemoHistoricos(const QSqlDatabase& c)
             "CodRegistroAluno, DataInicio) VALUES (7640, 2, 80, 15, '2025-06-30'), (7640, 2, "
             "81, 16, '2025-08-20')");
 
-    // The special student, in two units.
+    // The student without a course, in two units.
     exec(c, "INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, CodTipoVinculo, "
             "DataInicio, CodOrgao) VALUES (7641, 1, '1', '2019-02-15', 200), (7641, 2, '1', "
             "'2022-02-15', 202)");

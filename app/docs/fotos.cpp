@@ -272,10 +272,10 @@ const char* const kFotos[] = {
     "TFormSelecionaRelPrograma.png",
     "TRelHistoricoAluno.png",
     "TRelHistoricoAluno2.png",
-    // The batch transcripts, the special student's and the final transcript.
+    // The batch transcripts, the one without a course and the final transcript.
     "TFormHistoricos.png",
     "TFormHistoricosAlunos.png",
-    "TFormHistoricoAlunoEspecial.png",
+    "TFormHistoricoAlunoAvulso.png",
     "TRelHistoricoEscolarFinal.png",
 };
 
@@ -2358,7 +2358,7 @@ void transcricaoDoCurso(Sessao& s, Fotografo& fotos)
 }
 
 // "Históricos" by program with an observation, its list of students, the
-// special student's window on Rafael and Helena's final transcript.
+// window of a student without a course on Rafael and Helena's final transcript.
 void historicosEFinal(Sessao& s, Fotografo& fotos)
 {
     testsupport::BibliotecaFake biblioteca(testsupport::BibliotecaFake::Resposta::Nao);
@@ -2399,7 +2399,7 @@ void historicosEFinal(Sessao& s, Fotografo& fotos)
         QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit2Button"), Qt::LeftButton);
         settle();
         fotos.salva(*dimensiona(*janela, QSize(460, janela->sizeHint().height())),
-                    "TFormHistoricoAlunoEspecial.png");
+                    "TFormHistoricoAlunoAvulso.png");
     }
     s.fechaJanelas();
     if (QWidget* janela = s.aciona("ActionRelAlunosStrictoSensu")) {

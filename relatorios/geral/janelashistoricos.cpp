@@ -1,7 +1,7 @@
 #include "relatorios/geral/janelashistoricos.h"
 
 #include "frame/formprincipal.h"
-#include "relatorios/geral/formhistoricoalunoespecial.h"
+#include "relatorios/geral/formhistoricoalunoavulso.h"
 #include "relatorios/geral/formhistoricos.h"
 
 namespace relgeral {

@@ -6,7 +6,7 @@ class TFormPrincipal;
 
 namespace relgeral {
 
-// "Históricos" and the special-student transcript on the main window's actions.
+// "Históricos" and the transcript of students without a course on the main window's actions.
 void RegistraHistoricos(frame::TFormPrincipal& principal);
 
 } // namespace relgeral

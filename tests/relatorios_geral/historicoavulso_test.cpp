@@ -1,9 +1,9 @@
-// The special-student transcript and its window: the chosen unit's and
+// The transcript of a student without a course and its window: the chosen unit's and
 // period's classes, the credit total, the pickers, the rights of pg0243,
 // printing and a library that fails.
 #include "frame/biblioteca.h"
 #include "relatorios/geral/janelashistoricos.h"
-#include "relatorios/geral/relhistoricoalunoespecial.h"
+#include "relatorios/geral/relhistoricoalunoavulso.h"
 #include "tests/relatorios_geral/historicodados.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/janelarelatorio.h"
@@ -21,11 +21,11 @@ QString u(const char* s)
 
 using Resposta = testsupport::BibliotecaFake::Resposta;
 
-// Gil (720), a special student of historicodados.h's unit 10 (link 1) and of
+// Gil (720), a student without a course in historicodados.h's unit 10 (link 1) and of
 // unit 30 (link 2), and linked to unit 20 (link 3) without classes. Unit 10:
 // Análise 2006/01 (3-credit plan, taught by Bruno), Topologia 2006/02 (2
 // credits) and a seminar 2006/02 without credits; unit 30: Álgebra 2005/02.
-class HistoricoEspecialTest : public janelatest::JanelaRelatorioTest
+class HistoricoAvulsoTest : public janelatest::JanelaRelatorioTest
 {
 protected:
     void SetUp() override
@@ -72,7 +72,7 @@ protected:
     testsupport::BibliotecaFake biblioteca;
 };
 
-TEST_F(HistoricoEspecialTest, TheUnitsClassesByPeriodWithTheirTotalAndGolden)
+TEST_F(HistoricoAvulsoTest, TheUnitsClassesByPeriodWithTheirTotalAndGolden)
 {
     relgeral::TRelHistoricoAlunoEspecial rel(db);
     biblioteca.responde(Resposta::Sim);
@@ -85,7 +85,7 @@ TEST_F(HistoricoEspecialTest, TheUnitsClassesByPeriodWithTheirTotalAndGolden)
     EXPECT_EQ(textos(doc, QStringLiteral("QRLabelValorTotal")), QStringList{u("5")});
     EXPECT_EQ(textos(doc, QStringLiteral("QRMemoProfessores")).value(0),
               u("Professor: Bruno Lima"));
-    testsupport::ExpectGolden(doc, QStringLiteral("historico_aluno_especial"));
+    testsupport::ExpectGolden(doc, QStringLiteral("historico_aluno_avulso"));
 
     ASSERT_TRUE(rel.PreparaHistorico(720, 30, 0));
     EXPECT_EQ(textos(report::layOut(rel), QStringLiteral("QRDBTextNome")),
@@ -93,7 +93,7 @@ TEST_F(HistoricoEspecialTest, TheUnitsClassesByPeriodWithTheirTotalAndGolden)
     EXPECT_FALSE(rel.PreparaHistorico(720, 20, 0));
 }
 
-TEST_F(HistoricoEspecialTest, ThePeriodPickerOffersTheUnitsPeriodsAndAPeriodPrintsOnlyIts)
+TEST_F(HistoricoAvulsoTest, ThePeriodPickerOffersTheUnitsPeriodsAndAPeriodPrintsOnlyIts)
 {
     QWidget* j = janela();
     filho<QAbstractButton>(j, "ComboEdit2Button")->click();
@@ -123,7 +123,7 @@ TEST_F(HistoricoEspecialTest, ThePeriodPickerOffersTheUnitsPeriodsAndAPeriodPrin
     EXPECT_TRUE(filho<QLineEdit>(j, "ComboEdit2")->text().isEmpty());
 }
 
-TEST_F(HistoricoEspecialTest, NothingToPrintOrAFailingLibraryPreviewNothing)
+TEST_F(HistoricoAvulsoTest, NothingToPrintOrAFailingLibraryPreviewNothing)
 {
     QWidget* j = janela();
     EXPECT_FALSE(visualiza(j, "BVisualizar").has_value());
@@ -139,11 +139,11 @@ TEST_F(HistoricoEspecialTest, NothingToPrintOrAFailingLibraryPreviewNothing)
     EXPECT_TRUE(previews().isEmpty());
 }
 
-TEST_F(HistoricoEspecialTest, PrintGoesStraightToThePrinter)
+TEST_F(HistoricoAvulsoTest, PrintGoesStraightToThePrinter)
 {
     util::ScopedSeam<ui::PrintDialogProvider, ui::ScriptedPrintDialogProvider> impressao;
     QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(QStringLiteral("especial.pdf"));
+    const QString pdf = pasta.filePath(QStringLiteral("avulso.pdf"));
     impressao->answerPrint({.outputFile = pdf});
     QWidget* j = janela();
     escolheGil(j, 10);
@@ -154,7 +154,7 @@ TEST_F(HistoricoEspecialTest, PrintGoesStraightToThePrinter)
     EXPECT_TRUE(previews().isEmpty());
 }
 
-TEST_F(HistoricoEspecialTest, ARestrictedUserSeesHisPg0243UnitsAsTheListOpens)
+TEST_F(HistoricoAvulsoTest, ARestrictedUserSeesHisPg0243UnitsAsTheListOpens)
 {
     direitos({{30, "pg0243"}, {10, "pg0169"}});
     QWidget* j = janela();

@@ -1,10 +1,10 @@
-#include "relatorios/geral/formhistoricoalunoespecial.h"
+#include "relatorios/geral/formhistoricoalunoavulso.h"
 
 #include "components/localiza/pesquisa.h"
 #include "frame/verificaerro.h"
 #include "platform/net/tcpexchange.h"
 #include "platform/ui/messages.h"
-#include "relatorios/geral/relhistoricoalunoespecial.h"
+#include "relatorios/geral/relhistoricoalunoavulso.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,7 +31,7 @@ TFormHistoricoAlunoEspecial::TFormHistoricoAlunoEspecial(const frame::Contexto& 
                                                          QWidget* parent)
     : TFormSelecaoRelatorio(contexto, QStringLiteral("pg0243"), false, parent)
 {
-    setObjectName(QStringLiteral("FormHistoricoAlunoEspecial"));
+    setObjectName(QStringLiteral("FormHistoricoAlunoAvulso"));
     setWindowTitle(t("Histórico de Aluno Especial"));
     auto* layout = new QVBoxLayout(this);
     auto* grade = new QGridLayout;
@@ -100,7 +100,7 @@ void TFormHistoricoAlunoEspecial::ComboEdit1ButtonClick()
 {
     using localiza::Campo;
     auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaAlunoEspecialHistorico", "Selecione o Aluno",
+        Conexao(), this, "LocalizaAlunoAvulsoHistorico", "Selecione o Aluno",
         {QStringLiteral("SELECT DISTINCT P.NomePessoa, P.CodPessoa, P.NomeConsulta, O.NomeOrgao, "
                         "O.CodOrgao"),
          QStringLiteral("FROM ADMINI.v_PESSOA P JOIN ALUNODISCIPLINAPG ACPG ON ACPG.CodPessoa = "
@@ -142,7 +142,7 @@ void TFormHistoricoAlunoEspecial::ComboEdit2ButtonClick()
     }
     using localiza::Campo;
     auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPeriodoEspecialHistorico", "Selecione o Período Letivo",
+        Conexao(), this, "LocalizaPeriodoAvulsoHistorico", "Selecione o Período Letivo",
         {QStringLiteral("SELECT PL.CodPeriodoLetivo, TP.DenominacaoTipoPeriodo AS SiglaPeriodo, "
                         "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || "
                         "CAST(PL.OrdemPeriodo AS VARCHAR(2)) AS Periodo"),

@@ -1,4 +1,4 @@
-#include "relatorios/geral/relhistoricoalunoespecial.h"
+#include "relatorios/geral/relhistoricoalunoavulso.h"
 
 #include "frame/biblioteca.h"
 #include "platform/db/sql.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// "Histórico de Aluno Especial": a special student and one of his units, all
+// "Histórico de Aluno Especial": a student without a course and one of his units, all
 // periods or one, previewed or printed.
 
 #include "frame/selecaorelatorio.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// "Histórico de Aluno Especial": the classes a special student took under
+// "Histórico de Aluno Especial": the classes a student without a course took under
 // one program unit, in every period or one, with teachers, grades, credits
 // and the credit total.
 
