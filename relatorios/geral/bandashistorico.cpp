@@ -33,8 +33,25 @@ std::shared_ptr<report::Band> BandaAssinaturas(double w)
     return a;
 }
 
-std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double w, double altura)
+std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double w, double altura,
+                                              const QList<TituloColuna>& titulos,
+                                              report::Band& topo, bool& emAtividades)
 {
+    const auto comAtividade = [&titulos](const char* atividade) {
+        QList<TituloColuna> t = titulos;
+        for (TituloColuna& c : t)
+            if (qstrcmp(c.nome, "Atividade") == 0)
+                c.titulo = atividade;
+        return t;
+    };
+    auto continuacao =
+        BandaTitulos(QStringLiteral("ChildTitulosPagina"), QStringLiteral("QRLabelPagina"),
+                     comAtividade("Denominação/Professor"));
+    continuacao->beforePrint = [&emAtividades](report::Band&, bool& print) {
+        print = emAtividades;
+    };
+    continuacao->child = topo.child;
+    topo.child = continuacao;
     auto a = std::make_shared<report::Band>();
     a->name = QStringLiteral("SubDetailAtividades");
     a->kind = report::BandKind::SubDetail;
@@ -45,6 +62,12 @@ std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double w, dou
             .at(0, 0, w, altura);
     fundo.fill = QColor(233, 235, 235);
     a->add(fundo);
+    a->header = BandaTitulos(QStringLiteral("ChildTitulos"), QStringLiteral("QRLabelTitulo"),
+                             comAtividade("Atividade de Ensino/Professor"));
+    a->header->beforePrint = [&linhas, &emAtividades](report::Band&, bool& print) {
+        print = !linhas.isEmpty();
+        emAtividades = print;
+    };
     return a;
 }
 

@@ -30,8 +30,13 @@ std::shared_ptr<report::Band> BandaTitulos(const QString& banda, const QString& 
 std::shared_ptr<report::Band> BandaAssinaturas(double largura);
 
 // The activity rows: a sub-detail over the dataset whose rows alternate
-// white and light grey (the "QRShapeFundo" rectangle, shown on odd rows).
-std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double largura, double altura);
+// white and light grey (the "QRShapeFundo" rectangle, shown on odd rows),
+// with the headings over them and again, after `topo`, on the pages they go
+// on to while `emAtividades` says rows remain. The heading named "Atividade"
+// takes its caption here.
+std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double largura, double altura,
+                                              const QList<TituloColuna>& titulos,
+                                              report::Band& topo, bool& emAtividades);
 
 // A cell of an activity row, "QRDBText" + nome, from x up to the next column.
 report::Control Celula(const char* nome, std::function<QString()> texto, double x, double fim);

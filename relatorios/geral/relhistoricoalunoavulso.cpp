@@ -232,33 +232,17 @@ void TRelHistoricoAlunoEspecial::montaBandas()
              .format(QStringLiteral("dd/MM/yyyy"))});
     detail->beforePrint = [this](report::Band&, bool&) { m_total = 0; };
 
-    const auto cabecalhos = [](const QString& banda, const QString& prefixo,
-                               const char* atividade) {
-        return BandaTitulos(banda, prefixo,
-                            {{"Periodo", "Período", "", kColPeriodo},
-                             {"Codigo", "Código", "", kColCodigo},
-                             {"Atividade", atividade, "", kColNome},
-                             {"Creditos", "Cré-", "ditos", kColCreditos},
-                             {"Horas", "Carga", "Horária", kColHoras},
-                             {"Conceito", "Con-", "ceito", kColConceito},
-                             {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
-                             {"Situacao", "Situação", "", kColSituacao},
-                             {"Instituicao", "Instituição", "", kColInstituicao}});
-    };
-    // The headings again on the pages the activities go on to.
-    auto continuacao = cabecalhos(QStringLiteral("ChildTitulosPagina"),
-                                  QStringLiteral("QRLabelPagina"), "Denominação/Professor");
-    continuacao->beforePrint = [this](report::Band&, bool& print) { print = m_emAtividades; };
-    continuacao->child = topo->child;
-    topo->child = continuacao;
-
-    auto atividades = BandaAtividades(QueryAtividades, w, kLinha);
-    atividades->header = cabecalhos(QStringLiteral("ChildTitulos"), QStringLiteral("QRLabelTitulo"),
-                                    "Atividade de Ensino/Professor");
-    atividades->header->beforePrint = [this](report::Band&, bool& print) {
-        print = !QueryAtividades.isEmpty();
-        m_emAtividades = print;
-    };
+    auto atividades = BandaAtividades(QueryAtividades, w, kLinha,
+                                      {{"Periodo", "Período", "", kColPeriodo},
+                                       {"Codigo", "Código", "", kColCodigo},
+                                       {"Atividade", "", "", kColNome},
+                                       {"Creditos", "Cré-", "ditos", kColCreditos},
+                                       {"Horas", "Carga", "Horária", kColHoras},
+                                       {"Conceito", "Con-", "ceito", kColConceito},
+                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
+                                       {"Situacao", "Situação", "", kColSituacao},
+                                       {"Instituicao", "Instituição", "", kColInstituicao}},
+                                      *topo, m_emAtividades);
     db::DataSet& a = QueryAtividades;
     const auto campo = [&a](const char* f) {
         return [&a, f] { return a.field(QLatin1String(f)).asString(); };

@@ -672,33 +672,18 @@ void TRelHistoricoEscolarFinal::montaBandas()
          }).at(15, 0.5, w - 15)});
     situacoes->dataSet = &QuerySituacao;
 
-    const auto cabecalhos = [](const QString& banda, const QString& prefixo,
-                               const char* atividade) {
-        return BandaTitulos(banda, prefixo,
-                            {{"Periodo", "Período", "", kColPeriodo},
-                             {"Codigo", "Código", "", kColCodigo},
-                             {"Atividade", atividade, "", kColNome},
-                             {"Carater", "Carater", "", kColCarater},
-                             {"Horas", "Carga", "Horária", kColHoras},
-                             {"Creditos", "Cré-", "ditos", kColCreditos},
-                             {"Conceito", "Con-", "ceito", kColConceito},
-                             {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
-                             {"Situacao", "Situação", "", kColSituacao},
-                             {"Instituicao", "Instituição", "", kColInstituicao}});
-    };
-    auto continuacao = cabecalhos(QStringLiteral("ChildTitulosPagina"),
-                                  QStringLiteral("QRLabelPagina"), "Denominação/Professor");
-    continuacao->beforePrint = [this](report::Band&, bool& print) { print = m_emAtividades; };
-    continuacao->child = topo->child;
-    topo->child = continuacao;
-
-    auto atividades = BandaAtividades(QueryAtividades, w, kLinha);
-    atividades->header = cabecalhos(QStringLiteral("ChildTitulos"), QStringLiteral("QRLabelTitulo"),
-                                    "Atividade de Ensino/Professor");
-    atividades->header->beforePrint = [this](report::Band&, bool& print) {
-        print = !QueryAtividades.isEmpty();
-        m_emAtividades = print;
-    };
+    auto atividades = BandaAtividades(QueryAtividades, w, kLinha,
+                                      {{"Periodo", "Período", "", kColPeriodo},
+                                       {"Codigo", "Código", "", kColCodigo},
+                                       {"Atividade", "", "", kColNome},
+                                       {"Carater", "Carater", "", kColCarater},
+                                       {"Horas", "Carga", "Horária", kColHoras},
+                                       {"Creditos", "Cré-", "ditos", kColCreditos},
+                                       {"Conceito", "Con-", "ceito", kColConceito},
+                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
+                                       {"Situacao", "Situação", "", kColSituacao},
+                                       {"Instituicao", "Instituição", "", kColInstituicao}},
+                                      *topo, m_emAtividades);
     db::DataSet& a = QueryAtividades;
     const auto campo = [&a](const char* f) {
         return [&a, f] { return a.field(QLatin1String(f)).asString(); };
