@@ -168,6 +168,12 @@ void gera(const QSqlDatabase& c)
                              turmasEspeciais);
     });
     bench::geraPessoas(c, kPessoas);
+    // Every tenth student a Maria too, so that a name prefix finds more
+    // than a thousand enrolled students.
+    db::exec(c, QStringLiteral("UPDATE ADMINI.PESSOA SET NomePessoa = 'Maria ' || NomePessoa, "
+                               "NomeConsulta = 'MARIA ' || NomeConsulta WHERE CodPessoa <= :N "
+                               "AND CodPessoa % 10 = 3"),
+             {{QStringLiteral("N"), kAlunos}});
     db::exec(c, QStringLiteral("ANALYZE"));
 }
 
@@ -225,7 +231,7 @@ void runEngine(const QSqlDatabase& c)
     });
 
     // A user of every unit searches the enrolled students by a name prefix
-    // (about 1,600 of them begin with "MAR").
+    // (about 1,800 of them begin with "MAR").
     frame::Usuario total;
     total.CodPessoa = QStringLiteral("1");
     total.Gerencia = true;

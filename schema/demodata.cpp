@@ -424,6 +424,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoAtestados(database);
     insertDemoInscricoesProficiencia(database);
     insertDemoVagasDocente(database);
+    insertDemoHistoricos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

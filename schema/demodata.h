@@ -210,5 +210,8 @@ void insertDemoAtestados(const QSqlDatabase& database);
 // invited collaborations for the faculty vacancy, professors and
 // collaborators reports.
 void insertDemoVagasDocente(const QSqlDatabase& database);
+// The transcripts' students: two course links with a thesis; a student without a
+// course in two units.
+void insertDemoHistoricos(const QSqlDatabase& database);
 
 } // namespace schema

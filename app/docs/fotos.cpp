@@ -289,6 +289,11 @@ const char* const kFotos[] = {
     // The attestations: the enrolment letter's choices, the non-degree students' window.
     "TFormAtestados.png",
     "TFormAtestadoAlunoAvulso.png",
+    // The batch transcripts, the one without a course and the final transcript.
+    "TFormHistoricos.png",
+    "TFormHistoricosAlunos.png",
+    "TFormHistoricoAlunoAvulso.png",
+    "TRelHistoricoEscolarFinal.png",
 };
 
 void settle()
@@ -2430,6 +2435,62 @@ void transcricaoDoCurso(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// "Históricos" by program with an observation, its list of students, the
+// window of a student without a course on Rafael and Helena's final transcript.
+void historicosEFinal(Sessao& s, Fotografo& fotos)
+{
+    testsupport::BibliotecaFake biblioteca(testsupport::BibliotecaFake::Resposta::Nao);
+    frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 2000});
+    // A full-scope user searches the name first.
+    const auto buscaEEscolhe = [&s](QWidget& janela, const char* botao, const QString& busca,
+                                    const char* campo, const QVariant& valor) {
+        s.dialogos().addScript([busca, campo, valor](QDialog& d) {
+            filho<QLineEdit>(d, "EditAcha")->setText(busca);
+            filho<QPushButton>(d, "btLocaliza")->click();
+            escolheNaPesquisa(d, u(campo), valor);
+        });
+        QTest::mouseClick(filho<QToolButton>(janela, botao), Qt::LeftButton);
+        settle();
+    };
+    if (QWidget* janela = s.aciona("ActionHistoricos")) {
+        filho<QAbstractButton>(*janela, "CBAluno")->click();
+        filho<QAbstractButton>(*janela, "CBPrograma")->click();
+        s.dialogos().addScript(escolhe("CodOrgao", 200));
+        QTest::mouseClick(filho<QToolButton>(*janela, "ComboProgramaButton"), Qt::LeftButton);
+        settle();
+        filho<QPlainTextEdit>(*janela, "Memo1")
+            ->setPlainText(u("Histórico emitido a pedido da aluna."));
+        fotos.salva(*dimensiona(*janela, janela->sizeHint()), "TFormHistoricos.png");
+        QTest::mouseClick(filho<QPushButton>(*janela, "BVisualizar"), Qt::LeftButton);
+        settle();
+        QMdiSubWindow* lista = s.principal().mdiArea()->activeSubWindow();
+        if (lista && lista->widget()->objectName() == QLatin1String("FormHistoricosAlunos"))
+            fotos.salva(*lista->widget(), "TFormHistoricosAlunos.png");
+        else
+            fotos.falha(QStringLiteral("a lista de históricos não abriu: ") + s.mensagens());
+    }
+    s.fechaJanelas();
+    if (QWidget* janela = s.aciona("ActionHistoricoAlunoEspecial")) {
+        buscaEEscolhe(*janela, "ComboEdit1Button", u("Rafael"), "CodPessoa;CodOrgao",
+                      QVariantList{7641, 200});
+        s.dialogos().addScript(escolhe("CodPeriodoLetivo", 2022012));
+        QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit2Button"), Qt::LeftButton);
+        settle();
+        fotos.salva(*dimensiona(*janela, QSize(460, janela->sizeHint().height())),
+                    "TFormHistoricoAlunoAvulso.png");
+    }
+    s.fechaJanelas();
+    if (QWidget* janela = s.aciona("ActionRelAlunosStrictoSensu")) {
+        filho<QAbstractButton>(*janela, "RbHistoricoEscolar")->click();
+        settle();
+        buscaEEscolhe(*janela, "EditHAlunoBotao", u("Helena"), "CodCurso", 2);
+        QTest::mouseClick(filho<QPushButton>(*janela, "BVisualizar"), Qt::LeftButton);
+        fotografaPreview(s, fotos, "TRelHistoricoEscolarFinal.png", u("o histórico escolar"));
+    }
+    s.fechaJanelas();
+    frame::ConfiguraBiblioteca({});
+}
+
 void resumoPosGraduacao(Sessao& s, Fotografo& fotos)
 {
     QWidget* janela = s.aciona("pg0153");
@@ -2771,6 +2832,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         estruturaCurricularEPrograma(s, fotos);
         transcricaoDoCurso(s, fotos);
         atestados(s, fotos);
+        historicosEFinal(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

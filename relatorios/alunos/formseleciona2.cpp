@@ -2,17 +2,24 @@
 
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
+#include "frame/verificaerro.h"
 #include "platform/db/clock.h"
+#include "platform/net/tcpexchange.h"
 #include "platform/ui/messages.h"
 #include "relatorios/alunos/fichacadastral.h"
 #include "relatorios/alunos/listagens.h"
 #include "relatorios/geral/fichacartao.h"
+#include "relatorios/geral/relhistoricoescolarfinal.h"
 #include "ui_formseleciona2.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 namespace relalunos {
 
@@ -60,8 +67,10 @@ TFormSeleciona2::TFormSeleciona2(const frame::Contexto& contexto, QWidget* paren
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormSeleciona2"));
     setAttribute(Qt::WA_DeleteOnClose);
-    for (QRadioButton* r : {ui->RbAtivo, ui->RbNaoAtivo, ui->RbAtivoEspecial,
-                            ui->RbNaoAtivoEspecial, ui->RbFichaCadastral, ui->RbFichaCartao})
+    CriaPainelHistorico();
+    for (QRadioButton* r :
+         {ui->RbAtivo, ui->RbNaoAtivo, ui->RbAtivoEspecial, ui->RbNaoAtivoEspecial,
+          ui->RbFichaCadastral, ui->RbFichaCartao, m_historico})
         connect(r, &QRadioButton::toggled, this, [this](bool marcado) {
             if (marcado)
                 MudaTipo();
@@ -167,6 +176,8 @@ TFormSeleciona2::Tipo TFormSeleciona2::tipo() const
         return Tipo::Ficha;
     if (ui->RbFichaCartao->isChecked())
         return Tipo::Cartao;
+    if (m_historico->isChecked())
+        return Tipo::Historico;
     return Tipo::Ativo;
 }
 
@@ -177,6 +188,8 @@ void TFormSeleciona2::MudaTipo()
         ui->EditFAluno->clear();
     if (t == Tipo::Cartao)
         limpa({ui->EditCAluno, ui->EditCCurso});
+    if (t == Tipo::Historico)
+        m_alunoHistorico->clear();
     ui->Paineis->setCurrentIndex(static_cast<int>(t));
     AtualizaBotoes();
 }
@@ -199,6 +212,7 @@ void TFormSeleciona2::AtualizaBotoes()
         break;
     case Tipo::Ficha:
     case Tipo::Cartao:
+    case Tipo::Historico:
         break;
     }
     habilita(ativos, {ui->BVisualizar, ui->BImprimir});
@@ -542,6 +556,9 @@ void TFormSeleciona2::Solicita(bool imprime)
     case Tipo::Cartao:
         SolicitaCartao(imprime);
         break;
+    case Tipo::Historico:
+        SolicitaHistorico(imprime);
+        break;
     }
 }
 
@@ -866,6 +883,47 @@ void TFormSeleciona2::SolicitaCartao(bool imprime)
     }
     q.setParam(QStringLiteral("CodCurso"), m_curso);
     q.open();
+    Executa(std::move(rel), imprime);
+}
+
+void TFormSeleciona2::CriaPainelHistorico()
+{
+    m_historico = new QRadioButton(u("Histórico Escolar"), ui->RbFichaCartao->parentWidget());
+    m_historico->setObjectName(QStringLiteral("RbHistoricoEscolar"));
+    if (auto* grade = qobject_cast<QGridLayout*>(ui->RbFichaCartao->parentWidget()->layout()))
+        grade->addWidget(m_historico, 1, 3);
+    auto* pagina = new QWidget(ui->Paineis);
+    pagina->setObjectName(QStringLiteral("PaginaPanelHistorico"));
+    auto* linha = new QHBoxLayout(pagina);
+    linha->addWidget(new QLabel(QStringLiteral("Aluno:"), pagina));
+    m_alunoHistorico = new QLineEdit(pagina);
+    m_alunoHistorico->setObjectName(QStringLiteral("EditHAluno"));
+    m_alunoHistorico->setReadOnly(true);
+    linha->addWidget(m_alunoHistorico);
+    auto* botao = new QToolButton(pagina);
+    botao->setObjectName(QStringLiteral("EditHAlunoBotao"));
+    botao->setText(QStringLiteral("..."));
+    linha->addWidget(botao);
+    ui->Paineis->addWidget(pagina);
+    connect(botao, &QAbstractButton::clicked, this,
+            [this] { ui::reportErrors([this] { EscolheAluno(m_alunoHistorico); }); });
+}
+
+void TFormSeleciona2::SolicitaHistorico(bool imprime)
+{
+    // Another panel's student is not this one's.
+    if (m_alunoHistorico->text().isEmpty()) {
+        Falta(true, "Você deve selecionar um Aluno!");
+        return;
+    }
+    std::unique_ptr<relgeral::TRelHistoricoEscolarFinal> rel;
+    try {
+        rel = relgeral::CriaHistoricoEscolar(Conexao(), m_pessoa, m_curso);
+    } catch (const net::TcpError& e) {
+        // The library did not answer: said, and nothing previewed.
+        frame::VerificaErro(e);
+        return;
+    }
     Executa(std::move(rel), imprime);
 }
 

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QRadioButton;
 
 namespace frame {
 class TFormPrincipal;
@@ -41,7 +42,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    enum class Tipo { Ativo, NaoAtivo, AtivoEspecial, NaoAtivoEspecial, Ficha, Cartao };
+    enum class Tipo { Ativo, NaoAtivo, AtivoEspecial, NaoAtivoEspecial, Ficha, Cartao, Historico };
     Tipo tipo() const;
     void MudaTipo();
     void AtualizaAtivo();
@@ -65,6 +66,9 @@ private:
     void SolicitaNaoAtivoEspecial(bool imprime);
     void SolicitaFicha(bool imprime);
     void SolicitaCartao(bool imprime);
+    // The final transcript of the one student chosen.
+    void CriaPainelHistorico();
+    void SolicitaHistorico(bool imprime);
 
     // A failed check: its message and, when given, the control that takes
     // the focus; true when it failed.
@@ -75,6 +79,8 @@ private:
     template <class R> void PreparaLista(R& relatorio, bool logo, bool cpf) const;
 
     std::unique_ptr<Ui::TFormSeleciona2> ui;
+    QRadioButton* m_historico = nullptr;
+    QLineEdit* m_alunoHistorico = nullptr;
     qlonglong m_orgao = 0, m_orgaoSuperior = 0, m_curso = 0, m_nivel = 0, m_pessoa = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "relatorios/geral/formrelatoriogeral.h"
 #include "relatorios/geral/historicocurso.h"
 #include "relatorios/geral/janelascurriculo.h"
+#include "relatorios/geral/janelashistoricos.h"
 
 namespace relgeral {
 
@@ -18,6 +19,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraCurriculoEPrograma(principal);
     RegistraHistoricoCurso();
     RegistraAtestados(principal);
+    RegistraHistoricos(principal);
 }
 
 } // namespace relgeral

@@ -1,0 +1,102 @@
+#include "relatorios/geral/bandashistorico.h"
+
+#include "platform/report/builders.h"
+
+namespace relgeral {
+
+std::shared_ptr<report::Band> BandaTitulos(const QString& banda, const QString& prefixo,
+                                           const QList<TituloColuna>& titulos)
+{
+    auto h = report::band(banda, report::BandKind::Child, 9);
+    for (const TituloColuna& t : titulos) {
+        h->add(report::label(prefixo + QLatin1String(t.nome), QString::fromUtf8(t.titulo))
+                   .at(t.x, 0.5)
+                   .bold());
+        if (*t.titulo2)
+            h->add(report::label(prefixo + QStringLiteral("2") + QLatin1String(t.nome),
+                                 QString::fromUtf8(t.titulo2))
+                       .at(t.x, 4.5)
+                       .bold());
+    }
+    return h;
+}
+
+std::shared_ptr<report::Band> BandaAssinaturas(double w)
+{
+    auto a = report::band(QStringLiteral("ChildAssinaturas"), report::BandKind::Child, 14);
+    a->add(report::line(QStringLiteral("QRShapeSecretaria"), 20, 6, 70));
+    a->add(report::label(QStringLiteral("QRLabelSecretaria"), QStringLiteral("Secretaria"))
+               .at(45, 7.5));
+    a->add(report::line(QStringLiteral("QRShapeCoordenador"), w - 90, 6, 70));
+    a->add(report::label(QStringLiteral("QRLabelCoordenador"), QStringLiteral("Coordenador"))
+               .at(w - 65, 7.5));
+    return a;
+}
+
+std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double w, double altura,
+                                              const QList<TituloColuna>& titulos,
+                                              report::Band& topo, bool& emAtividades)
+{
+    const auto comAtividade = [&titulos](const char* atividade) {
+        QList<TituloColuna> t = titulos;
+        for (TituloColuna& c : t)
+            if (qstrcmp(c.nome, "Atividade") == 0)
+                c.titulo = atividade;
+        return t;
+    };
+    auto continuacao =
+        BandaTitulos(QStringLiteral("ChildTitulosPagina"), QStringLiteral("QRLabelPagina"),
+                     comAtividade("Denominação/Professor"));
+    continuacao->beforePrint = [&emAtividades](report::Band&, bool& print) {
+        print = emAtividades;
+    };
+    continuacao->child = topo.child;
+    topo.child = continuacao;
+    auto a = std::make_shared<report::Band>();
+    a->name = QStringLiteral("SubDetailAtividades");
+    a->kind = report::BandKind::SubDetail;
+    a->height = altura;
+    a->dataSet = &linhas;
+    report::Control fundo =
+        report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle)
+            .at(0, 0, w, altura);
+    fundo.fill = QColor(233, 235, 235);
+    a->add(fundo);
+    a->header = BandaTitulos(QStringLiteral("ChildTitulos"), QStringLiteral("QRLabelTitulo"),
+                             comAtividade("Atividade de Ensino/Professor"));
+    a->header->beforePrint = [&linhas, &emAtividades](report::Band&, bool& print) {
+        print = !linhas.isEmpty();
+        emAtividades = print;
+    };
+    return a;
+}
+
+report::Control Celula(const char* nome, std::function<QString()> texto, double x, double fim)
+{
+    return report::expression(QStringLiteral("QRDBText") + QLatin1String(nome), std::move(texto))
+        .at(x, 0.5, fim - x - 1);
+}
+
+QString PeriodoDoCodigo(const QString& p)
+{
+    return p.size() >= 6 ? p.left(4) + QLatin1Char('/') + p.mid(4, 2) : p;
+}
+
+QString NomeComSubtitulo(db::DataSet& a)
+{
+    const QString nome = a.field(QStringLiteral("NomeAtividadeEnsino")).asString();
+    const QString sub = a.field(QStringLiteral("SubTitulo")).asString().trimmed();
+    return sub.isEmpty() ? nome : nome + QStringLiteral(" - ") + sub;
+}
+
+QString NumeroOuTraco(const db::Field& f)
+{
+    return f.isNull() ? QStringLiteral("-") : QString::number(qRound(f.asFloat()));
+}
+
+QString FrequenciaOuTraco(const db::Field& f)
+{
+    return f.isNull() ? QStringLiteral("-") : QString::number(f.asFloat());
+}
+
+} // namespace relgeral

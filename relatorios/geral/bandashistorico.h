@@ -1,0 +1,53 @@
+#pragma once
+
+// Bands the transcripts share: the activity column headings and the
+// signature lines.
+
+#include "platform/db/dataset.h"
+#include "platform/report/report.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+
+namespace relgeral {
+
+// One heading over an activity column; a second line when `titulo2` is not empty.
+struct TituloColuna
+{
+    const char* nome;
+    const char* titulo;
+    const char* titulo2;
+    double x;
+};
+
+// The headings, as labels named prefixo + nome (prefixo + "2" + nome for
+// the second line), in a child band of two lines.
+std::shared_ptr<report::Band> BandaTitulos(const QString& banda, const QString& prefixo,
+                                           const QList<TituloColuna>& titulos);
+
+// "Secretaria" and "Coordenador" under their lines, across the width.
+std::shared_ptr<report::Band> BandaAssinaturas(double largura);
+
+// The activity rows: a sub-detail over the dataset whose rows alternate
+// white and light grey (the "QRShapeFundo" rectangle, shown on odd rows),
+// with the headings over them and again, after `topo`, on the pages they go
+// on to while `emAtividades` says rows remain. The heading named "Atividade"
+// takes its caption here.
+std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double largura, double altura,
+                                              const QList<TituloColuna>& titulos,
+                                              report::Band& topo, bool& emAtividades);
+
+// A cell of an activity row, "QRDBText" + nome, from x up to the next column.
+report::Control Celula(const char* nome, std::function<QString()> texto, double x, double fim);
+
+// "2006012" as "2006/01".
+QString PeriodoDoCodigo(const QString& codigo);
+// The row's name, with " - " and its class subtitle when it has one.
+QString NomeComSubtitulo(db::DataSet& linhas);
+// A whole number, or "-" for none.
+QString NumeroOuTraco(const db::Field& campo);
+// The attendance as typed, or "-" for none.
+QString FrequenciaOuTraco(const db::Field& campo);
+
+} // namespace relgeral

@@ -1,0 +1,217 @@
+// The final transcript: the classes of every link with a plan, the option
+// that leaves relation 3 out, the curriculum characters, the totals, the
+// thesis block, the committee and minutes, the library answer and failure.
+#include "frame/biblioteca.h"
+#include "platform/net/tcpexchange.h"
+#include "platform/report/pagemodel.h"
+#include "relatorios/geral/relhistoricoescolarfinal.h"
+#include "tests/relatorios_geral/historicodados.h"
+#include "tests/support/bibliotecafake.h"
+#include "tests/support/golden.h"
+#include "tests/support/testdatabase.h"
+#include "tests/ui/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+using Resposta = testsupport::BibliotecaFake::Resposta;
+
+// historicodados.h's Ana with plans for her classes: Análise 2005/02 (failed,
+// 4 credits) and 2006/01 (3), Álgebra 2005/02 of link 2 (5), Topologia
+// 2006/02 enrolled (relation 3, 2); Física I has no plan. Geometria 2006/01
+// of link 2 validated (4). A failed qualifying exam, her individual work (4)
+// and her dissertation at stage 6, approved with praise on 30/06/2006.
+// Curriculum: Álgebra and Topologia in a group of one activity, Análise
+// outside it as "Optativa".
+class HistoricoFinalTest : public testsupport::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 300});
+        historicotest::DadosHistorico dados(db);
+        dados.cria();
+        dados.tese();
+        for (const char* sql :
+             {"INSERT INTO PLANOENSINOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+              "PeriodoLetivoValidade, NrCreditos) VALUES (100, 'A', 1, 2005022, 4), "
+              "(101, 'A', 1, 2005022, 5), (102, 'A', 1, 2006022, 2), (104, 'B', 1, 2006012, 4)",
+              "INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao) VALUES (4, "
+              "'Validação')",
+              "INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+              "PeriodoLetivoValidade) VALUES (104, 'B', 1, 2006012)",
+              "INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+              "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao, "
+              "Conceito) VALUES (701, 2006012, 104, 'B', 1, 2, 4, 'A')",
+              "INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+              "NrSeqAcompanhaAtividade, DataInicio) VALUES (701, 1, 3, '2005-09-01')",
+              "INSERT INTO EXAMEQUALIFICACAOPG (CodPessoa, NrSeqAlunoCursoPG, "
+              "NrSeqAcompanhaAtividade) VALUES (701, 1, 3)",
+              "INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+              "NrSeqBancaCursoPG, TipoBanca, DataDefesa, IndicadorAprovado) VALUES (701, 1, 3, "
+              "1, 'Q', '2005-12-01', 'N')",
+              "INSERT INTO ETAPAPROJETOALUNOPG (CodEtapaProjetoAlunoPG, "
+              "DenominaEtapaProjetoAlunoPG) VALUES (6, 'Defendido')",
+              "UPDATE PROJETOALUNOPG SET CodEtapaProjetoAlunoPG = 6",
+              "UPDATE BANCACURSOPG SET DataDefesa = '2006-06-30', IndicadorVotoLouvor = 'S' "
+              "WHERE NrSeqAcompanhaAtividade = 2",
+              "INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+              "SitAluDecorrenteRegistro) VALUES (15, 'Defesa', 'TITULADO')",
+              "INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+              "CodRegistroAluno, DataInicio) VALUES (701, 1, 1, 15, '2006-06-30'), (701, 1, 2, "
+              "16, '2006-08-10')",
+              "INSERT INTO CARATER (CodCarater, DenominacaoCarater) VALUES (1, 'Obrigatória'), "
+              "(2, 'Optativa'), (3, 'Alternativa')",
+              "INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, PeriodoLetivoInicio) VALUES "
+              "(1, 1, 2005012)",
+              "INSERT INTO ALUNOCURRICULOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+              "CodCurriculoPG, PeriodoLetivoInicio) VALUES (701, 1, 1, 1, 2005012)",
+              "INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, CodGrupoAlternativo, "
+              "NrAtividades) VALUES (1, 1, 1, 1)",
+              "INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, CodAtividadeEnsino, "
+              "PeriodoLetivoInicio, CodCarater, CodGrupoAlternativo) VALUES (1, 1, 101, 2005012, "
+              "NULL, 1), (1, 1, 102, 2005012, NULL, 1), (1, 1, 100, 2005012, 2, NULL)"})
+            db::exec(db, u(sql));
+    }
+
+    void TearDown() override
+    {
+        frame::ConfiguraBiblioteca({});
+        DatabaseTest::TearDown();
+    }
+
+    report::Document prepara(bool reprovados = true, bool banca = true)
+    {
+        rel = std::make_unique<relgeral::TRelHistoricoEscolarFinal>(db);
+        rel->PreparaHistorico(701, 1, 1, banca, true, true, reprovados);
+        return report::layOut(*rel);
+    }
+
+    static QStringList textos(const report::Document& doc, const char* nome)
+    {
+        QStringList s;
+        for (const report::Page& p : doc.pages)
+            for (const report::Item* i : report::textInReadingOrder(p))
+                if (i->name == QLatin1String(nome))
+                    s << i->text;
+        return s;
+    }
+
+    // Each activity row as name|character|situation.
+    static QStringList linhas(const report::Document& doc)
+    {
+        const QStringList nomes = textos(doc, "QRDBTextNome");
+        const QStringList caracteres = textos(doc, "QRDBTextCarater");
+        const QStringList situacoes = textos(doc, "QRDBTextSituacao");
+        QStringList l;
+        for (qsizetype i = 0; i < nomes.size(); ++i)
+            l << nomes[i] + QLatin1Char('|') + caracteres.value(i) + QLatin1Char('|') +
+                     situacoes.value(i);
+        return l;
+    }
+
+    testsupport::GoldenClock relogio;
+    testsupport::BibliotecaFake biblioteca;
+    std::unique_ptr<relgeral::TRelHistoricoEscolarFinal> rel;
+};
+
+TEST_F(HistoricoFinalTest, EveryLinksPlannedClassWithItsCharacterAndTheOptionForRelation3)
+{
+    const report::Document doc = prepara();
+    EXPECT_EQ(linhas(doc).join(QLatin1Char('\n')), u("Topologia|Alternativa|Matriculado\n"
+                                                     "Análise|Optativa|Aprovado\n"
+                                                     "Geometria|Eletiva|Validação\n"
+                                                     "Álgebra|Obrigatória|Aprovado\n"
+                                                     "Análise|Optativa|Reprovado\n"
+                                                     "de Verão|-|Aproveitamento\n"
+                                                     "Seminário|-|Aproveitamento\n"
+                                                     "Exame de Qualificação|-|Reprovado\n"
+                                                     "Trabalho Individual|-|Aprovado"));
+
+    // Only approved: relation 3 goes, the failed class and exam stay.
+    const QStringList aprovados = linhas(prepara(false));
+    EXPECT_FALSE(aprovados.contains(u("Topologia|Alternativa|Matriculado")));
+    EXPECT_TRUE(aprovados.contains(u("Análise|Optativa|Reprovado")));
+    EXPECT_TRUE(aprovados.contains(u("Exame de Qualificação|-|Reprovado")));
+}
+
+TEST_F(HistoricoFinalTest, TotalsOverEveryRowAndTheValidationLineOnlyWithCredits)
+{
+    report::Document doc = prepara();
+    EXPECT_EQ(textos(doc, "QRLabelValorAprovados"), QStringList{u("12")});
+    EXPECT_EQ(textos(doc, "QRLabelValorValidacao"), QStringList{u("4")});
+    EXPECT_EQ(textos(doc, "QRLabelTotal"), QStringList{u("Total de Créditos:")});
+    EXPECT_EQ(textos(doc, "QRLabelValorTotal"), QStringList{u("16")});
+
+    db::exec(db, QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET TipoRelacao = 1 WHERE "
+                                "CodAtividadeEnsino = 104"));
+    doc = prepara();
+    EXPECT_TRUE(textos(doc, "QRLabelValidacao").isEmpty());
+    EXPECT_EQ(textos(doc, "QRLabelValorTotal"), QStringList{u("16")});
+}
+
+TEST_F(HistoricoFinalTest, ThesisBlockCommitteeWithGradesAndMinutes)
+{
+    const report::Document doc = prepara();
+    EXPECT_EQ(textos(doc, "QRLabelTese"), QStringList{u("Tese: ")});
+    EXPECT_EQ(textos(doc, "QRLabelDataConclusao"), QStringList{u("30/06/2006")});
+    EXPECT_EQ(textos(doc, "QRLabelDataHomologacao"), QStringList{u("10/08/2006")});
+    EXPECT_EQ(textos(doc, "QRLabelAprovadaEm"),
+              QStringList{u("Aprovada em 30/06/2006 com voto de louvor")});
+    EXPECT_EQ(textos(doc, "QRLabelConceitoBanca"), QStringList{u("Conceito")});
+    EXPECT_EQ(textos(doc, "QRMemoExaminadores"), (QStringList{u("Rui Costa"), u("Bruno Lima")}));
+    EXPECT_EQ(textos(doc, "QRMemoInstituicoes"), QStringList{u("UFRJ")});
+    EXPECT_EQ(textos(doc, "QRMemoAtas"), QStringList{u("Ata 12/2006")});
+    testsupport::ExpectGolden(doc, QStringLiteral("historico_escolar_final"));
+
+    // Without the committee option its lines go; thesis and minutes stay.
+    const report::Document semBanca = prepara(true, false);
+    EXPECT_TRUE(textos(semBanca, "QRMemoExaminadores").isEmpty());
+    EXPECT_EQ(textos(semBanca, "QRLabelTese"), QStringList{u("Tese: ")});
+    EXPECT_EQ(textos(semBanca, "QRMemoAtas"), QStringList{u("Ata 12/2006")});
+}
+
+TEST_F(HistoricoFinalTest, NoDebtClosesTheHeaderUpAndAFailedExchangeStopsIt)
+{
+    const auto topo = [](const report::Document& doc, const char* nome) {
+        return doc.pages.front().find(QLatin1String(nome))->rect.top();
+    };
+    biblioteca.responde(Resposta::Sim);
+    report::Document doc = prepara();
+    ASSERT_EQ(textos(doc, "QRLabelAviso").size(), 1);
+    const double comAviso = topo(doc, "QRDBTextNomePessoa");
+    biblioteca.responde(Resposta::Nao);
+    doc = prepara();
+    EXPECT_TRUE(textos(doc, "QRLabelAviso").isEmpty());
+    EXPECT_NEAR(topo(doc, "QRDBTextNomePessoa"), comAviso - 4, 0.01);
+
+    biblioteca.responde(Resposta::FechaLogo);
+    relgeral::TRelHistoricoEscolarFinal r(db);
+    EXPECT_THROW(r.PreparaHistorico(701, 1, 1, true, true, true, true), net::TcpError);
+}
+
+TEST(CaracteresFinais, AGroupsFirstClassesUpToItsNumberThenTheRest)
+{
+    const auto classe = [](qlonglong atividade, QVariant grupo, qlonglong n, QVariant carater) {
+        return relgeral::ClasseCurriculo{atividade, QStringLiteral("A"), 1, grupo, n, carater};
+    };
+    const QHash<QString, QVariant> c =
+        relgeral::CaracteresFinais({classe(1, 7, 2, {}), classe(2, {}, 0, 5), classe(3, 7, 2, {}),
+                                    classe(4, 7, 2, {}), classe(5, 8, 0, {}), classe(6, 8, 0, {})});
+    EXPECT_EQ(c.value(QStringLiteral("1|A|1")), 1);
+    EXPECT_EQ(c.value(QStringLiteral("2|A|1")), 5);
+    EXPECT_EQ(c.value(QStringLiteral("3|A|1")), 1);
+    EXPECT_EQ(c.value(QStringLiteral("4|A|1")), 3);
+    // No number: all the group's classes get 3.
+    EXPECT_EQ(c.value(QStringLiteral("5|A|1")), 3);
+    EXPECT_EQ(c.value(QStringLiteral("6|A|1")), 3);
+}
+
+} // namespace
