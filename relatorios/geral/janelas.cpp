@@ -4,6 +4,7 @@
 #include "relatorios/geral/formextracaoarquivos.h"
 #include "relatorios/geral/formextracaocatraca.h"
 #include "relatorios/geral/formrelatoriogeral.h"
+#include "relatorios/geral/formselrellatosensu.h"
 #include "relatorios/geral/historicocurso.h"
 #include "relatorios/geral/janelascurriculo.h"
 
@@ -16,6 +17,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraExtracaoCatraca(principal);
     RegistraCurriculoEPrograma(principal);
     RegistraHistoricoCurso();
+    RegistraRelLatoSensu(principal);
 }
 
 } // namespace relgeral
