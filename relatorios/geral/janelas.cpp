@@ -5,6 +5,7 @@
 #include "relatorios/geral/formextracaocatraca.h"
 #include "relatorios/geral/formrelatoriogeral.h"
 #include "relatorios/geral/formselrellatosensu.h"
+#include "relatorios/geral/formsitalunoturma.h"
 #include "relatorios/geral/historicocurso.h"
 #include "relatorios/geral/janelascurriculo.h"
 
@@ -18,6 +19,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraCurriculoEPrograma(principal);
     RegistraHistoricoCurso();
     RegistraRelLatoSensu(principal);
+    RegistraSitAlunoTurma(principal);
 }
 
 } // namespace relgeral

@@ -93,6 +93,24 @@ QString data(const QVariant& v)
 
 } // namespace
 
+std::shared_ptr<report::Band> CabecalhoUniversidade(double w, const QImage& armas, double altura)
+{
+    return report::band(
+        QStringLiteral("PageHeaderBand1"), report::BandKind::PageHeader, altura,
+        {report::picture(QStringLiteral("QRImageBrasao"), armas).at(0, 0, 16, 16),
+         report::label(QStringLiteral("QRLabelUniversidade"), u("UNIVERSIDADE QORVA"))
+             .at(20, 1)
+             .points(12)
+             .bold(),
+         report::label(QStringLiteral("QRLabelPagina"), u("Página:")).at(w - 40, 1),
+         report::systemData(QStringLiteral("QRSysDataPagina"), report::SystemDataKind::PageNumber)
+             .at(w - 20, 1, 20),
+         report::label(QStringLiteral("QRLabelData"), u("Data:")).at(w - 40, 6),
+         report::systemData(QStringLiteral("QRSysDataData"), report::SystemDataKind::Date)
+             .format(QStringLiteral("dd/MM/yyyy"))
+             .at(w - 20, 6, 20)});
+}
+
 TRelLSAlunos::TRelLSAlunos(QSqlDatabase database, TipoLato tipo, GrupoLato grupo, QObject* parent)
     : report::Report(parent), QueryAluno(database, sqlAlunos(tipo, grupo)), m_db(database),
       m_tipo(tipo), m_grupo(grupo)
@@ -153,20 +171,7 @@ void TRelLSAlunos::montaCabecalho(const QImage& armas)
 {
     const double w = printableWidth();
     const bool turma = m_grupo == GrupoLato::Turma;
-    pageHeader = report::band(
-        QStringLiteral("PageHeaderBand1"), report::BandKind::PageHeader, turma ? 52 : 38,
-        {report::picture(QStringLiteral("QRImageBrasao"), armas).at(0, 0, 16, 16),
-         report::label(QStringLiteral("QRLabelUniversidade"), u("UNIVERSIDADE QORVA"))
-             .at(20, 5)
-             .points(12)
-             .bold(),
-         report::label(QStringLiteral("QRLabelPagina"), u("Página:")).at(w - 40, 2),
-         report::systemData(QStringLiteral("QRSysDataPagina"), report::SystemDataKind::PageNumber)
-             .at(w - 20, 2, 20),
-         report::label(QStringLiteral("QRLabelData"), u("Data:")).at(w - 40, 7),
-         report::systemData(QStringLiteral("QRSysDataData"), report::SystemDataKind::Date)
-             .format(QStringLiteral("dd/MM/yyyy"))
-             .at(w - 20, 7, 20)});
+    pageHeader = CabecalhoUniversidade(w, armas, turma ? 52 : 38);
     report::Band& b = *pageHeader;
     const auto linha = [&](const char* nome, const char* rotulo, double x, double y,
                            const QString* valor) {

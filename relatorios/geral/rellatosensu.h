@@ -10,6 +10,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 namespace relgeral {
 
@@ -23,6 +24,10 @@ struct EscolhaLato
     qlonglong edicao = 0;
     QString turma; // the class key, one letter
 };
+
+// The university's page heading: the coat of arms, its name, the page and
+// the date at the right of the printable width w.
+std::shared_ptr<report::Band> CabecalhoUniversidade(double w, const QImage& armas, double altura);
 
 class TRelLSAlunos : public report::Report
 {
