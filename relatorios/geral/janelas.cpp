@@ -4,6 +4,7 @@
 #include "relatorios/geral/formextracaoarquivos.h"
 #include "relatorios/geral/formextracaocatraca.h"
 #include "relatorios/geral/formrelatoriogeral.h"
+#include "relatorios/geral/formrelcursolato.h"
 #include "relatorios/geral/formselrellatosensu.h"
 #include "relatorios/geral/formsitalunoturma.h"
 #include "relatorios/geral/historicocurso.h"
@@ -20,6 +21,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraHistoricoCurso();
     RegistraRelLatoSensu(principal);
     RegistraSitAlunoTurma(principal);
+    RegistraRelCursoLato(principal);
 }
 
 } // namespace relgeral

@@ -3,7 +3,7 @@
 // and the sheets of a class.
 #include "relatorios/geral/formselrellatosensu.h"
 #include "relatorios/geral/rellatosensu.h"
-#include "tests/support/construtores.h"
+#include "tests/relatorios_geral/latodados.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QComboBox>
@@ -26,24 +26,11 @@ protected:
     void SetUp() override
     {
         JanelaRelatorioTest::SetUp();
-        using testsupport::insere;
-        insere(db, testsupport::Unidade{.codigo = 10,
-                                        .nome = u("Escola de Música"),
-                                        .sigla = QStringLiteral("EMU")});
-        insere(db, testsupport::Unidade{.codigo = 20,
-                                        .nome = u("Universidade Federal de Qorva"),
-                                        .sigla = QStringLiteral("UFQ")});
-        insere(db, testsupport::Unidade{.codigo = 30,
-                                        .nome = u("Faculdade de Letras"),
-                                        .sigla = QStringLiteral("FLE")});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
-               "VALUES (5, 'Aperfeiçoamento', 'L')"));
-        insere(db, testsupport::Curso{
-                       .codigo = 300, .nome = u("Regência Coral"), .nivel = 5, .orgao = 10});
-        insere(db, testsupport::Curso{
-                       .codigo = 310, .nome = u("Tradução Literária"), .nivel = 5, .orgao = 30});
-        exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
-               "SitAluDecorrenteRegistro) VALUES (30, 'Término da Turma', 'DESLIGADO')"));
+        latotest::insereCursos(db);
+        // Where students graduated.
+        testsupport::insere(db, testsupport::Unidade{.codigo = 20,
+                                                     .nome = u("Universidade Federal de Qorva"),
+                                                     .sigla = QStringLiteral("UFQ")});
         const struct
         {
             int curso, edicao, ano;
