@@ -4,6 +4,7 @@
 #include "frame/formprincipal.h"
 #include "platform/ui/messages.h"
 #include "relatorios/geral/relcursoslato.h"
+#include "relatorios/geral/sombreado.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,14 +23,6 @@ using localiza::Campo;
 QString u(const char* s)
 {
     return QString::fromUtf8(s);
-}
-
-QRadioButton* opcao(QWidget* pai, QLayout* layout, const char* nome, const char* texto)
-{
-    auto* r = new QRadioButton(u(texto), pai);
-    r->setObjectName(QLatin1String(nome));
-    layout->addWidget(r);
-    return r;
 }
 
 // The lato-sensu courses with students, their unit and level.
@@ -56,9 +49,9 @@ TFormRelCursoLato::TFormRelCursoLato(const frame::Contexto& contexto, QWidget* p
     auto* escopo = new QGroupBox(this);
     auto* escopoLayout = new QGridLayout(escopo);
     auto* radios = new QHBoxLayout;
-    RadioButton1 = opcao(escopo, radios, "RadioButton1", "Todos");
-    RadioButton2 = opcao(escopo, radios, "RadioButton2", "Orgão");
-    RadioButton3 = opcao(escopo, radios, "RadioButton3", "Curso");
+    RadioButton1 = OpcaoNomeada(escopo, radios, "RadioButton1", "Todos");
+    RadioButton2 = OpcaoNomeada(escopo, radios, "RadioButton2", "Orgão");
+    RadioButton3 = OpcaoNomeada(escopo, radios, "RadioButton3", "Curso");
     radios->addStretch();
     escopoLayout->addLayout(radios, 0, 0, 1, 3);
     Label9 = new QLabel(escopo);
@@ -78,9 +71,9 @@ TFormRelCursoLato::TFormRelCursoLato(const frame::Contexto& contexto, QWidget* p
 
     auto* cursos = new QGroupBox(QStringLiteral("Cursos:"), this);
     auto* cursosLayout = new QHBoxLayout(cursos);
-    Ativos = opcao(cursos, cursosLayout, "RadioGroup1Ativos", "Ativos");
-    NaoAtivos = opcao(cursos, cursosLayout, "RadioGroup1NaoAtivos", "Não-Ativos");
-    opcao(cursos, cursosLayout, "RadioGroup1Todos", "Todos")->setChecked(true);
+    Ativos = OpcaoNomeada(cursos, cursosLayout, "RadioGroup1Ativos", "Ativos");
+    NaoAtivos = OpcaoNomeada(cursos, cursosLayout, "RadioGroup1NaoAtivos", "Não-Ativos");
+    OpcaoNomeada(cursos, cursosLayout, "RadioGroup1Todos", "Todos")->setChecked(true);
     layout->addWidget(cursos);
 
     auto* datas = new QHBoxLayout;
@@ -106,9 +99,9 @@ TFormRelCursoLato::TFormRelCursoLato(const frame::Contexto& contexto, QWidget* p
 
     auto* logo = new QGroupBox(QStringLiteral("Imprimir logo?"), this);
     auto* logoLayout = new QHBoxLayout(logo);
-    RadioGroup2Sim = opcao(logo, logoLayout, "RadioGroup2Sim", "Sim");
+    RadioGroup2Sim = OpcaoNomeada(logo, logoLayout, "RadioGroup2Sim", "Sim");
     RadioGroup2Sim->setChecked(true);
-    opcao(logo, logoLayout, "RadioGroup2Nao", "Não");
+    OpcaoNomeada(logo, logoLayout, "RadioGroup2Nao", "Não");
     layout->addWidget(logo);
 
     auto* botoes = new QHBoxLayout;

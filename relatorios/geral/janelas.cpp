@@ -6,6 +6,7 @@
 #include "relatorios/geral/formrelatoriogeral.h"
 #include "relatorios/geral/formrelcursolato.h"
 #include "relatorios/geral/formselrellatosensu.h"
+#include "relatorios/geral/formsemconceito.h"
 #include "relatorios/geral/formsitalunoturma.h"
 #include "relatorios/geral/historicocurso.h"
 #include "relatorios/geral/janelascurriculo.h"
@@ -22,6 +23,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraRelLatoSensu(principal);
     RegistraSitAlunoTurma(principal);
     RegistraRelCursoLato(principal);
+    RegistraDisciplinaAlunoSemConceito(principal);
 }
 
 } // namespace relgeral

@@ -3,6 +3,7 @@
 #include "platform/report/builders.h"
 #include "relatorios/geral/fichacartao.h"
 #include "relatorios/geral/rellatosensu.h"
+#include "relatorios/geral/sombreado.h"
 
 #include <QColor>
 
@@ -14,9 +15,6 @@ QString u(const char* s)
 {
     return QString::fromUtf8(s);
 }
-
-const QColor kBranco(255, 255, 255);
-const QColor kCinza(233, 235, 235);
 
 // The class's data: its activity's name of the version valid in the class's
 // period (with the class's subtitle), the period, the program and its
@@ -131,7 +129,7 @@ void TRelAlunoTurma::monta(const QImage& armas)
     report::Control fundo =
         report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle)
             .at(0, 0, 134, 5);
-    fundo.fill = kBranco;
+    fundo.fill = kLinhaBranca;
     detail =
         report::band(QStringLiteral("QRSubDetail2"), report::BandKind::Detail, 5,
                      {fundo, campo("QRDBTextCodPessoa", "CodPessoa").at(0, 0.8, 16),
@@ -139,7 +137,8 @@ void TRelAlunoTurma::monta(const QImage& armas)
                       campo("QRDBTextNomePessoa", "NomePessoa").at(36, 0.8, 96),
                       campo("QRDBTextRelacao", "DenominacaoTipoRelacao").at(136, 0.8, w - 136)});
     detail->beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRShapeFundo"))->fill = m_contador % 2 == 1 ? kCinza : kBranco;
+        b.control(QStringLiteral("QRShapeFundo"))->fill =
+            m_contador % 2 == 1 ? kLinhaCinza : kLinhaBranca;
         ++m_contador;
         ++m_linhasTurma;
     };

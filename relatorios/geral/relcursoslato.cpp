@@ -3,6 +3,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
+#include "relatorios/geral/sombreado.h"
 
 #include <QColor>
 
@@ -14,9 +15,6 @@ QString u(const char* s)
 {
     return QString::fromUtf8(s);
 }
-
-const QColor kCinza(0xE9, 0xEB, 0xEB);
-const QColor kBranco(Qt::white);
 
 struct Coluna
 {
@@ -99,7 +97,7 @@ void TRelatorioCursosLato::monta()
 
     report::Control fundo =
         report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle).at(0, 0, w, 5);
-    fundo.fill = kBranco;
+    fundo.fill = kLinhaBranca;
     detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 5, {fundo});
     for (const Coluna& c : kColunas)
         detail->add(report::dataField(QStringLiteral("QRDBText") + QLatin1String(c.nome),
@@ -107,7 +105,8 @@ void TRelatorioCursosLato::monta()
                         .at(c.x, 0.8, c.largura)
                         .format(QLatin1String(c.formato)));
     detail->beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRShapeFundo"))->fill = m_sombra % 2 == 1 ? kCinza : kBranco;
+        b.control(QStringLiteral("QRShapeFundo"))->fill =
+            m_sombra % 2 == 1 ? kLinhaCinza : kLinhaBranca;
         ++m_sombra;
         ++m_linhas;
     };

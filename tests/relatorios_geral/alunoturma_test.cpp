@@ -3,6 +3,7 @@
 // window's three pickers.
 #include "relatorios/geral/formsitalunoturma.h"
 #include "relatorios/geral/relalunoturma.h"
+#include "tests/relatorios_geral/fundos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelarelatorio.h"
 
@@ -138,16 +139,6 @@ protected:
         t.removeDuplicates();
         return t;
     }
-
-    static QList<QColor> fundos(const report::Document& doc)
-    {
-        QList<QColor> f;
-        for (const report::Page& p : doc.pages)
-            for (const report::Item& i : p.items)
-                if (i.name == QLatin1String("QRShapeFundo"))
-                    f << i.fill;
-        return f;
-    }
 };
 
 TEST_F(AlunoTurmaTest, AClassOverTwoPagesRepeatsItsHeadingAndTheShadingRunsOnAcrossClasses)
@@ -171,7 +162,7 @@ TEST_F(AlunoTurmaTest, AClassOverTwoPagesRepeatsItsHeadingAndTheShadingRunsOnAcr
               (QStringList{QStringLiteral("51"), QStringLiteral("2"), QStringLiteral("3"),
                            QStringLiteral("1")}));
     // 51 rows in the first class: the next class starts grey.
-    const QList<QColor> f = fundos(*doc);
+    const QList<QColor> f = fundostest::fundos(*doc);
     ASSERT_EQ(f.size(), 57);
     for (int i = 0; i < f.size(); ++i)
         EXPECT_EQ(f[i], i % 2 ? QColor(233, 235, 235) : QColor(Qt::white)) << i;
