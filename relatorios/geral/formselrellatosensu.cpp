@@ -343,9 +343,11 @@ void TFormSelRelLatoSensu::ComboCursoAMButtonClick()
         fechaTurmas();
         abreEdicoes();
         DBLookupComboEdicao->setEnabled(true);
-        QLineEdit* caixa = RadioGroup1->checkedId() == 3 ? ComboEditCurso : EditCurso;
-        caixa->setText(q.field(QStringLiteral("NomeCurso")).asString());
-        caixa->setCursorPosition(0);
+        // Both panels hold the one course.
+        for (QLineEdit* caixa : {EditCurso, ComboEditCurso}) {
+            caixa->setText(q.field(QStringLiteral("NomeCurso")).asString());
+            caixa->setCursorPosition(0);
+        }
         if (RBTurma->isChecked())
             abreTurmas();
     });
