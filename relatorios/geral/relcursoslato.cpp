@@ -124,8 +124,7 @@ bool TRelatorioCursosLato::MontaRelatorio(const OpcoesCursosLato& o)
         "SELECT DISTINCT O.NomeOrgao, O.CodOrgao, CPGE.NomeCurso, CPG.CodCurso, "
         "TPGED.DataInicio, TPGED.DataFim, CPGED.AnoInicio, CPGED.EdicaoCurso, "
         "TPGED.TurmaEdicaoCurso, "
-        "(SELECT COUNT(*) FROM ALUNOPG A WHERE A.CodCurso = CPG.CodCurso "
-        "AND (A.DataSaida IS NULL OR A.DataSaida > :Hoje)) AS Alunos "
+        "COALESCE(N.Alunos, 0) AS Alunos "
         "FROM CURSOQORVA CPGE JOIN CURSOPG CPG ON CPG.CodCurso = CPGE.CodCurso "
         "JOIN ADMINI.ORGAO O ON O.CodOrgao = CPG.CodOrgao "
         "JOIN NIVELCURSOPG NCPG ON NCPG.CodNivelCursoPG = CPG.CodNivelCursoPG "
@@ -133,6 +132,13 @@ bool TRelatorioCursosLato::MontaRelatorio(const OpcoesCursosLato& o)
         "JOIN CURSOPGEDICAO CPGED ON CPGED.CodCurso = CPG.CodCurso "
         "JOIN TURMAPGEDICAO TPGED ON TPGED.CodCurso = CPGED.CodCurso "
         "AND TPGED.EdicaoCurso = CPGED.EdicaoCurso "
+        // The active students counted once per course, not once per line.
+        "LEFT JOIN (SELECT A.CodCurso, COUNT(*) AS Alunos FROM ALUNOPG A "
+        "JOIN CURSOPG CA ON CA.CodCurso = A.CodCurso "
+        "JOIN NIVELCURSOPG NA ON NA.CodNivelCursoPG = CA.CodNivelCursoPG "
+        "AND NA.AmbitoNivelCursoPG = 'L' "
+        "WHERE A.DataSaida IS NULL OR A.DataSaida > :Hoje GROUP BY A.CodCurso) N "
+        "ON N.CodCurso = CPG.CodCurso "
         "WHERE EXISTS (SELECT 1 FROM ALUNOCURSOPG ACPG WHERE ACPG.CodCurso = CPG.CodCurso)");
     db::Params p{{QStringLiteral("Hoje"), db::Clock::instance().today()}};
     const auto condicao = [&sql, &p](const char* texto, const char* nome, const QVariant& valor) {
