@@ -425,6 +425,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoInscricoesProficiencia(database);
     insertDemoVagasDocente(database);
     insertDemoHistoricos(database);
+    insertDemoLatoAlunos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -195,6 +195,7 @@ void insertDemoExtracao(const QSqlDatabase& database);
 void insertDemoTotaisOrgao(const QSqlDatabase& database);
 // Credentialings to renew or end, a renewal pending, a decredentialing refused.
 void insertDemoRecredenciamento(const QSqlDatabase& database);
+void insertDemoLatoAlunos(const QSqlDatabase& database);
 
 // Advisings of several programs, advisors and scopes for the advising
 // statistics (after the advisings and the credentialings).

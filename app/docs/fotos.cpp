@@ -294,6 +294,13 @@ const char* const kFotos[] = {
     "TFormHistoricosAlunos.png",
     "TFormHistoricoAlunoAvulso.png",
     "TRelHistoricoEscolarFinal.png",
+    // The lato-sensu student lists on each panel, the students of a class,
+    // the lato-sensu courses and the classes without a grade.
+    "TFormSelRelLatoSensu.png",
+    "TFormSelRelLatoSensuFicha.png",
+    "TFormSitAlunoTurma.png",
+    "TFormRelCursoLato.png",
+    "TFormRelDisciplinaAlunoSemConceito.png",
 };
 
 void settle()
@@ -2588,6 +2595,75 @@ void estruturaCurricularEPrograma(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The lato-sensu student lists on the demonstration lato course (87) and its
+// second edition's class, then the card panel; the students of a class on a
+// program and period with enrolments; the lato-sensu courses on every unit;
+// the classes without a grade of a course with pre-enrolments.
+void relatoriosLatoETurmas(Sessao& s, Fotografo& fotos)
+{
+    const auto busca = [&s](QWidget& janela, const char* botao, const QString& texto,
+                            const char* campo, const QVariant& valor) {
+        s.dialogos().addScript([texto, campo, valor](QDialog& d) {
+            if (!texto.isEmpty()) {
+                filho<QLineEdit>(d, "EditAcha")->setText(texto);
+                filho<QPushButton>(d, "btLocaliza")->click();
+            }
+            escolheNaPesquisa(d, u(campo), valor);
+        });
+        QTest::mouseClick(filho<QToolButton>(janela, botao), Qt::LeftButton);
+        settle();
+    };
+    const auto lista = [](QWidget& janela, const char* nome, const QString& texto) {
+        auto* c = filho<QComboBox>(janela, nome);
+        c->setFocus();
+        for (int i = 0; i <= c->count() && c->currentText() != texto; ++i)
+            QTest::keyClick(c, Qt::Key_Down);
+        settle();
+    };
+    if (QWidget* janela = s.aciona("ActionRelAlunosLatoSensu")) {
+        busca(*janela, "EditCursoButton", u("Aperf"), "CodCurso", 87);
+        lista(*janela, "DBLookupComboEdicao", QStringLiteral("2026"));
+        lista(*janela, "DBLookupComboTurma", QStringLiteral("CL-A"));
+        fotos.salva(*dimensiona(*janela, janela->sizeHint()), "TFormSelRelLatoSensu.png");
+        filho<QRadioButton>(*janela, "RadioGroup1Ficha")->click();
+        filho<QRadioButton>(*janela, "RBTurmaCartao")->click();
+        settle();
+        fotos.salva(*dimensiona(*janela, janela->sizeHint()), "TFormSelRelLatoSensuFicha.png");
+    }
+    const db::RowSet turma = db::select(
+        Sessao::conexao(),
+        QStringLiteral("SELECT AE.CodOrgao, H.PeriodoLetivoValidade FROM "
+                       "HISTORICOMATRICULATURMAPG H JOIN ATIVIDADEENSINO AE ON "
+                       "AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodNivelCurso = 2 "
+                       "AND EXISTS (SELECT 1 FROM PROGRAMAPG P WHERE P.CodOrgao = AE.CodOrgao) "
+                       "ORDER BY H.PeriodoLetivoValidade DESC LIMIT 1"));
+    if (QWidget* janela = s.aciona("ActionSituacaoAlunoTurma")) {
+        if (!turma.isEmpty()) {
+            busca(*janela, "ComboEdit2Button", QString(), "CodOrgao", turma.value(0, 0));
+            busca(*janela, "ComboEdit1Button", QString(), "CodPeriodoLetivo", turma.value(0, 1));
+        }
+        fotos.salva(*janela->parentWidget(), "TFormSitAlunoTurma.png");
+    }
+    if (QWidget* janela = s.aciona("ActionRelCursosLato")) {
+        filho<QRadioButton>(*janela, "RadioButton1")->click();
+        filho<QRadioButton>(*janela, "RadioGroup1Ativos")->click();
+        settle();
+        fotos.salva(*dimensiona(*janela, janela->sizeHint()), "TFormRelCursoLato.png");
+    }
+    const QVariant curso = db::selectValue(
+        Sessao::conexao(),
+        QStringLiteral("SELECT MIN(A.CodCurso) FROM HISTORICOMATRICULATURMAPG H JOIN "
+                       "ALUNOCURSOPG A ON A.CodPessoa = H.CodPessoa AND A.NrSeqAlunoCursoPG = "
+                       "H.NrSeqAlunoCursoPG WHERE H.TipoRelacao = 6"));
+    if (QWidget* janela = s.aciona("ActionDisciplinaAlunoSemConceito")) {
+        if (!curso.isNull())
+            busca(*janela, "ComboEdit1Button", QString(), "CodCurso", curso);
+        fotos.salva(*dimensiona(*janela, janela->sizeHint()),
+                    "TFormRelDisciplinaAlunoSemConceito.png");
+    }
+    s.fechaJanelas();
+}
+
 // The foreign-student windows, the stricto-sensu one on the students who
 // left, the ingress and leave window and a page of its full report on the
 // foreign students of every unit.
@@ -2830,6 +2906,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         relatoriosDeEstrangeiros(s, fotos);
         extracoes(s, fotos);
         estruturaCurricularEPrograma(s, fotos);
+        relatoriosLatoETurmas(s, fotos);
         transcricaoDoCurso(s, fotos);
         atestados(s, fotos);
         historicosEFinal(s, fotos);

@@ -5,6 +5,10 @@
 #include "relatorios/geral/formextracaoarquivos.h"
 #include "relatorios/geral/formextracaocatraca.h"
 #include "relatorios/geral/formrelatoriogeral.h"
+#include "relatorios/geral/formrelcursolato.h"
+#include "relatorios/geral/formselrellatosensu.h"
+#include "relatorios/geral/formsemconceito.h"
+#include "relatorios/geral/formsitalunoturma.h"
 #include "relatorios/geral/historicocurso.h"
 #include "relatorios/geral/janelascurriculo.h"
 #include "relatorios/geral/janelashistoricos.h"
@@ -20,6 +24,10 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraHistoricoCurso();
     RegistraAtestados(principal);
     RegistraHistoricos(principal);
+    RegistraRelLatoSensu(principal);
+    RegistraSitAlunoTurma(principal);
+    RegistraRelCursoLato(principal);
+    RegistraDisciplinaAlunoSemConceito(principal);
 }
 
 } // namespace relgeral
