@@ -132,6 +132,13 @@ void imprimeRazao(const QString& engine, const char* what, const QList<double>& 
 QString plan(const QSqlDatabase& c, const QString& sql)
 {
     const bool pg = db::Dialect::of(c).engine() == db::Engine::Postgres;
+    // Only queries and changes of rows have a plan (PostgreSQL refuses the rest).
+    static const QStringList comPlano{QStringLiteral("SELECT"), QStringLiteral("WITH"),
+                                      QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                      QStringLiteral("DELETE")};
+    const QString primeira = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (!comPlano.contains(primeira))
+        return QStringLiteral("(no plan: %1)").arg(primeira);
     QSqlQuery q(c);
     q.setForwardOnly(true);
     if (!q.exec((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql))
