@@ -5,6 +5,7 @@
 #include "relatorios/alunos/janelasestrangeiros.h"
 #include "relatorios/alunos/janelasformacao.h"
 #include "relatorios/alunos/janelasmatricula.h"
+#include "relatorios/alunos/janelasrequisitos.h"
 
 namespace relalunos {
 
@@ -14,6 +15,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraJanelasFormacao(principal);
     RegistraRelatoriosMatricula(principal);
     RegistraJanelasEstrangeiroIngresso(principal);
+    RegistraJanelasRequisitos(principal);
 }
 
 } // namespace relalunos

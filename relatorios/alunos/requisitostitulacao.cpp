@@ -232,6 +232,7 @@ QString TRequisitoTitulacao::Julga(qlonglong pessoa, qlonglong seq)
     m_pessoa = pessoa;
     m_seq = seq;
     m_realizado = {};
+    m_idiomasAluno.clear();
     m_cumprido = true;
     if (segue())
         TestaRequisitoCreditos();
@@ -302,6 +303,8 @@ void TRequisitoTitulacao::TestaRequisitoProficiencia()
                            QStringLiteral(" order by R.CodIdioma"),
                        p);
         // Both lists ascend: one forward walk finds every required language.
+        for (int r = 0; r < rs.size(); ++r)
+            m_idiomasAluno.append(inteiro(rs.value(r, 0)));
         int j = 0;
         bool achou = true;
         for (qsizetype i = 0; i < m_idiomas.size() && achou; ++i) {

@@ -59,6 +59,9 @@ public:
     bool ExigeIdioma() const { return m_exigeIdioma; }
     // The required languages, ascending.
     const QList<qlonglong>& Idiomas() const { return m_idiomas; }
+    // The languages the last judged student proved, ascending (read when the
+    // language check ran).
+    const QList<qlonglong>& IdiomasDoAluno() const { return m_idiomasAluno; }
     // The last judged student's lines, each kind whose requirement is not 0.
     QList<LinhaRequisito> Linhas() const;
 
@@ -93,6 +96,7 @@ private:
     QuadroRequisitos m_realizado;
     bool m_exigeIdioma = false;
     QList<qlonglong> m_idiomas;
+    QList<qlonglong> m_idiomasAluno;
     bool m_cumprido = true;
 };
 

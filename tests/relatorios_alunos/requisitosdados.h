@@ -66,8 +66,8 @@ public:
                qlonglong seq = 1)
     {
         db::exec(m_db,
-                 QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (:P, "
-                                ":N)"),
+                 QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) "
+                                "VALUES (:P, :N, :N)"),
                  {{QStringLiteral("P"), pessoa}, {QStringLiteral("N"), QString::fromUtf8(nome)}});
         db::exec(m_db,
                  QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, "

@@ -1,0 +1,16 @@
+#include "relatorios/alunos/janelasrequisitos.h"
+
+#include "frame/formprincipal.h"
+#include "relatorios/alunos/formselecionarelrequisitotitulacao.h"
+
+namespace relalunos {
+
+void RegistraJanelasRequisitos(frame::TFormPrincipal& principal)
+{
+    // A new window each time.
+    principal.LigaAcao(QStringLiteral("ActionRequisitoTitulacao"), [&principal] {
+        principal.MostraNovaJanela(new TFormSelecionaRelRequisitoTitulacao(principal.contexto()));
+    });
+}
+
+} // namespace relalunos
