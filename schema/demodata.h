@@ -202,4 +202,9 @@ void insertDemoEstatistica(const QSqlDatabase& database);
 // the credentialed-faculty reports.
 void insertDemoCredenciados(const QSqlDatabase& database);
 
+// Degree requirements of every kind, a curriculum with an alternative group,
+// achievements, defences and a level change of two applied mathematics
+// courses (after the credentialings and the curricula).
+void insertDemoRequisitos(const QSqlDatabase& database);
+
 } // namespace schema

@@ -113,8 +113,8 @@ void TFormSelecionaRelRequisitoTitulacao::EditPeriodoButtonClick()
          QStringLiteral("from PROGRAMAPG PPG join PERIODOLETIVO PLA on (PLA.CodPeriodoLetivo = "
                         "PPG.PeriodoLetivoPrograma) join PERIODOLETIVO PL on "
                         "(PPG.PeriodoLetivoPrograma <= PL.CodPeriodoLetivo and PL.SiglaPeriodo = "
-                        "PLA.SiglaPeriodo) join TIPOPERIODO TP on (TP.SiglaPeriodo = "
-                        "PL.SiglaPeriodo)"),
+                        "PLA.SiglaPeriodo) join TIPOPERIODO TP on (TP.CodTipoPeriodo = "
+                        "PL.CodTipoPeriodo)"),
          QStringLiteral("where PPG.CodOrgao = :CodOrgao"),
          QStringLiteral("order by PL.CodPeriodoLetivo desc")},
         {Campo("Periodo", "Periodo")

@@ -179,6 +179,20 @@ public:
                   {QStringLiteral("G"), grupo ? QVariant(grupo) : nulo()}});
     }
 
+    // An alternative group of the curriculum: the first `atividades` classes
+    // taken of it count as obligatory.
+    void grupo(int codigo, int atividades, int carater)
+    {
+        db::exec(m_db,
+                 QStringLiteral("INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, "
+                                "CodGrupoAlternativo, NrAtividades, CodCarater, NrCreditos) "
+                                "VALUES (:C, 1, :G, :N, :K, 4)"),
+                 {{QStringLiteral("C"), kCurso},
+                  {QStringLiteral("G"), codigo},
+                  {QStringLiteral("N"), atividades},
+                  {QStringLiteral("K"), carater}});
+    }
+
     void segueCurriculo(qlonglong pessoa)
     {
         db::exec(m_db,

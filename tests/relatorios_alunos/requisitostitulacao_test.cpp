@@ -147,6 +147,23 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          "Sim",
          "Sim",
          {u("Créditos Eletivos|4|Sim|4"), u("Créditos Adicionais|4|Sim|4")}},
+        {"of an alternative group the first class is obligatory, the next elective",
+         [](requisitos::Dados& d) {
+             d.requisitoCurso(1, 1, 4, 1);
+             d.requisitoCurso(1, 2, 4, 3);
+             d.atividade(1, "Mecânica", 4);
+             d.atividade(2, "Óptica", 4);
+             d.curriculo("Grade 2023");
+             d.grupo(1, 1, 2);
+             d.naGrade(1, 2, 1);
+             d.naGrade(2, 2, 1);
+             d.segueCurriculo(501);
+             d.cursa(501, 1, 1, 2, 2023022);
+             d.cursa(501, 2, 2, 2, 2024012);
+         },
+         "Sim",
+         "Sim",
+         {u("Créditos Obrigatórios|4|Sim|4"), u("Créditos Eletivos|4|Sim|4")}},
         {"English and French asked, English alone",
          [](requisitos::Dados& d) {
              d.requisitoCurso(2, 1, 1);
