@@ -371,7 +371,7 @@ void insertDemoRequisitos(const QSqlDatabase& c)
               {QStringLiteral("GR"), g.grupo ? QVariant(g.grupo) : nulo()}});
 
     const QDate ingresso(2025, 3, 3);
-    pessoa(c, 7400, "Helena Duarte Vasconcelos", "HELENA DUARTE VASCONCELOS");
+    pessoa(c, 7400, "Heloísa Caldas Rezende", "HELOISA CALDAS REZENDE");
     pessoa(c, 7401, "Igor Pacheco Lima", "IGOR PACHECO LIMA");
     pessoa(c, 7402, "Júlia Amaral Teles", "JULIA AMARAL TELES");
     pessoa(c, 7403, "Lucas Moreira Prado", "LUCAS MOREIRA PRADO");
@@ -390,16 +390,16 @@ void insertDemoRequisitos(const QSqlDatabase& c)
               {QStringLiteral("D"), dt(ingresso)}});
     }
 
-    // Helena meets every requirement of the master's.
-    Historico helena(c, 7400, 1);
+    // Heloísa meets every requirement of the master's.
+    Historico heloisa(c, 7400, 1);
     for (int a : {kSeminarios, kMetodologia, kTopicos, kEstagio, kFisica1, kFisica2})
-        helena.turma(a, a < kEstagio ? kInicio : 2025022, 2, "A");
-    helena.proficiencia(2, QDate(2025, 4, 10));
-    helena.proficiencia(3, QDate(2025, 9, 12));
-    helena.exame(QDate(2025, 11, 20));
-    helena.projeto(6, "Métodos espectrais para equações de difusão", QDate(2025, 6, 2));
-    helena.orientacao(orientador, 1, ingresso);
-    helena.orientacao(coorientador, 2, QDate(2025, 8, 1));
+        heloisa.turma(a, a < kEstagio ? kInicio : 2025022, 2, "A");
+    heloisa.proficiencia(2, QDate(2025, 4, 10));
+    heloisa.proficiencia(3, QDate(2025, 9, 12));
+    heloisa.exame(QDate(2025, 11, 20));
+    heloisa.projeto(6, "Métodos espectrais para equações de difusão", QDate(2025, 6, 2));
+    heloisa.orientacao(orientador, 1, ingresso);
+    heloisa.orientacao(coorientador, 2, QDate(2025, 8, 1));
     // Igor took both topics (the second counts as elective), failed one
     // class, and has individual work, an extra activity and transferred
     // credits; English only.

@@ -138,19 +138,19 @@ TQRTempoMedio::TQRTempoMedio(QSqlDatabase database, QObject* parent)
              .at(0, 17)
              .bold(),
          report::label(QStringLiteral("QRLabelIngresso"), QStringLiteral("Ingresso"))
-             .at(86, 17)
+             .at(70, 17)
              .bold(),
          report::label(QStringLiteral("QRLabelDefesa"), QStringLiteral("Data Defesa"))
-             .at(106, 17)
+             .at(89, 17)
              .bold(),
          report::label(QStringLiteral("QRLabelDecorrido"), QStringLiteral("Tempo Decorrido"))
-             .at(126, 17)
+             .at(109, 17)
              .bold(),
          report::label(QStringLiteral("QRLabelRestante"), QStringLiteral("Tempo Restante"))
-             .at(148, 17)
+             .at(137, 17)
              .bold(),
          report::label(QStringLiteral("QRLabelExcedido"), QStringLiteral("Tempo Excedido"))
-             .at(168, 17)
+             .at(164, 17)
              .bold(),
          report::line(QStringLiteral("QRShapeCurso"), 0, 22, w)});
     cabecalho->child = pageHeader->child;
@@ -167,22 +167,22 @@ TQRTempoMedio::TQRTempoMedio(QSqlDatabase database, QObject* parent)
          report::dataField(QStringLiteral("QRDBTextCodAluno"), QStringLiteral("CodAluno"))
              .at(0, 0.5, 16),
          report::dataField(QStringLiteral("QRDBTextNomeAluno"), QStringLiteral("NomeAluno"))
-             .at(17, 0.5, 68),
+             .at(17, 0.5, 52),
          report::dataField(QStringLiteral("QRDBTextDataIngresso"), QStringLiteral("DataIngresso"))
-             .at(86, 0.5, 19)
+             .at(70, 0.5, 18)
              .format(QStringLiteral("dd/MM/yyyy")),
          report::dataField(QStringLiteral("QRDBTextDataDefesa"), QStringLiteral("DataDefesa"))
-             .at(106, 0.5, 19)
+             .at(89, 0.5, 18)
              .format(QStringLiteral("dd/MM/yyyy")),
          report::dataField(QStringLiteral("QRDBTextTempoDecorrido"),
                            QStringLiteral("TempoDecorrido"))
-             .at(126, 0.5, 20),
+             .at(109, 0.5, 26),
          report::dataField(QStringLiteral("QRDBTextTempoRestante"), QStringLiteral("TempoRestante"))
-             .at(148, 0.5, 18),
+             .at(137, 0.5, 26),
          report::dataField(QStringLiteral("QRDBTextTempoExcedido"), QStringLiteral("TempoExcedido"))
-             .at(168, 0.5, 16),
+             .at(164, 0.5, 20),
          report::dataField(QStringLiteral("QRDBTextLegenda"), QStringLiteral("Legenda"))
-             .at(185, 0.5, 5)});
+             .at(186, 0.5, 4)});
     aluno->beforePrint = [campo](report::Band& b, bool&) {
         mostra(b, campo("NovoAluno").asInteger() != 0, 5);
         b.control(QStringLiteral("QRShapeFundo"))->fill =
@@ -207,24 +207,24 @@ TQRTempoMedio::TQRTempoMedio(QSqlDatabase database, QObject* parent)
     auto totais = report::band(
         QStringLiteral("BandaTotais"), report::BandKind::Child, 12,
         {report::label(QStringLiteral("QRLabelMedia"), QStringLiteral("Média de Tempo:"))
-             .at(86, 1.5)
+             .at(70, 1.5)
              .bold(),
          report::dataField(QStringLiteral("QRDBTextMediaDecorrido"),
                            QStringLiteral("MediaDecorrido"))
-             .at(126, 1.5, 21),
+             .at(109, 1.5, 27),
          report::dataField(QStringLiteral("QRDBTextMediaRestante"), QStringLiteral("MediaRestante"))
-             .at(148, 1.5, 19),
+             .at(137, 1.5, 26),
          report::dataField(QStringLiteral("QRDBTextMediaExcedido"), QStringLiteral("MediaExcedido"))
-             .at(168, 1.5, 22),
+             .at(164, 1.5, 26),
          report::label(QStringLiteral("QRLabelNumero"), QStringLiteral("Número de Alunos:"))
-             .at(86, 6.5)
+             .at(70, 6.5)
              .bold(),
          report::dataField(QStringLiteral("QRDBTextNAlunos"), QStringLiteral("NAlunos"))
-             .at(126, 6.5, 21),
+             .at(109, 6.5, 27),
          report::dataField(QStringLiteral("QRDBTextNRestante"), QStringLiteral("NRestante"))
-             .at(148, 6.5, 19),
+             .at(137, 6.5, 26),
          report::dataField(QStringLiteral("QRDBTextNExcedido"), QStringLiteral("NExcedido"))
-             .at(168, 6.5, 22)});
+             .at(164, 6.5, 26)});
     totais->beforePrint = [campo](report::Band& b, bool&) {
         mostra(b, campo("Fecha").asInteger() != 0, 12);
     };
