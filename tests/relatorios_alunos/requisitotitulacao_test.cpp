@@ -222,3 +222,49 @@ TEST_F(RequisitoTitulacaoTest, NothingPrintedIsToldAtTheEndAndAfterThePreview)
 }
 
 } // namespace
+
+namespace {
+
+// A user without full scope lists the courses of the units he manages for
+// the window's code (or "gerencia"), judged on the course's own unit.
+TEST_F(RequisitoTitulacaoTest, CoursePickKeepsToTheUsersUnits)
+{
+    testsupport::insere(db, testsupport::Unidade{.codigo = 300, .nome = u("Programa de Química")});
+    testsupport::insere(db, testsupport::Programa{3, 300});
+    testsupport::insere(db, testsupport::Curso{.codigo = 30,
+                                               .nome = u("Mestrado em Química"),
+                                               .programa = 3,
+                                               .nivel = 1,
+                                               .orgao = 300});
+    // Taught by Física's unit for Química's program: listed by the course's unit.
+    testsupport::insere(db, testsupport::Curso{.codigo = 31,
+                                               .nome = u("Mestrado em Química Aplicada"),
+                                               .programa = 3,
+                                               .nivel = 1,
+                                               .orgao = 200});
+    const struct
+    {
+        const char* aplicacao;
+        QStringList cursos;
+    } casos[] = {{"pg0204", {u("20"), u("31")}}, {"gerencia", {u("20"), u("31")}}, {"pg0001", {}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aplicacao);
+        db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
+        direitos({{200, c.aplicacao}});
+        QWidget* j = abre("ActionRequisitoTitulacao");
+        QStringList cursos;
+        dialogos->addScript([&cursos](QDialog& d) {
+            auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+            db::DataSet& linhas = *grade->dataSource()->dataSet();
+            for (linhas.first(); !linhas.eof(); linhas.next())
+                cursos << linhas.field(QStringLiteral("CodCurso")).asString();
+            d.reject();
+        });
+        filho<QAbstractButton>(j, "ComboEdit11Botao")->click();
+        voltaDoDialogo();
+        EXPECT_EQ(cursos, c.cursos);
+        fechaJanelas();
+    }
+}
+
+} // namespace

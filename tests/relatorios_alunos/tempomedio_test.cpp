@@ -263,3 +263,21 @@ TEST_F(TempoMedioTest, ChecksAndDates)
 }
 
 } // namespace
+
+namespace {
+
+// A user who may manage one program finds it chosen; with two, none.
+TEST_F(TempoMedioTest, OneProgramIsChosenForItsOnlyManager)
+{
+    direitos({{200, "pg0166"}});
+    QWidget* j = abre("ActionTempoMedioAluno");
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit2")->text(), u("Programa de Física"));
+    fechaJanelas();
+    testsupport::insere(db, testsupport::Unidade{.codigo = 300, .nome = u("Programa de Química")});
+    testsupport::insere(db, testsupport::Programa{3, 300});
+    direitos({{300, "pg0166"}});
+    j = abre("ActionTempoMedioAluno");
+    EXPECT_TRUE(filho<QLineEdit>(j, "ComboEdit2")->text().isEmpty());
+}
+
+} // namespace
