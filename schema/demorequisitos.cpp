@@ -397,7 +397,7 @@ void insertDemoRequisitos(const QSqlDatabase& c)
     heloisa.proficiencia(2, QDate(2025, 4, 10));
     heloisa.proficiencia(3, QDate(2025, 9, 12));
     heloisa.exame(QDate(2025, 11, 20));
-    heloisa.projeto(6, "Métodos espectrais para equações de difusão", QDate(2025, 6, 2));
+    heloisa.projeto(6, "Elementos finitos para equações de difusão", QDate(2025, 6, 2));
     heloisa.orientacao(orientador, 1, ingresso);
     heloisa.orientacao(coorientador, 2, QDate(2025, 8, 1));
     // Igor took both topics (the second counts as elective), failed one
