@@ -47,16 +47,16 @@ const QString kAtividadesCursadas =
         "WHERE H.CodPessoa=:CodPessoa AND H.NrSeqAlunoCursoPG=:NrSeqAlunoCursoPG "
         "ORDER BY H.PeriodoLetivoValidade, H.CodAtividadeEnsino, H.CodTurma, H.NrSeqTurma");
 
-AtividadeAlternativa comCarater(const AtividadeCursada& a, qlonglong carater)
+AtividadeClassificada comCarater(const AtividadeCursada& a, qlonglong carater)
 {
     return {a.CodAtividadeEnsino, a.CodTurma, a.NrSeqTurma, carater};
 }
 
 } // namespace
 
-QList<AtividadeAlternativa> ClassificaAtividadesAlternativas(QList<AtividadeCursada> linhas)
+QList<AtividadeClassificada> ClassificaAtividadesAlternativas(QList<AtividadeCursada> linhas)
 {
-    QList<AtividadeAlternativa> out;
+    QList<AtividadeClassificada> out;
     for (qsizetype i = 0; i < linhas.size();) {
         if (linhas[i].CodGrupoAlternativo.isNull()) {
             out.append(comCarater(linhas[i], linhas[i].CodCarater));
@@ -130,7 +130,7 @@ void MontaAtividadesAlternativas(const QSqlDatabase& database, qlonglong codPess
         }
 
         QList<db::Params> insercoes;
-        for (const AtividadeAlternativa& a : ClassificaAtividadesAlternativas(linhas))
+        for (const AtividadeClassificada& a : ClassificaAtividadesAlternativas(linhas))
             insercoes.append({{QStringLiteral("Atividade"), a.CodAtividadeEnsino},
                               {QStringLiteral("Turma"), a.CodTurma},
                               {QStringLiteral("Seq"), a.NrSeqTurma},

@@ -23,20 +23,23 @@ struct AtividadeCursada
     qlonglong NrCreditosGrupo = 0;
     qlonglong NrCreditosAtividade = 0;
 };
-struct AtividadeAlternativa
+// One class with the carater it counts under (a name of its own: the
+// alternative-group page has its AtividadeAlternativa, and one name for two
+// layouts in one program breaks it).
+struct AtividadeClassificada
 {
     qlonglong CodAtividadeEnsino = 0;
     QString CodTurma;
     qlonglong NrSeqTurma = 0;
     qlonglong CodCarater = 0;
-    bool operator==(const AtividadeAlternativa&) const = default;
+    bool operator==(const AtividadeClassificada&) const = default;
 };
 // The grouping, in the order the classes were taken: classes outside a group
 // keep their carater; in each group the first NrAtividades classes get
 // carater 1 and the rest carater 3. A group counted in credits (NrAtividades
 // 0) takes carater 1 unless the credits walked so far already reach the
 // group's, and once one class took carater 1 the rest of its group does too.
-QList<AtividadeAlternativa> ClassificaAtividadesAlternativas(QList<AtividadeCursada> linhas);
+QList<AtividadeClassificada> ClassificaAtividadesAlternativas(QList<AtividadeCursada> linhas);
 // Fills the connection's temporary table ATIVIDADEALTERNATIVAS with the
 // student's classes, created or emptied first. One transaction, joining the
 // caller's, which the creation or emptying never breaks.

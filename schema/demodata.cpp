@@ -426,6 +426,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoVagasDocente(database);
     insertDemoHistoricos(database);
     insertDemoLatoAlunos(database);
+    insertDemoRequisitos(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -214,5 +214,9 @@ void insertDemoVagasDocente(const QSqlDatabase& database);
 // The transcripts' students: two course links with a thesis; a student without a
 // course in two units.
 void insertDemoHistoricos(const QSqlDatabase& database);
+// Degree requirements of every kind, a curriculum with an alternative group,
+// achievements, defences and a level change of two applied mathematics
+// courses (after the credentialings and the curricula).
+void insertDemoRequisitos(const QSqlDatabase& database);
 
 } // namespace schema

@@ -301,6 +301,11 @@ const char* const kFotos[] = {
     "TFormSitAlunoTurma.png",
     "TFormRelCursoLato.png",
     "TFormRelDisciplinaAlunoSemConceito.png",
+    // The degree requirement window and a complete report; time to degree.
+    "TFormSelecionaRelRequisitoTitulacao.png",
+    "TRelRequisitoTitulacaoComp.png",
+    "TFormRelTempoMedio.png",
+    "TQRTempoMedio.png",
 };
 
 void settle()
@@ -2834,6 +2839,39 @@ void relatoriosDeAlunosStricto(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
+// The degree requirements of the applied mathematics master's in 2026/1 for
+// the students with requirements open, complete; the time to degree of its
+// doctorate, every student.
+void requisitosETempoMedio(Sessao& s, Fotografo& fotos)
+{
+    if (QWidget* janela = s.aciona("ActionRequisitoTitulacao")) {
+        s.dialogos().addScript(escolhe("CodCurso", 70));
+        QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit11Botao"), Qt::LeftButton);
+        s.dialogos().addScript(escolhe("CodPeriodoLetivo", 2026012));
+        QTest::mouseClick(filho<QToolButton>(*janela, "EditPeriodoBotao"), Qt::LeftButton);
+        filho<QRadioButton>(*janela, "RBEmAberto")->click();
+        filho<QRadioButton>(*janela, "RBCompleto")->click();
+        settle();
+        fotos.salva(*dimensiona(*janela, janela->sizeHint().expandedTo(QSize(540, 0))),
+                    "TFormSelecionaRelRequisitoTitulacao.png");
+        QTest::mouseClick(filho<QPushButton>(*janela, "BVisualizar"), Qt::LeftButton);
+        fotografaPreview(s, fotos, "TRelRequisitoTitulacaoComp.png",
+                         u("o relatório de requisitos de titulação"));
+    }
+    s.fechaJanelas();
+    if (QWidget* janela = s.aciona("ActionTempoMedioAluno")) {
+        filho<QRadioButton>(*janela, "RadioButton2")->click();
+        s.dialogos().addScript(escolhe("CodCurso", 71));
+        QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit2Botao"), Qt::LeftButton);
+        filho<QRadioButton>(*janela, "RBTodos")->click();
+        settle();
+        fotos.salva(*dimensiona(*janela, janela->sizeHint().expandedTo(QSize(560, 0))),
+                    "TFormRelTempoMedio.png");
+        QTest::mouseClick(filho<QPushButton>(*janela, "Visualiza"), Qt::LeftButton);
+        fotografaPreview(s, fotos, "TQRTempoMedio.png", u("o relatório de tempo médio"));
+    }
+    s.fechaJanelas();
+}
 } // namespace
 
 bool fotografa(const QString& senha, Fotografo& fotos)
@@ -2910,6 +2948,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         transcricaoDoCurso(s, fotos);
         atestados(s, fotos);
         historicosEFinal(s, fotos);
+        requisitosETempoMedio(s, fotos);
         componentes(s, fotos);
         s.encerra();
 

@@ -6,6 +6,7 @@
 #include "relatorios/alunos/janelasformacao.h"
 #include "relatorios/alunos/janelasmatricula.h"
 #include "relatorios/alunos/janelasproficiencia.h"
+#include "relatorios/alunos/janelasrequisitos.h"
 
 namespace relalunos {
 
@@ -16,6 +17,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     RegistraRelatoriosMatricula(principal);
     RegistraJanelasEstrangeiroIngresso(principal);
     RegistraJanelasProficiencia(principal);
+    RegistraJanelasRequisitos(principal);
 }
 
 } // namespace relalunos

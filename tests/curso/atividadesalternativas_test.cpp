@@ -8,7 +8,7 @@
 
 namespace {
 
-using cursos::AtividadeAlternativa;
+using cursos::AtividadeClassificada;
 using cursos::AtividadeCursada;
 
 // Activity, group (0: none), carater, group's NrAtividades, group's credits,
@@ -29,10 +29,10 @@ AtividadeCursada cursada(qlonglong atividade, int grupo, int carater = 2, int nr
 }
 
 // "activity:carater" in insertion order.
-QStringList descreve(const QList<AtividadeAlternativa>& rows)
+QStringList descreve(const QList<AtividadeClassificada>& rows)
 {
     QStringList out;
-    for (const AtividadeAlternativa& a : rows)
+    for (const AtividadeClassificada& a : rows)
         out << QStringLiteral("%1:%2").arg(a.CodAtividadeEnsino).arg(a.CodCarater);
     return out;
 }
