@@ -1,11 +1,20 @@
 #include "credenciamento/credenciamentosvigentes.h"
 
 #include "credenciamento/campos.h"
+#include "credenciamento/frameanexocredenciamento.h"
+#include "credenciamento/listasparecer.h"
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "frame/contexto.h"
+#include "frame/diversasutils.h"
+#include "frame/previewaberto.h"
+#include "frame/selecaorelatorio.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace credenciamento {
 
@@ -120,6 +129,115 @@ void ImprimeSolicitacaoGravada(const QSqlDatabase& database, qlonglong orgao, ql
         ui::msg().information(QStringLiteral("Erro ao imprimir o relatório."));
     else
         relatorio.Preview();
+}
+
+void TFormCredenciamentoVigente::LigaEscolha(const PainelEscolha& painel,
+                                             TFrameAnexoCredenciamento* anexo, db::DataSet* dados)
+{
+    m_painel = painel;
+    FrameAnexo = anexo;
+    connect(painel.curriculo, &QPushButton::clicked, this, ui::reporting([] { AbreCurriculo(); }));
+    connect(painel.vinculosQorva, &QPushButton::clicked, this, ui::reporting([this] {
+                if (m_vinculo != QStringLiteral("Externo"))
+                    AbreVinculosQorva(this->contexto(), m_pessoa);
+            }));
+    FrameAnexo->SetDataBase(Conexao(), usuario().CodPessoa);
+    FrameAnexo->SetDataSet(dados);
+    LocalizaHabilitado = true;
+}
+
+void TFormCredenciamentoVigente::HabilitaBotoesEscolha(bool escrevendo)
+{
+    m_painel.curriculo->setEnabled(escrevendo);
+    m_painel.vinculosQorva->setEnabled(escrevendo && m_vinculo != QStringLiteral("Externo"));
+}
+
+void TFormCredenciamentoVigente::Localiza()
+{
+    if (emEdicao(DataSetAtivo()))
+        return;
+    auto d =
+        PesquisaCredenciamentosVigentes(contexto(), this, AplicacaoDaLista(), CondicaoDaLista());
+    const bool escolhido = d->Escolhe([this](db::DataSet& escolha) { Escolhe(escolha); });
+    d.reset();
+    if (!escolhido && !frame::PreviewAberto(contexto()))
+        frame::FechaJanela(*this);
+}
+
+void TFormCredenciamentoVigente::Escolhe(db::DataSet& escolha)
+{
+    m_origem = escolha.field(QStringLiteral("CodSolCredenciamento")).asInteger();
+    m_orgao = escolha.field(QStringLiteral("CodOrgao")).asInteger();
+    m_pessoa = escolha.field(QStringLiteral("CodPessoa")).asInteger();
+    m_vinculo = escolha.field(QStringLiteral("Vinculo")).asString();
+    m_inicio = escolha.field(QStringLiteral("DataInicio")).asDateTime().date();
+    m_fim = escolha.field(QStringLiteral("DataFim")).asDateTime().date();
+    m_painel.codigo->setText(QString::number(m_origem));
+    m_painel.programa->setText(escolha.field(QStringLiteral("NomeOrgao")).asString());
+    m_painel.nome->setText(escolha.field(QStringLiteral("NomePessoa")).asString());
+    m_painel.vinculo->setText(
+        escolha.field(QStringLiteral("DenominacaoVinculoCredenciado")).asString());
+    m_painel.inicio->setText(m_inicio.toString(QStringLiteral("dd/MM/yyyy")));
+    m_painel.fim->setText(m_fim.toString(QStringLiteral("dd/MM/yyyy")));
+    m_painel.escopo->setText(escolha.field(QStringLiteral("Escopo")).asString());
+    Escolhido(escolha);
+}
+
+void TFormCredenciamentoVigente::LimpaEscolha()
+{
+    for (QLineEdit* e : {m_painel.codigo, m_painel.programa, m_painel.nome, m_painel.vinculo,
+                         m_painel.inicio, m_painel.fim, m_painel.escopo})
+        e->clear();
+    m_vinculo.clear();
+}
+
+void TFormCredenciamentoVigente::ReservaCodigo()
+{
+    m_codigo = frame::MaximoDaColuna(Conexao(), QStringLiteral("SOLICITACAOCREDENCIAMENTO"),
+                                     QStringLiteral("CodSolCredenciamento")) +
+               1;
+}
+
+void TFormCredenciamentoVigente::Salvamento()
+{
+    try {
+        TFormAncestral::Salvamento();
+    } catch (...) {
+        // Documents sent by a save that did not last are taken back; what
+        // was typed stays.
+        FrameAnexo->SalvamentoDesfeito();
+        throw;
+    }
+}
+
+void TFormCredenciamentoVigente::Cancelamento()
+{
+    TFormAncestral::Cancelamento();
+    if (!emEdicao(DataSetAtivo())) {
+        FrameAnexo->CancelaAnexos();
+        LimpaEscolha();
+        AlteraEstadoForm(EstadoForm::Navegando);
+    }
+}
+
+void TFormCredenciamentoVigente::ProcedimentosAposSalvamento(bool)
+{
+    FrameAnexo->SalvamentoConcluido();
+    LimpaEscolha();
+    AlteraEstadoForm(EstadoForm::Navegando);
+    ImprimeSolicitacaoGravada(Conexao(), m_orgao, m_codigo, SituacaoGravada(), m_data);
+    // Read again: the credentialing just taken is gone from it.
+    Localiza();
+}
+
+bool TFormCredenciamentoVigente::FormCloseQuery()
+{
+    if (frame::PreviewAberto(contexto())) {
+        ui::msg().information(
+            QStringLiteral("Feche o relatório antes de fechar a janela de parâmetros!"));
+        return false;
+    }
+    return TFormAncestral::FormCloseQuery();
 }
 
 } // namespace credenciamento
