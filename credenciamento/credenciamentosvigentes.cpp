@@ -12,6 +12,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
+#include "platform/util/dateutils.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,14 @@
 namespace credenciamento {
 
 using localiza::Campo;
+
+namespace {
+
+// The committee minutes' legal-instrument type, and the longest credentialing.
+constexpr int kTipoAtaComissao = 16;
+constexpr int kPrazoMaximoAnos = 5;
+
+} // namespace
 
 std::unique_ptr<localiza::TLocalizaBDDialog>
 PesquisaCredenciamentosVigentes(const frame::Contexto& contexto, QObject* dono,
@@ -119,6 +128,21 @@ void CopiaSolicitacao(const QSqlDatabase& database, qlonglong origem, qlonglong 
              {{QStringLiteral("Novo"), novo}, {QStringLiteral("Origem"), origem}});
 }
 
+void InsereSolicitacao(const QSqlDatabase& database, db::DataSet& q)
+{
+    db::Params valores;
+    QStringList marcadores;
+    for (const QString& coluna : ColunasSolicitacao()) {
+        valores.insert(coluna, q.field(coluna).value());
+        marcadores << QLatin1Char(':') + coluna;
+    }
+    db::exec(database,
+             QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (%1) VALUES (%2)")
+                 .arg(ColunasSolicitacao().join(QStringLiteral(", ")),
+                      marcadores.join(QStringLiteral(", "))),
+             valores);
+}
+
 void ImprimeSolicitacaoGravada(const QSqlDatabase& database, qlonglong orgao, qlonglong codigo,
                                int situacao, const QDateTime& data)
 {
@@ -146,10 +170,92 @@ void TFormCredenciamentoVigente::LigaEscolha(const PainelEscolha& painel,
     LocalizaHabilitado = true;
 }
 
+bool TFormCredenciamentoVigente::ConsistePeriodoEAta(db::DataSet& q, const ControlesHistorico& c,
+                                                     QWidget*& controle, QString& mensagem)
+{
+    const auto recusa = [&](QWidget* w, const QString& texto) {
+        controle = w;
+        mensagem = texto;
+        return false;
+    };
+    const db::Field inicioCampo = q.field(QStringLiteral("DataInicio"));
+    const db::Field fimCampo = q.field(QStringLiteral("DataFim"));
+    if (inicioCampo.isNull())
+        return recusa(c.inicio, falta("Início"));
+    if (fimCampo.isNull())
+        return recusa(c.fim, falta("Fim"));
+    const QDate inicio = inicioCampo.asDateTime().date();
+    const QDate fim = fimCampo.asDateTime().date();
+    if (util::DiferencaEntreDatas(inicio, fim).anos > kPrazoMaximoAnos)
+        return recusa(c.fim, QStringLiteral("Credenciamento não pode ter prazo maior que 5 anos!"));
+    // A mask left unfilled starts with a blank.
+    const QString ata = q.field(QStringLiteral("IdentificacaoDocumento")).asString();
+    if (ata.trimmed().isEmpty() || ata.at(0).isSpace())
+        return recusa(c.ata, falta("Número da Ata da Comissão"));
+    if (q.field(QStringLiteral("DataEmissao")).isNull())
+        return recusa(c.dataAta, falta("Data da Ata"));
+    if (q.field(QStringLiteral("PropostaAtuacao")).asString().trimmed().isEmpty())
+        return recusa(c.outras, falta("Outras Informações"));
+    if (fim < inicio)
+        return recusa(c.fim,
+                      QStringLiteral("Data de Início deve ser anterior a Data de Fim! Verifique."));
+    return true;
+}
+
+void TFormCredenciamentoVigente::GravaHistorico(db::DataSet& q, int situacao)
+{
+    const QSqlDatabase base = Conexao();
+    // Minutes unchanged from the origin's give back its instrument.
+    const QString ato = frame::RegistraDiplomaLegal(
+        base, q.field(QStringLiteral("IdentificacaoDocumento")).asString(), kTipoAtaComissao,
+        m_orgao, q.field(QStringLiteral("DataEmissao")).asDateTime().date(), false);
+    if (ato.isEmpty())
+        throw db::Abort();
+    const auto dia = [&q](const char* campo) {
+        return QDateTime(q.field(QString::fromLatin1(campo)).asDateTime().date(), QTime(0, 0));
+    };
+    db::exec(base,
+             QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                            "DataSolicitacao, SitCredenciamento, PropostaAtuacao, DataInicio, "
+                            "DataFim, DataUltimaAtu, AtoLegalComissaoPG, UsuarioUltimaAtu) VALUES "
+                            "(:Codigo, :Data, :Situacao, :Proposta, :Inicio, :Fim, :Agora, :Ato, "
+                            ":Usuario)"),
+             {{QStringLiteral("Codigo"), m_codigo},
+              {QStringLiteral("Data"), m_data},
+              {QStringLiteral("Situacao"), situacao},
+              {QStringLiteral("Proposta"), q.field(QStringLiteral("PropostaAtuacao")).value()},
+              {QStringLiteral("Inicio"), dia("DataInicio")},
+              {QStringLiteral("Fim"), dia("DataFim")},
+              {QStringLiteral("Agora"), q.field(QStringLiteral("DataUltimaAtu")).value()},
+              {QStringLiteral("Ato"), ato},
+              {QStringLiteral("Usuario"), q.field(QStringLiteral("UsuarioUltimaAtu")).value()}});
+}
+
 void TFormCredenciamentoVigente::HabilitaBotoesEscolha(bool escrevendo)
 {
     m_painel.curriculo->setEnabled(escrevendo);
     m_painel.vinculosQorva->setEnabled(escrevendo && m_vinculo != QStringLiteral("Externo"));
+}
+
+void TFormCredenciamentoVigente::BarraDaEscolha(bool escrevendo)
+{
+    if (escrevendo)
+        Estado_dos_Botoes(BotoesBarra::emEdicao());
+    else
+        Estado_dos_Botoes(
+            BotoesBarra{.novo = frame::liga(direitos().novo), .localizar = Botao::Liga});
+    HabilitaBotoesEscolha(escrevendo);
+}
+
+void TFormCredenciamentoVigente::FormActivate()
+{
+    TFormAncestral::FormActivate();
+    db::DataSet* dados = DataSetAtivo();
+    if (!emEdicao(dados))
+        AlteraEstadoForm(EstadoForm::Navegando);
+    else
+        AlteraEstadoForm(dados->state() == db::DataSetState::Insert ? EstadoForm::Inclusao
+                                                                    : EstadoForm::Edicao);
 }
 
 void TFormCredenciamentoVigente::Localiza()

@@ -32,6 +32,10 @@ PesquisaCredenciamentosVigentes(const frame::Contexto& contexto, QObject* dono,
 // of `origem` (its last change included) and pointing at it.
 void CopiaSolicitacao(const QSqlDatabase& database, qlonglong origem, qlonglong novo);
 
+// Inside the caller's transaction: a new request from the row `q`, which
+// holds the fifteen columns of SOLICITACAOCREDENCIAMENTO.
+void InsereSolicitacao(const QSqlDatabase& database, db::DataSet& q);
+
 // The printout of a request just filed, with its program's logo; "Erro ao
 // imprimir o relatório." when it finds nothing.
 void ImprimeSolicitacaoGravada(const QSqlDatabase& database, qlonglong orgao, qlonglong codigo,
@@ -73,6 +77,13 @@ protected:
         QPushButton* curriculo;
         QPushButton* vinculosQorva;
     };
+    // The panel of a window's generated controls.
+    template <class Controles> static PainelEscolha PainelDe(Controles& c)
+    {
+        return {c.EditCodigo,  c.EditPrograma,       c.EditNome,
+                c.EditVinculo, c.EditInicioAtual,    c.EditFimAtual,
+                c.EditEscopo,  c.BtnCurriculoLattes, c.BtnVinculosQorva};
+    }
     // Once the controls exist: the panel, the documents frame on `dados`.
     void LigaEscolha(const PainelEscolha& painel, TFrameAnexoCredenciamento* anexo,
                      db::DataSet* dados);
@@ -88,13 +99,37 @@ protected:
     // The panel and what the window shows of the last choice are cleared.
     virtual void LimpaEscolha();
 
+    // The edits of the new history row, named alike in the windows that type it.
+    struct ControlesHistorico
+    {
+        QWidget* inicio;
+        QWidget* fim;
+        QWidget* ata;
+        QWidget* dataAta;
+        QWidget* outras;
+    };
+    // The new period, the committee's minutes and "Outras Informações" of the
+    // row `q` (DataInicio, DataFim, IdentificacaoDocumento, DataEmissao,
+    // PropostaAtuacao), in the office's order; false gives the control and
+    // the message.
+    static bool ConsistePeriodoEAta(db::DataSet& q, const ControlesHistorico& c, QWidget*& controle,
+                                    QString& mensagem);
+    // Inside the save: the minutes' instrument, then the new request's
+    // history row in `situacao` from the row `q` (its DataUltimaAtu and
+    // UsuarioUltimaAtu set by the window).
+    void GravaHistorico(db::DataSet& q, int situacao);
+
     // "Currículo LATTES" and "Vínculos Qorva" follow the form state; an
     // external person's code is not a university one.
     void HabilitaBotoesEscolha(bool escrevendo);
+    // The toolbar of a window whose "Novo" is a new choice: Salvar and
+    // Cancelar while writing, else Novo and Localizar; with the buttons above.
+    void BarraDaEscolha(bool escrevendo);
     // Inside the save's transaction: a code another desk took meanwhile makes
     // the save start over once.
     void ReservaCodigo();
 
+    void FormActivate() override;
     bool FormCloseQuery() override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
 

@@ -65,22 +65,12 @@ TFormDescredenciamento::TFormDescredenciamento(const frame::Contexto& contexto, 
     SetIDENTIFICACAO(QStringLiteral("pg0255"));
     SetDataSetAtivo(&QueryDescredenciamento);
     QueryDescredenciamento.open();
-    LigaEscolha({ui->EditCodigo, ui->EditPrograma, ui->EditNome, ui->EditVinculo,
-                 ui->EditInicioAtual, ui->EditFimAtual, ui->EditEscopo, ui->BtnCurriculoLattes,
-                 ui->BtnVinculosQorva},
-                ui->FrameAnexo, &QueryDescredenciamento);
+    LigaEscolha(PainelDe(*ui), ui->FrameAnexo, &QueryDescredenciamento);
     FormCreate();
     AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 TFormDescredenciamento::~TFormDescredenciamento() = default;
-
-void TFormDescredenciamento::FormActivate()
-{
-    TFormAncestral::FormActivate();
-    AlteraEstadoForm(emEdicao(&QueryDescredenciamento) ? EstadoForm::Edicao
-                                                       : EstadoForm::Navegando);
-}
 
 void TFormDescredenciamento::AlteraEstadoForm(EstadoForm estado)
 {

@@ -35,7 +35,6 @@ public:
     ui::DataSource DSDescredenciamento;
 
 protected:
-    void FormActivate() override;
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
     void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     QString AplicacaoDaLista() const override;

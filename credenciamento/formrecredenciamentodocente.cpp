@@ -9,7 +9,6 @@
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
-#include "platform/util/dateutils.h"
 #include "ui_formrecredenciamentodocente.h"
 
 namespace credenciamento {
@@ -22,10 +21,6 @@ const QString kDataAta = QStringLiteral("DataEmissao");
 const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
 const QString kInicio = QStringLiteral("DataInicio");
 const QString kFim = QStringLiteral("DataFim");
-const QString kProposta = QStringLiteral("PropostaAtuacao");
-
-constexpr int kTipoAtaComissao = 16;
-constexpr int kPrazoMaximoAnos = 5;
 
 QDateTime meiaNoite(const QDate& dia)
 {
@@ -73,31 +68,18 @@ TFormRecredenciamentoDocente::TFormRecredenciamentoDocente(const frame::Contexto
     SetIDENTIFICACAO(QStringLiteral("pg0087"));
     SetDataSetAtivo(&QueryHistorico);
     QueryHistorico.open();
-    LigaEscolha({ui->EditCodigo, ui->EditPrograma, ui->EditNome, ui->EditVinculo,
-                 ui->EditInicioAtual, ui->EditFimAtual, ui->EditEscopo, ui->BtnCurriculoLattes,
-                 ui->BtnVinculosQorva},
-                ui->FrameAnexo, &QueryHistorico);
+    LigaEscolha(PainelDe(*ui), ui->FrameAnexo, &QueryHistorico);
     FormCreate();
     AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 TFormRecredenciamentoDocente::~TFormRecredenciamentoDocente() = default;
 
-void TFormRecredenciamentoDocente::FormActivate()
-{
-    TFormAncestral::FormActivate();
-    AlteraEstadoForm(emEdicao(&QueryHistorico) ? EstadoForm::Inclusao : EstadoForm::Navegando);
-}
-
 void TFormRecredenciamentoDocente::AlteraEstadoForm(EstadoForm estado)
 {
     TFormAncestral::AlteraEstadoForm(estado);
     const bool escrevendo = estado != EstadoForm::Navegando;
-    if (escrevendo)
-        Estado_dos_Botoes(BotoesBarra::emEdicao());
-    else
-        Estado_dos_Botoes(
-            BotoesBarra{.novo = frame::liga(direitos().novo), .localizar = Botao::Liga});
+    BarraDaEscolha(escrevendo);
     for (QWidget* w :
          {static_cast<QWidget*>(ui->DBEditFim), static_cast<QWidget*>(ui->DBMemoOutrasInformacoes),
           static_cast<QWidget*>(ui->DBEditAta), static_cast<QWidget*>(ui->DBEditDataAta),
@@ -106,7 +88,6 @@ void TFormRecredenciamentoDocente::AlteraEstadoForm(EstadoForm estado)
     // The start follows the credentialing renewed.
     ui->DBEditInicio->setEnabled(false);
     ui->DBEditDataSolicitacao->setEnabled(false);
-    HabilitaBotoesEscolha(escrevendo);
 }
 
 void TFormRecredenciamentoDocente::Inclusao()
@@ -145,35 +126,18 @@ bool TFormRecredenciamentoDocente::PassouConsistenciaAntesSalvamento(QWidget*& c
                                                                      QString& mensagem)
 {
     db::DataSet& q = QueryHistorico;
-    const auto recusa = [&](QWidget* w, const QString& texto) {
-        controle = w;
-        mensagem = texto;
+    if (!ConsistePeriodoEAta(q,
+                             {ui->DBEditInicio, ui->DBEditFim, ui->DBEditAta, ui->DBEditDataAta,
+                              ui->DBMemoOutrasInformacoes},
+                             controle, mensagem))
         return false;
-    };
-    if (q.field(kInicio).isNull())
-        return recusa(ui->DBEditInicio, falta("Início"));
-    if (q.field(kFim).isNull())
-        return recusa(ui->DBEditFim, falta("Fim"));
     const QDate inicio = q.field(kInicio).asDateTime().date();
-    const QDate fim = q.field(kFim).asDateTime().date();
-    if (util::DiferencaEntreDatas(inicio, fim).anos > kPrazoMaximoAnos)
-        return recusa(ui->DBEditFim,
-                      QStringLiteral("Credenciamento não pode ter prazo maior que 5 anos!"));
-    // A mask left unfilled starts with a blank.
-    const QString ata = q.field(kAta).asString();
-    if (ata.trimmed().isEmpty() || ata.at(0).isSpace())
-        return recusa(ui->DBEditAta, falta("Número da Ata da Comissão"));
-    if (q.field(kDataAta).isNull())
-        return recusa(ui->DBEditDataAta, falta("Data da Ata"));
-    if (q.field(kProposta).asString().trimmed().isEmpty())
-        return recusa(ui->DBMemoOutrasInformacoes, falta("Outras Informações"));
-    if (fim < inicio)
-        return recusa(ui->DBEditFim,
-                      QStringLiteral("Data de Início deve ser anterior a Data de Fim! Verifique."));
-    if (inicio < q.field(kDataSolicitacao).asDateTime().date())
-        return recusa(
-            ui->DBEditDataSolicitacao,
-            QStringLiteral("Data de Início deve ser maior que a Data de Solicitação! Verifique."));
+    if (inicio < q.field(kDataSolicitacao).asDateTime().date()) {
+        controle = ui->DBEditDataSolicitacao;
+        mensagem =
+            QStringLiteral("Data de Início deve ser maior que a Data de Solicitação! Verifique.");
+        return false;
+    }
     if (!FrameAnexo->ConsisteAnexo(controle, mensagem))
         return false;
     m_data = meiaNoite(q.field(kDataSolicitacao).asDateTime().date());
@@ -195,30 +159,8 @@ db::UpdateAction TFormRecredenciamentoDocente::GravaRecredenciamento(db::UpdateK
 {
     if (tipo != db::UpdateKind::Insert)
         return db::UpdateAction::Applied;
-    db::DataSet& q = QueryHistorico;
-    const QSqlDatabase base = Conexao();
-    CopiaSolicitacao(base, m_origem, m_codigo);
-    const QString ato =
-        frame::RegistraDiplomaLegal(base, q.field(kAta).asString(), kTipoAtaComissao, m_orgao,
-                                    q.field(kDataAta).asDateTime().date(), false);
-    if (ato.isEmpty())
-        throw db::Abort();
-    db::exec(base,
-             QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
-                            "DataSolicitacao, SitCredenciamento, PropostaAtuacao, DataInicio, "
-                            "DataFim, DiplomaLegalCamaraPG, DataUltimaAtu, AtoLegalComissaoPG, "
-                            "UsuarioUltimaAtu) VALUES (:Codigo, :Data, :Situacao, :Proposta, "
-                            ":Inicio, :Fim, :Camara, :Agora, :Ato, :Usuario)"),
-             {{QStringLiteral("Codigo"), m_codigo},
-              {QStringLiteral("Data"), m_data},
-              {QStringLiteral("Situacao"), int(RecredenciamentoSolicitado)},
-              {QStringLiteral("Proposta"), q.field(kProposta).value()},
-              {QStringLiteral("Inicio"), meiaNoite(q.field(kInicio).asDateTime().date())},
-              {QStringLiteral("Fim"), meiaNoite(q.field(kFim).asDateTime().date())},
-              {QStringLiteral("Camara"), q.field(QStringLiteral("DiplomaLegalCamaraPG")).value()},
-              {QStringLiteral("Agora"), q.field(QStringLiteral("DataUltimaAtu")).value()},
-              {QStringLiteral("Ato"), ato},
-              {QStringLiteral("Usuario"), q.field(QStringLiteral("UsuarioUltimaAtu")).value()}});
+    CopiaSolicitacao(Conexao(), m_origem, m_codigo);
+    GravaHistorico(QueryHistorico, RecredenciamentoSolicitado);
     FrameAnexo->Salvar(m_codigo, 0, m_data);
     return db::UpdateAction::Applied;
 }

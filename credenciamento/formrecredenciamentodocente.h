@@ -36,7 +36,6 @@ public:
     ui::DataSource DSHistorico;
 
 protected:
-    void FormActivate() override;
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
     void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     QString AplicacaoDaLista() const override;

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/campos.h"
+#include "credenciamento/credenciamentosvigentes.h"
 #include "credenciamento/formconfirmacaosolcredenciamento.h"
 #include "credenciamento/frameanexocredenciamento.h"
 #include "credenciamento/frameescopocredenciamento.h"
@@ -56,27 +57,6 @@ constexpr int kEscopoEnsino = 1;
 constexpr int kVinculoColaborador = 4;
 constexpr int kTipoAtaComissao = 16;
 constexpr int kPrazoMaximoAnos = 5;
-
-// The request's own columns, written by the filing's insert.
-const QStringList& colunasSolicitacao()
-{
-    static const QStringList c = {kPessoa,
-                                  kCodigo,
-                                  QStringLiteral("SolCredenciamentoOrigem"),
-                                  QStringLiteral("CodGrupoNivelCredenciado"),
-                                  kOrgao,
-                                  kVinculo,
-                                  kAluno,
-                                  QStringLiteral("CodCurso"),
-                                  kEscopo,
-                                  QStringLiteral("CodAtividadeEnsino"),
-                                  kNrSeqColaborador,
-                                  QStringLiteral("DataUltimaAtu"),
-                                  QStringLiteral("UsuarioUltimaAtu"),
-                                  kNrSeqAluno,
-                                  kExterno};
-    return c;
-}
 
 QDateTime meiaNoite(const QDate& dia)
 {
@@ -463,14 +443,8 @@ bool TFormSolCredenciamentoDocente::ConsisteSituacaoDocente(QWidget*& controle, 
             mensagem.clear();
             return false;
         }
-    } else if (db::select(base,
-                          QStringLiteral("SELECT CodPessoa FROM ALUNOPG WHERE CodPessoa = :Aluno "
-                                         "AND NrSeqAlunoCursoPG = :NrSeq AND DataIngresso <= "
-                                         ":Inicio"),
-                          {{QStringLiteral("Aluno"), q.field(kAluno).value()},
-                           {QStringLiteral("NrSeq"), q.field(kNrSeqAluno).value()},
-                           {QStringLiteral("Inicio"), inicio}})
-                   .isEmpty()) {
+    } else if (!AlunoIngressouAte(base, q.field(kAluno).value(), q.field(kNrSeqAluno).value(),
+                                  inicio)) {
         ui::msg().information(
             QStringLiteral("Data de Início deve ser maior que o ingresso do aluno"));
         controle = nullptr;
@@ -501,17 +475,7 @@ db::UpdateAction TFormSolCredenciamentoDocente::GravaSolicitacao(db::UpdateKind 
         return db::UpdateAction::Applied;
     db::DataSet& q = QuerySolicitacao;
     const QSqlDatabase base = Conexao();
-    db::Params valores;
-    QStringList marcadores;
-    for (const QString& coluna : colunasSolicitacao()) {
-        valores.insert(coluna, q.field(coluna).value());
-        marcadores << QLatin1Char(':') + coluna;
-    }
-    db::exec(base,
-             QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (%1) VALUES (%2)")
-                 .arg(colunasSolicitacao().join(QStringLiteral(", ")),
-                      marcadores.join(QStringLiteral(", "))),
-             valores);
+    InsereSolicitacao(base, q);
     const QString ato = frame::RegistraDiplomaLegal(base, q.field(kAta).asString(),
                                                     kTipoAtaComissao, q.field(kOrgao).asInteger(),
                                                     q.field(kDataAta).asDateTime().date(), false);

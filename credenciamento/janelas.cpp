@@ -1,6 +1,7 @@
 #include "credenciamento/janelas.h"
 
 #include "components/localiza/pesquisa.h"
+#include "credenciamento/formalteracredencaprovado.h"
 #include "credenciamento/formdescredenciamento.h"
 #include "credenciamento/formgruponivelcredenciado.h"
 #include "credenciamento/formmembroscomissao.h"
@@ -123,6 +124,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormSolCredenciamentoDocente>());
     principal.LigaAcao(QStringLiteral("ActionSolRecredenciamentoDocente"),
                        [&principal] { NovaComPesquisa<TFormRecredenciamentoDocente>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionAlteraCredencAprovado"),
+                       [&principal] { NovaComPesquisa<TFormAlteraCredencAprovado>(principal); });
     principal.LigaAcao(QStringLiteral("ActionSolDescredenciamento"),
                        [&principal] { NovaComPesquisa<TFormDescredenciamento>(principal); });
     principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),

@@ -1,6 +1,7 @@
 #include "credenciamento/regrascredenciamento.h"
 
 #include "components/localiza/pesquisa.h"
+#include "platform/db/sql.h"
 #include "platform/util/dateutils.h"
 
 namespace credenciamento {
@@ -44,6 +45,18 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaVinculo(const QSqlDatabase&
              .largura(350)
              .visivel(),
          Campo("CodTipoVinculoCredenciado").tipo("INTEGER").largura(10)});
+}
+
+bool AlunoIngressouAte(const QSqlDatabase& database, const QVariant& aluno,
+                       const QVariant& nrSeqAluno, const QDate& inicio)
+{
+    return !db::select(database,
+                       QStringLiteral("SELECT CodPessoa FROM ALUNOPG WHERE CodPessoa = :Aluno AND "
+                                      "NrSeqAlunoCursoPG = :NrSeq AND DataIngresso <= :Inicio"),
+                       {{QStringLiteral("Aluno"), aluno},
+                        {QStringLiteral("NrSeq"), nrSeqAluno},
+                        {QStringLiteral("Inicio"), inicio}})
+                .isEmpty();
 }
 
 } // namespace credenciamento

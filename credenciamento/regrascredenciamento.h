@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class QObject;
@@ -32,5 +33,10 @@ QString VinculosPermitidos(const QDate& dataSolicitacao, bool externo);
 // The search of a bond among those codes.
 std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaVinculo(const QSqlDatabase& database,
                                                              QObject* dono, const QString& codigos);
+
+// The student's course enrolment had begun by `inicio` (a co-advising
+// credentialing may not start earlier).
+bool AlunoIngressouAte(const QSqlDatabase& database, const QVariant& aluno,
+                       const QVariant& nrSeqAluno, const QDate& inicio);
 
 } // namespace credenciamento
