@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/formalteracredencaprovado.h"
+#include "credenciamento/formcredenciamentodocente.h"
 #include "credenciamento/formdescredenciamento.h"
 #include "credenciamento/formgruponivelcredenciado.h"
 #include "credenciamento/formmembroscomissao.h"
@@ -114,6 +115,27 @@ template <class Janela> void NovaComPesquisa(frame::TFormPrincipal& principal)
     janela->Localiza();
 }
 
+// The person first, among those with requests; then the editor, the open
+// one or a new one, shows that person's requests.
+void AbreCredenciamentoDocente(frame::TFormPrincipal& principal)
+{
+    QString vinculo;
+    qlonglong codigo = 0;
+    auto pesquisa = PesquisaPessoasComSolicitacao(principal.contexto(), &principal);
+    if (!pesquisa->Escolhe([&](db::DataSet& escolha) {
+            vinculo = escolha.field(QStringLiteral("Vinculo")).asString();
+            codigo = escolha.field(QStringLiteral("Codigo")).asInteger();
+        }))
+        return;
+    pesquisa.reset();
+    TFormCredenciamentoDocente* janela = nullptr;
+    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
+        janela = qobject_cast<TFormCredenciamentoDocente*>(
+            principal.mdiArea()->activeSubWindow()->widget());
+    if (janela)
+        janela->MostraPessoa(vinculo, codigo);
+}
+
 } // namespace
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
@@ -126,6 +148,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        [&principal] { NovaComPesquisa<TFormRecredenciamentoDocente>(principal); });
     principal.LigaAcao(QStringLiteral("ActionAlteraCredencAprovado"),
                        [&principal] { NovaComPesquisa<TFormAlteraCredencAprovado>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionCredenciamentoDocente"),
+                       [&principal] { AbreCredenciamentoDocente(principal); });
     principal.LigaAcao(QStringLiteral("ActionSolDescredenciamento"),
                        [&principal] { NovaComPesquisa<TFormDescredenciamento>(principal); });
     principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),
