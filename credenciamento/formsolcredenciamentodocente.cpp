@@ -54,9 +54,7 @@ const QString kPessoaExterna = QStringLiteral("EXTERNO");
 constexpr int kVinculoNaoDocente = 6;
 constexpr int kEscopoNaoDocente = 7;
 constexpr int kEscopoEnsino = 1;
-constexpr int kVinculoColaborador = 4;
 constexpr int kTipoAtaComissao = 16;
-constexpr int kPrazoMaximoAnos = 5;
 
 QDateTime meiaNoite(const QDate& dia)
 {
@@ -200,27 +198,7 @@ void TFormSolCredenciamentoDocente::BotaoProgramaClick()
 {
     if (!Editando())
         return;
-    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
-        "Selecione um Programa",
-        {QStringLiteral("SELECT O.CodOrgao, O.NomeOrgao, O.SiglaOrgao, O.NomeConsulta"),
-         QStringLiteral("FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
-                        "O.CodOrgao AND OU.TipoOrgao = 11 AND OU.StatusOrgao = 'A' AND "
-                        "OU.DataExtincaoOrgao IS NULL"),
-         QStringLiteral("ORDER BY O.NomeOrgao")},
-        {Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(70).sql("O.SiglaOrgao").visivel(),
-         Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(300).sql("O.NomeOrgao").visivel(),
-         localiza::CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
-         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao")});
-    definicao.Opcoes |= localiza::olFecharSeUnicoRegistroOuVazio;
-    // A unit appears once however many of the user's rights name it.
-    definicao.Filtros = {
-        {.NomeFiltro = QStringLiteral("DireitosOrgao"),
-         .SQLFiltro = QStringLiteral("EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                     "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = 'pg0070' OR "
-                                     "DPG.Aplicacao = 'gerencia'))"),
-         .Active = !usuario().EscopoTotal,
-         .Visible = false}};
-    auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaPrograma", definicao);
+    auto d = PesquisaPrograma(Conexao(), this, QStringLiteral("pg0070"), usuario().EscopoTotal);
     d->Escolhe([this](db::DataSet& q) {
         m_orgao = q.field(kOrgao).asInteger();
         QuerySolicitacao.field(kOrgao).setValue(m_orgao);
@@ -338,52 +316,13 @@ bool TFormSolCredenciamentoDocente::PassouConsistenciaAntesSalvamento(QWidget*& 
                                                                       QString& mensagem)
 {
     db::DataSet& q = QuerySolicitacao;
-    const auto recusa = [&](QWidget* w, const QString& texto) {
-        controle = w;
-        mensagem = texto;
+    if (!ConsisteDadosSolicitacao(
+            q,
+            {ui->EditNome, ui->EditPrograma, nullptr, ui->DBEditAta, ui->DBEditDataAta,
+             ui->EditVinculo, FrameEscopo->findChild<QComboBox*>(QStringLiteral("ComboEscopo")),
+             ui->DBEditInicio, ui->DBEditFim},
+            false, controle, mensagem))
         return false;
-    };
-    if (ui->EditNome->text().trimmed().isEmpty())
-        return recusa(ui->EditNome, falta("Nome"));
-    if (q.field(kPessoa).isNull() && q.field(kExterno).isNull())
-        return recusa(
-            ui->EditNome,
-            QStringLiteral("Código Pessoa não encontrado! Preencha o campo 'Nome' novamente."));
-    if (ui->EditPrograma->text().trimmed().isEmpty())
-        return recusa(ui->EditPrograma, falta("Programa"));
-    const QString ata = q.field(kAta).asString();
-    // A mask left unfilled starts with a blank.
-    if (ata.trimmed().isEmpty() || !ata.at(0).isDigit())
-        return recusa(ui->DBEditAta, falta("Número da Ata da Comissão"));
-    if (q.field(kDataAta).isNull())
-        return recusa(ui->DBEditDataAta, falta("Data da Ata"));
-    if (ui->EditVinculo->text().trimmed().isEmpty())
-        return recusa(ui->EditVinculo, falta("Vínculo com Programa"));
-    auto* combo = FrameEscopo->findChild<QComboBox*>(QStringLiteral("ComboEscopo"));
-    if (!combo || combo->currentIndex() < 0 || combo->currentText().isEmpty())
-        return recusa(combo, falta("Escopo"));
-    if (q.field(kInicio).isNull())
-        return recusa(ui->DBEditInicio, falta("Início"));
-    if (q.field(kFim).isNull())
-        return recusa(ui->DBEditFim, falta("Fim"));
-    const QDate inicio = q.field(kInicio).asDateTime().date();
-    const QDate fim = q.field(kFim).asDateTime().date();
-    if (util::DiferencaEntreDatas(inicio, fim).anos > kPrazoMaximoAnos)
-        return recusa(ui->DBEditFim,
-                      QStringLiteral("Credenciamento não pode ter prazo maior que 5 anos!"));
-    if (fim < inicio)
-        return recusa(
-            ui->DBEditInicio,
-            QStringLiteral("Início deve ser anterior a Fim de Credenciamento! Verifique."));
-    const int vinculo = int(q.field(kVinculo).asInteger());
-    const int escopo = int(q.field(kEscopo).asInteger());
-    const QString estadaCurta = RecusaPrazoEstadaCurta(vinculo, escopo, inicio, fim);
-    if (!estadaCurta.isEmpty())
-        return recusa(ui->DBEditFim, estadaCurta);
-    if (escopo == kEscopoEnsino && vinculo != kVinculoColaborador)
-        return recusa(
-            ui->EditVinculo,
-            QStringLiteral("Se Escopo é Ensino, Vínculo com o Programa deve ser Colaborador!"));
     if (!ConsisteSituacaoDocente(controle, mensagem))
         return false;
     if (!FrameEscopo->ConsisteEscopo(controle, mensagem))

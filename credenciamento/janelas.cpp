@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/formalteracredencaprovado.h"
+#include "credenciamento/formcorrecaosolicitacao.h"
 #include "credenciamento/formcredenciamentodocente.h"
 #include "credenciamento/formdescredenciamento.h"
 #include "credenciamento/formgruponivelcredenciado.h"
@@ -96,8 +97,8 @@ void AbreParecer(frame::TFormPrincipal& principal, const QString& titulo, bool r
     janela->btLocalizaClick();
 }
 
-// A program's answer window, the open one or a new one, searching.
-template <class Janela> void AbreResposta(frame::TFormPrincipal& principal)
+// A window that starts with its search, the open one or a new one.
+template <class Janela> void AbreComPesquisa(frame::TFormPrincipal& principal)
 {
     Janela* janela = nullptr;
     if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
@@ -150,6 +151,8 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        [&principal] { NovaComPesquisa<TFormAlteraCredencAprovado>(principal); });
     principal.LigaAcao(QStringLiteral("ActionCredenciamentoDocente"),
                        [&principal] { AbreCredenciamentoDocente(principal); });
+    principal.LigaAcao(QStringLiteral("ActionCorrecaoSolicitacao"),
+                       [&principal] { AbreComPesquisa<TFormCorrecaoSolicitacao>(principal); });
     principal.LigaAcao(QStringLiteral("ActionSolDescredenciamento"),
                        [&principal] { NovaComPesquisa<TFormDescredenciamento>(principal); });
     principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),
@@ -183,9 +186,9 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
             true);
     });
     principal.LigaAcao(QStringLiteral("ActionRespostaDiligencia"),
-                       [&principal] { AbreResposta<TFormRespostaDiligencia>(principal); });
+                       [&principal] { AbreComPesquisa<TFormRespostaDiligencia>(principal); });
     principal.LigaAcao(QStringLiteral("ActionRespostaDescredenciamentoDiligencia"), [&principal] {
-        AbreResposta<TFormRespostaDiligenciaDescredenciamento>(principal);
+        AbreComPesquisa<TFormRespostaDiligenciaDescredenciamento>(principal);
     });
     principal.LigaAcao(QStringLiteral("ActionReimpressaoSolicitacao"),
                        [&principal] { ReimprimeSolicitacao(principal); });
