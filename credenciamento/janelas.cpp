@@ -12,6 +12,7 @@
 #include "credenciamento/formrespostadiligencia.h"
 #include "credenciamento/formsolcredenciamentodocente.h"
 #include "credenciamento/localizadocente.h"
+#include "credenciamento/pesquisasolicitacao.h"
 #include "credenciamento/reimpressao.h"
 #include "frame/formprincipal.h"
 #include "platform/db/sql.h"
@@ -153,6 +154,12 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        [&principal] { AbreCredenciamentoDocente(principal); });
     principal.LigaAcao(QStringLiteral("ActionCorrecaoSolicitacao"),
                        [&principal] { AbreComPesquisa<TFormCorrecaoSolicitacao>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionImpParecerAprov"),
+                       principal.AbreJanela<TFormImpParecerAprov>());
+    principal.LigaAcao(QStringLiteral("ActionRelatorioAdjunto"),
+                       principal.AbreJanela<TFormRelAdjunto>());
+    principal.LigaAcao(QStringLiteral("ActionConsultaSolicitacao"),
+                       principal.AbreJanela<TFormLocalizaSolicitacao>());
     principal.LigaAcao(QStringLiteral("ActionSolDescredenciamento"),
                        [&principal] { NovaComPesquisa<TFormDescredenciamento>(principal); });
     principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),
