@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/formalteracredencaprovado.h"
+#include "credenciamento/formconsultasolicitacao.h"
 #include "credenciamento/formcorrecaosolicitacao.h"
 #include "credenciamento/formcredenciamentodocente.h"
 #include "credenciamento/formdescredenciamento.h"
@@ -28,14 +29,20 @@ namespace {
 
 using localiza::Campo;
 
+// The open window of that class or a new one, as the active child.
+template <class Janela> Janela* JanelaAtiva(frame::TFormPrincipal& principal)
+{
+    Janela* janela = nullptr;
+    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
+        janela = qobject_cast<Janela*>(principal.mdiArea()->activeSubWindow()->widget());
+    return janela;
+}
+
 // The members window, the open one brought forward or a new one, showing
 // the committee under the caption.
 void AbreMembros(frame::TFormPrincipal& principal, const QString& titulo, int comissao)
 {
-    TFormMembrosComissao* janela = nullptr;
-    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
-        janela =
-            qobject_cast<TFormMembrosComissao*>(principal.mdiArea()->activeSubWindow()->widget());
+    auto* janela = JanelaAtiva<TFormMembrosComissao>(principal);
     if (!janela)
         return;
     janela->AbreComissao(comissao);
@@ -88,9 +95,7 @@ void ActionMembrosComissao(frame::TFormPrincipal& principal)
 template <class Janela>
 void AbreParecer(frame::TFormPrincipal& principal, const QString& titulo, bool respostaDiligencia)
 {
-    Janela* janela = nullptr;
-    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
-        janela = qobject_cast<Janela*>(principal.mdiArea()->activeSubWindow()->widget());
+    auto* janela = JanelaAtiva<Janela>(principal);
     if (!janela)
         return;
     janela->setWindowTitle(titulo);
@@ -101,10 +106,7 @@ void AbreParecer(frame::TFormPrincipal& principal, const QString& titulo, bool r
 // A window that starts with its search, the open one or a new one.
 template <class Janela> void AbreComPesquisa(frame::TFormPrincipal& principal)
 {
-    Janela* janela = nullptr;
-    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
-        janela = qobject_cast<Janela*>(principal.mdiArea()->activeSubWindow()->widget());
-    if (janela)
+    if (auto* janela = JanelaAtiva<Janela>(principal))
         janela->Localiza();
 }
 
@@ -130,12 +132,21 @@ void AbreCredenciamentoDocente(frame::TFormPrincipal& principal)
         }))
         return;
     pesquisa.reset();
-    TFormCredenciamentoDocente* janela = nullptr;
-    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
-        janela = qobject_cast<TFormCredenciamentoDocente*>(
-            principal.mdiArea()->activeSubWindow()->widget());
-    if (janela)
+    if (auto* janela = JanelaAtiva<TFormCredenciamentoDocente>(principal))
         janela->MostraPessoa(vinculo, codigo);
+}
+
+// The status search; its chosen row opens in the status view, the open one
+// or a new one.
+void AbreLocalizaSolicitacao(frame::TFormPrincipal& principal)
+{
+    auto* janela = JanelaAtiva<TFormLocalizaSolicitacao>(principal);
+    if (!janela)
+        return;
+    janela->MostraSituacao = [&principal](qlonglong codigo, const QDateTime& data) {
+        if (auto* situacao = JanelaAtiva<TFormConsultaSolicitacao>(principal))
+            situacao->Abre(codigo, data);
+    };
 }
 
 } // namespace
@@ -159,7 +170,7 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
     principal.LigaAcao(QStringLiteral("ActionRelatorioAdjunto"),
                        principal.AbreJanela<TFormRelAdjunto>());
     principal.LigaAcao(QStringLiteral("ActionConsultaSolicitacao"),
-                       principal.AbreJanela<TFormLocalizaSolicitacao>());
+                       [&principal] { AbreLocalizaSolicitacao(principal); });
     principal.LigaAcao(QStringLiteral("ActionSolDescredenciamento"),
                        [&principal] { NovaComPesquisa<TFormDescredenciamento>(principal); });
     principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),

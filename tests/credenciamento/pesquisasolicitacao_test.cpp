@@ -1,5 +1,6 @@
 // The searches over the credentialing history: "Situação da Solicitação"
 // by name, date range and code, with the status of each row.
+#include "credenciamento/formconsultasolicitacao.h"
 #include "credenciamento/janelas.h"
 #include "credenciamento/pesquisasolicitacao.h"
 #include "platform/db/clock.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 
 namespace {
 
@@ -160,6 +162,59 @@ TEST_F(PesquisaSolicitacaoTest, ByNameAndNothingFound)
     digita("EditCodigo", "131");
     QTest::keyClick(filho<QLineEdit>("EditCodigo"), Qt::Key_Return);
     EXPECT_EQ(linhas(), QStringList{u("131: Recredenciamento em Diligência no Programa de Pós")});
+}
+
+// "Visualizar" shows the chosen row in the status view: the upper part
+// alone while the Chamber has not spoken, the reason of a cancellation; a
+// second row replaces the first; group 100 reads no reviewers' statements.
+TEST_F(PesquisaSolicitacaoTest, TheStatusViewFollowsTheState)
+{
+    credtest::exec(db, "INSERT INTO SITUACAOCREDENCIAMENTO (SitCredenciamento, "
+                       "DenominacaoSitCredenciamento) VALUES (1, 'Credenciamento Solicitado'), "
+                       "(9, 'Cancelado')");
+    credtest::pedido(db, {.codigo = 135, .pessoa = 501, .grupo = 2});
+    credtest::historico(db, {.pedido = 135, .data = quando(2012, 8, 1), .situacao = 9});
+    credtest::exec(db, "UPDATE HISTORICOSOLCREDENCIAMENTO SET TextoSitCredenciamento = "
+                       "'Desistência do programa' WHERE CodSolCredenciamento = 135");
+    credtest::pedido(db, {.codigo = 136, .pessoa = 502, .grupo = 2});
+    credtest::historico(db, {.pedido = 136, .data = quando(2012, 8, 2), .situacao = 1});
+    principal->usuario.Grupo = 100;
+
+    const struct
+    {
+        const char* codigo;
+        bool inferior;
+        const char* painel;
+    } casos[] = {{"135", true, "PanelMotivo"}, {"136", false, nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        janela->activateWindow();
+        principal->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(janela->parentWidget()->parentWidget()));
+        digita("EditCodigo", c.codigo);
+        QTest::mouseClick(filho<QPushButton>("BtnLocalizaCodigo"), Qt::LeftButton);
+        QTest::mouseClick(filho<QPushButton>("BtnVisualizar"), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList());
+        const QList<credenciamento::TFormConsultaSolicitacao*> vistas =
+            janelas<credenciamento::TFormConsultaSolicitacao>();
+        ASSERT_EQ(vistas.size(), 1);
+        auto* vista = vistas.front();
+        EXPECT_EQ(ui::requireChild<QLineEdit>(*vista, u("DBEditCodigo"))->text(), u(c.codigo));
+        EXPECT_EQ(ui::requireChild<QWidget>(*vista, u("PainelInferior"))->isVisible(), c.inferior);
+        if (c.painel) {
+            EXPECT_EQ(ui::requireChild<QStackedWidget>(*vista, u("PaginasSituacao"))
+                          ->currentWidget()
+                          ->objectName(),
+                      u(c.painel));
+        }
+        EXPECT_FALSE(ui::requireChild<QWidget>(*vista, u("BtnManifesto"))->isVisible());
+        EXPECT_FALSE(ui::requireChild<QWidget>(*vista, u("BtnHistoricoDiligencia"))->isVisible());
+    }
+    auto* vista = janelas<credenciamento::TFormConsultaSolicitacao>().front();
+    vista->Abre(135, quando(2012, 8, 1).toDateTime());
+    EXPECT_EQ(ui::requireChild<QLineEdit>(*vista, u("DBEditMotivo"))->text(),
+              u("Desistência do programa"));
 }
 
 } // namespace
