@@ -7,6 +7,7 @@
 #include "credenciamento/formcredenciamentodocente.h"
 #include "credenciamento/formdescredenciamento.h"
 #include "credenciamento/formgruponivelcredenciado.h"
+#include "credenciamento/formimprimediligencia.h"
 #include "credenciamento/formmembroscomissao.h"
 #include "credenciamento/formparecersolicitacaodocente.h"
 #include "credenciamento/formrecredenciamentodocente.h"
@@ -17,6 +18,7 @@
 #include "credenciamento/reimpressao.h"
 #include "frame/formprincipal.h"
 #include "platform/db/sql.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
 
@@ -149,6 +151,20 @@ void AbreLocalizaSolicitacao(frame::TFormPrincipal& principal)
     };
 }
 
+// The date range first (cancelled: no limits), then the list of the mode.
+void AbreImprimeDiligencia(frame::TFormPrincipal& principal, bool respostas)
+{
+    TFormSelData datas(&principal);
+    ui::DialogRunner::instance().run(datas);
+    auto* janela = JanelaAtiva<TFormImprimeDiligencia>(principal);
+    if (!janela)
+        return;
+    janela->PeriodoInicio = datas.Inicio();
+    janela->PeriodoFim = datas.Fim();
+    janela->ImprimeRespostas = respostas;
+    janela->AbreQuery();
+}
+
 } // namespace
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
@@ -171,6 +187,10 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormRelAdjunto>());
     principal.LigaAcao(QStringLiteral("ActionConsultaSolicitacao"),
                        [&principal] { AbreLocalizaSolicitacao(principal); });
+    principal.LigaAcao(QStringLiteral("ActionImprimeDiligencia"),
+                       [&principal] { AbreImprimeDiligencia(principal, false); });
+    principal.LigaAcao(QStringLiteral("ActionImprimeResDiligencia"),
+                       [&principal] { AbreImprimeDiligencia(principal, true); });
     principal.LigaAcao(QStringLiteral("ActionSolDescredenciamento"),
                        [&principal] { NovaComPesquisa<TFormDescredenciamento>(principal); });
     principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),
