@@ -421,6 +421,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoTotaisOrgao(database);
     insertDemoTranscricao(database);
     insertDemoRecredenciamento(database);
+    insertDemoSolicitacoes(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)
