@@ -7,7 +7,6 @@
 #include "credenciamento/formpareceristas.h"
 #include "credenciamento/listasparecer.h"
 #include "credenciamento/situacao.h"
-#include "frame/servidordocumentos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
@@ -88,19 +87,10 @@ TFormConsultaSolicitacao::TFormConsultaSolicitacao(const frame::Contexto& contex
         "NomeArquivoOriginal, NomeArquivoDocumento FROM ANEXOSOLCREDENCIAMENTO WHERE "
         "CodSolCredenciamento = :CodSolCredenciamento AND DataSolicitacao = :DataSolicitacao "
         "ORDER BY NrSeq"));
-    db::FieldDef anexo = campoTexto(QStringLiteral("NomeArquivoOriginal"), 120);
-    anexo.displayLabel = QStringLiteral("Anexo");
-    anexo.visible = true;
-    QueryAnexos.addField(anexo);
-    QueryAnexos.events().afterOpen = [](db::DataSet& d) {
-        for (const QString& nome : d.fieldNames())
-            d.field(nome).setVisible(
-                nome.compare(QLatin1String("NomeArquivoOriginal"), Qt::CaseInsensitive) == 0);
-    };
     DSAnexos.setDataSet(&QueryAnexos);
 
     ui->setupUi(PainelDaJanela(*this));
-    ui->DBGridAnexos->setDataSource(&DSAnexos);
+    GradeDeAnexos(ui->DBGridAnexos, DSAnexos);
     ui::bindControls(*this);
     Instrumento(ui->PainelAtoComissao, "DBDiplomaAtoComissao", "AtoLegalComissaoPG");
     Instrumento(ui->PainelDiplomaCamara, "DBDiplomaCamara", "DiplomaLegalCamaraPG");
@@ -123,11 +113,6 @@ TFormConsultaSolicitacao::TFormConsultaSolicitacao(const frame::Contexto& contex
             ui::reporting([this] { TFormPareceristas::Abre(this->contexto(), m_codigo); }));
     connect(ui->BtnCredenciamentos, &QPushButton::clicked, this,
             ui::reporting([this] { TFormCredenciamentos::Abre(this->contexto(), m_codigo); }));
-    connect(ui->DBGridAnexos, &QAbstractItemView::doubleClicked, this, ui::reporting([this] {
-                if (QueryAnexos.isActive() && !QueryAnexos.isEmpty())
-                    frame::AbreDocumento(
-                        QueryAnexos.field(QStringLiteral("NomeArquivoDocumento")).asString());
-            }));
     const bool manifestos = LeManifestos(usuario().Grupo);
     ui->BtnManifesto->setVisible(manifestos);
     ui->BtnManifesto->setEnabled(manifestos);

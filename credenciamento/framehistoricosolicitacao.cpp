@@ -2,6 +2,7 @@
 
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "credenciamento/campos.h"
+#include "credenciamento/listasparecer.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
@@ -80,10 +81,6 @@ TFrameHistoricoSolicitacao::TFrameHistoricoSolicitacao(QWidget* parent)
     QueryHistorico.events().updateRecord = [this](db::DataSet& q, db::UpdateKind tipo) {
         return Grava(q, tipo);
     };
-    QueryHistorico.events().afterOpen = [](db::DataSet& d) {
-        for (const QString& nome : d.fieldNames())
-            d.field(nome).setVisible(nome.compare(kData, Qt::CaseInsensitive) == 0);
-    };
     QueryHistorico.events().newRecord = [](db::DataSet& q) {
         if (db::DataSet* solicitacao = q.masterSource())
             q.field(kCodigo).setValue(solicitacao->field(kCodigo).value());
@@ -99,6 +96,8 @@ TFrameHistoricoSolicitacao::TFrameHistoricoSolicitacao(QWidget* parent)
                                          "SITUACAOCREDENCIAMENTO ORDER BY SitCredenciamento"));
     DSSituacoes.setDataSet(&QuerySituacoes);
     ui->DBGridHistorico->setDataSource(&DSHistorico);
+    ColunasDaGrade(QueryHistorico, ui->DBGridHistorico,
+                   {{kData, QStringLiteral("Data de Solicitação")}});
     ui::bindControls(*this);
 }
 

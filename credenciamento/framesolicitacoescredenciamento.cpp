@@ -2,6 +2,7 @@
 
 #include "credenciamento/campos.h"
 #include "credenciamento/frameescopocredenciamento.h"
+#include "credenciamento/listasparecer.h"
 #include "platform/db/clock.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
@@ -60,11 +61,6 @@ TFrameSolicitacoesCredenciamento::TFrameSolicitacoesCredenciamento(QWidget* pare
         QString(), QString());
     atualizacao.setSql(db::UpdateKind::Delete, exclusaoEmOrdem());
     QuerySolicitacoes.setUpdateObject(atualizacao);
-    QuerySolicitacoes.events().afterOpen = [](db::DataSet& d) {
-        for (const QString& nome : d.fieldNames())
-            d.field(nome).setVisible(
-                nome.compare(QLatin1String("DataSolicitacao"), Qt::CaseInsensitive) == 0);
-    };
     QuerySolicitacoes.events().beforePost = [this](db::DataSet& q) {
         q.field(QStringLiteral("UsuarioUltimaAtu"))
             .setValue(m_usuario.isEmpty() ? QVariant() : QVariant(m_usuario.toLongLong()));
@@ -77,6 +73,8 @@ TFrameSolicitacoesCredenciamento::TFrameSolicitacoesCredenciamento(QWidget* pare
                                        "DenominacaoVinculoCredenciado FROM TIPOVINCULOCREDENCIADO "
                                        "ORDER BY DenominacaoVinculoCredenciado"));
     ui->DBGridSolicitacoes->setDataSource(&DSSolicitacoes);
+    ColunasDaGrade(QuerySolicitacoes, ui->DBGridSolicitacoes,
+                   {{QStringLiteral("DataSolicitacao"), QStringLiteral("Solicitação")}});
     ui::bindControls(*this);
 }
 

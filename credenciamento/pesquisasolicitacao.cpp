@@ -75,19 +75,12 @@ TFormPesquisaSolicitacao::TFormPesquisaSolicitacao(const frame::Contexto& contex
         f.visible = true;
         QueryPrincipal.addField(f);
     }
-    QueryPrincipal.events().afterOpen = [](db::DataSet& d) {
-        static const QStringList mostradas = {QStringLiteral("DataSolicitacao"),
-                                              QStringLiteral("IdentificacaoDocumento"),
-                                              kCodigo,
-                                              QStringLiteral("NomePessoa"),
-                                              QStringLiteral("DataInicio"),
-                                              QStringLiteral("DataFim"),
-                                              QStringLiteral("Vinculo")};
-        for (const QString& nome : d.fieldNames())
-            d.field(nome).setVisible(mostradas.contains(nome, Qt::CaseInsensitive));
-    };
     DSPrincipal.setDataSet(&QueryPrincipal);
     ui->DBGrid1->setDataSource(&DSPrincipal);
+    std::vector<std::pair<QString, QString>> titulos;
+    for (const auto& c : colunas)
+        titulos.emplace_back(QString::fromLatin1(c.nome), QString::fromUtf8(c.titulo));
+    ColunasDaGrade(QueryPrincipal, ui->DBGrid1, std::move(titulos));
     ui->LabelCodigo->setVisible(modo.situacao);
     ui->EditCodigo->setVisible(modo.situacao);
     ui->BtnLocalizaCodigo->setVisible(modo.situacao);
