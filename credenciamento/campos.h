@@ -3,6 +3,7 @@
 #include "platform/db/field.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace credenciamento {
 
@@ -76,6 +77,28 @@ inline QString SqlEscopoTexto(const QString& x)
                "|| ' - ' || COALESCE(GE.DenominacaoGrupoNivelCredencia, '') "
                "ELSE EC.DenominacaEscopoCredenc END")
         .arg(x);
+}
+
+// The fifteen columns of SOLICITACAOCREDENCIAMENTO, written by the inserts
+// of a new request.
+inline const QStringList& ColunasSolicitacao()
+{
+    static const QStringList c = {QStringLiteral("CodPessoa"),
+                                  QStringLiteral("CodSolCredenciamento"),
+                                  QStringLiteral("SolCredenciamentoOrigem"),
+                                  QStringLiteral("CodGrupoNivelCredenciado"),
+                                  QStringLiteral("CodOrgao"),
+                                  QStringLiteral("CodTipoVinculoCredenciado"),
+                                  QStringLiteral("CodPessoaAlunoPG"),
+                                  QStringLiteral("CodCurso"),
+                                  QStringLiteral("EscopoCredenciamento"),
+                                  QStringLiteral("CodAtividadeEnsino"),
+                                  QStringLiteral("NrSeqColaborador"),
+                                  QStringLiteral("DataUltimaAtu"),
+                                  QStringLiteral("UsuarioUltimaAtu"),
+                                  QStringLiteral("NrSeqAlunoCursoPG"),
+                                  QStringLiteral("CodExaminadorExterno")};
+    return c;
 }
 
 } // namespace credenciamento

@@ -1,15 +1,33 @@
 #include "credenciamento/credenciamentosvigentes.h"
 
 #include "credenciamento/campos.h"
+#include "credenciamento/frameanexocredenciamento.h"
+#include "credenciamento/listasparecer.h"
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "frame/contexto.h"
+#include "frame/diversasutils.h"
+#include "frame/previewaberto.h"
+#include "frame/selecaorelatorio.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
+#include "platform/util/dateutils.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace credenciamento {
 
 using localiza::Campo;
+
+namespace {
+
+// The committee minutes' legal-instrument type, and the longest credentialing.
+constexpr int kTipoAtaComissao = 16;
+constexpr int kPrazoMaximoAnos = 5;
+
+} // namespace
 
 std::unique_ptr<localiza::TLocalizaBDDialog>
 PesquisaCredenciamentosVigentes(const frame::Contexto& contexto, QObject* dono,
@@ -110,6 +128,21 @@ void CopiaSolicitacao(const QSqlDatabase& database, qlonglong origem, qlonglong 
              {{QStringLiteral("Novo"), novo}, {QStringLiteral("Origem"), origem}});
 }
 
+void InsereSolicitacao(const QSqlDatabase& database, db::DataSet& q)
+{
+    db::Params valores;
+    QStringList marcadores;
+    for (const QString& coluna : ColunasSolicitacao()) {
+        valores.insert(coluna, q.field(coluna).value());
+        marcadores << QLatin1Char(':') + coluna;
+    }
+    db::exec(database,
+             QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (%1) VALUES (%2)")
+                 .arg(ColunasSolicitacao().join(QStringLiteral(", ")),
+                      marcadores.join(QStringLiteral(", "))),
+             valores);
+}
+
 void ImprimeSolicitacaoGravada(const QSqlDatabase& database, qlonglong orgao, qlonglong codigo,
                                int situacao, const QDateTime& data)
 {
@@ -120,6 +153,197 @@ void ImprimeSolicitacaoGravada(const QSqlDatabase& database, qlonglong orgao, ql
         ui::msg().information(QStringLiteral("Erro ao imprimir o relatório."));
     else
         relatorio.Preview();
+}
+
+void TFormCredenciamentoVigente::LigaEscolha(const PainelEscolha& painel,
+                                             TFrameAnexoCredenciamento* anexo, db::DataSet* dados)
+{
+    m_painel = painel;
+    FrameAnexo = anexo;
+    connect(painel.curriculo, &QPushButton::clicked, this, ui::reporting([] { AbreCurriculo(); }));
+    connect(painel.vinculosQorva, &QPushButton::clicked, this, ui::reporting([this] {
+                if (m_vinculo != QStringLiteral("Externo"))
+                    AbreVinculosQorva(this->contexto(), m_pessoa);
+            }));
+    FrameAnexo->SetDataBase(Conexao(), usuario().CodPessoa);
+    FrameAnexo->SetDataSet(dados);
+    LocalizaHabilitado = true;
+}
+
+bool TFormCredenciamentoVigente::ConsistePeriodoEAta(db::DataSet& q, const ControlesHistorico& c,
+                                                     QWidget*& controle, QString& mensagem)
+{
+    const auto recusa = [&](QWidget* w, const QString& texto) {
+        controle = w;
+        mensagem = texto;
+        return false;
+    };
+    const db::Field inicioCampo = q.field(QStringLiteral("DataInicio"));
+    const db::Field fimCampo = q.field(QStringLiteral("DataFim"));
+    if (inicioCampo.isNull())
+        return recusa(c.inicio, falta("Início"));
+    if (fimCampo.isNull())
+        return recusa(c.fim, falta("Fim"));
+    const QDate inicio = inicioCampo.asDateTime().date();
+    const QDate fim = fimCampo.asDateTime().date();
+    if (util::DiferencaEntreDatas(inicio, fim).anos > kPrazoMaximoAnos)
+        return recusa(c.fim, QStringLiteral("Credenciamento não pode ter prazo maior que 5 anos!"));
+    // A mask left unfilled starts with a blank.
+    const QString ata = q.field(QStringLiteral("IdentificacaoDocumento")).asString();
+    if (ata.trimmed().isEmpty() || ata.at(0).isSpace())
+        return recusa(c.ata, falta("Número da Ata da Comissão"));
+    if (q.field(QStringLiteral("DataEmissao")).isNull())
+        return recusa(c.dataAta, falta("Data da Ata"));
+    if (q.field(QStringLiteral("PropostaAtuacao")).asString().trimmed().isEmpty())
+        return recusa(c.outras, falta("Outras Informações"));
+    if (fim < inicio)
+        return recusa(c.fim,
+                      QStringLiteral("Data de Início deve ser anterior a Data de Fim! Verifique."));
+    return true;
+}
+
+void TFormCredenciamentoVigente::GravaHistorico(db::DataSet& q, int situacao)
+{
+    const QSqlDatabase base = Conexao();
+    // Minutes unchanged from the origin's give back its instrument.
+    const QString ato = frame::RegistraDiplomaLegal(
+        base, q.field(QStringLiteral("IdentificacaoDocumento")).asString(), kTipoAtaComissao,
+        m_orgao, q.field(QStringLiteral("DataEmissao")).asDateTime().date(), false);
+    if (ato.isEmpty())
+        throw db::Abort();
+    const auto dia = [&q](const char* campo) {
+        return QDateTime(q.field(QString::fromLatin1(campo)).asDateTime().date(), QTime(0, 0));
+    };
+    db::exec(base,
+             QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                            "DataSolicitacao, SitCredenciamento, PropostaAtuacao, DataInicio, "
+                            "DataFim, DataUltimaAtu, AtoLegalComissaoPG, UsuarioUltimaAtu) VALUES "
+                            "(:Codigo, :Data, :Situacao, :Proposta, :Inicio, :Fim, :Agora, :Ato, "
+                            ":Usuario)"),
+             {{QStringLiteral("Codigo"), m_codigo},
+              {QStringLiteral("Data"), m_data},
+              {QStringLiteral("Situacao"), situacao},
+              {QStringLiteral("Proposta"), q.field(QStringLiteral("PropostaAtuacao")).value()},
+              {QStringLiteral("Inicio"), dia("DataInicio")},
+              {QStringLiteral("Fim"), dia("DataFim")},
+              {QStringLiteral("Agora"), q.field(QStringLiteral("DataUltimaAtu")).value()},
+              {QStringLiteral("Ato"), ato},
+              {QStringLiteral("Usuario"), q.field(QStringLiteral("UsuarioUltimaAtu")).value()}});
+}
+
+void TFormCredenciamentoVigente::HabilitaBotoesEscolha(bool escrevendo)
+{
+    m_painel.curriculo->setEnabled(escrevendo);
+    m_painel.vinculosQorva->setEnabled(escrevendo && m_vinculo != QStringLiteral("Externo"));
+}
+
+void TFormCredenciamentoVigente::BarraDaEscolha(bool escrevendo)
+{
+    if (escrevendo)
+        Estado_dos_Botoes(BotoesBarra::emEdicao());
+    else
+        Estado_dos_Botoes(
+            BotoesBarra{.novo = frame::liga(direitos().novo), .localizar = Botao::Liga});
+    HabilitaBotoesEscolha(escrevendo);
+}
+
+void TFormCredenciamentoVigente::FormActivate()
+{
+    TFormAncestral::FormActivate();
+    db::DataSet* dados = DataSetAtivo();
+    if (!emEdicao(dados))
+        AlteraEstadoForm(EstadoForm::Navegando);
+    else
+        AlteraEstadoForm(dados->state() == db::DataSetState::Insert ? EstadoForm::Inclusao
+                                                                    : EstadoForm::Edicao);
+}
+
+void TFormCredenciamentoVigente::Localiza()
+{
+    if (emEdicao(DataSetAtivo()))
+        return;
+    auto d =
+        PesquisaCredenciamentosVigentes(contexto(), this, AplicacaoDaLista(), CondicaoDaLista());
+    const bool escolhido = d->Escolhe([this](db::DataSet& escolha) { Escolhe(escolha); });
+    d.reset();
+    if (!escolhido && !frame::PreviewAberto(contexto()))
+        frame::FechaJanela(*this);
+}
+
+void TFormCredenciamentoVigente::Escolhe(db::DataSet& escolha)
+{
+    m_origem = escolha.field(QStringLiteral("CodSolCredenciamento")).asInteger();
+    m_orgao = escolha.field(QStringLiteral("CodOrgao")).asInteger();
+    m_pessoa = escolha.field(QStringLiteral("CodPessoa")).asInteger();
+    m_vinculo = escolha.field(QStringLiteral("Vinculo")).asString();
+    m_inicio = escolha.field(QStringLiteral("DataInicio")).asDateTime().date();
+    m_fim = escolha.field(QStringLiteral("DataFim")).asDateTime().date();
+    m_painel.codigo->setText(QString::number(m_origem));
+    m_painel.programa->setText(escolha.field(QStringLiteral("NomeOrgao")).asString());
+    m_painel.nome->setText(escolha.field(QStringLiteral("NomePessoa")).asString());
+    m_painel.vinculo->setText(
+        escolha.field(QStringLiteral("DenominacaoVinculoCredenciado")).asString());
+    m_painel.inicio->setText(m_inicio.toString(QStringLiteral("dd/MM/yyyy")));
+    m_painel.fim->setText(m_fim.toString(QStringLiteral("dd/MM/yyyy")));
+    m_painel.escopo->setText(escolha.field(QStringLiteral("Escopo")).asString());
+    Escolhido(escolha);
+}
+
+void TFormCredenciamentoVigente::LimpaEscolha()
+{
+    for (QLineEdit* e : {m_painel.codigo, m_painel.programa, m_painel.nome, m_painel.vinculo,
+                         m_painel.inicio, m_painel.fim, m_painel.escopo})
+        e->clear();
+    m_vinculo.clear();
+}
+
+void TFormCredenciamentoVigente::ReservaCodigo()
+{
+    m_codigo = frame::MaximoDaColuna(Conexao(), QStringLiteral("SOLICITACAOCREDENCIAMENTO"),
+                                     QStringLiteral("CodSolCredenciamento")) +
+               1;
+}
+
+void TFormCredenciamentoVigente::Salvamento()
+{
+    try {
+        TFormAncestral::Salvamento();
+    } catch (...) {
+        // Documents sent by a save that did not last are taken back; what
+        // was typed stays.
+        FrameAnexo->SalvamentoDesfeito();
+        throw;
+    }
+}
+
+void TFormCredenciamentoVigente::Cancelamento()
+{
+    TFormAncestral::Cancelamento();
+    if (!emEdicao(DataSetAtivo())) {
+        FrameAnexo->CancelaAnexos();
+        LimpaEscolha();
+        AlteraEstadoForm(EstadoForm::Navegando);
+    }
+}
+
+void TFormCredenciamentoVigente::ProcedimentosAposSalvamento(bool)
+{
+    FrameAnexo->SalvamentoConcluido();
+    LimpaEscolha();
+    AlteraEstadoForm(EstadoForm::Navegando);
+    ImprimeSolicitacaoGravada(Conexao(), m_orgao, m_codigo, SituacaoGravada(), m_data);
+    // Read again: the credentialing just taken is gone from it.
+    Localiza();
+}
+
+bool TFormCredenciamentoVigente::FormCloseQuery()
+{
+    if (frame::PreviewAberto(contexto())) {
+        ui::msg().information(
+            QStringLiteral("Feche o relatório antes de fechar a janela de parâmetros!"));
+        return false;
+    }
+    return TFormAncestral::FormCloseQuery();
 }
 
 } // namespace credenciamento

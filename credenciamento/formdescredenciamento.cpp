@@ -5,13 +5,9 @@
 #include "credenciamento/frameanexocredenciamento.h"
 #include "credenciamento/listasparecer.h"
 #include "credenciamento/situacao.h"
-#include "frame/diversasutils.h"
-#include "frame/previewaberto.h"
-#include "frame/selecaorelatorio.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
-#include "platform/ui/messages.h"
 #include "ui_formdescredenciamento.h"
 
 namespace credenciamento {
@@ -20,7 +16,6 @@ namespace {
 
 const QString kCodigo = QStringLiteral("CodSolCredenciamento");
 const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
-const QString kExterno = QStringLiteral("Externo");
 
 QDateTime meiaNoite(const QDate& dia)
 {
@@ -30,7 +25,7 @@ QDateTime meiaNoite(const QDate& dia)
 } // namespace
 
 TFormDescredenciamento::TFormDescredenciamento(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryDescredenciamento(Conexao()),
+    : TFormCredenciamentoVigente(contexto, parent), QueryDescredenciamento(Conexao()),
       ui(std::make_unique<Ui::TFormDescredenciamento>())
 {
     setObjectName(QStringLiteral("FormDescredenciamento"));
@@ -60,38 +55,22 @@ TFormDescredenciamento::TFormDescredenciamento(const frame::Contexto& contexto, 
     DSDescredenciamento.setAutoEdit(false);
 
     ui->setupUi(PainelDaJanela(*this));
-    FrameAnexo = ui->FrameAnexo;
     ui::bindControls(*this);
     for (QWidget* w :
          {static_cast<QWidget*>(ui->DBEditDataSolicitacao), static_cast<QWidget*>(ui->DBEditFim),
           static_cast<QWidget*>(ui->DBEditAta), static_cast<QWidget*>(ui->DBEditDataAta)})
         w->setEnabled(false);
     ui->DBMemoOutrasInformacoes->setReadOnly(true);
-    connect(ui->BtnCurriculoLattes, &QPushButton::clicked, this,
-            ui::reporting([] { AbreCurriculo(); }));
-    connect(ui->BtnVinculosQorva, &QPushButton::clicked, this, ui::reporting([this] {
-                if (m_vinculo != kExterno)
-                    AbreVinculosQorva(this->contexto(), m_pessoa);
-            }));
 
     SetIDENTIFICACAO(QStringLiteral("pg0255"));
     SetDataSetAtivo(&QueryDescredenciamento);
     QueryDescredenciamento.open();
-    FrameAnexo->SetDataBase(Conexao(), usuario().CodPessoa);
-    FrameAnexo->SetDataSet(&QueryDescredenciamento);
-    LocalizaHabilitado = true;
+    LigaEscolha(PainelDe(*ui), ui->FrameAnexo, &QueryDescredenciamento);
     FormCreate();
     AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 TFormDescredenciamento::~TFormDescredenciamento() = default;
-
-void TFormDescredenciamento::FormActivate()
-{
-    TFormAncestral::FormActivate();
-    AlteraEstadoForm(emEdicao(&QueryDescredenciamento) ? EstadoForm::Edicao
-                                                       : EstadoForm::Navegando);
-}
 
 void TFormDescredenciamento::AlteraEstadoForm(EstadoForm estado)
 {
@@ -105,50 +84,33 @@ void TFormDescredenciamento::AlteraEstadoForm(EstadoForm estado)
         Estado_dos_Botoes(BotoesBarra{.localizar = Botao::Liga});
     ui->EditDataDescredenciamento->setEnabled(escrevendo);
     ui->FrameAnexo->setEnabled(escrevendo);
-    ui->BtnCurriculoLattes->setEnabled(escrevendo);
-    // An external person's code is not a university one.
-    ui->BtnVinculosQorva->setEnabled(escrevendo && m_vinculo != kExterno);
+    HabilitaBotoesEscolha(escrevendo);
 }
 
-void TFormDescredenciamento::Localiza()
+QString TFormDescredenciamento::AplicacaoDaLista() const
 {
-    if (emEdicao(&QueryDescredenciamento))
-        return;
-    // Not while a decredentialing of it waits for the Chamber or for its
-    // diligence.
-    auto d = PesquisaCredenciamentosVigentes(
-        contexto(), this, QStringLiteral("pg0255"),
-        QStringLiteral("NOT EXISTS (SELECT 1 FROM SOLICITACAOCREDENCIAMENTO SCC JOIN "
-                       "HISTORICOSOLCREDENCIAMENTO HC ON HC.CodSolCredenciamento = "
-                       "SCC.CodSolCredenciamento AND %1 WHERE SCC.SolCredenciamentoOrigem = "
-                       "SC.CodSolCredenciamento AND HC.SitCredenciamento IN (%2, %3))")
-            .arg(CondicaoHistoricoAtual(QStringLiteral("HC")))
-            .arg(int(DescredenciamentoSolicitado))
-            .arg(int(DescredenciamentoEmDiligencia)));
-    const bool escolhido = d->Escolhe([this](db::DataSet& escolha) { Escolhe(escolha); });
-    d.reset();
-    // Nothing chosen: the window closes, unless the printout of the last
-    // request is still open over it.
-    if (!escolhido && !frame::PreviewAberto(contexto()))
-        frame::FechaJanela(*this);
+    return QStringLiteral("pg0255");
 }
 
-void TFormDescredenciamento::Escolhe(db::DataSet& escolha)
+// Not while a decredentialing of it waits for the Chamber or for its diligence.
+QString TFormDescredenciamento::CondicaoDaLista() const
 {
-    m_origem = escolha.field(kCodigo).asInteger();
-    m_orgao = escolha.field(QStringLiteral("CodOrgao")).asInteger();
-    m_pessoa = escolha.field(QStringLiteral("CodPessoa")).asInteger();
-    m_vinculo = escolha.field(QStringLiteral("Vinculo")).asString();
-    m_inicio = escolha.field(QStringLiteral("DataInicio")).asDateTime().date();
-    m_fim = escolha.field(QStringLiteral("DataFim")).asDateTime().date();
-    ui->EditCodigo->setText(QString::number(m_origem));
-    ui->EditPrograma->setText(escolha.field(QStringLiteral("NomeOrgao")).asString());
-    ui->EditNome->setText(escolha.field(QStringLiteral("NomePessoa")).asString());
-    ui->EditVinculo->setText(
-        escolha.field(QStringLiteral("DenominacaoVinculoCredenciado")).asString());
-    ui->EditInicioAtual->setText(m_inicio.toString(QStringLiteral("dd/MM/yyyy")));
-    ui->EditFimAtual->setText(m_fim.toString(QStringLiteral("dd/MM/yyyy")));
-    ui->EditEscopo->setText(escolha.field(QStringLiteral("Escopo")).asString());
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM SOLICITACAOCREDENCIAMENTO SCC JOIN "
+                          "HISTORICOSOLCREDENCIAMENTO HC ON HC.CodSolCredenciamento = "
+                          "SCC.CodSolCredenciamento AND %1 WHERE SCC.SolCredenciamentoOrigem = "
+                          "SC.CodSolCredenciamento AND HC.SitCredenciamento IN (%2, %3))")
+        .arg(CondicaoHistoricoAtual(QStringLiteral("HC")))
+        .arg(int(DescredenciamentoSolicitado))
+        .arg(int(DescredenciamentoEmDiligencia));
+}
+
+int TFormDescredenciamento::SituacaoGravada() const
+{
+    return DescredenciamentoSolicitado;
+}
+
+void TFormDescredenciamento::Escolhido(db::DataSet&)
+{
     ui->EditDataDescredenciamento->clear();
     QueryDescredenciamento.close();
     QueryDescredenciamento.setParam(kCodigo, m_origem);
@@ -161,11 +123,8 @@ void TFormDescredenciamento::Escolhe(db::DataSet& escolha)
 
 void TFormDescredenciamento::LimpaEscolha()
 {
-    for (QLineEdit* e :
-         {ui->EditCodigo, ui->EditPrograma, ui->EditNome, ui->EditVinculo, ui->EditInicioAtual,
-          ui->EditFimAtual, ui->EditEscopo, ui->EditDataDescredenciamento})
-        e->clear();
-    m_vinculo.clear();
+    TFormCredenciamentoVigente::LimpaEscolha();
+    ui->EditDataDescredenciamento->clear();
 }
 
 bool TFormDescredenciamento::PassouConsistenciaAntesSalvamento(QWidget*& controle,
@@ -196,10 +155,7 @@ bool TFormDescredenciamento::PassouConsistenciaAntesSalvamento(QWidget*& control
 
 void TFormDescredenciamento::ProcedimentosAntesPostDatasetAtivo(bool)
 {
-    // Read inside the save's transaction: a code another desk took meanwhile
-    // makes the save start over once.
-    m_codigo =
-        frame::MaximoDaColuna(Conexao(), QStringLiteral("SOLICITACAOCREDENCIAMENTO"), kCodigo) + 1;
+    ReservaCodigo();
 }
 
 db::UpdateAction TFormDescredenciamento::Grava(db::UpdateKind tipo)
@@ -232,47 +188,6 @@ db::UpdateAction TFormDescredenciamento::Grava(db::UpdateKind tipo)
               {QStringLiteral("Usuario"), usuarioAtual}});
     FrameAnexo->Salvar(m_codigo, 0, m_data);
     return db::UpdateAction::Applied;
-}
-
-void TFormDescredenciamento::Salvamento()
-{
-    try {
-        TFormAncestral::Salvamento();
-    } catch (...) {
-        // Documents sent by a save that did not last are taken back; what
-        // was typed stays.
-        FrameAnexo->SalvamentoDesfeito();
-        throw;
-    }
-}
-
-void TFormDescredenciamento::Cancelamento()
-{
-    TFormAncestral::Cancelamento();
-    if (!emEdicao(&QueryDescredenciamento)) {
-        FrameAnexo->CancelaAnexos();
-        LimpaEscolha();
-        AlteraEstadoForm(EstadoForm::Navegando);
-    }
-}
-
-void TFormDescredenciamento::ProcedimentosAposSalvamento(bool)
-{
-    FrameAnexo->SalvamentoConcluido();
-    LimpaEscolha();
-    AlteraEstadoForm(EstadoForm::Navegando);
-    ImprimeSolicitacaoGravada(Conexao(), m_orgao, m_codigo, DescredenciamentoSolicitado, m_data);
-    Localiza();
-}
-
-bool TFormDescredenciamento::FormCloseQuery()
-{
-    if (frame::PreviewAberto(contexto())) {
-        ui::msg().information(
-            QStringLiteral("Feche o relatório antes de fechar a janela de parâmetros!"));
-        return false;
-    }
-    return TFormAncestral::FormCloseQuery();
 }
 
 } // namespace credenciamento

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/campos.h"
+#include "credenciamento/credenciamentosvigentes.h"
 #include "credenciamento/formconfirmacaosolcredenciamento.h"
 #include "credenciamento/frameanexocredenciamento.h"
 #include "credenciamento/frameescopocredenciamento.h"
@@ -53,30 +54,7 @@ const QString kPessoaExterna = QStringLiteral("EXTERNO");
 constexpr int kVinculoNaoDocente = 6;
 constexpr int kEscopoNaoDocente = 7;
 constexpr int kEscopoEnsino = 1;
-constexpr int kVinculoColaborador = 4;
 constexpr int kTipoAtaComissao = 16;
-constexpr int kPrazoMaximoAnos = 5;
-
-// The request's own columns, written by the filing's insert.
-const QStringList& colunasSolicitacao()
-{
-    static const QStringList c = {kPessoa,
-                                  kCodigo,
-                                  QStringLiteral("SolCredenciamentoOrigem"),
-                                  QStringLiteral("CodGrupoNivelCredenciado"),
-                                  kOrgao,
-                                  kVinculo,
-                                  kAluno,
-                                  QStringLiteral("CodCurso"),
-                                  kEscopo,
-                                  QStringLiteral("CodAtividadeEnsino"),
-                                  kNrSeqColaborador,
-                                  QStringLiteral("DataUltimaAtu"),
-                                  QStringLiteral("UsuarioUltimaAtu"),
-                                  kNrSeqAluno,
-                                  kExterno};
-    return c;
-}
 
 QDateTime meiaNoite(const QDate& dia)
 {
@@ -220,27 +198,7 @@ void TFormSolCredenciamentoDocente::BotaoProgramaClick()
 {
     if (!Editando())
         return;
-    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
-        "Selecione um Programa",
-        {QStringLiteral("SELECT O.CodOrgao, O.NomeOrgao, O.SiglaOrgao, O.NomeConsulta"),
-         QStringLiteral("FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
-                        "O.CodOrgao AND OU.TipoOrgao = 11 AND OU.StatusOrgao = 'A' AND "
-                        "OU.DataExtincaoOrgao IS NULL"),
-         QStringLiteral("ORDER BY O.NomeOrgao")},
-        {Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(70).sql("O.SiglaOrgao").visivel(),
-         Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(300).sql("O.NomeOrgao").visivel(),
-         localiza::CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
-         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao")});
-    definicao.Opcoes |= localiza::olFecharSeUnicoRegistroOuVazio;
-    // A unit appears once however many of the user's rights name it.
-    definicao.Filtros = {
-        {.NomeFiltro = QStringLiteral("DireitosOrgao"),
-         .SQLFiltro = QStringLiteral("EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                     "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = 'pg0070' OR "
-                                     "DPG.Aplicacao = 'gerencia'))"),
-         .Active = !usuario().EscopoTotal,
-         .Visible = false}};
-    auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaPrograma", definicao);
+    auto d = PesquisaPrograma(Conexao(), this, QStringLiteral("pg0070"), usuario().EscopoTotal);
     d->Escolhe([this](db::DataSet& q) {
         m_orgao = q.field(kOrgao).asInteger();
         QuerySolicitacao.field(kOrgao).setValue(m_orgao);
@@ -358,52 +316,13 @@ bool TFormSolCredenciamentoDocente::PassouConsistenciaAntesSalvamento(QWidget*& 
                                                                       QString& mensagem)
 {
     db::DataSet& q = QuerySolicitacao;
-    const auto recusa = [&](QWidget* w, const QString& texto) {
-        controle = w;
-        mensagem = texto;
+    if (!ConsisteDadosSolicitacao(
+            q,
+            {ui->EditNome, ui->EditPrograma, nullptr, ui->DBEditAta, ui->DBEditDataAta,
+             ui->EditVinculo, FrameEscopo->findChild<QComboBox*>(QStringLiteral("ComboEscopo")),
+             ui->DBEditInicio, ui->DBEditFim},
+            false, controle, mensagem))
         return false;
-    };
-    if (ui->EditNome->text().trimmed().isEmpty())
-        return recusa(ui->EditNome, falta("Nome"));
-    if (q.field(kPessoa).isNull() && q.field(kExterno).isNull())
-        return recusa(
-            ui->EditNome,
-            QStringLiteral("Código Pessoa não encontrado! Preencha o campo 'Nome' novamente."));
-    if (ui->EditPrograma->text().trimmed().isEmpty())
-        return recusa(ui->EditPrograma, falta("Programa"));
-    const QString ata = q.field(kAta).asString();
-    // A mask left unfilled starts with a blank.
-    if (ata.trimmed().isEmpty() || !ata.at(0).isDigit())
-        return recusa(ui->DBEditAta, falta("Número da Ata da Comissão"));
-    if (q.field(kDataAta).isNull())
-        return recusa(ui->DBEditDataAta, falta("Data da Ata"));
-    if (ui->EditVinculo->text().trimmed().isEmpty())
-        return recusa(ui->EditVinculo, falta("Vínculo com Programa"));
-    auto* combo = FrameEscopo->findChild<QComboBox*>(QStringLiteral("ComboEscopo"));
-    if (!combo || combo->currentIndex() < 0 || combo->currentText().isEmpty())
-        return recusa(combo, falta("Escopo"));
-    if (q.field(kInicio).isNull())
-        return recusa(ui->DBEditInicio, falta("Início"));
-    if (q.field(kFim).isNull())
-        return recusa(ui->DBEditFim, falta("Fim"));
-    const QDate inicio = q.field(kInicio).asDateTime().date();
-    const QDate fim = q.field(kFim).asDateTime().date();
-    if (util::DiferencaEntreDatas(inicio, fim).anos > kPrazoMaximoAnos)
-        return recusa(ui->DBEditFim,
-                      QStringLiteral("Credenciamento não pode ter prazo maior que 5 anos!"));
-    if (fim < inicio)
-        return recusa(
-            ui->DBEditInicio,
-            QStringLiteral("Início deve ser anterior a Fim de Credenciamento! Verifique."));
-    const int vinculo = int(q.field(kVinculo).asInteger());
-    const int escopo = int(q.field(kEscopo).asInteger());
-    const QString estadaCurta = RecusaPrazoEstadaCurta(vinculo, escopo, inicio, fim);
-    if (!estadaCurta.isEmpty())
-        return recusa(ui->DBEditFim, estadaCurta);
-    if (escopo == kEscopoEnsino && vinculo != kVinculoColaborador)
-        return recusa(
-            ui->EditVinculo,
-            QStringLiteral("Se Escopo é Ensino, Vínculo com o Programa deve ser Colaborador!"));
     if (!ConsisteSituacaoDocente(controle, mensagem))
         return false;
     if (!FrameEscopo->ConsisteEscopo(controle, mensagem))
@@ -463,14 +382,8 @@ bool TFormSolCredenciamentoDocente::ConsisteSituacaoDocente(QWidget*& controle, 
             mensagem.clear();
             return false;
         }
-    } else if (db::select(base,
-                          QStringLiteral("SELECT CodPessoa FROM ALUNOPG WHERE CodPessoa = :Aluno "
-                                         "AND NrSeqAlunoCursoPG = :NrSeq AND DataIngresso <= "
-                                         ":Inicio"),
-                          {{QStringLiteral("Aluno"), q.field(kAluno).value()},
-                           {QStringLiteral("NrSeq"), q.field(kNrSeqAluno).value()},
-                           {QStringLiteral("Inicio"), inicio}})
-                   .isEmpty()) {
+    } else if (!AlunoIngressouAte(base, q.field(kAluno).value(), q.field(kNrSeqAluno).value(),
+                                  inicio)) {
         ui::msg().information(
             QStringLiteral("Data de Início deve ser maior que o ingresso do aluno"));
         controle = nullptr;
@@ -501,17 +414,7 @@ db::UpdateAction TFormSolCredenciamentoDocente::GravaSolicitacao(db::UpdateKind 
         return db::UpdateAction::Applied;
     db::DataSet& q = QuerySolicitacao;
     const QSqlDatabase base = Conexao();
-    db::Params valores;
-    QStringList marcadores;
-    for (const QString& coluna : colunasSolicitacao()) {
-        valores.insert(coluna, q.field(coluna).value());
-        marcadores << QLatin1Char(':') + coluna;
-    }
-    db::exec(base,
-             QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (%1) VALUES (%2)")
-                 .arg(colunasSolicitacao().join(QStringLiteral(", ")),
-                      marcadores.join(QStringLiteral(", "))),
-             valores);
+    InsereSolicitacao(base, q);
     const QString ato = frame::RegistraDiplomaLegal(base, q.field(kAta).asString(),
                                                     kTipoAtaComissao, q.field(kOrgao).asInteger(),
                                                     q.field(kDataAta).asDateTime().date(), false);

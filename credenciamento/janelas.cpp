@@ -1,17 +1,24 @@
 #include "credenciamento/janelas.h"
 
 #include "components/localiza/pesquisa.h"
+#include "credenciamento/formalteracredencaprovado.h"
+#include "credenciamento/formconsultasolicitacao.h"
+#include "credenciamento/formcorrecaosolicitacao.h"
+#include "credenciamento/formcredenciamentodocente.h"
 #include "credenciamento/formdescredenciamento.h"
 #include "credenciamento/formgruponivelcredenciado.h"
+#include "credenciamento/formimprimediligencia.h"
 #include "credenciamento/formmembroscomissao.h"
 #include "credenciamento/formparecersolicitacaodocente.h"
 #include "credenciamento/formrecredenciamentodocente.h"
 #include "credenciamento/formrespostadiligencia.h"
 #include "credenciamento/formsolcredenciamentodocente.h"
 #include "credenciamento/localizadocente.h"
+#include "credenciamento/pesquisasolicitacao.h"
 #include "credenciamento/reimpressao.h"
 #include "frame/formprincipal.h"
 #include "platform/db/sql.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
 
@@ -24,14 +31,20 @@ namespace {
 
 using localiza::Campo;
 
+// The open window of that class or a new one, as the active child.
+template <class Janela> Janela* JanelaAtiva(frame::TFormPrincipal& principal)
+{
+    Janela* janela = nullptr;
+    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
+        janela = qobject_cast<Janela*>(principal.mdiArea()->activeSubWindow()->widget());
+    return janela;
+}
+
 // The members window, the open one brought forward or a new one, showing
 // the committee under the caption.
 void AbreMembros(frame::TFormPrincipal& principal, const QString& titulo, int comissao)
 {
-    TFormMembrosComissao* janela = nullptr;
-    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
-        janela =
-            qobject_cast<TFormMembrosComissao*>(principal.mdiArea()->activeSubWindow()->widget());
+    auto* janela = JanelaAtiva<TFormMembrosComissao>(principal);
     if (!janela)
         return;
     janela->AbreComissao(comissao);
@@ -84,9 +97,7 @@ void ActionMembrosComissao(frame::TFormPrincipal& principal)
 template <class Janela>
 void AbreParecer(frame::TFormPrincipal& principal, const QString& titulo, bool respostaDiligencia)
 {
-    Janela* janela = nullptr;
-    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
-        janela = qobject_cast<Janela*>(principal.mdiArea()->activeSubWindow()->widget());
+    auto* janela = JanelaAtiva<Janela>(principal);
     if (!janela)
         return;
     janela->setWindowTitle(titulo);
@@ -94,13 +105,10 @@ void AbreParecer(frame::TFormPrincipal& principal, const QString& titulo, bool r
     janela->btLocalizaClick();
 }
 
-// A program's answer window, the open one or a new one, searching.
-template <class Janela> void AbreResposta(frame::TFormPrincipal& principal)
+// A window that starts with its search, the open one or a new one.
+template <class Janela> void AbreComPesquisa(frame::TFormPrincipal& principal)
 {
-    Janela* janela = nullptr;
-    if (principal.CriaJanela(janela) && principal.mdiArea()->activeSubWindow())
-        janela = qobject_cast<Janela*>(principal.mdiArea()->activeSubWindow()->widget());
-    if (janela)
+    if (auto* janela = JanelaAtiva<Janela>(principal))
         janela->Localiza();
 }
 
@@ -113,6 +121,50 @@ template <class Janela> void NovaComPesquisa(frame::TFormPrincipal& principal)
     janela->Localiza();
 }
 
+// The person first, among those with requests; then the editor, the open
+// one or a new one, shows that person's requests.
+void AbreCredenciamentoDocente(frame::TFormPrincipal& principal)
+{
+    QString vinculo;
+    qlonglong codigo = 0;
+    auto pesquisa = PesquisaPessoasComSolicitacao(principal.contexto(), &principal);
+    if (!pesquisa->Escolhe([&](db::DataSet& escolha) {
+            vinculo = escolha.field(QStringLiteral("Vinculo")).asString();
+            codigo = escolha.field(QStringLiteral("Codigo")).asInteger();
+        }))
+        return;
+    pesquisa.reset();
+    if (auto* janela = JanelaAtiva<TFormCredenciamentoDocente>(principal))
+        janela->MostraPessoa(vinculo, codigo);
+}
+
+// The status search; its chosen row opens in the status view, the open one
+// or a new one.
+void AbreLocalizaSolicitacao(frame::TFormPrincipal& principal)
+{
+    auto* janela = JanelaAtiva<TFormLocalizaSolicitacao>(principal);
+    if (!janela)
+        return;
+    janela->MostraSituacao = [&principal](qlonglong codigo, const QDateTime& data) {
+        if (auto* situacao = JanelaAtiva<TFormConsultaSolicitacao>(principal))
+            situacao->Abre(codigo, data);
+    };
+}
+
+// The date range first (cancelled: no limits), then the list of the mode.
+void AbreImprimeDiligencia(frame::TFormPrincipal& principal, bool respostas)
+{
+    TFormSelData datas(&principal);
+    ui::DialogRunner::instance().run(datas);
+    auto* janela = JanelaAtiva<TFormImprimeDiligencia>(principal);
+    if (!janela)
+        return;
+    janela->PeriodoInicio = datas.Inicio();
+    janela->PeriodoFim = datas.Fim();
+    janela->ImprimeRespostas = respostas;
+    janela->AbreQuery();
+}
+
 } // namespace
 
 void RegistraJanelas(frame::TFormPrincipal& principal)
@@ -123,6 +175,22 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
                        principal.AbreJanela<TFormSolCredenciamentoDocente>());
     principal.LigaAcao(QStringLiteral("ActionSolRecredenciamentoDocente"),
                        [&principal] { NovaComPesquisa<TFormRecredenciamentoDocente>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionAlteraCredencAprovado"),
+                       [&principal] { NovaComPesquisa<TFormAlteraCredencAprovado>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionCredenciamentoDocente"),
+                       [&principal] { AbreCredenciamentoDocente(principal); });
+    principal.LigaAcao(QStringLiteral("ActionCorrecaoSolicitacao"),
+                       [&principal] { AbreComPesquisa<TFormCorrecaoSolicitacao>(principal); });
+    principal.LigaAcao(QStringLiteral("ActionImpParecerAprov"),
+                       principal.AbreJanela<TFormImpParecerAprov>());
+    principal.LigaAcao(QStringLiteral("ActionRelatorioAdjunto"),
+                       principal.AbreJanela<TFormRelAdjunto>());
+    principal.LigaAcao(QStringLiteral("ActionConsultaSolicitacao"),
+                       [&principal] { AbreLocalizaSolicitacao(principal); });
+    principal.LigaAcao(QStringLiteral("ActionImprimeDiligencia"),
+                       [&principal] { AbreImprimeDiligencia(principal, false); });
+    principal.LigaAcao(QStringLiteral("ActionImprimeResDiligencia"),
+                       [&principal] { AbreImprimeDiligencia(principal, true); });
     principal.LigaAcao(QStringLiteral("ActionSolDescredenciamento"),
                        [&principal] { NovaComPesquisa<TFormDescredenciamento>(principal); });
     principal.LigaAcao(QStringLiteral("ActionDocenteCredenciado"),
@@ -156,9 +224,9 @@ void RegistraJanelas(frame::TFormPrincipal& principal)
             true);
     });
     principal.LigaAcao(QStringLiteral("ActionRespostaDiligencia"),
-                       [&principal] { AbreResposta<TFormRespostaDiligencia>(principal); });
+                       [&principal] { AbreComPesquisa<TFormRespostaDiligencia>(principal); });
     principal.LigaAcao(QStringLiteral("ActionRespostaDescredenciamentoDiligencia"), [&principal] {
-        AbreResposta<TFormRespostaDiligenciaDescredenciamento>(principal);
+        AbreComPesquisa<TFormRespostaDiligenciaDescredenciamento>(principal);
     });
     principal.LigaAcao(QStringLiteral("ActionReimpressaoSolicitacao"),
                        [&principal] { ReimprimeSolicitacao(principal); });

@@ -1,7 +1,13 @@
 #include "credenciamento/regrascredenciamento.h"
 
 #include "components/localiza/pesquisa.h"
+#include "credenciamento/campos.h"
+#include "platform/db/dataset.h"
+#include "platform/db/sql.h"
 #include "platform/util/dateutils.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace credenciamento {
 
@@ -44,6 +50,106 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaVinculo(const QSqlDatabase&
              .largura(350)
              .visivel(),
          Campo("CodTipoVinculoCredenciado").tipo("INTEGER").largura(10)});
+}
+
+bool AlunoIngressouAte(const QSqlDatabase& database, const QVariant& aluno,
+                       const QVariant& nrSeqAluno, const QDate& inicio)
+{
+    return !db::select(database,
+                       QStringLiteral("SELECT CodPessoa FROM ALUNOPG WHERE CodPessoa = :Aluno AND "
+                                      "NrSeqAlunoCursoPG = :NrSeq AND DataIngresso <= :Inicio"),
+                       {{QStringLiteral("Aluno"), aluno},
+                        {QStringLiteral("NrSeq"), nrSeqAluno},
+                        {QStringLiteral("Inicio"), inicio}})
+                .isEmpty();
+}
+
+std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPrograma(const QSqlDatabase& database,
+                                                              QObject* dono,
+                                                              const QString& aplicacao,
+                                                              bool escopoTotal)
+{
+    using localiza::Campo;
+    localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
+        "Selecione um Programa",
+        {QStringLiteral("SELECT O.CodOrgao, O.NomeOrgao, O.SiglaOrgao, O.NomeConsulta"),
+         QStringLiteral("FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
+                        "O.CodOrgao AND OU.TipoOrgao = 11 AND OU.StatusOrgao = 'A' AND "
+                        "OU.DataExtincaoOrgao IS NULL"),
+         QStringLiteral("ORDER BY O.NomeOrgao")},
+        {Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(8)").largura(70).sql("O.SiglaOrgao").visivel(),
+         Campo("NomeOrgao", "Nome").tipo("VARCHAR(72)").largura(300).sql("O.NomeOrgao").visivel(),
+         localiza::CampoNomeConsulta("Nome", "O.NomeConsulta").atual(),
+         Campo("CodOrgao").tipo("INTEGER").largura(10).sql("O.CodOrgao")});
+    definicao.Opcoes |= localiza::olFecharSeUnicoRegistroOuVazio;
+    // A unit appears once however many of the user's rights name it; the
+    // application code is the window's own, never typed.
+    definicao.Filtros = {
+        {.NomeFiltro = QStringLiteral("DireitosOrgao"),
+         .SQLFiltro = QStringLiteral("EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
+                                     "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = '%1' OR "
+                                     "DPG.Aplicacao = 'gerencia'))")
+                          .arg(aplicacao),
+         .Active = !escopoTotal,
+         .Visible = false}};
+    return localiza::CriaPesquisa(database, dono, "LocalizaPrograma", definicao);
+}
+
+bool ConsisteDadosSolicitacao(db::DataSet& q, const ControlesSolicitacao& c, bool ordemAntesPrazo,
+                              QWidget*& controle, QString& mensagem)
+{
+    const auto recusa = [&](QWidget* w, const QString& texto) {
+        controle = w;
+        mensagem = texto;
+        return false;
+    };
+    if (c.nome->text().trimmed().isEmpty())
+        return recusa(c.nome, falta("Nome"));
+    if (q.field(QStringLiteral("CodPessoa")).isNull() &&
+        q.field(QStringLiteral("CodExaminadorExterno")).isNull())
+        return recusa(
+            c.nome,
+            QStringLiteral("Código Pessoa não encontrado! Preencha o campo 'Nome' novamente."));
+    if (c.programa->text().trimmed().isEmpty())
+        return recusa(c.programa, falta("Programa"));
+    if (c.dataSolicitacao && q.field(QStringLiteral("DataSolicitacao")).isNull())
+        return recusa(c.dataSolicitacao, falta("Data de Solicitação"));
+    // A mask left unfilled starts with a blank.
+    const QString ata = q.field(QStringLiteral("IdentificacaoDocumento")).asString();
+    if (ata.trimmed().isEmpty() || !ata.at(0).isDigit())
+        return recusa(c.ata, falta("Número da Ata da Comissão"));
+    if (q.field(QStringLiteral("DataParecer")).isNull())
+        return recusa(c.dataAta, falta("Data da Ata"));
+    if (c.vinculo->text().trimmed().isEmpty())
+        return recusa(c.vinculo, falta("Vínculo com Programa"));
+    auto* combo = qobject_cast<QComboBox*>(c.escopo);
+    if (!combo || combo->currentIndex() < 0 || combo->currentText().isEmpty())
+        return recusa(c.escopo, falta("Escopo"));
+    if (q.field(QStringLiteral("DataInicio")).isNull())
+        return recusa(c.inicio, falta("Início"));
+    if (q.field(QStringLiteral("DataFim")).isNull())
+        return recusa(c.fim, falta("Fim"));
+    const QDate inicio = q.field(QStringLiteral("DataInicio")).asDateTime().date();
+    const QDate fim = q.field(QStringLiteral("DataFim")).asDateTime().date();
+    const QString antes = QStringLiteral("Início deve ser anterior a Fim de Credenciamento! "
+                                         "Verifique.");
+    if (ordemAntesPrazo && fim < inicio)
+        return recusa(c.inicio, antes);
+    if (util::DiferencaEntreDatas(inicio, fim).anos > 5)
+        return recusa(c.fim, QStringLiteral("Credenciamento não pode ter prazo maior que 5 anos!"));
+    if (!ordemAntesPrazo && fim < inicio)
+        return recusa(c.inicio, antes);
+    const int vinculo = int(q.field(QStringLiteral("CodTipoVinculoCredenciado")).asInteger());
+    const int escopo = int(q.field(QStringLiteral("EscopoCredenciamento")).asInteger());
+    const QString estadaCurta = RecusaPrazoEstadaCurta(vinculo, escopo, inicio, fim);
+    if (!estadaCurta.isEmpty())
+        return recusa(c.fim, estadaCurta);
+    // The teaching scope is the collaborators'.
+    if (escopo == 1 && vinculo != 4)
+        return recusa(
+            c.vinculo,
+            QStringLiteral("Se Escopo é Ensino, Vínculo com o Programa deve ser Colaborador!"));
+    return true;
 }
 
 } // namespace credenciamento

@@ -3,9 +3,16 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class QObject;
+class QLineEdit;
+class QWidget;
+
+namespace db {
+class DataSet;
+}
 
 namespace localiza {
 class TLocalizaBDDialog;
@@ -32,5 +39,41 @@ QString VinculosPermitidos(const QDate& dataSolicitacao, bool externo);
 // The search of a bond among those codes.
 std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaVinculo(const QSqlDatabase& database,
                                                              QObject* dono, const QString& codigos);
+
+// The student's course enrolment had begun by `inicio` (a co-advising
+// credentialing may not start earlier).
+bool AlunoIngressouAte(const QSqlDatabase& database, const QVariant& aluno,
+                       const QVariant& nrSeqAluno, const QDate& inicio);
+
+// The programs a request may be filed for (active graduate programs); a user
+// without every unit sees those where `aplicacao` or "gerencia" is granted.
+// The row gives CodOrgao and NomeOrgao.
+std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPrograma(const QSqlDatabase& database,
+                                                              QObject* dono,
+                                                              const QString& aplicacao,
+                                                              bool escopoTotal);
+
+// The controls of a request typed whole (filing, correction); a null request
+// date is not checked.
+struct ControlesSolicitacao
+{
+    QLineEdit* nome;
+    QLineEdit* programa;
+    QWidget* dataSolicitacao;
+    QWidget* ata;
+    QWidget* dataAta;
+    QLineEdit* vinculo;
+    QWidget* escopo;
+    QWidget* inicio;
+    QWidget* fim;
+};
+
+// The required fields and the period's rules of a request row `q`
+// (CodPessoa, CodExaminadorExterno, DataSolicitacao, IdentificacaoDocumento,
+// DataParecer, CodTipoVinculoCredenciado, EscopoCredenciamento, DataInicio,
+// DataFim), in the office's order; `ordemAntesPrazo` checks the end before
+// the start ahead of the five years. False gives the control and the message.
+bool ConsisteDadosSolicitacao(db::DataSet& q, const ControlesSolicitacao& c, bool ordemAntesPrazo,
+                              QWidget*& controle, QString& mensagem);
 
 } // namespace credenciamento

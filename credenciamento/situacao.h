@@ -31,6 +31,13 @@ bool EmDiligencia(int situacao);
 // row. Every reader of "the current row" uses this one text.
 QString CondicaoHistoricoAtual(const QString& alias);
 
+// Where a history row aliased `hc` stands, as the office reads it: the
+// state's name (SITUACAOCREDENCIAMENTO aliased `sit`) with the side that
+// acts next, from the request's latest diligence turn (aliased `dg`, joined
+// by JuncaoUltimaDiligencia).
+QString SqlTextoSituacao(const QString& hc, const QString& sit, const QString& dg);
+QString JuncaoUltimaDiligencia(const QString& hc, const QString& dg);
+
 // The request's current state; 0 when it has no history row.
 int SituacaoAtual(const QSqlDatabase& database, qlonglong codSolCredenciamento);
 

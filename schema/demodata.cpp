@@ -427,6 +427,7 @@ void fillDemoData(const QSqlDatabase& database, const QString& password)
     insertDemoHistoricos(database);
     insertDemoLatoAlunos(database);
     insertDemoRequisitos(database);
+    insertDemoSolicitacoes(database);
 }
 
 void loadDemoData(const QSqlDatabase& database, const QString& password)

@@ -196,6 +196,9 @@ void insertDemoTotaisOrgao(const QSqlDatabase& database);
 // Credentialings to renew or end, a renewal pending, a decredentialing refused.
 void insertDemoRecredenciamento(const QSqlDatabase& database);
 void insertDemoLatoAlunos(const QSqlDatabase& database);
+// Requests in diligence, refused, cancelled, altered and awaiting, with
+// statements and documents; after insertDemoRecredenciamento.
+void insertDemoSolicitacoes(const QSqlDatabase& database);
 
 // Advisings of several programs, advisors and scopes for the advising
 // statistics (after the advisings and the credentialings).

@@ -209,6 +209,13 @@ const char* const kFotos[] = {
     // Renewing and ending a credentialing.
     "TFormRecredenciamentoDocente.png",
     "TFormDescredenciamento.png",
+    // The office's requests: alteration, editor, correction, searches, lists.
+    "TFormAlteraCredencAprovado.png",
+    "TFormCredenciamentoDocente.png",
+    "TFormCorrecaoSolicitacao.png",
+    "TFormLocalizaSolicitacao.png",
+    "TFormConsultaSolicitacao.png",
+    "TFormImprimeDiligencia.png",
     "TFormLocaliza.png",
     "TFormIncluiPesquisadorExterno.png",
     "FormProjPesq.png",
@@ -1165,6 +1172,52 @@ void renovacaoEFimDeCredenciamento(Sessao& s, Fotografo& fotos)
         s.principal().acao(u("ActionCancelar"))->trigger();
         settle();
     }
+    s.fechaJanelas();
+}
+
+// The office's own request windows on the demonstration requests: the
+// alteration of 7160, the editor on a servant's requests, the correction of
+// 7885, the status search and view of 7880, the opinions list.
+void solicitacoesDoEscritorio(Sessao& s, Fotografo& fotos)
+{
+    s.principal().resize(1100, 860);
+    const auto escolhe = [&s](const char* campo, int codigo) {
+        s.dialogos().addScript(
+            [campo, codigo](QDialog& d) { escolheNaPesquisa(d, QLatin1String(campo), codigo); });
+    };
+    escolhe("CodSolCredenciamento", 7160);
+    if (QWidget* alteracao = s.aciona("ActionAlteraCredencAprovado")) {
+        fotos.salva(*dimensiona(*alteracao, QSize(820, 820)), "TFormAlteraCredencAprovado.png");
+        s.principal().acao(u("ActionCancelar"))->trigger();
+        settle();
+    }
+    s.fechaJanelas();
+
+    escolhe("Codigo", 1011);
+    if (QWidget* editor = s.aciona("ActionCredenciamentoDocente"))
+        fotos.salva(*dimensiona(*editor, QSize(820, 560)), "TFormCredenciamentoDocente.png");
+    s.fechaJanelas();
+
+    escolhe("CodSolCredenciamento", 7885);
+    if (QWidget* correcao = s.aciona("ActionCorrecaoSolicitacao"))
+        fotos.salva(*dimensiona(*correcao, QSize(820, 760)), "TFormCorrecaoSolicitacao.png");
+    s.fechaJanelas();
+
+    if (QWidget* busca = s.aciona("ActionConsultaSolicitacao")) {
+        QTest::keyClicks(filho<QLineEdit>(*busca, "EditCodigo"), u("7880"));
+        QTest::keyClick(filho<QLineEdit>(*busca, "EditCodigo"), Qt::Key_Return);
+        settle();
+        fotos.salva(*dimensiona(*busca, QSize(820, 460)), "TFormLocalizaSolicitacao.png");
+        filho<QPushButton>(*busca, "BtnVisualizar")->click();
+        settle();
+        if (QMdiSubWindow* sub = s.principal().mdiArea()->activeSubWindow())
+            fotos.salva(*sub->widget(), "TFormConsultaSolicitacao.png");
+    }
+    s.fechaJanelas();
+
+    s.dialogos().addScript([](QDialog& d) { d.reject(); });
+    if (QWidget* lista = s.aciona("ActionImprimeDiligencia"))
+        fotos.salva(*dimensiona(*lista, QSize(820, 460)), "TFormImprimeDiligencia.png");
     s.fechaJanelas();
 }
 
@@ -2901,6 +2954,7 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         solicitacaoDeCredenciamento(s, fotos);
         parecerDaCamara(s, fotos);
         renovacaoEFimDeCredenciamento(s, fotos);
+        solicitacoesDoEscritorio(s, fotos);
         janelasDeAlunos(s, fotos);
         janelasDeEnsino(s, fotos);
         janelasDeTurmas(s, fotos);

@@ -1462,6 +1462,8 @@ CREATE TABLE SOLICITACAOCREDENCIAMENTO (
 CREATE INDEX ix_solcredenciamento_pessoa ON SOLICITACAOCREDENCIAMENTO (CodPessoa);
 CREATE INDEX ix_solcredenciamento_externo ON SOLICITACAOCREDENCIAMENTO (CodExaminadorExterno);
 CREATE INDEX ix_solcredenciamento_orgao ON SOLICITACAOCREDENCIAMENTO (CodOrgao);
+-- The requests derived from a credentialing (renewal, alteration, end).
+CREATE INDEX ix_solcredenciamento_origem ON SOLICITACAOCREDENCIAMENTO (SolCredenciamentoOrigem);
 
 -- The dated states of a request; the row with the greatest DataSolicitacao
 -- is the request's current one.
@@ -1481,6 +1483,9 @@ CREATE TABLE HISTORICOSOLCREDENCIAMENTO (
     UsuarioUltimaAtu             INTEGER,
     PRIMARY KEY (CodSolCredenciamento, DataSolicitacao)
 );
+
+-- The searches and lists by request date.
+CREATE INDEX ix_historicosolcred_data ON HISTORICOSOLCREDENCIAMENTO (DataSolicitacao);
 
 -- The documents of one history row; the file itself is on the document server.
 CREATE TABLE ANEXOSOLCREDENCIAMENTO (

@@ -1,6 +1,7 @@
 // "Solicitação de Recredenciamento de Docentes" from the main window: the
 // credentialing chosen in its search, the new period and minutes typed, the
 // documents picked, saved and printed.
+#include "credenciamento/formalteracredencaprovado.h"
 #include "credenciamento/formdescredenciamento.h"
 #include "credenciamento/formrecredenciamentodocente.h"
 #include "credenciamento/janelas.h"
@@ -15,6 +16,7 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/janelafixture.h"
+#include "tests/ui/printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +77,7 @@ protected:
         credenciamento::RegistraJanelas(*principal);
         principal->acao(u("ActionSolRecredenciamentoDocente"))->setEnabled(true);
         principal->acao(u("ActionSolDescredenciamento"))->setEnabled(true);
+        principal->acao(u("ActionAlteraCredencAprovado"))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
         principal->usuario.CodPessoa = u("7");
     }
@@ -142,6 +145,15 @@ protected:
         naPesquisa(escolha, oferecidos);
         aciona("ActionSolDescredenciamento");
         return qobject_cast<credenciamento::TFormDescredenciamento*>(ativa());
+    }
+
+    // The alteration window, after its search took `escolha`.
+    credenciamento::TFormAlteraCredencAprovado* abreAlteracao(const QVariant& escolha,
+                                                              QStringList* oferecidos = nullptr)
+    {
+        naPesquisa(escolha, oferecidos);
+        aciona("ActionAlteraCredencAprovado");
+        return qobject_cast<credenciamento::TFormAlteraCredencAprovado*>(ativa());
     }
 
     void anexa()
@@ -411,6 +423,123 @@ TEST_F(RecredenciamentoTest, DecredentialingChecksAndSave)
                       "CodSolCredenciamento = 92")),
               1)
         << "the credentialing's own rows stay";
+}
+
+// Offered: credentialings in force of every scope whose derived requests
+// were refused; not one whose renewal waits (92), nor an external person's
+// once a request derives from it (95). Fábio's 100 fills the new request
+// from its current row (01/06/2009), not from the older one listed first.
+TEST_F(RecredenciamentoTest, AlterationOffersAndFillsFromTheCurrentRow)
+{
+    credtest::pedido(db, {.codigo = 99, .pessoa = 501, .grupo = 2, .origem = 90});
+    credtest::historico(db, {.pedido = 99, .data = quando(2011, 5, 2), .situacao = 8});
+    credtest::pedido(
+        db, {.codigo = 98, .externa = 1, .vinculo = 6, .escopo = 7, .aluno = 504, .origem = 95});
+    credtest::historico(db, {.pedido = 98, .data = quando(2011, 5, 2), .situacao = 8});
+    credtest::diploma(db, "PG00000001", "01/2009", QDate(2009, 1, 20), 16);
+    credtest::diploma(db, "PG00000002", "05/2009", QDate(2009, 5, 20), 16);
+    credtest::pedido(db, {.codigo = 100, .pessoa = 505, .vinculo = 1, .escopo = 3, .curso = 300});
+    credtest::historico(db, {.pedido = 100,
+                             .data = quando(2009, 2, 1),
+                             .situacao = 2,
+                             .inicio = quando(2009, 3, 1),
+                             .fim = quando(2013, 2, 28),
+                             .atoComissao = u("PG00000001")});
+    credtest::historico(db, {.pedido = 100,
+                             .data = quando(2009, 6, 1),
+                             .situacao = 2,
+                             .inicio = quando(2009, 7, 1),
+                             .fim = quando(2013, 6, 30),
+                             .atoComissao = u("PG00000002")});
+    credtest::exec(db,
+                   "UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = CASE WHEN "
+                   "DataSolicitacao < :D THEN 'Primeira' ELSE 'Segunda' END WHERE "
+                   "CodSolCredenciamento = 100",
+                   {{u("D"), quando(2009, 3, 1)}});
+
+    QStringList oferecidos;
+    auto* alteracao = abreAlteracao(100, &oferecidos);
+    ASSERT_NE(alteracao, nullptr);
+    EXPECT_EQ(oferecidos, (QStringList{u("91"), u("100"), u("90")}));
+    EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u("10/03/2012"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditInicio")->text(), u("01/07/2009"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u("30/06/2013"));
+    EXPECT_EQ(filho<ui::DBMemo>("DBMemoOutrasInformacoes")->toPlainText(), u("Segunda"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u("05/2009"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditDataAta")->text(), u("20/05/2009"));
+    EXPECT_EQ(filho<QLineEdit>("EditVinculoPrograma")->text(), u("Permanente"));
+    EXPECT_EQ(filho<QLineEdit>("EditCurso")->text(), u("Mestrado em Música"));
+    EXPECT_TRUE(filho<QPushButton>("BtnVinculosQorva")->isEnabled());
+
+    QTest::mouseClick(filho<QPushButton>("BtnParaDescredenciar"), Qt::LeftButton);
+    EXPECT_EQ(novasMensagens(), QStringList{u("Para descredenciar altere a Data de Fim!")});
+
+    // A start before the credentialing's own is refused.
+    digita("DBEditInicio", "30062009");
+    aciona("ActionSalvar");
+    EXPECT_EQ(
+        novasMensagens(),
+        QStringList{
+            u("Data de Início do novo credenciamento deve ser maior que o antigo! Verifique.")});
+    EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(requests(), 9);
+}
+
+// Changing only the end (decredentialing through an alteration) files a
+// state-10 request with the same program, bond and scope, the origin's
+// documents kept with the new one, and prints it; the credentialing then
+// leaves the list.
+TEST_F(RecredenciamentoTest, AlterationSavesPrintsAndLeavesTheList)
+{
+    credtest::exec(db,
+                   "INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, DataSolicitacao, "
+                   "NrSeq, DenominacaoAnexo, NomeArquivoOriginal, NomeArquivoDocumento) VALUES "
+                   "(90, :D, 1, 'Ata antiga', 'antiga.pdf', 'Anexo-90-01122007-1-0.pdf')",
+                   {{u("D"), quando(2007, 12, 1)}});
+    auto* alteracao = abreAlteracao(90);
+    ASSERT_NE(alteracao, nullptr);
+    EXPECT_EQ(filho<QLineEdit>("EditNivel")->text(), u("Mestrado"));
+    preenche("31122011", "042012", "Encerramento antecipado");
+    anexa();
+    QStringList depois;
+    naPesquisa(QVariant(), &depois);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(depois, (QStringList{u("95"), u("91")}));
+    EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Navegando);
+
+    const db::RowSet s = db::select(
+        db, u("SELECT N.CodPessoa, N.CodOrgao, N.CodTipoVinculoCredenciado, "
+              "N.EscopoCredenciamento, N.CodGrupoNivelCredenciado, N.SolCredenciamentoOrigem, "
+              "N.UsuarioUltimaAtu, H.SitCredenciamento, H.DataInicio, H.DataFim, "
+              "H.PropostaAtuacao, D.IdentificacaoDocumento FROM SOLICITACAOCREDENCIAMENTO N "
+              "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = "
+              "N.CodSolCredenciamento JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = "
+              "H.AtoLegalComissaoPG WHERE N.CodSolCredenciamento = 96"));
+    ASSERT_EQ(s.size(), 1);
+    QStringList valores;
+    for (int col = 0; col < 8; ++col)
+        valores << s.value(0, col).toString();
+    EXPECT_EQ(valores.join(u(" ")), u("501 200 4 4 2 90 7 10"));
+    EXPECT_EQ(s.dateTime(0, u("DataInicio")).date(), QDate(2008, 7, 1));
+    EXPECT_EQ(s.dateTime(0, u("DataFim")).date(), QDate(2011, 12, 31));
+    EXPECT_EQ(s.value(0, 10).toString(), u("Encerramento antecipado"));
+    EXPECT_EQ(s.value(0, 11).toString(), u("04/2012"));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
+                      "96")),
+              2);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
+                      "96 AND NomeArquivoDocumento = 'Anexo-90-01122007-1-0.pdf'")),
+              1)
+        << "the origin's document is named, not sent again";
+
+    frame::TFormPreview* p = preview();
+    ASSERT_NE(p, nullptr);
+    p->aguardaRelatorio();
+    const QString texto = credtest::textoCorrido(p->documento());
+    EXPECT_TRUE(texto.contains(u("Solicitação de Credenciamento Alterada de Professor")))
+        << texto.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,231 @@
+#include "credenciamento/framehistoricosolicitacao.h"
+
+#include "components/diplomalegal/dbdiplomalegal.h"
+#include "credenciamento/campos.h"
+#include "credenciamento/listasparecer.h"
+#include "platform/db/clock.h"
+#include "platform/db/sql.h"
+#include "platform/ui/binding.h"
+#include "platform/ui/dbgrid.h"
+#include "ui_framehistoricosolicitacao.h"
+
+#include <QHBoxLayout>
+
+namespace credenciamento {
+
+namespace {
+
+const QString kCodigo = QStringLiteral("CodSolCredenciamento");
+const QString kData = QStringLiteral("DataSolicitacao");
+
+// The columns this tab edits, by their parameters.
+const char* const kEditadas = "SitCredenciamento = :SitCredenciamento, PropostaAtuacao = "
+                              ":PropostaAtuacao, DataInicio = :DataInicio, DataFim = :DataFim, "
+                              "DiplomaLegalCamaraPG = :DiplomaLegalCamaraPG, DataUltimaAtu = "
+                              ":DataUltimaAtu, AtoLegalComissaoPG = :AtoLegalComissaoPG, "
+                              "UsuarioUltimaAtu = :UsuarioUltimaAtu";
+
+} // namespace
+
+TFrameHistoricoSolicitacao::TFrameHistoricoSolicitacao(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFrameHistoricoSolicitacao>())
+{
+    DSHistorico.setParent(this);
+    DSHistorico.setObjectName(QStringLiteral("DSHistorico"));
+    DSHistorico.setAutoEdit(false);
+    DSSituacoes.setParent(this);
+    DSSituacoes.setObjectName(QStringLiteral("DSSituacoes"));
+    ui->setupUi(this);
+
+    QueryHistorico.setSql(QStringLiteral(
+        "SELECT HC.CodSolCredenciamento, HC.DataSolicitacao, HC.SitCredenciamento, "
+        "HC.DataInicio, HC.DataFim, HC.PropostaAtuacao, HC.AtoLegalComissaoPG, "
+        "HC.DiplomaLegalCamaraPG, HC.DataUltimaAtu, HC.UsuarioUltimaAtu, "
+        "COALESCE(P.NomePessoa, E.NomePessoaExterna) AS NomePessoa, O.NomeOrgao "
+        "FROM HISTORICOSOLCREDENCIAMENTO HC "
+        "JOIN SOLICITACAOCREDENCIAMENTO SC ON SC.CodSolCredenciamento = HC.CodSolCredenciamento "
+        "LEFT JOIN ADMINI.PESSOA P ON P.CodPessoa = SC.CodPessoa "
+        "LEFT JOIN PESSOAEXTERNAENSINO E ON E.CodPessoaExterna = SC.CodExaminadorExterno "
+        "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = SC.CodOrgao "
+        "WHERE HC.CodSolCredenciamento = :CodSolCredenciamento ORDER BY HC.DataSolicitacao"));
+    QueryHistorico.addField(campo(kCodigo, db::FieldType::Integer));
+    db::FieldDef coluna = campoData(kData);
+    coluna.displayLabel = QStringLiteral("Data de Solicitação");
+    coluna.visible = true;
+    coluna.displayWidth = 12;
+    QueryHistorico.addField(coluna);
+    for (const char* nome : {"DataInicio", "DataFim", "DataUltimaAtu"})
+        QueryHistorico.addField(campoData(QString::fromLatin1(nome)));
+    for (const char* nome : {"NomePessoa", "NomeOrgao"})
+        QueryHistorico.addField(campoTexto(QString::fromLatin1(nome), 255));
+    QueryHistorico.setCachedUpdates(true);
+    const QString chaveAntiga = QStringLiteral(" WHERE CodSolCredenciamento = "
+                                               ":OLD_CodSolCredenciamento AND DataSolicitacao = "
+                                               ":OLD_DataSolicitacao");
+    db::UpdateSql atualizacao(
+        QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET %1").arg(QLatin1String(kEditadas)) +
+            chaveAntiga,
+        QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                       "DataSolicitacao, SitCredenciamento, DataInicio, DataFim, DataUltimaAtu, "
+                       "UsuarioUltimaAtu, PropostaAtuacao, DiplomaLegalCamaraPG, "
+                       "AtoLegalComissaoPG) VALUES (:CodSolCredenciamento, :DataSolicitacao, "
+                       ":SitCredenciamento, :DataInicio, :DataFim, :DataUltimaAtu, "
+                       ":UsuarioUltimaAtu, :PropostaAtuacao, :DiplomaLegalCamaraPG, "
+                       ":AtoLegalComissaoPG)"),
+        QString());
+    // The attachments of the row's date go with it.
+    atualizacao.setSql(db::UpdateKind::Delete,
+                       {QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO") + chaveAntiga,
+                        QStringLiteral("DELETE FROM HISTORICOSOLCREDENCIAMENTO") + chaveAntiga});
+    QueryHistorico.setUpdateObject(atualizacao);
+    QueryHistorico.events().updateRecord = [this](db::DataSet& q, db::UpdateKind tipo) {
+        return Grava(q, tipo);
+    };
+    QueryHistorico.events().newRecord = [](db::DataSet& q) {
+        if (db::DataSet* solicitacao = q.masterSource())
+            q.field(kCodigo).setValue(solicitacao->field(kCodigo).value());
+    };
+    QueryHistorico.events().beforePost = [this](db::DataSet& q) {
+        q.field(QStringLiteral("UsuarioUltimaAtu"))
+            .setValue(m_usuario.isEmpty() ? QVariant() : QVariant(m_usuario.toLongLong()));
+        q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::instance().now());
+    };
+    DSHistorico.setDataSet(&QueryHistorico);
+    QuerySituacoes.setSql(QStringLiteral("SELECT SitCredenciamento, "
+                                         "DenominacaoSitCredenciamento FROM "
+                                         "SITUACAOCREDENCIAMENTO ORDER BY SitCredenciamento"));
+    DSSituacoes.setDataSet(&QuerySituacoes);
+    ui->DBGridHistorico->setDataSource(&DSHistorico);
+    ColunasDaGrade(QueryHistorico, ui->DBGridHistorico,
+                   {{kData, QStringLiteral("Data de Solicitação")}});
+    ui::bindControls(*this);
+}
+
+TFrameHistoricoSolicitacao::~TFrameHistoricoSolicitacao()
+{
+    QueryHistorico.setMasterSource(nullptr, {});
+}
+
+diplomalegal::TDBDiplomaLegal*
+TFrameHistoricoSolicitacao::Instrumento(QWidget* lugar, const char* nome, const char* campo,
+                                        const QSqlDatabase& database, bool escopoTotal)
+{
+    auto* editor = new diplomalegal::TDBDiplomaLegal(database, lugar);
+    editor->setObjectName(QString::fromLatin1(nome));
+    auto* layout = new QHBoxLayout(lugar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(editor);
+    editor->CampoASerExibido = QStringLiteral("IdentificacaoDocumento");
+    editor->DipLegal().setSiglaSistema(QStringLiteral("PG"));
+    if (escopoTotal) {
+        editor->DipLegal().setORGAOSQLRestricao({});
+        editor->DipLegal().setDefault_OrgaoEmissor(1);
+    } else {
+        editor->DipLegal().setORGAOSQLRestricao(QStringLiteral(
+            "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
+    }
+    editor->setDataSource(&DSHistorico);
+    editor->setDataField(QString::fromLatin1(campo));
+    return editor;
+}
+
+void TFrameHistoricoSolicitacao::SetDataBase(const QSqlDatabase& database, bool escopoTotal,
+                                             const QString& codPessoaUsuario)
+{
+    QueryHistorico.setDatabase(database);
+    QuerySituacoes.setDatabase(database);
+    QuerySituacoes.open();
+    m_usuario = codPessoaUsuario;
+    DBAtoComissao = Instrumento(ui->PainelAtoComissao, "DBDiplomaAtoComissao", "AtoLegalComissaoPG",
+                                database, escopoTotal);
+    DBDiplomaCamara = Instrumento(ui->PainelDiplomaCamara, "DBDiplomaCamara",
+                                  "DiplomaLegalCamaraPG", database, escopoTotal);
+}
+
+void TFrameHistoricoSolicitacao::SetSolicitacoes(db::DataSet* solicitacoes)
+{
+    QueryHistorico.close();
+    QueryHistorico.setMasterSource(solicitacoes, {kCodigo});
+    QueryHistorico.open();
+}
+
+ui::DBGrid* TFrameHistoricoSolicitacao::Grade() const
+{
+    return ui->DBGridHistorico;
+}
+
+QList<QWidget*> TFrameHistoricoSolicitacao::Entradas() const
+{
+    return {ui->DBEditDataSolicitacao,   ui->ComboSituacao, ui->DBEditInicio, ui->DBEditFim,
+            ui->DBMemoOutrasInformacoes, DBAtoComissao,     DBDiplomaCamara};
+}
+
+QWidget* TFrameHistoricoSolicitacao::DataSolicitacao() const
+{
+    return ui->DBEditDataSolicitacao;
+}
+
+db::UpdateAction TFrameHistoricoSolicitacao::Grava(db::DataSet& q, db::UpdateKind tipo)
+{
+    const db::Field dia = q.field(kData);
+    if (tipo == db::UpdateKind::Modify && dia.value() != dia.oldValue())
+        Move(q);
+    else
+        q.applyUpdateObject(tipo);
+    return db::UpdateAction::Applied;
+}
+
+// A new row at the new date with every column of the old one (the edited
+// ones as typed), the old date's attachments and diligence listings moved to
+// it, then the old row removed.
+void TFrameHistoricoSolicitacao::Move(db::DataSet& q)
+{
+    const QSqlDatabase base = q.database();
+    const QVariant codigo = q.field(kCodigo).oldValue();
+    const QVariant antiga = q.field(kData).oldValue();
+    const QVariant nova = q.field(kData).value();
+    const db::Params chave{{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Antiga"), antiga}};
+    const db::RowSet guardadas = db::select(
+        base,
+        QStringLiteral("SELECT TextoComplementar, TextoSitCredenciamento, DataFimAnterior FROM "
+                       "HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = :Codigo AND "
+                       "DataSolicitacao = :Antiga"),
+        chave);
+    if (guardadas.isEmpty())
+        throw db::Abort();
+    db::Params valores{{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Nova"), nova}};
+    for (const char* nome :
+         {"SitCredenciamento", "DataInicio", "DataFim", "PropostaAtuacao", "AtoLegalComissaoPG",
+          "DiplomaLegalCamaraPG", "DataUltimaAtu", "UsuarioUltimaAtu"})
+        valores.insert(QString::fromLatin1(nome), q.field(QString::fromLatin1(nome)).value());
+    for (const char* nome : {"TextoComplementar", "TextoSitCredenciamento"})
+        valores.insert(QString::fromLatin1(nome), guardadas.value(0, QString::fromLatin1(nome)));
+    const QDateTime fimAnterior = guardadas.dateTime(0, QStringLiteral("DataFimAnterior"));
+    valores.insert(QStringLiteral("DataFimAnterior"),
+                   fimAnterior.isValid() ? QVariant(fimAnterior) : QVariant());
+    db::exec(
+        base,
+        QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                       "DataSolicitacao, SitCredenciamento, DataInicio, DataFim, PropostaAtuacao, "
+                       "AtoLegalComissaoPG, DiplomaLegalCamaraPG, TextoComplementar, "
+                       "TextoSitCredenciamento, DataFimAnterior, DataUltimaAtu, UsuarioUltimaAtu) "
+                       "VALUES (:Codigo, :Nova, :SitCredenciamento, :DataInicio, :DataFim, "
+                       ":PropostaAtuacao, :AtoLegalComissaoPG, :DiplomaLegalCamaraPG, "
+                       ":TextoComplementar, :TextoSitCredenciamento, :DataFimAnterior, "
+                       ":DataUltimaAtu, :UsuarioUltimaAtu)"),
+        valores);
+    db::Params mudanca = chave;
+    mudanca.insert(QStringLiteral("Nova"), nova);
+    for (const char* tabela : {"ANEXOSOLCREDENCIAMENTO", "DILIGENCIAANEXOSOLCREDENCIAMEN"})
+        db::exec(base,
+                 QStringLiteral("UPDATE %1 SET DataSolicitacao = :Nova WHERE "
+                                "CodSolCredenciamento = :Codigo AND DataSolicitacao = :Antiga")
+                     .arg(QLatin1String(tabela)),
+                 mudanca);
+    db::exec(base,
+             QStringLiteral("DELETE FROM HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
+                            ":Codigo AND DataSolicitacao = :Antiga"),
+             chave);
+}
+
+} // namespace credenciamento

@@ -1,0 +1,200 @@
+// "Correção da Solicitação de Credenciamento" from the main window: a
+// request awaiting the Chamber chosen, corrected, confirmed and printed, or
+// cancelled.
+#include "credenciamento/formcorrecaosolicitacao.h"
+#include "credenciamento/janelas.h"
+#include "frame/formpreview.h"
+#include "platform/db/clock.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+#include "tests/credenciamento/relatoriosfixture.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+#include "tests/ui/printers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+
+using credenciamento::TFormCorrecaoSolicitacao;
+using credtest::quando;
+using credtest::u;
+
+// On 10/03/2012 in the Music program, all filed on 01/03/2012: Beatriz's
+// renewal 120 (an active servant), Carlos's 123 (retired on 31/12/2011),
+// Fábio's 122 (a reviewer spoke within a diligence); not offered: Davi's
+// 121 (a reviewer spoke outside any diligence) and Beatriz's approved 124.
+class CorrecaoTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        credtest::cenario(db);
+        servidor(9, 501, QVariant());
+        servidor(10, 502, QDate(2011, 12, 31));
+        credtest::diploma(db, "PG00000001", "03/2012", QDate(2012, 3, 1), 16);
+        const auto pedido = [this](int codigo, qlonglong pessoa, int situacao) {
+            credtest::pedido(db, {.codigo = codigo, .pessoa = pessoa, .grupo = 2});
+            credtest::historico(db, {.pedido = codigo,
+                                     .data = quando(2012, 3, 1),
+                                     .situacao = situacao,
+                                     .inicio = quando(2012, 7, 1),
+                                     .fim = quando(2016, 6, 30),
+                                     .atoComissao = u("PG00000001")});
+        };
+        pedido(120, 501, 5);
+        pedido(121, 503, 1);
+        pedido(122, 505, 1);
+        pedido(123, 502, 1);
+        pedido(124, 501, 2);
+        credtest::exec(db, "UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = 'Renovação'");
+        credtest::exec(db, "INSERT INTO MANIFESTOPARECERISTACREDENC (CodSolCredenciamento, "
+                           "CodPessoaParecerista, NrSeqDiligenciaCredenciamento) VALUES (121, "
+                           "602, NULL), (122, 602, 1)");
+
+        db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
+            QDateTime(QDate(2012, 3, 10), QTime(10, 30))));
+        credenciamento::RegistraJanelas(*principal);
+        principal->acao(u("ActionCorrecaoSolicitacao"))->setEnabled(true);
+        principal->usuario.EscopoTotal = true;
+        principal->usuario.CodPessoa = u("7");
+    }
+
+    void TearDown() override
+    {
+        janela = nullptr;
+        db::Clock::setInstance(nullptr);
+        JanelaTest::TearDown();
+    }
+
+    void servidor(int matricula, qlonglong pessoa, const QVariant& aposentadoria)
+    {
+        credtest::exec(db,
+                       "INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (:M, :P)",
+                       {{u("M"), matricula}, {u("P"), pessoa}});
+        credtest::exec(db,
+                       "INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+                       "DataEfetivoExercicioQorva, DataAposentadoria) VALUES (:M, 1, :E, :A)",
+                       {{u("M"), matricula}, {u("E"), QDate(2000, 1, 1)}, {u("A"), aposentadoria}});
+    }
+
+    void abre(const QVariant& escolha, QStringList* oferecidos = nullptr)
+    {
+        dialogos->addScript([escolha, oferecidos](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), u("Selecione a Solicitação"));
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            if (oferecidos)
+                for (linhas.first(); !linhas.eof(); linhas.next())
+                    *oferecidos << linhas.field(u("CodSolCredenciamento")).asString();
+            escolheNaPesquisa(d, u("CodSolCredenciamento"), escolha);
+        });
+        aciona("ActionCorrecaoSolicitacao");
+        janela = qobject_cast<TFormCorrecaoSolicitacao*>(ativa());
+        ASSERT_NE(janela, nullptr) << mensagens().join(u'|').toStdString();
+    }
+
+    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u(nome)); }
+
+    void digita(const char* campo, const char* texto)
+    {
+        auto* edit = filho<QLineEdit>(campo);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, u(texto));
+    }
+
+    // Salvar, the summary answered with OK or Cancel.
+    void salva(bool confirma)
+    {
+        dialogos->addScript([confirma](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(),
+                      u("Confirmação de Solicitação de Credenciamento de Docente"));
+            d.findChild<QPushButton*>(confirma ? u("OKBtn") : u("CancelBtn"))->click();
+        });
+        aciona("ActionSalvar");
+    }
+
+    // The current row's state and end of a request.
+    QString historico(int pedido)
+    {
+        const db::RowSet h =
+            db::select(db,
+                       u("SELECT SitCredenciamento, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                         "CodSolCredenciamento = :P"),
+                       {{u("P"), pedido}});
+        return h.value(0, 0).toString() + u(" ") +
+               h.dateTime(0, u("DataFim")).date().toString(u("dd/MM/yyyy"));
+    }
+
+    frame::TFormPreview* preview() const { return principal->findChild<frame::TFormPreview*>(); }
+
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    TFormCorrecaoSolicitacao* janela = nullptr;
+};
+
+// Offered: requests awaiting the Chamber that no reviewer judged outside a
+// diligence. A renewal corrected stays a renewal and is printed as one;
+// "Cancel" at the summary saves nothing and keeps what was typed.
+TEST_F(CorrecaoTest, ARenewalCorrectedStaysARenewal)
+{
+    QStringList oferecidos;
+    abre(120, &oferecidos);
+    oferecidos.sort();
+    EXPECT_EQ(oferecidos, (QStringList{u("120"), u("122"), u("123")}));
+    EXPECT_EQ(filho<QLabel>("LabelDadosCredenciamento")->text(), u("Dados do Credenciamento 120"));
+    EXPECT_EQ(filho<QLineEdit>("EditVinculo")->text(), u("Colaborador"));
+    EXPECT_EQ(barra(), u("01100"));
+
+    aciona("ActionAlterar");
+    digita("DBEditFim", "31122015");
+    salva(false);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_EQ(historico(120), u("5 30/06/2016"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u("31/12/2015"));
+
+    salva(true);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(historico(120), u("5 31/12/2015"));
+    frame::TFormPreview* p = preview();
+    ASSERT_NE(p, nullptr);
+    p->aguardaRelatorio();
+    EXPECT_TRUE(credtest::textoCorrido(p->documento())
+                    .contains(u("Solicitação de Recredenciamento de Professor")));
+}
+
+// A servant retired before the start is refused with the office's box;
+// nothing is written.
+TEST_F(CorrecaoTest, ARetiredServantIsRefused)
+{
+    abre(123);
+    aciona("ActionAlterar");
+    digita("DBEditFim", "31122015");
+    aciona("ActionSalvar");
+    EXPECT_EQ(
+        novasMensagens(),
+        QStringList{u("Professor deve ser ativo no periodo selcionado para o credenciamento!")});
+    EXPECT_EQ(dialogos->pendingScripts(), 0);
+    EXPECT_EQ(historico(123), u("1 30/06/2016"));
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+}
+
+// Deleting cancels: the current row goes to state 9, the request stays.
+TEST_F(CorrecaoTest, DeletingCancelsTheRequest)
+{
+    abre(122);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+    EXPECT_EQ(historico(122), u("9 30/06/2016"));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM SOLICITACAOCREDENCIAMENTO WHERE "
+                      "CodSolCredenciamento = 122")),
+              1);
+}
+
+} // namespace

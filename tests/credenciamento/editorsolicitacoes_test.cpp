@@ -1,0 +1,275 @@
+// "Credenciamento de Professor" from the main window: a person chosen among
+// those with requests, then the requests, their history rows and
+// attachments edited and deleted by hand.
+#include "credenciamento/formcredenciamentodocente.h"
+#include "credenciamento/janelas.h"
+#include "platform/db/clock.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbwidgets.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+#include "tests/credenciamento/relatoriosfixture.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+#include "tests/ui/printers.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+using credenciamento::TFormCredenciamentoDocente;
+using credtest::quando;
+using credtest::u;
+
+// Beatriz (501) has three requests in the Music program: 110 with rows of
+// 10/04/2008 (two documents, a diligence listing, the Chamber's texts) and
+// 01/09/2008; 111, named by an advising; 112 in diligence, with a turn, its
+// listing, a document and a reviewer's statement. Irene (external) has 113.
+class EditorSolicitacoesTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        credtest::cenario(db);
+        for (const auto& [codigo, nome] :
+             {std::pair{1, "Solicitado"}, std::pair{2, "Aprovado"}, std::pair{3, "Em Diligência"}})
+            credtest::exec(db,
+                           "INSERT INTO SITUACAOCREDENCIAMENTO (SitCredenciamento, "
+                           "DenominacaoSitCredenciamento) VALUES (:C, :N)",
+                           {{u("C"), codigo}, {u("N"), u(nome)}});
+        credtest::pedido(db, {.codigo = 110, .pessoa = 501, .grupo = 2});
+        credtest::historico(db, {.pedido = 110,
+                                 .data = quando(2008, 4, 10),
+                                 .situacao = 1,
+                                 .inicio = quando(2008, 5, 1),
+                                 .fim = quando(2012, 4, 30),
+                                 .texto = u("Texto da Câmara")});
+        credtest::exec(db,
+                       "UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFimAnterior = :F, "
+                       "TextoSitCredenciamento = 'Prazo encurtado' WHERE CodSolCredenciamento = "
+                       "110",
+                       {{u("F"), quando(2012, 12, 31)}});
+        credtest::historico(db, {.pedido = 110, .data = quando(2008, 9, 1), .situacao = 2});
+        anexo(110, quando(2008, 4, 10), 1);
+        anexo(110, quando(2008, 4, 10), 2);
+        anexo(110, quando(2008, 9, 1), 1);
+        turno(110, quando(2008, 4, 10));
+        credtest::pedido(db, {.codigo = 111, .pessoa = 501, .grupo = 2});
+        credtest::historico(db, {.pedido = 111, .data = quando(2009, 2, 1), .situacao = 2});
+        credtest::exec(db, "INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                           "CodSolCredenciamento, NrSeqOrientacao) VALUES (504, 1, 111, 1)");
+        credtest::pedido(db, {.codigo = 112, .pessoa = 501, .grupo = 2});
+        credtest::historico(db, {.pedido = 112, .data = quando(2010, 3, 1), .situacao = 3});
+        anexo(112, quando(2010, 3, 1), 1);
+        turno(112, quando(2010, 3, 1));
+        credtest::exec(db, "INSERT INTO MANIFESTOPARECERISTACREDENC (CodSolCredenciamento, "
+                           "CodPessoaParecerista, ManifestoParecerista, "
+                           "NrSeqDiligenciaCredenciamento) VALUES (112, 602, 'De acordo', 1)");
+        credtest::pedido(db,
+                         {.codigo = 113, .externa = 1, .vinculo = 6, .escopo = 7, .aluno = 504});
+        credtest::historico(db, {.pedido = 113, .data = quando(2010, 3, 1), .situacao = 2});
+
+        db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
+            QDateTime(QDate(2012, 3, 10), QTime(10, 30))));
+        credenciamento::RegistraJanelas(*principal);
+        principal->acao(u("ActionCredenciamentoDocente"))->setEnabled(true);
+        principal->usuario.EscopoTotal = true;
+        principal->usuario.CodPessoa = u("7");
+    }
+
+    void TearDown() override
+    {
+        janela = nullptr;
+        db::Clock::setInstance(nullptr);
+        JanelaTest::TearDown();
+    }
+
+    void anexo(int pedido, const QVariant& data, int nr)
+    {
+        credtest::exec(db,
+                       "INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                       "DataSolicitacao, NrSeq, DenominacaoAnexo) VALUES (:P, :D, :N, 'Ata')",
+                       {{u("P"), pedido}, {u("D"), data}, {u("N"), nr}});
+    }
+
+    // A diligence turn listing the documents of the row of `data`.
+    void turno(int pedido, const QVariant& data)
+    {
+        credtest::exec(db,
+                       "INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
+                       "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia) VALUES (:P, 1, 1340)",
+                       {{u("P"), pedido}});
+        credtest::exec(db,
+                       "INSERT INTO DILIGENCIAANEXOSOLCREDENCIAMEN (CodSolCredenciamento, "
+                       "NrSeqDiligenciaCredenciamento, NrSeqDiligenciaAnexoSolCredenc, "
+                       "DataSolicitacao, NrSeqAnexoSolCredenciamento) VALUES (:P, 1, 1, :D, 1)",
+                       {{u("P"), pedido}, {u("D"), data}});
+    }
+
+    void abre(qlonglong pessoa)
+    {
+        dialogos->addScript([pessoa](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), u("Selecione a Pessoa"));
+            escolheNaPesquisa(d, u("Codigo"), pessoa);
+        });
+        aciona("ActionCredenciamentoDocente");
+        janela = qobject_cast<TFormCredenciamentoDocente*>(ativa());
+        ASSERT_NE(janela, nullptr) << mensagens().join(u'|').toStdString();
+    }
+
+    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u(nome)); }
+
+    // A click on the row of the grid whose field holds the value.
+    void clicaLinha(const char* grade, const char* campo, const QVariant& valor)
+    {
+        auto* g = filho<ui::DBGrid>(grade);
+        db::DataSet& linhas = *g->dataSource()->dataSet();
+        ASSERT_TRUE(linhas.locate(u(campo), valor)) << campo;
+        const int linha = linhas.recNo() - 1;
+        linhas.first();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(linha, 0)).center());
+        settle();
+        ASSERT_EQ(linhas.field(u(campo)).value().toString(), valor.toString());
+    }
+
+    void mostraAba(int indice)
+    {
+        auto* abas = filho<QTabWidget>("PageControlSolicit");
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {},
+                          abas->tabBar()->tabRect(indice).center());
+        settle();
+    }
+
+    QStringList colunaDaGrade(const char* grade, const char* campo)
+    {
+        db::DataSet& linhas = *filho<ui::DBGrid>(grade)->dataSource()->dataSet();
+        QStringList valores;
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            valores << linhas.field(u(campo)).asString();
+        linhas.first();
+        return valores;
+    }
+
+    int linhasDe(const char* tabela, int pedido)
+    {
+        return count(u("SELECT COUNT(*) FROM %1 WHERE CodSolCredenciamento = %2")
+                         .arg(QLatin1String(tabela))
+                         .arg(pedido));
+    }
+
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    TFormCredenciamentoDocente* janela = nullptr;
+};
+
+// The person's requests, not another's; one named by an advising stays; one
+// deleted takes its history, documents, turns, listings and statements with
+// it, and "Não" keeps everything.
+TEST_F(EditorSolicitacoesTest, DeletingARequest)
+{
+    abre(501);
+    EXPECT_EQ(colunaDaGrade("DBGridSolicitacoes", "CodSolCredenciamento"),
+              (QStringList{u("110"), u("111"), u("112")}));
+    EXPECT_EQ(filho<QLineEdit>("DBEditNomePessoa")->text(), u("Beatriz Lima"));
+    EXPECT_EQ(barra(), u("01100")) << "no request is added here";
+
+    clicaLinha("DBGridSolicitacoes", "CodSolCredenciamento", 111);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u(
+                  "Este Professor envolvido em uma orientação! Exclua primeiro sua orientação.")});
+    EXPECT_EQ(linhasDe("SOLICITACAOCREDENCIAMENTO", 111), 1);
+
+    clicaLinha("DBGridSolicitacoes", "CodSolCredenciamento", 112);
+    messages->answer(QMessageBox::No);
+    aciona("ActionExcluir");
+    ASSERT_EQ(novasMensagens().size(), 1);
+    EXPECT_EQ(linhasDe("SOLICITACAOCREDENCIAMENTO", 112), 1);
+
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    const QStringList vistas = novasMensagens();
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_TRUE(vistas.front().contains(u("Confirma Exclusão de Solicitação?")));
+    for (const char* tabela : {"SOLICITACAOCREDENCIAMENTO", "HISTORICOSOLCREDENCIAMENTO",
+                               "ANEXOSOLCREDENCIAMENTO", "DILIGENCIACREDENCIAMENTO",
+                               "DILIGENCIAANEXOSOLCREDENCIAMEN", "MANIFESTOPARECERISTACREDENC"})
+        EXPECT_EQ(linhasDe(tabela, 112), 0) << tabela;
+    EXPECT_EQ(linhasDe("HISTORICOSOLCREDENCIAMENTO", 110), 2);
+    EXPECT_EQ(colunaDaGrade("DBGridSolicitacoes", "CodSolCredenciamento"),
+              (QStringList{u("110"), u("111")}));
+}
+
+// A history row given the next day keeps every column it had, its
+// documents and the diligence listing of its date; the other row and its
+// document stay as they were.
+TEST_F(EditorSolicitacoesTest, AMovedHistoryRowKeepsWhatHangsOnIt)
+{
+    abre(501);
+    mostraAba(1);
+    EXPECT_EQ(janela->IDENTIFICACAO(), u("pg0091"));
+    ASSERT_EQ(colunaDaGrade("DBGridHistorico", "DataSolicitacao").size(), 2);
+    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u("10/04/2008"));
+    aciona("ActionAlterar");
+    auto* data = filho<QLineEdit>("DBEditDataSolicitacao");
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClick(data, Qt::Key_Backspace);
+    QTest::keyClicks(data, u("11042008"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+
+    const db::RowSet h = db::select(
+        db,
+        u("SELECT SitCredenciamento, DataInicio, DataFim, TextoComplementar, "
+          "TextoSitCredenciamento, DataFimAnterior, UsuarioUltimaAtu FROM "
+          "HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = 110 AND DataSolicitacao "
+          "= :D"),
+        {{u("D"), quando(2008, 4, 11)}});
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h.value(0, 0).toInt(), 1);
+    EXPECT_EQ(h.dateTime(0, u("DataInicio")).date(), QDate(2008, 5, 1));
+    EXPECT_EQ(h.dateTime(0, u("DataFim")).date(), QDate(2012, 4, 30));
+    EXPECT_EQ(h.value(0, 3).toString(), u("Texto da Câmara"));
+    EXPECT_EQ(h.value(0, 4).toString(), u("Prazo encurtado"));
+    EXPECT_EQ(h.dateTime(0, u("DataFimAnterior")).date(), QDate(2012, 12, 31));
+    EXPECT_EQ(h.value(0, 6).toInt(), 7);
+    EXPECT_EQ(linhasDe("HISTORICOSOLCREDENCIAMENTO", 110), 2);
+    const auto naData = [this](const char* tabela, int mes, int dia) {
+        return db::selectValue(db,
+                               u("SELECT COUNT(*) FROM %1 WHERE CodSolCredenciamento = 110 AND "
+                                 "DataSolicitacao = :D")
+                                   .arg(QLatin1String(tabela)),
+                               {{u("D"), quando(2008, mes, dia)}})
+            .toInt();
+    };
+    EXPECT_EQ(naData("ANEXOSOLCREDENCIAMENTO", 4, 11), 2);
+    EXPECT_EQ(naData("ANEXOSOLCREDENCIAMENTO", 4, 10), 0);
+    EXPECT_EQ(naData("ANEXOSOLCREDENCIAMENTO", 9, 1), 1);
+    EXPECT_EQ(naData("DILIGENCIAANEXOSOLCREDENCIAMEN", 4, 11), 1);
+}
+
+// Rights on the requests' code only: the requests are edited and deleted,
+// the history and documents tabs are not there to edit.
+TEST_F(EditorSolicitacoesTest, RequestRightsAloneEditRequestsOnly)
+{
+    principal->usuario.Gerencia = false;
+    principal->usuario.Permissoes = {{u("pg0090"), true, true, true}};
+    abre(501);
+    auto* abas = filho<QTabWidget>("PageControlSolicit");
+    EXPECT_TRUE(abas->isTabVisible(0));
+    EXPECT_FALSE(abas->isTabVisible(1));
+    EXPECT_FALSE(abas->isTabVisible(2));
+    EXPECT_EQ(barra(), u("01100"));
+    aciona("ActionAlterar");
+    EXPECT_EQ(barra(), u("00011"));
+    EXPECT_TRUE(filho<QWidget>("ComboVinculo")->isEnabled());
+    aciona("ActionCancelar");
+}
+
+} // namespace

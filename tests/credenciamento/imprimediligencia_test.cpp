@@ -1,0 +1,185 @@
+// "Imprimir Pareceres ..." and "Imprimir Respostas ..." from the main
+// window: the date range, the requests with their marks, and the printouts.
+#include "credenciamento/formimprimediligencia.h"
+#include "credenciamento/janelas.h"
+#include "credenciamento/qrlistagem.h"
+#include "platform/db/clock.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+#include "tests/credenciamento/relatoriosfixture.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/janelafixture.h"
+#include "tests/ui/printers.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+
+using credenciamento::TFormImprimeDiligencia;
+using credtest::quando;
+using credtest::u;
+
+// Awaiting the Chamber: Beatriz's 140 (latest statement closed, outside any
+// diligence), Carlos's 141 (latest statement open), Davi's 142 (latest
+// statement tied to a diligence), Irene's 144 (none); Fábio's 143 is
+// approved. In diligence: 145 answered by the program last, 146 by the
+// Chamber last.
+class ImprimeDiligenciaTest : public janelatest::JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        credtest::cenario(db);
+        const struct
+        {
+            int codigo;
+            qlonglong pessoa;
+            int situacao;
+            int dia;
+        } pedidos[] = {{140, 501, 1, 1}, {141, 502, 5, 2}, {142, 503, 10, 3},
+                       {143, 505, 2, 4}, {145, 501, 7, 5}, {146, 502, 3, 6}};
+        for (const auto& p : pedidos) {
+            credtest::pedido(db, {.codigo = p.codigo, .pessoa = p.pessoa, .grupo = 2});
+            credtest::historico(
+                db, {.pedido = p.codigo, .data = quando(2012, 3, p.dia), .situacao = p.situacao});
+        }
+        credtest::pedido(db,
+                         {.codigo = 144, .externa = 1, .vinculo = 6, .escopo = 7, .aluno = 504});
+        credtest::historico(db, {.pedido = 144, .data = quando(2012, 3, 7), .situacao = 1});
+        manifesto(140, 1, QVariant(), "S");
+        manifesto(141, 1, QVariant(), "S");
+        manifesto(141, 2, QVariant(), "N");
+        manifesto(142, 1, QVariant(), "S");
+        manifesto(142, 2, 1, "S");
+        turno(145, 1, 1340);
+        turno(145, 2, 200);
+        turno(146, 1, 200);
+        turno(146, 2, 1340);
+
+        db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
+            QDateTime(QDate(2012, 3, 10), QTime(10, 30))));
+        credenciamento::RegistraJanelas(*principal);
+        for (const char* acao : {"ActionImprimeDiligencia", "ActionImprimeResDiligencia"})
+            principal->acao(u(acao))->setEnabled(true);
+        principal->usuario.EscopoTotal = true;
+    }
+
+    void TearDown() override
+    {
+        janela = nullptr;
+        db::Clock::setInstance(nullptr);
+        JanelaTest::TearDown();
+    }
+
+    void manifesto(int pedido, int hora, const QVariant& turno, const char* fechado)
+    {
+        credtest::exec(db,
+                       "INSERT INTO MANIFESTOPARECERISTACREDENC (CodSolCredenciamento, "
+                       "CodPessoaParecerista, DataHoraUltimaAtu, NrSeqDiligenciaCredenciamento, "
+                       "IndicadorParecerFechado) VALUES (:P, 602, :H, :T, :F)",
+                       {{u("P"), pedido},
+                        {u("H"), QDateTime(QDate(2012, 3, 9), QTime(hora, 0))},
+                        {u("T"), turno},
+                        {u("F"), u(fechado)}});
+    }
+
+    void turno(int pedido, int nr, int orgao)
+    {
+        credtest::exec(db,
+                       "INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
+                       "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia) VALUES (:P, :N, :O)",
+                       {{u("P"), pedido}, {u("N"), nr}, {u("O"), orgao}});
+    }
+
+    // The action with the dates typed (none: the dialog cancelled).
+    void abre(const char* acao, const char* inicio = nullptr)
+    {
+        dialogos->addScript([inicio](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), u("Selecione um intervalo de datas"));
+            if (!inicio) {
+                d.findChild<QPushButton*>(u("CancelBtn"))->click();
+                return;
+            }
+            QTest::keyClicks(d.findChild<QLineEdit*>(u("EditInicio")), u(inicio));
+            d.findChild<QPushButton*>(u("OKBtn"))->click();
+        });
+        aciona(acao);
+        const QList<TFormImprimeDiligencia*> abertas = janelas<TFormImprimeDiligencia>();
+        ASSERT_EQ(abertas.size(), 1);
+        janela = abertas.front();
+    }
+
+    // Each listed request, with "*" when marked.
+    QStringList linhas()
+    {
+        db::DataSet& q = janela->Query1;
+        QStringList r;
+        for (q.first(); !q.eof(); q.next()) {
+            const qlonglong codigo = q.field(u("CodSolCredenciamento")).asInteger();
+            r << QString::number(codigo) + (janela->Marcado(codigo) ? u("*") : QString());
+        }
+        q.first();
+        return r;
+    }
+
+    void clicaLinha(int linha)
+    {
+        auto* g = ui::requireChild<ui::DBGrid>(*janela, u("DBGrid1"));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(linha, 0)).center());
+        settle();
+    }
+
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    util::ScopedSeam<ui::PrintDialogProvider, ui::ScriptedPrintDialogProvider> impressao;
+    TFormImprimeDiligencia* janela = nullptr;
+};
+
+// Every request awaiting the Chamber, newest first, marked exactly when its
+// latest statement is closed and tied to no diligence; a click unmarks or
+// marks; "Não" prints nothing, "Sim" prints each marked request.
+TEST_F(ImprimeDiligenciaTest, OpinionsMarksAndPrinting)
+{
+    abre("ActionImprimeDiligencia");
+    EXPECT_EQ(linhas(), (QStringList{u("144"), u("142"), u("141"), u("140*")}));
+    clicaLinha(2);
+    EXPECT_EQ(linhas(), (QStringList{u("144"), u("142"), u("141*"), u("140*")}));
+
+    auto* pareceres = ui::requireChild<QPushButton>(*janela, u("BtnImprimePareceres"));
+    messages->answer(QMessageBox::No);
+    QTest::mouseClick(pareceres, Qt::LeftButton);
+    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma impressão?")});
+    EXPECT_TRUE(impressao->requests().isEmpty());
+
+    messages->answer(QMessageBox::Yes);
+    QTest::mouseClick(pareceres, Qt::LeftButton);
+    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma impressão?")})
+        << mensagens().join(u'|').toStdString();
+    EXPECT_EQ(impressao->requests().size(), 2);
+}
+
+// The programs' answers: in diligence with the program's turn last; a start
+// date lists the requests from that day on.
+TEST_F(ImprimeDiligenciaTest, AnswersFromAStartDate)
+{
+    abre("ActionImprimeResDiligencia");
+    EXPECT_EQ(linhas(), QStringList{u("145")});
+    abre("ActionImprimeDiligencia", "03032012");
+    EXPECT_EQ(linhas(), (QStringList{u("144"), u("142")}));
+}
+
+// The list of the marked requests, by search name.
+TEST_F(ImprimeDiligenciaTest, TheListReport)
+{
+    db::Clock::setInstance(nullptr);
+    testsupport::GoldenClock relogio;
+    credenciamento::TQRListagem rel(db);
+    rel.CarregaLogotipoOrgao(-1);
+    rel.InicializaRelatorio(false, {141, 140, 142});
+    testsupport::ExpectGolden(rel, u("listagem_pareceres"));
+}
+
+} // namespace
