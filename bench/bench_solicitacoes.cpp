@@ -1,22 +1,35 @@
-// Measures the lists of the renewal and decredentialing windows on 200,000
-// persons and 40,000 credentialing requests of 60 programs: each window timed
-// from its action in the main window to the rows of its search shown, for a
-// user who sees every unit, against the same statements replayed bare plus
-// their rows once in a plain table. Prints the plans of the statements run.
+// Measures the credentialing request windows on 200,000 persons and 40,000
+// credentialing requests of 60 programs with their history rows, for a user
+// who sees every unit: the lists of the renewal, decredentialing and
+// alteration windows from their action in the main window to the rows shown;
+// the status search by the name part SILVA and by a year of request dates,
+// and the opinion list without dates, from the click to the rows shown; each
+// against the same statements replayed bare plus their rows once in a plain
+// table. The opinion listing of 2,000 requests goes to PDF against its
+// statements bare plus its text painted. Prints the plans of the statements
+// run. No turns or reviewers' statements are generated: the lists read them
+// by outer joins and the listing prints each request's line without them.
 #include "bench/benchjanelas.h"
 #include "bench/geradorcredenciamento.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medebusca.h"
+#include "bench/mederelatorio.h"
 #include "bench/principalcredenciamento.h"
+#include "credenciamento/formimprimediligencia.h"
+#include "credenciamento/pesquisasolicitacao.h"
+#include "credenciamento/qrlistagem.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/ui/widgets.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -60,6 +73,72 @@ void medeListas(const QSqlDatabase& c)
         });
 }
 
+// Times `busca` up to its rows shown, against the statements bare plus the
+// rows in a plain table.
+void medeBusca(const QSqlDatabase& c, const char* what, db::DataSet& linhas,
+               const std::function<void()>& busca)
+{
+    bench::MedidaBusca m;
+    for (int run = 0; run < kRuns; ++run) {
+        QList<db::ComandoGravado> comandos;
+        double ms = 0;
+        {
+            db::GravaComandos gravador;
+            QElapsedTimer t;
+            t.start();
+            busca();
+            ms = double(t.nsecsElapsed()) / 1e6 + bench::pinturaPendente();
+            comandos = gravador.comandos();
+        }
+        m.soma(c, ms, comandos, linhas.recordCount(), what);
+    }
+    m.imprime(c, what);
+}
+
+void medeBuscasEListas(const QSqlDatabase& c)
+{
+    frame::Usuario total;
+    total.CodPessoa = QStringLiteral("1");
+    total.Gerencia = true;
+    total.EscopoTotal = true;
+    const frame::Contexto contexto{&total, c, nullptr};
+    {
+        credenciamento::TFormLocalizaSolicitacao janela(contexto);
+        janela.resize(900, 600);
+        janela.show();
+        bench::ocioso();
+        ui::requireChild<QLineEdit>(janela, QStringLiteral("EditProfessor"))
+            ->setText(QStringLiteral("silva"));
+        medeBusca(c, "status search by the name part SILVA", janela.QueryPrincipal,
+                  [&janela] { janela.BuscaPorNome(); });
+        ui::requireChild<QLineEdit>(janela, QStringLiteral("EditDataInicio"))
+            ->setText(QStringLiteral("01/01/2005"));
+        ui::requireChild<QLineEdit>(janela, QStringLiteral("EditDataFim"))
+            ->setText(QStringLiteral("31/12/2005"));
+        medeBusca(c, "status search of a year of requests", janela.QueryPrincipal,
+                  [&janela] { janela.BuscaPorData(); });
+    }
+    QList<qlonglong> codigos;
+    {
+        credenciamento::TFormImprimeDiligencia janela(contexto);
+        janela.resize(900, 600);
+        janela.show();
+        bench::ocioso();
+        medeBusca(c, "opinion list without dates", janela.Query1,
+                  [&janela] { janela.AbreQuery(); });
+        db::DataSet& q = janela.Query1;
+        for (q.first(); !q.eof() && codigos.size() < 2000; q.next())
+            codigos << q.field(QStringLiteral("CodSolCredenciamento")).asInteger();
+    }
+    if (codigos.size() < 2000)
+        throw std::runtime_error("fewer than 2,000 requests to list");
+    bench::medeRelatorio(c, "opinion listing of 2,000 requests", 3, [&] {
+        auto rel = std::make_unique<credenciamento::TQRListagem>(c);
+        rel->InicializaRelatorio(false, codigos);
+        return rel;
+    });
+}
+
 void runEngine(const QSqlDatabase& c)
 {
     const QString engine = db::engineName(db::Dialect::of(c).engine());
@@ -82,6 +161,7 @@ void runEngine(const QSqlDatabase& c)
     // "Today" is the database server's, as in the program.
     auto relogio = db::Clock::setInstance(std::make_unique<db::DatabaseClock>(c.connectionName()));
     medeListas(c);
+    medeBuscasEListas(c);
     db::Clock::setInstance(std::move(relogio));
     ui::MessageService::setInstance(std::move(anterior));
 }
