@@ -9,6 +9,7 @@
 #include "platform/net/tcpexchange.h"
 #include "platform/ui/messages.h"
 #include "relatorios/geral/formatestadoaluno.h"
+#include "relatorios/geral/pesquisaprogramas.h"
 #include "relatorios/geral/relatestado.h"
 
 #include <QButtonGroup>
@@ -206,21 +207,9 @@ void TFormAtestados::RadioGroup1Click()
 
 void TFormAtestados::ComboProgramaButtonClick()
 {
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPrograma", "Selecione",
-        {QStringLiteral("SELECT DISTINCT UPPER(O.NomeOrgao) AS "
-                        "NomeOrgao, O.CodOrgao"),
-         QStringLiteral("FROM ADMINI.ORGAO O JOIN PROGRAMAPG PPG ON PPG.CodOrgao = O.CodOrgao") +
-             TabelaDireitos(),
-         QStringLiteral("WHERE 1 = 1") + CondicaoDireitos(QStringLiteral("PPG.CodOrgao")),
-         QStringLiteral("ORDER BY NomeOrgao")},
-        {Campo("NomeOrgao", "Programa")
-             .tipo("VARCHAR(72)")
-             .largura(300)
-             .sql("UPPER(O.NomeOrgao)")
-             .visivel()
-             .consulta(),
-         Campo("CodOrgao").tipo("INTEGER").sql("O.CodOrgao")});
+    auto d =
+        PesquisaProgramasMaiusculas(Conexao(), this, TabelaDireitos(),
+                                    CondicaoDireitos(QStringLiteral("PPG.CodOrgao")), "Programa");
     localiza::ParametrosPesquisa(*d, ParametrosDireitos());
     d->Escolhe([this](db::DataSet& q) {
         ComboPrograma->setText(q.field(QStringLiteral("NomeOrgao")).asString());
