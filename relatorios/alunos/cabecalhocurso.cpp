@@ -33,6 +33,13 @@ report::Control FundoCinza(const QString& nome, double largura, double altura)
     return fundo;
 }
 
+report::Control NomeDoPrograma(const QString& programa, double largura)
+{
+    return report::expression(QStringLiteral("LabelPrograma"), [&programa] { return programa; })
+        .at(0, 1.5, largura)
+        .bold();
+}
+
 std::shared_ptr<report::Band> BlocoDoAluno(report::Band& aluno, double largura, db::DataSet& query,
                                            bool& cinza, std::initializer_list<ColunaAluno> colunas)
 {

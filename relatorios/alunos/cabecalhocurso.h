@@ -21,6 +21,10 @@ std::shared_ptr<report::Band> CabecalhoDoCurso(db::DataSet& alunos, double largu
 // shape: no picture per line in the printed file).
 report::Control FundoCinza(const QString& nome, double largura, double altura);
 
+// The chosen program's name (the report's own copy) across the column
+// header.
+report::Control NomeDoPrograma(const QString& programa, double largura);
+
 // A column of a student's block: its title and its value.
 struct ColunaAluno
 {

@@ -17,11 +17,8 @@ TQRAlunoEspecial::TQRAlunoEspecial(QSqlDatabase database, QObject* parent)
     firstPageHeader = true;
     dataSet = &Query1;
     const double w = printableWidth();
-    columnHeader = report::band(
-        QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 7,
-        {report::expression(QStringLiteral("LabelPrograma"), [this] { return m_programa; })
-             .at(0, 1.5, w)
-             .bold()});
+    columnHeader = report::band(QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader,
+                                7, {NomeDoPrograma(m_programa, w)});
 
     // A student's heading, titles and lines share his shade: white for the
     // first student, grey for the next.

@@ -75,11 +75,8 @@ TQRAlunoOutroPrograma::TQRAlunoOutroPrograma(QSqlDatabase database, QObject* par
     firstPageHeader = true;
     dataSet = &Query1;
     const double w = printableWidth();
-    columnHeader = report::band(
-        QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 7,
-        {report::expression(QStringLiteral("LabelPrograma"), [this] { return m_programa; })
-             .at(0, 1.5, w)
-             .bold()});
+    columnHeader = report::band(QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader,
+                                7, {NomeDoPrograma(m_programa, w)});
     // A student's heading, titles and lines share his shade: white for the
     // first student, grey for the next.
     auto grupo = report::band(
@@ -134,9 +131,7 @@ TQRAlunoEmOutroPrograma::TQRAlunoEmOutroPrograma(QSqlDatabase database, QObject*
     // The level's heading on each of its pages.
     columnHeader = report::band(
         QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 11,
-        {report::expression(QStringLiteral("LabelPrograma"), [this] { return m_programa; })
-             .at(0, 1.5, w)
-             .bold(),
+        {NomeDoPrograma(m_programa, w),
          report::dataField(QStringLiteral("QRDBTextNivel"), QStringLiteral("NomeNivelCursoPG"))
              .at(0, 6, w)
              .bold()});
