@@ -1,12 +1,15 @@
 #pragma once
 
 // What the lato and class reports and their windows share: the light grey of
-// shaded lines and a named radio button put in a layout.
+// shaded lines, a named radio button put in a layout and the request buttons.
 
+#include <QBoxLayout>
 #include <QColor>
 #include <QLayout>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <utility>
 
 namespace relgeral {
 
@@ -20,6 +23,22 @@ inline QRadioButton* OpcaoNomeada(QWidget* pai, QLayout* layout, const char* nom
     r->setObjectName(QLatin1String(nome));
     layout->addWidget(r);
     return r;
+}
+
+// "Visualiza" and "Imprime", named so, at the right of a new row.
+inline std::pair<QPushButton*, QPushButton*> BotoesVisualizaImprime(QWidget* pai,
+                                                                    QBoxLayout* layout)
+{
+    auto* botoes = new QHBoxLayout;
+    auto* visualiza = new QPushButton(QStringLiteral("Visualiza"), pai);
+    visualiza->setObjectName(QStringLiteral("Visualiza"));
+    auto* imprime = new QPushButton(QStringLiteral("Imprime"), pai);
+    imprime->setObjectName(QStringLiteral("Imprime"));
+    botoes->addStretch();
+    botoes->addWidget(visualiza);
+    botoes->addWidget(imprime);
+    layout->addLayout(botoes);
+    return {visualiza, imprime};
 }
 
 } // namespace relgeral
