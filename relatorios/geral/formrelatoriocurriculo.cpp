@@ -105,7 +105,8 @@ TFormRelatorioCurriculo::TFormRelatorioCurriculo(const frame::Contexto& contexto
         ++k;
     }
     layout->addWidget(imprimir);
-    const auto [visualiza, imprime] = BotoesVisualizaImprime(this, layout);
+    const auto [visualiza, imprime] =
+        BotoesPedido(this, layout, "Visualiza", "Visualiza", "Imprime", "Imprime");
     LigaBotoes(imprime, visualiza);
 }
 

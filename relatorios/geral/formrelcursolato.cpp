@@ -104,7 +104,8 @@ TFormRelCursoLato::TFormRelCursoLato(const frame::Contexto& contexto, QWidget* p
     OpcaoNomeada(logo, logoLayout, "RadioGroup2Nao", "Não");
     layout->addWidget(logo);
 
-    const auto [visualiza, imprime] = BotoesVisualizaImprime(this, layout);
+    const auto [visualiza, imprime] =
+        BotoesPedido(this, layout, "Visualiza", "Visualiza", "Imprime", "Imprime");
     LigaBotoes(imprime, visualiza);
 
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})

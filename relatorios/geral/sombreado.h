@@ -25,20 +25,22 @@ inline QRadioButton* OpcaoNomeada(QWidget* pai, QLayout* layout, const char* nom
     return r;
 }
 
-// "Visualiza" and "Imprime", named so, at the right of a new row.
-inline std::pair<QPushButton*, QPushButton*> BotoesVisualizaImprime(QWidget* pai,
-                                                                    QBoxLayout* layout)
+// The view and print buttons with their captions and names, at the right of
+// a new row.
+inline std::pair<QPushButton*, QPushButton*>
+BotoesPedido(QWidget* pai, QBoxLayout* layout, const char* visualiza, const char* nomeVisualiza,
+             const char* imprime, const char* nomeImprime)
 {
     auto* botoes = new QHBoxLayout;
-    auto* visualiza = new QPushButton(QStringLiteral("Visualiza"), pai);
-    visualiza->setObjectName(QStringLiteral("Visualiza"));
-    auto* imprime = new QPushButton(QStringLiteral("Imprime"), pai);
-    imprime->setObjectName(QStringLiteral("Imprime"));
+    auto* bVisualiza = new QPushButton(QString::fromUtf8(visualiza), pai);
+    bVisualiza->setObjectName(QLatin1String(nomeVisualiza));
+    auto* bImprime = new QPushButton(QString::fromUtf8(imprime), pai);
+    bImprime->setObjectName(QLatin1String(nomeImprime));
     botoes->addStretch();
-    botoes->addWidget(visualiza);
-    botoes->addWidget(imprime);
+    botoes->addWidget(bVisualiza);
+    botoes->addWidget(bImprime);
     layout->addLayout(botoes);
-    return {visualiza, imprime};
+    return {bVisualiza, bImprime};
 }
 
 } // namespace relgeral
