@@ -11,6 +11,7 @@
 #include "relatorios/geral/formatestadoaluno.h"
 #include "relatorios/geral/pesquisaprogramas.h"
 #include "relatorios/geral/relatestado.h"
+#include "relatorios/geral/sombreado.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -155,15 +156,8 @@ TFormAtestados::TFormAtestados(const frame::Contexto& contexto, QWidget* parent)
     layout->addWidget(LabelTexto);
     layout->addWidget(Texto);
 
-    auto* botoes = new QHBoxLayout;
-    auto* bVisualizar = new QPushButton(QStringLiteral("Visualizar"), this);
-    bVisualizar->setObjectName(QStringLiteral("BVisualizar"));
-    auto* bImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    bImprimir->setObjectName(QStringLiteral("BitBtn1"));
-    botoes->addStretch();
-    botoes->addWidget(bVisualizar);
-    botoes->addWidget(bImprimir);
-    layout->addLayout(botoes);
+    const auto [bVisualizar, bImprimir] =
+        BotoesPedido(this, layout, "Visualizar", "BVisualizar", "Imprimir", "BitBtn1");
 
     const std::pair<QAbstractButton*, void (TFormAtestados::*)()> cliques[] = {
         {bPrograma, &TFormAtestados::ComboProgramaButtonClick},
