@@ -33,6 +33,48 @@ report::Control FundoCinza(const QString& nome, double largura, double altura)
     return fundo;
 }
 
+report::Control NomeDoPrograma(const QString& programa, double largura)
+{
+    return report::expression(QStringLiteral("LabelPrograma"), [&programa] { return programa; })
+        .at(0, 1.5, largura)
+        .bold();
+}
+
+std::shared_ptr<report::Band> BlocoDoAluno(report::Band& aluno, double largura, db::DataSet& query,
+                                           bool& cinza, std::initializer_list<ColunaAluno> colunas)
+{
+    aluno.child = report::band(QStringLiteral("ChildBand1"), report::BandKind::Child, 5,
+                               {FundoCinza(QStringLiteral("QRShapeTitulos"), largura, 5)});
+    auto linha = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 4.5,
+                              {FundoCinza(QStringLiteral("QRShapeLinha"), largura, 4.5)});
+    for (const ColunaAluno& c : colunas) {
+        aluno.child->add(report::label(QStringLiteral("QRLabel") + QLatin1String(c.nome),
+                                       QString::fromUtf8(c.titulo))
+                             .at(c.x, 1)
+                             .bold());
+        if (qstrcmp(c.nome, "Frequencia") == 0)
+            linha->add(report::expression(QStringLiteral("QRExprFrequencia"), [&query] {
+                           const db::Field f = query.field(QStringLiteral("Frequencia"));
+                           return f.isNull() ? QStringLiteral("-x-") : f.asString();
+                       }).at(c.x, 0.5, c.largura));
+        else
+            linha->add(report::dataField(QStringLiteral("QRDBText") + QLatin1String(c.nome),
+                                         QLatin1String(c.campo))
+                           .at(c.x, 0.5, c.largura));
+    }
+    aluno.beforePrint = [&cinza](report::Band& b, bool&) {
+        cinza = !cinza;
+        b.control(QStringLiteral("QRShapeGrupo"))->visible = cinza;
+    };
+    aluno.child->beforePrint = [&cinza](report::Band& b, bool&) {
+        b.control(QStringLiteral("QRShapeTitulos"))->visible = cinza;
+    };
+    linha->beforePrint = [&cinza](report::Band& b, bool&) {
+        b.control(QStringLiteral("QRShapeLinha"))->visible = cinza;
+    };
+    return linha;
+}
+
 std::shared_ptr<report::Band> PaginaPorCampos(db::DataSet& alunos, const QStringList& campos)
 {
     auto quebra =

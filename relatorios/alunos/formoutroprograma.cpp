@@ -123,14 +123,6 @@ void TFormOutroPrograma::LimpaEscolhas()
     m_pessoa = m_periodo = m_outro = m_situacao = 0;
 }
 
-bool TFormOutroPrograma::TemPrograma(const char* mensagem) const
-{
-    if (m_orgao != 0)
-        return true;
-    AvisaSemDados(QString::fromUtf8(mensagem));
-    return false;
-}
-
 void TFormOutroPrograma::EscolhePrograma()
 {
     LimpaEscolhas();
@@ -141,69 +133,16 @@ void TFormOutroPrograma::EscolheAluno()
 {
     if (!TemPrograma("Deve selecionar um Programa antes."))
         return;
-    auto dialogo = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaAluno", "Selecione o Aluno",
-        {QStringLiteral("select distinct A.CodPessoa, P.NomePessoa"),
-         Cruzamento(m_emOutro) +
-             QStringLiteral(" join ADMINI.v_PESSOA P on (P.CodPessoa = A.CodPessoa)"),
-         QStringLiteral("order by NomePessoa")},
-        {Campo("CodPessoa", "Cartão").tipo("INTEGER").largura(90).sql("A.CodPessoa").visivel(),
-         Campo("NomePessoa", "Nome")
-             .tipo("VARCHAR(72)")
-             .largura(300)
-             .sql("P.NomePessoa")
-             .visivel()
-             .consulta()});
-    localiza::ParametrosPesquisa(*dialogo, {{QStringLiteral("CodOrgao"), m_orgao}});
-    dialogo->Escolhe([this](db::DataSet& q) {
-        m_pessoa = q.field(QStringLiteral("CodPessoa")).asInteger();
-        Caixa("EditAluno")->setText(q.field(QStringLiteral("NomePessoa")).asString());
-    });
+    EscolheAlunoEm({Cruzamento(m_emOutro) +
+                    QStringLiteral(" join ADMINI.v_PESSOA P on (P.CodPessoa = A.CodPessoa)")},
+                   "EditAluno", m_pessoa);
 }
 
 void TFormOutroPrograma::EscolhePeriodo()
 {
     if (!TemPrograma("Deve selecionar um programa antes."))
         return;
-    // The periods of the type of the program's first period; the name is
-    // bound, whatever it holds.
-    const QString tipo =
-        db::selectValue(Conexao(),
-                        QStringLiteral("select T.DenominacaoTipoPeriodo from TIPOPERIODO T join "
-                                       "PERIODOLETIVO PL on T.CodTipoPeriodo = PL.CodTipoPeriodo "
-                                       "join PROGRAMAPG P on PL.CodPeriodoLetivo = "
-                                       "P.PeriodoLetivoPrograma where P.CodOrgao = :CodOrgao"),
-                        {{QStringLiteral("CodOrgao"), m_orgao}})
-            .toString();
-    auto dialogo = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPeriodoLetivo", "Selecione o Período Letivo",
-        {QStringLiteral("select distinct ") + kPeriodoTexto +
-             QStringLiteral(" as PeriodoLetivo, TP.DenominacaoTipoPeriodo, PL.CodPeriodoLetivo, "
-                            "PL.SiglaPeriodo"),
-         QStringLiteral("from PERIODOLETIVO PL join TIPOPERIODO TP on PL.SiglaPeriodo = "
-                        "TP.SiglaPeriodo"),
-         QStringLiteral("where TP.DenominacaoTipoPeriodo = :Tipo"),
-         QStringLiteral("order by CodPeriodoLetivo desc, SiglaPeriodo")},
-        {Campo("PeriodoLetivo", "Periodo Letivo")
-             .tipo("VARCHAR(9)")
-             .largura(100)
-             .sql(kPeriodoTexto)
-             .visivel()
-             .consulta(),
-         Campo("DenominacaoTipoPeriodo", "Periodicidade")
-             .tipo("VARCHAR(81)")
-             .largura(200)
-             .sql("TP.DenominacaoTipoPeriodo")
-             .visivel(),
-         Campo("CodPeriodoLetivo").tipo("INTEGER")});
-    localiza::ParametrosPesquisa(*dialogo, {{QStringLiteral("Tipo"), tipo}});
-    dialogo->Escolhe([this](db::DataSet& q) {
-        m_periodo = q.field(QStringLiteral("CodPeriodoLetivo")).asInteger();
-        Caixa("EditPeriodo")
-            ->setText(q.field(QStringLiteral("PeriodoLetivo")).asString() +
-                      QStringLiteral("  -  ") +
-                      q.field(QStringLiteral("DenominacaoTipoPeriodo")).asString());
-    });
+    EscolhePeriodoEm("LocalizaPeriodoLetivo", "EditPeriodo", m_periodo);
 }
 
 void TFormOutroPrograma::EscolheOutro()
@@ -240,21 +179,7 @@ void TFormOutroPrograma::EscolheSituacao()
 {
     if (!TemPrograma("Deve selecionar um Programa antes."))
         return;
-    auto dialogo = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaSituacao", "Selecione a Situação",
-        {QStringLiteral("select TipoRelacao, DenominacaoTipoRelacao, IndicadorOcupaVaga from "
-                        "TIPORELACAO")},
-        {Campo("DenominacaoTipoRelacao", "Situação")
-             .tipo("VARCHAR(72)")
-             .largura(300)
-             .visivel()
-             .consulta(),
-         Campo("TipoRelacao").tipo("INTEGER")});
-    dialogo->Escolhe([this](db::DataSet& q) {
-        m_situacao = q.field(QStringLiteral("TipoRelacao")).asInteger();
-        Caixa("EditSituacao")
-            ->setText(q.field(QStringLiteral("DenominacaoTipoRelacao")).asString());
-    });
+    EscolheSituacaoEm("EditSituacao", m_situacao);
 }
 
 bool TFormOutroPrograma::consiste()

@@ -41,8 +41,6 @@ private:
     void EscolhePeriodo();
     void EscolheOutro();
     void EscolheSituacao();
-    // The picks below the program need one; false after saying so.
-    bool TemPrograma(const char* mensagem) const;
     void LimpaEscolhas();
 
     bool m_emOutro;

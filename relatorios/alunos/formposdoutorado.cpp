@@ -12,12 +12,6 @@
 
 namespace relalunos {
 
-namespace {
-
-using localiza::Campo;
-
-} // namespace
-
 TFormVinculoPrograma::TFormVinculoPrograma(const frame::Contexto& contexto,
                                            const QString& aplicacao, bool sanduiche,
                                            QWidget* parent)
@@ -83,10 +77,8 @@ void TFormVinculoPrograma::Liga()
 
 void TFormVinculoPrograma::EscolheAluno()
 {
-    if (m_orgao == 0) {
-        AvisaSemDados(QStringLiteral("Deve selecionar um Programa antes."));
+    if (!TemPrograma("Deve selecionar um Programa antes."))
         return;
-    }
     // Sandwich students with a graded activity.
     const QString de =
         m_sanduiche
@@ -100,22 +92,7 @@ void TFormVinculoPrograma::EscolheAluno()
         m_sanduiche ? QStringLiteral("where A.CodTipoVinculo = '5' and H.Conceito <> '' and "
                                      "A.CodOrgao = :CodOrgao")
                     : QStringLiteral("where A.CodTipoVinculo = '4' and A.CodOrgao = :CodOrgao");
-    auto dialogo = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaAluno", "Selecione o Aluno",
-        {QStringLiteral("select distinct A.CodPessoa, P.NomePessoa"), de, onde,
-         QStringLiteral("order by NomePessoa")},
-        {Campo("CodPessoa", "Cartão").tipo("INTEGER").largura(90).sql("A.CodPessoa").visivel(),
-         Campo("NomePessoa", "Nome")
-             .tipo("VARCHAR(72)")
-             .largura(300)
-             .sql("P.NomePessoa")
-             .visivel()
-             .consulta()});
-    localiza::ParametrosPesquisa(*dialogo, {{QStringLiteral("CodOrgao"), m_orgao}});
-    dialogo->Escolhe([this](db::DataSet& q) {
-        Caixa("EditAluno")->setText(q.field(QStringLiteral("NomePessoa")).asString());
-        m_pessoa = q.field(QStringLiteral("CodPessoa")).asInteger();
-    });
+    EscolheAlunoEm({de, onde}, "EditAluno", m_pessoa);
 }
 
 void TFormVinculoPrograma::Solicita(bool imprime)

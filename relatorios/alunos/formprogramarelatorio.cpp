@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
+#include "relatorios/alunos/criteriosrelatorio.h"
 
 #include <QLineEdit>
 
@@ -75,6 +76,95 @@ void TFormProgramaRelatorio::PreSelecionaPrograma(const char* caixa)
     programa->setFont(fonte);
     programa->setText(unica.text(0, QStringLiteral("NomeOrgao")));
     m_orgao = unica.integer(0, QStringLiteral("CodOrgao"));
+}
+
+bool TFormProgramaRelatorio::TemPrograma(const char* mensagem) const
+{
+    if (m_orgao != 0)
+        return true;
+    AvisaSemDados(QString::fromUtf8(mensagem));
+    return false;
+}
+
+void TFormProgramaRelatorio::EscolheAlunoEm(const QStringList& corpo, const char* caixa,
+                                            qlonglong& pessoa)
+{
+    auto dialogo = localiza::CriaPesquisa(
+        Conexao(), this, "LocalizaAluno", "Selecione o Aluno",
+        QStringList{QStringLiteral("select distinct A.CodPessoa, P.NomePessoa")} + corpo +
+            QStringList{QStringLiteral("order by NomePessoa")},
+        {Campo("CodPessoa", "Cartão").tipo("INTEGER").largura(90).sql("A.CodPessoa").visivel(),
+         Campo("NomePessoa", "Nome")
+             .tipo("VARCHAR(72)")
+             .largura(300)
+             .sql("P.NomePessoa")
+             .visivel()
+             .consulta()});
+    localiza::ParametrosPesquisa(*dialogo, {{QStringLiteral("CodOrgao"), m_orgao}});
+    dialogo->Escolhe([this, caixa, &pessoa](db::DataSet& q) {
+        pessoa = q.field(QStringLiteral("CodPessoa")).asInteger();
+        Caixa(caixa)->setText(q.field(QStringLiteral("NomePessoa")).asString());
+    });
+}
+
+void TFormProgramaRelatorio::EscolhePeriodoEm(const char* nomeDialogo, const char* caixa,
+                                              qlonglong& periodo)
+{
+    // The name is bound, whatever it holds.
+    const QString tipo =
+        db::selectValue(Conexao(),
+                        QStringLiteral("select T.DenominacaoTipoPeriodo from TIPOPERIODO T join "
+                                       "PERIODOLETIVO PL on T.CodTipoPeriodo = PL.CodTipoPeriodo "
+                                       "join PROGRAMAPG P on PL.CodPeriodoLetivo = "
+                                       "P.PeriodoLetivoPrograma where P.CodOrgao = :CodOrgao"),
+                        {{QStringLiteral("CodOrgao"), m_orgao}})
+            .toString();
+    auto dialogo = localiza::CriaPesquisa(
+        Conexao(), this, nomeDialogo, "Selecione o Período Letivo",
+        {QStringLiteral("select distinct ") + kPeriodoTexto +
+             QStringLiteral(" as PeriodoLetivo, TP.DenominacaoTipoPeriodo, PL.CodPeriodoLetivo, "
+                            "PL.SiglaPeriodo"),
+         QStringLiteral("from PERIODOLETIVO PL join TIPOPERIODO TP on PL.SiglaPeriodo = "
+                        "TP.SiglaPeriodo"),
+         QStringLiteral("where TP.DenominacaoTipoPeriodo = :Tipo"),
+         QStringLiteral("order by CodPeriodoLetivo desc, SiglaPeriodo")},
+        {Campo("PeriodoLetivo", "Periodo Letivo")
+             .tipo("VARCHAR(9)")
+             .largura(100)
+             .sql(kPeriodoTexto)
+             .visivel()
+             .consulta(),
+         Campo("DenominacaoTipoPeriodo", "Periodicidade")
+             .tipo("VARCHAR(81)")
+             .largura(200)
+             .sql("TP.DenominacaoTipoPeriodo")
+             .visivel(),
+         Campo("CodPeriodoLetivo").tipo("INTEGER")});
+    localiza::ParametrosPesquisa(*dialogo, {{QStringLiteral("Tipo"), tipo}});
+    dialogo->Escolhe([this, caixa, &periodo](db::DataSet& q) {
+        periodo = q.field(QStringLiteral("CodPeriodoLetivo")).asInteger();
+        Caixa(caixa)->setText(q.field(QStringLiteral("PeriodoLetivo")).asString() +
+                              QStringLiteral("  -  ") +
+                              q.field(QStringLiteral("DenominacaoTipoPeriodo")).asString());
+    });
+}
+
+void TFormProgramaRelatorio::EscolheSituacaoEm(const char* caixa, qlonglong& situacao)
+{
+    auto dialogo = localiza::CriaPesquisa(
+        Conexao(), this, "LocalizaSituacao", "Selecione a Situação",
+        {QStringLiteral("select TipoRelacao, DenominacaoTipoRelacao, IndicadorOcupaVaga from "
+                        "TIPORELACAO")},
+        {Campo("DenominacaoTipoRelacao", "Situação")
+             .tipo("VARCHAR(72)")
+             .largura(300)
+             .visivel()
+             .consulta(),
+         Campo("TipoRelacao").tipo("INTEGER")});
+    dialogo->Escolhe([this, caixa, &situacao](db::DataSet& q) {
+        situacao = q.field(QStringLiteral("TipoRelacao")).asInteger();
+        Caixa(caixa)->setText(q.field(QStringLiteral("DenominacaoTipoRelacao")).asString());
+    });
 }
 
 void TFormProgramaRelatorio::LigaFaixa(const char* de, const char* ate)

@@ -8,6 +8,7 @@
 #include "frame/selecaorelatorio.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QLineEdit;
@@ -32,6 +33,15 @@ protected:
     void EscolhePrograma(const char* caixa, bool sigla);
     // A user of one program has it chosen.
     void PreSelecionaPrograma(const char* caixa);
+    // The picks below the program need one; false after saying so.
+    bool TemPrograma(const char* mensagem) const;
+    // A student (A.CodPessoa, P.NomePessoa) of `corpo`, its FROM and WHERE
+    // binding :CodOrgao to the program, into the box and `pessoa`.
+    void EscolheAlunoEm(const QStringList& corpo, const char* caixa, qlonglong& pessoa);
+    // A period of the type of the program's first period.
+    void EscolhePeriodoEm(const char* dialogo, const char* caixa, qlonglong& periodo);
+    // A student situation (TIPORELACAO).
+    void EscolheSituacaoEm(const char* caixa, qlonglong& situacao);
     // Leaving the end box: an end before the start is emptied, "Data
     // inválida!".
     void LigaFaixa(const char* de, const char* ate);

@@ -1,6 +1,5 @@
 #include "relatorios/alunos/formrelalunoavulso.h"
 
-#include "components/localiza/pesquisa.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
 #include "relatorios/alunos/qralunoavulso.h"
@@ -12,19 +11,16 @@ namespace relalunos {
 
 namespace {
 
-using localiza::Campo;
-
 const QString kAplicacao = QStringLiteral("pg0250");
 
 } // namespace
 
 TFormRelAlunoEspecial::TFormRelAlunoEspecial(const frame::Contexto& contexto, QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, true, parent),
+    : TFormProgramaRelatorio(contexto, kAplicacao, parent),
       ui(std::make_unique<Ui::TFormRelAlunoEspecial>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormRelAlunoEspecial"));
-    setAttribute(Qt::WA_DeleteOnClose);
     ui->PanelOrdenacao->setListaClassificacao(kClassificacaoAlunoEspecial);
     ui->PanelOrdenacao->setHintOrdem(QStringLiteral("Ordem do item"));
     ui->PanelOrdenacao->setHintTipoOrdenacao(QStringLiteral("Ordem Ascendente ou Descendente"));
@@ -80,129 +76,36 @@ void TFormRelAlunoEspecial::LimpaEscolhas()
     m_pessoa = m_periodo = m_situacao = 0;
 }
 
-bool TFormRelAlunoEspecial::TemPrograma(const char* mensagem) const
-{
-    if (m_orgao != 0)
-        return true;
-    AvisaSemDados(QString::fromUtf8(mensagem));
-    return false;
-}
-
 void TFormRelAlunoEspecial::EditProgramaButtonClick()
 {
     LimpaEscolhas();
-    localiza::DefinicaoLocaliza d = localiza::DefinicaoPesquisa(
-        "Selecione o Programa",
-        {QStringLiteral("Select distinct O.NomeOrgao, O.CodOrgao, O.SiglaOrgao, O.NomeConsulta, "
-                        "O.CodOrgaoHierarquicamSuperior"),
-         QStringLiteral("from ADMINI.ORGAO O, PROGRAMAPG PPG"),
-         QStringLiteral("where PPG.CodOrgao = O.CodOrgao"), QStringLiteral("order by NomeOrgao")},
-        {Campo("NomeOrgao", "Programa")
-             .tipo("VARCHAR(72)")
-             .largura(400)
-             .sql("O.NomeOrgao")
-             .visivel()
-             .consulta(),
-         Campo("CodOrgao").tipo("INTEGER")});
-    d.Filtros.append({.NomeFiltro = QStringLiteral("DireitosOrgao"),
-                      .SQLFiltro = SqlFiltroDireitosOrgao(QStringLiteral("O.CodOrgao"))});
-    auto dialogo = localiza::CriaPesquisa(Conexao(), this, "LocalizaPrograma", d);
-    AtivaFiltroDireitos(*dialogo, QStringLiteral("DireitosOrgao"));
-    dialogo->Escolhe([this](db::DataSet& q) {
-        m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
-        ui->EditPrograma->setText(q.field(QStringLiteral("NomeOrgao")).asString());
-    });
+    EscolhePrograma("EditPrograma", false);
 }
 
 void TFormRelAlunoEspecial::EditAlunoButtonClick()
 {
     if (!TemPrograma("Deve selecionar um Programa antes."))
         return;
-    auto dialogo = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaAluno", "Selecione o Aluno",
-        {QStringLiteral("select distinct A.CodPessoa, P.NomePessoa"),
-         QStringLiteral("from ALUNODISCIPLINAPG A join ADMINI.v_PESSOA P on P.CodPessoa = "
+    EscolheAlunoEm(
+        {QStringLiteral("from ALUNODISCIPLINAPG A join ADMINI.v_PESSOA P on P.CodPessoa = "
                         "A.CodPessoa join HISTORICOMATRICULATURMAPG H on H.CodPessoa = "
                         "A.CodPessoa and H.NrSeqAlunoDisciplinaPG = A.NrSeqAlunoDisciplinaPG"),
-         QStringLiteral("where A.CodTipoVinculo = '1' and A.CodOrgao = :CodOrgao"),
-         QStringLiteral("order by NomePessoa")},
-        {Campo("CodPessoa", "Cartão").tipo("INTEGER").largura(90).sql("A.CodPessoa").visivel(),
-         Campo("NomePessoa", "Nome")
-             .tipo("VARCHAR(72)")
-             .largura(300)
-             .sql("P.NomePessoa")
-             .visivel()
-             .consulta()});
-    localiza::ParametrosPesquisa(*dialogo, {{QStringLiteral("CodOrgao"), m_orgao}});
-    dialogo->Escolhe([this](db::DataSet& q) {
-        m_pessoa = q.field(QStringLiteral("CodPessoa")).asInteger();
-        ui->EditAluno->setText(q.field(QStringLiteral("NomePessoa")).asString());
-    });
+         QStringLiteral("where A.CodTipoVinculo = '1' and A.CodOrgao = :CodOrgao")},
+        "EditAluno", m_pessoa);
 }
 
 void TFormRelAlunoEspecial::EditPeriodoButtonClick()
 {
     if (!TemPrograma("Deve selecionar um programa antes."))
         return;
-    // Only periods of the type of the program's current period.
-    const QString tipo =
-        db::selectValue(Conexao(),
-                        QStringLiteral("select T.DenominacaoTipoPeriodo from TIPOPERIODO T join "
-                                       "PERIODOLETIVO PL on T.CodTipoPeriodo = PL.CodTipoPeriodo "
-                                       "join PROGRAMAPG P on PL.CodPeriodoLetivo = "
-                                       "P.PeriodoLetivoPrograma where P.CodOrgao = :CodOrgao"),
-                        {{QStringLiteral("CodOrgao"), m_orgao}})
-            .toString();
-    const QString periodo = QStringLiteral(
-        "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(4))");
-    auto dialogo = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPeriodo", "Selecione o Período Letivo",
-        {QStringLiteral("select distinct ") + periodo +
-             QStringLiteral(" as PeriodoLetivo, TP.DenominacaoTipoPeriodo, PL.CodPeriodoLetivo, "
-                            "PL.SiglaPeriodo"),
-         QStringLiteral("from PERIODOLETIVO PL join TIPOPERIODO TP on PL.SiglaPeriodo = "
-                        "TP.SiglaPeriodo"),
-         QStringLiteral("where TP.DenominacaoTipoPeriodo = :Tipo"),
-         QStringLiteral("order by CodPeriodoLetivo desc, SiglaPeriodo")},
-        {Campo("PeriodoLetivo", "Periodo Letivo")
-             .tipo("VARCHAR(9)")
-             .largura(100)
-             .sql(periodo)
-             .visivel()
-             .consulta(),
-         Campo("DenominacaoTipoPeriodo", "Periodicidade")
-             .tipo("VARCHAR(81)")
-             .largura(200)
-             .sql("TP.DenominacaoTipoPeriodo")
-             .visivel(),
-         Campo("CodPeriodoLetivo").tipo("INTEGER")});
-    localiza::ParametrosPesquisa(*dialogo, {{QStringLiteral("Tipo"), tipo}});
-    dialogo->Escolhe([this](db::DataSet& q) {
-        m_periodo = q.field(QStringLiteral("CodPeriodoLetivo")).asInteger();
-        ui->EditPeriodo->setText(q.field(QStringLiteral("PeriodoLetivo")).asString() +
-                                 QStringLiteral("  -  ") +
-                                 q.field(QStringLiteral("DenominacaoTipoPeriodo")).asString());
-    });
+    EscolhePeriodoEm("LocalizaPeriodo", "EditPeriodo", m_periodo);
 }
 
 void TFormRelAlunoEspecial::EditSituacaoButtonClick()
 {
     if (!TemPrograma("Deve selecionar um Programa antes."))
         return;
-    auto dialogo = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaSituacao", "Selecione a Situação",
-        {QStringLiteral("select TipoRelacao, DenominacaoTipoRelacao, IndicadorOcupaVaga from "
-                        "TIPORELACAO")},
-        {Campo("DenominacaoTipoRelacao", "Situação")
-             .tipo("VARCHAR(72)")
-             .largura(300)
-             .visivel()
-             .consulta(),
-         Campo("TipoRelacao").tipo("INTEGER")});
-    dialogo->Escolhe([this](db::DataSet& q) {
-        m_situacao = q.field(QStringLiteral("TipoRelacao")).asInteger();
-        ui->EditSituacao->setText(q.field(QStringLiteral("DenominacaoTipoRelacao")).asString());
-    });
+    EscolheSituacaoEm("EditSituacao", m_situacao);
 }
 
 bool TFormRelAlunoEspecial::consiste()
@@ -219,12 +122,7 @@ void TFormRelAlunoEspecial::Solicita(bool imprime)
     o.situacao = m_situacao;
     o.programa = ui->EditPrograma->text();
     o.ordem = ui->PanelOrdenacao->ClausulaOrderBy();
-    auto relatorio = std::make_unique<TQRAlunoEspecial>(Conexao());
-    relatorio->CarregaLogotipoOrgao(int(m_orgao));
-    relatorio->InicializaRelatorio(o);
-    const bool temDados = !relatorio->Query1.isEmpty();
-    ExecutaComDados(std::move(relatorio), temDados, imprime,
-                    QStringLiteral("Não há dados para esta consulta!"));
+    Pede<TQRAlunoEspecial>(o, int(m_orgao), imprime);
 }
 
 } // namespace relalunos

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/selecaorelatorio.h"
+#include "relatorios/alunos/formprogramarelatorio.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace relalunos {
 
 // "Relatório de Alunos Especiais": the special students of one program,
 // narrowed by student, period and situation, in the sort list's order.
-class TFormRelAlunoEspecial : public frame::TFormSelecaoRelatorio
+class TFormRelAlunoEspecial : public TFormProgramaRelatorio
 {
     Q_OBJECT
 
@@ -31,11 +31,9 @@ private:
     void EditSituacaoButtonClick();
     // The student, period and situation of another program do not apply.
     void LimpaEscolhas();
-    // The picks below the program need one; false after saying so.
-    bool TemPrograma(const char* mensagem) const;
 
     std::unique_ptr<Ui::TFormRelAlunoEspecial> ui;
-    qlonglong m_orgao = 0, m_pessoa = 0, m_periodo = 0, m_situacao = 0;
+    qlonglong m_pessoa = 0, m_periodo = 0, m_situacao = 0;
 };
 
 } // namespace relalunos

@@ -17,11 +17,8 @@ TQRAlunoEspecial::TQRAlunoEspecial(QSqlDatabase database, QObject* parent)
     firstPageHeader = true;
     dataSet = &Query1;
     const double w = printableWidth();
-    columnHeader = report::band(
-        QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 7,
-        {report::expression(QStringLiteral("LabelPrograma"), [this] { return m_programa; })
-             .at(0, 1.5, w)
-             .bold()});
+    columnHeader = report::band(QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader,
+                                7, {NomeDoPrograma(m_programa, w)});
 
     // A student's heading, titles and lines share his shade: white for the
     // first student, grey for the next.
@@ -39,48 +36,13 @@ TQRAlunoEspecial::TQRAlunoEspecial(QSqlDatabase database, QObject* parent)
     grupo->breakValue = [this] {
         return QVariant(Query1.field(QStringLiteral("NomePessoa")).asString());
     };
-    // The shade flips as each student's heading starts.
-    grupo->beforePrint = [this](report::Band& b, bool&) {
-        m_cinza = !m_cinza;
-        b.control(QStringLiteral("QRShapeGrupo"))->visible = m_cinza;
-    };
-    const struct
-    {
-        const char* nome;
-        const char* titulo;
-        const char* campo;
-        double x, largura;
-    } colunas[] = {{"Periodo", "Período", "PeriodoLetivo", 0, 16},
-                   {"Atividade", "Atividade de Ensino", "NomeAtividadeEnsino", 18, 92},
-                   {"Creditos", "Créditos", "NrCreditosVigente", 112, 14},
-                   {"Situacao", "Situação", "DenominacaoTipoRelacao", 128, 30},
-                   {"Conceito", "Conceito", "Conceito", 160, 14},
-                   {"Frequencia", "Freqüência", "Frequencia", 176, 14}};
-    grupo->child = report::band(QStringLiteral("ChildBand1"), report::BandKind::Child, 5);
-    grupo->child->add(FundoCinza(QStringLiteral("QRShapeTitulos"), w, 5));
-    detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 4.5);
-    detail->add(FundoCinza(QStringLiteral("QRShapeLinha"), w, 4.5));
-    for (const auto& c : colunas) {
-        grupo->child->add(report::label(QStringLiteral("QRLabel") + QLatin1String(c.nome),
-                                        QString::fromUtf8(c.titulo))
-                              .at(c.x, 1)
-                              .bold());
-        if (QLatin1String(c.nome) == QLatin1String("Frequencia"))
-            detail->add(report::expression(QStringLiteral("QRExprFrequencia"), [this] {
-                            const db::Field f = Query1.field(QStringLiteral("Frequencia"));
-                            return f.isNull() ? QStringLiteral("-x-") : f.asString();
-                        }).at(c.x, 0.5, c.largura));
-        else
-            detail->add(report::dataField(QStringLiteral("QRDBText") + QLatin1String(c.nome),
-                                          QLatin1String(c.campo))
-                            .at(c.x, 0.5, c.largura));
-    }
-    grupo->child->beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRShapeTitulos"))->visible = m_cinza;
-    };
-    detail->beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRShapeLinha"))->visible = m_cinza;
-    };
+    detail = BlocoDoAluno(*grupo, w, Query1, m_cinza,
+                          {{"Periodo", "Período", "PeriodoLetivo", 0, 16},
+                           {"Atividade", "Atividade de Ensino", "NomeAtividadeEnsino", 18, 92},
+                           {"Creditos", "Créditos", "NrCreditosVigente", 112, 14},
+                           {"Situacao", "Situação", "DenominacaoTipoRelacao", 128, 30},
+                           {"Conceito", "Conceito", "Conceito", 160, 14},
+                           {"Frequencia", "Freqüência", "Frequencia", 176, 14}});
     groups = {grupo};
     beforeRun = [this] { m_cinza = true; };
 }

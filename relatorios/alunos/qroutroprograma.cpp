@@ -66,43 +66,6 @@ QString Ordem(const OpcoesOutroPrograma& o)
     return o.ordem.isEmpty() ? QStringLiteral("P.NomePessoa") : o.ordem;
 }
 
-// The attendance, "-x-" without one.
-report::Control Frequencia(db::QueryDataSet& query, double x, double largura)
-{
-    return report::expression(QStringLiteral("QRExprFrequencia"),
-                              [&query] {
-                                  const db::Field f = query.field(QStringLiteral("Frequencia"));
-                                  return f.isNull() ? QStringLiteral("-x-") : f.asString();
-                              })
-        .at(x, 0.5, largura);
-}
-
-struct Coluna
-{
-    const char* nome;
-    const char* titulo;
-    const char* campo;
-    double x, largura;
-};
-
-// The titles in the band, the row's values in the detail.
-void Colunas(report::Band& titulos, report::Band& linha, db::QueryDataSet& query,
-             std::initializer_list<Coluna> colunas)
-{
-    for (const Coluna& c : colunas) {
-        titulos.add(report::label(QStringLiteral("QRLabel") + QLatin1String(c.nome),
-                                  QString::fromUtf8(c.titulo))
-                        .at(c.x, 1)
-                        .bold());
-        if (qstrcmp(c.nome, "Frequencia") == 0)
-            linha.add(Frequencia(query, c.x, c.largura));
-        else
-            linha.add(report::dataField(QStringLiteral("QRDBText") + QLatin1String(c.nome),
-                                        QLatin1String(c.campo))
-                          .at(c.x, 0.5, c.largura));
-    }
-}
-
 } // namespace
 
 TQRAlunoOutroPrograma::TQRAlunoOutroPrograma(QSqlDatabase database, QObject* parent)
@@ -112,11 +75,8 @@ TQRAlunoOutroPrograma::TQRAlunoOutroPrograma(QSqlDatabase database, QObject* par
     firstPageHeader = true;
     dataSet = &Query1;
     const double w = printableWidth();
-    columnHeader = report::band(
-        QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 7,
-        {report::expression(QStringLiteral("LabelPrograma"), [this] { return m_programa; })
-             .at(0, 1.5, w)
-             .bold()});
+    columnHeader = report::band(QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader,
+                                7, {NomeDoPrograma(m_programa, w)});
     // A student's heading, titles and lines share his shade: white for the
     // first student, grey for the next.
     auto grupo = report::band(
@@ -135,27 +95,13 @@ TQRAlunoOutroPrograma::TQRAlunoOutroPrograma(QSqlDatabase database, QObject* par
     grupo->breakValue = [this] {
         return QVariant(Query1.field(QStringLiteral("NomePessoa")).asString());
     };
-    grupo->beforePrint = [this](report::Band& b, bool&) {
-        m_cinza = !m_cinza;
-        b.control(QStringLiteral("QRShapeGrupo"))->visible = m_cinza;
-    };
-    grupo->child = report::band(QStringLiteral("ChildBand1"), report::BandKind::Child, 5,
-                                {FundoCinza(QStringLiteral("QRShapeTitulos"), w, 5)});
-    detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 4.5,
-                          {FundoCinza(QStringLiteral("QRShapeLinha"), w, 4.5)});
-    Colunas(*grupo->child, *detail, Query1,
-            {{"Periodo", "Período", "PeriodoLetivo", 0, 16},
-             {"Atividade", "Atividade de Ensino", "NomeAtividadeEnsino", 18, 92},
-             {"Situacao", "Situação", "DenominacaoTipoRelacao", 112, 30},
-             {"Conceito", "Conceito", "Conceito", 144, 14},
-             {"Frequencia", "Freqüência", "Frequencia", 160, 14},
-             {"Creditos", "Créditos", "NrCreditosVigente", 176, 14}});
-    grupo->child->beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRShapeTitulos"))->visible = m_cinza;
-    };
-    detail->beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRShapeLinha"))->visible = m_cinza;
-    };
+    detail = BlocoDoAluno(*grupo, w, Query1, m_cinza,
+                          {{"Periodo", "Período", "PeriodoLetivo", 0, 16},
+                           {"Atividade", "Atividade de Ensino", "NomeAtividadeEnsino", 18, 92},
+                           {"Situacao", "Situação", "DenominacaoTipoRelacao", 112, 30},
+                           {"Conceito", "Conceito", "Conceito", 144, 14},
+                           {"Frequencia", "Freqüência", "Frequencia", 160, 14},
+                           {"Creditos", "Créditos", "NrCreditosVigente", 176, 14}});
     groups = {grupo};
     beforeRun = [this] { m_cinza = true; };
 }
@@ -185,9 +131,7 @@ TQRAlunoEmOutroPrograma::TQRAlunoEmOutroPrograma(QSqlDatabase database, QObject*
     // The level's heading on each of its pages.
     columnHeader = report::band(
         QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 11,
-        {report::expression(QStringLiteral("LabelPrograma"), [this] { return m_programa; })
-             .at(0, 1.5, w)
-             .bold(),
+        {NomeDoPrograma(m_programa, w),
          report::dataField(QStringLiteral("QRDBTextNivel"), QStringLiteral("NomeNivelCursoPG"))
              .at(0, 6, w)
              .bold()});
@@ -205,31 +149,17 @@ TQRAlunoEmOutroPrograma::TQRAlunoEmOutroPrograma(QSqlDatabase database, QObject*
         return QVariant(Query1.field(QStringLiteral("NomePessoa")).asString() + QLatin1Char('\n') +
                         Query1.field(QStringLiteral("NomeNivelCursoPG")).asString());
     };
-    aluno->beforePrint = [this](report::Band& b, bool&) {
-        m_cinza = !m_cinza;
-        b.control(QStringLiteral("QRShapeGrupo"))->visible = m_cinza;
-    };
-    aluno->child = report::band(QStringLiteral("ChildBand1"), report::BandKind::Child, 5,
-                                {FundoCinza(QStringLiteral("QRShapeTitulos"), w, 5)});
-    detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 4.5,
-                          {FundoCinza(QStringLiteral("QRShapeLinha"), w, 4.5)});
-    Colunas(*aluno->child, *detail, Query1,
-            {{"Periodo", "Período", "PeriodoLetivo", 0, 14},
-             {"Atividade", "Atividade de Ensino", "NomeAtividadeEnsino", 16, 60},
-             {"Situacao", "Situação", "DenominacaoTipoRelacao", 78, 24},
-             {"Conceito", "Conceito", "Conceito", 104, 14},
-             {"Frequencia", "Freqüência", "Frequencia", 120, 14}});
+    detail = BlocoDoAluno(*aluno, w, Query1, m_cinza,
+                          {{"Periodo", "Período", "PeriodoLetivo", 0, 14},
+                           {"Atividade", "Atividade de Ensino", "NomeAtividadeEnsino", 16, 60},
+                           {"Situacao", "Situação", "DenominacaoTipoRelacao", 78, 24},
+                           {"Conceito", "Conceito", "Conceito", 104, 14},
+                           {"Frequencia", "Freqüência", "Frequencia", 120, 14}});
     detail->add(report::dataField(QStringLiteral("QRDBTextNomeOrgao"), QStringLiteral("NomeOrgao"))
                     .at(136, 0.5, 34));
     detail->add(report::dataField(QStringLiteral("QRDBTextTipoPeriodo"),
                                   QStringLiteral("DenominacaoTipoPeriodo"))
                     .at(172, 0.5, 18));
-    aluno->child->beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRShapeTitulos"))->visible = m_cinza;
-    };
-    detail->beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRShapeLinha"))->visible = m_cinza;
-    };
     groups = {nivel, aluno};
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
 #include "relatorios/geral/formatestados.h"
+#include "relatorios/geral/sombreado.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -136,15 +137,8 @@ TFormAtestadoAluno::TFormAtestadoAluno(Alunado alunado, const frame::Contexto& c
     Texto = new QPlainTextEdit(this);
     Texto->setObjectName(QStringLiteral("Texto"));
     layout->addWidget(Texto);
-    auto* botoes = new QHBoxLayout;
-    auto* visualizar = new QPushButton(QStringLiteral("Visualizar"), this);
-    visualizar->setObjectName(QStringLiteral("BitBtn1"));
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    imprimir->setObjectName(QStringLiteral("BitBtn2"));
-    botoes->addStretch();
-    botoes->addWidget(visualizar);
-    botoes->addWidget(imprimir);
-    layout->addLayout(botoes);
+    const auto [visualizar, imprimir] =
+        BotoesPedido(this, layout, "Visualizar", "BitBtn1", "Imprimir", "BitBtn2");
 
     ui::onClick(bPrograma, this, &TFormAtestadoAluno::EditProgramaButtonClick);
     ui::onClick(bAluno, this, &TFormAtestadoAluno::EditAlunoButtonClick);

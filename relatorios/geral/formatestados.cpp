@@ -9,7 +9,9 @@
 #include "platform/net/tcpexchange.h"
 #include "platform/ui/messages.h"
 #include "relatorios/geral/formatestadoaluno.h"
+#include "relatorios/geral/pesquisaprogramas.h"
 #include "relatorios/geral/relatestado.h"
+#include "relatorios/geral/sombreado.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -154,15 +156,8 @@ TFormAtestados::TFormAtestados(const frame::Contexto& contexto, QWidget* parent)
     layout->addWidget(LabelTexto);
     layout->addWidget(Texto);
 
-    auto* botoes = new QHBoxLayout;
-    auto* bVisualizar = new QPushButton(QStringLiteral("Visualizar"), this);
-    bVisualizar->setObjectName(QStringLiteral("BVisualizar"));
-    auto* bImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    bImprimir->setObjectName(QStringLiteral("BitBtn1"));
-    botoes->addStretch();
-    botoes->addWidget(bVisualizar);
-    botoes->addWidget(bImprimir);
-    layout->addLayout(botoes);
+    const auto [bVisualizar, bImprimir] =
+        BotoesPedido(this, layout, "Visualizar", "BVisualizar", "Imprimir", "BitBtn1");
 
     const std::pair<QAbstractButton*, void (TFormAtestados::*)()> cliques[] = {
         {bPrograma, &TFormAtestados::ComboProgramaButtonClick},
@@ -206,21 +201,9 @@ void TFormAtestados::RadioGroup1Click()
 
 void TFormAtestados::ComboProgramaButtonClick()
 {
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPrograma", "Selecione",
-        {QStringLiteral("SELECT DISTINCT UPPER(O.NomeOrgao) AS "
-                        "NomeOrgao, O.CodOrgao"),
-         QStringLiteral("FROM ADMINI.ORGAO O JOIN PROGRAMAPG PPG ON PPG.CodOrgao = O.CodOrgao") +
-             TabelaDireitos(),
-         QStringLiteral("WHERE 1 = 1") + CondicaoDireitos(QStringLiteral("PPG.CodOrgao")),
-         QStringLiteral("ORDER BY NomeOrgao")},
-        {Campo("NomeOrgao", "Programa")
-             .tipo("VARCHAR(72)")
-             .largura(300)
-             .sql("UPPER(O.NomeOrgao)")
-             .visivel()
-             .consulta(),
-         Campo("CodOrgao").tipo("INTEGER").sql("O.CodOrgao")});
+    auto d =
+        PesquisaProgramasMaiusculas(Conexao(), this, TabelaDireitos(),
+                                    CondicaoDireitos(QStringLiteral("PPG.CodOrgao")), "Programa");
     localiza::ParametrosPesquisa(*d, ParametrosDireitos());
     d->Escolhe([this](db::DataSet& q) {
         ComboPrograma->setText(q.field(QStringLiteral("NomeOrgao")).asString());

@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
 #include "platform/ui/messages.h"
+#include "relatorios/geral/sombreado.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -104,15 +105,8 @@ TFormRelatorioCurriculo::TFormRelatorioCurriculo(const frame::Contexto& contexto
         ++k;
     }
     layout->addWidget(imprimir);
-    auto* botoes = new QHBoxLayout;
-    auto* visualiza = new QPushButton(QStringLiteral("Visualiza"), this);
-    visualiza->setObjectName(QStringLiteral("Visualiza"));
-    auto* imprime = new QPushButton(QStringLiteral("Imprime"), this);
-    imprime->setObjectName(QStringLiteral("Imprime"));
-    botoes->addStretch();
-    botoes->addWidget(visualiza);
-    botoes->addWidget(imprime);
-    layout->addLayout(botoes);
+    const auto [visualiza, imprime] =
+        BotoesPedido(this, layout, "Visualiza", "Visualiza", "Imprime", "Imprime");
     LigaBotoes(imprime, visualiza);
 }
 

@@ -104,15 +104,8 @@ TFormRelCursoLato::TFormRelCursoLato(const frame::Contexto& contexto, QWidget* p
     OpcaoNomeada(logo, logoLayout, "RadioGroup2Nao", "Não");
     layout->addWidget(logo);
 
-    auto* botoes = new QHBoxLayout;
-    auto* visualiza = new QPushButton(QStringLiteral("Visualiza"), this);
-    visualiza->setObjectName(QStringLiteral("Visualiza"));
-    auto* imprime = new QPushButton(QStringLiteral("Imprime"), this);
-    imprime->setObjectName(QStringLiteral("Imprime"));
-    botoes->addStretch();
-    botoes->addWidget(visualiza);
-    botoes->addWidget(imprime);
-    layout->addLayout(botoes);
+    const auto [visualiza, imprime] =
+        BotoesPedido(this, layout, "Visualiza", "Visualiza", "Imprime", "Imprime");
     LigaBotoes(imprime, visualiza);
 
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})

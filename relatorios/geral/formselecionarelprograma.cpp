@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
 #include "platform/ui/messages.h"
+#include "relatorios/geral/pesquisaprogramas.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -117,22 +118,9 @@ TFormSelecionaRelPrograma::TFormSelecionaRelPrograma(const frame::Contexto& cont
 
 void TFormSelecionaRelPrograma::EditProgramaButtonClick()
 {
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPrograma", "Selecione",
-        {QStringLiteral("SELECT DISTINCT UPPER(O.NomeOrgao) AS NomeOrgao, O.CodOrgao, "
-                        "PPG.CodPrograma"),
-         QStringLiteral("FROM ADMINI.ORGAO O JOIN PROGRAMAPG PPG ON PPG.CodOrgao = O.CodOrgao") +
-             TabelaDireitos(),
-         QStringLiteral("WHERE 1 = 1") + CondicaoDireitos(QStringLiteral("PPG.CodOrgao")),
-         QStringLiteral("ORDER BY NomeOrgao")},
-        {localiza::Campo("NomeOrgao", "Nome do Programa")
-             .tipo("VARCHAR(72)")
-             .largura(300)
-             .sql("UPPER(O.NomeOrgao)")
-             .visivel()
-             .consulta(),
-         localiza::Campo("CodOrgao").tipo("INTEGER").sql("O.CodOrgao"),
-         localiza::Campo("CodPrograma").tipo("INTEGER").sql("PPG.CodPrograma")});
+    auto d = PesquisaProgramasMaiusculas(Conexao(), this, TabelaDireitos(),
+                                         CondicaoDireitos(QStringLiteral("PPG.CodOrgao")),
+                                         "Nome do Programa");
     localiza::ParametrosPesquisa(*d, ParametrosDireitos());
     d->Escolhe([this](db::DataSet& q) {
         EditPrograma->setText(q.field(QStringLiteral("NomeOrgao")).asString());

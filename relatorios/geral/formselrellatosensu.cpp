@@ -6,6 +6,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
 #include "relatorios/geral/fichacartao.h"
+#include "relatorios/geral/sombreado.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -153,15 +154,8 @@ TFormSelRelLatoSensu::TFormSelRelLatoSensu(const frame::Contexto& contexto, QWid
     ficha->addWidget(dadosFicha);
     layout->addWidget(PanelFichaCartao);
 
-    auto* botoes = new QHBoxLayout;
-    auto* visualizar = new QPushButton(QStringLiteral("Visualizar"), this);
-    visualizar->setObjectName(QStringLiteral("BitBtn1"));
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    imprimir->setObjectName(QStringLiteral("BitBtn2"));
-    botoes->addStretch();
-    botoes->addWidget(visualizar);
-    botoes->addWidget(imprimir);
-    layout->addLayout(botoes);
+    const auto [visualizar, imprimir] =
+        BotoesPedido(this, layout, "Visualizar", "BitBtn1", "Imprimir", "BitBtn2");
     LigaBotoes(imprimir, visualizar);
 
     connect(RadioGroup1, &QButtonGroup::idClicked, this,

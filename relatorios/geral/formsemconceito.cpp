@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <tuple>
 
 namespace relgeral {
 
@@ -93,18 +94,9 @@ TFormRelDisciplinaAlunoSemConceito::TFormRelDisciplinaAlunoSemConceito(
     OpcaoNomeada(logo, logoLayout, "ImpLogoNao", "Não");
     layout->addWidget(logo);
 
-    auto* botoes = new QHBoxLayout;
-    auto* visualizar = new QPushButton(QStringLiteral("Visualizar"), this);
-    visualizar->setObjectName(QStringLiteral("BVisualizar"));
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    imprimir->setObjectName(QStringLiteral("BitBtn1"));
-    BVisualizar = visualizar;
-    BitBtn1 = imprimir;
-    botoes->addStretch();
-    botoes->addWidget(visualizar);
-    botoes->addWidget(imprimir);
-    layout->addLayout(botoes);
-    LigaBotoes(imprimir, visualizar);
+    std::tie(BVisualizar, BitBtn1) =
+        BotoesPedido(this, layout, "Visualizar", "BVisualizar", "Imprimir", "BitBtn1");
+    LigaBotoes(BitBtn1, BVisualizar);
 
     connect(b1, &QToolButton::clicked, this, ui::reporting([this] { ComboEdit1ButtonClick(); }));
     connect(b2, &QToolButton::clicked, this, ui::reporting([this] { ComboEdit2ButtonClick(); }));

@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
 #include "platform/ui/messages.h"
+#include "relatorios/geral/pesquisaprogramas.h"
 #include "relatorios/geral/relalunoturma.h"
 
 #include <QGridLayout>
@@ -90,22 +91,9 @@ void TFormSitAlunoTurma::ComboEdit2ButtonClick()
 {
     // The programs the user may manage for the student lists (pg0063); with
     // full scope the rights table is left out, so an empty one hides nothing.
-    auto d = localiza::CriaPesquisa(
-        Conexao(), this, "LocalizaPrograma", "Selecione",
-        {QStringLiteral("SELECT DISTINCT UPPER(O.NomeOrgao) AS NomeOrgao, O.CodOrgao, "
-                        "O.CodOrgaoHierarquicamSuperior"),
-         QStringLiteral("FROM ADMINI.ORGAO O JOIN PROGRAMAPG PPG ON PPG.CodOrgao = O.CodOrgao") +
-             TabelaDireitos(),
-         QStringLiteral("WHERE 1 = 1") + CondicaoDireitos(QStringLiteral("O.CodOrgao")),
-         QStringLiteral("ORDER BY NomeOrgao")},
-        {Campo("NomeOrgao", "Programa")
-             .tipo("VARCHAR(72)")
-             .largura(300)
-             .sql("UPPER(O.NomeOrgao)")
-             .visivel()
-             .consulta(),
-         Campo("CodOrgao").tipo("INTEGER").sql("O.CodOrgao"),
-         Campo("CodOrgaoHierarquicamSuperior").tipo("INTEGER")});
+    auto d =
+        PesquisaProgramasMaiusculas(Conexao(), this, TabelaDireitos(),
+                                    CondicaoDireitos(QStringLiteral("O.CodOrgao")), "Programa");
     db::Params p = ParametrosDireitos();
     p.insert(QStringLiteral("Aplicacao"), QStringLiteral("pg0063"));
     localiza::ParametrosPesquisa(*d, p);
