@@ -144,10 +144,10 @@ void insertDemoHistoricos(const QSqlDatabase& c)
             "CodPessoaExaminadorQorva, CodExaminadorExterno, Conceito) VALUES (7640, 2, 81, 1, "
             "1, 1002, NULL, 'A'), (7640, 2, 81, 1, 2, NULL, 1, 'A')");
     exec(c, "INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, IdentificacaoDocumento) VALUES "
-            "('PGH8000001', 'Ata de Defesa 27/2025')");
+            "('PG00080001', 'Ata de Defesa 27/2025')");
     exec(c, "INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
             "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
-            "DiplomaLegal) VALUES (7640, 2, 81, 1, 1, 'PGH8000001')");
+            "DiplomaLegal) VALUES (7640, 2, 81, 1, 1, 'PG00080001')");
     exec(c, "INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
             "CodRegistroAluno, DataInicio) VALUES (7640, 2, 80, 15, '2025-06-30'), (7640, 2, "
             "81, 16, '2025-08-20')");

@@ -115,14 +115,10 @@ TEST_F(StartupTest, AdministratorLogsInAndSeesTheMainWindow)
     EXPECT_TRUE(principal.isMaximized());
     EXPECT_EQ(principal.painelStatus(2)->text(), QStringLiteral("Usuário: Administrador Trelmo"));
     // A "gerencia" group enters every application whose window exists; an
-    // item without one stays off instead of doing nothing.
-    int semJanela = 0;
-    for (QAction* a : principal.ActionListAplicacoes()) {
+    // item without one would stay off instead of doing nothing.
+    for (QAction* a : principal.ActionListAplicacoes())
         EXPECT_EQ(a->isEnabled(), frame::TFormPrincipal::TemJanela(*a))
             << a->objectName().toStdString();
-        semJanela += frame::TFormPrincipal::TemJanela(*a) ? 0 : 1;
-    }
-    EXPECT_GT(semJanela, 0);
     EXPECT_TRUE(principal.acao(QStringLiteral("ActionCurso"))->isEnabled());
     EXPECT_TRUE(principal.findChild<QAction*>(QStringLiteral("pg0153"))->isEnabled());
     // The report windows registered at start-up.

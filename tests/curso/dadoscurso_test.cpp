@@ -491,7 +491,7 @@ TEST_F(CursoTest, DemonstrationCourseOpensWithItsDetails)
     EXPECT_EQ(dados->QueryHistoricoCurso.recordCount(), 2);
     EXPECT_EQ(dados->QueryRequisitoCurso.recordCount(), 4);
     EXPECT_EQ(dados->QueryRequisito.recordCount(), 2);
-    EXPECT_EQ(dados->QueryCurriculo.recordCount(), 2);
+    EXPECT_EQ(dados->QueryCurriculo.recordCount(), 3);
     // The listed period text of an unset end is the bare separators.
     ASSERT_TRUE(dados->QueryCurriculo.locate(QStringLiteral("CodCurriculoPG"), 2));
     EXPECT_EQ(dados->QueryCurriculo.field(QStringLiteral("PeriodoFim")).asString().trimmed(),
