@@ -170,9 +170,10 @@ void gera(const QSqlDatabase& c)
     bench::geraPessoas(c, kPessoas);
     // Every tenth student a Maria too, so that a name prefix finds more
     // than a thousand enrolled students.
-    db::exec(c, QStringLiteral("UPDATE ADMINI.PESSOA SET NomePessoa = 'Maria ' || NomePessoa, "
-                               "NomeConsulta = 'MARIA ' || NomeConsulta WHERE CodPessoa <= :N "
-                               "AND CodPessoa % 10 = 3"),
+    db::exec(c,
+             QStringLiteral("UPDATE ADMINI.PESSOA SET NomePessoa = 'Maria ' || NomePessoa, "
+                            "NomeConsulta = 'MARIA ' || NomeConsulta WHERE CodPessoa <= :N "
+                            "AND CodPessoa % 10 = 3"),
              {{QStringLiteral("N"), kAlunos}});
     db::exec(c, QStringLiteral("ANALYZE"));
 }
