@@ -71,6 +71,20 @@ std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double w, dou
     return a;
 }
 
+void ReguaAtividades(report::Report& r, report::Band& atividades, double& regua)
+{
+    atividades.afterPrint = [&r, &regua](report::Band&) { regua = r.bandBottom; };
+    r.pageEnd = [&r, &regua](report::Page& pagina) {
+        if (regua >= 0)
+            for (const double y : {regua, regua + 0.3})
+                pagina.items.push_back(
+                    {.kind = report::ItemKind::Line,
+                     .name = QStringLiteral("QRShapeRegua"),
+                     .rect = QRectF(r.page.margins.left(), y, r.printableWidth(), 0)});
+        regua = -1;
+    };
+}
+
 report::Control Celula(const char* nome, std::function<QString()> texto, double x, double fim)
 {
     return report::expression(QStringLiteral("QRDBText") + QLatin1String(nome), std::move(texto))

@@ -1,7 +1,7 @@
 #pragma once
 
-// Bands the transcripts share: the activity column headings and the
-// signature lines.
+// Bands the transcripts share: the activity column headings and rows, the
+// rule under the rows and the signature lines.
 
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
@@ -37,6 +37,11 @@ std::shared_ptr<report::Band> BandaAssinaturas(double largura);
 std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double largura, double altura,
                                               const QList<TituloColuna>& titulos,
                                               report::Band& topo, bool& emAtividades);
+
+// A double rule under the last activity row of each page: the band notes
+// in `regua` where each of its rows ended (-1: none on this page) and the
+// report draws the rule there as the page closes.
+void ReguaAtividades(report::Report& relatorio, report::Band& atividades, double& regua);
 
 // A cell of an activity row, "QRDBText" + nome, from x up to the next column.
 report::Control Celula(const char* nome, std::function<QString()> texto, double x, double fim);

@@ -6,6 +6,7 @@
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
+#include "relatorios/geral/bandashistorico.h"
 
 namespace relgeral {
 
@@ -1248,17 +1249,7 @@ void TRelHistoricoAluno::montaBandas()
                         .at(kColNome + 4, 4.5, kColCarater - kColNome - 4, 4)
                         .stretch());
     atividades->beforePrint = [this](report::Band& b, bool&) { linhaImpressa(b); };
-    atividades->afterPrint = [this](report::Band&) { m_regua = bandBottom; };
-    // A double rule under the last activity line of each page.
-    pageEnd = [this](report::Page& pagina) {
-        if (m_regua >= 0)
-            for (const double y : {m_regua, m_regua + 0.3})
-                pagina.items.push_back(
-                    {.kind = report::ItemKind::Line,
-                     .name = QStringLiteral("QRShapeRegua"),
-                     .rect = QRectF(page.margins.left(), y, printableWidth(), 0)});
-        m_regua = -1;
-    };
+    ReguaAtividades(*this, *atividades, m_regua);
 
     auto totais = report::band(QStringLiteral("SummaryTotais"), report::BandKind::Summary, 28);
     const struct

@@ -60,6 +60,7 @@ TRelHistoricoAlunoEspecial::TRelHistoricoAlunoEspecial(QSqlDatabase database, QO
         m_cor = 0;
         m_rodape = false;
         m_emAtividades = false;
+        m_regua = -1;
     };
 }
 
@@ -298,6 +299,7 @@ void TRelHistoricoAlunoEspecial::montaBandas()
         if (const db::Field c = q.field(QStringLiteral("NrCreditosVigente")); !c.isNull())
             m_total += qRound(c.asFloat());
     };
+    ReguaAtividades(*this, *atividades, m_regua);
     subDetails = {atividades};
 
     summary = report::band(

@@ -269,6 +269,7 @@ TRelHistoricoEscolarFinal::TRelHistoricoEscolarFinal(QSqlDatabase database, QObj
         m_cor = 0;
         m_rodape = false;
         m_emAtividades = false;
+        m_regua = -1;
     };
 }
 
@@ -740,6 +741,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
         cor.rect.setHeight(b.height);
         ++m_cor;
     };
+    ReguaAtividades(*this, *atividades, m_regua);
     subDetails = {situacoes, atividades};
 
     // The totals of every row, and the stored observation.
