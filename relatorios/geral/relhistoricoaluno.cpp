@@ -266,20 +266,9 @@ QString sqlRecitais()
 
 const char* const kLinks[] = {"1", "2", "3", "4", "5", "6", "7"};
 
-QString periodoDoCodigo(const QVariant& codigo)
-{
-    const QString t = codigo.toString();
-    return t.size() >= 6 ? t.left(4) + QLatin1Char('/') + t.mid(4, 2) : t;
-}
-
 QString data(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString numeroOuTraco(const db::Field& f)
-{
-    return f.isNull() ? QStringLiteral("-") : QString::number(qRound(f.asFloat()));
 }
 
 constexpr double kLinha = 4.5; // one activity line
@@ -799,9 +788,9 @@ void TRelHistoricoAluno::carregaEquivalencias()
         Equivalencia e;
         e.alvo = r.value(i, QStringLiteral("CodAtividadeEnsino")).toLongLong();
         e.texto = u("Equivalente a: ") +
-                  periodoDoCodigo(r.value(i, QStringLiteral("PeriodoLetivoValidade"))) + u(" - ") +
-                  r.value(i, QStringLiteral("SiglaAtividadeEnsino")).toString() + u(" - ") +
-                  r.value(i, QStringLiteral("NomeAtividadeEnsino")).toString();
+                  PeriodoDoCodigo(r.value(i, QStringLiteral("PeriodoLetivoValidade")).toString()) +
+                  u(" - ") + r.value(i, QStringLiteral("SiglaAtividadeEnsino")).toString() +
+                  u(" - ") + r.value(i, QStringLiteral("NomeAtividadeEnsino")).toString();
         m_equivalencias[r.value(i, QStringLiteral("NrSeqHistoricoCurso")).toLongLong()].append(e);
     }
 }
@@ -878,7 +867,7 @@ void TRelHistoricoAluno::linhaImpressa(report::Band& band)
     db::DataSet& a = QueryAtividades;
     const qlonglong historico = a.field(QStringLiteral("NrSeqHistoricoCurso")).value().toLongLong();
     const db::Field creditos = a.field(QStringLiteral("Creditos"));
-    m_horas = numeroOuTraco(a.field(QStringLiteral("Horas")));
+    m_horas = NumeroOuTraco(a.field(QStringLiteral("Horas")));
     QStringList linhas;
     const auto eq = m_equivalencias.find(historico);
     if (eq != m_equivalencias.end() && !eq->second.isEmpty()) {
@@ -1113,52 +1102,25 @@ void TRelHistoricoAluno::montaBandas()
          }).at(15, 0.5, w - 15)});
     situacoes->dataSet = &QuerySituacao;
 
-    auto atividades = std::make_shared<report::Band>();
-    atividades->name = QStringLiteral("SubDetailAtividades");
-    atividades->kind = report::BandKind::SubDetail;
-    atividades->height = 4.5;
-    atividades->dataSet = &QueryAtividades;
     // The column headings over the activities and again on the pages they go on to.
-    const auto cabecalhos = [](const QString& banda, const QString& prefixo,
-                               const char* atividade) {
-        auto h = report::band(banda, report::BandKind::Child, 9);
-        const struct
-        {
-            const char* nome;
-            const char* titulo;
-            const char* titulo2;
-            double x;
-        } titulos[] = {{"Periodo", "Período", "", kColPeriodo},
-                       {"Codigo", "Código", "", kColCodigo},
-                       {"Atividade", atividade, "", kColNome},
-                       {"Carater", "Carater", "", kColCarater},
-                       {"Creditos", "Cré-", "ditos", kColCreditos},
-                       {"Horas", "Carga", "Horária", kColHoras},
-                       {"Conceito", "Con-", "ceito", kColConceito},
-                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
-                       {"Situacao", "Situação", "", kColSituacao},
-                       {"Instituicao", "Instituição", "", kColInstituicao}};
-        for (const auto& t : titulos) {
-            h->add(label(prefixo + QLatin1String(t.nome), u(t.titulo)).at(t.x, 0.5).bold());
-            if (*t.titulo2)
-                h->add(label(prefixo + QStringLiteral("2") + QLatin1String(t.nome), u(t.titulo2))
-                           .at(t.x, 4.5)
-                           .bold());
-        }
-        return h;
-    };
-    atividades->header = cabecalhos(QStringLiteral("ChildTitulos"), QStringLiteral("QRLabelTitulo"),
-                                    "Atividade de Ensino/Professor");
+    auto atividades = BandaAtividades(QueryAtividades, w, kLinha,
+                                      {{"Periodo", "Período", "", kColPeriodo},
+                                       {"Codigo", "Código", "", kColCodigo},
+                                       {"Atividade", "", "", kColNome},
+                                       {"Carater", "Carater", "", kColCarater},
+                                       {"Creditos", "Cré-", "ditos", kColCreditos},
+                                       {"Horas", "Carga", "Horária", kColHoras},
+                                       {"Conceito", "Con-", "ceito", kColConceito},
+                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
+                                       {"Situacao", "Situação", "", kColSituacao},
+                                       {"Instituicao", "Instituição", "", kColInstituicao}},
+                                      *topo, m_emAtividades);
     atividades->header->control(QStringLiteral("QRLabelTituloCarater"))->name =
         QStringLiteral("QRLabelCarater");
+    // The headings print even without rows.
     atividades->header->beforePrint = [this](report::Band&, bool&) {
         m_emAtividades = !QueryAtividades.isEmpty();
     };
-    auto continuacao = cabecalhos(QStringLiteral("ChildTitulosPagina"),
-                                  QStringLiteral("QRLabelPagina"), "Denominação/Professor");
-    continuacao->beforePrint = [this](report::Band&, bool& print) { print = m_emAtividades; };
-    continuacao->child = pageHeader->child->child;
-    pageHeader->child->child = continuacao;
 
     // The credits granted at admission, as the first row.
     auto admissao =
@@ -1194,57 +1156,36 @@ void TRelHistoricoAluno::montaBandas()
         ++m_cor;
     };
     atividades->header->child = admissao;
-    auto celula = [](const char* nome, std::function<QString()> f, double x, double largura) {
-        return expression(QStringLiteral("QRDBText") + QLatin1String(nome), std::move(f))
-            .at(x, 0.5, largura);
-    };
     db::DataSet& a = QueryAtividades;
     auto campo = [&a](const char* f) {
         return [&a, f] { return a.field(QLatin1String(f)).asString(); };
     };
-    // Rows alternate white and light grey.
-    report::Control fundo =
-        report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle)
-            .at(0, 0, w, 4.5);
-    fundo.fill = QColor(233, 235, 235);
-    atividades->add(fundo);
-    atividades->add(celula(
-        "Periodo",
-        [&a] {
-            const QVariant p = a.field(QStringLiteral("Periodo")).value();
-            return p.isNull() ? data(a.field(QStringLiteral("DataAtividade")).value())
-                              : periodoDoCodigo(p);
-        },
-        kColPeriodo, kColCodigo - 1));
-    atividades->add(celula("Codigo", campo("Sigla"), kColCodigo, kColNome - kColCodigo - 1));
-    atividades->add(celula(
-        "Nome",
-        [&a] {
-            const QString nome = a.field(QStringLiteral("NomeAtividadeEnsino")).asString();
-            const QString sub = a.field(QStringLiteral("SubTitulo")).asString().trimmed();
-            return sub.isEmpty() ? nome : nome + u(" - ") + sub;
-        },
-        kColNome, kColCarater - kColNome - 1));
-    atividades->add(
-        celula("Carater", campo("Carater"), kColCarater, kColCreditos - kColCarater - 1));
-    atividades->add(celula(
-        "Creditos", [&a] { return numeroOuTraco(a.field(QStringLiteral("Creditos"))); },
-        kColCreditos, kColHoras - kColCreditos - 1));
-    atividades->add(
-        label(QStringLiteral("QRLabelHoras")).at(kColHoras, 0.5, kColConceito - kColHoras - 1));
-    atividades->add(
-        celula("Conceito", campo("Conceito"), kColConceito, kColFrequencia - kColConceito - 1));
-    atividades->add(celula(
-        "Frequencia",
-        [&a] {
-            const db::Field f = a.field(QStringLiteral("Frequencia"));
-            return f.isNull() ? QStringLiteral("-") : QString::number(f.asFloat());
-        },
-        kColFrequencia, kColSituacao - kColFrequencia - 1));
-    atividades->add(
-        celula("Situacao", campo("Situacao"), kColSituacao, kColInstituicao - kColSituacao - 1));
-    atividades->add(
-        celula("Instituicao", campo("Instituicao"), kColInstituicao, w - kColInstituicao));
+    for (report::Control c :
+         {Celula(
+              "Periodo",
+              [&a] {
+                  const QVariant p = a.field(QStringLiteral("Periodo")).value();
+                  return p.isNull() ? data(a.field(QStringLiteral("DataAtividade")).value())
+                                    : PeriodoDoCodigo(p.toString());
+              },
+              kColPeriodo, kColCodigo),
+          Celula("Codigo", campo("Sigla"), kColCodigo, kColNome),
+          Celula(
+              "Nome", [&a] { return NomeComSubtitulo(a); }, kColNome, kColCarater),
+          Celula("Carater", campo("Carater"), kColCarater, kColCreditos),
+          Celula(
+              "Creditos", [&a] { return NumeroOuTraco(a.field(QStringLiteral("Creditos"))); },
+              kColCreditos, kColHoras),
+          report::Control(label(QStringLiteral("QRLabelHoras"))
+                              .at(kColHoras, 0.5, kColConceito - kColHoras - 1)),
+          Celula("Conceito", campo("Conceito"), kColConceito, kColFrequencia),
+          Celula(
+              "Frequencia",
+              [&a] { return FrequenciaOuTraco(a.field(QStringLiteral("Frequencia"))); },
+              kColFrequencia, kColSituacao),
+          Celula("Situacao", campo("Situacao"), kColSituacao, kColInstituicao),
+          Celula("Instituicao", campo("Instituicao"), kColInstituicao, w + 1)})
+        atividades->add(std::move(c));
     atividades->add(report::memo(QStringLiteral("QRMemoDetalhe"))
                         .at(kColNome + 4, 4.5, kColCarater - kColNome - 4, 4)
                         .stretch());
@@ -1432,12 +1373,7 @@ void TRelHistoricoAluno::montaBandas()
     summary = totais;
 
     // The signatures, once: on the page where the observation was reached.
-    auto assinaturas =
-        report::band(QStringLiteral("ChildAssinaturas"), report::BandKind::Child, 14);
-    assinaturas->add(report::line(QStringLiteral("QRShapeSecretaria"), 20, 6, 70));
-    assinaturas->add(label(QStringLiteral("QRLabelSecretaria"), u("Secretaria")).at(45, 7.5));
-    assinaturas->add(report::line(QStringLiteral("QRShapeCoordenador"), w - 90, 6, 70));
-    assinaturas->add(label(QStringLiteral("QRLabelCoordenador"), u("Coordenador")).at(w - 65, 7.5));
+    auto assinaturas = BandaAssinaturas(w);
     assinaturas->beforePrint = [this](report::Band&, bool& print) { print = m_rodape; };
     assinaturas->afterPrint = [this](report::Band&) { m_rodape = false; };
     assinaturas->child = pageFooter->child; // the base's observation
