@@ -21,6 +21,36 @@ std::shared_ptr<report::Band> BandaTitulos(const QString& banda, const QString& 
     return h;
 }
 
+void IdentidadeECPF(report::Band& d, db::DataSet& q)
+{
+    d.add(report::label(QStringLiteral("QRLabelIdentidade"), QStringLiteral("Identidade:"))
+              .at(0, 1)
+              .bold());
+    d.add(report::dataField(QStringLiteral("QRDBTextIdentidade"), QStringLiteral("NrRegistroGeral"))
+              .at(22, 1, 40));
+    d.add(report::label(QStringLiteral("QRLabelCPF"), QStringLiteral("CPF:")).at(70, 1).bold());
+    d.add(report::expression(QStringLiteral("QRDBTextCPF"), [&q] {
+              const QVariant cpf = q.field(QStringLiteral("CPF")).value();
+              return cpf.isNull()
+                         ? QString()
+                         : QStringLiteral("%1").arg(cpf.toLongLong(), 11, 10, QLatin1Char('0'));
+          }).at(80, 1, 30));
+}
+
+std::shared_ptr<report::Band> BandaSituacoes(db::DataSet& s, double w,
+                                             QString (*data)(const QVariant&))
+{
+    auto b = report::band(
+        QStringLiteral("SubDetailSituacao"), report::BandKind::SubDetail, 4.5,
+        {report::label(QStringLiteral("QRLabelData"), QStringLiteral("Data:")).at(4, 0.5).bold(),
+         report::expression(QStringLiteral("QRDBTextRegistro"), [&s, data] {
+             return data(s.field(QStringLiteral("DataInicio")).value()) + QStringLiteral(" - ") +
+                    s.field(QStringLiteral("NomeRegistroAluno")).asString();
+         }).at(15, 0.5, w - 15)});
+    b->dataSet = &s;
+    return b;
+}
+
 std::shared_ptr<report::Band> BandaAssinaturas(double w)
 {
     auto a = report::band(QStringLiteral("ChildAssinaturas"), report::BandKind::Child, 14);

@@ -26,6 +26,14 @@ struct TituloColuna
 std::shared_ptr<report::Band> BandaTitulos(const QString& banda, const QString& prefixo,
                                            const QList<TituloColuna>& titulos);
 
+// The identity document and the CPF (eleven digits, zeros in front) of the
+// header row, opening the identification's first line.
+void IdentidadeECPF(report::Band& identificacao, db::DataSet& cabecalho);
+
+// The link's registrations, one "Data: date - name" line each, dated by `data`.
+std::shared_ptr<report::Band> BandaSituacoes(db::DataSet& situacoes, double largura,
+                                             QString (*data)(const QVariant&));
+
 // "Secretaria" and "Coordenador" under their lines, across the width.
 std::shared_ptr<report::Band> BandaAssinaturas(double largura);
 

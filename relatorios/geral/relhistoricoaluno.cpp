@@ -977,16 +977,7 @@ void TRelHistoricoAluno::montaBandas()
     // The identification block, once.
     detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 30);
     report::Band& d = *detail;
-    d.add(label(QStringLiteral("QRLabelIdentidade"), u("Identidade:")).at(0, 1).bold());
-    d.add(dataField(QStringLiteral("QRDBTextIdentidade"), QStringLiteral("NrRegistroGeral"))
-              .at(22, 1, 40));
-    d.add(label(QStringLiteral("QRLabelCPF"), u("CPF:")).at(70, 1).bold());
-    d.add(expression(QStringLiteral("QRDBTextCPF"), [this] {
-              const QVariant cpf = Query.field(QStringLiteral("CPF")).value();
-              return cpf.isNull()
-                         ? QString()
-                         : QStringLiteral("%1").arg(cpf.toLongLong(), 11, 10, QLatin1Char('0'));
-          }).at(80, 1, 30));
+    IdentidadeECPF(d, Query);
     d.add(label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold());
     d.add(dataField(QStringLiteral("QRDBTextNascimento"), QStringLiteral("DataNascimento"))
               .at(158, 1, 25)
@@ -1093,14 +1084,7 @@ void TRelHistoricoAluno::montaBandas()
     };
     sanduiche->child = cotutela;
 
-    auto situacoes = report::band(
-        QStringLiteral("SubDetailSituacao"), report::BandKind::SubDetail, 4.5,
-        {label(QStringLiteral("QRLabelData"), u("Data:")).at(4, 0.5).bold(),
-         expression(QStringLiteral("QRDBTextRegistro"), [this] {
-             return data(QuerySituacao.field(QStringLiteral("DataInicio")).value()) + u(" - ") +
-                    QuerySituacao.field(QStringLiteral("NomeRegistroAluno")).asString();
-         }).at(15, 0.5, w - 15)});
-    situacoes->dataSet = &QuerySituacao;
+    auto situacoes = BandaSituacoes(QuerySituacao, w, data);
 
     // The column headings over the activities and again on the pages they go on to.
     auto atividades = BandaAtividades(QueryAtividades, w, kLinha,

@@ -213,24 +213,14 @@ void TRelHistoricoAlunoEspecial::montaBandas()
     pageHeader->child = topo;
 
     // The identification, once per header row; it starts the total.
-    detail = report::band(
-        QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 6,
-        {label(QStringLiteral("QRLabelIdentidade"), u("Identidade:")).at(0, 1).bold(),
-         report::dataField(QStringLiteral("QRDBTextIdentidade"), QStringLiteral("NrRegistroGeral"))
-             .at(22, 1, 40),
-         label(QStringLiteral("QRLabelCPF"), u("CPF:")).at(70, 1).bold(),
-         expression(QStringLiteral("QRDBTextCPF"),
-                    [this] {
-                        const QVariant cpf = Query.field(QStringLiteral("CPF")).value();
-                        return cpf.isNull() ? QString()
-                                            : QStringLiteral("%1").arg(cpf.toLongLong(), 11, 10,
-                                                                       QLatin1Char('0'));
-                    })
-             .at(80, 1, 30),
-         label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold(),
-         report::dataField(QStringLiteral("QRDBTextNascimento"), QStringLiteral("DataNascimento"))
-             .at(158, 1, 25)
-             .format(QStringLiteral("dd/MM/yyyy"))});
+    detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 6);
+    IdentidadeECPF(*detail, Query);
+    detail->add(
+        label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold());
+    detail->add(
+        report::dataField(QStringLiteral("QRDBTextNascimento"), QStringLiteral("DataNascimento"))
+            .at(158, 1, 25)
+            .format(QStringLiteral("dd/MM/yyyy")));
     detail->beforePrint = [this](report::Band&, bool&) { m_total = 0; };
 
     auto atividades = BandaAtividades(QueryAtividades, w, kLinha,
