@@ -115,6 +115,20 @@ void ReguaAtividades(report::Report& r, report::Band& atividades, double& regua)
     };
 }
 
+void LinhasSobAtividade(report::Band& b, const QString& memo, const QStringList& linhas,
+                        double altura, int& cor)
+{
+    report::Control& m = *b.control(memo);
+    m.text = linhas.join(QLatin1Char('\n'));
+    m.visible = !linhas.isEmpty();
+    m.rect.setHeight(altura * std::max<qsizetype>(1, linhas.size()));
+    b.height = altura * (1 + linhas.size());
+    report::Control& fundo = *b.control(QStringLiteral("QRShapeFundo"));
+    fundo.visible = cor % 2 == 1;
+    fundo.rect.setHeight(b.height);
+    ++cor;
+}
+
 report::Control Celula(const char* nome, std::function<QString()> texto, double x, double fim)
 {
     return report::expression(QStringLiteral("QRDBText") + QLatin1String(nome), std::move(texto))

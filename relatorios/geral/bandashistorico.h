@@ -51,6 +51,12 @@ std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double largur
 // report draws the rule there as the page closes.
 void ReguaAtividades(report::Report& relatorio, report::Band& atividades, double& regua);
 
+// The lines under an activity row (teachers, equivalences), one each, in
+// its memo `memo`: the row of height `altura` grows to hold them and its
+// colour covers them; every other row (counted in `cor`) is grey.
+void LinhasSobAtividade(report::Band& linha, const QString& memo, const QStringList& linhas,
+                        double altura, int& cor);
+
 // A cell of an activity row, "QRDBText" + nome, from x up to the next column.
 report::Control Celula(const char* nome, std::function<QString()> texto, double x, double fim);
 

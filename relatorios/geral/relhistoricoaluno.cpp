@@ -883,17 +883,9 @@ void TRelHistoricoAluno::linhaImpressa(report::Band& band)
     }
     if (const auto p = m_professores.find(QString::number(historico)); p != m_professores.end())
         linhas << p->second;
-    band.control(QStringLiteral("QRShapeFundo"))->visible = m_cor % 2 == 1;
-    ++m_cor;
     band.control(QStringLiteral("QRLabelHoras"))->text = m_horas;
-    // The equivalence and teacher lines under the row, one line each.
-    report::Control& detalhe = *band.control(QStringLiteral("QRMemoDetalhe"));
-    detalhe.text = linhas.join(QLatin1Char('\n'));
-    detalhe.visible = !linhas.isEmpty();
-    detalhe.rect.setHeight(kLinha * std::max<qsizetype>(1, linhas.size()));
-    band.height = kLinha * (1 + linhas.size());
-    // The row's colour covers its lines too.
-    band.control(QStringLiteral("QRShapeFundo"))->rect.setHeight(band.height);
+    // The equivalence and teacher lines under the row.
+    LinhasSobAtividade(band, QStringLiteral("QRMemoDetalhe"), linhas, kLinha, m_cor);
 
     if (!creditos.isNull()) {
         const int c = qRound(creditos.asFloat());

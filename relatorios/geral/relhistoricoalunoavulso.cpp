@@ -275,17 +275,8 @@ void TRelHistoricoAlunoEspecial::montaBandas()
                                           q.field(QStringLiteral("CodAtividadeEnsino")).value(),
                                           q.field(QStringLiteral("CodTurma")).value(),
                                           q.field(QStringLiteral("NrSeqTurma")).value()));
-        const QStringList linhas = p == m_professores.end() ? QStringList() : p->second;
-        report::Control& professores = *b.control(QStringLiteral("QRMemoProfessores"));
-        professores.text = linhas.join(QLatin1Char('\n'));
-        professores.visible = !linhas.isEmpty();
-        professores.rect.setHeight(kLinha * std::max<qsizetype>(1, linhas.size()));
-        b.height = kLinha * (1 + linhas.size());
-        // The row's colour covers its teacher lines too.
-        report::Control& cor = *b.control(QStringLiteral("QRShapeFundo"));
-        cor.visible = m_cor % 2 == 1;
-        cor.rect.setHeight(b.height);
-        ++m_cor;
+        LinhasSobAtividade(b, QStringLiteral("QRMemoProfessores"),
+                           p == m_professores.end() ? QStringList() : p->second, kLinha, m_cor);
         if (const db::Field c = q.field(QStringLiteral("NrCreditosVigente")); !c.isNull())
             m_total += qRound(c.asFloat());
     };

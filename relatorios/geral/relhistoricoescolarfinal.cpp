@@ -715,15 +715,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
         const QStringList professores =
             q.field(QStringLiteral("CodTurma")).isNull() || p == m_professores.end() ? QStringList()
                                                                                      : p->second;
-        report::Control& m = *b.control(QStringLiteral("QRMemoProfessores"));
-        m.text = professores.join(QLatin1Char('\n'));
-        m.visible = !professores.isEmpty();
-        m.rect.setHeight(kLinha * std::max<qsizetype>(1, professores.size()));
-        b.height = kLinha * (1 + professores.size());
-        report::Control& cor = *b.control(QStringLiteral("QRShapeFundo"));
-        cor.visible = m_cor % 2 == 1;
-        cor.rect.setHeight(b.height);
-        ++m_cor;
+        LinhasSobAtividade(b, QStringLiteral("QRMemoProfessores"), professores, kLinha, m_cor);
     };
     ReguaAtividades(*this, *atividades, m_regua);
     subDetails = {situacoes, atividades};
