@@ -21,6 +21,36 @@ std::shared_ptr<report::Band> BandaTitulos(const QString& banda, const QString& 
     return h;
 }
 
+void IdentidadeECPF(report::Band& d, db::DataSet& q)
+{
+    d.add(report::label(QStringLiteral("QRLabelIdentidade"), QStringLiteral("Identidade:"))
+              .at(0, 1)
+              .bold());
+    d.add(report::dataField(QStringLiteral("QRDBTextIdentidade"), QStringLiteral("NrRegistroGeral"))
+              .at(22, 1, 40));
+    d.add(report::label(QStringLiteral("QRLabelCPF"), QStringLiteral("CPF:")).at(70, 1).bold());
+    d.add(report::expression(QStringLiteral("QRDBTextCPF"), [&q] {
+              const QVariant cpf = q.field(QStringLiteral("CPF")).value();
+              return cpf.isNull()
+                         ? QString()
+                         : QStringLiteral("%1").arg(cpf.toLongLong(), 11, 10, QLatin1Char('0'));
+          }).at(80, 1, 30));
+}
+
+std::shared_ptr<report::Band> BandaSituacoes(db::DataSet& s, double w,
+                                             QString (*data)(const QVariant&))
+{
+    auto b = report::band(
+        QStringLiteral("SubDetailSituacao"), report::BandKind::SubDetail, 4.5,
+        {report::label(QStringLiteral("QRLabelData"), QStringLiteral("Data:")).at(4, 0.5).bold(),
+         report::expression(QStringLiteral("QRDBTextRegistro"), [&s, data] {
+             return data(s.field(QStringLiteral("DataInicio")).value()) + QStringLiteral(" - ") +
+                    s.field(QStringLiteral("NomeRegistroAluno")).asString();
+         }).at(15, 0.5, w - 15)});
+    b->dataSet = &s;
+    return b;
+}
+
 std::shared_ptr<report::Band> BandaAssinaturas(double w)
 {
     auto a = report::band(QStringLiteral("ChildAssinaturas"), report::BandKind::Child, 14);
@@ -69,6 +99,34 @@ std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double w, dou
         emAtividades = print;
     };
     return a;
+}
+
+void ReguaAtividades(report::Report& r, report::Band& atividades, double& regua)
+{
+    atividades.afterPrint = [&r, &regua](report::Band&) { regua = r.bandBottom; };
+    r.pageEnd = [&r, &regua](report::Page& pagina) {
+        if (regua >= 0)
+            for (const double y : {regua, regua + 0.3})
+                pagina.items.push_back(
+                    {.kind = report::ItemKind::Line,
+                     .name = QStringLiteral("QRShapeRegua"),
+                     .rect = QRectF(r.page.margins.left(), y, r.printableWidth(), 0)});
+        regua = -1;
+    };
+}
+
+void LinhasSobAtividade(report::Band& b, const QString& memo, const QStringList& linhas,
+                        double altura, int& cor)
+{
+    report::Control& m = *b.control(memo);
+    m.text = linhas.join(QLatin1Char('\n'));
+    m.visible = !linhas.isEmpty();
+    m.rect.setHeight(altura * std::max<qsizetype>(1, linhas.size()));
+    b.height = altura * (1 + linhas.size());
+    report::Control& fundo = *b.control(QStringLiteral("QRShapeFundo"));
+    fundo.visible = cor % 2 == 1;
+    fundo.rect.setHeight(b.height);
+    ++cor;
 }
 
 report::Control Celula(const char* nome, std::function<QString()> texto, double x, double fim)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Bands the transcripts share: the activity column headings and the
-// signature lines.
+// Bands the transcripts share: the activity column headings and rows, the
+// rule under the rows and the signature lines.
 
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
@@ -26,6 +26,14 @@ struct TituloColuna
 std::shared_ptr<report::Band> BandaTitulos(const QString& banda, const QString& prefixo,
                                            const QList<TituloColuna>& titulos);
 
+// The identity document and the CPF (eleven digits, zeros in front) of the
+// header row, opening the identification's first line.
+void IdentidadeECPF(report::Band& identificacao, db::DataSet& cabecalho);
+
+// The link's registrations, one "Data: date - name" line each, dated by `data`.
+std::shared_ptr<report::Band> BandaSituacoes(db::DataSet& situacoes, double largura,
+                                             QString (*data)(const QVariant&));
+
 // "Secretaria" and "Coordenador" under their lines, across the width.
 std::shared_ptr<report::Band> BandaAssinaturas(double largura);
 
@@ -37,6 +45,17 @@ std::shared_ptr<report::Band> BandaAssinaturas(double largura);
 std::shared_ptr<report::Band> BandaAtividades(db::DataSet& linhas, double largura, double altura,
                                               const QList<TituloColuna>& titulos,
                                               report::Band& topo, bool& emAtividades);
+
+// A double rule under the last activity row of each page: the band notes
+// in `regua` where each of its rows ended (-1: none on this page) and the
+// report draws the rule there as the page closes.
+void ReguaAtividades(report::Report& relatorio, report::Band& atividades, double& regua);
+
+// The lines under an activity row (teachers, equivalences), one each, in
+// its memo `memo`: the row of height `altura` grows to hold them and its
+// colour covers them; every other row (counted in `cor`) is grey.
+void LinhasSobAtividade(report::Band& linha, const QString& memo, const QStringList& linhas,
+                        double altura, int& cor);
 
 // A cell of an activity row, "QRDBText" + nome, from x up to the next column.
 report::Control Celula(const char* nome, std::function<QString()> texto, double x, double fim);

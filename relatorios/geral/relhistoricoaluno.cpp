@@ -6,6 +6,7 @@
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
+#include "relatorios/geral/bandashistorico.h"
 
 namespace relgeral {
 
@@ -265,20 +266,9 @@ QString sqlRecitais()
 
 const char* const kLinks[] = {"1", "2", "3", "4", "5", "6", "7"};
 
-QString periodoDoCodigo(const QVariant& codigo)
-{
-    const QString t = codigo.toString();
-    return t.size() >= 6 ? t.left(4) + QLatin1Char('/') + t.mid(4, 2) : t;
-}
-
 QString data(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString numeroOuTraco(const db::Field& f)
-{
-    return f.isNull() ? QStringLiteral("-") : QString::number(qRound(f.asFloat()));
 }
 
 constexpr double kLinha = 4.5; // one activity line
@@ -798,9 +788,9 @@ void TRelHistoricoAluno::carregaEquivalencias()
         Equivalencia e;
         e.alvo = r.value(i, QStringLiteral("CodAtividadeEnsino")).toLongLong();
         e.texto = u("Equivalente a: ") +
-                  periodoDoCodigo(r.value(i, QStringLiteral("PeriodoLetivoValidade"))) + u(" - ") +
-                  r.value(i, QStringLiteral("SiglaAtividadeEnsino")).toString() + u(" - ") +
-                  r.value(i, QStringLiteral("NomeAtividadeEnsino")).toString();
+                  PeriodoDoCodigo(r.value(i, QStringLiteral("PeriodoLetivoValidade")).toString()) +
+                  u(" - ") + r.value(i, QStringLiteral("SiglaAtividadeEnsino")).toString() +
+                  u(" - ") + r.value(i, QStringLiteral("NomeAtividadeEnsino")).toString();
         m_equivalencias[r.value(i, QStringLiteral("NrSeqHistoricoCurso")).toLongLong()].append(e);
     }
 }
@@ -877,7 +867,7 @@ void TRelHistoricoAluno::linhaImpressa(report::Band& band)
     db::DataSet& a = QueryAtividades;
     const qlonglong historico = a.field(QStringLiteral("NrSeqHistoricoCurso")).value().toLongLong();
     const db::Field creditos = a.field(QStringLiteral("Creditos"));
-    m_horas = numeroOuTraco(a.field(QStringLiteral("Horas")));
+    m_horas = NumeroOuTraco(a.field(QStringLiteral("Horas")));
     QStringList linhas;
     const auto eq = m_equivalencias.find(historico);
     if (eq != m_equivalencias.end() && !eq->second.isEmpty()) {
@@ -893,17 +883,9 @@ void TRelHistoricoAluno::linhaImpressa(report::Band& band)
     }
     if (const auto p = m_professores.find(QString::number(historico)); p != m_professores.end())
         linhas << p->second;
-    band.control(QStringLiteral("QRShapeFundo"))->visible = m_cor % 2 == 1;
-    ++m_cor;
     band.control(QStringLiteral("QRLabelHoras"))->text = m_horas;
-    // The equivalence and teacher lines under the row, one line each.
-    report::Control& detalhe = *band.control(QStringLiteral("QRMemoDetalhe"));
-    detalhe.text = linhas.join(QLatin1Char('\n'));
-    detalhe.visible = !linhas.isEmpty();
-    detalhe.rect.setHeight(kLinha * std::max<qsizetype>(1, linhas.size()));
-    band.height = kLinha * (1 + linhas.size());
-    // The row's colour covers its lines too.
-    band.control(QStringLiteral("QRShapeFundo"))->rect.setHeight(band.height);
+    // The equivalence and teacher lines under the row.
+    LinhasSobAtividade(band, QStringLiteral("QRMemoDetalhe"), linhas, kLinha, m_cor);
 
     if (!creditos.isNull()) {
         const int c = qRound(creditos.asFloat());
@@ -987,16 +969,7 @@ void TRelHistoricoAluno::montaBandas()
     // The identification block, once.
     detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 30);
     report::Band& d = *detail;
-    d.add(label(QStringLiteral("QRLabelIdentidade"), u("Identidade:")).at(0, 1).bold());
-    d.add(dataField(QStringLiteral("QRDBTextIdentidade"), QStringLiteral("NrRegistroGeral"))
-              .at(22, 1, 40));
-    d.add(label(QStringLiteral("QRLabelCPF"), u("CPF:")).at(70, 1).bold());
-    d.add(expression(QStringLiteral("QRDBTextCPF"), [this] {
-              const QVariant cpf = Query.field(QStringLiteral("CPF")).value();
-              return cpf.isNull()
-                         ? QString()
-                         : QStringLiteral("%1").arg(cpf.toLongLong(), 11, 10, QLatin1Char('0'));
-          }).at(80, 1, 30));
+    IdentidadeECPF(d, Query);
     d.add(label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold());
     d.add(dataField(QStringLiteral("QRDBTextNascimento"), QStringLiteral("DataNascimento"))
               .at(158, 1, 25)
@@ -1103,61 +1076,27 @@ void TRelHistoricoAluno::montaBandas()
     };
     sanduiche->child = cotutela;
 
-    auto situacoes = report::band(
-        QStringLiteral("SubDetailSituacao"), report::BandKind::SubDetail, 4.5,
-        {label(QStringLiteral("QRLabelData"), u("Data:")).at(4, 0.5).bold(),
-         expression(QStringLiteral("QRDBTextRegistro"), [this] {
-             return data(QuerySituacao.field(QStringLiteral("DataInicio")).value()) + u(" - ") +
-                    QuerySituacao.field(QStringLiteral("NomeRegistroAluno")).asString();
-         }).at(15, 0.5, w - 15)});
-    situacoes->dataSet = &QuerySituacao;
+    auto situacoes = BandaSituacoes(QuerySituacao, w, data);
 
-    auto atividades = std::make_shared<report::Band>();
-    atividades->name = QStringLiteral("SubDetailAtividades");
-    atividades->kind = report::BandKind::SubDetail;
-    atividades->height = 4.5;
-    atividades->dataSet = &QueryAtividades;
     // The column headings over the activities and again on the pages they go on to.
-    const auto cabecalhos = [](const QString& banda, const QString& prefixo,
-                               const char* atividade) {
-        auto h = report::band(banda, report::BandKind::Child, 9);
-        const struct
-        {
-            const char* nome;
-            const char* titulo;
-            const char* titulo2;
-            double x;
-        } titulos[] = {{"Periodo", "Período", "", kColPeriodo},
-                       {"Codigo", "Código", "", kColCodigo},
-                       {"Atividade", atividade, "", kColNome},
-                       {"Carater", "Carater", "", kColCarater},
-                       {"Creditos", "Cré-", "ditos", kColCreditos},
-                       {"Horas", "Carga", "Horária", kColHoras},
-                       {"Conceito", "Con-", "ceito", kColConceito},
-                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
-                       {"Situacao", "Situação", "", kColSituacao},
-                       {"Instituicao", "Instituição", "", kColInstituicao}};
-        for (const auto& t : titulos) {
-            h->add(label(prefixo + QLatin1String(t.nome), u(t.titulo)).at(t.x, 0.5).bold());
-            if (*t.titulo2)
-                h->add(label(prefixo + QStringLiteral("2") + QLatin1String(t.nome), u(t.titulo2))
-                           .at(t.x, 4.5)
-                           .bold());
-        }
-        return h;
-    };
-    atividades->header = cabecalhos(QStringLiteral("ChildTitulos"), QStringLiteral("QRLabelTitulo"),
-                                    "Atividade de Ensino/Professor");
+    auto atividades = BandaAtividades(QueryAtividades, w, kLinha,
+                                      {{"Periodo", "Período", "", kColPeriodo},
+                                       {"Codigo", "Código", "", kColCodigo},
+                                       {"Atividade", "", "", kColNome},
+                                       {"Carater", "Carater", "", kColCarater},
+                                       {"Creditos", "Cré-", "ditos", kColCreditos},
+                                       {"Horas", "Carga", "Horária", kColHoras},
+                                       {"Conceito", "Con-", "ceito", kColConceito},
+                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
+                                       {"Situacao", "Situação", "", kColSituacao},
+                                       {"Instituicao", "Instituição", "", kColInstituicao}},
+                                      *topo, m_emAtividades);
     atividades->header->control(QStringLiteral("QRLabelTituloCarater"))->name =
         QStringLiteral("QRLabelCarater");
+    // The headings print even without rows.
     atividades->header->beforePrint = [this](report::Band&, bool&) {
         m_emAtividades = !QueryAtividades.isEmpty();
     };
-    auto continuacao = cabecalhos(QStringLiteral("ChildTitulosPagina"),
-                                  QStringLiteral("QRLabelPagina"), "Denominação/Professor");
-    continuacao->beforePrint = [this](report::Band&, bool& print) { print = m_emAtividades; };
-    continuacao->child = pageHeader->child->child;
-    pageHeader->child->child = continuacao;
 
     // The credits granted at admission, as the first row.
     auto admissao =
@@ -1193,72 +1132,41 @@ void TRelHistoricoAluno::montaBandas()
         ++m_cor;
     };
     atividades->header->child = admissao;
-    auto celula = [](const char* nome, std::function<QString()> f, double x, double largura) {
-        return expression(QStringLiteral("QRDBText") + QLatin1String(nome), std::move(f))
-            .at(x, 0.5, largura);
-    };
     db::DataSet& a = QueryAtividades;
     auto campo = [&a](const char* f) {
         return [&a, f] { return a.field(QLatin1String(f)).asString(); };
     };
-    // Rows alternate white and light grey.
-    report::Control fundo =
-        report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle)
-            .at(0, 0, w, 4.5);
-    fundo.fill = QColor(233, 235, 235);
-    atividades->add(fundo);
-    atividades->add(celula(
-        "Periodo",
-        [&a] {
-            const QVariant p = a.field(QStringLiteral("Periodo")).value();
-            return p.isNull() ? data(a.field(QStringLiteral("DataAtividade")).value())
-                              : periodoDoCodigo(p);
-        },
-        kColPeriodo, kColCodigo - 1));
-    atividades->add(celula("Codigo", campo("Sigla"), kColCodigo, kColNome - kColCodigo - 1));
-    atividades->add(celula(
-        "Nome",
-        [&a] {
-            const QString nome = a.field(QStringLiteral("NomeAtividadeEnsino")).asString();
-            const QString sub = a.field(QStringLiteral("SubTitulo")).asString().trimmed();
-            return sub.isEmpty() ? nome : nome + u(" - ") + sub;
-        },
-        kColNome, kColCarater - kColNome - 1));
-    atividades->add(
-        celula("Carater", campo("Carater"), kColCarater, kColCreditos - kColCarater - 1));
-    atividades->add(celula(
-        "Creditos", [&a] { return numeroOuTraco(a.field(QStringLiteral("Creditos"))); },
-        kColCreditos, kColHoras - kColCreditos - 1));
-    atividades->add(
-        label(QStringLiteral("QRLabelHoras")).at(kColHoras, 0.5, kColConceito - kColHoras - 1));
-    atividades->add(
-        celula("Conceito", campo("Conceito"), kColConceito, kColFrequencia - kColConceito - 1));
-    atividades->add(celula(
-        "Frequencia",
-        [&a] {
-            const db::Field f = a.field(QStringLiteral("Frequencia"));
-            return f.isNull() ? QStringLiteral("-") : QString::number(f.asFloat());
-        },
-        kColFrequencia, kColSituacao - kColFrequencia - 1));
-    atividades->add(
-        celula("Situacao", campo("Situacao"), kColSituacao, kColInstituicao - kColSituacao - 1));
-    atividades->add(
-        celula("Instituicao", campo("Instituicao"), kColInstituicao, w - kColInstituicao));
+    for (report::Control c :
+         {Celula(
+              "Periodo",
+              [&a] {
+                  const QVariant p = a.field(QStringLiteral("Periodo")).value();
+                  return p.isNull() ? data(a.field(QStringLiteral("DataAtividade")).value())
+                                    : PeriodoDoCodigo(p.toString());
+              },
+              kColPeriodo, kColCodigo),
+          Celula("Codigo", campo("Sigla"), kColCodigo, kColNome),
+          Celula(
+              "Nome", [&a] { return NomeComSubtitulo(a); }, kColNome, kColCarater),
+          Celula("Carater", campo("Carater"), kColCarater, kColCreditos),
+          Celula(
+              "Creditos", [&a] { return NumeroOuTraco(a.field(QStringLiteral("Creditos"))); },
+              kColCreditos, kColHoras),
+          report::Control(label(QStringLiteral("QRLabelHoras"))
+                              .at(kColHoras, 0.5, kColConceito - kColHoras - 1)),
+          Celula("Conceito", campo("Conceito"), kColConceito, kColFrequencia),
+          Celula(
+              "Frequencia",
+              [&a] { return FrequenciaOuTraco(a.field(QStringLiteral("Frequencia"))); },
+              kColFrequencia, kColSituacao),
+          Celula("Situacao", campo("Situacao"), kColSituacao, kColInstituicao),
+          Celula("Instituicao", campo("Instituicao"), kColInstituicao, w + 1)})
+        atividades->add(std::move(c));
     atividades->add(report::memo(QStringLiteral("QRMemoDetalhe"))
                         .at(kColNome + 4, 4.5, kColCarater - kColNome - 4, 4)
                         .stretch());
     atividades->beforePrint = [this](report::Band& b, bool&) { linhaImpressa(b); };
-    atividades->afterPrint = [this](report::Band&) { m_regua = bandBottom; };
-    // A double rule under the last activity line of each page.
-    pageEnd = [this](report::Page& pagina) {
-        if (m_regua >= 0)
-            for (const double y : {m_regua, m_regua + 0.3})
-                pagina.items.push_back(
-                    {.kind = report::ItemKind::Line,
-                     .name = QStringLiteral("QRShapeRegua"),
-                     .rect = QRectF(page.margins.left(), y, printableWidth(), 0)});
-        m_regua = -1;
-    };
+    ReguaAtividades(*this, *atividades, m_regua);
 
     auto totais = report::band(QStringLiteral("SummaryTotais"), report::BandKind::Summary, 28);
     const struct
@@ -1441,12 +1349,7 @@ void TRelHistoricoAluno::montaBandas()
     summary = totais;
 
     // The signatures, once: on the page where the observation was reached.
-    auto assinaturas =
-        report::band(QStringLiteral("ChildAssinaturas"), report::BandKind::Child, 14);
-    assinaturas->add(report::line(QStringLiteral("QRShapeSecretaria"), 20, 6, 70));
-    assinaturas->add(label(QStringLiteral("QRLabelSecretaria"), u("Secretaria")).at(45, 7.5));
-    assinaturas->add(report::line(QStringLiteral("QRShapeCoordenador"), w - 90, 6, 70));
-    assinaturas->add(label(QStringLiteral("QRLabelCoordenador"), u("Coordenador")).at(w - 65, 7.5));
+    auto assinaturas = BandaAssinaturas(w);
     assinaturas->beforePrint = [this](report::Band&, bool& print) { print = m_rodape; };
     assinaturas->afterPrint = [this](report::Band&) { m_rodape = false; };
     assinaturas->child = pageFooter->child; // the base's observation

@@ -60,6 +60,7 @@ TRelHistoricoAlunoEspecial::TRelHistoricoAlunoEspecial(QSqlDatabase database, QO
         m_cor = 0;
         m_rodape = false;
         m_emAtividades = false;
+        m_regua = -1;
     };
 }
 
@@ -212,24 +213,14 @@ void TRelHistoricoAlunoEspecial::montaBandas()
     pageHeader->child = topo;
 
     // The identification, once per header row; it starts the total.
-    detail = report::band(
-        QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 6,
-        {label(QStringLiteral("QRLabelIdentidade"), u("Identidade:")).at(0, 1).bold(),
-         report::dataField(QStringLiteral("QRDBTextIdentidade"), QStringLiteral("NrRegistroGeral"))
-             .at(22, 1, 40),
-         label(QStringLiteral("QRLabelCPF"), u("CPF:")).at(70, 1).bold(),
-         expression(QStringLiteral("QRDBTextCPF"),
-                    [this] {
-                        const QVariant cpf = Query.field(QStringLiteral("CPF")).value();
-                        return cpf.isNull() ? QString()
-                                            : QStringLiteral("%1").arg(cpf.toLongLong(), 11, 10,
-                                                                       QLatin1Char('0'));
-                    })
-             .at(80, 1, 30),
-         label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold(),
-         report::dataField(QStringLiteral("QRDBTextNascimento"), QStringLiteral("DataNascimento"))
-             .at(158, 1, 25)
-             .format(QStringLiteral("dd/MM/yyyy"))});
+    detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 6);
+    IdentidadeECPF(*detail, Query);
+    detail->add(
+        label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold());
+    detail->add(
+        report::dataField(QStringLiteral("QRDBTextNascimento"), QStringLiteral("DataNascimento"))
+            .at(158, 1, 25)
+            .format(QStringLiteral("dd/MM/yyyy")));
     detail->beforePrint = [this](report::Band&, bool&) { m_total = 0; };
 
     auto atividades = BandaAtividades(QueryAtividades, w, kLinha,
@@ -284,20 +275,12 @@ void TRelHistoricoAlunoEspecial::montaBandas()
                                           q.field(QStringLiteral("CodAtividadeEnsino")).value(),
                                           q.field(QStringLiteral("CodTurma")).value(),
                                           q.field(QStringLiteral("NrSeqTurma")).value()));
-        const QStringList linhas = p == m_professores.end() ? QStringList() : p->second;
-        report::Control& professores = *b.control(QStringLiteral("QRMemoProfessores"));
-        professores.text = linhas.join(QLatin1Char('\n'));
-        professores.visible = !linhas.isEmpty();
-        professores.rect.setHeight(kLinha * std::max<qsizetype>(1, linhas.size()));
-        b.height = kLinha * (1 + linhas.size());
-        // The row's colour covers its teacher lines too.
-        report::Control& cor = *b.control(QStringLiteral("QRShapeFundo"));
-        cor.visible = m_cor % 2 == 1;
-        cor.rect.setHeight(b.height);
-        ++m_cor;
+        LinhasSobAtividade(b, QStringLiteral("QRMemoProfessores"),
+                           p == m_professores.end() ? QStringList() : p->second, kLinha, m_cor);
         if (const db::Field c = q.field(QStringLiteral("NrCreditosVigente")); !c.isNull())
             m_total += qRound(c.asFloat());
     };
+    ReguaAtividades(*this, *atividades, m_regua);
     subDetails = {atividades};
 
     summary = report::band(

@@ -43,6 +43,7 @@ private:
     int m_cor = 0;
     bool m_rodape = false;
     bool m_emAtividades = false;
+    double m_regua = -1;    // where this page's last activity row ended; -1: none
     bool m_semNome = false; // the first class has no name: no rows print
     // Per class (period|activity|class|sequence): its teacher lines.
     std::map<QString, QStringList> m_professores;

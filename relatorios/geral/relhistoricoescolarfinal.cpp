@@ -269,6 +269,7 @@ TRelHistoricoEscolarFinal::TRelHistoricoEscolarFinal(QSqlDatabase database, QObj
         m_cor = 0;
         m_rodape = false;
         m_emAtividades = false;
+        m_regua = -1;
     };
 }
 
@@ -596,16 +597,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
     // The identification: the lines with something to say, one under the other.
     detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 30);
     report::Band& d = *detail;
-    d.add(label(QStringLiteral("QRLabelIdentidade"), u("Identidade:")).at(0, 1).bold());
-    d.add(report::dataField(QStringLiteral("QRDBTextIdentidade"), QStringLiteral("NrRegistroGeral"))
-              .at(22, 1, 40));
-    d.add(label(QStringLiteral("QRLabelCPF"), u("CPF:")).at(70, 1).bold());
-    d.add(expression(QStringLiteral("QRDBTextCPF"), [this] {
-              const QVariant cpf = Query.field(QStringLiteral("CPF")).value();
-              return cpf.isNull()
-                         ? QString()
-                         : QStringLiteral("%1").arg(cpf.toLongLong(), 11, 10, QLatin1Char('0'));
-          }).at(80, 1, 30));
+    IdentidadeECPF(d, Query);
     d.add(label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold());
     d.add(expression(QStringLiteral("QRDBTextNascimento"), [this] {
               return data(Query.field(QStringLiteral("DataNascimento")).value());
@@ -663,14 +655,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
         b.height = y + 1;
     };
 
-    auto situacoes = report::band(
-        QStringLiteral("SubDetailSituacao"), report::BandKind::SubDetail, 4.5,
-        {label(QStringLiteral("QRLabelData"), u("Data:")).at(4, 0.5).bold(),
-         expression(QStringLiteral("QRDBTextRegistro"), [this] {
-             return data(QuerySituacao.field(QStringLiteral("DataInicio")).value()) + u(" - ") +
-                    QuerySituacao.field(QStringLiteral("NomeRegistroAluno")).asString();
-         }).at(15, 0.5, w - 15)});
-    situacoes->dataSet = &QuerySituacao;
+    auto situacoes = BandaSituacoes(QuerySituacao, w, data);
 
     auto atividades = BandaAtividades(QueryAtividades, w, kLinha,
                                       {{"Periodo", "Período", "", kColPeriodo},
@@ -730,16 +715,9 @@ void TRelHistoricoEscolarFinal::montaBandas()
         const QStringList professores =
             q.field(QStringLiteral("CodTurma")).isNull() || p == m_professores.end() ? QStringList()
                                                                                      : p->second;
-        report::Control& m = *b.control(QStringLiteral("QRMemoProfessores"));
-        m.text = professores.join(QLatin1Char('\n'));
-        m.visible = !professores.isEmpty();
-        m.rect.setHeight(kLinha * std::max<qsizetype>(1, professores.size()));
-        b.height = kLinha * (1 + professores.size());
-        report::Control& cor = *b.control(QStringLiteral("QRShapeFundo"));
-        cor.visible = m_cor % 2 == 1;
-        cor.rect.setHeight(b.height);
-        ++m_cor;
+        LinhasSobAtividade(b, QStringLiteral("QRMemoProfessores"), professores, kLinha, m_cor);
     };
+    ReguaAtividades(*this, *atividades, m_regua);
     subDetails = {situacoes, atividades};
 
     // The totals of every row, and the stored observation.

@@ -88,6 +88,7 @@ private:
     int m_cor = 0;
     bool m_rodape = false;
     bool m_emAtividades = false;
+    double m_regua = -1; // where this page's last activity row ended; -1: none
 };
 
 // The final transcript of the student's latest link to the course, with the

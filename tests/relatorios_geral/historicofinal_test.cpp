@@ -197,6 +197,46 @@ TEST_F(HistoricoFinalTest, NoDebtClosesTheHeaderUpAndAFailedExchangeStopsIt)
     EXPECT_THROW(r.PreparaHistorico(701, 1, 1, true, true, true, true), net::TcpError);
 }
 
+// Rows going on to a second page: each page with rows closes with a double
+// rule under its last row, and a page without rows has none.
+TEST_F(HistoricoFinalTest, EachPageWithRowsEndsInADoubleRuleUnderItsLastRow)
+{
+    for (int i = 0; i < 60; ++i)
+        db::exec(db,
+                 u("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
+                   "NomeAtividadeExtra, CodOrgaoInstituicao, Conceito, NrCreditos, "
+                   "CargaHoraria, IndicadorHistorico, PeriodoLetivoValidade) VALUES (701, :C, "
+                   ":N, 20, 'A', 1, 15, 'S', 2004012)"),
+                 {{QStringLiteral("C"), 100 + i}, {QStringLiteral("N"), u("Tópico %1").arg(i)}});
+    const report::Document doc = prepara();
+    ASSERT_GE(doc.pageCount(), 2);
+    int comLinhas = 0;
+    for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        const report::Page& pagina = doc.pages[p];
+        QList<double> reguas;
+        double ultimaLinha = -1;
+        for (const report::Item& i : pagina.items) {
+            if (i.name == QLatin1String("QRShapeRegua")) {
+                reguas << i.rect.top();
+                EXPECT_EQ(i.kind, report::ItemKind::Line);
+            }
+            if (i.name == QLatin1String("QRDBTextPeriodo"))
+                ultimaLinha = std::max(ultimaLinha, i.rect.bottom());
+        }
+        if (ultimaLinha < 0) {
+            EXPECT_TRUE(reguas.isEmpty());
+            continue;
+        }
+        ++comLinhas;
+        ASSERT_EQ(reguas.size(), 2);
+        EXPECT_GT(reguas[0], ultimaLinha);
+        EXPECT_LT(reguas[0], ultimaLinha + 2);
+        EXPECT_NEAR(reguas[1] - reguas[0], 0.3, 0.001);
+    }
+    EXPECT_GE(comLinhas, 2);
+}
+
 TEST(CaracteresFinais, AGroupsFirstClassesUpToItsNumberThenTheRest)
 {
     const auto classe = [](qlonglong atividade, QVariant grupo, qlonglong n, QVariant carater) {
