@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
 
 namespace credenciamento {
 
@@ -206,6 +208,11 @@ void TFormImprimeDiligencia::AbreQuery()
             .arg(QLatin1String(colunas), QLatin1String(juncao), QLatin1String(vinculo),
                  CondicaoHistoricoAtual(QStringLiteral("HC")), estado, limites);
     };
+    // The grid hears of the rows once, after the marks are read, not of
+    // every row the reading passes; it is bound again whatever happens.
+    DSQuery1.setDataSet(nullptr);
+    const std::unique_ptr<void, std::function<void(void*)>> religa(
+        this, [this](void*) { DSQuery1.setDataSet(&Query1); });
     Query1.close();
     Query1.setSql(metade("P.NomeConsulta, P.NomePessoa",
                          "JOIN ADMINI.PESSOA P ON P.CodPessoa = SC.CodPessoa ", "Servidor") +
