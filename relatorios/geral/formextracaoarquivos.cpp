@@ -10,6 +10,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/util/paths.h"
+#include "relatorios/geral/ativacao.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -244,30 +245,10 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
 bool TFormExtracaodeArquivos::event(QEvent* e)
 {
     // Every activation as the active child starts the choice again.
-    if (e->type() == QEvent::Show) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
-            if (!property("ligado").toBool()) {
-                setProperty("ligado", true);
-                connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
-                        [this, sub](QMdiSubWindow* ativa) {
-                            // None while a dialog is up: only coming from
-                            // another window counts.
-                            if (!ativa)
-                                return;
-                            const bool volta = ativa == sub && !m_ativa;
-                            m_ativa = ativa == sub;
-                            if (!volta)
-                                return;
-                            // The window keeps its own size.
-                            if (sub->isMaximized())
-                                sub->showNormal();
-                            ui::reportErrors([this] { ComboBoxExtrairDeChange(); });
-                        });
-                m_ativa = sub->mdiArea()->activeSubWindow() == sub;
-                if (sub->isMaximized())
-                    sub->showNormal();
-            }
-        }
+    if (e->type() == QEvent::Show && !property("ligado").toBool()) {
+        setProperty("ligado", true);
+        VoltaAoNormalAoAtivar(*this,
+                              [this] { ui::reportErrors([this] { ComboBoxExtrairDeChange(); }); });
     }
     return TFormSelecaoRelatorio::event(e);
 }

@@ -71,7 +71,6 @@ private:
     SituacaoExtracao situacao() const;
 
     int m_variante = 0;
-    bool m_ativa = false;
     qlonglong m_codOrgao = 0, m_codCurso = 0, m_codPessoa = 0, m_nrSeqAluno = 0, m_codPais = 0;
 
     QComboBox* ComboBoxExtrairDe;

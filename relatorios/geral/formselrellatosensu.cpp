@@ -5,11 +5,13 @@
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
+#include "relatorios/geral/ativacao.h"
 #include "relatorios/geral/fichacartao.h"
 #include "relatorios/geral/sombreado.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -84,6 +86,16 @@ void esvazia(QComboBox* c)
 }
 
 } // namespace
+
+bool TFormSelRelLatoSensu::event(QEvent* e)
+{
+    // Back to its own size on every activation, the first one included.
+    if (e->type() == QEvent::Show && !property("ligado").toBool()) {
+        setProperty("ligado", true);
+        VoltaAoNormalAoAtivar(*this);
+    }
+    return TFormSelecaoRelatorio::event(e);
+}
 
 TFormSelRelLatoSensu::TFormSelRelLatoSensu(const frame::Contexto& contexto, QWidget* parent)
     : TFormSelecaoRelatorio(contexto, QStringLiteral("pg0062"), true, parent)

@@ -28,6 +28,7 @@ public:
 
 protected:
     void Solicita(bool imprime) override;
+    bool event(QEvent* event) override;
 
 private:
     void RadioGroup1Click(int tipo);

@@ -7,6 +7,8 @@
 #include "tests/support/janelarelatorio.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -304,6 +306,24 @@ TEST_F(LatoSensuTest, ARestrictedUsersCourseSearchListsOnlyHisCourses)
     escolhe(j, "EditCursoButton", "CodCurso", 310, nullptr, &cursos);
     EXPECT_EQ(cursos, QStringList{QStringLiteral("310")});
     EXPECT_EQ(filho<QLineEdit>(j, "EditCurso")->text(), u("Tradução Literária"));
+}
+
+// Coming back to the window, as after a preview, puts a maximised window
+// back to its own size.
+TEST_F(LatoSensuTest, ComingBackPutsTheWindowBackToItsSize)
+{
+    QWidget* j = abre("ActionRelAlunosLatoSensu");
+    ASSERT_NE(j, nullptr);
+    auto* nossa = qobject_cast<QMdiSubWindow*>(j->parentWidget());
+    ASSERT_NE(nossa, nullptr);
+    nossa->showMaximized();
+    QMdiSubWindow* outra = principal->mdiArea()->addSubWindow(new QWidget);
+    outra->show();
+    principal->mdiArea()->setActiveSubWindow(outra);
+    settle();
+    principal->mdiArea()->setActiveSubWindow(nossa);
+    settle();
+    EXPECT_FALSE(nossa->isMaximized());
 }
 
 } // namespace
