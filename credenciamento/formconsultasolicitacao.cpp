@@ -5,6 +5,7 @@
 #include "credenciamento/formcredenciamentos.h"
 #include "credenciamento/formhistoricodiligencia.h"
 #include "credenciamento/formpareceristas.h"
+#include "credenciamento/instrumento.h"
 #include "credenciamento/listasparecer.h"
 #include "credenciamento/situacao.h"
 #include "platform/db/sql.h"
@@ -92,8 +93,13 @@ TFormConsultaSolicitacao::TFormConsultaSolicitacao(const frame::Contexto& contex
     ui->setupUi(PainelDaJanela(*this));
     GradeDeAnexos(ui->DBGridAnexos, DSAnexos);
     ui::bindControls(*this);
-    Instrumento(ui->PainelAtoComissao, "DBDiplomaAtoComissao", "AtoLegalComissaoPG");
-    Instrumento(ui->PainelDiplomaCamara, "DBDiplomaCamara", "DiplomaLegalCamaraPG");
+    // Shown only: read-only and off.
+    for (auto [lugar, nome, campo] :
+         {std::tuple{ui->PainelAtoComissao, "DBDiplomaAtoComissao", "AtoLegalComissaoPG"},
+          std::tuple{ui->PainelDiplomaCamara, "DBDiplomaCamara", "DiplomaLegalCamaraPG"}})
+        CriaInstrumento(Conexao(), lugar, QLatin1String(nome), &DSConsulta, QLatin1String(campo),
+                        true)
+            ->setEnabled(false);
     setMinimumSize(680, 334);
     setMaximumSize(688, 550);
 
@@ -125,23 +131,6 @@ TFormConsultaSolicitacao::TFormConsultaSolicitacao(const frame::Contexto& contex
 }
 
 TFormConsultaSolicitacao::~TFormConsultaSolicitacao() = default;
-
-diplomalegal::TDBDiplomaLegal*
-TFormConsultaSolicitacao::Instrumento(QWidget* lugar, const char* nome, const char* campo)
-{
-    auto* editor = new diplomalegal::TDBDiplomaLegal(Conexao(), lugar);
-    editor->setObjectName(QString::fromLatin1(nome));
-    auto* layout = new QHBoxLayout(lugar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(editor);
-    editor->ReadOnly = true;
-    editor->CampoASerExibido = QStringLiteral("IdentificacaoDocumento");
-    editor->DipLegal().setSiglaSistema(QStringLiteral("PG"));
-    editor->setDataSource(&DSConsulta);
-    editor->setDataField(QString::fromLatin1(campo));
-    editor->setEnabled(false);
-    return editor;
-}
 
 void TFormConsultaSolicitacao::FormActivate()
 {

@@ -42,7 +42,6 @@ protected:
 
 private:
     void Arruma();
-    diplomalegal::TDBDiplomaLegal* Instrumento(QWidget* lugar, const char* nome, const char* campo);
 
     std::unique_ptr<Ui::TFormConsultaSolicitacao> ui;
     qlonglong m_codigo = 0;

@@ -2,6 +2,7 @@
 
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "credenciamento/frameescopocredenciamento.h"
+#include "credenciamento/instrumento.h"
 #include "credenciamento/situacao.h"
 #include "ui_framedadosdocente.h"
 
@@ -90,23 +91,9 @@ TFrameDadosDocente::TFrameDadosDocente(const QSqlDatabase& database, bool escopo
     if (auto* escopos = FrameEscopo->findChild<QWidget*>(QStringLiteral("ComboEscopo")))
         escopos->setEnabled(false);
 
-    DBDiplomaLegal = new diplomalegal::TDBDiplomaLegal(database, ui->PainelDiplomaLegal);
-    DBDiplomaLegal->setObjectName(QStringLiteral("DBDiplomaLegal"));
-    auto* lugar = new QHBoxLayout(ui->PainelDiplomaLegal);
-    lugar->setContentsMargins(0, 0, 0, 0);
-    lugar->addWidget(DBDiplomaLegal);
-    DBDiplomaLegal->ReadOnly = true;
-    DBDiplomaLegal->CampoASerExibido = QStringLiteral("IdentificacaoDocumento");
-    DBDiplomaLegal->DipLegal().setSiglaSistema(QStringLiteral("PG"));
-    if (escopoTotal) {
-        DBDiplomaLegal->DipLegal().setORGAOSQLRestricao({});
-        DBDiplomaLegal->DipLegal().setDefault_OrgaoEmissor(1);
-    } else {
-        DBDiplomaLegal->DipLegal().setORGAOSQLRestricao(QStringLiteral(
-            "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
-    }
-    DBDiplomaLegal->setDataSource(&DSDocente);
-    DBDiplomaLegal->setDataField(QStringLiteral("DiplomaLegalCamaraPG"));
+    DBDiplomaLegal =
+        CriaInstrumento(database, ui->PainelDiplomaLegal, QStringLiteral("DBDiplomaLegal"),
+                        &DSDocente, QStringLiteral("DiplomaLegalCamaraPG"), true, escopoTotal);
 }
 
 TFrameDadosDocente::~TFrameDadosDocente() = default;

@@ -2,6 +2,7 @@
 
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "credenciamento/campos.h"
+#include "credenciamento/instrumento.h"
 #include "credenciamento/listasparecer.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
@@ -106,29 +107,6 @@ TFrameHistoricoSolicitacao::~TFrameHistoricoSolicitacao()
     QueryHistorico.setMasterSource(nullptr, {});
 }
 
-diplomalegal::TDBDiplomaLegal*
-TFrameHistoricoSolicitacao::Instrumento(QWidget* lugar, const char* nome, const char* campo,
-                                        const QSqlDatabase& database, bool escopoTotal)
-{
-    auto* editor = new diplomalegal::TDBDiplomaLegal(database, lugar);
-    editor->setObjectName(QString::fromLatin1(nome));
-    auto* layout = new QHBoxLayout(lugar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(editor);
-    editor->CampoASerExibido = QStringLiteral("IdentificacaoDocumento");
-    editor->DipLegal().setSiglaSistema(QStringLiteral("PG"));
-    if (escopoTotal) {
-        editor->DipLegal().setORGAOSQLRestricao({});
-        editor->DipLegal().setDefault_OrgaoEmissor(1);
-    } else {
-        editor->DipLegal().setORGAOSQLRestricao(QStringLiteral(
-            "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
-    }
-    editor->setDataSource(&DSHistorico);
-    editor->setDataField(QString::fromLatin1(campo));
-    return editor;
-}
-
 void TFrameHistoricoSolicitacao::SetDataBase(const QSqlDatabase& database, bool escopoTotal,
                                              const QString& codPessoaUsuario)
 {
@@ -136,10 +114,12 @@ void TFrameHistoricoSolicitacao::SetDataBase(const QSqlDatabase& database, bool 
     QuerySituacoes.setDatabase(database);
     QuerySituacoes.open();
     m_usuario = codPessoaUsuario;
-    DBAtoComissao = Instrumento(ui->PainelAtoComissao, "DBDiplomaAtoComissao", "AtoLegalComissaoPG",
-                                database, escopoTotal);
-    DBDiplomaCamara = Instrumento(ui->PainelDiplomaCamara, "DBDiplomaCamara",
-                                  "DiplomaLegalCamaraPG", database, escopoTotal);
+    DBAtoComissao =
+        CriaInstrumento(database, ui->PainelAtoComissao, QStringLiteral("DBDiplomaAtoComissao"),
+                        &DSHistorico, QStringLiteral("AtoLegalComissaoPG"), false, escopoTotal);
+    DBDiplomaCamara =
+        CriaInstrumento(database, ui->PainelDiplomaCamara, QStringLiteral("DBDiplomaCamara"),
+                        &DSHistorico, QStringLiteral("DiplomaLegalCamaraPG"), false, escopoTotal);
 }
 
 void TFrameHistoricoSolicitacao::SetSolicitacoes(db::DataSet* solicitacoes)

@@ -54,8 +54,6 @@ public:
 private:
     db::UpdateAction Grava(db::DataSet& q, db::UpdateKind tipo);
     void Move(db::DataSet& q);
-    diplomalegal::TDBDiplomaLegal* Instrumento(QWidget* lugar, const char* nome, const char* campo,
-                                               const QSqlDatabase& database, bool escopoTotal);
 
     std::unique_ptr<Ui::TFrameHistoricoSolicitacao> ui;
     QString m_usuario;

@@ -1,0 +1,34 @@
+#include "credenciamento/instrumento.h"
+
+#include "components/diplomalegal/dbdiplomalegal.h"
+
+#include <QHBoxLayout>
+
+namespace credenciamento {
+
+diplomalegal::TDBDiplomaLegal* CriaInstrumento(const QSqlDatabase& database, QWidget* lugar,
+                                               const QString& nome, ui::DataSource* fonte,
+                                               const QString& campo, bool somenteLeitura,
+                                               std::optional<bool> escopoTotal)
+{
+    auto* editor = new diplomalegal::TDBDiplomaLegal(database, lugar);
+    editor->setObjectName(nome);
+    auto* layout = new QHBoxLayout(lugar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(editor);
+    editor->ReadOnly = somenteLeitura;
+    editor->CampoASerExibido = QStringLiteral("IdentificacaoDocumento");
+    editor->DipLegal().setSiglaSistema(QStringLiteral("PG"));
+    if (escopoTotal && *escopoTotal) {
+        editor->DipLegal().setORGAOSQLRestricao({});
+        editor->DipLegal().setDefault_OrgaoEmissor(1);
+    } else if (escopoTotal) {
+        editor->DipLegal().setORGAOSQLRestricao(QStringLiteral(
+            "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
+    }
+    editor->setDataSource(fonte);
+    editor->setDataField(campo);
+    return editor;
+}
+
+} // namespace credenciamento
