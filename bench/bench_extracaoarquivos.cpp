@@ -5,8 +5,9 @@
 // its statement run bare plus the same lines written by a plain loop: kind
 // "Alunos" under "Todos" with every label, kind "Atividade de Ensino de
 // Aluno" under "Todos", and the turnstile export of the whole university; the
-// turnstile's field choice with its preview shown against its statement bare
-// plus its rows in a plain table. A kind change is timed alone.
+// turnstile's field choice with "Visualizar" ticked and its preview painted,
+// against its statement bare plus its rows in a plain table. A kind change
+// (the work each activation repeats) is timed alone.
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
@@ -25,12 +26,15 @@
 #include "relatorios/geral/formextracaocatraca.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -321,7 +325,24 @@ void runEngine(const QSqlDatabase& c)
             double mostrada = 0;
             {
                 db::GravaComandos gravador;
+                // Shown, then "Visualizar" ticked as a person ticks it and
+                // the preview painted.
                 roteiro.passos << [&](QDialog& d) {
+                    QApplication::processEvents();
+                    auto* visualizar =
+                        ui::requireChild<QCheckBox>(d, QStringLiteral("cbVisualizar"));
+                    QTest::mouseClick(visualizar, Qt::LeftButton, {},
+                                      QStyle::alignedRect(visualizar->layoutDirection(),
+                                                          Qt::AlignLeft | Qt::AlignVCenter,
+                                                          QSize(10, 10), visualizar->rect())
+                                          .center());
+                    if (!visualizar->isChecked())
+                        throw std::runtime_error("the preview did not open");
+                    QApplication::processEvents();
+                    const auto* grade =
+                        ui::requireChild<ui::DBGrid>(d, QStringLiteral("gridVisualizacao"));
+                    if (grade->model() == nullptr || grade->model()->rowCount() == 0)
+                        throw std::runtime_error("the preview shows no row");
                     mostrada = double(t.nsecsElapsed()) / 1e6;
                     comandos = gravador.comandos();
                     d.reject();
