@@ -7,6 +7,7 @@
 #include "platform/db/gravacomandos.h"
 #include "platform/db/placeholders.h"
 #include "platform/db/transaction.h"
+#include "platform/db/vectorstate.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -551,6 +552,7 @@ private:
     void passo()
     {
         const int rc = sqlite3_step(m_stmt);
+        clearUpperVectorState();
         if (rc == SQLITE_ROW)
             return;
         if (rc != SQLITE_DONE) {
@@ -774,6 +776,7 @@ int pgRows(const PGresult* r, const std::vector<FieldDef>& columns, int from, in
     const int cols = static_cast<int>(columns.size());
     int n = 0;
     for (int row = from; row < rows && (max < 0 || n < max); ++row, ++n) {
+        clearUpperVectorState();
         const RowCells cells = sink();
         for (int c = 0; c < cols; ++c) {
             if (PQgetisnull(r, row, c))
@@ -1124,6 +1127,7 @@ struct SqliteComando
     bool passo(const QSqlDatabase& database, const QString& sql)
     {
         const int rc = sqlite3_step(st);
+        clearUpperVectorState();
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)

@@ -11,10 +11,6 @@
 #include <new>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace db::detail {
 
 namespace {
@@ -37,51 +33,6 @@ struct SpareChunks
     }
 };
 thread_local SpareChunks spare;
-
-// The UTF-8 of a row's text as a QString. Names and titles are ASCII with
-// a few accented letters: eight ASCII bytes are widened at once and a
-// two-byte letter is decoded in place; anything else (longer sequences,
-// bytes that are not UTF-8) goes to Qt's decoder, so the result is always
-// what QString::fromUtf8 gives.
-QString textOf(const char* utf8, qsizetype size)
-{
-    if (size == 0)
-        return QString::fromUtf8(utf8, 0);
-    QString out(size, Qt::Uninitialized);
-    auto* to = reinterpret_cast<char16_t*>(out.data());
-    char16_t* const start = to;
-    const auto* from = reinterpret_cast<const unsigned char*>(utf8);
-    const unsigned char* const end = from + size;
-    while (from < end) {
-#if defined(__SSE2__)
-        while (end - from >= 8) {
-            quint64 word;
-            std::memcpy(&word, from, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
-                             _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<qint64>(word)),
-                                               _mm_setzero_si128()));
-            to += 8;
-            from += 8;
-        }
-        if (from == end)
-            break;
-#endif
-        const unsigned c = *from;
-        if (c < 0x80) {
-            *to++ = static_cast<char16_t>(c);
-            ++from;
-        } else if (c >= 0xC2 && c <= 0xDF && end - from >= 2 && (from[1] & 0xC0) == 0x80) {
-            *to++ = static_cast<char16_t>(((c & 0x1F) << 6) | (from[1] & 0x3F));
-            from += 2;
-        } else {
-            return QString::fromUtf8(utf8, size);
-        }
-    }
-    out.truncate(to - start);
-    return out;
-}
 
 } // namespace
 
@@ -200,7 +151,7 @@ QVariant Cell::otherVariant() const
         // constData() without the detach check of data().
         QVariant v{QString()};
         *static_cast<QString*>(const_cast<void*>(v.constData())) =
-            textOf(m_text, static_cast<qsizetype>(m_extra));
+            QString::fromUtf8(m_text, static_cast<qsizetype>(m_extra));
         return v;
     }
     case Kind::Boxed:

@@ -45,7 +45,8 @@ public:
     const char* keep(const char* bytes, int size)
     {
         char* to = static_cast<char*>(allocate(static_cast<std::size_t>(size) + 1, 1));
-        copy(to, bytes, static_cast<std::size_t>(size));
+        if (size > 0)
+            std::memcpy(to, bytes, static_cast<std::size_t>(size));
         to[size] = '\0';
         return to;
     }
@@ -70,34 +71,6 @@ public:
 
 private:
     void* grow(std::size_t bytes, std::size_t align);
-    // Most texts of a row are short: words moved inline cost far less than
-    // a call of memcpy for each.
-    static void copy(char* to, const char* from, std::size_t n)
-    {
-        if (n > 64) {
-            std::memcpy(to, from, n);
-        } else if (n >= 8) {
-            std::uint64_t w;
-            std::size_t i = 0;
-            for (; i + 8 <= n; i += 8) {
-                std::memcpy(&w, from + i, 8);
-                std::memcpy(to + i, &w, 8);
-            }
-            if (i < n) { // the last word overlaps the one before it
-                std::memcpy(&w, from + n - 8, 8);
-                std::memcpy(to + n - 8, &w, 8);
-            }
-        } else if (n >= 4) {
-            std::uint32_t a, b;
-            std::memcpy(&a, from, 4);
-            std::memcpy(&b, from + n - 4, 4);
-            std::memcpy(to, &a, 4);
-            std::memcpy(to + n - 4, &b, 4);
-        } else {
-            for (std::size_t i = 0; i < n; ++i)
-                to[i] = from[i];
-        }
-    }
 
     static constexpr std::size_t kMaxChunk = 512 * 1024;
     std::vector<std::pair<char*, std::size_t>> m_chunks;

@@ -421,55 +421,6 @@ TEST_F(ReadingTest, TextReadFromTheEngineOutlivesItsRows)
     }
 }
 
-// Texts are copied and decoded by word: every length around a word's and a
-// short copy's edges, with accented, three- and four-byte characters at the
-// edges, reads back as written, through value() and in place.
-TEST_F(ReadingTest, TextsOfEveryLengthReadBackAsWritten)
-{
-    QStringList texts;
-    for (const QString& letter : {QStringLiteral("a"), QStringLiteral("ç"), QStringLiteral("日"),
-                                  QStringLiteral("\U0001F600")})
-        for (int length = 0; length <= 70; ++length)
-            for (const int at : {0, length / 2, length - 1}) {
-                QString text(length, QLatin1Char('x'));
-                if (length > 0)
-                    text.replace(at, 1, letter);
-                if (text.toUtf8().size() <= 80 && !texts.contains(text))
-                    texts << text;
-            }
-    exec("DELETE FROM T_LOG");
-    for (int i = 0; i < texts.size(); ++i)
-        exec("INSERT INTO T_LOG (Cod, Texto) VALUES (:Cod, :Texto)",
-             {{QStringLiteral("Cod"), i}, {QStringLiteral("Texto"), texts[i]}});
-    db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Texto FROM T_LOG ORDER BY Cod"));
-    ds.open();
-    int read = 0;
-    for (ds.first(); !ds.eof(); ds.next(), ++read) {
-        const QString& want = texts[static_cast<int>(ds.field(0).asInteger())];
-        const db::Field texto = ds.field(1);
-        if (want.isEmpty()) { // an empty text may come back as no value
-            EXPECT_TRUE(texto.asString().isEmpty());
-            continue;
-        }
-        EXPECT_EQ(texto.value(), QVariant(want)) << want.toStdString();
-        const QUtf8StringView bytes = texto.asUtf8();
-        EXPECT_EQ(QByteArray(bytes.data(), bytes.size()), want.toUtf8());
-    }
-    EXPECT_EQ(read, texts.size());
-
-    // Bytes that are not UTF-8 read as Qt's own decoding reads them.
-    if (db::engineOf(db) == db::Engine::Sqlite) {
-        for (const char* hex : {"61C3", "C3", "6162636465666768C328", "E6979C", "ED9FBF41", "C0AF",
-                                "61626364656667686969FF"}) {
-            const QByteArray raw = QByteArray::fromHex(hex);
-            db::QueryDataSet bad(
-                db, QStringLiteral("SELECT CAST(X'%1' AS TEXT) AS T").arg(QLatin1String(hex)));
-            bad.open();
-            EXPECT_EQ(bad.field(0).value().toString(), QString::fromUtf8(raw)) << hex;
-        }
-    }
-}
-
 // Dates and decimals are decoded without the general parsers; they must read
 // as the general conversion reads them (invalid dates as null).
 TEST_F(ReadingTest, DatesAndDecimalsDecodeAsTheGeneralConversion)
