@@ -246,12 +246,9 @@ void TFormAlteraCredencAprovado::BotaoVinculoClick()
 {
     if (!emEdicao(&QueryAlteracao))
         return;
-    const QDate dataSolicitacao = QueryAlteracao.field(kDataSolicitacao).asDateTime().date();
-    if (!dataSolicitacao.isValid()) {
-        ui::msg().information(QStringLiteral("Necessário preencher Data de Solicitação antes!"));
+    auto d = PesquisaVinculo(Conexao(), this, QueryAlteracao, false);
+    if (!d)
         return;
-    }
-    auto d = PesquisaVinculo(Conexao(), this, VinculosPermitidos(dataSolicitacao, false));
     d->Escolhe([this](db::DataSet& q) {
         const int vinculo = int(q.field(kVinculo).asInteger());
         ui->EditVinculoPrograma->setText(q.field(kNomeVinculo).asString());

@@ -277,12 +277,9 @@ void TFormCorrecaoSolicitacao::BotaoVinculoClick()
 {
     if (!emEdicao(&QuerySolicitacao))
         return;
-    const QDate dataSolicitacao = QuerySolicitacao.field(kDataSolicitacao).asDateTime().date();
-    if (!dataSolicitacao.isValid()) {
-        ui::msg().information(QStringLiteral("Necessário preencher Data de Solicitação antes!"));
+    auto d = PesquisaVinculo(Conexao(), this, QuerySolicitacao, false);
+    if (!d)
         return;
-    }
-    auto d = PesquisaVinculo(Conexao(), this, VinculosPermitidos(dataSolicitacao, false));
     d->Escolhe([this](db::DataSet& q) {
         const int vinculo = int(q.field(kVinculo).asInteger());
         ui->EditVinculo->setText(

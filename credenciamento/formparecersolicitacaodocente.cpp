@@ -496,13 +496,9 @@ void TFormParecerSolicitacaoDocente::BotaoVinculoClick()
 {
     if (!emEdicao(&QueryHistorico))
         return;
-    const QDate dataSolicitacao = QueryHistorico.field(kDataSolicitacao).asDateTime().date();
-    if (!dataSolicitacao.isValid()) {
-        ui::msg().information(QStringLiteral("Necessário preencher Data de Solicitação antes!"));
+    auto d = PesquisaVinculo(Conexao(), this, QueryHistorico, m_vinculo == kExterno);
+    if (!d)
         return;
-    }
-    const QString vinculos = VinculosPermitidos(dataSolicitacao, m_vinculo == kExterno);
-    auto d = PesquisaVinculo(Conexao(), this, vinculos);
     d->Escolhe([this](db::DataSet& q) {
         const QString nome = q.field(kNomeVinculo).asString();
         ui->EditVinculoAprovado->setText(nome);

@@ -295,13 +295,9 @@ void TFormSolCredenciamentoDocente::BotaoVinculoClick()
 {
     if (!Editando())
         return;
-    const QDate dataSolicitacao = QuerySolicitacao.field(kDataSolicitacao).asDateTime().date();
-    if (!dataSolicitacao.isValid()) {
-        ui::msg().information(QStringLiteral("Necessário preencher Data de Solicitação antes!"));
+    auto d = PesquisaVinculo(Conexao(), this, QuerySolicitacao, false);
+    if (!d)
         return;
-    }
-    const QString vinculos = VinculosPermitidos(dataSolicitacao, false);
-    auto d = PesquisaVinculo(Conexao(), this, vinculos);
     d->Escolhe([this](db::DataSet& q) {
         const int vinculo = int(q.field(kVinculo).asInteger());
         ui->EditVinculo->setText(

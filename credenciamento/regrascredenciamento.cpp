@@ -4,6 +4,7 @@
 #include "credenciamento/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
+#include "platform/ui/messages.h"
 #include "platform/util/dateutils.h"
 
 #include <QComboBox>
@@ -29,9 +30,16 @@ QString VinculosPermitidos(const QDate& dataSolicitacao, bool externo)
                                                 : QStringLiteral("(1,2,3)");
 }
 
-std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaVinculo(const QSqlDatabase& database,
-                                                             QObject* dono, const QString& codigos)
+std::unique_ptr<localiza::TLocalizaBDDialog>
+PesquisaVinculo(const QSqlDatabase& database, QObject* dono, db::DataSet& solicitacao, bool externo)
 {
+    const QDate dataSolicitacao =
+        solicitacao.field(QStringLiteral("DataSolicitacao")).asDateTime().date();
+    if (!dataSolicitacao.isValid()) {
+        ui::msg().information(QStringLiteral("Necessário preencher Data de Solicitação antes!"));
+        return nullptr;
+    }
+    const QString codigos = VinculosPermitidos(dataSolicitacao, externo);
     using localiza::Campo;
     return localiza::CriaPesquisa(
         database, dono, "LocalizaVinculo", "Selecione Vínculo",

@@ -36,9 +36,12 @@ QString RecusaPrazoEstadaCurta(int vinculo, int escopo, const QDate& inicio, con
 // non-teaching bond only.
 QString VinculosPermitidos(const QDate& dataSolicitacao, bool externo);
 
-// The search of a bond among those codes.
+// The search of the bonds the request in `solicitacao` may take, by its
+// DataSolicitacao; without that date it says so and gives no search.
 std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaVinculo(const QSqlDatabase& database,
-                                                             QObject* dono, const QString& codigos);
+                                                             QObject* dono,
+                                                             db::DataSet& solicitacao,
+                                                             bool externo);
 
 // The student's course enrolment had begun by `inicio` (a co-advising
 // credentialing may not start earlier).
