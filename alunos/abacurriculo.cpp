@@ -1,5 +1,6 @@
 #include "alunos/abacurriculo.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
@@ -18,14 +19,9 @@ namespace alunos {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
-const QString kCodCurso = QStringLiteral("CodCurso");
 const QString kCodCurriculo = QStringLiteral("CodCurriculoPG");
 const QString kPeriodoInicio = QStringLiteral("PeriodoLetivoInicio");
 const QString kPeriodoFim = QStringLiteral("PeriodoLetivoFim");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
 
 // A period's text: year "/" order.
 QString textoPeriodo(const char* tabela)
@@ -33,11 +29,6 @@ QString textoPeriodo(const char* tabela)
     return QStringLiteral("CAST(%1.AnoPeriodo AS VARCHAR(4)) || '/' || "
                           "CAST(%1.OrdemPeriodo AS VARCHAR(4))")
         .arg(QLatin1String(tabela));
-}
-
-void avisa(const char* texto)
-{
-    msg().show(ui::MessageKind::Plain, t(texto));
 }
 
 // The stored columns are date-times: a day is written at midnight, as

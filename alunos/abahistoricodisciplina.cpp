@@ -1,5 +1,6 @@
 #include "alunos/abahistoricodisciplina.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "alunos/pesquisasturma.h"
 #include "alunos/regrasturma.h"
@@ -22,23 +23,8 @@ namespace alunos {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoDisciplinaPG");
-const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
-const QString kPeriodo = QStringLiteral("PeriodoLetivoValidade");
-const QString kTurma = QStringLiteral("CodTurma");
-const QString kNrSeqTurma = QStringLiteral("NrSeqTurma");
-const QString kConceito = QStringLiteral("Conceito");
-const QString kRelacao = QStringLiteral("TipoRelacao");
-const QString kFrequencia = QStringLiteral("Frequencia");
-
 // Situations whose student took the class to its end or is taking it.
 const QList<int> kComFrequencia = {1, 2, 3, 6, 7};
-
-void avisa(const char* texto)
-{
-    msg().show(ui::MessageKind::Plain, t(texto));
-}
 
 // The row's activity name: the special window names the class's subtitle too.
 QString nomeAtividade(TipoAlunoDisciplina tipo)
@@ -92,14 +78,14 @@ TAbaHistoricoDisciplina::TAbaHistoricoDisciplina(const frame::Contexto& contexto
     q.setUpdateObject(db::UpdateSql::forTable(
         db::Dialect::of(contexto.db), QStringLiteral("HISTORICOMATRICULATURMAPG"), chave,
         {kConceito, QStringLiteral("NrProcessoJudicial"), kRelacao,
-         QStringLiteral("CodTipoAutorizacao"), kFrequencia, kNrSeq,
+         QStringLiteral("CodTipoAutorizacao"), kFrequencia, kNrSeqDisciplina,
          QStringLiteral("CodTipoVaga")}));
     q.setParam(kCodPessoa, 0);
     if (tipo != TipoAlunoDisciplina::Sanduiche)
-        q.setParam(kNrSeq, 0);
+        q.setParam(kNrSeqDisciplina, 0);
     q.events().newRecord = [this](db::DataSet& d) {
         d.field(kCodPessoa).setValue(Matricula().CodPessoa);
-        d.field(kNrSeq).setValue(Matricula().NrSeqAlunoDisciplinaPG);
+        d.field(kNrSeqDisciplina).setValue(Matricula().NrSeqAlunoDisciplinaPG);
         d.field(kRelacao).setValue(turma::kMatriculado);
         d.field(QStringLiteral("CodTipoVaga")).setValue(turma::kVagaRegular);
     };
@@ -197,7 +183,7 @@ void TAbaHistoricoDisciplina::Abre()
         q.cancelUpdates();
     q.setParam(kCodPessoa, Matricula().CodPessoa);
     if (Tipo() != TipoAlunoDisciplina::Sanduiche)
-        q.setParam(kNrSeq, Matricula().NrSeqAlunoDisciplinaPG);
+        q.setParam(kNrSeqDisciplina, Matricula().NrSeqAlunoDisciplinaPG);
     releParametros(q);
     if (Tipo() == TipoAlunoDisciplina::Sanduiche)
         cursos::MostraColunas(ui->GridHistorico, {{"PeriodoExtenso", "Período Letivo"},
@@ -295,7 +281,7 @@ bool TAbaHistoricoDisciplina::PodeExcluir()
                            "NrSeqAlunoDisciplinaPGOrigem = :N and CodTurma = :T and NrSeqTurma = "
                            ":S and CodAtividadeEnsino = :A and PeriodoLetivoValidade = :Per"),
             {{QStringLiteral("P"), q.field(kCodPessoa).value()},
-             {QStringLiteral("N"), q.field(kNrSeq).value()},
+             {QStringLiteral("N"), q.field(kNrSeqDisciplina).value()},
              {QStringLiteral("T"), q.field(kTurma).value()},
              {QStringLiteral("S"), q.field(kNrSeqTurma).value()},
              {QStringLiteral("A"), q.field(kAtividade).value()},

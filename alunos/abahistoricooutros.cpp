@@ -1,6 +1,7 @@
 // The academic activities and the external credits of the student window's
 // history tab.
 #include "alunos/abahistorico.h"
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
@@ -23,18 +24,12 @@ namespace alunos {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
-const QString kConceito = QStringLiteral("Conceito");
-const QString kPeriodo = QStringLiteral("PeriodoLetivoValidade");
 const QString kAtividadeExtra = QStringLiteral("CodAtividadeExtra");
 const QString kTextoPeriodo = QStringLiteral("CAST(P.AnoPeriodo AS VARCHAR(4)) || '/' || "
                                              "CAST(P.OrdemPeriodo AS VARCHAR(4))");
 const QStringList kConceitos = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                 QStringLiteral("D"), QStringLiteral("FF")};
-constexpr int kAprovado = 2;
+constexpr int kSituacaoAprovado = 2;
 
 // Every academic period, newest first; copies its code and text.
 void escolhePeriodo(const frame::Contexto& contexto, QObject* dono, db::DataSet& q)
@@ -78,11 +73,6 @@ void escolheOrgao(const frame::Contexto& contexto, QObject* dono, db::DataSet& q
         q.field(campoCodigo).setValue(escolha.field(QStringLiteral("CodOrgao")).value());
         q.field(campoNome).setValue(escolha.field(QStringLiteral("NomeOrgao")).value());
     });
-}
-
-bool vazio(const db::Field& f)
-{
-    return f.isNull() || f.asString().trimmed().isEmpty();
 }
 
 } // namespace
@@ -147,7 +137,7 @@ TAbaAtividadeAcademica::TAbaAtividadeAcademica(const frame::Contexto& contexto,
         db::DataSet& d = QueryHistoricoAtividadeAcademica;
         if (editando(d) && d.field(campo).name().compare(kConceito, Qt::CaseInsensitive) == 0 &&
             !d.field(campo).isNull())
-            d.field(QStringLiteral("TipoRelacao")).setValue(kAprovado);
+            d.field(QStringLiteral("TipoRelacao")).setValue(kSituacaoAprovado);
     });
     Liga(ui->BotaoEditNomeOrgao, [this] { EscolheOrgao(); });
     Liga(ui->BotaoEditPeriodoLetivo, [this] { EscolhePeriodo(); });

@@ -1,4 +1,5 @@
 #include "alunos/abahistorico.h"
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "alunos/historicocurso.h"
 #include "alunos/pesquisasturma.h"
@@ -24,26 +25,11 @@ namespace alunos {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
-const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
-const QString kPeriodo = QStringLiteral("PeriodoLetivoValidade");
-const QString kTurma = QStringLiteral("CodTurma");
-const QString kNrSeqTurma = QStringLiteral("NrSeqTurma");
-const QString kConceito = QStringLiteral("Conceito");
-const QString kRelacao = QStringLiteral("TipoRelacao");
-const QString kFrequencia = QStringLiteral("Frequencia");
-
 using turma::kMatriculado;
+using turma::kNaoEmTurmaCancelada;
 using turma::kVagaRegular;
 const QList<int> kSemConceito = {1, 6, 7, 10};
 const QList<int> kSemFrequencia = {4, 5, 8};
-const QList<int> kNaoEmTurmaCancelada = {1, 2, 3, 6, 7};
-
-void avisa(const QString& texto)
-{
-    msg().show(ui::MessageKind::Plain, texto);
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "alunos/abaingresso.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "frame/controles.h"
 #include "frame/diversasutils.h"
@@ -26,13 +27,6 @@
 namespace alunos {
 
 namespace {
-
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
-const QString kCodCurso = QStringLiteral("CodCurso");
-const QString kIngresso = QStringLiteral("DataIngresso");
-const QString kAmbito = QStringLiteral("AmbitoNivelCursoPG");
-const QString kPrefixoProcesso = QStringLiteral("61874");
 
 // The columns a link's statements write, after its key.
 const QStringList& colunasVinculo()

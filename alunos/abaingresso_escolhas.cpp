@@ -1,6 +1,7 @@
 // The pickers of the ingress tab: course, units, planned activity, area,
 // line, entry group, and the co-tutelle's institution and advisor.
 #include "alunos/abaingresso.h"
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/formselecaocurso.h"
@@ -11,13 +12,6 @@
 #include "ui_abaingresso.h"
 
 namespace alunos {
-
-namespace {
-
-const QString kCodCurso = QStringLiteral("CodCurso");
-const QString kAmbito = QStringLiteral("AmbitoNivelCursoPG");
-
-} // namespace
 
 void TAbaIngresso::BotaoCursoClick()
 {

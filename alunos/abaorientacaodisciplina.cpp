@@ -1,5 +1,6 @@
 #include "alunos/abaorientacaodisciplina.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
@@ -18,23 +19,8 @@ namespace alunos {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoDisciplinaPG");
-const QString kCodSol = QStringLiteral("CodSolCredenciamento");
-const QString kNrSeqOrientacao = QStringLiteral("NrSeqOrientacaoAlunoDisciplina");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
+const QString kNrSeqOrientacaoDisciplina = QStringLiteral("NrSeqOrientacaoAlunoDisciplina");
 const QString kOrientador = QStringLiteral("NomeOrientador");
-
-void avisa(const char* texto)
-{
-    msg().show(ui::MessageKind::Plain, t(texto));
-}
-
-QDate dataDe(const db::Field& f)
-{
-    return f.isNull() ? QDate() : db::Dialect::toDateTime(f.value()).date();
-}
 
 QVariant dataOuNulo(const QDate& data)
 {
@@ -114,27 +100,27 @@ TAbaOrientacaoDisciplina::TAbaOrientacaoDisciplina(const frame::Contexto& contex
         "left join ESCOPOCREDENCIAMENTO EC on EC.CodEscopoCredenc = C.EscopoCredenciamento "
         "where O.CodPessoa = :CodPessoa and O.NrSeqAlunoDisciplinaPG = :NrSeqAlunoDisciplinaPG "
         "order by O.NrSeqOrientacaoAlunoDisciplina"));
-    const QStringList chave = {kCodPessoa, kNrSeq, kCodSol, kNrSeqOrientacao};
+    const QStringList chave = {kCodPessoa, kNrSeqDisciplina, kCodSol, kNrSeqOrientacaoDisciplina};
     q.setCachedUpdates(true);
     // The credentialing is part of the key: a saved row keeps its supervisor.
     q.setUpdateObject(db::UpdateSql::forTable(
         db::Dialect::of(contexto.db), QStringLiteral("ORIENTACAOALUNODISCIPLINAPG"), chave,
         {kInicio, kFim, QStringLiteral("UsuarioUltimaAtu"), QStringLiteral("DataUltimaAtu")}));
     q.setKeyFields(chave.join(QLatin1Char(';')));
-    q.addKeyGenerator({.field = kNrSeqOrientacao,
+    q.addKeyGenerator({.field = kNrSeqOrientacaoDisciplina,
                        .table = QStringLiteral("ORIENTACAOALUNODISCIPLINAPG"),
-                       .scopeFields = {kCodPessoa, kNrSeq}});
+                       .scopeFields = {kCodPessoa, kNrSeqDisciplina}});
     for (const auto& [nome, rotulo] :
          {std::pair{kInicio, "Início"}, std::pair{kFim, "Fim"},
           std::pair{QStringLiteral("ValidadeInicio"), "Validade Início"},
           std::pair{QStringLiteral("ValidadeFim"), "Validade Fim"}})
         declaraData(q, nome, rotulo);
     q.setParam(kCodPessoa, 0);
-    q.setParam(kNrSeq, 0);
+    q.setParam(kNrSeqDisciplina, 0);
     // A new supervision spans the enrolment row unless told otherwise.
     q.events().newRecord = [this](db::DataSet& d) {
         d.field(kCodPessoa).setValue(Matricula().CodPessoa);
-        d.field(kNrSeq).setValue(Matricula().NrSeqAlunoDisciplinaPG);
+        d.field(kNrSeqDisciplina).setValue(Matricula().NrSeqAlunoDisciplinaPG);
         d.field(kInicio).setValue(dataOuNulo(Matricula().DataInicio));
         d.field(kFim).setValue(dataOuNulo(Matricula().DataFim));
     };
@@ -184,7 +170,7 @@ void TAbaOrientacaoDisciplina::Abre()
     if (q.updatesPending())
         q.cancelUpdates();
     q.setParam(kCodPessoa, Matricula().CodPessoa);
-    q.setParam(kNrSeq, Matricula().NrSeqAlunoDisciplinaPG);
+    q.setParam(kNrSeqDisciplina, Matricula().NrSeqAlunoDisciplinaPG);
     releParametros(q);
     cursos::MostraColunas(
         ui->GridOrientacao,
@@ -280,7 +266,7 @@ void TAbaOrientacaoDisciplina::AntesDoPost(db::DataSet& q)
 {
     if (q.state() == db::DataSetState::Insert) {
         q.field(kCodPessoa).setValue(Matricula().CodPessoa);
-        q.field(kNrSeq).setValue(Matricula().NrSeqAlunoDisciplinaPG);
+        q.field(kNrSeqDisciplina).setValue(Matricula().NrSeqAlunoDisciplinaPG);
     }
     q.field(QStringLiteral("UsuarioUltimaAtu"))
         .setValue(m_contexto.usuario ? m_contexto.usuario->CodPessoa.toLongLong() : 0);

@@ -1,5 +1,6 @@
 #include "alunos/abasituacao.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
@@ -24,13 +25,8 @@ namespace alunos {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
 const QString kNrSeqRegistro = QStringLiteral("NrSeqRegistroAlunoPG");
 const QString kCodRegistro = QStringLiteral("CodRegistroAluno");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
-const QString kPrefixoProcesso = QStringLiteral("61874");
 
 // Kinds that may occur once per course link.
 const QList<int> kUnicos = {4, 9, 11, 12, 13, 15, 16, 17, 22, 34};
@@ -45,11 +41,6 @@ const QString kOrdem = QStringLiteral(" order by R.DataInicio, R.NrSeqAlunoCurso
 bool usaProcesso(int codigo)
 {
     return !QList<int>{4, 7, 8, 23, 26, 27, 28, 30, 35, 37}.contains(codigo);
-}
-
-void avisa(const QString& texto)
-{
-    msg().show(ui::MessageKind::Plain, texto);
 }
 
 } // namespace

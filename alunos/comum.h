@@ -1,9 +1,17 @@
 #pragma once
 
 #include "platform/db/dataset.h"
+#include "platform/db/dialect.h"
 #include "platform/ui/messages.h"
 
+#include <QBoxLayout>
+#include <QDate>
+#include <QLineEdit>
+#include <QMetaType>
 #include <QString>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <exception>
 #include <initializer_list>
 #include <utility>
 
@@ -23,6 +31,74 @@ inline ui::MessageService& msg()
 
 // The caption of the program's boxes.
 inline const QString kTituloSistema = QStringLiteral("Sistema Trelmo");
+
+inline const QString kRecusaTroca =
+    QStringLiteral("Não é possível trocar de aba em modo de edição!");
+
+// The university's code that every process number starts with.
+inline const QString kPrefixoProcesso = QStringLiteral("61874");
+
+inline void avisa(const QString& texto)
+{
+    msg().show(ui::MessageKind::Plain, texto);
+}
+
+inline void avisa(const char* texto)
+{
+    msg().show(ui::MessageKind::Plain, t(texto));
+}
+
+inline void informa(const QString& texto)
+{
+    msg().information(texto, kTituloSistema);
+}
+
+// What failed inside a save, said once its transaction has ended, as
+// every error of the program is said.
+inline void relataFalha(const std::exception_ptr& erro)
+{
+    ui::reportErrors([&erro] { std::rethrow_exception(erro); });
+}
+
+inline void poeNaPagina(QWidget* pagina, QWidget* conteudo)
+{
+    auto* layout = qobject_cast<QBoxLayout*>(pagina->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(pagina);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(conteudo);
+}
+
+inline QDate dataDe(const QLineEdit* e)
+{
+    return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
+}
+
+inline void poeData(QLineEdit* e, const QDate& d)
+{
+    e->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+inline QDate dataDe(const db::Field& f)
+{
+    return f.isNull() ? QDate() : db::Dialect::toDateTime(f.value()).date();
+}
+
+inline QVariant nulo(QMetaType tipo)
+{
+    return QVariant(tipo);
+}
+
+inline bool vazio(const db::Field& f)
+{
+    return f.isNull() || f.asString().trimmed().isEmpty();
+}
+
+inline bool reprovado(const QString& conceito)
+{
+    return conceito == QLatin1String("D") || conceito == QLatin1String("FF");
+}
 
 inline bool editando(const db::DataSet& q)
 {

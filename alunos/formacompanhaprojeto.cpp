@@ -1,5 +1,6 @@
 #include "alunos/formacompanhaprojeto.h"
 
+#include "alunos/comum.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/datasource.h"
@@ -13,12 +14,7 @@ namespace alunos {
 
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-const QString kDaAtividade =
+const QString kHistoricoDaAtividade =
     QStringLiteral("H.CodPessoa = :Pessoa AND H.NrSeqAlunoCursoPG = :Curso "
                    "AND H.NrSeqAcompanhaAtividade = :Atividade");
 
@@ -53,7 +49,7 @@ TFormAcompanhaProjeto::TFormAcompanhaProjeto(const frame::Contexto& contexto, ql
                        "H.DataHoraMatricula, H.Anotacao, H.NrSeqBancaCursoPG "
                        "FROM HISTORICOPROJETOALUNOPG H LEFT JOIN PERIODOLETIVO PL ON "
                        "PL.CodPeriodoLetivo = H.PeriodoLetivoValidade WHERE ") +
-        kDaAtividade + QStringLiteral(" ORDER BY H.NrSeqHistoricoProjeto"));
+        kHistoricoDaAtividade + QStringLiteral(" ORDER BY H.NrSeqHistoricoProjeto"));
     QueryExaminador.setSql(QStringLiteral(
         "SELECT E.NrSeqExaminadorBancaCursoPG, CASE WHEN E.CodPessoaExaminadorQorva IS NOT NULL "
         "THEN P.NomePessoa ELSE X.NomePessoaExterna END AS Examinadores "

@@ -10,15 +10,6 @@
 
 namespace alunos {
 
-namespace {
-
-QDate dataDe(const QLineEdit* e)
-{
-    return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
-}
-
-} // namespace
-
 TFormAfastamentoDesligamentoAlunoSS::TFormAfastamentoDesligamentoAlunoSS(
     const frame::Contexto& contexto, QWidget* parent)
     : TFormRegistroEmLote(contexto, parent, true),

@@ -2,6 +2,7 @@
 
 #include "alunos/abahistoricodisciplina.h"
 #include "alunos/abaorientacaodisciplina.h"
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "alunos/pessoaaluno.h"
 #include "components/localiza/pesquisa.h"
@@ -26,23 +27,6 @@
 #include <QVBoxLayout>
 
 namespace alunos {
-
-namespace {
-
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoDisciplinaPG");
-
-void poeNaPagina(QWidget* pagina, QWidget* conteudo)
-{
-    auto* layout = qobject_cast<QBoxLayout*>(pagina->layout());
-    if (!layout) {
-        layout = new QVBoxLayout(pagina);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    layout->addWidget(conteudo);
-}
-
-} // namespace
 
 TFormAlunoDisciplina::TFormAlunoDisciplina(const frame::Contexto& contexto,
                                            TipoAlunoDisciplina tipo, QWidget* parent)
@@ -264,7 +248,8 @@ void TFormAlunoDisciplina::BotaoAnotacoesClick()
     // The note of the current enrolment row.
     auto* notas = new pessoas::TFormAnotacoesAlunoPG(contexto(), this);
     notas->CodPessoa = QString::number(m_codPessoa);
-    notas->NrSeqAlunoDisciplinaPG = QString::number(QueryDisciplina.field(kNrSeq).asInteger());
+    notas->NrSeqAlunoDisciplinaPG =
+        QString::number(QueryDisciplina.field(kNrSeqDisciplina).asInteger());
     notas->AbreJanela();
 }
 
@@ -377,7 +362,7 @@ void TFormAlunoDisciplina::EntregaMatricula()
     db::DataSet& q = QueryDisciplina;
     if (q.isActive() && !q.isEmpty()) {
         m.NrSeqAlunoDisciplinaPG =
-            q.state() == db::DataSetState::Insert ? 0 : q.field(kNrSeq).asInteger();
+            q.state() == db::DataSetState::Insert ? 0 : q.field(kNrSeqDisciplina).asInteger();
         m.CodTipoVinculo = q.field(QStringLiteral("CodTipoVinculo")).asString();
         m.CodOrgao = q.field(QStringLiteral("CodOrgao")).asInteger();
         m.PeriodoLetivoInicio = q.field(QStringLiteral("PeriodoLetivoInicio")).asInteger();

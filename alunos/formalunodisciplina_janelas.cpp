@@ -17,13 +17,8 @@ namespace {
 
 using localiza::Campo;
 
-const QString kPeriodo = QStringLiteral("CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || "
-                                        "CAST(PL.OrdemPeriodo AS VARCHAR(4))");
-
-void informa(const QString& texto)
-{
-    msg().information(texto, kTituloSistema);
-}
+const QString kTextoPeriodoLetivo = QStringLiteral("CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || "
+                                                   "CAST(PL.OrdemPeriodo AS VARCHAR(4))");
 
 QString& contatoCadastro()
 {
@@ -118,7 +113,7 @@ void TFormAlunoDisciplina::EscolhePeriodo()
     if (!registroEmEdicao())
         return;
     db::DataSet& q = QueryDisciplina;
-    QStringList sql{QStringLiteral("select ") + kPeriodo +
+    QStringList sql{QStringLiteral("select ") + kTextoPeriodoLetivo +
                         QStringLiteral(" as PeriodoLetivo, TP.DenominacaoTipoPeriodo, "
                                        "PL.CodPeriodoLetivo"),
                     QStringLiteral("from PERIODOLETIVO PL left join TIPOPERIODO TP on "
@@ -158,7 +153,7 @@ void TFormAlunoDisciplina::EscolhePeriodo()
         {Campo("PeriodoLetivo", "Período Letivo")
              .tipo("VARCHAR(9)")
              .largura(90)
-             .sql(kPeriodo)
+             .sql(kTextoPeriodoLetivo)
              .visivel()
              .consulta()
              .atual(),

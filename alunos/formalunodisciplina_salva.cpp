@@ -3,6 +3,7 @@
 // row's checks.
 #include "alunos/abahistoricodisciplina.h"
 #include "alunos/abaorientacaodisciplina.h"
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "alunos/formalunodisciplina.h"
 #include "alunos/pessoaaluno.h"
@@ -33,22 +34,7 @@ namespace alunos {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoDisciplinaPG");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
 const QString kTipoVinculo = QStringLiteral("CodTipoVinculo");
-
-void informa(const QString& texto)
-{
-    msg().information(texto, kTituloSistema);
-}
-
-// What failed inside a save, said once its transaction has ended.
-void relataFalha(const std::exception_ptr& erro)
-{
-    ui::reportErrors([&erro] { std::rethrow_exception(erro); });
-}
 
 } // namespace
 
@@ -93,13 +79,13 @@ void TFormAlunoDisciplina::montaDisciplina()
                 << QStringLiteral("InstituicaoOrigem");
     q.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(Conexao()),
                                               QStringLiteral("ALUNODISCIPLINAPG"),
-                                              {kCodPessoa, kNrSeq}, colunas));
+                                              {kCodPessoa, kNrSeqDisciplina}, colunas));
     q.setKeyFields(QStringLiteral("CodPessoa;NrSeqAlunoDisciplinaPG"));
     // A new person's key is known only once its insert is applied.
     q.addKeyGenerator({.field = kCodPessoa, .compute = [this](const QSqlDatabase&, db::DataSet&) {
                            return QueryPessoa.field(kCodPessoa).value();
                        }});
-    q.addKeyGenerator({.field = kNrSeq,
+    q.addKeyGenerator({.field = kNrSeqDisciplina,
                        .table = QStringLiteral("ALUNODISCIPLINAPG"),
                        .scopeFields = {kCodPessoa}});
     declaraData(q, kInicio, "Data de Início");
@@ -423,7 +409,7 @@ bool TFormAlunoDisciplina::RegistroSobreposto()
     if (m_codPessoa <= 0)
         return false;
     const qlonglong proprio =
-        q.state() == db::DataSetState::Insert ? 0 : q.field(kNrSeq).asInteger();
+        q.state() == db::DataSetState::Insert ? 0 : q.field(kNrSeqDisciplina).asInteger();
     return db::selectValue(
                Conexao(),
                QStringLiteral("select count(*) from ALUNODISCIPLINAPG where CodPessoa = :P and "
@@ -569,7 +555,7 @@ void TFormAlunoDisciplina::SalvaPessoa()
         if (comRegistro)
             registros.post();
         db::saveUpdates(Conexao(), {&QueryPessoa, &registros}, [this] { AtualizacoesAluno(); });
-        nrSeq = registros.isEmpty() ? 0 : registros.field(kNrSeq).asInteger();
+        nrSeq = registros.isEmpty() ? 0 : registros.field(kNrSeqDisciplina).asInteger();
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
         // Nothing was written: the person and the row are typed on.
@@ -580,7 +566,7 @@ void TFormAlunoDisciplina::SalvaPessoa()
     }
     AbrePessoa(QueryPessoa.field(kCodPessoa).asInteger());
     if (nrSeq > 0)
-        registros.locate(kNrSeq, nrSeq);
+        registros.locate(kNrSeqDisciplina, nrSeq);
     ParaNavegacao();
 }
 
@@ -594,7 +580,7 @@ void TFormAlunoDisciplina::SalvaAluno()
     try {
         registros.post();
         db::saveUpdates(Conexao(), {&registros}, [this] { AtualizacoesAluno(); });
-        nrSeq = registros.field(kNrSeq).asInteger();
+        nrSeq = registros.field(kNrSeqDisciplina).asInteger();
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
         // Nothing was written: the row is typed on.
@@ -604,7 +590,7 @@ void TFormAlunoDisciplina::SalvaAluno()
         return;
     }
     AbreRegistros();
-    registros.locate(kNrSeq, nrSeq);
+    registros.locate(kNrSeqDisciplina, nrSeq);
     ParaNavegacao();
 }
 
@@ -661,7 +647,7 @@ void TFormAlunoDisciplina::ExcluiRegistro()
     if (!msg().question(t("Confirma deleção de registro?"), kTituloSistema))
         return;
     const db::Params chave{{QStringLiteral("P"), q.field(kCodPessoa).value()},
-                           {QStringLiteral("N"), q.field(kNrSeq).value()}};
+                           {QStringLiteral("N"), q.field(kNrSeqDisciplina).value()}};
     try {
         db::save(Conexao(), [&] {
             if (m_tipo == TipoAlunoDisciplina::Especial)

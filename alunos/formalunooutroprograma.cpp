@@ -1,5 +1,6 @@
 #include "alunos/formalunooutroprograma.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "alunos/pesquisasturma.h"
 #include "alunos/regrasmatricula.h"
@@ -31,22 +32,15 @@ namespace alunos {
 
 namespace {
 
-using namespace matricula;
-
 const QString kAplicacao = QStringLiteral("pg0170");
-const QString kTitulo = QStringLiteral("Aluno Outro Programa");
+const QString kTituloJanela = QStringLiteral("Aluno Outro Programa");
 
 // Situations as this window treats them.
-constexpr int kMatriculado = 6;
+using turma::kMatriculado;
 constexpr int kVaga = 1;
-const QList<int> kSemConceito = {1, 6, 7};
-const QList<int> kSemFrequencia = {4, 5, 8, 10};
-const QList<int> kNaoEmTurmaCancelada = {1, 2, 3, 6, 7};
-
-void avisa(const QString& texto)
-{
-    msg().show(ui::MessageKind::Plain, texto);
-}
+const QList<int> kSemConceitoOutroPrograma = {1, 6, 7};
+const QList<int> kSemFrequenciaOutroPrograma = {4, 5, 8, 10};
+using turma::kNaoEmTurmaCancelada;
 
 } // namespace
 
@@ -55,7 +49,7 @@ TFormAlunoOutroPrograma::TFormAlunoOutroPrograma(const frame::Contexto& contexto
       QueryTipoRelacao(contexto.db), ui(std::make_unique<Ui::TFormAlunoOutroPrograma>())
 {
     setObjectName(QStringLiteral("FormAlunoOutroPrograma"));
-    setWindowTitle(kTitulo);
+    setWindowTitle(kTituloJanela);
     auto* campos = new QWidget(this);
     ui->setupUi(campos);
     auto* layout = new QVBoxLayout(this);
@@ -117,7 +111,7 @@ TFormAlunoOutroPrograma::TFormAlunoOutroPrograma(const frame::Contexto& contexto
             f.setValue(QVariant::fromValue(f.asDecimal().rounded(2)));
     };
     q.events().afterScroll = [this](db::DataSet& d) {
-        TravaFrequencia(kSemFrequencia.contains(d.field(kRelacao).asInteger()));
+        TravaFrequencia(kSemFrequenciaOutroPrograma.contains(d.field(kRelacao).asInteger()));
     };
     q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
         return Aplica(d, tipo);
@@ -188,7 +182,7 @@ void TFormAlunoOutroPrograma::Carrega()
         QueryTipoRelacao.open();
     AbreHistorico();
     setWindowTitle(QStringLiteral("%1: %2 - %3")
-                       .arg(kTitulo)
+                       .arg(kTituloJanela)
                        .arg(CodPessoaAluno)
                        .arg(QueryPessoa.field(QStringLiteral("NomePessoa")).asString()));
     MostraPagina(ui->TabSheetPessoal);
@@ -229,7 +223,8 @@ void TFormAlunoOutroPrograma::AlteraEstadoForm(EstadoForm estado)
     if (ui && ui->PageControl->currentWidget() != ui->TabSheetHistorico)
         Estado_dos_Botoes({.localizar = Botao::Liga});
     if (ui && estado != EstadoForm::Navegando)
-        TravaFrequencia(kSemFrequencia.contains(QueryHistorico.field(kRelacao).asInteger()));
+        TravaFrequencia(
+            kSemFrequenciaOutroPrograma.contains(QueryHistorico.field(kRelacao).asInteger()));
 }
 
 void TFormAlunoOutroPrograma::Localiza()
@@ -305,9 +300,9 @@ bool TFormAlunoOutroPrograma::Consiste()
         }
     }
     if (!q.field(kTurma).isNull()) {
-        const OfertaTurma oferta =
-            LeOfertaTurma(Conexao(), q.field(kAtividade).value(), q.field(kPeriodo).value(),
-                          q.field(kTurma).value(), q.field(kNrSeqTurma).value());
+        const matricula::OfertaTurma oferta = matricula::LeOfertaTurma(
+            Conexao(), q.field(kAtividade).value(), q.field(kPeriodo).value(),
+            q.field(kTurma).value(), q.field(kNrSeqTurma).value());
         if (q.state() == db::DataSetState::Insert && oferta.lotada()) {
             avisa(QStringLiteral("Turma sem Vagas!"));
             passou = false;
@@ -329,7 +324,7 @@ bool TFormAlunoOutroPrograma::Consiste()
         }
     }
     const int relacao = q.field(kRelacao).asInteger();
-    if ((relacao == kAprovado || relacao == kReprovado) && semConceito) {
+    if ((relacao == matricula::kAprovado || relacao == matricula::kReprovado) && semConceito) {
         avisa(t("Campo Conceito deve ser preenchido!"));
         passou = false;
     }
@@ -352,16 +347,16 @@ void TFormAlunoOutroPrograma::SituacaoMudou()
     const int situacao = q.field(kRelacao).asInteger();
     const QString conceito = q.field(kConceito).asString();
     m_mudando = true;
-    if (kSemConceito.contains(situacao)) {
+    if (kSemConceitoOutroPrograma.contains(situacao)) {
         q.field(kConceito).clear();
         TravaFrequencia(false);
-    } else if (kSemFrequencia.contains(situacao)) {
+    } else if (kSemFrequenciaOutroPrograma.contains(situacao)) {
         q.field(kConceito).clear();
         q.field(kFrequencia).clear();
         TravaFrequencia(true);
     } else if (const int corrigida = turma::SituacaoCorrigida(situacao, conceito)) {
         q.field(kRelacao).setValue(corrigida);
-        avisa(kConceitoNaoCorresponde);
+        avisa(matricula::kConceitoNaoCorresponde);
         TravaFrequencia(false);
     }
     m_mudando = false;
@@ -497,9 +492,10 @@ void TFormAlunoOutroPrograma::EscolheTurma()
 db::UpdateAction TFormAlunoOutroPrograma::Aplica(db::DataSet& q, db::UpdateKind tipo)
 {
     if (tipo == db::UpdateKind::Delete)
-        ExcluiHistoricoDaTurma(Conexao(), q.field(kCodPessoa).oldValue(),
-                               q.field(kAtividade).oldValue(), q.field(kPeriodo).oldValue(),
-                               q.field(kTurma).oldValue(), q.field(kNrSeqTurma).oldValue());
+        matricula::ExcluiHistoricoDaTurma(Conexao(), q.field(kCodPessoa).oldValue(),
+                                          q.field(kAtividade).oldValue(),
+                                          q.field(kPeriodo).oldValue(), q.field(kTurma).oldValue(),
+                                          q.field(kNrSeqTurma).oldValue());
     q.applyUpdateObject(tipo);
     return db::UpdateAction::Applied;
 }

@@ -1,5 +1,7 @@
 #include "alunos/formbanca.h"
 
+#include "alunos/campos.h"
+#include "alunos/comum.h"
 #include "alunos/instrumentobanca.h"
 #include "alunos/pesquisaexaminador.h"
 #include "components/diplomalegal/compdiplomalegal.h"
@@ -22,9 +24,6 @@ namespace alunos {
 namespace {
 
 const QString kFalhaSalvar = QStringLiteral("Não foi possivel confirmar modificação em banca!");
-const QStringList kChaveAtividade = {QStringLiteral("CodPessoa"),
-                                     QStringLiteral("NrSeqAlunoCursoPG"),
-                                     QStringLiteral("NrSeqAcompanhaAtividade")};
 const QString kOndeAtividade =
     QStringLiteral("CodPessoa = :CodPessoa AND NrSeqAlunoCursoPG = :NrSeqAlunoCursoPG AND "
                    "NrSeqAcompanhaAtividade = :NrSeqAcompanhaAtividade");
@@ -33,11 +32,6 @@ bool aprovadoOuNota(const QString& conceito)
 {
     return conceito == QLatin1String("A") || conceito == QLatin1String("B") ||
            conceito == QLatin1String("C");
-}
-
-bool reprovado(const QString& conceito)
-{
-    return conceito == QLatin1String("D") || conceito == QLatin1String("FF");
 }
 
 // Nothing to delete: says so.

@@ -22,24 +22,12 @@ namespace alunos {
 
 namespace {
 
-using namespace proficiencia;
-
 const QString kResultado = QStringLiteral("Proficiente");
 const QString kPresenca = QStringLiteral("Presenca");
-const QString kSim = QStringLiteral("Sim");
-const QString kNao = QString::fromUtf8("Não");
+const QString kSimProficiencia = QStringLiteral("Sim");
+const QString kNaoProficiencia = QString::fromUtf8("Não");
 // The institution where the university's own tests are taken.
 const QString kInstituicaoInicial = QStringLiteral("Rararovaz ar Ivoved");
-
-QDate dataDe(const QLineEdit* e)
-{
-    return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
-}
-
-void poeData(QLineEdit* e, const QDate& d)
-{
-    e->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-}
 
 QVariant nuloTexto()
 {
@@ -245,10 +233,10 @@ void TFormCadastroProficiencia::RefazMDAlunoProf()
     std::vector<QVariantList> linhas;
     if (QueryAlunoProf.isActive()) {
         db::DataSet& q = QueryAlunoProf;
-        const int pessoa = q.fieldIndex(kCodPessoa);
+        const int pessoa = q.fieldIndex(proficiencia::kCodPessoa);
         const int nome = q.fieldIndex(QStringLiteral("NomePessoa"));
         const int ingresso = q.fieldIndex(QStringLiteral("DataIngresso"));
-        const int vinculo = q.fieldIndex(kNrSeq);
+        const int vinculo = q.fieldIndex(proficiencia::kNrSeq);
         const int n = q.recordCount();
         linhas.reserve(n);
         // Read by name descending: the list is built backwards, by name, with
@@ -274,19 +262,20 @@ void TFormCadastroProficiencia::MostraResultado()
     const bool aluno = MDAlunoProf.isActive() && !MDAlunoProf.isEmpty();
     const QString resultado = aluno ? MDAlunoProf.field(kResultado).asString() : QString();
     const QString presenca = aluno ? MDAlunoProf.field(kPresenca).asString() : QString();
-    (resultado == kSim   ? ui->RadioProficienteSim
-     : resultado == kNao ? ui->RadioProficienteNao
-                         : ui->RadioSemAvaliacao)
+    (resultado == kSimProficiencia   ? ui->RadioProficienteSim
+     : resultado == kNaoProficiencia ? ui->RadioProficienteNao
+                                     : ui->RadioSemAvaliacao)
         ->setChecked(true);
-    (presenca == kSim   ? ui->RadioPresencaSim
-     : presenca == kNao ? ui->RadioPresencaNao
-                        : ui->RadioSemInformacao)
+    (presenca == kSimProficiencia   ? ui->RadioPresencaSim
+     : presenca == kNaoProficiencia ? ui->RadioPresencaNao
+                                    : ui->RadioSemInformacao)
         ->setChecked(true);
-    ui->GroupPresenca->setEnabled(resultado != kSim);
-    ui->SpinValidade->setEnabled(resultado == kSim);
+    ui->GroupPresenca->setEnabled(resultado != kSimProficiencia);
+    ui->SpinValidade->setEnabled(resultado == kSimProficiencia);
     ui->EditNomeAluno->setText(aluno ? MDAlunoProf.field(QStringLiteral("NomePessoa")).asString()
                                      : QString());
-    ui->EditCartao->setText(aluno ? MDAlunoProf.field(kCodPessoa).asString() : QString());
+    ui->EditCartao->setText(aluno ? MDAlunoProf.field(proficiencia::kCodPessoa).asString()
+                                  : QString());
     ui->EditDataIngresso->setText(aluno ? MDAlunoProf.field(QStringLiteral("DataIngresso"))
                                               .asDate()
                                               .toString(QStringLiteral("dd/MM/yyyy"))
@@ -305,9 +294,12 @@ void TFormCadastroProficiencia::ResultadoEscolhido()
         return;
     m_digitado = true;
     MDAlunoProf.edit();
-    MDAlunoProf.field(kResultado).setValue(sim ? kSim : nao ? kNao : QString());
+    MDAlunoProf.field(kResultado)
+        .setValue(sim   ? kSimProficiencia
+                  : nao ? kNaoProficiencia
+                        : QString());
     if (sim)
-        MDAlunoProf.field(kPresenca).setValue(kSim);
+        MDAlunoProf.field(kPresenca).setValue(kSimProficiencia);
     MDAlunoProf.post();
 }
 
@@ -317,8 +309,8 @@ void TFormCadastroProficiencia::PresencaEscolhida()
         return;
     m_digitado = true;
     MDAlunoProf.edit();
-    MDAlunoProf.field(kPresenca).setValue(ui->RadioPresencaSim->isChecked()   ? kSim
-                                          : ui->RadioPresencaNao->isChecked() ? kNao
+    MDAlunoProf.field(kPresenca).setValue(ui->RadioPresencaSim->isChecked()   ? kSimProficiencia
+                                          : ui->RadioPresencaNao->isChecked() ? kNaoProficiencia
                                                                               : QString());
     MDAlunoProf.post();
 }
@@ -425,15 +417,15 @@ void TFormCadastroProficiencia::Salvamento()
          {QStringLiteral("Curso"), m_curso}});
     QSet<qlonglong> pular;
     for (int i = 0; i < comData.size(); ++i)
-        pular.insert(comData.integer(i, kCodPessoa));
+        pular.insert(comData.integer(i, proficiencia::kCodPessoa));
     auto naoProf = std::make_unique<TFormAlunosNaoProf>(Conexao(), this);
     naoProf->setObjectName(QStringLiteral("FormAlunosNaoProf"));
     // The list keeps the others with what was typed for them.
     db::DataSet& md = MDAlunoProf;
     const int campos = md.fieldCount();
-    const int colunaPessoa = md.fieldIndex(kCodPessoa);
+    const int colunaPessoa = md.fieldIndex(proficiencia::kCodPessoa);
     const int colunaResultado = md.fieldIndex(kResultado);
-    const int colunaVinculo = md.fieldIndex(kNrSeq);
+    const int colunaVinculo = md.fieldIndex(proficiencia::kNrSeq);
     const int colunaPresenca = md.fieldIndex(kPresenca);
     std::vector<QVariantList> ficam;
     std::vector<QVariantList> comResultado;
@@ -449,7 +441,7 @@ void TFormCadastroProficiencia::Salvamento()
             linha << md.valueAt(r, c);
         ficam.push_back(linha);
         const QString resultado = md.valueAt(r, colunaResultado).toString();
-        if (resultado == kSim || resultado == kNao)
+        if (resultado == kSimProficiencia || resultado == kNaoProficiencia)
             comResultado.push_back({pessoa, md.valueAt(r, colunaVinculo), resultado,
                                     md.valueAt(r, colunaPresenca).toString()});
     }
@@ -489,7 +481,7 @@ void TFormCadastroProficiencia::Salvamento()
 void TFormCadastroProficiencia::GravaAluno(const QVariantList& aluno, const QDate& hoje)
 {
     const QDate prova = DataProva();
-    const bool proficiente = aluno.at(2).toString() == kSim;
+    const bool proficiente = aluno.at(2).toString() == kSimProficiencia;
     const QString presenca = aluno.at(3).toString();
     db::Params valores{
         {QStringLiteral("P"), aluno.at(0)},
@@ -503,9 +495,9 @@ void TFormCadastroProficiencia::GravaAluno(const QVariantList& aluno, const QDat
                                   : QVariant(QMetaType::fromType<QDate>())},
         {QStringLiteral("U"), usuario().CodPessoa.toLongLong()},
         {QStringLiteral("T"), QDateTime(hoje, QTime(0, 0))},
-        {QStringLiteral("A"), presenca == kSim   ? QVariant(QStringLiteral("S"))
-                              : presenca == kNao ? QVariant(QStringLiteral("N"))
-                                                 : nuloTexto()}};
+        {QStringLiteral("A"), presenca == kSimProficiencia   ? QVariant(QStringLiteral("S"))
+                              : presenca == kNaoProficiencia ? QVariant(QStringLiteral("N"))
+                                                             : nuloTexto()}};
     const db::Params chave{{QStringLiteral("P"), aluno.at(0)},
                            {QStringLiteral("N"), aluno.at(1)},
                            {QStringLiteral("I"), CodIdioma()}};

@@ -1,5 +1,6 @@
 #include "alunos/formingressoregular.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "platform/db/clock.h"
@@ -16,13 +17,10 @@ namespace alunos {
 
 namespace {
 
-const QString kIngressar = QStringLiteral("Ingressar");
-const QString kCodPessoa = QStringLiteral("CodPessoa");
 const QString kNomePessoa = QStringLiteral("NomePessoa");
 const QString kDataInicio = QStringLiteral("DataInicio");
 const QString kDedicacao = QStringLiteral("Dedicacao");
 const QString kTipoDedicacao = QStringLiteral("TipoDedicacao");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoDisciplinaPG");
 const QString kSim = QStringLiteral("SIM");
 const QString kNao = QString::fromUtf8("NÃO");
 const QString kSelecioneAluno = QStringLiteral("Selecione um aluno...");
@@ -33,16 +31,6 @@ const QStringList kDedicacoes = {QStringLiteral("Exclusiva"), QStringLiteral("Pa
 // Every admission writes the regular kind of student and the first modality.
 constexpr int kTipoAlunoRegular = 1;
 constexpr int kModalidade = 1;
-
-QDate dataDe(const QLineEdit* e)
-{
-    return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
-}
-
-void poeData(QLineEdit* e, const QDate& d)
-{
-    e->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-}
 
 QString nomeDedicacao(const QString& letra)
 {
@@ -102,7 +90,7 @@ TFormAlunoEspecialParaRegular::TFormAlunoEspecialParaRegular(const frame::Contex
     campo(kDataInicio, db::FieldType::Date, "Ingresso", true, 12);
     campo(kDedicacao, db::FieldType::String, "Dedicação", true, 10);
     campo(kTipoDedicacao, db::FieldType::String, "TipoDedicacao", false);
-    campo(kNrSeq, db::FieldType::Integer, "NrSeqAlunoDisciplinaPG", false);
+    campo(kNrSeqDisciplina, db::FieldType::Integer, "NrSeqAlunoDisciplinaPG", false);
     MDIngresso.open();
     m_fonte = new ui::DataSource(&MDIngresso, this);
     m_fonte->setObjectName(QStringLiteral("DataSourceIngresso"));
@@ -338,7 +326,7 @@ void TFormAlunoEspecialParaRegular::RefazMDIngresso()
         linhas.push_back(
             {kNao, m_encontrados.value(i, kCodPessoa), m_encontrados.value(i, kNomePessoa), inicio,
              QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<QString>()),
-             m_encontrados.value(i, kNrSeq)});
+             m_encontrados.value(i, kNrSeqDisciplina)});
     }
     m_mostrando = true;
     MDIngresso.setRows(std::move(linhas));
@@ -474,7 +462,7 @@ bool TFormAlunoEspecialParaRegular::Ingressa(int linha, const QDate& ingresso)
         {QStringLiteral("P"), pessoa},
         {QStringLiteral("Inicio"),
          MDIngresso.valueAt(linha, MDIngresso.fieldIndex(kDataInicio)).toDate()},
-        {QStringLiteral("N"), MDIngresso.valueAt(linha, MDIngresso.fieldIndex(kNrSeq))},
+        {QStringLiteral("N"), MDIngresso.valueAt(linha, MDIngresso.fieldIndex(kNrSeqDisciplina))},
         {QStringLiteral("Fim"), ingresso}};
     try {
         db::Save salva(base);

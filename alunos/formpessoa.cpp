@@ -4,6 +4,7 @@
 #include "alunos/abahistorico.h"
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "alunos/frameatividades.h"
 #include "alunos/frameorientacao.h"
@@ -28,23 +29,6 @@
 #include <QVBoxLayout>
 
 namespace alunos {
-
-namespace {
-
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kRecusaTroca = QStringLiteral("Não é possível trocar de aba em modo de edição!");
-
-void poeNaPagina(QWidget* pagina, QWidget* conteudo)
-{
-    auto* layout = qobject_cast<QBoxLayout*>(pagina->layout());
-    if (!layout) {
-        layout = new QVBoxLayout(pagina);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    layout->addWidget(conteudo);
-}
-
-} // namespace
 
 TFormPessoa::TFormPessoa(const frame::Contexto& contexto, QWidget* parent)
     : TFormAncestral(contexto, parent), QueryPessoa(contexto.db),

@@ -4,6 +4,7 @@
 #include "alunos/abahistorico.h"
 #include "alunos/abaingresso.h"
 #include "alunos/abasituacao.h"
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
@@ -29,24 +30,6 @@
 #include <exception>
 
 namespace alunos {
-
-namespace {
-
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-
-void informa(const QString& texto)
-{
-    msg().information(texto, kTituloSistema);
-}
-
-// What failed inside a save, said once its transaction has ended, as
-// every error of the program is said.
-void relataFalha(const std::exception_ptr& erro)
-{
-    ui::reportErrors([&erro] { std::rethrow_exception(erro); });
-}
-
-} // namespace
 
 void TFormPessoa::Inclusao()
 {

@@ -1,5 +1,6 @@
 #include "alunos/formvinculoprojetoaluno.h"
 
+#include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/verificaerro.h"
 #include "platform/db/save.h"
@@ -15,11 +16,6 @@
 namespace alunos {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const TFormVinculoProjetoAluno::Tipo kProjeto{QStringLiteral("PROJETOPESQUISAALUNOPG"),
                                               {QStringLiteral("CodProjeto")}};

@@ -1,5 +1,6 @@
 #include "alunos/frameatividades.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "alunos/historicocurso.h"
 #include "alunos/instrumentobanca.h"
@@ -27,13 +28,8 @@ namespace alunos {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
 const QString kNrSeqAtividade = QStringLiteral("NrSeqAcompanhaAtividade");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
 const QString kTitulo = QStringLiteral("Titulo");
-const QString kRecusaTroca = QStringLiteral("Não é possível trocar de aba em modo de edição!");
 const QStringList kChave = {kCodPessoa, kNrSeq, kNrSeqAtividade};
 
 // The common row's join, on the kind's alias K.
@@ -70,11 +66,6 @@ const QStringList kColunasProjeto = {QStringLiteral("CodEtapaProjetoAlunoPG"),
 const QStringList kColunasTese = {QStringLiteral("CodEtapaProjetoAlunoPG"),
                                   QStringLiteral("NroSistemaBiblioteca"),
                                   QStringLiteral("DataHomologacao")};
-
-QVariant nulo(QMetaType tipo)
-{
-    return QVariant(tipo);
-}
 
 // A date of the list as the common row's date-time; empty is null.
 QVariant dataHora(const QVariant& data)

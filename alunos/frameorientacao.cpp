@@ -1,5 +1,6 @@
 #include "alunos/frameorientacao.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
@@ -20,27 +21,12 @@ namespace alunos {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
-const QString kCodSol = QStringLiteral("CodSolCredenciamento");
 const QString kNrSeqOrientacao = QStringLiteral("NrSeqOrientacao");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
 const QString kTipo = QStringLiteral("CodTipoOrientacao");
 const QString kVinculo = QStringLiteral("Vinculo");
 const QString kExterno = QStringLiteral("Externo");
 // Co-advising: the only type an external advisor or a scope-7 credentialing has.
 constexpr int kCoOrientacao = 2;
-
-void avisa(const char* texto)
-{
-    msg().show(ui::MessageKind::Plain, t(texto));
-}
-
-QDate dataDe(const db::Field& f)
-{
-    return f.isNull() ? QDate() : db::Dialect::toDateTime(f.value()).date();
-}
 
 // One half of the candidates: the credentialings of the persons `codigo`
 // names, with the name and search name `nomes` reads (from `pessoas`, joined

@@ -26,16 +26,9 @@ namespace alunos {
 
 namespace {
 
-using namespace proficiencia;
-
 const QString kProva = QStringLiteral("DataProva");
 const QString kProcesso = QStringLiteral("NrProcesso");
-// The university's code that every process number starts with.
-const QString kPrefixoProcesso = QStringLiteral("61874");
-// The proficiency office's own organ: its results come only from its registrations.
-constexpr int kOrgaoDornix = 679;
-
-const QStringList kColunas = {
+const QStringList kColunasProficiencia = {
     QStringLiteral("DataProva"),         QStringLiteral("Proficiente"),
     QStringLiteral("Instituicao"),       QStringLiteral("NrProcesso"),
     QStringLiteral("DataFimValidade"),   QStringLiteral("DataEquivalencia"),
@@ -85,7 +78,7 @@ TFrameProficienciaAluno::TFrameProficienciaAluno(const frame::Contexto& contexto
         "left join ADMINI.ORGAOQORVA OQ on OQ.CodOrgao = P.Instituicao "
         "where P.CodPessoa = :CodPessoa and P.NrSeqAlunoCursoPG = :NrSeqAlunoCursoPG "
         "order by P.CodIdioma, P.NrSeqProficienciaPG"));
-    PreparaGravacao(QueryProficiencia, contexto.db, kColunas);
+    proficiencia::PreparaGravacao(QueryProficiencia, contexto.db, kColunasProficiencia);
     for (const auto& [nome, rotulo] :
          {std::pair{"DataProva", "Data da Prova"}, std::pair{"DataLiberacao", "Data da Liberacao"},
           std::pair{"DataEquivalencia", "Data de Equivalência"},
@@ -95,8 +88,8 @@ TFrameProficienciaAluno::TFrameProficienciaAluno(const frame::Contexto& contexto
     processo.name = kProcesso;
     processo.editMask = QStringLiteral("99999.999999/99-99;_");
     QueryProficiencia.addField(processo);
-    QueryProficiencia.setParam(kCodPessoa, 0);
-    QueryProficiencia.setParam(kNrSeq, 0);
+    QueryProficiencia.setParam(proficiencia::kCodPessoa, 0);
+    QueryProficiencia.setParam(proficiencia::kNrSeq, 0);
     QueryIdioma.setSql(QStringLiteral("select CodIdioma, NomeIdioma from IDIOMA"));
 
     m_fonte = new ui::DataSource(&QueryProficiencia, this);
@@ -228,12 +221,12 @@ void TFrameProficienciaAluno::AbreProficiencias(const QVariantList& chave)
     if (editando(QueryProficiencia))
         return;
     m_abrindo = true;
-    QueryProficiencia.setParam(kCodPessoa, Vinculo().CodPessoa);
-    QueryProficiencia.setParam(kNrSeq, Vinculo().NrSeqAlunoCursoPG);
+    QueryProficiencia.setParam(proficiencia::kCodPessoa, Vinculo().CodPessoa);
+    QueryProficiencia.setParam(proficiencia::kNrSeq, Vinculo().NrSeqAlunoCursoPG);
     QueryProficiencia.close();
     QueryProficiencia.open();
     if (!chave.isEmpty())
-        QueryProficiencia.locate(kChave.join(QLatin1Char(';')), chave);
+        QueryProficiencia.locate(proficiencia::kChave.join(QLatin1Char(';')), chave);
     else
         QueryProficiencia.first();
     m_abrindo = false;
@@ -283,8 +276,8 @@ QWidget* TFrameProficienciaAluno::paginaDe(Tipo tipo) const
 
 void TFrameProficienciaAluno::NovaLinha(db::DataSet& q)
 {
-    q.field(kCodPessoa).setValue(Vinculo().CodPessoa);
-    q.field(kNrSeq).setValue(Vinculo().NrSeqAlunoCursoPG);
+    q.field(proficiencia::kCodPessoa).setValue(Vinculo().CodPessoa);
+    q.field(proficiencia::kNrSeq).setValue(Vinculo().NrSeqAlunoCursoPG);
     q.field(kProcesso).setValue(kPrefixoProcesso);
     q.field(QStringLiteral("NomeCurso")).setValue(Vinculo().NomeCurso);
     MarcaTipo();
@@ -330,8 +323,8 @@ void TFrameProficienciaAluno::AntesDoPost(db::DataSet& q)
 {
     const QSqlDatabase& base = m_contexto.db;
     if (q.state() == db::DataSetState::Insert) {
-        q.field(kCodPessoa).setValue(Vinculo().CodPessoa);
-        q.field(kNrSeq).setValue(Vinculo().NrSeqAlunoCursoPG);
+        q.field(proficiencia::kCodPessoa).setValue(Vinculo().CodPessoa);
+        q.field(proficiencia::kNrSeq).setValue(Vinculo().NrSeqAlunoCursoPG);
     }
     q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::nowOn(base));
     q.field(QStringLiteral("UsuarioUltimaAtu"))
@@ -353,10 +346,10 @@ void TFrameProficienciaAluno::AntesDeExcluir(db::DataSet& q)
                         QStringLiteral("select count(*) from HISTORICOCURSOALUNOPG where "
                                        "CodPessoa = :P and CodIdioma = :I and "
                                        "NrSeqProficienciaPG = :S and NrSeqAlunoCursoPG <> :N"),
-                        {{QStringLiteral("P"), q.field(kCodPessoa).value()},
-                         {QStringLiteral("I"), q.field(kIdioma).value()},
-                         {QStringLiteral("S"), q.field(kNrSeqProf).value()},
-                         {QStringLiteral("N"), q.field(kNrSeq).value()}})
+                        {{QStringLiteral("P"), q.field(proficiencia::kCodPessoa).value()},
+                         {QStringLiteral("I"), q.field(proficiencia::kIdioma).value()},
+                         {QStringLiteral("S"), q.field(proficiencia::kNrSeqProf).value()},
+                         {QStringLiteral("N"), q.field(proficiencia::kNrSeq).value()}})
             .toLongLong();
     if (outros == 0)
         return;
@@ -373,8 +366,8 @@ void TFrameProficienciaAluno::Aplica(db::DataSet& q, db::UpdateKind kind)
     switch (kind) {
     case db::UpdateKind::Insert: {
         q.applyUpdateObject(kind);
-        const qlonglong pessoa = q.field(kCodPessoa).asInteger();
-        const qlonglong vinculo = q.field(kNrSeq).asInteger();
+        const qlonglong pessoa = q.field(proficiencia::kCodPessoa).asInteger();
+        const qlonglong vinculo = q.field(proficiencia::kNrSeq).asInteger();
         frame::HistoricoCursoAluno h;
         h.CodPessoa = pessoa;
         h.NrSeqAlunoCursoPG = vinculo;
@@ -384,8 +377,8 @@ void TFrameProficienciaAluno::Aplica(db::DataSet& q, db::UpdateKind kind)
                                            "from HISTORICOCURSOALUNOPG where CodPessoa = :P"),
                             {{QStringLiteral("P"), pessoa}})
                 .toLongLong();
-        h.CodIdioma = q.field(kIdioma).asInteger();
-        h.NrSeqProficienciaPG = q.field(kNrSeqProf).asInteger();
+        h.CodIdioma = q.field(proficiencia::kIdioma).asInteger();
+        h.NrSeqProficienciaPG = q.field(proficiencia::kNrSeqProf).asInteger();
         h.UsuarioUltimaAtu = m_contexto.usuario ? m_contexto.usuario->CodPessoa.toLongLong() : 0;
         h.DataUltimaAtu = db::Clock::nowOn(base);
         h.TipoInclusao = historico::kInclusaoAutomatica;
@@ -404,10 +397,10 @@ void TFrameProficienciaAluno::Aplica(db::DataSet& q, db::UpdateKind kind)
                  QStringLiteral("delete from HISTORICOCURSOALUNOPG where CodPessoa = :P and "
                                 "NrSeqAlunoCursoPG = :N and CodIdioma = :I and "
                                 "NrSeqProficienciaPG = :S"),
-                 {{QStringLiteral("P"), q.field(kCodPessoa).oldValue()},
-                  {QStringLiteral("N"), q.field(kNrSeq).oldValue()},
-                  {QStringLiteral("I"), q.field(kIdioma).oldValue()},
-                  {QStringLiteral("S"), q.field(kNrSeqProf).oldValue()}});
+                 {{QStringLiteral("P"), q.field(proficiencia::kCodPessoa).oldValue()},
+                  {QStringLiteral("N"), q.field(proficiencia::kNrSeq).oldValue()},
+                  {QStringLiteral("I"), q.field(proficiencia::kIdioma).oldValue()},
+                  {QStringLiteral("S"), q.field(proficiencia::kNrSeqProf).oldValue()}});
         q.applyUpdateObject(kind);
         break;
     }
@@ -470,7 +463,8 @@ void TFrameProficienciaAluno::EscolheInstituicao()
     auto d = localiza::CriaPesquisa(m_contexto.db, this, "LocalizaBDOrgao",
                                     frame::DefinicaoLocalizaBDOrgao());
     // The proficiency office's results are not typed here.
-    d->StrRestricaoParaClausulaWhere = QStringLiteral("O.CodOrgao <> %1").arg(kOrgaoDornix);
+    d->StrRestricaoParaClausulaWhere =
+        QStringLiteral("O.CodOrgao <> %1").arg(proficiencia::kOrgaoDornix);
     d->Escolhe([this](db::DataSet& escolha) {
         db::DataSet& q = QueryProficiencia;
         q.field(QStringLiteral("Instituicao"))
@@ -552,7 +546,7 @@ bool TFrameProficienciaAluno::ConsisteProficiencia(QWidget*& controle, QString& 
         return true;
     const QVariant prova = q.field(kProva).value();
     const db::Params doIdioma{{QStringLiteral("P"), Vinculo().CodPessoa},
-                              {QStringLiteral("I"), q.field(kIdioma).value()}};
+                              {QStringLiteral("I"), q.field(proficiencia::kIdioma).value()}};
     bool passou = true;
     // The newest valid result first, so that both engines compare the same row.
     db::Params validos = doIdioma;
@@ -600,10 +594,10 @@ void TFrameProficienciaAluno::ConsisteAlteracaoProficiencia()
                         QStringLiteral("select count(*) from IDIOMAINSCRICAOPROFICIENCIAPG where "
                                        "CodIdioma = :I and NrSeqProficienciaPG = :S and "
                                        "CodPessoa = :P and NrSeqAlunoCursoPG = :N"),
-                        {{QStringLiteral("I"), q.field(kIdioma).value()},
-                         {QStringLiteral("S"), q.field(kNrSeqProf).value()},
-                         {QStringLiteral("P"), q.field(kCodPessoa).value()},
-                         {QStringLiteral("N"), q.field(kNrSeq).value()}})
+                        {{QStringLiteral("I"), q.field(proficiencia::kIdioma).value()},
+                         {QStringLiteral("S"), q.field(proficiencia::kNrSeqProf).value()},
+                         {QStringLiteral("P"), q.field(proficiencia::kCodPessoa).value()},
+                         {QStringLiteral("N"), q.field(proficiencia::kNrSeq).value()}})
             .toLongLong();
     if (n == 0)
         return;

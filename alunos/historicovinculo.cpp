@@ -3,6 +3,7 @@
 #include "alunos/abahistorico.h"
 #include "alunos/comum.h"
 #include "alunos/historicocurso.h"
+#include "alunos/proficiencia.h"
 #include "frame/dados.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
@@ -16,8 +17,6 @@ namespace alunos {
 
 namespace {
 
-// The proficiency office's own organ, the institution of its tests.
-constexpr int kOrgaoDornix = 679;
 // A recovered result stays valid this many years after the test.
 constexpr int kAnosValidade = 8;
 
@@ -119,7 +118,7 @@ void RecuperacaoProficiencia(const frame::Contexto& contexto, qlonglong codPesso
                 linha.insert(QStringLiteral("F"), util::IncrementaAno(kAnosValidade, dia));
                 linha.insert(QStringLiteral("U"), usuario);
                 linha.insert(QStringLiteral("A"), agora);
-                linha.insert(QStringLiteral("O"), kOrgaoDornix);
+                linha.insert(QStringLiteral("O"), proficiencia::kOrgaoDornix);
                 db::exec(base,
                          QStringLiteral("insert into PROFICIENCIAIDIOMAPG (CodPessoa, "
                                         "NrSeqAlunoCursoPG, CodIdioma, NrSeqProficienciaPG, "

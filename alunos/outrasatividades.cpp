@@ -1,5 +1,6 @@
 #include "alunos/outrasatividades.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "alunos/formbanca.h"
 #include "alunos/frameatividades.h"
@@ -27,9 +28,7 @@ namespace {
 using localiza::Campo;
 
 const QString kTipoRelacao = QStringLiteral("TipoRelacao");
-const QString kConceito = QStringLiteral("Conceito");
 const QString kAtividadeEnsino = QStringLiteral("CodAtividadeEnsino");
-const QString kAprovado = QStringLiteral("IndicadorAprovado");
 const QString kNaoCorresponde =
     QStringLiteral("   Conceito não corresponde à situação selecionada!");
 const QString kSemAtividade = QStringLiteral("Selecione um atividade!");
@@ -45,11 +44,6 @@ bool reprova(const QString& conceito)
     return conceito == QLatin1String("D") || conceito == QLatin1String("FF");
 }
 
-bool vazio(const db::Field& f)
-{
-    return f.isNull() || f.asString().trimmed().isEmpty();
-}
-
 // Two values of the duplicate check: both empty, or the same text.
 bool mesmo(const QVariant& a, const QVariant& b)
 {
@@ -59,7 +53,7 @@ bool mesmo(const QVariant& a, const QVariant& b)
 }
 
 // A period as the lists show it: year, a slash, the order.
-const char* const kPeriodo =
+const char* const kTextoDoPeriodo =
     "CAST(P.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(P.OrdemPeriodo AS VARCHAR(4))";
 
 } // namespace
@@ -414,13 +408,13 @@ bool TOutrasAtividades::EscolhePeriodo(const char* nome, const QString& de, cons
         return false;
     auto d = localiza::CriaPesquisa(
         m_contexto.db, this, nome, "Selecione",
-        {QStringLiteral("select ") + QLatin1String(kPeriodo) +
+        {QStringLiteral("select ") + QLatin1String(kTextoDoPeriodo) +
              QStringLiteral(" as PeriodoLetivo, T.DenominacaoTipoPeriodo, P.CodPeriodoLetivo"),
          de, onde, QStringLiteral("order by P.CodPeriodoLetivo desc")},
         {Campo("PeriodoLetivo", "Periodo Letivo")
              .tipo("VARCHAR(9)")
              .largura(90)
-             .sql(kPeriodo)
+             .sql(kTextoDoPeriodo)
              .visivel()
              .consulta()
              .atual(),

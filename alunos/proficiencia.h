@@ -15,6 +15,10 @@ inline const QString kIdioma = QStringLiteral("CodIdioma");
 inline const QString kNrSeqProf = QStringLiteral("NrSeqProficienciaPG");
 inline const QStringList kChave = {kCodPessoa, kNrSeq, kIdioma, kNrSeqProf};
 
+// The proficiency office's own organ, the institution of its tests: its
+// results come only from its registrations.
+constexpr int kOrgaoDornix = 679;
+
 // Cached rows written by the update object over these columns; a new row
 // takes the next number of its person, link and language, read again inside
 // the save.

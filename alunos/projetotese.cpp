@@ -1,5 +1,6 @@
 #include "alunos/projetotese.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "alunos/formacompanhaprojeto.h"
 #include "alunos/formexaminador.h"
@@ -38,16 +39,11 @@ namespace {
 const QString kNrSeqBanca = QStringLiteral("NrSeqBancaCursoPG");
 const QString kHomologacao = QStringLiteral("DataHomologacao");
 const QString kDefesa = QStringLiteral("DataDefesa");
-const QString kConceito = QStringLiteral("Conceito");
-const QString kAprovado = QStringLiteral("IndicadorAprovado");
 const QString kRecomendacao = QStringLiteral("IndicadorRecomendacao");
 const QString kVotoLouvor = QStringLiteral("IndicadorVotoLouvor");
 const QString kNroBiblioteca = QStringLiteral("NroSistemaBiblioteca");
 const QString kDiplomaLegal = QStringLiteral("DiplomaLegal");
 const QString kNomeExaminador = QStringLiteral("NomeExaminador");
-const QStringList kChaveAtividade = {QStringLiteral("CodPessoa"),
-                                     QStringLiteral("NrSeqAlunoCursoPG"),
-                                     QStringLiteral("NrSeqAcompanhaAtividade")};
 const QString kForaDeEdicao = QStringLiteral("Deve estar em modo de alteração!");
 
 constexpr int kRegistroDefesa = 15;
@@ -56,19 +52,9 @@ constexpr int kRegistroDiploma = 17;
 // The process number the homologation registrations of the thesis carry.
 const QString kProcessoHomologacao = QStringLiteral("61874");
 
-bool reprovado(const QString& conceito)
-{
-    return conceito == QLatin1String("D") || conceito == QLatin1String("FF");
-}
-
 QDate dataDe(const QVariant& v)
 {
     return v.isNull() ? QDate() : db::Dialect::toDate(v);
-}
-
-QVariant nulo(QMetaType tipo)
-{
-    return QVariant(tipo);
 }
 
 QVariant data(const QDate& d)

@@ -1,5 +1,6 @@
 #include "alunos/registroemlote.h"
 
+#include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
@@ -17,11 +18,8 @@ namespace alunos {
 
 namespace {
 
-const QString kIngressar = QStringLiteral("Ingressar");
 const QString kPessoa = QStringLiteral("CodPessoa");
 const QString kNome = QStringLiteral("NomePessoa");
-const QString kVinculo = QStringLiteral("NrSeqAlunoCursoPG");
-const QString kIngresso = QStringLiteral("DataIngresso");
 
 } // namespace
 
@@ -48,7 +46,7 @@ TFormRegistroEmLote::TFormRegistroEmLote(const frame::Contexto& contexto, QWidge
     campo(kPessoa, db::FieldType::Integer, "Cartão", true, 10);
     campo(kIngresso, db::FieldType::Date, "Ingresso", comIngresso, 12);
     campo(kNome, db::FieldType::String, "Nome do Aluno", true, 50);
-    campo(kVinculo, db::FieldType::Integer, "Vínculo", false, 0);
+    campo(kNrSeq, db::FieldType::Integer, "Vínculo", false, 0);
     MDPessoa.open();
 }
 
@@ -130,7 +128,7 @@ void TFormRegistroEmLote::RefazMDPessoa()
         for (int i = r.size() - 1; i >= 0; --i)
             linhas.push_back({kNao, r.value(i, kPessoa),
                               m_comIngresso ? r.value(i, kIngresso) : QVariant(), r.value(i, kNome),
-                              r.value(i, kVinculo)});
+                              r.value(i, kNrSeq)});
     }
     MDPessoa.setRows(std::move(linhas));
     MDPessoa.first();
@@ -179,7 +177,7 @@ void TFormRegistroEmLote::Salvamento()
     for (int r = 0; r < MDPessoa.recordCount(); ++r)
         if (MDPessoa.valueAt(r, marca).toString() == kSim)
             marcados.push_back({MDPessoa.valueAt(r, MDPessoa.fieldIndex(kPessoa)).toLongLong(),
-                                MDPessoa.valueAt(r, MDPessoa.fieldIndex(kVinculo)).toLongLong(),
+                                MDPessoa.valueAt(r, MDPessoa.fieldIndex(kNrSeq)).toLongLong(),
                                 MDPessoa.valueAt(r, MDPessoa.fieldIndex(kNome)).toString(),
                                 MDPessoa.valueAt(r, MDPessoa.fieldIndex(kIngresso)).toDate()});
     if (marcados.empty())

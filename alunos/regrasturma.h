@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The rules of a class enrolment that every class history follows: how a
@@ -12,6 +13,8 @@ constexpr int kReprovado = 3;
 constexpr int kMatriculado = 6;
 // A new enrolment takes the regular kind of vacancy.
 constexpr int kVagaRegular = 10;
+// Situations not compatible with a cancelled class.
+inline const QList<int> kNaoEmTurmaCancelada = {1, 2, 3, 6, 7};
 
 inline const QString kConceitoNaoCorresponde =
     QString::fromUtf8("   Conceito não corresponde à situação selecionada!");

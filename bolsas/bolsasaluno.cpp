@@ -1,5 +1,6 @@
 #include "bolsas/bolsasaluno.h"
 
+#include "bolsas/conversoes.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -10,12 +11,6 @@
 namespace bolsas {
 
 namespace {
-
-// A date-time column written with a date: midnight, in the layer's text form.
-QDateTime meiaNoite(const QDate& d)
-{
-    return QDateTime(d, QTime(0, 0));
-}
 
 // A null end, or one after the date, is still open at the date.
 bool terminaDepois(const QVariant& fim, const QDate& data)

@@ -1,6 +1,7 @@
 #include "bolsas/dadoslinha.h"
 
 #include "bolsas/comunsbolsas.h"
+#include "bolsas/conversoes.h"
 #include "frame/dados.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dataset.h"
@@ -16,11 +17,6 @@
 namespace bolsas {
 
 namespace {
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 void campoCalculado(db::DataSet& q, const char* nomeCampo, int tamanho)
 {

@@ -1,6 +1,7 @@
 #include "bolsas/dadosprojeto.h"
 
 #include "bolsas/comunsbolsas.h"
+#include "bolsas/conversoes.h"
 #include "frame/dados.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
@@ -14,11 +15,6 @@
 namespace bolsas {
 
 namespace {
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 QString nome(const char* n)
 {

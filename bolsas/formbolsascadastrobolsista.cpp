@@ -81,7 +81,7 @@ db::UpdateSql comandosOcupacao()
 }
 
 // A date column's value; no date is NULL.
-QVariant meiaNoite(const QDate& d)
+QVariant meiaNoiteOuNulo(const QDate& d)
 {
     return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
 }
@@ -767,7 +767,7 @@ void TFormBolsasCadastroBolsista::ProcedimentosAntesPostDatasetAtivo(bool inclus
         db::exec(Conexao(),
                  QStringLiteral("UPDATE BOLSASNOVO.BOLSA SET DataFim = :Fim WHERE NrSeqBolsa = "
                                 ":Bolsa"),
-                 {{QStringLiteral("Fim"), meiaNoite(fim.asDate())},
+                 {{QStringLiteral("Fim"), meiaNoiteOuNulo(fim.asDate())},
                   {QStringLiteral("Bolsa"), q.field(QStringLiteral("NrSeqBolsa")).asInteger()}});
 }
 
@@ -796,11 +796,11 @@ db::UpdateAction TFormBolsasCadastroBolsista::GravaInclusao(db::DataSet& d)
                                 ":Usuario, :Hoje)"),
                  {{QStringLiteral("Bolsa"), o.bolsa},
                   {QStringLiteral("Programa"), m_programa},
-                  {QStringLiteral("Inicio"), meiaNoite(o.inicio)},
-                  {QStringLiteral("Fim"), meiaNoite(o.fim)},
+                  {QStringLiteral("Inicio"), meiaNoiteOuNulo(o.inicio)},
+                  {QStringLiteral("Fim"), meiaNoiteOuNulo(o.fim)},
                   {QStringLiteral("Orgao"), usuario().CodOrgaoTrabalho},
                   {QStringLiteral("Usuario"), usuarioAtual},
-                  {QStringLiteral("Hoje"), meiaNoite(agora.date())}});
+                  {QStringLiteral("Hoje"), meiaNoiteOuNulo(agora.date())}});
         m_nrSeqBolsaCriada = o.bolsa;
     }
     const qlonglong ocupacao = ProximaOcupacao(base, o.bolsa);

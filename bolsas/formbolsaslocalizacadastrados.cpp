@@ -21,7 +21,7 @@ namespace bolsas {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0234");
+const QString kAplicacaoCadastrados = QStringLiteral("pg0234");
 // An empty date in the date edit.
 const QDate kSemData(1900, 1, 1);
 
@@ -84,8 +84,8 @@ TFormBolsasLocalizaCadastrados::~TFormBolsasLocalizaCadastrados() = default;
 
 bool TFormBolsasLocalizaCadastrados::DireitosOrgao(QString* criterio) const
 {
-    if (frame::Dados()->FiltroDireitosOrgao(criterio, QStringLiteral("O.CodOrgao"), kAplicacao,
-                                            false))
+    if (frame::Dados()->FiltroDireitosOrgao(criterio, QStringLiteral("O.CodOrgao"),
+                                            kAplicacaoCadastrados, false))
         return true;
     ui::msg().show(ui::MessageKind::Error, QStringLiteral("Você não tem direitos sobre Órgãos!"),
                    QMessageBox::Ok, QStringLiteral("Sem direitos"));

@@ -1,6 +1,7 @@
 #include "bolsas/formcadastrobolsas.h"
 
 #include "bolsas/comunsbolsas.h"
+#include "bolsas/conversoes.h"
 #include "bolsas/dadosbolsas.h"
 #include "components/localiza/localizabd.h"
 #include "frame/dados.h"
@@ -25,9 +26,9 @@ namespace bolsas {
 
 namespace {
 
-const QString kChave = QStringLiteral("NrSeqBolsa");
-const QString kAplicacao = QStringLiteral("pg0233");
-const QString kRecentes = QStringLiteral("Apenas Inclusões recentes");
+const QString kChaveBolsa = QStringLiteral("NrSeqBolsa");
+const QString kAplicacaoBolsas = QStringLiteral("pg0233");
+const QString kInclusoesRecentes = QStringLiteral("Apenas Inclusões recentes");
 
 // The same program and the same responsible (a person without a unit, or a
 // unit without a person), still running.
@@ -67,11 +68,6 @@ QString sqlBase()
         .join(QLatin1Char('\n'));
 }
 
-QString f(const char* nome)
-{
-    return QString::fromLatin1(nome);
-}
-
 } // namespace
 
 TFormBolsasCadastroBolsas::TFormBolsasCadastroBolsas(const frame::Contexto& contexto,
@@ -90,11 +86,11 @@ TFormBolsasCadastroBolsas::TFormBolsasCadastroBolsas(const frame::Contexto& cont
     db::QueryDataSet& q = QueryBolsas;
     q.setCachedUpdates(true);
     q.setUpdateObject(db::UpdateSql::forTable(
-        db::Dialect::of(q.database()), QStringLiteral("BOLSASNOVO.BOLSA"), {kChave},
+        db::Dialect::of(q.database()), QStringLiteral("BOLSASNOVO.BOLSA"), {kChaveBolsa},
         {f("CodProgramaBolsa"), f("DataInicio"), f("DataFim"), f("NrSeqSolicitacaoBolsaMonitoria"),
          f("NrSeqBolsaRenovada"), f("UsuarioUltimaAtualizacao"), f("DataHoraUltimaAtualizacao"),
          f("CodOrgaoResponsavel"), f("CodPessoaResponsavel")}));
-    q.setKeyFields(kChave);
+    q.setKeyFields(kChaveBolsa);
     q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
         return aplica(d, tipo);
     };
@@ -113,7 +109,7 @@ TFormBolsasCadastroBolsas::TFormBolsasCadastroBolsas(const frame::Contexto& cont
     m_lista = {
         util::AdicionaCriterioSQL(sqlBase(), QStringLiteral("1<>1"), util::tcAnd, util::tcWhere),
         {},
-        kRecentes};
+        kInclusoesRecentes};
     abre(m_lista.sql, m_lista.params);
 
     m_fonte = new ui::DataSource(&q, this);
@@ -121,7 +117,7 @@ TFormBolsasCadastroBolsas::TFormBolsasCadastroBolsas(const frame::Contexto& cont
     m_fonte->setAutoEdit(false);
     ui::bindControls(*this);
     ui->DBGridListaBolsas->setDataSource(m_fonte);
-    ui->MemoDescricao->setPlainText(kRecentes);
+    ui->MemoDescricao->setPlainText(kInclusoesRecentes);
     // The title click sorts on the server, by the column's position.
     QHeaderView* titulos = ui->DBGridListaBolsas->horizontalHeader();
     disconnect(titulos, &QHeaderView::sectionClicked, ui->DBGridListaBolsas, nullptr);
@@ -133,7 +129,7 @@ TFormBolsasCadastroBolsas::TFormBolsasCadastroBolsas(const frame::Contexto& cont
     ui::onClick(ui->BotaoPessoaResp, this, &TFormBolsasCadastroBolsas::EscolhePessoa);
 
     SetDataSetAtivo(&q);
-    SetIDENTIFICACAO(kAplicacao);
+    SetIDENTIFICACAO(kAplicacaoBolsas);
     LocalizaHabilitado = true;
     FormCreate();
     AlteraEstadoForm(EstadoForm::Navegando);
@@ -197,8 +193,8 @@ void TFormBolsasCadastroBolsas::Localiza()
     ui::DialogRunner::instance().run(dialogo);
     switch (dialogo.resultado()) {
     case TFormBolsasLocalizaBolsas::Resultado::Ok: {
-        const QString direitos = CriterioDireitosOuRecusa(usuario(), Conexao(),
-                                                          QStringLiteral("O.CodOrgao"), kAplicacao);
+        const QString direitos = CriterioDireitosOuRecusa(
+            usuario(), Conexao(), QStringLiteral("O.CodOrgao"), kAplicacaoBolsas);
         TFormBolsasLocalizaBolsas::Lista lista = dialogo.MontaSQL(sqlBase());
         // A restricted user sees the scholarships of his units: not those
         // whose responsible is a person.
@@ -238,7 +234,7 @@ void TFormBolsasCadastroBolsas::Inclusao()
     if (emEdicao(&QueryBolsas))
         return;
     if (!m_pesquisado)
-        ui->MemoDescricao->setPlainText(kRecentes);
+        ui->MemoDescricao->setPlainText(kInclusoesRecentes);
     TFormAncestral::Inclusao();
     // The period of the first semester's scholarship event of the
     // university, when there is one.
@@ -270,7 +266,7 @@ void TFormBolsasCadastroBolsas::Salvamento()
                                                             ":Ultima"),
                                              util::tcAnd, util::tcWhere),
                    {{QStringLiteral("Primeira"), m_primeira}, {QStringLiteral("Ultima"), m_ultima}},
-                   kRecentes});
+                   kInclusoesRecentes});
     } else {
         ReordenaDataSet(&QueryBolsas);
         AlteraEstadoForm(EstadoForm::Navegando);
@@ -352,7 +348,7 @@ bool TFormBolsasCadastroBolsas::PassouConsistenciaAntesSalvamento(QWidget*& cont
         db::selectValue(Conexao(),
                         QStringLiteral("SELECT COUNT(*) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE "
                                        "NrSeqBolsa = :Bolsa AND DataFim > :Fim"),
-                        {{QStringLiteral("Bolsa"), q.field(kChave).value()},
+                        {{QStringLiteral("Bolsa"), q.field(kChaveBolsa).value()},
                          {QStringLiteral("Fim"), QDateTime(fim, QTime(0, 0))}})
             .toLongLong();
     if (depois > 0)
@@ -367,7 +363,7 @@ bool TFormBolsasCadastroBolsas::PassouConsistenciaAntesExclusao(QString& mensage
     if (db::selectValue(Conexao(),
                         QStringLiteral("SELECT COUNT(*) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE "
                                        "NrSeqBolsa = :Bolsa"),
-                        {{QStringLiteral("Bolsa"), QueryBolsas.field(kChave).value()}})
+                        {{QStringLiteral("Bolsa"), QueryBolsas.field(kChaveBolsa).value()}})
             .toLongLong() == 0)
         return true;
     mensagem =
@@ -470,8 +466,8 @@ void TFormBolsasCadastroBolsas::EscolheOrgao()
 {
     if (!emEdicao(&QueryBolsas))
         return;
-    QString direitos =
-        CriterioDireitosOuRecusa(usuario(), Conexao(), QStringLiteral("O.CodOrgao"), kAplicacao);
+    QString direitos = CriterioDireitosOuRecusa(usuario(), Conexao(), QStringLiteral("O.CodOrgao"),
+                                                kAplicacaoBolsas);
     if (direitos.isEmpty())
         direitos = QStringLiteral("(1=1)");
     TDadosBolsas dados(Conexao());

@@ -1,6 +1,7 @@
 #include "bolsas/formlinhapesquisa.h"
 
 #include "bolsas/comunsbolsas.h"
+#include "bolsas/conversoes.h"
 #include "bolsas/dadoslinha.h"
 #include "bolsas/formlocaliza.h"
 #include "cursos/aberturapesquisa.h"
@@ -29,11 +30,6 @@ namespace bolsas {
 namespace {
 
 using ui::msg;
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 const QString kPrefixo = QStringLiteral("Linha de Pesquisa: ");
 

@@ -13,7 +13,7 @@ namespace bolsas {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0233");
+const QString kAplicacaoLocalizaBolsas = QStringLiteral("pg0233");
 
 // A date as the list's timestamps hold it.
 QDateTime inicioDoDia(const QDate& d)
@@ -164,7 +164,8 @@ void TFormBolsasLocalizaBolsas::EscolhePrograma()
     if (!m_contexto.usuario->EscopoTotal) {
         uso->FiltroPorNome(QStringLiteral("Direitos"))
             .setSQLFiltro(CriterioDireitosOuRecusa(*m_contexto.usuario, m_contexto.db,
-                                                   QStringLiteral("O.CodOrgao"), kAplicacao));
+                                                   QStringLiteral("O.CodOrgao"),
+                                                   kAplicacaoLocalizaBolsas));
     } else {
         uso->setOpcoes(uso->Opcoes() & ~localiza::TOpcoesLocaliza(localiza::olCarregarAoAbrir));
     }
@@ -181,8 +182,9 @@ void TFormBolsasLocalizaBolsas::EscolheOrgao()
     TDadosBolsas dados(m_contexto.db);
     UsoPesquisa uso = dados.LocalizaBolsasOrgao(this);
     if (!m_contexto.usuario->EscopoTotal) {
-        const QString criterio = CriterioDireitosOuRecusa(*m_contexto.usuario, m_contexto.db,
-                                                          QStringLiteral("O.CodOrgao"), kAplicacao);
+        const QString criterio =
+            CriterioDireitosOuRecusa(*m_contexto.usuario, m_contexto.db,
+                                     QStringLiteral("O.CodOrgao"), kAplicacaoLocalizaBolsas);
         if (!criterio.isEmpty())
             uso->SQL = QStringList{util::AdicionaCriterioSQL(uso->SQL.join(QLatin1Char('\n')),
                                                              criterio, util::tcAnd, util::tcWhere)};

@@ -1,6 +1,7 @@
 #include "bolsas/formprogramabolsa.h"
 
 #include "bolsas/comunsbolsas.h"
+#include "bolsas/conversoes.h"
 #include "bolsas/dadosbolsas.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -33,11 +34,6 @@ struct Alvo
     QCheckBox* caixa;
     int tipo;
 };
-
-QString f(const char* nome)
-{
-    return QString::fromLatin1(nome);
-}
 
 QDate hoje()
 {

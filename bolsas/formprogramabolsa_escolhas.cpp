@@ -1,3 +1,4 @@
+#include "bolsas/conversoes.h"
 #include "bolsas/dadosbolsas.h"
 #include "bolsas/formprogramabolsa.h"
 #include "components/localiza/localizabd.h"
@@ -11,12 +12,7 @@ namespace bolsas {
 
 namespace {
 
-const QString kChave = QStringLiteral("CodProgramaBolsa");
-
-QString f(const char* nome)
-{
-    return QString::fromLatin1(nome);
-}
+const QString kChaveProgramaBolsa = QStringLiteral("CodProgramaBolsa");
 
 } // namespace
 
@@ -110,7 +106,7 @@ void TFormBolsasProgramaBolsa::Localiza()
     TDadosBolsas dados(Conexao());
     UsoPesquisa uso = dados.LocalizaBolsasProgramaBolsa(this);
     uso->Escolhe([this](db::DataSet& escolha) {
-        QueryPrograma.locate(kChave, escolha.field(kChave).value());
+        QueryPrograma.locate(kChaveProgramaBolsa, escolha.field(kChaveProgramaBolsa).value());
     });
     ajustaCaixas();
 }

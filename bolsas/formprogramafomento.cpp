@@ -19,8 +19,8 @@ namespace bolsas {
 
 namespace {
 
-const QString kTabela = QStringLiteral("BOLSASNOVO.PROGRAMAFOMENTO");
-const QString kChave = QStringLiteral("CodProgramaFomento");
+const QString kTabelaFomento = QStringLiteral("BOLSASNOVO.PROGRAMAFOMENTO");
+const QString kChaveFomento = QStringLiteral("CodProgramaFomento");
 
 // Only the units of the user's own scope rows for the login group: his
 // rights table may hold more, and those do not count here.
@@ -72,13 +72,13 @@ TFormBolsasProgramaFomento::TFormBolsasProgramaFomento(const frame::Contexto& co
     }
     q.setCachedUpdates(true);
     q.setUpdateObject(db::UpdateSql::forTable(
-        db::Dialect::of(q.database()), kTabela, {kChave},
+        db::Dialect::of(q.database()), kTabelaFomento, {kChaveFomento},
         {QStringLiteral("NomeProgramaFomento"), QStringLiteral("CodOrgaoFinanciador"),
          QStringLiteral("CodOrgaoGestor"), QStringLiteral("DataInicio"),
          QStringLiteral("DataFim")}));
-    q.setKeyFields(kChave);
-    q.addKeyGenerator({.field = kChave,
-                       .table = kTabela,
+    q.setKeyFields(kChaveFomento);
+    q.addKeyGenerator({.field = kChaveFomento,
+                       .table = kTabelaFomento,
                        .compute = [](const QSqlDatabase& base, db::DataSet&) -> QVariant {
                            return ProximaChave(base, ChaveBolsas::ProgramaFomento);
                        }});
@@ -139,7 +139,7 @@ void TFormBolsasProgramaFomento::Salvamento()
     TFormAncestral::Salvamento();
     if (!editando || emEdicao(&QueryProgramaFomento))
         return;
-    abreLista(QueryProgramaFomento.field(kChave).value());
+    abreLista(QueryProgramaFomento.field(kChaveFomento).value());
     OperacaoCompletada();
 }
 
@@ -147,7 +147,7 @@ void TFormBolsasProgramaFomento::abreLista(const QVariant& codigo)
 {
     ReordenaDataSet(&QueryProgramaFomento);
     if (codigo.isValid() && !codigo.isNull())
-        QueryProgramaFomento.locate(kChave, codigo);
+        QueryProgramaFomento.locate(kChaveFomento, codigo);
     AlteraEstadoForm(EstadoForm::Navegando);
 }
 
@@ -185,10 +185,11 @@ bool TFormBolsasProgramaFomento::PassouConsistenciaAntesSalvamento(QWidget*& con
 bool TFormBolsasProgramaFomento::PassouConsistenciaAntesExclusao(QString& mensagem, bool&)
 {
     const bool usado =
-        db::selectValue(Conexao(),
-                        QStringLiteral("SELECT COUNT(*) FROM BOLSASNOVO.PROGRAMABOLSA "
-                                       "WHERE CodProgramaFomento = :Codigo"),
-                        {{QStringLiteral("Codigo"), QueryProgramaFomento.field(kChave).value()}})
+        db::selectValue(
+            Conexao(),
+            QStringLiteral("SELECT COUNT(*) FROM BOLSASNOVO.PROGRAMABOLSA "
+                           "WHERE CodProgramaFomento = :Codigo"),
+            {{QStringLiteral("Codigo"), QueryProgramaFomento.field(kChaveFomento).value()}})
             .toLongLong() > 0;
     if (!usado)
         return true;
@@ -213,7 +214,7 @@ db::UpdateAction TFormBolsasProgramaFomento::aplica(db::DataSet& d, db::UpdateKi
     case db::UpdateKind::Insert: {
         d.applyUpdateObject(tipo);
         db::Params p = sistema;
-        p.insert(QStringLiteral("Codigo"), d.field(kChave).value());
+        p.insert(QStringLiteral("Codigo"), d.field(kChaveFomento).value());
         db::exec(base, QStringLiteral("INSERT INTO %1 VALUES (:Codigo, :Sistema)").arg(registro),
                  p);
         break;
@@ -222,7 +223,7 @@ db::UpdateAction TFormBolsasProgramaFomento::aplica(db::DataSet& d, db::UpdateKi
         // Its registration for this system goes with it; one for another
         // system keeps the program (the key refuses the delete).
         db::Params p = sistema;
-        p.insert(QStringLiteral("Codigo"), d.field(kChave).oldValue());
+        p.insert(QStringLiteral("Codigo"), d.field(kChaveFomento).oldValue());
         db::exec(base,
                  QStringLiteral("DELETE FROM BOLSASNOVO.PROGRAMAFOMENTOSISTEMA WHERE "
                                 "CodProgramaFomento = :Codigo AND cd_sistema = :Sistema"),
@@ -300,7 +301,7 @@ void TFormBolsasProgramaFomento::Localiza()
         TDadosBolsas::Parametros(*uso, usuarioParams(usuario()));
     }
     uso->Escolhe([this](db::DataSet& escolha) {
-        QueryProgramaFomento.locate(kChave, escolha.field(kChave).value());
+        QueryProgramaFomento.locate(kChaveFomento, escolha.field(kChaveFomento).value());
     });
 }
 

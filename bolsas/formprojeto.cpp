@@ -1,6 +1,7 @@
 #include "bolsas/formprojeto.h"
 
 #include "bolsas/comunsbolsas.h"
+#include "bolsas/conversoes.h"
 #include "bolsas/dadosprojeto.h"
 #include "cursos/aberturapesquisa.h"
 #include "cursos/colunasgrade.h"
@@ -26,12 +27,7 @@ namespace bolsas {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-const QString kPrefixo = QStringLiteral("Projeto de Pesquisa: ");
+const QString kPrefixoProjeto = QStringLiteral("Projeto de Pesquisa: ");
 
 QString data(db::DataSet& q, const char* campo)
 {
@@ -55,7 +51,7 @@ QString textoVinculo(db::DataSet& q)
 
 // An evaluation's situation and the date that goes with it; nothing for a
 // situation the card does not know.
-QString situacaoAvaliacao(db::DataSet& q)
+QString situacaoAvaliacaoFicha(db::DataSet& q)
 {
     const db::Field situacao = q.field(QStringLiteral("CodSituacao"));
     if (situacao.isNull())
@@ -102,7 +98,7 @@ TFormProjeto::TFormProjeto(const frame::Contexto& contexto, QWidget* parent)
       QueryAnexos(contexto.db), m_contexto(contexto), ui(std::make_unique<Ui::TFormProjeto>())
 {
     ui->setupUi(this);
-    setWindowTitle(kPrefixo);
+    setWindowTitle(kPrefixoProjeto);
     configuraConsultas();
     criaFontes();
     ligaControles();
@@ -213,7 +209,7 @@ void TFormProjeto::configuraConsultas()
         "WHERE AP.CodProjeto = :CodProjeto ORDER BY AP.DataEncaminhamento, AP.CodComissao"));
     CampoCalculado(QueryAvaliacoes, "Situacao", 45);
     QueryAvaliacoes.events().calcFields = [](db::DataSet& q) {
-        q.field(QStringLiteral("Situacao")).setValue(situacaoAvaliacao(q));
+        q.field(QStringLiteral("Situacao")).setValue(situacaoAvaliacaoFicha(q));
     };
 
     QueryAnexos.setSql(
@@ -295,7 +291,7 @@ void TFormProjeto::ligaControles()
 
     // The caption follows the title of the project shown.
     connect(ui->EditTitulo, &QLineEdit::textChanged, this,
-            [this](const QString& titulo) { setWindowTitle(kPrefixo + titulo); });
+            [this](const QString& titulo) { setWindowTitle(kPrefixoProjeto + titulo); });
     connect(DtSProjeto, &ui::DataSource::recordChanged, this, [this] {
         mostraSituacao();
         mostraSubprojeto();

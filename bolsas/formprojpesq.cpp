@@ -1,6 +1,7 @@
 #include "bolsas/formprojpesq.h"
 
 #include "bolsas/comunsbolsas.h"
+#include "bolsas/conversoes.h"
 #include "bolsas/dadosprojeto.h"
 #include "bolsas/formincluipesquisadorexterno.h"
 #include "bolsas/formlocaliza.h"
@@ -31,12 +32,7 @@ namespace bolsas {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-const QString kPrefixo = QStringLiteral("Projeto de Pesquisa: ");
+const QString kPrefixoProjPesq = QStringLiteral("Projeto de Pesquisa: ");
 
 const QList<ui::DBRadioGroup::Item> kFormas = {
     {QStringLiteral("Coordenador"), QStringLiteral("C")},
@@ -91,7 +87,7 @@ TFormProjPesq::TFormProjPesq(const frame::Contexto& contexto, QWidget* parent)
     if (!m_dados)
         throw util::ValidationError(QStringLiteral("O módulo de dados não foi criado."));
     setObjectName(QStringLiteral("FormProjPesq"));
-    setWindowTitle(kPrefixo);
+    setWindowTitle(kPrefixoProjPesq);
 
     // The project's pages take the place of the ancestor's two.
     auto* campos = new QWidget;
@@ -193,7 +189,7 @@ void TFormProjPesq::ligaControles()
 
     // The caption follows the title as it is typed.
     connect(ui->EditTitulo, &QLineEdit::textChanged, this,
-            [this](const QString& titulo) { setWindowTitle(kPrefixo + titulo); });
+            [this](const QString& titulo) { setWindowTitle(kPrefixoProjPesq + titulo); });
     // Keywords are kept in capitals.
     connect(ui->EditPalavra, &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (texto == texto.toUpper())

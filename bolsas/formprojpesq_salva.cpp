@@ -2,6 +2,7 @@
 // of each page, the new project with its coordinator, the deletes, the
 // supporting institutions stored at once and the close questions.
 #include "bolsas/comunsbolsas.h"
+#include "bolsas/conversoes.h"
 #include "bolsas/dadosprojeto.h"
 #include "bolsas/formprojpesq.h"
 #include "components/localiza/pesquisa.h"
@@ -21,11 +22,6 @@ namespace bolsas {
 namespace {
 
 using ui::msg;
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 QDate dataDe(const db::Field& campo)
 {

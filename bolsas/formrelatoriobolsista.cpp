@@ -12,14 +12,14 @@ namespace bolsas {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0237");
+const QString kAplicacaoRelatorioBolsista = QStringLiteral("pg0237");
 
 using localiza::Campo;
 
 } // namespace
 
 TFormRelatorioBolsista::TFormRelatorioBolsista(const frame::Contexto& contexto, QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, false, parent),
+    : TFormSelecaoRelatorio(contexto, kAplicacaoRelatorioBolsista, false, parent),
       ui(std::make_unique<Ui::TFormRelatorioBolsista>())
 {
     ui->setupUi(this);

@@ -8,12 +8,12 @@ namespace bolsas {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0249");
+const QString kAplicacaoRelBolsa = QStringLiteral("pg0249");
 
 } // namespace
 
 TFormRelBolsa::TFormRelBolsa(const frame::Contexto& contexto, QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, false, parent),
+    : TFormSelecaoRelatorio(contexto, kAplicacaoRelBolsa, false, parent),
       ui(std::make_unique<Ui::TFormRelBolsa>())
 {
     ui->setupUi(this);

@@ -1,5 +1,6 @@
 #include "bolsas/qrbolsa.h"
 
+#include "bolsas/conversoes.h"
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"
 #include "platform/util/product.h"
@@ -25,11 +26,6 @@ enum Tipo {
 
 constexpr double kNumeros = 110;
 constexpr double kLarguraNumero = 30;
-
-QDateTime meiaNoite(const QDate& data)
-{
-    return QDateTime(data, QTime(0, 0));
-}
 
 // Counts by scholarship program and responsible unit (null: a person).
 using Contagem = QHash<QPair<qlonglong, qlonglong>, qlonglong>;

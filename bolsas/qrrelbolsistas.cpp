@@ -1,5 +1,6 @@
 #include "bolsas/qrrelbolsistas.h"
 
+#include "bolsas/conversoes.h"
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"
 #include "platform/util/product.h"
@@ -31,11 +32,6 @@ const QString kJuncoes = QStringLiteral(
 
 // Country 23 is also the country of a holder without one.
 constexpr qlonglong kBrasil = 23;
-
-QDateTime meiaNoite(const QDate& data)
-{
-    return QDateTime(data, QTime(0, 0));
-}
 
 // The light grey of every other holder row.
 QImage fundoCinza()

@@ -2,6 +2,7 @@
 // posted line or participation, the deactivation question and the
 // researcher updates that follow the line's dates.
 #include "bolsas/comunsbolsas.h"
+#include "bolsas/conversoes.h"
 #include "bolsas/dadoslinha.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
@@ -14,11 +15,6 @@
 namespace bolsas {
 
 namespace {
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 constexpr int kDesativada = 2;
 

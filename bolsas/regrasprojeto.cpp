@@ -4,6 +4,7 @@
 // checks and cascades of a saved project.
 #include "bolsas/comunsbolsas.h"
 #include "bolsas/contadorcobertura.h"
+#include "bolsas/conversoes.h"
 #include "bolsas/dadosprojeto.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
@@ -16,11 +17,6 @@
 namespace bolsas {
 
 namespace {
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 bool vazio(const db::Field& campo)
 {

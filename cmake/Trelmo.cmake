@@ -16,6 +16,13 @@ set(TRELMO_PCH_HEADERS
   <QtCore/QHash> <QtCore/QDateTime> <QtCore/QDebug> <QtSql/QSqlDatabase>
   <QtSql/QSqlQuery> <QtSql/QSqlError> <QtSql/QSqlRecord>
   <memory> <vector> <functional> <optional>)
+# The widgets that most windows and their tests include.
+set(TRELMO_PCH_WIDGET_HEADERS
+  <QtWidgets/QWidget> <QtWidgets/QApplication> <QtWidgets/QLineEdit> <QtWidgets/QPushButton>
+  <QtWidgets/QToolButton> <QtWidgets/QRadioButton> <QtWidgets/QCheckBox> <QtWidgets/QComboBox>
+  <QtWidgets/QLabel> <QtWidgets/QBoxLayout> <QtWidgets/QGridLayout> <QtWidgets/QTabWidget>
+  <QtWidgets/QGroupBox> <QtWidgets/QDialog> <QtWidgets/QMdiArea> <QtWidgets/QMdiSubWindow>
+  <QtWidgets/QPlainTextEdit> <QtWidgets/QHeaderView>)
 
 # One precompiled header for the libraries and one for the tests, made once
 # and used by every target: a header per target took minutes of a cold build
@@ -29,10 +36,113 @@ target_link_libraries(trelmo_pch PUBLIC Qt6::Core)
 target_compile_options(trelmo_pch PRIVATE ${TRELMO_WARNINGS})
 target_precompile_headers(trelmo_pch PRIVATE ${TRELMO_PCH_HEADERS})
 
+# The libraries with windows take one that holds the widgets too; it is made
+# with Qt Widgets' definitions, which every such library has.
+add_library(trelmo_pch_widgets STATIC ${CMAKE_BINARY_DIR}/trelmo_pch.cpp)
+target_link_libraries(trelmo_pch_widgets PUBLIC Qt6::Widgets)
+target_compile_options(trelmo_pch_widgets PRIVATE ${TRELMO_WARNINGS})
+target_precompile_headers(trelmo_pch_widgets PRIVATE ${TRELMO_PCH_HEADERS} ${TRELMO_PCH_WIDGET_HEADERS})
+
+# Every test executable links Qt Widgets through the test support library.
 add_library(trelmo_pch_test STATIC ${CMAKE_BINARY_DIR}/trelmo_pch.cpp)
-target_link_libraries(trelmo_pch_test PUBLIC Qt6::Core GTest::gtest)
+target_link_libraries(trelmo_pch_test PUBLIC Qt6::Widgets GTest::gtest)
 target_compile_options(trelmo_pch_test PRIVATE ${TRELMO_WARNINGS})
-target_precompile_headers(trelmo_pch_test PRIVATE ${TRELMO_PCH_HEADERS} <gtest/gtest.h>)
+target_precompile_headers(trelmo_pch_test PRIVATE ${TRELMO_PCH_HEADERS} ${TRELMO_PCH_WIDGET_HEADERS}
+  <gtest/gtest.h>)
+
+# Whether a target links Qt Widgets, directly or through the libraries it links.
+function(trelmo_links_widgets target out)
+  set(found OFF)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if(NOT links)
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+  endif()
+  foreach(link IN LISTS links)
+    if(link STREQUAL "Qt6::Widgets")
+      set(found ON)
+    elseif(link MATCHES "^trelmo_" AND TARGET ${link})
+      trelmo_links_widgets(${link} linked)
+      if(linked)
+        set(found ON)
+      endif()
+    endif()
+    if(found)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The shared precompiled header that fits the target.
+function(trelmo_pch target)
+  trelmo_links_widgets(${target} widgets)
+  if(widgets)
+    target_precompile_headers(${target} REUSE_FROM trelmo_pch_widgets)
+  else()
+    target_precompile_headers(${target} REUSE_FROM trelmo_pch)
+  endif()
+endfunction()
+
+# Unity builds: a target's sources are compiled TRELMO_UNITY_BATCH at a time,
+# so the Qt and library headers are parsed once a batch instead of once a file.
+# The batch files name their sources relative to the source root (found through
+# its include directory), not by absolute path as CMake's own unity files do:
+# a batch's object is then the same in every clone, and one clone's compiler
+# cache serves another's. A source that cannot share a batch is marked with the
+# source property TRELMO_NO_UNITY, with the reason beside it.
+option(TRELMO_UNITY "Compile each target's sources in batches" ON)
+set(TRELMO_UNITY_BATCH 16 CACHE STRING "Sources compiled together in one batch")
+
+function(trelmo_unity target)
+  if(NOT TRELMO_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(batchable)
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE)
+    if(path MATCHES "\\.cpp$" AND NOT path MATCHES "^${CMAKE_BINARY_DIR}/")
+      get_source_file_property(alone ${path} TRELMO_NO_UNITY)
+      if(NOT alone)
+        list(APPEND batchable ${path})
+      endif()
+    endif()
+  endforeach()
+  list(LENGTH batchable count)
+  if(count LESS 2)
+    return()
+  endif()
+  list(SORT batchable)
+  set(batches)
+  set(content "")
+  set(filled 0)
+  set(index 0)
+  foreach(path IN LISTS batchable)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR filled "${filled} + 1")
+    if(filled EQUAL TRELMO_UNITY_BATCH)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/unity_${index}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+      list(APPEND batches ${batch})
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(filled 0)
+    endif()
+  endforeach()
+  if(filled GREATER 0)
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/unity_${index}.cpp)
+    file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+    list(APPEND batches ${batch})
+  endif()
+  # A source's file-local types now sit in an included file: GCC would warn
+  # that a class of the batch holds them.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # The sources stay in the target, for moc and uic to scan, but are compiled
+  # through their batches only.
+  set_source_files_properties(${batchable} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${batches})
+endfunction()
 
 # trelmo_library(<name> [LINKS libs...]) — every source of the calling folder.
 function(trelmo_library name)
@@ -44,7 +154,8 @@ function(trelmo_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LINKS})
   target_compile_options(${name} PRIVATE ${TRELMO_WARNINGS})
-  target_precompile_headers(${name} REUSE_FROM trelmo_pch)
+  trelmo_pch(${name})
+  trelmo_unity(${name})
 endfunction()
 
 # trelmo_test(<name> [DATABASE] [LINKS libs...]) — one executable of the
@@ -58,9 +169,10 @@ function(trelmo_test name)
   target_link_libraries(${name} PRIVATE trelmo_testsupport ${A_LINKS})
   target_compile_options(${name} PRIVATE ${TRELMO_WARNINGS})
   target_precompile_headers(${name} REUSE_FROM trelmo_pch_test)
-  # Golden files of the folder's reports (tests/support/golden.h).
-  target_compile_definitions(${name} PRIVATE TRELMO_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
-  set(common_env "QT_QPA_PLATFORM=offscreen" "TRELMO_TEST_TEMPLATE_DIR=${TRELMO_TEMPLATE_DIR}")
+  trelmo_unity(${name})
+  # The folder's golden files (tests/support/golden.h) come with the paths
+  # every test is given at run time.
+  set(common_env ${TRELMO_TEST_ENV} "TRELMO_GOLDEN_DIR=${CMAKE_CURRENT_SOURCE_DIR}/golden")
   if(A_DATABASE)
     foreach(engine sqlite postgres)
       add_test(NAME ${name}.${engine} COMMAND ${name})

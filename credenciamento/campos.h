@@ -2,10 +2,44 @@
 
 #include "platform/db/field.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 namespace credenciamento {
+
+// Column names the windows of this folder share: the request's key, person,
+// program, bond and scope, its history row's date, period, proposal and
+// minutes, and the number of an attachment.
+inline const QString kCodigo = QStringLiteral("CodSolCredenciamento");
+inline const QString kPessoa = QStringLiteral("CodPessoa");
+inline const QString kNomePessoa = QStringLiteral("NomePessoa");
+inline const QString kOrgao = QStringLiteral("CodOrgao");
+inline const QString kNomeOrgao = QStringLiteral("NomeOrgao");
+inline const QString kVinculo = QStringLiteral("CodTipoVinculoCredenciado");
+inline const QString kNomeVinculo = QStringLiteral("DenominacaoVinculoCredenciado");
+inline const QString kEscopo = QStringLiteral("EscopoCredenciamento");
+inline const QString kNrSeqAluno = QStringLiteral("NrSeqAlunoCursoPG");
+inline const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
+inline const QString kInicio = QStringLiteral("DataInicio");
+inline const QString kFim = QStringLiteral("DataFim");
+inline const QString kProposta = QStringLiteral("PropostaAtuacao");
+inline const QString kAta = QStringLiteral("IdentificacaoDocumento");
+inline const QString kDataAta = QStringLiteral("DataEmissao");
+inline const QString kNrSeq = QStringLiteral("NrSeq");
+
+// Bond of a person from outside the university, the only scope it may take,
+// the teaching scope and the committee minutes' legal-instrument type.
+inline constexpr int kVinculoNaoDocente = 6;
+inline constexpr int kEscopoNaoDocente = 7;
+inline constexpr int kEscopoEnsino = 1;
+inline constexpr int kTipoAtaComissao = 16;
+
+// The day at midnight, as the date columns hold it.
+inline QDateTime meiaNoite(const QDate& dia)
+{
+    return QDateTime(dia, QTime(0, 0));
+}
 
 // A column of a list this folder builds in code: shown when it has a label.
 inline db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotulo = {})

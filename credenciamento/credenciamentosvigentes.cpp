@@ -23,8 +23,7 @@ using localiza::Campo;
 
 namespace {
 
-// The committee minutes' legal-instrument type, and the longest credentialing.
-constexpr int kTipoAtaComissao = 16;
+// The longest credentialing.
 constexpr int kPrazoMaximoAnos = 5;
 
 } // namespace

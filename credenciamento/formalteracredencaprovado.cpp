@@ -17,21 +17,7 @@ namespace credenciamento {
 
 namespace {
 
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-const QString kVinculo = QStringLiteral("CodTipoVinculoCredenciado");
-const QString kEscopo = QStringLiteral("EscopoCredenciamento");
-const QString kAta = QStringLiteral("IdentificacaoDocumento");
-const QString kDataAta = QStringLiteral("DataEmissao");
-const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
-const QString kProposta = QStringLiteral("PropostaAtuacao");
-const QString kNomeVinculo = QStringLiteral("DenominacaoVinculoCredenciado");
-
-constexpr int kEscopoEnsino = 1;
-constexpr int kEscopoNaoDocente = 7;
 constexpr int kVinculoColaborador = 4;
-constexpr int kVinculoNaoDocente = 6;
 
 // What the origin gives the new request: its own columns, the scope's
 // display names and its current history row's period, text and minutes.
@@ -61,11 +47,6 @@ const QStringList& colunasCopiadas()
                                   kAta,
                                   kDataAta};
     return c;
-}
-
-QDateTime meiaNoite(const QDate& dia)
-{
-    return QDateTime(dia, QTime(0, 0));
 }
 
 } // namespace

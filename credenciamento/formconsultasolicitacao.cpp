@@ -20,9 +20,6 @@ namespace credenciamento {
 
 namespace {
 
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-const QString kData = QStringLiteral("DataSolicitacao");
-
 // The profile groups that read the reviewers' statements.
 bool LeManifestos(int grupo)
 {
@@ -79,7 +76,7 @@ TFormConsultaSolicitacao::TFormConsultaSolicitacao(const frame::Contexto& contex
     for (const char* nome : {"DataSolicitacao", "DataInicio", "DataFim"})
         QueryParecerSolicitacao.addField(campoData(QString::fromLatin1(nome)));
     QueryParecerSolicitacao.setParam(kCodigo, 0);
-    QueryParecerSolicitacao.setParam(kData, QDateTime());
+    QueryParecerSolicitacao.setParam(kDataSolicitacao, QDateTime());
     QueryParecerSolicitacao.events().afterOpen = [this](db::DataSet&) { Arruma(); };
     DSConsulta.setDataSet(&QueryParecerSolicitacao);
 
@@ -143,7 +140,7 @@ void TFormConsultaSolicitacao::Abre(qlonglong codigo, const QDateTime& dataSolic
     m_codigo = codigo;
     QueryParecerSolicitacao.close();
     QueryParecerSolicitacao.setParam(kCodigo, codigo);
-    QueryParecerSolicitacao.setParam(kData, dataSolicitacao);
+    QueryParecerSolicitacao.setParam(kDataSolicitacao, dataSolicitacao);
     QueryParecerSolicitacao.open();
 }
 
@@ -188,7 +185,7 @@ void TFormConsultaSolicitacao::Arruma()
     Estado_dos_Botoes(BotoesBarra{});
     QueryAnexos.close();
     QueryAnexos.setParam(kCodigo, m_codigo);
-    QueryAnexos.setParam(kData, q.field(kData).value());
+    QueryAnexos.setParam(kDataSolicitacao, q.field(kDataSolicitacao).value());
     QueryAnexos.open();
     const bool alteracao = situacao == AlteracaoSolicitada;
     ui->LabelOrigem->setVisible(alteracao);

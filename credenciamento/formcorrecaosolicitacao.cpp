@@ -27,19 +27,6 @@ namespace {
 
 using localiza::Campo;
 
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-const QString kPessoa = QStringLiteral("CodPessoa");
-const QString kOrgao = QStringLiteral("CodOrgao");
-const QString kVinculo = QStringLiteral("CodTipoVinculoCredenciado");
-const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
-const QString kProposta = QStringLiteral("PropostaAtuacao");
-
-constexpr int kVinculoNaoDocente = 6;
-constexpr int kEscopoNaoDocente = 7;
-constexpr int kTipoAtaComissao = 16;
-
 // The request's columns the correction writes, by their parameters.
 const char* const kColunasCorrigidas[] = {"CodPessoa",
                                           "SolCredenciamentoOrigem",
@@ -54,11 +41,6 @@ const char* const kColunasCorrigidas[] = {"CodPessoa",
                                           "UsuarioUltimaAtu",
                                           "NrSeqAlunoCursoPG",
                                           "CodExaminadorExterno"};
-
-QDateTime meiaNoite(const QDate& dia)
-{
-    return QDateTime(dia, QTime(0, 0));
-}
 
 } // namespace
 

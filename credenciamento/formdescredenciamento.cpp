@@ -12,18 +12,6 @@
 
 namespace credenciamento {
 
-namespace {
-
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
-
-QDateTime meiaNoite(const QDate& dia)
-{
-    return QDateTime(dia, QTime(0, 0));
-}
-
-} // namespace
-
 TFormDescredenciamento::TFormDescredenciamento(const frame::Contexto& contexto, QWidget* parent)
     : TFormCredenciamentoVigente(contexto, parent), QueryDescredenciamento(Conexao()),
       ui(std::make_unique<Ui::TFormDescredenciamento>())

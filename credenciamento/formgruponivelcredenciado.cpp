@@ -18,11 +18,11 @@ namespace credenciamento {
 namespace {
 
 const QString kTabela = QStringLiteral("GRUPONIVELCREDENCIADO");
-const QString kCodigo = QStringLiteral("CodGrupoNivelCredenciado");
-const QString kNome = QStringLiteral("DenominacaoGrupoNivelCredencia");
+const QString kCodGrupoNivel = QStringLiteral("CodGrupoNivelCredenciado");
+const QString kNomeGrupoNivel = QStringLiteral("DenominacaoGrupoNivelCredencia");
 
-db::FieldDef campo(const QString& nome, const QString& rotulo, bool visivel,
-                   db::FieldType tipo = db::FieldType::String)
+db::FieldDef campoRotulado(const QString& nome, const QString& rotulo, bool visivel,
+                           db::FieldType tipo = db::FieldType::String)
 {
     db::FieldDef f;
     f.name = nome;
@@ -48,12 +48,14 @@ TFormGrupoNivelCredenciado::TFormGrupoNivelCredenciado(const frame::Contexto& co
     QueryGrupos.setSql(QStringLiteral("SELECT CodGrupoNivelCredenciado, "
                                       "DenominacaoGrupoNivelCredencia FROM GRUPONIVELCREDENCIADO "
                                       "ORDER BY DenominacaoGrupoNivelCredencia"));
-    QueryGrupos.addField(campo(kCodigo, kCodigo, false, db::FieldType::Integer));
-    db::FieldDef nome = campo(kNome, QStringLiteral("Grupo de Nível de Credenciamento"), true);
+    QueryGrupos.addField(
+        campoRotulado(kCodGrupoNivel, kCodGrupoNivel, false, db::FieldType::Integer));
+    db::FieldDef nome =
+        campoRotulado(kNomeGrupoNivel, QStringLiteral("Grupo de Nível de Credenciamento"), true);
     nome.caption = QStringLiteral("Nome do Grupo");
     nome.size = 72;
     QueryGrupos.addField(nome);
-    QueryGrupos.setKeyFields(kCodigo);
+    QueryGrupos.setKeyFields(kCodGrupoNivel);
     QueryGrupos.setCachedUpdates(true);
     QueryGrupos.events().updateRecord = [this](db::DataSet&, db::UpdateKind k) {
         return AplicaGrupo(k);
@@ -61,17 +63,19 @@ TFormGrupoNivelCredenciado::TFormGrupoNivelCredenciado(const frame::Contexto& co
     // The key is read inside the save, just before the row is written.
     QueryGrupos.events().beforePost = [this](db::DataSet& q) {
         if (q.state() == db::DataSetState::Insert)
-            q.field(kCodigo).setValue(frame::MaxCodigo(Conexao(), kCodigo, kTabela) + 1);
+            q.field(kCodGrupoNivel)
+                .setValue(frame::MaxCodigo(Conexao(), kCodGrupoNivel, kTabela) + 1);
     };
     QueryNiveis.setSql(
         QStringLiteral("SELECT N.NomeNivelCursoPG, G.CodGrupoNivelCredenciado FROM NIVELCURSOPG N "
                        "JOIN GRUPONIVELCURSOPG G ON G.CodNivelCursoPG = N.CodNivelCursoPG "
                        "WHERE G.CodGrupoNivelCredenciado = :CodGrupoNivelCredenciado ORDER BY "
                        "N.NomeNivelCursoPG"));
+    QueryNiveis.addField(campoRotulado(QStringLiteral("NomeNivelCursoPG"),
+                                       QStringLiteral("Nível de Credenciamento"), true));
     QueryNiveis.addField(
-        campo(QStringLiteral("NomeNivelCursoPG"), QStringLiteral("Nível de Credenciamento"), true));
-    QueryNiveis.addField(campo(kCodigo, kCodigo, false, db::FieldType::Integer));
-    QueryNiveis.setMasterSource(&QueryGrupos, {kCodigo});
+        campoRotulado(kCodGrupoNivel, kCodGrupoNivel, false, db::FieldType::Integer));
+    QueryNiveis.setMasterSource(&QueryGrupos, {kCodGrupoNivel});
     DSGrupos.setDataSet(&QueryGrupos);
     DSNiveis.setDataSet(&QueryNiveis);
     DSNiveis.setAutoEdit(false);
@@ -83,7 +87,7 @@ TFormGrupoNivelCredenciado::TFormGrupoNivelCredenciado(const frame::Contexto& co
     m_nome = new ui::DBEdit(this);
     m_nome->setObjectName(QStringLiteral("DBEditNome"));
     m_nome->setProperty("dataSource", QStringLiteral("DSGrupos"));
-    m_nome->setProperty("dataField", kNome);
+    m_nome->setProperty("dataField", kNomeGrupoNivel);
     rotulo->setBuddy(m_nome);
     layout->addWidget(m_nome);
     m_gradeNiveis = new ui::DBGrid(this);
@@ -147,17 +151,17 @@ void TFormGrupoNivelCredenciado::Alteracao()
 {
     TFormAncestral::Alteracao();
     m_selecao->IniciaListas(Conexao());
-    m_selecao->CarregaGrupo(QueryGrupos.field(kCodigo).asInteger());
+    m_selecao->CarregaGrupo(QueryGrupos.field(kCodGrupoNivel).asInteger());
     frame::FocaControle(this, m_nome);
 }
 
 bool TFormGrupoNivelCredenciado::PassouConsistenciaAntesSalvamento(QWidget*& controle,
                                                                    QString& mensagem)
 {
-    const QString nome = QueryGrupos.field(kNome).asString();
+    const QString nome = QueryGrupos.field(kNomeGrupoNivel).asString();
     const qlonglong proprio = QueryGrupos.state() == db::DataSetState::Insert
                                   ? 0
-                                  : QueryGrupos.field(kCodigo).asInteger();
+                                  : QueryGrupos.field(kCodGrupoNivel).asInteger();
     const QVariant outro = db::selectValue(
         Conexao(),
         QStringLiteral("SELECT CodGrupoNivelCredenciado FROM GRUPONIVELCREDENCIADO WHERE "
@@ -178,21 +182,21 @@ bool TFormGrupoNivelCredenciado::PassouConsistenciaAntesSalvamento(QWidget*& con
 
 db::UpdateAction TFormGrupoNivelCredenciado::AplicaGrupo(db::UpdateKind tipo)
 {
-    const db::Params chave{{QStringLiteral("C"), QueryGrupos.field(kCodigo).oldValue()}};
+    const db::Params chave{{QStringLiteral("C"), QueryGrupos.field(kCodGrupoNivel).oldValue()}};
     switch (tipo) {
     case db::UpdateKind::Modify:
         db::exec(Conexao(),
                  QStringLiteral("UPDATE GRUPONIVELCREDENCIADO SET DenominacaoGrupoNivelCredencia "
                                 "= :N WHERE CodGrupoNivelCredenciado = :C"),
-                 {{QStringLiteral("N"), QueryGrupos.field(kNome).value()},
-                  {QStringLiteral("C"), QueryGrupos.field(kCodigo).value()}});
+                 {{QStringLiteral("N"), QueryGrupos.field(kNomeGrupoNivel).value()},
+                  {QStringLiteral("C"), QueryGrupos.field(kCodGrupoNivel).value()}});
         break;
     case db::UpdateKind::Insert:
         db::exec(Conexao(),
                  QStringLiteral("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
                                 "DenominacaoGrupoNivelCredencia) VALUES (:C, :N)"),
-                 {{QStringLiteral("C"), QueryGrupos.field(kCodigo).value()},
-                  {QStringLiteral("N"), QueryGrupos.field(kNome).value()}});
+                 {{QStringLiteral("C"), QueryGrupos.field(kCodGrupoNivel).value()},
+                  {QStringLiteral("N"), QueryGrupos.field(kNomeGrupoNivel).value()}});
         break;
     case db::UpdateKind::Delete:
         // Its levels go with it; a request naming it refuses both.
@@ -212,12 +216,12 @@ db::UpdateAction TFormGrupoNivelCredenciado::AplicaGrupo(db::UpdateKind tipo)
 void TFormGrupoNivelCredenciado::AfterDataSetAtivoApplyUpdates(QObject*, int tipo)
 {
     if (tipo == 0)
-        m_selecao->GravaNiveis(QueryGrupos.field(kCodigo).asInteger());
+        m_selecao->GravaNiveis(QueryGrupos.field(kCodGrupoNivel).asInteger());
 }
 
 void TFormGrupoNivelCredenciado::ProcedimentosAposSalvamento(bool)
 {
-    Reabre(QueryGrupos.field(kCodigo).value());
+    Reabre(QueryGrupos.field(kCodGrupoNivel).value());
 }
 
 void TFormGrupoNivelCredenciado::Reabre(const QVariant& codigo)
@@ -225,7 +229,7 @@ void TFormGrupoNivelCredenciado::Reabre(const QVariant& codigo)
     QueryGrupos.close();
     QueryGrupos.open();
     if (codigo.isValid() && !codigo.isNull())
-        QueryGrupos.locate(kCodigo, codigo);
+        QueryGrupos.locate(kCodGrupoNivel, codigo);
     AlteraEstadoForm(EstadoForm::Navegando);
 }
 

@@ -25,8 +25,6 @@ namespace credenciamento {
 
 namespace {
 
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-
 std::optional<QDate> dataDaCaixa(const QLineEdit* caixa)
 {
     const QDate dia = QDate::fromString(caixa->text(), QStringLiteral("dd/MM/yyyy"));

@@ -18,12 +18,6 @@ namespace {
 
 using localiza::Campo;
 
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
-const QString kPessoa = QStringLiteral("CodPessoa");
-const QString kNomePessoa = QStringLiteral("NomePessoa");
-const QString kOrgao = QStringLiteral("CodOrgao");
-const QString kNomeOrgao = QStringLiteral("NomeOrgao");
 const QString kAtuacao = QStringLiteral("CodTipoAtuacao");
 const QString kNomeAtuacao = QStringLiteral("NomeTipoAtuacao");
 const QString kComissao = QStringLiteral("CodComissao");

@@ -35,14 +35,7 @@ namespace {
 
 using localiza::Campo;
 
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
 const QString kSituacao = QStringLiteral("SitCredenciamento");
-const QString kVinculo = QStringLiteral("CodTipoVinculoCredenciado");
-const QString kNomeVinculo = QStringLiteral("DenominacaoVinculoCredenciado");
-const QString kEscopo = QStringLiteral("EscopoCredenciamento");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
 const QString kNumero = QStringLiteral("NumeroParecer");
 const QString kDataParecer = QStringLiteral("DataParecer");
 const QString kMotivo = QStringLiteral("TextoSitCredenciamento");
@@ -50,7 +43,6 @@ const QString kOrigem = QStringLiteral("SolCredenciamentoOrigem");
 const QString kServidor = QStringLiteral("Servidor");
 const QString kExterno = QStringLiteral("Externo");
 
-constexpr int kVinculoNaoDocente = 6;
 constexpr int kTipoParecerCamara = 14;
 
 // Approval, diligence and refusal of a first request (1) or an alteration

@@ -13,22 +13,6 @@
 
 namespace credenciamento {
 
-namespace {
-
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-const QString kAta = QStringLiteral("IdentificacaoDocumento");
-const QString kDataAta = QStringLiteral("DataEmissao");
-const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
-
-QDateTime meiaNoite(const QDate& dia)
-{
-    return QDateTime(dia, QTime(0, 0));
-}
-
-} // namespace
-
 TFormRecredenciamentoDocente::TFormRecredenciamentoDocente(const frame::Contexto& contexto,
                                                            QWidget* parent)
     : TFormCredenciamentoVigente(contexto, parent), QueryHistorico(Conexao()),

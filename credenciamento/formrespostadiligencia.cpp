@@ -23,9 +23,6 @@ namespace {
 
 using localiza::Campo;
 
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
-
 } // namespace
 
 TFormRespostaDiligencia::TFormRespostaDiligencia(const frame::Contexto& contexto, QWidget* parent)

@@ -28,38 +28,14 @@ namespace {
 
 using localiza::Campo;
 
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-const QString kPessoa = QStringLiteral("CodPessoa");
-const QString kExterno = QStringLiteral("CodExaminadorExterno");
+const QString kExaminadorExterno = QStringLiteral("CodExaminadorExterno");
 const QString kNrSeqColaborador = QStringLiteral("NrSeqColaborador");
-const QString kOrgao = QStringLiteral("CodOrgao");
-const QString kVinculo = QStringLiteral("CodTipoVinculoCredenciado");
-const QString kEscopo = QStringLiteral("EscopoCredenciamento");
 const QString kAluno = QStringLiteral("CodPessoaAlunoPG");
-const QString kNrSeqAluno = QStringLiteral("NrSeqAlunoCursoPG");
-const QString kNomePessoa = QStringLiteral("NomePessoa");
-const QString kNomeOrgao = QStringLiteral("NomeOrgao");
-const QString kAta = QStringLiteral("IdentificacaoDocumento");
-const QString kDataAta = QStringLiteral("DataParecer");
-const QString kDataSolicitacao = QStringLiteral("DataSolicitacao");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
+const QString kDataAtaComissao = QStringLiteral("DataParecer");
 
-const QString kServidor = QStringLiteral("SERVIDOR");
+const QString kPessoaServidor = QStringLiteral("SERVIDOR");
 const QString kColaborador = QStringLiteral("COLABORADOR");
 const QString kPessoaExterna = QStringLiteral("EXTERNO");
-
-// Bond of a person from outside the university, the only scope it may take,
-// and the committee minutes' legal-instrument type.
-constexpr int kVinculoNaoDocente = 6;
-constexpr int kEscopoNaoDocente = 7;
-constexpr int kEscopoEnsino = 1;
-constexpr int kTipoAtaComissao = 16;
-
-QDateTime meiaNoite(const QDate& dia)
-{
-    return QDateTime(dia, QTime(0, 0));
-}
 
 } // namespace
 
@@ -102,7 +78,7 @@ TFormSolCredenciamentoDocente::TFormSolCredenciamentoDocente(const frame::Contex
     db::FieldDef ata = campoTexto(kAta, 25);
     ata.editMask = QStringLiteral("00/0000;_");
     QuerySolicitacao.addField(ata);
-    for (const QString& nome : {kDataAta, kDataSolicitacao, kInicio, kFim})
+    for (const QString& nome : {kDataAtaComissao, kDataSolicitacao, kInicio, kFim})
         QuerySolicitacao.addField(campoData(nome));
     QuerySolicitacao.setCachedUpdates(true);
     QuerySolicitacao.events().afterInsert = [this](db::DataSet&) { NovaSolicitacao(); };
@@ -272,12 +248,12 @@ void TFormSolCredenciamentoDocente::BotaoNomeClick()
         if (externo) {
             ui->EditVinculo->setText(QStringLiteral("Não-Docente"));
             QuerySolicitacao.field(kVinculo).setValue(kVinculoNaoDocente);
-            QuerySolicitacao.field(kExterno).setValue(codigo);
+            QuerySolicitacao.field(kExaminadorExterno).setValue(codigo);
             QuerySolicitacao.field(kPessoa).clear();
         } else {
             ui->EditVinculo->clear();
             QuerySolicitacao.field(kVinculo).clear();
-            QuerySolicitacao.field(kExterno).clear();
+            QuerySolicitacao.field(kExaminadorExterno).clear();
             QuerySolicitacao.field(kPessoa).setValue(codigo);
         }
         ui->BotaoVinculo->setEnabled(!externo);
@@ -364,12 +340,13 @@ bool TFormSolCredenciamentoDocente::ConsisteSituacaoDocente(QWidget*& controle, 
                            "S.EscopoCredenciamento <> %4")
                 .arg(int(CredenciamentoAprovado))
                 .arg(int(RecredenciamentoAprovado))
-                .arg(porPessoa ? kPessoa : kExterno)
+                .arg(porPessoa ? kPessoa : kExaminadorExterno)
                 .arg(kEscopoNaoDocente),
             {{QStringLiteral("Inicio"), meiaNoite(inicio)},
              {QStringLiteral("Fim"), meiaNoite(fim)},
              {QStringLiteral("Orgao"), q.field(kOrgao).value()},
-             {QStringLiteral("Pessoa"), q.field(porPessoa ? kPessoa : kExterno).value()}});
+             {QStringLiteral("Pessoa"),
+              q.field(porPessoa ? kPessoa : kExaminadorExterno).value()}});
         if (!ativos.isEmpty()) {
             ui::msg().information(
                 QStringLiteral("Este professor tem um credenciamento ativo.\nSe desejar faça uma "
@@ -411,9 +388,9 @@ db::UpdateAction TFormSolCredenciamentoDocente::GravaSolicitacao(db::UpdateKind 
     db::DataSet& q = QuerySolicitacao;
     const QSqlDatabase base = Conexao();
     InsereSolicitacao(base, q);
-    const QString ato = frame::RegistraDiplomaLegal(base, q.field(kAta).asString(),
-                                                    kTipoAtaComissao, q.field(kOrgao).asInteger(),
-                                                    q.field(kDataAta).asDateTime().date(), false);
+    const QString ato = frame::RegistraDiplomaLegal(
+        base, q.field(kAta).asString(), kTipoAtaComissao, q.field(kOrgao).asInteger(),
+        q.field(kDataAtaComissao).asDateTime().date(), false);
     if (ato.isEmpty())
         throw db::Abort();
     const QString proposta = ui->MemoOutrasInformacoes->toPlainText();

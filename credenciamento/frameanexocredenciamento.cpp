@@ -1,5 +1,6 @@
 #include "credenciamento/frameanexocredenciamento.h"
 
+#include "credenciamento/campos.h"
 #include "frame/diversasutils.h"
 #include "frame/servidordocumentos.h"
 #include "platform/db/clock.h"
@@ -22,9 +23,6 @@ namespace credenciamento {
 
 namespace {
 
-const QString kCod = QStringLiteral("CodSolCredenciamento");
-const QString kData = QStringLiteral("DataSolicitacao");
-const QString kNrSeq = QStringLiteral("NrSeq");
 const QString kDenominacao = QStringLiteral("DenominacaoAnexo");
 const QString kOriginal = QStringLiteral("NomeArquivoOriginal");
 const QString kDocumento = QStringLiteral("NomeArquivoDocumento");
@@ -36,13 +34,13 @@ const QString kUsuarioAtu = QStringLiteral("UsuarioUltimaAtu");
 
 const QStringList& colunas()
 {
-    static const QStringList c = {kCod,       kData,      kNrSeq,     kDenominacao,
-                                  kOriginal,  kDocumento, kDiretorio, kIPServidor,
-                                  kIPEstacao, kDataAtu,   kUsuarioAtu};
+    static const QStringList c = {kCodigo,    kDataSolicitacao, kNrSeq,     kDenominacao,
+                                  kOriginal,  kDocumento,       kDiretorio, kIPServidor,
+                                  kIPEstacao, kDataAtu,         kUsuarioAtu};
     return c;
 }
 
-db::FieldDef campo(const QString& nome, db::FieldType tipo = db::FieldType::String)
+db::FieldDef campoOculto(const QString& nome, db::FieldType tipo = db::FieldType::String)
 {
     db::FieldDef f;
     f.name = nome;
@@ -109,10 +107,10 @@ TFrameAnexoCredenciamento::TFrameAnexoCredenciamento(QWidget* parent)
         "FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = :CodSolCredenciamento AND "
         "DataSolicitacao = :DataSolicitacao ORDER BY NrSeq"));
     for (const QString& c : colunas()) {
-        db::FieldDef f = campo(c);
-        if (c == kCod || c == kNrSeq || c == kUsuarioAtu)
+        db::FieldDef f = campoOculto(c);
+        if (c == kCodigo || c == kNrSeq || c == kUsuarioAtu)
             f.type = db::FieldType::Integer;
-        else if (c == kData || c == kDataAtu)
+        else if (c == kDataSolicitacao || c == kDataAtu)
             f.type = db::FieldType::DateTime;
         if (c == kOriginal) {
             f.visible = true;
@@ -202,8 +200,8 @@ void TFrameAnexoCredenciamento::solicitacaoMudouDeEstado()
 void TFrameAnexoCredenciamento::abreVazia()
 {
     QueryAnexo.close();
-    QueryAnexo.setParam(kCod, QVariant());
-    QueryAnexo.setParam(kData, QVariant());
+    QueryAnexo.setParam(kCodigo, QVariant());
+    QueryAnexo.setParam(kDataSolicitacao, QVariant());
     QueryAnexo.open();
 }
 
@@ -211,8 +209,8 @@ void TFrameAnexoCredenciamento::AbreAnexos(qlonglong codSolCredenciamento,
                                            const QDateTime& dataSolicitacao)
 {
     FechaAnexos();
-    QueryAnexo.setParam(kCod, codSolCredenciamento);
-    QueryAnexo.setParam(kData, dataSolicitacao);
+    QueryAnexo.setParam(kCodigo, codSolCredenciamento);
+    QueryAnexo.setParam(kDataSolicitacao, dataSolicitacao);
     QueryAnexo.open();
 }
 
@@ -461,10 +459,10 @@ void TFrameAnexoCredenciamento::grava(qlonglong codBusca, qlonglong codSolCreden
             }
             usados.append(guardado);
             QueryAnexo.edit();
-            QueryAnexo.field(kData).setValue(semHora);
+            QueryAnexo.field(kDataSolicitacao).setValue(semHora);
             QueryAnexo.field(kDocumento).setValue(guardado);
             QueryAnexo.field(kNrSeq).setValue(n);
-            QueryAnexo.field(kCod).setValue(codSolCredenciamento);
+            QueryAnexo.field(kCodigo).setValue(codSolCredenciamento);
             QueryAnexo.field(kUsuarioAtu).setValue(ouNulo(m_usuario));
             QueryAnexo.field(kDataAtu).setValue(agora);
             QueryAnexo.field(kIPEstacao).setValue(ouNulo(ipEstacao));
@@ -489,8 +487,8 @@ db::UpdateAction TFrameAnexoCredenciamento::aplica(db::DataSet& q, db::UpdateKin
         db::exec(m_db,
                  QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
                                 ":Cod AND DataSolicitacao = :Data AND NrSeq = :NrSeq"),
-                 {{QStringLiteral("Cod"), q.field(kCod).oldValue()},
-                  {QStringLiteral("Data"), q.field(kData).oldValue()},
+                 {{QStringLiteral("Cod"), q.field(kCodigo).oldValue()},
+                  {QStringLiteral("Data"), q.field(kDataSolicitacao).oldValue()},
                   {QStringLiteral("NrSeq"), q.field(kNrSeq).oldValue()}});
     if (tipo != db::UpdateKind::Delete) {
         db::Params linha;
@@ -514,7 +512,7 @@ void TFrameAnexoCredenciamento::gravaLinhas()
         if (NrSeqDiligenciaAtual == 0)
             continue;
         // Listed for the turn after the turn's last document.
-        const db::Params turno = {{QStringLiteral("Cod"), linha.value(kCod)},
+        const db::Params turno = {{QStringLiteral("Cod"), linha.value(kCodigo)},
                                   {QStringLiteral("Turno"), NrSeqDiligenciaAtual}};
         const qlonglong proximo =
             db::maxValue(m_db, QStringLiteral("DILIGENCIAANEXOSOLCREDENCIAMEN"),
@@ -532,10 +530,10 @@ void TFrameAnexoCredenciamento::gravaLinhas()
                                 ":Proximo, :DataSolicitacao, :NrSeq, :DenominacaoAnexo, "
                                 ":EnderecoIPArquivoDocumento, :DiretorioArquivoDocumento, "
                                 ":NomeArquivoDocumento, :NomeArquivoOriginal)"),
-                 {{QStringLiteral("Cod"), linha.value(kCod)},
+                 {{QStringLiteral("Cod"), linha.value(kCodigo)},
                   {QStringLiteral("Turno"), NrSeqDiligenciaAtual},
                   {QStringLiteral("Proximo"), proximo},
-                  {kData, linha.value(kData)},
+                  {kDataSolicitacao, linha.value(kDataSolicitacao)},
                   {kNrSeq, linha.value(kNrSeq)},
                   {kDenominacao, linha.value(kDenominacao)},
                   {kIPServidor, linha.value(kIPServidor)},

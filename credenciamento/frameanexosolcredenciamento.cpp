@@ -8,14 +8,6 @@
 
 namespace credenciamento {
 
-namespace {
-
-const QString kCod = QStringLiteral("CodSolCredenciamento");
-const QString kData = QStringLiteral("DataSolicitacao");
-const QString kNrSeq = QStringLiteral("NrSeq");
-
-} // namespace
-
 TFrameAnexoSolCredenciamento::TFrameAnexoSolCredenciamento(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TFrameAnexoSolCredenciamento>())
 {
@@ -35,8 +27,8 @@ TFrameAnexoSolCredenciamento::TFrameAnexoSolCredenciamento(QWidget* parent)
         "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = S.CodOrgao "
         "WHERE AC.CodSolCredenciamento = :CodSolCredenciamento AND "
         "AC.DataSolicitacao = :DataSolicitacao ORDER BY AC.NrSeq"));
-    QueryAnexo.addField(campo(kCod, db::FieldType::Integer));
-    QueryAnexo.addField(campo(kData, db::FieldType::DateTime));
+    QueryAnexo.addField(campo(kCodigo, db::FieldType::Integer));
+    QueryAnexo.addField(campo(kDataSolicitacao, db::FieldType::DateTime));
     QueryAnexo.addField(campo(kNrSeq, db::FieldType::Integer, QStringLiteral("Nr. do Anexo")));
     for (const char* texto : {"DenominacaoAnexo", "NomeArquivoOriginal", "NomeArquivoDocumento",
                               "NomePessoa", "NomeOrgao"})
@@ -60,11 +52,11 @@ TFrameAnexoSolCredenciamento::TFrameAnexoSolCredenciamento(QWidget* parent)
     // Numbered within the history row, read again inside the save.
     QueryAnexo.addKeyGenerator({.field = kNrSeq,
                                 .table = QStringLiteral("ANEXOSOLCREDENCIAMENTO"),
-                                .scopeFields = {kCod, kData}});
+                                .scopeFields = {kCodigo, kDataSolicitacao}});
     QueryAnexo.events().newRecord = [](db::DataSet& q) {
         if (db::DataSet* historico = q.masterSource()) {
-            q.field(kCod).setValue(historico->field(kCod).value());
-            q.field(kData).setValue(historico->field(kData).value());
+            q.field(kCodigo).setValue(historico->field(kCodigo).value());
+            q.field(kDataSolicitacao).setValue(historico->field(kDataSolicitacao).value());
         }
     };
     QueryAnexo.events().beforePost = [this](db::DataSet& q) { antesDeGravar(q); };
@@ -90,7 +82,7 @@ void TFrameAnexoSolCredenciamento::SetDataBase(const QSqlDatabase& database,
 void TFrameAnexoSolCredenciamento::SetHistorico(db::DataSet* historico)
 {
     QueryAnexo.close();
-    QueryAnexo.setMasterSource(historico, {kCod, kData});
+    QueryAnexo.setMasterSource(historico, {kCodigo, kDataSolicitacao});
     QueryAnexo.open();
 }
 

@@ -1,6 +1,7 @@
 #include "credenciamento/frameescopocredenciamento.h"
 
 #include "components/localiza/pesquisa.h"
+#include "credenciamento/campos.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
 #include "ui_frameescopocredenciamento.h"
@@ -14,7 +15,6 @@ using localiza::Campo;
 
 namespace {
 
-const QString kEscopo = QStringLiteral("EscopoCredenciamento");
 const QString kCodAtividade = QStringLiteral("CodAtividadeEnsino");
 const QString kNomeAtividade = QStringLiteral("NomeAtividadeEnsino");
 const QString kCodCurso = QStringLiteral("CodCurso");
@@ -22,14 +22,13 @@ const QString kNomeCurso = QStringLiteral("NomeCurso");
 const QString kCodGrupo = QStringLiteral("CodGrupoNivelCredenciado");
 const QString kNomeGrupo = QStringLiteral("DenominacaoGrupoNivelCredencia");
 const QString kCodAluno = QStringLiteral("CodPessoaAlunoPG");
-const QString kNrSeqAluno = QStringLiteral("NrSeqAlunoCursoPG");
 const QString kNomeAluno = QStringLiteral("NomeAluno");
 const QString kTextoEscopo = QStringLiteral("Escopo");
 
 // The scope lists the windows offer; fixed texts, never a user's value.
 const QString kEscoposPadrao = QStringLiteral("1,4,5,7");
 const QString kEscoposNovaSolicitacao = QStringLiteral("1,4,7");
-const QString kEscopoNaoDocente = QStringLiteral("7");
+const QString kEscoposNaoDocente = QStringLiteral("7");
 
 // Searches first by this field, whichever is listed first.
 void BuscaPor(localiza::DefinicaoLocaliza& definicao, const QString& campo)
@@ -37,12 +36,6 @@ void BuscaPor(localiza::DefinicaoLocaliza& definicao, const QString& campo)
     for (int i = 0; i < definicao.CamposDeConsulta.Quantidade(); ++i)
         definicao.CamposDeConsulta[i].CampoConsultaAtual =
             definicao.CamposDeConsulta[i].NomeCampo == campo;
-}
-
-QString falta(const char* campo)
-{
-    return QStringLiteral("Campo '%1' deve ser preenchido! Verifique.")
-        .arg(QString::fromUtf8(campo));
 }
 
 } // namespace
@@ -111,12 +104,12 @@ void TFrameEscopoCredenciamento::CarregaEscopos(const QString& codigos)
 
 void TFrameEscopoCredenciamento::RestringeEscopos(bool restringe)
 {
-    CarregaEscopos(restringe ? kEscopoNaoDocente : kEscoposPadrao);
+    CarregaEscopos(restringe ? kEscoposNaoDocente : kEscoposPadrao);
 }
 
 void TFrameEscopoCredenciamento::RestringeEscoposNovaSolicitacao(bool restringe)
 {
-    CarregaEscopos(restringe ? kEscopoNaoDocente : kEscoposNovaSolicitacao);
+    CarregaEscopos(restringe ? kEscoposNaoDocente : kEscoposNovaSolicitacao);
 }
 
 void TFrameEscopoCredenciamento::LiberaTodosEscopos()

@@ -16,9 +16,6 @@ namespace credenciamento {
 
 namespace {
 
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-const QString kData = QStringLiteral("DataSolicitacao");
-
 // The columns this tab edits, by their parameters.
 const char* const kEditadas = "SitCredenciamento = :SitCredenciamento, PropostaAtuacao = "
                               ":PropostaAtuacao, DataInicio = :DataInicio, DataFim = :DataFim, "
@@ -50,7 +47,7 @@ TFrameHistoricoSolicitacao::TFrameHistoricoSolicitacao(QWidget* parent)
         "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = SC.CodOrgao "
         "WHERE HC.CodSolCredenciamento = :CodSolCredenciamento ORDER BY HC.DataSolicitacao"));
     QueryHistorico.addField(campo(kCodigo, db::FieldType::Integer));
-    db::FieldDef coluna = campoData(kData);
+    db::FieldDef coluna = campoData(kDataSolicitacao);
     coluna.displayLabel = QStringLiteral("Data de Solicitação");
     coluna.visible = true;
     coluna.displayWidth = 12;
@@ -98,7 +95,7 @@ TFrameHistoricoSolicitacao::TFrameHistoricoSolicitacao(QWidget* parent)
     DSSituacoes.setDataSet(&QuerySituacoes);
     ui->DBGridHistorico->setDataSource(&DSHistorico);
     ColunasDaGrade(QueryHistorico, ui->DBGridHistorico,
-                   {{kData, QStringLiteral("Data de Solicitação")}});
+                   {{kDataSolicitacao, QStringLiteral("Data de Solicitação")}});
     ui::bindControls(*this);
 }
 
@@ -147,7 +144,7 @@ QWidget* TFrameHistoricoSolicitacao::DataSolicitacao() const
 
 db::UpdateAction TFrameHistoricoSolicitacao::Grava(db::DataSet& q, db::UpdateKind tipo)
 {
-    const db::Field dia = q.field(kData);
+    const db::Field dia = q.field(kDataSolicitacao);
     if (tipo == db::UpdateKind::Modify && dia.value() != dia.oldValue())
         Move(q);
     else
@@ -162,8 +159,8 @@ void TFrameHistoricoSolicitacao::Move(db::DataSet& q)
 {
     const QSqlDatabase base = q.database();
     const QVariant codigo = q.field(kCodigo).oldValue();
-    const QVariant antiga = q.field(kData).oldValue();
-    const QVariant nova = q.field(kData).value();
+    const QVariant antiga = q.field(kDataSolicitacao).oldValue();
+    const QVariant nova = q.field(kDataSolicitacao).value();
     const db::Params chave{{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Antiga"), antiga}};
     const db::RowSet guardadas = db::select(
         base,

@@ -15,18 +15,18 @@ namespace credenciamento {
 
 namespace {
 
-const QString kCodigo = QStringLiteral("CodNivelCursoPG");
-const QString kNome = QStringLiteral("NomeNivelCursoPG");
+const QString kCodNivel = QStringLiteral("CodNivelCursoPG");
+const QString kNomeNivel = QStringLiteral("NomeNivelCursoPG");
 
 void declaraLista(db::MemoryDataSet& lista, const QString& titulo)
 {
     db::FieldDef codigo;
-    codigo.name = kCodigo;
+    codigo.name = kCodNivel;
     codigo.type = db::FieldType::Integer;
     codigo.visible = false;
     lista.addField(codigo);
     db::FieldDef nome;
-    nome.name = kNome;
+    nome.name = kNomeNivel;
     nome.displayLabel = titulo;
     nome.size = 255;
     nome.displayWidth = 30;
@@ -150,7 +150,7 @@ void TFrameSelecaoNivelCursoPG::CarregaGrupo(qlonglong codGrupo)
 QList<qlonglong> TFrameSelecaoNivelCursoPG::NiveisSelecionados()
 {
     QList<qlonglong> niveis;
-    const int coluna = MDSelecionados.fieldIndex(kCodigo);
+    const int coluna = MDSelecionados.fieldIndex(kCodNivel);
     for (int r = 0; r < MDSelecionados.recordCount(); ++r)
         niveis.append(MDSelecionados.valueAt(r, coluna).toLongLong());
     return niveis;

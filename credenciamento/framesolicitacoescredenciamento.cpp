@@ -12,8 +12,6 @@ namespace credenciamento {
 
 namespace {
 
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-
 // What hangs on a request goes before it, the listings before their turns
 // and the attachments before their history rows.
 QStringList exclusaoEmOrdem()

@@ -12,7 +12,7 @@ namespace credenciamento {
 
 namespace {
 
-const QString kExterno = QStringLiteral("Externo");
+const QString kVinculoExterno = QStringLiteral("Externo");
 
 } // namespace
 
@@ -52,7 +52,7 @@ void ActionDocenteCredenciado(frame::TFormPrincipal& principal)
     if (!escolheu)
         return;
     // An external person's record is the external-person registry's.
-    if (vinculo == kExterno) {
+    if (vinculo == kVinculoExterno) {
         ui::MessageService::instance().information(
             QStringLiteral("Pessoa externa! Consulte pessoa externa!"));
         return;

@@ -18,8 +18,6 @@ namespace credenciamento {
 
 namespace {
 
-const QString kCodigo = QStringLiteral("CodSolCredenciamento");
-
 // The typed text in capitals, letters a to z only (as the office's search
 // always did: accents match as typed).
 QString maiusculasAZ(const QString& texto)
@@ -31,13 +29,8 @@ QString maiusculasAZ(const QString& texto)
     return r;
 }
 
-QDateTime meiaNoite(const QDate& dia)
-{
-    return QDateTime(dia, QTime(0, 0));
-}
-
 // A date typed in a masked box; invalid when blank or impossible.
-QDate dataDaCaixa(const QLineEdit* caixa)
+QDate dataDigitada(const QLineEdit* caixa)
 {
     return QDate::fromString(caixa->text(), QStringLiteral("dd/MM/yyyy"));
 }
@@ -160,12 +153,12 @@ void TFormPesquisaSolicitacao::BuscaPorParecer()
 
 void TFormPesquisaSolicitacao::BuscaPorData()
 {
-    const QDate inicio = dataDaCaixa(ui->EditDataInicio);
+    const QDate inicio = dataDigitada(ui->EditDataInicio);
     if (!inicio.isValid()) {
         ui::msg().information(QStringLiteral("Campo 'Data Emissão' deve ser preenchido!"));
         return;
     }
-    const QDate digitadoFim = dataDaCaixa(ui->EditDataFim);
+    const QDate digitadoFim = dataDigitada(ui->EditDataFim);
     if (digitadoFim.isValid() && digitadoFim < inicio) {
         ui::msg().information(QStringLiteral("Período inválido! Início deve ser maior que fim!"));
         return;

@@ -12,7 +12,7 @@ namespace {
 constexpr double kLinha = 5;
 const report::FontSpec kRotulo{.bold = true};
 
-QString texto(db::DataSet& q, const char* campo)
+QString textoDoCampo(db::DataSet& q, const char* campo)
 {
     return q.field(QLatin1String(campo)).asString();
 }
@@ -187,7 +187,7 @@ TQRCredenciamentoDocente::TQRCredenciamentoDocente(QSqlDatabase database, QObjec
     auto textoLinha = linha("Texto", "Texto:", memoDe("Texto"), preenchidoEm("TextoComplementar"),
                             [this](report::Band& b) {
                                 b.control(QStringLiteral("QRMemoTexto"))->text =
-                                    texto(Query1, "TextoComplementar");
+                                    textoDoCampo(Query1, "TextoComplementar");
                             });
     auto espaco = report::band(QStringLiteral("ChildBandEspaco"), report::BandKind::Child, kLinha);
     condicional(*espaco, preenchidoEm("CodAtividadeEnsino"));
@@ -243,7 +243,7 @@ TQRCredenciamentoDocente::TQRCredenciamentoDocente(QSqlDatabase database, QObjec
              .at(5, 0.5, w - 5)});
     anexo->dataSet = &QueryAnexos;
     anexo->beforePrint = [this](report::Band&, bool& p) {
-        p = !texto(QueryAnexos, "DenominacaoAnexo").isEmpty();
+        p = !textoDoCampo(QueryAnexos, "DenominacaoAnexo").isEmpty();
     };
 
     auto parecerista = report::band(
@@ -264,7 +264,7 @@ TQRCredenciamentoDocente::TQRCredenciamentoDocente(QSqlDatabase database, QObjec
     parecerista->dataSet = &QueryPareceristas;
     parecerista->beforePrint = [this](report::Band& b, bool&) {
         b.control(QStringLiteral("QRMemoParecer"))->text =
-            texto(QueryPareceristas, "ManifestoParecerista");
+            textoDoCampo(QueryPareceristas, "ManifestoParecerista");
     };
     parecerista->child =
         report::band(QStringLiteral("ChildBandDataParecer"), report::BandKind::Child, kLinha,
@@ -332,20 +332,21 @@ void TQRCredenciamentoDocente::InicializaRelatorio(qlonglong codSolCredenciament
 QString TQRCredenciamentoDocente::escopo()
 {
     db::DataSet& q = Query1;
-    const QString nome = texto(q, "DenominacaEscopoCredenc") + QStringLiteral(" - ");
+    const QString nome = textoDoCampo(q, "DenominacaEscopoCredenc") + QStringLiteral(" - ");
     QString e;
     if (preenchido(q, "CodPessoaAlunoPG"))
-        e = nome + texto(q, "NomePessoa") + QStringLiteral(" - ") + texto(q, "NivelAluno") +
-            QStringLiteral(" - Data de Ingresso: ") +
+        e = nome + textoDoCampo(q, "NomePessoa") + QStringLiteral(" - ") +
+            textoDoCampo(q, "NivelAluno") + QStringLiteral(" - Data de Ingresso: ") +
             DataTexto(q.field(QStringLiteral("DataIngresso")).value());
     else if (preenchido(q, "CodCurso"))
-        e = nome + texto(q, "NomeCurso") + QStringLiteral(" - ") + texto(q, "NivelCurso");
+        e = nome + textoDoCampo(q, "NomeCurso") + QStringLiteral(" - ") +
+            textoDoCampo(q, "NivelCurso");
     else if (preenchido(q, "CodAtividadeEnsino"))
-        e = nome + texto(q, "NomeAtividadeEnsino");
+        e = nome + textoDoCampo(q, "NomeAtividadeEnsino");
     else if (preenchido(q, "CodGrupoNivelCredenciado"))
-        e = nome + texto(q, "DenominacaoGrupoNivelCredencia");
+        e = nome + textoDoCampo(q, "DenominacaoGrupoNivelCredencia");
     else
-        e = texto(q, "DenominacaEscopoCredenc");
+        e = textoDoCampo(q, "DenominacaEscopoCredenc");
     return e.left(255);
 }
 

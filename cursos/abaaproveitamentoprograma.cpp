@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/colunasgrade.h"
 #include "cursos/dadosprograma.h"
+#include "cursos/emedicao.h"
 #include "cursos/texto.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
@@ -18,11 +19,6 @@ namespace cursos {
 namespace {
 
 using ui::msg;
-
-bool editando(const db::DataSet* ds)
-{
-    return ds && (ds->state() == db::DataSetState::Insert || ds->state() == db::DataSetState::Edit);
-}
 
 localiza::DefinicaoLocaliza definicaoPeriodo()
 {
@@ -96,7 +92,7 @@ TAbaAproveitamentoPrograma::TAbaAproveitamentoPrograma(TDadosPrograma& dados,
     for (ui::DBLookupComboBox* tipo : {ui->RxDBLookupCombo1, ui->RxDBLookupCombo2})
         connect(tipo, &QComboBox::activated, this, ui::reporting([tipo] {
                     db::DataSet* ds = tipo->dataSource() ? tipo->dataSource()->dataSet() : nullptr;
-                    if (editando(ds))
+                    if (EmEdicao(ds))
                         ds->field(QStringLiteral("DenominacaoTipoIndice"))
                             .setValue(tipo->currentText());
                 }));
@@ -128,7 +124,7 @@ std::vector<frame::ParteRegistro> TAbaAproveitamentoPrograma::Partes()
 
 void TAbaAproveitamentoPrograma::abre()
 {
-    if (!editando(&m_dados.QueryAproveitamento) && !editando(&m_dados.QueryMinimoAprov)) {
+    if (!EmEdicao(&m_dados.QueryAproveitamento) && !EmEdicao(&m_dados.QueryMinimoAprov)) {
         m_dados.QueryTipoAproveitamento.close();
         m_dados.AbreIndices();
     }
@@ -142,7 +138,7 @@ void TAbaAproveitamentoPrograma::abre()
 
 bool TAbaAproveitamentoPrograma::Consiste(db::DataSet* q) const
 {
-    if (!editando(q))
+    if (!EmEdicao(q))
         return true;
     const bool indices = q == &m_dados.QueryAproveitamento;
     const struct
@@ -207,7 +203,7 @@ void TAbaAproveitamentoPrograma::EscolhePeriodo(int botao, qlonglong codigo, con
     TDadosPrograma& d = m_dados;
     db::DataSet& q = botao <= 2 ? static_cast<db::DataSet&>(d.QueryAproveitamento)
                                 : static_cast<db::DataSet&>(d.QueryMinimoAprov);
-    if (!editando(&q))
+    if (!EmEdicao(&q))
         return;
     const bool fim = botao % 2 == 0;
     q.field(fim ? QStringLiteral("PeriodoFim") : QStringLiteral("PeriodoInicio")).setValue(texto);

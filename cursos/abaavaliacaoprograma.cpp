@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/colunasgrade.h"
 #include "cursos/dadosprograma.h"
+#include "cursos/emedicao.h"
 #include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/dataset.h"
@@ -19,11 +20,6 @@ namespace cursos {
 namespace {
 
 using ui::msg;
-
-bool editando(const db::DataSet& ds)
-{
-    return ds.state() == db::DataSetState::Insert || ds.state() == db::DataSetState::Edit;
-}
 
 localiza::DefinicaoLocaliza definicaoAno()
 {
@@ -192,7 +188,7 @@ void TAbaAvaliacaoPrograma::botaoOrgaoAvaliador()
 void TAbaAvaliacaoPrograma::EscolheOrgaoAvaliador(qlonglong codigo, const QString& nome)
 {
     db::DataSet& q = m_dados.QueryAvaliacaoProgramaPG;
-    if (!editando(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("NomeOrgao")).setValue(nome);
     q.field(QStringLiteral("CodOrgao")).setValue(codigo);
@@ -230,7 +226,7 @@ void TAbaAvaliacaoPrograma::botaoAnoFim()
 void TAbaAvaliacaoPrograma::EscolheAnoInicio(int ano)
 {
     db::DataSet& q = m_dados.QueryAvaliacaoProgramaPG;
-    if (!editando(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("DataInicioConceito"))
         .setValue(QDateTime(QDate(ano, 1, 1), QTime(0, 0)));
@@ -240,7 +236,7 @@ void TAbaAvaliacaoPrograma::EscolheAnoInicio(int ano)
 void TAbaAvaliacaoPrograma::EscolheAnoFim(int ano)
 {
     db::DataSet& q = m_dados.QueryAvaliacaoProgramaPG;
-    if (!editando(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("DataFimConceito")).setValue(QDateTime(QDate(ano, 12, 31), QTime(0, 0)));
     ui->ComboAnoFim->setText(QString::number(ano));

@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/dadoscurso.h"
+#include "cursos/emedicao.h"
 #include "cursos/formcursopg.h"
 #include "cursos/formvisualizacurriculo.h"
 #include "cursos/pesquisacurso.h"
@@ -35,12 +36,7 @@ namespace {
 
 using ui::msg;
 
-bool editando(const db::DataSet& q)
-{
-    return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
-}
-
-QString campo(db::DataSet& q, const char* nome)
+QString textoDoCampo(db::DataSet& q, const char* nome)
 {
     return q.field(QLatin1String(nome)).asString().trimmed();
 }
@@ -209,7 +205,7 @@ void TAbaEstruturaCurso::Ativa()
 {
     db::QueryDataSet& curriculos = m_dados.QueryCurriculo;
     db::QueryDataSet& atividades = m_dados.QueryAtividadeCurricular;
-    if (editando(curriculos) || editando(atividades))
+    if (EmEdicao(curriculos) || EmEdicao(atividades))
         return;
     reabre(curriculos);
     if (!curriculos.isActive())
@@ -227,7 +223,7 @@ void TAbaEstruturaCurso::VoltaAoInicio()
 
 bool TAbaEstruturaCurso::emEdicao() const
 {
-    return editando(*DataSetAtivo());
+    return EmEdicao(*DataSetAtivo());
 }
 
 bool TAbaEstruturaCurso::SaiDaSubAba(QString& recusa)
@@ -253,7 +249,7 @@ void TAbaEstruturaCurso::MostraSubAba(int indice)
 
 void TAbaEstruturaCurso::reabre(db::QueryDataSet& q)
 {
-    if (!m_dados.QueryCursoPG.isActive() || editando(q))
+    if (!m_dados.QueryCursoPG.isActive() || EmEdicao(q))
         return;
     q.cancelUpdates();
     q.close();
@@ -324,7 +320,7 @@ bool TAbaEstruturaCurso::consisteCurriculo()
         return false;
     }
     // The year of a period is the first four digits of its code.
-    const auto anoPeriodo = [&](const char* c) { return campo(q, c).left(4).toInt(); };
+    const auto anoPeriodo = [&](const char* c) { return textoDoCampo(q, c).left(4).toInt(); };
     if (!dataInicio.isNull() &&
         anoPeriodo("PeriodoLetivoInicio") > dataInicio.asDateTime().date().year()) {
         msg().plain(s("Data início não é válida para o período selecionado!"));
@@ -337,7 +333,7 @@ bool TAbaEstruturaCurso::consisteCurriculo()
     }
     try {
         q.field(QStringLiteral("NomeCurriculo"))
-            .setValue(util::AcertaTexto(campo(q, "NomeCurriculo"), QLatin1Char('A'),
+            .setValue(util::AcertaTexto(textoDoCampo(q, "NomeCurriculo"), QLatin1Char('A'),
                                         QLatin1Char('P'), 1, QStringLiteral("NomeCurriculo")));
     } catch (const std::exception& e) {
         msg().plain(QString::fromUtf8(e.what()));
@@ -355,7 +351,7 @@ void TAbaEstruturaCurso::salvaCurriculo()
 {
     db::QueryDataSet& q = m_dados.QueryCurriculo;
     m_janela.ConfirmaEdicaoCorrente();
-    if (!editando(q) || !consisteCurriculo())
+    if (!EmEdicao(q) || !consisteCurriculo())
         return;
     q.field(QStringLiteral("CodCurso")).setValue(m_janela.CodCursoAtual());
     // The area goes with the row only when one was chosen.
@@ -375,7 +371,7 @@ void TAbaEstruturaCurso::salvaCurriculo()
 void TAbaEstruturaCurso::excluiCurriculo()
 {
     db::QueryDataSet& q = m_dados.QueryCurriculo;
-    if (editando(q) || m_janela.CodCursoAtual() == 0 || q.isEmpty())
+    if (EmEdicao(q) || m_janela.CodCursoAtual() == 0 || q.isEmpty())
         return;
     const QVariant curriculo = q.field(QStringLiteral("CodCurriculoPG")).value();
     q.deleteRecord();
@@ -401,7 +397,7 @@ void TAbaEstruturaCurso::excluiCurriculo()
 
 bool TAbaEstruturaCurso::emAtualizacao()
 {
-    if (editando(m_dados.QueryAtividadeCurricular))
+    if (EmEdicao(m_dados.QueryAtividadeCurricular))
         return true;
     msg().plain(s("Você não está em modo de atualização!"));
     return false;
@@ -440,7 +436,7 @@ bool TAbaEstruturaCurso::EscolhePeriodoAtividade(bool inicio, qlonglong codigo,
                                                  const QString& texto)
 {
     db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
-    if (!editando(a))
+    if (!EmEdicao(a))
         return false;
     if (inicio) {
         const db::RowSet usados = db::select(
@@ -464,7 +460,7 @@ bool TAbaEstruturaCurso::EscolhePeriodoAtividade(bool inicio, qlonglong codigo,
 void TAbaEstruturaCurso::AbreAtividade()
 {
     db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
-    if (!editando(a) || a.field(QStringLiteral("PeriodoLetivoFim")).isNull())
+    if (!EmEdicao(a) || a.field(QStringLiteral("PeriodoLetivoFim")).isNull())
         return;
     const QVariant posterior = db::selectValue(
         m_dados.database(),
@@ -487,7 +483,7 @@ void TAbaEstruturaCurso::AbreAtividade()
 void TAbaEstruturaCurso::salvaAtividade()
 {
     db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
-    if (!editando(a))
+    if (!EmEdicao(a))
         return;
     m_janela.ConfirmaEdicaoCorrente();
     for (const auto& [controle, titulo] :
@@ -497,8 +493,8 @@ void TAbaEstruturaCurso::salvaAtividade()
         if (frame::VerificaPreenchimento(controle, s(titulo), ui::MessageKind::Warning,
                                          QMessageBox::Ok) != -1)
             return;
-    const QString inicio = campo(a, "PeriodoInicio");
-    const QString fim = campo(a, "PeriodoFim");
+    const QString inicio = textoDoCampo(a, "PeriodoInicio");
+    const QString fim = textoDoCampo(a, "PeriodoFim");
     if (!a.field(QStringLiteral("PeriodoLetivoFim")).isNull() && !fim.isEmpty() &&
         !frame::PeriodoAnteriorOuIgual(inicio, fim)) {
         msg().plain(s("Período de Início não pode ser maior do que Período de Fim!"));
@@ -520,7 +516,7 @@ void TAbaEstruturaCurso::salvaAtividade()
 void TAbaEstruturaCurso::excluiAtividade()
 {
     db::QueryDataSet& a = m_dados.QueryAtividadeCurricular;
-    if (editando(a) || m_janela.CodCursoAtual() == 0 || a.isEmpty())
+    if (EmEdicao(a) || m_janela.CodCursoAtual() == 0 || a.isEmpty())
         return;
     try {
         db::save(m_dados.database(), [&] {
@@ -563,7 +559,7 @@ void TAbaEstruturaCurso::Exclui()
 void TAbaEstruturaCurso::EscolheAreaConcentracao(qlonglong codArea, const QString& nome)
 {
     db::QueryDataSet& q = m_dados.QueryCurriculo;
-    if (!editando(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("CodAreaConcentracao")).setValue(codArea);
     q.field(QStringLiteral("NomeAreaConcentracao")).setValue(nome);
@@ -574,7 +570,7 @@ void TAbaEstruturaCurso::EscolhePeriodoCurriculo(bool inicio, qlonglong codigo,
                                                  const QString& texto)
 {
     db::QueryDataSet& q = m_dados.QueryCurriculo;
-    if (!editando(q))
+    if (!EmEdicao(q))
         return;
     q.field(QLatin1String(inicio ? "PeriodoLetivoInicio" : "PeriodoLetivoFim")).setValue(codigo);
     q.field(QLatin1String(inicio ? "PeriodoInicio" : "PeriodoFim")).setValue(texto);
@@ -596,7 +592,7 @@ void TAbaEstruturaCurso::VisualizaCurriculo()
 void TAbaEstruturaCurso::AposAlteracao()
 {
     db::QueryDataSet* q = DataSetAtivo();
-    if (!editando(*q))
+    if (!EmEdicao(*q))
         return;
     db::Field fim = q->field(QStringLiteral("PeriodoFim"));
     if (fim.asString().trimmed() == QLatin1String("/ -"))
@@ -692,7 +688,7 @@ bool TAbaEstruturaCurso::escolhePeriodo(const QVariant& minimo, const QVariant& 
 
 void TAbaEstruturaCurso::BotaoAreaClick()
 {
-    if (!editando(m_dados.QueryCurriculo))
+    if (!EmEdicao(m_dados.QueryCurriculo))
         return;
     localiza::TLocalizaBDDialog& d = *LocalizaAreaConcentracao;
     d.TxtInicialDePesquisa.clear();
@@ -707,7 +703,7 @@ void TAbaEstruturaCurso::BotaoAreaClick()
 void TAbaEstruturaCurso::BotaoPeriodoCurriculoClick(bool inicio)
 {
     db::QueryDataSet& q = m_dados.QueryCurriculo;
-    if (!editando(q))
+    if (!EmEdicao(q))
         return;
     // An edited curriculum cannot end before its activities end.
     QVariant minimo;
@@ -754,7 +750,7 @@ void TAbaEstruturaCurso::BotaoAtividadeClick()
 
 void TAbaEstruturaCurso::BotaoPeriodoAtividadeClick(bool inicio)
 {
-    if (!editando(m_dados.QueryAtividadeCurricular))
+    if (!EmEdicao(m_dados.QueryAtividadeCurricular))
         return;
     // Inside the curriculum's span.
     db::QueryDataSet& c = m_dados.QueryCurriculo;

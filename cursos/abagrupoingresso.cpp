@@ -21,7 +21,7 @@ namespace {
 
 using ui::msg;
 
-QString texto(const QVariant& v)
+QString textoAparado(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
@@ -137,11 +137,11 @@ void TAbaGrupoIngresso::Carrega(qlonglong codCurso, qlonglong codOrgaoCurso)
                               .arg(r.integer(i, QStringLiteral("AnoPeriodo")))
                               .arg(r.integer(i, QStringLiteral("OrdemPeriodo")));
         g.CodOrgaoInstituicao = r.value(i, QStringLiteral("CodOrgaoInstituicao"));
-        g.NomeOrgao = texto(r.value(i, QStringLiteral("NomeOrgao")));
+        g.NomeOrgao = textoAparado(r.value(i, QStringLiteral("NomeOrgao")));
         g.UF = r.value(i, QStringLiteral("UF"));
-        g.NomeEstado = texto(r.value(i, QStringLiteral("NomeEstado")));
+        g.NomeEstado = textoAparado(r.value(i, QStringLiteral("NomeEstado")));
         g.CodCidade = r.value(i, QStringLiteral("CodCidade"));
-        g.NomeMunicipio = texto(r.value(i, QStringLiteral("NomeMunicipio")));
+        g.NomeMunicipio = textoAparado(r.value(i, QStringLiteral("NomeMunicipio")));
         m_grupos.append(g);
     }
     {
@@ -181,7 +181,7 @@ void TAbaGrupoIngresso::mostraEscolhas()
 {
     EditPeriodo->setText(m_atual.PeriodoLetivo);
     EditInstituicao->setText(m_atual.NomeOrgao);
-    EditUF->setText(texto(m_atual.UF));
+    EditUF->setText(textoAparado(m_atual.UF));
     EditCidade->setText(m_atual.NomeMunicipio);
 }
 
@@ -365,7 +365,7 @@ void TAbaGrupoIngresso::BotaoCidadeClick()
     // With a state chosen only its cities are listed, at once; without one
     // nothing is read until the user searches.
     localiza::TLocalizaBDDialog& d = *LocalizaMunicipio;
-    frame::RestringeMunicipiosDaUF(d, texto(m_atual.UF));
+    frame::RestringeMunicipiosDaUF(d, textoAparado(m_atual.UF));
     d.Escolhe([&](db::DataSet& q) {
         EscolheCidade(q.field(QStringLiteral("CodMunicipio")).asInteger(),
                       q.field(QStringLiteral("NomeMunicipio")).asString());

@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/dadoscurso.h"
+#include "cursos/emedicao.h"
 #include "cursos/formcursopg.h"
 #include "cursos/pesquisacurso.h"
 #include "cursos/texto.h"
@@ -33,11 +34,6 @@ constexpr qlonglong kSemInferior = 0;
 constexpr qlonglong kSemSuperior = 999999999;
 
 using ui::msg;
-
-bool editando(const db::DataSet& ds)
-{
-    return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
-}
 
 QVariant valor(db::DataSet& ds, const char* campo)
 {
@@ -252,7 +248,7 @@ db::QueryDataSet& TAbaRequisitosCurso::ativo() const
 void TAbaRequisitosCurso::Ativa()
 {
     TDadosCurso& d = m_dados;
-    if (editando(d.QueryAreaConhecimento) || editando(d.QueryRequisito)) {
+    if (EmEdicao(d.QueryAreaConhecimento) || EmEdicao(d.QueryRequisito)) {
         atualizaAviso();
         return;
     }
@@ -269,7 +265,7 @@ void TAbaRequisitosCurso::Ativa()
     // Refilled only with nothing of the requirements pending: the fill
     // reopens the requirement list.
     if (curso != m_janela.CodCursoGrades && !cursoEmInclusao &&
-        !d.QueryRequisitoCurso.updatesPending() && !editando(d.QueryRequisitoCurso)) {
+        !d.QueryRequisitoCurso.updatesPending() && !EmEdicao(d.QueryRequisitoCurso)) {
         // The lists hold one course's rows: the previous course's go.
         d.MemoryDataRequisitoCurso.emptyDataSet();
         d.MemoryDataRequisitoNivel.emptyDataSet();
@@ -328,7 +324,7 @@ void TAbaRequisitosCurso::MostraSubAba(int indice)
 
 bool TAbaRequisitosCurso::PodeSairDeGeral(QString& recusa) const
 {
-    if (editando(m_dados.QueryRequisitoCurso))
+    if (EmEdicao(m_dados.QueryRequisitoCurso))
         return false;
     db::QueryDataSet& requisito = m_dados.QueryRequisitoCurso;
     const bool temIdiomas =
@@ -437,7 +433,7 @@ void TAbaRequisitosCurso::BotaoRequisitoClick()
 void TAbaRequisitosCurso::EscolheRequisito(qlonglong codigo, const QString& nome)
 {
     db::QueryDataSet& q = m_dados.QueryRequisitoCurso;
-    if (!editando(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("CodRequisitoTitulo")).setValue(codigo);
     q.field(QStringLiteral("DenominacaoTipoRequisitoTitulo")).setValue(nome);
@@ -607,7 +603,7 @@ void TAbaRequisitosCurso::BotaoPeriodoFimClick()
 void TAbaRequisitosCurso::EscolhePeriodoInicio(qlonglong codigo, const QString& texto)
 {
     db::QueryDataSet& q = ativo();
-    if (!editando(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("PeriodoLetivoInicio")).setValue(codigo);
     q.field(QStringLiteral("PeriodoInicio")).setValue(texto);
@@ -616,7 +612,7 @@ void TAbaRequisitosCurso::EscolhePeriodoInicio(qlonglong codigo, const QString& 
 void TAbaRequisitosCurso::EscolhePeriodoFim(qlonglong codigo, const QString& texto)
 {
     db::QueryDataSet& q = ativo();
-    if (!editando(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("PeriodoLetivoFim")).setValue(codigo);
     q.field(QStringLiteral("PeriodoFim")).setValue(texto);
@@ -635,7 +631,7 @@ void TAbaRequisitosCurso::BotaoIdiomaClick()
 void TAbaRequisitosCurso::EscolheIdioma(qlonglong codigo, const QString& nome)
 {
     db::QueryDataSet& q = m_dados.QueryReqIdioma;
-    if (!editando(q))
+    if (!EmEdicao(q))
         return;
     q.field(QStringLiteral("CodIdioma")).setValue(codigo);
     q.field(QStringLiteral("NomeIdioma")).setValue(nome);
@@ -643,7 +639,7 @@ void TAbaRequisitosCurso::EscolheIdioma(qlonglong codigo, const QString& nome)
 
 void TAbaRequisitosCurso::SelecionaRequisito(db::DataSet& lista, int linha)
 {
-    if (editando(m_dados.QueryRequisito) || linha < 0 || linha >= lista.recordCount())
+    if (EmEdicao(m_dados.QueryRequisito) || linha < 0 || linha >= lista.recordCount())
         return;
     lista.setRecNo(linha + 1);
     const QVariant tipo = valor(lista, "CodRequisitoTitulo");

@@ -1,5 +1,6 @@
 // The main window's "Curso Stricto Sensu": the course picker, then the
 // course window.
+#include "cursos/emedicao.h"
 #include "cursos/formcursopg.h"
 #include "cursos/formselecaocurso.h"
 #include "cursos/texto.h"
@@ -16,11 +17,6 @@ namespace cursos {
 using ui::msg;
 
 namespace {
-
-bool editando(const db::DataSet* ds)
-{
-    return ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert);
-}
 
 TFormCursoPG* janelaAberta(frame::TFormPrincipal& principal)
 {
@@ -56,7 +52,7 @@ std::function<void()> AbreCursoPG(frame::TFormPrincipal& principal)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
             principal.mdiArea()->setActiveSubWindow(sub);
         // A window holding changes keeps them: it only comes forward.
-        if (editando(janela->DataSetAtivo()))
+        if (EmEdicao(janela->DataSetAtivo()))
             return;
         if (resultado == 1) {
             janela->CarregaCurso(codCurso);

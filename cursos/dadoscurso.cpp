@@ -99,12 +99,12 @@ constexpr ColunaOpcional kColunasOpcionais[] = {
 };
 
 // The course's required controls, in the order they are checked.
-struct Obrigatorio
+struct ObrigatorioCurso
 {
     const char* controle;
     const char* mensagem;
 };
-constexpr Obrigatorio kObrigatoriosCurso[] = {
+constexpr ObrigatorioCurso kObrigatoriosCurso[] = {
     {"EditNomeCursoPG", "É necessário preencher o campo ''Nome do Curso''."},
     {"DBEditNivelCursoPG", "É necessário preencher o campo ''Nível do Curso''."},
     {"DBEditPrograma", "É necessário preencher o campo ''Programa''."},
@@ -621,7 +621,7 @@ void TDadosCurso::recusa(const QString& mensagem, const char* controle, int tipo
 
 void TDadosCurso::cursoBeforePost(db::DataSet& q)
 {
-    for (const Obrigatorio& o : kObrigatoriosCurso)
+    for (const ObrigatorioCurso& o : kObrigatoriosCurso)
         if (texto(o.controle).trimmed().isEmpty())
             recusa(s(o.mensagem), o.controle);
     // Checked only: the name is stored as typed.

@@ -42,8 +42,8 @@ std::optional<qlonglong> numero(const QVariant& valor)
 }
 
 // Detail statements: the row found by the old values of its key.
-db::UpdateSql tabela(const QSqlDatabase& c, const char* nome, const QStringList& chave,
-                     const QStringList& outros)
+db::UpdateSql tabelaPrograma(const QSqlDatabase& c, const char* nome, const QStringList& chave,
+                             const QStringList& outros)
 {
     return db::UpdateSql::forTable(db::Dialect::of(c), s(nome), chave, outros);
 }
@@ -109,7 +109,7 @@ void TDadosPrograma::configuraPrograma()
         "WHERE P.CodPrograma = :Codigo"));
     QueryPrograma.setCachedUpdates(true);
     QueryPrograma.setKeyFields(QStringLiteral("CodPrograma"));
-    QueryPrograma.setUpdateObject(tabela(
+    QueryPrograma.setUpdateObject(tabelaPrograma(
         m_db, "PROGRAMAPG", {QStringLiteral("CodPrograma")},
         {QStringLiteral("CodOrgao"), QStringLiteral("DiplomaLegal"), QStringLiteral("HomePage"),
          QStringLiteral("CodCAPES"), QStringLiteral("CodAreaConhecimento"),
@@ -149,10 +149,10 @@ void TDadosPrograma::configuraDetalhes()
         "CodCAPES FROM AREACONCENTRACAO WHERE CodPrograma = :CodPrograma "
         "ORDER BY NomeAreaConcentracao"));
     QueryAreaConcentracao.setUpdateObject(
-        tabela(m_db, "AREACONCENTRACAO",
-               {QStringLiteral("CodPrograma"), QStringLiteral("CodAreaConcentracao")},
-               {QStringLiteral("NomeAreaConcentracao"), QStringLiteral("DataInicio"),
-                QStringLiteral("DataFim"), QStringLiteral("CodCAPES")}));
+        tabelaPrograma(m_db, "AREACONCENTRACAO",
+                       {QStringLiteral("CodPrograma"), QStringLiteral("CodAreaConcentracao")},
+                       {QStringLiteral("NomeAreaConcentracao"), QStringLiteral("DataInicio"),
+                        QStringLiteral("DataFim"), QStringLiteral("CodCAPES")}));
     QueryAreaConcentracao.setKeyFields(QStringLiteral("CodPrograma;CodAreaConcentracao"));
     QueryAreaConcentracao.addKeyGenerator({.field = QStringLiteral("CodAreaConcentracao"),
                                            .table = QStringLiteral("AREACONCENTRACAO"),
@@ -164,12 +164,12 @@ void TDadosPrograma::configuraDetalhes()
         "IndicadorVinculoLinha, CodPrograma, CodAreaConcentracao, CodOrgao, CodPessoa "
         "FROM LINHAPESQUISA WHERE CodPrograma = :CodPrograma ORDER BY NomeLinhaPesquisa"));
     QueryProgramaLinha.setUpdateObject(
-        tabela(m_db, "LINHAPESQUISA", {QStringLiteral("CodLinha")},
-               {QStringLiteral("NomeLinhaPesquisa"), QStringLiteral("Descricao"),
-                QStringLiteral("DataInicio"), QStringLiteral("DataFim"),
-                QStringLiteral("SitLinhaPesquisa"), QStringLiteral("IndicadorVinculoLinha"),
-                QStringLiteral("CodPrograma"), QStringLiteral("CodAreaConcentracao"),
-                QStringLiteral("CodOrgao"), QStringLiteral("CodPessoa")}));
+        tabelaPrograma(m_db, "LINHAPESQUISA", {QStringLiteral("CodLinha")},
+                       {QStringLiteral("NomeLinhaPesquisa"), QStringLiteral("Descricao"),
+                        QStringLiteral("DataInicio"), QStringLiteral("DataFim"),
+                        QStringLiteral("SitLinhaPesquisa"), QStringLiteral("IndicadorVinculoLinha"),
+                        QStringLiteral("CodPrograma"), QStringLiteral("CodAreaConcentracao"),
+                        QStringLiteral("CodOrgao"), QStringLiteral("CodPessoa")}));
     QueryProgramaLinha.setKeyFields(QStringLiteral("CodLinha"));
     QueryProgramaLinha.addKeyGenerator(
         {.field = QStringLiteral("CodLinha"), .table = QStringLiteral("LINHAPESQUISA")});
@@ -229,11 +229,11 @@ void TDadosPrograma::configuraDetalhes()
                        "O.CodOrgao = HAPG.CodOrgao WHERE HAPG.CodPrograma = :CodPrograma "
                        "ORDER BY HAPG.DataInicioConceito"));
     QueryAvaliacaoProgramaPG.setUpdateObject(
-        tabela(m_db, "HISTORICOAVALIAPROGRAMAPG",
-               {QStringLiteral("CodPrograma"), QStringLiteral("DataInicioConceito"),
-                QStringLiteral("CodOrgao")},
-               {QStringLiteral("DataFimConceito"), QStringLiteral("Conceito"),
-                QStringLiteral("DiplomaLegal")}));
+        tabelaPrograma(m_db, "HISTORICOAVALIAPROGRAMAPG",
+                       {QStringLiteral("CodPrograma"), QStringLiteral("DataInicioConceito"),
+                        QStringLiteral("CodOrgao")},
+                       {QStringLiteral("DataFimConceito"), QStringLiteral("Conceito"),
+                        QStringLiteral("DiplomaLegal")}));
     QueryAvaliacaoProgramaPG.setKeyFields(
         QStringLiteral("CodPrograma;DataInicioConceito;CodOrgao"));
     QueryAvaliacaoProgramaPG.events().newRecord = [this](db::DataSet& q) { avaliacaoNewRecord(q); };
@@ -290,7 +290,7 @@ void TDadosPrograma::configuraIndices()
                  QStringLiteral("ORDER BY IA.PeriodoLetivoInicio DESC, "
                                 "IA.TipoIndiceAproveitamento, IA.") +
                  ultimaOrdem);
-        q.setUpdateObject(tabela(m_db, nome, chave, outros));
+        q.setUpdateObject(tabelaPrograma(m_db, nome, chave, outros));
         q.setKeyFields(chave.join(QLatin1Char(';')));
     };
     indice(QueryAproveitamento, "INDICEAPROVEITAMENTOPG",

@@ -25,7 +25,7 @@ namespace cursos {
 
 namespace {
 
-const QString kTabela = QStringLiteral("PROGRAMACAPES");
+const QString kTabelaCapes = QStringLiteral("PROGRAMACAPES");
 const QString kAnoBase = QStringLiteral("AnoBase");
 const QString kCodPrograma = QStringLiteral("CodPrograma");
 const QString kEnsinoDistancia = QStringLiteral("EnsinoDistancia");
@@ -34,8 +34,8 @@ constexpr int kPrimeiroAno = 2004;
 
 using ui::msg;
 
-db::FieldDef campo(const QString& nome, db::FieldType tipo, bool visivel = false,
-                   const QString& rotulo = {})
+db::FieldDef campoCapes(const QString& nome, db::FieldType tipo, bool visivel = false,
+                        const QString& rotulo = {})
 {
     db::FieldDef f;
     f.name = nome;
@@ -45,7 +45,7 @@ db::FieldDef campo(const QString& nome, db::FieldType tipo, bool visivel = false
     return f;
 }
 
-localiza::DefinicaoLocaliza definicaoAno()
+localiza::DefinicaoLocaliza definicaoAnoBase()
 {
     localiza::DefinicaoLocaliza d;
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
@@ -81,13 +81,13 @@ TFormCompPrograma::TFormCompPrograma(const frame::Contexto& contexto, qlonglong 
                                     "WHERE CodPrograma = :CodPrograma ORDER BY AnoBase")
                          .arg(textos.join(QStringLiteral(", "))));
     for (const QString& c : textos)
-        QueryUtil.addField(campo(c, db::FieldType::String));
-    QueryUtil.addField(campo(kAnoBase, db::FieldType::Integer, true, QStringLiteral("Ano")));
-    QueryUtil.addField(campo(kCodPrograma, db::FieldType::Integer));
+        QueryUtil.addField(campoCapes(c, db::FieldType::String));
+    QueryUtil.addField(campoCapes(kAnoBase, db::FieldType::Integer, true, QStringLiteral("Ano")));
+    QueryUtil.addField(campoCapes(kCodPrograma, db::FieldType::Integer));
     QueryUtil.setCachedUpdates(true);
     QueryUtil.setKeyFields(QStringLiteral("AnoBase;CodPrograma"));
-    QueryUtil.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(QueryUtil.database()),
-                                                      kTabela, {kAnoBase, kCodPrograma}, textos));
+    QueryUtil.setUpdateObject(db::UpdateSql::forTable(
+        db::Dialect::of(QueryUtil.database()), kTabelaCapes, {kAnoBase, kCodPrograma}, textos));
     auto& e = QueryUtil.events();
     e.beforeInsert = [this](db::DataSet&) { QueryUtilBeforeInsert(); };
     e.afterInsert = [this](db::DataSet& q) { q.field(kCodPrograma).setValue(m_codPrograma); };
@@ -111,7 +111,8 @@ TFormCompPrograma::TFormCompPrograma(const frame::Contexto& contexto, qlonglong 
     frame::CorDoControle(ui->EditAno, frame::CorSomenteLeitura);
     ui->EditAno->setFocusPolicy(Qt::NoFocus);
 
-    LocalizaAno = std::make_unique<localiza::TLocalizaBDDialog>(Conexao(), definicaoAno(), this);
+    LocalizaAno =
+        std::make_unique<localiza::TLocalizaBDDialog>(Conexao(), definicaoAnoBase(), this);
     LocalizaAno->setObjectName(QStringLiteral("LocalizaAno"));
 
     connect(ui->PageControl2, &QTabWidget::currentChanged, this,

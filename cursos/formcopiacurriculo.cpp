@@ -1,6 +1,7 @@
 #include "cursos/formcopiacurriculo.h"
 
 #include "components/localiza/localizabd.h"
+#include "cursos/camposcurso.h"
 #include "cursos/localizacurriculo.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -14,7 +15,6 @@ namespace cursos {
 
 namespace {
 
-const QString kCodCurso = QStringLiteral("CodCurso");
 const QString kCodCurriculoPG = QStringLiteral("CodCurriculoPG");
 
 // One row per prerequisite component of each activity of the curriculum; an

@@ -1,5 +1,6 @@
 #include "cursos/formcursolato.h"
 
+#include "cursos/camposcurso.h"
 #include "cursos/formselecaocurso.h"
 #include "cursos/registrocursolato.h"
 #include "cursos/turmascursolato.h"
@@ -25,9 +26,6 @@
 namespace cursos {
 
 namespace {
-
-const QString kCodCurso = QStringLiteral("CodCurso");
-const QString kEdicao = QStringLiteral("EdicaoCurso");
 
 db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotulo = {},
                    bool visivel = false, int largura = 0)

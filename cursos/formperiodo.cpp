@@ -19,7 +19,7 @@ namespace cursos {
 
 namespace {
 
-const QString kTabela = QStringLiteral("PERIODOLETIVO");
+const QString kTabelaPeriodo = QStringLiteral("PERIODOLETIVO");
 const QString kCodigo = QStringLiteral("CodPeriodoLetivo");
 const QString kSemanas = QStringLiteral("NrSemanas");
 const QString kAno = QStringLiteral("AnoPeriodo");
@@ -33,8 +33,8 @@ const QString kCorrente = QStringLiteral("IndicadorPeriodoCorrente");
 // The letters in the order of the periodicity buttons.
 const QString kLetras = QStringLiteral("ASQTBM");
 
-db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotulo = {},
-                   bool visivel = true)
+db::FieldDef campoPeriodo(const QString& nome, db::FieldType tipo, const QString& rotulo = {},
+                          bool visivel = true)
 {
     db::FieldDef f;
     f.name = nome;
@@ -64,20 +64,20 @@ TFormPeriodo::TFormPeriodo(const frame::Contexto& contexto, QWidget* parent)
                                 "OrdemPeriodo, IndicadorPeriodoEspecial, CodTipoPeriodo, "
                                 "IndicadorPeriodoCorrente FROM PERIODOLETIVO "
                                 "ORDER BY AnoPeriodo DESC, OrdemPeriodo DESC"));
-    Query.addField(campo(kCodigo, db::FieldType::Integer, {}, false));
-    Query.addField(campo(kSemanas, db::FieldType::Integer, QStringLiteral("Nr Semanas")));
-    Query.addField(campo(kAno, db::FieldType::Integer, QStringLiteral("Ano")));
-    Query.addField(campo(kSigla, db::FieldType::String, {}, false));
-    Query.addField(campo(kOrdem, db::FieldType::Integer, QStringLiteral("Ordem")));
-    db::FieldDef periodicidade = campo(kPeriodicidade, db::FieldType::String);
+    Query.addField(campoPeriodo(kCodigo, db::FieldType::Integer, {}, false));
+    Query.addField(campoPeriodo(kSemanas, db::FieldType::Integer, QStringLiteral("Nr Semanas")));
+    Query.addField(campoPeriodo(kAno, db::FieldType::Integer, QStringLiteral("Ano")));
+    Query.addField(campoPeriodo(kSigla, db::FieldType::String, {}, false));
+    Query.addField(campoPeriodo(kOrdem, db::FieldType::Integer, QStringLiteral("Ordem")));
+    db::FieldDef periodicidade = campoPeriodo(kPeriodicidade, db::FieldType::String);
     periodicidade.kind = db::FieldKind::Calculated;
     periodicidade.size = 13;
     Query.addField(periodicidade);
-    Query.addField(campo(kEspecial, db::FieldType::String, {}, false));
-    Query.addField(campo(kTipo, db::FieldType::Integer, {}, false));
-    Query.addField(campo(kCorrente, db::FieldType::String, {}, false));
+    Query.addField(campoPeriodo(kEspecial, db::FieldType::String, {}, false));
+    Query.addField(campoPeriodo(kTipo, db::FieldType::Integer, {}, false));
+    Query.addField(campoPeriodo(kCorrente, db::FieldType::String, {}, false));
     Query.setUpdateObject(
-        db::UpdateSql::forTable(db::Dialect::of(Query.database()), kTabela, {kCodigo},
+        db::UpdateSql::forTable(db::Dialect::of(Query.database()), kTabelaPeriodo, {kCodigo},
                                 {kSemanas, kAno, kSigla, kOrdem, kEspecial, kTipo, kCorrente}));
     Query.setKeyFields(kCodigo);
     Query.events().calcFields = [](db::DataSet& q) {

@@ -21,7 +21,7 @@ using localiza::Campo;
 
 namespace {
 
-localiza::DefinicaoLocaliza definicaoPeriodo()
+localiza::DefinicaoLocaliza definicaoPeriodoCorrente()
 {
     const char* periodo = "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || "
                           "CAST(PL.OrdemPeriodo AS VARCHAR(4))";
@@ -75,7 +75,7 @@ TFormPeriodoControle::TFormPeriodoControle(const frame::Contexto& contexto,
     m_botaoPeriodo = ui.EditPeriodoBotao;
     m_bitBtn1 = ui.BitBtn1;
     m_localizaPeriodo =
-        std::make_unique<localiza::TLocalizaBDDialog>(Conexao(), definicaoPeriodo(), this);
+        std::make_unique<localiza::TLocalizaBDDialog>(Conexao(), definicaoPeriodoCorrente(), this);
     m_localizaPeriodo->setObjectName(QStringLiteral("LocalizaPeriodoLetivo"));
     connect(m_botaoCurso, &QToolButton::clicked, this,
             ui::reporting([this] { EditCursoButtonClick(); }));

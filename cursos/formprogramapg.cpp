@@ -39,12 +39,12 @@ const QString kTitulo = QStringLiteral("Programa de Pós-Graduação - ");
 using ui::msg;
 
 // Captions of the checks of required controls.
-struct Obrigatorio
+struct ObrigatorioPrograma
 {
     const char* controle;
     const char* titulo;
 };
-constexpr Obrigatorio kObrigatorios[] = {
+constexpr ObrigatorioPrograma kObrigatorios[] = {
     {"EditOrgao", "Campo Nome Programa"},
     {"EditArea", "Campo Area de Conhecimento"},
     {"EditConc", "Campo Area de Concentração"},
@@ -299,7 +299,7 @@ bool TFormProgramaPG::VerificaPreenchimento(const QString& controle)
     if (!w)
         return true;
     QString titulo = controle;
-    for (const Obrigatorio& o : kObrigatorios)
+    for (const ObrigatorioPrograma& o : kObrigatorios)
         if (controle == QLatin1String(o.controle))
             titulo = s(o.titulo);
     return frame::VerificaPreenchimento(w, titulo, ui::MessageKind::Information, QMessageBox::Ok) ==

@@ -37,8 +37,8 @@ const QString kNomeRequisito = QStringLiteral("DenominacaoTipoRequisitoTitulo");
 
 using ui::msg;
 
-db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotulo = {},
-                   bool visivel = false)
+db::FieldDef campoRequisito(const QString& nome, db::FieldType tipo, const QString& rotulo = {},
+                            bool visivel = false)
 {
     db::FieldDef f;
     f.name = nome;
@@ -94,7 +94,7 @@ localiza::DefinicaoLocaliza definicaoRequisito()
     return d;
 }
 
-localiza::DefinicaoLocaliza definicaoPeriodo()
+localiza::DefinicaoLocaliza definicaoPeriodoRequisito()
 {
     const char* periodo = "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || "
                           "CAST(PL.OrdemPeriodo AS VARCHAR(2)) || ' - ' || "
@@ -147,22 +147,24 @@ TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(const frame::Contexto& co
         "ORDER BY NC.NomeNivelCursoPG, RN.DataInicio DESC"));
     // The grid's columns in their order first.
     db::FieldDef nomeNivel =
-        campo(kNomeNivel, db::FieldType::String, QStringLiteral("Nível do Curso"), true);
+        campoRequisito(kNomeNivel, db::FieldType::String, QStringLiteral("Nível do Curso"), true);
     nomeNivel.displayWidth = 16;
     q.addField(nomeNivel);
     db::FieldDef nomeRequisito =
-        campo(kNomeRequisito, db::FieldType::String, QStringLiteral("Requisito"), true);
+        campoRequisito(kNomeRequisito, db::FieldType::String, QStringLiteral("Requisito"), true);
     nomeRequisito.displayWidth = 24;
     q.addField(nomeRequisito);
-    q.addField(campo(kNivel, db::FieldType::Integer));
-    q.addField(campo(kRequisito, db::FieldType::Integer));
-    q.addField(campo(kInicio, db::FieldType::DateTime, QStringLiteral("Data de Início"), true));
-    q.addField(campo(kSeq, db::FieldType::Integer));
-    q.addField(campo(kFim, db::FieldType::DateTime, QStringLiteral("Data de Fim"), true));
-    q.addField(campo(kValor, db::FieldType::Integer, QStringLiteral("Valor"), true));
-    q.addField(campo(kDescricao, db::FieldType::String, QStringLiteral("Descrição"), true));
-    q.addField(campo(kPeriodoInicio, db::FieldType::Integer));
-    q.addField(campo(kPeriodoFim, db::FieldType::Integer));
+    q.addField(campoRequisito(kNivel, db::FieldType::Integer));
+    q.addField(campoRequisito(kRequisito, db::FieldType::Integer));
+    q.addField(
+        campoRequisito(kInicio, db::FieldType::DateTime, QStringLiteral("Data de Início"), true));
+    q.addField(campoRequisito(kSeq, db::FieldType::Integer));
+    q.addField(campoRequisito(kFim, db::FieldType::DateTime, QStringLiteral("Data de Fim"), true));
+    q.addField(campoRequisito(kValor, db::FieldType::Integer, QStringLiteral("Valor"), true));
+    q.addField(
+        campoRequisito(kDescricao, db::FieldType::String, QStringLiteral("Descrição"), true));
+    q.addField(campoRequisito(kPeriodoInicio, db::FieldType::Integer));
+    q.addField(campoRequisito(kPeriodoFim, db::FieldType::Integer));
     q.setUpdateObject(
         db::UpdateSql::forTable(db::Dialect::of(q.database()), kTabela, {kNivel, kRequisito, kSeq},
                                 {kInicio, kFim, kValor, kDescricao, kPeriodoInicio, kPeriodoFim}));
@@ -200,7 +202,7 @@ TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(const frame::Contexto& co
         std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoRequisito(), this);
     m_localizaRequisito->setObjectName(QStringLiteral("LocalizaRequisito"));
     m_localizaPeriodo =
-        std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoPeriodo(), this);
+        std::make_unique<localiza::TLocalizaBDDialog>(base, definicaoPeriodoRequisito(), this);
     m_localizaPeriodo->setObjectName(QStringLiteral("LocalizaPeriodo"));
 
     connect(ui->BotaoNivel, &QToolButton::clicked, this, ui::reporting([this] { botaoNivel(); }));

@@ -15,11 +15,11 @@ namespace cursos {
 namespace {
 
 const QString kSistema = QLatin1String(util::kSystemCode);
-const QString kTitulo = QStringLiteral("Sistema Trelmo");
-const QString kTabela = QStringLiteral("ADMINI.TEXTOAJUDA");
+const QString kTituloSistema = QStringLiteral("Sistema Trelmo");
+const QString kTabelaAjuda = QStringLiteral("ADMINI.TEXTOAJUDA");
 
-void campo(db::DataSet& query, const char* nome, db::FieldType tipo, const char* titulo,
-           bool somenteLeitura = false)
+void declaraCampo(db::DataSet& query, const char* nome, db::FieldType tipo, const char* titulo,
+                  bool somenteLeitura = false)
 {
     db::FieldDef f;
     f.name = QLatin1String(nome);
@@ -52,11 +52,11 @@ TFormTextoAjuda::TFormTextoAjuda(const frame::Contexto& contexto, QWidget* paren
                                 "FROM ADMINI.TEXTOAJUDA WHERE cd_sistema = :Sistema "
                                 "ORDER BY IdCampo"));
     Query.setParam(QStringLiteral("Sistema"), kSistema);
-    campo(Query, "cd_sistema", db::FieldType::String, nullptr, true);
-    campo(Query, "IdCampo", db::FieldType::String, "Identificação do Campo");
-    campo(Query, "CodAjuda", db::FieldType::Integer, nullptr);
-    campo(Query, "TextoCompacto", db::FieldType::String, "Texto Compacto");
-    campo(Query, "TextoExtenso", db::FieldType::String, nullptr);
+    declaraCampo(Query, "cd_sistema", db::FieldType::String, nullptr, true);
+    declaraCampo(Query, "IdCampo", db::FieldType::String, "Identificação do Campo");
+    declaraCampo(Query, "CodAjuda", db::FieldType::Integer, nullptr);
+    declaraCampo(Query, "TextoCompacto", db::FieldType::String, "Texto Compacto");
+    declaraCampo(Query, "TextoExtenso", db::FieldType::String, nullptr);
     Query.setUpdateObject(db::UpdateSql(
         QStringLiteral("UPDATE ADMINI.TEXTOAJUDA SET IdCampo = :IdCampo, "
                        "TextoCompacto = :TextoCompacto, TextoExtenso = :TextoExtenso "
@@ -68,7 +68,7 @@ TFormTextoAjuda::TFormTextoAjuda(const frame::Contexto& contexto, QWidget* paren
                        "AND CodAjuda = :OLD_CodAjuda AND IdCampo = :OLD_IdCampo")));
     // Numbered within the system: other systems' texts do not count.
     Query.addKeyGenerator({.field = QStringLiteral("CodAjuda"),
-                           .table = kTabela,
+                           .table = kTabelaAjuda,
                            .scopeFields = {QStringLiteral("cd_sistema")}});
     Query.events().beforePost = [this](db::DataSet& q) { QueryBeforePost(q); };
     Query.setKeyFields(QStringLiteral("cd_sistema;CodAjuda"));
@@ -118,7 +118,7 @@ void TFormTextoAjuda::QueryBeforePost(db::DataSet& query)
     const QString id = ui->EditIdCampo->text();
     if (id.isEmpty()) {
         ui::MessageService::instance().warning(
-            QStringLiteral("Campo de identificação precisa ser preenchido!"), kTitulo);
+            QStringLiteral("Campo de identificação precisa ser preenchido!"), kTituloSistema);
         throw db::Abort();
     }
     const db::RowSet outros =
@@ -131,7 +131,8 @@ void TFormTextoAjuda::QueryBeforePost(db::DataSet& query)
     if (outros.size() > 0 &&
         (novo || outros.value(0, 0).toLongLong() !=
                      query.field(QStringLiteral("CodAjuda")).value().toLongLong())) {
-        ui::MessageService::instance().warning(QStringLiteral("Campo já cadastrado!"), kTitulo);
+        ui::MessageService::instance().warning(QStringLiteral("Campo já cadastrado!"),
+                                               kTituloSistema);
         throw db::Abort();
     }
 }

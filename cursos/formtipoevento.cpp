@@ -7,7 +7,7 @@ namespace cursos {
 
 namespace {
 
-const QString kCodigo = QStringLiteral("CodTipoEvento");
+const QString kCodTipoEvento = QStringLiteral("CodTipoEvento");
 const QString kRestrita = QStringLiteral("IndicadorAtualizacaoRestrita");
 
 } // namespace
@@ -40,14 +40,14 @@ db::UpdateAction TFormTipoEvento::QueryUpdateRecord(db::DataSet& query, db::Upda
     if (tipo == db::UpdateKind::Delete) {
         // Every course level's row goes with the type.
         db::exec(base, QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO WHERE CodTipoEvento = :C"),
-                 {{QStringLiteral("C"), query.field(kCodigo).oldValue()}});
+                 {{QStringLiteral("C"), query.field(kCodTipoEvento).oldValue()}});
         query.applyUpdateObject(tipo);
         return db::UpdateAction::Applied;
     }
     if (tipo == db::UpdateKind::Insert)
         query.applyUpdateObject(tipo);
 
-    const QVariant codigo = query.field(kCodigo).value();
+    const QVariant codigo = query.field(kCodTipoEvento).value();
     const QString flag = query.field(kRestrita).asString().trimmed();
     const db::Params nivel{{QStringLiteral("C"), codigo},
                            {QStringLiteral("U"), contexto().usuario

@@ -15,7 +15,7 @@ namespace cursos {
 namespace {
 
 // Year/order and period type, as the search lists them.
-QString textoPeriodo(const char* pl, const char* tp)
+QString textoPeriodoCurriculo(const char* pl, const char* tp)
 {
     return QStringLiteral("CAST(%1.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(%1.OrdemPeriodo AS "
                           "VARCHAR(4)) || ' - ' || %2.DenominacaoTipoPeriodo")
@@ -48,7 +48,7 @@ QString sqlGrade()
                "ACP.PeriodoLetivoInicio <= :CodPeriodoLetivo AND "
                "(ACP.PeriodoLetivoFim IS NULL OR ACP.PeriodoLetivoFim >= :CodPeriodoLetivo) "
                "ORDER BY AE.NomeAtividadeEnsino, ACP.PeriodoLetivoInicio")
-        .arg(textoPeriodo("PL", "TP"), textoPeriodo("PL1", "TP1"));
+        .arg(textoPeriodoCurriculo("PL", "TP"), textoPeriodoCurriculo("PL1", "TP1"));
 }
 
 } // namespace

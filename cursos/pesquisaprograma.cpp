@@ -20,7 +20,7 @@ namespace cursos {
 
 namespace {
 
-constexpr int kCodigoRole = Qt::UserRole; // the node's area, line or project code
+constexpr int kCodigoNodoRole = Qt::UserRole; // the node's area, line or project code
 constexpr int kNivelRole = Qt::UserRole + 1;
 enum Nivel { NivelArea = 0, NivelLinha = 1, NivelProjeto = 2 };
 
@@ -169,7 +169,7 @@ void TPesquisaPrograma::IncluiLinha(bool daArvore)
         const QTreeWidgetItem* item = noSelecionado(NivelArea);
         if (!item)
             return;
-        l.CodAreaConcentracao = item->data(0, kCodigoRole).toLongLong();
+        l.CodAreaConcentracao = item->data(0, kCodigoNodoRole).toLongLong();
         l.NomeAreaConcentracao = item->text(0);
     }
     a.Linha(l);
@@ -191,7 +191,7 @@ void TPesquisaPrograma::IncluiProjeto(bool daArvore)
             db::select(programa.database(),
                        QStringLiteral("SELECT NomeLinhaPesquisa, CodLinha FROM LINHAPESQUISA "
                                       "WHERE CodLinha = :L"),
-                       {{QStringLiteral("L"), item->data(0, kCodigoRole).toLongLong()}});
+                       {{QStringLiteral("L"), item->data(0, kCodigoNodoRole).toLongLong()}});
         if (linha.isEmpty())
             return;
         p.CodLinha = linha.integer(0, QStringLiteral("CodLinha"));
@@ -219,7 +219,7 @@ void TPesquisaPrograma::CriaArvore()
     const int nome = areas.fieldIndex(QStringLiteral("NomeAreaConcentracao"));
     for (int r = 0; r < areas.fetchedCount(); ++r) {
         auto* item = new QTreeWidgetItem(arvore, {areas.valueAt(r, nome).toString()});
-        item->setData(0, kCodigoRole, areas.valueAt(r, codigo));
+        item->setData(0, kCodigoNodoRole, areas.valueAt(r, codigo));
         item->setData(0, kNivelRole, NivelArea);
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
@@ -234,7 +234,7 @@ void TPesquisaPrograma::itemExpandido(QTreeWidgetItem* item)
     if (nivel == NivelProjeto)
         return;
     const QSqlDatabase base = m_dados.QueryPrograma.database();
-    const QVariant codigo = item->data(0, kCodigoRole);
+    const QVariant codigo = item->data(0, kCodigoNodoRole);
     // Closed lines and projects are in the tree as well.
     const db::RowSet filhos =
         nivel == NivelArea
@@ -251,7 +251,7 @@ void TPesquisaPrograma::itemExpandido(QTreeWidgetItem* item)
                          {{QStringLiteral("L"), codigo}});
     for (int r = 0; r < filhos.size(); ++r) {
         auto* filho = new QTreeWidgetItem(item, {filhos.value(r, 1).toString()});
-        filho->setData(0, kCodigoRole, filhos.value(r, 0));
+        filho->setData(0, kCodigoNodoRole, filhos.value(r, 0));
         filho->setData(0, kNivelRole, nivel + 1);
         filho->setChildIndicatorPolicy(nivel == NivelArea ? QTreeWidgetItem::ShowIndicator
                                                           : QTreeWidgetItem::DontShowIndicator);
@@ -266,7 +266,7 @@ void TPesquisaPrograma::itemSelecionado(QTreeWidgetItem* item)
     db::DataSet& areas = m_dados.QueryAreaConcentracao;
     if (item && item->data(0, kNivelRole).toInt() == NivelArea && areas.isActive() &&
         !EmEdicao(areas))
-        areas.locate(QStringLiteral("CodAreaConcentracao"), item->data(0, kCodigoRole));
+        areas.locate(QStringLiteral("CodAreaConcentracao"), item->data(0, kCodigoNodoRole));
 }
 
 void TPesquisaPrograma::habilitaMenu(QTreeWidgetItem* item)

@@ -1,6 +1,7 @@
 #include "cursos/registrocursolato.h"
 
 #include "components/localiza/localizabd.h"
+#include "cursos/camposcurso.h"
 #include "cursos/emedicao.h"
 #include "cursos/formcursolato.h"
 #include "cursos/turmascursolato.h"
@@ -23,9 +24,6 @@
 namespace cursos {
 
 namespace {
-
-const QString kCodCurso = QStringLiteral("CodCurso");
-const QString kEdicao = QStringLiteral("EdicaoCurso");
 
 // The university's process-number prefix: an emptied number shows it again
 // while editing, and a number left as the bare prefix is stored empty.

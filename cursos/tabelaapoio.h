@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cursos/colunasgrade.h"
 #include "frame/formcadastroancestral.h"
 
 #include <QList>
@@ -67,12 +68,6 @@ struct Calculado
     std::vector<Opcao> textos; // value -> text
     const char* outro;         // the text of any other value
     int tamanho;
-};
-
-struct Coluna
-{
-    const char* campo;
-    const char* titulo;
 };
 
 // One reference table and how its window treats it.

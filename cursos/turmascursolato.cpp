@@ -1,5 +1,6 @@
 #include "cursos/turmascursolato.h"
 
+#include "cursos/camposcurso.h"
 #include "cursos/emedicao.h"
 #include "cursos/formcursolato.h"
 #include "cursos/janelas.h"
@@ -21,12 +22,10 @@ namespace cursos {
 
 namespace {
 
-const QString kCodCurso = QStringLiteral("CodCurso");
-const QString kEdicao = QStringLiteral("EdicaoCurso");
 const QString kTurma = QStringLiteral("TurmaEdicaoCurso");
-const QString kSigla = QStringLiteral("SiglaTurmaEdicao");
-const QString kInicio = QStringLiteral("DataInicio");
-const QString kFim = QStringLiteral("DataFim");
+const QString kSiglaTurma = QStringLiteral("SiglaTurmaEdicao");
+const QString kInicioTurma = QStringLiteral("DataInicio");
+const QString kFimTurma = QStringLiteral("DataFim");
 const QString kCidade = QStringLiteral("Cidade");
 const QString kVagas = QStringLiteral("NrVagasOferecidas");
 const QString kInscritos = QStringLiteral("NrInscritosSelecao");
@@ -87,17 +86,17 @@ void TTurmasCursoLato::Monta()
     q.setSql(QStringLiteral("select * from TURMAPGEDICAO where EdicaoCurso = :EdicaoCurso and "
                             "CodCurso = :CodCurso order by SiglaTurmaEdicao"));
     db::FieldDef sigla;
-    sigla.name = kSigla;
+    sigla.name = kSiglaTurma;
     sigla.displayLabel = QStringLiteral("Turma");
     sigla.displayWidth = 8;
     q.addField(sigla);
-    for (const QString& nome : {kInicio, kFim}) {
+    for (const QString& nome : {kInicioTurma, kFimTurma}) {
         db::FieldDef campoData;
         campoData.name = nome;
         campoData.type = db::FieldType::DateTime;
         campoData.visible = false;
         campoData.displayFormat = QStringLiteral("dd/mm/yyyy");
-        campoData.events.onChange = [this, inicio = nome == kInicio](const db::Field&) {
+        campoData.events.onChange = [this, inicio = nome == kInicioTurma](const db::Field&) {
             if (m_corrigindoData || !EmEdicao(m_janela.QueryTurma))
                 return;
             m_corrigindoData = true;
@@ -118,7 +117,7 @@ void TTurmasCursoLato::Monta()
     }
     q.setUpdateObject(db::UpdateSql::forTable(
         db::Dialect::of(base()), QStringLiteral("TURMAPGEDICAO"), {kCodCurso, kEdicao, kTurma},
-        {kInicio, kFim, kCidade, QStringLiteral("UF"), kInscritos, kSigla, kVagas}));
+        {kInicioTurma, kFimTurma, kCidade, QStringLiteral("UF"), kInscritos, kSiglaTurma, kVagas}));
     q.setKeyFields(QStringLiteral("CodCurso;EdicaoCurso;TurmaEdicaoCurso"));
     q.setMasterSource(&m_janela.QueryCursoPGEdicao, {kCodCurso, kEdicao});
     q.events().newRecord = [this](db::DataSet& d) { QueryTurmaNewRecord(d); };
@@ -267,7 +266,7 @@ void TTurmasCursoLato::AlteraEstado(frame::EstadoForm estado)
         w->setEnabled(!navegando);
     if (estado == frame::EstadoForm::Edicao) {
         // Places change only while the class has not ended.
-        const db::Field fim = m_janela.QueryTurma.field(kFim);
+        const db::Field fim = m_janela.QueryTurma.field(kFimTurma);
         m_ui.DBEditVagas->setEnabled(fim.isNull() || m_janela.hoje() <= fim.asDate());
     }
 }
@@ -321,7 +320,7 @@ void TTurmasCursoLato::QueryTurmaNewRecord(db::DataSet& q)
                                        "SiglaTurmaEdicao = 'U'"),
                         {{kCodCurso, m_janela.CodCurso()}, {kEdicao, edicao}})
             .toLongLong() == 0;
-    q.field(kSigla).setValue(siglaLivre ? QStringLiteral("U") : QString());
+    q.field(kSiglaTurma).setValue(siglaLivre ? QStringLiteral("U") : QString());
     q.field(kCodCurso).setValue(m_janela.CodCurso());
     q.field(kEdicao).setValue(edicao);
     // The institution's own city and state, from the settings.
@@ -339,11 +338,11 @@ void TTurmasCursoLato::DataInicioChange()
 {
     db::DataSet& q = m_janela.QueryTurma;
     const QDate criacao = m_janela.QueryCurso.field(QStringLiteral("DataCriacao")).asDate();
-    QDate inicio = q.field(kInicio).asDate();
-    const QDate fim = q.field(kFim).asDate();
+    QDate inicio = q.field(kInicioTurma).asDate();
+    const QDate fim = q.field(kFimTurma).asDate();
     const auto corrige = [&](const QDate& nova, const char* texto) {
         inicio = nova;
-        q.field(kInicio).setValue(meiaNoite(nova));
+        q.field(kInicioTurma).setValue(meiaNoite(nova));
         m_janela.informa(QString::fromUtf8(texto));
     };
     if (criacao.isValid() && inicio.isValid() && criacao > inicio)
@@ -357,24 +356,24 @@ void TTurmasCursoLato::DataInicioChange()
 void TTurmasCursoLato::DataFimChange()
 {
     db::DataSet& q = m_janela.QueryTurma;
-    QDate fim = q.field(kFim).asDate();
+    QDate fim = q.field(kFimTurma).asDate();
     if (!fim.isValid())
         return;
     const QDate criacao = m_janela.QueryCurso.field(QStringLiteral("DataCriacao")).asDate();
-    const QDate inicio = q.field(kInicio).asDate();
+    const QDate inicio = q.field(kInicioTurma).asDate();
     if (criacao.isValid() && criacao > fim) {
         fim = criacao;
-        q.field(kFim).setValue(meiaNoite(fim));
+        q.field(kFimTurma).setValue(meiaNoite(fim));
         m_janela.informa(
             QStringLiteral("A data de fim deve ser mais recente que a data de criação do "
                            "curso."));
     }
     if (!inicio.isValid()) {
-        q.field(kInicio).setValue(meiaNoite(fim));
+        q.field(kInicioTurma).setValue(meiaNoite(fim));
         m_janela.informa(
             QStringLiteral("A data de início deve ser definida pois há uma data de fim."));
     } else if (inicio > fim) {
-        q.field(kFim).setValue(meiaNoite(inicio));
+        q.field(kFimTurma).setValue(meiaNoite(inicio));
         m_janela.informa(
             QStringLiteral("A data de fim deve ser mais recente que a data de início."));
     }
@@ -402,12 +401,12 @@ bool TTurmasCursoLato::Consiste(QWidget*& controle, QString& mensagem)
     };
     if (q.field(kCidade).asString().trimmed().isEmpty())
         falha(m_ui.DBEditCidade, QStringLiteral("Campo Cidade deve ser preenchido! Verifique."));
-    else if (q.field(kSigla).asString().trimmed().isEmpty())
+    else if (q.field(kSiglaTurma).asString().trimmed().isEmpty())
         falha(m_ui.DBEditTurma, QStringLiteral("Campo Turma deve ser preenchido! Verifique."));
-    if (q.field(kInicio).isNull())
+    if (q.field(kInicioTurma).isNull())
         falha(m_ui.DBDateEditInicio,
               QStringLiteral("Campo Data de Início deve ser preenchido! Verifique."));
-    else if (q.field(kFim).isNull())
+    else if (q.field(kFimTurma).isNull())
         falha(m_ui.DBDateEditFim,
               QStringLiteral("Campo Data de Fim deve ser preenchido! Verifique."));
     if (q.field(kVagas).isNull()) {
@@ -442,14 +441,14 @@ void TTurmasCursoLato::AntesPost(bool inclusao)
     q.field(kInscritos).setValue(m_ui.RxSpinEditNrInscritos->value());
     const QString uf = m_ui.DBLookupComboBoxUF->currentData().toString();
     q.field(QStringLiteral("UF")).setValue(uf.isEmpty() ? QVariant() : QVariant(uf));
-    const QString sigla = q.field(kSigla).asString().trimmed().toUpper();
+    const QString sigla = q.field(kSiglaTurma).asString().trimmed().toUpper();
     // Inside the saving transaction: refusals are thrown, shown once it ended.
     const auto recusa = [](const QString& texto) {
         throw util::ValidationError(texto, util::ValidationError::Severity::Warning);
     };
     if (sigla.isEmpty())
         recusa(QStringLiteral("Campo de sigla da turma deve ser preenchido!"));
-    q.field(kSigla).setValue(sigla);
+    q.field(kSiglaTurma).setValue(sigla);
     if (inclusao) {
         // Read again inside the saving transaction: a class another desk added
         // since Novo moves this one to the next free letter.

@@ -24,15 +24,6 @@
 
 namespace ensino {
 
-namespace {
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
-} // namespace
-
 TAbaConteudo::TAbaConteudo(TFrameAtividade& frame)
     : TAbaRegistro(&frame), m_frame(frame), m_db(frame.Conexao())
 {
@@ -170,7 +161,7 @@ bool TAbaConteudo::Altera()
     if (m_estado != EstadoForm::Navegando || a.codigo == 0 || !m_tem)
         return false;
     if (a.versao.fim != 0) {
-        msg().information(
+        ui::msg().information(
             QStringLiteral("Não é possivel alterar uma Atividade de Ensino com Data de Fim "
                            "preenchida!"));
         return false;
@@ -233,8 +224,8 @@ bool TAbaConteudo::Salva()
                                          ui::MessageKind::Warning, QMessageBox::Ok) != -1)
             throw db::Abort();
     if (m_fim != 0 && m_inicio > m_fim) {
-        msg().warning(QStringLiteral("Periodo Letivo de Inicio deve ser menor do que Periodo "
-                                     "Letivo de Fim! Verifique."));
+        ui::msg().warning(QStringLiteral("Periodo Letivo de Inicio deve ser menor do que Periodo "
+                                         "Letivo de Fim! Verifique."));
         throw db::Abort();
     }
     AtividadeMostrada& a = m_frame.atividade();
@@ -266,10 +257,11 @@ void TAbaConteudo::Cancela()
         return;
     AtividadeMostrada& a = m_frame.atividade();
     if (m_estado == EstadoForm::Inclusao && a.primeiroConteudo) {
-        if (msg().show(ui::MessageKind::Question,
-                       QStringLiteral("Os dados da disciplina antes inseridos serão perdidos!\r\n"
-                                      "Deseja continuar?"),
-                       QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
+        if (ui::msg().show(
+                ui::MessageKind::Question,
+                QStringLiteral("Os dados da disciplina antes inseridos serão perdidos!\r\n"
+                               "Deseja continuar?"),
+                QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
             return;
         m_estado = EstadoForm::Navegando;
         m_frame.janela().MostraPagina(m_frame.PaginaDados());
@@ -284,8 +276,8 @@ bool TAbaConteudo::Exclui()
 {
     if (m_estado != EstadoForm::Navegando || !m_tem)
         return false;
-    if (msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
-                   QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
+    if (ui::msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
+                       QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return false;
     ExcluiConteudo(m_db, m_frame.atividade().codigo, m_inicio);
     Carrega();

@@ -36,11 +36,6 @@ namespace {
 
 using localiza::Campo;
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
 QLineEdit* campo(QWidget* dono, const char* nome, bool somenteLeitura = false)
 {
     auto* e = new QLineEdit(dono);
@@ -320,7 +315,7 @@ bool TAbaDadosAtividade::Altera()
     if (m_estado != EstadoForm::Navegando || a.codigo == 0)
         return false;
     if (a.versao.fim != 0) {
-        msg().information(
+        ui::msg().information(
             QStringLiteral("Não é possivel alterar uma Atividade de Ensino com Data de Fim "
                            "preenchida!"));
         return false;
@@ -357,19 +352,20 @@ void TAbaDadosAtividade::consiste()
             throw db::Abort();
     // Periods compare by their codes.
     if (m_inicioAnterior != 0 && m_inicioAnterior > m_inicio) {
-        msg().warning(QStringLiteral("Periodo Letivo de Inicio Novo deve ser maior do que Periodo "
-                                     "Letivo de Inicio! Verifique."));
+        ui::msg().warning(
+            QStringLiteral("Periodo Letivo de Inicio Novo deve ser maior do que Periodo "
+                           "Letivo de Inicio! Verifique."));
         throw db::Abort();
     }
     const VarianteAtividade& var = m_frame.variante();
     if ((!var.disciplina || m_codigoAlterado) &&
         codigoRepetido(edCodigoSemantico->text().trimmed().toUpper())) {
-        msg().warning(var.recusaCodigo);
+        ui::msg().warning(var.recusaCodigo);
         throw db::Abort();
     }
     if ((!var.disciplina || m_nomeAlterado) && nomeRepetido(edAtivNome->text().trimmed())) {
-        msg().warning(QStringLiteral("Nome da disciplina não pode ser igual ao de uma outra "
-                                     "\r\natividade de ensino do programa"));
+        ui::msg().warning(QStringLiteral("Nome da disciplina não pode ser igual ao de uma outra "
+                                         "\r\natividade de ensino do programa"));
         throw db::Abort();
     }
 }
@@ -469,8 +465,8 @@ bool TAbaDadosAtividade::Exclui()
     if (m_estado != EstadoForm::Navegando || m_frame.atividade().codigo == 0)
         return false;
     if (!m_frame.atividade().novaAtividade &&
-        msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
-                   QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
+        ui::msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
+                       QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return false;
     ExcluiSemPergunta();
     return true;
@@ -487,7 +483,7 @@ void TAbaDadosAtividade::ExcluiSemPergunta()
 void TAbaDadosAtividade::escolheInicio()
 {
     if (m_orgao == 0) {
-        msg().information(QStringLiteral("Selecione um orgão!"));
+        ui::msg().information(QStringLiteral("Selecione um orgão!"));
         return;
     }
     const db::RowSet programa = db::select(
@@ -520,7 +516,7 @@ void TAbaDadosAtividade::escolheInicio()
         EditPeriodoInicio->setText(TextoPeriodo(m_db, m_inicio));
     });
     if (!inclusao && ano != 0 && siglaPrograma != m_frame.atividade().sigla && ano >= anoPrograma)
-        msg().information(QStringLiteral(
+        ui::msg().information(QStringLiteral(
             "O tipo de período do programa está diferente da atividade de ensino.\r\nPara acertar "
             "inclua a nova atividade com o novo período!"));
 }

@@ -23,16 +23,9 @@ namespace ensino {
 
 namespace {
 
-const QString& kTitulo = kTituloTrelmo;
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
 void informa(const char* texto)
 {
-    msg().information(QString::fromUtf8(texto), kTitulo);
+    ui::msg().information(QString::fromUtf8(texto), kTituloTrelmo);
 }
 
 // A number typed with the decimal comma (or point); null when blank.
@@ -53,7 +46,7 @@ QVariant nuloSeInvalido(const QVariant& v, QMetaType tipo)
     return v.isNull() ? QVariant(tipo) : v;
 }
 
-QToolButton* botao(QWidget* dono, const char* nome)
+QToolButton* botaoReticencias(QWidget* dono, const char* nome)
 {
     auto* b = new QToolButton(dono);
     b->setObjectName(QLatin1String(nome));
@@ -131,14 +124,14 @@ TAbaDocentes::TAbaDocentes(const QSqlDatabase& database, QWidget* parent)
     auto* form = new QFormLayout;
     EditResponsavel = CaixaAba(this, "EditResponsavel");
     EditResponsavel->setReadOnly(true);
-    BtResponsavel = botao(this, "BtResponsavel");
+    BtResponsavel = botaoReticencias(this, "BtResponsavel");
     auto* linha = new QHBoxLayout;
     linha->addWidget(EditResponsavel);
     linha->addWidget(BtResponsavel);
     form->addRow(QStringLiteral("Professor:"), linha);
     EditTipoAtividadeDocente = CaixaAba(this, "EditTipoAtividadeDocente");
     EditTipoAtividadeDocente->setReadOnly(true);
-    BtTipoAtividadeDocente = botao(this, "BtTipoAtividadeDocente");
+    BtTipoAtividadeDocente = botaoReticencias(this, "BtTipoAtividadeDocente");
     linha = new QHBoxLayout;
     linha->addWidget(EditTipoAtividadeDocente);
     linha->addWidget(BtTipoAtividadeDocente);
@@ -548,7 +541,7 @@ bool TAbaDocentes::Exclui()
     } catch (const db::Abort&) {
         throw;
     } catch (const std::exception&) {
-        msg().warning(QStringLiteral("Não foi possível completar Exclusão!"), kTitulo);
+        ui::msg().warning(QStringLiteral("Não foi possível completar Exclusão!"), kTituloTrelmo);
     }
     alteraEstado(EstadoForm::Navegando);
     reabre();

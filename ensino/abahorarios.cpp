@@ -19,14 +19,8 @@ namespace ensino {
 
 namespace {
 
-const QString& kTitulo = kTituloTrelmo;
 // Times are typed as hh:mm; the value keeps the digits (HHMM).
 const QString kMascaraHora = QStringLiteral("99:99\\h");
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
 
 QString textoHora(const QVariant& hora)
 {
@@ -245,7 +239,7 @@ bool TAbaHorarios::Novo()
     if (m_estado != EstadoForm::Navegando)
         return false;
     if (!m_oferecimento.Existe) {
-        msg().information(QStringLiteral("Não há oferecimentos para a turma."), kTitulo);
+        ui::msg().information(QStringLiteral("Não há oferecimentos para a turma."), kTituloTrelmo);
         return false;
     }
     setaHorariosPassados();
@@ -263,7 +257,7 @@ bool TAbaHorarios::Altera()
         return false;
     setaHorariosPassados();
     if (!temLinha()) {
-        msg().information(QStringLiteral("Não há registros para Edição."), kTitulo);
+        ui::msg().information(QStringLiteral("Não há registros para Edição."), kTituloTrelmo);
         return false;
     }
     mostraLinha();
@@ -293,7 +287,7 @@ void TAbaHorarios::saiNumPeriodos()
         return;
     const QVariant periodos = numero(DBEditNumPeriodos);
     if (!periodos.isNull() && periodos.toInt() < 0) {
-        msg().warning(QStringLiteral("Valores negativos não são válidos!"), kTitulo);
+        ui::msg().warning(QStringLiteral("Valores negativos não são válidos!"), kTituloTrelmo);
         DBEditNumPeriodos->clear();
         throw db::Abort();
     }
@@ -318,7 +312,7 @@ void TAbaHorarios::saiSemanaInicial()
     if (m_estado == EstadoForm::Navegando || EditSemanaInicial->text().trimmed().isEmpty())
         return;
     if (numero(EditSemanaInicial).toInt() < 1) {
-        msg().warning(QStringLiteral("Valor Inválido em Semana Inicial."), kTitulo);
+        ui::msg().warning(QStringLiteral("Valor Inválido em Semana Inicial."), kTituloTrelmo);
         EditSemanaInicial->setFocus();
     }
 }
@@ -330,7 +324,7 @@ void TAbaHorarios::saiSemanaFinal()
     const int inicial = numero(EditSemanaInicial).toInt();
     const int final_ = numero(EditSemanaFinal).toInt();
     if (final_ < inicial || final_ > inicial + m_oferecimento.NrSemanas) {
-        msg().warning(QStringLiteral("Valor Inválido em Semana Final."), kTitulo);
+        ui::msg().warning(QStringLiteral("Valor Inválido em Semana Final."), kTituloTrelmo);
         EditSemanaFinal->setFocus();
     }
 }
@@ -348,7 +342,7 @@ void TAbaHorarios::saiDoCampoComFoco()
 bool TAbaHorarios::fazConsistencia(Valores& v)
 {
     const auto recusa = [](const char* texto) {
-        msg().information(QString::fromUtf8(texto), kTitulo);
+        ui::msg().information(QString::fromUtf8(texto), kTituloTrelmo);
         return false;
     };
     if (DBLookupComboDia->currentIndex() < 0)
@@ -604,7 +598,8 @@ bool TAbaHorarios::Exclui()
 {
     if (m_estado != EstadoForm::Navegando || EditandoHorario || !temLinha())
         return false;
-    if (!msg().question(QStringLiteral("Tem certeza de que deseja excluir o registro?"), kTitulo))
+    if (!ui::msg().question(QStringLiteral("Tem certeza de que deseja excluir o registro?"),
+                            kTituloTrelmo))
         return false;
     const ChaveOferecimento& c = m_oferecimento.Chave;
     const qlonglong inicioLinha =
@@ -625,7 +620,7 @@ bool TAbaHorarios::Exclui()
     } catch (const db::Abort&) {
         throw;
     } catch (const std::exception&) {
-        msg().warning(QStringLiteral("Não foi possível completar Exclusão!"), kTitulo);
+        ui::msg().warning(QStringLiteral("Não foi possível completar Exclusão!"), kTituloTrelmo);
     }
     alteraEstado(EstadoForm::Navegando);
     reabre();

@@ -19,13 +19,6 @@ namespace ensino {
 
 namespace {
 
-const QString& kTitulo = kTituloTrelmo;
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
 QVariant nuloOu(const QVariant& v)
 {
     return v.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : v;
@@ -191,7 +184,7 @@ bool TAbaPalestrantes::Salva()
     if (m_estado == EstadoForm::Navegando)
         return false;
     const auto recusa = [](const char* texto) {
-        msg().information(QString::fromUtf8(texto), kTitulo);
+        ui::msg().information(QString::fromUtf8(texto), kTituloTrelmo);
         throw db::Abort();
     };
     const QDate inicio = DataDaCaixa(DBDateEdit1);

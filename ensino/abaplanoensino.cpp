@@ -17,8 +17,6 @@ namespace ensino {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Sistema Trelmo");
-
 // The texts of a plan with the long-text window's title of each.
 struct TextoPlano
 {
@@ -117,7 +115,7 @@ void TAbaPlanoEnsino::Carrega(const std::optional<ChaveOferecimento>& oferecimen
         if (!m_temSubTitulo)
             ui::msg().information(
                 QStringLiteral("Campo 'Sub Titulo' em Oferecimento precisa ser preenchido!"),
-                kTitulo);
+                kTituloTrelmo);
         QueryPlano.setParam(QStringLiteral("CodAtividadeEnsino"), t.CodAtividadeEnsino);
         QueryPlano.setParam(QStringLiteral("CodTurma"), t.CodTurma);
         QueryPlano.setParam(QStringLiteral("NrSeqTurma"), t.NrSeqTurma);
@@ -204,7 +202,7 @@ bool TAbaPlanoEnsino::Salva()
         return false;
     if (planoVazio()) {
         ui::msg().information(QStringLiteral("Não há o que ser salvo!\r\nPreencha um dos campos!"),
-                              kTitulo);
+                              kTituloTrelmo);
         return false;
     }
     const bool inclusao = QueryPlano.state() == db::DataSetState::Insert;

@@ -20,15 +20,6 @@
 
 namespace ensino {
 
-namespace {
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
-} // namespace
-
 TAbaPreRequisito::TAbaPreRequisito(TFrameAtividade& frame)
     : TAbaRegistro(&frame), m_frame(frame), m_db(frame.Conexao())
 {
@@ -147,11 +138,11 @@ bool TAbaPreRequisito::Salva()
     if (m_estado == EstadoForm::Navegando)
         return false;
     if (m_inicio == 0) {
-        msg().warning(QStringLiteral("Período Início deve ser preenchido."));
+        ui::msg().warning(QStringLiteral("Período Início deve ser preenchido."));
         throw db::Abort();
     }
     if (m_fim != 0 && m_fim < m_inicio) {
-        msg().warning(QStringLiteral("Período Fim deve ser maior que Período Início"));
+        ui::msg().warning(QStringLiteral("Período Fim deve ser maior que Período Início"));
         throw db::Abort();
     }
     const qlonglong codigo = m_frame.atividade().codigo;
@@ -166,11 +157,11 @@ bool TAbaPreRequisito::Exclui()
     if (m_estado != EstadoForm::Navegando)
         return false;
     if (!m_tem) {
-        msg().information(QStringLiteral("Não há itens para exclusão!"));
+        ui::msg().information(QStringLiteral("Não há itens para exclusão!"));
         return false;
     }
-    if (msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
-                   QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
+    if (ui::msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
+                       QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return false;
     ExcluiConjunto(m_db, m_frame.atividade().codigo, m_inicio);
     Carrega();
@@ -191,10 +182,11 @@ bool TAbaPreRequisito::PodeSair(QString& recusa)
     recusa.clear();
     if (m_estado == EstadoForm::Navegando)
         return true;
-    if (msg().show(ui::MessageKind::Question,
-                   QStringLiteral("Você perderá as alterações feitas! \r\n                  \r\n"
-                                  "           Deseja Continuar?"),
-                   QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
+    if (ui::msg().show(
+            ui::MessageKind::Question,
+            QStringLiteral("Você perderá as alterações feitas! \r\n                  \r\n"
+                           "           Deseja Continuar?"),
+            QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return false;
     Carrega();
     return true;

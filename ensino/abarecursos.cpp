@@ -1,5 +1,6 @@
 #include "ensino/abarecursos.h"
 
+#include "ensino/comum.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -15,21 +16,8 @@ namespace ensino {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Sistema Trelmo");
 const QString kInicioSemFim =
     QStringLiteral("A data de início deve ser definida pois há uma data de fim.");
-
-db::FieldDef coluna(const char* nome, const char* rotulo, int largura, db::FieldType tipo,
-                    bool visivel = true)
-{
-    db::FieldDef f;
-    f.name = QLatin1String(nome);
-    f.displayLabel = QString::fromUtf8(rotulo);
-    f.displayWidth = largura;
-    f.type = tipo;
-    f.visible = visivel;
-    return f;
-}
 
 } // namespace
 
@@ -203,7 +191,7 @@ void TAbaRecursos::mudouData(bool inicio)
     }
     m_corrigindo = false;
     if (!aviso.isEmpty())
-        ui::msg().information(aviso, kTitulo);
+        ui::msg().information(aviso, kTituloTrelmo);
 }
 
 bool TAbaRecursos::consiste()
@@ -211,12 +199,13 @@ bool TAbaRecursos::consiste()
     db::DataSet& q = QueryGridRecursosTurma;
     if (q.field(QStringLiteral("TipoRecurso")).asString().isEmpty()) {
         ui::msg().information(QStringLiteral("É necessário preencher o campo Tipo de Recurso."),
-                              kTitulo);
+                              kTituloTrelmo);
         ui->ComboTipoRecurso->setFocus();
         return false;
     }
     if (q.field(QStringLiteral("DataInicio")).isNull()) {
-        ui::msg().information(QStringLiteral("É necessário informar a Data de Início."), kTitulo);
+        ui::msg().information(QStringLiteral("É necessário informar a Data de Início."),
+                              kTituloTrelmo);
         ui->EditDataInicioRecursos->setFocus();
         return false;
     }
@@ -272,7 +261,8 @@ bool TAbaRecursos::Exclui()
         q.deleteRecord();
         db::saveUpdates(m_db, {&q});
     } catch (const std::exception&) {
-        ui::msg().information(QStringLiteral("Não foi possível completar Exclusão!"), kTitulo);
+        ui::msg().information(QStringLiteral("Não foi possível completar Exclusão!"),
+                              kTituloTrelmo);
         excluiu = false;
     }
     releLista();

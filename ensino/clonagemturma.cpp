@@ -1,5 +1,6 @@
 #include "ensino/clonagemturma.h"
 
+#include "ensino/comum.h"
 #include "ensino/eventos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -10,8 +11,6 @@
 namespace ensino {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Blanks and line breaks off both ends.
 QString apara(const QString& texto)

@@ -25,11 +25,6 @@ namespace {
 
 using localiza::Campo;
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
 QPushButton* botao(QWidget* dono, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, dono);
@@ -45,10 +40,10 @@ void SalvaPreReq(const std::function<void()>& passo)
         passo();
         return;
     } catch (const util::ValidationError& e) {
-        msg().warning(e.message());
+        ui::msg().warning(e.message());
     } catch (const db::DbError&) {
     }
-    msg().warning(QStringLiteral("Não foi possível realizar salvamento!"));
+    ui::msg().warning(QStringLiteral("Não foi possível realizar salvamento!"));
     throw db::Abort();
 }
 
@@ -175,7 +170,8 @@ TComponentesPreReq::TComponentesPreReq(const QSqlDatabase& database,
     connect(BtCancela, &QPushButton::clicked, this, ui::reporting([this] { Cancela(); }));
     connect(BtAtividadePreReq, &QToolButton::clicked, this,
             ui::reporting([this] { escolheAtividade(); }));
-    connect(BtAjuda, &QPushButton::clicked, this, [this] { msg().information(m_variante.ajuda); });
+    connect(BtAjuda, &QPushButton::clicked, this,
+            [this] { ui::msg().information(m_variante.ajuda); });
     connect(BtVisualizaNome, &QPushButton::clicked, this,
             ui::reporting([this] { Visualiza(false); }));
     connect(BtVisualizaSigla, &QPushButton::clicked, this,
@@ -292,7 +288,7 @@ void TComponentesPreReq::escolheAtividade()
 void TComponentesPreReq::Salva()
 {
     if (edAtividadePreReq->text().isEmpty()) {
-        msg().warning(QStringLiteral("Selecione uma disciplina!"));
+        ui::msg().warning(QStringLiteral("Selecione uma disciplina!"));
         throw db::Abort();
     }
     QList<ComponentePreReq> lista = m_lista;
@@ -308,7 +304,7 @@ void TComponentesPreReq::Deleta()
 {
     const int linha = GridComponentes->currentRow();
     if (m_lista.isEmpty() || linha < 0) {
-        msg().information(QStringLiteral("Não há itens para exclusão!"));
+        ui::msg().information(QStringLiteral("Não há itens para exclusão!"));
         throw db::Abort();
     }
     if (!m_deletaNaBase) {
@@ -319,8 +315,8 @@ void TComponentesPreReq::Deleta()
         BtVisualizaSigla->setEnabled(false);
         return;
     }
-    if (msg().show(ui::MessageKind::Question, QStringLiteral("Confirmar exclusão?"),
-                   QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
+    if (ui::msg().show(ui::MessageKind::Question, QStringLiteral("Confirmar exclusão?"),
+                       QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
     const ComponentePreReq c = m_lista[linha];
     ExcluiComponente(m_db, m_atividade, m_inicio, c.grupo, c.componente);

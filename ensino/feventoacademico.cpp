@@ -26,8 +26,6 @@
 
 namespace ensino {
 
-using namespace eventoacademico;
-
 namespace {
 
 const QString kPeriodo = QStringLiteral("CodPeriodoLetivo");
@@ -97,7 +95,7 @@ TFEventoAcademico::TFEventoAcademico(const frame::Contexto& contexto, QWidget* p
     layout->addWidget(campos);
 
     m_localiza = std::make_unique<TFLocalizaEventoAcademico>(contexto, this);
-    SetIDENTIFICACAO(kAplicacao);
+    SetIDENTIFICACAO(eventoacademico::kAplicacao);
     ConfirmaCancelamento = true;
     LocalizaHabilitado = true;
     const bool escopoTotal = usuario().EscopoTotal;
@@ -121,7 +119,7 @@ TFEventoAcademico::TFEventoAcademico(const frame::Contexto& contexto, QWidget* p
         m_sqlBase += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
                                     "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = '%1' OR "
                                     "DPG.Aplicacao = '%2'))")
-                         .arg(kAplicacao, QLatin1String(frame::kGerencia));
+                         .arg(eventoacademico::kAplicacao, QLatin1String(frame::kGerencia));
 
     db::QueryDataSet& q = QueryEventoAcademico;
     // The grid's columns (the period as the office reads it: "ano / ordem
@@ -187,12 +185,13 @@ TFEventoAcademico::TFEventoAcademico(const frame::Contexto& contexto, QWidget* p
             ui::reporting([this] { EscolhePeriodo({}); }));
     connect(ui->BotaoEditTipo, &QToolButton::clicked, this,
             ui::reporting([this] { EscolheTipo({}); }));
-    AbreAoDigitar(ui->DBEditOrgao, [this](const QString&) {
+    eventoacademico::AbreAoDigitar(ui->DBEditOrgao, [this](const QString&) {
         if (Estado() == EstadoForm::Inclusao && m_orgaoFixo == 0)
             EscolheOrgao();
     });
-    AbreAoDigitar(ui->DBEditPeriodo, [this](const QString& t) { EscolhePeriodo(t); });
-    AbreAoDigitar(ui->DBEditTipo, [this](const QString& t) { EscolheTipo(t); });
+    eventoacademico::AbreAoDigitar(ui->DBEditPeriodo,
+                                   [this](const QString& t) { EscolhePeriodo(t); });
+    eventoacademico::AbreAoDigitar(ui->DBEditTipo, [this](const QString& t) { EscolheTipo(t); });
     // An empty period reads "/  []": nothing.
     connect(ui->DBEditPeriodo, &QLineEdit::textChanged, this, [this](const QString& texto) {
         if (texto.trimmed() == QLatin1String("/  []"))
@@ -200,13 +199,15 @@ TFEventoAcademico::TFEventoAcademico(const frame::Contexto& contexto, QWidget* p
     });
 
     QString sql = m_sqlBase;
-    frame::Dados()->AdicionaFiltroDireitos(&sql, QStringLiteral("EA.CodOrgao"), kAplicacao);
+    frame::Dados()->AdicionaFiltroDireitos(&sql, QStringLiteral("EA.CodOrgao"),
+                                           eventoacademico::kAplicacao);
     sql = util::AdicionaCriterioSQL(sql, QStringLiteral("(1=1)"));
     ui->MemoSelecao->setPlainText(QStringLiteral("Nenhum"));
 
     // A user of one program keeps to it.
     if (!escopoTotal) {
-        if (const std::optional<Escolha> unico = ProgramaUnico(Conexao(), kAplicacao)) {
+        if (const std::optional<eventoacademico::Escolha> unico =
+                eventoacademico::ProgramaUnico(Conexao(), eventoacademico::kAplicacao)) {
             m_orgaoFixo = unico->codigo;
             m_nomeOrgaoFixo = unico->texto;
             QFont fonte = ui->DBEditOrgao->font();
@@ -239,7 +240,7 @@ void TFEventoAcademico::FormActivate()
 {
     TFormAncestral::FormActivate();
     SetDataSetAtivo(&QueryEventoAcademico);
-    SetIDENTIFICACAO(kAplicacao);
+    SetIDENTIFICACAO(eventoacademico::kAplicacao);
     AlteraEstadoForm(Estado());
 }
 
@@ -250,7 +251,8 @@ void TFEventoAcademico::Localiza()
     switch (ui::DialogRunner::instance().run(*m_localiza)) {
     case TFLocalizaEventoAcademico::Ok: {
         QString sql = m_sqlBase;
-        frame::Dados()->AdicionaFiltroDireitos(&sql, QStringLiteral("EA.CodOrgao"), kAplicacao);
+        frame::Dados()->AdicionaFiltroDireitos(&sql, QStringLiteral("EA.CodOrgao"),
+                                               eventoacademico::kAplicacao);
         const TFLocalizaEventoAcademico::Selecao s = m_localiza->MontaSelecao(sql);
         AbreLista(s.sql, s.parametros);
         ui->MemoSelecao->setPlainText(s.descricao);
@@ -308,8 +310,8 @@ void TFEventoAcademico::NovoRegistro(db::DataSet& d)
     }
     // The only internal unit the user may keep events of comes filled.
     QString filtro;
-    if (!frame::Dados()->FiltroDireitosOrgao(&filtro, QStringLiteral("O.CodOrgao"), kAplicacao,
-                                             false) ||
+    if (!frame::Dados()->FiltroDireitosOrgao(&filtro, QStringLiteral("O.CodOrgao"),
+                                             eventoacademico::kAplicacao, false) ||
         filtro.trimmed().isEmpty())
         filtro = QStringLiteral("(1=1)");
     const QString sql = QStringLiteral("SELECT O.NomeOrgao, O.CodOrgao FROM ADMINI.ORGAO O "
@@ -355,7 +357,7 @@ void TFEventoAcademico::EscolhePeriodo(const QString& digitado)
             for (const char* c :
                  {"DenominacaoTipoPeriodo", "AnoPeriodo", "OrdemPeriodo", "SiglaPeriodo"})
                 q.field(QLatin1String(c)).setValue(e.field(QLatin1String(c)).value());
-            q.field(kCalcPeriodo).setValue(TextoPeriodo(e));
+            q.field(kCalcPeriodo).setValue(eventoacademico::TextoPeriodo(e));
         });
 }
 

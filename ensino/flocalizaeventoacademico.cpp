@@ -241,8 +241,6 @@ void AbreAoDigitar(QLineEdit* edit, std::function<void(const QString&)> abre)
 
 } // namespace eventoacademico
 
-using namespace eventoacademico;
-
 TFLocalizaEventoAcademico::TFLocalizaEventoAcademico(const frame::Contexto& contexto,
                                                      QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFLocalizaEventoAcademico>()), m_contexto(contexto)
@@ -275,8 +273,8 @@ TFLocalizaEventoAcademico::TFLocalizaEventoAcademico(const frame::Contexto& cont
     // A user of one program finds it chosen, under the enrolled-students code
     // as the other selection windows do.
     if (!m_escopoTotal) {
-        if (const std::optional<Escolha> unico =
-                ProgramaUnico(contexto.db, QStringLiteral("pg0162"))) {
+        if (const std::optional<eventoacademico::Escolha> unico =
+                eventoacademico::ProgramaUnico(contexto.db, QStringLiteral("pg0162"))) {
             m_orgao = *unico;
             ui->EditUnidade->setText(unico->texto);
             QFont fonte = ui->EditUnidade->font();
@@ -292,12 +290,13 @@ TFLocalizaEventoAcademico::TFLocalizaEventoAcademico(const frame::Contexto& cont
     connect(ui->BotaoPeriodo, &QToolButton::clicked, this,
             ui::reporting([this] { EscolhePeriodo({}); }));
     connect(ui->BotaoTipo, &QToolButton::clicked, this, ui::reporting([this] { EscolheTipo({}); }));
-    AbreAoDigitar(ui->EditUnidade, [this](const QString&) {
+    eventoacademico::AbreAoDigitar(ui->EditUnidade, [this](const QString&) {
         if (ui->BotaoUnidade->isEnabled())
             EscolheUnidade();
     });
-    AbreAoDigitar(ui->EditPeriodo, [this](const QString& t) { EscolhePeriodo(t); });
-    AbreAoDigitar(ui->EditTipo, [this](const QString& t) { EscolheTipo(t); });
+    eventoacademico::AbreAoDigitar(ui->EditPeriodo,
+                                   [this](const QString& t) { EscolhePeriodo(t); });
+    eventoacademico::AbreAoDigitar(ui->EditTipo, [this](const QString& t) { EscolheTipo(t); });
     for (QDateEdit* d : {ui->DataInicial, ui->DataFinal})
         connect(d, &QDateEdit::dateChanged, this, [this] { ui->CheckIniciam->setChecked(true); });
     connect(ui->DataVigencia, &QDateEdit::dateChanged, this,
@@ -335,7 +334,8 @@ void TFLocalizaEventoAcademico::EscolhePeriodo(const QString& digitado)
     }
     eventoacademico::EscolhePeriodo(
         m_contexto.db, this, m_orgao.codigo, false, digitado, [this](db::DataSet& e) {
-            m_periodo = {e.field(QStringLiteral("CodPeriodoLetivo")).asInteger(), TextoPeriodo(e)};
+            m_periodo = {e.field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
+                         eventoacademico::TextoPeriodo(e)};
             ui->EditPeriodo->setText(m_periodo.texto);
             ui->CheckPeriodo->setChecked(true);
         });

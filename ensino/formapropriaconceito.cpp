@@ -1,6 +1,7 @@
 #include "ensino/formapropriaconceito.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/comum.h"
 #include "ensino/pesquisaconceitos.h"
 #include "ensino/registromatricula.h"
 #include "frame/dados.h"
@@ -25,12 +26,6 @@ namespace ensino {
 namespace {
 
 const QString kAplicacao = QStringLiteral("pg0108");
-const QString kCodPessoa = QStringLiteral("CodPessoa");
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
 
 bool conceitoReprova(const QString& conceito)
 {
@@ -42,7 +37,7 @@ struct MatriculaExcluidaNaGravacao
 {
 };
 
-db::FieldDef coluna(const char* nome, const char* rotulo, int largura, bool visivel = true)
+db::FieldDef colunaConceito(const char* nome, const char* rotulo, int largura, bool visivel = true)
 {
     db::FieldDef f;
     f.name = QLatin1String(nome);
@@ -172,7 +167,7 @@ void TForm2::ComboBox1Change()
     const QString c = conceito();
     defineTipo(conceitoReprova(c) ? 3 : c.isEmpty() ? 1 : 2);
     if (c == QLatin1String("FF") && frequencia() > 75)
-        msg().information(QStringLiteral("Atenção para a freqüencia!"));
+        ui::msg().information(QStringLiteral("Atenção para a freqüencia!"));
 }
 
 void TForm2::ComboBox2Change()
@@ -192,18 +187,18 @@ void TForm2::Button1Click()
     const int t = tipo();
     const QString c = conceito();
     if ((t == 2 || t == 3) && c.isEmpty()) {
-        msg().information(QStringLiteral("Conceito deve receber algum valor!"));
+        ui::msg().information(QStringLiteral("Conceito deve receber algum valor!"));
         return;
     }
     const double f = frequencia();
     if (f < 0 || f > 100) {
-        msg().show(ui::MessageKind::Warning,
-                   QStringLiteral("O valor de freqüência deve estar entre 0% e 100%!"),
-                   QMessageBox::Ok, QStringLiteral("Sistema Trelmo"));
+        ui::msg().show(ui::MessageKind::Warning,
+                       QStringLiteral("O valor de freqüência deve estar entre 0% e 100%!"),
+                       QMessageBox::Ok, QStringLiteral("Sistema Trelmo"));
         return;
     }
     if (f > 0 && f < 75 && c != QLatin1String("FF"))
-        msg().plain(
+        ui::msg().plain(
             QStringLiteral("Para frequencia menor do que 75%, o conceito não deveria ser FF?"));
     if (!grava(t, c, f))
         return;
@@ -240,8 +235,8 @@ bool TForm2::grava(int tipo, const QString& conceito, double frequencia)
         AvisaTurmaFechada(m_db, e.oferecimento);
         return false;
     } catch (const MatriculaExcluidaNaGravacao&) {
-        msg().warning(QStringLiteral("A matrícula deste aluno na turma foi excluída por outro "
-                                     "usuário!"));
+        ui::msg().warning(QStringLiteral("A matrícula deste aluno na turma foi excluída por outro "
+                                         "usuário!"));
         return false;
     } catch (const std::exception& erro) {
         // What was typed stays in the dialog, to try again.
@@ -276,10 +271,11 @@ TFormApropriaConceito::TFormApropriaConceito(const frame::Contexto& contexto, QW
                        "H.CodTurma = :T AND H.NrSeqTurma = :S AND H.TipoRelacao IN (") +
         TiposRelacaoListados() + QStringLiteral(") ORDER BY P.NomePessoa, H.CodPessoa"));
     for (db::FieldDef f :
-         {coluna("NomePessoa", "Nome", 40), coluna("Conceito", "Conceito", 9),
-          coluna("DenominacaoTipoRelacao", "Situação", 20), coluna("Freq", "Freqüência (%)", 15),
-          coluna("CodPessoa", "", 8, false), coluna("Frequencia", "", 8, false),
-          coluna("TipoRelacao", "", 4, false)}) {
+         {colunaConceito("NomePessoa", "Nome", 40), colunaConceito("Conceito", "Conceito", 9),
+          colunaConceito("DenominacaoTipoRelacao", "Situação", 20),
+          colunaConceito("Freq", "Freqüência (%)", 15), colunaConceito("CodPessoa", "", 8, false),
+          colunaConceito("Frequencia", "", 8, false),
+          colunaConceito("TipoRelacao", "", 4, false)}) {
         if (f.name == QLatin1String("Freq")) {
             // No attendance recorded: 0 or nothing.
             f.events.onGetText = [](const db::Field& campo) {
@@ -394,7 +390,7 @@ void TFormApropriaConceito::ComboEdit1ButtonClick()
 void TFormApropriaConceito::ComboPeriodoButtonClick()
 {
     if (ui->ComboEdit1->text().trimmed().isEmpty()) {
-        msg().plain(QStringLiteral("Selecione um programa!"));
+        ui::msg().plain(QStringLiteral("Selecione um programa!"));
         return;
     }
     localiza::ParametrosPesquisa(
@@ -413,7 +409,7 @@ void TFormApropriaConceito::ComboPeriodoButtonClick()
 void TFormApropriaConceito::ComboAtividadeButtonClick()
 {
     if (ui->ComboPeriodo->text().trimmed().isEmpty()) {
-        msg().plain(QStringLiteral("Necessário preencher Período Letivo antes!"));
+        ui::msg().plain(QStringLiteral("Necessário preencher Período Letivo antes!"));
         return;
     }
     localiza::ParametrosPesquisa(*LocalizaTurma, {{QStringLiteral("CodOrgao"), m_orgao},
@@ -440,7 +436,7 @@ void TFormApropriaConceito::ComboAtividadeButtonClick()
     QueryAluno.setParam(QStringLiteral("S"), m_nrSeqTurma);
     QueryAluno.open();
     if (QueryAluno.isEmpty()) {
-        msg().information(QStringLiteral("Turma sem alunos matriculados!"));
+        ui::msg().information(QStringLiteral("Turma sem alunos matriculados!"));
         return;
     }
     m_conceito = QueryAluno.field(QStringLiteral("Conceito")).asString();

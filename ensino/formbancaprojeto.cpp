@@ -1,6 +1,7 @@
 #include "ensino/formbancaprojeto.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/comum.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -17,19 +18,9 @@ namespace ensino {
 
 namespace {
 
-QString t(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
 const QString kPessoa = QStringLiteral("CodPessoa");
 const QString kVinculo = QStringLiteral("NrSeqAlunoCursoPG");
-const QString kAtividade = QStringLiteral("NrSeqAcompanhaAtividade");
+const QString kAcompanhaAtividade = QStringLiteral("NrSeqAcompanhaAtividade");
 const QString kBanca = QStringLiteral("NrSeqBancaCursoPG");
 const QString kExaminador = QStringLiteral("NrSeqExaminadorBancaCursoPG");
 const QString kQorva = QStringLiteral("CodPessoaExaminadorQorva");
@@ -76,7 +67,7 @@ TFrameBancaProjeto::TFrameBancaProjeto(const frame::Contexto& contexto, QWidget*
         "AND H.PeriodoLetivoValidade = :L ORDER BY E.NrSeqExaminadorBancaCursoPG"));
     QueryExaminador.setCachedUpdates(true);
     for (const QString& nome :
-         {kPessoa, kVinculo, kAtividade, kBanca, kExaminador, kQorva, kExterno}) {
+         {kPessoa, kVinculo, kAcompanhaAtividade, kBanca, kExaminador, kQorva, kExterno}) {
         db::FieldDef f;
         f.name = nome;
         f.type = db::FieldType::Integer;
@@ -188,7 +179,7 @@ void TFrameBancaProjeto::SpeedButton1Click()
         QueryExaminador.append();
         QueryExaminador.field(kPessoa).setValue(m_matricula.CodPessoa);
         QueryExaminador.field(kVinculo).setValue(m_matricula.NrSeqAlunoCursoPG);
-        QueryExaminador.field(kAtividade).setValue(m_matricula.NrSeqAcompanhaAtividade);
+        QueryExaminador.field(kAcompanhaAtividade).setValue(m_matricula.NrSeqAcompanhaAtividade);
         QueryExaminador.field(QStringLiteral("NomeExaminador"))
             .setValue(e.field(QStringLiteral("Nome")).value());
         const bool daUniversidade =
@@ -202,7 +193,7 @@ void TFrameBancaProjeto::SpeedButton1Click()
 void TFrameBancaProjeto::SpeedButton2Click()
 {
     if (!QueryExaminador.isActive() || QueryExaminador.isEmpty()) {
-        msg().information(t("Não há registros para exclusão!"));
+        ui::msg().information(t("Não há registros para exclusão!"));
         return;
     }
     QueryExaminador.deleteRecord();
@@ -221,11 +212,11 @@ bool TFrameBancaProjeto::Salva()
     bool vazia = true;
     const QDate defesa = dataDefesa(vazia);
     if (ligada == 0 && vazia) {
-        msg().information(t("Obrigatório preencher Data de Defesa!"));
+        ui::msg().information(t("Obrigatório preencher Data de Defesa!"));
         return false;
     }
     if (ligada == 0 && !defesa.isValid()) {
-        msg().information(t("Data inválida!"));
+        ui::msg().information(t("Data inválida!"));
         return false;
     }
     const QString parecer = ui->DBRichEdit1->toPlainText();
@@ -292,7 +283,7 @@ db::UpdateAction TFrameBancaProjeto::aplicaExaminador(db::DataSet& q, db::Update
                                 "NrSeqBancaCursoPG = :B AND NrSeqExaminadorBancaCursoPG = :E"),
                  {{QStringLiteral("P"), antigo(kPessoa)},
                   {QStringLiteral("V"), antigo(kVinculo)},
-                  {QStringLiteral("A"), antigo(kAtividade)},
+                  {QStringLiteral("A"), antigo(kAcompanhaAtividade)},
                   {QStringLiteral("B"), antigo(kBanca)},
                   {QStringLiteral("E"), antigo(kExaminador)}});
         return db::UpdateAction::Applied;

@@ -11,7 +11,7 @@ namespace ensino {
 
 namespace {
 
-db::FieldDef coluna(const char* nome, const char* rotulo, int largura)
+db::FieldDef colunaHorario(const char* nome, const char* rotulo, int largura)
 {
     db::FieldDef f;
     f.name = QLatin1String(nome);
@@ -57,13 +57,13 @@ TFormDadosTurma::TFormDadosTurma(const frame::Contexto& contexto, QWidget* paren
         CondicaoHorarioDoPeriodo() +
         QStringLiteral(" ORDER BY H.DiaSemana, H.HoraInicio, H.NrSlotTurma"));
     const db::FieldDef colunas[] = {
-        coluna("DenominacaoDiaSemana", "Dia da Semana", 16),
-        coluna("HoraInicio", "Horário Inicial", 12),
-        coluna("HoraFim", "Horário Final", 12),
-        coluna("SemanaInicial", "Semana Inicial", 12),
-        coluna("SemanaFinal", "Semana Final", 12),
-        coluna("DenominacaoCampus", "Campus", 20),
-        coluna("DenominacaoEspacoFisico", "Localização", 24),
+        colunaHorario("DenominacaoDiaSemana", "Dia da Semana", 16),
+        colunaHorario("HoraInicio", "Horário Inicial", 12),
+        colunaHorario("HoraFim", "Horário Final", 12),
+        colunaHorario("SemanaInicial", "Semana Inicial", 12),
+        colunaHorario("SemanaFinal", "Semana Final", 12),
+        colunaHorario("DenominacaoCampus", "Campus", 20),
+        colunaHorario("DenominacaoEspacoFisico", "Localização", 24),
     };
     for (db::FieldDef f : colunas) {
         if (f.name.startsWith(QLatin1String("Hora"))) {

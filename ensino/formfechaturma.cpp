@@ -1,6 +1,7 @@
 #include "ensino/formfechaturma.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/comum.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -20,11 +21,7 @@ using localiza::Campo;
 
 const QString kFechada = QStringLiteral("IndicadorFechamentoTurma");
 const QString kLinha = QStringLiteral("Linha");
-const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
-const QString kTurma = QStringLiteral("CodTurma");
-const QString kSeq = QStringLiteral("NrSeqTurma");
-const QString kPeriodo = QStringLiteral("PeriodoLetivoValidade");
-const QString kSim = QStringLiteral("S");
+const QString kPeriodoValidade = QStringLiteral("PeriodoLetivoValidade");
 // The list's columns, in field order.
 enum {
     kColunaMarca = 0,
@@ -34,7 +31,6 @@ enum {
     kColunaPeriodo = 6,
     kColunaLinha = 7
 };
-const QString kNao = QStringLiteral("N");
 
 // The list's columns: the shown ones with their titles, then the key and the
 // flag as stored.
@@ -86,7 +82,7 @@ TFormFechaTurma::TFormFechaTurma(const frame::Contexto& contexto, QWidget* paren
                               {kTurma, db::FieldType::String, "Turma", 6},
                               {kAtividade, db::FieldType::Integer, nullptr, 0},
                               {kSeq, db::FieldType::Integer, nullptr, 0},
-                              {kPeriodo, db::FieldType::Integer, nullptr, 0},
+                              {kPeriodoValidade, db::FieldType::Integer, nullptr, 0},
                               {kLinha, db::FieldType::Integer, nullptr, 0}};
     for (const Coluna& c : colunas) {
         db::FieldDef def;

@@ -22,7 +22,7 @@ namespace ensino {
 
 namespace {
 
-QPushButton* botao(QWidget* dono, const char* nome, const char* texto)
+QPushButton* botaoHistorico(QWidget* dono, const char* nome, const char* texto)
 {
     auto* b = new QPushButton(QString::fromUtf8(texto), dono);
     b->setObjectName(QString::fromLatin1(nome));
@@ -59,10 +59,10 @@ TFormHistPreReq::TFormHistPreReq(const frame::Contexto& contexto, QWidget* paren
     m_componentes = new TComponentesPreReq(m_db, VarianteAtividade::Seminario(), false, this);
     v->addWidget(m_componentes, 1);
     auto* h = new QHBoxLayout;
-    BtAltera = botao(this, "BtAltera", "Altera");
-    BtSalva = botao(this, "BtSalva", "Salva");
-    BtCancela = botao(this, "BtCancela", "Cancela");
-    BtFechar = botao(this, "BtFechar", "Fechar");
+    BtAltera = botaoHistorico(this, "BtAltera", "Altera");
+    BtSalva = botaoHistorico(this, "BtSalva", "Salva");
+    BtCancela = botaoHistorico(this, "BtCancela", "Cancela");
+    BtFechar = botaoHistorico(this, "BtFechar", "Fechar");
     h->addWidget(BtAltera);
     h->addWidget(BtSalva);
     h->addWidget(BtCancela);

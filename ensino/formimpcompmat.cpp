@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/camposperiodo.h"
+#include "ensino/comum.h"
 #include "ensino/qrcomprovantematricula.h"
 #include "frame/previewaberto.h"
 #include "platform/db/clock.h"
@@ -13,16 +14,6 @@
 namespace ensino {
 
 namespace {
-
-QString t(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
 
 // Active regular students of stricto-sensu courses and active special
 // students, each under the rights of this window when the user does not see
@@ -139,7 +130,7 @@ void TFormImpCompMat::EditAlunoButtonClick()
 void TFormImpCompMat::EditPeriodoButtonClick()
 {
     if (m_codPessoa.isEmpty()) {
-        msg().information(t("Selecione um aluno antes!"));
+        ui::msg().information(t("Selecione um aluno antes!"));
         return;
     }
     // From the program's first period, of its periodicity, up to next year.
@@ -164,11 +155,11 @@ void TFormImpCompMat::EditPeriodoButtonClick()
 void TFormImpCompMat::Comprovante(bool visualiza)
 {
     if (m_codPessoa.isEmpty()) {
-        msg().information(t("Selecione um aluno antes!"));
+        ui::msg().information(t("Selecione um aluno antes!"));
         return;
     }
     if (m_periodo == QLatin1String("0")) {
-        msg().information(t("Selecione um periodo antes!"));
+        ui::msg().information(t("Selecione um periodo antes!"));
         return;
     }
     const auto mostra = [&](TQRComprovanteBase& rel) {
@@ -203,7 +194,7 @@ void TFormImpCompMat::Comprovante(bool visualiza)
 bool TFormImpCompMat::FormCloseQuery()
 {
     if (frame::PreviewAberto(contexto())) {
-        msg().information(t("Feche o relatório antes de fechar a janela de parâmetros!"));
+        ui::msg().information(t("Feche o relatório antes de fechar a janela de parâmetros!"));
         return false;
     }
     return TFormAncestral::FormCloseQuery();

@@ -1,6 +1,7 @@
 #include "ensino/formmatricula.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/comum.h"
 #include "ensino/frameselecaoatividades.h"
 #include "ensino/registromatricula.h"
 #include "frame/direitos.h"
@@ -27,7 +28,6 @@ using ui::msg;
 namespace {
 
 const QString kCodOrgao = QStringLiteral("CodOrgao");
-const QString kCodPessoa = QStringLiteral("CodPessoa");
 const QString kCodPrograma = QStringLiteral("CodPrograma");
 const QString kNomePessoa = QStringLiteral("NomePessoa");
 const QString kPeriodoPrograma = QStringLiteral("PeriodoLetivoPrograma");

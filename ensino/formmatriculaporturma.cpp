@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/camposperiodo.h"
+#include "ensino/comum.h"
 #include "frame/dados.h"
 #include "frame/diversasutils.h"
 #include "frame/verificaerro.h"
@@ -28,16 +29,6 @@ namespace {
 const QString kEsgotado = QStringLiteral("Número de vagas oferecidas esgotado!");
 const QString kDuplicada = QStringLiteral("Não é possível matricular a mesma pessoa mais de uma "
                                           "vez \nem uma mesma turma em um mesmo período!");
-
-QString t(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
 
 // Whether the person has a row in the class, whatever its relation, under
 // the link the list shows.
@@ -102,18 +93,6 @@ Consulta consulta(ModoMatricula modo)
     return {};
 }
 
-db::FieldDef coluna(const char* nome, const char* titulo, int largura, db::FieldType tipo,
-                    bool visivel = true)
-{
-    db::FieldDef f;
-    f.name = QLatin1String(nome);
-    f.displayLabel = t(titulo);
-    f.displayWidth = largura;
-    f.type = tipo;
-    f.visible = visivel;
-    return f;
-}
-
 // The rows' colours and the current row in bold.
 class CorDoAluno : public QStyledItemDelegate
 {
@@ -144,7 +123,7 @@ private:
 bool falta(bool faltando, const char* texto)
 {
     if (faltando)
-        msg().information(t(texto));
+        ui::msg().information(t(texto));
     return faltando;
 }
 
@@ -175,7 +154,7 @@ bool dataImpossivel(QLineEdit* caixa)
     if (!caixa->hasAcceptableInput() || dataDaCaixa(caixa).isValid())
         return false;
     caixa->clear();
-    msg().information(t("Data inválida!"));
+    ui::msg().information(t("Data inválida!"));
     return true;
 }
 
@@ -362,7 +341,7 @@ void TFormMatriculaPorTurma::EditPeriodoButtonClick()
     const bool web = frame::PeriodoMatriculaAberto(Conexao(), m_orgao, m_periodo);
     ui->BotaoVizualiza->setEnabled(!web);
     if (web)
-        msg().warning(MensagemMatriculaWeb());
+        ui::msg().warning(MensagemMatriculaWeb());
 }
 
 void TFormMatriculaPorTurma::EditAtividadeButtonClick()
@@ -463,7 +442,7 @@ void TFormMatriculaPorTurma::DateEdit2Change()
     if (m_data2.isValid() && m_data1.isValid() && m_data2 < m_data1) {
         m_data2 = QDate();
         ui->DateEdit2->clear();
-        msg().information(t("Data inválida!"));
+        ui::msg().information(t("Data inválida!"));
     }
 }
 
@@ -588,7 +567,7 @@ void TFormMatriculaPorTurma::GridAlunosDblClick()
     // Marking a new student, or keeping one marked for removal, takes a place.
     const bool tomaVaga = matriculado == marcado;
     if (tomaVaga && m_ocupadas >= m_oferecidas) {
-        msg().warning(kEsgotado);
+        ui::msg().warning(kEsgotado);
         return;
     }
     m_ocupadas += tomaVaga ? 1 : -1;
@@ -659,7 +638,7 @@ void TFormMatriculaPorTurma::Salvamento()
     if (!QueryAlunos.isActive())
         return;
     if (frame::PeriodoMatriculaAberto(Conexao(), m_orgao, m_periodo)) {
-        msg().warning(MensagemMatriculaWeb());
+        ui::msg().warning(MensagemMatriculaWeb());
         return;
     }
     struct Marca
@@ -757,10 +736,10 @@ void TFormMatriculaPorTurma::Salvamento()
         QStringList partes;
         for (const auto& [motivo, nomes] : falhas)
             partes << motivo + nomes.join(QStringLiteral(", ")) + QLatin1Char('.');
-        msg().warning(partes.join(QStringLiteral("\n\n")));
+        ui::msg().warning(partes.join(QStringLiteral("\n\n")));
     }
     if (!fechada && falhas.empty())
-        msg().information(t("Matrícula efetuada com sucesso!"));
+        ui::msg().information(t("Matrícula efetuada com sucesso!"));
 }
 
 void TFormMatriculaPorTurma::Cancelamento()
@@ -778,7 +757,7 @@ bool TFormMatriculaPorTurma::FormCloseQuery()
     if (!TFormAncestral::FormCloseQuery())
         return false;
     if (marcasPendentes() > 0 &&
-        !msg().question(t("Informações não salvas serão perdidas.\nDeseja continuar?"))) {
+        !ui::msg().question(t("Informações não salvas serão perdidas.\nDeseja continuar?"))) {
         AlteraEstadoForm(EstadoForm::Navegando);
         return false;
     }

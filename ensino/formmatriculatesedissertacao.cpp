@@ -1,6 +1,7 @@
 #include "ensino/formmatriculatesedissertacao.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/comum.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -11,11 +12,6 @@ namespace ensino {
 
 namespace {
 
-QString t(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 // The year of a date column, as a number on both engines.
 QString ano(const char* coluna)
 {
@@ -23,7 +19,7 @@ QString ano(const char* coluna)
         .arg(QLatin1String(coluna));
 }
 
-db::FieldDef coluna(const char* nome, const char* rotulo = nullptr, int largura = 0)
+db::FieldDef colunaAluno(const char* nome, const char* rotulo = nullptr, int largura = 0)
 {
     db::FieldDef f;
     f.name = QLatin1String(nome);
@@ -69,10 +65,10 @@ TFormMatriculaTeseDissertacao::TFormMatriculaTeseDissertacao(const frame::Contex
         ano("J.DataHomologacao") + QStringLiteral(", ") + ano("R.DataInicio") +
         QStringLiteral(", 9999) ORDER BY P.NomePessoa, A.CodPessoa"));
     for (const db::FieldDef& f :
-         {coluna("NomePessoa", "Aluno", 40), coluna("CodPessoa"),
-          coluna("DataIngresso", "Ingresso", 12), coluna("NrSeqAlunoCursoPG"),
-          coluna("NrSeqAcompanhaAtividade"), coluna("NrSeqHistoricoProjeto"),
-          coluna("Matriculado", "Matriculado", 10)})
+         {colunaAluno("NomePessoa", "Aluno", 40), colunaAluno("CodPessoa"),
+          colunaAluno("DataIngresso", "Ingresso", 12), colunaAluno("NrSeqAlunoCursoPG"),
+          colunaAluno("NrSeqAcompanhaAtividade"), colunaAluno("NrSeqHistoricoProjeto"),
+          colunaAluno("Matriculado", "Matriculado", 10)})
         QueryAlunos.addField(f);
     m_fonte = new ui::DataSource(&QueryAlunos, this);
     m_fonte->setObjectName(QStringLiteral("DataSource1"));

@@ -1,5 +1,6 @@
 #include "ensino/formnovamatriculatese.h"
 
+#include "ensino/comum.h"
 #include "ensino/formbancaprojeto.h"
 #include "ensino/formmatriculatesedissertacao.h"
 #include "ensino/qrcomprovantematricula.h"
@@ -25,20 +26,10 @@ namespace ensino {
 
 namespace {
 
-QString t(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
 const QString kIndicador = QStringLiteral("IndicadorExclusaoMatriculado");
-const QStringList kChave = {QStringLiteral("NrSeqAcompanhaAtividade"),
-                            QStringLiteral("NrSeqAlunoCursoPG"), QStringLiteral("CodPessoa"),
-                            QStringLiteral("NrSeqHistoricoProjeto")};
+const QStringList kChaveMatricula = {
+    QStringLiteral("NrSeqAcompanhaAtividade"), QStringLiteral("NrSeqAlunoCursoPG"),
+    QStringLiteral("CodPessoa"), QStringLiteral("NrSeqHistoricoProjeto")};
 
 // "Motivo da Exclusão da Matrícula": the reason proposed, or what the person
 // typed; empty when cancelled.
@@ -89,10 +80,10 @@ TFormNovaMatriculaTese::TFormNovaMatriculaTese(const frame::Contexto& contexto, 
         "H.NrSeqAcompanhaAtividade = :Atividade AND H.NrSeqHistoricoProjeto = :Historico AND "
         "H.PeriodoLetivoValidade = :Periodo"));
     QueryMatricula.setCachedUpdates(true);
-    QueryMatricula.setKeyFields(kChave.join(QLatin1Char(';')));
+    QueryMatricula.setKeyFields(kChaveMatricula.join(QLatin1Char(';')));
     // The committee link is the committee dialog's to write, never this row's.
     QueryMatricula.setUpdateObject(db::UpdateSql::forTable(
-        db::Dialect::of(contexto.db), QStringLiteral("HISTORICOPROJETOALUNOPG"), kChave,
+        db::Dialect::of(contexto.db), QStringLiteral("HISTORICOPROJETOALUNOPG"), kChaveMatricula,
         {QStringLiteral("PeriodoLetivoValidade"), QStringLiteral("DataPrevisaoDefesa"),
          QStringLiteral("Anotacao"), QStringLiteral("UsuarioResponsavelMatricula"), kIndicador,
          QStringLiteral("MotivoExclusaoMatricula"), QStringLiteral("UsuarioExclusaoMatricula"),
@@ -327,7 +318,7 @@ void TFormNovaMatriculaTese::bbOkClick()
         QueryMatricula.field(kIndicador).setValue(QStringLiteral("N"));
     }
     if (QueryMatricula.state() == db::DataSetState::Insert && !ui->CheckBox1->isChecked()) {
-        if (!msg().question(t("Aluno não esta matriculado!\nDeseja continuar?")))
+        if (!ui::msg().question(t("Aluno não esta matriculado!\nDeseja continuar?")))
             return;
         Cancelamento();
         return;
@@ -388,7 +379,7 @@ void TFormNovaMatriculaTese::Button2Click()
 bool TFormNovaMatriculaTese::FormCloseQuery()
 {
     if (frame::PreviewAberto(contexto())) {
-        msg().information(t("Feche o relatório antes de fechar a janela de parâmetros!"));
+        ui::msg().information(t("Feche o relatório antes de fechar a janela de parâmetros!"));
         return false;
     }
     return TFormAncestral::FormCloseQuery();

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/camposperiodo.h"
+#include "ensino/comum.h"
 #include "ensino/eventos.h"
 #include "ensino/relturma.h"
 #include "frame/dados.h"
@@ -29,21 +30,8 @@ namespace ensino {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kSim = QStringLiteral("S");
-const QString kNao = QStringLiteral("N");
 // A check mark of the DejaVu fonts every desk has.
 const QString kMarca = QString(QChar(0x2714));
-
-QString t(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
 
 // The offerings of the origin period that may be offered again: no enrolment
 // in the destination yet, not an aggregating class, a version valid at the
@@ -78,21 +66,9 @@ const char* const kSqlLista =
     "HT.PeriodoLetivoValidade";
 
 // The row key text: activity digits, the class blank-padded to two, sequence.
-QString chave(const QVariant& atividade, const QString& turma, const QVariant& seq)
+QString chaveLinha(const QVariant& atividade, const QString& turma, const QVariant& seq)
 {
     return atividade.toString() + turma.leftJustified(2, QLatin1Char(' '), true) + seq.toString();
-}
-
-db::FieldDef coluna(const char* nome, const char* titulo, int largura, db::FieldType tipo,
-                    bool visivel = true)
-{
-    db::FieldDef f;
-    f.name = QLatin1String(nome);
-    f.displayLabel = t(titulo);
-    f.displayWidth = largura;
-    f.type = tipo;
-    f.visible = visivel;
-    return f;
 }
 
 // How a mark column is drawn: colour, size, weight, background, hint.
@@ -241,9 +217,9 @@ TFormOferecimentoTurmas2::TFormOferecimentoTurmas2(const frame::Contexto& contex
     auto& eventos = QueryAtividadesTurma.events();
     eventos.calcFields = [](db::DataSet& d) {
         d.field(QStringLiteral("CalcCHAVE"))
-            .setValue(chave(d.field(QStringLiteral("CodAtividadeEnsino")).value(),
-                            d.field(QStringLiteral("CodTurma")).asString(),
-                            d.field(QStringLiteral("NrSeqTurma")).value()));
+            .setValue(chaveLinha(d.field(QStringLiteral("CodAtividadeEnsino")).value(),
+                                 d.field(QStringLiteral("CodTurma")).asString(),
+                                 d.field(QStringLiteral("NrSeqTurma")).value()));
     };
     eventos.updateRecord = [this](db::DataSet& d, db::UpdateKind) { return ClonaLinha(d); };
     eventos.afterPost = [this](db::DataSet&) { SeguePendencias(); };
@@ -373,7 +349,7 @@ std::unique_ptr<localiza::TLocalizaBDDialog> TFormOferecimentoTurmas2::periodos(
 void TFormOferecimentoTurmas2::EditOrigemButtonClick()
 {
     if (m_orgao == 0) {
-        msg().information(t("Selecione um programa antes."));
+        ui::msg().information(t("Selecione um programa antes."));
         return;
     }
     m_destino = 0;
@@ -390,7 +366,7 @@ void TFormOferecimentoTurmas2::EditOrigemButtonClick()
 void TFormOferecimentoTurmas2::EditDestinoButtonClick()
 {
     if (m_origem == 0) {
-        msg().information(t("Selecione um período de origem antes."));
+        ui::msg().information(t("Selecione um período de origem antes."));
         return;
     }
     QueryAtividadesTurma.close();
@@ -407,7 +383,7 @@ void TFormOferecimentoTurmas2::EditDestinoButtonClick()
     if (escolhido <= m_origem) {
         m_destino = 0;
         ui->EditDestino->clear();
-        msg().information(t("O Período Letivo de Destino precisa ser maior que o de Origem."));
+        ui::msg().information(t("O Período Letivo de Destino precisa ser maior que o de Origem."));
         return;
     }
     m_destino = escolhido;
@@ -418,7 +394,7 @@ void TFormOferecimentoTurmas2::EditDestinoButtonClick()
         return;
     AlteraEstadoForm(EstadoForm::Edicao);
     if (QueryAtividadesTurma.isEmpty())
-        msg().information(t("Não há nenhuma turma para esse período"));
+        ui::msg().information(t("Não há nenhuma turma para esse período"));
     const qlonglong calendarios =
         db::selectValue(Conexao(),
                         QStringLiteral("SELECT COUNT(*) FROM EVENTOACADEMICO WHERE CodTipoEvento "
@@ -429,13 +405,13 @@ void TFormOferecimentoTurmas2::EditDestinoButtonClick()
             .toLongLong();
     if (calendarios > 0)
         return;
-    if (msg().show(ui::MessageKind::Warning,
-                   t("O calendário acadêmico do Período Letivo de Destino não foi definido.") +
-                       kCrLf +
-                       t("As datas de Início para docentes serão consideradas igual a hoje.") +
-                       kCrLf + t("Deseja continuar assim mesmo?"),
-                   QMessageBox::Yes | QMessageBox::No, t("Alerta sobre Calendário Acadêmico"),
-                   QMessageBox::No) != QMessageBox::Yes)
+    if (ui::msg().show(ui::MessageKind::Warning,
+                       t("O calendário acadêmico do Período Letivo de Destino não foi definido.") +
+                           kCrLf +
+                           t("As datas de Início para docentes serão consideradas igual a hoje.") +
+                           kCrLf + t("Deseja continuar assim mesmo?"),
+                       QMessageBox::Yes | QMessageBox::No, t("Alerta sobre Calendário Acadêmico"),
+                       QMessageBox::No) != QMessageBox::Yes)
         fecha();
 }
 
@@ -449,8 +425,8 @@ void TFormOferecimentoTurmas2::AbreLista()
     QString sql = m_sqlBase;
     if (!dados.AdicionaFiltroDireitos(&sql, QStringLiteral("AE.CodOrgao"),
                                       QStringLiteral("pg0184"))) {
-        msg().show(ui::MessageKind::Error, t("Você não tem direitos sobre Órgãos"), QMessageBox::Ok,
-                   t("Sem direitos"));
+        ui::msg().show(ui::MessageKind::Error, t("Você não tem direitos sobre Órgãos"),
+                       QMessageBox::Ok, t("Sem direitos"));
         return;
     }
     QueryAtividadesTurma.close();
@@ -514,17 +490,17 @@ bool TFormOferecimentoTurmas2::MarcaOferecimento(bool professores, bool horarios
                            QStringLiteral(" - ") + turma.CodTurma + kCrLf + kCrLf;
     const QString mensagens = m_clonagem->Mensagens();
     const auto confirma = [&](const QString& texto) {
-        return msg().show(ui::MessageKind::Warning,
-                          texto + kCrLf + kCrLf +
-                              t("Confirma oferecimento desta turma ainda assim?"),
-                          QMessageBox::Yes | QMessageBox::No, t("Avisos Importantes!"),
-                          QMessageBox::No) == QMessageBox::Yes;
+        return ui::msg().show(ui::MessageKind::Warning,
+                              texto + kCrLf + kCrLf +
+                                  t("Confirma oferecimento desta turma ainda assim?"),
+                              QMessageBox::Yes | QMessageBox::No, t("Avisos Importantes!"),
+                              QMessageBox::No) == QMessageBox::Yes;
     };
     bool aceito = true;
     if (relatou && impedido) {
-        msg().error(titulo + t("Há impedimentos para este oferecimento, são eles: ") + kCrLf +
-                        mensagens,
-                    t("Impedimento para Oferecimento!"));
+        ui::msg().error(titulo + t("Há impedimentos para este oferecimento, são eles: ") + kCrLf +
+                            mensagens,
+                        t("Impedimento para Oferecimento!"));
         aceito = false;
     } else if (relatou) {
         aceito = confirma(titulo + t("Há alguns avisos quanto a este oferecimento: ") + kCrLf +
@@ -662,7 +638,7 @@ void TFormOferecimentoTurmas2::Salvamento()
     if (!m_avisos.isEmpty())
         texto +=
             kCrLf + t("Porém, alguns avisos foram gerados durante o processo:") + kCrLf + m_avisos;
-    msg().show(ui::MessageKind::Information, texto, QMessageBox::Ok, t("Sucesso"));
+    ui::msg().show(ui::MessageKind::Information, texto, QMessageBox::Ok, t("Sucesso"));
 }
 
 void TFormOferecimentoTurmas2::Cancelamento()
@@ -701,8 +677,8 @@ bool TFormOferecimentoTurmas2::FormCloseQuery()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->objectName() == QLatin1String("FormPreview")) {
-            msg().show(ui::MessageKind::Plain,
-                       t("Feche o relatório antes de fechar a janela de parâmetros!"));
+            ui::msg().show(ui::MessageKind::Plain,
+                           t("Feche o relatório antes de fechar a janela de parâmetros!"));
             return false;
         }
     // Pending marks are given up without a question.

@@ -19,7 +19,7 @@ using localiza::Campo;
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0116");
+const QString kAplicacaoRelAtividadesEnsino = QStringLiteral("pg0116");
 
 QString emConjunto(const QString& condicao)
 {
@@ -49,7 +49,8 @@ TFormSelecionaRelAtividadesEnsino::TFormSelecionaRelAtividadesEnsino(
     setObjectName(QStringLiteral("FormSelecionaRelAtividadesEnsino"));
     setAttribute(Qt::WA_DeleteOnClose);
     const bool escopoTotal = contexto.usuario && contexto.usuario->EscopoTotal;
-    LocalizaPrograma = PesquisaProgramaConceitos(m_db, this, escopoTotal, kAplicacao);
+    LocalizaPrograma =
+        PesquisaProgramaConceitos(m_db, this, escopoTotal, kAplicacaoRelAtividadesEnsino);
     // The periods of the program's kind from its first one on.
     LocalizaPeriodo = localiza::CriaPesquisa(
         m_db, this, "LocalizaPeriodo", "Selecione Período Letivo",
@@ -71,7 +72,7 @@ TFormSelecionaRelAtividadesEnsino::TFormSelecionaRelAtividadesEnsino(
          Campo("AnoPeriodo").tipo("INTEGER").largura(10).sql("PL.AnoPeriodo"),
          Campo("OrdemPeriodo").tipo("INTEGER").largura(10).sql("PL.OrdemPeriodo")});
     if (!escopoTotal) {
-        const ProgramaEscolhido p = PrimeiroPrograma(m_db, kAplicacao);
+        const ProgramaEscolhido p = PrimeiroPrograma(m_db, kAplicacaoRelAtividadesEnsino);
         m_orgao = p.orgao;
         ui->EditPrograma->setText(p.nome);
     }

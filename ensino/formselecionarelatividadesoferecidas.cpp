@@ -11,7 +11,7 @@ namespace ensino {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0114");
+const QString kAplicacaoRelAtividadesOferecidas = QStringLiteral("pg0114");
 
 } // namespace
 
@@ -25,13 +25,13 @@ TFormSelecionaRelAtividadesOferecidas::TFormSelecionaRelAtividadesOferecidas(
     setAttribute(Qt::WA_DeleteOnClose);
     const bool escopoTotal = contexto.usuario && contexto.usuario->EscopoTotal;
     m_escolha = std::make_unique<EscolhaTurmaPrograma>(
-        m_db, this, escopoTotal, kAplicacao, false,
+        m_db, this, escopoTotal, kAplicacaoRelAtividadesOferecidas, false,
         EscolhaTurmaPrograma::Caixas{ui->EditPrograma, ui->EditProgramaBotao, ui->EditPeriodo,
                                      ui->EditPeriodoBotao, ui->EditAtividade,
                                      ui->EditAtividadeBotao, ui->EditTurma});
     // A user bound to programs starts on the first of them.
     if (!escopoTotal) {
-        const ProgramaEscolhido p = PrimeiroPrograma(m_db, kAplicacao);
+        const ProgramaEscolhido p = PrimeiroPrograma(m_db, kAplicacaoRelAtividadesOferecidas);
         m_escolha->Programa(p.orgao, p.nome);
     }
     LigaBotoesRelatorio(this, ui->BImprimir, ui->BVisualizar, ui->BFechar,

@@ -9,7 +9,7 @@ namespace ensino {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0110");
+const QString kAplicacaoRelConceitos = QStringLiteral("pg0110");
 
 } // namespace
 
@@ -22,7 +22,7 @@ TFormSelecionaRelConcAtividade::TFormSelecionaRelConcAtividade(const frame::Cont
     setAttribute(Qt::WA_DeleteOnClose);
     const bool escopoTotal = contexto.usuario && contexto.usuario->EscopoTotal;
     m_escolha = std::make_unique<EscolhaTurmaPrograma>(
-        m_db, this, escopoTotal, kAplicacao, true,
+        m_db, this, escopoTotal, kAplicacaoRelConceitos, true,
         EscolhaTurmaPrograma::Caixas{ui->EditPrograma, ui->EditProgramaBotao, ui->EditPeriodo,
                                      ui->EditPeriodoBotao, ui->EditAtividade,
                                      ui->EditAtividadeBotao, ui->EditTurma});

@@ -26,14 +26,7 @@ namespace ensino {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Sistema Trelmo");
-
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
-
-db::FieldDef coluna(const char* nome, const char* rotulo, int largura, bool visivel = true)
+db::FieldDef colunaTurma(const char* nome, const char* rotulo, int largura, bool visivel = true)
 {
     db::FieldDef f;
     f.name = QLatin1String(nome);
@@ -187,7 +180,7 @@ void TFormTurma::montaTurma()
     q.setUpdateObject(AtualizacaoTurma(db::Dialect::of(Conexao())));
     q.setKeyFields(QStringLiteral("CodAtividadeEnsino;CodTurma;NrSeqTurma"));
     q.addKeyGenerator(GeradorNrSeqTurma());
-    db::FieldDef codigo = coluna("CodTurma", "Turma", 2);
+    db::FieldDef codigo = colunaTurma("CodTurma", "Turma", 2);
     codigo.size = 2;
     // Codes are kept in upper case, without blanks.
     codigo.events.onSetText = [](const db::Field& f, const QString& texto) {
@@ -221,10 +214,10 @@ void TFormTurma::montaOferecimento()
     q.setCachedUpdates(true);
     q.setUpdateObject(AtualizacaoOferecimento(db::Dialect::of(Conexao())));
     q.setKeyFields(QStringLiteral("CodAtividadeEnsino;CodTurma;NrSeqTurma;PeriodoLetivoValidade"));
-    for (const db::FieldDef& f : {coluna("PeriodoLetivoOferecimento", "Período Letivo", 18),
-                                  coluna("NrVagasOferecidas", "Vagas Oferecidas", 20),
-                                  inteiro(coluna("NrVagasOcupadas", "Vagas Ocupadas", 20)),
-                                  coluna("VagasSuplementares", "Vagas Suplementares", 24)})
+    for (const db::FieldDef& f : {colunaTurma("PeriodoLetivoOferecimento", "Período Letivo", 18),
+                                  colunaTurma("NrVagasOferecidas", "Vagas Oferecidas", 20),
+                                  inteiro(colunaTurma("NrVagasOcupadas", "Vagas Ocupadas", 20)),
+                                  colunaTurma("VagasSuplementares", "Vagas Suplementares", 24)})
         q.addField(f);
     q.setMasterSource(&QueryTurma, {QStringLiteral("CodAtividadeEnsino"),
                                     QStringLiteral("CodTurma"), QStringLiteral("NrSeqTurma")});
@@ -241,7 +234,7 @@ void TFormTurma::montaOferecimento()
           "IndicadorFechamentoTurma", "IndicadorEAD", "SubTitulo", "Observacao",
           "TipoAmpliacaoBarganha", "ChaveCertificacaoConceitos", "DataHoraFechamentoConceitos",
           "CodPessoaFechamentoConceitos", "AnoPeriodo", "OrdemPeriodo", "SiglaPeriodo"})
-        q.addField(coluna(c, "", 0, false));
+        q.addField(colunaTurma(c, "", 0, false));
     q.events().afterOpen = [this](db::DataSet&) { guardaPeriodoReferencia(); };
     q.events().afterScroll = [this](db::DataSet& d) {
         if (d.state() != db::DataSetState::Insert && abaAtual() == AbaOferecimento)
@@ -372,7 +365,8 @@ bool TFormTurma::oferecimentoFechado()
           QueryOferecimento.field(QStringLiteral("PeriodoLetivoValidade")).value()}});
     if (fechada.toString() != QLatin1String("S"))
         return false;
-    msg().information(QStringLiteral("Turma Fechada! Para poder alterar deve abrí-la!"), kTitulo);
+    ui::msg().information(QStringLiteral("Turma Fechada! Para poder alterar deve abrí-la!"),
+                          kTituloTrelmo);
     return true;
 }
 
@@ -580,7 +574,7 @@ bool TFormTurma::consisteOferecimento(QWidget*& controle, QString& mensagem)
                              {QStringLiteral("S"), o.field(QStringLiteral("NrSeqTurma")).value()}})
                 .toInt();
         if (matriculados > 0) {
-            if (!msg().question(
+            if (!ui::msg().question(
                     QStringLiteral("Turma com aluno matriculado. Cancelando a turma será EXCLUÍDA "
                                    "a matricula dos alunos vinculados.\nE esta operação não "
                                    "poderá ser desfeita.\n\nDeseja continuar?"),
@@ -712,9 +706,10 @@ bool TFormTurma::podeExcluirOferecimento(QString& mensagem)
         mensagem =
             QStringLiteral("Exclusão não é possível pois esta turma possui alunos vinculados!");
     else if (existe(QStringLiteral("TURMAPEDIDOINTERNETPG") + doOferecimento)) {
-        msg().warning(QStringLiteral("Exclusão não é possível pois ja foram efetuados pedidos de "
-                                     "matrícula pela internet!\r\n"),
-                      kTitulo);
+        ui::msg().warning(
+            QStringLiteral("Exclusão não é possível pois ja foram efetuados pedidos de "
+                           "matrícula pela internet!\r\n"),
+            kTituloTrelmo);
         return false;
     } else
         return true;

@@ -23,7 +23,7 @@ constexpr int kCodigoRole = Qt::UserRole;
 constexpr int kCarregadoRole = Qt::UserRole + 1;
 constexpr int kSiglaRole = Qt::UserRole + 2; // a department's acronym
 
-const QString kAplicacao = QStringLiteral("pg0069");
+const QString kAplicacaoSelecaoTurma = QStringLiteral("pg0069");
 
 int nivel(const QTreeWidgetItem* item)
 {
@@ -55,7 +55,7 @@ QTreeWidgetItem* novoNodo(const QString& texto, const QVariant& codigo)
 
 // The period as the offering lists show it: the year, "/" and the order in
 // four characters.
-QString textoPeriodo(const QVariant& ano, const QVariant& ordem)
+QString textoPeriodoOferecimento(const QVariant& ano, const QVariant& ordem)
 {
     return ano.toString() + QLatin1Char('/') + ordem.toString().leftJustified(4);
 }
@@ -190,7 +190,7 @@ QString TFormUniDepDisTur::juncaoDireitos(db::Params& params) const
 {
     if (m_escopoTotal)
         return {};
-    params.insert(QStringLiteral("Aplicacao"), kAplicacao);
+    params.insert(QStringLiteral("Aplicacao"), kAplicacaoSelecaoTurma);
     return QStringLiteral(" JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = O.CodOrgao AND "
                           "(DPG.Aplicacao = :Aplicacao OR DPG.Aplicacao = 'gerencia')");
 }
@@ -332,8 +332,8 @@ void TFormUniDepDisTur::carregaOferecimentos(QTreeWidgetItem* item)
          {QStringLiteral("Turma"), item->data(0, kCodigoRole)}});
     QList<QTreeWidgetItem*> ofertas;
     for (int r = 0; r < rs.size(); ++r) {
-        QString texto = textoPeriodo(rs.value(r, QStringLiteral("AnoPeriodo")),
-                                     rs.value(r, QStringLiteral("OrdemPeriodo")));
+        QString texto = textoPeriodoOferecimento(rs.value(r, QStringLiteral("AnoPeriodo")),
+                                                 rs.value(r, QStringLiteral("OrdemPeriodo")));
         const QString subtitulo = rs.text(r, QStringLiteral("SubTitulo")).trimmed();
         if (!subtitulo.isEmpty())
             texto += QStringLiteral(" - ") + subtitulo;

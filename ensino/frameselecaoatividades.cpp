@@ -88,7 +88,7 @@ const QString kGravadas = QStringLiteral(
 
 using Chave = std::tuple<qlonglong, QString, int>;
 
-Chave chave(const TurmaDaLista& t)
+Chave chaveDaTurma(const TurmaDaLista& t)
 {
     return {t.CodAtividadeEnsino, t.CodTurma, t.NrSeqTurma};
 }
@@ -97,11 +97,11 @@ std::set<Chave> chaves(const QList<TurmaDaLista>& lista)
 {
     std::set<Chave> out;
     for (const TurmaDaLista& t : lista)
-        out.insert(chave(t));
+        out.insert(chaveDaTurma(t));
     return out;
 }
 
-Chave chave(const db::RowSet& r, int i)
+Chave chaveDaTurma(const db::RowSet& r, int i)
 {
     return {r.integer(i, QStringLiteral("CodAtividadeEnsino")),
             r.text(i, QStringLiteral("CodTurma")),
@@ -512,7 +512,7 @@ void TFrameSelecaoAtividades::GravaDiferenca()
     // Removals first: the office's rows of this link that the person moved
     // out of the list; a class another desk enrolled since stays.
     for (int i = 0; i < gravadas.size(); ++i) {
-        const Chave c = chave(gravadas, i);
+        const Chave c = chaveDaTurma(gravadas, i);
         existentes.insert(c);
         const bool doVinculo =
             gravadas.integer(i, QStringLiteral("NrSeqAlunoCursoPG")) == NrSeqAluno ||
@@ -527,7 +527,7 @@ void TFrameSelecaoAtividades::GravaDiferenca()
     // Then the chosen classes without a row: a full one refuses the whole save.
     const qlonglong usuario = d->janela.usuario().CodPessoa.toLongLong();
     for (const TurmaDaLista& t : d->selecionadas) {
-        if (existentes.contains(chave(t)))
+        if (existentes.contains(chaveDaTurma(t)))
             continue;
         Matricula m;
         m.CodPessoa = pessoa;
@@ -596,10 +596,10 @@ bool TFrameSelecaoAtividades::VerificaAlteracoes()
         return true;
     std::set<Chave> gravadas;
     for (const TurmaDaLista& t : d->leSelecionadas(*this))
-        gravadas.insert(chave(t));
+        gravadas.insert(chaveDaTurma(t));
     std::set<Chave> escolhidas;
     for (const TurmaDaLista& t : d->selecionadas)
-        escolhidas.insert(chave(t));
+        escolhidas.insert(chaveDaTurma(t));
     if (gravadas == escolhidas)
         return true;
     return ui::msg().question(

@@ -11,12 +11,12 @@ namespace ensino {
 
 namespace {
 
-db::Params chave(qlonglong atividade, int inicio)
+db::Params chavePreReq(qlonglong atividade, int inicio)
 {
     return {{QStringLiteral("A"), atividade}, {QStringLiteral("I"), inicio}};
 }
 
-QVariant periodoOuNulo(int periodo)
+QVariant fimOuNulo(int periodo)
 {
     return periodo ? QVariant(periodo) : QVariant(QMetaType::fromType<int>());
 }
@@ -26,11 +26,11 @@ void apagaGrupos(const QSqlDatabase& database, qlonglong atividade, int inicio)
     db::exec(database,
              QStringLiteral("DELETE FROM COMPONENTEGRUPOPREREQPG WHERE CodAtividadeEnsino = :A AND "
                             "PeriodoLetivoInicio = :I"),
-             chave(atividade, inicio));
+             chavePreReq(atividade, inicio));
     db::exec(database,
              QStringLiteral("DELETE FROM GRUPOPREREQPG WHERE CodAtividadeEnsino = :A AND "
                             "PeriodoLetivoInicio = :I"),
-             chave(atividade, inicio));
+             chavePreReq(atividade, inicio));
 }
 
 } // namespace
@@ -45,7 +45,7 @@ QList<ComponentePreReq> LeComponentes(const QSqlDatabase& database, qlonglong at
                        "A.CodAtividadeEnsino = C.CodAtivPreReq WHERE C.CodAtividadeEnsino = :A "
                        "AND C.PeriodoLetivoInicio = :I ORDER BY C.CodGrupoPreRequisitoPG, "
                        "C.CodComponentePreReqPG"),
-        chave(atividade, inicio));
+        chavePreReq(atividade, inicio));
     QList<ComponentePreReq> lista;
     for (int i = 0; i < r.size(); ++i)
         lista.append({r.value(i, 0).toInt(), r.value(i, 1).toInt(), r.value(i, 2).toLongLong(),
@@ -65,7 +65,7 @@ void GravaComponentes(const QSqlDatabase& database, qlonglong atividade, int ini
         int grupo = -1;
         int numero = 0;
         for (const ComponentePreReq& c : ordem) {
-            db::Params p = chave(atividade, inicio);
+            db::Params p = chavePreReq(atividade, inicio);
             p.insert(QStringLiteral("G"), c.grupo);
             if (c.grupo != grupo) {
                 grupo = c.grupo;
@@ -91,7 +91,7 @@ void GravaComponentes(const QSqlDatabase& database, qlonglong atividade, int ini
 void ExcluiComponente(const QSqlDatabase& database, qlonglong atividade, int inicio, int grupo,
                       int componente)
 {
-    db::Params p = chave(atividade, inicio);
+    db::Params p = chavePreReq(atividade, inicio);
     p.insert(QStringLiteral("G"), grupo);
     db::save(database, [&] {
         db::Params c = p;
@@ -127,8 +127,8 @@ void NovoConjunto(const QSqlDatabase& database, qlonglong atividade, int inicio,
                      {{QStringLiteral("F"), anterior},
                       {QStringLiteral("A"), atividade},
                       {QStringLiteral("I"), ultimo}});
-        db::Params p = chave(atividade, inicio);
-        p.insert(QStringLiteral("F"), periodoOuNulo(fim));
+        db::Params p = chavePreReq(atividade, inicio);
+        p.insert(QStringLiteral("F"), fimOuNulo(fim));
         db::exec(database,
                  QStringLiteral("INSERT INTO PREREQPG (CodAtividadeEnsino, PeriodoLetivoInicio, "
                                 "PeriodoLetivoFim) VALUES (:A, :I, :F)"),
@@ -143,28 +143,28 @@ void ExcluiConjunto(const QSqlDatabase& database, qlonglong atividade, int inici
         db::exec(database,
                  QStringLiteral("DELETE FROM PREREQPG WHERE CodAtividadeEnsino = :A AND "
                                 "PeriodoLetivoInicio = :I"),
-                 chave(atividade, inicio));
+                 chavePreReq(atividade, inicio));
     });
 }
 
 void MoveConjunto(const QSqlDatabase& database, qlonglong atividade, int inicioAnterior, int inicio,
                   int fim)
 {
-    db::Params p = chave(atividade, inicio);
+    db::Params p = chavePreReq(atividade, inicio);
     p.insert(QStringLiteral("V"), inicioAnterior);
     db::save(database, [&] {
         if (inicio == inicioAnterior) {
             db::exec(database,
                      QStringLiteral("UPDATE PREREQPG SET PeriodoLetivoFim = :F WHERE "
                                     "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I"),
-                     {{QStringLiteral("F"), periodoOuNulo(fim)},
+                     {{QStringLiteral("F"), fimOuNulo(fim)},
                       {QStringLiteral("A"), atividade},
                       {QStringLiteral("I"), inicio}});
             return;
         }
         // The copies go under the new start first, then the old rows.
         db::Params s = p;
-        s.insert(QStringLiteral("F"), periodoOuNulo(fim));
+        s.insert(QStringLiteral("F"), fimOuNulo(fim));
         db::exec(database,
                  QStringLiteral("INSERT INTO PREREQPG (CodAtividadeEnsino, PeriodoLetivoInicio, "
                                 "PeriodoLetivoFim) VALUES (:A, :I, :F)"),
@@ -189,7 +189,7 @@ void MoveConjunto(const QSqlDatabase& database, qlonglong atividade, int inicioA
         db::exec(database,
                  QStringLiteral("DELETE FROM PREREQPG WHERE CodAtividadeEnsino = :A AND "
                                 "PeriodoLetivoInicio = :I"),
-                 chave(atividade, inicioAnterior));
+                 chavePreReq(atividade, inicioAnterior));
     });
 }
 
@@ -200,7 +200,7 @@ QString ExpressaoPreReq(const QSqlDatabase& database, qlonglong atividade, int i
                                   QStringLiteral("SELECT MAX(CodGrupoPreRequisitoPG) FROM "
                                                  "GRUPOPREREQPG WHERE CodAtividadeEnsino = :A AND "
                                                  "PeriodoLetivoInicio = :I"),
-                                  chave(atividade, inicio))
+                                  chavePreReq(atividade, inicio))
                       .toInt();
     QMap<int, QStringList> grupos;
     for (const ComponentePreReq& c : LeComponentes(database, atividade, inicio))

@@ -9,21 +9,22 @@ namespace ensino {
 
 namespace {
 
-const QString kAtividade = QStringLiteral("Atividade");
-const QString kTurma = QStringLiteral("Turma");
-const QString kSeq = QStringLiteral("Seq");
-const QString kPeriodo = QStringLiteral("Periodo");
+const QString kParamAtividade = QStringLiteral("Atividade");
+const QString kParamTurma = QStringLiteral("Turma");
+const QString kParamSeq = QStringLiteral("Seq");
+const QString kParamPeriodo = QStringLiteral("Periodo");
 
-db::Params chave(const ChaveTurma& turma)
+db::Params parametrosChave(const ChaveTurma& turma)
 {
-    return {
-        {kAtividade, turma.CodAtividadeEnsino}, {kTurma, turma.CodTurma}, {kSeq, turma.NrSeqTurma}};
+    return {{kParamAtividade, turma.CodAtividadeEnsino},
+            {kParamTurma, turma.CodTurma},
+            {kParamSeq, turma.NrSeqTurma}};
 }
 
-db::Params chave(const ChaveOferecimento& oferecimento)
+db::Params parametrosChave(const ChaveOferecimento& oferecimento)
 {
-    db::Params p = chave(oferecimento.Turma);
-    p.insert(kPeriodo, oferecimento.PeriodoLetivoValidade);
+    db::Params p = parametrosChave(oferecimento.Turma);
+    p.insert(kParamPeriodo, oferecimento.PeriodoLetivoValidade);
     return p;
 }
 
@@ -44,12 +45,12 @@ qlonglong ProximoNrSeqTurma(const QSqlDatabase& db, qlonglong atividade, const Q
                                   QStringLiteral("SELECT MAX(NrSeqTurma) FROM TURMA WHERE "
                                                  "CodAtividadeEnsino = :Atividade AND "
                                                  "CodTurma = :Turma"),
-                                  {{kAtividade, atividade}, {kTurma, codTurma}}));
+                                  {{kParamAtividade, atividade}, {kParamTurma, codTurma}}));
 }
 
 qlonglong ProximoNrSlotTurma(const QSqlDatabase& db, const ChaveTurma& turma, qlonglong inicio)
 {
-    db::Params p = chave(turma);
+    db::Params p = parametrosChave(turma);
     p.insert(QStringLiteral("Inicio"), inicio);
     return maisUm(db::selectValue(db,
                                   QStringLiteral("SELECT MAX(NrSlotTurma) FROM HORARIOTURMA WHERE "
@@ -62,7 +63,7 @@ qlonglong ProximoNrSlotTurma(const QSqlDatabase& db, const ChaveTurma& turma, ql
 qlonglong ProximoNrSeqDocente(const QSqlDatabase& db, const ChaveOferecimento& oferecimento,
                               qlonglong pessoa)
 {
-    db::Params p = chave(oferecimento);
+    db::Params p = parametrosChave(oferecimento);
     p.insert(QStringLiteral("Pessoa"), pessoa);
     return maisUm(db::selectValue(db,
                                   QStringLiteral("SELECT MAX(NrSeqDocente) FROM DOCENTETURMA") +
@@ -77,7 +78,7 @@ qlonglong ProximoNrSeqPalestrante(const QSqlDatabase& db, const ChaveOfereciment
                                   QStringLiteral("SELECT MAX(NrSeqPalestrante) FROM "
                                                  "PALESTRANTETURMA") +
                                       QLatin1String(kCondicaoOferecimento),
-                                  chave(oferecimento)));
+                                  parametrosChave(oferecimento)));
 }
 
 db::KeyGenerator GeradorNrSeqTurma()
@@ -231,9 +232,9 @@ int NrVagasOcupadas(const QSqlDatabase& db, const ChaveOferecimento& ofereciment
                                           "WHERE H.CodAtividadeEnsino = :Atividade "
                                           "AND H.PeriodoLetivoValidade = :Periodo "
                                           "AND H.CodTurma = :Turma AND T.IndicadorOcupaVaga = 'S'"),
-                           {{kAtividade, oferecimento.Turma.CodAtividadeEnsino},
-                            {kPeriodo, oferecimento.PeriodoLetivoValidade},
-                            {kTurma, oferecimento.Turma.CodTurma}})
+                           {{kParamAtividade, oferecimento.Turma.CodAtividadeEnsino},
+                            {kParamPeriodo, oferecimento.PeriodoLetivoValidade},
+                            {kParamTurma, oferecimento.Turma.CodTurma}})
         .toInt();
 }
 
@@ -249,7 +250,7 @@ int CreditosDoOferecimento(const QSqlDatabase& db, const ChaveOferecimento& ofer
         db::selectValue(db,
                         QStringLiteral("SELECT NrCreditos FROM PLANOENSINOTURMA") +
                             QLatin1String(kCondicaoOferecimento),
-                        chave(oferecimento));
+                        parametrosChave(oferecimento));
     if (!plano.isNull())
         return plano.toInt();
     return db::selectValue(
@@ -261,8 +262,8 @@ int CreditosDoOferecimento(const QSqlDatabase& db, const ChaveOferecimento& ofer
                               "(DT.PeriodoLetivoFim IS NULL OR DT.PeriodoLetivoFim >= :Periodo) "
                               "WHERE AE.CodAtividadeEnsino = :Atividade "
                               "ORDER BY DT.PeriodoLetivoInicio DESC LIMIT 1"),
-               {{kAtividade, oferecimento.Turma.CodAtividadeEnsino},
-                {kPeriodo, oferecimento.PeriodoLetivoValidade}})
+               {{kParamAtividade, oferecimento.Turma.CodAtividadeEnsino},
+                {kParamPeriodo, oferecimento.PeriodoLetivoValidade}})
         .toInt();
 }
 
@@ -276,7 +277,7 @@ double CreditosDoHorario(const QSqlDatabase& db, const ChaveOferecimento& oferec
                        "FROM HORARIOTURMA H WHERE H.CodAtividadeEnsino = :Atividade "
                        "AND H.CodTurma = :Turma AND H.NrSeqTurma = :Seq AND ") +
             CondicaoHorarioDoPeriodo(),
-        chave(oferecimento));
+        parametrosChave(oferecimento));
     return soma.isNull() ? 0.0 : soma.toDouble() / 15.0;
 }
 

@@ -7,7 +7,7 @@ namespace ensino {
 
 namespace {
 
-const char* const kColunas =
+const char* const kColunasRelatorio =
     "AE.CodTipoAtivEnsino AS TipoAtividade, AE.ModalidadeEnsino AS Modalidade, "
     "P.NomePessoa AS NomeResponsavel, DT.Sumula, DT.Objetivo, CP.Bibliografia, CP.Conteudo, "
     "CP.MetodoTrabalho, CP.Avaliacao ";
@@ -37,7 +37,7 @@ QString sqlVersoes(const ConfigAtividadesEnsino& c)
                        "AE.SiglaAtividadeEnsino) AS Codigo, DT.NrCreditos AS Creditos, "
                        "DT.CargaHorariaTotal AS CargaHoraria, DT.CodPessoaResponsavel AS "
                        "CodResponsavel, ") +
-        QLatin1String(kColunas) +
+        QLatin1String(kColunasRelatorio) +
         QStringLiteral("FROM ATIVIDADEENSINO AE LEFT JOIN DISCIPLINATEMPORAL DT ON ") +
         QLatin1String(naoAtivas ? kUltimaVersao : kVersaoValida) +
         QStringLiteral(" LEFT JOIN ADMINI.v_PESSOA P ON P.CodPessoa = DT.CodPessoaResponsavel ") +
@@ -65,7 +65,8 @@ QString sqlVersoes(const ConfigAtividadesEnsino& c)
 // to the type filter.
 QString sqlTodas()
 {
-    const QString comum = QLatin1String(kColunas) + QStringLiteral("FROM ATIVIDADEENSINO AE ");
+    const QString comum =
+        QLatin1String(kColunasRelatorio) + QStringLiteral("FROM ATIVIDADEENSINO AE ");
     return QStringLiteral("SELECT AE.CodAtividadeEnsino AS Cod, AE.NomeAtividadeEnsino AS Nome, "
                           "AE.SiglaAtividadeEnsino AS Codigo, AE.NrCreditosVigente AS Creditos, "
                           "AE.NrCreditosVigente * 15 AS CargaHoraria, AE.CodPessoa AS "

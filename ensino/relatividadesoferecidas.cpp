@@ -1,5 +1,6 @@
 #include "ensino/relatividadesoferecidas.h"
 
+#include "ensino/comum.h"
 #include "ensino/pesquisaconceitos.h"
 #include "frame/dados.h"
 #include "platform/db/clock.h"
@@ -12,10 +13,6 @@
 namespace ensino {
 
 namespace {
-
-const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
-const QString kTurma = QStringLiteral("CodTurma");
-const QString kSeq = QStringLiteral("NrSeqTurma");
 
 // The version's name and code valid in the class's period, else the
 // activity's; a súmula of the class's plan wins over the version's, and so
@@ -64,14 +61,14 @@ const char* const kSqlHorarios =
     "ORDER BY H.CodAtividadeEnsino, H.CodTurma, H.NrSeqTurma, H.DiaSemana, H.HoraInicio, "
     "H.NrSlotTurma";
 
-QString chaveTurma(const QVariant& atividade, const QVariant& turma, const QVariant& seq)
+QString textoChaveTurma(const QVariant& atividade, const QVariant& turma, const QVariant& seq)
 {
     return atividade.toString() + QLatin1Char('|') + turma.toString() + QLatin1Char('|') +
            seq.toString();
 }
 
 // A time kept as HHMM, as "hh:mm".
-QString hora(const db::Field& f)
+QString horaDoCampo(const db::Field& f)
 {
     if (f.isNull())
         return {};
@@ -250,10 +247,11 @@ TRelAtividadesOferecidas::TRelAtividadesOferecidas(QSqlDatabase database, QObjec
              .at(4, 0.5, 36),
          report::expression(
              QStringLiteral("QRExprInicio"),
-             [this] { return hora(QueryHorarios.field(QStringLiteral("HoraInicio"))); })
+             [this] { return horaDoCampo(QueryHorarios.field(QStringLiteral("HoraInicio"))); })
              .at(44, 0.5, 16),
-         report::expression(QStringLiteral("QRExprFim"),
-                            [this] { return hora(QueryHorarios.field(QStringLiteral("HoraFim"))); })
+         report::expression(
+             QStringLiteral("QRExprFim"),
+             [this] { return horaDoCampo(QueryHorarios.field(QStringLiteral("HoraFim"))); })
              .at(64, 0.5, 16),
          report::dataField(QStringLiteral("QRDBTextSemanaInicial"), QStringLiteral("SemanaInicial"))
              .at(84, 0.5, 24),
@@ -376,15 +374,15 @@ TRelAtividadesOferecidas::PorTurma TRelAtividadesOferecidas::leiaPorTurma(const 
         {{QStringLiteral("Periodo"), m_periodo}, {QStringLiteral("CodOrgao"), m_config.orgao}});
     PorTurma porTurma;
     for (const QVariantList& linha : r.rows())
-        porTurma[chaveTurma(linha.at(0), linha.at(1), linha.at(2))].push_back(linha.mid(3));
+        porTurma[textoChaveTurma(linha.at(0), linha.at(1), linha.at(2))].push_back(linha.mid(3));
     return porTurma;
 }
 
 void TRelAtividadesOferecidas::abreDaTurma()
 {
-    const QString chave = chaveTurma(QueryAtividadesOferecidas.field(kAtividade).value(),
-                                     QueryAtividadesOferecidas.field(kTurma).value(),
-                                     QueryAtividadesOferecidas.field(kSeq).value());
+    const QString chave = textoChaveTurma(QueryAtividadesOferecidas.field(kAtividade).value(),
+                                          QueryAtividadesOferecidas.field(kTurma).value(),
+                                          QueryAtividadesOferecidas.field(kSeq).value());
     for (const auto& [dados, porTurma] :
          {std::pair{&QueryProfs, &m_profs}, std::pair{&QueryHorarios, &m_horarios}})
         dados->setRows(porTurma->value(chave));

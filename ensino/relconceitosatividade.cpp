@@ -1,5 +1,6 @@
 #include "ensino/relconceitosatividade.h"
 
+#include "ensino/comum.h"
 #include "frame/dados.h"
 #include "frame/formpreview.h"
 #include "frame/previewpadrao.h"
@@ -18,14 +19,11 @@ namespace ensino {
 
 namespace {
 
-const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
-const QString kTurma = QStringLiteral("CodTurma");
-const QString kSeq = QStringLiteral("NrSeqTurma");
 const QString kFrequencia = QStringLiteral("Frequencia");
 
 // The version's name valid in the class's period, else the activity's; the
 // offering's subtitle after it.
-const char* const kSqlTurmas =
+const char* const kSqlTurmasConceitos =
     "SELECT HT.CodAtividadeEnsino, HT.CodTurma, HT.NrSeqTurma, "
     "COALESCE(DT.NomeDisciplina, AE.NomeAtividadeEnsino) || CASE WHEN "
     "COALESCE(HT.SubTitulo, '') = '' THEN '' ELSE ' - ' || HT.SubTitulo END AS NomeAtividade, "
@@ -272,7 +270,7 @@ void TRelConceitosAtividade::Configura(const ConfigConceitos& config)
                              .arg(periodo.integer(0, QStringLiteral("OrdemPeriodo")))
                        : QString();
 
-    QString sql = QString::fromLatin1(kSqlTurmas).arg(TiposRelacaoListados());
+    QString sql = QString::fromLatin1(kSqlTurmasConceitos).arg(TiposRelacaoListados());
     if (config.atividade != 0)
         sql = util::AdicionaCriterioSQL(sql, QStringLiteral("HT.CodAtividadeEnsino = :AtEnsino "
                                                             "AND HT.CodTurma = :Turma AND "

@@ -19,7 +19,7 @@ constexpr double kInicioAvaliacao = kInicioCaixas + kDias * kCaixa + 2;
 constexpr double kCaixaAvaliacao = 6;
 constexpr double kInicioFreq = kInicioAvaliacao + 3 * kCaixaAvaliacao + 2;
 
-QString data(const db::Field& f)
+QString dataDoCampo(const db::Field& f)
 {
     return f.value().toDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -187,9 +187,9 @@ TRelListaFrequenciaBase::TRelListaFrequenciaBase(QSqlDatabase database, bool gra
          report::expression(QStringLiteral("QRExprPalestrante"), [this] {
              return QueryPalestrante.field(QStringLiteral("Palestrante")).asString() +
                     QStringLiteral(", de ") +
-                    data(QueryPalestrante.field(QStringLiteral("DataInicio"))) +
+                    dataDoCampo(QueryPalestrante.field(QStringLiteral("DataInicio"))) +
                     QStringLiteral(" até ") +
-                    data(QueryPalestrante.field(QStringLiteral("DataFim")));
+                    dataDoCampo(QueryPalestrante.field(QStringLiteral("DataFim")));
          }).at(25, 0.5, w - 25)});
     palestrantes->dataSet = &QueryPalestrante;
     palestrantes->masterRow = porTurma(QueryPalestrante);

@@ -42,7 +42,7 @@ Colunas colunasDe(int tipo)
 }
 
 // HHMM as HH:MM (730 gives 07:30).
-QString hora(qlonglong hhmm)
+QString horaFormatada(qlonglong hhmm)
 {
     QString t = QString::number(hhmm);
     t.insert(qMax<qsizetype>(0, t.size() - 2), QLatin1Char(':'));
@@ -50,7 +50,7 @@ QString hora(qlonglong hhmm)
 }
 
 // A number with a decimal comma and no trailing zeros (3,5).
-QString numero(double n)
+QString numeroDecimal(double n)
 {
     QString t = QString::number(n, 'f', 3);
     t.remove(QRegularExpression(QStringLiteral("\\.?0+$")));
@@ -58,9 +58,9 @@ QString numero(double n)
 }
 
 // Hours; "N.I." (not informed) for none.
-QString horas(double h)
+QString textoHoras(double h)
 {
-    return h == 0.0 ? QStringLiteral("N.I.") : numero(h);
+    return h == 0.0 ? QStringLiteral("N.I.") : numeroDecimal(h);
 }
 
 QString nomeDia(const QString& dia)
@@ -155,12 +155,14 @@ TRelTurma::TRelTurma(QSqlDatabase database, QObject* parent)
          report::expression(
              QStringLiteral("QRExprCHTotal"),
              [this] {
-                 return numero(QueryTurmas.field(QStringLiteral("CargaHorariaTotal")).asFloat());
+                 return numeroDecimal(
+                     QueryTurmas.field(QStringLiteral("CargaHorariaTotal")).asFloat());
              })
              .at(18, 6, 20),
          report::label(QStringLiteral("QRLabelCHSemanal"), QStringLiteral("CH semanal:")).at(45, 6),
          report::expression(QStringLiteral("QRExprCHSemanal"), [this] {
-             return numero(QueryTurmas.field(QStringLiteral("CargaHorariaSemanal")).asFloat());
+             return numeroDecimal(
+                 QueryTurmas.field(QStringLiteral("CargaHorariaSemanal")).asFloat());
          }).at(67, 6, 20)});
     grupo->breakValue = [this] {
         return QueryTurmas.field(QStringLiteral("CodAtividadeEnsino")).value();
@@ -269,9 +271,9 @@ void TRelTurma::montaLinhas()
                 QueryHorarios.field(QStringLiteral("IndHorarioDaAgregada")).asString() ==
                 QLatin1String("S");
             linha(Horario, nomeDia(QueryHorarios.field(QStringLiteral("DiaSemana")).asString()),
-                  hora(QueryHorarios.field(QStringLiteral("HoraInicio")).asInteger()) +
+                  horaFormatada(QueryHorarios.field(QStringLiteral("HoraInicio")).asInteger()) +
                       QStringLiteral(" - ") +
-                      hora(QueryHorarios.field(QStringLiteral("HoraFim")).asInteger()),
+                      horaFormatada(QueryHorarios.field(QStringLiteral("HoraFim")).asInteger()),
                   periodos == 0 ? QStringLiteral("N.I.") : QString::number(periodos),
                   propria && agregada ? QStringLiteral("Prática") : QString());
             // The slot's teachers are those of the slot's own class.
@@ -291,10 +293,10 @@ void TRelTurma::montaLinhas()
                 linha(
                     DocenteHorario,
                     QueryDocentesHorario.field(QStringLiteral("NomePessoa")).asString(),
-                    horas(
+                    textoHoras(
                         QueryDocentesHorario.field(QStringLiteral("CargaHorSemTeorica")).asFloat()),
-                    horas(QueryDocentesHorario.field(QStringLiteral("CargaHorSemPratica"))
-                              .asFloat()));
+                    textoHoras(QueryDocentesHorario.field(QStringLiteral("CargaHorSemPratica"))
+                                   .asFloat()));
         }
     }
     if (!MostraDocentes)
@@ -307,8 +309,10 @@ void TRelTurma::montaLinhas()
               QStringLiteral("CH Prática"));
         for (QueryOutrosDocentes.first(); !QueryOutrosDocentes.eof(); QueryOutrosDocentes.next())
             linha(Docente, QueryOutrosDocentes.field(QStringLiteral("NomePessoa")).asString(),
-                  horas(QueryOutrosDocentes.field(QStringLiteral("CargaHorSemTeorica")).asFloat()),
-                  horas(QueryOutrosDocentes.field(QStringLiteral("CargaHorSemPratica")).asFloat()));
+                  textoHoras(
+                      QueryOutrosDocentes.field(QStringLiteral("CargaHorSemTeorica")).asFloat()),
+                  textoHoras(
+                      QueryOutrosDocentes.field(QStringLiteral("CargaHorSemPratica")).asFloat()));
     } else if (!m_docenteHorario) {
         linha(SemDocentes, QStringLiteral("Docente(s) não definido(s)"));
     }

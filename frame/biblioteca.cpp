@@ -4,7 +4,7 @@ namespace frame {
 
 namespace {
 
-BibliotecaConfig& config()
+BibliotecaConfig& configBiblioteca()
 {
     static BibliotecaConfig c;
     return c;
@@ -18,7 +18,7 @@ bool consulta(qlonglong codPessoa)
     if (codPessoa < 0)
         throw net::TcpError(net::TcpError::Kind::Socket,
                             QStringLiteral("Código de pessoa inválido para a biblioteca."));
-    const BibliotecaConfig& c = config();
+    const BibliotecaConfig& c = configBiblioteca();
     const QByteArray pedido = QByteArray::number(codPessoa) + '$';
     const QByteArray resposta =
         net::exchange({c.host, c.porta, c.tempoLimiteMs}, pedido, kResposta, kResposta);
@@ -29,12 +29,12 @@ bool consulta(qlonglong codPessoa)
 
 void ConfiguraBiblioteca(const BibliotecaConfig& c)
 {
-    config() = c;
+    configBiblioteca() = c;
 }
 
 const BibliotecaConfig& ConfiguracaoBiblioteca()
 {
-    return config();
+    return configBiblioteca();
 }
 
 bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo)

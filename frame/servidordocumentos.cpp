@@ -18,7 +18,7 @@ namespace frame {
 
 namespace {
 
-ServidorDocumentosConfig& config()
+ServidorDocumentosConfig& configServidor()
 {
     static ServidorDocumentosConfig c;
     return c;
@@ -32,7 +32,7 @@ std::unique_ptr<net::FtpClient>& sessaoEnvio()
 
 QString pastaServidor()
 {
-    const QString& producao = config().entradaProducao;
+    const QString& producao = configServidor().entradaProducao;
     return !producao.isEmpty() && ServidorAtual() == producao
                ? QStringLiteral("/CredenciamentoDocente/")
                : QStringLiteral("/Teste/");
@@ -95,7 +95,7 @@ using Kind = net::FtpError::Kind;
 // the server's own reply, which names the cause.
 net::FtpError comTexto(const net::FtpError& e)
 {
-    const net::FtpSettings& ftp = config().ftp;
+    const net::FtpSettings& ftp = configServidor().ftp;
     switch (e.kind()) {
     case Kind::Login:
         return {e.kind(),
@@ -159,7 +159,7 @@ private:
 QString baixaPrivado(net::FtpClient& sessao, const QString& remoto, const QString& nome,
                      qint64 tamanho)
 {
-    const QString pasta = config().pastaDownload;
+    const QString pasta = configServidor().pastaDownload;
     if (pasta.isEmpty() || !util::makePrivateDir(pasta) ||
         !QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         throw util::ValidationError(
@@ -185,12 +185,12 @@ QString baixaPrivado(net::FtpClient& sessao, const QString& remoto, const QStrin
 
 void ConfiguraServidorDocumentos(const ServidorDocumentosConfig& c)
 {
-    config() = c;
+    configServidor() = c;
 }
 
 bool ConectaServidorDocumentos()
 {
-    sessaoEnvio() = std::make_unique<net::FtpClient>(config().ftp);
+    sessaoEnvio() = std::make_unique<net::FtpClient>(configServidor().ftp);
     try {
         sessaoEnvio()->login();
         return true;
@@ -228,7 +228,7 @@ bool AbreDocumento(const QString& localizacao)
     verificaTipo(nome);
     const std::optional<QString> caminho = noServidor([&]() -> std::optional<QString> {
         // A session of its own, so that an upload session stays as it is.
-        net::FtpClient sessao(config().ftp);
+        net::FtpClient sessao(configServidor().ftp);
         sessao.login();
         const QString remoto = pastaServidor() + localizacao;
         const std::optional<qint64> tamanho = sessao.size(remoto);
@@ -263,7 +263,7 @@ bool ExcluiDocumento(const QString& nome)
 {
     verificaNome(nome);
     return noServidor([&] {
-        net::FtpClient sessao(config().ftp);
+        net::FtpClient sessao(configServidor().ftp);
         sessao.login();
         return sessao.remove(pastaServidor() + nome);
     });

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "frame/numeroprocesso.h"
+#include "pessoas/campos.h"
 #include "pessoas/forminclusaopessoa.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
@@ -20,14 +21,10 @@ namespace pessoas {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
 // The code every collaborator window takes its rights from.
 const QString kAplicacao = QStringLiteral("pg0054");
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 QString caption(TipoColaboracao tipo)
 {

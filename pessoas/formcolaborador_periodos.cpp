@@ -5,6 +5,7 @@
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/numeroprocesso.h"
+#include "pessoas/campos.h"
 #include "pessoas/formcolaborador.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -19,13 +20,9 @@ namespace {
 
 using localiza::Campo;
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
 const QString kNrProcesso = QStringLiteral("NrProcesso");
 
-ui::MessageService& msg()
-{
-    return ui::MessageService::instance();
-}
+using ui::msg;
 
 bool preenchido(db::DataSet& q, const QString& campo)
 {

@@ -4,6 +4,7 @@
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "pessoas/abanecessidades.h"
+#include "pessoas/campos.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
 #include "pessoas/framevinculos.h"
@@ -26,7 +27,6 @@ namespace {
 
 using localiza::Campo;
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
 const QString kRecusaTroca = QStringLiteral("Não é possível trocar de aba em modo de edição!");
 const QString kSoNaoServidores =
     QStringLiteral("Alteração de dados cadastrais somente não-servidores da Qorva.");

@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
+#include "pessoas/campos.h"
 #include "pessoas/pesquisaslugares.h"
 #include "pessoas/registropessoa.h"
 #include "platform/db/dialect.h"
@@ -15,7 +16,6 @@ namespace pessoas {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
 const QString kNomeTipo = QStringLiteral("DenominacaoTipoEndereco");
 
 // Statements of one contact table: a row keeps its key for life, so the

@@ -1,6 +1,7 @@
 #include "pessoas/framenecessidades.h"
 
 #include "components/localiza/pesquisa.h"
+#include "pessoas/campos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
@@ -10,7 +11,6 @@ namespace pessoas {
 
 namespace {
 
-const QString kCodPessoa = QStringLiteral("CodPessoa");
 const QString kNrSeq = QStringLiteral("NrSeqNecessidadeEspecial");
 const QString kTipoNecessidade = QStringLiteral("TipoNecessidadeEspecial");
 const QString kNomeNecessidade = QStringLiteral("DenominacaoTipoNecessidadeEsp");

@@ -10,7 +10,7 @@ namespace pessoas {
 
 namespace {
 
-const QString kPessoa = QStringLiteral("Pessoa");
+const QString kParamPessoa = QStringLiteral("Pessoa");
 
 // Scholarship columns are date-times: a day is its midnight.
 QVariant momento(const QDate& d)
@@ -37,7 +37,7 @@ std::optional<Ultimo> UltimoNoOrgao(const QSqlDatabase& database, qlonglong pess
         QStringLiteral("SELECT C.DataInicio, C.DataFim FROM COLABORADOR C WHERE "
                        "C.CodPessoa = :Pessoa AND C.CodOrgao = :Orgao AND C.DataInicio = "
                        "(SELECT MAX(M.DataInicio) FROM COLABORADOR M WHERE M.CodPessoa = :Pessoa)"),
-        {{kPessoa, pessoa}, {QStringLiteral("Orgao"), orgao}});
+        {{kParamPessoa, pessoa}, {QStringLiteral("Orgao"), orgao}});
     if (r.isEmpty())
         return std::nullopt;
     return Ultimo{db::Dialect::toDate(r.value(0, 0)), db::Dialect::toDate(r.value(0, 1))};
@@ -233,7 +233,7 @@ bool CredenciadoAntesDoPeriodo(const QSqlDatabase& database, const Periodo& p)
                            QStringLiteral("SELECT COUNT(*) FROM v_CREDENCIAMENTO V WHERE "
                                           "V.CodPessoa = :Pessoa AND V.CodOrgao = :Orgao AND "
                                           "V.DataInicio < :Inicio"),
-                           {{kPessoa, p.pessoa},
+                           {{kParamPessoa, p.pessoa},
                             {QStringLiteral("Orgao"), p.orgao},
                             {QStringLiteral("Inicio"), p.inicio}})
                .toLongLong() > 0;
@@ -249,7 +249,7 @@ bool ServidorAtivoNoPeriodo(const QSqlDatabase& database, const Periodo& p)
                    "AND DF.DataEfetivoExercicioQorva <= :Fim AND ((DF.DataDesligamento IS NULL "
                    "AND DF.DataAposentadoria IS NULL) OR DF.DataAposentadoria >= :Inicio OR "
                    "DF.DataDesligamento >= :Inicio)"),
-               {{kPessoa, p.pessoa},
+               {{kParamPessoa, p.pessoa},
                 {QStringLiteral("Inicio"), p.inicio},
                 {QStringLiteral("Fim"), fimOuAberto(p.fim)}})
                .toLongLong() > 0;
@@ -263,7 +263,7 @@ bool PeriodoSobreposto(const QSqlDatabase& database, const Periodo& p)
                               "AND ((C.DataInicio >= :Inicio AND C.DataInicio <= :Fim) OR "
                               "(C.DataInicio <= :Inicio AND COALESCE(C.DataFim, :Aberto) >= "
                               ":Inicio))"),
-               {{kPessoa, p.pessoa},
+               {{kParamPessoa, p.pessoa},
                 {QStringLiteral("Inicio"), p.inicio},
                 {QStringLiteral("Fim"), fimOuAberto(p.fim)},
                 {QStringLiteral("Aberto"), FimEmAberto()}})
@@ -277,7 +277,7 @@ bool EUltimoRegistro(const QSqlDatabase& database, qlonglong pessoa, qlonglong n
                                     QStringLiteral("SELECT C.DataInicio, C.NrSeq FROM COLABORADOR "
                                                    "C WHERE C.CodPessoa = :Pessoa ORDER BY "
                                                    "C.DataInicio DESC, C.NrSeq DESC LIMIT 1"),
-                                    {{kPessoa, pessoa}});
+                                    {{kParamPessoa, pessoa}});
     return !r.isEmpty() && db::Dialect::toDate(r.value(0, 0)) == inicio &&
            r.value(0, 1).toLongLong() == nrSeq;
 }
@@ -300,7 +300,7 @@ std::optional<Aposentadoria> AposentadoriaDaPessoa(const QSqlDatabase& database,
                        "ADMINI.CATEGORIAFUNCIONAL CF ON CF.CodCategoria = DF.CodCategoria "
                        "WHERE S.CodPessoa = :Pessoa AND DF.DataAposentadoria IS NOT NULL "
                        "ORDER BY DF.DataAposentadoria DESC LIMIT 1"),
-        {{kPessoa, pessoa}});
+        {{kParamPessoa, pessoa}});
     if (r.isEmpty())
         return std::nullopt;
     const QDate data = db::Dialect::toDate(r.value(0, 2));
@@ -317,7 +317,7 @@ void InsereBolsa(const QSqlDatabase& database, const BolsaDoPeriodo& b)
         1;
     const db::Params p{{QStringLiteral("Bolsa"), nrSeqBolsa},
                        {QStringLiteral("Programa"), b.programa},
-                       {kPessoa, b.pessoa},
+                       {kParamPessoa, b.pessoa},
                        {QStringLiteral("Orgao"), b.orgao},
                        {QStringLiteral("Inicio"), momento(b.inicio)},
                        {QStringLiteral("Fim"), momento(b.fim)},
@@ -346,7 +346,7 @@ void AtualizaBolsa(const QSqlDatabase& database, const BolsaDoPeriodo& b)
         QStringLiteral("SELECT MAX(NrSeqBolsa) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE "
                        "CodPessoaBolsista = :Pessoa AND CodOrgaoExercicio = :Orgao AND "
                        "DataInicio = :Inicio"),
-        {{kPessoa, b.pessoa},
+        {{kParamPessoa, b.pessoa},
          {QStringLiteral("Orgao"), b.orgao},
          {QStringLiteral("Inicio"), momento(b.inicio)}});
     if (nrSeqBolsa.isNull())

@@ -13,7 +13,7 @@ namespace pessoas {
 
 namespace {
 
-const QString kTabela = QStringLiteral("ADMINI.PESSOA");
+const QString kTabelaPessoa = QStringLiteral("ADMINI.PESSOA");
 const QString kCodigo = QStringLiteral("CodPessoa");
 const QString kNomeConsulta = QStringLiteral("NomeConsulta");
 constexpr qsizetype kTamanhoNomeConsulta = 72;
@@ -127,7 +127,7 @@ db::UpdateSql UpdateSqlPessoa(const db::Dialect& dialect, const QStringList& ext
     for (const QString& c : extras)
         if (!colunas.contains(c, Qt::CaseInsensitive))
             colunas.append(c);
-    db::UpdateSql sql = db::UpdateSql::forTable(dialect, kTabela, {kCodigo}, colunas);
+    db::UpdateSql sql = db::UpdateSql::forTable(dialect, kTabelaPessoa, {kCodigo}, colunas);
     sql.setSql(db::UpdateKind::Delete, {});
     return sql;
 }

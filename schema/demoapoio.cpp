@@ -2,11 +2,14 @@
 #include "platform/db/sql.h"
 #include "platform/util/product.h"
 #include "schema/demodata.h"
+#include "schema/demovalores.h"
 
 #include <QDateTime>
 #include <initializer_list>
 
 namespace schema {
+
+using demo::txt;
 
 namespace {
 
@@ -17,11 +20,6 @@ struct Tabela
     const char* nome;
     std::initializer_list<const char*> nomes;
 };
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 } // namespace
 
@@ -111,66 +109,72 @@ void insertDemoApoio(const QSqlDatabase& c)
     for (const Tabela& t : simples) {
         // Table and column names come from the list above.
         const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:C, :N)")
-                                .arg(u(t.tabela), u(t.chave), u(t.nome));
+                                .arg(txt(t.tabela), txt(t.chave), txt(t.nome));
         QList<db::Params> linhas;
         int codigo = 0;
         for (const char* nome : t.nomes)
-            linhas.append({{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), u(nome)}});
+            linhas.append({{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), txt(nome)}});
         db::execMany(c, sql, linhas);
     }
 
     auto linhas = [&c](const char* sql, std::initializer_list<db::Params> valores) {
-        db::execMany(c, u(sql), QList<db::Params>(valores));
+        db::execMany(c, txt(sql), QList<db::Params>(valores));
     };
     const QString C = QStringLiteral("C"), N = QStringLiteral("N"), A = QStringLiteral("A"),
                   S = QStringLiteral("S"), M = QStringLiteral("M");
     linhas("INSERT INTO TIPOSITUACAO (CodTipoSituacao, DenominacaoTipoSituacao) VALUES (:C, :N)",
-           {{{C, u("1")}, {N, u("Em funcionamento")}},
-            {{C, u("2")}, {N, u("Em extinção")}},
-            {{C, u("3")}, {N, u("Extinto")}}});
-    linhas("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG, "
-           "SiglaNivelCursoPG, NrMesesMaximo) VALUES (:C, :N, :A, :S, :M)",
-           {{{C, 1}, {N, u("Doutorado")}, {A, u("S")}, {S, u("DO")}, {M, 48}},
-            {{C, 2}, {N, u("Mestrado Acadêmico")}, {A, u("S")}, {S, u("ME")}, {M, 24}},
-            {{C, 3}, {N, u("Mestrado Profissionalizante")}, {A, u("S")}, {S, u("MP")}, {M, 24}},
-            {{C, 4}, {N, u("Especialização")}, {A, u("L")}, {S, u("ESP")}, {M, 18}},
-            {{C, 5}, {N, u("Aperfeiçoamento")}, {A, u("L")}, {S, u("APERF")}, {M, 12}}});
+           {{{C, txt("1")}, {N, txt("Em funcionamento")}},
+            {{C, txt("2")}, {N, txt("Em extinção")}},
+            {{C, txt("3")}, {N, txt("Extinto")}}});
+    linhas(
+        "INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG, "
+        "SiglaNivelCursoPG, NrMesesMaximo) VALUES (:C, :N, :A, :S, :M)",
+        {{{C, 1}, {N, txt("Doutorado")}, {A, txt("S")}, {S, txt("DO")}, {M, 48}},
+         {{C, 2}, {N, txt("Mestrado Acadêmico")}, {A, txt("S")}, {S, txt("ME")}, {M, 24}},
+         {{C, 3}, {N, txt("Mestrado Profissionalizante")}, {A, txt("S")}, {S, txt("MP")}, {M, 24}},
+         {{C, 4}, {N, txt("Especialização")}, {A, txt("L")}, {S, txt("ESP")}, {M, 18}},
+         {{C, 5}, {N, txt("Aperfeiçoamento")}, {A, txt("L")}, {S, txt("APERF")}, {M, 12}}});
     linhas("INSERT INTO CARATER (CodCarater, DenominacaoCarater, SiglaCarater) "
            "VALUES (:C, :N, :S)",
-           {{{C, 1}, {N, u("Obrigatória")}, {S, u("OB")}},
-            {{C, 2}, {N, u("Optativa")}, {S, u("OP")}},
-            {{C, 3}, {N, u("Eletiva")}, {S, u("EL")}}});
+           {{{C, 1}, {N, txt("Obrigatória")}, {S, txt("OB")}},
+            {{C, 2}, {N, txt("Optativa")}, {S, txt("OP")}},
+            {{C, 3}, {N, txt("Eletiva")}, {S, txt("EL")}}});
     linhas("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
            "DenominacaoTipoRequisitoTitulo, FormaCalculo) VALUES (:C, :N, :S)",
-           {{{C, 1}, {N, u("Créditos em disciplinas")}, {S, u("Somar")}},
-            {{C, 2}, {N, u("Publicações")}, {S, u("Contar")}},
-            {{C, 3}, {N, u("Proficiência em idioma")}, {S, u("Contar")}}});
+           {{{C, 1}, {N, txt("Créditos em disciplinas")}, {S, txt("Somar")}},
+            {{C, 2}, {N, txt("Publicações")}, {S, txt("Contar")}},
+            {{C, 3}, {N, txt("Proficiência em idioma")}, {S, txt("Contar")}}});
     linhas("INSERT INTO TIPOAVALIACAO (CodTipoAvaliacao, DenominacaoTipoAvaliacao) "
            "VALUES (:C, :N)",
-           {{{C, u("N")}, {N, u("Nota")}}, {{C, u("C")}, {N, u("Conceito")}}});
+           {{{C, txt("N")}, {N, txt("Nota")}}, {{C, txt("C")}, {N, txt("Conceito")}}});
     // 1 to 3 for requests before 2004; 4 is the collaborator bond, 6 the one
     // of an external person.
-    linhas("INSERT INTO TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado, "
-           "DenominacaoVinculoCredenciado, ServidorQorva, TempoVinculo, "
-           "DescricaoVinculoCredenciado) VALUES (:C, :N, :S, :M, :A)",
-           {{{C, 1}, {N, u("Permanente")}, {S, u("S")}, {M, 48}, {A, u("Docente do quadro")}},
-            {{C, 2}, {N, u("Colaborador")}, {S, u("N")}, {M, 24}, {A, u("Docente colaborador")}},
-            {{C, 3}, {N, u("Visitante")}, {S, u("N")}, {M, 12}, {A, u("Docente visitante")}},
-            {{C, 4},
-             {N, u("Colaborador")},
-             {S, u("N")},
-             {M, 24},
-             {A, u("Colaborador convidado do programa")}},
-            {{C, 5}, {N, u("Eventual")}, {S, u("N")}, {M, 1}, {A, u("Atuação em uma atividade")}},
-            {{C, 6},
-             {N, u("Não-Docente")},
-             {S, u("N")},
-             {M, 0},
-             {A, u("Pessoa externa na coorientação de um aluno")}}});
+    linhas(
+        "INSERT INTO TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado, "
+        "DenominacaoVinculoCredenciado, ServidorQorva, TempoVinculo, "
+        "DescricaoVinculoCredenciado) VALUES (:C, :N, :S, :M, :A)",
+        {{{C, 1}, {N, txt("Permanente")}, {S, txt("S")}, {M, 48}, {A, txt("Docente do quadro")}},
+         {{C, 2}, {N, txt("Colaborador")}, {S, txt("N")}, {M, 24}, {A, txt("Docente colaborador")}},
+         {{C, 3}, {N, txt("Visitante")}, {S, txt("N")}, {M, 12}, {A, txt("Docente visitante")}},
+         {{C, 4},
+          {N, txt("Colaborador")},
+          {S, txt("N")},
+          {M, 24},
+          {A, txt("Colaborador convidado do programa")}},
+         {{C, 5},
+          {N, txt("Eventual")},
+          {S, txt("N")},
+          {M, 1},
+          {A, txt("Atuação em uma atividade")}},
+         {{C, 6},
+          {N, txt("Não-Docente")},
+          {S, txt("N")},
+          {M, 0},
+          {A, txt("Pessoa externa na coorientação de um aluno")}}});
     linhas("INSERT INTO TIPOORIENTACAO (CodTipoOrientacao, DenominacaoOrientacao, "
            "DescricaoOrientacao) VALUES (:C, :N, :S)",
-           {{{C, 1}, {N, u("Orientação")}, {S, u("Orientador principal")}},
-            {{C, 2}, {N, u("Coorientação")}, {S, u("Divide a orientação")}}});
+           {{{C, 1}, {N, txt("Orientação")}, {S, txt("Orientador principal")}},
+            {{C, 2}, {N, txt("Coorientação")}, {S, txt("Divide a orientação")}}});
     // The registration codes the student windows, the reports and the lato
     // classes give a fixed meaning; an empty ambit serves both course scopes.
     const struct
@@ -210,44 +214,44 @@ void insertDemoApoio(const QSqlDatabase& c)
                                 "NomeRegistroAluno, SitAluDecorrenteRegistro, PositivaNegativa, "
                                 "AmbitoNivelCursoPG) VALUES (:C, :N, :S, :M, :A)"),
                  {{C, r.codigo},
-                  {N, u(r.nome)},
-                  {S, r.situacao ? QVariant(u(r.situacao)) : QVariant()},
-                  {M, u(r.sinal)},
-                  {A, u(r.ambito)}});
+                  {N, txt(r.nome)},
+                  {S, r.situacao ? QVariant(txt(r.situacao)) : QVariant()},
+                  {M, txt(r.sinal)},
+                  {A, txt(r.ambito)}});
 
     const QDateTime quando(QDate(2026, 3, 2), QTime(9, 30));
     linhas("INSERT INTO TIPOEVENTO (CodTipoEvento, DenominacaoTipoEvento, "
            "IndicadorExecucaoFuturo, IndicadorExecucaoPresente, IndicadorExecucaoPassado, "
            "IndicadorVerificarHierarquia, IndicadorExibicao) "
            "VALUES (:C, :N, 'N', 'N', 'N', 'N', :S)",
-           {{{C, 1}, {N, u("Calendário de aulas")}, {S, u("S")}},
-            {{C, 2}, {N, u("Lançamento de notas")}, {S, u("S")}},
-            {{C, 3}, {N, u("Trancamento de disciplina")}, {S, u("S")}},
-            {{C, 4}, {N, u("Defesa de dissertação")}, {S, u("N")}}});
+           {{{C, 1}, {N, txt("Calendário de aulas")}, {S, txt("S")}},
+            {{C, 2}, {N, txt("Lançamento de notas")}, {S, txt("S")}},
+            {{C, 3}, {N, txt("Trancamento de disciplina")}, {S, txt("S")}},
+            {{C, 4}, {N, txt("Defesa de dissertação")}, {S, txt("N")}}});
     linhas("INSERT INTO TIPOEVENTONIVELCURSO (CodTipoEvento, CodNivelCurso, "
            "UsuarioUltimaAtualizacao, DataHoraUltimaAtualizacao, IndicadorAtualizacaoRestrita) "
            "VALUES (:C, 2, :U, :D, :S)",
            {{{C, 1},
              {QStringLiteral("U"), kDemoAdminCode},
              {QStringLiteral("D"), quando},
-             {S, u("N")}},
+             {S, txt("N")}},
             {{C, 2},
              {QStringLiteral("U"), kDemoAdminCode},
              {QStringLiteral("D"), quando},
-             {S, u("S")}}});
+             {S, txt("S")}}});
 
     linhas("INSERT INTO ADMINI.TEXTOAJUDA (cd_sistema, CodAjuda, IdCampo, TextoCompacto, "
            "TextoExtenso) VALUES (:Sistema, :C, :N, :S, :D)",
            {{{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)},
              {C, 1},
-             {N, u("NomePessoa")},
-             {S, u("Nome completo da pessoa")},
-             {QStringLiteral("D"), u("Nome completo, sem abreviações, como no documento.")}},
+             {N, txt("NomePessoa")},
+             {S, txt("Nome completo da pessoa")},
+             {QStringLiteral("D"), txt("Nome completo, sem abreviações, como no documento.")}},
             {{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)},
              {C, 2},
-             {N, u("CodPeriodoLetivo")},
-             {S, u("Período letivo")},
-             {QStringLiteral("D"), u("Ano, ordem e letra da periodicidade do período.")}}});
+             {N, txt("CodPeriodoLetivo")},
+             {S, txt("Período letivo")},
+             {QStringLiteral("D"), txt("Ano, ordem e letra da periodicidade do período.")}}});
 }
 
 } // namespace schema

@@ -13,7 +13,7 @@ using demo::txt;
 
 namespace {
 
-struct Atividade
+struct AtividadeAcompanhada
 {
     const char* titulo;
     QDate inicio;
@@ -22,7 +22,8 @@ struct Atividade
 
 // The common row and the course-history row of the link's next activity;
 // returns its number.
-int novaAtividade(const QSqlDatabase& c, qlonglong pessoa, qlonglong vinculo, const Atividade& a)
+int novaAtividadeAcompanhada(const QSqlDatabase& c, qlonglong pessoa, qlonglong vinculo,
+                             const AtividadeAcompanhada& a)
 {
     const db::Params chave{{QStringLiteral("P"), pessoa}, {QStringLiteral("N"), vinculo}};
     const int nr = db::selectValue(c,
@@ -139,12 +140,13 @@ void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
     };
     const QString colunas = QStringLiteral("CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade");
 
-    const int projeto = novaAtividade(c, pessoa, vinculo,
-                                      {musica ? "A interpretação das sonatas para piano de "
-                                                "Beethoven no Brasil"
-                                              : "Modelagem de escoamentos em canais abertos",
-                                       QDate(2023, 4, 10),
-                                       {}});
+    const int projeto =
+        novaAtividadeAcompanhada(c, pessoa, vinculo,
+                                 {musica ? "A interpretação das sonatas para piano de "
+                                           "Beethoven no Brasil"
+                                         : "Modelagem de escoamentos em canais abertos",
+                                  QDate(2023, 4, 10),
+                                  {}});
     db::Params p = chave(projeto);
     p.insert(QStringLiteral("D"),
              txt(musica ? "Estudo das gravações brasileiras das sonatas, de 1950 a 2010, e das "
@@ -174,16 +176,16 @@ void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
                  chave(projeto));
     }
 
-    const int trabalho =
-        novaAtividade(c, pessoa, vinculo,
-                      {"Revisão bibliográfica orientada", QDate(2023, 8, 1), QDate(2023, 11, 30)});
+    const int trabalho = novaAtividadeAcompanhada(
+        c, pessoa, vinculo,
+        {"Revisão bibliográfica orientada", QDate(2023, 8, 1), QDate(2023, 11, 30)});
     db::exec(c,
              QStringLiteral("INSERT INTO TRABALHOINDIVIDUALPG (") + colunas +
                  QStringLiteral(", Conceito, Credito) VALUES (:P, :N, :A, 'A', 2)"),
              chave(trabalho));
 
-    const int exame =
-        novaAtividade(c, pessoa, vinculo, {"Exame de qualificação", QDate(2024, 6, 20), {}});
+    const int exame = novaAtividadeAcompanhada(c, pessoa, vinculo,
+                                               {"Exame de qualificação", QDate(2024, 6, 20), {}});
     db::exec(c,
              QStringLiteral("INSERT INTO EXAMEQUALIFICACAOPG (") + colunas +
                  QStringLiteral(", CodModalidadeExameQualificacao, ParecerFavoravel, "
@@ -196,7 +198,7 @@ void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
     bancaDe(c, chave(exame));
 
     // The internship keeps neither title nor dates in its common row.
-    const int estagio = novaAtividade(c, pessoa, vinculo, {nullptr, {}, {}});
+    const int estagio = novaAtividadeAcompanhada(c, pessoa, vinculo, {nullptr, {}, {}});
     db::exec(c,
              QStringLiteral("INSERT INTO ESTAGIODOCENCIA (") + colunas +
                  QStringLiteral(", PeriodoLetivoValidade, CodPessoaOrientador, TipoRelacao, "
@@ -210,7 +212,7 @@ void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
                  return e;
              }());
 
-    const int publicacao = novaAtividade(
+    const int publicacao = novaAtividadeAcompanhada(
         c, pessoa, vinculo,
         {musica ? "O pedal nas sonatas tardias" : "Calibração de modelos de turbulência", {}, {}});
     db::exec(c,
@@ -228,8 +230,8 @@ void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
 
     if (!musica)
         return;
-    const int recital =
-        novaAtividade(c, pessoa, vinculo, {"Sonatas op. 109, 110 e 111", QDate(2025, 5, 12), {}});
+    const int recital = novaAtividadeAcompanhada(
+        c, pessoa, vinculo, {"Sonatas op. 109, 110 e 111", QDate(2025, 5, 12), {}});
     db::exec(c,
              QStringLiteral("INSERT INTO RECITAL (") + colunas +
                  QStringLiteral(", NrSeqRecital, CodTipoRecital, CodInstrumentoMusical, "

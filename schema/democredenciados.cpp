@@ -28,9 +28,10 @@ void insereProfessor(const QSqlDatabase& c, qlonglong codigo, const char* nome)
 }
 
 // One approved request with its period; cobertura names the covered column.
-void credencia(const QSqlDatabase& c, int pedido, qlonglong pessoa, const QVariant& externa,
-               const QVariant& orgao, int vinculo, int escopo, const char* cobertura,
-               const QVariant& codigo, const QDate& inicio, const QDate& fim)
+void credenciaCobertura(const QSqlDatabase& c, int pedido, qlonglong pessoa,
+                        const QVariant& externa, const QVariant& orgao, int vinculo, int escopo,
+                        const char* cobertura, const QVariant& codigo, const QDate& inicio,
+                        const QDate& fim)
 {
     db::exec(c,
              QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, "
@@ -83,19 +84,21 @@ void insertDemoCredenciados(const QSqlDatabase& c)
     insereProfessor(c, 6802, "Sérgio Lins Barreto");
     const QDate de(2020, 1, 1), ate(2035, 12, 31);
     // Permanent in two programs; collaborator in two; visiting, ended.
-    credencia(c, 7501, 6800, nulo(), orgao, 1, 4, "CodGrupoNivelCredenciado", 1, de, ate);
-    credencia(c, 7502, 6800, nulo(), 201, 1, 3, "CodCurso", 3, de, ate);
-    credencia(c, 7503, 6801, nulo(), orgao, 4, 2, "CodAtividadeEnsino", atividade, de, ate);
-    credencia(c, 7504, 6801, nulo(), 202, 4, 1, "CodCurso", nulo(), de, ate);
-    credencia(c, 7505, 6802, nulo(), 210, 5, 5, "CodPessoaAlunoPG",
-              aluno.isEmpty() ? nulo() : aluno.value(0, 0), QDate(2018, 3, 1), QDate(2022, 2, 28));
+    credenciaCobertura(c, 7501, 6800, nulo(), orgao, 1, 4, "CodGrupoNivelCredenciado", 1, de, ate);
+    credenciaCobertura(c, 7502, 6800, nulo(), 201, 1, 3, "CodCurso", 3, de, ate);
+    credenciaCobertura(c, 7503, 6801, nulo(), orgao, 4, 2, "CodAtividadeEnsino", atividade, de,
+                       ate);
+    credenciaCobertura(c, 7504, 6801, nulo(), 202, 4, 1, "CodCurso", nulo(), de, ate);
+    credenciaCobertura(c, 7505, 6802, nulo(), 210, 5, 5, "CodPessoaAlunoPG",
+                       aluno.isEmpty() ? nulo() : aluno.value(0, 0), QDate(2018, 3, 1),
+                       QDate(2022, 2, 28));
     if (!aluno.isEmpty())
         db::exec(c,
                  QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET NrSeqAlunoCursoPG = :N "
                                 "WHERE CodSolCredenciamento = 7505"),
                  {{QStringLiteral("N"), aluno.value(0, 1)}});
     if (!externa.isNull())
-        credencia(c, 7506, 0, externa, orgao, 5, 1, "CodCurso", nulo(), de, ate);
+        credenciaCobertura(c, 7506, 0, externa, orgao, 5, 1, "CodCurso", nulo(), de, ate);
 
     if (projeto.isEmpty())
         return;

@@ -58,7 +58,7 @@ void insereAnotacoes(const QSqlDatabase& c)
                   {QStringLiteral("D"), dt(QDate(2024, 3, 4))}});
 }
 
-void insereSituacoes(const QSqlDatabase& c)
+void insereSituacoesCredenciamento(const QSqlDatabase& c)
 {
     const char* const nomes[] = {
         "Credenciamento solicitado",
@@ -459,7 +459,7 @@ void insertDemoCredenciamento(const QSqlDatabase& c)
 {
     insereInstituicoes(c);
     insereAnotacoes(c);
-    insereSituacoes(c);
+    insereSituacoesCredenciamento(c);
     insereCredenciamentos(c);
     insereDiligencias(c);
     insereAnexos(c);

@@ -27,7 +27,7 @@ constexpr int kFimAntigo = 2015022;
 constexpr int kInicioNovo = 2016012;
 
 // The teaching activities each program's curricula list.
-struct Atividade
+struct AtividadeCurriculo
 {
     const char* nome;
     const char* sigla;
@@ -35,7 +35,7 @@ struct Atividade
     int etapa;
     char tipo; // D discipline, S seminar, C special topic
 };
-constexpr Atividade kAtividades[] = {
+constexpr AtividadeCurriculo kAtividades[] = {
     {"Seminários de Pesquisa", "SEM", 1, 1, 'S'}, {"Metodologia da Pesquisa", "MET", 1, 1, 'D'},
     {"Tópicos Especiais", "TOP", 2, 2, 'C'},      {"Estágio em Docência", "EST", 3, 3, 'D'},
     {"Tópicos Avançados", "TAV", 2, 2, 'C'},      {"Leituras Dirigidas", "LEI", 2, 3, 'D'},
@@ -52,8 +52,8 @@ int codigoAtividade(int programa, int indice)
 
 // The period versions of an activity with their course levels (1 doctorate,
 // 2 academic master's) and a syllabus each.
-void insereVersoes(const QSqlDatabase& c, int codigo, const Atividade& a, const QString& sigla,
-                   int orgao, bool revista, bool encerrada)
+void insereVersoes(const QSqlDatabase& c, int codigo, const AtividadeCurriculo& a,
+                   const QString& sigla, int orgao, bool revista, bool encerrada)
 {
     struct Versao
     {
@@ -118,7 +118,7 @@ void insereAtividades(const QSqlDatabase& c, int programa, int orgao, int nivel,
                             {{QStringLiteral("C"), codigo}})
                 .toInt() > 0)
             continue;
-        const Atividade& a = kAtividades[i];
+        const AtividadeCurriculo& a = kAtividades[i];
         const bool revista = i == kRevista;
         const bool encerrada = primeiro && i == kEncerrada;
         const QString sigla = QStringLiteral("%1%2").arg(txt(a.sigla)).arg(programa * 100 + i);

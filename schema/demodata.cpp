@@ -5,6 +5,7 @@
 #include "platform/db/transaction.h"
 #include "platform/util/product.h"
 #include "platform/util/text.h"
+#include "schema/demovalores.h"
 #include "schema/routines.h"
 
 #include <QDate>
@@ -96,10 +97,7 @@ const Group kGroups[] = {
     {500, "Biblioteca", "bibliosis"},
 };
 
-void run(const QSqlDatabase& c, const QString& sql, const db::Params& p = {})
-{
-    db::exec(c, sql, p);
-}
+using demo::run;
 
 QList<QPair<QString, QString>> applications()
 {

@@ -14,8 +14,8 @@ using demo::txt;
 namespace {
 
 // Appends a tracked activity to the link; its sequence number.
-qlonglong novaAtividade(const QSqlDatabase& c, const QVariant& pessoa, const QVariant& vinculo,
-                        const char* titulo)
+qlonglong novaAtividadeFormacao(const QSqlDatabase& c, const QVariant& pessoa,
+                                const QVariant& vinculo, const char* titulo)
 {
     const qlonglong seq =
         db::selectValue(c,
@@ -77,7 +77,7 @@ void teses(const QSqlDatabase& c)
                                    "Métodos espectrais para a equação de ondas"};
     for (int i = 0; i < 2; ++i) {
         const QVariant pessoa = alunos.value(i, 0), vinculo = alunos.value(i, 1);
-        const qlonglong atividade = novaAtividade(c, pessoa, vinculo, titulos[i]);
+        const qlonglong atividade = novaAtividadeFormacao(c, pessoa, vinculo, titulos[i]);
         const db::Params chave{{QStringLiteral("P"), pessoa},
                                {QStringLiteral("N"), vinculo},
                                {QStringLiteral("A"), atividade}};
@@ -157,7 +157,7 @@ void estagios(const QSqlDatabase& c)
         {{QStringLiteral("O"), base.value(0, 3)}});
     for (int i = 0; i < alunos.size(); ++i) {
         const QVariant pessoa = alunos.value(i, 0), vinculo = alunos.value(i, 1);
-        const qlonglong atividade = novaAtividade(c, pessoa, vinculo, nullptr);
+        const qlonglong atividade = novaAtividadeFormacao(c, pessoa, vinculo, nullptr);
         const bool comNota = i == 0 && !turma.isEmpty();
         db::exec(c,
                  QStringLiteral("INSERT INTO ESTAGIODOCENCIA (CodPessoa, NrSeqAlunoCursoPG, "

@@ -14,7 +14,7 @@ using demo::txt;
 namespace {
 
 // The situations the class history treats, added where missing.
-void insereSituacoes(const QSqlDatabase& c)
+void insereSituacoesHistorico(const QSqlDatabase& c)
 {
     const struct
     {
@@ -79,7 +79,7 @@ void insereHistorico(const QSqlDatabase& c, db::Params p)
 
 void insertDemoHistorico(const QSqlDatabase& c)
 {
-    insereSituacoes(c);
+    insereSituacoesHistorico(c);
     db::exec(c, QStringLiteral("INSERT INTO TIPOATIVIDADEEXTRA (CodTipoAtividadeExtra, "
                                "TipoAtividadeExtra) VALUES (1, 'Disciplina em outra "
                                "instituição'), (2, 'Curso de extensão'), (3, 'Estágio no "

@@ -3,6 +3,7 @@
 // their course.
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
+#include "schema/demovalores.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,10 +13,7 @@ namespace schema {
 
 namespace {
 
-void run(const QSqlDatabase& c, const QString& sql, const db::Params& p = {})
-{
-    db::exec(c, sql, p);
-}
+using demo::run;
 
 void insertRegistrationKinds(const QSqlDatabase& c)
 {
@@ -64,7 +62,7 @@ void insertCoordinators(const QSqlDatabase& c)
 
 // Students of the classes; those who left have the registration that ended
 // their course (0: none), which gives their exit date.
-void insertStudents(const QSqlDatabase& c)
+void insertClassStudents(const QSqlDatabase& c)
 {
     const struct
     {
@@ -113,7 +111,7 @@ void insertDemoLato(const QSqlDatabase& database)
     insertRegistrationKinds(database);
     insertServantCategories(database);
     insertCoordinators(database);
-    insertStudents(database);
+    insertClassStudents(database);
     run(database, QStringLiteral("INSERT INTO ADMINI.PROCESSO (CodProcesso) "
                                  "VALUES ('618740001232024')"));
 }

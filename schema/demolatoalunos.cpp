@@ -3,6 +3,7 @@
 // from other institutions, one who left, one without an origin.
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
+#include "schema/demovalores.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,10 +13,7 @@ namespace schema {
 
 namespace {
 
-void run(const QSqlDatabase& c, const QString& sql, const db::Params& p = {})
-{
-    db::exec(c, sql, p);
-}
+using demo::run;
 
 void insertCourse(const QSqlDatabase& c)
 {
@@ -51,7 +49,7 @@ void insertCourse(const QSqlDatabase& c)
     }
 }
 
-void insertStudents(const QSqlDatabase& c)
+void insertCourseStudents(const QSqlDatabase& c)
 {
     const struct
     {
@@ -105,7 +103,7 @@ void insertStudents(const QSqlDatabase& c)
 void insertDemoLatoAlunos(const QSqlDatabase& database)
 {
     insertCourse(database);
-    insertStudents(database);
+    insertCourseStudents(database);
 }
 
 } // namespace schema

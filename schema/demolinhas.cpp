@@ -14,12 +14,8 @@ namespace schema {
 
 namespace {
 
+using demo::run;
 using demo::txt;
-
-void run(const QSqlDatabase& c, const char* sql)
-{
-    db::exec(c, txt(sql));
-}
 
 } // namespace
 

@@ -11,7 +11,7 @@ using demo::txt;
 
 namespace {
 
-const QDateTime kCarimbo(QDate(2026, 3, 2), QTime(9, 30));
+const QDateTime kCarimboMatricula(QDate(2026, 3, 2), QTime(9, 30));
 
 void tiposDeEvento(const QSqlDatabase& c)
 {
@@ -35,7 +35,7 @@ void tiposDeEvento(const QSqlDatabase& c)
                                 "IndicadorAtualizacaoRestrita) VALUES (:C, 2, :U, :D, 'N')"),
                  {{QStringLiteral("C"), t.codigo},
                   {QStringLiteral("U"), kDemoAdminCode},
-                  {QStringLiteral("D"), kCarimbo}});
+                  {QStringLiteral("D"), kCarimboMatricula}});
     }
 }
 
@@ -53,8 +53,8 @@ void evento(const QSqlDatabase& c, qlonglong periodo, qlonglong orgao, int tipo,
               {QStringLiteral("F"), fim}});
 }
 
-void matricula(const QSqlDatabase& c, qlonglong pessoa, qlonglong periodo,
-               const QVariant& atividade, const QString& vinculo, qlonglong nrSeq)
+void matriculaNaTurma(const QSqlDatabase& c, qlonglong pessoa, qlonglong periodo,
+                      const QVariant& atividade, const QString& vinculo, qlonglong nrSeq)
 {
     db::exec(c,
              QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
@@ -139,14 +139,15 @@ void insertDemoMatricula(const QSqlDatabase& c)
                   {QStringLiteral("Per"), periodo},
                   {QStringLiteral("O"), ofertas.value(0, QStringLiteral("CodOrgao"))},
                   {QStringLiteral("U"), kDemoAdminCode},
-                  {QStringLiteral("D"), kCarimbo}});
+                  {QStringLiteral("D"), kCarimboMatricula}});
         // Every person with an enrolment row is a student.
         if (db::select(c, QStringLiteral("SELECT 1 FROM ALUNO WHERE CodPessoa = :P"),
                        {{QStringLiteral("P"), pessoa}})
                 .isEmpty())
             db::exec(c, QStringLiteral("INSERT INTO ALUNO (CodPessoa) VALUES (:P)"),
                      {{QStringLiteral("P"), pessoa}});
-        matricula(c, pessoa, periodo, atividade, QStringLiteral("NrSeqAlunoDisciplinaPG"), 1);
+        matriculaNaTurma(c, pessoa, periodo, atividade, QStringLiteral("NrSeqAlunoDisciplinaPG"),
+                         1);
     }
 
     // A student of another unit in a class of the first offering's unit, which
@@ -176,7 +177,7 @@ void insertDemoMatricula(const QSqlDatabase& c)
                   {QStringLiteral("K"), outro.value(0, QStringLiteral("CodCurriculoPG"))},
                   {QStringLiteral("A"), atividade},
                   {QStringLiteral("Per"), periodo}});
-        matricula(c, pessoa, periodo, atividade, QStringLiteral("NrSeqAlunoCursoPG"), nrSeq);
+        matriculaNaTurma(c, pessoa, periodo, atividade, QStringLiteral("NrSeqAlunoCursoPG"), nrSeq);
         db::exec(c,
                  QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                 "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, "
@@ -190,7 +191,7 @@ void insertDemoMatricula(const QSqlDatabase& c)
                   {QStringLiteral("Per"), periodo},
                   {QStringLiteral("A"), atividade},
                   {QStringLiteral("U"), kDemoAdminCode},
-                  {QStringLiteral("D"), kCarimbo}});
+                  {QStringLiteral("D"), kCarimboMatricula}});
     }
 
     // The first thesis is enrolled in the newest period too.

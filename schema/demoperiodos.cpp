@@ -2,6 +2,7 @@
 // their courses, editions and classes, and level title requirements.
 #include "platform/db/sql.h"
 #include "schema/demodata.h"
+#include "schema/demovalores.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,23 +12,9 @@ namespace schema {
 
 namespace {
 
-void run(const QSqlDatabase& c, const QString& sql, const db::Params& p = {})
-{
-    db::exec(c, sql, p);
-}
-
-QString txt(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-// Date-time columns take a date-time value (midnight), so that both engines
-// store and compare them alike.
-QVariant dt(const QDate& d)
-{
-    return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0)))
-                       : QVariant(QMetaType::fromType<QDateTime>());
-}
+using demo::dt;
+using demo::run;
+using demo::txt;
 
 void insertPeriodTypes(const QSqlDatabase& c)
 {

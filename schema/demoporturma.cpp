@@ -9,7 +9,7 @@ namespace schema {
 
 namespace {
 
-const QDateTime kCarimbo(QDate(2026, 3, 2), QTime(9, 30));
+const QDateTime kCarimboPorTurma(QDate(2026, 3, 2), QTime(9, 30));
 
 // A course student's enrolment by the office in class A.
 const QString kMatricula = QStringLiteral(
@@ -25,8 +25,8 @@ const QString kHistorico = QStringLiteral(
     "COALESCE(MAX(NrSeqHistoricoCurso), 0) + 1, :Per, :A, 'A', 1, :U, :D, 'A', 'N', :N FROM "
     "HISTORICOCURSOALUNOPG WHERE CodPessoa = :P");
 
-void matricula(const QSqlDatabase& c, qlonglong pessoa, qlonglong nrSeq, qlonglong periodo,
-               qlonglong atividade)
+void matriculaNaTurmaA(const QSqlDatabase& c, qlonglong pessoa, qlonglong nrSeq, qlonglong periodo,
+                       qlonglong atividade)
 {
     const db::Params valores{{QStringLiteral("P"), pessoa},
                              {QStringLiteral("N"), nrSeq},
@@ -35,7 +35,7 @@ void matricula(const QSqlDatabase& c, qlonglong pessoa, qlonglong nrSeq, qlonglo
     db::exec(c, kMatricula, valores);
     db::Params historico = valores;
     historico.insert(QStringLiteral("U"), kDemoAdminCode);
-    historico.insert(QStringLiteral("D"), kCarimbo);
+    historico.insert(QStringLiteral("D"), kCarimboPorTurma);
     db::exec(c, kHistorico, historico);
 }
 
@@ -76,8 +76,8 @@ void insertDemoPorTurma(const QSqlDatabase& c)
         if (pessoa == anterior)
             continue;
         anterior = pessoa;
-        matricula(c, pessoa, regulares.integer(i, QStringLiteral("NrSeqAlunoCursoPG")), periodo,
-                  atividade);
+        matriculaNaTurmaA(c, pessoa, regulares.integer(i, QStringLiteral("NrSeqAlunoCursoPG")),
+                          periodo, atividade);
     }
 
     // Two people who study nowhere become special students of the unit.
@@ -102,7 +102,7 @@ void insertDemoPorTurma(const QSqlDatabase& c)
                   {QStringLiteral("Per"), periodo},
                   {QStringLiteral("O"), orgao},
                   {QStringLiteral("U"), kDemoAdminCode},
-                  {QStringLiteral("D"), kCarimbo}});
+                  {QStringLiteral("D"), kCarimboPorTurma}});
     }
 
     // A student of another unit's course takes the class too.
@@ -117,8 +117,9 @@ void insertDemoPorTurma(const QSqlDatabase& c)
          {QStringLiteral("Per"), periodo},
          {QStringLiteral("At"), atividade}});
     if (!outro.isEmpty())
-        matricula(c, outro.integer(0, QStringLiteral("CodPessoa")),
-                  outro.integer(0, QStringLiteral("NrSeqAlunoCursoPG")), periodo, atividade);
+        matriculaNaTurmaA(c, outro.integer(0, QStringLiteral("CodPessoa")),
+                          outro.integer(0, QStringLiteral("NrSeqAlunoCursoPG")), periodo,
+                          atividade);
 
     // Three places left.
     db::exec(c,

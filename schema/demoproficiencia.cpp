@@ -13,7 +13,7 @@ using demo::txt;
 
 namespace {
 
-QVariant data(const QDate& d)
+QVariant dataProficiencia(const QDate& d)
 {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
 }
@@ -89,7 +89,7 @@ void insertDemoProficiencia(const QSqlDatabase& c)
             {{QStringLiteral("P"), pessoa},
              {QStringLiteral("N"), nr},
              {QStringLiteral("I"), r.idioma},
-             {QStringLiteral("D"), data(r.prova)},
+             {QStringLiteral("D"), dataProficiencia(r.prova)},
              {QStringLiteral("R"), texto(r.proficiente)},
              {QStringLiteral("A"), texto(r.presenca)},
              {QStringLiteral("O"), r.tipo == 'E'   ? QVariant(9001)
@@ -98,15 +98,16 @@ void insertDemoProficiencia(const QSqlDatabase& c)
                                                    : nulo()},
              {QStringLiteral("X"),
               r.tipo == 'E' ? QVariant(QStringLiteral("618740001232311")) : texto(nullptr)},
-             {QStringLiteral("DE"), data(r.tipo == 'E' ? QDate(2023, 10, 2) : QDate())},
+             {QStringLiteral("DE"), dataProficiencia(r.tipo == 'E' ? QDate(2023, 10, 2) : QDate())},
              {QStringLiteral("L"), texto(r.tipo == 'L' ? "S" : nullptr)},
-             {QStringLiteral("DL"), data(r.tipo == 'L' ? QDate(2024, 3, 15) : QDate())},
+             {QStringLiteral("DL"), dataProficiencia(r.tipo == 'L' ? QDate(2024, 3, 15) : QDate())},
              {QStringLiteral("M"),
               texto(r.tipo == 'L' ? "Titulado em mestrado com proficiência no histórico."
                                   : nullptr)},
              {QStringLiteral("Q"), texto(r.tipo == 'Q' ? "S" : nullptr)},
              {QStringLiteral("E"), texto(r.tipo == 'E' ? "S" : nullptr)},
-             {QStringLiteral("V"), data(proficiente && viaLote ? r.prova.addYears(8) : QDate())},
+             {QStringLiteral("V"),
+              dataProficiencia(proficiente && viaLote ? r.prova.addYears(8) : QDate())},
              {QStringLiteral("U"), kDemoAdminCode},
              {QStringLiteral("T"), carimbo}});
         if (r.tipo == 'D')

@@ -13,14 +13,10 @@ namespace schema {
 
 namespace {
 
+using demo::run;
 using demo::txt;
 
-void run(const QSqlDatabase& c, const char* sql, const db::Params& p = {})
-{
-    db::exec(c, txt(sql), p);
-}
-
-QVariant data(int y, int m, int d)
+QVariant dataProjeto(int y, int m, int d)
 {
     return QDate(y, m, d);
 }
@@ -84,7 +80,7 @@ void completaProjetoDaLinha(const QSqlDatabase& c)
               {QStringLiteral("Me"),
                txt("Magnetometria de amostra vibrante e simulação micromagnética.")},
               {QStringLiteral("Bi"), txt("Cullity, Introduction to Magnetic Materials.")},
-              {QStringLiteral("Pr"), data(2027, 12, 31)}});
+              {QStringLiteral("Pr"), dataProjeto(2027, 12, 31)}});
 
     // Beside the coordinator (from the program's demonstration): a
     // researcher, a technician whose activity is past its validity, a

@@ -14,6 +14,7 @@ namespace schema {
 
 using demo::dt;
 using demo::nulo;
+using demo::run;
 using demo::txt;
 
 namespace {
@@ -27,11 +28,6 @@ constexpr int kInicio = 2025012;
 // second's.
 constexpr int kSeminarios = 9011, kMetodologia = 9012, kTopicos = 9013, kEstagio = 9014,
               kAvancados = 9015, kFisica1 = 9021, kFisica2 = 9022;
-
-void exec(const QSqlDatabase& c, const char* sql, const db::Params& p = {})
-{
-    db::exec(c, txt(sql), p);
-}
 
 // A reference row the other demonstration data may not have.
 void garante(const QSqlDatabase& c, const char* tabela, const char* chave, const char* nome,
@@ -48,31 +44,31 @@ void garante(const QSqlDatabase& c, const char* tabela, const char* chave, const
                  {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), txt(texto)}});
 }
 
-void pessoa(const QSqlDatabase& c, int codigo, const char* nome, const char* consulta)
+void pessoaRequisitos(const QSqlDatabase& c, int codigo, const char* nome, const char* consulta)
 {
-    exec(c,
-         "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, Sexo, Nacionalidade, "
-         "Cidade, UF, IndicadorForaQorva, EstadoCivil, Escolaridade) VALUES (:C, :N, :Q, 'F', "
-         "'B', 'Qorva', 'QV', 'N', 1, 1)",
-         {{QStringLiteral("C"), codigo},
-          {QStringLiteral("N"), txt(nome)},
-          {QStringLiteral("Q"), txt(consulta)}});
+    run(c,
+        "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, Sexo, Nacionalidade, "
+        "Cidade, UF, IndicadorForaQorva, EstadoCivil, Escolaridade) VALUES (:C, :N, :Q, 'F', "
+        "'B', 'Qorva', 'QV', 'N', 1, 1)",
+        {{QStringLiteral("C"), codigo},
+         {QStringLiteral("N"), txt(nome)},
+         {QStringLiteral("Q"), txt(consulta)}});
 }
 
 void vinculo(const QSqlDatabase& c, int pessoa, int seq, int curso, const QDate& ingresso,
              int modalidade = 0, int aproveitamento = 0)
 {
-    exec(c,
-         "INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-         "CodTipoAluno, TipoDedicacao, CodPrograma, CodTipoModalidade, AproveitamentoCreditos) "
-         "VALUES (:P, :S, :C, :I, 1, 'E', :G, :M, :A)",
-         {{QStringLiteral("P"), pessoa},
-          {QStringLiteral("S"), seq},
-          {QStringLiteral("C"), curso},
-          {QStringLiteral("I"), ingresso},
-          {QStringLiteral("G"), kPrograma},
-          {QStringLiteral("M"), modalidade ? QVariant(modalidade) : nulo()},
-          {QStringLiteral("A"), aproveitamento ? QVariant(aproveitamento) : nulo()}});
+    run(c,
+        "INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+        "CodTipoAluno, TipoDedicacao, CodPrograma, CodTipoModalidade, AproveitamentoCreditos) "
+        "VALUES (:P, :S, :C, :I, 1, 'E', :G, :M, :A)",
+        {{QStringLiteral("P"), pessoa},
+         {QStringLiteral("S"), seq},
+         {QStringLiteral("C"), curso},
+         {QStringLiteral("I"), ingresso},
+         {QStringLiteral("G"), kPrograma},
+         {QStringLiteral("M"), modalidade ? QVariant(modalidade) : nulo()},
+         {QStringLiteral("A"), aproveitamento ? QVariant(aproveitamento) : nulo()}});
 }
 
 // The history rows of one link, numbered in turn.
@@ -87,142 +83,142 @@ public:
                                     {QStringLiteral("PL"), periodo},
                                     {QStringLiteral("R"), relacao},
                                     {QStringLiteral("K"), txt(conceito)}});
-        exec(m_c,
-             "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-             "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
-             "NrSeqTurma, TipoInclusao, IndicadorFechado) VALUES (:P, :S, :H, :PL, :A, 'A', 1, "
-             "'A', 'S')",
-             p);
-        exec(m_c,
-             "INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
-             "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao, "
-             "Conceito, Frequencia) VALUES (:P, :PL, :A, 'A', 1, :S, :R, :K, 90)",
-             p);
+        run(m_c,
+            "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+            "NrSeqTurma, TipoInclusao, IndicadorFechado) VALUES (:P, :S, :H, :PL, :A, 'A', 1, "
+            "'A', 'S')",
+            p);
+        run(m_c,
+            "INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+            "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao, "
+            "Conceito, Frequencia) VALUES (:P, :PL, :A, 'A', 1, :S, :R, :K, 90)",
+            p);
     }
 
     // An accompanied activity: the achievement of the table hangs on it.
     int acompanha(const QDate& inicio, const char* titulo = "")
     {
         const int nr = ++m_acompanha;
-        exec(m_c,
-             "INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-             "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES (:P, :S, :N, :I, :T)",
-             chave({{QStringLiteral("N"), nr},
-                    {QStringLiteral("I"), dt(inicio)},
-                    {QStringLiteral("T"), txt(titulo)}}));
-        exec(m_c,
-             "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-             "NrSeqHistoricoCurso, NrSeqAcompanhaAtividade, TipoInclusao, IndicadorFechado) "
-             "VALUES (:P, :S, :H, :N, 'A', 'S')",
-             chave({{QStringLiteral("N"), nr}}));
+        run(m_c,
+            "INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES (:P, :S, :N, :I, :T)",
+            chave({{QStringLiteral("N"), nr},
+                   {QStringLiteral("I"), dt(inicio)},
+                   {QStringLiteral("T"), txt(titulo)}}));
+        run(m_c,
+            "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqHistoricoCurso, NrSeqAcompanhaAtividade, TipoInclusao, IndicadorFechado) "
+            "VALUES (:P, :S, :H, :N, 'A', 'S')",
+            chave({{QStringLiteral("N"), nr}}));
         return nr;
     }
 
     void projeto(int etapa, const char* titulo, const QDate& inicio)
     {
-        exec(m_c,
-             "INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
-             "CodEtapaProjetoAlunoPG, IndicadorAprovado) VALUES (:P, :S, :N, :E, 'S')",
-             chave(
-                 {{QStringLiteral("N"), acompanha(inicio, titulo)}, {QStringLiteral("E"), etapa}}));
+        run(m_c,
+            "INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+            "CodEtapaProjetoAlunoPG, IndicadorAprovado) VALUES (:P, :S, :N, :E, 'S')",
+            chave(
+                {{QStringLiteral("N"), acompanha(inicio, titulo)}, {QStringLiteral("E"), etapa}}));
     }
 
     void exame(const QDate& data)
     {
-        exec(m_c,
-             "INSERT INTO EXAMEQUALIFICACAOPG (CodPessoa, NrSeqAlunoCursoPG, "
-             "NrSeqAcompanhaAtividade, CodModalidadeExameQualificacao, ParecerFavoravel) VALUES "
-             "(:P, :S, :N, 3, 'S')",
-             chave({{QStringLiteral("N"), acompanha(data, "Exame de qualificação")}}));
+        run(m_c,
+            "INSERT INTO EXAMEQUALIFICACAOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, CodModalidadeExameQualificacao, ParecerFavoravel) VALUES "
+            "(:P, :S, :N, 3, 'S')",
+            chave({{QStringLiteral("N"), acompanha(data, "Exame de qualificação")}}));
     }
 
     void recital(int tipo, const QDate& data)
     {
-        exec(m_c,
-             "INSERT INTO RECITAL (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
-             "NrSeqRecital, CodTipoRecital, CodInstrumentoMusical, IndicadorAprovado) VALUES "
-             "(:P, :S, :N, 1, :T, 1, 'S')",
-             chave(
-                 {{QStringLiteral("N"), acompanha(data, "Recital")}, {QStringLiteral("T"), tipo}}));
+        run(m_c,
+            "INSERT INTO RECITAL (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+            "NrSeqRecital, CodTipoRecital, CodInstrumentoMusical, IndicadorAprovado) VALUES "
+            "(:P, :S, :N, 1, :T, 1, 'S')",
+            chave(
+                {{QStringLiteral("N"), acompanha(data, "Recital")}, {QStringLiteral("T"), tipo}}));
     }
 
     void trabalho(const char* conceito, int creditos, const QDate& data)
     {
-        exec(m_c,
-             "INSERT INTO TRABALHOINDIVIDUALPG (CodPessoa, NrSeqAlunoCursoPG, "
-             "NrSeqAcompanhaAtividade, Conceito, Credito) VALUES (:P, :S, :N, :K, :C)",
-             chave({{QStringLiteral("N"), acompanha(data, "Trabalho individual")},
-                    {QStringLiteral("K"), txt(conceito)},
-                    {QStringLiteral("C"), creditos}}));
+        run(m_c,
+            "INSERT INTO TRABALHOINDIVIDUALPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, Conceito, Credito) VALUES (:P, :S, :N, :K, :C)",
+            chave({{QStringLiteral("N"), acompanha(data, "Trabalho individual")},
+                   {QStringLiteral("K"), txt(conceito)},
+                   {QStringLiteral("C"), creditos}}));
     }
 
     void estagio(const char* conceito, int creditos, int periodo, const QDate& data)
     {
-        exec(m_c,
-             "INSERT INTO ESTAGIODOCENCIA (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
-             "PeriodoLetivoValidade, Conceito, NrCreditos) VALUES (:P, :S, :N, :PL, :K, :C)",
-             chave({{QStringLiteral("N"), acompanha(data, "Estágio de docência")},
-                    {QStringLiteral("PL"), periodo},
-                    {QStringLiteral("K"), txt(conceito)},
-                    {QStringLiteral("C"), creditos}}));
+        run(m_c,
+            "INSERT INTO ESTAGIODOCENCIA (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+            "PeriodoLetivoValidade, Conceito, NrCreditos) VALUES (:P, :S, :N, :PL, :K, :C)",
+            chave({{QStringLiteral("N"), acompanha(data, "Estágio de docência")},
+                   {QStringLiteral("PL"), periodo},
+                   {QStringLiteral("K"), txt(conceito)},
+                   {QStringLiteral("C"), creditos}}));
     }
 
     void extra(int codigo, const char* nome, const char* conceito, int creditos, int periodo)
     {
-        exec(m_c,
-             "INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, CodCurso, "
-             "NomeAtividadeExtra, NomeInstituicao, Conceito, NrCreditos, IndicadorHistorico, "
-             "IndicadorConceito, IndicadorCredito, PeriodoLetivoValidade) VALUES (:P, :E, :C, "
-             ":N, 'Universidade Qorva', :K, :CR, 'S', 'S', 'S', :PL)",
-             chave({{QStringLiteral("E"), codigo},
-                    {QStringLiteral("C"), kMestrado},
-                    {QStringLiteral("N"), txt(nome)},
-                    {QStringLiteral("K"), txt(conceito)},
-                    {QStringLiteral("CR"), creditos},
-                    {QStringLiteral("PL"), periodo}}));
-        exec(m_c,
-             "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-             "NrSeqHistoricoCurso, CodAtividadeExtra, PeriodoLetivoValidade, TipoInclusao, "
-             "IndicadorFechado) VALUES (:P, :S, :H, :E, :PL, 'A', 'S')",
-             chave({{QStringLiteral("E"), codigo}, {QStringLiteral("PL"), periodo}}));
+        run(m_c,
+            "INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, CodCurso, "
+            "NomeAtividadeExtra, NomeInstituicao, Conceito, NrCreditos, IndicadorHistorico, "
+            "IndicadorConceito, IndicadorCredito, PeriodoLetivoValidade) VALUES (:P, :E, :C, "
+            ":N, 'Universidade Qorva', :K, :CR, 'S', 'S', 'S', :PL)",
+            chave({{QStringLiteral("E"), codigo},
+                   {QStringLiteral("C"), kMestrado},
+                   {QStringLiteral("N"), txt(nome)},
+                   {QStringLiteral("K"), txt(conceito)},
+                   {QStringLiteral("CR"), creditos},
+                   {QStringLiteral("PL"), periodo}}));
+        run(m_c,
+            "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqHistoricoCurso, CodAtividadeExtra, PeriodoLetivoValidade, TipoInclusao, "
+            "IndicadorFechado) VALUES (:P, :S, :H, :E, :PL, 'A', 'S')",
+            chave({{QStringLiteral("E"), codigo}, {QStringLiteral("PL"), periodo}}));
     }
 
     // Languages: 2 English, 3 Spanish.
     void proficiencia(int idioma, const QDate& prova)
     {
         const db::Params p = chave({{QStringLiteral("I"), idioma}, {QStringLiteral("D"), prova}});
-        exec(m_c,
-             "INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
-             "NrSeqProficienciaPG, DataProva, Proficiente, IndicadorPresenca) VALUES (:P, :S, "
-             ":I, 1, :D, 'S', 'S')",
-             p);
-        exec(m_c,
-             "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-             "NrSeqHistoricoCurso, CodIdioma, NrSeqProficienciaPG, TipoInclusao, "
-             "IndicadorFechado) VALUES (:P, :S, :H, :I, 1, 'A', 'S')",
-             chave({{QStringLiteral("I"), idioma}}));
+        run(m_c,
+            "INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
+            "NrSeqProficienciaPG, DataProva, Proficiente, IndicadorPresenca) VALUES (:P, :S, "
+            ":I, 1, :D, 'S', 'S')",
+            p);
+        run(m_c,
+            "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqHistoricoCurso, CodIdioma, NrSeqProficienciaPG, TipoInclusao, "
+            "IndicadorFechado) VALUES (:P, :S, :H, :I, 1, 'A', 'S')",
+            chave({{QStringLiteral("I"), idioma}}));
     }
 
     // 15 a defence (with its extension in months), 9 a level change.
     void registro(int tipo, const QDate& data, int meses = 0)
     {
-        exec(m_c,
-             "INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
-             "CodRegistroAluno, DataInicio, NrMeses) VALUES (:P, :S, :N, :T, :D, :M)",
-             chave({{QStringLiteral("N"), ++m_registro},
-                    {QStringLiteral("T"), tipo},
-                    {QStringLiteral("D"), data},
-                    {QStringLiteral("M"), meses ? QVariant(meses) : nulo()}}));
+        run(m_c,
+            "INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+            "CodRegistroAluno, DataInicio, NrMeses) VALUES (:P, :S, :N, :T, :D, :M)",
+            chave({{QStringLiteral("N"), ++m_registro},
+                   {QStringLiteral("T"), tipo},
+                   {QStringLiteral("D"), data},
+                   {QStringLiteral("M"), meses ? QVariant(meses) : nulo()}}));
     }
 
     void orientacao(const QVariant& credenciamento, int tipo, const QDate& inicio)
     {
-        exec(m_c,
-             "INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, "
-             "NrSeqOrientacao, DataInicio, CodTipoOrientacao) VALUES (:P, :S, :C, 1, :I, :T)",
-             chave({{QStringLiteral("C"), credenciamento},
-                    {QStringLiteral("I"), dt(inicio)},
-                    {QStringLiteral("T"), tipo}}));
+        run(m_c,
+            "INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, "
+            "NrSeqOrientacao, DataInicio, CodTipoOrientacao) VALUES (:P, :S, :C, 1, :I, :T)",
+            chave({{QStringLiteral("C"), credenciamento},
+                   {QStringLiteral("I"), dt(inicio)},
+                   {QStringLiteral("T"), tipo}}));
     }
 
 private:
@@ -284,18 +280,18 @@ void insertDemoRequisitos(const QSqlDatabase& c)
             {QStringLiteral("C"), curso},  {QStringLiteral("N"), txt(nome)},
             {QStringLiteral("L"), nivel},  {QStringLiteral("G"), kPrograma},
             {QStringLiteral("O"), kOrgao}, {QStringLiteral("D"), dt(QDate(2025, 3, 1))}};
-        exec(c,
-             "INSERT INTO CURSOQORVA (CodCurso, NomeCurso, CodNivelCurso, DataCriacao, "
-             "CodTipoSituacao, AmbitoCurso, ModalidadeEnsino) VALUES (:C, :N, 2, :D, 'A', 'U', 1)",
-             p);
-        exec(c,
-             "INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, CodOrgao) VALUES (:C, "
-             ":G, :L, :O)",
-             p);
-        exec(c,
-             "INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, CodPeriodoLetivo) VALUES (:C, "
-             ":G, 2026012)",
-             p);
+        run(c,
+            "INSERT INTO CURSOQORVA (CodCurso, NomeCurso, CodNivelCurso, DataCriacao, "
+            "CodTipoSituacao, AmbitoCurso, ModalidadeEnsino) VALUES (:C, :N, 2, :D, 'A', 'U', 1)",
+            p);
+        run(c,
+            "INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, CodOrgao) VALUES (:C, "
+            ":G, :L, :O)",
+            p);
+        run(c,
+            "INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, CodPeriodoLetivo) VALUES (:C, "
+            ":G, 2026012)",
+            p);
     }
 
     // The master's asks for credits of the five characters, one of two
@@ -320,74 +316,74 @@ void insertDemoRequisitos(const QSqlDatabase& c)
         {kDoutorado, 7, 1, 1, 0, "Recital de práticas interpretativas"},
     };
     for (const auto& r : requisitos)
-        exec(c,
-             "INSERT INTO REQUISITOCURSO (CodCurso, CodRequisitoTitulo, Sequencia, DataInicio, "
-             "ValorRequisito, DescricaoRequisito, CodCarater, PeriodoLetivoInicio) VALUES (:C, "
-             ":T, :S, :D, :V, :X, :K, :PI)",
-             {{QStringLiteral("C"), r.curso},
-              {QStringLiteral("T"), r.tipo},
-              {QStringLiteral("S"), r.seq},
-              {QStringLiteral("D"), dt(QDate(2025, 3, 1))},
-              {QStringLiteral("V"), r.valor},
-              {QStringLiteral("X"), txt(r.texto)},
-              {QStringLiteral("K"), r.carater ? QVariant(r.carater) : nulo()},
-              {QStringLiteral("PI"), kInicio}});
+        run(c,
+            "INSERT INTO REQUISITOCURSO (CodCurso, CodRequisitoTitulo, Sequencia, DataInicio, "
+            "ValorRequisito, DescricaoRequisito, CodCarater, PeriodoLetivoInicio) VALUES (:C, "
+            ":T, :S, :D, :V, :X, :K, :PI)",
+            {{QStringLiteral("C"), r.curso},
+             {QStringLiteral("T"), r.tipo},
+             {QStringLiteral("S"), r.seq},
+             {QStringLiteral("D"), dt(QDate(2025, 3, 1))},
+             {QStringLiteral("V"), r.valor},
+             {QStringLiteral("X"), txt(r.texto)},
+             {QStringLiteral("K"), r.carater ? QVariant(r.carater) : nulo()},
+             {QStringLiteral("PI"), kInicio}});
     for (int idioma : {2, 3})
-        exec(c,
-             "INSERT INTO REQUISITOCURSOIDIOMA (CodCurso, CodRequisitoTitulo, Sequencia, "
-             "CodIdioma, ValorRequisito, PeriodoLetivoInicio) VALUES (:C, 2, 1, :I, 1, :PI)",
-             {{QStringLiteral("C"), kMestrado},
-              {QStringLiteral("I"), idioma},
-              {QStringLiteral("PI"), kInicio}});
+        run(c,
+            "INSERT INTO REQUISITOCURSOIDIOMA (CodCurso, CodRequisitoTitulo, Sequencia, "
+            "CodIdioma, ValorRequisito, PeriodoLetivoInicio) VALUES (:C, 2, 1, :I, 1, :PI)",
+            {{QStringLiteral("C"), kMestrado},
+             {QStringLiteral("I"), idioma},
+             {QStringLiteral("PI"), kInicio}});
 
     // The master's curriculum: one of two topics (group 1) is obligatory.
-    exec(c,
-         "INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, DataInicio, "
-         "CodTipoSituacao, PeriodoLetivoInicio, CodPrograma) VALUES (:C, 1, :N, :D, 'A', :PI, "
-         ":G)",
-         {{QStringLiteral("C"), kMestrado},
-          {QStringLiteral("N"), txt("Estrutura Curricular 2025")},
-          {QStringLiteral("D"), dt(QDate(2025, 3, 1))},
-          {QStringLiteral("PI"), kInicio},
-          {QStringLiteral("G"), kPrograma}});
-    exec(c,
-         "INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, CodGrupoAlternativo, "
-         "NrAtividades, CodCarater, NrCreditos) VALUES (:C, 1, 1, 1, 2, 4)",
-         {{QStringLiteral("C"), kMestrado}});
+    run(c,
+        "INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, DataInicio, "
+        "CodTipoSituacao, PeriodoLetivoInicio, CodPrograma) VALUES (:C, 1, :N, :D, 'A', :PI, "
+        ":G)",
+        {{QStringLiteral("C"), kMestrado},
+         {QStringLiteral("N"), txt("Estrutura Curricular 2025")},
+         {QStringLiteral("D"), dt(QDate(2025, 3, 1))},
+         {QStringLiteral("PI"), kInicio},
+         {QStringLiteral("G"), kPrograma}});
+    run(c,
+        "INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, CodGrupoAlternativo, "
+        "NrAtividades, CodCarater, NrCreditos) VALUES (:C, 1, 1, 1, 2, 4)",
+        {{QStringLiteral("C"), kMestrado}});
     const struct
     {
         int atividade, carater, grupo;
     } grade[] = {{kSeminarios, 1, 0}, {kMetodologia, 1, 0}, {kTopicos, 2, 1}, {kAvancados, 2, 1},
                  {kEstagio, 2, 0},    {kFisica1, 4, 0},     {kFisica2, 5, 0}};
     for (const auto& g : grade)
-        exec(c,
-             "INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, CodAtividadeEnsino, "
-             "PeriodoLetivoInicio, CodCarater, EtapaAconselhada, CodGrupoAlternativo) VALUES "
-             "(:C, 1, :A, :PI, :K, 1, :GR)",
-             {{QStringLiteral("C"), kMestrado},
-              {QStringLiteral("A"), g.atividade},
-              {QStringLiteral("PI"), kInicio},
-              {QStringLiteral("K"), g.carater},
-              {QStringLiteral("GR"), g.grupo ? QVariant(g.grupo) : nulo()}});
+        run(c,
+            "INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, CodAtividadeEnsino, "
+            "PeriodoLetivoInicio, CodCarater, EtapaAconselhada, CodGrupoAlternativo) VALUES "
+            "(:C, 1, :A, :PI, :K, 1, :GR)",
+            {{QStringLiteral("C"), kMestrado},
+             {QStringLiteral("A"), g.atividade},
+             {QStringLiteral("PI"), kInicio},
+             {QStringLiteral("K"), g.carater},
+             {QStringLiteral("GR"), g.grupo ? QVariant(g.grupo) : nulo()}});
 
     const QDate ingresso(2025, 3, 3);
-    pessoa(c, 7400, "Heloísa Caldas Rezende", "HELOISA CALDAS REZENDE");
-    pessoa(c, 7401, "Igor Pacheco Lima", "IGOR PACHECO LIMA");
-    pessoa(c, 7402, "Júlia Amaral Teles", "JULIA AMARAL TELES");
-    pessoa(c, 7403, "Lucas Moreira Prado", "LUCAS MOREIRA PRADO");
-    pessoa(c, 7404, "Marina Queiroz Salles", "MARINA QUEIROZ SALLES");
-    pessoa(c, 7405, "Nuno Barreto Farias", "NUNO BARRETO FARIAS");
+    pessoaRequisitos(c, 7400, "Heloísa Caldas Rezende", "HELOISA CALDAS REZENDE");
+    pessoaRequisitos(c, 7401, "Igor Pacheco Lima", "IGOR PACHECO LIMA");
+    pessoaRequisitos(c, 7402, "Júlia Amaral Teles", "JULIA AMARAL TELES");
+    pessoaRequisitos(c, 7403, "Lucas Moreira Prado", "LUCAS MOREIRA PRADO");
+    pessoaRequisitos(c, 7404, "Marina Queiroz Salles", "MARINA QUEIROZ SALLES");
+    pessoaRequisitos(c, 7405, "Nuno Barreto Farias", "NUNO BARRETO FARIAS");
     for (int aluno = 7400; aluno <= 7405; ++aluno)
-        exec(c, "INSERT INTO ALUNO (CodPessoa) VALUES (:P)", {{QStringLiteral("P"), aluno}});
+        run(c, "INSERT INTO ALUNO (CodPessoa) VALUES (:P)", {{QStringLiteral("P"), aluno}});
     for (int aluno : {7400, 7401, 7402, 7403}) {
         vinculo(c, aluno, 1, kMestrado, ingresso, 0, aluno == 7401 ? 4 : 0);
-        exec(c,
-             "INSERT INTO ALUNOCURRICULOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-             "CodCurriculoPG, PeriodoLetivoInicio, DataInicio) VALUES (:P, 1, :C, 1, :PI, :D)",
-             {{QStringLiteral("P"), aluno},
-              {QStringLiteral("C"), kMestrado},
-              {QStringLiteral("PI"), kInicio},
-              {QStringLiteral("D"), dt(ingresso)}});
+        run(c,
+            "INSERT INTO ALUNOCURRICULOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+            "CodCurriculoPG, PeriodoLetivoInicio, DataInicio) VALUES (:P, 1, :C, 1, :PI, :D)",
+            {{QStringLiteral("P"), aluno},
+             {QStringLiteral("C"), kMestrado},
+             {QStringLiteral("PI"), kInicio},
+             {QStringLiteral("D"), dt(ingresso)}});
     }
 
     // Heloísa meets every requirement of the master's.

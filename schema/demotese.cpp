@@ -12,7 +12,7 @@ using demo::txt;
 
 namespace {
 
-const QDateTime kCarimbo(QDate(2026, 3, 3), QTime(10, 15));
+const QDateTime kCarimboTese(QDate(2026, 3, 3), QTime(10, 15));
 
 const char* const kTitulos[] = {"Transporte de sedimentos em reservatórios de pequeno porte",
                                 "Previsão de vazões com redes neurais em bacias urbanas",
@@ -70,7 +70,7 @@ void insertDemoTese(const QSqlDatabase& c)
                  [&] {
                      db::Params h = chave;
                      h.insert(QStringLiteral("U"), kDemoAdminCode);
-                     h.insert(QStringLiteral("D"), kCarimbo);
+                     h.insert(QStringLiteral("D"), kCarimboTese);
                      return h;
                  }());
         // Every other project homologated two years after the ingress.
@@ -101,7 +101,7 @@ void insertDemoTese(const QSqlDatabase& c)
             m.insert(QStringLiteral("H"), k + 1);
             m.insert(QStringLiteral("Per"), periodos.value(k, 0));
             m.insert(QStringLiteral("U"), kDemoAdminCode);
-            m.insert(QStringLiteral("D"), kCarimbo);
+            m.insert(QStringLiteral("D"), kCarimboTese);
             db::exec(c,
                      QStringLiteral("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, "
                                     "NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
@@ -130,7 +130,7 @@ void insertDemoTese(const QSqlDatabase& c)
         if (i == 1 && n > 0) {
             db::Params b = chave;
             b.insert(QStringLiteral("U"), kDemoAdminCode);
-            b.insert(QStringLiteral("D"), kCarimbo);
+            b.insert(QStringLiteral("D"), kCarimboTese);
             b.insert(QStringLiteral("R"), txt("Projeto aprovado com sugestões de revisão do "
                                               "cronograma de campo."));
             db::exec(c,
@@ -161,7 +161,7 @@ void insertDemoTese(const QSqlDatabase& c)
                 e.insert(QStringLiteral("E"), ++nr);
                 e.insert(QStringLiteral("X"), codigo);
                 e.insert(QStringLiteral("U"), kDemoAdminCode);
-                e.insert(QStringLiteral("D"), kCarimbo);
+                e.insert(QStringLiteral("D"), kCarimboTese);
                 db::exec(c,
                          QStringLiteral("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, "
                                         "NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "

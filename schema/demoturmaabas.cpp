@@ -15,8 +15,8 @@ using demo::txt;
 namespace {
 
 // A credentialing of the person through the unit, approved and open-ended.
-void credencia(const QSqlDatabase& c, int codigo, qlonglong pessoa, const QVariant& colaborador,
-               qlonglong orgao, const QDate& inicio)
+void credenciaNaUnidade(const QSqlDatabase& c, int codigo, qlonglong pessoa,
+                        const QVariant& colaborador, qlonglong orgao, const QDate& inicio)
 {
     db::exec(c,
              QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, "
@@ -129,12 +129,12 @@ void insertDemoTurmaAbas(const QSqlDatabase& c)
     };
     QList<Docente> docentes;
     if (servidor.size()) {
-        credencia(c, proximo + 1, servidor.value(0, 0).toLongLong(), nulo(), orgao, desde);
+        credenciaNaUnidade(c, proximo + 1, servidor.value(0, 0).toLongLong(), nulo(), orgao, desde);
         docentes.append({servidor.value(0, 0), servidor.value(0, 1), servidor.value(0, 2), nulo()});
     }
     if (colaborador.size()) {
-        credencia(c, proximo + 2, colaborador.value(0, 0).toLongLong(), colaborador.value(0, 1),
-                  orgao, desde);
+        credenciaNaUnidade(c, proximo + 2, colaborador.value(0, 0).toLongLong(),
+                           colaborador.value(0, 1), orgao, desde);
         docentes.append({colaborador.value(0, 0), nulo(), nulo(), colaborador.value(0, 1)});
     }
     const QVariant externo =

@@ -31,7 +31,7 @@ const struct
                  {7563, "Rafael Nunes Barros", 57563, 15, 130},
                  {7564, "Sônia Freitas Moura", 57564, 18, 130}};
 
-void pessoa(const QSqlDatabase& c, int codigo, const QString& nome)
+void pessoaVagas(const QSqlDatabase& c, int codigo, const QString& nome)
 {
     db::exec(c,
              QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, "
@@ -44,7 +44,7 @@ void pessoa(const QSqlDatabase& c, int codigo, const QString& nome)
 void docentes(const QSqlDatabase& c)
 {
     for (const auto& d : kDocentes) {
-        pessoa(c, d.pessoa, txt(d.nome));
+        pessoaVagas(c, d.pessoa, txt(d.nome));
         db::exec(c,
                  QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) "
                                 "VALUES (:M, :P)"),
@@ -284,7 +284,7 @@ void colaboracoes(const QSqlDatabase& c)
         return s ? QVariant(txt(s)) : QVariant(QMetaType::fromType<QString>());
     };
     for (const auto& l : linhas) {
-        pessoa(c, l.pessoa, txt(l.nome));
+        pessoaVagas(c, l.pessoa, txt(l.nome));
         db::exec(c,
                  QStringLiteral("INSERT INTO COLABORADOR (CodPessoa, NrSeq, DataInicio, DataFim, "
                                 "CodOrgao, InstituicaoEmprego, VinculoEmpregoExterno, "

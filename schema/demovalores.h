@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/sql.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -24,6 +26,17 @@ inline QVariant dt(const QDate& d)
 inline QVariant nulo()
 {
     return QVariant(QMetaType::fromType<qlonglong>());
+}
+
+// Executes one statement.
+inline void run(const QSqlDatabase& c, const QString& sql, const db::Params& p = {})
+{
+    db::exec(c, sql, p);
+}
+
+inline void run(const QSqlDatabase& c, const char* sql, const db::Params& p = {})
+{
+    db::exec(c, txt(sql), p);
 }
 
 } // namespace schema::demo

@@ -20,11 +20,11 @@ namespace seguranca {
 using localiza::Campo;
 
 namespace {
-const QString kTabela = QStringLiteral("ADMINI.grupo_aplicacao");
-const QString kSistema = QStringLiteral("cd_sistema");
-const QString kGrupo = QStringLiteral("cd_grupo");
-const QString kDsGrupo = QStringLiteral("ds_grupo");
-const QString kAplicacao = QStringLiteral("cd_aplicacao");
+const QString kTabelaGrupoAplicacao = QStringLiteral("ADMINI.grupo_aplicacao");
+const QString kCampoSistema = QStringLiteral("cd_sistema");
+const QString kCampoGrupo = QStringLiteral("cd_grupo");
+const QString kCampoDsGrupo = QStringLiteral("ds_grupo");
+const QString kCampoAplicacao = QStringLiteral("cd_aplicacao");
 const QString kDsAplicacao = QStringLiteral("ds_aplicacao");
 const QString kEntrada = QStringLiteral("in_entrada");
 const QString kNovo = QStringLiteral("in_novo");
@@ -87,19 +87,20 @@ TFormGrupoAplicacao::TFormGrupoAplicacao(const frame::Contexto& contexto, QWidge
         "AND a.cd_aplicacao = ga.cd_aplicacao "
         "WHERE ga.cd_sistema = :Sistema ORDER BY g.ds_grupo, ga.cd_aplicacao"));
     Query.setParam(QStringLiteral("Sistema"), QLatin1String(util::kSystemCode));
-    Query.addField(campo(kSistema, QStringLiteral("Sistema"), false));
-    Query.addField(campo(kDsGrupo, QStringLiteral("Grupo"), true));
+    Query.addField(campo(kCampoSistema, QStringLiteral("Sistema"), false));
+    Query.addField(campo(kCampoDsGrupo, QStringLiteral("Grupo"), true));
     Query.addField(campo(kDsAplicacao, QStringLiteral("Aplicação"), true));
-    Query.addField(campo(kGrupo, QStringLiteral("Código"), true));
-    for (const QString& f : {kAplicacao, kEntrada, kNovo, kSalvar, kExcluir})
+    Query.addField(campo(kCampoGrupo, QStringLiteral("Código"), true));
+    for (const QString& f : {kCampoAplicacao, kEntrada, kNovo, kSalvar, kExcluir})
         Query.addField(campo(f, f, false));
-    Query.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(Query.database()), kTabela,
-                                                  {kSistema, kGrupo, kAplicacao},
-                                                  {kEntrada, kNovo, kSalvar, kExcluir}));
-    Query.setKeyFields(kSistema + QLatin1Char(';') + kGrupo + QLatin1Char(';') + kAplicacao);
+    Query.setUpdateObject(db::UpdateSql::forTable(
+        db::Dialect::of(Query.database()), kTabelaGrupoAplicacao,
+        {kCampoSistema, kCampoGrupo, kCampoAplicacao}, {kEntrada, kNovo, kSalvar, kExcluir}));
+    Query.setKeyFields(kCampoSistema + QLatin1Char(';') + kCampoGrupo + QLatin1Char(';') +
+                       kCampoAplicacao);
     // A new right grants only the entry until the boxes are changed.
     Query.events().newRecord = [](db::DataSet& q) {
-        q.field(kSistema).setValue(QLatin1String(util::kSystemCode));
+        q.field(kCampoSistema).setValue(QLatin1String(util::kSystemCode));
         q.field(kEntrada).setValue(QStringLiteral("S"));
         for (const QString& f : {kNovo, kSalvar, kExcluir})
             q.field(f).setValue(QStringLiteral("N"));
@@ -140,7 +141,7 @@ void TFormGrupoAplicacao::escolhe(localiza::TLocalizaBDDialog& dialogo, const QS
 
 void TFormGrupoAplicacao::SpeedButtonGrupoClick()
 {
-    escolhe(LocalizaBDGrupo, {kGrupo, kDsGrupo});
+    escolhe(LocalizaBDGrupo, {kCampoGrupo, kCampoDsGrupo});
 }
 
 void TFormGrupoAplicacao::SpeedButtonAplicacaoClick()
@@ -148,7 +149,7 @@ void TFormGrupoAplicacao::SpeedButtonAplicacaoClick()
     // The application of a saved right is part of what it grants: never replaced.
     if (Query.state() != db::DataSetState::Insert)
         return;
-    escolhe(LocalizaBDAplicacao, {kAplicacao, kDsAplicacao});
+    escolhe(LocalizaBDAplicacao, {kCampoAplicacao, kDsAplicacao});
 }
 
 } // namespace seguranca

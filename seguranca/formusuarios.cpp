@@ -21,11 +21,11 @@ namespace seguranca {
 
 namespace {
 
-const QString kPessoa = QStringLiteral("CodPessoa");
-const QString kNome = QStringLiteral("NomePessoa");
-const QString kGrupo = QStringLiteral("cd_grupo");
-const QString kDsGrupo = QStringLiteral("ds_grupo");
-const QString kSistema = QLatin1String(util::kSystemCode);
+const QString kPessoaUsuario = QStringLiteral("CodPessoa");
+const QString kNomeUsuario = QStringLiteral("NomePessoa");
+const QString kGrupoUsuario = QStringLiteral("cd_grupo");
+const QString kDsGrupoUsuario = QStringLiteral("ds_grupo");
+const QString kCodigoSistema = QLatin1String(util::kSystemCode);
 
 using ui::msg;
 
@@ -47,7 +47,7 @@ TFormUsuarios::TFormUsuarios(const frame::Contexto& contexto, QWidget* parent)
         "WHERE G.in_ativo = 'S' AND EXISTS (SELECT 1 FROM ADMINI.grupo_aplicacao GA "
         "WHERE GA.cd_grupo = G.cd_grupo AND GA.cd_sistema = :Sistema) "
         "ORDER BY P.NomePessoa"));
-    Query.setParam(QStringLiteral("Sistema"), kSistema);
+    Query.setParam(QStringLiteral("Sistema"), kCodigoSistema);
     DeclaraCampos(Query, {{"CodPessoa", ""},
                           {"NomePessoa", "Usuário"},
                           {"cd_grupo", ""},
@@ -63,7 +63,7 @@ TFormUsuarios::TFormUsuarios(const frame::Contexto& contexto, QWidget* parent)
                        "in_master) VALUES (:CodPessoa, :cd_grupo, :dt_validade, :in_master)"),
         QStringLiteral("DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = :OLD_CodPessoa AND "
                        "cd_grupo = :OLD_cd_grupo")));
-    Query.setKeyFields(kPessoa + QLatin1Char(';') + kGrupo);
+    Query.setKeyFields(kPessoaUsuario + QLatin1Char(';') + kGrupoUsuario);
     Query.events().beforePost = [this](db::DataSet& q) { QueryBeforePost(q); };
     // A refused delete is told once, by Exclusao.
     Query.events().deleteError = [](db::DataSet&, const db::DbError&) {
@@ -94,7 +94,7 @@ void TFormUsuarios::FormCreate()
 
 QString TFormUsuarios::CamposChave() const
 {
-    return kPessoa + QLatin1Char(';') + kGrupo;
+    return kPessoaUsuario + QLatin1Char(';') + kGrupoUsuario;
 }
 
 void TFormUsuarios::AlteraEstadoForm(EstadoForm estado)
@@ -119,11 +119,12 @@ void TFormUsuarios::Inclusao()
         return;
     TFormCadastroChaveAlteravel::Inclusao();
     if (m_grupoSalvo.isValid() && emEdicao(&Query)) {
-        Query.field(kGrupo).setValue(m_grupoSalvo);
-        Query.field(kDsGrupo).setValue(
-            db::selectValue(Query.database(),
-                            QStringLiteral("SELECT ds_grupo FROM ADMINI.grupo WHERE cd_grupo = :G"),
-                            {{QStringLiteral("G"), m_grupoSalvo}}));
+        Query.field(kGrupoUsuario).setValue(m_grupoSalvo);
+        Query.field(kDsGrupoUsuario)
+            .setValue(db::selectValue(
+                Query.database(),
+                QStringLiteral("SELECT ds_grupo FROM ADMINI.grupo WHERE cd_grupo = :G"),
+                {{QStringLiteral("G"), m_grupoSalvo}}));
     }
 }
 
@@ -164,7 +165,7 @@ void TFormUsuarios::BeforeDataSetAtivoApplyUpdates(QObject* /*sender*/, int tipo
 
 void TFormUsuarios::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
 {
-    m_grupoSalvo = Query.field(kGrupo).value();
+    m_grupoSalvo = Query.field(kGrupoUsuario).value();
 }
 
 void TFormUsuarios::Exclusao()
@@ -174,9 +175,9 @@ void TFormUsuarios::Exclusao()
     if (msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
                    QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
-    const db::Params chave{{QStringLiteral("P"), Query.field(kPessoa).value()},
-                           {QStringLiteral("G"), Query.field(kGrupo).value()},
-                           {QStringLiteral("S"), kSistema}};
+    const db::Params chave{{QStringLiteral("P"), Query.field(kPessoaUsuario).value()},
+                           {QStringLiteral("G"), Query.field(kGrupoUsuario).value()},
+                           {QStringLiteral("S"), kCodigoSistema}};
     const QSqlDatabase base = Query.database();
     try {
         Query.deleteRecord();
@@ -213,14 +214,14 @@ void TFormUsuarios::SpeedButtonUsuarioClick()
             QStringLiteral("Para selecionar um usuário, você deve estar incluindo ou alterando."));
         return;
     }
-    EscolheEmCampos(*LocalizaBDUsuario, Query, {kPessoa, kNome});
+    EscolheEmCampos(*LocalizaBDUsuario, Query, {kPessoaUsuario, kNomeUsuario});
 }
 
 void TFormUsuarios::SpeedButtonGrupoClick()
 {
     if (!emEdicao(&Query))
         return;
-    EscolheEmCampos(*LocalizaGrupo, Query, {kGrupo, kDsGrupo});
+    EscolheEmCampos(*LocalizaGrupo, Query, {kGrupoUsuario, kDsGrupoUsuario});
 }
 
 void TFormUsuarios::BitBtnOpcoesImpressaoClick()

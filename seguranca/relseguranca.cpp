@@ -23,7 +23,7 @@ using localiza::CampoNomeConsulta;
 
 namespace {
 
-const QString kCdSistema = QStringLiteral("CD_SISTEMA");
+const QString kParametroSistema = QStringLiteral("CD_SISTEMA");
 constexpr double kLinha = 4.5;
 
 frame::Instituicao& instituicaoAtual()
@@ -32,7 +32,7 @@ frame::Instituicao& instituicaoAtual()
     return i;
 }
 
-QString sistema()
+QString codigoSistema()
 {
     return QLatin1String(util::kSystemCode);
 }
@@ -103,8 +103,8 @@ void abre(db::QueryDataSet& q, const QSqlDatabase& database, const QString& sql)
 {
     q.setDatabase(database);
     q.setSql(sql);
-    if (q.paramNames().contains(kCdSistema, Qt::CaseInsensitive))
-        q.setParam(kCdSistema, sistema());
+    if (q.paramNames().contains(kParametroSistema, Qt::CaseInsensitive))
+        q.setParam(kParametroSistema, codigoSistema());
 }
 
 } // namespace

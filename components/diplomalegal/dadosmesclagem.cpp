@@ -7,7 +7,7 @@ namespace diplomalegal {
 
 namespace {
 
-const QString kIdentificacao = QStringLiteral("DipLegal_IdentificacaoDocumento");
+const QString kCampoMesclagemIdentificacao = QStringLiteral("DipLegal_IdentificacaoDocumento");
 const QString kDataEmissao = QStringLiteral("DipLegal_DataEmissao");
 const QString kDataEmissaoExt = QStringLiteral("DipLegal_DataEmissaoExt");
 
@@ -23,7 +23,7 @@ bool mesmoNome(const QString& a, const QString& b)
 
 QString valorPadrao(const QString& nomeMesclagem, const ValoresPadraoMesclagem& o)
 {
-    if (nomeMesclagem == kIdentificacao) {
+    if (nomeMesclagem == kCampoMesclagemIdentificacao) {
         if (o.IdentificacaoDocumento.trimmed().isEmpty())
             return QString(10, QLatin1Char(' '));
         return o.MascaraIdentificacaoDocumento.trimmed().isEmpty()
@@ -42,7 +42,7 @@ QString valorPadrao(const QString& nomeMesclagem, const ValoresPadraoMesclagem& 
 const QList<TRegCampoMesclagemPadrao>& TRegsCampoMesclagemPadrao()
 {
     static const QList<TRegCampoMesclagemPadrao> regs = {
-        {QStringLiteral("DIP: DipLegal_IdentificacaoDocumento"), kIdentificacao,
+        {QStringLiteral("DIP: DipLegal_IdentificacaoDocumento"), kCampoMesclagemIdentificacao,
          QStringLiteral("1234/99"), QStringLiteral("ADMINI..DIPLOMALEGAL.IdentificacaoDocumento")},
         {QStringLiteral("DIP: DipLegal_DataEmissao"), kDataEmissao, QStringLiteral("31/12/2004"),
          QStringLiteral("ADMINI..DIPLOMALEGAL.DataEmissao")},

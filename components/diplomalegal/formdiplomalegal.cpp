@@ -40,9 +40,6 @@ const QString kFim = QStringLiteral("LP_DataFimAquisicao");
 const QString kAbono = QStringLiteral("LP_NrDiasUsadosAbonoPermanencia");
 const QString kTexto = QStringLiteral("TextoEstendido");
 
-constexpr qlonglong kCamara = 1340;
-constexpr qlonglong kTipoParecer = 14;
-
 db::FieldDef campo(const QString& nome, db::FieldType tipo, int tamanho = 0)
 {
     db::FieldDef d;

@@ -5,8 +5,6 @@ namespace diplomalegal {
 using localiza::Campo;
 
 namespace {
-constexpr qlonglong kCamara = 1340;
-constexpr qlonglong kTipoParecer = 14;
 constexpr qlonglong kTipoAta = 16;
 } // namespace
 

@@ -6,6 +6,10 @@
 
 namespace diplomalegal {
 
+// The Chamber's issuing unit and the kind of its opinions.
+inline constexpr qlonglong kCamara = 1340;
+inline constexpr qlonglong kTipoParecer = 14;
+
 // The search dialogs of the instrument window.
 localiza::DefinicaoLocaliza DefinicaoLocalizaOrgaoEmissor();
 localiza::DefinicaoLocaliza DefinicaoLocalizaDiploma();

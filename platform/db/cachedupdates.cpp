@@ -24,10 +24,7 @@ namespace db {
 
 namespace {
 
-[[noreturn]] void fail(const QString& text)
-{
-    throw DbError(DbError::Kind::Other, QString(), text);
-}
+using detail::fail;
 
 QString kindText(UpdateKind kind)
 {

@@ -15,13 +15,10 @@ namespace db {
 
 namespace {
 
+using detail::fail;
+
 // Rows a lazy dataset reads when a move needs more.
 constexpr int kFetchChunk = 256;
-
-[[noreturn]] void fail(const QString& text)
-{
-    throw DbError(DbError::Kind::Other, QString(), text);
-}
 
 // Closing or reading the rows again would lose changes not yet saved.
 [[noreturn]] void failPending()

@@ -2,7 +2,17 @@
 
 // Internal helpers of the dataset's source files.
 
+#include "platform/db/dberror.h"
+
+#include <QString>
+
 namespace db::detail {
+
+// A dataset misuse: an error of kind Other with the given text.
+[[noreturn]] inline void fail(const QString& text)
+{
+    throw DbError(DbError::Kind::Other, QString(), text);
+}
 
 // Sets a variable for the life of a scope.
 template <typename T> class Restore

@@ -11,10 +11,7 @@ namespace db {
 
 namespace {
 
-[[noreturn]] void fail(const QString& text)
-{
-    throw DbError(DbError::Kind::Other, QString(), text);
-}
+using detail::fail;
 
 } // namespace
 

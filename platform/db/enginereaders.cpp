@@ -1,6 +1,7 @@
 #include "platform/db/enginereaders.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dataset_p.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
@@ -27,11 +28,6 @@
 namespace db::detail {
 
 namespace {
-
-[[noreturn]] void fail(const QString& text)
-{
-    throw DbError(DbError::Kind::Other, QString(), text);
-}
 
 // --- decoding text forms (PostgreSQL's text format, SQLite's TEXT values)
 

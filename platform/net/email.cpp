@@ -1,5 +1,7 @@
 #include "platform/net/email.h"
 
+#include "platform/net/curlinit.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
@@ -9,12 +11,6 @@
 namespace net {
 
 namespace {
-
-void globalInit()
-{
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    Q_UNUSED(done);
-}
 
 // A header value on one line: a CR or LF would end the header and start another.
 QString oneLine(QString value)
@@ -142,7 +138,7 @@ void EnviaEmail(const EmailSettings& settings, const QString& from, const QStrin
         throw EmailError(QStringLiteral("A mensagem não tem nenhum destinatário com endereço."));
     if (settings.host.trimmed().isEmpty())
         throw EmailError(QStringLiteral("Nenhum servidor de correio está configurado."));
-    globalInit();
+    detail::curlGlobalInit();
     CurlHandle h;
     if (!h.curl)
         throw EmailError(QStringLiteral("Não foi possível preparar o envio da mensagem."));

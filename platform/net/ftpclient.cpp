@@ -1,5 +1,7 @@
 #include "platform/net/ftpclient.h"
 
+#include "platform/net/curlinit.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -13,12 +15,6 @@ using Kind = FtpError::Kind;
 
 // Clearing up after a failure must not keep the caller for another full deadline.
 constexpr int kCleanupTimeoutS = 10;
-
-void globalInit()
-{
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    Q_UNUSED(done);
-}
 
 // A path with a line break or NUL would end the command early and start another.
 void checkPath(const QString& path)
@@ -277,7 +273,7 @@ struct FtpClient::Impl
 
 FtpClient::FtpClient(FtpSettings settings) : d(std::make_unique<Impl>())
 {
-    globalInit();
+    detail::curlGlobalInit();
     d->settings = std::move(settings);
     d->curl = curl_easy_init();
 }

@@ -4,6 +4,7 @@
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"
 #include "relatorios/alunos/criteriosrelatorio.h"
+#include "relatorios/alunos/texto.h"
 #include "relatorios/geral/fichacartao.h"
 
 #include <QThread>
@@ -16,11 +17,6 @@ const report::FontSpec kRotulo{.bold = true};
 constexpr double kLinha = 5;
 // The library's pause never grows past this.
 constexpr int kPausaMaxima = 251;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 double depoisDe(const QString& rotulo)
 {

@@ -13,9 +13,9 @@ namespace relalunos {
 
 namespace {
 
-using Escopo = OpcoesNecessidades::Escopo;
+using EscopoNecessidades = OpcoesNecessidades::Escopo;
 
-const QString kAplicacao = QStringLiteral("pg0159");
+const QString kAplicacaoNecessidades = QStringLiteral("pg0159");
 
 // The sort entries, each a column of the report's select list.
 const QStringList kClassificacao = {
@@ -30,7 +30,7 @@ const QStringList kClassificacao = {
 
 TFormNecessidadesEspeciais::TFormNecessidadesEspeciais(const frame::Contexto& contexto,
                                                        QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, false, parent),
+    : TFormSelecaoRelatorio(contexto, kAplicacaoNecessidades, false, parent),
       ui(std::make_unique<Ui::TFormNecessidadesEspeciais>())
 {
     ui->setupUi(this);
@@ -144,20 +144,20 @@ QList<TipoApoio> TFormNecessidadesEspeciais::Selecionados(const Tipo& tipo)
     return tipos;
 }
 
-Escopo TFormNecessidadesEspeciais::escopo() const
+EscopoNecessidades TFormNecessidadesEspeciais::escopo() const
 {
     if (ui->RadioButton1->isChecked())
-        return Escopo::Programa;
+        return EscopoNecessidades::Programa;
     if (ui->RadioButton2->isChecked())
-        return Escopo::Curso;
+        return EscopoNecessidades::Curso;
     if (ui->RadioButton3->isChecked())
-        return Escopo::Aluno;
-    return Escopo::Todos;
+        return EscopoNecessidades::Aluno;
+    return EscopoNecessidades::Todos;
 }
 
 void TFormNecessidadesEspeciais::MudaEscopo()
 {
-    const bool todos = escopo() == Escopo::Todos;
+    const bool todos = escopo() == EscopoNecessidades::Todos;
     ui->ComboEdit1->clear();
     ui->ComboEdit1->setEnabled(!todos);
     ui->ComboEdit1Botao->setEnabled(!todos);
@@ -179,16 +179,16 @@ void TFormNecessidadesEspeciais::ComboEdit1ButtonClick()
     std::function<void(db::DataSet&)> escolhe;
     db::Params params = ParametrosDireitos();
     switch (escopo()) {
-    case Escopo::Todos:
+    case EscopoNecessidades::Todos:
         return;
-    case Escopo::Programa:
+    case EscopoNecessidades::Programa:
         d = PesquisaProgramas(Conexao(), this, EscopoTotal(), "Nome do Programa");
         escolhe = [this](db::DataSet& q) {
             ui->ComboEdit1->setText(q.field(QStringLiteral("NomeOrgao")).asString());
             m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
         };
         break;
-    case Escopo::Curso:
+    case EscopoNecessidades::Curso:
         d = PesquisaCursos(Conexao(), this, EscopoTotal());
         escolhe = [this](db::DataSet& q) {
             ui->ComboEdit1->setText(q.field(QStringLiteral("NomeCurso")).asString());
@@ -196,7 +196,7 @@ void TFormNecessidadesEspeciais::ComboEdit1ButtonClick()
             m_orgao = q.field(QStringLiteral("CodOrgao")).asInteger();
         };
         break;
-    case Escopo::Aluno: {
+    case EscopoNecessidades::Aluno: {
         // Only students with the selected types, by the report's rule.
         const QString tipos = TQRNecessidadesEspeciais::CriteriosTipos(opcoes(), &params);
         d = PesquisaAlunos(
@@ -222,12 +222,12 @@ void TFormNecessidadesEspeciais::ComboEdit1ButtonClick()
 
 bool TFormNecessidadesEspeciais::consiste()
 {
-    const Escopo e = escopo();
-    if (e == Escopo::Todos || !ui->ComboEdit1->text().isEmpty())
+    const EscopoNecessidades e = escopo();
+    if (e == EscopoNecessidades::Todos || !ui->ComboEdit1->text().isEmpty())
         return true;
-    AvisaSemDados(e == Escopo::Programa ? QStringLiteral("Deve selecionar um Programa!")
-                  : e == Escopo::Curso  ? QStringLiteral("Deve selecionar um Curso!")
-                                        : QStringLiteral("Deve selecionar um Aluno!"));
+    AvisaSemDados(e == EscopoNecessidades::Programa ? QStringLiteral("Deve selecionar um Programa!")
+                  : e == EscopoNecessidades::Curso  ? QStringLiteral("Deve selecionar um Curso!")
+                                                    : QStringLiteral("Deve selecionar um Aluno!"));
     return false;
 }
 
@@ -264,7 +264,7 @@ void TFormNecessidadesEspeciais::Solicita(bool imprime)
         o.saidaAte = dia(ui->DateEdit4);
     }
     auto rel = std::make_unique<TQRNecessidadesEspeciais>(Conexao());
-    rel->CarregaLogotipoOrgao(o.escopo == Escopo::Todos ? -1 : int(m_orgao));
+    rel->CarregaLogotipoOrgao(o.escopo == EscopoNecessidades::Todos ? -1 : int(m_orgao));
     rel->InicializaRelatorio(o);
     Executa(std::move(rel), imprime);
 }

@@ -11,12 +11,12 @@ namespace relalunos {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0250");
+const QString kAplicacaoAlunoAvulso = QStringLiteral("pg0250");
 
 } // namespace
 
 TFormRelAlunoEspecial::TFormRelAlunoEspecial(const frame::Contexto& contexto, QWidget* parent)
-    : TFormProgramaRelatorio(contexto, kAplicacao, parent),
+    : TFormProgramaRelatorio(contexto, kAplicacaoAlunoAvulso, parent),
       ui(std::make_unique<Ui::TFormRelAlunoEspecial>())
 {
     ui->setupUi(this);

@@ -12,13 +12,13 @@ namespace {
 
 using localiza::Campo;
 
-const QString kAplicacao = QStringLiteral("pg0158");
+const QString kAplicacaoPorCurriculo = QStringLiteral("pg0158");
 
 } // namespace
 
 TFormRelAlunosPorCurriculo::TFormRelAlunosPorCurriculo(const frame::Contexto& contexto,
                                                        QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, false, parent),
+    : TFormSelecaoRelatorio(contexto, kAplicacaoPorCurriculo, false, parent),
       ui(std::make_unique<Ui::TFormRelAlunosPorCurriculo>())
 {
     ui->setupUi(this);

@@ -12,7 +12,7 @@ namespace {
 
 using localiza::Campo;
 
-const QString kAplicacao = QStringLiteral("pg0141");
+const QString kAplicacaoTeseDissertacao = QStringLiteral("pg0141");
 
 // The picks of the last window, kept for the program's run.
 struct Picks
@@ -23,7 +23,7 @@ struct Picks
 Picks g_picks;
 
 // The enrolments the pick lists start from: only those not excluded.
-const QString kMatriculas =
+const QString kHistoricoProjetos =
     QStringLiteral("from HISTORICOPROJETOALUNOPG H "
                    "join ALUNOCURSOPG A on (A.CodPessoa = H.CodPessoa and A.NrSeqAlunoCursoPG = "
                    "H.NrSeqAlunoCursoPG) "
@@ -32,7 +32,7 @@ const QString kMatriculas =
 } // namespace
 
 TFormRelTeseDissertacao::TFormRelTeseDissertacao(const frame::Contexto& contexto, QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, true, parent),
+    : TFormSelecaoRelatorio(contexto, kAplicacaoTeseDissertacao, true, parent),
       ui(std::make_unique<Ui::TFormRelTeseDissertacao>())
 {
     ui->setupUi(this);
@@ -103,7 +103,7 @@ void TFormRelTeseDissertacao::ComboEdit1ButtonClick()
             Conexao(), this, "LocalizaBDPrograma", "Selecione Programa",
             {QStringLiteral("select distinct Upper(O.NomeOrgao) as NomeOrgao, O.CodOrgao, "
                             "PPG.CodPrograma"),
-             kMatriculas,
+             kHistoricoProjetos,
              QStringLiteral("join PROGRAMAPG PPG on (PPG.CodPrograma = CPG.CodPrograma) "
                             "join ADMINI.ORGAO O on (O.CodOrgao = PPG.CodOrgao)"),
              naoExcluidas + CondicaoEscopo(QStringLiteral("PPG.CodOrgao")),
@@ -125,7 +125,7 @@ void TFormRelTeseDissertacao::ComboEdit1ButtonClick()
             Conexao(), this, "LocalizaBDCurso", "Selecione Curso",
             {QStringLiteral("select distinct CU.NomeCurso, CPG.CodCurso, NC.NomeNivelCursoPG, "
                             "NC.CodNivelCursoPG, CPG.CodOrgao"),
-             kMatriculas,
+             kHistoricoProjetos,
              QStringLiteral("join CURSOQORVA CU on (CU.CodCurso = CPG.CodCurso) "
                             "join NIVELCURSOPG NC on (NC.CodNivelCursoPG = CPG.CodNivelCursoPG)"),
              naoExcluidas + CondicaoEscopo(QStringLiteral("CPG.CodOrgao")),
@@ -157,7 +157,7 @@ void TFormRelTeseDissertacao::ComboEdit1ButtonClick()
             {QStringLiteral("select distinct H.CodPessoa, P.NomePessoa, H.NrSeqAlunoCursoPG, "
                             "CPG.CodOrgao, N.NomeNivelCursoPG, PL.CodPeriodoLetivo, ") +
                  kPeriodoTexto + QStringLiteral(" as Periodo"),
-             kMatriculas,
+             kHistoricoProjetos,
              QStringLiteral("join ADMINI.v_PESSOA P on (P.CodPessoa = H.CodPessoa) "
                             "join NIVELCURSOPG N on (N.CodNivelCursoPG = CPG.CodNivelCursoPG) "
                             "join PERIODOLETIVO PL on (PL.CodPeriodoLetivo = "

@@ -8,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "relatorios/alunos/fichacadastral.h"
 #include "relatorios/alunos/listagens.h"
+#include "relatorios/alunos/texto.h"
 #include "relatorios/geral/fichacartao.h"
 #include "relatorios/geral/relhistoricoescolarfinal.h"
 #include "ui_formseleciona2.h"
@@ -25,14 +26,9 @@ namespace relalunos {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0063");
+const QString kAplicacaoStrictoSensu = QStringLiteral("pg0063");
 
 using localiza::Campo;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QDate hoje()
 {
@@ -61,7 +57,7 @@ void habilita(bool sim, std::initializer_list<QWidget*> controles)
 } // namespace
 
 TFormSeleciona2::TFormSeleciona2(const frame::Contexto& contexto, QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, true, parent),
+    : TFormSelecaoRelatorio(contexto, kAplicacaoStrictoSensu, true, parent),
       ui(std::make_unique<Ui::TFormSeleciona2>())
 {
     ui->setupUi(this);
@@ -879,7 +875,7 @@ void TFormSeleciona2::SolicitaCartao(bool imprime)
                  QStringLiteral(" ORDER BY P.NomePessoa, P.CodPessoa"));
         q.setParam(QStringLiteral("hoje"), hoje());
         if (!EscopoTotal())
-            q.setParam(QStringLiteral("Aplicacao"), kAplicacao);
+            q.setParam(QStringLiteral("Aplicacao"), kAplicacaoStrictoSensu);
     }
     q.setParam(QStringLiteral("CodCurso"), m_curso);
     q.open();

@@ -3,6 +3,7 @@
 #include "frame/diversasutils.h"
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"
+#include "relatorios/alunos/texto.h"
 
 namespace relalunos {
 
@@ -11,12 +12,7 @@ namespace {
 const QColor kBranco(255, 255, 255);
 // 15461353: red 233, green 235, blue 235.
 const QColor kCinza(233, 235, 235);
-constexpr double kLinha = 5;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+constexpr double kLinhaListagem = 5;
 
 // The courses of a program's unit, with the heading's names; extra narrows them.
 QString cursosDoPrograma(const QString& parametro, const QString& extra)
@@ -167,10 +163,10 @@ std::shared_ptr<report::Band> TRelListaAlunos::linha(db::DataSet& fonte,
                                                      std::initializer_list<Coluna> colunas,
                                                      const QString& nome, report::BandKind tipo)
 {
-    auto b = report::band(nome, tipo, kLinha);
+    auto b = report::band(nome, tipo, kLinhaListagem);
     report::Control fundo =
         report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle)
-            .at(0, 0, printableWidth(), kLinha);
+            .at(0, 0, printableWidth(), kLinhaListagem);
     fundo.fill = kBranco;
     b->add(fundo);
     for (const Coluna& c : colunas) {
@@ -223,12 +219,12 @@ void TRelListaAlunos::montaCabecalho(db::DataSet& fonte, const QString& chave,
         grupo->add(report::expression(QStringLiteral("QRExpr") + QLatin1String(nome), *valor)
                        .at(0, y, w)
                        .bold());
-        y += kLinha;
+        y += kLinhaListagem;
     }
     grupo->add(report::label(QStringLiteral("QRLabelNumero"), u("Número de Alunos:")).at(0, y));
     grupo->add(report::expression(QStringLiteral("QRExprNumero"), cabecalho.quantidade)
                    .at(report::textWidth({}, u("Número de Alunos:")) + 2, y, 30));
-    grupo->height = y + kLinha + 1;
+    grupo->height = y + kLinhaListagem + 1;
     grupo->newPage = true;
     grupo->breakValue = [&fonte, chave] { return fonte.field(chave).value(); };
     if (titulosNoGrupo)

@@ -12,7 +12,7 @@ namespace {
 
 // The discipline's name valid in the class's period, else the activity's,
 // then the class's subtitle when it has one.
-const QString kSql = QStringLiteral(
+const QString kSqlEstagio = QStringLiteral(
     "select ED.CodPessoa, AP.DataIngresso, AD.NomePessoa as NomeAluno, O.NomePessoa as "
     "NomeOrientador, COALESCE(DT.NomeDisciplina, AE.NomeAtividadeEnsino) || CASE WHEN "
     "COALESCE(HT.SubTitulo, '') <> '' THEN ' - ' || HT.SubTitulo ELSE '' END as NomeAtividade, "
@@ -122,7 +122,7 @@ void TQREstagioDocencia::InicializaRelatorio(const OpcoesEstagio& o)
                                              ":CodOrgao"),
                               {{QStringLiteral("CodOrgao"), o.orgao}})
                   .toString();
-    QString sql = kSql;
+    QString sql = kSqlEstagio;
     db::Params p{{QStringLiteral("PeriodoLetivo"), o.periodo}};
     switch (o.escopo) {
     case Escopo::Programa:

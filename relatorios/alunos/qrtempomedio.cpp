@@ -11,10 +11,10 @@ namespace relalunos {
 
 namespace {
 
-const QColor kBranco(255, 255, 255);
-const QColor kCinza(233, 235, 235);
+const QColor kFundoBranco(255, 255, 255);
+const QColor kFundoCinza(233, 235, 235);
 
-const QString kSql = QStringLiteral(
+const QString kSqlTempoMedio = QStringLiteral(
     "select PA.CodPessoa as CodAluno, PA.NomePessoa as NomeAluno, O.NomeOrgao as NomePrograma, "
     "CU.NomeCurso, N.NomeNivelCursoPG, C.CodCurso, C.CodNivelCursoPG, AC.DataIngresso, "
     "AAM.DataIngresso as IngressoAnterior, AC.DataSaida, PO.NomePessoa, "
@@ -48,7 +48,7 @@ const QString kSql = QStringLiteral(
     " where 1 = 1 ");
 
 // The rows of the report: what each line prints and when.
-const std::pair<const char*, db::FieldType> kCampos[] = {
+const std::pair<const char*, db::FieldType> kCamposTempoMedio[] = {
     {"CodAluno", db::FieldType::Integer},
     {"NomeAluno", db::FieldType::String},
     {"NomeCurso", db::FieldType::String},
@@ -104,7 +104,7 @@ QString FormaGeral(double valor)
 TQRTempoMedio::TQRTempoMedio(QSqlDatabase database, QObject* parent)
     : TRelatorioPadraoQorva(database, parent), m_db(database)
 {
-    for (const auto& [nome, tipo] : kCampos)
+    for (const auto& [nome, tipo] : kCamposTempoMedio)
         QueryAlunos.addField({.name = QLatin1String(nome), .type = tipo});
     QueryAlunos.open();
     dataSet = &QueryAlunos;
@@ -186,7 +186,7 @@ TQRTempoMedio::TQRTempoMedio(QSqlDatabase database, QObject* parent)
     aluno->beforePrint = [campo](report::Band& b, bool&) {
         mostra(b, campo("NovoAluno").asInteger() != 0, 5);
         b.control(QStringLiteral("QRShapeFundo"))->fill =
-            campo("Cinza").asInteger() ? kCinza : kBranco;
+            campo("Cinza").asInteger() ? kFundoCinza : kFundoBranco;
     };
     auto orientador = report::band(
         QStringLiteral("BandaOrientador"), report::BandKind::Child, 5,
@@ -202,7 +202,7 @@ TQRTempoMedio::TQRTempoMedio(QSqlDatabase database, QObject* parent)
     orientador->beforePrint = [campo](report::Band& b, bool&) {
         mostra(b, campo("ImprimeOrientador").asInteger() != 0, 5);
         b.control(QStringLiteral("QRShapeFundo"))->fill =
-            campo("Cinza").asInteger() ? kCinza : kBranco;
+            campo("Cinza").asInteger() ? kFundoCinza : kFundoBranco;
     };
     auto totais = report::band(
         QStringLiteral("BandaTotais"), report::BandKind::Child, 12,
@@ -273,7 +273,7 @@ bool TQRTempoMedio::inicializa(const QString& escopo, const db::Params& params,
     const QDate hoje = db::Clock::instance().today();
     db::Params p = params;
     p.insert(QStringLiteral("hoje"), hoje);
-    QString sql = kSql + escopo;
+    QString sql = kSqlTempoMedio + escopo;
     sql += FaixaDatas(QStringLiteral("AC.DataIngresso"),
                       QStringLiteral("select min(DataIngresso) from ALUNOCURSOPG"), o.ingressoDe,
                       o.ingressoAte, QStringLiteral("datai1"), QStringLiteral("datai2"));

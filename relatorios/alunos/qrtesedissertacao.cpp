@@ -8,7 +8,7 @@ namespace relalunos {
 
 namespace {
 
-const QString kDe = QStringLiteral(
+const QString kDeTeseDissertacao = QStringLiteral(
     " from HISTORICOPROJETOALUNOPG H "
     " join ACOMPANHAATIVIDADEENSINOPG AAEPG on (AAEPG.CodPessoa = H.CodPessoa and "
     "AAEPG.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG and AAEPG.NrSeqAcompanhaAtividade = "
@@ -32,7 +32,7 @@ const QString kSqlQuery1 =
         "NomeCoOrientador, A.DataIngresso, PEXA.NomePessoa as NomeExaminador, B.ParecerBanca, "
         "P.NomePessoa, H.CodPessoa, H.NrSeqAlunoCursoPG, CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' "
         "|| CAST(PL.OrdemPeriodo AS VARCHAR(1)) as Periodo, AAEPG.Titulo ") +
-    kDe +
+    kDeTeseDissertacao +
     QStringLiteral(
         " left join ORIENTACAOPG COORI on (COORI.CodPessoa = H.CodPessoa and "
         "COORI.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG and COORI.CodTipoOrientacao = 2) "
@@ -52,7 +52,7 @@ const QString kOrdem = QStringLiteral(" order by NCPG.NomeNivelCursoPG, P.NomePe
                                       "H.NrSeqHistoricoProjeto, COORI.NrSeqOrientacao, "
                                       "B.NrSeqBancaCursoPG, E.NrSeqExaminadorBancaCursoPG");
 
-QString chave(const QVariant& pessoa, const QVariant& seq)
+QString chaveProjeto(const QVariant& pessoa, const QVariant& seq)
 {
     return pessoa.toString() + QLatin1Char('|') + seq.toString();
 }
@@ -63,7 +63,7 @@ bool vazio(const db::Field& f)
 }
 
 // A skipped band keeps printing its children: it only shows nothing.
-void mostra(report::Band& band, bool sim, double altura)
+void mostraBanda(report::Band& band, bool sim, double altura)
 {
     for (report::Control& c : band.controls)
         c.visible = sim;
@@ -118,7 +118,7 @@ TRelatorioAlunoMatricTeseDissertProg::TRelatorioAlunoMatricTeseDissertProg(QSqlD
         const QString c = QLatin1String(campoNome);
         b->beforePrint = [this, memo, c, sempre](report::Band& band, bool&) {
             const db::Field f = Query1.field(c);
-            mostra(band, sempre || !vazio(f), 5);
+            mostraBanda(band, sempre || !vazio(f), 5);
             band.control(memo)->text =
                 f.type() == db::FieldType::Date || f.type() == db::FieldType::DateTime
                     ? f.asDate().toString(QStringLiteral("dd/MM/yyyy"))
@@ -148,7 +148,7 @@ TRelatorioAlunoMatricTeseDissertProg::TRelatorioAlunoMatricTeseDissertProg(QSqlD
          report::memo(QStringLiteral("QRMemoOrientadores")).at(45, 0.5, w - 45, 4).stretch()});
     orientadores->beforePrint = [this](report::Band& band, bool&) {
         const QStringList nomes = this->orientadores();
-        mostra(band, !nomes.isEmpty() && !nomes.first().trimmed().isEmpty(), 5);
+        mostraBanda(band, !nomes.isEmpty() && !nomes.first().trimmed().isEmpty(), 5);
         band.control(QStringLiteral("QRMemoOrientadores"))->text = nomes.join(QLatin1Char('\n'));
     };
     auto coOrientador = bloco("CoOrientador", "Co Orientador:", "NomeCoOrientador", false);
@@ -165,7 +165,7 @@ TRelatorioAlunoMatricTeseDissertProg::TRelatorioAlunoMatricTeseDissertProg(QSqlD
                            QStringLiteral("NomeExaminador"))
              .at(45, 5, w - 45)});
     banca->beforePrint = [campo](report::Band& band, bool&) {
-        mostra(band, !vazio(campo("NomeExaminador")), 10);
+        mostraBanda(band, !vazio(campo("NomeExaminador")), 10);
     };
     auto parecer = bloco("Parecer", "Parecer:", "ParecerBanca", false);
     auto espaco = report::band(QStringLiteral("ChildBandEspaco"), report::BandKind::Child, 4);
@@ -181,8 +181,9 @@ TRelatorioAlunoMatricTeseDissertProg::TRelatorioAlunoMatricTeseDissertProg(QSqlD
 
 QStringList TRelatorioAlunoMatricTeseDissertProg::orientadores()
 {
-    return m_orientadores.value(chave(Query1.field(QStringLiteral("CodPessoa")).value(),
-                                      Query1.field(QStringLiteral("NrSeqAlunoCursoPG")).value()));
+    return m_orientadores.value(
+        chaveProjeto(Query1.field(QStringLiteral("CodPessoa")).value(),
+                     Query1.field(QStringLiteral("NrSeqAlunoCursoPG")).value()));
 }
 
 bool TRelatorioAlunoMatricTeseDissertProg::IniciaRelatorio(qlonglong periodo, bool escopoTotal,
@@ -233,7 +234,7 @@ bool TRelatorioAlunoMatricTeseDissertProg::abre(const QString& escopo, const db:
                        "OR1.CodSolCredenciamento) "
                        " join ADMINI.v_PESSOA PO on (PO.CodPessoa = SC.CodPessoa) "
                        " where exists (select 1 ") +
-            kDe + kOnde +
+            kDeTeseDissertacao + kOnde +
             QStringLiteral(" and H.CodPessoa = OR1.CodPessoa and H.NrSeqAlunoCursoPG = "
                            "OR1.NrSeqAlunoCursoPG ") +
             escopo +
@@ -242,7 +243,7 @@ bool TRelatorioAlunoMatricTeseDissertProg::abre(const QString& escopo, const db:
         params);
     m_orientadores.clear();
     for (const QVariantList& l : linhas.rows())
-        m_orientadores[chave(l.at(0), l.at(1))].append(l.at(2).toString());
+        m_orientadores[chaveProjeto(l.at(0), l.at(1))].append(l.at(2).toString());
     Query1.first();
     DefineTituloRelatorio(
         QStringLiteral("Aluno Matriculado em Tese/Dissertação      Periodo Letivo: ") +

@@ -8,7 +8,7 @@ namespace relalunos {
 
 namespace {
 
-QString chave(const QVariant& pessoa, const QVariant& vinculo)
+QString chaveVinculo(const QVariant& pessoa, const QVariant& vinculo)
 {
     return pessoa.toString() + QLatin1Char('/') + vinculo.toString();
 }
@@ -133,15 +133,15 @@ void TRelAlunosMatriculados::abreTurmas(const OpcoesMatriculados& o)
         const QString subtitulo = rs.text(r, QStringLiteral("SubTitulo"));
         if (!subtitulo.isEmpty())
             texto += QStringLiteral(" - ") + subtitulo;
-        m_turmas[chave(rs.value(r, 0), rs.value(r, 1))].append({texto});
+        m_turmas[chaveVinculo(rs.value(r, 0), rs.value(r, 1))].append({texto});
     }
 }
 
 void TRelAlunosMatriculados::turmasDoAluno()
 {
-    const QList<QVariantList> linhas =
-        m_turmas.value(chave(QueryPrincipal.field(QStringLiteral("CodPessoa")).value(),
-                             QueryPrincipal.field(QStringLiteral("NrSeqAlunoCursoPG")).value()));
+    const QList<QVariantList> linhas = m_turmas.value(
+        chaveVinculo(QueryPrincipal.field(QStringLiteral("CodPessoa")).value(),
+                     QueryPrincipal.field(QStringLiteral("NrSeqAlunoCursoPG")).value()));
     QueryAtividades.setRows(std::vector<QVariantList>(linhas.begin(), linhas.end()));
 }
 

@@ -17,7 +17,7 @@ const QStringList kClassificacaoEstrangeiros = {
 namespace {
 
 using Ambito = OpcoesEstrangeiros::Ambito;
-using Escopo = OpcoesEstrangeiros::Escopo;
+using EscopoEstrangeiros = OpcoesEstrangeiros::Escopo;
 
 const QString kPessoaVisto =
     QStringLiteral("P.NomePessoa, P.DataNascimento, P.Sexo, P.NomePai, P.NomeMae, PA.NomePais, "
@@ -101,19 +101,19 @@ QString criterios(const OpcoesEstrangeiros& o)
 {
     QString s;
     switch (o.escopo) {
-    case Escopo::Todos:
+    case EscopoEstrangeiros::Todos:
         break;
-    case Escopo::Programa:
+    case EscopoEstrangeiros::Programa:
         s += QStringLiteral(" and O.CodOrgao = :CodPrograma");
         break;
-    case Escopo::Curso:
+    case EscopoEstrangeiros::Curso:
         s += QStringLiteral(" and A.CodCurso = :CodCurso");
         break;
-    case Escopo::Edicao:
+    case EscopoEstrangeiros::Edicao:
         s += QStringLiteral(" and A.CodCurso = :CodCurso and CPE.AnoInicio = :AnoInicio and "
                             "CPE.EdicaoCurso = :EdicaoCurso");
         break;
-    case Escopo::Aluno:
+    case EscopoEstrangeiros::Aluno:
         s += QStringLiteral(" and A.CodPessoa = :CodPessoa and A.CodCurso = :CodCurso");
         break;
     }
@@ -137,7 +137,7 @@ QString criterios(const OpcoesEstrangeiros& o)
     return s;
 }
 
-struct Rotulo
+struct RotuloEstrangeiros
 {
     const char* nome;
     const char* texto;
@@ -217,7 +217,7 @@ void TRelEstrangeiros::montaDetalhe()
 {
     const OpcoesEstrangeiros& o = m_opcoes;
     const bool lato = o.ambito == Ambito::LatoSensu;
-    std::vector<Rotulo> r;
+    std::vector<RotuloEstrangeiros> r;
     double y = 1;
     if (o.completo) {
         r = {{"Nome", "Nome:", "NomePessoa", 0, 1, 22, 160},
@@ -258,7 +258,7 @@ void TRelEstrangeiros::montaDetalhe()
         y = 13;
     }
     std::vector<report::Control> c;
-    for (const Rotulo& l : r) {
+    for (const RotuloEstrangeiros& l : r) {
         c.push_back(report::label(QStringLiteral("QRLabel") + QLatin1String(l.nome),
                                   QString::fromUtf8(l.texto))
                         .at(l.x, l.y)
@@ -317,19 +317,19 @@ db::Params TRelEstrangeiros::Parametros() const
     const OpcoesEstrangeiros& o = m_opcoes;
     db::Params p{{QStringLiteral("Hoje"), m_hoje}};
     switch (o.escopo) {
-    case Escopo::Todos:
+    case EscopoEstrangeiros::Todos:
         break;
-    case Escopo::Programa:
+    case EscopoEstrangeiros::Programa:
         p.insert(QStringLiteral("CodPrograma"), o.orgao);
         break;
-    case Escopo::Edicao:
+    case EscopoEstrangeiros::Edicao:
         p.insert(QStringLiteral("AnoInicio"), o.anoInicio);
         p.insert(QStringLiteral("EdicaoCurso"), o.edicao);
         [[fallthrough]];
-    case Escopo::Curso:
+    case EscopoEstrangeiros::Curso:
         p.insert(QStringLiteral("CodCurso"), o.curso);
         break;
-    case Escopo::Aluno:
+    case EscopoEstrangeiros::Aluno:
         p.insert(QStringLiteral("CodPessoa"), o.pessoa);
         p.insert(QStringLiteral("CodCurso"), o.curso);
         break;

@@ -21,14 +21,14 @@ const QStringList kClassificacaoIngressoAfastamento = {
 
 namespace {
 
-using Escopo = OpcoesIngressoAfastamento::Escopo;
+using EscopoIngresso = OpcoesIngressoAfastamento::Escopo;
 using Situacao = OpcoesIngressoAfastamento::Situacao;
 
 const QString kReferencia = QStringLiteral(
     "CASE WHEN PPG.IndicadorMultidisciplinar = 'S' THEN '' ELSE UPPER(ORE.NomeOrgao) END AS "
     "OrgaoReferencia");
 
-const QString kCurso = QStringLiteral(
+const QString kJuncaoCurso = QStringLiteral(
     " join CURSOQORVA CU on (AC.CodCurso = CU.CodCurso)"
     " join CURSOPG CPG on (AC.CodCurso = CPG.CodCurso)"
     " join NIVELCURSOPG N on (CPG.CodNivelCursoPG = N.CodNivelCursoPG)"
@@ -46,7 +46,7 @@ const QString kSimples =
                    " join ADMINI.v_PESSOA P on (A.CodPessoa = P.CodPessoa)"
                    " join ALUNOCURSOPG AC on (A.CodPessoa = AC.CodPessoa and "
                    "A.NrSeqAlunoCursoPG = AC.NrSeqAlunoCursoPG)") +
-    kCurso;
+    kJuncaoCurso;
 
 // The nationality is selected as well as its text: the sort list may order
 // by it under "distinct".
@@ -83,7 +83,7 @@ const QString kCompleto =
                    " left join TIPOATIVPRETENDIDA TAP on (AC.CodTipoAtivPretendida = "
                    "TAP.CodTipoAtivPretendida)"
                    " left join TIPOALUNO TA on (AC.CodTipoAluno = TA.CodTipoAluno)") +
-    kCurso +
+    kJuncaoCurso +
     QStringLiteral(
         " left join AREACONCENTRACAO ACO on (AC.CodAreaConcentracao = ACO.CodAreaConcentracao "
         "and AC.CodPrograma = ACO.CodPrograma)"
@@ -99,7 +99,7 @@ const QString kCompleto =
         " left join PESSOAEXTERNAENSINO EE on (R.CodExaminadorExterno = EE.CodPessoaExterna)");
 
 // The light grey of every other block or history line.
-QImage fundoCinza()
+QImage fundoCinzaBloco()
 {
     QImage fundo(1, 1, QImage::Format_RGB32);
     fundo.fill(QColor(233, 235, 235));
@@ -157,7 +157,7 @@ QString TRelIngressoAfastamento::Sql() const
     const OpcoesIngressoAfastamento& o = m_opcoes;
     QString s = m_completo ? kCompleto : kSimples;
     switch (o.escopo) {
-    case Escopo::Todos:
+    case EscopoIngresso::Todos:
         s += QStringLiteral(" where A.CodPessoa = AC.CodPessoa");
         // A restricted user's units; the link's unit is its course's.
         if (!o.escopoTotal)
@@ -165,13 +165,13 @@ QString TRelIngressoAfastamento::Sql() const
                                 "DPG.CodOrgao = CPG.CodOrgao and (DPG.Aplicacao = :Aplicacao or "
                                 "DPG.Aplicacao = 'gerencia'))");
         break;
-    case Escopo::Programa:
+    case EscopoIngresso::Programa:
         s += QStringLiteral(" where CPG.CodOrgao = :CodOrgao");
         break;
-    case Escopo::Curso:
+    case EscopoIngresso::Curso:
         s += QStringLiteral(" where AC.CodCurso = :CodCurso");
         break;
-    case Escopo::Aluno:
+    case EscopoIngresso::Aluno:
         s += QStringLiteral(" where A.CodPessoa = :CodPessoa and A.NrSeqAlunoCursoPG = :NrSeq");
         break;
     }
@@ -228,17 +228,17 @@ db::Params TRelIngressoAfastamento::Parametros() const
         p.insert(QLatin1String(nome), valor);
     };
     switch (o.escopo) {
-    case Escopo::Todos:
+    case EscopoIngresso::Todos:
         if (!o.escopoTotal)
             poe("Aplicacao", o.aplicacao);
         break;
-    case Escopo::Programa:
+    case EscopoIngresso::Programa:
         poe("CodOrgao", o.orgao);
         break;
-    case Escopo::Curso:
+    case EscopoIngresso::Curso:
         poe("CodCurso", o.curso);
         break;
-    case Escopo::Aluno:
+    case EscopoIngresso::Aluno:
         poe("CodPessoa", o.pessoa);
         poe("NrSeq", o.nrSeq);
         break;
@@ -285,7 +285,7 @@ TQRAlunoAtivoInativoSimples::TQRAlunoAtivoInativoSimples(QSqlDatabase database, 
     const double w = printableWidth();
     detail = report::band(
         QStringLiteral("QRBand1"), report::BandKind::Detail, 13.5,
-        {report::picture(QStringLiteral("QRShapeFundo"), fundoCinza()).at(0, 0, w, 13),
+        {report::picture(QStringLiteral("QRShapeFundo"), fundoCinzaBloco()).at(0, 0, w, 13),
          report::label(QStringLiteral("QRLabelNome"), QStringLiteral("Nome:")).at(1, 1).bold(),
          report::dataField(QStringLiteral("QRDBTextNome"), QStringLiteral("NomePessoa"))
              .at(13, 1, 120),
@@ -565,8 +565,8 @@ void TQRAlunoAtivoInativoCompleto::montaHistorico()
         }
         std::vector<report::Control> c;
         if (l.colorida)
-            c.push_back(
-                report::picture(QStringLiteral("QRShapeFundo"), fundoCinza()).at(0, 0, w, 4.5));
+            c.push_back(report::picture(QStringLiteral("QRShapeFundo"), fundoCinzaBloco())
+                            .at(0, 0, w, 4.5));
         QStringList opcionais;
         for (const Item& i : l.itens) {
             const QString campo = QLatin1String(i.nome);

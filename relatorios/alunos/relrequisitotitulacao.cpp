@@ -8,7 +8,7 @@ namespace relalunos {
 
 namespace {
 
-const QString kAlunos =
+const QString kAlunosRequisito =
     QStringLiteral("select A.CodPessoa, P.NomePessoa, A.NrSeqAlunoCursoPG, A.DataIngresso "
                    " from CURSOPG C join ALUNOCURSOPG A on (A.CodCurso = C.CodCurso) "
                    " join ADMINI.v_PESSOA P on (P.CodPessoa = A.CodPessoa) "
@@ -106,7 +106,7 @@ bool TRelRequisitoTitulacao::preparaRelatorio(const SelecaoRequisito& s)
                              "(C.CodNivelCursoPG = N.CodNivelCursoPG) where C.CodCurso = :C"),
               s.curso));
 
-    QString sql = kAlunos;
+    QString sql = kAlunosRequisito;
     db::Params p{{QStringLiteral("CodCurso"), s.curso}};
     if (s.ingressoDe.isValid()) {
         sql += QStringLiteral(" and A.DataIngresso >= :De ");

@@ -21,8 +21,9 @@ const QString kNivel = QStringLiteral(
     " from REQUISITONIVELCURSOPG R join CURSOPG C on (C.CodCurso = :CodCurso) "
     " where R.CodNivelCursoPG = C.CodNivelCursoPG and R.CodRequisitoTitulo = :Tipo ");
 
-const QString kCurso = QStringLiteral(" from REQUISITOCURSO R where R.CodCurso = :CodCurso and "
-                                      "R.CodRequisitoTitulo = :Tipo ");
+const QString kRequisitosCurso =
+    QStringLiteral(" from REQUISITOCURSO R where R.CodCurso = :CodCurso and "
+                   "R.CodRequisitoTitulo = :Tipo ");
 
 const QString kIdiomas = QStringLiteral(
     " from REQUISITOCURSO R join REQUISITOCURSOIDIOMA RI on (RI.CodCurso = R.CodCurso and "
@@ -115,8 +116,8 @@ bool TRequisitoTitulacao::CalcCreditos()
                        {QStringLiteral("Periodo"), m_periodo},
                        {QStringLiteral("Tipo"), 1}};
     db::RowSet rs = db::select(m_db,
-                               QStringLiteral("select R.ValorRequisito, R.CodCarater") + kCurso +
-                                   vigente(QStringLiteral("R")),
+                               QStringLiteral("select R.ValorRequisito, R.CodCarater") +
+                                   kRequisitosCurso + vigente(QStringLiteral("R")),
                                p);
     // The level's credits are always overall credits.
     if (rs.isEmpty())
@@ -175,9 +176,11 @@ bool TRequisitoTitulacao::CalcProficiencia()
         m_exigido.Proficiencias = comIdioma;
         return true;
     }
-    const qlonglong doCurso = inteiro(db::selectValue(
-        m_db,
-        QStringLiteral("select sum(R.ValorRequisito)") + kCurso + vigente(QStringLiteral("R")), p));
+    const qlonglong doCurso =
+        inteiro(db::selectValue(m_db,
+                                QStringLiteral("select sum(R.ValorRequisito)") + kRequisitosCurso +
+                                    vigente(QStringLiteral("R")),
+                                p));
     if (doCurso != 0) {
         m_exigido.Proficiencias = doCurso;
         return true;
@@ -195,7 +198,8 @@ bool TRequisitoTitulacao::conta(int tipo, qlonglong& exigido)
                        {QStringLiteral("Periodo"), m_periodo},
                        {QStringLiteral("Tipo"), tipo}};
     exigido = inteiro(db::selectValue(
-        m_db, QStringLiteral("select count(*)") + kCurso + vigente(QStringLiteral("R")), p));
+        m_db, QStringLiteral("select count(*)") + kRequisitosCurso + vigente(QStringLiteral("R")),
+        p));
     if (exigido == 0)
         exigido = inteiro(db::selectValue(
             m_db, QStringLiteral("select count(*)") + kNivel + vigente(QStringLiteral("R")), p));

@@ -41,7 +41,7 @@ QString outraVigente(const char* a, const char* coluna)
         .arg(QLatin1String(a), QLatin1String(coluna), vigente((QByteArray("O") + a).constData()));
 }
 
-const QString kDireitos =
+const QString kDireitosCredenciamento =
     QStringLiteral("exists (select DPG.CodOrgao from DIREITOSORGAOPG DPG where DPG.CodOrgao = "
                    "SC.CodOrgao and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia'))");
 
@@ -143,7 +143,7 @@ bool TQRDuploCredenciamento::MontaRelatorio(const PedidoDuplo& pedido)
         params.insert(QStringLiteral("Externa"), pedido.externa);
     }
     if (pedido.pessoa <= 0 && pedido.externa <= 0 && !pedido.escopoTotal) {
-        sql += QStringLiteral(" and ") + kDireitos;
+        sql += QStringLiteral(" and ") + kDireitosCredenciamento;
         params.insert(QStringLiteral("Aplicacao"), pedido.aplicacao);
     }
     QueryPrincipal.close();
@@ -227,7 +227,8 @@ void TFormDuploCredenciamento::ComboProfessorButtonClick()
 {
     // The persons of types 1, 4 and 5 with another current row of the type
     // elsewhere; a restricted user's of his units.
-    const QString direitos = EscopoTotal() ? QString() : QStringLiteral(" and ") + kDireitos;
+    const QString direitos =
+        EscopoTotal() ? QString() : QStringLiteral(" and ") + kDireitosCredenciamento;
     const auto metade = [&](const char* pessoa) {
         const bool externa = QLatin1String(pessoa) == QLatin1String("PE");
         return QStringLiteral(

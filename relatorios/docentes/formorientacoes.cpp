@@ -5,6 +5,7 @@
 #include "platform/ui/calendarbutton.h"
 #include "platform/ui/messages.h"
 #include "relatorios/docentes/qrorientacoes.h"
+#include "relatorios/docentes/texto.h"
 #include "ui_formorientacoes.h"
 
 #include <QComboBox>
@@ -17,11 +18,6 @@ namespace reldocentes {
 namespace {
 
 using localiza::Campo;
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 // The advisors' persons of one kind: university or external.
 QString orientadores(const char* nome, const char* codigo, const char* juncao, const char* externo,

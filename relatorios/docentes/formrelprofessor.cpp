@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "relatorios/docentes/controlesselecao.h"
 #include "relatorios/docentes/qrprofessor.h"
+#include "relatorios/docentes/texto.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,12 +25,7 @@ namespace {
 
 using localiza::Campo;
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-QLineEdit* caixaData(QWidget* pai, const char* nome)
+QLineEdit* caixaDataProfessor(QWidget* pai, const char* nome)
 {
     return caixaDataSelecao(pai, nome, false);
 }
@@ -72,8 +68,8 @@ TFormRelProfessor::TFormRelProfessor(const frame::Contexto& contexto, QWidget* p
     const auto par = [&](int linha, const char* rotulo, QLineEdit*& de, QLineEdit*& ate,
                          const char* nomeDe, const char* nomeAte) {
         selecao->addWidget(new QLabel(s(rotulo), this), linha, 1);
-        de = caixaData(this, nomeDe);
-        ate = caixaData(this, nomeAte);
+        de = caixaDataProfessor(this, nomeDe);
+        ate = caixaDataProfessor(this, nomeAte);
         selecao->addWidget(de, linha, 2);
         selecao->addWidget(new QLabel(QStringLiteral("e"), this), linha, 3);
         selecao->addWidget(ate, linha, 4);

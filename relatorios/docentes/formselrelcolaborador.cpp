@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "relatorios/docentes/controlesselecao.h"
 #include "relatorios/docentes/relcolaborador.h"
+#include "relatorios/docentes/texto.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -23,12 +24,7 @@ namespace {
 
 using localiza::Campo;
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-QLineEdit* caixaData(QWidget* pai, const char* nome)
+QLineEdit* caixaDataColaborador(QWidget* pai, const char* nome)
 {
     return caixaDataSelecao(pai, nome, true);
 }
@@ -39,8 +35,8 @@ QGroupBox* faixa(QWidget* pai, const char* titulo, const char* nome, QLineEdit*&
 {
     auto* g = comNome(new QGroupBox(s(titulo), pai), nome);
     auto* l = new QHBoxLayout(g);
-    de = caixaData(g, nomeDe);
-    ate = caixaData(g, nomeAte);
+    de = caixaDataColaborador(g, nomeDe);
+    ate = caixaDataColaborador(g, nomeAte);
     l->addWidget(new QLabel(QStringLiteral("De:"), g));
     l->addWidget(de);
     l->addWidget(new QLabel(QStringLiteral("a"), g));

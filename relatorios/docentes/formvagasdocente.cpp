@@ -4,6 +4,7 @@
 #include "components/ordenacao/panelordenacao.h"
 #include "platform/ui/messages.h"
 #include "relatorios/docentes/qrvagasdocente.h"
+#include "relatorios/docentes/texto.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -21,11 +22,6 @@ namespace reldocentes {
 namespace {
 
 using localiza::Campo;
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 QToolButton* reticencias(QWidget* pai, const QString& nome)
 {

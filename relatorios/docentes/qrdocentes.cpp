@@ -95,7 +95,7 @@ const QString kCabeca = QStringLiteral(
     "TVC.CodTipoVinculoCredenciado) join ESCOPOCREDENCIAMENTO EC on (EC.CodEscopoCredenc = "
     "C.EscopoCredenciamento) ");
 
-const QString kDireitos =
+const QString kDireitosDocentes =
     QStringLiteral("exists (select DPG.CodOrgao from DIREITOSORGAOPG DPG where DPG.CodOrgao = "
                    "%1 and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia'))");
 
@@ -121,7 +121,7 @@ QString sqlGeral(const PedidoDocentes& p)
         condicoes << QStringLiteral("C.DataFim < :agora");
     // The rights only restrict: a full-scope user sees every program.
     if (!p.escopoTotal)
-        condicoes << kDireitos.arg(QStringLiteral("O.CodOrgao"));
+        condicoes << kDireitosDocentes.arg(QStringLiteral("O.CodOrgao"));
     if (!condicoes.isEmpty())
         sql += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
     return sql + QStringLiteral(" order by CodOrgaoReferencia, CodPrograma, P.NomeConsulta");
@@ -199,7 +199,7 @@ QString monta(const PedidoDocentes& p, db::Params* params)
         }
     // A range without a program covers every program the user may manage.
     if (!temPrograma(r) && !p.escopoTotal) {
-        condicao(kDireitos.arg(QStringLiteral("C.CodOrgao")));
+        condicao(kDireitosDocentes.arg(QStringLiteral("C.CodOrgao")));
         poe("Aplicacao", p.aplicacao);
     }
     switch (r.ordem) {

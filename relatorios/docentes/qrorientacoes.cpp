@@ -2,15 +2,11 @@
 
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"
+#include "relatorios/docentes/texto.h"
 
 namespace reldocentes {
 
 namespace {
-
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 // The advisings' date-time columns compare with midnight of each bound, so
 // that both engines agree (SQLite compares the stored text).
@@ -19,7 +15,7 @@ QVariant limite(const QDate& data, bool dataHora)
     return dataHora ? QVariant(QDateTime(data, QTime(0, 0))) : QVariant(data);
 }
 
-const double kLinha = 5;
+const double kLinhaOrientacoes = 5;
 
 } // namespace
 
@@ -199,14 +195,14 @@ TQRPorOrientadores::TQRPorOrientadores(QSqlDatabase database, QObject* parent)
                   {"Tipo de Orientação:", "TipoOri"},
                   {"Total Alunos:", "TotalAlunos"}};
     auto cab = report::band(QStringLiteral("ChildBand1"), report::BandKind::Child,
-                            std::size(linhas) * kLinha + 3);
+                            std::size(linhas) * kLinhaOrientacoes + 3);
     double y = 2;
     int i = 0;
     for (const Linha& l : linhas) {
         cab->add(
             report::label(QStringLiteral("QRLabelCab%1").arg(++i), s(l.rotulo)).at(0, y).bold());
         cab->add(report::label(s(l.nome)).at(38, y, w - 38).autoSize(false));
-        y += kLinha;
+        y += kLinhaOrientacoes;
     }
     auto colunas = report::band(
         QStringLiteral("ChildBand2"), report::BandKind::Child, 7,
@@ -216,7 +212,7 @@ TQRPorOrientadores::TQRPorOrientadores(QSqlDatabase database, QObject* parent)
     cab->child = colunas;
     pageHeader->child = cab;
     detail = report::band(
-        QStringLiteral("QRBand2"), report::BandKind::Detail, kLinha,
+        QStringLiteral("QRBand2"), report::BandKind::Detail, kLinhaOrientacoes,
         {report::dataField(QStringLiteral("QRDBTextInicio"), QStringLiteral("DataInicio"))
              .format(QStringLiteral("dd/MM/yyyy"))
              .at(0, 0.5, 22),
@@ -353,14 +349,16 @@ TFormRelatorioOrientacoes::TFormRelatorioOrientacoes(QSqlDatabase database, QObj
 {
     firstPageHeader = true;
     const double w = printableWidth();
-    pageHeader->child = report::band(
-        QStringLiteral("ChildBand1"), report::BandKind::Child, kLinha + 2,
-        {report::label(QStringLiteral("QRLabel6")).at(0, 1, w).autoSize(false).bold(),
-         report::label(QStringLiteral("QRLabel10")).at(0, 1 + kLinha, w).autoSize(false)});
+    pageHeader->child =
+        report::band(QStringLiteral("ChildBand1"), report::BandKind::Child, kLinhaOrientacoes + 2,
+                     {report::label(QStringLiteral("QRLabel6")).at(0, 1, w).autoSize(false).bold(),
+                      report::label(QStringLiteral("QRLabel10"))
+                          .at(0, 1 + kLinhaOrientacoes, w)
+                          .autoSize(false)});
 
     // The advisor's block; an advisor without advisee rows still gets an
     // empty line and the separator.
-    const double hBloco = 3 * kLinha + 1;
+    const double hBloco = 3 * kLinhaOrientacoes + 1;
     auto bloco = report::band(
         QStringLiteral("QRSubDetail1"), report::BandKind::Detail, hBloco,
         {report::label(QStringLiteral("QRLabelOrientador"), QStringLiteral("Orientador:"))
@@ -369,30 +367,32 @@ TFormRelatorioOrientacoes::TFormRelatorioOrientacoes(QSqlDatabase database, QObj
          report::dataField(QStringLiteral("NomeOrientador"), QStringLiteral("NomeOrientador"))
              .at(22, 1, w - 22)
              .bold(),
-         report::label(QStringLiteral("QRLabelTipo"), s("Tipo de orientação:")).at(0, 1 + kLinha),
+         report::label(QStringLiteral("QRLabelTipo"), s("Tipo de orientação:"))
+             .at(0, 1 + kLinhaOrientacoes),
          report::dataField(QStringLiteral("DenominacaoOrientacao"),
                            QStringLiteral("DenominacaoOrientacao"))
-             .at(36, 1 + kLinha, w - 36),
+             .at(36, 1 + kLinhaOrientacoes, w - 36),
          report::label(QStringLiteral("QRLabelOrientandos"), QStringLiteral("Orientandos"))
-             .at(0, 1 + 2 * kLinha)
+             .at(0, 1 + 2 * kLinhaOrientacoes)
              .bold(),
          report::label(QStringLiteral("QRLabelInicio"), s("Início"))
-             .at(w - 48, 1 + 2 * kLinha)
+             .at(w - 48, 1 + 2 * kLinhaOrientacoes)
              .bold(),
          report::label(QStringLiteral("QRLabelFim"), QStringLiteral("Fim"))
-             .at(w - 24, 1 + 2 * kLinha)
+             .at(w - 24, 1 + 2 * kLinhaOrientacoes)
              .bold(),
-         report::line(QStringLiteral("QRShapeVazio"), 0, hBloco + kLinha + 1, w).visible(false)});
+         report::line(QStringLiteral("QRShapeVazio"), 0, hBloco + kLinhaOrientacoes + 1, w)
+             .visible(false)});
     bloco->beforePrint = [this, hBloco](report::Band& b, bool&) {
         abreOrientandos();
         const bool vazio = QueryOrientandos.isEmpty();
-        b.height = vazio ? hBloco + kLinha + 2 : hBloco;
+        b.height = vazio ? hBloco + kLinhaOrientacoes + 2 : hBloco;
         b.control(QStringLiteral("QRShapeVazio"))->visible = vazio;
     };
     detail = bloco;
 
     auto orientandos = report::band(
-        QStringLiteral("QRSubDetail2"), report::BandKind::SubDetail, 2 * kLinha,
+        QStringLiteral("QRSubDetail2"), report::BandKind::SubDetail, 2 * kLinhaOrientacoes,
         {report::dataField(QStringLiteral("NomeOrientando"), QStringLiteral("NomeOrientando"))
              .at(0, 0.5, w - 50),
          report::dataField(QStringLiteral("DataInicio"), QStringLiteral("DataInicio"))
@@ -402,17 +402,18 @@ TFormRelatorioOrientacoes::TFormRelatorioOrientacoes(QSqlDatabase database, QObj
              .format(QStringLiteral("dd/MM/yyyy"))
              .at(w - 24, 0.5, 22),
          report::label(QStringLiteral("QRLabelCurso"), QStringLiteral("Curso:"))
-             .at(4, 0.5 + kLinha),
+             .at(4, 0.5 + kLinhaOrientacoes),
          report::expression(QStringLiteral("QRExprCurso"), [this] {
              return QueryOrientandos.field(QStringLiteral("NomeCurso")).asString() +
                     QStringLiteral("   -   ") +
                     QueryOrientandos.field(QStringLiteral("NomeNivelCursoPG")).asString();
-         }).at(16, 0.5 + kLinha, w - 16)});
+         }).at(16, 0.5 + kLinhaOrientacoes, w - 16)});
     orientandos->dataSet = &QueryOrientandos;
     orientandos->footer = report::band(QStringLiteral("QRSubDetail3"), report::BandKind::Child, 2,
                                        {report::line(QStringLiteral("QRShapeSeparador"), 0, 1, w)});
     subDetails.push_back(orientandos);
-    summary = report::band(QStringLiteral("QRSubDetail4"), report::BandKind::Summary, kLinha);
+    summary =
+        report::band(QStringLiteral("QRSubDetail4"), report::BandKind::Summary, kLinhaOrientacoes);
     dataSet = &QueryOrientador;
 }
 
@@ -482,7 +483,7 @@ bool TFormRelatorioOrientacoes::InicializaRelatorioPrograma(const OpcoesListagem
     DefineTituloRelatorio(s("Orientações por Programa"));
     OpcoesListagemOrientacoes o = opcoes;
     o.porCurso = false;
-    band(QStringLiteral("ChildBand1"))->height = kLinha + 2;
+    band(QStringLiteral("ChildBand1"))->height = kLinhaOrientacoes + 2;
     control(QStringLiteral("QRLabel10"))->visible = false;
     return inicializa(o);
 }
@@ -492,9 +493,9 @@ bool TFormRelatorioOrientacoes::InicializaRelatorioCurso(const OpcoesListagemOri
     DefineTituloRelatorio(s("Orientações por Curso"));
     OpcoesListagemOrientacoes o = opcoes;
     o.porCurso = true;
-    band(QStringLiteral("ChildBand1"))->height = 2 * kLinha + 2;
+    band(QStringLiteral("ChildBand1"))->height = 2 * kLinhaOrientacoes + 2;
     report::Band& orientandos = *band(QStringLiteral("QRSubDetail2"));
-    orientandos.height = kLinha;
+    orientandos.height = kLinhaOrientacoes;
     control(QStringLiteral("QRLabelCurso"))->visible = false;
     control(QStringLiteral("QRExprCurso"))->visible = false;
     const db::RowSet curso = db::select(

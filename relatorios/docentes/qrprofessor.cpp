@@ -3,17 +3,13 @@
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
+#include "relatorios/docentes/texto.h"
 
 namespace reldocentes {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-const double kLinha = 5;
+const double kLinhaProfessor = 5;
 
 // A program's printed name: its organ's name from the 30th character on.
 const QString kNomePrograma = QStringLiteral("SUBSTR(O.NomeOrgao, 30)");
@@ -158,20 +154,21 @@ TQRCompletoProfessor::TQRCompletoProfessor(QSqlDatabase database, const OpcoesRe
     const bool cabecalho = opcoes.vinculo || opcoes.escopo || opcoes.grandeArea;
 
     // The period line, the column heads and the page's major area.
-    auto topo = report::band(
-        QStringLiteral("ChildBand1"), report::BandKind::Child, cabecalho ? 2 * kLinha + 2 : kLinha,
-        {report::label(QStringLiteral("QRLabel4")).at(0, 0.5, w).autoSize(false)});
+    auto topo =
+        report::band(QStringLiteral("ChildBand1"), report::BandKind::Child,
+                     cabecalho ? 2 * kLinhaProfessor + 2 : kLinhaProfessor,
+                     {report::label(QStringLiteral("QRLabel4")).at(0, 0.5, w).autoSize(false)});
     if (cabecalho) {
         topo->add(report::label(QStringLiteral("QRLabelEscopo"), QStringLiteral("Escopo"))
-                      .at(xEscopo, kLinha + 1)
+                      .at(xEscopo, kLinhaProfessor + 1)
                       .bold()
                       .visible(opcoes.escopo));
         topo->add(report::label(QStringLiteral("QRLabelVinculo"), s("Vínculo"))
-                      .at(xVinculo, kLinha + 1)
+                      .at(xVinculo, kLinhaProfessor + 1)
                       .bold()
                       .visible(opcoes.vinculo));
         topo->add(report::label(QStringLiteral("QRLabelGrandeArea"), s("Grande Área:"))
-                      .at(0, kLinha + 1)
+                      .at(0, kLinhaProfessor + 1)
                       .bold()
                       .visible(opcoes.grandeArea));
         topo->add(
@@ -181,14 +178,14 @@ TQRCompletoProfessor::TQRCompletoProfessor(QSqlDatabase database, const OpcoesRe
                                               ? QString()
                                               : Linhas.field(QStringLiteral("NomeArea")).asString();
                                })
-                .at(24, kLinha + 1, xEscopo - 26)
+                .at(24, kLinhaProfessor + 1, xEscopo - 26)
                 .visible(opcoes.grandeArea));
     }
     pageHeader->child = topo;
 
     // A program on a page of its own, its persons and their number.
     auto programa = report::band(
-        QStringLiteral("QRGroupPrograma"), report::BandKind::GroupHeader, kLinha + 2,
+        QStringLiteral("QRGroupPrograma"), report::BandKind::GroupHeader, kLinhaProfessor + 2,
         {report::dataField(QStringLiteral("QRDBTextNomeOrgao"), QStringLiteral("NomeOrgao"))
              .at(0, 1, w)
              .bold()});
@@ -198,7 +195,7 @@ TQRCompletoProfessor::TQRCompletoProfessor(QSqlDatabase database, const OpcoesRe
                         Linhas.field(QStringLiteral("CodOrgao")).asString());
     };
     programa->footer = report::band(
-        QStringLiteral("QRBandTotal"), report::BandKind::GroupFooter, kLinha + 2,
+        QStringLiteral("QRBandTotal"), report::BandKind::GroupFooter, kLinhaProfessor + 2,
         {report::label(QStringLiteral("QRLabelTotal"), QStringLiteral("Total:")).at(4, 1).bold(),
          report::label(QStringLiteral("QRLabelTotalPessoas")).at(20, 1, 20)});
     programa->footer->beforePrint = [this](report::Band& b, bool&) {
@@ -206,11 +203,11 @@ TQRCompletoProfessor::TQRCompletoProfessor(QSqlDatabase database, const OpcoesRe
     };
     groups.push_back(programa);
 
-    report::Control fundo =
-        report::shape(QStringLiteral("Fundo"), report::ShapeKind::Rectangle).at(0, 0, w, kLinha);
+    report::Control fundo = report::shape(QStringLiteral("Fundo"), report::ShapeKind::Rectangle)
+                                .at(0, 0, w, kLinhaProfessor);
     fundo.fill = QColor(0xE9, 0xEB, 0xEB);
     detail =
-        report::band(QStringLiteral("QRBand1"), report::BandKind::Detail, kLinha,
+        report::band(QStringLiteral("QRBand1"), report::BandKind::Detail, kLinhaProfessor,
                      {fundo,
                       report::dataField(QStringLiteral("NomePessoa"), QStringLiteral("NomePessoa"))
                           .at(4, 0.5, xEscopo - 6),
@@ -287,33 +284,34 @@ TQRTotalProfessorGrandeArea::TQRTotalProfessorGrandeArea(QSqlDatabase database,
     const double xTotal = opcoes.vinculo || opcoes.escopo ? x0 + 3 * largura : x0;
 
     auto topo =
-        report::band(QStringLiteral("ChildBand1"), report::BandKind::Child, 2 * kLinha + 2,
+        report::band(QStringLiteral("ChildBand1"), report::BandKind::Child, 2 * kLinhaProfessor + 2,
                      {report::label(QStringLiteral("QRLabel4")).at(0, 0.5, w).autoSize(false),
                       report::label(QStringLiteral("QRLabelTotal"), QStringLiteral("Total"))
-                          .at(xTotal, kLinha + 1, largura - 1)
+                          .at(xTotal, kLinhaProfessor + 1, largura - 1)
                           .align(Qt::AlignRight | Qt::AlignTop)
                           .bold()});
     const char* colunas[] = {"Permanente", "Colaborador", "Visitante"};
-    auto linha = report::band(
-        QStringLiteral("QRBand1"), report::BandKind::Detail, kLinha,
-        {report::shape(QStringLiteral("Fundo"), report::ShapeKind::Rectangle).at(0, 0, w, kLinha),
-         report::dataField(QStringLiteral("NomeOrgao"), QStringLiteral("NomeOrgao"))
-             .at(0, 0.5, x0 - 2),
-         report::dataField(QStringLiteral("Total"), QStringLiteral("Total"))
-             .at(xTotal, 0.5, largura - 1)
-             .align(Qt::AlignRight | Qt::AlignTop)});
+    auto linha =
+        report::band(QStringLiteral("QRBand1"), report::BandKind::Detail, kLinhaProfessor,
+                     {report::shape(QStringLiteral("Fundo"), report::ShapeKind::Rectangle)
+                          .at(0, 0, w, kLinhaProfessor),
+                      report::dataField(QStringLiteral("NomeOrgao"), QStringLiteral("NomeOrgao"))
+                          .at(0, 0.5, x0 - 2),
+                      report::dataField(QStringLiteral("Total"), QStringLiteral("Total"))
+                          .at(xTotal, 0.5, largura - 1)
+                          .align(Qt::AlignRight | Qt::AlignTop)});
     linha->control(QStringLiteral("Fundo"))->fill = QColor(0xE9, 0xEB, 0xEB);
     for (int i = 0; i < 3; ++i) {
         const double x = x0 + i * largura;
         topo->add(report::label(QStringLiteral("QRLabel") + QLatin1String(colunas[i]),
                                 QLatin1String(colunas[i]))
-                      .at(x, kLinha + 1, largura - 1)
+                      .at(x, kLinhaProfessor + 1, largura - 1)
                       .align(Qt::AlignRight | Qt::AlignTop)
                       .bold()
                       .visible(contagens));
         topo->add(
             report::shape(QStringLiteral("QRShapeRegua%1").arg(i), report::ShapeKind::Rectangle)
-                .at(x - 0.5, kLinha + 1, 0.1, kLinha)
+                .at(x - 0.5, kLinhaProfessor + 1, 0.1, kLinhaProfessor)
                 .visible(contagens));
         linha->add(report::dataField(QLatin1String(colunas[i]), QLatin1String(colunas[i]))
                        .at(x, 0.5, largura - 1)
@@ -328,7 +326,7 @@ TQRTotalProfessorGrandeArea::TQRTotalProfessorGrandeArea(QSqlDatabase database,
     };
     if (opcoes.grandeArea) {
         auto area = report::band(
-            QStringLiteral("QRGroupArea"), report::BandKind::GroupHeader, kLinha + 2,
+            QStringLiteral("QRGroupArea"), report::BandKind::GroupHeader, kLinhaProfessor + 2,
             {report::label(QStringLiteral("QRLabelGrandeArea"), s("Grande Área:")).at(0, 1).bold(),
              report::dataField(QStringLiteral("QRDBTextNomeArea"), QStringLiteral("NomeArea"))
                  .at(24, 1, w - 24)

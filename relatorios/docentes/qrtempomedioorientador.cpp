@@ -3,6 +3,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
+#include "relatorios/docentes/texto.h"
 
 #include <QSet>
 
@@ -10,12 +11,7 @@ namespace reldocentes {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-const double kLinha = 4.5;
+const double kLinhaTempoMedio = 4.5;
 
 // "%9.2f" trimmed, with the decimal comma.
 QString media(int soma, int n)
@@ -23,9 +19,9 @@ QString media(int soma, int n)
     return QString::number(double(soma) / n, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-const char* const kColunas[] = {"Linha",      "CodOrientador",  "NomeOrientador", "Denominacao",
-                                "Legenda",    "NomeAluno",      "Curso",          "DataIngresso",
-                                "DataDefesa", "TempoDecorrido", "TempoRestante",  "TempoExcedido"};
+const char* const kColunasTempoMedio[] = {
+    "Linha", "CodOrientador", "NomeOrientador", "Denominacao",    "Legenda",       "NomeAluno",
+    "Curso", "DataIngresso",  "DataDefesa",     "TempoDecorrido", "TempoRestante", "TempoExcedido"};
 
 } // namespace
 
@@ -52,7 +48,7 @@ TQRTempoMedioOrientador::TQRTempoMedioOrientador(QSqlDatabase database, QObject*
 {
     firstPageHeader = true;
     DefineTituloRelatorio(s("Relatório de Tempo Médio por Orientador"));
-    for (const char* c : kColunas) {
+    for (const char* c : kColunasTempoMedio) {
         db::FieldDef f;
         f.name = QLatin1String(c);
         if (QLatin1String(c) == QLatin1String("Linha") ||
@@ -74,41 +70,44 @@ void TQRTempoMedioOrientador::montaBandas()
 {
     const double w = printableWidth();
     pageHeader->child = report::band(
-        QStringLiteral("ChildBand1"), report::BandKind::Child, 2 * kLinha + 2,
+        QStringLiteral("ChildBand1"), report::BandKind::Child, 2 * kLinhaTempoMedio + 2,
         {report::label(QStringLiteral("LabelPrograma")).at(0, 1, w).autoSize(false).bold(),
-         report::label(QStringLiteral("LabelCurso")).at(0, 1 + kLinha, w).autoSize(false)});
+         report::label(QStringLiteral("LabelCurso"))
+             .at(0, 1 + kLinhaTempoMedio, w)
+             .autoSize(false)});
 
     const double xIngresso = 84, xDefesa = 103, xDecorrido = 121, xRestante = 143, xExcedido = 165;
     auto grupo = report::band(
-        QStringLiteral("QRGroup1"), report::BandKind::GroupHeader, 4 * kLinha,
+        QStringLiteral("QRGroup1"), report::BandKind::GroupHeader, 4 * kLinhaTempoMedio,
         {report::label(QStringLiteral("QRLabelOrientador"), QStringLiteral("Orientador:"))
              .at(0, 1)
              .bold(),
          report::dataField(QStringLiteral("NomeOrientador"), QStringLiteral("NomeOrientador"))
              .at(22, 1, w - 22)
              .bold(),
-         report::label(QStringLiteral("QRLabelTipo"), s("Tipo de orientação:")).at(0, 1 + kLinha),
+         report::label(QStringLiteral("QRLabelTipo"), s("Tipo de orientação:"))
+             .at(0, 1 + kLinhaTempoMedio),
          report::dataField(QStringLiteral("DenominacaoOrientacao"), QStringLiteral("Denominacao"))
-             .at(36, 1 + kLinha, w - 36),
+             .at(36, 1 + kLinhaTempoMedio, w - 36),
          report::label(QStringLiteral("QRLabelOrientandos"), QStringLiteral("Orientandos"))
-             .at(4, 1 + 2.5 * kLinha)
+             .at(4, 1 + 2.5 * kLinhaTempoMedio)
              .bold(),
          report::label(QStringLiteral("QRLabelIngresso"), QStringLiteral("Ingresso"))
-             .at(xIngresso, 1 + 2.5 * kLinha)
+             .at(xIngresso, 1 + 2.5 * kLinhaTempoMedio)
              .bold(),
          report::label(QStringLiteral("QRLabelDefesa"), QStringLiteral("Data Defesa"))
-             .at(xDefesa, 1 + 2.5 * kLinha)
+             .at(xDefesa, 1 + 2.5 * kLinhaTempoMedio)
              .bold(),
          report::label(QStringLiteral("QRLabelDecorrido"), QStringLiteral("Tempo Decorrido"))
-             .at(xDecorrido, 1 + 2.5 * kLinha)
+             .at(xDecorrido, 1 + 2.5 * kLinhaTempoMedio)
              .points(7)
              .bold(),
          report::label(QStringLiteral("QRLabelRestante"), QStringLiteral("Tempo Restante"))
-             .at(xRestante, 1 + 2.5 * kLinha)
+             .at(xRestante, 1 + 2.5 * kLinhaTempoMedio)
              .points(7)
              .bold(),
          report::label(QStringLiteral("QRLabelExcedido"), QStringLiteral("Tempo Excedido"))
-             .at(xExcedido, 1 + 2.5 * kLinha)
+             .at(xExcedido, 1 + 2.5 * kLinhaTempoMedio)
              .points(7)
              .bold()});
     grupo->newPage = true;
@@ -121,7 +120,7 @@ void TQRTempoMedioOrientador::montaBandas()
 
     report::Control fundo =
         report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle)
-            .at(0, 0, w, 2 * kLinha);
+            .at(0, 0, w, 2 * kLinhaTempoMedio);
     fundo.fill = QColor(0xE9, 0xEB, 0xEB);
     const auto numero = [](const char* nome, double x) {
         return report::dataField(QLatin1String(nome), QLatin1String(nome))
@@ -129,7 +128,7 @@ void TQRTempoMedioOrientador::montaBandas()
             .align(Qt::AlignRight | Qt::AlignTop);
     };
     detail = report::band(
-        QStringLiteral("QRSubDetail2"), report::BandKind::Detail, 2 * kLinha,
+        QStringLiteral("QRSubDetail2"), report::BandKind::Detail, 2 * kLinhaTempoMedio,
         {fundo,
          report::dataField(QStringLiteral("Legenda"), QStringLiteral("Legenda"))
              .at(0, 0, 4)
@@ -137,7 +136,7 @@ void TQRTempoMedioOrientador::montaBandas()
          report::dataField(QStringLiteral("NomeAluno"), QStringLiteral("NomeAluno"))
              .at(4, 0.5, xIngresso - 6),
          report::dataField(QStringLiteral("Curso"), QStringLiteral("Curso"))
-             .at(4, 0.5 + kLinha, xIngresso - 6)
+             .at(4, 0.5 + kLinhaTempoMedio, xIngresso - 6)
              .points(7),
          report::dataField(QStringLiteral("DataIngresso"), QStringLiteral("DataIngresso"))
              .format(QStringLiteral("dd/MM/yyyy"))
@@ -155,10 +154,10 @@ void TQRTempoMedioOrientador::montaBandas()
     // The averages of a level: elapsed, remaining, exceeded, with their counts.
     const auto totais = [&](const char* nome, const char* titulo, const QString& sufixo) {
         auto b = report::band(
-            QLatin1String(nome), report::BandKind::Child, 2 * kLinha + 1,
+            QLatin1String(nome), report::BandKind::Child, 2 * kLinhaTempoMedio + 1,
             {report::label(QStringLiteral("LabelMedia") + sufixo, s(titulo)).at(4, 0.5).bold(),
              report::label(QStringLiteral("LabelNumero") + sufixo, s("Número de Alunos:"))
-                 .at(4, 0.5 + kLinha)
+                 .at(4, 0.5 + kLinhaTempoMedio)
                  .bold()});
         int i = 0;
         for (double x : {xDecorrido, xRestante, xExcedido}) {
@@ -168,7 +167,7 @@ void TQRTempoMedioOrientador::montaBandas()
                        .autoSize(false)
                        .align(Qt::AlignRight | Qt::AlignTop));
             b->add(report::label(QStringLiteral("LA%1").arg(i) + sufixo)
-                       .at(x, 0.5 + kLinha, 16)
+                       .at(x, 0.5 + kLinhaTempoMedio, 16)
                        .autoSize(false)
                        .align(Qt::AlignRight | Qt::AlignTop));
         }
@@ -198,10 +197,10 @@ void TQRTempoMedioOrientador::montaBandas()
     detail->child = subtotal;
 
     summary = totais("BandaSumario", "Média de Tempo Geral:", QStringLiteral("Total"));
-    summary->height += kLinha + 2;
+    summary->height += kLinhaTempoMedio + 2;
     summary->add(report::label(QStringLiteral("LabelLegenda"),
                                s("* Alunos com Ingresso por Mudança de Nível"))
-                     .at(4, 2 + 2 * kLinha)
+                     .at(4, 2 + 2 * kLinhaTempoMedio)
                      .points(7));
     summary->beforePrint = [this](report::Band& b, bool&) {
         mostra(b, m_total, QStringLiteral("Total"));
@@ -397,14 +396,14 @@ bool TQRTempoMedioOrientador::Inicializa(const OpcoesTempoMedio& o)
     case Modo::Programa:
         programa.text = o.texto;
         curso.visible = false;
-        band(QStringLiteral("ChildBand1"))->height = kLinha + 2;
+        band(QStringLiteral("ChildBand1"))->height = kLinhaTempoMedio + 2;
         break;
     case Modo::Curso:
         curso.text = o.texto;
         programa.text = nomeOrgao();
-        detail->height = kLinha;
+        detail->height = kLinhaTempoMedio;
         detail->control(QStringLiteral("Curso"))->visible = false;
-        detail->control(QStringLiteral("QRShapeFundo"))->rect.setHeight(kLinha);
+        detail->control(QStringLiteral("QRShapeFundo"))->rect.setHeight(kLinhaTempoMedio);
         break;
     case Modo::Orientador:
         programa.text = nomeOrgao();

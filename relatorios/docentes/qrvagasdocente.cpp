@@ -2,6 +2,7 @@
 
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
+#include "relatorios/docentes/texto.h"
 
 #include <QLocale>
 
@@ -9,12 +10,7 @@ namespace reldocentes {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-const double kLinha = 5;
+const double kLinhaVagas = 5;
 // The blank after an organ's last row: 24 pixels of the screen.
 const double kEspaco = 6.35;
 
@@ -90,7 +86,7 @@ TQRVagasDocente::TQRVagasDocente(QSqlDatabase database, const QString& titulo,
 
     // A page per organ, under its name and the column heads.
     auto orgao = report::band(
-        QStringLiteral("QRGroup1"), report::BandKind::GroupHeader, kLinha + 2,
+        QStringLiteral("QRGroup1"), report::BandKind::GroupHeader, kLinhaVagas + 2,
         {report::dataField(QStringLiteral("QRDBTextNomeOrgao"), QStringLiteral("NomeOrgao"))
              .at(0, 1, w)
              .bold()});
@@ -98,18 +94,19 @@ TQRVagasDocente::TQRVagasDocente(QSqlDatabase database, const QString& titulo,
         return QVariant(Query1.field(QStringLiteral("NomeOrgao")).asString());
     };
     orgao->newPage = true;
-    auto cabecalho =
-        report::band(QStringLiteral("QRChildCabecalho"), report::BandKind::Child, 2 * kLinha + 1);
+    auto cabecalho = report::band(QStringLiteral("QRChildCabecalho"), report::BandKind::Child,
+                                  2 * kLinhaVagas + 1);
     orgao->child = cabecalho;
     // The blank after the organ's last row.
     orgao->footer =
         report::band(QStringLiteral("ChildBand1"), report::BandKind::GroupFooter, kEspaco);
     groups.push_back(orgao);
 
-    report::Control fundo =
-        report::shape(QStringLiteral("Fundo"), report::ShapeKind::Rectangle).at(0, 0, w, kLinha);
+    report::Control fundo = report::shape(QStringLiteral("Fundo"), report::ShapeKind::Rectangle)
+                                .at(0, 0, w, kLinhaVagas);
     fundo.fill = QColor(0xE9, 0xEB, 0xEB);
-    detail = report::band(QStringLiteral("QRBand1"), report::BandKind::Detail, kLinha, {fundo});
+    detail =
+        report::band(QStringLiteral("QRBand1"), report::BandKind::Detail, kLinhaVagas, {fundo});
     double fixas = 0;
     int flexiveis = 0;
     for (const Coluna& c : colunas) {
@@ -124,7 +121,7 @@ TQRVagasDocente::TQRVagasDocente(QSqlDatabase database, const QString& titulo,
         const Qt::Alignment alinhamento =
             (c.numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
         cabecalho->add(report::memo(QStringLiteral("QRLabel") + campo, s(c.titulo))
-                           .at(x, 1, largura - 1, 2 * kLinha - 1)
+                           .at(x, 1, largura - 1, 2 * kLinhaVagas - 1)
                            .points(7)
                            .align(alinhamento)
                            .bold());

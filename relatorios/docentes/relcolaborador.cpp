@@ -3,17 +3,13 @@
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
+#include "relatorios/docentes/texto.h"
 
 namespace reldocentes {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-const double kLinha = 5;
+const double kLinhaColaborador = 5;
 
 const QString kSql = QStringLiteral(
     "select C.DataInicio, C.DataFim, C.NrProcesso, C.Parecer, C.Comentario as Observacao, "
@@ -73,17 +69,17 @@ TRelColaboradorConvidado::TRelColaboradorConvidado(QSqlDatabase database, QObjec
 
     // A page per program, under its parent unit's name and its own.
     auto programa = report::band(
-        QStringLiteral("QRGroup1"), report::BandKind::GroupHeader, 2 * kLinha + 2,
+        QStringLiteral("QRGroup1"), report::BandKind::GroupHeader, 2 * kLinhaColaborador + 2,
         {report::dataField(QStringLiteral("QRDBTextNomeOrgaoRef"), QStringLiteral("NomeOrgaoRef"))
              .at(0, 1, w)
              .bold(),
          report::dataField(QStringLiteral("QRDBTextNomeOrgao"), QStringLiteral("NomeOrgao"))
-             .at(0, 1 + kLinha, w)
+             .at(0, 1 + kLinhaColaborador, w)
              .bold()});
     programa->newPage = true;
     programa->breakValue = [campo] { return QVariant(campo("CodOrgao").asInteger()); };
     programa->child = report::band(
-        QStringLiteral("ChildBand1"), report::BandKind::Child, kLinha + 1,
+        QStringLiteral("ChildBand1"), report::BandKind::Child, kLinhaColaborador + 1,
         {report::label(QStringLiteral("QRLabelColaborador"), QStringLiteral("Colaborador"))
              .at(0, 1)
              .bold(),
@@ -94,12 +90,13 @@ TRelColaboradorConvidado::TRelColaboradorConvidado(QSqlDatabase database, QObjec
     groups.push_back(programa);
 
     const auto fundo = [w](const QString& nome) {
-        report::Control f = report::shape(nome, report::ShapeKind::Rectangle).at(0, 0, w, kLinha);
+        report::Control f =
+            report::shape(nome, report::ShapeKind::Rectangle).at(0, 0, w, kLinhaColaborador);
         f.fill = QColor(0xE9, 0xEB, 0xEB);
         return f;
     };
     detail =
-        report::band(QStringLiteral("QRBand1"), report::BandKind::Detail, kLinha,
+        report::band(QStringLiteral("QRBand1"), report::BandKind::Detail, kLinhaColaborador,
                      {fundo(QStringLiteral("Fundo")),
                       report::dataField(QStringLiteral("NomePessoa"), QStringLiteral("NomePessoa"))
                           .at(0, 0.5, xTipo - 2),
@@ -121,7 +118,7 @@ TRelColaboradorConvidado::TRelColaboradorConvidado(QSqlDatabase database, QObjec
 
     // The lines with a value, one under the other.
     auto detalhes = report::band(QStringLiteral("ChildBandDetalhes"), report::BandKind::Child,
-                                 4 * kLinha, {fundo(QStringLiteral("FundoDetalhes"))});
+                                 4 * kLinhaColaborador, {fundo(QStringLiteral("FundoDetalhes"))});
     for (const auto& d : kDetalhes) {
         detalhes->add(report::label(QStringLiteral("QRLabel") + QLatin1String(d.nome), s(d.rotulo))
                           .at(4, 0.5)
@@ -140,7 +137,7 @@ TRelColaboradorConvidado::TRelColaboradorConvidado(QSqlDatabase database, QObjec
                 c->rect.moveTop(y + 0.5);
             }
             if (mostra)
-                y += kLinha;
+                y += kLinhaColaborador;
         }
         imprime = y > 0;
         b.height = y;

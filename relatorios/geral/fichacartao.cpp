@@ -3,6 +3,7 @@
 #include "frame/dados.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
+#include "relatorios/geral/textos.h"
 
 #include <zint.h>
 
@@ -30,11 +31,6 @@ constexpr double kFotoAltura = 40;
 // The strip of letter boxes.
 constexpr double kCaixa = 5.2;
 constexpr double kCaixasTopo = 74;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 double depoisDe(const char* rotulo)
 {

@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "relatorios/geral/formatestados.h"
 #include "relatorios/geral/sombreado.h"
+#include "relatorios/geral/textos.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,11 +23,6 @@ namespace relgeral {
 namespace {
 
 using localiza::Campo;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 void avisa(const char* texto)
 {
@@ -56,9 +52,6 @@ Variante variante(Alunado a)
     }
     return {"Atestado de Aluno Sanduíche", "pg0248", "Disciplinas em Curso", 1, false};
 }
-
-const QString kPeriodoTexto = QStringLiteral(
-    "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(4))");
 
 // The class enrolments H of the student A of the unit :CodOrgao: a bond of
 // kind :Vinculo to the unit, or a course link of another unit in classes of

@@ -12,6 +12,7 @@
 #include "relatorios/geral/pesquisaprogramas.h"
 #include "relatorios/geral/relatestado.h"
 #include "relatorios/geral/sombreado.h"
+#include "relatorios/geral/textos.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -32,12 +33,7 @@ using localiza::Campo;
 
 const QString kAplicacao = QStringLiteral("pg0171");
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-void avisa(const char* texto)
+void avisaAtestados(const char* texto)
 {
     ui::MessageService::instance().warning(u(texto), QStringLiteral("Sistema Trelmo"));
 }
@@ -58,9 +54,6 @@ QLineEdit* caixa(QWidget* pai, const char* nome, bool somenteLeitura = true)
     e->setReadOnly(somenteLeitura);
     return e;
 }
-
-const QString kPeriodoTexto = QStringLiteral(
-    "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(4))");
 
 } // namespace
 
@@ -221,7 +214,7 @@ void TFormAtestados::ApagaProgramaClick()
 void TFormAtestados::ComboPeriodoButtonClick()
 {
     if (ComboPrograma->text().isEmpty()) {
-        avisa("Selecione um programa!");
+        avisaAtestados("Selecione um programa!");
         return;
     }
     // Periods of the letter of the program's first period: for the letter
@@ -271,7 +264,7 @@ void TFormAtestados::ComboAlunoButtonClick()
         return;
     }
     if (ComboPeriodo->text().isEmpty()) {
-        avisa("Selecione um período letivo!");
+        avisaAtestados("Selecione um período letivo!");
         return;
     }
     // Active stricto sensu students of the unit's courses, enrolled in the
@@ -320,7 +313,7 @@ void TFormAtestados::ComboAlunoButtonClick()
                         QStringLiteral("SELECT COUNT(*) FROM (") + uniao + QStringLiteral(") X"),
                         parametros)
             .toLongLong() == 0) {
-        avisa("O período selecionado não possui alunos matriculados!");
+        avisaAtestados("O período selecionado não possui alunos matriculados!");
         return;
     }
     auto d = localiza::CriaPesquisa(
@@ -358,7 +351,7 @@ void TFormAtestados::ComboAlunoButtonClick()
 void TFormAtestados::EscolhePosDoutor()
 {
     if (ComboPrograma->text().isEmpty()) {
-        avisa("Selecione um programa!");
+        avisaAtestados("Selecione um programa!");
         return;
     }
     // The post-doctoral bonds of the chosen unit.
@@ -452,7 +445,7 @@ void TFormAtestados::Solicita(bool imprime)
     }
     case DeMatricula: {
         if (PCorrente->indice() < 0) {
-            avisa("Escolha uma opção em Período Corrente!");
+            avisaAtestados("Escolha uma opção em Período Corrente!");
             return;
         }
         auto rel = std::make_unique<TRelAtestadoSimplificado>(Conexao());

@@ -11,6 +11,7 @@
 #include "platform/ui/messages.h"
 #include "platform/util/paths.h"
 #include "relatorios/geral/ativacao.h"
+#include "relatorios/geral/textos.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -33,13 +34,8 @@ namespace relgeral {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0001");
+const QString kAplicacaoExtracao = QStringLiteral("pg0001");
 const QString kTodos = QStringLiteral("TODOS");
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 template <class W> W* nomeado(W* w, const char* nome)
 {
@@ -47,7 +43,8 @@ template <class W> W* nomeado(W* w, const char* nome)
     return w;
 }
 
-QToolButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica = {})
+QToolButton* botaoExtracao(QWidget* pai, const char* nome, const QString& texto,
+                           const QString& dica = {})
 {
     auto* b = nomeado(new QToolButton(pai), nome);
     b->setText(texto);
@@ -56,7 +53,7 @@ QToolButton* botao(QWidget* pai, const char* nome, const QString& texto, const Q
 }
 
 // The result column of an offered or chosen item.
-constexpr int kColuna = Qt::UserRole;
+constexpr int kPapelColuna = Qt::UserRole;
 
 const QString kDataHora = QStringLiteral("dd/MM/yyyy");
 
@@ -92,7 +89,7 @@ QString textoDoValor(const db::Field& f)
 } // namespace
 
 TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto, QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, false, parent)
+    : TFormSelecaoRelatorio(contexto, kAplicacaoExtracao, false, parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormExtracaodeArquivos"));
@@ -137,9 +134,9 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
 
     auto* picks = new QGridLayout;
     ComboEdit1 = nomeado(new QLineEdit(kTodos, extracao), "ComboEdit1");
-    ComboEdit1Botao = botao(extracao, "ComboEdit1Botao", QStringLiteral("..."));
+    ComboEdit1Botao = botaoExtracao(extracao, "ComboEdit1Botao", QStringLiteral("..."));
     ComboEdit2 = nomeado(new QLineEdit(kTodos, extracao), "ComboEdit2");
-    ComboEdit2Botao = botao(extracao, "ComboEdit2Botao", QStringLiteral("..."));
+    ComboEdit2Botao = botaoExtracao(extracao, "ComboEdit2Botao", QStringLiteral("..."));
     // Only the picks fill the edits.
     ComboEdit1->setReadOnly(true);
     ComboEdit2->setReadOnly(true);
@@ -187,11 +184,13 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
     campos->addWidget(ListBoxSelecionados, 1, 2);
     auto* lb = new QVBoxLayout;
     auto* insTodos =
-        botao(this, "SpeedButtonInsTodosCampos", QStringLiteral(">>"), u("Adiciona Todos"));
-    auto* ins = botao(this, "SpeedButtonInsCampos", QStringLiteral(">"), u("Adiciona Selecionado"));
-    auto* rem = botao(this, "SpeedButtonRemCampos", QStringLiteral("<"), u("Remove Selecionado"));
+        botaoExtracao(this, "SpeedButtonInsTodosCampos", QStringLiteral(">>"), u("Adiciona Todos"));
+    auto* ins =
+        botaoExtracao(this, "SpeedButtonInsCampos", QStringLiteral(">"), u("Adiciona Selecionado"));
+    auto* rem =
+        botaoExtracao(this, "SpeedButtonRemCampos", QStringLiteral("<"), u("Remove Selecionado"));
     auto* remTodos =
-        botao(this, "SpeedButtonRemTodosCampos", QStringLiteral("<<"), u("Remove Todos"));
+        botaoExtracao(this, "SpeedButtonRemTodosCampos", QStringLiteral("<<"), u("Remove Todos"));
     for (QToolButton* b : {insTodos, ins, rem, remTodos})
         lb->addWidget(b);
     campos->addLayout(lb, 1, 1);
@@ -362,7 +361,7 @@ void TFormExtracaodeArquivos::AtualizaExtracao()
     ListBoxDisponiveis->clear();
     for (const CampoExtracao& campo : CatalogoExtracao(m_variante)) {
         auto* item = new QListWidgetItem(campo.rotulo, ListBoxDisponiveis);
-        item->setData(kColuna, campo.coluna);
+        item->setData(kPapelColuna, campo.coluna);
     }
 }
 
@@ -584,7 +583,7 @@ bool TFormExtracaodeArquivos::AtualizaObjSel()
             retirados.prepend(escolhido->text());
             delete escolhido;
         } else {
-            escolhido->setData(kColuna, oferecido.first()->data(kColuna));
+            escolhido->setData(kPapelColuna, oferecido.first()->data(kPapelColuna));
         }
     }
     if (retirados.isEmpty())
@@ -638,7 +637,7 @@ void TFormExtracaodeArquivos::ExtrairArquivo()
     for (int i = 0; i < ListBoxSelecionados->count(); ++i) {
         const QListWidgetItem* item = ListBoxSelecionados->item(i);
         titulos << item->text();
-        colunas.append({q.field(item->data(kColuna).toString()).index(),
+        colunas.append({q.field(item->data(kPapelColuna).toString()).index(),
                         item->text() == QLatin1String("CPF")});
     }
     extracao::Codificacao codificacao(extracao::CodificacaoPadrao());

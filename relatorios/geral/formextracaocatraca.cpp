@@ -5,6 +5,7 @@
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
 #include "platform/ui/messages.h"
+#include "relatorios/geral/textos.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,14 +25,9 @@ namespace relgeral {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0117");
+const QString kAplicacaoCatraca = QStringLiteral("pg0117");
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-template <class W> W* nomeado(W* w, const char* nome)
+template <class W> W* comNome(W* w, const char* nome)
 {
     w->setObjectName(QLatin1String(nome));
     return w;
@@ -89,7 +85,7 @@ QString TFormExtracaoCatraca::NomeArquivo(const QString& sigla, const QString& c
 }
 
 TFormExtracaoCatraca::TFormExtracaoCatraca(const frame::Contexto& contexto, QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, false, parent)
+    : TFormSelecaoRelatorio(contexto, kAplicacaoCatraca, false, parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormExtracaoCatraca"));
@@ -99,15 +95,15 @@ TFormExtracaoCatraca::TFormExtracaoCatraca(const frame::Contexto& contexto, QWid
     auto* abrangencia = new QGroupBox(u("Abrangência"), this);
     auto* la = new QGridLayout(abrangencia);
     RadioButton1 =
-        nomeado(new QRadioButton(u("Toda Unidade (órgão)"), abrangencia), "RadioButton1");
-    RadioButton2 = nomeado(new QRadioButton(u("Por Curso"), abrangencia), "RadioButton2");
+        comNome(new QRadioButton(u("Toda Unidade (órgão)"), abrangencia), "RadioButton1");
+    RadioButton2 = comNome(new QRadioButton(u("Por Curso"), abrangencia), "RadioButton2");
     RadioButton1->setChecked(true);
     la->addWidget(RadioButton1, 0, 0);
     la->addWidget(RadioButton2, 0, 1);
-    ComboEdit1 = nomeado(new QLineEdit(abrangencia), "ComboEdit1");
-    ComboEdit2 = nomeado(new QLineEdit(abrangencia), "ComboEdit2");
-    ComboEdit1Botao = nomeado(new QToolButton(abrangencia), "ComboEdit1Botao");
-    ComboEdit2Botao = nomeado(new QToolButton(abrangencia), "ComboEdit2Botao");
+    ComboEdit1 = comNome(new QLineEdit(abrangencia), "ComboEdit1");
+    ComboEdit2 = comNome(new QLineEdit(abrangencia), "ComboEdit2");
+    ComboEdit1Botao = comNome(new QToolButton(abrangencia), "ComboEdit1Botao");
+    ComboEdit2Botao = comNome(new QToolButton(abrangencia), "ComboEdit2Botao");
     for (QToolButton* b : {ComboEdit1Botao, ComboEdit2Botao})
         b->setText(QStringLiteral("..."));
     // Only the picks fill the edits.
@@ -124,16 +120,16 @@ TFormExtracaoCatraca::TFormExtracaoCatraca(const frame::Contexto& contexto, QWid
 
     auto* selecao = new QGroupBox(u("Seleção"), this);
     auto* ls = new QHBoxLayout(selecao);
-    RadioButton3 = nomeado(new QRadioButton(u("Todos Alunos"), selecao), "RadioButton3");
-    RadioButton4 = nomeado(new QRadioButton(u("Alunos Ativos"), selecao), "RadioButton4");
+    RadioButton3 = comNome(new QRadioButton(u("Todos Alunos"), selecao), "RadioButton3");
+    RadioButton4 = comNome(new QRadioButton(u("Alunos Ativos"), selecao), "RadioButton4");
     RadioButton3->setChecked(true);
     ls->addWidget(RadioButton3);
     ls->addWidget(RadioButton4);
     layout->addWidget(selecao);
 
     auto* botoes = new QHBoxLayout;
-    auto* extrair = nomeado(new QPushButton(u("Extrair"), this), "BitBtn1");
-    auto* sair = nomeado(new QPushButton(u("Sair"), this), "BitBtn3");
+    auto* extrair = comNome(new QPushButton(u("Extrair"), this), "BitBtn1");
+    auto* sair = comNome(new QPushButton(u("Sair"), this), "BitBtn3");
     botoes->addStretch();
     botoes->addWidget(extrair);
     botoes->addWidget(sair);
@@ -229,7 +225,7 @@ void TFormExtracaoCatraca::ComboEdit1ButtonClick()
              .visivel()
              .consulta(),
          localiza::Campo("CodOrgao").tipo("INTEGER").sql("od.CodOrgao")});
-    localiza::ParametrosPesquisa(*d, {{QStringLiteral("Aplicacao"), kAplicacao}});
+    localiza::ParametrosPesquisa(*d, {{QStringLiteral("Aplicacao"), kAplicacaoCatraca}});
     d->Escolhe([this](db::DataSet& q) {
         ComboEdit1->setText(q.field(QStringLiteral("NomeOrgao")).asString());
         m_codOrgao = QString::number(q.field(QStringLiteral("CodOrgao")).asInteger());

@@ -5,6 +5,7 @@
 #include "platform/net/tcpexchange.h"
 #include "platform/ui/messages.h"
 #include "relatorios/geral/relhistoricoalunoavulso.h"
+#include "relatorios/geral/textos.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,25 +19,16 @@
 
 namespace relgeral {
 
-namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
-
 TFormHistoricoAlunoEspecial::TFormHistoricoAlunoEspecial(const frame::Contexto& contexto,
                                                          QWidget* parent)
     : TFormSelecaoRelatorio(contexto, QStringLiteral("pg0243"), false, parent)
 {
     setObjectName(QStringLiteral("FormHistoricoAlunoAvulso"));
-    setWindowTitle(t("Histórico de Aluno Especial"));
+    setWindowTitle(u("Histórico de Aluno Especial"));
     auto* layout = new QVBoxLayout(this);
     auto* grade = new QGridLayout;
     const auto escolha = [&](int linha, const char* rotulo, const char* nome) {
-        grade->addWidget(new QLabel(t(rotulo), this), linha, 0);
+        grade->addWidget(new QLabel(u(rotulo), this), linha, 0);
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nome));
         e->setReadOnly(true);
@@ -63,7 +55,7 @@ TFormHistoricoAlunoEspecial::TFormHistoricoAlunoEspecial(const frame::Contexto& 
     auto* ll = new QHBoxLayout(logo);
     m_logoSim = new QRadioButton(QStringLiteral("Sim"), logo);
     m_logoSim->setObjectName(QStringLiteral("RGLogoSim"));
-    auto* nao = new QRadioButton(t("Não"), logo);
+    auto* nao = new QRadioButton(u("Não"), logo);
     nao->setObjectName(QStringLiteral("RGLogoNao"));
     m_logoSim->setChecked(true);
     ll->addWidget(m_logoSim);
@@ -137,7 +129,7 @@ void TFormHistoricoAlunoEspecial::ComboEdit1ButtonClick()
 void TFormHistoricoAlunoEspecial::ComboEdit2ButtonClick()
 {
     if (m_pessoa == 0) {
-        ui::MessageService::instance().information(t("Selecione um aluno antes!"));
+        ui::MessageService::instance().information(u("Selecione um aluno antes!"));
         return;
     }
     using localiza::Campo;
@@ -172,7 +164,7 @@ void TFormHistoricoAlunoEspecial::ComboEdit2ButtonClick()
 
 void TFormHistoricoAlunoEspecial::Solicita(bool imprime)
 {
-    const QString semDados = t("Pesquisa não retornou resultado!");
+    const QString semDados = u("Pesquisa não retornou resultado!");
     // Without a student there is nothing to find, nor anybody to ask the library about.
     if (m_pessoa == 0) {
         AvisaSemDados(semDados);

@@ -5,6 +5,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "relatorios/geral/relhistoricoaluno.h"
+#include "relatorios/geral/textos.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,15 +13,6 @@
 #include <QVBoxLayout>
 
 namespace relgeral {
-
-namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 std::unique_ptr<TRelHistoricoAluno> CriaTranscricao(QSqlDatabase database, qlonglong pessoa,
                                                     qlonglong curso, qlonglong vinculo,
@@ -100,7 +92,7 @@ TFormHistoricosAlunos::TFormHistoricosAlunos(const frame::Contexto& contexto,
         for (const auto& [nome, titulo] : colunas) {
             const db::Field f = d.field(QLatin1String(nome));
             f.setVisible(true);
-            f.setDisplayLabel(t(titulo));
+            f.setDisplayLabel(u(titulo));
         }
         if (m_grade->dataSetModel())
             m_grade->dataSetModel()->resetColumns();
@@ -112,7 +104,7 @@ TFormHistoricosAlunos::TFormHistoricosAlunos(const frame::Contexto& contexto,
     rodape->addWidget(m_contagem);
     rodape->addStretch();
     const auto botao = [&](const char* texto, const char* nome) {
-        auto* b = new QPushButton(t(texto), this);
+        auto* b = new QPushButton(u(texto), this);
         b->setObjectName(QLatin1String(nome));
         rodape->addWidget(b);
         return b;

@@ -20,7 +20,7 @@ namespace {
 
 using localiza::Campo;
 
-const QString kAplicacao = QStringLiteral("pg0157");
+const QString kAplicacaoCurriculo = QStringLiteral("pg0157");
 
 void aviso(const QString& texto)
 {
@@ -34,7 +34,7 @@ const QString kAnoOrdem = QStringLiteral(
 } // namespace
 
 TFormRelatorioCurriculo::TFormRelatorioCurriculo(const frame::Contexto& contexto, QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, true, parent)
+    : TFormSelecaoRelatorio(contexto, kAplicacaoCurriculo, true, parent)
 {
     setObjectName(QStringLiteral("FormRelatorioCurriculo"));
     setWindowTitle(QStringLiteral("Relatório de Estrutura Curricular"));

@@ -16,7 +16,7 @@ namespace relgeral {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0153");
+const QString kAplicacaoRelatorioGeral = QStringLiteral("pg0153");
 
 void liga(QWidget* w, bool ligado)
 {
@@ -29,7 +29,7 @@ bool sim(const QRadioButton* botao)
     return botao->isChecked();
 }
 
-void aviso(const QString& texto)
+void avisoGeral(const QString& texto)
 {
     ui::MessageService::instance().plain(texto);
 }
@@ -38,7 +38,7 @@ void aviso(const QString& texto)
 
 TFormRelatorioGeral::TFormRelatorioGeral(const frame::Contexto& contexto,
                                          std::shared_ptr<SelecaoResumo> selecao, QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, true, parent),
+    : TFormSelecaoRelatorio(contexto, kAplicacaoRelatorioGeral, true, parent),
       ui(std::make_unique<Ui::TFormRelatorioGeral>()), m_selecao(std::move(selecao))
 {
     ui->setupUi(this);
@@ -319,11 +319,11 @@ void TFormRelatorioGeral::ComboEdit2ButtonClick()
 {
     const Escopo e = escopo();
     if (e == Escopo::Orgao && ui->ComboEdit1->text().isEmpty()) {
-        aviso(QStringLiteral("Selecione um órgão!"));
+        avisoGeral(QStringLiteral("Selecione um órgão!"));
         return;
     }
     if (e == Escopo::Curso && ui->ComboEdit1->text().isEmpty()) {
-        aviso(QStringLiteral("Selecione um curso!"));
+        avisoGeral(QStringLiteral("Selecione um curso!"));
         return;
     }
     // A course's years start at its program's first academic period.
@@ -354,7 +354,7 @@ bool TFormRelatorioGeral::consiste()
 {
     m_selecao->IncluirDuplicados = sim(ui->ExibirDuplicadosSim);
     if (ui->ComboEdit2->text().isEmpty()) {
-        aviso(QStringLiteral("Selecione o Ano!"));
+        avisoGeral(QStringLiteral("Selecione o Ano!"));
         return false;
     }
     return true;
@@ -458,7 +458,7 @@ void RegistraResumo(frame::TFormPrincipal& principal)
 {
     // The choices outlive the window: the item's command keeps them.
     auto selecao = std::make_shared<SelecaoResumo>();
-    principal.LigaAcao(kAplicacao, [&principal, selecao] {
+    principal.LigaAcao(kAplicacaoRelatorioGeral, [&principal, selecao] {
         QWidget* janela = nullptr;
         principal.CriaJanela(TFormRelatorioGeral::staticMetaObject, &janela, true,
                              [&principal, selecao]() -> QWidget* {

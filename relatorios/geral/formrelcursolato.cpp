@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "relatorios/geral/relcursoslato.h"
 #include "relatorios/geral/sombreado.h"
+#include "relatorios/geral/textos.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,11 +20,6 @@ namespace relgeral {
 namespace {
 
 using localiza::Campo;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The lato-sensu courses with students, their unit and level.
 const QString kJuncoes =

@@ -18,7 +18,7 @@ namespace relgeral {
 
 namespace {
 
-const QString kAplicacao = QStringLiteral("pg0115");
+const QString kAplicacaoRelPrograma = QStringLiteral("pg0115");
 
 template <class T> T* cria(QWidget* pai, const char* nome, const QString& texto = {})
 {
@@ -33,7 +33,7 @@ template <class T> T* cria(QWidget* pai, const char* nome, const QString& texto 
 
 TFormSelecionaRelPrograma::TFormSelecionaRelPrograma(const frame::Contexto& contexto,
                                                      QWidget* parent)
-    : TFormSelecaoRelatorio(contexto, kAplicacao, true, parent)
+    : TFormSelecaoRelatorio(contexto, kAplicacaoRelPrograma, true, parent)
 {
     setObjectName(QStringLiteral("FormSelecionaRelPrograma"));
     setWindowTitle(QStringLiteral("Seleção de Programa"));

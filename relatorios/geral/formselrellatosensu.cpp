@@ -8,6 +8,7 @@
 #include "relatorios/geral/ativacao.h"
 #include "relatorios/geral/fichacartao.h"
 #include "relatorios/geral/sombreado.h"
+#include "relatorios/geral/textos.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -25,11 +26,6 @@ namespace relgeral {
 namespace {
 
 using localiza::Campo;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const char* const kTitulos[] = {"Alunos Ativos", "Alunos Não Ativos", "Todos Alunos"};
 

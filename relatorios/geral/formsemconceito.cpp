@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "relatorios/geral/qrsemconceito.h"
 #include "relatorios/geral/sombreado.h"
+#include "relatorios/geral/textos.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,11 +21,6 @@ namespace relgeral {
 namespace {
 
 using localiza::Campo;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QToolButton* botao(QWidget* pai, const char* nome, const char* texto)
 {
@@ -44,9 +40,6 @@ const QString kMatriculas = QStringLiteral(
     "FROM HISTORICOMATRICULATURMAPG H JOIN ALUNOCURSOPG A ON A.CodPessoa = H.CodPessoa "
     "AND A.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG JOIN CURSOQORVA C ON C.CodCurso = A.CodCurso "
     "JOIN CURSOPG CUPG ON CUPG.CodCurso = C.CodCurso");
-
-const QString kPeriodo = QStringLiteral(
-    "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(4))");
 
 } // namespace
 
@@ -202,14 +195,14 @@ void TFormRelDisciplinaAlunoSemConceito::ComboEdit2ButtonClick()
     const QStringList sql =
         todos ? QStringList{QStringLiteral("SELECT PL.CodPeriodoLetivo, TP.DenominacaoTipoPeriodo "
                                            "AS SiglaPeriodo, ") +
-                                kPeriodo + QStringLiteral(" AS Periodo"),
+                                kPeriodoTexto + QStringLiteral(" AS Periodo"),
                             QStringLiteral("FROM PERIODOLETIVO PL JOIN TIPOPERIODO TP ON "
                                            "TP.CodTipoPeriodo = PL.CodTipoPeriodo"),
                             QStringLiteral("WHERE TP.SiglaPeriodo = 'S'"),
                             QStringLiteral("ORDER BY PL.CodPeriodoLetivo DESC")}
               : QStringList{QStringLiteral("SELECT DISTINCT PL.CodPeriodoLetivo, "
                                            "TP.DenominacaoTipoPeriodo AS SiglaPeriodo, ") +
-                                kPeriodo + QStringLiteral(" AS Periodo"),
+                                kPeriodoTexto + QStringLiteral(" AS Periodo"),
                             QStringLiteral("FROM PERIODOLETIVO PL1 JOIN PERIODOLETIVO PL ON "
                                            "PL.SiglaPeriodo = PL1.SiglaPeriodo AND "
                                            "PL.CodPeriodoLetivo >= PL1.CodPeriodoLetivo LEFT "
@@ -224,7 +217,7 @@ void TFormRelDisciplinaAlunoSemConceito::ComboEdit2ButtonClick()
         {Campo("Periodo", "Período")
              .tipo("VARCHAR(12)")
              .largura(100)
-             .sql(kPeriodo)
+             .sql(kPeriodoTexto)
              .visivel()
              .consulta(),
          Campo("SiglaPeriodo", "Periodicidade")

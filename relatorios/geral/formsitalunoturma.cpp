@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "relatorios/geral/pesquisaprogramas.h"
 #include "relatorios/geral/relalunoturma.h"
+#include "relatorios/geral/textos.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,14 +18,6 @@ namespace relgeral {
 namespace {
 
 using localiza::Campo;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-const QString kPeriodo = QStringLiteral(
-    "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(4))");
 
 } // namespace
 
@@ -110,7 +103,7 @@ void TFormSitAlunoTurma::ComboEdit1ButtonClick()
     // The periods in which the program's activities have enrolments.
     auto d = localiza::CriaPesquisa(
         Conexao(), this, "LocalizaPeriodoLetivo", "Selecione",
-        {QStringLiteral("SELECT DISTINCT ") + kPeriodo +
+        {QStringLiteral("SELECT DISTINCT ") + kPeriodoTexto +
              QStringLiteral(" AS Periodo, PL.AnoPeriodo, PL.OrdemPeriodo, PL.CodPeriodoLetivo, "
                             "PL.SiglaPeriodo"),
          QStringLiteral("FROM ATIVIDADEENSINO AE JOIN HISTORICOMATRICULATURMAPG H ON "
@@ -121,7 +114,7 @@ void TFormSitAlunoTurma::ComboEdit1ButtonClick()
         {Campo("Periodo", "Período")
              .tipo("VARCHAR(12)")
              .largura(100)
-             .sql(kPeriodo)
+             .sql(kPeriodoTexto)
              .visivel()
              .consulta(),
          Campo("SiglaPeriodo", "Sigla")

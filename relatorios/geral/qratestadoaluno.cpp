@@ -3,15 +3,11 @@
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 #include "relatorios/geral/relatestado.h"
+#include "relatorios/geral/textos.h"
 
 namespace relgeral {
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString campo(db::DataSet& d, const char* nome)
 {
@@ -33,9 +29,6 @@ constexpr Coluna kPeriodo{0, 18}, kInicio{19, 18}, kFim{38, 18}, kConceito{143, 
     kCreditos{156, 12}, kHoras{169, 21};
 constexpr Coluna kAtividadeComDatas{57, 85}, kAtividadeSemDatas{19, 123},
     kAtividadeSanduiche{19, 110};
-
-const QString kPeriodoTexto = QStringLiteral(
-    "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(4))");
 
 // What every pair reads of a class enrolment H of the activity AE.
 const QString kColunasTurma = QStringLiteral(

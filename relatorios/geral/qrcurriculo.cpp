@@ -10,11 +10,11 @@ namespace {
 constexpr double kSigla = 0;
 constexpr double kAtividade = 22;
 constexpr double kCarater = 112;
-constexpr double kCreditos = 124;
+constexpr double kColunaCreditos = 124;
 constexpr double kGrupo = 136;
 constexpr double kEtapa = 148;
-constexpr double kInicio = 160;
-constexpr double kFim = 178;
+constexpr double kColunaInicio = 160;
+constexpr double kColunaFim = 178;
 const QColor kCinza(0xEB, 0xEB, 0xE9);
 
 QString periodo(const QVariant& ano, const QVariant& ordem)
@@ -119,11 +119,11 @@ TQRCurriculo::TQRCurriculo(QSqlDatabase database, QObject* parent)
     } titulos[] = {{"Sigla", "Sigla", "", kSigla},
                    {"Atividade", "Atividade", "Pré-Requisitos", kAtividade},
                    {"Carater", "Cará", "ter", kCarater},
-                   {"Creditos", "Cré", "ditos", kCreditos},
+                   {"Creditos", "Cré", "ditos", kColunaCreditos},
                    {"Grupo", "Gru", "po", kGrupo},
                    {"Etapa", "Eta", "pa", kEtapa},
-                   {"Inicio", "Período", "Início", kInicio},
-                   {"Fim", "Período", "Fim", kFim}};
+                   {"Inicio", "Período", "Início", kColunaInicio},
+                   {"Fim", "Período", "Fim", kColunaFim}};
     for (const auto& t : titulos) {
         titleBand->add(report::label(QStringLiteral("QRLabelTit") + QLatin1String(t.nome),
                                      QString::fromUtf8(t.linha1))
@@ -148,7 +148,7 @@ TQRCurriculo::TQRCurriculo(QSqlDatabase database, QObject* parent)
          report::expression(QStringLiteral("QRExprCarater"), campo("SiglaCarater"))
              .at(kCarater, 0.5, 11),
          report::expression(QStringLiteral("QRExprCreditos"), campo("NrCreditos"))
-             .at(kCreditos, 0.5, 11),
+             .at(kColunaCreditos, 0.5, 11),
          report::expression(QStringLiteral("QRExprGrupo"), campo("CodGrupoAlternativo"))
              .at(kGrupo, 0.5, 11),
          report::expression(QStringLiteral("QRExprEtapa"), campo("EtapaAconselhada"))
@@ -158,12 +158,12 @@ TQRCurriculo::TQRCurriculo(QSqlDatabase database, QObject* parent)
                                 return periodo(Query1.field(QStringLiteral("AnoInicio")).value(),
                                                Query1.field(QStringLiteral("OrdemInicio")).value());
                             })
-             .at(kInicio, 0.5, 17),
+             .at(kColunaInicio, 0.5, 17),
          report::expression(QStringLiteral("QRExprFim"), [this] {
              const QString fim = periodo(Query1.field(QStringLiteral("AnoFim")).value(),
                                          Query1.field(QStringLiteral("OrdemFim")).value());
              return m_opcoes.fim && fim != QLatin1String("/") ? fim : QString();
-         }).at(kFim, 0.5, w - kFim)});
+         }).at(kColunaFim, 0.5, w - kColunaFim)});
     auto preRequisitos = report::band(
         QStringLiteral("QRSubDetail2"), report::BandKind::Child, 5,
         {fundo(QStringLiteral("QRShapePreReq"), 5), report::memo(QStringLiteral("QRMemoPreReq"))

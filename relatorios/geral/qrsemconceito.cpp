@@ -3,17 +3,13 @@
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 #include "relatorios/geral/sombreado.h"
+#include "relatorios/geral/textos.h"
 
 #include <QColor>
 
 namespace relgeral {
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The program and course heading with the column heads.
 void cabecalho(report::Band& b)
@@ -112,7 +108,6 @@ void TQRDisciplinaAlunoSemConceito::monta()
 
 bool TQRDisciplinaAlunoSemConceito::MontaRelatorio(const OpcoesSemConceito& o)
 {
-    using Escopo = OpcoesSemConceito::Escopo;
     m_cursoEmCurso = QString();
     QString sql = QStringLiteral(
         "SELECT O.NomeOrgao AS NomePrograma, O.CodOrgao, CUPG.CodPrograma, C.CodCurso, "
@@ -141,11 +136,11 @@ bool TQRDisciplinaAlunoSemConceito::MontaRelatorio(const OpcoesSemConceito& o)
         "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = H.PeriodoLetivoValidade "
         "WHERE H.TipoRelacao = 1");
     db::Params p;
-    if (o.escopo == Escopo::Programa) {
+    if (o.escopo == OpcoesSemConceito::Escopo::Programa) {
         sql += QStringLiteral(" AND O.CodOrgao = :Orgao AND PPG.CodPrograma = :Programa");
         p.insert(QStringLiteral("Orgao"), o.orgao);
         p.insert(QStringLiteral("Programa"), o.programa);
-    } else if (o.escopo == Escopo::Curso) {
+    } else if (o.escopo == OpcoesSemConceito::Escopo::Curso) {
         sql += QStringLiteral(" AND C.CodCurso = :Curso");
         p.insert(QStringLiteral("Curso"), o.curso);
     } else if (!o.escopoTotal) {

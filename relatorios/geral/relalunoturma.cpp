@@ -4,17 +4,13 @@
 #include "relatorios/geral/fichacartao.h"
 #include "relatorios/geral/rellatosensu.h"
 #include "relatorios/geral/sombreado.h"
+#include "relatorios/geral/textos.h"
 
 #include <QColor>
 
 namespace relgeral {
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The class's data: its activity's name of the version valid in the class's
 // period (with the class's subtitle), the period, the program and its

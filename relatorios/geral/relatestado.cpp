@@ -7,15 +7,11 @@
 #include "platform/ui/messages.h"
 #include "platform/util/dateutils.h"
 #include "relatorios/geral/fichacartao.h"
+#include "relatorios/geral/textos.h"
 
 namespace relgeral {
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Where the parts of the page sit (mm from the top of the printable page).
 constexpr double kTitulo = 45;

@@ -4,6 +4,7 @@
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 #include "relatorios/geral/sombreado.h"
+#include "relatorios/geral/textos.h"
 
 #include <QColor>
 
@@ -11,12 +12,7 @@ namespace relgeral {
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-struct Coluna
+struct ColunaLato
 {
     const char* nome;
     const char* titulo;
@@ -25,17 +21,17 @@ struct Coluna
     const char* formato;
 };
 
-const Coluna kColunas[] = {{"Curso", "Curso", "NomeCurso", 0, 70, ""},
-                           {"Ano", "Ano", "AnoInicio", 72, 12, ""},
-                           {"Edicao", "Edição", "EdicaoCurso", 86, 14, ""},
-                           {"Turma", "Turma", "TurmaEdicaoCurso", 102, 12, ""},
-                           {"DataInicio", "Data Início", "DataInicio", 116, 22, "dd/MM/yyyy"},
-                           {"DataFim", "Data Fim", "DataFim", 140, 22, "dd/MM/yyyy"},
-                           {"Alunos", "Alunos Ativos", "Alunos", 164, 26, ""}};
+const ColunaLato kColunas[] = {{"Curso", "Curso", "NomeCurso", 0, 70, ""},
+                               {"Ano", "Ano", "AnoInicio", 72, 12, ""},
+                               {"Edicao", "Edição", "EdicaoCurso", 86, 14, ""},
+                               {"Turma", "Turma", "TurmaEdicaoCurso", 102, 12, ""},
+                               {"DataInicio", "Data Início", "DataInicio", 116, 22, "dd/MM/yyyy"},
+                               {"DataFim", "Data Fim", "DataFim", 140, 22, "dd/MM/yyyy"},
+                               {"Alunos", "Alunos Ativos", "Alunos", 164, 26, ""}};
 
 void titulos(report::Band& b, double y)
 {
-    for (const Coluna& c : kColunas)
+    for (const ColunaLato& c : kColunas)
         b.add(report::label(QStringLiteral("QRLabel") + QLatin1String(c.nome), u(c.titulo))
                   .at(c.x, y, c.largura)
                   .bold());
@@ -99,7 +95,7 @@ void TRelatorioCursosLato::monta()
         report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle).at(0, 0, w, 5);
     fundo.fill = kLinhaBranca;
     detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 5, {fundo});
-    for (const Coluna& c : kColunas)
+    for (const ColunaLato& c : kColunas)
         detail->add(report::dataField(QStringLiteral("QRDBText") + QLatin1String(c.nome),
                                       QLatin1String(c.campo))
                         .at(c.x, 0.8, c.largura)

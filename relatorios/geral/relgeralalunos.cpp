@@ -10,7 +10,7 @@ constexpr double kCartao = 12;
 constexpr double kAluno = 32;
 constexpr double kIngresso = 114;
 constexpr double kSituacao = 136;
-constexpr double kCabecalho = 17;
+constexpr double kCabecalhoColunas = 17;
 
 const QString kDataBr = QStringLiteral("dd/MM/yyyy");
 
@@ -155,7 +155,7 @@ TRelGeralAlunos::TRelGeralAlunos(QSqlDatabase database, QObject* parent)
     const double w = printableWidth();
     // The group's heading and the column titles, on every page of the group.
     columnHeader = report::band(
-        QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, kCabecalho,
+        QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, kCabecalhoColunas,
         {report::dataField(QStringLiteral("QRDBTextOrgao"), QStringLiteral("NomeOrgao"))
              .at(0, 1, w)
              .bold(),
@@ -254,7 +254,7 @@ bool TRelGeralAlunos::InicializaRelatorio(const OpcoesResumo& opcoes, bool mostr
     if (opcoes.categoria == Categoria::OutroPrograma) {
         // One group: no level line.
         columnHeader->control(QStringLiteral("QRDBTextNivel"))->visible = false;
-        columnHeader->height = kCabecalho - 5;
+        columnHeader->height = kCabecalhoColunas - 5;
         for (report::Control& c : columnHeader->controls)
             if (c.rect.top() > 10)
                 c.rect.moveTop(c.rect.top() - 5);

@@ -13,7 +13,7 @@ constexpr double kPrimeira = 100;
 constexpr double kColuna = 16;
 
 // Columns in printed order: the name, the fields, their level boxes.
-const char* const kTitulos[] = {"Esp", "Mest", "Mest    Prof", "Dout"};
+const char* const kTitulosNivel[] = {"Esp", "Mest", "Mest    Prof", "Dout"};
 
 int indiceNivel(int nivel)
 {
@@ -86,7 +86,8 @@ TRelGeralPorNivel::TRelGeralPorNivel(QSqlDatabase database, QObject* parent)
                                return linha().nomeOrgao;
                            }).at(0, 0.5, kPrimeira - 1)});
     for (int i = 0; i < 5; ++i) {
-        const QString titulo = i < 4 ? QString::fromLatin1(kTitulos[i]) : QStringLiteral("Total");
+        const QString titulo =
+            i < 4 ? QString::fromLatin1(kTitulosNivel[i]) : QStringLiteral("Total");
         columnHeader->add(report::label(QStringLiteral("QRLabelNivel%1").arg(i), titulo)
                               .at(kPrimeira + kColuna * i, 1, kColuna - 1)
                               .align(Qt::AlignRight | Qt::AlignTop)

@@ -26,7 +26,7 @@ std::vector<std::pair<int, QString>> orgaos(const QSqlDatabase& db, const db::St
 
 constexpr double kNome = 0;
 constexpr double kPrimeiraColuna = 95;
-constexpr double kColuna = 19;
+constexpr double kLarguraColuna = 19;
 
 constexpr double kNomeLargo = 72;
 constexpr double kCelula = 11.5;
@@ -67,13 +67,14 @@ TRelGeralTotais::TRelGeralTotais(QSqlDatabase database, QObject* parent)
         {"Ingres-", "santes"}, {"Matricu-", "lados"}, {"Evasões", ""}, {"Titulados", ""}};
     for (int i = 0; i < 4; ++i)
         for (int l = 0; l < 2; ++l)
-            cabecalho->add(report::label(QStringLiteral("QRLabelColuna%1_%2").arg(i).arg(l),
-                                         QString::fromUtf8(titulos[i][l]))
-                               .at(kPrimeiraColuna + kColuna * i, 6 + 4 * l, kColuna - 1)
-                               .align(Qt::AlignRight | Qt::AlignTop)
-                               .bold());
+            cabecalho->add(
+                report::label(QStringLiteral("QRLabelColuna%1_%2").arg(i).arg(l),
+                              QString::fromUtf8(titulos[i][l]))
+                    .at(kPrimeiraColuna + kLarguraColuna * i, 6 + 4 * l, kLarguraColuna - 1)
+                    .align(Qt::AlignRight | Qt::AlignTop)
+                    .bold());
     cabecalho->add(report::label(QStringLiteral("QRLabelTotal"), QStringLiteral("Total"))
-                       .at(kPrimeiraColuna + kColuna * 4, 10, kColuna - 1)
+                       .at(kPrimeiraColuna + kLarguraColuna * 4, 10, kLarguraColuna - 1)
                        .align(Qt::AlignRight | Qt::AlignTop)
                        .bold());
     cabecalho->newPage = true;
@@ -94,10 +95,10 @@ TRelGeralTotais::TRelGeralTotais(QSqlDatabase database, QObject* parent)
     for (int i = 0; i < 4; ++i)
         detail->add(report::expression(QStringLiteral("QRExprValor%1").arg(i),
                                        [this, i] { return valor(i); })
-                        .at(kPrimeiraColuna + kColuna * i, 0.5, kColuna - 1)
+                        .at(kPrimeiraColuna + kLarguraColuna * i, 0.5, kLarguraColuna - 1)
                         .align(Qt::AlignRight | Qt::AlignTop));
     detail->add(report::expression(QStringLiteral("QRExprTotal"), [this] { return valor(4); })
-                    .at(kPrimeiraColuna + kColuna * 4, 0.5, kColuna - 1)
+                    .at(kPrimeiraColuna + kLarguraColuna * 4, 0.5, kLarguraColuna - 1)
                     .align(Qt::AlignRight | Qt::AlignTop));
 }
 

@@ -7,15 +7,11 @@
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 #include "relatorios/geral/bandashistorico.h"
+#include "relatorios/geral/textos.h"
 
 namespace relgeral {
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kOrdem = QStringLiteral(" ORDER BY SemPeriodo, Periodo DESC, NomeAtividadeEnsino");
 
@@ -160,7 +156,7 @@ QString sqlTrabalhos()
 }
 
 // The follow-up record of a history row, in the link where it was done.
-const QString kRegistro = QStringLiteral(
+const QString kAcompanhamentoHistorico = QStringLiteral(
     " JOIN ACOMPANHAATIVIDADEENSINOPG AA ON AA.CodPessoa = HC.CodPessoa AND "
     "AA.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND AA.NrSeqAcompanhaAtividade = "
     "HC.NrSeqAcompanhaAtividade");
@@ -230,7 +226,7 @@ QString sqlExames()
            QStringLiteral(" JOIN EXAMEQUALIFICACAOPG EQ ON EQ.CodPessoa = HC.CodPessoa AND "
                           "EQ.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND "
                           "EQ.NrSeqAcompanhaAtividade = HC.NrSeqAcompanhaAtividade") +
-           kRegistro + historicoDo("5");
+           kAcompanhamentoHistorico + historicoDo("5");
 }
 
 QString sqlPublicacoes()
@@ -247,7 +243,7 @@ QString sqlPublicacoes()
            QStringLiteral(" JOIN PUBLICACAO PU ON PU.CodPessoa = HC.CodPessoa AND "
                           "PU.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND "
                           "PU.NrSeqAcompanhaAtividade = HC.NrSeqAcompanhaAtividade") +
-           kRegistro + historicoDo("6");
+           kAcompanhamentoHistorico + historicoDo("6");
 }
 
 QString sqlRecitais()
@@ -261,7 +257,7 @@ QString sqlRecitais()
            QStringLiteral(" JOIN RECITAL RE ON RE.CodPessoa = HC.CodPessoa AND "
                           "RE.NrSeqAlunoCursoPG = HC.NrSeqAlunoCursoPGOrigem AND "
                           "RE.NrSeqAcompanhaAtividade = HC.NrSeqAcompanhaAtividade") +
-           kRegistro + historicoDo("7");
+           kAcompanhamentoHistorico + historicoDo("7");
 }
 
 const char* const kLinks[] = {"1", "2", "3", "4", "5", "6", "7"};

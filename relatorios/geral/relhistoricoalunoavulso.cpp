@@ -4,21 +4,17 @@
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 #include "relatorios/geral/bandashistorico.h"
+#include "relatorios/geral/textos.h"
 
 namespace relgeral {
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // Landscape Letter less the margins.
-constexpr double kColPeriodo = 0, kColCodigo = 16, kColNome = 34, kColCreditos = 160,
-                 kColHoras = 174, kColConceito = 190, kColFrequencia = 204, kColSituacao = 222,
-                 kColInstituicao = 246;
-constexpr double kLinha = 4.5;
+constexpr double kColPeriodoAvulso = 0, kColCodigoAvulso = 16, kColNomeAvulso = 34,
+                 kColCreditosAvulso = 160, kColHorasAvulso = 174, kColConceitoAvulso = 190,
+                 kColFrequenciaAvulso = 204, kColSituacaoAvulso = 222, kColInstituicaoAvulso = 246;
+constexpr double kLinhaAvulso = 4.5;
 
 // The person's class enrolments under links of the unit.
 const QString kDoAluno =
@@ -223,16 +219,16 @@ void TRelHistoricoAlunoEspecial::montaBandas()
             .format(QStringLiteral("dd/MM/yyyy")));
     detail->beforePrint = [this](report::Band&, bool&) { m_total = 0; };
 
-    auto atividades = BandaAtividades(QueryAtividades, w, kLinha,
-                                      {{"Periodo", "Período", "", kColPeriodo},
-                                       {"Codigo", "Código", "", kColCodigo},
-                                       {"Atividade", "", "", kColNome},
-                                       {"Creditos", "Cré-", "ditos", kColCreditos},
-                                       {"Horas", "Carga", "Horária", kColHoras},
-                                       {"Conceito", "Con-", "ceito", kColConceito},
-                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
-                                       {"Situacao", "Situação", "", kColSituacao},
-                                       {"Instituicao", "Instituição", "", kColInstituicao}},
+    auto atividades = BandaAtividades(QueryAtividades, w, kLinhaAvulso,
+                                      {{"Periodo", "Período", "", kColPeriodoAvulso},
+                                       {"Codigo", "Código", "", kColCodigoAvulso},
+                                       {"Atividade", "", "", kColNomeAvulso},
+                                       {"Creditos", "Cré-", "ditos", kColCreditosAvulso},
+                                       {"Horas", "Carga", "Horária", kColHorasAvulso},
+                                       {"Conceito", "Con-", "ceito", kColConceitoAvulso},
+                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequenciaAvulso},
+                                       {"Situacao", "Situação", "", kColSituacaoAvulso},
+                                       {"Instituicao", "Instituição", "", kColInstituicaoAvulso}},
                                       *topo, m_emAtividades);
     db::DataSet& a = QueryAtividades;
     const auto campo = [&a](const char* f) {
@@ -248,23 +244,24 @@ void TRelHistoricoAlunoEspecial::montaBandas()
                   return PeriodoDoCodigo(
                       a.field(QStringLiteral("PeriodoLetivoValidade")).asString());
               },
-              kColPeriodo, kColCodigo),
-          Celula("Codigo", campo("Sigla"), kColCodigo, kColNome),
+              kColPeriodoAvulso, kColCodigoAvulso),
+          Celula("Codigo", campo("Sigla"), kColCodigoAvulso, kColNomeAvulso),
           Celula(
-              "Nome", [&a] { return NomeComSubtitulo(a); }, kColNome, kColCreditos),
-          Celula("Creditos", numero("NrCreditosVigente"), kColCreditos, kColHoras),
-          Celula("Horas", numero("CargaHoraria"), kColHoras, kColConceito),
-          Celula("Conceito", campo("Conceito"), kColConceito, kColFrequencia),
+              "Nome", [&a] { return NomeComSubtitulo(a); }, kColNomeAvulso, kColCreditosAvulso),
+          Celula("Creditos", numero("NrCreditosVigente"), kColCreditosAvulso, kColHorasAvulso),
+          Celula("Horas", numero("CargaHoraria"), kColHorasAvulso, kColConceitoAvulso),
+          Celula("Conceito", campo("Conceito"), kColConceitoAvulso, kColFrequenciaAvulso),
           Celula(
               "Frequencia",
               [&a] { return FrequenciaOuTraco(a.field(QStringLiteral("Frequencia"))); },
-              kColFrequencia, kColSituacao),
-          Celula("Situacao", campo("Situacao"), kColSituacao, kColInstituicao),
-          Celula("Instituicao", campo("NomeInstituicao"), kColInstituicao, w + 1)})
+              kColFrequenciaAvulso, kColSituacaoAvulso),
+          Celula("Situacao", campo("Situacao"), kColSituacaoAvulso, kColInstituicaoAvulso),
+          Celula("Instituicao", campo("NomeInstituicao"), kColInstituicaoAvulso, w + 1)})
         atividades->add(std::move(c));
-    atividades->add(report::memo(QStringLiteral("QRMemoProfessores"))
-                        .at(kColNome + 4, kLinha, kColCreditos - kColNome - 4, 4)
-                        .stretch());
+    atividades->add(
+        report::memo(QStringLiteral("QRMemoProfessores"))
+            .at(kColNomeAvulso + 4, kLinhaAvulso, kColCreditosAvulso - kColNomeAvulso - 4, 4)
+            .stretch());
     atividades->beforePrint = [this](report::Band& b, bool& print) {
         print = !m_semNome;
         if (!print)
@@ -276,7 +273,8 @@ void TRelHistoricoAlunoEspecial::montaBandas()
                                           q.field(QStringLiteral("CodTurma")).value(),
                                           q.field(QStringLiteral("NrSeqTurma")).value()));
         LinhasSobAtividade(b, QStringLiteral("QRMemoProfessores"),
-                           p == m_professores.end() ? QStringList() : p->second, kLinha, m_cor);
+                           p == m_professores.end() ? QStringList() : p->second, kLinhaAvulso,
+                           m_cor);
         if (const db::Field c = q.field(QStringLiteral("NrCreditosVigente")); !c.isNull())
             m_total += qRound(c.asFloat());
     };

@@ -4,21 +4,18 @@
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 #include "relatorios/geral/bandashistorico.h"
+#include "relatorios/geral/textos.h"
 
 namespace relgeral {
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // Hours before credits.
-constexpr double kColPeriodo = 0, kColCodigo = 16, kColNome = 34, kColCarater = 150,
-                 kColHoras = 172, kColCreditos = 186, kColConceito = 198, kColFrequencia = 210,
-                 kColSituacao = 226, kColInstituicao = 246;
-constexpr double kLinha = 4.5;
+constexpr double kColPeriodoFinal = 0, kColCodigoFinal = 16, kColNomeFinal = 34,
+                 kColCaraterFinal = 150, kColHorasFinal = 172, kColCreditosFinal = 186,
+                 kColConceitoFinal = 198, kColFrequenciaFinal = 210, kColSituacaoFinal = 226,
+                 kColInstituicaoFinal = 246;
+constexpr double kLinhaFinal = 4.5;
 
 QString chave(const QVariant& atividade, const QVariant& turma, const QVariant& seq)
 {
@@ -27,7 +24,7 @@ QString chave(const QVariant& atividade, const QVariant& turma, const QVariant& 
 }
 
 // A date of the engine (a date, or a date-time as text), dd/mm/yyyy.
-QString data(const QVariant& v)
+QString dataMotor(const QVariant& v)
 {
     if (v.isNull())
         return {};
@@ -37,7 +34,7 @@ QString data(const QVariant& v)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QString situacaoSN(const QString& indicador)
+QString situacaoSNFinal(const QString& indicador)
 {
     return QStringLiteral("CASE %1 WHEN 'S' THEN 'Aprovado' WHEN 'N' THEN 'Reprovado' ELSE '-' "
                           "END")
@@ -61,7 +58,7 @@ QString numero(const QString& expressao)
     return QStringLiteral("CAST(") + expressao + QStringLiteral(" AS NUMERIC(9,2))");
 }
 
-const QString kRegistro =
+const QString kAcompanhamentoFinal =
     QStringLiteral(" JOIN ACOMPANHAATIVIDADEENSINOPG AA ON AA.CodPessoa = X.CodPessoa AND "
                    "AA.NrSeqAlunoCursoPG = X.NrSeqAlunoCursoPG AND AA.NrSeqAcompanhaAtividade = "
                    "X.NrSeqAcompanhaAtividade");
@@ -133,13 +130,13 @@ QString sqlAtividades()
         QStringLiteral("(SELECT MIN(B.%1) FROM BANCACURSOPG B WHERE B.CodPessoa = X.CodPessoa AND "
                        "B.NrSeqAlunoCursoPG = X.NrSeqAlunoCursoPG AND B.NrSeqAcompanhaAtividade = "
                        "X.NrSeqAcompanhaAtividade)");
-    const QString exames = QStringLiteral("SELECT 1, CAST(NULL AS INTEGER), ") +
-                           banca.arg(QStringLiteral("DataDefesa")) +
-                           QStringLiteral(", 'Exame de Qualificação'") + kNulos + kSemNumero +
-                           QStringLiteral(", ") + kSemNumero +
-                           semTurma(QStringLiteral("'-'"),
-                                    situacaoSN(banca.arg(QStringLiteral("IndicadorAprovado")))) +
-                           QStringLiteral(" FROM EXAMEQUALIFICACAOPG X WHERE X.CodPessoa = :P4");
+    const QString exames =
+        QStringLiteral("SELECT 1, CAST(NULL AS INTEGER), ") +
+        banca.arg(QStringLiteral("DataDefesa")) + QStringLiteral(", 'Exame de Qualificação'") +
+        kNulos + kSemNumero + QStringLiteral(", ") + kSemNumero +
+        semTurma(QStringLiteral("'-'"),
+                 situacaoSNFinal(banca.arg(QStringLiteral("IndicadorAprovado")))) +
+        QStringLiteral(" FROM EXAMEQUALIFICACAOPG X WHERE X.CodPessoa = :P4");
     const QString trabalhos =
         QStringLiteral("SELECT 1, CAST(NULL AS INTEGER), AA.DataInicio, 'Trabalho Individual'") +
         kNulos + numero(QStringLiteral("X.Credito")) + QStringLiteral(", ") +
@@ -147,18 +144,19 @@ QString sqlAtividades()
         semTurma(QStringLiteral("COALESCE(X.Conceito, '-')"),
                  QStringLiteral("CASE WHEN X.Conceito IN ('A', 'B', 'C') THEN 'Aprovado' WHEN "
                                 "X.Conceito IN ('D', 'FF') THEN 'Reprovado' ELSE '-' END")) +
-        QStringLiteral(" FROM TRABALHOINDIVIDUALPG X") + kRegistro +
+        QStringLiteral(" FROM TRABALHOINDIVIDUALPG X") + kAcompanhamentoFinal +
         QStringLiteral(" WHERE X.CodPessoa = :P5");
     const QString publicacoes =
         QStringLiteral("SELECT 1, CAST(NULL AS INTEGER), X.DataPublicacao, 'Publicação'") + kNulos +
         kSemNumero + QStringLiteral(", ") + kSemNumero +
-        semTurma(QStringLiteral("'-'"), situacaoSN(QStringLiteral("X.IndicadorAprovado"))) +
+        semTurma(QStringLiteral("'-'"), situacaoSNFinal(QStringLiteral("X.IndicadorAprovado"))) +
         QStringLiteral(" FROM PUBLICACAO X WHERE X.CodPessoa = :P6");
     const QString recitais =
         QStringLiteral("SELECT 1, CAST(NULL AS INTEGER), AA.DataInicio, 'Recital'") + kNulos +
         kSemNumero + QStringLiteral(", ") + kSemNumero +
-        semTurma(QStringLiteral("'-'"), situacaoSN(QStringLiteral("X.IndicadorAprovado"))) +
-        QStringLiteral(" FROM RECITAL X") + kRegistro + QStringLiteral(" WHERE X.CodPessoa = :P7");
+        semTurma(QStringLiteral("'-'"), situacaoSNFinal(QStringLiteral("X.IndicadorAprovado"))) +
+        QStringLiteral(" FROM RECITAL X") + kAcompanhamentoFinal +
+        QStringLiteral(" WHERE X.CodPessoa = :P7");
     return turmas + QStringLiteral(" UNION ") + extras + QStringLiteral(" UNION ") + estagios +
            QStringLiteral(" UNION ") + exames + QStringLiteral(" UNION ") + trabalhos +
            QStringLiteral(" UNION ") + publicacoes + QStringLiteral(" UNION ") + recitais;
@@ -281,7 +279,8 @@ void TRelHistoricoEscolarFinal::SetaCurriculo(bool ImprimeCurriculo)
     for (const char* nome : {"QRLabelTituloCarater", "QRDBTextCarater", "QRLabelPaginaCarater"})
         if (report::Control* c = control(QLatin1String(nome)))
             c->visible = ImprimeCurriculo;
-    const double largura = (ImprimeCurriculo ? kColCarater : kColHoras) - kColNome - 1;
+    const double largura =
+        (ImprimeCurriculo ? kColCaraterFinal : kColHorasFinal) - kColNomeFinal - 1;
     if (report::Control* c = control(QStringLiteral("QRDBTextNome")))
         c->rect.setWidth(largura);
     if (report::Control* c = control(QStringLiteral("QRMemoProfessores")))
@@ -465,8 +464,8 @@ void TRelHistoricoEscolarFinal::leIdiomasEOrientadores()
         const QString nome = l.value(i, QStringLiteral("NomeIdioma")).toString();
         const QVariant liberacao = l.value(i, QStringLiteral("DataLiberacao"));
         frases << (!liberacao.isNull()
-                       ? u("Liberação de ") + nome + u(" em ") + data(liberacao)
-                       : nome + u(" em ") + data(l.value(i, QStringLiteral("DataProva"))));
+                       ? u("Liberação de ") + nome + u(" em ") + dataMotor(liberacao)
+                       : nome + u(" em ") + dataMotor(l.value(i, QStringLiteral("DataProva"))));
     }
     Idiomas = frases.join(QStringLiteral(", "));
 }
@@ -494,7 +493,7 @@ void TRelHistoricoEscolarFinal::leTese()
         const QString aprovado = t.value(0, QStringLiteral("IndicadorAprovado")).toString();
         if (aprovado == QLatin1String("S") || aprovado == QLatin1String("N")) {
             tese.Situacao = aprovado == QLatin1String("S") ? u("Aprovada") : u("Não aprovada");
-            if (const QString d = data(t.value(0, QStringLiteral("DataDefesa"))); !d.isEmpty())
+            if (const QString d = dataMotor(t.value(0, QStringLiteral("DataDefesa"))); !d.isEmpty())
                 tese.Situacao += u(" em ") + d;
             if (t.value(0, QStringLiteral("IndicadorVotoLouvor")).toString() == QLatin1String("S"))
                 tese.Situacao += u(" com voto de louvor");
@@ -600,7 +599,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
     IdentidadeECPF(d, Query);
     d.add(label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold());
     d.add(expression(QStringLiteral("QRDBTextNascimento"), [this] {
-              return data(Query.field(QStringLiteral("DataNascimento")).value());
+              return dataMotor(Query.field(QStringLiteral("DataNascimento")).value());
           }).at(158, 1, 25));
     struct Linha
     {
@@ -614,7 +613,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
         {"QRLabelCurso", "Curso:", "QRDBTextCurso", 22, [this] { return cabecalho("NomeCurso"); }},
         {"QRLabelIngresso", "Ingresso:", "QRDBTextIngresso", 22,
          [this] {
-             QString s = data(Query.field(QStringLiteral("DataIngresso")).value());
+             QString s = dataMotor(Query.field(QStringLiteral("DataIngresso")).value());
              if (const QString m = cabecalho("NomeTipoModalidade"); !m.isEmpty())
                  s += u(" - ") + m;
              return s;
@@ -655,19 +654,19 @@ void TRelHistoricoEscolarFinal::montaBandas()
         b.height = y + 1;
     };
 
-    auto situacoes = BandaSituacoes(QuerySituacao, w, data);
+    auto situacoes = BandaSituacoes(QuerySituacao, w, dataMotor);
 
-    auto atividades = BandaAtividades(QueryAtividades, w, kLinha,
-                                      {{"Periodo", "Período", "", kColPeriodo},
-                                       {"Codigo", "Código", "", kColCodigo},
-                                       {"Atividade", "", "", kColNome},
-                                       {"Carater", "Carater", "", kColCarater},
-                                       {"Horas", "Carga", "Horária", kColHoras},
-                                       {"Creditos", "Cré-", "ditos", kColCreditos},
-                                       {"Conceito", "Con-", "ceito", kColConceito},
-                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
-                                       {"Situacao", "Situação", "", kColSituacao},
-                                       {"Instituicao", "Instituição", "", kColInstituicao}},
+    auto atividades = BandaAtividades(QueryAtividades, w, kLinhaFinal,
+                                      {{"Periodo", "Período", "", kColPeriodoFinal},
+                                       {"Codigo", "Código", "", kColCodigoFinal},
+                                       {"Atividade", "", "", kColNomeFinal},
+                                       {"Carater", "Carater", "", kColCaraterFinal},
+                                       {"Horas", "Carga", "Horária", kColHorasFinal},
+                                       {"Creditos", "Cré-", "ditos", kColCreditosFinal},
+                                       {"Conceito", "Con-", "ceito", kColConceitoFinal},
+                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequenciaFinal},
+                                       {"Situacao", "Situação", "", kColSituacaoFinal},
+                                       {"Instituicao", "Instituição", "", kColInstituicaoFinal}},
                                       *topo, m_emAtividades);
     db::DataSet& a = QueryAtividades;
     const auto campo = [&a](const char* f) {
@@ -679,28 +678,29 @@ void TRelHistoricoEscolarFinal::montaBandas()
     // Rows without a period show their date.
     const auto periodo = [&a] {
         const QString p = a.field(QStringLiteral("Periodo")).asString();
-        return p.isEmpty() ? data(a.field(QStringLiteral("DataAtividade")).value())
+        return p.isEmpty() ? dataMotor(a.field(QStringLiteral("DataAtividade")).value())
                            : PeriodoDoCodigo(p);
     };
     for (report::Control c :
-         {Celula("Periodo", periodo, kColPeriodo, kColCodigo),
-          Celula("Codigo", campo("Sigla"), kColCodigo, kColNome),
+         {Celula("Periodo", periodo, kColPeriodoFinal, kColCodigoFinal),
+          Celula("Codigo", campo("Sigla"), kColCodigoFinal, kColNomeFinal),
           Celula(
-              "Nome", [&a] { return NomeComSubtitulo(a); }, kColNome, kColCarater),
+              "Nome", [&a] { return NomeComSubtitulo(a); }, kColNomeFinal, kColCaraterFinal),
           Celula(
-              "Carater", [this] { return carater(QueryAtividades); }, kColCarater, kColHoras),
-          Celula("Horas", numero("Horas"), kColHoras, kColCreditos),
-          Celula("Creditos", numero("Creditos"), kColCreditos, kColConceito),
-          Celula("Conceito", campo("Conceito"), kColConceito, kColFrequencia),
+              "Carater", [this] { return carater(QueryAtividades); }, kColCaraterFinal,
+              kColHorasFinal),
+          Celula("Horas", numero("Horas"), kColHorasFinal, kColCreditosFinal),
+          Celula("Creditos", numero("Creditos"), kColCreditosFinal, kColConceitoFinal),
+          Celula("Conceito", campo("Conceito"), kColConceitoFinal, kColFrequenciaFinal),
           Celula(
               "Frequencia",
               [&a] { return FrequenciaOuTraco(a.field(QStringLiteral("Frequencia"))); },
-              kColFrequencia, kColSituacao),
-          Celula("Situacao", campo("Situacao"), kColSituacao, kColInstituicao),
-          Celula("Instituicao", campo("Instituicao"), kColInstituicao, w + 1)})
+              kColFrequenciaFinal, kColSituacaoFinal),
+          Celula("Situacao", campo("Situacao"), kColSituacaoFinal, kColInstituicaoFinal),
+          Celula("Instituicao", campo("Instituicao"), kColInstituicaoFinal, w + 1)})
         atividades->add(std::move(c));
     atividades->add(report::memo(QStringLiteral("QRMemoProfessores"))
-                        .at(kColNome + 4, kLinha, kColCarater - kColNome - 5, 4)
+                        .at(kColNomeFinal + 4, kLinhaFinal, kColCaraterFinal - kColNomeFinal - 5, 4)
                         .stretch());
     atividades->beforePrint = [this](report::Band& b, bool& print) {
         db::DataSet& q = QueryAtividades;
@@ -715,7 +715,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
         const QStringList professores =
             q.field(QStringLiteral("CodTurma")).isNull() || p == m_professores.end() ? QStringList()
                                                                                      : p->second;
-        LinhasSobAtividade(b, QStringLiteral("QRMemoProfessores"), professores, kLinha, m_cor);
+        LinhasSobAtividade(b, QStringLiteral("QRMemoProfessores"), professores, kLinhaFinal, m_cor);
     };
     ReguaAtividades(*this, *atividades, m_regua);
     subDetails = {situacoes, atividades};
@@ -775,11 +775,12 @@ void TRelHistoricoEscolarFinal::montaBandas()
              .bold(),
          report::memo(QStringLiteral("QRMemoTitulo")).at(24, 1, w - 24, 4).stretch(),
          label(QStringLiteral("QRLabelConclusao"), u("Data de Conclusão:")).at(0, 5.5).bold(),
-         expression(QStringLiteral("QRLabelDataConclusao"), [this] { return data(m_conclusao); })
+         expression(QStringLiteral("QRLabelDataConclusao"),
+                    [this] { return dataMotor(m_conclusao); })
              .at(36, 5.5, 25),
          label(QStringLiteral("QRLabelHomologacao"), u("Homologação:")).at(70, 5.5).bold(),
          expression(QStringLiteral("QRLabelDataHomologacao"),
-                    [this] { return data(m_homologacao); })
+                    [this] { return dataMotor(m_homologacao); })
              .at(95, 5.5, 25),
          label(QStringLiteral("QRLabelSituacaoTese"), u("Situação:")).at(0, 10).bold(),
          expression(QStringLiteral("QRLabelAprovadaEm"), [this] {

@@ -4,17 +4,13 @@
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 #include "relatorios/geral/fichacartao.h"
+#include "relatorios/geral/textos.h"
 
 #include <QLocale>
 
 namespace relgeral {
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 struct Desenho
 {
@@ -79,14 +75,14 @@ QString sqlAlunos(TipoLato tipo, GrupoLato grupo)
     return sql + QStringLiteral(" ORDER BY P.NomePessoa, ACPG.CodPessoa");
 }
 
-const QString kCabecalho =
+const QString kSqlCabecalho =
     QStringLiteral("SELECT O.NomeOrgao, NC.NomeNivelCursoPG, CQ.NomeCurso%1 "
                    "FROM CURSOPG CPG JOIN CURSOQORVA CQ ON CQ.CodCurso = CPG.CodCurso "
                    "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = CPG.CodOrgao "
                    "LEFT JOIN NIVELCURSOPG NC ON NC.CodNivelCursoPG = CPG.CodNivelCursoPG%2 "
                    "WHERE CPG.CodCurso = :CodCurso");
 
-QString data(const QVariant& v)
+QString dataTexto(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -203,7 +199,7 @@ void TRelLSAlunos::leCabecalho(const EscolhaLato& escolha)
 {
     const bool edicao = m_grupo != GrupoLato::Curso;
     const bool turma = m_grupo == GrupoLato::Turma;
-    const QString sql = kCabecalho.arg(
+    const QString sql = kSqlCabecalho.arg(
         QString(edicao ? QStringLiteral(", CPGE.AnoInicio") : QString()) +
             (turma ? QStringLiteral(", TPGE.SiglaTurmaEdicao, TPGE.DataInicio, TPGE.DataFim, "
                                     "TPGE.NrInscritosSelecao")
@@ -234,8 +230,8 @@ void TRelLSAlunos::leCabecalho(const EscolhaLato& escolha)
         return;
     }
     m_turma = r.text(0, QStringLiteral("SiglaTurmaEdicao"));
-    m_periodo = data(r.value(0, QStringLiteral("DataInicio"))) + QStringLiteral(" a ") +
-                data(r.value(0, QStringLiteral("DataFim")));
+    m_periodo = dataTexto(r.value(0, QStringLiteral("DataInicio"))) + QStringLiteral(" a ") +
+                dataTexto(r.value(0, QStringLiteral("DataFim")));
     m_inscritos = r.text(0, QStringLiteral("NrInscritosSelecao"));
 }
 

@@ -10,7 +10,7 @@ namespace relgeral {
 namespace {
 
 constexpr double kValor = 45;
-const QString kData = QStringLiteral("dd/MM/yyyy");
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 QString situacao(const QString& coluna, int andamento, int desativada)
 {
@@ -69,7 +69,7 @@ std::shared_ptr<report::Band> linha(const QString& nome, db::DataSet* dados,
         const QString c = QLatin1String(campo);
         auto controle = report::dataField(nome + c, c).at(x, 0.5);
         if (c.startsWith(QLatin1String("Data")))
-            controle.format(kData);
+            controle.format(kFormatoData);
         b->add(controle);
     }
     return b;
@@ -105,7 +105,7 @@ TRelPrograma::TRelPrograma(QSqlDatabase database, QObject* parent)
          report::label(QStringLiteral("QRLabelData"), QStringLiteral("Data:")).at(w - 40, 7),
          report::systemData(QStringLiteral("QRSysData"), report::SystemDataKind::Date)
              .at(w - 22, 7)
-             .format(kData)});
+             .format(kFormatoData)});
     auto grupo = report::band(
         QStringLiteral("QRGroupPrograma"), report::BandKind::GroupHeader, 7,
         {report::label(QStringLiteral("QRLabelPrograma"), QStringLiteral("Programa:"))

@@ -6,9 +6,9 @@ namespace relgeral {
 
 namespace {
 
-constexpr double kLinha = 4.5;
-constexpr double kPrimeira = 6;
-constexpr double kValor = 70;
+constexpr double kLinhaContagem = 4.5;
+constexpr double kPrimeiraContagem = 6;
+constexpr double kValorContagem = 70;
 
 QString nomeLinha(const char* tipo, const QString& nome, int i)
 {
@@ -22,15 +22,15 @@ std::shared_ptr<report::Band> secaoContagem(const QString& nome, const QString& 
 {
     auto b =
         report::band(QStringLiteral("QRBand") + nome, report::BandKind::Child,
-                     kPrimeira + kLinha * linhas.size() + 3,
+                     kPrimeiraContagem + kLinhaContagem * linhas.size() + 3,
                      {report::label(QStringLiteral("QRLabel") + nome, titulo).at(0, 1).bold()});
     for (int i = 0; i < linhas.size(); ++i) {
         const bool negrito = totalEmNegrito && i == linhas.size() - 1;
         b->add(report::label(nomeLinha("QRLabel", nome, i), linhas.at(i))
-                   .at(8, kPrimeira + kLinha * i)
+                   .at(8, kPrimeiraContagem + kLinhaContagem * i)
                    .bold(negrito));
         b->add(report::label(nomeLinha("QRValor", nome, i), QStringLiteral("0"))
-                   .at(kValor, kPrimeira + kLinha * i, 20)
+                   .at(kValorContagem, kPrimeiraContagem + kLinhaContagem * i, 20)
                    .align(Qt::AlignRight | Qt::AlignTop)
                    .bold(negrito));
     }
@@ -44,11 +44,11 @@ void compactaSecao(report::Band& secao, const QString& nome, const QList<bool>& 
             continue;
         secao.control(nomeLinha("QRLabel", nome, i))->visible = false;
         secao.control(nomeLinha("QRValor", nome, i))->visible = false;
-        secao.height -= kLinha;
+        secao.height -= kLinhaContagem;
         for (int j = i + 1; j < mostra.size(); ++j)
             for (const char* tipo : {"QRLabel", "QRValor"}) {
                 report::Control& c = *secao.control(nomeLinha(tipo, nome, j));
-                c.rect.moveTop(c.rect.top() - kLinha);
+                c.rect.moveTop(c.rect.top() - kLinhaContagem);
             }
     }
 }

@@ -6,6 +6,7 @@
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -23,10 +24,7 @@ namespace {
 
 using alunos::TipoAlunoDisciplina;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
 const QString kFrequenciaForaDaFaixa = u("Frequência deve ser entre 0 e 100!");
 

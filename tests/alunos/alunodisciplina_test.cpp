@@ -4,6 +4,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "tests/alunos/pessoanova.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
@@ -18,10 +19,7 @@ namespace {
 
 using alunos::TFormAlunoDisciplina;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
 // The boxes' texts, readable where a check fails.
 std::string textos(const QStringList& mensagens)

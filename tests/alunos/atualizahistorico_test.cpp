@@ -1,15 +1,13 @@
 #include "alunos/janelas.h"
 #include "platform/db/engine.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
 const QDateTime kAgora(QDate(2026, 6, 15), QTime(10, 30));
 

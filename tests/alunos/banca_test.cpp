@@ -5,6 +5,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelafixture.h"
 
@@ -19,10 +20,7 @@ namespace {
 
 using alunos::TFormBanca;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
 const QString kFalha = u("Não foi possivel confirmar modificação em banca!");
 

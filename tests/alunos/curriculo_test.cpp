@@ -2,6 +2,7 @@
 #include "alunos/formpessoa.h"
 #include "alunos/janelas.h"
 #include "frame/direitos.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
@@ -15,10 +16,7 @@ namespace {
 
 using alunos::TFormPessoa;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
 const QString kAberto = u("O currículo anterior deve estar fechado! \r\nPara isto, selecione "
                           "um período letivo de fim!");

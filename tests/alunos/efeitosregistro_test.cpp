@@ -8,6 +8,7 @@
 #include "frame/direitos.h"
 #include "platform/db/dialect.h"
 #include "platform/ui/dbgrid.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
@@ -25,10 +26,7 @@ namespace {
 using alunos::TFormPessoa;
 using Button = QMessageBox::StandardButton;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
 QDate dia(const char* iso)
 {

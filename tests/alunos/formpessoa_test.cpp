@@ -14,6 +14,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
 #include "tests/alunos/pessoanova.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
@@ -34,12 +35,9 @@ namespace {
 
 using alunos::TFormPessoa;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
-const QDate kHoje(2026, 6, 15);
+const QDate kHojePessoa(2026, 6, 15);
 const QString kRecusaTroca = u("Não é possível trocar de aba em modo de edição!");
 const QString kVagas = u("Número de Alunos é maior que o número de vagas do curso!\r\n"
                          "Inclusão de aluno não pode ser realizada!");
@@ -261,7 +259,7 @@ protected:
         digita(controle("DBEditCidade"), u("Qorva"));
         aba(TFormPessoa::AbaIngresso);
         escolheCurso(curso, nivel, nome, edicao);
-        digita(controle("DBDateEditIngresso"), kHoje.toString(QStringLiteral("dd/MM/yyyy")));
+        digita(controle("DBDateEditIngresso"), kHojePessoa.toString(QStringLiteral("dd/MM/yyyy")));
         novasMensagens();
         return true;
     }
@@ -271,7 +269,8 @@ protected:
         return count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = %1").arg(pessoa));
     }
 
-    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(kHojePessoa, QTime(10, 0))};
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
 
@@ -541,7 +540,7 @@ TEST_F(AlunoTest, FullEditionClassRefusesALink)
            "WHERE CodCurso = 400"));
     abre(501, "ANA");
     novasMensagens();
-    novoVinculo(400, 4, "Especialização A", kHoje, 1);
+    novoVinculo(400, 4, "Especialização A", kHojePessoa, 1);
     EXPECT_EQ(novasMensagens(), (QStringList{kVagas, u("Não foi possivel realizar salvamento!")}));
     EXPECT_EQ(vinculos(501), 2);
     // The link stays typed, for another class or a cancel.
@@ -562,7 +561,7 @@ TEST_F(AlunoTest, IngressMoreThanThirtyDaysAheadRefusesThePersonSave)
         db::exec(db,
                  u("UPDATE ALUNOCURSOPG SET DataIngresso = :D WHERE CodPessoa = 501 AND "
                    "NrSeqAlunoCursoPG = 2"),
-                 {{QStringLiteral("D"), kHoje.addDays(c.dias)}});
+                 {{QStringLiteral("D"), kHojePessoa.addDays(c.dias)}});
         abre(501, "ANA");
         novasMensagens();
         aciona("ActionAlterar");
@@ -580,13 +579,13 @@ TEST_F(AlunoTest, ActiveIngressInTheCourseRefusesAnotherLink)
     const QString ativo = u("Aluno tem ingresso ativo nesse curso! Verifique.");
     abre(501, "ANA");
     novasMensagens();
-    novoVinculo(100, 2, "Mestrado A", kHoje);
+    novoVinculo(100, 2, "Mestrado A", kHojePessoa);
     EXPECT_EQ(novasMensagens(), QStringList{ativo});
     aciona("ActionCancelar");
-    novoVinculo(200, 2, "Mestrado B", kHoje);
+    novoVinculo(200, 2, "Mestrado B", kHojePessoa);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(vinculos(501), 3);
-    novoVinculo(200, 2, "Mestrado B", kHoje);
+    novoVinculo(200, 2, "Mestrado B", kHojePessoa);
     EXPECT_EQ(novasMensagens(), QStringList{ativo});
     aciona("ActionCancelar");
     EXPECT_EQ(vinculos(501), 3);
@@ -612,13 +611,13 @@ TEST_F(AlunoTest, NewStrictoSensuLinkReceivesTheOfficeTestOnce)
     {
         const testsupport::FalhaAoInserir falha(principalDb, u("HISTORICOCURSOALUNOPG"));
         novasMensagens();
-        novoVinculo(200, 2, "Mestrado B", kHoje);
+        novoVinculo(200, 2, "Mestrado B", kHojePessoa);
         EXPECT_TRUE(novasMensagens().join(u'\n').contains(u("falha simulada")));
         EXPECT_EQ(vinculos(501), 3);
         EXPECT_EQ(provas(), 0);
     }
     novasMensagens();
-    novoVinculo(300, 2, "Mestrado Central", kHoje);
+    novoVinculo(300, 2, "Mestrado Central", kHojePessoa);
     EXPECT_EQ(novasMensagens(),
               QStringList{u("Foi inserida a prova de proficiência neste ingresso!")});
     const db::RowSet r =
@@ -641,7 +640,7 @@ TEST_F(AlunoTest, NewStrictoSensuLinkReceivesTheOfficeTestOnce)
     testsupport::insere(
         db, testsupport::Curso{
                 .codigo = 500, .nome = u("Doutorado A"), .programa = 1, .nivel = 1, .orgao = 10});
-    novoVinculo(500, 1, "Doutorado A", kHoje);
+    novoVinculo(500, 1, "Doutorado A", kHojePessoa);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(vinculos(501), 5);
     EXPECT_EQ(provas(), 1);
@@ -663,7 +662,7 @@ TEST_F(AlunoTest, ValidatedCreditsStayWithinTheCurrentRequirement)
     {
         QDate fim;
         QStringList mensagens;
-    } casos[] = {{kHoje.addYears(1), {acima}}, {kHoje.addYears(-1), {}}};
+    } casos[] = {{kHojePessoa.addYears(1), {acima}}, {kHojePessoa.addYears(-1), {}}};
     abre(501, "ANA");
     aba(TFormPessoa::AbaIngresso);
     subAba("TabSheetCurso");
@@ -778,7 +777,7 @@ TEST_F(AlunoTest, FailedSaveKeepsTheTypedPersonAndLink)
             } else {
                 abre(502, "BRUNO");
                 novasMensagens();
-                novoVinculo(100, 1, "Mestrado A", kHoje);
+                novoVinculo(100, 1, "Mestrado A", kHojePessoa);
             }
             const QStringList m = novasMensagens();
             ASSERT_EQ(m.size(), 2) << m.join(QLatin1Char('|')).toStdString();
@@ -789,7 +788,7 @@ TEST_F(AlunoTest, FailedSaveKeepsTheTypedPersonAndLink)
             EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
             EXPECT_EQ(controle("DBEditCurso")->text(), u("Mestrado A"));
             EXPECT_EQ(controle("DBDateEditIngresso")->text(),
-                      kHoje.toString(QStringLiteral("dd/MM/yyyy")));
+                      kHojePessoa.toString(QStringLiteral("dd/MM/yyyy")));
             EXPECT_EQ(controle("DBEditNome")->text(),
                       novaPessoa ? u("Paula Nova Lima") : u("BRUNO ALUNO"));
             EXPECT_EQ(count(u("SELECT COUNT(*) ") + pessoaNova), pessoas);

@@ -5,6 +5,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
@@ -21,12 +22,9 @@ namespace {
 
 using alunos::TFormPessoa;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
-const QDate kHoje(2026, 6, 15);
+const QDate kHojeHistorico(2026, 6, 15);
 // 2026, first half (S): the period of every class here.
 constexpr int kPeriodo = 2026012;
 const QString kSemVagas = QStringLiteral("Turma sem Vagas!");
@@ -203,11 +201,12 @@ protected:
                  u("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
                    "DataHoraInicio, DataHoraFim) VALUES (2026012, 10, :T, :I, :F)"),
                  {{QStringLiteral("T"), tipo},
-                  {QStringLiteral("I"), QDateTime(kHoje.addDays(-2), QTime(8, 0))},
-                  {QStringLiteral("F"), QDateTime(kHoje.addDays(2), QTime(18, 0))}});
+                  {QStringLiteral("I"), QDateTime(kHojeHistorico.addDays(-2), QTime(8, 0))},
+                  {QStringLiteral("F"), QDateTime(kHojeHistorico.addDays(2), QTime(18, 0))}});
     }
 
-    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(kHojeHistorico, QTime(10, 0))};
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
 

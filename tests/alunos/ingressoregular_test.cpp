@@ -3,6 +3,7 @@
 #include "platform/db/engine.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/alunos/doisprogramas.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -16,10 +17,7 @@ namespace {
 
 using alunos::TFormAlunoEspecialParaRegular;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
 const QString kSelecioneCurso = QStringLiteral("Selecione um curso...");
 

@@ -3,6 +3,7 @@
 #include "alunos/formpessoa.h"
 #include "alunos/janelas.h"
 #include "frame/direitos.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -13,11 +14,6 @@
 #include <stdexcept>
 
 namespace alunostest {
-
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The student window opened from the main window by a user who sees every
 // unit, on a university with unit 10, its program 1, level 1 and course 100

@@ -3,6 +3,7 @@
 #include "alunos/janelas.h"
 #include "frame/direitos.h"
 #include "platform/ui/dbwidgets.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -16,10 +17,7 @@ namespace {
 
 using alunos::TFormPessoa;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
 const QString kCoOrientar = u("Docente só pode co-orientar aluno! Verifique Tipo de Orientação.");
 

@@ -7,6 +7,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
 #include "tests/alunos/janelaaluno.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -25,10 +26,7 @@ namespace {
 
 using alunos::TFormPessoa;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
 // Ana (501) studies in course 100 of unit 10, whose program starts in
 // 2023/1; two classes are offered in 2025/1 (period 20251). Carla (503) is a

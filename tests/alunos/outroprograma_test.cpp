@@ -3,6 +3,7 @@
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/alunos/doisprogramas.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -15,13 +16,11 @@ namespace {
 
 using alunos::TFormAlunoOutroPrograma;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
-constexpr int kPeriodo = 2026012;
-const QString kNaoCorresponde = u("   Conceito não corresponde à situação selecionada!");
+constexpr int kPeriodoOutroPrograma = 2026012;
+const QString kNaoCorrespondeOutroPrograma =
+    u("   Conceito não corresponde à situação selecionada!");
 
 // Rosa (701) studies in course 200 of unit 20 and takes classes of unit 10:
 // Harmonia (1000) class A, with two places, both taken (Rosa and Tiago,
@@ -111,7 +110,7 @@ protected:
     {
         aciona("ActionNovo");
         escolhePelo("BotaoAtividade", "CodAtividadeEnsino", atividade);
-        escolhePelo("BotaoPeriodo", "CodPeriodoLetivo", kPeriodo);
+        escolhePelo("BotaoPeriodo", "CodPeriodoLetivo", kPeriodoOutroPrograma);
         escolhePelo("BotaoTurma", "CodTurma", QStringLiteral("A"));
     }
 
@@ -184,7 +183,7 @@ TEST_F(OutroProgramaTest, GradeAndSituationMustAgree)
     escolhe(conceito, QStringLiteral("A"));
     EXPECT_EQ(matriculas().field(QStringLiteral("TipoRelacao")).asInteger(), 2);
     escolhe(situacao, u("Reprovado"));
-    EXPECT_EQ(novasMensagens(), QStringList{kNaoCorresponde});
+    EXPECT_EQ(novasMensagens(), QStringList{kNaoCorrespondeOutroPrograma});
     EXPECT_EQ(matriculas().field(QStringLiteral("TipoRelacao")).asInteger(), 2);
     EXPECT_EQ(situacao->currentText(), u("Aprovado"));
 

@@ -7,6 +7,7 @@
 #include "platform/db/engine.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -24,12 +25,9 @@ namespace {
 using alunos::TFormCadastroProficiencia;
 using alunos::TFormPessoa;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
-const QDate kHoje(2026, 6, 15);
+const QDate kHojeProficiencia(2026, 6, 15);
 const QString kDornix =
     u("Proficiencia atualizada pela DORNIX!\n Não pode ser alterada ou excluída!");
 
@@ -224,7 +222,8 @@ protected:
 
     void clica(const char* radio) { lote<QRadioButton>(radio)->click(); }
 
-    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(kHojeProficiencia, QTime(10, 0))};
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
 

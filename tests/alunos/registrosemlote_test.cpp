@@ -2,6 +2,7 @@
 #include "alunos/formsitacademicalato.h"
 #include "alunos/janelas.h"
 #include "platform/ui/dialogs.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -16,12 +17,9 @@ using alunos::TFormAfastamentoDesligamentoAlunoSS;
 using alunos::TFormRegistroEmLote;
 using alunos::TFormSitAcademicaAlunoLatoSensu;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
-const QDateTime kAgora(QDate(2026, 6, 15), QTime(10, 30));
+const QDateTime kAgoraLote(QDate(2026, 6, 15), QTime(10, 30));
 
 // Stricto-sensu course 100: Ana (501, entered 2024-03), Bruno (502, 2024-08)
 // and Carla (503, who enters 2026-07) are active; Davi (504) left.
@@ -200,7 +198,7 @@ protected:
 
     const QString sim = TFormRegistroEmLote::kSim;
     const QString nao = TFormRegistroEmLote::kNao;
-    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{kAgora};
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{kAgoraLote};
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
 

@@ -1,6 +1,7 @@
 #include "alunos/formacompanhaprojeto.h"
 #include "alunos/formvinculoprojetoaluno.h"
 #include "frame/direitos.h"
+#include "tests/alunos/textos.h"
 #include "tests/support/barrafalsa.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
@@ -16,10 +17,7 @@ using alunos::TFormAreaConcentracaoAlunoPG;
 using alunos::TFormLinhaProjetoAlunoPG;
 using alunos::TFormProjetoPesquisaAlunoPG;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunostest::u;
 
 // Program 1 (unit 10) has area 1 "Acústica", line 7 and project 70 on it;
 // program 2 (unit 20) has its own area 1 "Óptica", line 8 and project 80.

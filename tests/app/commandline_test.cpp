@@ -2,6 +2,7 @@
 #include "platform/db/routines.h"
 #include "platform/db/serverconfig.h"
 #include "schema/demodata.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,7 +40,7 @@ protected:
         if (!password.isEmpty())
             env.insert(QStringLiteral("TRELMO_ADMIN_PASSWORD"), password);
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TRELMO_BINARY), args);
+        p.start(testsupport::testPath("TRELMO_BINARY"), args);
         p.write(input);
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(120000));
@@ -126,7 +127,7 @@ TEST_F(CommandLineTest, TwoDemoCreationsAtOnceLeaveOneCompleteSet)
         runs.append(p);
     }
     for (QProcess* p : runs)
-        p->start(QStringLiteral(TRELMO_BINARY), {QStringLiteral("--create-demo")});
+        p->start(testsupport::testPath("TRELMO_BINARY"), {QStringLiteral("--create-demo")});
     int created = 0;
     for (QProcess* p : runs) {
         ASSERT_TRUE(p->waitForFinished(120000));
@@ -185,7 +186,7 @@ TerminalRun runOnTerminal(const QString& home, const QStringList& args,
                           const QList<QByteArray>& lines)
 {
     // Everything exec needs is prepared before fork.
-    std::vector<QByteArray> argStore{QByteArrayLiteral(TRELMO_BINARY)};
+    std::vector<QByteArray> argStore{testsupport::testPath("TRELMO_BINARY").toLocal8Bit()};
     for (const QString& a : args)
         argStore.push_back(a.toLocal8Bit());
     std::vector<char*> argv;

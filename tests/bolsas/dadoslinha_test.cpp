@@ -7,6 +7,7 @@
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "platform/util/seam.h"
+#include "tests/bolsas/textos.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using bolsastest::u;
 
 QVariant semData()
 {

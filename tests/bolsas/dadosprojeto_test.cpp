@@ -9,6 +9,7 @@
 #include "platform/db/sql.h"
 #include "platform/util/seam.h"
 #include "schema/demodata.h"
+#include "tests/bolsas/textos.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
@@ -21,10 +22,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using bolsastest::u;
 
 // --- the day counter
 

@@ -14,6 +14,7 @@
 #include "platform/util/text.h"
 #include "schema/demodata.h"
 #include "tests/bolsas/janelapesquisa.h"
+#include "tests/bolsas/textos.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -28,11 +29,7 @@
 namespace {
 
 using bolsas::TFormLinhaPesquisa;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using bolsastest::u;
 
 // The demonstration programs: lines 1 to 3 are the first program's (unit
 // 200), 1 in its area 1, 2 and 3 in its area 2, each with a project; line 4

@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/opener.h"
 #include "schema/demodata.h"
+#include "tests/bolsas/textos.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/janelafixture.h"
 
@@ -29,11 +30,7 @@
 namespace {
 
 using bolsas::TFormProjeto;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using bolsastest::u;
 
 // The demonstration's line project 4 has every tab filled; 901 is a bare
 // project of the same program's unit.

@@ -14,6 +14,7 @@
 #include "platform/util/text.h"
 #include "schema/demodata.h"
 #include "tests/bolsas/janelapesquisa.h"
+#include "tests/bolsas/textos.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -29,11 +30,7 @@
 namespace {
 
 using bolsas::TFormProjPesq;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using bolsastest::u;
 
 const QString kSemCoordenador = u("O Projeto de Pesquisa não pode ficar sem coordenador!");
 const QString kSemCoordenadorNoPeriodo =

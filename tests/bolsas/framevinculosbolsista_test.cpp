@@ -17,7 +17,7 @@
 
 namespace {
 
-const QDate kHoje(2026, 6, 15);
+const QDate kHojeVinculos(2026, 6, 15);
 
 // A host list of persons with the bond frames bound to its "CodPessoa", as
 // the occupation window binds them. Person 601 held a master's scholarship
@@ -101,7 +101,8 @@ protected:
 
     bool visivel(const char* rotulo) { return !filho<QLabel>(frame, rotulo)->isHidden(); }
 
-    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(kHojeVinculos, QTime(10, 0))};
     QWidget janela;
     std::unique_ptr<db::QueryDataSet> pessoas;
     ui::DataSource* fonte = nullptr;

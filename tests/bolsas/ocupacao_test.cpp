@@ -8,10 +8,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "schema/routines.h"
+#include "tests/bolsas/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
+#include "tests/ui/printers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,27 +22,17 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-// Texts read in a failure.
-inline void PrintTo(const QString& texto, std::ostream* os)
-{
-    *os << texto.toStdString();
-}
-
 namespace {
 
 using bolsas::TFormBolsasCadastroBolsista;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using bolsastest::u;
 
 template <class T> T* controle(const QObject& janela, const char* nome)
 {
     return ui::requireChild<T>(janela, QString::fromLatin1(nome));
 }
 
-const QDate kHoje(2025, 7, 15);
+const QDate kHojeOcupacao(2025, 7, 15);
 const QString kVagaOcupada =
     u("A Vaga está ocupada nesse período ou está fora do período da bolsa!");
 
@@ -260,7 +252,8 @@ protected:
         return messages->shown().isEmpty() ? QString() : messages->shown().last().text;
     }
 
-    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(kHojeOcupacao, QTime(10, 0))};
     std::unique_ptr<frame::TDados> dados;
     ui::ScriptedDialogRunner* dialogs = nullptr;
     std::unique_ptr<ui::DialogRunner> previo;

@@ -7,7 +7,7 @@ using components::TCheckDocMode;
 
 namespace {
 
-struct Caso
+struct CasoCheckDoc
 {
     TCheckDocMode modo;
     const char* entrada;
@@ -15,7 +15,7 @@ struct Caso
     const char* saida;
 };
 
-const Caso kCasos[] = {
+const CasoCheckDoc kCasos[] = {
     {TCheckDocMode::moCPF, "111.444.777-35", true, "111.444.777-35"},
     {TCheckDocMode::moCPF, "11144477735", true, "111.444.777-35"},
     {TCheckDocMode::moCPF, " 111 444 777/35 ", true, "111.444.777-35"},
@@ -45,7 +45,7 @@ const Caso kCasos[] = {
 
 TEST(CheckDoc, ValidatesAndFormatsByMode)
 {
-    for (const Caso& c : kCasos) {
+    for (const CasoCheckDoc& c : kCasos) {
         SCOPED_TRACE(c.entrada);
         TCheckDoc doc;
         doc.setMode(c.modo);

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace extracaotest {
+
 using namespace extracao;
 
 namespace {
@@ -472,3 +474,5 @@ TEST_F(ExtracaoTest, FormPreviewsTheActiveColumns)
 }
 
 } // namespace
+
+} // namespace extracaotest

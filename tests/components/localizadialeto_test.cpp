@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace localizadialetotest {
+
 using namespace localiza;
 
 namespace {
@@ -182,3 +184,5 @@ TEST_F(AbreQueryVaziaTest, OpensForTheFieldsOnlyAndRefusesAnOpenQueryOrAnotherDa
 }
 
 } // namespace
+
+} // namespace localizadialetotest

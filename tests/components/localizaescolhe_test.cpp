@@ -12,6 +12,8 @@
 #include <QTest>
 #include <stdexcept>
 
+namespace localizaescolhetest {
+
 using namespace localiza;
 
 namespace {
@@ -146,3 +148,5 @@ TEST_F(LocalizaEscolheTest, TheWindowLetGoIgnoresTheQueryAndIsDestroyedWhenIdle)
 }
 
 } // namespace
+
+} // namespace localizaescolhetest

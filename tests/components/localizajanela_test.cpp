@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace localizajanelatest {
+
 using namespace localiza;
 
 namespace {
@@ -1091,3 +1093,5 @@ TEST_F(LocalizaExecuteTest, RepeatsTheLastSearchAndRefusesANestedRun)
 }
 
 } // namespace
+
+} // namespace localizajanelatest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace localizasqltest {
+
 using namespace localiza;
 
 namespace {
@@ -225,3 +227,5 @@ TEST(Filtros, CompletingTheSqlAndDescribingTheFilters)
 }
 
 } // namespace
+
+} // namespace localizasqltest

@@ -19,12 +19,12 @@ using components::TPanelAviso;
 namespace {
 
 // A shown window holding the panel above a filler, as the main window does.
-struct Janela
+struct JanelaPainel
 {
     QWidget janela;
     TPanelAviso* painel;
 
-    Janela()
+    JanelaPainel()
     {
         janela.resize(600, 400);
         auto* layout = new QVBoxLayout(&janela);
@@ -55,7 +55,7 @@ void esperaRemocao(const TPanelAviso& painel)
 
 TEST(PanelAviso, EmptyPanelIsHiddenAndNoticeShowsIt)
 {
-    Janela j;
+    JanelaPainel j;
     EXPECT_TRUE(j.painel->isHidden());
     const int i =
         j.painel->AdicionaAviso(QStringLiteral("Título"), QStringLiteral("Texto"),
@@ -71,7 +71,7 @@ TEST(PanelAviso, EmptyPanelIsHiddenAndNoticeShowsIt)
 
 TEST(PanelAviso, SameIdentifierReplacesInPlaceWithoutGrowing)
 {
-    Janela j;
+    JanelaPainel j;
     int chamadas = 0;
     const AcaoAviso conta = [&](QObject*, int) { ++chamadas; };
     j.painel->AdicionaAviso(QStringLiteral("Primeiro"), QStringLiteral("x"),
@@ -101,7 +101,7 @@ TEST(PanelAviso, SameIdentifierReplacesInPlaceWithoutGrowing)
 
 TEST(PanelAviso, IdentifiersWithoutOneAreUnique)
 {
-    Janela j;
+    JanelaPainel j;
     j.painel->AdicionaAviso({}, QStringLiteral("a"), {}, {}, {}, 1);
     j.painel->AdicionaAviso({}, QStringLiteral("b"), {}, {}, {}, 1);
     EXPECT_EQ(j.painel->Aviso(0)->Identificador(), QStringLiteral("IDUnica1"));
@@ -144,7 +144,7 @@ TEST(PanelAviso, OneButtonPerPairOfCaptionAndAction)
 
 TEST(PanelAviso, ActionReceivesItsButtonAndTheNoticeIndex)
 {
-    Janela j;
+    JanelaPainel j;
     QObject* recebido = nullptr;
     int indice = -2;
     const AcaoAviso registra = [&](QObject* sender, int i) {
@@ -177,7 +177,7 @@ TEST(PanelAviso, ActionReceivesItsButtonAndTheNoticeIndex)
 // The main window's notice: two "Fecha" buttons whose action removes the notice.
 TEST(PanelAviso, ClosingTheOnlyNoticeHidesThePanelAfterTheClick)
 {
-    Janela j;
+    JanelaPainel j;
     j.painel->setAlturaMinimaAvisos(40);
     j.painel->setAlturaBotoes(18);
     j.painel->setMaximumHeight(70);
@@ -202,7 +202,7 @@ TEST(PanelAviso, ClosingTheOnlyNoticeHidesThePanelAfterTheClick)
 
 TEST(PanelAviso, RemovalOutsideTheListChangesNothing)
 {
-    Janela j;
+    JanelaPainel j;
     j.painel->AdicionaAviso(QStringLiteral("t"), {}, QStringLiteral("A"), {}, {}, 1);
     EXPECT_FALSE(j.painel->RemoveAviso(-1));
     EXPECT_FALSE(j.painel->RemoveAviso(1));
@@ -213,7 +213,7 @@ TEST(PanelAviso, RemovalOutsideTheListChangesNothing)
 
 TEST(PanelAviso, SecondRemovalBeforeTheTimerReplacesTheFirst)
 {
-    Janela j;
+    JanelaPainel j;
     for (const char* id : {"A", "B", "C"})
         j.painel->AdicionaAviso(QStringLiteral("t"), {}, QString::fromLatin1(id), {}, {}, 1);
     EXPECT_TRUE(j.painel->RemoveAviso(0));
@@ -240,7 +240,7 @@ TEST(PanelAviso, BadIndexThrows)
 
 TEST(PanelAviso, BlankTitleHidesTheTitleLine)
 {
-    Janela j;
+    JanelaPainel j;
     j.painel->AdicionaAviso(QStringLiteral("   "), QStringLiteral("x"), QStringLiteral("A"), {}, {},
                             1);
     EXPECT_TRUE(j.painel->Aviso(0)->LTitulo()->isHidden());
@@ -285,7 +285,7 @@ TEST(PanelAviso, NoticeAndPanelHeights)
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << c.alturaBotoes << "/" << c.alturaAvisos << "/"
                                         << c.alturaMinima << "/" << c.botoes);
-        Janela j;
+        JanelaPainel j;
         j.painel->setAlturaBotoes(c.alturaBotoes);
         j.painel->setAlturaAvisos(c.alturaAvisos);
         j.painel->setAlturaMinimaAvisos(c.alturaMinima);
@@ -304,7 +304,7 @@ TEST(PanelAviso, NoticeAndPanelHeights)
 
 TEST(PanelAviso, MaximumHeightCapsThePanelAndTheNoticesScroll)
 {
-    Janela j;
+    JanelaPainel j;
     j.painel->setMaximumHeight(70);
     for (const char* id : {"A", "B"})
         j.painel->AdicionaAviso(QStringLiteral("t"), {}, QString::fromLatin1(id), {nada, nada},
@@ -317,7 +317,7 @@ TEST(PanelAviso, MaximumHeightCapsThePanelAndTheNoticesScroll)
 
 TEST(PanelAviso, PropertyChangesReachTheNotices)
 {
-    Janela j;
+    JanelaPainel j;
     j.painel->AdicionaAviso(QStringLiteral("t"), {}, QStringLiteral("A"), {nada, nada},
                             {QStringLiteral("a"), QStringLiteral("b")}, 1);
     TFAviso* aviso = j.painel->Aviso(0);
@@ -356,7 +356,7 @@ TEST(PanelAviso, PropertyChangesReachTheNotices)
 
 TEST(PanelAviso, NewestNoticeIsOnTop)
 {
-    Janela j;
+    JanelaPainel j;
     j.painel->setMaximumHeight(1000);
     j.painel->AdicionaAviso(QStringLiteral("t"), {}, QStringLiteral("A"), {}, {}, 1);
     j.painel->AdicionaAviso(QStringLiteral("t"), {}, QStringLiteral("B"), {}, {}, 1);
@@ -366,7 +366,7 @@ TEST(PanelAviso, NewestNoticeIsOnTop)
 
 TEST(FAviso, SideControlIsShownAndRemovedWithTheNextContent)
 {
-    Janela j;
+    JanelaPainel j;
     j.painel->AdicionaAviso(QStringLiteral("t"), {}, QStringLiteral("A"), {}, {}, 1);
     TFAviso* aviso = j.painel->Aviso(0);
     auto* frame = ui::requireChild<QWidget>(*aviso, QStringLiteral("PFrame"));

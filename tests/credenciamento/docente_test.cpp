@@ -3,9 +3,11 @@
 #include "credenciamento/janelas.h"
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
+#include "tests/credenciamento/relatoriosfixture.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
+#include "tests/ui/printers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,20 +15,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-// Texts shown as text when a comparison fails.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using credenciamento::TFormPessoaDocente;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using credtest::u;
 
 const QString kSoNaoServidores =
     u("Alteração de dados cadastrais somente não-servidores da Qorva.");

@@ -8,6 +8,7 @@
 #include "platform/db/updatesql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "tests/credenciamento/relatoriosfixture.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelafixture.h"
 
@@ -20,11 +21,7 @@
 namespace {
 
 using credenciamento::TFrameEscopoCredenciamento;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using credtest::u;
 
 // A request window as the filing windows build it: the request row with its
 // display columns, the frame on it, the scope checked before the save and

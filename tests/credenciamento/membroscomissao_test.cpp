@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/product.h"
+#include "tests/credenciamento/relatoriosfixture.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
@@ -17,14 +18,10 @@
 namespace {
 
 using credenciamento::TFormMembrosComissao;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using credtest::u;
 
 constexpr int kComissaoFisica = 50;
-constexpr qlonglong kAna = 1001, kBruno = 1002, kCarla = 1003, kDavi = 1004;
+constexpr qlonglong kAna = 1001, kBruno = 1002, kCarla = 1003, kDaviAposentado = 1004;
 
 // The Chamber: Ana presides from 01/03/2025 to 28/02/2027, Carla is a member
 // until 31/12/2026 and holds both Chamber profiles. Physics (program 1) has
@@ -60,7 +57,7 @@ protected:
         for (const auto& [codigo, nome, aposentadoria] :
              {std::tuple{kAna, "Ana Presidente", "NULL"}, std::tuple{kBruno, "Bruno Souza", "NULL"},
               std::tuple{kCarla, "Carla Lima", "NULL"},
-              std::tuple{kDavi, "Davi Aposentado", "'2026-01-01'"}}) {
+              std::tuple{kDaviAposentado, "Davi Aposentado", "'2026-01-01'"}}) {
             insere(db, Pessoa{.codigo = codigo, .nome = u(nome)});
             exec(u("UPDATE ADMINI.PESSOA SET NomeConsulta = UPPER(NomePessoa) WHERE CodPessoa = %1")
                      .arg(codigo));
@@ -206,7 +203,7 @@ TEST_F(MembrosComissaoTest, ANewChamberPresidentMayNotStartOnAnotherPresidentsLa
     // the reference unit of their posting.
     dialogos->addScript([](QDialog& d) {
         db::DataSet& linhas = *ui::requireChild<ui::DBGrid>(d, u("Grid"))->dataSource()->dataSet();
-        EXPECT_FALSE(linhas.locate(u("CodPessoa"), kDavi));
+        EXPECT_FALSE(linhas.locate(u("CodPessoa"), kDaviAposentado));
         escolheNaPesquisa(d, u("CodPessoa"), kBruno);
     });
     filho<QToolButton>(*janela, "EditMembroButton")->click();
@@ -336,7 +333,7 @@ TEST_F(MembrosComissaoTest, AtivosHidesMandatesStartingOrEndingToday)
 {
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio(
         QDateTime(QDate(2026, 12, 31), QTime(15, 30)));
-    membro(util::kChamberCommission, kDavi, "2026-12-31", "2028-12-31", 1);
+    membro(util::kChamberCommission, kDaviAposentado, "2026-12-31", "2028-12-31", 1);
     TFormMembrosComissao* janela = abreCamara();
     ASSERT_NE(janela, nullptr);
     auto* ativos = filho<QPushButton>(*janela, "btAtivos");

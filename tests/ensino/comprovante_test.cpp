@@ -16,10 +16,10 @@ namespace {
 using namespace ensinotest;
 using testsupport::BibliotecaFake;
 
-constexpr int kPeriodo = 2009022; // 2009/2
-constexpr qlonglong kAluno = 4321;
+constexpr int kPeriodoComprovante = 2009022; // 2009/2
+constexpr qlonglong kAlunoComprovante = 4321;
 constexpr qlonglong kCurso = 9;
-constexpr qlonglong kOrgao = 200;
+constexpr qlonglong kOrgaoComprovante = 200;
 
 class ComprovanteTest : public testsupport::DatabaseTest
 {
@@ -29,32 +29,33 @@ protected:
         DatabaseTest::SetUp();
         testsupport::insere(
             db, testsupport::Unidade{.codigo = 20, .nome = QStringLiteral("Centro de Ciências")});
-        testsupport::insere(db, testsupport::Unidade{.codigo = kOrgao,
+        testsupport::insere(db, testsupport::Unidade{.codigo = kOrgaoComprovante,
                                                      .nome = QStringLiteral("Programa de Física"),
                                                      .superior = 20});
-        testsupport::insere(db, testsupport::Programa{.codigo = 5, .orgao = kOrgao});
+        testsupport::insere(db, testsupport::Programa{.codigo = 5, .orgao = kOrgaoComprovante});
         testsupport::insere(db, testsupport::Curso{.codigo = kCurso,
                                                    .nome = QStringLiteral("Física"),
                                                    .programa = 5,
                                                    .nivel = 2,
-                                                   .orgao = kOrgao});
+                                                   .orgao = kOrgaoComprovante});
         exec("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG) VALUES (2, "
              "'Mestrado Acadêmico')");
-        testsupport::insere(db, testsupport::Pessoa{kAluno, QStringLiteral("João Pereira")});
+        testsupport::insere(db,
+                            testsupport::Pessoa{kAlunoComprovante, QStringLiteral("João Pereira")});
         exec("UPDATE ADMINI.PESSOA SET Sexo = 'M'");
         exec("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
              "VALUES (4321, 1, 9, '2008-03-01')");
         periodo(db, 2005011);
-        periodo(db, kPeriodo);
+        periodo(db, kPeriodoComprovante);
         for (const auto& [atividade, creditos] :
              std::initializer_list<std::pair<int, int>>{{501, 3}, {502, 2}}) {
-            ensinotest::atividade(db, atividade, 'D', {{2005011}}, kOrgao);
+            ensinotest::atividade(db, atividade, 'D', {{2005011}}, kOrgaoComprovante);
             db::exec(db,
                      QStringLiteral("UPDATE DISCIPLINATEMPORAL SET NrCreditos = :C WHERE "
                                     "CodAtividadeEnsino = :A"),
                      {{QStringLiteral("C"), creditos}, {QStringLiteral("A"), atividade}});
             turma(db, atividade, "A", 2005011);
-            oferecimento(db, atividade, kPeriodo);
+            oferecimento(db, atividade, kPeriodoComprovante);
         }
         exec("INSERT INTO TIPORELACAO (TipoRelacao, IndicadorOcupaVaga) VALUES (6, 'S'), (2, 'S')");
         exec("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
@@ -79,9 +80,9 @@ protected:
     bool prepara(ensino::TQRComprovanteMatricula& rel)
     {
         rel.NrSeqAlunoCursoPG = 1;
-        rel.DefineAluno(QString::number(kAluno));
+        rel.DefineAluno(QString::number(kAlunoComprovante));
         rel.DefinePrograma(QString::number(kCurso));
-        return rel.DefinePeriodoLetivo(QString::number(kPeriodo));
+        return rel.DefinePeriodoLetivo(QString::number(kPeriodoComprovante));
     }
 
     static QString texto(const report::Document& d)
@@ -145,7 +146,7 @@ TEST_F(ComprovanteTest, TheOrganFilterTheStrictVersionAndAFemaleStudent)
     exec("UPDATE ATIVIDADEENSINO SET CodOrgao = 300 WHERE CodAtividadeEnsino = 502");
     {
         ensino::TQRComprovanteMatricula rel(db);
-        rel.CodOrgaoAtividades = kOrgao;
+        rel.CodOrgaoAtividades = kOrgaoComprovante;
         ASSERT_TRUE(prepara(rel));
         const QString t = texto(report::layOut(rel));
         EXPECT_FALSE(t.contains(QStringLiteral("AT502")));
@@ -235,9 +236,9 @@ TEST_F(ComprovanteTest, APostDoctoralSpecialReceiptAlwaysPrintsTheTotal)
          "DataInicio) VALUES (4321, 3, '4', '2009-07-01')");
     ensino::TQRComprovanteMatriculaEspecial rel(db);
     rel.NrSeqAlunoDisciplinaPG = 3;
-    rel.DefineAluno(QString::number(kAluno));
-    rel.DefinePrograma(QString::number(kOrgao));
-    rel.DefinePeriodoLetivo(QString::number(kPeriodo));
+    rel.DefineAluno(QString::number(kAlunoComprovante));
+    rel.DefinePrograma(QString::number(kOrgaoComprovante));
+    rel.DefinePeriodoLetivo(QString::number(kPeriodoComprovante));
     const QString t = texto(report::layOut(rel));
     EXPECT_TRUE(t.contains(QStringLiteral("Data Inicio: "))) << qPrintable(t);
     EXPECT_TRUE(t.contains(QStringLiteral("01/07/2009 - Aluno de Pós-Doutorado")));

@@ -7,15 +7,12 @@
 #include "platform/ui/dialogs.h"
 #include "tests/ensino/ensinofixture.h"
 #include "tests/support/janelafixture.h"
+#include "tests/ui/printers.h"
 
 #include <QToolButton>
 #include <ostream>
 
 // Texts readable in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '[' << l.join(QStringLiteral("], [")).toStdString() << ']';

@@ -11,8 +11,10 @@
 #include "platform/ui/widgets.h"
 #include "schema/demodata.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/ensino/texto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelafixture.h"
+#include "tests/ui/printers.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -21,27 +23,16 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-// Texts read in a failure.
-inline void PrintTo(const QString& texto, std::ostream* os)
-{
-    *os << texto.toStdString();
-}
-
 namespace {
 
 using ensino::TFEventoAcademico;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 template <class T> T* controle(const QObject& janela, const char* nome)
 {
     return ui::requireChild<T>(janela, QString::fromLatin1(nome));
 }
 
-constexpr int kPeriodo = 2006022;
+constexpr int kPeriodoEventoAcademico = 2006022;
 constexpr int kCalendario = 1; // with the hierarchy flag
 constexpr int kInscricoes = 7; // without it
 constexpr int kRestrito = 8;   // kept by the central office only
@@ -112,7 +103,7 @@ protected:
     }
 
     void evento(qlonglong orgao, int tipo, const QDateTime& inicio, const QDateTime& fim,
-                int periodo = kPeriodo)
+                int periodo = kPeriodoEventoAcademico)
     {
         db::exec(
             db,
@@ -129,7 +120,7 @@ protected:
             db,
             u("SELECT DataHoraInicio, DataHoraFim FROM EVENTOACADEMICO WHERE CodPeriodoLetivo = "
               ":P AND CodOrgao = :O AND CodTipoEvento = :T"),
-            {{u("P"), kPeriodo}, {u("O"), orgao}, {u("T"), tipo}});
+            {{u("P"), kPeriodoEventoAcademico}, {u("O"), orgao}, {u("T"), tipo}});
         if (r.isEmpty())
             return {};
         return {r.value(0, u("DataHoraInicio")).toDateTime(),
@@ -252,7 +243,7 @@ TEST_F(EventoAcademicoTest, AProgramEventMustLieWithinTheCentresSpanForAFlaggedT
 {
     TFEventoAcademico* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
-    novo(*janela, 200, kPeriodo, kCalendario);
+    novo(*janela, 200, kPeriodoEventoAcademico, kCalendario);
     EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditOrgao")->text(), u("Programa de Física"));
     EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditPeriodo")->text(), u("2006 / 2 [Semestral]"));
 
@@ -312,7 +303,7 @@ TEST_F(EventoAcademicoTest, AnUnflaggedTypeSavesOutsideTheSpanButAStartInAnother
     evento(10, kInscricoes, momento(1, 8, 2006, 8), momento(15, 12, 2006, 18));
     TFEventoAcademico* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
-    novo(*janela, 300, kPeriodo, kInscricoes);
+    novo(*janela, 300, kPeriodoEventoAcademico, kInscricoes);
     digita(*janela, "EditInicio", "05012007", "0800");
     digita(*janela, "EditFim", "20012007", "1800");
     messages->answer(QMessageBox::No);
@@ -349,7 +340,7 @@ TEST_F(EventoAcademicoTest, ARepeatedPeriodOrganAndTypeIsRefusedAndTheChecksGoIn
     settle();
     EXPECT_EQ(ultima(), u("Precisa selecionar um Órgão antes."));
     escolhe(*janela, "BotaoEditOrgao", "CodOrgao", 300);
-    escolhe(*janela, "BotaoEditPeriodo", "CodPeriodoLetivo", kPeriodo);
+    escolhe(*janela, "BotaoEditPeriodo", "CodPeriodoLetivo", kPeriodoEventoAcademico);
     aciona("ActionSalvar");
     EXPECT_EQ(ultima(), u("Informe o Tipo de Evento."));
     escolhe(*janela, "BotaoEditTipo", "CodTipoEvento", kInscricoes);
@@ -391,7 +382,7 @@ TEST_F(EventoAcademicoTest, AUserOfOneProgramFindsItFixedAndANewEventFromTheDial
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditOrgao")->text(), u("PROGRAMA DE FÍSICA"));
     EXPECT_FALSE(controle<QToolButton>(*janela, "BotaoEditOrgao")->isEnabled());
-    escolhe(*janela, "BotaoEditPeriodo", "CodPeriodoLetivo", kPeriodo);
+    escolhe(*janela, "BotaoEditPeriodo", "CodPeriodoLetivo", kPeriodoEventoAcademico);
     escolhe(*janela, "BotaoEditTipo", "CodTipoEvento", kInscricoes);
     digita(*janela, "EditInicio", "01092006", "0800");
     digita(*janela, "EditFim", "05092006", "1800");
@@ -416,8 +407,10 @@ protected:
         evento(200, kCalendario, momento(1, 3, 2006, 8), momento(31, 3, 2006), 2006012);
         evento(200, kInscricoes, momento(15, 3, 2006, 9), momento(20, 3, 2006), 2006012);
         evento(300, kCalendario, momento(1, 3, 2006, 8), momento(14, 3, 2006, 18), 2006012);
-        evento(300, kInscricoes, momento(31, 8, 2006, 14), momento(2, 9, 2006), kPeriodo);
-        evento(10, kInscricoes, momento(1, 8, 2006, 0), momento(2, 8, 2006), kPeriodo);
+        evento(300, kInscricoes, momento(31, 8, 2006, 14), momento(2, 9, 2006),
+               kPeriodoEventoAcademico);
+        evento(10, kInscricoes, momento(1, 8, 2006, 0), momento(2, 8, 2006),
+               kPeriodoEventoAcademico);
         janela = abre(todos);
         ASSERT_NE(janela, nullptr);
     }

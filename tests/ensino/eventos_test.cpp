@@ -7,7 +7,7 @@ namespace {
 
 using testsupport::Unidade;
 
-constexpr int kPeriodo = 2009021;
+constexpr int kPeriodoEventos = 2009021;
 
 // The university (1) over two centres (10, 20); centre 10 over department
 // 100 over programme 1000.
@@ -34,7 +34,7 @@ protected:
                  QStringLiteral("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, "
                                 "CodTipoEvento, DataHoraInicio, DataHoraFim, "
                                 "IndicadorEventoEfetivado) VALUES (:P, :O, :T, :I, :F, 'N')"),
-                 {{QStringLiteral("P"), kPeriodo},
+                 {{QStringLiteral("P"), kPeriodoEventos},
                   {QStringLiteral("O"), orgao},
                   {QStringLiteral("T"), tipo},
                   {QStringLiteral("I"), inicio},
@@ -48,15 +48,15 @@ TEST_F(EventosTest, TheNearestOrganAboveWithAnEventGivesTheSpanNeverTheOrganItse
     evento(1000, tipo, dia(1, 9), dia(1, 10)); // its own: never its limit
     evento(10, tipo, dia(3, 8), dia(11, 12));  // the grandparent
     evento(1, tipo, dia(1, 7), dia(31, 12));
-    const ensino::Limites l = ensino::LimitesEventoOrgaoSuperior(db, kPeriodo, 1000, tipo);
+    const ensino::Limites l = ensino::LimitesEventoOrgaoSuperior(db, kPeriodoEventos, 1000, tipo);
     EXPECT_EQ(l.inicio, dia(3, 8));
     EXPECT_EQ(l.fim, dia(11, 12));
 
     // Another type, another period, or no organ: nothing limits.
-    EXPECT_TRUE(ensino::LimitesEventoOrgaoSuperior(db, kPeriodo, 1000, 52).vazio());
-    EXPECT_TRUE(ensino::LimitesEventoOrgaoSuperior(db, kPeriodo + 10, 1000, tipo).vazio());
-    EXPECT_TRUE(ensino::LimitesEventoOrgaoSuperior(db, kPeriodo, 0, tipo).vazio());
-    EXPECT_TRUE(ensino::LimitesEventoOrgaoSuperior(db, kPeriodo, 1, tipo).vazio());
+    EXPECT_TRUE(ensino::LimitesEventoOrgaoSuperior(db, kPeriodoEventos, 1000, 52).vazio());
+    EXPECT_TRUE(ensino::LimitesEventoOrgaoSuperior(db, kPeriodoEventos + 10, 1000, tipo).vazio());
+    EXPECT_TRUE(ensino::LimitesEventoOrgaoSuperior(db, kPeriodoEventos, 0, tipo).vazio());
+    EXPECT_TRUE(ensino::LimitesEventoOrgaoSuperior(db, kPeriodoEventos, 1, tipo).vazio());
 }
 
 TEST_F(EventosTest, AnOrganBelowWhoseEventLeavesTheSpanIsNamed)
@@ -69,15 +69,16 @@ TEST_F(EventosTest, AnOrganBelowWhoseEventLeavesTheSpanIsNamed)
     evento(1000, tipo, dia(3, 8), dia(18, 12)); // the grandchild ends later
 
     ensino::EventoForaDosLimites fora;
-    EXPECT_FALSE(ensino::OrgaosDescendentesForaDosLimites(db, kPeriodo, 10, tipo, span, &fora));
+    EXPECT_FALSE(
+        ensino::OrgaosDescendentesForaDosLimites(db, kPeriodoEventos, 10, tipo, span, &fora));
     EXPECT_EQ(fora.CodOrgao, 1000);
     EXPECT_EQ(fora.NomeOrgao, QStringLiteral("Programa"));
     EXPECT_EQ(fora.evento.fim, dia(18, 12));
 
     // A wider span holds them all; the department has nothing below out of it.
-    EXPECT_TRUE(
-        ensino::OrgaosDescendentesForaDosLimites(db, kPeriodo, 10, tipo, {dia(1, 8), dia(31, 12)}));
-    EXPECT_TRUE(ensino::OrgaosDescendentesForaDosLimites(db, kPeriodo, 1000, tipo, span));
+    EXPECT_TRUE(ensino::OrgaosDescendentesForaDosLimites(db, kPeriodoEventos, 10, tipo,
+                                                         {dia(1, 8), dia(31, 12)}));
+    EXPECT_TRUE(ensino::OrgaosDescendentesForaDosLimites(db, kPeriodoEventos, 1000, tipo, span));
 }
 
 TEST_F(EventosTest, ForTheUniversityEveryOtherOrganCounts)
@@ -85,12 +86,13 @@ TEST_F(EventosTest, ForTheUniversityEveryOtherOrganCounts)
     const int tipo = ensino::kEventoCalendarioAulas;
     const ensino::Limites span{dia(3, 8), dia(11, 12)};
     evento(1, tipo, dia(1, 7), dia(31, 12)); // its own is not compared
-    EXPECT_TRUE(ensino::OrgaosDescendentesForaDosLimites(db, kPeriodo, 1, tipo, span));
+    EXPECT_TRUE(ensino::OrgaosDescendentesForaDosLimites(db, kPeriodoEventos, 1, tipo, span));
     // An organ with no parent in the table still lies below the university.
     testsupport::insere(db, Unidade{.codigo = 30, .nome = QStringLiteral("Solto")});
     evento(30, tipo, dia(1, 8), dia(11, 12));
     ensino::EventoForaDosLimites fora;
-    EXPECT_FALSE(ensino::OrgaosDescendentesForaDosLimites(db, kPeriodo, 1, tipo, span, &fora));
+    EXPECT_FALSE(
+        ensino::OrgaosDescendentesForaDosLimites(db, kPeriodoEventos, 1, tipo, span, &fora));
     EXPECT_EQ(fora.CodOrgao, 30);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/engine.h"
 #include "platform/ui/dialogs.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/ensino/texto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelafixture.h"
 
@@ -19,13 +20,8 @@ namespace {
 using namespace ensinotest;
 using ensino::TFormFechaTurma;
 
-constexpr int kPeriodo = 2009022;
-constexpr qlonglong kOrgao = 200;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+constexpr int kPeriodoFechamento = 2009022;
+constexpr qlonglong kOrgaoFechamento = 200;
 
 class FechaTurmaTest : public janelatest::JanelaTest
 {
@@ -37,7 +33,7 @@ protected:
         principal->acao(u("ActionFechaTurma"))->setEnabled(true);
         using namespace testsupport;
         insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = kOrgao,
+        insere(db, Unidade{.codigo = kOrgaoFechamento,
                            .nome = u("Programa de Física"),
                            .superior = 1,
                            .nomeDeConsulta = true});
@@ -45,19 +41,19 @@ protected:
                            .nome = u("Programa de Química"),
                            .superior = 1,
                            .nomeDeConsulta = true});
-        insere(db, Programa{.codigo = 1, .orgao = kOrgao});
+        insere(db, Programa{.codigo = 1, .orgao = kOrgaoFechamento});
         insere(db, Programa{.codigo = 2, .orgao = 300});
         periodo(db, 2009012);
-        periodo(db, kPeriodo);
+        periodo(db, kPeriodoFechamento);
         // Physics offers 501 (open), 502 (closed) and 503 (open) in 2009/2;
         // chemistry's 601 is not listed.
         for (const auto& [atividade, orgao, fechada] :
-             {std::tuple{501, kOrgao, "N"}, std::tuple{502, kOrgao, "S"},
-              std::tuple{503, kOrgao, "N"}, std::tuple{601, qlonglong(300), "N"}}) {
+             {std::tuple{501, kOrgaoFechamento, "N"}, std::tuple{502, kOrgaoFechamento, "S"},
+              std::tuple{503, kOrgaoFechamento, "N"}, std::tuple{601, qlonglong(300), "N"}}) {
             ensinotest::atividade(db, atividade, 'D', {{2009012}}, orgao);
             turma(db, atividade, "A", 2009012);
             oferecimento(db, atividade, 2009012);
-            oferecimento(db, atividade, kPeriodo, "A", 1, fechada);
+            oferecimento(db, atividade, kPeriodoFechamento, "A", 1, fechada);
         }
         principal->usuario.EscopoTotal = true;
     }
@@ -77,10 +73,11 @@ protected:
         auto* janela = qobject_cast<TFormFechaTurma*>(ativa());
         if (!janela)
             return nullptr;
-        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodOrgao"), kOrgao); });
+        dialogos->addScript(
+            [](QDialog& d) { escolheNaPesquisa(d, u("CodOrgao"), kOrgaoFechamento); });
         clica(*janela, "BotaoPrograma");
         dialogos->addScript(
-            [](QDialog& d) { escolheNaPesquisa(d, u("CodPeriodoLetivo"), kPeriodo); });
+            [](QDialog& d) { escolheNaPesquisa(d, u("CodPeriodoLetivo"), kPeriodoFechamento); });
         clica(*janela, "BotaoPeriodo");
         return janela;
     }
@@ -168,7 +165,7 @@ TEST_F(FechaTurmaTest, TheProgramsOfferingsOfThePeriodAreListedAndTheProgramCome
     // "Novo" in the program search takes the highlighted program.
     dialogos->addScript([](QDialog& d) {
         auto* grade = d.findChild<ui::DBGrid*>(u("Grid"));
-        ASSERT_TRUE(grade->dataSource()->dataSet()->locate(u("CodOrgao"), kOrgao));
+        ASSERT_TRUE(grade->dataSource()->dataSet()->locate(u("CodOrgao"), kOrgaoFechamento));
         auto* novo = d.findChild<QAbstractButton*>(u("SBNovo"));
         ASSERT_NE(novo, nullptr);
         novo->click();
@@ -181,7 +178,7 @@ TEST_F(FechaTurmaTest, TheProgramsOfferingsOfThePeriodAreListedAndTheProgramCome
         db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
         for (linhas.first(); !linhas.eof(); linhas.next())
             periodos << linhas.field(u("PeriodoLetivoOferecimento")).asString();
-        escolheNaPesquisa(d, u("CodPeriodoLetivo"), kPeriodo);
+        escolheNaPesquisa(d, u("CodPeriodoLetivo"), kPeriodoFechamento);
     });
     clica(*janela, "BotaoPeriodo");
     EXPECT_EQ(novasMensagens(), QStringList{});
@@ -243,11 +240,11 @@ TEST_F(FechaTurmaTest, CloseAllAndSaveWriteOnlyTheOpenOfferingsOnce)
     EXPECT_EQ(ativa(), nullptr);
     // The closed offering is refused where classes are changed and graded.
     frame::TDados dados;
-    EXPECT_TRUE(dados.TurmaFechada(u("A"), kPeriodo, 1, 503));
+    EXPECT_TRUE(dados.TurmaFechada(u("A"), kPeriodoFechamento, 1, 503));
     EXPECT_EQ(novasMensagens(),
               QStringList{u("A turma Atividade 503 - (AT503) esta Fechada!\n Não é permitida "
                             "qualquer alteração relacionada a esta Turma!")});
-    EXPECT_FALSE(dados.TurmaFechada(u("A"), kPeriodo, 1, 501));
+    EXPECT_FALSE(dados.TurmaFechada(u("A"), kPeriodoFechamento, 1, 501));
 }
 
 TEST_F(FechaTurmaTest, AFailingUpdateWritesNoFlagAndKeepsTheMarks)

@@ -8,6 +8,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/util/seam.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/ensino/texto.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
@@ -21,11 +22,6 @@
 namespace {
 
 using ensino::TFormMatricula;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The boxes shown, readable in a failure.
 std::string caixas(const QStringList& textos)

@@ -9,6 +9,7 @@
 #include "platform/report/report.h"
 #include "tests/ensino/ensinofixture.h"
 #include "tests/ensino/outramesa.h"
+#include "tests/ensino/texto.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -22,14 +23,9 @@ namespace {
 
 using namespace ensinotest;
 
-constexpr int kPeriodo = 2009021;
-constexpr qlonglong kOrgao = 200;
+constexpr int kPeriodoSelecao = 2009021;
+constexpr qlonglong kOrgaoSelecao = 200;
 constexpr qlonglong kAluno = 900;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A host of the window contract owning the frame, as the enrolment windows do.
 class JanelaMatricula : public frame::TFormAncestral
@@ -59,7 +55,7 @@ protected:
     {
         JanelaTest::SetUp();
         periodo(db, 2005011);
-        periodo(db, kPeriodo);
+        periodo(db, kPeriodoSelecao);
         tiposRelacao(db);
         for (qlonglong a = 501; a <= 505; ++a)
             oferta(a);
@@ -71,11 +67,11 @@ protected:
         JanelaTest::TearDown();
     }
 
-    void oferta(qlonglong atividade, qlonglong orgao = kOrgao)
+    void oferta(qlonglong atividade, qlonglong orgao = kOrgaoSelecao)
     {
         ensinotest::atividade(db, atividade, 'D', {{2005011}}, orgao);
         turma(db, atividade, "A", 2005011);
-        oferecimento(db, atividade, kPeriodo);
+        oferecimento(db, atividade, kPeriodoSelecao);
         altera(atividade, QStringLiteral("IndicadorOferOutrosProgs = 'S'"));
     }
 
@@ -91,7 +87,7 @@ protected:
     // An enrolment of the student in the activity's class with its history row.
     void matriculado(qlonglong atividade, int tipo = 6, const char* conceito = nullptr)
     {
-        matricula(db, {kAluno, atividade, "A", kPeriodo, tipo, 1, conceito});
+        matricula(db, {kAluno, atividade, "A", kPeriodoSelecao, tipo, 1, conceito});
         db::exec(db,
                  QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, "
                                 "NrSeqAlunoCursoPG, NrSeqHistoricoCurso, PeriodoLetivoValidade, "
@@ -99,7 +95,7 @@ protected:
                                 ":L, :A, 'A', 1)"),
                  {{QStringLiteral("P"), kAluno},
                   {QStringLiteral("N"), atividade},
-                  {QStringLiteral("L"), kPeriodo},
+                  {QStringLiteral("L"), kPeriodoSelecao},
                   {QStringLiteral("A"), atividade}});
     }
 
@@ -109,12 +105,12 @@ protected:
         janela = std::make_unique<JanelaMatricula>(principal->contexto());
         ensino::TFrameSelecaoAtividades& f = *janela->Frame;
         f.CodPessoa = QString::number(kAluno);
-        f.CodOrgao = QString::number(kOrgao);
+        f.CodOrgao = QString::number(kOrgaoSelecao);
         f.CodCurso = QStringLiteral("9");
         f.NrSeqAluno = vinculo;
         f.AlunoEspecial = especial;
         f.ModoOutroPrograma = outroPrograma;
-        f.PeriodoSelecionado = QString::number(kPeriodo);
+        f.PeriodoSelecionado = QString::number(kPeriodoSelecao);
         janela->resize(900, 600);
         janela->show();
         settle();
@@ -196,7 +192,7 @@ TEST_F(FrameSelecaoTest, TheAvailableListOffersOnlyOpenClassesWithRoomTheStudent
     altera(501, QStringLiteral("IndicadorCancelamento = 'S'"));
     altera(502, QStringLiteral("IndicadorFechamentoTurma = 'S'"));
     altera(503, QStringLiteral("NrVagasOferecidas = 1"));
-    matricula(db, {kAluno + 1, 503, "A", kPeriodo, 6});
+    matricula(db, {kAluno + 1, 503, "A", kPeriodoSelecao, 6});
     matriculado(504, 2, "A"); // graded
     oferta(506);
     altera(506, QStringLiteral("IndicadorOferOutrosProgs = 'N'"));
@@ -232,7 +228,7 @@ TEST_F(FrameSelecaoTest, AClassFilledAfterLoadingRefusesTheWholeSaveAndKeepsTheL
     EXPECT_EQ(siglas("DBGrid2"), QStringList{"AT505"});
 
     // Another desk takes the last place of 501 meanwhile.
-    matricula(db, {kAluno + 1, 501, "A", kPeriodo, 6});
+    matricula(db, {kAluno + 1, 501, "A", kPeriodoSelecao, 6});
 
     marca("DBGrid2", {"AT505"});
     clica("BBVolta");
@@ -260,10 +256,12 @@ TEST_F(FrameSelecaoTest, ASaveKeepsTheClassAnotherDeskEnrolledAfterTheListsWereL
     ensino::TFrameSelecaoAtividades& f = abre();
     ensinotest::OutraMesa outra(tdb->entry());
     outra.grava([](const QSqlDatabase& c) {
-        ensino::AdicionaMatricula(
-            c,
-            {kAluno, {{501, QStringLiteral("A"), 1}, kPeriodo}, 1, ensino::ModoMatricula::Regular},
-            77);
+        ensino::AdicionaMatricula(c,
+                                  {kAluno,
+                                   {{501, QStringLiteral("A"), 1}, kPeriodoSelecao},
+                                   1,
+                                   ensino::ModoMatricula::Regular},
+                                  77);
     });
 
     marca("DBGrid1", {"AT502"});
@@ -335,7 +333,7 @@ TEST_F(FrameSelecaoTest, TwoDesksEnrollingTheStudentAtOnceBothSave)
         [](const QSqlDatabase& c) {
             ensino::AdicionaMatricula(c,
                                       {kAluno,
-                                       {{501, QStringLiteral("A"), 1}, kPeriodo},
+                                       {{501, QStringLiteral("A"), 1}, kPeriodoSelecao},
                                        1,
                                        ensino::ModoMatricula::Regular},
                                       77);

@@ -3,6 +3,7 @@
 #include "frame/biblioteca.h"
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
+#include "tests/ensino/texto.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
@@ -15,11 +16,6 @@
 namespace {
 
 using ensino::TFormImpCompMat;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 constexpr int kRegular = 1;
 constexpr int kEspecial = 2;

@@ -6,6 +6,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/ui/dialogs.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/ensino/texto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/golden.h"
 #include "tests/support/janelafixture.h"
@@ -21,14 +22,9 @@ namespace {
 using namespace ensinotest;
 using ensino::TFormListasFrequencia;
 
-constexpr int kPeriodo = 2009022;
+constexpr int kPeriodoListas = 2009022;
 constexpr qlonglong kFisica = 200;
 constexpr qlonglong kQuimica = 300;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class ListasFrequenciaTest : public janelatest::JanelaTest
 {
@@ -80,7 +76,7 @@ protected:
                                                std::pair{503, kFisica}, std::pair{601, kQuimica}}) {
             ensinotest::atividade(db, atividade, 'D', {{2009012}}, orgao);
             turma(db, atividade, "A", 2009012);
-            oferecimento(db, atividade, kPeriodo);
+            oferecimento(db, atividade, kPeriodoListas);
         }
         exec(u("UPDATE ATIVIDADEENSINO SET CodNivelCurso = 2"));
         exec(u("INSERT INTO PLANOENSINOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
@@ -98,12 +94,12 @@ protected:
                "PeriodoLetivoValidade, NrSeqPalestrante, CodPalestranteExterno, DataInicio, "
                "DataFim) VALUES (502, 'A', 1, 2009022, 1, 7, '2009-09-01 00:00:00.000', "
                "'2009-09-03 00:00:00.000')"));
-        matricula(db, {.pessoa = 1001, .atividade = 501, .periodo = kPeriodo});
-        matricula(db, {.pessoa = 1002, .atividade = 501, .periodo = kPeriodo, .especial = 1});
-        matricula(db, {.pessoa = 1003, .atividade = 501, .periodo = kPeriodo, .tipo = 2});
-        matricula(db, {.pessoa = 1001, .atividade = 502, .periodo = kPeriodo});
-        matricula(db, {.pessoa = 1003, .atividade = 503, .periodo = kPeriodo, .tipo = 1});
-        matricula(db, {.pessoa = 1001, .atividade = 601, .periodo = kPeriodo});
+        matricula(db, {.pessoa = 1001, .atividade = 501, .periodo = kPeriodoListas});
+        matricula(db, {.pessoa = 1002, .atividade = 501, .periodo = kPeriodoListas, .especial = 1});
+        matricula(db, {.pessoa = 1003, .atividade = 501, .periodo = kPeriodoListas, .tipo = 2});
+        matricula(db, {.pessoa = 1001, .atividade = 502, .periodo = kPeriodoListas});
+        matricula(db, {.pessoa = 1003, .atividade = 503, .periodo = kPeriodoListas, .tipo = 1});
+        matricula(db, {.pessoa = 1001, .atividade = 601, .periodo = kPeriodoListas});
     }
 
     TFormListasFrequencia* abre()
@@ -127,7 +123,7 @@ protected:
 
     // The program picked in the panel's search, then 2009/2 in its list.
     void escolhePrograma(TFormListasFrequencia& j, int painel, qlonglong orgao,
-                         int codigoPeriodo = kPeriodo)
+                         int codigoPeriodo = kPeriodoListas)
     {
         dialogos->addScript([orgao](QDialog& d) { escolheNaPesquisa(d, u("CodOrgao"), orgao); });
         clica(j, u("BotaoPrograma%1").arg(painel));

@@ -4,6 +4,7 @@
 #include "platform/ui/dbgrid.h"
 #include "tests/ensino/ensinofixture.h"
 #include "tests/ensino/outramesa.h"
+#include "tests/ensino/texto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
@@ -20,11 +21,6 @@ namespace {
 
 using ensino::TFormMatriculaPorTurma;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // A null is empty on both engines.
 QString texto(const QVariant& v)
 {
@@ -32,7 +28,7 @@ QString texto(const QVariant& v)
 }
 
 const QDate kHoje(2026, 6, 15);
-constexpr int kPeriodo = 2026012;
+constexpr int kPeriodoMatriculaTurma = 2026012;
 constexpr int kAtividade = 1000;
 const QString kEsgotado = u("Número de vagas oferecidas esgotado!");
 const QString kSucesso = u("Matrícula efetuada com sucesso!");
@@ -64,7 +60,7 @@ protected:
         exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
                "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, '1º Semestre'), (2, 'S', 2, "
                "'2º Semestre')"));
-        for (const int p : {2020012, kPeriodo})
+        for (const int p : {2020012, kPeriodoMatriculaTurma})
             db::exec(db,
                      u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
                        "OrdemPeriodo, CodTipoPeriodo) VALUES (:C, :A, 'S', 1, 1)"),
@@ -102,13 +98,14 @@ protected:
         ensinotest::tiposRelacao(db);
         ensinotest::atividade(db, kAtividade, 'D', {{2020012}}, 10);
         ensinotest::turma(db, kAtividade, "A", 2020012);
-        ensinotest::oferecimento(db, kAtividade, kPeriodo);
+        ensinotest::oferecimento(db, kAtividade, kPeriodoMatriculaTurma);
         vagas(3);
         for (const int p : {502, 503})
-            ensinotest::matricula(db, {.pessoa = p, .atividade = kAtividade, .periodo = kPeriodo});
+            ensinotest::matricula(
+                db, {.pessoa = p, .atividade = kAtividade, .periodo = kPeriodoMatriculaTurma});
         ensinotest::matricula(db, {.pessoa = 504,
                                    .atividade = kAtividade,
-                                   .periodo = kPeriodo,
+                                   .periodo = kPeriodoMatriculaTurma,
                                    .tipo = 2,
                                    .conceito = "A"});
         exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
@@ -153,7 +150,7 @@ protected:
     {
         TFormMatriculaPorTurma* j = abre();
         escolhePelo(j, "EditProgramaButton", "CodOrgao", 10);
-        escolhePelo(j, "EditPeriodoButton", "CodPeriodoLetivo", kPeriodo);
+        escolhePelo(j, "EditPeriodoButton", "CodPeriodoLetivo", kPeriodoMatriculaTurma);
         escolhePelo(j, "EditAtividadeButton", "CodAtividadeEnsino", kAtividade);
         escolhePelo(j, "EditTurmaButton", "CodTurma", QStringLiteral("A"));
         controle<QRadioButton>(j, tipo)->click();
@@ -331,7 +328,8 @@ TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesRefuseTheStudentWithTheirOwnMes
     TFormMatriculaPorTurma* j = lista();
     marca(j, 501);
     // The other desk takes the last place.
-    ensinotest::matricula(db, {.pessoa = 601, .atividade = kAtividade, .periodo = kPeriodo});
+    ensinotest::matricula(
+        db, {.pessoa = 601, .atividade = kAtividade, .periodo = kPeriodoMatriculaTurma});
     novasMensagens();
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{kEsgotado + u("\nAlunos não matriculados: ANA.")});
@@ -343,8 +341,8 @@ TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesRefuseTheStudentWithTheirOwnMes
     // The other desk enrolled Ana meanwhile (in a row that takes no place).
     controle<QPushButton>(j, "BotaoVizualiza")->click();
     marca(j, 501);
-    ensinotest::matricula(db,
-                          {.pessoa = 501, .atividade = kAtividade, .periodo = kPeriodo, .tipo = 4});
+    ensinotest::matricula(
+        db, {.pessoa = 501, .atividade = kAtividade, .periodo = kPeriodoMatriculaTurma, .tipo = 4});
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
               QStringList{u("Não é possível matricular a mesma pessoa mais de uma vez \nem uma "
@@ -388,8 +386,10 @@ TEST_F(MatriculaPorTurmaTest, EveryMarkedStudentIsTriedAndTheRefusedAreNamed)
     ensinotest::OutraMesa outra(tdb->entry());
     outra.grava([](const QSqlDatabase& c) {
         for (const auto& [pessoa, tipo] : {std::pair{501, 4}, std::pair{601, 6}, std::pair{602, 6}})
-            ensinotest::matricula(
-                c, {.pessoa = pessoa, .atividade = kAtividade, .periodo = kPeriodo, .tipo = tipo});
+            ensinotest::matricula(c, {.pessoa = pessoa,
+                                      .atividade = kAtividade,
+                                      .periodo = kPeriodoMatriculaTurma,
+                                      .tipo = tipo});
     });
     novasMensagens();
     aciona("ActionSalvar");
@@ -445,7 +445,7 @@ TEST_F(MatriculaPorTurmaTest, WebEnrolmentBlocksTheSaveAndTheList)
 
     TFormMatriculaPorTurma* outra = abre();
     escolhePelo(outra, "EditProgramaButton", "CodOrgao", 10);
-    escolhePelo(outra, "EditPeriodoButton", "CodPeriodoLetivo", kPeriodo);
+    escolhePelo(outra, "EditPeriodoButton", "CodPeriodoLetivo", kPeriodoMatriculaTurma);
     EXPECT_EQ(novasMensagens(), QStringList{web});
     EXPECT_FALSE(controle<QPushButton>(outra, "BotaoVizualiza")->isEnabled());
 }

@@ -3,6 +3,7 @@
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/ensino/texto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/janelafixture.h"
@@ -16,14 +17,9 @@ namespace {
 
 using ensino::TFormOferecimentoTurmas2;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-constexpr int kOrigem = 2005012;
-constexpr int kDestino = 2005022;
-const QString kSucesso = u("Oferecimentos selecionados foram realizados com sucesso.");
+constexpr int kOrigemOferecimento = 2005012;
+constexpr int kDestinoOferecimento = 2005022;
+const QString kSucessoOferecimento = u("Oferecimentos selecionados foram realizados com sucesso.");
 
 // Program 200 offered in the first half of 2005 activities 10, 20 (already
 // offered in the second half), 30 (offered and with an enrolment in the
@@ -51,16 +47,16 @@ protected:
         for (const int a : {10, 20, 30, 60}) {
             atividade(db, a, 'D', {{2004012}});
             turma(db, a, "A", 2004012);
-            oferecimento(db, a, kOrigem);
+            oferecimento(db, a, kOrigemOferecimento);
         }
         agrega(db, 40, 50, 2004012);
-        oferecimento(db, 50, kOrigem);
-        oferecimento(db, 20, kDestino);
-        oferecimento(db, 30, kDestino);
+        oferecimento(db, 50, kOrigemOferecimento);
+        oferecimento(db, 20, kDestinoOferecimento);
+        oferecimento(db, 30, kDestinoOferecimento);
         testsupport::insere(db, testsupport::Pessoa{501, u("Ana Prado")});
-        matricula(db, {.pessoa = 501, .atividade = 30, .periodo = kDestino});
-        horario(db, {.atividade = 60, .inicio = kOrigem, .fim = kOrigem});
-        calendario(kDestino);
+        matricula(db, {.pessoa = 501, .atividade = 30, .periodo = kDestinoOferecimento});
+        horario(db, {.atividade = 60, .inicio = kOrigemOferecimento, .fim = kOrigemOferecimento});
+        calendario(kDestinoOferecimento);
     }
 
     void calendario(int periodo)
@@ -99,11 +95,11 @@ protected:
     }
 
     // Program and origin chosen, then the destination.
-    TFormOferecimentoTurmas2* lista(int destino = kDestino)
+    TFormOferecimentoTurmas2* lista(int destino = kDestinoOferecimento)
     {
         TFormOferecimentoTurmas2* j = abre();
         escolhePelo(j, "EditProgramaButton", "CodOrgao", 200);
-        escolhePelo(j, "EditOrigemButton", "CodPeriodoLetivo", kOrigem);
+        escolhePelo(j, "EditOrigemButton", "CodPeriodoLetivo", kOrigemOferecimento);
         escolhePelo(j, "EditDestinoButton", "CodPeriodoLetivo", destino);
         return j;
     }
@@ -161,13 +157,13 @@ protected:
 // already offered shows "Existe"; a destination equal to the origin is refused.
 TEST_F(OferecimentoTest, ListsTheReofferableClassesAndRefusesTheOriginAsDestination)
 {
-    TFormOferecimentoTurmas2* j = lista(kOrigem);
+    TFormOferecimentoTurmas2* j = lista(kOrigemOferecimento);
     EXPECT_EQ(novasMensagens(),
               QStringList{u("O Período Letivo de Destino precisa ser maior que o de Origem.")});
     EXPECT_FALSE(j->QueryAtividadesTurma.isActive());
     EXPECT_TRUE(controle<QLineEdit>(j, "EditDestino")->text().isEmpty());
 
-    escolhePelo(j, "EditDestinoButton", "CodPeriodoLetivo", kDestino);
+    escolhePelo(j, "EditDestinoButton", "CodPeriodoLetivo", kDestinoOferecimento);
     EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:NNN 60:N:NNN"));
     EXPECT_EQ(novasMensagens(), QStringList());
     QStringList titulos;
@@ -179,8 +175,8 @@ TEST_F(OferecimentoTest, ListsTheReofferableClassesAndRefusesTheOriginAsDestinat
 
     // The class's data sheet of the row clicked, and its activity's places.
     ensinotest::turma(db, 60, "B", 2004012);
-    ensinotest::oferecimento(db, 60, kOrigem, "B");
-    escolhePelo(j, "EditDestinoButton", "CodPeriodoLetivo", kDestino);
+    ensinotest::oferecimento(db, 60, kOrigemOferecimento, "B");
+    escolhePelo(j, "EditDestinoButton", "CodPeriodoLetivo", kDestinoOferecimento);
     clica(j, 60, "Turma");
     EXPECT_EQ(controle<QLineEdit>(j, "EditTotalVagas")->text(), u("40"));
     dialogos->addScript([](QDialog&) {});
@@ -298,7 +294,7 @@ TEST_F(OferecimentoTest, FailedSaveKeepsNothingAndTheMarksThenTheRetryCopiesBoth
     aciona("ActionAlterar");
     controle<QPushButton>(j, "bbFazOferecimentos")->click();
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList{kSucesso});
+    EXPECT_EQ(novasMensagens(), QStringList{kSucessoOferecimento});
     EXPECT_EQ(destino(), u("10:0 20:0 30:0 60:1"));
     EXPECT_EQ(linhas(j), u("10:S:NNN 20:S:NNN 60:S:NNN"));
     EXPECT_EQ(j->QueryAtividadesTurma.field(QStringLiteral("CodAtividadeEnsino")).asInteger(), 60);
@@ -312,7 +308,7 @@ TEST_F(OferecimentoTest, EnrolmentMadeAfterTheListWasReadStopsTheSave)
     messages->answer(QMessageBox::Yes); // already offered: copy anyway
     clica(j, 20, "Oferecer");
     EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:SNS 60:N:NNN"));
-    ensinotest::matricula(db, {.pessoa = 501, .atividade = 20, .periodo = kDestino});
+    ensinotest::matricula(db, {.pessoa = 501, .atividade = 20, .periodo = kDestinoOferecimento});
     novasMensagens();
     controle<QPushButton>(j, "bbFazOferecimentos")->click();
     settle();

@@ -14,8 +14,8 @@ namespace {
 
 using namespace ensinotest;
 
-constexpr int kPeriodo = 2009021;
-constexpr qlonglong kAtividade = 501;
+constexpr int kPeriodoRegistro = 2009021;
+constexpr qlonglong kAtividadeRegistro = 501;
 constexpr qlonglong kUsuario = 77;
 
 class RegistroMatriculaTest : public testsupport::DatabaseTest
@@ -25,10 +25,10 @@ protected:
     {
         DatabaseTest::SetUp();
         periodo(db, 2005011);
-        periodo(db, kPeriodo);
-        atividade(db, kAtividade, 'D', {{2005011}});
-        turma(db, kAtividade, "A", 2005011);
-        oferecimento(db, kAtividade, kPeriodo);
+        periodo(db, kPeriodoRegistro);
+        atividade(db, kAtividadeRegistro, 'D', {{2005011}});
+        turma(db, kAtividadeRegistro, "A", 2005011);
+        oferecimento(db, kAtividadeRegistro, kPeriodoRegistro);
         vagas(10);
         for (const auto& [tipo, ocupa] :
              std::initializer_list<std::pair<int, const char*>>{{6, "S"}, {2, "S"}, {4, "N"}})
@@ -48,7 +48,10 @@ protected:
     static ensino::Matricula matricula(qlonglong pessoa, qlonglong vinculo = 1,
                                        ensino::ModoMatricula modo = ensino::ModoMatricula::Regular)
     {
-        return {pessoa, {{kAtividade, QStringLiteral("A"), 1}, kPeriodo}, vinculo, modo};
+        return {pessoa,
+                {{kAtividadeRegistro, QStringLiteral("A"), 1}, kPeriodoRegistro},
+                vinculo,
+                modo};
     }
 
     // A row written as another window would, of a relation type.
@@ -60,8 +63,8 @@ protected:
                                 "NrSeqAlunoCursoPG, TipoRelacao) VALUES (:P, :Per, :A, 'A', 1, 1, "
                                 ":R)"),
                  {{QStringLiteral("P"), pessoa},
-                  {QStringLiteral("Per"), kPeriodo},
-                  {QStringLiteral("A"), kAtividade},
+                  {QStringLiteral("Per"), kPeriodoRegistro},
+                  {QStringLiteral("A"), kAtividadeRegistro},
                   {QStringLiteral("R"), relacao}});
     }
 
@@ -159,7 +162,7 @@ TEST_F(RegistroMatriculaTest, TheHistoryRowIsNumberedOverEveryLinkOfThePerson)
     ASSERT_EQ(h.size(), 2);
     EXPECT_EQ(h.integer(0, QStringLiteral("NrSeqHistoricoCurso")), 8);
     EXPECT_EQ(h.integer(1, QStringLiteral("NrSeqHistoricoCurso")), 1);
-    EXPECT_EQ(h.integer(0, QStringLiteral("PeriodoLetivoValidade")), kPeriodo);
+    EXPECT_EQ(h.integer(0, QStringLiteral("PeriodoLetivoValidade")), kPeriodoRegistro);
     EXPECT_EQ(h.text(0, QStringLiteral("CodTurma")), QStringLiteral("A"));
     EXPECT_EQ(h.integer(0, QStringLiteral("UsuarioUltimaAtu")), kUsuario);
     EXPECT_EQ(h.text(0, QStringLiteral("TipoInclusao")), QStringLiteral("A"));
@@ -235,7 +238,7 @@ TEST_F(RegistroMatriculaTest, ARemovedEnrolmentTakesTheValidationsOfItsHistoryRo
                                 ":A)"),
                  {{QStringLiteral("N"), numero},
                   {QStringLiteral("H"), historico},
-                  {QStringLiteral("A"), kAtividade}});
+                  {QStringLiteral("A"), kAtividadeRegistro}});
     };
     validacao(1, 1);
     validacao(2, 2);
@@ -258,13 +261,13 @@ TEST_F(RegistroMatriculaTest, TheWebEnrolmentBlocksTheOfficeOnlyWhileBothEventsS
                  QStringLiteral("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, "
                                 "CodTipoEvento, DataHoraInicio, DataHoraFim) VALUES (:P, 200, "
                                 ":T, :I, :F)"),
-                 {{QStringLiteral("P"), kPeriodo},
+                 {{QStringLiteral("P"), kPeriodoRegistro},
                   {QStringLiteral("T"), tipo},
                   {QStringLiteral("I"), inicio},
                   {QStringLiteral("F"), fim}});
     };
     const auto bloqueio = [&] {
-        return recusa([&] { ensino::ExigeMatriculaWebFechada(db, 200, kPeriodo); });
+        return recusa([&] { ensino::ExigeMatriculaWebFechada(db, 200, kPeriodoRegistro); });
     };
     evento(59, agora.addSecs(-3600), agora.addSecs(-1800));
     EXPECT_EQ(bloqueio(), QString()); // only the opening

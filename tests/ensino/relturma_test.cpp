@@ -9,7 +9,7 @@ namespace {
 
 using namespace ensinotest;
 
-constexpr int kPeriodo = 2006012;
+constexpr int kPeriodoRelTurma = 2006012;
 
 class RelTurmaTest : public testsupport::DatabaseTest
 {
@@ -21,7 +21,7 @@ protected:
         diasDaSemana(db);
         atividade(db, 10, 'D', {{2005012}});
         turma(db, 10, "A", 2005012);
-        oferecimento(db, 10, kPeriodo);
+        oferecimento(db, 10, kPeriodoRelTurma);
         for (const auto& [codigo, nome] :
              {std::pair{501, "Ana Prado"}, std::pair{502, "Bruno Reis"},
               std::pair{503, "Carla Dias"}, std::pair{504, "Davi Lima"}})
@@ -40,7 +40,7 @@ protected:
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("N"), seq},
                   {QStringLiteral("A"), atividade},
-                  {QStringLiteral("L"), kPeriodo},
+                  {QStringLiteral("L"), kPeriodoRelTurma},
                   {QStringLiteral("T"), QString::fromLatin1(teorica)},
                   {QStringLiteral("R"), QString::fromLatin1(pratica)}});
     }
@@ -53,7 +53,7 @@ protected:
                                 "NrSlotTurma) VALUES (:P, :A, 'A', 1, :L, 1, :S)"),
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("A"), atividade},
-                  {QStringLiteral("L"), kPeriodo},
+                  {QStringLiteral("L"), kPeriodoRelTurma},
                   {QStringLiteral("S"), slot}});
     }
 
@@ -61,7 +61,7 @@ protected:
     {
         testsupport::GoldenClock relogio;
         ensino::TRelTurma rel(db);
-        rel.DefineOferecimento(10, QStringLiteral("A"), 1, kPeriodo);
+        rel.DefineOferecimento(10, QStringLiteral("A"), 1, kPeriodoRelTurma);
         rel.AbreDados();
         const report::Document doc = report::layOut(rel);
         QStringList out;
@@ -90,7 +90,7 @@ TEST_F(RelTurmaTest, SheetOfAnAggregatedClass)
 {
     // Class 10-A practises within the aggregating class 20-A.
     agrega(db, 10, 20, 2005012);
-    oferecimento(db, 20, kPeriodo);
+    oferecimento(db, 20, kPeriodoRelTurma);
     horario(db, {.atividade = 10,
                  .slot = 1,
                  .inicio = 2005012,
@@ -118,7 +118,7 @@ TEST_F(RelTurmaTest, SheetOfAnAggregatedClass)
 
     testsupport::GoldenClock relogio;
     ensino::TRelTurma rel(db);
-    rel.DefineOferecimento(10, QStringLiteral("A"), 1, kPeriodo);
+    rel.DefineOferecimento(10, QStringLiteral("A"), 1, kPeriodoRelTurma);
     rel.AbreDados();
     testsupport::ExpectGolden(rel, QStringLiteral("relturma"));
 }

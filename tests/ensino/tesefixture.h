@@ -9,6 +9,7 @@
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/ensino/texto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -19,11 +20,6 @@
 #include <QToolButton>
 
 namespace tesetest {
-
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Course 100 (program 1, unit 10, periods from 2024/1): Ana (501) entered in
 // 2024 with a project homologated in 2025; Bruno (502) has an activity but

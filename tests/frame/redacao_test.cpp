@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kDuplicada = QStringLiteral("Existe um registro que usa esse código!");
+const QString kDuplicadaRedacao = QStringLiteral("Existe um registro que usa esse código!");
 
 // A record window over TIPOALUNO with no error handler of its own, and a
 // button that inserts a row by its own statement.
@@ -65,14 +65,14 @@ TEST_F(RedacaoTest, ADuplicateKeyReadsAsTheProgramsMessageFromASaveOrAButton)
     janela->query.field(QStringLiteral("CodTipoAluno")).setValue(1);
     janela->query.field(QStringLiteral("NomeTipoAluno")).setValue(QStringLiteral("Repetido"));
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{kDuplicada});
+    EXPECT_EQ(novasMensagens(), QStringList{kDuplicadaRedacao});
     EXPECT_EQ(janela->query.state(), db::DataSetState::Insert);
     aciona("ActionCancelar");
     novasMensagens();
 
     QTest::mouseClick(janela->botao, Qt::LeftButton);
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList{kDuplicada});
+    EXPECT_EQ(novasMensagens(), QStringList{kDuplicadaRedacao});
     EXPECT_EQ(messages->shown().last().kind, ui::MessageKind::Error);
 }
 

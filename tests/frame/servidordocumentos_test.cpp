@@ -19,7 +19,7 @@
 namespace {
 
 const QString kProducao = QStringLiteral("producao");
-using Kind = net::FtpError::Kind;
+using FtpKind = net::FtpError::Kind;
 using Progresso = util::ScopedSeam<ui::ProgressService, ui::ScriptedProgressService>;
 
 // Every byte value, with CR, LF and NUL among them: what a text-mode transfer mangles.
@@ -155,7 +155,7 @@ TEST_F(ServidorDocumentos, StoppedUploadLeavesTheOldDocumentAsItWas)
         frame::EnviaDocumento(QStringLiteral("novo.pdf"), QStringLiteral("a.pdf"), localFolder());
         ADD_FAILURE() << "the upload was not stopped";
     } catch (const net::FtpError& e) {
-        EXPECT_EQ(e.kind(), Kind::Stopped) << e.what();
+        EXPECT_EQ(e.kind(), FtpKind::Stopped) << e.what();
         EXPECT_EQ(e.message(), QStringLiteral("Transferência interrompida a pedido do usuário."));
     }
     frame::DesconectaServidorDocumentos();
@@ -222,7 +222,7 @@ TEST_F(ServidorDocumentos, DownloadShowsProgressAndAStoppedOneLeavesNothingNewTo
         frame::AbreDocumento(QStringLiteral("a.pdf"));
         ADD_FAILURE() << "the download was not stopped";
     } catch (const net::FtpError& e) {
-        EXPECT_EQ(e.kind(), Kind::Stopped) << e.what();
+        EXPECT_EQ(e.kind(), FtpKind::Stopped) << e.what();
     }
     const QString salvo = QDir(downloads()).filePath(QStringLiteral("a.pdf"));
     EXPECT_EQ(le(salvo), primeira);
@@ -249,7 +249,7 @@ TEST(ServidorDocumentosMentiroso, DownloadOfAnotherSizeThanAnnouncedIsRefused)
             frame::AbreDocumento(QStringLiteral("a.pdf"));
             ADD_FAILURE() << c.what << ": the document was taken as complete";
         } catch (const net::FtpError& e) {
-            EXPECT_EQ(e.kind(), Kind::Incomplete) << c.what << ": " << e.what();
+            EXPECT_EQ(e.kind(), FtpKind::Incomplete) << c.what << ": " << e.what();
             EXPECT_TRUE(e.message().startsWith(
                 QStringLiteral("Transferência interrompida. O servidor anunciou")))
                 << c.what << ": " << e.what();
@@ -289,7 +289,7 @@ TEST(ServidorDocumentosLento, TricklingServerIsLeftAtTheDeadline)
             c.transfer();
             ADD_FAILURE() << c.what << ": the transfer ran to its end";
         } catch (const net::FtpError& e) {
-            EXPECT_EQ(e.kind(), Kind::Timeout) << c.what << ": " << e.what();
+            EXPECT_EQ(e.kind(), FtpKind::Timeout) << c.what << ": " << e.what();
             EXPECT_EQ(e.message(), QStringLiteral("Transferência interrompida: o servidor de "
                                                   "documentos não a concluiu em 2 segundos."))
                 << c.what;
@@ -317,12 +317,12 @@ TEST_F(ServidorDocumentos, WrongAccountOrUnreachableServerIsSaidAsSuch)
     {
         const char* what;
         net::FtpSettings ftp;
-        Kind kind;
+        FtpKind kind;
         QString inicio;
     } cases[] = {
-        {"wrong password", senhaErrada, Kind::Login,
+        {"wrong password", senhaErrada, FtpKind::Login,
          QStringLiteral("Usuário ou senha do servidor de documentos recusados (530 ")},
-        {"nobody listening", semServidor, Kind::Connect,
+        {"nobody listening", semServidor, FtpKind::Connect,
          QStringLiteral("Não foi possível conectar ao servidor de documentos 127.0.0.1, porta %1")
              .arg(semServidor.port)}};
     const std::function<void()> operacoes[] = {
@@ -410,7 +410,7 @@ TEST_F(ServidorDocumentos, WrongPasswordIsReportedByTheConnectResultOnly)
         frame::EnviaDocumento(QStringLiteral("a.pdf"), QStringLiteral("a.pdf"), localFolder());
         ADD_FAILURE() << "the upload succeeded without a log-in";
     } catch (const net::FtpError& e) {
-        EXPECT_EQ(e.kind(), Kind::Login) << e.what();
+        EXPECT_EQ(e.kind(), FtpKind::Login) << e.what();
         EXPECT_TRUE(e.message().startsWith(
             QStringLiteral("Usuário ou senha do servidor de documentos recusados (530 ")))
             << e.what();

@@ -7,6 +7,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/util/text.h"
+#include "tests/pessoas/texto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
@@ -30,11 +31,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 namespace {
 
 using pessoas::TFormColaborador;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kFimAntesDoInicio = u("Campo 'Data de Fim' deve ser maior que Início Colaboração!");
 const QString kCredenciadoAntes = u("Professor com credenciamento anterior à data de início da "

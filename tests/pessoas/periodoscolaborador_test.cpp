@@ -2,6 +2,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/rowset.h"
 #include "platform/db/sql.h"
+#include "tests/pessoas/texto.h"
 #include "tests/support/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,6 @@ namespace {
 using pessoas::CampoPeriodo;
 using pessoas::Periodo;
 using pessoas::TipoColaboracao;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A person with a closed period in unit 100 (2008-03-01 .. 2009-02-28) and
 // one in unit 101 (2010-01-01 .. 2010-12-31); a retired servant (2012-06-30)

@@ -18,7 +18,7 @@
 namespace {
 
 using Resposta = testsupport::BibliotecaFake::Resposta;
-const QDate kHoje(2026, 6, 15);
+const QDate kHojeVinculos(2026, 6, 15);
 
 class VinculosTest : public janelatest::JanelaTest
 {
@@ -86,7 +86,8 @@ protected:
     }
 
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
-    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
+        QDateTime(kHojeVinculos, QTime(10, 0))};
     testsupport::BibliotecaFake biblioteca;
 };
 
@@ -177,7 +178,7 @@ TEST_F(VinculosTest, BondsAreJudgedAgainstTheReferenceDate)
     exec(QStringLiteral("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
                         "SitAluDecorrenteRegistro) VALUES (90, 'Desligamento', 'DESLIGADO')"));
     for (const auto& [seq, curso, saida] :
-         {std::tuple{1, 10, kHoje}, std::tuple{2, 11, kHoje.addDays(1)}}) {
+         {std::tuple{1, 10, kHojeVinculos}, std::tuple{2, 11, kHojeVinculos.addDays(1)}}) {
         const db::Params p{{QStringLiteral("S"), seq},
                            {QStringLiteral("C"), curso},
                            {QStringLiteral("I"), QDate(2020 + seq, 3, 1)},

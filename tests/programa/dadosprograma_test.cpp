@@ -7,6 +7,7 @@
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
 #include "schema/demodata.h"
+#include "tests/programa/texto.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
@@ -17,11 +18,6 @@
 #include <memory>
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QVariant nulo()
 {

@@ -11,6 +11,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/ui/dbgrid.h"
 #include "schema/demodata.h"
+#include "tests/programa/texto.h"
 #include "tests/support/janelafixture.h"
 
 #include <QAbstractButton>
@@ -29,11 +30,6 @@
 namespace {
 
 using cursos::TFormProgramaPG;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A window whose master insertion a test can mark, to save a program row
 // edited during one.

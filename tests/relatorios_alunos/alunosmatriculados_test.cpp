@@ -1,4 +1,5 @@
 // The enrolled-students window and report, driven through the window.
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/relatorios_alunos/janelarelatorio.h"
 #include "tests/support/construtores.h"
 
@@ -7,10 +8,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 // In 2023/2: Ana (601, Master's of Música) enrolled (6) in Harmonia, approved
 // (2, also seat-occupying) in Contraponto "Fuga" and cancelled (9, no seat)

@@ -2,6 +2,7 @@
 // sheet computes, the situation band and the library's warning and pauses.
 #include "frame/biblioteca.h"
 #include "relatorios/alunos/fichacadastral.h"
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/construtores.h"
 #include "tests/support/golden.h"
@@ -14,10 +15,7 @@ namespace {
 
 using Resposta = testsupport::BibliotecaFake::Resposta;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 struct Aluno
 {

@@ -2,6 +2,7 @@
 // student chosen there, and a library that fails.
 #include "frame/biblioteca.h"
 #include "relatorios/alunos/janelas.h"
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/relatorios_geral/historicodados.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/janelarelatorio.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 class HistoricoEscolarJanelaTest : public janelatest::JanelaRelatorioTest
 {

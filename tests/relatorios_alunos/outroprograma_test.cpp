@@ -2,6 +2,7 @@
 // students of other programs in the program's activities, and the
 // program's students in other programs' activities.
 #include "relatorios/alunos/janelas.h"
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelarelatorio.h"
 
@@ -10,10 +11,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 // Música (200), Física (210) and Química (220), programs of the university
 // (1). Música offers Harmonia and Contraponto ("Fuga" in 2023/2), Física

@@ -2,6 +2,7 @@
 // once per advisor and student, the activities once per sandwich student,
 // a restricted user's list without program, and the print's program.
 #include "relatorios/alunos/janelas.h"
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelarelatorio.h"
 
@@ -10,10 +11,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 // Música (200) and Física (210). Post-doctoral bonds: Ana and Bruno of
 // Música advised by Xavier, Carla of Música without advisor (project

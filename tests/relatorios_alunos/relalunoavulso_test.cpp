@@ -1,4 +1,5 @@
 // The special students window and report, driven through the window.
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/relatorios_alunos/janelarelatorio.h"
 #include "tests/support/construtores.h"
 
@@ -6,10 +7,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 // Special students (bond '1') of Música (200): Ana took Contraponto "Fuga"
 // (no grade, no attendance) and Harmonia in 2023/2, Bruno Harmonia in 2024/1

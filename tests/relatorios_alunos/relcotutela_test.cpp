@@ -1,4 +1,5 @@
 // The co-tutelle window and report, driven through the window.
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/relatorios_alunos/janelarelatorio.h"
 #include "tests/support/construtores.h"
 #include "tests/support/imagebytes.h"
@@ -8,10 +9,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 // Ana (801, Música, unit 200 with a logo) does her thesis in co-tutelle with
 // the Université de Lyon (900) under Jean Dupont; Bruno (802) has none; the

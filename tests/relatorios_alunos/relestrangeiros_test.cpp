@@ -1,6 +1,7 @@
 // The foreign-student windows driven through their widgets: which students
 // each report lists, its layouts (golden) and the window's own rules.
 #include "components/tipoafastamento/frameselecaotipoafastamento.h"
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/relatorios_alunos/relatoriosfixture.h"
 #include "tests/relatorios_alunos/tiposregistro.h"
 #include "tests/support/construtores.h"
@@ -14,10 +15,7 @@ namespace {
 
 using relalunostest::RelatorioAlunosTest;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 // Física (200) and Química (300) under the Centro (100) teach the master's
 // courses 20 and 30; the Centro's specialisation 40 runs editions 1 (2022)

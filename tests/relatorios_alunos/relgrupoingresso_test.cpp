@@ -1,14 +1,12 @@
 // The entry-group window and report, driven through the window.
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/relatorios_alunos/janelarelatorio.h"
 #include "tests/support/construtores.h"
 #include "tests/support/imagebytes.h"
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 // Música (200, course 300, with a logo) has the groups 1 "G1" (Ana) and 2
 // "G2" (Carla); Física (210, course 310) has its own group 1 "F1" (Bruno).

@@ -1,5 +1,6 @@
 // The performance index window and report, driven through the window, on
 // the graded history of aproveitamentodados.h.
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/relatorios_alunos/aproveitamentodados.h"
 #include "tests/relatorios_alunos/janelarelatorio.h"
 
@@ -9,10 +10,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 class RelIndiceAprovTest : public relalunostest::JanelaRelatorioTest
 {

@@ -1,6 +1,7 @@
 // The ingress and leave window driven through its widgets: its refusals and
 // the two reports it makes (golden).
 #include "components/tipoafastamento/frameselecaotipoafastamento.h"
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/relatorios_alunos/relatoriosfixture.h"
 #include "tests/relatorios_alunos/tiposregistro.h"
 #include "tests/support/construtores.h"
@@ -15,10 +16,7 @@ namespace {
 
 using relalunostest::RelatorioAlunosTest;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 // Física (200), under the Centro (100), teaches the master's course 20.
 // Rafael lives at Rua das Flores 25, apto 3, and has a leave of 10/03/2022

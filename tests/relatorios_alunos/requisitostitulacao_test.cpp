@@ -1,6 +1,7 @@
 // The degree requirement check: how requirements are read for the period and
 // how a student's achievements are counted, in both reports' variants.
 #include "relatorios/alunos/requisitostitulacao.h"
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/relatorios_alunos/requisitosdados.h"
 #include "tests/support/testdatabase.h"
 
@@ -22,10 +23,7 @@ struct Caso
     QStringList linhas = {};
 };
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 class RequisitosTest : public testsupport::DatabaseTest
 {

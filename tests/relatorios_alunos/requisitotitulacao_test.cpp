@@ -1,5 +1,6 @@
 // The degree requirement window and its two reports, driven as a person
 // does: picks through their dialogs, the scope and type by clicks.
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/relatorios_alunos/janelarelatorio.h"
 #include "tests/relatorios_alunos/requisitosdados.h"
 
@@ -8,10 +9,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 class RequisitoTitulacaoTest : public relalunostest::JanelaRelatorioTest
 {

@@ -2,6 +2,7 @@
 // checks, and the report's lines and group totals, through the window.
 // Today is 05/03/2024.
 #include "relatorios/alunos/qrtempomedio.h"
+#include "tests/relatorios_alunos/alunosstricto.h"
 #include "tests/relatorios_alunos/janelarelatorio.h"
 #include "tests/relatorios_alunos/tiposregistro.h"
 #include "tests/support/construtores.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using alunosstricto::u;
 
 TEST(TempoMedio, MonthsCountCalendarBoundaries)
 {

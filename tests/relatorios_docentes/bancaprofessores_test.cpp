@@ -1,16 +1,12 @@
 // The examining-committee report, asked for through its window.
 #include "relatorios/docentes/janelas.h"
 #include "tests/relatorios_docentes/credenciados.h"
+#include "tests/relatorios_docentes/texto.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QLineEdit>
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Final committees: Ana Lima (Física, homologated 30/06/2006) with Prof.
 // Alves (credentialed twice in Física), Prof. Brito through his collaborator

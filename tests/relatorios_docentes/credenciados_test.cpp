@@ -2,6 +2,7 @@
 #include "relatorios/docentes/formselreldocente.h"
 #include "relatorios/docentes/janelas.h"
 #include "tests/relatorios_docentes/credenciados.h"
+#include "tests/relatorios_docentes/texto.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QCheckBox>
@@ -11,11 +12,6 @@
 namespace {
 
 using namespace reldocentes;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class CredenciadosTest : public janelatest::JanelaRelatorioTest
 {

@@ -1,6 +1,7 @@
 // The double-credentialing report, asked for through its window.
 #include "relatorios/docentes/janelas.h"
 #include "tests/relatorios_docentes/credenciados.h"
+#include "tests/relatorios_docentes/texto.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QCheckBox>
@@ -11,11 +12,6 @@ namespace {
 
 using credenciadostest::credencia;
 using credenciadostest::dia;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // On top of the listings' data: Prof. Alves also permanent in Química,
 // Prof. Brito also collaborator there; person 30 permanent in Física and

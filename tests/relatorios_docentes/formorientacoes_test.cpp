@@ -3,6 +3,7 @@
 #include "relatorios/docentes/formorientacoes.h"
 #include "relatorios/docentes/janelas.h"
 #include "tests/relatorios_docentes/relorientacoes.h"
+#include "tests/relatorios_docentes/texto.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QAction>
@@ -12,11 +13,6 @@
 #include <QTest>
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class FormOrientacoesTest : public janelatest::JanelaRelatorioTest
 {

@@ -3,6 +3,7 @@
 #include "relatorios/docentes/formselrelcolaborador.h"
 #include "relatorios/docentes/janelas.h"
 #include "tests/relatorios_docentes/colaboradores.h"
+#include "tests/relatorios_docentes/texto.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QRadioButton>
@@ -10,11 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class RelColaboradorTest : public janelatest::JanelaRelatorioTest
 {

@@ -4,6 +4,7 @@
 #include "platform/report/pagemodel.h"
 #include "relatorios/docentes/qrorientacoes.h"
 #include "tests/relatorios_docentes/relorientacoes.h"
+#include "tests/relatorios_docentes/texto.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/golden.h"
 #include "tests/support/testdatabase.h"
@@ -11,11 +12,6 @@
 namespace {
 
 using namespace reldocentes;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 std::optional<QDate> d(int dia, int mes, int ano)
 {

@@ -3,17 +3,13 @@
 #include "relatorios/docentes/formrelprofessor.h"
 #include "relatorios/docentes/janelas.h"
 #include "tests/relatorios_docentes/professores.h"
+#include "tests/relatorios_docentes/texto.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class RelProfessorTest : public janelatest::JanelaRelatorioTest
 {

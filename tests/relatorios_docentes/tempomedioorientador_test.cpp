@@ -4,6 +4,7 @@
 #include "platform/report/pagemodel.h"
 #include "relatorios/docentes/qrtempomedioorientador.h"
 #include "tests/relatorios_docentes/tempomedio.h"
+#include "tests/relatorios_docentes/texto.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/golden.h"
 #include "tests/support/testdatabase.h"
@@ -12,11 +13,6 @@ namespace {
 
 using namespace reldocentes;
 using Opcoes = OpcoesTempoMedio;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The students of tempomedio.h.
 class TempoMedioTest : public testsupport::DatabaseTest

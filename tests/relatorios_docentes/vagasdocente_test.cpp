@@ -1,17 +1,13 @@
 // The faculty vacancy windows driven through their widgets, on the classes
 // of vagas.h.
 #include "relatorios/docentes/janelas.h"
+#include "tests/relatorios_docentes/texto.h"
 #include "tests/relatorios_docentes/vagas.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QRadioButton>
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class VagasDocenteTest : public janelatest::JanelaRelatorioTest
 {

@@ -21,6 +21,7 @@
 #include "frame/biblioteca.h"
 #include "relatorios/geral/fichacartao.h"
 #include "relatorios/geral/janelas.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelarelatorio.h"
@@ -30,10 +31,7 @@
 
 namespace atestadostest {
 
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 class AtestadosTest : public janelatest::JanelaRelatorioTest
 {

@@ -1,6 +1,7 @@
 // The curricular structure report, made through its window.
 #include "frame/formpreview.h"
 #include "relatorios/geral/janelas.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/golden.h"
 #include "tests/support/janelarelatorio.h"
@@ -10,10 +11,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 // Program 10 (first period 2006/1, semesters) with the doctorate course 1
 // and its structure 1 "Currículo 2006": Mecânica Quântica (stage 1, a

@@ -4,6 +4,7 @@
 #include "relatorios/geral/formrelcursolato.h"
 #include "relatorios/geral/relcursoslato.h"
 #include "tests/relatorios_geral/latodados.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QLineEdit>
@@ -11,10 +12,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 class CursosLatoTest : public janelatest::JanelaRelatorioTest
 {

@@ -1,6 +1,7 @@
 // The identification-card sheets: the name boxes, the photo box, the barcode
 // of the person code and whom each of the three sheets lists.
 #include "relatorios/geral/fichacartao.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/golden.h"
 #include "tests/support/imagebytes.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 // The digits an Interleaved 2 of 5 picture encodes, and whether every wide
 // element is three narrow ones; empty when the picture does not read.

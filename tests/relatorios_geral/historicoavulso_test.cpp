@@ -5,6 +5,7 @@
 #include "relatorios/geral/janelashistoricos.h"
 #include "relatorios/geral/relhistoricoalunoavulso.h"
 #include "tests/relatorios_geral/historicodados.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/janelarelatorio.h"
 
@@ -14,10 +15,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 using Resposta = testsupport::BibliotecaFake::Resposta;
 

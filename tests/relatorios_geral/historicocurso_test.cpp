@@ -6,30 +6,19 @@
 #include "platform/report/pagemodel.h"
 #include "relatorios/geral/relhistoricoaluno.h"
 #include "tests/relatorios_geral/historicodados.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/construtores.h"
 #include "tests/support/golden.h"
 #include "tests/support/testdatabase.h"
+#include "tests/ui/printers.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "\n  \"" << l.join(QStringLiteral("\"\n  \"")).toStdString() << '"';
-}
-
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 using Resposta = testsupport::BibliotecaFake::Resposta;
 

@@ -4,6 +4,7 @@
 #include "frame/biblioteca.h"
 #include "relatorios/geral/historicocurso.h"
 #include "tests/relatorios_geral/historicodados.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/imagebytes.h"
 #include "tests/support/janelarelatorio.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 class HistoricoCursoJanelaTest : public janelatest::JanelaRelatorioTest
 {

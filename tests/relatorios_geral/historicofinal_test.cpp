@@ -6,6 +6,7 @@
 #include "platform/report/pagemodel.h"
 #include "relatorios/geral/relhistoricoescolarfinal.h"
 #include "tests/relatorios_geral/historicodados.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/golden.h"
 #include "tests/support/testdatabase.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 using Resposta = testsupport::BibliotecaFake::Resposta;
 

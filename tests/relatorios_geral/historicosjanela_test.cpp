@@ -6,6 +6,7 @@
 #include "relatorios/geral/formhistoricosalunos.h"
 #include "relatorios/geral/janelashistoricos.h"
 #include "tests/relatorios_geral/historicodados.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/janelarelatorio.h"
 
@@ -21,10 +22,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 // Beside historicodados.h's Ana (701, link 1 with history, admitted 2005)
 // and Bruno (702, no history), course 1 (unit 10) holds Carla (admitted 2010)

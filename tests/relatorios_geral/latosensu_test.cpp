@@ -4,6 +4,7 @@
 #include "relatorios/geral/formselrellatosensu.h"
 #include "relatorios/geral/rellatosensu.h"
 #include "tests/relatorios_geral/latodados.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QComboBox>
@@ -16,11 +17,7 @@ namespace {
 
 using relgeral::GrupoLato;
 using relgeral::TipoLato;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 class LatoSensuTest : public janelatest::JanelaRelatorioTest
 {

@@ -1,6 +1,7 @@
 // The program sheet, made through its window.
 #include "frame/formpreview.h"
 #include "relatorios/geral/janelas.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/golden.h"
 #include "tests/support/janelarelatorio.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 // Program 10 "Programa de Física" (two coordinators today, a third whose
 // term ended, the associated organ 30, an area, two lines, one project)

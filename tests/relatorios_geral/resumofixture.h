@@ -26,6 +26,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/ui/widgets.h"
 #include "relatorios/geral/janelas.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/golden.h"
 #include "tests/support/janelarelatorio.h"
@@ -38,17 +39,9 @@
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "\n  \"" << l.join(QStringLiteral("\"\n  \"")).toStdString() << '"';
-}
-
 namespace resumotest {
 
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 class ResumoTest : public janelatest::JanelaRelatorioTest
 {

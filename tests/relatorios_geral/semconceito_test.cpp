@@ -4,6 +4,7 @@
 #include "relatorios/geral/formsemconceito.h"
 #include "relatorios/geral/qrsemconceito.h"
 #include "tests/relatorios_geral/fundos.h"
+#include "tests/relatorios_geral/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelarelatorio.h"
 
@@ -12,10 +13,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using relgeraltest::u;
 
 class SemConceitoTest : public janelatest::JanelaRelatorioTest
 {

@@ -6,6 +6,7 @@
 // bytes off.
 
 #include "platform/net/ftpclient.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // The system's interpreter: the one pyftpdlib is installed for.
-        QStringList arguments{QStringLiteral(TRELMO_FTPSERVER_SCRIPT), root(), logPath()};
+        QStringList arguments{testPath("TRELMO_FTPSERVER_SCRIPT"), root(), logPath()};
         if (!mode.isEmpty())
             arguments << mode;
         m_process.start(QStringLiteral("/usr/bin/python3"), arguments);

@@ -2,7 +2,7 @@
 
 // Golden files of reports: a report's page-model dump compared with a file kept
 // beside its test, in the test folder's golden/ (TRELMO_GOLDEN_DIR, set for
-// every test executable). A missing file, or TRELMO_UPDATE_GOLDEN=1, writes the
+// every test run). A missing file, or TRELMO_UPDATE_GOLDEN=1, writes the
 // dump as the new golden; the test says so, and a missing one fails, so that a
 // run never passes on a golden nobody has looked at.
 //
@@ -14,6 +14,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/report.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,10 +22,6 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <gtest/gtest.h>
-
-#ifndef TRELMO_GOLDEN_DIR
-#error "TRELMO_GOLDEN_DIR names the test folder's golden files"
-#endif
 
 namespace testsupport {
 
@@ -49,7 +46,7 @@ private:
 
 inline QString goldenPath(const QString& name)
 {
-    return QStringLiteral(TRELMO_GOLDEN_DIR "/") + name + QStringLiteral(".txt");
+    return testPath("TRELMO_GOLDEN_DIR") + QLatin1Char('/') + name + QStringLiteral(".txt");
 }
 
 // Compares the document's dump with the golden file at path.

@@ -6,6 +6,7 @@
 // accepts connections and never answers.
 
 #include "platform/net/email.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,7 @@ public:
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // The system's interpreter: the one aiosmtpd is installed for.
-        QStringList arguments{QStringLiteral(TRELMO_SMTPSINK_SCRIPT), m_dir.path()};
+        QStringList arguments{testPath("TRELMO_SMTPSINK_SCRIPT"), m_dir.path()};
         if (!mode.isEmpty())
             arguments << mode;
         m_process.start(QStringLiteral("/usr/bin/python3"), arguments);

@@ -1,14 +1,10 @@
 #include "platform/util/acertatexto.h"
 #include "platform/util/validationerror.h"
+#include "tests/util/utf8.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 TEST(AcertaTexto, NormalisesOrRefusesNames)
 {

@@ -1,19 +1,14 @@
 #include "platform/util/dateutils.h"
 #include "platform/util/validationerror.h"
+#include "tests/util/utf8.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace util;
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 TEST(Dates, MovingByMonthsAndYearsCutsTheDay)
 {
+    using namespace util;
     const struct
     {
         int dias, meses, anos;
@@ -42,6 +37,7 @@ TEST(Dates, MovingByMonthsAndYearsCutsTheDay)
 
 TEST(Dates, DifferencesInEitherOrder)
 {
+    using namespace util;
     const struct
     {
         QDate a;
@@ -76,6 +72,7 @@ TEST(Dates, DifferencesInEitherOrder)
 
 TEST(Dates, CalendarRules)
 {
+    using namespace util;
     const struct
     {
         int ano;
@@ -91,6 +88,7 @@ TEST(Dates, CalendarRules)
 
 TEST(Dates, Texts)
 {
+    using namespace util;
     const QDate dia(2005, 3, 5);
     EXPECT_EQ(NomeDoMes(3, 0), u8("MARçO"));
     EXPECT_EQ(NomeDoMes(3, 1), u8("Março"));

@@ -1,20 +1,15 @@
 #include "platform/util/sqlutil.h"
 #include "platform/util/validationerror.h"
+#include "tests/util/utf8.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace util;
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // Adding, replacing, extracting and counting, all on the text as written.
 TEST(ClausulaSQL, RewritesOnlyTopLevelClauses)
 {
+    using namespace util;
     enum class Rotina { Adiciona, Obtem, Contagem };
     const struct
     {
@@ -188,6 +183,7 @@ TEST(ClausulaSQL, RewritesOnlyTopLevelClauses)
 
 TEST(ClausulaSQL, UnplaceableRequestsAreRefused)
 {
+    using namespace util;
     EXPECT_THROW(ExtraiClausulaSQL(QStringLiteral("SELECT a FROM t"), tcAnd), ValidationError);
     try {
         AdicionaCriterioSQL(QStringLiteral("UPDATE t SET a = 1"), QStringLiteral(":@:a:@: = 1"),
@@ -201,6 +197,7 @@ TEST(ClausulaSQL, UnplaceableRequestsAreRefused)
 
 TEST(ClausulaSQL, SelectItemsAndAliases)
 {
+    using namespace util;
     const struct
     {
         const char* item;
@@ -244,6 +241,7 @@ TEST(ClausulaSQL, SelectItemsAndAliases)
 
 TEST(ClausulaSQL, CombinaCriterios)
 {
+    using namespace util;
     const struct
     {
         const char* a;
@@ -266,6 +264,7 @@ TEST(ClausulaSQL, CombinaCriterios)
 
 TEST(ClausulaSQL, ProtegeCondicoesParenthesisesEachTopLevelWhere)
 {
+    using namespace util;
     const struct
     {
         const char* sql;
@@ -291,6 +290,7 @@ TEST(ClausulaSQL, ProtegeCondicoesParenthesisesEachTopLevelWhere)
 
 TEST(ClausulaSQL, DateTexts)
 {
+    using namespace util;
     const QDate dia(2005, 3, 5);
     const struct
     {

@@ -1,18 +1,13 @@
 #include "platform/util/strutils.h"
+#include "tests/util/utf8.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace util;
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 TEST(Strings, Words)
 {
+    using namespace util;
     const Delimitadores blanco = QStringLiteral(" ");
     const QString texto = QStringLiteral("  a  bb c ");
     EXPECT_EQ(ContaPalavras(texto, blanco), 3);
@@ -33,6 +28,7 @@ TEST(Strings, Words)
 
 TEST(Strings, Fields)
 {
+    using namespace util;
     const struct
     {
         int indice;
@@ -53,6 +49,7 @@ TEST(Strings, Fields)
 
 TEST(Strings, Replacing)
 {
+    using namespace util;
     const struct
     {
         bool semCaixa;
@@ -84,6 +81,7 @@ TEST(Strings, Replacing)
 
 TEST(Strings, QuotesKeysAndLayout)
 {
+    using namespace util;
     EXPECT_EQ(AspasAnsi(u8("d'Ávila"), u'\''), u8("'d''Ávila'"));
     EXPECT_EQ(RetiraAspas(u8("'d''Ávila'"), u'\''), u8("d'Ávila"));
     EXPECT_EQ(RetiraAspas(QStringLiteral("abc"), u'\''), QStringLiteral("abc"));

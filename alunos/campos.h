@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Column names the student windows share.
+namespace alunos {
+
+inline const QString kCodPessoa = QStringLiteral("CodPessoa");
+// The student's course link.
+inline const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
+// The enrolment of a student without a course link.
+inline const QString kNrSeqDisciplina = QStringLiteral("NrSeqAlunoDisciplinaPG");
+inline const QString kInicio = QStringLiteral("DataInicio");
+inline const QString kFim = QStringLiteral("DataFim");
+inline const QString kCodCurso = QStringLiteral("CodCurso");
+inline const QString kIngresso = QStringLiteral("DataIngresso");
+inline const QString kAmbito = QStringLiteral("AmbitoNivelCursoPG");
+inline const QString kCodSol = QStringLiteral("CodSolCredenciamento");
+
+// A class enrolment's.
+inline const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
+inline const QString kPeriodo = QStringLiteral("PeriodoLetivoValidade");
+inline const QString kTurma = QStringLiteral("CodTurma");
+inline const QString kNrSeqTurma = QStringLiteral("NrSeqTurma");
+inline const QString kConceito = QStringLiteral("Conceito");
+inline const QString kRelacao = QStringLiteral("TipoRelacao");
+inline const QString kFrequencia = QStringLiteral("Frequencia");
+
+// A student activity's.
+inline const QString kAprovado = QStringLiteral("IndicadorAprovado");
+inline const QStringList kChaveAtividade = {QStringLiteral("CodPessoa"),
+                                            QStringLiteral("NrSeqAlunoCursoPG"),
+                                            QStringLiteral("NrSeqAcompanhaAtividade")};
+
+// The mark of a batch list's row.
+inline const QString kIngressar = QStringLiteral("Ingressar");
+
+} // namespace alunos

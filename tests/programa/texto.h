@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// A text written in UTF-8 in the source.
+inline QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The texts of the general reports' tests: written in UTF-8, and lists of
+// them read in a failure.
+
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "\n  \"" << l.join(QStringLiteral("\"\n  \"")).toStdString() << '"';
+}
+
+namespace relgeraltest {
+
+inline QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+} // namespace relgeraltest
