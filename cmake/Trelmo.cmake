@@ -173,6 +173,14 @@ function(trelmo_test name)
   # The folder's golden files (tests/support/golden.h) come with the paths
   # every test is given at run time.
   set(common_env ${TRELMO_TEST_ENV} "TRELMO_GOLDEN_DIR=${CMAKE_CURRENT_SOURCE_DIR}/golden")
+  # ctest starts the costliest tests first. A fresh build has no record of
+  # earlier runs, so the cost is a rough count of seconds from the number of
+  # test files: without it the longest tests, registered last, started last
+  # and the run waited on them alone.
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources files)
+  math(EXPR sqlite_cost "3 * ${files}")
+  math(EXPR postgres_cost "7 * ${files}")
   if(A_DATABASE)
     foreach(engine sqlite postgres)
       add_test(NAME ${name}.${engine} COMMAND ${name})
@@ -180,10 +188,11 @@ function(trelmo_test name)
         ENVIRONMENT "${common_env};TRELMO_TEST_ENGINE=${engine}"
         FIXTURES_REQUIRED template.${engine}
         SKIP_RETURN_CODE 77
+        COST ${${engine}_cost}
         TIMEOUT 600)
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${common_env}" TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${common_env}" COST ${sqlite_cost} TIMEOUT 600)
   endif()
 endfunction()
