@@ -6,7 +6,10 @@ program's libraries; linking), and the slowest steps.
     python3 scripts/build-times.py [BUILD_DIR]   (default: build)
 """
 import os
+import signal
 import sys
+
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # quiet when piped into head
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 steps = {}
