@@ -11,4 +11,6 @@ eval "$(bash scripts/pg-start.sh)"
 trap 'bash "$ROOT/scripts/pg-stop.sh" "$TRELMO_PG_DIR" || true' EXIT
 
 cd build
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# Tests wait on the database server for much of their time: twice as many
+# as there are processors keep the processors busy.
+ctest --output-on-failure --parallel "$((2 * $(nproc)))" "$@"

@@ -84,8 +84,13 @@ TestDatabase::TestDatabase()
         const QString adminName = QStringLiteral("admin_") + suffix;
         {
             const QSqlDatabase a = db::openConnection(admin, adminName);
-            db::exec(a, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
-                            .arg(name, QLatin1String(kTemplateDatabase)));
+            // A file copy of the small template takes half the time of the
+            // server's default since version 15, which writes it all to the log.
+            const bool fileCopy =
+                db::selectValue(a, QStringLiteral("SHOW server_version_num")).toInt() >= 150000;
+            db::exec(a, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
+                            .arg(name, QLatin1String(kTemplateDatabase),
+                                 fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
         }
         db::closeConnection(adminName);
         postgresEntry(name, &m_entry);
