@@ -1,5 +1,7 @@
 #pragma once
 
+#include "alunos/regrasmatricula.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,13 +21,13 @@ inline const QString kAmbito = QStringLiteral("AmbitoNivelCursoPG");
 inline const QString kCodSol = QStringLiteral("CodSolCredenciamento");
 
 // A class enrolment's.
-inline const QString kAtividade = QStringLiteral("CodAtividadeEnsino");
-inline const QString kPeriodo = QStringLiteral("PeriodoLetivoValidade");
-inline const QString kTurma = QStringLiteral("CodTurma");
-inline const QString kNrSeqTurma = QStringLiteral("NrSeqTurma");
-inline const QString kConceito = QStringLiteral("Conceito");
-inline const QString kRelacao = QStringLiteral("TipoRelacao");
-inline const QString kFrequencia = QStringLiteral("Frequencia");
+using matricula::kAtividade;
+using matricula::kConceito;
+using matricula::kFrequencia;
+using matricula::kNrSeqTurma;
+using matricula::kPeriodo;
+using matricula::kRelacao;
+using matricula::kTurma;
 
 // A student activity's.
 inline const QString kAprovado = QStringLiteral("IndicadorAprovado");
