@@ -8,9 +8,9 @@
 // Column names the student windows share.
 namespace alunos {
 
-inline const QString kCodPessoa = QStringLiteral("CodPessoa");
+using matricula::kCodPessoa;
 // The student's course link.
-inline const QString kNrSeq = QStringLiteral("NrSeqAlunoCursoPG");
+using matricula::kNrSeq;
 // The enrolment of a student without a course link.
 inline const QString kNrSeqDisciplina = QStringLiteral("NrSeqAlunoDisciplinaPG");
 inline const QString kInicio = QStringLiteral("DataInicio");
