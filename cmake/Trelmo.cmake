@@ -158,11 +158,12 @@ function(trelmo_library name)
   trelmo_unity(${name})
 endfunction()
 
-# trelmo_test(<name> [DATABASE] [LINKS libs...]) — one executable of the
-# calling folder's sources; DATABASE registers it for SQLite and PostgreSQL,
-# each run using its own copies of the engine's schema template.
+# trelmo_test(<name> [DATABASE] [SHARDS n] [ENV vars...] [LINKS libs...]) —
+# one executable of the calling folder's sources; DATABASE registers it for
+# SQLite and PostgreSQL, each run using its own copies of the engine's schema
+# template; ENV adds variables to its environment.
 function(trelmo_test name)
-  cmake_parse_arguments(A "DATABASE" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "DATABASE" "SHARDS" "ENV;LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
@@ -172,27 +173,86 @@ function(trelmo_test name)
   trelmo_unity(${name})
   # The folder's golden files (tests/support/golden.h) come with the paths
   # every test is given at run time.
-  set(common_env ${TRELMO_TEST_ENV} "TRELMO_GOLDEN_DIR=${CMAKE_CURRENT_SOURCE_DIR}/golden")
+  set(common_env ${TRELMO_TEST_ENV} "TRELMO_GOLDEN_DIR=${CMAKE_CURRENT_SOURCE_DIR}/golden" ${A_ENV})
   # ctest starts the costliest tests first. A fresh build has no record of
   # earlier runs, so the cost is a rough count of seconds from the number of
   # test files: without it the longest tests, registered last, started last
   # and the run waited on them alone.
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(LENGTH sources files)
-  math(EXPR sqlite_cost "3 * ${files}")
-  math(EXPR postgres_cost "7 * ${files}")
-  if(A_DATABASE)
-    foreach(engine sqlite postgres)
-      add_test(NAME ${name}.${engine} COMMAND ${name})
-      set_tests_properties(${name}.${engine} PROPERTIES
-        ENVIRONMENT "${common_env};TRELMO_TEST_ENGINE=${engine}"
-        FIXTURES_REQUIRED template.${engine}
-        SKIP_RETURN_CODE 77
-        COST ${${engine}_cost}
-        TIMEOUT 600)
-    endforeach()
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${common_env}" COST ${sqlite_cost} TIMEOUT 600)
+  # A large executable runs as several processes, each a share of its tests
+  # (GoogleTest's sharding): alone, the largest took as long as all the others.
+  if(NOT A_SHARDS)
+    math(EXPR A_SHARDS "(${files} + 6) / 7")
   endif()
+  math(EXPR sqlite_cost "3 * ${files} / ${A_SHARDS}")
+  math(EXPR postgres_cost "7 * ${files} / ${A_SHARDS}")
+  if(A_DATABASE)
+    set(engines sqlite postgres)
+  else()
+    set(engines none)
+  endif()
+  math(EXPR last_shard "${A_SHARDS} - 1")
+  foreach(engine IN LISTS engines)
+    foreach(shard RANGE ${last_shard})
+      set(test ${name})
+      set(env ${common_env})
+      set(cost ${sqlite_cost})
+      if(A_DATABASE)
+        string(APPEND test ".${engine}")
+        list(APPEND env "TRELMO_TEST_ENGINE=${engine}")
+        set(cost ${${engine}_cost})
+      endif()
+      if(A_SHARDS GREATER 1)
+        string(APPEND test ".${shard}")
+        list(APPEND env "GTEST_TOTAL_SHARDS=${A_SHARDS}" "GTEST_SHARD_INDEX=${shard}")
+      endif()
+      add_test(NAME ${test} COMMAND ${name})
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}" COST ${cost} TIMEOUT 600)
+      if(A_DATABASE)
+        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED template.${engine} SKIP_RETURN_CODE 77)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# moc for every target of the tree: through the wrapper made at the top, and
+# only for targets with a class for it; for the others AUTOMOC compiled an
+# empty file with the precompiled header, some seconds a benchmark or test.
+function(trelmo_autogen_settings directory)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc)
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(needs_moc OFF)
+    foreach(source IN LISTS sources)
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+      string(REGEX REPLACE "\\.cpp$" ".h" header ${path})
+      foreach(file IN ITEMS ${path} ${header})
+        if(EXISTS ${file} AND file MATCHES "\\.(cpp|h)$" AND NOT file MATCHES "^${CMAKE_BINARY_DIR}/")
+          file(STRINGS ${file} classes REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+          if(classes)
+            set(needs_moc ON)
+            break()
+          endif()
+        endif()
+      endforeach()
+      if(needs_moc)
+        break()
+      endif()
+    endforeach()
+    if(needs_moc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/moc)
+    else()
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    trelmo_autogen_settings(${subdirectory})
+  endforeach()
 endfunction()
