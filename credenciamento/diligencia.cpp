@@ -25,11 +25,6 @@ QVariant soData(const QVariant& valor)
                                            : QVariant(QDateTime(dt.date(), QTime(0, 0)));
 }
 
-QVariant diaDaSolicitacao(const QDate& data)
-{
-    return QDateTime(data, QTime(0, 0));
-}
-
 // An empty text is written as null, as the turn's readers expect.
 QVariant textoOuNulo(const QVariant& valor)
 {
@@ -40,7 +35,7 @@ QVariant textoOuNulo(const QVariant& valor)
 } // namespace
 
 RetratoSolicitacao RetratoGravado(const QSqlDatabase& database, qlonglong codSolCredenciamento,
-                                  const QDate& dataSolicitacao)
+                                  const QDateTime& dataSolicitacao)
 {
     const db::RowSet r = db::select(
         database,
@@ -51,7 +46,7 @@ RetratoSolicitacao RetratoGravado(const QSqlDatabase& database, qlonglong codSol
                        "FROM SOLICITACAOCREDENCIAMENTO S LEFT JOIN HISTORICOSOLCREDENCIAMENTO H ON "
                        "H.CodSolCredenciamento = S.CodSolCredenciamento AND H.DataSolicitacao = :D "
                        "WHERE S.CodSolCredenciamento = :S"),
-        {{kS, codSolCredenciamento}, {QStringLiteral("D"), diaDaSolicitacao(dataSolicitacao)}});
+        {{kS, codSolCredenciamento}, {QStringLiteral("D"), dataSolicitacao}});
     RetratoSolicitacao t;
     if (r.isEmpty())
         return t;
@@ -142,7 +137,7 @@ int InsereDiligencia(const QSqlDatabase& database, qlonglong codSolCredenciament
 }
 
 void CopiaAnexosDiligencia(const QSqlDatabase& database, qlonglong codSolCredenciamento,
-                           const QDate& dataSolicitacao, int nrSeqDiligencia)
+                           const QDateTime& dataSolicitacao, int nrSeqDiligencia)
 {
     db::exec(database,
              QStringLiteral(
@@ -157,7 +152,7 @@ void CopiaAnexosDiligencia(const QSqlDatabase& database, qlonglong codSolCredenc
                  "A.DataSolicitacao = :D"),
              {{kS, codSolCredenciamento},
               {QStringLiteral("N"), nrSeqDiligencia},
-              {QStringLiteral("D"), diaDaSolicitacao(dataSolicitacao)}});
+              {QStringLiteral("D"), dataSolicitacao}});
 }
 
 void FechaManifestos(const QSqlDatabase& database, qlonglong codSolCredenciamento,

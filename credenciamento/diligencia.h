@@ -6,7 +6,7 @@
 // text. These steps run inside the caller's save: they start no transaction
 // and any failure is thrown, so the caller's save rolls back whole.
 
-#include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -31,10 +31,11 @@ struct RetratoSolicitacao
     QVariant propostaAtuacao, atoLegalComissaoPG;
 };
 
-// The request and its history row of that date as stored. The chamber's
-// windows read it before their save changes either row.
+// The request and its history row as stored, the row found by its key as
+// stored (a time of day included). The chamber's windows read it before
+// their save changes either row.
 RetratoSolicitacao RetratoGravado(const QSqlDatabase& database, qlonglong codSolCredenciamento,
-                                  const QDate& dataSolicitacao);
+                                  const QDateTime& dataSolicitacao);
 
 // Inserts the request's next turn (1 + the latest, 1 for the first) and ties
 // the reviewers' statements not yet tied to a turn to it. The chamber's turn
@@ -45,10 +46,10 @@ int InsereDiligencia(const QSqlDatabase& database, qlonglong codSolCredenciament
                      const RetratoSolicitacao& retrato, const QString& parecer,
                      qlonglong codPessoaUsuario);
 
-// Lists under the turn every attachment of the request's history row of that
-// date, each with its own number.
+// Lists under the turn every attachment of the request's history row (by its
+// key as stored), each with its own number.
 void CopiaAnexosDiligencia(const QSqlDatabase& database, qlonglong codSolCredenciamento,
-                           const QDate& dataSolicitacao, int nrSeqDiligencia);
+                           const QDateTime& dataSolicitacao, int nrSeqDiligencia);
 
 // Closes every reviewer's statement on the request, tied to a turn or not.
 void FechaManifestos(const QSqlDatabase& database, qlonglong codSolCredenciamento,

@@ -230,6 +230,7 @@ void TFormCorrecaoSolicitacao::Carrega(qlonglong codigo)
     QuerySolicitacao.close();
     QuerySolicitacao.setParam(kCodigo, codigo);
     QuerySolicitacao.open();
+    m_versao = VersaoSolicitacao::Le(Conexao(), codigo);
     ui->LabelDadosCredenciamento->setText(QStringLiteral("Dados do Credenciamento %1").arg(codigo));
     FrameAnexo->AbreAnexos(codigo, QuerySolicitacao.field(kDataSolicitacao).asDateTime());
     ui->EditVinculo->setText(
@@ -342,6 +343,10 @@ bool TFormCorrecaoSolicitacao::ConsisteDocente()
 db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind tipo)
 {
     const QSqlDatabase base = Conexao();
+    // Approved, cancelled or corrected by another desk since it was read:
+    // neither rewritten nor cancelled.
+    if (tipo == db::UpdateKind::Delete || tipo == db::UpdateKind::Modify)
+        m_versao.Exige(base);
     if (tipo == db::UpdateKind::Delete) {
         // A request is never removed here: it is cancelled.
         db::exec(base,
@@ -420,6 +425,7 @@ void TFormCorrecaoSolicitacao::Cancelamento()
 void TFormCorrecaoSolicitacao::ProcedimentosAposSalvamento(bool)
 {
     FrameAnexo->SalvamentoConcluido();
+    m_versao = VersaoSolicitacao::Le(Conexao(), m_codigo);
     ImprimeSolicitacaoGravada(Conexao(), QuerySolicitacao.field(kOrgao).asInteger(), m_codigo,
                               m_situacao, m_data);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "credenciamento/versaosolicitacao.h"
 #include "frame/formancestral.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/datasource.h"
@@ -60,6 +61,9 @@ private:
     std::unique_ptr<Ui::TFormCorrecaoSolicitacao> ui;
     qlonglong m_codigo = 0;
     QDateTime m_data;
+    // The request as read or last saved here: a correction or cancellation
+    // is made on it.
+    VersaoSolicitacao m_versao;
     int m_situacao = 0;
 };
 

@@ -143,7 +143,10 @@ bool TFormCredenciamentoDocente::PassouConsistenciaAntesExclusao(QString& mensag
     if (aba == ui->pg0090) {
         const QVariant orientacoes = db::selectValue(
             Conexao(),
-            QStringLiteral("SELECT COUNT(*) FROM ORIENTACAOPG WHERE CodSolCredenciamento = :C"),
+            // A stricto-sensu supervision, or a post-doctoral or sandwich one.
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM ORIENTACAOPG WHERE CodSolCredenciamento "
+                           "= :C) + (SELECT COUNT(*) FROM ORIENTACAOALUNODISCIPLINAPG WHERE "
+                           "CodSolCredenciamento = :C)"),
             {{QStringLiteral("C"),
               FrameSolicitacoes->QuerySolicitacoes.field(QStringLiteral("CodSolCredenciamento"))
                   .value()}});

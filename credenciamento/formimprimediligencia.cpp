@@ -5,6 +5,8 @@
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "credenciamento/qrlistagem.h"
 #include "credenciamento/situacao.h"
+#include "credenciamento/versaosolicitacao.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -193,7 +195,7 @@ void TFormImprimeDiligencia::AbreQuery()
                    "HC.CodSolCredenciamento, '%3' AS Vinculo, HC.SitCredenciamento, CASE WHEN "
                    "M.DataHoraUltimaAtu IS NULL THEN 'N' ELSE 'S' END AS Imprimir, "
                    "M.IndicadorParecerFechado, M.DataHoraUltimaAtu, "
-                   "M.NrSeqDiligenciaCredenciamento "
+                   "M.NrSeqDiligenciaCredenciamento, %7 AS UltimoTurno "
                    "FROM HISTORICOSOLCREDENCIAMENTO HC "
                    "JOIN SOLICITACAOCREDENCIAMENTO SC ON SC.CodSolCredenciamento = "
                    "HC.CodSolCredenciamento AND %4%5 "
@@ -204,7 +206,8 @@ void TFormImprimeDiligencia::AbreQuery()
                    "MM.CodSolCredenciamento = HC.CodSolCredenciamento) "
                    "JOIN ADMINI.ORGAO O ON O.CodOrgao = SC.CodOrgao %2WHERE 1 = 1%6")
             .arg(QLatin1String(colunas), QLatin1String(juncao), QLatin1String(vinculo),
-                 CondicaoHistoricoAtual(QStringLiteral("HC")), estado, limites);
+                 CondicaoHistoricoAtual(QStringLiteral("HC")), estado, limites,
+                 SqlUltimoTurno(QStringLiteral("HC.CodSolCredenciamento")));
     };
     // The grid hears of the rows once, after the marks are read, not of
     // every row the reading passes; it is bound again whatever happens.
@@ -241,6 +244,21 @@ void TFormImprimeDiligencia::Alterna()
     m_grade->viewport()->update();
 }
 
+void TFormImprimeDiligencia::ExigeMarcadosComoListados()
+{
+    QList<SituacaoListada> listadas;
+    for (Query1.first(); !Query1.eof(); Query1.next())
+        if (m_marcados.contains(Query1.field(kCodigo).asInteger()))
+            listadas << SituacaoListada{
+                Query1.field(kCodigo).asInteger(),
+                Query1.field(QStringLiteral("DataSolicitacao")).asDateTime(),
+                int(Query1.field(QStringLiteral("SitCredenciamento")).asInteger()),
+                Query1.field(QStringLiteral("UltimoTurno")).value()};
+    Query1.first();
+    const QSqlDatabase base = Conexao();
+    db::save(base, [&] { ExigeSituacoesListadas(base, listadas); });
+}
+
 QList<qlonglong> TFormImprimeDiligencia::MarcadosEmOrdem()
 {
     QList<qlonglong> codigos;
@@ -261,6 +279,8 @@ void TFormImprimeDiligencia::ImprimePareceres()
         return;
     if (!Query1.isActive())
         return;
+    // Each printed as awaiting or answered only while it still is.
+    ExigeMarcadosComoListados();
     for (Query1.first(); !Query1.eof(); Query1.next()) {
         if (!m_marcados.contains(Query1.field(kCodigo).asInteger()))
             continue;
@@ -282,6 +302,8 @@ void TFormImprimeDiligencia::ImprimeLista()
 {
     if (!ui::msg().question(QStringLiteral("Confirma impressão?")))
         return;
+    if (Query1.isActive())
+        ExigeMarcadosComoListados();
     TQRListagem relatorio(Conexao());
     relatorio.CarregaLogotipoOrgao(-1);
     relatorio.InicializaRelatorio(ImprimeRespostas, MarcadosEmOrdem());

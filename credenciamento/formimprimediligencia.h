@@ -68,6 +68,9 @@ private:
     void ImprimeLista();
     void Alterna();
     QList<qlonglong> MarcadosEmOrdem();
+    // Refuses (util::PeerError) when a marked request is no longer in the
+    // state or turn the list read it in.
+    void ExigeMarcadosComoListados();
 
     ui::DBGrid* m_grade;
     QSet<qlonglong> m_marcados;

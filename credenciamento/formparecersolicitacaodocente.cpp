@@ -18,6 +18,7 @@
 #include "frame/diversasutils.h"
 #include "frame/previewaberto.h"
 #include "platform/db/clock.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
@@ -402,6 +403,7 @@ void TFormParecerSolicitacaoDocente::AbreSolicitacao()
                             m_descredenciamento ? inicio.addMSecs(1) : inicio.addDays(1));
     QueryHistorico.open();
     QueryAnexo.open();
+    m_versao = VersaoSolicitacao::Le(Conexao(), m_codigo);
     m_situacaoAnterior = int(QueryHistorico.field(kSituacao).asInteger());
     const bool alteracao = m_descredenciamento || m_situacaoAnterior == AlteracaoSolicitada;
     ui->LabelAlteracao->setVisible(alteracao);
@@ -570,6 +572,9 @@ bool TFormParecerSolicitacaoDocente::PassouConsistenciaAntesSalvamento(QWidget*&
 
 void TFormParecerSolicitacaoDocente::ProcedimentosAntesPostDatasetAtivo(bool)
 {
+    // Another desk's verdict, diligence or cancellation since the request was
+    // read is not replaced: the save stops here, the verdict stays typed.
+    m_versao.Exige(Conexao());
     db::DataSet& q = QueryHistorico;
     q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(usuario().CodPessoa.toLongLong());
     q.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::instance().now());
@@ -597,12 +602,13 @@ db::UpdateAction TFormParecerSolicitacaoDocente::GravaParecer(db::UpdateKind tip
     const QSqlDatabase base = Conexao();
     const qlonglong usuarioAtual = usuario().CodPessoa.toLongLong();
     const int situacao = int(q.field(kSituacao).asInteger());
-    const QDate dia = m_dataSolicitacao.date();
+    // The history row by its key as stored, time of day included.
+    const QDateTime linha = q.field(kDataSolicitacao).oldValue().toDateTime();
     if (EmDiligencia(situacao)) {
         const int turno =
-            InsereDiligencia(base, m_codigo, Turno::Camara, RetratoGravado(base, m_codigo, dia),
+            InsereDiligencia(base, m_codigo, Turno::Camara, RetratoGravado(base, m_codigo, linha),
                              ui->MemoParecer->toPlainText(), usuarioAtual);
-        CopiaAnexosDiligencia(base, m_codigo, dia, turno);
+        CopiaAnexosDiligencia(base, m_codigo, linha, turno);
     }
     const QVariant origem = q.field(kOrigem).value();
     if (Aprovacao(situacao) && !q.field(kOrigem).isNull()) {
@@ -706,6 +712,8 @@ void TFormParecerSolicitacaoDocente::Imprime(int)
 {
     if (!QueryHistorico.isActive() || QueryHistorico.isEmpty())
         return;
+    // Printed in the state it was read in only while it still is in it.
+    db::save(Conexao(), [this] { m_versao.Exige(Conexao()); });
     TQRCredenciamentoDocente relatorio(Conexao());
     relatorio.CarregaLogotipoOrgao(int(m_orgao));
     relatorio.InicializaRelatorio(m_codigo, int(QueryHistorico.field(kSituacao).asInteger()),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "credenciamento/avisocredenciamento.h"
+#include "credenciamento/versaosolicitacao.h"
 #include "frame/formancestral.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/datasource.h"
@@ -99,6 +100,8 @@ private:
     qlonglong m_codigo = 0;
     QDateTime m_dataSolicitacao;
     int m_situacaoAnterior = 0;
+    // The request as read when chosen: the verdict is given on it.
+    VersaoSolicitacao m_versao;
     bool m_temDiligencia = false, m_temManifesto = false, m_temCredenciamento = false;
 };
 

@@ -9,6 +9,7 @@
 #include "credenciamento/listasparecer.h"
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "credenciamento/situacao.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
@@ -215,6 +216,7 @@ void TFormRespostaDiligencia::Escolhe(qlonglong codigo)
     Query1.close();
     Query1.setParam(kCodigo, codigo);
     Query1.open();
+    m_versao = VersaoSolicitacao::Le(Conexao(), codigo);
     FrameAnexo->AbreAnexos(codigo, Query1.field(kDataSolicitacao).asDateTime());
     AlteraEstadoForm(EstadoForm::Navegando);
 }
@@ -233,10 +235,13 @@ bool TFormRespostaDiligencia::PassouConsistenciaAntesSalvamento(QWidget*& contro
 void TFormRespostaDiligencia::ProcedimentosAntesPostDatasetAtivo(bool)
 {
     const QSqlDatabase base = Conexao();
+    // A diligence the Chamber closed, or another answer, since the request
+    // was read: nothing is written and the answer stays typed.
+    m_versao.Exige(base);
     const db::Params pedido{{QStringLiteral("S"), m_codigo}};
     const int turno = InsereDiligencia(
         base, m_codigo, Turno::Programa,
-        RetratoGravado(base, m_codigo, Query1.field(kDataSolicitacao).asDateTime().date()),
+        RetratoGravado(base, m_codigo, Query1.field(kDataSolicitacao).asDateTime()),
         ui->MemoResposta->toPlainText(), usuario().CodPessoa.toLongLong());
     const QDateTime ultima =
         db::select(base,
@@ -304,6 +309,7 @@ void TFormRespostaDiligencia::Imprimir()
 {
     if (!Query1.isActive() || Query1.isEmpty())
         return;
+    db::save(Conexao(), [this] { m_versao.Exige(Conexao()); });
     TQRCredenciamentoDocente relatorio(Conexao());
     relatorio.CarregaLogotipoOrgao(int(Query1.field(QStringLiteral("CodOrgao")).asInteger()));
     relatorio.InicializaRelatorio(

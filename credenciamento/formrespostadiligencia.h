@@ -1,6 +1,7 @@
 #pragma once
 
 #include "credenciamento/avisocredenciamento.h"
+#include "credenciamento/versaosolicitacao.h"
 #include "frame/formancestral.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/datasource.h"
@@ -64,6 +65,8 @@ private:
     Variante m_variante;
     FilaAvisos m_fila;
     qlonglong m_codigo = 0;
+    // The request as read when chosen: the answer is given to that diligence.
+    VersaoSolicitacao m_versao;
 };
 
 // The same answer on a decredentialing request in diligence (13).

@@ -1,7 +1,9 @@
 #include "frame/verificaerro.h"
 
 #include "platform/db/dberror.h"
+#include "platform/net/ftpclient.h"
 #include "platform/ui/messages.h"
+#include "platform/util/peererror.h"
 #include "platform/util/validationerror.h"
 
 namespace frame {
@@ -9,6 +11,15 @@ namespace frame {
 ui::MessageService::Wording RedacaoDoErro(const std::exception& erro)
 {
     using ui::MessageKind;
+    // A peer's failure or another desk's change: what failed and what to do,
+    // no fault of the program.
+    if (const auto* f = dynamic_cast<const net::FtpError*>(&erro))
+        return {MessageKind::Error,
+                QStringLiteral("O servidor de documentos não concluiu a operação: %1\nVerifique a "
+                               "conexão com o servidor de documentos e tente novamente.")
+                    .arg(f->text())};
+    if (const auto* p = dynamic_cast<const util::PeerError*>(&erro))
+        return {MessageKind::Warning, p->text()};
     const auto* e = dynamic_cast<const db::DbError*>(&erro);
     if (!e) {
         const auto* v = dynamic_cast<const util::ValidationError*>(&erro);
@@ -28,6 +39,7 @@ ui::MessageService::Wording RedacaoDoErro(const std::exception& erro)
     // they are no internal error.
     case db::DbError::Kind::Busy:
     case db::DbError::Kind::Timeout:
+    case db::DbError::Kind::NoRowAffected: // another desk changed or deleted the row
         return {MessageKind::Warning, e->text()};
     case db::DbError::Kind::Connection:
     case db::DbError::Kind::ConnectionLost:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/peererror.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -25,8 +27,9 @@ struct FtpSettings
 
 // An operation the server refused or that failed. The text is the server's
 // last reply (or the transfer error when the server said nothing, or what the
-// client found wrong), never the password; the kind says what failed.
-class FtpError : public std::runtime_error
+// client found wrong), never the password; the kind says what failed. A
+// failure of the server, not of the program.
+class FtpError : public util::PeerError
 {
 public:
     enum class Kind {
@@ -40,7 +43,8 @@ public:
     };
 
     FtpError(Kind kind, const QString& message)
-        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
+        : util::PeerError(util::PeerError::Source::Server, message), m_kind(kind),
+          m_message(message)
     {
     }
     explicit FtpError(const QString& message) : FtpError(Kind::Refused, message) {}

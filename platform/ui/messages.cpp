@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/widgets.h"
+#include "platform/util/peererror.h"
 #include "platform/util/product.h"
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
@@ -110,6 +111,8 @@ void MessageService::showError(const std::exception& error)
         instance().error(e->text());
     else if (const auto* v = dynamic_cast<const util::ValidationError*>(&error))
         instance().error(v->message());
+    else if (const auto* p = dynamic_cast<const util::PeerError*>(&error))
+        instance().warning(p->text());
     else
         instance().error(QString::fromUtf8(error.what()));
 }
@@ -158,6 +161,9 @@ bool reportErrors(const std::function<void()>& step)
     } catch (const db::Abort&) {
         // Whoever aborted has told the user already.
     } catch (const db::DbError& e) {
+        MessageService::showError(e);
+    } catch (const util::PeerError& e) {
+        // A server's refusal or another desk's change: no fault of the step.
         MessageService::showError(e);
     } catch (const util::ValidationError& e) {
         if (e.severity() == util::ValidationError::Severity::Warning)

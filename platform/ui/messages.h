@@ -75,8 +75,9 @@ private:
     Button m_defaultButton = QMessageBox::NoButton;
 };
 
-// Runs a step a window or control started: a database error or a refusal of
-// the program's own rules that escapes it is shown in an error box, an abort
+// Runs a step a window or control started: a database error, a peer's
+// failure (util::PeerError) or a refusal of the program's own rules that
+// escapes it is shown in a box, an abort
 // (db::Abort) is silent. True when the step ran through, so no window writes
 // a catch block of its own for these.
 bool reportErrors(const std::function<void()>& step);

@@ -1631,11 +1631,12 @@ CREATE INDEX ix_alunodisciplinapg_projeto ON ALUNODISCIPLINAPG (CodProjeto);
 CREATE INDEX ix_alunodisciplinapg_orgao ON ALUNODISCIPLINAPG (CodOrgao, CodTipoVinculo);
 
 -- The supervisors of a post-doctoral or sandwich enrolment row, each through
--- a credentialing of the supervisor; numbered within the enrolment row.
+-- a credentialing of the supervisor; numbered within the enrolment row. A
+-- request that a supervision names cannot be deleted.
 CREATE TABLE ORIENTACAOALUNODISCIPLINAPG (
     CodPessoa                    INTEGER NOT NULL,
     NrSeqAlunoDisciplinaPG       INTEGER NOT NULL,
-    CodSolCredenciamento         INTEGER NOT NULL,
+    CodSolCredenciamento         INTEGER NOT NULL REFERENCES SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento),
     NrSeqOrientacaoAlunoDisciplina INTEGER NOT NULL,
     DataInicio                   DATE,
     DataFim                      DATE,
@@ -1644,6 +1645,8 @@ CREATE TABLE ORIENTACAOALUNODISCIPLINAPG (
     PRIMARY KEY (CodPessoa, NrSeqAlunoDisciplinaPG, CodSolCredenciamento,
                  NrSeqOrientacaoAlunoDisciplina)
 );
+
+CREATE INDEX ix_orientacaoalunodisciplinapg_credenciamento ON ORIENTACAOALUNODISCIPLINAPG (CodSolCredenciamento);
 
 -- The kinds of a bond to a program without a course (ALUNODISCIPLINAPG):
 -- the name the attestations print.

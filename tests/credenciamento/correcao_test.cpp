@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "tests/credenciamento/relatoriosfixture.h"
+#include "tests/ensino/outramesa.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/ui/printers.h"
@@ -133,6 +134,13 @@ protected:
 
     frame::TFormPreview* preview() const { return principal->findChild<frame::TFormPreview*>(); }
 
+    QVariant valor120(const char* coluna)
+    {
+        return db::selectValue(db, u("SELECT %1 FROM SOLICITACAOCREDENCIAMENTO WHERE "
+                                     "CodSolCredenciamento = 120")
+                                       .arg(u(coluna)));
+    }
+
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
     TFormCorrecaoSolicitacao* janela = nullptr;
 };
@@ -195,6 +203,55 @@ TEST_F(CorrecaoTest, DeletingCancelsTheRequest)
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM SOLICITACAOCREDENCIAMENTO WHERE "
                       "CodSolCredenciamento = 122")),
               1);
+}
+
+// The Chamber approves the request after this desk read it: neither a
+// correction nor a cancellation is written over the approval; the typed
+// correction stays in the window.
+TEST_F(CorrecaoTest, AStaleCorrectionOrCancellationLeavesTheApprovalAsItIs)
+{
+    const QString recusa = u("A solicitação de credenciamento 120 foi alterada por outro usuário "
+                             "depois que esta janela a leu. Nada foi gravado; localize a "
+                             "solicitação novamente para ver como está agora.");
+    for (const bool exclui : {false, true}) {
+        SCOPED_TRACE(exclui);
+        credtest::exec(db,
+                       "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 5, DataFim = "
+                       ":F WHERE CodSolCredenciamento = 120",
+                       {{u("F"), quando(2016, 6, 30)}});
+        abre(120);
+        ensinotest::OutraMesa outra(tdb->entry());
+        if (exclui) {
+            outra.grava([](const QSqlDatabase& base) {
+                db::exec(base,
+                         u("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 6, DataFim "
+                           "= :F WHERE CodSolCredenciamento = 120"),
+                         {{u("F"), quando(2015, 6, 30)}});
+            });
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+            EXPECT_EQ(novasMensagens(),
+                      (QStringList{u("Confirma Exclusão?"),
+                                   u("Não foi possível excluir o registro."), recusa}));
+        } else {
+            aciona("ActionAlterar");
+            digita("DBEditFim", "31122015");
+            outra.grava([](const QSqlDatabase& base) {
+                db::exec(base,
+                         u("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 6, DataFim "
+                           "= :F WHERE CodSolCredenciamento = 120"),
+                         {{u("F"), quando(2015, 6, 30)}});
+            });
+            salva(true);
+            EXPECT_EQ(novasMensagens(), QStringList{recusa});
+            EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+            EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u("31/12/2015"));
+            EXPECT_EQ(preview(), nullptr);
+            aciona("ActionCancelar");
+        }
+        EXPECT_EQ(historico(120), u("6 30/06/2015"));
+        EXPECT_TRUE(valor120("DataUltimaAtu").isNull()) << "the request row is not written";
+    }
 }
 
 } // namespace

@@ -54,7 +54,8 @@ protected:
     int insere(Turno turno, const QString& texto = QStringLiteral("Parecer"))
     {
         return credenciamento::InsereDiligencia(
-            db, kPedido, turno, credenciamento::RetratoGravado(db, kPedido, kDataPedido), texto,
+            db, kPedido, turno,
+            credenciamento::RetratoGravado(db, kPedido, QDateTime(kDataPedido, QTime(0, 0))), texto,
             kUsuario);
     }
 
@@ -197,7 +198,7 @@ TEST_F(DiligenciaTest, OnlyTheAttachmentsOfTheRequestDateAreListedUnderTheTurn)
                   {QStringLiteral("A"), QStringLiteral("Anexo-41-%1").arg(a.nrSeq)}});
 
     const int turno = insere(Turno::Camara);
-    credenciamento::CopiaAnexosDiligencia(db, kPedido, kDataPedido, turno);
+    credenciamento::CopiaAnexosDiligencia(db, kPedido, QDateTime(kDataPedido, QTime(0, 0)), turno);
     const db::RowSet r = db::select(
         db, QStringLiteral("SELECT NrSeqDiligenciaCredenciamento, NrSeqDiligenciaAnexoSolCredenc, "
                            "DataSolicitacao, NrSeqAnexoSolCredenciamento, NomeArquivoOriginal, "
@@ -225,7 +226,8 @@ TEST_F(DiligenciaTest, OnlyTheAttachmentsOfTheRequestDateAreListedUnderTheTurn)
 
     // A date without attachments lists none.
     const int outro = insere(Turno::Programa);
-    credenciamento::CopiaAnexosDiligencia(db, kPedido, QDate(2007, 11, 23), outro);
+    credenciamento::CopiaAnexosDiligencia(db, kPedido, QDateTime(QDate(2007, 11, 23), QTime(0, 0)),
+                                          outro);
     EXPECT_EQ(db::selectValue(db,
                               QStringLiteral("SELECT COUNT(*) FROM "
                                              "DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
@@ -246,8 +248,8 @@ TEST_F(DiligenciaTest, AFailedSaveLeavesNoTurnNoListNoClosedStatement)
     EXPECT_THROW(db::save(db,
                           [&] {
                               const int turno = insere(Turno::Camara);
-                              credenciamento::CopiaAnexosDiligencia(db, kPedido, kDataPedido,
-                                                                    turno);
+                              credenciamento::CopiaAnexosDiligencia(
+                                  db, kPedido, QDateTime(kDataPedido, QTime(0, 0)), turno);
                               credenciamento::FechaManifestos(db, kPedido, kUsuario);
                               throw std::runtime_error("falha depois dos passos");
                           }),

@@ -4,11 +4,13 @@
 #include "credenciamento/formcredenciamentodocente.h"
 #include "credenciamento/janelas.h"
 #include "platform/db/clock.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "tests/credenciamento/relatoriosfixture.h"
+#include "tests/ensino/outramesa.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/ui/printers.h"
@@ -202,6 +204,41 @@ TEST_F(EditorSolicitacoesTest, DeletingARequest)
     EXPECT_EQ(linhasDe("HISTORICOSOLCREDENCIAMENTO", 110), 2);
     EXPECT_EQ(colunaDaGrade("DBGridSolicitacoes", "CodSolCredenciamento"),
               (QStringList{u("110"), u("111")}));
+}
+
+// A post-doctoral or sandwich supervision another desk gave through a
+// request after the window listed it keeps the request from being deleted,
+// as an advising does; the database refuses it too.
+TEST_F(EditorSolicitacoesTest, ARequestASupervisionNamesIsNotDeleted)
+{
+    abre(501);
+    clicaLinha("DBGridSolicitacoes", "CodSolCredenciamento", 110);
+    ensinotest::OutraMesa outra(tdb->entry());
+    outra.grava([](const QSqlDatabase& base) {
+        db::exec(base, u("INSERT INTO ORIENTACAOALUNODISCIPLINAPG (CodPessoa, "
+                         "NrSeqAlunoDisciplinaPG, CodSolCredenciamento, "
+                         "NrSeqOrientacaoAlunoDisciplina) VALUES (504, 1, 110, 1)"));
+    });
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u(
+                  "Este Professor envolvido em uma orientação! Exclua primeiro sua orientação.")});
+    EXPECT_EQ(linhasDe("SOLICITACAOCREDENCIAMENTO", 110), 1);
+    EXPECT_EQ(linhasDe("HISTORICOSOLCREDENCIAMENTO", 110), 2);
+    EXPECT_EQ(linhasDe("ORIENTACAOALUNODISCIPLINAPG", 110), 1);
+
+    credtest::pedido(db, {.codigo = 114, .pessoa = 501, .grupo = 2});
+    credtest::exec(db, "INSERT INTO ORIENTACAOALUNODISCIPLINAPG (CodPessoa, "
+                       "NrSeqAlunoDisciplinaPG, CodSolCredenciamento, "
+                       "NrSeqOrientacaoAlunoDisciplina) VALUES (504, 1, 114, 1)");
+    try {
+        credtest::exec(db, "DELETE FROM SOLICITACAOCREDENCIAMENTO WHERE CodSolCredenciamento = "
+                           "114");
+        ADD_FAILURE() << "a request a supervision names was deleted";
+    } catch (const db::DbError& erro) {
+        EXPECT_EQ(erro.kind(), db::DbError::Kind::StillReferenced);
+    }
+    EXPECT_EQ(linhasDe("SOLICITACAOCREDENCIAMENTO", 114), 1);
 }
 
 // A history row given the next day keeps every column it had, its

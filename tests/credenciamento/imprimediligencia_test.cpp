@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "tests/credenciamento/relatoriosfixture.h"
+#include "tests/ensino/outramesa.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/ui/printers.h"
@@ -180,6 +181,57 @@ TEST_F(ImprimeDiligenciaTest, TheListReport)
     rel.CarregaLogotipoOrgao(-1);
     rel.InicializaRelatorio(false, {141, 140, 142});
     testsupport::ExpectGolden(rel, u("listagem_pareceres"));
+}
+
+// Another desk decides or answers a marked request after the list was
+// read: nothing is printed as awaiting or answered that no longer is.
+TEST_F(ImprimeDiligenciaTest, ARequestAnotherDeskChangedAfterTheListWasReadIsNotPrinted)
+{
+    const struct
+    {
+        const char* acao;
+        const char* botao;
+        const char* outra;
+        int pedido;
+    } casos[] = {
+        {"ActionImprimeDiligencia", "BtnImprimePareceres",
+         "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 2 WHERE "
+         "CodSolCredenciamento = 140",
+         140},
+        {"ActionImprimeDiligencia", "BtnImprimeLista",
+         "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 3 WHERE "
+         "CodSolCredenciamento = 140",
+         140},
+        // The Chamber returned the answered diligence again: its state stays.
+        {"ActionImprimeResDiligencia", "BtnImprimeLista",
+         "INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
+         "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia) VALUES (145, 3, 1340)",
+         145},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        credtest::exec(db, "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 1 WHERE "
+                           "CodSolCredenciamento = 140");
+        credtest::exec(db, "DELETE FROM DILIGENCIACREDENCIAMENTO WHERE CodSolCredenciamento = "
+                           "145 AND NrSeqDiligenciaCredenciamento = 3");
+        abre(c.acao, "01012012");
+        if (c.pedido == 145)
+            clicaLinha(0); // marked by hand: no statement marks an answer
+        ASSERT_TRUE(janela->Marcado(c.pedido));
+        ensinotest::OutraMesa outra(tdb->entry());
+        outra.grava([&c](const QSqlDatabase& base) { db::exec(base, u(c.outra)); });
+        messages->answer(QMessageBox::Yes);
+        QTest::mouseClick(ui::requireChild<QPushButton>(*janela, u(c.botao)), Qt::LeftButton);
+        EXPECT_EQ(novasMensagens(),
+                  (QStringList{u("Confirma impressão?"),
+                               u("A solicitação de credenciamento %1 foi alterada por outro "
+                                 "usuário depois que a lista foi lida. Nada foi impresso; abra a "
+                                 "lista novamente.")
+                                   .arg(c.pedido)}));
+        EXPECT_TRUE(impressao->requests().isEmpty());
+        janela->parentWidget()->close();
+        settle();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "frame/direitos.h"
 #include "pessoas/formvinculoqorva.h"
 #include "tests/credenciamento/parecerfixture.h"
+#include "tests/ensino/outramesa.h"
 #include "tests/support/falhasimulada.h"
 
 #include <QRadioButton>
@@ -556,6 +557,190 @@ TEST_F(ParecerDescredenciamentoTest, ApprovingEndsTheOriginOnTheDateAskedRefusin
                     "CodSolCredenciamento = 93")
                   .toDate(),
               QDate(2016, 12, 31));
+}
+
+} // namespace
+
+namespace {
+
+const char* const kAlteradaPorOutro =
+    "A solicitação de credenciamento %1 foi alterada por outro usuário depois que esta janela a "
+    "leu. Nada foi gravado; localize a solicitação novamente para ver como está agora.";
+
+// Another desk decides the request between this desk's reading and its
+// save: this desk's verdict is refused whole and stays typed, the other
+// desk's decision stays as it wrote it.
+TEST_F(ParecerDocenteTest, AVerdictOnARequestAnotherDeskDecidedMeanwhileIsRefused)
+{
+    testsupport::LoopbackSmtpSink sink;
+    avisos(sink);
+    const struct
+    {
+        int pedido;
+        const char* acao;
+        const char* outra; // the other desk's decision
+        const char* veredito;
+        int situacaoOutra;
+        int turnos; // after the other desk's decision
+    } casos[] = {
+        // An approval is not replaced by a second approval.
+        {81, kParecer,
+         "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 2, DataFim = :Fim, "
+         "DiplomaLegalCamaraPG = 'OUTRAMESA1' WHERE CodSolCredenciamento = 81",
+         "BtnAprovado", 2, 0},
+        // A diligence given meanwhile is not overwritten by a refusal.
+        {82, kParecer,
+         "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 7 WHERE "
+         "CodSolCredenciamento = 82",
+         "BtnIndeferido", 7, 1},
+        // A cancelled request gets no diligence turn.
+        {87, kParecer,
+         "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 9, TextoSitCredenciamento "
+         "= 'Desistência' WHERE CodSolCredenciamento = 87",
+         "BtnDiligencia", 9, 0},
+        // An answered diligence the Chamber returned again (the state stays 7).
+        {85, kResposta, nullptr, "BtnCancelar", 7, 3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        abreParecer(c.pedido, c.acao);
+        ASSERT_NE(janela, nullptr);
+        aciona("ActionAlterar");
+        clica(c.veredito);
+        const QString veredito = u(c.veredito);
+        if (veredito == u("BtnDiligencia"))
+            QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta a ata."));
+        else if (veredito == u("BtnCancelar"))
+            digita(edit("DBEditMotivo"), "Pedido em duplicidade");
+        else
+            numeroEData(veredito == u("BtnAprovado") ? "Aprovado" : "Indeferido", "09/2012",
+                        "10102012");
+
+        ensinotest::OutraMesa outra(tdb->entry());
+        outra.grava([&c](const QSqlDatabase& base) {
+            if (c.outra)
+                db::exec(base, u(c.outra), {{u("Fim"), quando(2014, 7, 31)}});
+            if (c.turnos)
+                db::exec(base,
+                         u("INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
+                           "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia, Parecer) VALUES "
+                           "(:S, :N, 1340, 'Da outra mesa.')"),
+                         {{u("S"), c.pedido}, {u("N"), c.turnos}});
+        });
+        dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{u(kAlteradaPorOutro).arg(c.pedido)});
+        EXPECT_EQ(dialogos->pendingScripts(), 0);
+
+        // This desk's verdict stays in the window, to be saved on a fresh reading.
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_TRUE(botao(c.veredito)->isChecked());
+        if (veredito == u("BtnDiligencia")) {
+            EXPECT_EQ(filho<QPlainTextEdit>(janela, "MemoParecer")->toPlainText(),
+                      u("Falta a ata."));
+        }
+        // The other desk's decision is as it wrote it; nothing of this desk's.
+        const db::Params p{{u("S"), c.pedido}};
+        EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                        "CodSolCredenciamento = :S",
+                        p)
+                      .toInt(),
+                  c.situacaoOutra);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM DILIGENCIACREDENCIAMENTO WHERE "
+                        "CodSolCredenciamento = :S",
+                        p)
+                      .toInt(),
+                  c.turnos)
+            << "no turn of this desk";
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
+        EXPECT_TRUE(valor("SELECT DataUltimaAtu FROM SOLICITACAOCREDENCIAMENTO WHERE "
+                          "CodSolCredenciamento = :S",
+                          p)
+                        .isNull())
+            << "the request row is not written";
+        aciona("ActionCancelar");
+    }
+    EXPECT_EQ(valor("SELECT DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 81")
+                  .toDate(),
+              QDate(2014, 7, 31));
+    EXPECT_EQ(valor("SELECT DiplomaLegalCamaraPG FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 81")
+                  .toString(),
+              u("OUTRAMESA1"));
+    EXPECT_EQ(sink.mensagens().size(), 0) << "no notice of a refused verdict";
+}
+
+// The other desk saves its verdict while this desk's save begins: this desk
+// waits for it, then finds the request decided and writes nothing.
+TEST_F(ParecerDocenteTest, AVerdictSavedWhileAnotherDesksSaveRunsWaitsAndIsRefused)
+{
+    abreParecer(81);
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    clica("BtnAprovado");
+    numeroEData("Aprovado", "09/2012", "10102012");
+    ensinotest::OutraMesa outra(tdb->entry());
+    outra.segura(
+        [](const QSqlDatabase& base) {
+            // The other desk's window checks the request first, as this one does.
+            credenciamento::VersaoSolicitacao::Le(base, 81).Exige(base);
+            db::exec(base, u("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 4 WHERE "
+                             "CodSolCredenciamento = 81"));
+        },
+        300);
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+    aciona("ActionSalvar");
+    outra.espera();
+    EXPECT_EQ(novasMensagens(), QStringList{u(kAlteradaPorOutro).arg(81)});
+    EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 81")
+                  .toInt(),
+              4);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
+}
+
+// A history row that holds a time of day: the Chamber's diligence takes
+// the request's period, its other information, its committee act and its
+// documents into the turn.
+TEST_F(ParecerDocenteTest, ADiligenceOnARowWithATimeOfDayKeepsTheRequestInTheTurn)
+{
+    const QDateTime hora(QDate(2012, 9, 20), QTime(14, 35, 12));
+    credtest::diploma(db, "PG00000009", "05/2012", QDate(2012, 9, 1), 16);
+    credtest::pedido(db, {.codigo = 89, .pessoa = 505, .grupo = 2});
+    credtest::historico(db, {.pedido = 89,
+                             .data = hora,
+                             .situacao = 1,
+                             .inicio = quando(2012, 10, 1),
+                             .fim = quando(2016, 9, 30),
+                             .atoComissao = u("PG00000009")});
+    exec(u("UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = 'Orientar no doutorado.' "
+           "WHERE CodSolCredenciamento = 89"));
+    credtest::exec(db,
+                   "INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, DataSolicitacao, "
+                   "NrSeq, DenominacaoAnexo, NomeArquivoOriginal, NomeArquivoDocumento) VALUES "
+                   "(89, :D, 1, 'Ata', 'ata.pdf', 'Anexo-89-20092012-1-0.pdf')",
+                   {{u("D"), hora}});
+    abreParecer(89);
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    clica("BtnDiligencia");
+    QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta o plano."));
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet t =
+        db::select(db, u("SELECT DataInicioCredenciamento, DataFimCredenciamento, "
+                         "PropostaAtuacao, AtoLegalComissaoPG FROM DILIGENCIACREDENCIAMENTO "
+                         "WHERE CodSolCredenciamento = 89"));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_EQ(t.value(0, 0).toDate(), QDate(2012, 10, 1));
+    EXPECT_EQ(t.value(0, 1).toDate(), QDate(2016, 9, 30));
+    EXPECT_EQ(t.value(0, 2).toString(), u("Orientar no doutorado."));
+    EXPECT_EQ(t.value(0, 3).toString(), u("PG00000009"));
+    EXPECT_EQ(valor("SELECT NomeArquivoOriginal FROM DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
+                    "CodSolCredenciamento = 89")
+                  .toString(),
+              u("ata.pdf"));
 }
 
 } // namespace

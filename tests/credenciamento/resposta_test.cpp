@@ -7,6 +7,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/progress.h"
 #include "tests/credenciamento/parecerfixture.h"
+#include "tests/ensino/outramesa.h"
 #include "tests/support/ftpserver.h"
 
 #include <QDir>
@@ -161,6 +162,64 @@ TEST_F(RespostaTest, ADecredentialingAnswerTellsTheChamber)
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_EQ(mensagens.first().assunto, u("Solicitação de Descredenciamento em Diligência"));
     EXPECT_EQ(mensagens.first().destinatarios, QStringList{u("camara@qorva.br")});
+}
+
+// The Chamber closes the diligence, or another program desk answers it,
+// after this desk read the request: the answer is refused whole and stays
+// typed; what the other desk wrote stays.
+TEST_F(RespostaTest, AnAnswerToADiligenceAnotherDeskChangedMeanwhileIsRefused)
+{
+    testsupport::LoopbackSmtpSink sink;
+    avisos(sink);
+    const struct
+    {
+        const char* outra;
+        int situacao, turnos;
+    } casos[] = {
+        // The Chamber approved the request: the diligence is closed.
+        {"UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 6 WHERE "
+         "CodSolCredenciamento = 86",
+         6, 1},
+        // Another desk of the program answered it.
+        {"INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
+         "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia, Parecer) VALUES (86, 2, 200, "
+         "'Resposta da outra mesa.')",
+         7, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outra);
+        exec(u("DELETE FROM DILIGENCIACREDENCIAMENTO WHERE CodSolCredenciamento = 86 AND "
+               "NrSeqDiligenciaCredenciamento > 1"));
+        exec(u("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 7 WHERE "
+               "CodSolCredenciamento = 86"));
+        janela = abre<TFormRespostaDiligencia>("ActionRespostaDiligencia", 86);
+        ASSERT_NE(janela, nullptr);
+        responde("Segue o plano.");
+        ensinotest::OutraMesa outra(tdb->entry());
+        outra.grava([&c](const QSqlDatabase& base) { db::exec(base, u(c.outra)); });
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u("A solicitação de credenciamento 86 foi alterada por outro "
+                                "usuário depois que esta janela a leu. Nada foi gravado; "
+                                "localize a solicitação novamente para ver como está agora.")});
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_EQ(filho<QPlainTextEdit>(janela, "MemoResposta")->toPlainText(),
+                  u("Segue o plano."));
+        EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                        "CodSolCredenciamento = 86")
+                      .toInt(),
+                  c.situacao);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM DILIGENCIACREDENCIAMENTO WHERE "
+                        "CodSolCredenciamento = 86")
+                      .toInt(),
+                  c.turnos);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM DILIGENCIACREDENCIAMENTO WHERE Parecer = "
+                        "'Segue o plano.'")
+                      .toInt(),
+                  0);
+        aciona("ActionCancelar");
+    }
+    EXPECT_EQ(sink.mensagens().size(), 0);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "frame/controles.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
+#include "platform/net/ftpclient.h"
+#include "platform/util/peererror.h"
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
 #include "tests/support/seamfakes.h"
@@ -41,6 +43,14 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
     const db::DbError muda(Kind::Other, QString(), QString());
     const std::runtime_error interna("falhou");
     const util::ValidationError regra(QStringLiteral("Nome inválido"));
+    // A peer's failure or another desk's change is no internal error.
+    const net::FtpError cortada(net::FtpError::Kind::Incomplete,
+                                QStringLiteral("Transferência interrompida. 512 de 2048 bytes."));
+    const util::PeerError mesa(util::PeerError::Source::OtherDesk,
+                               QStringLiteral("A solicitação foi alterada por outro usuário."));
+    const db::DbError sumida(Kind::NoRowAffected, QString(),
+                             QStringLiteral("O registro foi alterado ou excluído por outro "
+                                            "usuário."));
     const struct
     {
         const std::exception& erro;
@@ -68,6 +78,14 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
                         "operação sem informar o motivo.")},
         {interna, ui::MessageKind::Error, QStringLiteral("Erro Interno. Mensagem: falhou.")},
         {regra, ui::MessageKind::Error, QStringLiteral("Erro Interno. Mensagem: Nome inválido.")},
+        {cortada, ui::MessageKind::Error,
+         QStringLiteral("O servidor de documentos não concluiu a operação: Transferência "
+                        "interrompida. 512 de 2048 bytes.\nVerifique a conexão com o servidor de "
+                        "documentos e tente novamente.")},
+        {mesa, ui::MessageKind::Warning,
+         QStringLiteral("A solicitação foi alterada por outro usuário.")},
+        {sumida, ui::MessageKind::Warning,
+         QStringLiteral("O registro foi alterado ou excluído por outro usuário.")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
@@ -78,6 +96,24 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
         EXPECT_EQ(messages->shown().first().text, c.texto);
         EXPECT_EQ(messages->shown().first().title, QStringLiteral("Sistema Trelmo"));
     }
+}
+
+// A button's step that meets a peer's failure shows it in the program's
+// words and ends there, as it does for a database error.
+TEST(VerificaErro, APeersFailureEscapingAStepIsShownInItsOwnWords)
+{
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+    ui::MessageService::setErrorWording(&frame::RedacaoDoErro);
+    const bool passou = ui::reportErrors([] {
+        throw net::FtpError(net::FtpError::Kind::Refused, QStringLiteral("550 Sem permissão."));
+    });
+    ui::MessageService::setErrorWording({});
+    EXPECT_FALSE(passou);
+    ASSERT_EQ(messages->shown().size(), 1);
+    EXPECT_EQ(messages->shown().first().text,
+              QStringLiteral("O servidor de documentos não concluiu a operação: 550 Sem "
+                             "permissão.\nVerifique a conexão com o servidor de documentos e "
+                             "tente novamente."));
 }
 
 TEST(EscureceCor, TakesFromEachByteWithinTheByte)
