@@ -3,7 +3,7 @@
 // A pyftpdlib server on 127.0.0.1 at a free port, serving a temporary root,
 // stopped with the object. A mode makes it misbehave (see ftpserver.py):
 // "trickle" moves file data a few bytes a second, "size:N" reports sizes N
-// bytes off.
+// bytes off, "flip" stores what it receives with its last byte changed.
 
 #include "platform/net/ftpclient.h"
 #include "tests/support/testpaths.h"
