@@ -599,6 +599,37 @@ TEST_F(AnexosTest, TheStoredDocumentIsTheOneReadCheckedWholeOnTheServer)
     }
 }
 
+// A document that the server will not give its stored name after the commit
+// stays under the name it was sent with, and its rows name it so.
+TEST_F(AnexosTest, ADocumentLeftUnderItsSentNameIsTheOneItsRowsName)
+{
+    testsupport::LoopbackFtpServer teimoso{QStringLiteral("norename")};
+    ASSERT_TRUE(teimoso.started());
+    QDir(teimoso.root()).mkpath(QStringLiteral("Teste"));
+    frame::ConfiguraServidorDocumentos(
+        {teimoso.settings(), kServidorProducao, pastaLocal.filePath(QStringLiteral("baixados"))});
+    grava(local(QStringLiteral("curriculo.pdf")), "%PDF curriculo");
+    abreJanela();
+    aciona("ActionAlterar");
+    insere(QStringLiteral("curriculo.pdf"), QStringLiteral("Curriculo"));
+    aciona("ActionSalvar");
+
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    const QStringList guardados =
+        QDir(teimoso.root() + QStringLiteral("/Teste")).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(guardados.size(), 1);
+    EXPECT_TRUE(guardados.front().endsWith(QLatin1String(".pdf")));
+    EXPECT_EQ(anexosGravados(),
+              QStringList{QStringLiteral("1 %1 Curriculo").arg(guardados.front())});
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT NomeArquivoDocumento FROM "
+                                                 "DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
+                                                 "NrSeqDiligenciaAnexoSolCredenc = 2"))
+                  .toString(),
+              guardados.front())
+        << "listed under the turn by the same name";
+}
+
 // A row added by hand in the administrative view names no file: the program's
 // answer (a diligence turn), the correction and the alteration save it as it
 // is, and the documents chosen beside it are sent.

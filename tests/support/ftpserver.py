@@ -7,6 +7,7 @@ MODE makes a misbehaving server:
   trickle      moves file data a few bytes a second, both ways
   size:N       reports every file's SIZE N bytes off its real size (N signed)
   flip         stores every file received with its last byte changed
+  norename     refuses to rename a file onto a name starting with "Anexo-"
 """
 import logging
 import os
@@ -33,6 +34,13 @@ class Handler(FTPHandler):
             self.respond("213 %d" % (self.fs.getsize(path) + size_offset))
             return
         return super().ftp_SIZE(path)
+
+    def ftp_RNTO(self, path):
+        if mode == "norename" and os.path.basename(path).startswith("Anexo-"):
+            self._rnfr = None
+            self.respond("550 Renaming refused.")
+            return
+        return super().ftp_RNTO(path)
 
     def on_file_received(self, file):
         if mode == "flip" and os.path.getsize(file) > 0:
