@@ -325,6 +325,11 @@ void TFormCredenciamentoVigente::Cancelamento()
     }
 }
 
+void TFormCredenciamentoVigente::ProcedimentosAntesTransacao(bool)
+{
+    FrameAnexo->EnviaAnexos(0);
+}
+
 void TFormCredenciamentoVigente::ProcedimentosAposSalvamento(bool)
 {
     FrameAnexo->SalvamentoConcluido();

@@ -131,6 +131,8 @@ protected:
 
     void FormActivate() override;
     bool FormCloseQuery() override;
+    // The new request holds no document yet: every one chosen is sent.
+    void ProcedimentosAntesTransacao(bool inclusao) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
 
     qlonglong m_origem = 0;

@@ -278,6 +278,11 @@ bool TFormAlteraCredencAprovado::PassouConsistenciaAntesSalvamento(QWidget*& con
     return true;
 }
 
+void TFormAlteraCredencAprovado::ProcedimentosAntesTransacao(bool)
+{
+    FrameAnexo->EnviaAnexos(m_origem);
+}
+
 void TFormAlteraCredencAprovado::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
 {
     if (!inclusao)

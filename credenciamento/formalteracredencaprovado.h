@@ -42,6 +42,8 @@ public:
 
 protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
+    // The documents the origin holds are carried over, not sent again.
+    void ProcedimentosAntesTransacao(bool inclusao) override;
     void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     QString AplicacaoDaLista() const override;
     QString CondicaoDaLista() const override;

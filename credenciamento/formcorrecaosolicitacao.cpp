@@ -398,6 +398,11 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
     return db::UpdateAction::Applied;
 }
 
+void TFormCorrecaoSolicitacao::ProcedimentosAntesTransacao(bool)
+{
+    FrameAnexo->EnviaAnexos(m_codigo);
+}
+
 void TFormCorrecaoSolicitacao::Salvamento()
 {
     try {

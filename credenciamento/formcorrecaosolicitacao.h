@@ -49,6 +49,7 @@ protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
+    void ProcedimentosAntesTransacao(bool inclusao) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
 
 private:

@@ -232,6 +232,11 @@ bool TFormRespostaDiligencia::PassouConsistenciaAntesSalvamento(QWidget*& contro
     return FrameAnexo->ConsisteAnexo(controle, mensagem);
 }
 
+void TFormRespostaDiligencia::ProcedimentosAntesTransacao(bool)
+{
+    FrameAnexo->EnviaAnexos(m_codigo);
+}
+
 void TFormRespostaDiligencia::ProcedimentosAntesPostDatasetAtivo(bool)
 {
     const QSqlDatabase base = Conexao();

@@ -53,6 +53,7 @@ protected:
 
     void FormActivate() override;
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
+    void ProcedimentosAntesTransacao(bool inclusao) override;
     void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -366,6 +366,12 @@ bool TFormSolCredenciamentoDocente::ConsisteSituacaoDocente(QWidget*& controle, 
     return true;
 }
 
+void TFormSolCredenciamentoDocente::ProcedimentosAntesTransacao(bool)
+{
+    // A new request holds no document yet: every one chosen is sent.
+    FrameAnexo->EnviaAnexos(0);
+}
+
 void TFormSolCredenciamentoDocente::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
 {
     if (!inclusao)

@@ -5,6 +5,7 @@
 #include "frame/servidordocumentos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
+#include "platform/db/save.h"
 #include "platform/net/ftpclient.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/filedialogs.h"
@@ -14,7 +15,9 @@
 #include "ui_frameanexocredenciamento.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <utility>
@@ -66,6 +69,28 @@ bool nomeEmUso(const QSqlDatabase& base, const QString& nome)
                {{QStringLiteral("Nome"), nome}})
         .isValid();
 }
+
+// Only a short plain extension is kept: anything else could carry
+// characters the server's folder should never see.
+QString extensaoGuardada(const QString& nomeOriginal)
+{
+    static const QRegularExpression extensao(QStringLiteral("\\.[A-Za-z0-9]{1,5}$"));
+    const QRegularExpressionMatch m = extensao.match(nomeOriginal);
+    return m.hasMatch() ? m.captured(0) : QString();
+}
+
+// The frame stays disabled while the save works on its list.
+class AnexosDesabilitados
+{
+public:
+    explicit AnexosDesabilitados(QWidget* frame) : m_frame(frame) { m_frame->setEnabled(false); }
+    ~AnexosDesabilitados() { m_frame->setEnabled(true); }
+    AnexosDesabilitados(const AnexosDesabilitados&) = delete;
+    AnexosDesabilitados& operator=(const AnexosDesabilitados&) = delete;
+
+private:
+    QWidget* m_frame;
+};
 
 // Ends the upload session however the loop ends.
 struct SessaoEnvio
@@ -270,16 +295,12 @@ QString TFrameAnexoCredenciamento::MontaNomeAnexo(const QString& nomeOriginal,
                                                   const QDate& dataSolicitacao, int nrSeq,
                                                   int nrSeqDiligencia)
 {
-    // Only a short plain extension is kept: anything else could carry
-    // characters the server's folder should never see.
-    static const QRegularExpression extensao(QStringLiteral("\\.[A-Za-z0-9]{1,5}$"));
-    const QRegularExpressionMatch m = extensao.match(nomeOriginal);
     return QStringLiteral("Anexo-%1-%2-%3-%4%5")
         .arg(codSolCredenciamento)
         .arg(dataSolicitacao.toString(QStringLiteral("ddMMyyyy")))
         .arg(nrSeq)
         .arg(nrSeqDiligencia)
-        .arg(m.hasMatch() ? m.captured(0) : QString());
+        .arg(extensaoGuardada(nomeOriginal));
 }
 
 void TFrameAnexoCredenciamento::InserirAnexoClick()
@@ -406,6 +427,72 @@ QString TFrameAnexoCredenciamento::nomeLivre(const QString& nomeOriginal,
     }
 }
 
+void TFrameAnexoCredenciamento::EnviaAnexos(qlonglong codBusca)
+{
+    retiraEnviados();
+    m_ipServidor.clear();
+    if (!QueryAnexo.isActive())
+        return;
+    // The save is under way until it is concluded or undone.
+    m_salvando = true;
+    atualizaBotoes();
+    const AnexosDesabilitados desabilitados(this);
+    if (QueryAnexo.state() != db::DataSetState::Browse)
+        QueryAnexo.post();
+    // The documents chosen here that the request does not hold yet.
+    struct Envio
+    {
+        quint64 linha;
+        QString original;
+        QString caminho;
+    };
+    QList<Envio> envios;
+    for (QueryAnexo.first(); !QueryAnexo.eof(); QueryAnexo.next()) {
+        const quint64 linha = QueryAnexo.bookmark().id;
+        const QString caminho = m_locais.value(linha);
+        const QString original = QueryAnexo.field(kOriginal).asString();
+        if (caminho.isEmpty() || (codBusca && !nomeGuardado(codBusca, original).isEmpty()))
+            continue;
+        envios.append({linha, original, caminho});
+    }
+    if (envios.isEmpty())
+        return;
+    SessaoEnvio sessao;
+    if (!frame::ConectaServidorDocumentos())
+        throw util::ValidationError(
+            QStringLiteral("Não foi possível conectar com o servidor de ftp da Qorva!"),
+            util::ValidationError::Severity::Warning);
+    m_ipServidor = frame::EnderecoIPServidorDocumentos();
+    for (const Envio& e : std::as_const(envios)) {
+        // Read once: what is sent is what was read, whatever happens to the
+        // file on the disk meanwhile.
+        QFile arquivo(e.caminho);
+        QByteArray conteudo;
+        if (arquivo.open(QIODevice::ReadOnly))
+            conteudo = arquivo.readAll();
+        if (!arquivo.isOpen() || arquivo.error() != QFileDevice::NoError)
+            throw util::ValidationError(
+                QStringLiteral("Não foi possível ler o documento \"%1\" (%2): %3. Nada foi "
+                               "gravado; escolha o arquivo de novo e salve.")
+                    .arg(e.original, QDir::toNativeSeparators(e.caminho), arquivo.errorString()));
+        const QString enviado =
+            QStringLiteral("Envio-%1%2")
+                .arg(QString::number(QRandomGenerator::global()->generate64(), 36),
+                     extensaoGuardada(e.original));
+        try {
+            frame::EnviaDocumentoConferido(conteudo, enviado, e.original);
+        } catch (const net::FtpError& erro) {
+            throw util::ValidationError(
+                QStringLiteral("O documento \"%1\" não foi guardado no servidor de documentos: "
+                               "%2 Nada foi gravado; salve novamente quando o servidor "
+                               "responder.")
+                    .arg(e.original, erro.message()),
+                util::ValidationError::Severity::Warning);
+        }
+        m_enviados.insert(e.linha, enviado);
+    }
+}
+
 void TFrameAnexoCredenciamento::grava(qlonglong codBusca, qlonglong codSolCredenciamento,
                                       int nrSeqDiligencia, const QDateTime& dataSolicitacao,
                                       bool alteracao)
@@ -413,70 +500,64 @@ void TFrameAnexoCredenciamento::grava(qlonglong codBusca, qlonglong codSolCreden
     m_salvando = true;
     m_alteracao = alteracao;
     m_linhas.clear();
+    m_aRenomear.clear();
     NrSeqDiligenciaAtual = nrSeqDiligencia;
     atualizaBotoes();
     if (!QueryAnexo.isActive())
         return;
-    setEnabled(false);
-    struct Reabilita
-    {
-        QWidget* w;
-        ~Reabilita() { w->setEnabled(true); }
-    } reabilita{this};
-    try {
-        if (QueryAnexo.state() != db::DataSetState::Browse)
-            QueryAnexo.post();
-        const QDate dia = dataSolicitacao.date();
-        const QDateTime semHora(dia, QTime(0, 0));
-        SessaoEnvio sessao;
-        // Without the server only documents already stored can be saved.
-        const bool conectado = QueryAnexo.isEmpty() || frame::ConectaServidorDocumentos();
-        const QString pasta = frame::PastaServidorDocumentos();
-        const QString diretorio = pasta.mid(1);
-        const QString ipServidor = frame::EnderecoIPServidorDocumentos();
-        const QString ipEstacao = frame::EnderecoIPLocal();
-        const QDateTime agora = db::Clock::instance().now();
-        QStringList usados;
-        int n = 0;
-        for (QueryAnexo.first(); !QueryAnexo.eof(); QueryAnexo.next()) {
-            ++n;
-            const QString original = QueryAnexo.field(kOriginal).asString();
-            // A document already stored for the request is not sent again.
-            QString guardado = nomeGuardado(codBusca, original);
-            if (guardado.isEmpty()) {
-                guardado =
-                    nomeLivre(original, codSolCredenciamento, dia, n, nrSeqDiligencia, usados);
-                if (!conectado)
-                    throw util::ValidationError(
-                        QStringLiteral("Não foi possível conectar com o servidor de ftp da Qorva!"),
-                        util::ValidationError::Severity::Warning);
-                const QString caminho = m_locais.value(QueryAnexo.bookmark().id);
-                if (caminho.isEmpty())
-                    throw util::ValidationError(QStringLiteral("O arquivo não foi encontrado!"));
-                const QFileInfo local(caminho);
-                frame::EnviaDocumento(local.fileName(), guardado, local.absolutePath());
-                m_enviados.append(guardado);
-            }
-            usados.append(guardado);
-            QueryAnexo.edit();
-            QueryAnexo.field(kDataSolicitacao).setValue(semHora);
-            QueryAnexo.field(kDocumento).setValue(guardado);
-            QueryAnexo.field(kNrSeq).setValue(n);
-            QueryAnexo.field(kCodigo).setValue(codSolCredenciamento);
-            QueryAnexo.field(kUsuarioAtu).setValue(ouNulo(m_usuario));
-            QueryAnexo.field(kDataAtu).setValue(agora);
-            QueryAnexo.field(kIPEstacao).setValue(ouNulo(ipEstacao));
-            if (conectado)
-                QueryAnexo.field(kIPServidor).setValue(ouNulo(ipServidor));
-            QueryAnexo.field(kDiretorio).setValue(diretorio);
-            QueryAnexo.post();
+    const AnexosDesabilitados desabilitados(this);
+    if (QueryAnexo.state() != db::DataSetState::Browse)
+        QueryAnexo.post();
+    const QDate dia = dataSolicitacao.date();
+    const QDateTime semHora(dia, QTime(0, 0));
+    const QString diretorio = frame::PastaServidorDocumentos().mid(1);
+    const QString ipEstacao = frame::EnderecoIPLocal();
+    const QDateTime agora = db::Clock::instance().now();
+    QStringList usados;
+    int n = 0;
+    for (QueryAnexo.first(); !QueryAnexo.eof(); QueryAnexo.next()) {
+        ++n;
+        const quint64 linha = QueryAnexo.bookmark().id;
+        const QString original = QueryAnexo.field(kOriginal).asString();
+        // A document already stored for the request is not sent again.
+        QString guardado = original.isEmpty() ? QString() : nomeGuardado(codBusca, original);
+        bool comArquivo = !guardado.isEmpty();
+        if (guardado.isEmpty() && m_locais.contains(linha)) {
+            const QString enviado = m_enviados.value(linha);
+            if (enviado.isEmpty())
+                throw util::ValidationError(
+                    QStringLiteral("O documento \"%1\" não está mais guardado para a "
+                                   "solicitação e não foi enviado. Nada foi gravado; salve "
+                                   "novamente.")
+                        .arg(original),
+                    util::ValidationError::Severity::Warning);
+            guardado = nomeLivre(original, codSolCredenciamento, dia, n, nrSeqDiligencia, usados);
+            m_aRenomear.append({enviado, guardado});
+            comArquivo = true;
+        } else if (guardado.isEmpty()) {
+            // No file to send (a row added by hand in the administrative
+            // view): the row keeps what it names.
+            guardado = QueryAnexo.field(kDocumento).asString();
         }
-        QueryAnexo.applyUpdates();
-        gravaLinhas();
-    } catch (...) {
-        retiraEnviados();
-        throw;
+        if (!guardado.isEmpty())
+            usados.append(guardado);
+        QueryAnexo.edit();
+        QueryAnexo.field(kDataSolicitacao).setValue(semHora);
+        QueryAnexo.field(kDocumento).setValue(ouNulo(guardado));
+        QueryAnexo.field(kNrSeq).setValue(n);
+        QueryAnexo.field(kCodigo).setValue(codSolCredenciamento);
+        QueryAnexo.field(kUsuarioAtu).setValue(ouNulo(m_usuario));
+        QueryAnexo.field(kDataAtu).setValue(agora);
+        QueryAnexo.field(kIPEstacao).setValue(ouNulo(ipEstacao));
+        if (comArquivo) {
+            if (!m_ipServidor.isEmpty())
+                QueryAnexo.field(kIPServidor).setValue(m_ipServidor);
+            QueryAnexo.field(kDiretorio).setValue(diretorio);
+        }
+        QueryAnexo.post();
     }
+    QueryAnexo.applyUpdates();
+    gravaLinhas();
 }
 
 // The old rows go first; the rows of the list are written once all are gone.
@@ -546,10 +627,12 @@ void TFrameAnexoCredenciamento::gravaLinhas()
 void TFrameAnexoCredenciamento::SalvamentoConcluido()
 {
     m_salvando = false;
-    m_enviados.clear();
     m_linhas.clear();
     if (QueryAnexo.isActive())
         QueryAnexo.commitUpdates();
+    daNomesGuardados();
+    // Sent for a row that took a document stored meanwhile: nothing names it.
+    retiraEnviados();
     const QStringList aRemover = std::exchange(m_aRemover, {});
     for (const QString& nome : aRemover) {
         if (nomeEmUso(m_db, nome))
@@ -563,18 +646,54 @@ void TFrameAnexoCredenciamento::SalvamentoConcluido()
     atualizaBotoes();
 }
 
+// After the commit each document sent takes its stored name. One the server
+// does not let be renamed stays under the name it was sent with, and its
+// rows are made to name it so: no row is left without its file.
+void TFrameAnexoCredenciamento::daNomesGuardados()
+{
+    const QList<std::pair<QString, QString>> aRenomear = std::exchange(m_aRenomear, {});
+    QList<std::pair<QString, QString>> ficam;
+    for (const auto& [enviado, guardado] : aRenomear) {
+        m_enviados.remove(m_enviados.key(enviado));
+        bool renomeado = false;
+        try {
+            renomeado = frame::RenomeiaDocumento(enviado, guardado);
+        } catch (const std::exception&) {
+        }
+        if (!renomeado)
+            ficam.append({enviado, guardado});
+    }
+    if (ficam.isEmpty())
+        return;
+    ui::reportErrors([&] {
+        db::save(m_db, [&] {
+            for (const auto& [enviado, guardado] : std::as_const(ficam))
+                for (const char* tabela :
+                     {"ANEXOSOLCREDENCIAMENTO", "DILIGENCIAANEXOSOLCREDENCIAMEN"})
+                    db::exec(m_db,
+                             QStringLiteral("UPDATE %1 SET NomeArquivoDocumento = :Enviado "
+                                            "WHERE NomeArquivoDocumento = :Guardado")
+                                 .arg(QLatin1String(tabela)),
+                             {{QStringLiteral("Enviado"), enviado},
+                              {QStringLiteral("Guardado"), guardado}});
+        });
+    });
+}
+
 void TFrameAnexoCredenciamento::SalvamentoDesfeito()
 {
     m_salvando = false;
     m_linhas.clear();
+    m_aRenomear.clear();
     retiraEnviados();
     atualizaBotoes();
 }
 
-// Files of a save that did not last; best effort, the rollback stands anyway.
+// Documents sent by a save that did not last; best effort, the rollback
+// stands anyway.
 void TFrameAnexoCredenciamento::retiraEnviados()
 {
-    const QStringList enviados = std::exchange(m_enviados, {});
+    const QHash<quint64, QString> enviados = std::exchange(m_enviados, {});
     for (const QString& nome : enviados) {
         try {
             frame::ExcluiDocumento(nome);

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 namespace Ui {
 class TFrameAnexoCredenciamento;
@@ -21,12 +22,15 @@ namespace credenciamento {
 // sent to the document server when the window saves, recorded under the
 // request's history row and, during a diligence turn, listed for that turn.
 //
-// The host window follows one course: ConsisteAnexo before its save; Salvar
-// (or SalvarAlteracao) inside the save's transaction; then SalvamentoConcluido
-// once that transaction committed, or SalvamentoDesfeito once it was rolled
-// back; CancelaAnexos when the person cancels. A file whose row was removed
-// leaves the server only after the commit, and only when no attachment row
-// still names it; files sent by a save that did not last are taken back.
+// The host window follows one course: ConsisteAnexo before its save;
+// EnviaAnexos before the save's transaction; Salvar (or SalvarAlteracao)
+// inside it; then SalvamentoConcluido once that transaction committed, or
+// SalvamentoDesfeito once the save failed; CancelaAnexos when the person
+// cancels. No transaction is open while a document travels: each is sent
+// first under a name of its own, takes its stored name after the commit,
+// and is taken back when the save fails. A file whose row was removed leaves
+// the server only after the commit, and only when no attachment row still
+// names it.
 class TFrameAnexoCredenciamento : public QWidget
 {
     Q_OBJECT
@@ -48,9 +52,16 @@ public:
     // Every row describes its document; else the description's control and
     // the message, with the first row without one made current.
     bool ConsisteAnexo(QWidget*& controle, QString& mensagem);
-    // Inside the host's transaction: sends the files not yet stored for the
-    // request and writes the list under the request, its date and turn (0:
-    // no diligence turn).
+    // Before the save's transaction: reads each document chosen here whose
+    // name the request `codBusca` does not hold already (0: a new request,
+    // which holds none) and sends those bytes, checked on the server by size
+    // and digest. Throws util::ValidationError saying which document failed.
+    void EnviaAnexos(qlonglong codBusca);
+    // Inside the host's transaction: names the documents sent by EnviaAnexos
+    // (or already stored for the request) and writes the list under the
+    // request, its date and turn (0: no diligence turn). A row without a
+    // document (one added by hand in the administrative view) is written as
+    // it is.
     void Salvar(qlonglong codSolCredenciamento, int nrSeqDiligencia,
                 const QDateTime& dataSolicitacao);
     // The same for a list read from an origin request and saved under a new
@@ -85,6 +96,7 @@ private:
     db::UpdateAction aplica(db::DataSet& q, db::UpdateKind tipo);
     void gravaLinhas();
     QString nomeGuardado(qlonglong codBusca, const QString& nomeOriginal);
+    void daNomesGuardados();
     QString nomeLivre(const QString& nomeOriginal, qlonglong codSolCredenciamento,
                       const QDate& dataSolicitacao, int nrSeq, int nrSeqDiligencia,
                       const QStringList& usados);
@@ -104,8 +116,13 @@ private:
     QHash<quint64, QString> m_locais;
     // Stored names of the rows removed since the list was read.
     QStringList m_aRemover;
-    // Stored names sent by the save under way.
-    QStringList m_enviados;
+    // Names under which the save under way sent the documents chosen here,
+    // by the row's bookmark.
+    QHash<quint64, QString> m_enviados;
+    // Sent name and stored name of each document the save writes.
+    QList<std::pair<QString, QString>> m_aRenomear;
+    // The server's address as the documents were sent.
+    QString m_ipServidor;
     // Rows to write once the old ones are gone: their numbers may swap.
     QList<db::Params> m_linhas;
     bool m_salvando = false;

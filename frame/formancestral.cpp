@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
+#include <utility>
 
 namespace frame {
 
@@ -50,12 +51,28 @@ QVariantList valoresDigitados(db::DataSet& ds)
 
 // A save that failed after the post: the cache is put back as it was and the
 // record is in edit again with what the user typed, so that Cancelar is a
-// real undo and Salvar tries again.
+// real undo and Salvar tries again. A new row comes back without the
+// window's new-record handlers: they start a new record (clearing what was
+// picked beside the fields), and this one goes on as it was.
 void voltaAEdicao(db::DataSet& ds, bool inclusao, const db::Bookmark& registro,
                   const QVariantList& digitados)
 {
     ds.cancelUpdates();
     if (inclusao) {
+        db::DataSetEvents& eventos = ds.events();
+        struct Repoe
+        {
+            db::DataSetEvents& eventos;
+            db::DataSetEvents::Hook antes, novo, depois;
+            ~Repoe()
+            {
+                eventos.beforeInsert = std::move(antes);
+                eventos.newRecord = std::move(novo);
+                eventos.afterInsert = std::move(depois);
+            }
+        } repoe{eventos, std::exchange(eventos.beforeInsert, nullptr),
+                std::exchange(eventos.newRecord, nullptr),
+                std::exchange(eventos.afterInsert, nullptr)};
         ds.append();
     } else {
         if (!ds.gotoBookmark(registro))
@@ -427,6 +444,7 @@ void TFormAncestral::Salvamento()
         const bool inclusao = ds->state() == db::DataSetState::Insert;
         try {
             ConsisteAntesSalvamento();
+            ProcedimentosAntesTransacao(inclusao);
             SalvaDataSetAtivo();
         } catch (...) {
             if (navegando(ds))

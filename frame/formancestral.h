@@ -181,6 +181,11 @@ protected:
         return true;
     }
     virtual void MostraMensagem(const QString& texto);
+    // After the checks and before the save's transaction: work that waits on
+    // a peer (documents sent to their server), so that no transaction is
+    // open meanwhile. What it leaves behind is the window's to take back when
+    // the save fails.
+    virtual void ProcedimentosAntesTransacao(bool /*inclusao*/) {}
     virtual void ProcedimentosAntesPostDatasetAtivo(bool /*inclusao*/) {}
     virtual void ProcedimentosAposSalvamento(bool /*eraInclusao*/) {}
     virtual void ProcedimentosAposExclusao() {}

@@ -6,6 +6,8 @@
 #include "platform/util/paths.h"
 #include "platform/util/validationerror.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -218,6 +220,55 @@ bool EnviaDocumento(const QString& arquivoLocal, const QString& arquivoRemoto,
                               pastaServidor() + arquivoRemoto);
     });
     return true;
+}
+
+void EnviaDocumentoConferido(const QByteArray& conteudo, const QString& arquivoRemoto,
+                             const QString& nomeExibido)
+{
+    verificaNome(arquivoRemoto);
+    if (!sessaoEnvio())
+        throw net::FtpError(QStringLiteral("Não há sessão aberta com o servidor de documentos."));
+    net::FtpClient& sessao = *sessaoEnvio();
+    const QString remoto = pastaServidor() + arquivoRemoto;
+    noServidor([&] {
+        {
+            Acompanhamento acompanhamento(
+                sessao,
+                QStringLiteral("Enviando \"%1\" ao servidor de documentos...").arg(nomeExibido));
+            sessao.upload(conteudo, remoto);
+        }
+        // The stored copy read back whole: what the server keeps is what was read.
+        try {
+            QBuffer copia;
+            copia.open(QIODevice::WriteOnly);
+            {
+                Acompanhamento acompanhamento(
+                    sessao, QStringLiteral("Conferindo \"%1\" no servidor de documentos...")
+                                .arg(nomeExibido));
+                sessao.download(remoto, copia, conteudo.size());
+            }
+            const auto sha = QCryptographicHash::Sha256;
+            if (QCryptographicHash::hash(copia.data(), sha) !=
+                QCryptographicHash::hash(conteudo, sha))
+                throw net::FtpError(
+                    net::FtpError::Kind::Incomplete,
+                    QStringLiteral("A cópia guardada no servidor difere do arquivo lido."));
+        } catch (const net::FtpError&) {
+            sessao.remove(remoto);
+            throw;
+        }
+    });
+}
+
+bool RenomeiaDocumento(const QString& nome, const QString& novoNome)
+{
+    verificaNome(nome);
+    verificaNome(novoNome);
+    return noServidor([&] {
+        net::FtpClient sessao(configServidor().ftp);
+        sessao.login();
+        return sessao.rename(pastaServidor() + nome, pastaServidor() + novoNome);
+    });
 }
 
 bool AbreDocumento(const QString& localizacao)

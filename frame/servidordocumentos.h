@@ -36,6 +36,16 @@ void DesconectaServidorDocumentos();
 // is not a plain file name.
 bool EnviaDocumento(const QString& arquivoLocal, const QString& arquivoRemoto,
                     const QString& pastaLocal);
+// Stores `conteudo` (the bytes of a document read once) as the remote name
+// in the server's folder, then reads the stored copy back and compares its
+// size and digest with `conteudo`: a copy that differs is removed and
+// net::FtpError (Incomplete) thrown. Throws as EnviaDocumento otherwise.
+void EnviaDocumentoConferido(const QByteArray& conteudo, const QString& arquivoRemoto,
+                             const QString& nomeExibido);
+// Gives a stored document another name in the server's folder, on a session
+// of its own. True when the server accepted it; throws net::FtpError when the
+// server could not be reached or refused the account.
+bool RenomeiaDocumento(const QString& nome, const QString& novoNome);
 // Downloads the document at the location below the server's folder (plain
 // names separated by "/") into the private download folder, under its own
 // name, and hands it to the desktop's opener. False when the server does not

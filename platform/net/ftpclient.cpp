@@ -2,6 +2,7 @@
 
 #include "platform/net/curlinit.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -114,7 +115,7 @@ struct FtpClient::Impl
 
     static size_t readFrom(char* buffer, size_t size, size_t count, void* user)
     {
-        const qint64 n = static_cast<QFile*>(user)->read(buffer, qint64(size * count));
+        const qint64 n = static_cast<QIODevice*>(user)->read(buffer, qint64(size * count));
         return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
     }
 
@@ -122,7 +123,7 @@ struct FtpClient::Impl
     {
         if (origin != SEEK_SET)
             return CURL_SEEKFUNC_CANTSEEK;
-        return static_cast<QFile*>(user)->seek(offset) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
+        return static_cast<QIODevice*>(user)->seek(offset) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
     }
 
     static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
@@ -308,25 +309,39 @@ void FtpClient::upload(const QString& localPath, const QString& remotePath)
         throw FtpError(
             Kind::Local,
             QStringLiteral("Não foi possível ler %1: %2").arg(localPath, file.errorString()));
+    uploadFrom(file, file.size(), remotePath);
+}
+
+void FtpClient::upload(const QByteArray& data, const QString& remotePath)
+{
+    checkPath(remotePath);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    uploadFrom(buffer, data.size(), remotePath);
+}
+
+void FtpClient::uploadFrom(QIODevice& source, qint64 bytes, const QString& remotePath)
+{
     // Never resumed: a file left under the name may be another document.
     const QString partial = temporaryName(remotePath);
     d->prepare(partial);
     curl_easy_setopt(d->curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(d->curl, CURLOPT_READFUNCTION, Impl::readFrom);
-    curl_easy_setopt(d->curl, CURLOPT_READDATA, &file);
+    curl_easy_setopt(d->curl, CURLOPT_READDATA, &source);
     curl_easy_setopt(d->curl, CURLOPT_SEEKFUNCTION, Impl::seekIn);
-    curl_easy_setopt(d->curl, CURLOPT_SEEKDATA, &file);
-    curl_easy_setopt(d->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    curl_easy_setopt(d->curl, CURLOPT_SEEKDATA, &source);
+    curl_easy_setopt(d->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(bytes));
     d->watchTransfer(true);
     // Every byte under the temporary name before the old file is replaced,
     // and under the final name after the rename.
     const auto checkStored = [&](const QString& path) {
         const std::optional<qint64> stored = size(path);
-        if (stored != file.size())
+        if (stored != bytes)
             throw FtpError(Kind::Incomplete,
                            QStringLiteral("O servidor guardou %1 bytes de %2 (%3).")
                                .arg(stored.value_or(0))
-                               .arg(file.size())
+                               .arg(bytes)
                                .arg(remotePath));
     };
     try {
@@ -334,8 +349,7 @@ void FtpClient::upload(const QString& localPath, const QString& remotePath)
         if (rc != CURLE_OK)
             throw d->failure(rc);
         checkStored(partial);
-        if (!d->command({"RNFR " + partial.toUtf8(), "RNTO " + remotePath.toUtf8()},
-                        d->settings.timeoutS))
+        if (!rename(partial, remotePath))
             throw FtpError(Kind::Refused, d->safeReply());
     } catch (const FtpError&) {
         d->command({"DELE " + partial.toUtf8()}, qMin(d->settings.timeoutS, kCleanupTimeoutS));
@@ -384,6 +398,14 @@ bool FtpClient::remove(const QString& remotePath)
 {
     checkPath(remotePath);
     return d->command({"DELE " + remotePath.toUtf8()}, d->settings.timeoutS);
+}
+
+bool FtpClient::rename(const QString& fromPath, const QString& toPath)
+{
+    checkPath(fromPath);
+    checkPath(toPath);
+    return d->command({"RNFR " + fromPath.toUtf8(), "RNTO " + toPath.toUtf8()},
+                      d->settings.timeoutS);
 }
 
 QString FtpClient::lastReply() const

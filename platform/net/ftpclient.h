@@ -81,6 +81,8 @@ public:
     // stopped upload leaves an older file of that name as it was. Throws
     // FtpError.
     void upload(const QString& localPath, const QString& remotePath);
+    // The same for bytes already read: what is stored is exactly `data`.
+    void upload(const QByteArray& data, const QString& remotePath);
     // The size the server reports; nullopt when the server has no such file.
     // Throws FtpError when the question itself fails.
     std::optional<qint64> size(const QString& remotePath);
@@ -90,6 +92,9 @@ public:
     void download(const QString& remotePath, QIODevice& to, qint64 expectedSize);
     // True when the server accepted the deletion.
     bool remove(const QString& remotePath);
+    // Gives a stored file another name (replacing a file of that name); true
+    // when the server accepted it.
+    bool rename(const QString& fromPath, const QString& toPath);
 
     // The server's last reply line, or the transfer error when there was none.
     QString lastReply() const;
@@ -98,6 +103,8 @@ public:
     QString serverAddress() const;
 
 private:
+    void uploadFrom(QIODevice& source, qint64 size, const QString& remotePath);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

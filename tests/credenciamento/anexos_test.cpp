@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -81,6 +82,10 @@ protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override
     {
         return Anexos->ConsisteAnexo(controle, mensagem);
+    }
+    void ProcedimentosAntesTransacao(bool) override
+    {
+        Anexos->EnviaAnexos(m_origem ? m_origem : m_codigo);
     }
     void ProcedimentosAntesPostDatasetAtivo(bool) override
     {
@@ -525,6 +530,169 @@ TEST_F(AnexosTest, ADoubleClickOpensTheStoredDocumentOrTheChosenFile)
     EXPECT_TRUE(vistas.front().contains(
         QStringLiteral("\"script.sh\" não é de um tipo que o programa abre")))
         << vistas.front().toStdString();
+}
+
+// What is kept is the document as it was read when the save began, checked
+// on the server whole: a file rewritten on the disk while it travels is
+// stored as it was read; a server that keeps another copy fails the save,
+// which says so, and nothing of it stays.
+TEST_F(AnexosTest, TheStoredDocumentIsTheOneReadCheckedWholeOnTheServer)
+{
+    const QByteArray lido(4 * 1024 * 1024, 'A');
+    const struct
+    {
+        const char* caso;
+        const char* modo; // of the server
+        bool reescreve;   // the file on the disk while it travels
+        bool grava;
+    } casos[] = {
+        {"rewritten on the disk while it is sent", "", true, true},
+        {"the server keeps another copy", "flip", false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        testsupport::LoopbackFtpServer outro{QString::fromLatin1(c.modo)};
+        ASSERT_TRUE(outro.started());
+        QDir(outro.root()).mkpath(QStringLiteral("Teste"));
+        frame::ConfiguraServidorDocumentos(
+            {outro.settings(), kServidorProducao, pastaLocal.filePath(QStringLiteral("baixados"))});
+        grava(local(QStringLiteral("grande.pdf")), lido);
+        bool reescrito = false;
+        progresso->setScript([&](QProgressDialog& d, const ui::ProgressStep& passo) {
+            if (c.reescreve && !reescrito && d.labelText().startsWith(QLatin1String("Enviando")) &&
+                passo.done > 0 && passo.done < passo.total) {
+                reescrito = true;
+                grava(local(QStringLiteral("grande.pdf")), QByteArray(lido.size(), 'B'));
+            }
+        });
+        abreJanela();
+        aciona("ActionAlterar");
+        insere(QStringLiteral("grande.pdf"), QStringLiteral("Grande"));
+        aciona("ActionSalvar");
+        progresso->setScript({});
+
+        const QStringList vistas = novasMensagens();
+        const QStringList guardados =
+            QDir(outro.root() + QStringLiteral("/Teste")).entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(reescrito, c.reescreve);
+        if (c.grava) {
+            EXPECT_EQ(vistas, QStringList());
+            EXPECT_EQ(anexosGravados(),
+                      QStringList{QStringLiteral("1 Anexo-58-09082013-1-3.pdf Grande")});
+            EXPECT_EQ(guardados, QStringList{QStringLiteral("Anexo-58-09082013-1-3.pdf")});
+            EXPECT_TRUE(le(outro.root() + QStringLiteral("/Teste/Anexo-58-09082013-1-3.pdf")) ==
+                        lido)
+                << "the document as it was read";
+        } else {
+            ASSERT_EQ(vistas.size(), 1);
+            EXPECT_TRUE(vistas.front().contains(QLatin1String("\"grande.pdf\"")))
+                << vistas.front().toStdString();
+            EXPECT_FALSE(vistas.front().contains(QLatin1String("Erro Interno")));
+            EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+            EXPECT_EQ(anexosGravados(), QStringList());
+            EXPECT_EQ(guardados, QStringList());
+            aciona("ActionCancelar");
+        }
+        janela->parentWidget()->close();
+        settle();
+        exec(QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO"));
+    }
+}
+
+// A document that the server will not give its stored name after the commit
+// stays under the name it was sent with, and its rows name it so.
+TEST_F(AnexosTest, ADocumentLeftUnderItsSentNameIsTheOneItsRowsName)
+{
+    testsupport::LoopbackFtpServer teimoso{QStringLiteral("norename")};
+    ASSERT_TRUE(teimoso.started());
+    QDir(teimoso.root()).mkpath(QStringLiteral("Teste"));
+    frame::ConfiguraServidorDocumentos(
+        {teimoso.settings(), kServidorProducao, pastaLocal.filePath(QStringLiteral("baixados"))});
+    grava(local(QStringLiteral("curriculo.pdf")), "%PDF curriculo");
+    abreJanela();
+    aciona("ActionAlterar");
+    insere(QStringLiteral("curriculo.pdf"), QStringLiteral("Curriculo"));
+    aciona("ActionSalvar");
+
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    const QStringList guardados =
+        QDir(teimoso.root() + QStringLiteral("/Teste")).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(guardados.size(), 1);
+    EXPECT_TRUE(guardados.front().endsWith(QLatin1String(".pdf")));
+    EXPECT_EQ(anexosGravados(),
+              QStringList{QStringLiteral("1 %1 Curriculo").arg(guardados.front())});
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT NomeArquivoDocumento FROM "
+                                                 "DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
+                                                 "NrSeqDiligenciaAnexoSolCredenc = 2"))
+                  .toString(),
+              guardados.front())
+        << "listed under the turn by the same name";
+}
+
+// A row added by hand in the administrative view names no file: the program's
+// answer (a diligence turn), the correction and the alteration save it as it
+// is, and the documents chosen beside it are sent.
+TEST_F(AnexosTest, ARowWithoutAFileIsSavedAsItIsAndTheSaveGoesOn)
+{
+    exec(QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                        "CodOrgao, SolCredenciamentoOrigem) VALUES (59, 1, 210, 58)"));
+    exec(QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                        "DataSolicitacao, SitCredenciamento) VALUES "
+                        "(59, '2013-08-09 00:00:00.000', 10)"));
+    const struct
+    {
+        const char* caso;
+        qlonglong codigo, origem;
+        int turno;
+        QStringList gravados;
+    } casos[] = {
+        {"the program's answer",
+         58,
+         0,
+         3,
+         {QStringLiteral("1  Parecer à mão"),
+          QStringLiteral("2 Anexo-58-09082013-2-0.pdf Guardado"),
+          QStringLiteral("3 Anexo-58-09082013-3-3.pdf Novo")}},
+        {"the correction",
+         58,
+         0,
+         0,
+         {QStringLiteral("1  Parecer à mão"),
+          QStringLiteral("2 Anexo-58-09082013-2-0.pdf Guardado"),
+          QStringLiteral("3 Anexo-58-09082013-3-0.pdf Novo")}},
+        {"the alteration",
+         59,
+         58,
+         0,
+         {QStringLiteral("1  Parecer à mão"),
+          QStringLiteral("2 Anexo-58-09082013-2-0.pdf Guardado"),
+          QStringLiteral("3 Anexo-59-09082013-3-0.pdf Novo")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO"));
+        exec(QStringLiteral("INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                            "DataSolicitacao, NrSeq, DenominacaoAnexo) VALUES (58, "
+                            "'2013-08-09 00:00:00.000', 1, 'Parecer à mão')"));
+        guarda(2, QStringLiteral("cv.pdf"), QStringLiteral("Anexo-58-09082013-2-0.pdf"));
+        grava(local(QStringLiteral("novo.pdf")), "%PDF novo");
+        abreJanela(c.codigo, c.origem, c.turno);
+        aciona("ActionAlterar");
+        insere(QStringLiteral("novo.pdf"), QStringLiteral("Novo"));
+        aciona("ActionSalvar");
+
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(anexosGravados(c.codigo), c.gravados);
+        EXPECT_EQ(le(noServidor(c.gravados.back().section(QLatin1Char(' '), 1, 1))), "%PDF novo");
+        EXPECT_EQ(documentosNoServidor().size(), 2)
+            << documentosNoServidor().join(QLatin1Char(' ')).toStdString();
+        janela->parentWidget()->close();
+        settle();
+        for (const QString& nome : documentosNoServidor())
+            QFile::remove(noServidor(nome));
+    }
 }
 
 // The administrative view's history rows of a request, each with its

@@ -254,4 +254,26 @@ TEST_F(CorrecaoTest, AStaleCorrectionOrCancellationLeavesTheApprovalAsItIs)
     }
 }
 
+// A document row added by hand in the administrative view names no file:
+// the correction saves it as it is, and needs no document server for it.
+TEST_F(CorrecaoTest, ADocumentRowWithoutAFileDoesNotStopTheCorrection)
+{
+    credtest::exec(db, "INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                       "DataSolicitacao, NrSeq, DenominacaoAnexo) VALUES (120, "
+                       "'2012-03-01 00:00:00.000', 1, 'Parecer à mão')");
+    abre(120);
+    aciona("ActionAlterar");
+    digita("DBEditFim", "31122015");
+    salva(true);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(historico(120), u("5 31/12/2015"));
+    const db::RowSet a = db::select(
+        db, u("SELECT NrSeq, DenominacaoAnexo, NomeArquivoDocumento FROM ANEXOSOLCREDENCIAMENTO"));
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(a.value(0, 0).toInt(), 1);
+    EXPECT_EQ(a.value(0, 1).toString(), u("Parecer à mão"));
+    EXPECT_TRUE(a.value(0, 2).isNull());
+}
+
 } // namespace

@@ -12,6 +12,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "tests/credenciamento/relatoriosfixture.h"
+#include "tests/ensino/outramesa.h"
+#include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/janelafixture.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QToolButton>
 
 namespace {
@@ -583,6 +586,117 @@ TEST_F(SolicitacaoGravacaoTest, AFailedUploadLeavesNothingOfTheFiling)
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u("Beatriz Lima"));
     EXPECT_EQ(preview(), nullptr);
+}
+
+// Another desk files a request while this desk's document travels to the
+// server: this desk holds no transaction meanwhile, so the other filing goes
+// through at once, and this one takes the next code.
+TEST_F(SolicitacaoGravacaoTest, AnotherDeskFilesWhileADocumentTravels)
+{
+    abre();
+    preencheComAnexos();
+    ensinotest::OutraMesa outraMesa(tdb->entry());
+    int envios = 0;
+    bool transacaoAberta = false;
+    progresso->setScript([&](QProgressDialog& d, const ui::ProgressStep&) {
+        if (!d.labelText().startsWith(u("Enviando")) || envios++ > 0)
+            return;
+        transacaoAberta = db::Transaction(principalDb).isRunning();
+        outraMesa.grava([](const QSqlDatabase& c) {
+            const qlonglong codigo = db::selectValue(c, u("SELECT MAX(CodSolCredenciamento) FROM "
+                                                          "SOLICITACAOCREDENCIAMENTO"))
+                                         .toLongLong() +
+                                     1;
+            db::exec(c,
+                     u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                       "CodOrgao) VALUES (:C, 502, 200)"),
+                     {{u("C"), codigo}});
+        });
+    });
+    salva();
+    progresso->setScript({});
+
+    EXPECT_GT(envios, 0);
+    EXPECT_FALSE(transacaoAberta) << "a transaction was open while the document travelled";
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    QStringList pedidos;
+    const db::RowSet linhas = db::select(
+        db, u("SELECT CodSolCredenciamento, CodPessoa FROM SOLICITACAOCREDENCIAMENTO ORDER BY 1"));
+    for (int i = 0; i < linhas.size(); ++i)
+        pedidos << linhas.value(i, 0).toString() + u(" ") + linhas.value(i, 1).toString();
+    EXPECT_EQ(pedidos, (QStringList{u("90 501"), u("91 502"), u("92 501")}));
+    EXPECT_EQ(anexos(), (QStringList{u("92 1 Anexo-92-12082013-1-0.pdf Curriculo"),
+                                     u("92 2 Anexo-92-12082013-2-0.docx Plano de trabalho")}));
+    EXPECT_EQ(documentosNoServidor(),
+              (QStringList{u("Anexo-92-12082013-1-0.pdf"), u("Anexo-92-12082013-2-0.docx")}));
+    fechaPreview();
+}
+
+// A save that fails inside its transaction leaves the request as it was
+// filled: the person's kind, the bond, the scope and "Outras Informações"
+// stay, and the next Salvar files it as it is, with the checks of that
+// person's kind.
+TEST_F(SolicitacaoGravacaoTest, AFailedSaveKeepsWhatWasPickedAndTyped)
+{
+    const struct
+    {
+        const char* caso;
+        Pedido pedido;
+        const char* gravado; // person, external person, bond, scope
+    } casos[] = {
+        {"a servant with the bond chosen", {.outras = "Orientação de D'Ávila"}, "501 - 4 4"},
+        {"an external person",
+         {.pessoa = kIrene,
+          .busca = "IRE",
+          .vinculo = 0,
+          .escopo = "",
+          .inicio = "02032009",
+          .fim = "01032013",
+          .outras = "Banca d'Ávila"},
+         "- 1 6 7"},
+    };
+    abre();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        preenche(c.pedido);
+        const auto escolhas = [this] {
+            return QStringList{
+                filho<QLineEdit>("EditNome")->text(),
+                filho<QLineEdit>("EditVinculo")->text(),
+                filho<QToolButton>("BotaoVinculo")->isEnabled() ? u("livre") : u("fixo"),
+                filho<QComboBox>("ComboEscopo")->currentText(),
+                filho<QComboBox>("ComboEscopo")->isEnabled() ? u("livre") : u("fixo"),
+                filho<QPlainTextEdit>("MemoOutrasInformacoes")->toPlainText(),
+                janela->VinculoPessoaEscolhida()};
+        };
+        const QStringList preenchido = escolhas();
+        {
+            testsupport::FalhaAoInserir falha(principalDb, u("HISTORICOSOLCREDENCIAMENTO"));
+            salva();
+        }
+        EXPECT_EQ(novasMensagens().size(), 1);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+        EXPECT_EQ(escolhas(), preenchido);
+
+        salva();
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        const db::RowSet s = db::select(
+            db,
+            u("SELECT S.CodPessoa, S.CodExaminadorExterno, S.CodTipoVinculoCredenciado, "
+              "S.EscopoCredenciamento, H.PropostaAtuacao FROM SOLICITACAOCREDENCIAMENTO S "
+              "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = "
+              "S.CodSolCredenciamento WHERE S.CodSolCredenciamento = :C"),
+            {{u("C"), janela->CodSolicitacaoGravada()}});
+        ASSERT_EQ(s.size(), 1);
+        QStringList gravado;
+        for (int col = 0; col < 4; ++col)
+            gravado << (s.value(0, col).isNull() ? u("-") : s.value(0, col).toString());
+        EXPECT_EQ(gravado.join(u(" ")), u(c.gravado));
+        EXPECT_EQ(s.value(0, 4).toString(), u(c.pedido.outras));
+        fechaPreview();
+    }
 }
 
 } // namespace

@@ -492,6 +492,40 @@ TEST_F(FormAncestralTest, DuplicateKeyRollsTheWholeSaveBackAndKeepsWhatWasTyped)
     }
 }
 
+// A new record whose save fails after the post comes back as it was typed,
+// without the window's new-record handlers: they would start another record
+// and clear what was picked beside its fields.
+TEST_F(FormAncestralTest, ANewRecordWhoseSaveFailsComesBackWithoutStartingAnother)
+{
+    JanelaTeste* janela = abreTeste();
+    int antes = 0, novo = 0, depois = 0;
+    db::DataSetEvents& eventos = janela->query().events();
+    eventos.beforeInsert = [&antes](db::DataSet&) { ++antes; };
+    eventos.newRecord = [&novo](db::DataSet&) { ++novo; };
+    eventos.afterInsert = [&depois](db::DataSet&) { ++depois; };
+    janela->antesDeAplicar = [] { throw db::Abort(); };
+    aciona("ActionNovo");
+    janela->set("CodTipoAluno", 3);
+    janela->set("NomeTipoAluno", QStringLiteral("Especial"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(janela->query().state(), db::DataSetState::Insert);
+    EXPECT_EQ(QList<int>({antes, novo, depois}), QList<int>({1, 1, 1}));
+    EXPECT_EQ(janela->query().field(QStringLiteral("NomeTipoAluno")).asString(),
+              QStringLiteral("Especial"));
+
+    janela->antesDeAplicar = nullptr;
+    aciona("ActionSalvar");
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE NomeTipoAluno = "
+                                   "'Especial'")),
+              1);
+    aciona("ActionNovo");
+    EXPECT_EQ(QList<int>({antes, novo, depois}), QList<int>({2, 2, 2})) << "a new record starts";
+    aciona("ActionCancelar");
+    eventos.beforeInsert = eventos.newRecord = eventos.afterInsert = nullptr;
+}
+
 // A save run inside a transaction its caller started leaves that transaction
 // to its caller: a good save does not commit it, a failing one undoes only its
 // own work.

@@ -3,7 +3,8 @@
 // A pyftpdlib server on 127.0.0.1 at a free port, serving a temporary root,
 // stopped with the object. A mode makes it misbehave (see ftpserver.py):
 // "trickle" moves file data a few bytes a second, "size:N" reports sizes N
-// bytes off.
+// bytes off, "flip" stores what it receives with its last byte changed,
+// "norename" refuses to rename a file onto a name starting with "Anexo-".
 
 #include "platform/net/ftpclient.h"
 #include "tests/support/testpaths.h"

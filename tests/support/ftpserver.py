@@ -6,6 +6,8 @@ read, both with $FTP_TEST_PASSWORD. Every command is written to LOG.
 MODE makes a misbehaving server:
   trickle      moves file data a few bytes a second, both ways
   size:N       reports every file's SIZE N bytes off its real size (N signed)
+  flip         stores every file received with its last byte changed
+  norename     refuses to rename a file onto a name starting with "Anexo-"
 """
 import logging
 import os
@@ -32,6 +34,21 @@ class Handler(FTPHandler):
             self.respond("213 %d" % (self.fs.getsize(path) + size_offset))
             return
         return super().ftp_SIZE(path)
+
+    def ftp_RNTO(self, path):
+        if mode == "norename" and os.path.basename(path).startswith("Anexo-"):
+            self._rnfr = None
+            self.respond("550 Renaming refused.")
+            return
+        return super().ftp_RNTO(path)
+
+    def on_file_received(self, file):
+        if mode == "flip" and os.path.getsize(file) > 0:
+            with open(file, "r+b") as f:
+                f.seek(-1, os.SEEK_END)
+                last = f.read(1)
+                f.seek(-1, os.SEEK_END)
+                f.write(bytes([last[0] ^ 0xFF]))
 
 
 class Trickle(ThrottledDTPHandler):
