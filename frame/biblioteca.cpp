@@ -10,14 +10,18 @@ BibliotecaConfig& configBiblioteca()
     return c;
 }
 
+// The batch whose checks are running, if any.
+LoteBiblioteca*& loteBiblioteca()
+{
+    static LoteBiblioteca* lote = nullptr;
+    return lote;
+}
+
 // Only the first three characters count; more is never read.
 constexpr qsizetype kResposta = 3;
 
 bool consulta(qlonglong codPessoa)
 {
-    if (codPessoa < 0)
-        throw net::TcpError(net::TcpError::Kind::Socket,
-                            QStringLiteral("Código de pessoa inválido para a biblioteca."));
     const BibliotecaConfig& c = configBiblioteca();
     const QByteArray pedido = QByteArray::number(codPessoa) + '$';
     const QByteArray resposta =
@@ -37,13 +41,36 @@ const BibliotecaConfig& ConfiguracaoBiblioteca()
     return configBiblioteca();
 }
 
+LoteBiblioteca::LoteBiblioteca() : m_anterior(loteBiblioteca())
+{
+    loteBiblioteca() = this;
+}
+
+LoteBiblioteca::~LoteBiblioteca()
+{
+    loteBiblioteca() = m_anterior;
+}
+
 bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo)
 {
-    if (modo == ModoConsulta::Desprotegido)
-        return consulta(codPessoa);
+    LoteBiblioteca* lote = loteBiblioteca();
     try {
-        return consulta(codPessoa);
+        if (codPessoa < 0)
+            throw net::TcpError(net::TcpError::Kind::Socket,
+                                QStringLiteral("Código de pessoa inválido para a biblioteca."));
+        if (lote && lote->m_falha)
+            throw *lote->m_falha;
+        try {
+            return consulta(codPessoa);
+        } catch (const net::TcpError& e) {
+            // The exchange failed: the batch's later checks do not ask again.
+            if (lote)
+                lote->m_falha = e;
+            throw;
+        }
     } catch (const net::TcpError&) {
+        if (modo == ModoConsulta::Desprotegido)
+            throw;
         return false;
     }
 }

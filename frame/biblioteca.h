@@ -7,6 +7,7 @@
 #include "platform/net/tcpexchange.h"
 
 #include <QtGlobal>
+#include <optional>
 
 namespace frame {
 
@@ -31,5 +32,24 @@ enum class ModoConsulta {
 // bytes of the answer within the configured bound. A negative code is
 // refused as a failed exchange.
 bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo);
+
+// While one lives, the checks it covers share one bound: once an exchange has
+// failed, each later check counts as that same failed exchange of its mode
+// without asking the library again, so that a batch of printouts waits for a
+// library that does not answer once, not once per person. Lives on the
+// thread of the checks, inside one batch; a nested one starts afresh.
+class LoteBiblioteca
+{
+public:
+    LoteBiblioteca();
+    ~LoteBiblioteca();
+    LoteBiblioteca(const LoteBiblioteca&) = delete;
+    LoteBiblioteca& operator=(const LoteBiblioteca&) = delete;
+
+private:
+    friend bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo);
+    LoteBiblioteca* m_anterior;
+    std::optional<net::TcpError> m_falha;
+};
 
 } // namespace frame

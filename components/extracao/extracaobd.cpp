@@ -6,6 +6,7 @@
 #include "platform/db/contaregistros.h"
 #include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
+#include "platform/report/pagemodel.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
@@ -113,13 +114,17 @@ QString ValorEntreAspas(const QString& valor)
     return aspas + QString(valor).replace(aspas, QLatin1String("\"\"")) + aspas;
 }
 
-QString ValorDeLarguraFixa(const QString& valor, int largura)
+QString ValorNumaLinha(const QString& valor)
 {
-    // Every way a reader may end a line: CR LF, CR, LF, vertical tab, form
-    // feed, NEL and the Unicode line and paragraph separators.
+    // Every way a reader may end a line.
     static const QRegularExpression quebras(
         QStringLiteral("\\r\\n|[\\r\\n\\x{0B}\\x{0C}\\x{85}\\x{2028}\\x{2029}]"));
-    QString texto = QString(valor).replace(quebras, QStringLiteral(" "));
+    return QString(valor).replace(quebras, QStringLiteral(" "));
+}
+
+QString ValorDeLarguraFixa(const QString& valor, int largura)
+{
+    QString texto = ValorNumaLinha(valor);
     if (texto.size() < largura)
         texto.append(QString(largura - texto.size(), QLatin1Char(' ')));
     return texto;
@@ -204,6 +209,12 @@ bool TExtracaoBDDialog::GravaArquivoExtracao(const QString& arquivo)
             ui::MessageService::instance().error(problema);
             return false;
         }
+    }
+    // A FIFO, a device or a folder is refused before anything opens it.
+    QString recusa;
+    if (!report::writableTarget(arquivo, &recusa)) {
+        ui::MessageService::instance().error(recusa);
+        return false;
     }
     const QSqlDatabase banco = database();
     const QString texto = TextoSQL();

@@ -25,8 +25,12 @@ class TExtracaoBDDialog;
 // A value of a delimited or tab-separated line: in double quotes, each inner
 // double quote doubled.
 QString ValorEntreAspas(const QString& valor);
-// A value of a fixed-width line: line breaks become spaces, so that the row
-// stays one line, and the text is padded on the right to the width.
+// The value with every kind of line break (CR LF, CR, LF, vertical tab, form
+// feed, NEL, the Unicode line and paragraph separators) made a space, so that
+// the record it belongs to stays one line.
+QString ValorNumaLinha(const QString& valor);
+// A value of a fixed-width line: on one line, and padded on the right to the
+// width.
 QString ValorDeLarguraFixa(const QString& valor, int largura);
 // Why the delimiter would make a delimited file unreadable (empty, the quote
 // character or a line break); empty when it serves.
@@ -84,8 +88,9 @@ public:
     bool ExtraiParaArquivo();
     // Runs the statement and writes the file, telling the user the outcome.
     // True when the file was written; a delimited file with an unusable
-    // delimiter is refused before the statement runs. Errors of the statement reach the
-    // caller as db::DbError, and an existing file is then left as it was.
+    // delimiter, and a FIFO, a device or a folder as the file, are refused
+    // before the statement runs. Errors of the statement reach the caller as
+    // db::DbError, and an existing file is then left as it was.
     bool GravaArquivoExtracao(const QString& arquivo);
 
 private:

@@ -55,10 +55,12 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
 
 } // namespace
 
-bool exportPdf(const Document& document, const QString& path, QString* error)
+bool exportPdf(const Document& original, const QString& path, QString* error)
 {
     if (!writableTarget(path, error))
         return false;
+    Document cleaned;
+    const Document& document = exportable(original, cleaned);
     // Written beside the path and renamed over it, so a failed export leaves no half file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -94,8 +96,10 @@ bool printDocument(const Document& document, QPrinter& printer, int fromPage, in
     return paint(document, printer, printer.resolution(), from - 1, to - 1);
 }
 
-QString documentText(const Document& document)
+QString documentText(const Document& original)
 {
+    Document cleaned;
+    const Document& document = exportable(original, cleaned);
     QStringList pages;
     for (const Page& page : document.pages) {
         const std::vector<const Item*> texts = textInReadingOrder(page);
@@ -125,8 +129,10 @@ bool exportText(const Document& document, const QString& path, QString* error)
            write(path, (documentText(document) + QLatin1Char('\n')).toUtf8(), error);
 }
 
-bool exportHtml(const Document& document, const QString& path, QString* error)
+bool exportHtml(const Document& original, const QString& path, QString* error)
 {
+    Document cleaned;
+    const Document& document = exportable(original, cleaned);
     QString html =
         QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>"
                        "<style>.p{position:relative;border:1px solid #999;margin:8px;"

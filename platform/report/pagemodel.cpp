@@ -23,6 +23,12 @@ QByteArray pictureBytes(const std::optional<QPicture>& picture)
                                          : QByteArray(picture->data(), int(picture->size()));
 }
 
+// What the exports leave out of a text (exportableText).
+bool isExportControl(QChar c)
+{
+    return c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\t');
+}
+
 QString mm(double v)
 {
     return QString::number(std::round(v * 10) / 10, 'f', 1);
@@ -142,6 +148,46 @@ QString dump(const Document& document)
     return out;
 }
 
+QString exportableText(const QString& text)
+{
+    const auto first = std::find_if(text.cbegin(), text.cend(), isExportControl);
+    if (first == text.cend())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    out.append(QStringView(text.cbegin(), first));
+    for (auto it = first; it != text.cend(); ++it) {
+        if (*it == QLatin1Char('\r')) {
+            if (std::next(it) == text.cend() || *std::next(it) != QLatin1Char('\n'))
+                out.append(QLatin1Char('\n'));
+        } else if (!isExportControl(*it)) {
+            out.append(*it);
+        }
+    }
+    return out;
+}
+
+const Document& exportable(const Document& document, Document& cleaned)
+{
+    const auto hasControl = [](const QString& t) {
+        return std::any_of(t.cbegin(), t.cend(), isExportControl);
+    };
+    const bool clean =
+        !hasControl(document.title) &&
+        std::none_of(document.pages.cbegin(), document.pages.cend(), [&](const Page& page) {
+            return std::any_of(page.items.cbegin(), page.items.cend(),
+                               [&](const Item& item) { return hasControl(item.text); });
+        });
+    if (clean)
+        return document;
+    cleaned = document;
+    cleaned.title = exportableText(cleaned.title);
+    for (Page& page : cleaned.pages)
+        for (Item& item : page.items)
+            item.text = exportableText(item.text);
+    return cleaned;
+}
+
 bool writableTarget(const QString& path, QString* error)
 {
     const QFileInfo info(path);
@@ -163,10 +209,12 @@ bool notWritten(const QString& path, const QString& reason, QString* error)
     return false;
 }
 
-bool saveDocument(const Document& document, const QString& path, QString* error)
+bool saveDocument(const Document& original, const QString& path, QString* error)
 {
     if (!writableTarget(path, error))
         return false;
+    Document cleaned;
+    const Document& document = exportable(original, cleaned);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return notWritten(path, file.errorString(), error);

@@ -74,6 +74,15 @@ std::vector<const Item*> textInReadingOrder(const Page& page);
 // A readable dump (page, kind, position, text) for reference files.
 QString dump(const Document& document);
 
+// A text as the exports write it (text, HTML, PDF and the report file): a CR LF
+// or a lone CR becomes a line feed, line feeds and tabs stay, and every other
+// control character (C0, DEL, C1) is left out; a NUL or an escape typed into a
+// field is not data a reader of those files can take.
+QString exportableText(const QString& text);
+// The document with its title and texts made exportable: the document itself
+// when nothing needs it, else *cleaned, filled with the exportable copy.
+const Document& exportable(const Document& document, Document& cleaned);
+
 // Whether a file may be written at path: a new name or a regular file. Opening a
 // FIFO for writing waits for a reader and a device would take the bytes, so both
 // (and folders) are refused with the reason in *error, before anything opens them.

@@ -1,12 +1,14 @@
 #include "relatorios/geral/formextracaoarquivos.h"
 
 #include "components/extracao/codificacao.h"
+#include "components/extracao/extracaobd.h"
 #include "components/localiza/pesquisa.h"
 #include "components/ordenacao/panelordenacao.h"
 #include "components/tipoafastamento/frameselecaotipoafastamento.h"
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
 #include "platform/db/querydataset.h"
+#include "platform/report/pagemodel.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/util/paths.h"
@@ -84,6 +86,23 @@ QString textoDoValor(const db::Field& f)
     if (dt.time() == QTime(0, 0))
         return dt.date().toString(kDataHora);
     return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+// The file has no quoting, so a character that a reader takes for the end of
+// a field or of a line is replaced instead: a line break (of any kind) or a
+// tab becomes a blank, a semicolon a comma, a double quote an apostrophe.
+// A value that a spreadsheet would take for a formula gets a leading
+// apostrophe, so that the spreadsheet shows it as text.
+QString valorDoArquivoExtracao(const QString& valor)
+{
+    QString v = extracao::ValorNumaLinha(valor);
+    v.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    v.replace(QLatin1Char(';'), QLatin1Char(','));
+    v.replace(QLatin1Char('"'), QLatin1Char('\''));
+    static const QString formula = QStringLiteral("=+-@");
+    if (!v.isEmpty() && formula.contains(v.front()))
+        v.prepend(QLatin1Char('\''));
+    return v;
 }
 
 } // namespace
@@ -622,6 +641,12 @@ void TFormExtracaodeArquivos::ExtrairArquivo()
         return;
     if (QFileInfo(arquivo).suffix().isEmpty())
         arquivo += QStringLiteral(".txt");
+    // A FIFO, a device or a folder is refused before anything opens it.
+    QString recusa;
+    if (!report::writableTarget(arquivo, &recusa)) {
+        ui::MessageService::instance().error(recusa);
+        return;
+    }
     if (QFileInfo(arquivo).isReadable() &&
         !ui::MessageService::instance().question(
             u("O arquivo selecionado já existe!Tem certeza de que quer sobrescrevê-lo?")))
@@ -654,7 +679,7 @@ void TFormExtracaodeArquivos::ExtrairArquivo()
             QString v = textoDoValor(q.field(c.indice));
             if (c.cpf && v.size() < 11)
                 v = v.rightJustified(11, QLatin1Char('0'));
-            valores << v;
+            valores << valorDoArquivoExtracao(v);
         }
         linha(valores.join(QStringLiteral("; ")));
     }

@@ -161,6 +161,11 @@ TFormExtracaoCatraca::TFormExtracaoCatraca(const frame::Contexto& contexto, QWid
         campo.Title = u(c.titulo);
         if (campo.FieldName() == QLatin1String("CodCurso"))
             campo.setVisible(false);
+        // The turnstile reads a record per line: the layout stays as it is
+        // (quoted values, inner quotes doubled), and no value may end a line.
+        campo.OnGetText = [](const extracao::TCampoDeExtracao&, QString& texto, const db::Field&) {
+            texto = extracao::ValorNumaLinha(texto);
+        };
         ExtracaoBDCatraca->CamposDeExtracao.append(campo);
     }
 

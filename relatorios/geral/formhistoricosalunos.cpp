@@ -1,5 +1,6 @@
 #include "relatorios/geral/formhistoricosalunos.h"
 
+#include "frame/biblioteca.h"
 #include "platform/db/clock.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
@@ -170,6 +171,8 @@ void TFormHistoricosAlunos::ImprimirTodos()
 {
     if (!Query1.isActive())
         return;
+    // A library that does not answer is waited for once, not once per student.
+    const frame::LoteBiblioteca lote;
     for (Query1.first(); !Query1.eof(); Query1.next())
         Transcricao(true);
 }

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace extracaotest {
 
@@ -178,7 +180,15 @@ TEST_F(ExtracaoTest, TellsTheOutcomeAndWritesNoFileWithoutRows)
          {},
          {QStringLiteral(
              "Erro. O Arquivo não pode ser adequadamente criado. Por favor, verifique.")}},
+        // Refused before it is opened: it is neither written to nor replaced.
+        {"a FIFO",
+         "SELECT Cod FROM EXTRAI",
+         caminho("fila.txt"),
+         {},
+         {QDir::toNativeSeparators(caminho("fila.txt")) +
+          QStringLiteral(" não é um arquivo comum; escolha outro nome.")}},
     };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("fila.txt")).constData(), 0600), 0);
     dlg->svd_DefaultExt = QStringLiteral("txt");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -192,6 +202,7 @@ TEST_F(ExtracaoTest, TellsTheOutcomeAndWritesNoFileWithoutRows)
         if (!c.escrito.isEmpty())
             QFile::remove(c.escrito);
     }
+    EXPECT_FALSE(QFileInfo(caminho("fila.txt")).isFile());
     ui::FileDialogProvider::setInstance(std::move(previo));
 }
 

@@ -84,4 +84,29 @@ TEST_F(BibliotecaTest, FailuresRaiseUnguardedAndGiveFalseGuarded)
     }
 }
 
+// Inside a batch the library is asked until an exchange fails; the later
+// checks then fail as that one did without asking, and past the batch the
+// library is asked again.
+TEST_F(BibliotecaTest, ABatchStopsAskingAfterAFailedExchange)
+{
+    {
+        const frame::LoteBiblioteca lote;
+        fake.responde(Resposta::Sim);
+        EXPECT_TRUE(frame::LibraryDebtCheck(1, ModoConsulta::Protegido));
+        fake.responde(Resposta::FechaLogo);
+        EXPECT_FALSE(frame::LibraryDebtCheck(2, ModoConsulta::Protegido));
+        fake.responde(Resposta::Sim);
+        EXPECT_FALSE(frame::LibraryDebtCheck(3, ModoConsulta::Protegido));
+        try {
+            frame::LibraryDebtCheck(4, ModoConsulta::Desprotegido);
+            ADD_FAILURE() << "no error";
+        } catch (const net::TcpError& e) {
+            EXPECT_EQ(e.kind(), net::TcpError::Kind::Closed) << e.message().toStdString();
+        }
+        EXPECT_EQ(fake.pedidos(), QList<QByteArray>{"1$"});
+    }
+    EXPECT_TRUE(frame::LibraryDebtCheck(5, ModoConsulta::Desprotegido));
+    EXPECT_EQ(fake.pedidos(), (QList<QByteArray>{"1$", "5$"}));
+}
+
 } // namespace

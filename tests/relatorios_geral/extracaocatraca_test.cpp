@@ -144,4 +144,35 @@ TEST_F(ExtracaoCatracaTest, TheWindowAsksForAUnitAndACourseAndWritesTheDialogsLa
                                      "\"Dora\";\"Aluno Especial\";"));
 }
 
+// The turnstile reads a record per line in the dialog's quoted layout: a
+// value's quotes are doubled and its separators stay inside its quotes, a
+// line break becomes a blank, and nothing is added for spreadsheets.
+TEST_F(ExtracaoCatracaTest, NoValueBreaksARecordAndTheLayoutStaysAsItIs)
+{
+    db::exec(principalDb,
+             QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (7305, :N)"),
+             {{QStringLiteral("N"), QString::fromUtf8("=Z\xc3\xa9 \"Z\"; Souza\r\nFilho\nNeto")}});
+    sql("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+        "MatriculaAluno) VALUES (7305, 1, 7, '2022-03-01', 14)");
+    QWidget* j = abre("ActionExtracaoCatraca");
+    escolhe(j, "ComboEdit1Botao", "CodOrgao", 10);
+    const QString arquivo = pasta.filePath(QStringLiteral("catraca.txt"));
+    arquivos->answer(arquivo);
+    dialogos->addScript(
+        [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
+    filho<QAbstractButton>(j, "BitBtn1")->click();
+    voltaDoDialogo();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    // The title line, Ana, Bruno, Dora and this student: one line each.
+    const QList<QByteArray> linhas = bytes.chopped(1).split('\n');
+    ASSERT_EQ(linhas.size(), 5) << bytes.toStdString();
+    const QByteArray esperada("\"ALUNOPG\";\"7305\";\"01/03/2022\";\"\";\"14\";"
+                              "\"=Z\xe9 \"\"Z\"\"; Souza Filho Neto\";\"Qu\xedmica(Doutorado)\";"
+                              "\"PPG Qu\xedmica\";\r");
+    EXPECT_TRUE(linhas.contains(esperada)) << bytes.toStdString();
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -303,6 +304,77 @@ TEST_F(ExtracaoJanelaTest, TheFileHoldsTheChosenLabelsAndValuesInTheirOrder)
     EXPECT_EQ(extrai(j, arquivo), QByteArray("Cart\xe3o\r\n7300\r\n"));
     EXPECT_TRUE(mensagens().contains(QString::fromUtf8(
         "O arquivo selecionado já existe!Tem certeza de que quer sobrescrevê-lo?")));
+}
+
+// The file has no quoting: a value holding the separator, a quote, a tab or
+// a line break is written so that every line keeps its three columns, and a
+// value a spreadsheet would run as a formula is marked as text.
+TEST_F(ExtracaoJanelaTest, EveryLineKeepsItsColumnsAndNoValueReadsAsAFormula)
+{
+    const struct
+    {
+        int codigo;
+        const char *nome, *email, *linha;
+    } casos[] = {
+        {7301, "Ana; Souza", "ana@x.br", "7301; Ana, Souza; ana@x.br"},
+        {7302, "Bia \"Bela\"\r\nLima", "=HYPERLINK(\"http://x\")",
+         "7302; Bia 'Bela' Lima; '=HYPERLINK('http://x')"},
+        {7303, "Caio\tDias\nNeto\rFilho", "+55 21 5555",
+         "7303; Caio Dias Neto Filho; '+55 21 5555"},
+        {7304, "-Dora", "@SUM(A1)", "7304; '-Dora; '@SUM(A1)"},
+        {7305, "Eva;Melo\u2028Reis", "e=mc2", "7305; Eva,Melo Reis; e=mc2"},
+    };
+    QList<QByteArray> esperado;
+    for (const auto& c : casos) {
+        db::exec(principalDb,
+                 QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, EMail) "
+                                "VALUES (:C, :N, :E)"),
+                 {{QStringLiteral("C"), c.codigo},
+                  {QStringLiteral("N"), QString::fromUtf8(c.nome)},
+                  {QStringLiteral("E"), QString::fromUtf8(c.email)}});
+        db::exec(principalDb,
+                 QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                                "DataIngresso) VALUES (:C, 1, 7, '2006-03-01')"),
+                 {{QStringLiteral("C"), c.codigo}});
+        esperado << QByteArray(c.linha) + '\r';
+    }
+    auto* j = abreJanela();
+    tipo(j, "Alunos");
+    for (int linha : {0, 2, 12})
+        adiciona(j, {linha});
+    ASSERT_EQ(itens(j, "ListBoxSelecionados"),
+              (QStringList{QString::fromUtf8("Cartão"), QStringLiteral("Nome do Aluno"),
+                           QStringLiteral("EMail")}));
+    const QByteArray arquivo = extrai(j, pasta.filePath(QStringLiteral("colunas.txt")));
+    EXPECT_EQ(mensagens().last(), QStringLiteral("O arquivo foi criado com sucesso."));
+    ASSERT_TRUE(arquivo.endsWith("\r\n"));
+    QList<QByteArray> linhas = arquivo.chopped(1).split('\n');
+    ASSERT_EQ(linhas.takeFirst(), QByteArray("Cart\xe3o; Nome do Aluno; EMail\r"));
+    std::sort(linhas.begin(), linhas.end());
+    EXPECT_EQ(linhas, esperado);
+}
+
+// A FIFO would take the file and be told it was created; like a device or a
+// folder it is refused before anything opens it, and stays a FIFO.
+TEST_F(ExtracaoJanelaTest, AFifoIsRefusedBeforeItIsOpened)
+{
+    insereAluno();
+    auto* j = abreJanela();
+    tipo(j, "Alunos");
+    adiciona(j, {0});
+    const QString fifo = pasta.filePath(QStringLiteral("fila.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    messages->answer(QMessageBox::Yes);
+    novasMensagens();
+    arquivos->answer(fifo);
+    clica(j, "BitBtnExtrair");
+    const QStringList ditas = novasMensagens();
+    ASSERT_EQ(ditas.size(), 1) << ditas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ditas[0].contains(QString::fromUtf8("não é um arquivo comum")))
+        << ditas[0].toStdString();
+    EXPECT_EQ(messages->shown().last().kind, ui::MessageKind::Error);
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_TRUE(QFileInfo(fifo).exists());
 }
 
 TEST_F(ExtracaoJanelaTest, AFailedWriteLeavesTheOlderFileAndALabelNoLongerOfferedIsDropped)

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -316,6 +317,39 @@ TEST_F(HistoricosJanelaTest, PrintAllPrintsOneTranscriptPerStudentInListOrder)
     for (int i = 0; i < 3; ++i)
         EXPECT_GT(QFileInfo(pasta.filePath(QStringLiteral("h%1.pdf").arg(i))).size(), 0) << i;
     EXPECT_TRUE(previews().isEmpty());
+}
+
+// Every student's check would wait the whole bound for a library that takes
+// the request and never answers; the batch waits it once, says nothing (the
+// transcript's check is a silent one) and still prints every transcript.
+TEST_F(HistoricosJanelaTest, PrintAllWaitsForASilentLibraryOnlyOnce)
+{
+    constexpr int kLimiteMs = 1500;
+    frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), kLimiteMs});
+    biblioteca.responde(testsupport::BibliotecaFake::Resposta::Silencio);
+    util::ScopedSeam<ui::PrintDialogProvider, ui::ScriptedPrintDialogProvider> impressao;
+    QTemporaryDir pasta;
+    for (int i = 0; i < 3; ++i)
+        impressao->answerPrint({.outputFile = pasta.filePath(QStringLiteral("h%1.pdf").arg(i))});
+    QWidget* j = historicos();
+    clica(j, "CBAluno");
+    clica(j, "CBCurso");
+    escolhe(j, "ComboCursoButton", "CodCurso", 1);
+    QWidget* l = lista(j);
+    novasMensagens();
+    QElapsedTimer cronometro;
+    cronometro.start();
+    filho<QAbstractButton>(l, "BitBtn4")->click();
+    settle();
+    const qint64 esperou = cronometro.elapsed();
+    EXPECT_GE(esperou, kLimiteMs);
+    EXPECT_LT(esperou, 2 * kLimiteMs);
+    // Only the first student was asked.
+    EXPECT_EQ(biblioteca.pedidos(), QList<QByteArray>{"701$"});
+    EXPECT_EQ(impressao->pendingAnswers(), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(QFileInfo(pasta.filePath(QStringLiteral("h%1.pdf").arg(i))).size(), 0) << i;
+    EXPECT_TRUE(novasMensagens().isEmpty());
 }
 
 TEST_F(HistoricosJanelaTest, NeitherWindowClosesUnderItsPreview)
