@@ -253,6 +253,8 @@ TEST_F(RecredenciamentoTest, TheChecksRefuseTheSave)
         QString recusa;
     } casos[] = {
         {"", "032012", "Renovação", u("Campo 'Fim' deve ser preenchido! Verifique.")},
+        // A date typed in part is the person's mistake, not an internal error.
+        {"300620", "032012", "Renovação", u("'30/06/20' não é um valor válido para o campo Fim.")},
         {"01072018", "032012", "Renovação",
          u("Credenciamento não pode ter prazo maior que 5 anos!")},
         {"30062016", "", "Renovação",
