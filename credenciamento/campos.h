@@ -60,6 +60,17 @@ inline db::FieldDef campoTexto(const QString& nome, int tamanho)
     return f;
 }
 
+// The committee minutes' number, typed through its mask: two digits, the
+// slash, the year.
+inline const QString kMascaraAta = QStringLiteral("00/0000;_");
+
+inline db::FieldDef campoAta(const QString& nome)
+{
+    db::FieldDef f = campoTexto(nome, 25);
+    f.editMask = kMascaraAta;
+    return f;
+}
+
 inline db::FieldDef campoData(const QString& nome)
 {
     db::FieldDef f = campo(nome, db::FieldType::DateTime);

@@ -4,6 +4,7 @@
 #include "credenciamento/frameanexocredenciamento.h"
 #include "credenciamento/listasparecer.h"
 #include "credenciamento/qrcredenciamentodocente.h"
+#include "credenciamento/regrascredenciamento.h"
 #include "frame/contexto.h"
 #include "frame/diversasutils.h"
 #include "frame/previewaberto.h"
@@ -187,9 +188,7 @@ bool TFormCredenciamentoVigente::ConsistePeriodoEAta(db::DataSet& q, const Contr
     const QDate fim = fimCampo.asDateTime().date();
     if (util::DiferencaEntreDatas(inicio, fim).anos > kPrazoMaximoAnos)
         return recusa(c.fim, QStringLiteral("Credenciamento não pode ter prazo maior que 5 anos!"));
-    // A mask left unfilled starts with a blank.
-    const QString ata = q.field(QStringLiteral("IdentificacaoDocumento")).asString();
-    if (ata.trimmed().isEmpty() || ata.at(0).isSpace())
+    if (!AtaPreenchida(q.field(kAta).asString()))
         return recusa(c.ata, falta("Número da Ata da Comissão"));
     if (q.field(QStringLiteral("DataEmissao")).isNull())
         return recusa(c.dataAta, falta("Data da Ata"));

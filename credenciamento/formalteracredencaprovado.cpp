@@ -84,9 +84,7 @@ TFormAlteraCredencAprovado::TFormAlteraCredencAprovado(const frame::Contexto& co
     for (const char* nome : {"DenominacaoVinculoCredenciado", "DenominacaoGrupoNivelCredencia",
                              "NomeCurso", "NomeAtividadeEnsino", "NomeAluno", "Escopo"})
         QueryAlteracao.addField(campoTexto(QString::fromLatin1(nome), 255));
-    db::FieldDef ata = campoTexto(kAta, 25);
-    ata.editMask = QStringLiteral("00/0000;_");
-    QueryAlteracao.addField(ata);
+    QueryAlteracao.addField(campoAta(kAta));
     for (const QString& nome : {kDataAta, kDataSolicitacao, kInicio, kFim})
         QueryAlteracao.addField(campoData(nome));
     QueryAlteracao.setCachedUpdates(true);

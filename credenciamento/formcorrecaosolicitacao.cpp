@@ -84,9 +84,7 @@ TFormCorrecaoSolicitacao::TFormCorrecaoSolicitacao(const frame::Contexto& contex
                              "DenominacaoGrupoNivelCredencia", "NomeCurso", "NomeAtividadeEnsino",
                              "NomeAluno", "Escopo"})
         QuerySolicitacao.addField(campoTexto(QString::fromLatin1(nome), 255));
-    db::FieldDef ata = campoTexto(QStringLiteral("IdentificacaoDocumento"), 25);
-    ata.editMask = QStringLiteral("00/0000;_");
-    QuerySolicitacao.addField(ata);
+    QuerySolicitacao.addField(campoAta(kAta));
     for (const char* nome : {"DataParecer", "DataSolicitacao", "DataInicio", "DataFim"})
         QuerySolicitacao.addField(campoData(QString::fromLatin1(nome)));
     QuerySolicitacao.setParam(kCodigo, 0);

@@ -30,9 +30,7 @@ TFormRecredenciamentoDocente::TFormRecredenciamentoDocente(const frame::Contexto
         "H.DataUltimaAtu, H.UsuarioUltimaAtu, D.IdentificacaoDocumento, D.DataEmissao "
         "FROM HISTORICOSOLCREDENCIAMENTO H LEFT JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = "
         "H.AtoLegalComissaoPG WHERE H.CodSolCredenciamento = :CodSolCredenciamento"));
-    db::FieldDef ata = campoTexto(kAta, 25);
-    ata.editMask = QStringLiteral("00/0000;_");
-    QueryHistorico.addField(ata);
+    QueryHistorico.addField(campoAta(kAta));
     for (const QString& nome : {kDataAta, kDataSolicitacao, kInicio, kFim})
         QueryHistorico.addField(campoData(nome));
     QueryHistorico.setParam(kCodigo, 0);

@@ -75,9 +75,7 @@ TFormSolCredenciamentoDocente::TFormSolCredenciamentoDocente(const frame::Contex
                              "NomeAluno", "NomeCursoAluno", "Escopo"})
         QuerySolicitacao.addField(campoTexto(QString::fromLatin1(nome), 255));
     QuerySolicitacao.addField(campoTexto(kNomePessoa, 72));
-    db::FieldDef ata = campoTexto(kAta, 25);
-    ata.editMask = QStringLiteral("00/0000;_");
-    QuerySolicitacao.addField(ata);
+    QuerySolicitacao.addField(campoAta(kAta));
     for (const QString& nome : {kDataAtaComissao, kDataSolicitacao, kInicio, kFim})
         QuerySolicitacao.addField(campoData(nome));
     QuerySolicitacao.setCachedUpdates(true);

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/campos.h"
+#include "frame/numeroprocesso.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
@@ -103,6 +104,11 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPrograma(const QSqlDatabase
     return localiza::CriaPesquisa(database, dono, "LocalizaPrograma", definicao);
 }
 
+bool AtaPreenchida(const QString& numero)
+{
+    return frame::PreencheMascara(numero, kMascaraAta);
+}
+
 bool ConsisteDadosSolicitacao(db::DataSet& q, const ControlesSolicitacao& c, bool ordemAntesPrazo,
                               QWidget*& controle, QString& mensagem)
 {
@@ -122,9 +128,7 @@ bool ConsisteDadosSolicitacao(db::DataSet& q, const ControlesSolicitacao& c, boo
         return recusa(c.programa, falta("Programa"));
     if (c.dataSolicitacao && q.field(QStringLiteral("DataSolicitacao")).isNull())
         return recusa(c.dataSolicitacao, falta("Data de Solicitação"));
-    // A mask left unfilled starts with a blank.
-    const QString ata = q.field(QStringLiteral("IdentificacaoDocumento")).asString();
-    if (ata.trimmed().isEmpty() || !ata.at(0).isDigit())
+    if (!AtaPreenchida(q.field(kAta).asString()))
         return recusa(c.ata, falta("Número da Ata da Comissão"));
     if (q.field(QStringLiteral("DataParecer")).isNull())
         return recusa(c.dataAta, falta("Data da Ata"));

@@ -56,6 +56,10 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPrograma(const QSqlDatabase
                                                               const QString& aplicacao,
                                                               bool escopoTotal);
 
+// The minutes' number fills its mask: "05/" or "/2012" name no minutes, and
+// must not be looked up as if they did.
+bool AtaPreenchida(const QString& numero);
+
 // The controls of a request typed whole (filing, correction); a null request
 // date is not checked.
 struct ControlesSolicitacao

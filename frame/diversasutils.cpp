@@ -116,6 +116,16 @@ bool PeriodoMatriculaAberto(const QSqlDatabase& database, qlonglong codOrgao,
 
 namespace {
 
+// An instrument's number: its identification from the first digit on
+// ("Portaria 12/2005" is 12/2005).
+QString numeroDoDiploma(const QString& identificacao)
+{
+    qsizetype digito = 0;
+    while (digito < identificacao.size() && !identificacao[digito].isDigit())
+        ++digito;
+    return identificacao.mid(digito);
+}
+
 // The instrument's rows, written inside one save.
 QString gravaDiplomaLegal(const QSqlDatabase& database, const QString& identificacao, int tipo,
                           qlonglong orgao, const QDate& dataEmissao, bool forcaNovo)
@@ -131,23 +141,30 @@ QString gravaDiplomaLegal(const QSqlDatabase& database, const QString& identific
         if (comissao.isValid() && !comissao.isNull())
             orgao = comissao.toLongLong();
     }
-    qsizetype digito = 0;
-    while (digito < identificacao.size() && !identificacao[digito].isDigit())
-        ++digito;
+    // The same instrument has the whole number given, whatever words come
+    // before it: a part of a number ("05/", "2012") is not "05/2009" or
+    // "07/2012", whose date and subject it would rewrite.
+    const QString numero = numeroDoDiploma(identificacao);
     const db::Dialect d = db::Dialect::of(database);
-    const db::RowSet existentes =
+    const db::RowSet candidatos =
         db::select(database,
-                   QStringLiteral("select * from ADMINI.DIPLOMALEGAL where ") +
+                   QStringLiteral("select DiplomaLegal, IdentificacaoDocumento from "
+                                  "ADMINI.DIPLOMALEGAL where ") +
                        d.like(QStringLiteral("IdentificacaoDocumento"), QStringLiteral(":Padrao")) +
                        QStringLiteral(" and OrgaoEmissor=:Orgao and TipoDiplomaLegal=:Tipo "
                                       "order by DiplomaLegal"),
-                   {{QStringLiteral("Padrao"),
-                     QLatin1Char('%') + identificacao.mid(digito) + QLatin1Char('%')},
+                   {{QStringLiteral("Padrao"), QLatin1Char('%') + numero},
                     {QStringLiteral("Orgao"), orgao},
                     {QStringLiteral("Tipo"), tipo}});
+    QString existente;
+    for (int i = 0; i < candidatos.size() && existente.isEmpty(); ++i) {
+        const QString outra = candidatos.text(i, QStringLiteral("IdentificacaoDocumento"));
+        if (numero.isEmpty() ? outra == identificacao : numeroDoDiploma(outra) == numero)
+            existente = candidatos.text(i, QStringLiteral("DiplomaLegal"));
+    }
 
     QString chave;
-    if (existentes.isEmpty() || forcaNovo) {
+    if (existente.isEmpty() || forcaNovo) {
         chave = diplomalegal::InsereComChaveNova(
             database, QStringLiteral("PG"), [&](const QString& nova) {
                 db::exec(database,
@@ -163,7 +180,7 @@ QString gravaDiplomaLegal(const QSqlDatabase& database, const QString& identific
                           {QStringLiteral("Data"), dataEmissao}});
             });
     } else {
-        chave = existentes.text(0, QStringLiteral("DiplomaLegal"));
+        chave = existente;
         db::exec(database,
                  QStringLiteral("update ADMINI.DIPLOMALEGAL set DataEmissao=:Data, "
                                 "AssuntoDiplomaLegal=:Identificacao where DiplomaLegal=:Chave"),

@@ -44,6 +44,9 @@ bool PeriodoMatriculaAberto(const QSqlDatabase& database, qlonglong codOrgao,
                             qlonglong codPeriodoLetivo);
 // Registers (or dates again) the legal instrument of a credentialing decision
 // and returns its key; an invalid date shows the message and returns empty.
+// An existing instrument is the issuer's one of that type with the same whole
+// number (the identification from its first digit on), never one that only
+// contains it.
 QString RegistraDiplomaLegal(const QSqlDatabase& database, const QString& identificacao, int tipo,
                              qlonglong orgao, const QDate& dataEmissao, bool forcaNovo);
 

@@ -1,7 +1,9 @@
 #include "platform/ui/dbwidgets.h"
 
 #include "platform/ui/calendarbutton.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "platform/util/validationerror.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -138,9 +140,11 @@ bool DBEdit::commitField()
     if (!f)
         return false;
     m_committing = true;
-    const QVariant value = valueOf(text(), *f);
-    const bool written = value.typeId() == QMetaType::QString ? m_link.writeText(value.toString())
-                                                              : m_link.write(value);
+    QVariant value;
+    const bool lido = reportErrors([&] { value = valueOf(text(), *f); });
+    const bool written =
+        lido && (value.typeId() == QMetaType::QString ? m_link.writeText(value.toString())
+                                                      : m_link.write(value));
     m_committing = false;
     if (written)
         m_pending = false;
@@ -194,13 +198,19 @@ QVariant DBDateEdit::valueOf(const QString& text, const db::Field& field) const
 {
     if (isBlank())
         return {};
-    if (field.type() == db::FieldType::DateTime) {
-        // A date-time keeps the time it had.
-        const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-        if (date.isValid())
-            return QDateTime(date, field.isNull() ? QTime(0, 0) : field.asDateTime().time());
-    }
-    return text; // the field reads the date, or refuses it
+    if (field.type() != db::FieldType::Date && field.type() != db::FieldType::DateTime)
+        return text; // the field reads the date, or refuses it
+    // A date typed in part, or one the calendar does not have, is the
+    // person's own mistake: said as it is, the text kept for correction.
+    const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid())
+        throw util::ValidationError(QStringLiteral("'%1' não é um valor válido para o campo %2.")
+                                        .arg(text, field.def().messageLabel()),
+                                    util::ValidationError::Severity::Warning);
+    if (field.type() == db::FieldType::Date)
+        return text;
+    // A date-time keeps the time it had.
+    return QDateTime(date, field.isNull() ? QTime(0, 0) : field.asDateTime().time());
 }
 
 // --- DBMemo

@@ -176,6 +176,39 @@ TEST_F(CorrecaoTest, ARenewalCorrectedStaysARenewal)
                     .contains(u("Solicitação de Recredenciamento de Professor")));
 }
 
+// A minutes number that does not fill its mask is refused before the
+// summary: the minutes request 120 shares with the others keep their date
+// and subject. A whole new number registers minutes of its own.
+TEST_F(CorrecaoTest, AMinutesNumberThatDoesNotFillItsMaskIsRefused)
+{
+    credtest::exec(db, "UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 200, "
+                       "AssuntoDiplomaLegal = IdentificacaoDocumento");
+    const auto atas = [this] { return credtest::diplomas(db); };
+    abre(120);
+    aciona("ActionAlterar");
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("OKBtn"))->click(); });
+    for (const char* ata : {"05", "/2012"}) {
+        SCOPED_TRACE(ata);
+        digita("DBEditAta", ata);
+        digita("DBEditDataAta", "05032012");
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u("Campo 'Número da Ata da Comissão' deve ser preenchido! "
+                                "Verifique.")});
+        EXPECT_EQ(dialogos->pendingScripts(), 1) << "no summary";
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_EQ(atas(), QStringList{u("PG00000001 03/2012 01/03/2012")});
+    }
+    digita("DBEditAta", "042012");
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(atas(), (QStringList{u("PG00000001 03/2012 01/03/2012"),
+                                   u("PG00000002 04/2012 05/03/2012")}));
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                      "AtoLegalComissaoPG = 'PG00000001'")),
+              4);
+}
+
 // A servant retired before the start is refused with the office's box;
 // nothing is written.
 TEST_F(CorrecaoTest, ARetiredServantIsRefused)

@@ -253,9 +253,16 @@ TEST_F(RecredenciamentoTest, TheChecksRefuseTheSave)
         QString recusa;
     } casos[] = {
         {"", "032012", "Renovação", u("Campo 'Fim' deve ser preenchido! Verifique.")},
+        // A date typed in part is the person's mistake, not an internal error.
+        {"300620", "032012", "Renovação", u("'30/06/20' não é um valor válido para o campo Fim.")},
         {"01072018", "032012", "Renovação",
          u("Credenciamento não pode ter prazo maior que 5 anos!")},
         {"30062016", "", "Renovação",
+         u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+        // Half typed, or typed past the slash: the mask is not filled.
+        {"30062016", "05", "Renovação",
+         u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+        {"30062016", "/2012", "Renovação",
          u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
         {"30062016", "032012", "  ",
          u("Campo 'Outras Informações' deve ser preenchido! Verifique.")},
@@ -484,6 +491,34 @@ TEST_F(RecredenciamentoTest, AlterationOffersAndFillsFromTheCurrentRow)
             u("Data de Início do novo credenciamento deve ser maior que o antigo! Verifique.")});
     EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(requests(), 9);
+}
+
+// A minutes number that does not fill its mask is refused in the
+// alteration window, as the person typed it; the committee's minutes that
+// merely contain it keep their date and subject.
+TEST_F(RecredenciamentoTest, AlterationRefusesAMinutesNumberThatDoesNotFillItsMask)
+{
+    credtest::diploma(db, "PG00000001", "05/2009", QDate(2009, 5, 20), 16);
+    credtest::diploma(db, "PG00000002", "07/2012", QDate(2012, 2, 1), 16);
+    credtest::exec(db, "UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 200, "
+                       "AssuntoDiplomaLegal = IdentificacaoDocumento");
+    const auto atas = [this] { return credtest::diplomas(db); };
+    const QStringList antes = atas();
+    auto* alteracao = abreAlteracao(90);
+    ASSERT_NE(alteracao, nullptr);
+    anexa();
+    for (const char* ata : {"05", "/2012"}) {
+        SCOPED_TRACE(ata);
+        preenche("31122011", ata, "Encerramento antecipado");
+        EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u(*ata == '/' ? "/2012" : "05/"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u("Campo 'Número da Ata da Comissão' deve ser preenchido! "
+                                "Verifique.")});
+        EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Inclusao);
+        EXPECT_EQ(requests(), 6);
+        EXPECT_EQ(atas(), antes);
+    }
 }
 
 // Changing only the end (decredentialing through an alteration) files a

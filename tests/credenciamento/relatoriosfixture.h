@@ -87,6 +87,21 @@ inline void diploma(const QSqlDatabase& db, const char* chave, const char* ident
           {QStringLiteral("E"), emissao}});
 }
 
+// The legal instruments as "key subject dd/mm/yyyy", in key order.
+inline QStringList diplomas(const QSqlDatabase& db)
+{
+    QStringList linhas;
+    const db::RowSet rs =
+        db::select(db, QStringLiteral("SELECT DiplomaLegal, AssuntoDiplomaLegal, DataEmissao "
+                                      "FROM ADMINI.DIPLOMALEGAL ORDER BY DiplomaLegal"));
+    for (int i = 0; i < rs.size(); ++i)
+        linhas
+            << rs.text(i, QStringLiteral("DiplomaLegal")) + QLatin1Char(' ') +
+                   rs.text(i, QStringLiteral("AssuntoDiplomaLegal")) + QLatin1Char(' ') +
+                   rs.date(i, QStringLiteral("DataEmissao")).toString(QStringLiteral("dd/MM/yyyy"));
+    return linhas;
+}
+
 inline void pedido(const QSqlDatabase& db, const Pedido& p)
 {
     exec(db,

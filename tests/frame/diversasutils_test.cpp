@@ -192,6 +192,49 @@ TEST_F(UtilsTest, LegalInstrumentOfADecision)
     EXPECT_EQ(rs.text(2, QStringLiteral("IdentificacaoDocumento")), QStringLiteral("Ata 3'4"));
 }
 
+// An instrument is found again by its whole number only: a part of a number
+// ("05/", "2012", "2/2005", "5/2009") registers its own instrument and leaves the
+// date and subject of those that merely contain it alone.
+TEST_F(UtilsTest, LegalInstrumentFoundByItsWholeNumberOnly)
+{
+    testsupport::SecurityFixture(db).unit(77, QVariant());
+    const QDate antiga(2009, 5, 20);
+    for (const auto& [chave, numero] :
+         {std::pair{"PG00000001", "05/2009"}, std::pair{"PG00000002", "07/2012"},
+          std::pair{"PG00000003", "Ata 12/2005"}})
+        db::exec(db,
+                 QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+                                "IdentificacaoDocumento, AssuntoDiplomaLegal, OrgaoEmissor, "
+                                "DataEmissao) VALUES (:K, 16, :I, :I, 77, :D)"),
+                 {{QStringLiteral("K"), QLatin1String(chave)},
+                  {QStringLiteral("I"), QLatin1String(numero)},
+                  {QStringLiteral("D"), antiga}});
+    const QDate nova(2012, 3, 1);
+    const struct
+    {
+        const char* numero;
+        const char* chave;
+    } casos[] = {
+        {"05/", "PG00000004"},    {"/2012", "PG00000005"},          {"2/2005", "PG00000006"},
+        {"5/2009", "PG00000007"}, {"Ata nº 05/2009", "PG00000001"}, {"12/2005", "PG00000003"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(frame::RegistraDiplomaLegal(db, QLatin1String(c.numero), 16, 77, nova, false),
+                  QLatin1String(c.chave))
+            << c.numero;
+    const db::RowSet rs =
+        db::select(db, QStringLiteral("SELECT DiplomaLegal, AssuntoDiplomaLegal, DataEmissao FROM "
+                                      "ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = 'PG00000002'"));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, QStringLiteral("AssuntoDiplomaLegal")), QStringLiteral("07/2012"));
+    EXPECT_EQ(rs.date(0, QStringLiteral("DataEmissao")), antiga);
+    // The instrument named by its whole number is the one dated again.
+    EXPECT_EQ(db::select(db, QStringLiteral("SELECT DataEmissao FROM ADMINI.DIPLOMALEGAL WHERE "
+                                            "DiplomaLegal = 'PG00000001'"))
+                  .date(0, QStringLiteral("DataEmissao")),
+              nova);
+}
+
 TEST_F(UtilsTest, LegalInstrumentJoinsTheCallersTransactionWithoutEndingIt)
 {
     testsupport::SecurityFixture(db).unit(1340, QVariant());

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -271,6 +272,54 @@ TEST_F(FramesPessoaTest, TheProtocolNumberIsTypedThroughItsMaskAndStoredAsDigits
     janela->AbrePessoa(500);
     janela->AbrePessoa(503);
     EXPECT_EQ(protocolo->text(), QStringLiteral("12345.678901/23-45"));
+}
+
+// A protocol that does not fill its mask is refused, however it was typed
+// over the stored one; the stored number stays and what was typed is kept.
+TEST_F(FramesPessoaTest, AProtocolThatDoesNotFillItsMaskIsRefused)
+{
+    for (const char* sql :
+         {"INSERT INTO ADMINI.PAIS (CodPais, NomePais) VALUES (32, 'Argentina')",
+          "INSERT INTO ADMINI.TIPOVISTOESTRANGEIRO (CodTipoVisto, DenominacaoTipoVisto) "
+          "VALUES (2, 'Temporário')",
+          "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, Nacionalidade, Passaporte, "
+          "CodPaisOrigem, CidadeNaturalidade, CodTipoVisto, DataValidadeVistoEstrangeiro, "
+          "ProtocoloEstrangeiro) VALUES (503, 'Olga Estrangeira', 'E', 'AR123', 32, 'ROSARIO', "
+          "2, '2030-01-01', '123456789012345')"})
+        exec(QString::fromUtf8(sql));
+    const struct
+    {
+        const char* como;
+        std::function<void(QLineEdit*)> apaga;
+    } casos[] = {
+        {"selected and typed over", [](QLineEdit* e) { e->selectAll(); }},
+        {"erased, then typed",
+         [](QLineEdit* e) {
+             e->selectAll();
+             QTest::keyClick(e, Qt::Key_Backspace);
+             e->home(false);
+         }},
+    };
+    janela->AbrePessoa(503);
+    auto* protocolo = controle<QLineEdit>("EditProtocoloEstrangeiro");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        aciona("ActionAlterar");
+        protocolo->setFocus();
+        c.apaga(protocolo);
+        QTest::keyClicks(protocolo, QStringLiteral("9876543210987"));
+        EXPECT_EQ(protocolo->text(), QStringLiteral("98765.432109/87-"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("Campo 'Número do Protocolo' deve ser preenchido "
+                                             "corretamente! Verifique.")});
+        EXPECT_EQ(valor("SELECT ProtocoloEstrangeiro FROM ADMINI.PESSOA WHERE CodPessoa = 503")
+                      .toString(),
+                  QStringLiteral("123456789012345"));
+        EXPECT_EQ(protocolo->text(), QStringLiteral("98765.432109/87-"));
+        aciona("ActionCancelar");
+        novasMensagens();
+    }
 }
 
 TEST_F(FramesPessoaTest, ANeedAddedAndRemovedBeforeSavingWritesNothing)
