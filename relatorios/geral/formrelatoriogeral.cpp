@@ -416,11 +416,11 @@ void TFormRelatorioGeral::Solicita(bool imprime)
                                "Deseja prosseguir com a visualização?"),
                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
-        // The reports take a copy of the choices when they are made.
+        // The reports take a copy of the choices when they are made. Under
+        // "Geral" too they carry the remembered organ's logo unless "Não".
         const OpcoesResumo o = opcoes(true);
-        const int logo = escopo() == Escopo::Geral ? 0 : logotipo();
         const auto executa = [&](auto rel) {
-            rel->CarregaLogotipoOrgao(logo);
+            rel->CarregaLogotipoOrgao(logotipo());
             rel->InicializaRelatorio(o);
             Executa(std::move(rel), imprime);
         };

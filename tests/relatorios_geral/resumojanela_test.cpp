@@ -2,6 +2,7 @@
 // button sets, which report each choice makes, the pickers and the close
 // guard.
 #include "tests/relatorios_geral/resumofixture.h"
+#include "tests/support/imagebytes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -122,6 +123,58 @@ TEST_F(ResumoTest, EachChoiceMakesItsReport)
         settle();
     }
     EXPECT_EQ(novasMensagens(), QStringList{});
+}
+
+// "Geral" clears the organ's box but keeps its code: the counts by organ and by
+// level print that organ's logo unless "Imprimir Logo do Programa" (hidden
+// under "Geral") was left on "Não"; the lists and the counts by level of all
+// organs print none.
+TEST_F(ResumoTest, UnderAllOrgansTheCountsByOrganAndLevelCarryTheRememberedLogo)
+{
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    db::exec(
+        db, QStringLiteral("INSERT INTO ADMINI.LOGOTIPOORGAO (CodOrgao, Logotipo) VALUES (10, :L)"),
+        {{QStringLiteral("L"), testsupport::imageBytes(logo, "BMP")}});
+    QWidget* j = abre();
+    escolheFisica2007(j);
+    const struct
+    {
+        std::vector<const char*> botoes;
+        const char* relatorio;
+        bool comLogo;
+    } casos[] = {
+        {{"RadioButton8", "RadioButton4", "RadioGroup1Sim", "RadioGroup2Nao"},
+         "relgeral::TRelGeralTotais",
+         true},
+        {{"RadioGroup2Sim"}, "relgeral::TRelGeralTotaisGrandeArea", true},
+        {{"RadioGroup3Sim"}, "relgeral::TRelGeralPorNivel", true},
+        {{"RadioGroup3Nao", "RadioGroup1Nao"}, "relgeral::TRelatorioTotalGeral", false},
+        {{"RadioButton1"}, "relgeral::TRelGeralAlunos", false},
+        // "Não" chosen on one organ holds under "Geral".
+        {{"RadioButton9", "LogoAtivosNao", "RadioButton8", "RadioButton4", "RadioGroup1Sim",
+          "RadioGroup2Nao"},
+         "relgeral::TRelGeralTotais",
+         false},
+        {{"RadioGroup3Sim"}, "relgeral::TRelGeralPorNivel", false},
+    };
+    for (const auto& c : casos) {
+        for (const char* b : c.botoes)
+            clica(j, b);
+        // The heavy question of the counts by broad area.
+        if (QLatin1String(c.relatorio) == QLatin1String("relgeral::TRelGeralTotaisGrandeArea"))
+            messages->answer(QMessageBox::Yes);
+        frame::TFormPreview* p = visualiza(j);
+        ASSERT_NE(p, nullptr) << c.relatorio;
+        EXPECT_EQ(classe(p), QLatin1String(c.relatorio));
+        const report::Item* logotipo = p->documento().pages.at(0).find(QStringLiteral("LogoOrgao"));
+        EXPECT_EQ(logotipo != nullptr, c.comLogo) << c.relatorio;
+        if (logotipo && c.comLogo) {
+            EXPECT_EQ(logotipo->image.pixel(0, 0), logo.pixel(0, 0)) << c.relatorio;
+        }
+        frame::FechaJanela(*p);
+        settle();
+    }
 }
 
 TEST_F(ResumoTest, OnlyVisualizaAsksBeforeTheHeavyReport)
