@@ -6,6 +6,7 @@
 #include "platform/db/enginereaders.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/storedrowcheck.h"
 #include "platform/db/transaction.h"
 
 #include <QCoreApplication>
@@ -73,21 +74,21 @@ public:
         Prepared& operator=(const Prepared&) = delete;
     };
 
+    // A modify statement's select of the row as stored (storedRowSelect), the
+    // field each selected column is compared with, and its own bindings.
+    struct StoredRow
+    {
+        QString sql; // empty: nothing to compare
+        std::vector<int> fields;
+        std::vector<Binding> bindings;
+    };
+
     explicit ApplyContext(QSqlDatabase database) : db(std::move(database)) {}
 
-    Prepared& prepare(const QString& sql, const DataSet& ds)
+    // The placeholders of a statement, each once, with the fields they bind.
+    static std::vector<Binding> bindingsOf(const QString& sql, const DataSet& ds)
     {
-        // Rows of one dataset ask for the same statement object again and
-        // again: compare its text's storage before hashing it.
-        if (last && lastSql.constData() == sql.constData() && lastSql.size() == sql.size())
-            return *last;
-        auto it = statements.find(sql);
-        if (it != statements.end()) {
-            remember(sql, it->get());
-            return **it;
-        }
-        auto prepared = std::make_shared<Prepared>(QSqlQuery(db));
-        Prepared& p = *prepared;
+        std::vector<Binding> bindings;
         QStringList seen;
         for (const QString& name : placeholderNames(sql)) {
             if (seen.contains(name, Qt::CaseInsensitive))
@@ -105,8 +106,52 @@ public:
             b.field = ds.fieldIndex(fieldName);
             if (b.field < 0)
                 fail(QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(name));
-            p.bindings.push_back(b);
+            bindings.push_back(b);
         }
+        return bindings;
+    }
+
+    const StoredRow& storedRow(const QString& modifySql, const DataSet& ds)
+    {
+        auto it = storedRows.find(modifySql);
+        if (it != storedRows.end())
+            return *it;
+        StoredRow r;
+        const UpdateTarget target = updateTarget(modifySql);
+        QStringList columns;
+        for (qsizetype i = 0; i < target.columns.size(); ++i) {
+            const QString& name = target.parameters[i];
+            // A value written as it was read (":OLD_X") loses nothing.
+            if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive))
+                continue;
+            const int field = ds.fieldIndex(
+                name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive) ? name.mid(4) : name);
+            if (field < 0 || ds.fieldDef(field).kind != FieldKind::Data)
+                continue;
+            columns << target.columns[i];
+            r.fields.push_back(field);
+        }
+        if (!columns.isEmpty()) {
+            r.sql = storedRowSelect(target, columns, Dialect::of(db));
+            r.bindings = bindingsOf(r.sql, ds);
+        }
+        return *storedRows.insert(modifySql, std::move(r));
+    }
+
+    Prepared& prepare(const QString& sql, const DataSet& ds)
+    {
+        // Rows of one dataset ask for the same statement object again and
+        // again: compare its text's storage before hashing it.
+        if (last && lastSql.constData() == sql.constData() && lastSql.size() == sql.size())
+            return *last;
+        auto it = statements.find(sql);
+        if (it != statements.end()) {
+            remember(sql, it->get());
+            return **it;
+        }
+        auto prepared = std::make_shared<Prepared>(QSqlQuery(db));
+        Prepared& p = *prepared;
+        p.bindings = bindingsOf(sql, ds);
         prepareDirect(sql, p);
         // Qt's statement only where SQLite's own one could not be made or
         // refuses a value (prepareQt): it would mostly be parsed for nothing.
@@ -176,6 +221,7 @@ public:
     QString lastSql;
     Prepared* last = nullptr;
     QHash<QString, std::shared_ptr<Prepared>> statements;
+    QHash<QString, StoredRow> storedRows;
 };
 
 void DataSet::addKeyGenerator(const KeyGenerator& generator)
@@ -397,6 +443,52 @@ int execDirect(ApplyContext::Prepared& p, const ValueOf& valueOf, const CellOf& 
 
 } // namespace
 
+namespace {
+
+// A stored value read again against the same value as first read, both as
+// the field's type. Floating values may come back through a narrower column
+// (REAL) or a text form: they count as the same within its precision.
+bool storedValueUnchanged(const QVariant& now, const QVariant& read)
+{
+    if (now.isNull() || read.isNull())
+        return now.isNull() == read.isNull();
+    if (now.typeId() == QMetaType::Double && read.typeId() == QMetaType::Double) {
+        const double a = now.toDouble(), b = read.toDouble();
+        if (std::isnan(a) || std::isnan(b))
+            return std::isnan(a) == std::isnan(b);
+        return a == b || std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
+    }
+    if (now.typeId() == qMetaTypeId<Decimal>() && read.typeId() == qMetaTypeId<Decimal>())
+        return now.value<Decimal>() == read.value<Decimal>();
+    return now == read;
+}
+
+} // namespace
+
+void DataSet::checkStoredRow(const QString& modifySql, Row* row)
+{
+    const ApplyContext::StoredRow& check = m_applying->storedRow(modifySql, *this);
+    if (check.sql.isEmpty())
+        return;
+    Params params;
+    for (const ApplyContext::Binding& b : check.bindings)
+        params.insert(b.placeholder.mid(1), bindingValue(b.field, b.old, row));
+    const RowSet stored = select(m_db, check.sql, params);
+    // No row: the update itself says so. Several: not one row's write.
+    if (stored.size() != 1)
+        return;
+    for (std::size_t c = 0; c < check.fields.size(); ++c) {
+        const int f = check.fields[c];
+        const QVariant now = fieldvalue::toType(m_fields[f], stored.value(0, static_cast<int>(c)));
+        if (!storedValueUnchanged(now, bindingValue(f, true, row)))
+            throw DbError(DbError::Kind::NoRowAffected, QString(),
+                          QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                         "nenhuma linha foi afetada pela %1.")
+                              .arg(kindText(UpdateKind::Modify)),
+                          modifySql);
+    }
+}
+
 void DataSet::applyUpdateObject(UpdateKind kind)
 {
     if (!m_applying)
@@ -407,6 +499,10 @@ void DataSet::applyUpdateObject(UpdateKind kind)
             QStringLiteral("Não há instrução de %1 no objeto de atualização.").arg(kindText(kind)));
     Row* row = activeRow();
     const QStringList& list = m_updateSql->sql(kind);
+    // The last statement writes the row: what it would overwrite is checked
+    // before anything of the row is written.
+    if (kind == UpdateKind::Modify && row->status == UpdateStatus::Modified)
+        checkStoredRow(list.last(), row);
     for (int s = 0; s < list.size(); ++s) {
         ApplyContext::Prepared& p = m_applying->prepare(list[s], *this);
         int affected = -1;

@@ -441,6 +441,10 @@ private:
     void applyChange(const Change& change, class ApplyContext& ctx);
     // The value a statement of the update object binds for a field.
     QVariant bindingValue(int field, bool old, Row* row) const;
+    // Before a modify statement overwrites the row: the columns it writes are
+    // still stored as they were read, else DbError NoRowAffected (another
+    // desk saved the row meanwhile, and its change would be lost).
+    void checkStoredRow(const QString& modifySql, Row* row);
     // Writes the change log (or the phase's part of it) inside the running
     // transaction.
     void writeChanges(class ApplyContext& ctx, ApplyPhase phase = ApplyPhase::All);

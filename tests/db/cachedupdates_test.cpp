@@ -565,3 +565,128 @@ TEST_F(CachedUpdatesTest, WithoutCacheEachPostIsWrittenAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A row read by this desk while another desk saves it: the stale copy's
+// update refuses to overwrite what the other desk wrote in any column the
+// update writes, whatever its type, and goes through when nothing the update
+// writes was changed (the same values written again, in another text form,
+// or a column the update leaves alone).
+TEST_F(CachedUpdatesTest, AStaleCopyNeverOverwritesWhatAnotherDeskSavedMeanwhile)
+{
+    const bool pg = testsupport::testEngine() == db::Engine::Postgres;
+    exec(pg ? "CREATE TABLE T_VARIOS (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(40), "
+              "Valor NUMERIC(14,2), Razao DOUBLE PRECISION, Dia DATE, Momento TIMESTAMP(3), "
+              "Texto TEXT, Dados BYTEA, Carimbo INTEGER)"
+            : "CREATE TABLE T_VARIOS (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(40), "
+              "Valor NUMERIC(14,2), Razao DOUBLE PRECISION, Dia DATE, Momento TIMESTAMP(3), "
+              "Texto TEXT, Dados BLOB, Carimbo INTEGER)");
+    const QString longo = QString(20000, QLatin1Char('x'));
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("outra"));
+    const struct
+    {
+        const char* name;
+        const char* otherDesk;
+        bool refused;
+    } cases[] = {
+        {"text", "UPDATE T_VARIOS SET Nome = 'Outra' WHERE Cod = 1", true},
+        {"null to a value", "UPDATE T_VARIOS SET Valor = 1 WHERE Cod = 1", true},
+        {"a value to null", "UPDATE T_VARIOS SET Razao = NULL WHERE Cod = 1", true},
+        {"floating", "UPDATE T_VARIOS SET Razao = 0.2 WHERE Cod = 1", true},
+        {"date", "UPDATE T_VARIOS SET Dia = '2024-03-11' WHERE Cod = 1", true},
+        {"a millisecond", "UPDATE T_VARIOS SET Momento = '2024-03-10 08:00:00.126' WHERE Cod = 1",
+         true},
+        {"large text", "UPDATE T_VARIOS SET Texto = Texto || 'y' WHERE Cod = 1", true},
+        {"bytes",
+         pg ? "UPDATE T_VARIOS SET Dados = '\\x0103'::bytea WHERE Cod = 1"
+            : "UPDATE T_VARIOS SET Dados = x'0103' WHERE Cod = 1",
+         true},
+        {"the same values again",
+         "UPDATE T_VARIOS SET Nome = 'Ana', Razao = 0.1, Dia = '2024-03-10', Texto = Texto "
+         "WHERE Cod = 1",
+         false},
+        // Another program writes date-times without milliseconds or with a 'T'.
+        {"the same instant in other words",
+         pg ? "UPDATE T_VARIOS SET Momento = '2024-03-10T08:00:00.125' WHERE Cod = 1"
+            : "UPDATE T_VARIOS SET Momento = '2024-03-10T08:00:00.125', Dia = '2024-03-10' "
+              "WHERE Cod = 1",
+         false},
+        {"a column the update leaves alone", "UPDATE T_VARIOS SET Carimbo = 7 WHERE Cod = 1",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM T_VARIOS");
+        exec("INSERT INTO T_VARIOS (Cod, Nome, Valor, Razao, Dia, Momento, Texto, Dados) VALUES "
+             "(1, 'Ana', NULL, 0.1, :D, :M, :T, :B)",
+             {{"D", QDate(2024, 3, 10)},
+              {"M", QDateTime(QDate(2024, 3, 10), QTime(8, 0, 0, 125))},
+              {"T", longo},
+              {"B", QByteArray("\x01\x02", 2)}});
+        db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor, Razao, Dia, Momento, "
+                                               "Texto, Dados FROM T_VARIOS"));
+        ds.setCachedUpdates(true);
+        ds.setUpdateObject(db::UpdateSql(
+            QStringLiteral("UPDATE T_VARIOS SET Cod = :Cod, Nome = :Nome, Valor = :Valor, Razao = "
+                           ":Razao, Dia = :Dia, Momento = :Momento, Texto = :Texto, Dados = "
+                           ":Dados WHERE Cod = :OLD_Cod"),
+            {}, {}));
+        ds.open();
+        ds.edit();
+        ds.field(QStringLiteral("Cod")).setValue(1);
+        ds.field(QStringLiteral("Dia")).setValue(QDate(2024, 3, 12));
+        ds.post();
+        exec(other, c.otherDesk);
+        const auto stored = [&] {
+            const db::RowSet r = db::select(db, QStringLiteral("SELECT * FROM T_VARIOS"));
+            QStringList out;
+            for (int i = 0; i < r.columns().size(); ++i)
+                out << r.value(0, i).toString();
+            return out.join(QLatin1Char('|'));
+        };
+        const QString before = stored();
+        if (c.refused) {
+            EXPECT_EQ(kindOfSave(db, {&ds}), DbError::Kind::NoRowAffected);
+            EXPECT_EQ(stored(), before) << "the other desk's row stays as it saved it";
+            EXPECT_TRUE(ds.updatesPending()) << "the change stays, to be saved again or cancelled";
+            EXPECT_FALSE(db::Transaction(db).isRunning());
+        } else {
+            db::saveUpdates(db, {&ds});
+            EXPECT_EQ(count("SELECT COUNT(*) FROM T_VARIOS WHERE Dia = '2024-03-12'"), 1);
+        }
+    }
+}
+
+// A desk that saves the same row twice, or reads it again in between, is
+// not another desk: each save goes through.
+TEST_F(CachedUpdatesTest, SavingTheSameRowTwiceOrAfterARefreshIsNoConflict)
+{
+    auto ds = itemDataSet();
+    ds->open();
+    const struct
+    {
+        const char* field;
+        QVariant value;
+        bool refresh;
+    } saves[] = {{"Nome", QStringLiteral("Carla Dias"), false},
+                 {"Valor", QStringLiteral("7.125"), false}, // stored rounded to the cents
+                 {"Momento", QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0, 1)), false},
+                 {"Nome", QStringLiteral("Carla D."), true},
+                 {"Dia", QDate(2024, 5, 2), false}};
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.field);
+        if (s.refresh)
+            ds->refresh();
+        ASSERT_TRUE(ds->locate(QStringLiteral("Cod"), 3));
+        ds->edit();
+        ds->field(QString::fromLatin1(s.field)).setValue(s.value);
+        ds->post();
+        db::saveUpdates(db, {ds.get()});
+        EXPECT_FALSE(ds->updatesPending());
+    }
+    EXPECT_EQ(value("SELECT Nome FROM T_ITEM WHERE Cod = 3").toString(),
+              QStringLiteral("Carla D."));
+}
+
+} // namespace
