@@ -590,7 +590,8 @@ void TFrameAnexoCredenciamento::gravaLinhas()
             .arg(colunas().join(QStringLiteral(", ")), colunas().join(QStringLiteral(", :")));
     for (const db::Params& linha : std::as_const(m_linhas)) {
         db::exec(m_db, insere, linha);
-        if (NrSeqDiligenciaAtual == 0)
+        // A row naming no document (added by hand) lists nothing for the turn.
+        if (NrSeqDiligenciaAtual == 0 || linha.value(kDocumento).isNull())
             continue;
         // Listed for the turn after the turn's last document.
         const db::Params turno = {{QStringLiteral("Cod"), linha.value(kCodigo)},

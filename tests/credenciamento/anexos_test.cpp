@@ -686,6 +686,10 @@ TEST_F(AnexosTest, ARowWithoutAFileIsSavedAsItIsAndTheSaveGoesOn)
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
         EXPECT_EQ(anexosGravados(c.codigo), c.gravados);
         EXPECT_EQ(le(noServidor(c.gravados.back().section(QLatin1Char(' '), 1, 1))), "%PDF novo");
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
+                                       "NomeArquivoDocumento IS NULL")),
+                  0)
+            << "a row without a document is no document of the turn";
         EXPECT_EQ(documentosNoServidor().size(), 2)
             << documentosNoServidor().join(QLatin1Char(' ')).toStdString();
         janela->parentWidget()->close();
