@@ -59,6 +59,18 @@ protected:
         return r;
     }
 
+    // "Extrair" and OK in the field choice, the file saved as arquivo; what it holds.
+    QByteArray extrai(QWidget* j, const QString& arquivo)
+    {
+        arquivos->answer(arquivo);
+        dialogos->addScript(
+            [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
+        filho<QAbstractButton>(j, "BitBtn1")->click();
+        voltaDoDialogo();
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     QTemporaryDir pasta;
     util::ScopedSeam<ui::FileDialogProvider, ui::ScriptedFileDialogProvider> arquivos;
 };
@@ -123,18 +135,11 @@ TEST_F(ExtracaoCatracaTest, TheWindowAsksForAUnitAndACourseAndWritesTheDialogsLa
     EXPECT_EQ(mensagens().last(), QString::fromUtf8("É necessário selecionar um curso antes!"));
 
     filho<QAbstractButton>(j, "RadioButton1")->click();
-    const QString arquivo = pasta.filePath(QStringLiteral("catraca.txt"));
-    arquivos->answer(arquivo);
-    dialogos->addScript(
-        [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
-    filho<QAbstractButton>(j, "BitBtn1")->click();
-    voltaDoDialogo();
+    const QByteArray escrito = extrai(j, pasta.filePath(QStringLiteral("catraca.txt")));
     ASSERT_FALSE(arquivos->requests().isEmpty());
     EXPECT_TRUE(arquivos->requests().last().directory.endsWith(
         QStringLiteral("catraca_PPGX_dadosacesso_05032024")));
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> linhas = f.readAll().split('\n');
+    const QList<QByteArray> linhas = escrito.split('\n');
     ASSERT_GE(linhas.size(), 4);
     EXPECT_EQ(linhas[0], QByteArray("\"TipoVinculo\";\"Cart\xe3o Qorva\";\"In\xed"
                                     "cio\";\"Fim\";"
@@ -156,15 +161,7 @@ TEST_F(ExtracaoCatracaTest, NoValueBreaksARecordAndTheLayoutStaysAsItIs)
         "MatriculaAluno) VALUES (7305, 1, 7, '2022-03-01', 14)");
     QWidget* j = abre("ActionExtracaoCatraca");
     escolhe(j, "ComboEdit1Botao", "CodOrgao", 10);
-    const QString arquivo = pasta.filePath(QStringLiteral("catraca.txt"));
-    arquivos->answer(arquivo);
-    dialogos->addScript(
-        [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
-    filho<QAbstractButton>(j, "BitBtn1")->click();
-    voltaDoDialogo();
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = extrai(j, pasta.filePath(QStringLiteral("catraca.txt")));
     ASSERT_TRUE(bytes.endsWith("\r\n"));
     // The title line, Ana, Bruno, Dora and this student: one line each.
     const QList<QByteArray> linhas = bytes.chopped(1).split('\n');

@@ -115,6 +115,20 @@ protected:
         return l;
     }
 
+    // Course 1's list (Ana, Carla, Daniel), each transcript "Imprimir Todos"
+    // prints going to a PDF of the folder.
+    QWidget* listaParaImprimir(ui::ScriptedPrintDialogProvider& impressao,
+                               const QTemporaryDir& pasta)
+    {
+        for (int i = 0; i < 3; ++i)
+            impressao.answerPrint({.outputFile = pasta.filePath(QStringLiteral("h%1.pdf").arg(i))});
+        QWidget* j = historicos();
+        clica(j, "CBAluno");
+        clica(j, "CBCurso");
+        escolhe(j, "ComboCursoButton", "CodCurso", 1);
+        return lista(j);
+    }
+
     static QStringList nomes(QWidget* l)
     {
         db::DataSet& linhas = *filho<ui::DBGrid>(l, "DBGrid1")->dataSource()->dataSet();
@@ -303,13 +317,7 @@ TEST_F(HistoricosJanelaTest, PrintAllPrintsOneTranscriptPerStudentInListOrder)
 {
     util::ScopedSeam<ui::PrintDialogProvider, ui::ScriptedPrintDialogProvider> impressao;
     QTemporaryDir pasta;
-    for (int i = 0; i < 3; ++i)
-        impressao->answerPrint({.outputFile = pasta.filePath(QStringLiteral("h%1.pdf").arg(i))});
-    QWidget* j = historicos();
-    clica(j, "CBAluno");
-    clica(j, "CBCurso");
-    escolhe(j, "ComboCursoButton", "CodCurso", 1);
-    QWidget* l = lista(j);
+    QWidget* l = listaParaImprimir(*impressao, pasta);
     filho<QAbstractButton>(l, "BitBtn4")->click();
     settle();
     EXPECT_EQ(impressao->pendingAnswers(), 0);
@@ -329,13 +337,7 @@ TEST_F(HistoricosJanelaTest, PrintAllWaitsForASilentLibraryOnlyOnce)
     biblioteca.responde(testsupport::BibliotecaFake::Resposta::Silencio);
     util::ScopedSeam<ui::PrintDialogProvider, ui::ScriptedPrintDialogProvider> impressao;
     QTemporaryDir pasta;
-    for (int i = 0; i < 3; ++i)
-        impressao->answerPrint({.outputFile = pasta.filePath(QStringLiteral("h%1.pdf").arg(i))});
-    QWidget* j = historicos();
-    clica(j, "CBAluno");
-    clica(j, "CBCurso");
-    escolhe(j, "ComboCursoButton", "CodCurso", 1);
-    QWidget* l = lista(j);
+    QWidget* l = listaParaImprimir(*impressao, pasta);
     novasMensagens();
     QElapsedTimer cronometro;
     cronometro.start();
