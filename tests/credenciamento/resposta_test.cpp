@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
@@ -197,7 +198,9 @@ TEST_F(RespostaTest, AnAnswerToADiligenceAnotherDeskChangedMeanwhileIsRefused)
         responde("Segue o plano.");
         ensinotest::OutraMesa outra(tdb->entry());
         outra.grava([&c](const QSqlDatabase& base) { db::exec(base, u(c.outra)); });
+        const QPointer<TFormRespostaDiligencia> viva(janela);
         aciona("ActionSalvar");
+        ASSERT_TRUE(viva) << "the window stays on the refused answer";
         EXPECT_EQ(novasMensagens(),
                   QStringList{u("A solicitação de credenciamento 86 foi alterada por outro "
                                 "usuário depois que esta janela a leu. Nada foi gravado; "
