@@ -222,6 +222,10 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
     q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
         if (tipo == db::UpdateKind::Insert)
             return GravaInclusao(d);
+        // Another desk may have saved an occupation since the checks.
+        if (tipo == db::UpdateKind::Modify && PeriodoAlterado() &&
+            OcupacaoSobreposta(Conexao(), Periodo()))
+            throw util::ValidationError(kVagaOcupada, util::ValidationError::Severity::Warning);
         d.applyUpdateObject(tipo);
         return db::UpdateAction::Applied;
     };
@@ -672,6 +676,18 @@ PeriodoOcupacao TFormBolsasCadastroBolsista::Periodo() const
             dia("DataInicio"), dia("DataFim")};
 }
 
+bool TFormBolsasCadastroBolsista::PeriodoAlterado() const
+{
+    auto& q = const_cast<db::QueryDataSet&>(QueryCadBolsista);
+    const auto dia = [](const QVariant& v) { return v.isNull() ? QDate() : v.toDate(); };
+    for (const char* c : {"DataInicio", "DataFim"}) {
+        const db::Field f = q.field(QLatin1String(c));
+        if (dia(f.value()) != dia(f.oldValue()))
+            return true;
+    }
+    return false;
+}
+
 bool TFormBolsasCadastroBolsista::PassouConsistenciaAntesSalvamento(QWidget*& controle,
                                                                     QString& mensagem)
 {
@@ -695,8 +711,13 @@ bool TFormBolsasCadastroBolsista::PassouConsistenciaAntesSalvamento(QWidget*& co
     } regras[] = {
         {[&] { return o.bolsa == 0 && !pos; }, ui->RxDBComboEditBolsa,
          QStringLiteral("É necessário informar a Bolsa!")},
-        {[&] { return inclusao && !VerificaDataOcupacao(base, o); }, ui->RxDBComboEditVaga,
-         kVagaOcupada},
+        // A changed occupation may not run into another of its scholarship.
+        {[&] {
+             return inclusao
+                        ? !VerificaDataOcupacao(base, o)
+                        : o.inicio.isValid() && PeriodoAlterado() && OcupacaoSobreposta(base, o);
+         },
+         ui->RxDBComboEditVaga, kVagaOcupada},
         {[&] { return o.pessoa == 0; }, ui->RxDBComboEditSelecionarBolsista,
          QStringLiteral("É necessário informar o Bolsista!")},
         {[&] { return !o.inicio.isValid(); }, ui->DBDateEditDtInicio,

@@ -55,6 +55,8 @@ private:
     // Every occupation the user may see.
     QString SQLComDireitos(const QString& sql) const;
     PeriodoOcupacao Periodo() const;
+    // A changed occupation's period differs from the one read.
+    bool PeriodoAlterado() const;
     db::UpdateAction GravaInclusao(db::DataSet& d);
     void EscolhePrograma();
     void EscolheBolsa();

@@ -82,10 +82,9 @@ TFormBolsasLocalizaCadastrados::TFormBolsasLocalizaCadastrados(const frame::Cont
 
 TFormBolsasLocalizaCadastrados::~TFormBolsasLocalizaCadastrados() = default;
 
-bool TFormBolsasLocalizaCadastrados::DireitosOrgao(QString* criterio) const
+bool TFormBolsasLocalizaCadastrados::DireitosOrgao(QString* criterio, const QString& coluna) const
 {
-    if (frame::Dados()->FiltroDireitosOrgao(criterio, QStringLiteral("O.CodOrgao"),
-                                            kAplicacaoCadastrados, false))
+    if (frame::Dados()->FiltroDireitosOrgao(criterio, coluna, kAplicacaoCadastrados, false))
         return true;
     ui::msg().show(ui::MessageKind::Error, QStringLiteral("Você não tem direitos sobre Órgãos!"),
                    QMessageBox::Ok, QStringLiteral("Sem direitos"));
@@ -114,9 +113,13 @@ void TFormBolsasLocalizaCadastrados::EscolheOrgao()
 
 void TFormBolsasLocalizaCadastrados::EscolheBolsista()
 {
-    escolhe(*m_dados.LocalizaBolsasTodosBolsistas(this), "CodPessoaBolsista", "NomePessoa",
-            m_criterios.CodPessoaBolsista, m_criterios.NomePessoaBolsista,
-            ui->RxDBComboEditBolsista, ui->CheckBoxBolsista);
+    // The holders of the scholarships of the user's units, as the other picks.
+    QString direitos;
+    DireitosOrgao(&direitos, QStringLiteral("B.CodOrgaoResponsavel"));
+    UsoPesquisa uso = m_dados.LocalizaBolsasTodosBolsistas(this);
+    uso->StrRestricaoParaClausulaWhere = direitos;
+    escolhe(*uso, "CodPessoaBolsista", "NomePessoa", m_criterios.CodPessoaBolsista,
+            m_criterios.NomePessoaBolsista, ui->RxDBComboEditBolsista, ui->CheckBoxBolsista);
 }
 
 void TFormBolsasLocalizaCadastrados::EscolheResponsavel()
@@ -178,7 +181,7 @@ TFormBolsasLocalizaCadastrados::MontaSQL(const QString& sqlBase) const
             return;
         criterios = util::CombinaCriterios(criterios, sql, ou ? util::tcOr : util::tcAnd);
         s.parametros.insert(QLatin1String(parametro), valor);
-        s.descricao += QLatin1Char('\n') + descricao;
+        s.descricao += descricao;
     };
     const Criterios& c = m_criterios;
     adiciona(ui->CheckBoxPrograma->isChecked(),

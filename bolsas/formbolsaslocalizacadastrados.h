@@ -62,7 +62,8 @@ private:
     void EscolheResponsavel();
     // The units the user has rights on in this window; false (and the box
     // said so) when none.
-    bool DireitosOrgao(QString* criterio) const;
+    bool DireitosOrgao(QString* criterio,
+                       const QString& coluna = QStringLiteral("O.CodOrgao")) const;
 
     std::unique_ptr<Ui::TFormBolsasLocalizaCadastrados> ui;
     frame::Contexto m_contexto;

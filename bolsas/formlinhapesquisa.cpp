@@ -328,13 +328,31 @@ void TFormLinhaPesquisa::incluiSetor()
 void TFormLinhaPesquisa::incluiProjeto()
 {
     db::DataSet& projetos = m_dados->QueryLinhaProjeto;
-    // Isolated projects of any program; the insert links the chosen one.
+    db::DataSet& linha = m_dados->QueryLinha;
+    // Isolated projects born in the line's unit (its program's), or, for a
+    // line of no unit, in the units of the user's rights; the insert links
+    // the chosen one.
+    QString sql = QStringLiteral("SELECT TituloProjeto, CodProjeto FROM PROJETOPESQUISA WHERE "
+                                 "CodLinha IS NULL AND (IndicadorVinculoProjeto = 'I')");
+    db::Params parametros;
+    QVariant orgao = linha.field(QStringLiteral("CodOrgao")).value();
+    if (const db::Field programa = linha.field(QStringLiteral("CodPrograma")); !programa.isNull())
+        orgao = db::selectValue(Conexao(),
+                                QStringLiteral("SELECT CodOrgao FROM PROGRAMAPG WHERE "
+                                               "CodPrograma = :Programa"),
+                                {{QStringLiteral("Programa"), programa.value()}});
+    if (!orgao.isNull()) {
+        sql += QStringLiteral(" AND LocalOrigem = :Orgao");
+        parametros.insert(QStringLiteral("Orgao"), orgao);
+    } else if (!usuario().EscopoTotal) {
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = "
+                              "LocalOrigem AND (DPG.Aplicacao = :Aplicacao OR DPG.Aplicacao = "
+                              "'gerencia'))");
+        parametros.insert(QStringLiteral("Aplicacao"), QStringLiteral("pg0136"));
+    }
     QVariant titulo, codigo;
-    if (!EscolheNoLocaliza(
-            this, Conexao(), QStringLiteral("Selecione Projeto"),
-            QStringLiteral("SELECT TituloProjeto, CodProjeto FROM PROJETOPESQUISA WHERE "
-                           "CodLinha IS NULL AND (IndicadorVinculoProjeto = 'I')"),
-            {}, titulo, codigo))
+    if (!EscolheNoLocaliza(this, Conexao(), QStringLiteral("Selecione Projeto"), sql, parametros,
+                           titulo, codigo))
         return;
     projetos.append();
     projetos.field(QStringLiteral("CodProjeto")).setValue(codigo);

@@ -375,7 +375,8 @@ void TFormBolsasProgramaBolsa::Inclusao()
     if (!v.isEmpty()) {
         v.first();
         anterior =
-            ValorAnterior{v.field(kChaveValor).asInteger(), v.field(f("ValorBolsa")).asFloat()};
+            ValorAnterior{v.field(kChaveValor).asInteger(), v.field(f("ValorBolsa")).asFloat(),
+                          v.field(f("DataInicio")).asDate()};
         fim = v.field(f("DataFim")).value();
         moeda = v.field(f("Moeda")).asString();
     }
@@ -647,6 +648,14 @@ void TFormBolsasProgramaBolsa::salvaValor()
     if (p.field(f("DataInicio")).asDate() > inicio) {
         Aviso(QStringLiteral("Data de Início do Valor da Bolsa deve ser maior que a Data de Início "
                              "do Programa de Bolsa"));
+        throw db::Abort();
+    }
+    // The current value ends the day before the new one starts: it must have
+    // begun by then.
+    if (MDValorBolsa && MDValorBolsa->DataInicio.isValid() && inicio.isValid() &&
+        inicio <= MDValorBolsa->DataInicio) {
+        Aviso(QStringLiteral("Data de Início do Valor da Bolsa deve ser maior que a Data de Início "
+                             "do Valor anterior"));
         throw db::Abort();
     }
     const QDate fimPrograma = p.field(f("DataFim")).asDate();

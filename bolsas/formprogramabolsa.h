@@ -50,6 +50,7 @@ public:
     {
         qlonglong CodValorBolsa = 0;
         double ValorBolsa = 0;
+        QDate DataInicio;
     };
     std::optional<ValorAnterior> MDValorBolsa;
 

@@ -334,10 +334,12 @@ void TFormProjPesq::incluiApoio()
     localiza::TLocalizaBDDialog& l = m_localiza->LocalizaOrgaoExterno;
     const QString anterior = l.StrRestricaoParaClausulaWhere;
     const QVariant projeto = d.QueryProjetoPesq.field(QStringLiteral("CodProjeto")).value();
-    // Only the institutions not yet supporting the project.
+    // Only the registered outside units the page lists, not yet supporting
+    // the project: another would be stored and shown nowhere.
     l.StrRestricaoParaClausulaWhere =
         QStringLiteral("NOT EXISTS (SELECT 1 FROM APOIOEXTERNOPROJETO A WHERE A.CodProjeto = "
-                       ":Projeto AND A.CodOrgao = ADMINI.ORGAO.CodOrgao)");
+                       ":Projeto AND A.CodOrgao = ADMINI.ORGAO.CodOrgao) AND EXISTS (SELECT 1 "
+                       "FROM ADMINI.ORGAOEXTERNO OE WHERE OE.CodOrgao = ADMINI.ORGAO.CodOrgao)");
     localiza::ParametrosPesquisa(l, {{QStringLiteral("Projeto"), projeto}});
     try {
         l.Escolhe([&](db::DataSet& orgao) {

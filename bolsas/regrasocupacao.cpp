@@ -71,6 +71,18 @@ bool VerificaDataOcupacao(const QSqlDatabase& db, const PeriodoOcupacao& o)
     return true;
 }
 
+bool OcupacaoSobreposta(const QSqlDatabase& db, const PeriodoOcupacao& o)
+{
+    const db::RowSet r = outrasOcupacoes(db, o);
+    for (int i = 0; i < r.size(); ++i) {
+        const QDate inicio = r.date(i, QStringLiteral("DataInicio"));
+        const QDate fim = r.date(i, QStringLiteral("DataFim"));
+        if ((!o.fim.isValid() || inicio <= o.fim) && (!fim.isValid() || o.inicio <= fim))
+            return true;
+    }
+    return false;
+}
+
 bool VerificaDataBolsa(const QSqlDatabase& db, const PeriodoOcupacao& o)
 {
     const std::optional<Periodo> b = periodoDaBolsa(db, o.bolsa);

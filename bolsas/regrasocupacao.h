@@ -21,6 +21,9 @@ struct PeriodoOcupacao
 // other occupation of it; no open occupation of it remains. A scholarship the
 // save makes from the occupation's dates passes.
 bool VerificaDataOcupacao(const QSqlDatabase& db, const PeriodoOcupacao& o);
+// Another occupation of the scholarship shares a day with the occupation's
+// period (an open end runs on).
+bool OcupacaoSobreposta(const QSqlDatabase& db, const PeriodoOcupacao& o);
 // The occupation lies within its own scholarship's period.
 bool VerificaDataBolsa(const QSqlDatabase& db, const PeriodoOcupacao& o);
 // The holder has a scholarship bond (of any system) running on or after the

@@ -262,6 +262,7 @@ void TFormCredenciamentoVigente::Localiza()
         return;
     auto d =
         PesquisaCredenciamentosVigentes(contexto(), this, AplicacaoDaLista(), CondicaoDaLista());
+    d->TxtTitulo = TituloDaLista();
     const bool escolhido = d->Escolhe([this](db::DataSet& escolha) { Escolhe(escolha); });
     d.reset();
     if (!escolhido && !frame::PreviewAberto(contexto()))

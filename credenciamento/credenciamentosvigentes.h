@@ -92,6 +92,8 @@ protected:
     // request aliased SC.
     virtual QString AplicacaoDaLista() const = 0;
     virtual QString CondicaoDaLista() const = 0;
+    // The list's title.
+    virtual QString TituloDaLista() const { return QStringLiteral("Selecione o Docente"); }
     // After the panel shows the choice: the window starts its request.
     virtual void Escolhido(db::DataSet& escolha) = 0;
     // The state the request is filed in (for its printout).

@@ -47,6 +47,7 @@ protected:
     void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     QString AplicacaoDaLista() const override;
     QString CondicaoDaLista() const override;
+    QString TituloDaLista() const override { return QStringLiteral("Selecione"); }
     void Escolhido(db::DataSet& escolha) override;
     int SituacaoGravada() const override;
     void LimpaEscolha() override;

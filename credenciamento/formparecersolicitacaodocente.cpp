@@ -1,5 +1,7 @@
 #include "credenciamento/formparecersolicitacaodocente.h"
 
+#include "components/diplomalegal/dbdiplomalegal.h"
+#include "components/diplomalegal/formdiplomalegal.h"
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/campos.h"
 #include "credenciamento/curriculo.h"
@@ -9,6 +11,7 @@
 #include "credenciamento/formhistoricodiligencia.h"
 #include "credenciamento/formpareceristas.h"
 #include "credenciamento/frameescopocredenciamento.h"
+#include "credenciamento/instrumento.h"
 #include "credenciamento/listasparecer.h"
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "credenciamento/regrascredenciamento.h"
@@ -45,6 +48,8 @@ const QString kServidor = QStringLiteral("Servidor");
 const QString kExterno = QStringLiteral("Externo");
 
 constexpr int kTipoParecerCamara = 14;
+// The committee's minutes, of the graduate system's kind of act.
+constexpr qlonglong kSistemaPosGraduacao = 5;
 
 // Approval, diligence and refusal of a first request (1) or an alteration
 // (10) differ from those of a recredentialing or an answered diligence.
@@ -172,6 +177,22 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
         if (w->property("dataField").isValid())
             w->setEnabled(false);
     ui->DBGridAnexo->setEnabled(true);
+    // The committee's act: its minutes of the user's units or, for who sees
+    // every unit, the Chamber's own; searched in the request's unit.
+    DBDiplomaAtoComissao = CriaInstrumento(
+        Conexao(), ui->PainelAtoLegal, QStringLiteral("DBDiplomaAtoComissao"), &DSHistorico,
+        QStringLiteral("AtoLegalComissaoPG"), false, usuario().EscopoTotal);
+    DBDiplomaAtoComissao->DipLegal().setTiposDiplomaLegal(QStringLiteral("16"));
+    if (usuario().EscopoTotal)
+        DBDiplomaAtoComissao->DipLegal().setDefault_OrgaoEmissor(kOrgaoCamara);
+    DBDiplomaAtoComissao->OnBeforeButtonClick = [this](QObject*) {
+        DBDiplomaAtoComissao->TipoSistemaQorva = kSistemaPosGraduacao;
+        DBDiplomaAtoComissao->CodOrgaoEscopo = m_orgao;
+    };
+    DBDiplomaAtoComissao->OnButtonClick = [this](QObject*) {
+        if (emEdicao(&QueryHistorico))
+            m_atoUsado = true;
+    };
     for (QWidget* w : {static_cast<QWidget*>(ui->DBMemoOutrasInformacoes),
                        static_cast<QWidget*>(ui->DBMemoDescricaoAnexo)}) {
         w->setEnabled(true);
@@ -242,6 +263,7 @@ void TFormParecerSolicitacaoDocente::AlteraEstadoForm(EstadoForm estado)
     const bool navegando = estado == EstadoForm::Navegando;
     const bool escolhida = QueryHistorico.isActive() && !QueryHistorico.isEmpty();
     if (navegando) {
+        m_atoUsado = false;
         Estado_dos_Botoes(BotoesBarra{.alterar = frame::liga(direitos().alterar && escolhida),
                                       .localizar = Botao::Liga});
         LevantaVereditos();
@@ -583,6 +605,15 @@ void TFormParecerSolicitacaoDocente::ProcedimentosAntesPostDatasetAtivo(bool)
         FrameEscopoAprovado->AtualizaCamposEscopo();
     else if (!m_descredenciamento && EmDiligencia(situacao))
         FrameEscopoDiligencia->AtualizaCamposEscopo();
+    // The act chosen or corrected in this edit is written with the opinion.
+    if (m_atoUsado && !DBDiplomaAtoComissao->Vazio()) {
+        db::MemoryDataSet& ato = DBDiplomaAtoComissao->DipLegal().Janela().MDDipLegal;
+        QVariantList valores;
+        for (int i = 0; i < ato.fieldCount(); ++i)
+            valores << ato.field(i).value();
+        m_atoAntesDoSalvamento = valores;
+        DBDiplomaAtoComissao->SalvaEAtualizaCampo();
+    }
     if (Aprovacao(situacao) || (Indeferimento(situacao) && !m_descredenciamento)) {
         // Inside the save: a save that fails takes the instrument back too.
         const QString chave = frame::RegistraDiplomaLegal(
@@ -670,12 +701,33 @@ DadosAviso TFormParecerSolicitacaoDocente::DadosDoAviso() const
 
 void TFormParecerSolicitacaoDocente::Salvamento()
 {
+    m_atoAntesDoSalvamento.reset();
     try {
         TFormAncestral::Salvamento();
     } catch (...) {
         m_fila.Descarta();
+        if (m_atoAntesDoSalvamento)
+            RestauraAto(*m_atoAntesDoSalvamento);
+        m_atoAntesDoSalvamento.reset();
         throw;
     }
+    m_atoAntesDoSalvamento.reset();
+}
+
+// The act as it was before the failed save: a new one without the key the
+// rollback took back, so that the next save writes it again.
+void TFormParecerSolicitacaoDocente::RestauraAto(const QVariantList& valores)
+{
+    db::MemoryDataSet& ato = DBDiplomaAtoComissao->DipLegal().Janela().MDDipLegal;
+    if (ato.isEmpty())
+        ato.append();
+    else
+        ato.edit();
+    for (int i = 0; i < ato.fieldCount() && i < valores.size(); ++i)
+        if (ato.field(i).kind() == db::FieldKind::Data)
+            ato.field(i).setValue(valores[i]);
+    ato.post();
+    DBDiplomaAtoComissao->loadField();
 }
 
 bool TFormParecerSolicitacaoDocente::Imprimir() const

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 
@@ -18,6 +19,9 @@ class TFormParecerSolicitacaoDocente;
 }
 namespace frame {
 class TFAtividadeEnsinoSumula;
+}
+namespace diplomalegal {
+class TDBDiplomaLegal;
 }
 
 namespace credenciamento {
@@ -58,6 +62,8 @@ public:
     ui::DataSource DSAnexo;
     TFrameEscopoCredenciamento* FrameEscopoAprovado = nullptr;
     TFrameEscopoCredenciamento* FrameEscopoDiligencia = nullptr;
+    // The committee's act (AtoLegalComissaoPG), chosen or corrected while editing.
+    diplomalegal::TDBDiplomaLegal* DBDiplomaAtoComissao = nullptr;
 
 protected:
     // The decredentialing twin: states 11 and 13, no bond nor scope to
@@ -88,6 +94,7 @@ private:
     QString CodigoAplicacao() const;
     void AbreTextoLongo(const QString& titulo, db::DataSet& dataSet, const QString& campo);
     bool Imprimir() const;
+    void RestauraAto(const QVariantList& valores);
 
     std::unique_ptr<Ui::TFormParecerSolicitacaoDocente> ui;
     FilaAvisos m_fila;
@@ -103,6 +110,11 @@ private:
     // The request as read when chosen: the verdict is given on it.
     VersaoSolicitacao m_versao;
     bool m_temDiligencia = false, m_temManifesto = false, m_temCredenciamento = false;
+    // The act's dialog was used in this edit: the act is written with the opinion.
+    bool m_atoUsado = false;
+    // The act's record in its dialog before the save wrote it: the rollback of
+    // a failed save leaves the dialog without it, and the next save needs it.
+    std::optional<QVariantList> m_atoAntesDoSalvamento;
 };
 
 // The Chamber's verdict on a decredentialing request (12, 13, 14 or 9); in

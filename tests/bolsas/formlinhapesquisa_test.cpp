@@ -8,6 +8,7 @@
 #include "cursos/formprogramapg.h"
 #include "cursos/janelas.h"
 #include "frame/dados.h"
+#include "frame/direitos.h"
 #include "frame/formlocareaconhec.h"
 #include "platform/db/clock.h"
 #include "platform/ui/dbradiogroup.h"
@@ -282,22 +283,22 @@ TEST_F(FormLinhaPesquisaTest, ChosenItemsAreStoredAtOnce)
 
     mostra("pg0136");
     EXPECT_EQ(barra(), QStringLiteral("10100"));
-    escolheNoLocaliza(QStringLiteral("simetrias"), 11);
+    escolheNoLocaliza(QStringLiteral("ensino"), 10);
     aciona("ActionNovo");
     voltaDoDialogo();
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(colunas(QStringLiteral("SELECT IndicadorVinculoProjeto, CodLinha FROM "
-                                     "PROJETOPESQUISA WHERE CodProjeto = 11")),
+                                     "PROJETOPESQUISA WHERE CodProjeto = 10")),
               QStringList{QStringLiteral("L|1")});
-    EXPECT_TRUE(janela->Dados().QueryLinhaProjeto.locate(QStringLiteral("CodProjeto"), 11));
-    clicaLinha("GridProjetos", "CodProjeto", 11);
+    EXPECT_TRUE(janela->Dados().QueryLinhaProjeto.locate(QStringLiteral("CodProjeto"), 10));
+    clicaLinha("GridProjetos", "CodProjeto", 10);
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
     EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
     EXPECT_EQ(colunas(QStringLiteral("SELECT IndicadorVinculoProjeto, CodLinha FROM "
-                                     "PROJETOPESQUISA WHERE CodProjeto = 11")),
+                                     "PROJETOPESQUISA WHERE CodProjeto = 10")),
               QStringList{QStringLiteral("I|")});
-    EXPECT_FALSE(janela->Dados().QueryLinhaProjeto.locate(QStringLiteral("CodProjeto"), 11));
+    EXPECT_FALSE(janela->Dados().QueryLinhaProjeto.locate(QStringLiteral("CodProjeto"), 10));
 
     mostra("pg0135");
     escolheNoLocaliza(QStringLiteral("energia"), QStringLiteral("ENE"));
@@ -322,6 +323,43 @@ TEST_F(FormLinhaPesquisaTest, ChosenItemsAreStoredAtOnce)
                                      "= 1 ORDER BY CodAreaConhecimento")),
               (QStringList{QStringLiteral("10100008"), QStringLiteral("10300007"),
                            QStringLiteral("10500006")}));
+}
+
+// A program's line offers the isolated projects born in the program's unit
+// (200), not those of other units (11 of 100, 12 of 101); a line of no unit
+// those of the units of the user's rights.
+TEST_F(FormLinhaPesquisaTest, TheProjectPickOffersTheLinesUnitsProjects)
+{
+    const auto oferecidos = [this](qlonglong linha) {
+        abre(linha);
+        mostra("pg0136");
+        QStringList codigos;
+        // Every title holds an "a".
+        dialogos->addScript([&codigos](QDialog& d) {
+            d.findChild<QRadioButton*>(QStringLiteral("RbQualquerTermo"))->setChecked(true);
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(QStringLiteral("a"));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btLocaliza")),
+                              Qt::LeftButton);
+            db::DataSet& q =
+                *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
+            for (q.first(); !q.eof(); q.next())
+                codigos << q.field(1).asString();
+            d.findChild<QPushButton*>(QStringLiteral("btCancelar"))->click();
+        });
+        aciona("ActionNovo");
+        voltaDoDialogo();
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+        return codigos;
+    };
+    EXPECT_EQ(oferecidos(1), QStringList{QStringLiteral("10")});
+
+    exec(QStringLiteral("UPDATE LINHAPESQUISA SET IndicadorVinculoLinha = 'P', CodPrograma = "
+                        "NULL, CodAreaConcentracao = NULL, CodOrgao = NULL WHERE CodLinha = 4"));
+    principal->usuario.EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {{101, QStringLiteral("E")}},
+                              {{QStringLiteral("pg0136"), true, true, true}});
+    EXPECT_EQ(oferecidos(4), QStringList{QStringLiteral("12")});
 }
 
 TEST_F(FormLinhaPesquisaTest, DeletingALine)

@@ -544,14 +544,19 @@ TEST_F(FormProjPesqTest, SupportingInstitutionsAreStoredAndRemovedAtOnce)
     TFormProjPesq* janela = abre(901);
     ASSERT_NE(janela, nullptr);
     mostra("pg0126");
-    // Only the institutions not yet supporting the project are offered.
+    // Only the registered outside units not yet supporting the project are
+    // offered: 9003 is outside but not registered, so the page would not show it.
     int achadas = -1;
+    int naoRegistradas = -1;
     dialogos->addScript([&](QDialog& d) {
         auto* acha = d.findChild<QLineEdit*>(QStringLiteral("EditAcha"));
         auto* localiza = d.findChild<QPushButton*>(QStringLiteral("btLocaliza"));
         acha->setText(nome(9001));
         QTest::mouseClick(localiza, Qt::LeftButton);
         achadas = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->model()->rowCount();
+        acha->setText(nome(9003));
+        QTest::mouseClick(localiza, Qt::LeftButton);
+        naoRegistradas = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->model()->rowCount();
         acha->setText(nome(9002));
         QTest::mouseClick(localiza, Qt::LeftButton);
         escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 9002);
@@ -559,6 +564,7 @@ TEST_F(FormProjPesqTest, SupportingInstitutionsAreStoredAndRemovedAtOnce)
     aciona("ActionNovo");
     voltaDoDialogo();
     EXPECT_EQ(achadas, 0);
+    EXPECT_EQ(naoRegistradas, 0);
     EXPECT_EQ(count(apoios), 2);
     EXPECT_EQ(janela->Dados().QueryApoioExternoProjeto.recordCount(), 2);
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);

@@ -297,8 +297,8 @@ TEST_F(OcupacaoTest, SearchDialogChecksAndCombinesItsCriteria)
                                    u("Desmarque a opção Por Bolsista ou o informe")}));
     EXPECT_EQ(linhas(*janela), (QStringList{u("17/1"), u("7/1")}));
     EXPECT_EQ(controle<QPlainTextEdit>(*janela, "MemoDescricao")->toPlainText(),
-              u("Bolsistas (Operador Lógico 'ou')\n - do Programa [Bolsa do PPG em Física]\n - "
-                "do Bolsista [BRUNO QUIMICO]"));
+              u("Bolsistas (Operador Lógico 'ou') - do Programa [Bolsa do PPG em Física] - do "
+                "Bolsista [BRUNO QUIMICO]"));
 }
 
 // Closed without a choice before any list: the window goes with it.
@@ -322,6 +322,30 @@ TEST_F(OcupacaoTest, ARestrictedUserSeesOnlyTheUnitsOfTheWindowsRights)
     TFormBolsasCadastroBolsista* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(linhas(*janela), (QStringList{u("7/1"), u("11/1")}));
+}
+
+// Without full scope the holder pick offers the holders of the scholarships
+// of the units of this window's rights only, not their responsible persons
+// and units elsewhere.
+TEST_F(OcupacaoTest, ARestrictedUsersHolderPickKeepsToItsUnits)
+{
+    principal->usuario.EscopoTotal = false;
+    principal->usuario.Gerencia = false;
+    dados->EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {{300, u("E")}}, {{u("pg0234"), true, true, true}});
+    QStringList oferecidos;
+    abre([&](QDialog& d) {
+        dialogs->addScript([&oferecidos](QDialog& p) {
+            controle<QPushButton>(p, "SBListarTodos")->click();
+            db::DataSet& q = *p.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            for (q.first(); !q.eof(); q.next())
+                oferecidos << q.field(u("NomePessoa")).asString();
+            controle<QPushButton>(p, "btCancelar")->click();
+        });
+        controle<QToolButton>(d, "BotaoBolsista")->click();
+        controle<QPushButton>(d, "BitBtnFechar")->click();
+    });
+    EXPECT_EQ(oferecidos, (QStringList{u("BRUNO QUIMICO"), u("HELENA QUIMICA")}));
 }
 
 // The scholarship is made with the occupation, from its dates, in the
@@ -510,6 +534,46 @@ TEST_F(OcupacaoTest, ChangedOccupationsAreRefusedByTheirChecks)
                                     "WHERE NrSeqBolsa = 17"))
                   .toInt(),
               1);
+}
+
+// Changed dates are checked against the scholarship's other occupations:
+// BRUNO's may not run into GABI's, which follows it, nor hers into his; a
+// change that keeps clear of them is saved.
+TEST_F(OcupacaoTest, ChangedDatesMayNotRunIntoAnotherOccupation)
+{
+    exec(u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
+           "CodPessoaBolsista, NrSeqAlunoCursoPG, CodOrgaoExercicio, DataInicio, DataFim, "
+           "CargaHorariaSemanal) VALUES (7, 2, 607, 1, 300, '2025-09-01 00:00:00.000', NULL, 12)"));
+    TFormBolsasCadastroBolsista* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        int pessoa;
+        const char* campo;
+        const char* data;
+        QString mensagem;
+    } casos[] = {
+        {602, "DBDateEditDtFim", "01/09/2025", kVagaOcupada},
+        {607, "DBDateEditDtInicio", "15/08/2025", kVagaOcupada},
+        {602, "DBDateEditDtFim", "29/08/2025", u("Operação completada!")},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(janela->QueryCadBolsista.locate(u("CodPessoaBolsista"), c.pessoa));
+        aciona("ActionAlterar");
+        auto* bancario = controle<QCheckBox>(*janela, "CheckBoxC_S_Dados");
+        if (bancario->isChecked())
+            bancario->click();
+        digita(*janela, c.campo, QString::fromLatin1(c.data));
+        aciona("ActionSalvar");
+        EXPECT_EQ(ultima(), c.mensagem) << c.pessoa << " " << c.data;
+        aciona("ActionCancelar");
+    }
+    const db::RowSet r =
+        db::select(db, u("SELECT DataInicio, DataFim FROM BOLSASNOVO.OCUPACAOBOLSA "
+                         "WHERE NrSeqBolsa = 7 ORDER BY NrSeqOcupacaoBolsa"));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.date(0, u("DataFim")), QDate(2025, 8, 29));
+    EXPECT_EQ(r.date(1, u("DataInicio")), QDate(2025, 9, 1));
 }
 
 TEST_F(OcupacaoTest, APaidOccupationIsNotDeleted)

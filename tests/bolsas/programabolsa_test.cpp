@@ -285,6 +285,19 @@ TEST_F(ProgramaBolsaTest, ANewValueClosesThePreviousOneInItsOwnSave)
     EXPECT_EQ(novasMensagens(),
               QStringList{QStringLiteral("Data de Início do Valor da Bolsa deve ser maior que a "
                                          "Data de Início do Programa de Bolsa")});
+    // Not on or before the previous value's own start: it would end before it began.
+    for (const char* inicio : {"01062024", "01082024"}) {
+        digita(j, "DBDateEditDtIni", QString::fromLatin1(inicio));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("Data de Início do Valor da Bolsa deve ser maior que "
+                                             "a Data de Início do Valor anterior")})
+            << inicio;
+    }
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT DataFim FROM BOLSASNOVO.VALORBOLSA "
+                                                 "WHERE CodValorBolsa = 7"))
+                  .toDate(),
+              QDate(2025, 7, 31));
     digita(j, "DBDateEditDtIni", QStringLiteral("01022025"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{});

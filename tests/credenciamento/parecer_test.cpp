@@ -1,6 +1,8 @@
 // The Chamber's opinion on a credentialing request, from the main window's
 // two actions, as a person gives it: the search, "Alterar", a verdict
 // button, its panel, "Salvar" and the question before the save.
+#include "components/diplomalegal/dbdiplomalegal.h"
+#include "components/diplomalegal/formdiplomalegal.h"
 #include "credenciamento/formparecersolicitacaodocente.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/direitos.h"
@@ -80,6 +82,57 @@ protected:
                         {u("D"), quando},
                         {u("T"), turno},
                         {u("F"), u(fechado)}});
+    }
+
+    // The committees of the programs of Music (250) and Letters (260), each
+    // with a minutes of its own.
+    void atasDasComissoes()
+    {
+        for (const auto& [codigo, nome] : {std::pair{250, "Comissão do PPG em Música"},
+                                           std::pair{260, "Comissão do PPG em Letras"}})
+            testsupport::insere(
+                db,
+                testsupport::Unidade{.codigo = codigo, .nome = u(nome), .superior = 1, .tipo = 23});
+        exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (21, 210)"));
+        exec(u("INSERT INTO COMISSAOTRELMOSIS (CodComissao, CodPrograma, CodOrgao) VALUES "
+               "(1, 20, 250), (2, 21, 260)"));
+        exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, "
+               "DenominacaoTipoDiplomaLegal) VALUES (16, 'Ata de Comissão')"));
+        for (const auto& [chave, ata, orgao] : {std::tuple{"PG00000031", "Ata 4/2012", 250},
+                                                std::tuple{"PG00000032", "Ata 9/2012", 260}})
+            credtest::exec(db,
+                           "INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+                           "IdentificacaoDocumento, AssuntoDiplomaLegal, OrgaoEmissor, "
+                           "DataEmissao) VALUES (:K, 16, :I, 'Reunião da comissão', :O, :D)",
+                           {{u("K"), u(chave)},
+                            {u("I"), u(ata)},
+                            {u("O"), orgao},
+                            {u("D"), QDate(2012, 2, 20)}});
+    }
+
+    diplomalegal::TDBDiplomaLegal* ato()
+    {
+        return filho<diplomalegal::TDBDiplomaLegal>(janela, "DBDiplomaAtoComissao");
+    }
+    // The act's button; its dialog closed, the desktop gives the main window
+    // its focus back.
+    void usaOAto()
+    {
+        QTest::mouseClick(ato()->Botao(), Qt::LeftButton);
+        devolveOFoco();
+    }
+    void devolveOFoco()
+    {
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        principal->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+        settle();
+    }
+    int atas()
+    {
+        return valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE TipoDiplomaLegal = 16")
+            .toInt();
     }
 
     TFormParecerSolicitacaoDocente* janela = nullptr;
@@ -365,6 +418,95 @@ TEST_F(ParecerDocenteTest, TheFormalOpinionIsPrintedWhenAsked)
             settle();
         }
     }
+}
+
+// A user of some units picks the committee's act in the instrument dialog
+// while the Chamber edits: the minutes found are those of the request's
+// unit; the one chosen is stored with the opinion.
+TEST_F(ParecerDocenteTest, TheCommitteesActIsChosenAmongTheRequestsUnitsMinutes)
+{
+    atasDasComissoes();
+    principal->usuario.EscopoTotal = false;
+    frame::criaTabelaDireitos(principalDb, {}, {});
+    db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
+    db::exec(principalDb, u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
+                            "(200, 'E', 'pg0088'), (210, 'E', 'pg0088')"));
+    abreParecer(81);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_TRUE(ato()->text().isEmpty());
+    aciona("ActionAlterar");
+    QStringList achadas;
+    dialogos->addScript([](QDialog& d) {
+        d.findChild<QAbstractButton*>(u("BBLocaliza"))->click();
+        d.findChild<QAbstractButton*>(u("BBOk"))->click();
+    });
+    dialogos->addScript([&achadas](QDialog& d) {
+        d.findChild<QLineEdit*>(u("EditAcha"))->setText(u("Ata"));
+        QTest::mouseClick(d.findChild<QPushButton*>(u("btLocaliza")), Qt::LeftButton);
+        db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            achadas << linhas.field(u("DiplomaLegal")).asString();
+        escolheNaPesquisa(d, u("DiplomaLegal"), u("PG00000031"));
+    });
+    usaOAto();
+    EXPECT_EQ(achadas, QStringList{u("PG00000031")});
+    EXPECT_EQ(ato()->text(), u("Ata 4/2012"));
+    clica("BtnAprovado");
+    numeroEData("Aprovado", "07/2012", "20082012");
+    marca("RadioImprimirNaoAprovado");
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor("SELECT AtoLegalComissaoPG FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 81")
+                  .toString(),
+              u("PG00000031"));
+    EXPECT_EQ(atas(), 2);
+}
+
+// Who sees every unit registers the act as the Chamber's; a save that fails
+// keeps none of it, and the next one writes it once, named by the opinion.
+TEST_F(ParecerDocenteTest, ANewCommitteesActIsTheChambersAndIsWrittenOnceWithTheOpinion)
+{
+    atasDasComissoes();
+    abreParecer(81);
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    dialogos->addScript([](QDialog& d) {
+        db::DataSet& m = static_cast<diplomalegal::TFCompDiplomaLegal&>(d).MDDipLegal;
+        d.findChild<QAbstractButton*>(u("BBNovo"))->click();
+        EXPECT_EQ(m.field(u("OrgaoEmissor")).asInteger(), 1340);
+        EXPECT_EQ(m.field(u("IdentificacaoDocumento")).asString(), u("Parecer Nº "));
+        m.field(u("IdentificacaoDocumento")).setValue(u("Ata 12/2012"));
+        m.field(u("DataEmissao")).setValue(QDate(2012, 9, 28));
+        m.field(u("AssuntoDiplomaLegal")).setValue(u("Credenciamento de Beatriz Lima"));
+        d.findChild<QAbstractButton*>(u("BBOk"))->click();
+    });
+    usaOAto();
+    EXPECT_EQ(ato()->text(), u("Ata 12/2012"));
+    EXPECT_EQ(atas(), 2) << "written with the opinion, not before";
+    clica("BtnAprovado");
+    numeroEData("Aprovado", "07/2012", "20082012");
+    marca("RadioImprimirNaoAprovado");
+    {
+        testsupport::FalhaAoInserir falha(principalDb, u("SOLICITACAOCREDENCIAMENTO"), "UPDATE");
+        dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().size(), 1);
+    }
+    devolveOFoco();
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_EQ(atas(), 2);
+    EXPECT_EQ(ato()->text(), u("Ata 12/2012")) << "kept for the next save";
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet r = db::select(
+        db, u("SELECT D.IdentificacaoDocumento, D.OrgaoEmissor FROM HISTORICOSOLCREDENCIAMENTO H "
+              "JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.AtoLegalComissaoPG WHERE "
+              "H.CodSolCredenciamento = 81 AND D.TipoDiplomaLegal = 16"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.value(0, 0).toString(), u("Ata 12/2012"));
+    EXPECT_EQ(r.value(0, 1).toInt(), 1340);
+    EXPECT_EQ(atas(), 3);
 }
 
 TEST_F(ParecerDocenteTest, SideButtonsOpenTheTeachersCardAndTheFixedCvPage)

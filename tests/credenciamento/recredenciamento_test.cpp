@@ -28,6 +28,10 @@ using credenciamento::TFormRecredenciamentoDocente;
 using credtest::quando;
 using credtest::u;
 
+// The alteration's list has a title of its own; the renewal's and the
+// decredentialing's ask for the teacher.
+const char* const kTituloAlteracao = "Selecione";
+
 // On 10/03/2012, in the Music program (200): Beatriz's credentialing 90 ends
 // on 30/06/2012 and Irene's (external, co-advising) 95 on 28/02/2014, both
 // on offer. Not on offer: Carlos's 91 of scope 5, Davi's 92 already renewed
@@ -92,10 +96,11 @@ protected:
 
     // The next search lists its credentialings into `oferecidos` and takes
     // `escolha` (none: cancelled).
-    void naPesquisa(QVariant escolha, QStringList* oferecidos = nullptr)
+    void naPesquisa(QVariant escolha, QStringList* oferecidos = nullptr,
+                    const char* titulo = "Selecione o Docente")
     {
-        dialogos->addScript([escolha, oferecidos](QDialog& d) {
-            EXPECT_EQ(d.windowTitle(), u("Selecione o Docente"));
+        dialogos->addScript([escolha, oferecidos, titulo](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), u(titulo));
             db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
             if (oferecidos)
                 for (linhas.first(); !linhas.eof(); linhas.next())
@@ -151,7 +156,7 @@ protected:
     credenciamento::TFormAlteraCredencAprovado* abreAlteracao(const QVariant& escolha,
                                                               QStringList* oferecidos = nullptr)
     {
-        naPesquisa(escolha, oferecidos);
+        naPesquisa(escolha, oferecidos, kTituloAlteracao);
         aciona("ActionAlteraCredencAprovado");
         return qobject_cast<credenciamento::TFormAlteraCredencAprovado*>(ativa());
     }
@@ -538,7 +543,7 @@ TEST_F(RecredenciamentoTest, AlterationSavesPrintsAndLeavesTheList)
     preenche("31122011", "042012", "Encerramento antecipado");
     anexa();
     QStringList depois;
-    naPesquisa(QVariant(), &depois);
+    naPesquisa(QVariant(), &depois, kTituloAlteracao);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(depois, (QStringList{u("95"), u("91")}));
