@@ -139,7 +139,7 @@ TRelTurma::TRelTurma(QSqlDatabase database, QObject* parent)
             .points(10));
     pageHeader->add(
         report::dataField(QStringLiteral("QRDBTextPeriodo"), QStringLiteral("CalcPeriodoLetivo"))
-            .at(118, 6, 30)
+            .at(118, 6, 26) // up to the page number's caption
             .points(10));
 
     auto grupo = report::band(

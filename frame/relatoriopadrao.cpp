@@ -19,6 +19,10 @@ namespace {
 
 constexpr double kPixelMm = 25.4 / 96.0; // one screen pixel of the design
 constexpr double kLinhaObservacao = 3.4;
+// Room between the page and date lines and the unit's logo: a text drawn on a
+// screen runs a few per cent past its measured width, and the logo would cover
+// the end of the issue time.
+constexpr double kFolgaLogo = 2.5;
 
 QString dataHora(const QDateTime& agora)
 {
@@ -89,10 +93,14 @@ void TRelatorioPadrao::posicionaCabecalho(double r)
     report::Control& total = *control(QStringLiteral("LTotPaginas"));
     ajustaLargura(emissao);
     ajustaLargura(total);
-    const double esquerda = r - (data.rect.width() + emissao.rect.width() + 1.5);
+    ajustaLargura(data);
+    ajustaLargura(pag);
+    // The values start after the wider caption ("Página:" is wider than "Data:").
+    const double rotulos = std::max(data.rect.width(), pag.rect.width());
+    const double esquerda = r - (rotulos + emissao.rect.width() + 1.5);
     data.rect.moveLeft(esquerda);
     pag.rect.moveLeft(esquerda);
-    emissao.rect.moveLeft(data.rect.left() + data.rect.width() + 0.8);
+    emissao.rect.moveLeft(esquerda + rotulos + 0.8);
     numero.rect.moveLeft(emissao.rect.left());
     total.rect.moveLeft(numero.rect.left() + numero.rect.width() + 0.2);
     report::Control& titulo = *control(QStringLiteral("LTitulo"));
@@ -212,7 +220,7 @@ void TRelatorioPadraoQorva::AjustaTamanho(bool comLogo)
         const double lw = w * s;
         logo.rect = QRectF(W - (lw + brasao.rect.left()), (H - lh) / 2, lw, lh);
         titulo.rect.setWidth(W - (brasao.rect.width() + lw + 0.5));
-        r = logo.rect.left();
+        r = logo.rect.left() - kFolgaLogo;
     } else {
         titulo.rect.setWidth(W - (brasao.rect.width() + 1));
     }

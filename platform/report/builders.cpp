@@ -77,6 +77,11 @@ Control ControlBuilder::build() const
     return c;
 }
 
+double afterCaption(const Control& caption)
+{
+    return caption.rect.left() + textWidth(caption.font, caption.text + QLatin1Char(' '));
+}
+
 namespace {
 
 // A control of a kind with one more of its members set.

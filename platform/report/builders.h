@@ -69,6 +69,10 @@ ControlBuilder line(const QString& name, double x, double y, double width);
 ControlBuilder barcode(const QString& name, const QString& data);
 ControlBuilder chart(const QString& name, std::function<ChartData()> data);
 
+// Where a value starts on its caption's line: after the caption's text and a
+// space of its font, so that the two never run together.
+double afterCaption(const Control& caption);
+
 // A band of a kind and height with its controls.
 std::shared_ptr<Band> band(const QString& name, BandKind kind, double height,
                            std::initializer_list<Control> controls = {});

@@ -201,7 +201,7 @@ TRelSCFichaCadastral::TRelSCFichaCadastral(QSqlDatabase database, QObject* paren
         QStringLiteral("ChildBandCurso"), report::BandKind::Child, 12,
         {report::label(QStringLiteral("QRLabelTipoAluno"), u("Tipo Aluno:")).at(0, 1).bold(),
          report::dataField(QStringLiteral("QRDBTextTipoAluno"), QStringLiteral("NomeTipoAluno"))
-             .at(depoisDe(u("Tipo Aluno:")), 1, meio - depoisDe(u("Tipo Aluno:"))),
+             .at(depoisDe(u("Tipo Aluno:")), 1, meio - 1 - depoisDe(u("Tipo Aluno:"))),
          report::label(QStringLiteral("QRLabelIngresso"), u("Data de Ingresso:"))
              .at(meio, 1)
              .bold(),

@@ -89,20 +89,23 @@ QString TQRVinculoPrograma::Filtros(const OpcoesPosDoutorado& o, const char* tip
 std::shared_ptr<report::Band> TQRVinculoPrograma::BandaAluno(bool soQuandoHouver)
 {
     const double w = printableWidth();
+    const report::Control rotuloInicio =
+        report::label(QStringLiteral("QRLabelInicio"), QStringLiteral("Data de Início:"))
+            .at(104, 2)
+            .bold();
+    const report::Control rotuloFim =
+        report::label(QStringLiteral("QRLabelFim"), QStringLiteral("Data de Fim:"))
+            .at(150, 2)
+            .bold();
     auto aluno = report::band(
         QStringLiteral("QRGroupAluno"), report::BandKind::GroupHeader, 7,
         {report::line(QStringLiteral("QRShapeAluno"), 0, 0.5, w),
          report::label(QStringLiteral("QRLabelNome"), QStringLiteral("Nome:")).at(0, 2).bold(),
          report::dataField(QStringLiteral("QRDBTextNomePessoa"), QStringLiteral("NomePessoa"))
              .at(12, 2, 90),
-         report::label(QStringLiteral("QRLabelInicio"), QStringLiteral("Data de Início:"))
-             .at(104, 2)
-             .bold(),
-         Data("QRDBTextDataInicio", "DataInicio", 127, 2),
-         report::label(QStringLiteral("QRLabelFim"), QStringLiteral("Data de Fim:"))
-             .at(150, 2)
-             .bold(),
-         Data("QRDBTextDataFim", "DataFim", 170, 2)});
+         rotuloInicio,
+         Data("QRDBTextDataInicio", "DataInicio", report::afterCaption(rotuloInicio), 2), rotuloFim,
+         Data("QRDBTextDataFim", "DataFim", report::afterCaption(rotuloFim), 2)});
     // A bond is a student; a new one has no advisor printed yet.
     aluno->breakValue = [this] {
         return QVariant(Query1.field(QStringLiteral("CodPessoa")).asString() + QLatin1Char('|') +
@@ -130,6 +133,14 @@ std::shared_ptr<report::Band> TQRVinculoPrograma::BandaAluno(bool soQuandoHouver
 
 void TQRVinculoPrograma::BandaOrientador(bool semOrientador, bool datasSoQuandoHouver)
 {
+    const report::Control rotuloInicio =
+        report::label(QStringLiteral("QRLabelInicioOr"), QStringLiteral("Início da Orientação:"))
+            .at(86, 0.5)
+            .bold();
+    const report::Control rotuloFim =
+        report::label(QStringLiteral("QRLabelFimOr"), QStringLiteral("Fim da Orientação:"))
+            .at(142, 0.5)
+            .bold();
     detail = report::band(
         QStringLiteral("DetailOrientador"), report::BandKind::Detail, 5,
         {report::label(QStringLiteral("QRLabelOrientador"), QStringLiteral("Orientador:"))
@@ -137,14 +148,9 @@ void TQRVinculoPrograma::BandaOrientador(bool semOrientador, bool datasSoQuandoH
              .bold(),
          report::dataField(QStringLiteral("QRDBTextOrientador"), QStringLiteral("Orientador"))
              .at(26, 0.5, 58),
-         report::label(QStringLiteral("QRLabelInicioOr"), QStringLiteral("Início da Orientação:"))
-             .at(86, 0.5)
-             .bold(),
-         Data("QRDBTextDataInicioOr", "DataInicioOr", 119, 0.5),
-         report::label(QStringLiteral("QRLabelFimOr"), QStringLiteral("Fim da Orientação:"))
-             .at(142, 0.5)
-             .bold(),
-         Data("QRDBTextDataFimOr", "DataFimOr", 170, 0.5)});
+         rotuloInicio,
+         Data("QRDBTextDataInicioOr", "DataInicioOr", report::afterCaption(rotuloInicio), 0.5),
+         rotuloFim, Data("QRDBTextDataFimOr", "DataFimOr", report::afterCaption(rotuloFim), 0.5)});
     // Once per advisor of the student, whoever printed before him.
     detail->beforePrint = [this, semOrientador, datasSoQuandoHouver](report::Band& b,
                                                                      bool& imprime) {

@@ -257,6 +257,13 @@ void TRelEstrangeiros::montaDetalhe()
             r.push_back({"Saida", "Data de Saída:", "DataSaida", 60, 9, 84, 25});
         y = 13;
     }
+    // A value's box ends before the next caption of its line.
+    const auto largura = [&r](double xValor, double linha, double ate) {
+        for (const RotuloEstrangeiros& outro : r)
+            if (outro.y == linha && outro.x > xValor)
+                ate = std::min(ate, outro.x - xValor - 1);
+        return ate;
+    };
     std::vector<report::Control> c;
     for (const RotuloEstrangeiros& l : r) {
         c.push_back(report::label(QStringLiteral("QRLabel") + QLatin1String(l.nome),
@@ -266,20 +273,21 @@ void TRelEstrangeiros::montaDetalhe()
         const QString nome = QStringLiteral("QRDBText") + QLatin1String(l.nome);
         if (l.campo)
             c.push_back(report::dataField(nome, QLatin1String(l.campo))
-                            .at(l.xCampo, l.y, l.largura)
+                            .at(l.xCampo, l.y, largura(l.xCampo, l.y, l.largura))
                             .format(QString::fromLatin1(l.campo).startsWith(QLatin1String("Data"))
                                         ? QStringLiteral("dd/MM/yyyy")
                                         : QString()));
         else
             c.push_back(report::expression(nome, [this] {
                             return SexoExt(Query.field(QStringLiteral("Sexo")).asString());
-                        }).at(l.xCampo, l.y, l.largura));
+                        }).at(l.xCampo, l.y, largura(l.xCampo, l.y, l.largura)));
     }
     if (!o.ativos) {
         const double x = o.completo ? 162 : 110;
+        const double linha = o.completo ? 41 : 9;
         c.push_back(report::dataField(QStringLiteral("QRDBTextNomeRegistroAluno"),
                                       QStringLiteral("NomeRegistroAluno"))
-                        .at(x, o.completo ? 41 : 9, printableWidth() - x));
+                        .at(x, linha, largura(x, linha, printableWidth() - x)));
     }
     c.push_back(report::line(QStringLiteral("QRShapeSeparador"), 0, y, printableWidth()));
     detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, y + 1, {});

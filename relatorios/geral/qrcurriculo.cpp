@@ -109,7 +109,7 @@ TQRCurriculo::TQRCurriculo(QSqlDatabase database, QObject* parent)
              .bold(),
          report::expression(QStringLiteral("QRExprArea"), campo("NomeAreaConcentracao"))
              .at(40, 21, w - 40)});
-    // The headings: the short ones on two lines.
+    // The headings: the longer short ones on two lines, broken at a hyphen.
     const struct
     {
         const char* nome;
@@ -118,10 +118,10 @@ TQRCurriculo::TQRCurriculo(QSqlDatabase database, QObject* parent)
         double x;
     } titulos[] = {{"Sigla", "Sigla", "", kSigla},
                    {"Atividade", "Atividade", "Pré-Requisitos", kAtividade},
-                   {"Carater", "Cará", "ter", kCarater},
-                   {"Creditos", "Cré", "ditos", kColunaCreditos},
-                   {"Grupo", "Gru", "po", kGrupo},
-                   {"Etapa", "Eta", "pa", kEtapa},
+                   {"Carater", "Cará-", "ter", kCarater},
+                   {"Creditos", "Cré-", "ditos", kColunaCreditos},
+                   {"Grupo", "Grupo", "", kGrupo},
+                   {"Etapa", "Etapa", "", kEtapa},
                    {"Inicio", "Período", "Início", kColunaInicio},
                    {"Fim", "Período", "Fim", kColunaFim}};
     for (const auto& t : titulos) {

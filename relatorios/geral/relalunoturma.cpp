@@ -92,8 +92,8 @@ void TRelAlunoTurma::monta(const QImage& armas)
     };
     pageHeader = CabecalhoUniversidade(w, armas, 30);
     for (report::Control c :
-         {campo("QRDBTextNomeOrgao", "NomeOrgao").at(20, 7, 130).build(),
-          campo("QRDBTextNomePrograma", "NomePrograma").at(20, 11, 130).build(),
+         {campo("QRDBTextNomeOrgao", "NomeOrgao").at(20, 7, 129).build(),
+          campo("QRDBTextNomePrograma", "NomePrograma").at(20, 11, 129).build(),
           report::expression(QStringLiteral("QRExprTitulo"),
                              [this] {
                                  return u("Situação do Aluno ") +

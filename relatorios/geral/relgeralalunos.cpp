@@ -202,15 +202,16 @@ TRelGeralAlunos::TRelGeralAlunos(QSqlDatabase database, QObject* parent)
             valor += Query1.field(QStringLiteral("NomeNivelCursoPG")).asString();
         return QVariant(valor);
     };
-    grupo->footer = report::band(
-        QStringLiteral("QRBand2"), report::BandKind::GroupFooter, 7,
-        {report::label(QStringLiteral("QRLabelTotal"), QStringLiteral("Total de Alunos:"))
-             .at(kAluno, 1.5, 30)
-             .bold(),
-         report::expression(QStringLiteral("QRExprTotal"),
-                            [this] { return QString::number(m_seq); })
-             .at(kAluno + 30, 1.5, 20)
-             .bold()});
+    const report::Control total =
+        report::label(QStringLiteral("QRLabelTotal"), QStringLiteral("Total de Alunos:"))
+            .at(kAluno, 1.5)
+            .bold();
+    grupo->footer =
+        report::band(QStringLiteral("QRBand2"), report::BandKind::GroupFooter, 7,
+                     {total, report::expression(QStringLiteral("QRExprTotal"),
+                                                [this] { return QString::number(m_seq); })
+                                 .at(report::afterCaption(total), 1.5, 20)
+                                 .bold()});
     // Every group numbers its rows from 1.
     grupo->footer->afterPrint = [this](report::Band&) { m_seq = 0; };
     groups.push_back(grupo);

@@ -271,7 +271,7 @@ constexpr double kLinha = 4.5; // one activity line
 
 // Landscape Letter less the margins.
 constexpr double kColPeriodo = 0, kColCodigo = 16, kColNome = 34, kColCarater = 150,
-                 kColCreditos = 172, kColHoras = 184, kColConceito = 198, kColFrequencia = 210,
+                 kColCreditos = 172, kColHoras = 184, kColConceito = 198, kColFrequencia = 208,
                  kColSituacao = 226, kColInstituicao = 246;
 
 } // namespace
@@ -1083,7 +1083,7 @@ void TRelHistoricoAluno::montaBandas()
                                        {"Creditos", "Cré-", "ditos", kColCreditos},
                                        {"Horas", "Carga", "Horária", kColHoras},
                                        {"Conceito", "Con-", "ceito", kColConceito},
-                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
+                                       {"Frequencia", "Freqüência", "(%)", kColFrequencia},
                                        {"Situacao", "Situação", "", kColSituacao},
                                        {"Instituicao", "Instituição", "", kColInstituicao}},
                                       *topo, m_emAtividades);

@@ -226,7 +226,7 @@ void TRelHistoricoAlunoEspecial::montaBandas()
                                        {"Creditos", "Cré-", "ditos", kColCreditosAvulso},
                                        {"Horas", "Carga", "Horária", kColHorasAvulso},
                                        {"Conceito", "Con-", "ceito", kColConceitoAvulso},
-                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequenciaAvulso},
+                                       {"Frequencia", "Freqüência", "(%)", kColFrequenciaAvulso},
                                        {"Situacao", "Situação", "", kColSituacaoAvulso},
                                        {"Instituicao", "Instituição", "", kColInstituicaoAvulso}},
                                       *topo, m_emAtividades);

@@ -13,7 +13,7 @@ namespace {
 // Hours before credits.
 constexpr double kColPeriodoFinal = 0, kColCodigoFinal = 16, kColNomeFinal = 34,
                  kColCaraterFinal = 150, kColHorasFinal = 172, kColCreditosFinal = 186,
-                 kColConceitoFinal = 198, kColFrequenciaFinal = 210, kColSituacaoFinal = 226,
+                 kColConceitoFinal = 198, kColFrequenciaFinal = 208, kColSituacaoFinal = 226,
                  kColInstituicaoFinal = 246;
 constexpr double kLinhaFinal = 4.5;
 
@@ -664,7 +664,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
                                        {"Horas", "Carga", "Horária", kColHorasFinal},
                                        {"Creditos", "Cré-", "ditos", kColCreditosFinal},
                                        {"Conceito", "Con-", "ceito", kColConceitoFinal},
-                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequenciaFinal},
+                                       {"Frequencia", "Freqüência", "(%)", kColFrequenciaFinal},
                                        {"Situacao", "Situação", "", kColSituacaoFinal},
                                        {"Instituicao", "Instituição", "", kColInstituicaoFinal}},
                                       *topo, m_emAtividades);

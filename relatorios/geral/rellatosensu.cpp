@@ -169,16 +169,18 @@ void TRelLSAlunos::montaCabecalho(const QImage& armas)
     const bool turma = m_grupo == GrupoLato::Turma;
     pageHeader = CabecalhoUniversidade(w, armas, turma ? 52 : 38);
     report::Band& b = *pageHeader;
+    // A value runs to the margin, or to the caption after it on its line.
     const auto linha = [&](const char* nome, const char* rotulo, double x, double y,
-                           const QString* valor) {
+                           const QString* valor, double ate = 0) {
         const report::Control r =
             report::label(QStringLiteral("QRLabel") + QLatin1String(nome), u(rotulo))
                 .at(x, y)
                 .bold();
         b.add(r);
+        const double inicio = x + report::textWidth(r.font, u(rotulo)) + 2;
         b.add(report::expression(QStringLiteral("QRDBText") + QLatin1String(nome), [valor] {
                   return *valor;
-              }).at(x + report::textWidth(r.font, u(rotulo)) + 2, y, 150));
+              }).at(inicio, y, (ate > 0 ? ate - 1 : w) - inicio));
     };
     if (!turma) {
         linha("Orgao", "Unidade:", 0, 20, &m_orgao);
@@ -189,7 +191,7 @@ void TRelLSAlunos::montaCabecalho(const QImage& armas)
     linha("Orgao", "Unidade:", 0, 20, &m_orgao);
     linha("Curso", "Curso:", 0, 25, &m_curso);
     linha("Nivel", "Nível:", 0, 30, &m_nivel);
-    linha("Ano", "Edição:", 0, 35, &m_ano);
+    linha("Ano", "Edição:", 0, 35, &m_ano, 60);
     linha("Turma", "Turma:", 60, 35, &m_turma);
     linha("Periodo", "Período de realização:", 0, 40, &m_periodo);
     linha("Inscritos", "Nº de Inscritos Para Seleção:", 0, 45, &m_inscritos);

@@ -9,6 +9,7 @@
 #include "tests/relatorios_geral/textos.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/golden.h"
+#include "tests/support/imagebytes.h"
 #include "tests/support/testdatabase.h"
 #include "tests/ui/printers.h"
 
@@ -77,6 +78,12 @@ protected:
               "PeriodoLetivoInicio, CodCarater, CodGrupoAlternativo) VALUES (1, 1, 101, 2005012, "
               "NULL, 1), (1, 1, 102, 2005012, NULL, 1), (1, 1, 100, 2005012, 2, NULL)"})
             db::exec(db, u(sql));
+        QImage logo(180, 90, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        db::exec(
+            db,
+            QStringLiteral("INSERT INTO ADMINI.LOGOTIPOORGAO (CodOrgao, Logotipo) VALUES (10, :L)"),
+            {{QStringLiteral("L"), testsupport::imageBytes(logo, "BMP")}});
     }
 
     void TearDown() override
@@ -85,9 +92,12 @@ protected:
         DatabaseTest::TearDown();
     }
 
+    // The transcript as the student window makes it, with the program's logo
+    // (a wide one, as the office's is) at the right of the header.
     report::Document prepara(bool reprovados = true, bool banca = true)
     {
         rel = std::make_unique<relgeral::TRelHistoricoEscolarFinal>(db);
+        rel->CarregaLogotipoOrgao(10);
         rel->PreparaHistorico(701, 1, 1, banca, true, true, reprovados);
         return report::layOut(*rel);
     }

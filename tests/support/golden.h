@@ -14,6 +14,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/report.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/goldenlayout.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
@@ -49,10 +50,14 @@ inline QString goldenPath(const QString& name)
     return testPath("TRELMO_GOLDEN_DIR") + QLatin1Char('/') + name + QStringLiteral(".txt");
 }
 
-// Compares the document's dump with the golden file at path.
+// Compares the document's dump with the golden file at path; a layout fault
+// of the report (tests/support/goldenlayout.h) fails it too, so no golden is
+// written from a report whose captions run into their values.
 inline void ExpectGoldenFile(const report::Document& document, const QString& path)
 {
     const QString dump = report::dump(document);
+    for (const QString& fault : LayoutFaults(dump))
+        ADD_FAILURE() << path.toStdString() << ": " << fault.toStdString();
     const bool update = qEnvironmentVariable("TRELMO_UPDATE_GOLDEN") == QLatin1String("1");
     const bool missing = !QFile::exists(path);
     if (update || missing) {
