@@ -122,15 +122,12 @@ void TForm2::inicio()
     defineTipo(int(r.integer(0, QStringLiteral("TipoRelacao"))));
     ui->ComboBox1->setEnabled(tipo() != 10);
     // No attendance recorded yet: full attendance is proposed. A stored
-    // value that is no percentage at all is not shown as one.
+    // value that is no percentage at all (another system's) counts as none.
     const QVariant gravada = r.value(0, QStringLiteral("Frequencia"));
-    bool numero = gravada.isNull();
-    const double f = numero ? 0 : gravada.toDouble(&numero);
-    if (!numero || !std::isfinite(f) || f < 0 || f > 100) {
-        ui->MaskEdit1->clear();
-        return;
-    }
-    const long centesimos = f == 0 ? 10000 : std::lround(f * 100);
+    bool numero = false;
+    const double f = gravada.isNull() ? 0 : gravada.toDouble(&numero);
+    const bool percentual = numero && std::isfinite(f) && f > 0 && f <= 100;
+    const long centesimos = percentual ? std::lround(f * 100) : 10000;
     ui->MaskEdit1->setText(QStringLiteral("%1").arg(centesimos, 5, 10, QLatin1Char('0')));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/querydataset.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/dataset_p.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -118,6 +119,9 @@ QVariantMap QueryDataSet::boundParams() const
 void QueryDataSet::doOpen()
 {
     const QSqlDatabase db = database();
+    // A session the server dropped is opened again, as for every statement;
+    // inside the program's transaction that says the save was lost.
+    reconnectIfLost(db);
     if (!db.isOpen())
         fail(QStringLiteral("A conexão do conjunto de dados não está aberta."));
     if (masterSource()) {

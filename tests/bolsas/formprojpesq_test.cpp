@@ -205,6 +205,34 @@ TEST_F(FormProjPesqTest, TheTeamPageKeepsACoordinatorOnEveryDay)
                                      QStringLiteral("502 2023-05-01/")}));
 }
 
+// Another desk saves the project's objective and expected end while this
+// window changes its title: the stale copy is refused as a deleted project is,
+// the other desk's values stay, and the typed title stays in the window.
+TEST_F(FormProjPesqTest, AStaleProjectNeverOverwritesWhatAnotherDeskSaved)
+{
+    participa(501, "C", QDate(2023, 2, 1));
+    TFormProjPesq* janela = abre(901);
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    digita(filho<QLineEdit>("EditTitulo"), QStringLiteral("Grupos finitos simples"));
+    db::exec(tdb->openConnection(QStringLiteral("outra")),
+             QStringLiteral("UPDATE PROJETOPESQUISA SET ObjetivoProjeto = 'Classificar', "
+                            "DataPrevisaoFim = '2025-06-30' WHERE CodProjeto = 901"));
+    novasMensagens();
+    aciona("ActionSalvar");
+    const QStringList caixas = novasMensagens();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas.first().contains(u("O registro foi alterado ou excluído por outro usuário")))
+        << caixas.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE CodProjeto = 901 "
+                                   "AND ObjetivoProjeto = 'Classificar' AND DataPrevisaoFim = "
+                                   "'2025-06-30' AND TituloProjeto = 'Grupos finitos'")),
+              1);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_EQ(filho<QLineEdit>("EditTitulo")->text(), QStringLiteral("Grupos finitos simples"));
+    aciona("ActionCancelar");
+}
+
 // The end and start of the project, changed on its identification: the
 // questions come before the save's transaction, the team follows inside it.
 TEST_F(FormProjPesqTest, ProjectDatesMoveTheTeamOrNothing)

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "tests/support/testdatabase.h"
@@ -391,6 +392,40 @@ TEST_F(WaitsAndLosses, ASaveThatLostItsSessionLeavesNoTransactionAndTheNextOneWo
                 db, QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA WHERE CodPessoa = 1"))
                 .toString(),
             nome);
+    }
+}
+
+// After a save lost its session the connection counts as closed; the next
+// dataset to open reconnects, as a statement does, instead of refusing every
+// window its data. On SQLite a failed save leaves the connection as it was.
+TEST_F(WaitsAndLosses, ADataSetOpensAgainAfterASaveLostItsSession)
+{
+    const bool pg = testsupport::testEngine() == db::Engine::Postgres;
+    try {
+        db::save(station, [&] {
+            db::exec(station, QStringLiteral("UPDATE ADMINI.PESSOA SET NomePessoa = 'Ana B'"));
+            if (pg)
+                terminateStation();
+            db::exec(station, pg ? QStringLiteral("UPDATE ADMINI.PESSOA SET NomePessoa = 'Ana C'")
+                                 : QStringLiteral("UPDATE ADMINI.NAOEXISTE SET Nome = 'Ana C'"));
+        });
+        ADD_FAILURE() << "the save went through";
+    } catch (const db::DbError& e) {
+        if (pg) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost) << e.what();
+            EXPECT_TRUE(e.text().startsWith(
+                QStringLiteral("A conexão com o servidor foi perdida durante a gravação")))
+                << e.text().toStdString();
+        }
+    }
+    EXPECT_FALSE(db::Transaction(station).isRunning());
+    db::QueryDataSet pessoas(station,
+                             QStringLiteral("SELECT CodPessoa, NomePessoa FROM ADMINI.PESSOA"));
+    pessoas.open();
+    EXPECT_EQ(pessoas.field(QStringLiteral("NomePessoa")).asString(), QStringLiteral("Ana"));
+    if (pg) {
+        EXPECT_NE(db::selectValue(station, QStringLiteral("SELECT pg_backend_pid()")).toInt(),
+                  stationPid);
     }
 }
 

@@ -284,21 +284,28 @@ TEST_F(ApropriaConceitoTest, AGradeForAnEnrolmentAnotherDeskRemovedIsRefusedAndT
     EXPECT_EQ(janela->ConceitoAtual(), QString()) << "nothing was written";
 }
 
-// A stored attendance that is no percentage is shown as none rather than as
-// a made-up one.
-TEST_F(ApropriaConceitoTest, AnAttendanceThatIsNoPercentageShowsAnEmptyBox)
+// A stored attendance that is no percentage (another system's) counts as no
+// attendance, as a null does: full attendance is proposed, and OK stores a
+// percentage.
+TEST_F(ApropriaConceitoTest, AnAttendanceThatIsNoPercentageIsTakenAsNone)
 {
-    const char* valores[] = {"'NaN'", "150", "-5"};
-    for (const char* v : valores) {
+    QStringList valores = {QStringLiteral("'NaN'"), QStringLiteral("150"), QStringLiteral("-5")};
+    if (testsupport::testEngine() == db::Engine::Sqlite)
+        valores << QStringLiteral("1e30") << QStringLiteral("'muito'");
+    for (const QString& v : valores) {
+        SCOPED_TRACE(v.toStdString());
         exec(QStringLiteral("DELETE FROM HISTORICOMATRICULATURMAPG"));
         aluno(1, 10, 6);
-        exec(QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = %1")
-                 .arg(QLatin1String(v)));
+        exec(QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = %1").arg(v));
         abre();
         novasMensagens();
         TForm2* d = dialogo(QStringLiteral("Ana Lima"));
-        ASSERT_NE(d, nullptr) << v;
-        EXPECT_EQ(w<QLineEdit>(d, "MaskEdit1")->displayText(), QStringLiteral("___,__")) << v;
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(w<QLineEdit>(d, "MaskEdit1")->displayText(), QStringLiteral("100,00"));
+        w<QPushButton>(d, "Button1")->click();
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(linhaGravada(1), QStringLiteral("6 - 100.00"));
         principal->mdiArea()->closeAllSubWindows();
         settle();
     }

@@ -700,6 +700,54 @@ TEST_F(FormAncestralTest, ASessionLostWhileSavingLeavesNoTransactionWhileTheBoxW
     }
 }
 
+// The session ends while a new row of a window with a list over its rows is
+// saved: the box says the save was lost, the row is back in the window as
+// typed and the list reads again; the next Salvar reconnects and stores it.
+// SQLite has no session to lose: the same steps save at once.
+TEST_F(FormAncestralTest, ASessionLostWhileSavingKeepsTheTypedRowAndTheWindowsData)
+{
+    const bool pg = testsupport::testEngine() == db::Engine::Postgres;
+    tiposDeAluno({"Regular"});
+    JanelaTeste* janela = abreTeste();
+    ASSERT_NE(janela, nullptr);
+    db::QueryDataSet lista(principalDb,
+                           QStringLiteral("SELECT CodTipoAluno, NomeTipoAluno FROM TIPOALUNO "
+                                          "WHERE CodTipoAluno = :CodTipoAluno"));
+    lista.setMasterSource(&janela->query(), {QStringLiteral("CodTipoAluno")});
+    lista.open();
+    bool perde = pg;
+    janela->antesDeAplicar = [&] {
+        if (std::exchange(perde, false))
+            perdeSessaoPrincipal();
+    };
+    aciona("ActionNovo");
+    janela->set("CodTipoAluno", 10);
+    janela->set("NomeTipoAluno", QStringLiteral("Especial"));
+    const qsizetype antes = mensagens().size();
+    aciona("ActionSalvar");
+    if (pg) {
+        const QStringList caixas = mensagens().mid(antes);
+        ASSERT_EQ(caixas.size(), 1) << caixas.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(caixas.first().startsWith(
+            QStringLiteral("A conexão com o servidor foi perdida durante a gravação")))
+            << caixas.first().toStdString();
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+        EXPECT_EQ(janela->query().field(QStringLiteral("CodTipoAluno")).asInteger(), 10);
+        EXPECT_EQ(janela->query().field(QStringLiteral("NomeTipoAluno")).asString(),
+                  QStringLiteral("Especial"));
+        EXPECT_TRUE(lista.isActive());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno = 10")),
+                  0);
+        aciona("ActionSalvar");
+    }
+    EXPECT_EQ(mensagens().size(), antes + (pg ? 1 : 0));
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno = 10")), 1);
+    lista.close();
+    lista.open();
+    EXPECT_EQ(lista.field(QStringLiteral("NomeTipoAluno")).asString(), QStringLiteral("Especial"));
+}
+
 // The row a person moves to with the locator shows a note read from another
 // table: when that read fails, the error is shown and the window goes on.
 TEST_F(FormAncestralTest, ALocatorMoveWhoseReadFailsShowsTheErrorAndTheWindowGoesOn)

@@ -241,6 +241,48 @@ TEST_F(MestreDetalheTest, ASessionLostWhileSavingANewMasterLeavesNoTransactionWh
     EXPECT_FALSE(janela->IncluindoMestre());
 }
 
+// The session ends while a changed master is saved: the box says the save
+// was lost, the window keeps what was typed with the master's details, and
+// the next Salvar reconnects and stores it. SQLite has no session to lose:
+// the same steps save at once.
+TEST_F(MestreDetalheTest, ASessionLostWhileSavingAChangedMasterKeepsWhatWasTyped)
+{
+    const bool pg = testsupport::testEngine() == db::Engine::Postgres;
+    bool perde = pg;
+    janela->mestre.events().updateRecord = [&](db::DataSet& d, db::UpdateKind tipo) {
+        if (std::exchange(perde, false))
+            perdeSessaoPrincipal();
+        d.applyUpdateObject(tipo);
+        return db::UpdateAction::Applied;
+    };
+    aba(0);
+    aciona("ActionAlterar");
+    janela->mestre.field(QStringLiteral("Nome")).setValue(QStringLiteral("Um alterado"));
+    novasMensagens();
+    aciona("ActionSalvar");
+    if (pg) {
+        const QStringList caixas = novasMensagens();
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_TRUE(caixas.first().startsWith(
+            QStringLiteral("A conexão com o servidor foi perdida durante a gravação")))
+            << caixas.first().toStdString();
+        EXPECT_EQ(gravado(), QStringLiteral("1 Um,1.1 a"));
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_EQ(janela->mestre.field(QStringLiteral("Nome")).asString(),
+                  QStringLiteral("Um alterado"));
+        EXPECT_TRUE(janela->detalhe.isActive());
+        EXPECT_EQ(janela->detalhe.recordCount(), 1);
+        aciona("ActionSalvar");
+    }
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(gravado(), QStringLiteral("1 Um alterado,1.1 a"));
+    // Every dataset of the window opens again.
+    janela->detalhe.close();
+    janela->detalhe.open();
+    EXPECT_EQ(janela->detalhe.recordCount(), 1);
+}
+
 TEST_F(MestreDetalheTest, ClosingWithANewMasterInTheCacheAsksFirst)
 {
     novoMestreComDetalhes();
