@@ -106,7 +106,13 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPrograma(const QSqlDatabase
 
 bool AtaPreenchida(const QString& numero)
 {
-    return frame::PreencheMascara(numero, kMascaraAta);
+    // Minutes stored with a word before their number ("Ata 04/2005") show
+    // through the mask as the number alone.
+    qsizetype digito = 0;
+    while (digito < numero.size() && !numero.at(digito).isDigit() &&
+           numero.at(digito) != QLatin1Char('/'))
+        ++digito;
+    return frame::PreencheMascara(numero.mid(digito), kMascaraAta);
 }
 
 bool ConsisteDadosSolicitacao(db::DataSet& q, const ControlesSolicitacao& c, bool ordemAntesPrazo,

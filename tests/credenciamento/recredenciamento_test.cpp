@@ -526,6 +526,31 @@ TEST_F(RecredenciamentoTest, AlterationRefusesAMinutesNumberThatDoesNotFillItsMa
     }
 }
 
+// Minutes stored with a word before their number show as the number and
+// are kept as they are: the new request points at the same instrument.
+TEST_F(RecredenciamentoTest, AlterationKeepsMinutesStoredWithAWordBeforeTheNumber)
+{
+    credtest::diploma(db, "PG00000001", "Ata 05/2009", QDate(2009, 5, 20), 16);
+    credtest::exec(db, "UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 200, "
+                       "AssuntoDiplomaLegal = IdentificacaoDocumento");
+    credtest::exec(db, "UPDATE HISTORICOSOLCREDENCIAMENTO SET AtoLegalComissaoPG = 'PG00000001' "
+                       "WHERE CodSolCredenciamento = 90");
+    auto* alteracao = abreAlteracao(90);
+    ASSERT_NE(alteracao, nullptr);
+    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u("05/2009"));
+    digita("DBEditFim", "31122011");
+    filho<ui::DBMemo>("DBMemoOutrasInformacoes")->insertPlainText(u("Encerramento antecipado"));
+    anexa();
+    naPesquisa(QVariant());
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                      "CodSolCredenciamento = 96 AND AtoLegalComissaoPG = 'PG00000001'")),
+              1);
+    EXPECT_EQ(credtest::diplomas(db), QStringList{u("PG00000001 Ata 05/2009 20/05/2009")});
+}
+
 // Changing only the end (decredentialing through an alteration) files a
 // state-10 request with the same program, bond and scope, the origin's
 // documents kept with the new one, and prints it; the credentialing then
