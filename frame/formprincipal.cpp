@@ -157,6 +157,10 @@ void TFormPrincipal::montaJanela()
     // The client area and, below it, the notice panel.
     m_mdi = ui->ClientArea;
     m_mdi->setBackground(palette().brush(QPalette::Dark));
+    // A window larger than the area, or moved partly out of it, is reached by
+    // scrolling the area.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui->LayoutCentral->setStretchFactor(m_mdi, 1);
     m_panelAviso = ui->PanelAviso;
     m_panelAviso->setAlturaMinimaAvisos(40);

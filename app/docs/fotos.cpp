@@ -498,10 +498,15 @@ public:
         return sub ? sub->widget() : nullptr;
     }
 
+    // A window whose preview is open refuses to close until the preview has
+    // closed: it is closed again, or the next window would open maximized
+    // as it is.
     void fechaJanelas()
     {
-        principal().mdiArea()->closeAllSubWindows();
-        settle();
+        for (int vez = 0; vez < 3 && !principal().mdiArea()->subWindowList().isEmpty(); ++vez) {
+            principal().mdiArea()->closeAllSubWindows();
+            settle();
+        }
     }
 
 private:

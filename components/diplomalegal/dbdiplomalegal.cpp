@@ -81,6 +81,7 @@ void TDBDiplomaLegal::MostraValor()
     if (inputMask() != CampoASerExibido_Mascara)
         setInputMask(CampoASerExibido_Mascara);
     setText(valor);
+    setCursorPosition(0); // a long identification shows its beginning
 }
 
 void TDBDiplomaLegal::loadField()

@@ -6,6 +6,9 @@
 #include "platform/ui/messages.h"
 #include "platform/util/validationerror.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace localiza {
@@ -124,13 +127,33 @@ void TLocalizaBDDialog::TerminaUso()
         OnTerminouUso();
 }
 
+namespace {
+
+// Runs what a pick does with the chosen row: each line edit whose text it
+// changed shows the text from its beginning (setText leaves the caret at the
+// end, and a long text would show only its end), whether it is bound to a
+// field or filled by the window itself.
+void mostraInicioDosTextosEscolhidos(const std::function<void()>& passo)
+{
+    QList<std::pair<QPointer<QLineEdit>, QString>> antes;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            antes.append({edit, edit->text()});
+    passo();
+    for (const auto& [edit, texto] : antes)
+        if (edit && edit->text() != texto)
+            edit->setCursorPosition(0);
+}
+
+} // namespace
+
 bool TLocalizaBDDialog::Escolhe(const std::function<void(db::DataSet&)>& aoEscolher)
 {
     bool escolheu = false;
     try {
         escolheu = Execute();
         if (escolheu && aoEscolher)
-            aoEscolher(*m_query);
+            mostraInicioDosTextosEscolhidos([&] { aoEscolher(*m_query); });
     } catch (...) {
         TerminaUso();
         throw;

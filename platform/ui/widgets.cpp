@@ -48,8 +48,14 @@ QWidget* dialogParent()
 
 void mostraTexto(QLineEdit* controle, const QString& texto)
 {
-    if (controle->isModified() || controle->text() != texto)
+    if (controle->text() != texto) {
         controle->setText(texto);
+        // A text put in shows its beginning: setText leaves the caret at the
+        // end, and a long text would show only its end.
+        controle->setCursorPosition(0);
+    } else if (controle->isModified()) {
+        controle->setText(texto);
+    }
 }
 
 void mostraTexto(QPlainTextEdit* controle, const QString& texto)

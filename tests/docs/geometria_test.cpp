@@ -1,8 +1,10 @@
 // Every window of the manual, as the pictures program opens and places it,
 // on every one of its tabs, and again made much smaller than its controls
 // need: no field is drawn shorter than it needs, so none is clipped (what
-// does not fit scrolls).
+// does not fit scrolls). In a main window of the size it starts with, every
+// control of a record window can be brought into view.
 #include "app/docs/fotos.h"
+#include "tests/support/alcance.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -15,6 +17,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,37 +71,52 @@ class Medidor
 public:
     // The fields of the window as shown, then on each tab of each tab widget,
     // nested ones on each of their pages too; the tabs shown are put back.
-    // Then the same with the record window made smaller than its controls
-    // need, as one maximized in a small main window is; it is put back as it
-    // was.
+    // A record window's controls, on every tab, are then checked to be within
+    // reach in a main window of the size it starts with. Then the fields
+    // again with the record window made smaller than its controls need, as
+    // one maximized in a small main window is; it is put back as it was.
     void mede(QWidget& janela, const QString& foto)
     {
         m_foto = foto;
-        percorre(janela);
+        const auto altura = [this](QWidget& escopo) { confere(escopo); };
+        percorre(janela, altura);
         QMdiSubWindow* sub = subJanelaDe(janela);
         if (!sub || !sub->widget())
             return;
+        QWidget* principal = sub->window();
+        const QSize tamanhoPrincipal = principal->size();
+        principal->resize(kPrincipal);
+        espera();
+        m_foto = foto + QStringLiteral(" (1024x700)");
+        percorre(*sub->widget(), [this](QWidget& escopo) { alcanca(escopo); });
+        principal->resize(tamanhoPrincipal);
+        espera();
         const Qt::WindowStates estado = sub->windowState();
         const QRect onde = sub->geometry();
         sub->showNormal();
         sub->resize(kPequena);
         espera();
         m_foto = foto + QStringLiteral(" (pequena)");
-        percorre(*sub->widget());
+        percorre(*sub->widget(), altura);
         sub->setWindowState(estado);
         sub->setGeometry(onde);
         espera();
     }
 
     QStringList apertados;
+    QStringList foraDeAlcance;
 
 private:
     // Smaller than any record window's controls need.
     static constexpr QSize kPequena{260, 180};
+    // The main window as it starts.
+    static constexpr QSize kPrincipal{1024, 700};
 
-    void percorre(QWidget& escopo)
+    using Verificacao = std::function<void(QWidget&)>;
+
+    void percorre(QWidget& escopo, const Verificacao& verifica)
     {
-        confere(escopo);
+        verifica(escopo);
         for (QTabWidget* abas : escopo.findChildren<QTabWidget*>()) {
             if (!abas->isVisible() || dentroDeOutra(*abas, escopo))
                 continue;
@@ -109,12 +127,12 @@ private:
                 abas->setCurrentIndex(i);
                 espera();
                 if (abas->currentIndex() == i)
-                    percorre(*abas->widget(i));
+                    percorre(*abas->widget(i), verifica);
             }
             abas->setCurrentIndex(mostrada);
             espera();
             if (QWidget* pagina = abas->currentWidget())
-                percorre(*pagina);
+                percorre(*pagina, verifica);
         }
     }
 
@@ -144,8 +162,29 @@ private:
         }
     }
 
+    // Each control once, in the first picture it is out of reach in.
+    void alcanca(QWidget& escopo)
+    {
+        for (QWidget* w : escopo.findChildren<QWidget*>()) {
+            if (!w->isVisible() || !testsupport::ehControleAlcancavel(*w))
+                continue;
+            const QString corte = testsupport::foraDeAlcance(*w);
+            if (corte.isEmpty())
+                continue;
+            const QString controle =
+                janelaDe(*w).objectName() + QLatin1Char('.') + testsupport::nomeDoWidget(*w);
+            if (m_foraVistos.contains(controle))
+                continue;
+            m_foraVistos.insert(controle);
+            foraDeAlcance << QStringLiteral("%1: %2 (%3) cortado por %4")
+                                 .arg(m_foto, controle, QLatin1String(w->metaObject()->className()),
+                                      corte);
+        }
+    }
+
     QString m_foto;
     QSet<QString> m_vistos;
+    QSet<QString> m_foraVistos;
 };
 
 TEST(GeometriaDasJanelas, NoFieldOfAPicturedWindowIsDrawnShorterThanItNeeds)
@@ -160,6 +199,7 @@ TEST(GeometriaDasJanelas, NoFieldOfAPicturedWindowIsDrawnShorterThanItNeeds)
     docs::fotografa(docs::senhaDeUmaVez(), fotos);
     EXPECT_TRUE(fotos.completo());
     EXPECT_TRUE(medidor.apertados.isEmpty()) << qPrintable(medidor.apertados.join(u'\n'));
+    EXPECT_TRUE(medidor.foraDeAlcance.isEmpty()) << qPrintable(medidor.foraDeAlcance.join(u'\n'));
 }
 
 } // namespace

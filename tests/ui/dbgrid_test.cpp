@@ -97,6 +97,7 @@ TEST_F(DBGridTest, ClickingARowMovesTheCursor)
     ui::DBEdit nome;
     nome.setDataSource(&source);
     nome.setDataField(QStringLiteral("Nome"));
+    nome.end(false); // appended, after the loaded text
     QTest::keyClicks(&nome, QStringLiteral("!"));
     click(0);
     EXPECT_EQ(people.recNo(), 1);
@@ -109,6 +110,7 @@ TEST_F(DBGridTest, ARefusedRecordKeepsTheCursorAndTheGridWhereTheyAre)
     ui::DBEdit codigo;
     codigo.setDataSource(&source);
     codigo.setDataField(QStringLiteral("Codigo"));
+    codigo.end(false); // appended, after the loaded text
     QTest::keyClicks(&codigo, QStringLiteral("x"));
     click(2);
     EXPECT_EQ(people.recNo(), 1);
@@ -331,6 +333,7 @@ TEST_F(DBNavigatorTest, MovingPostsWhatTheControlsHoldOrStays)
     ui::DBEdit codigo;
     codigo.setDataSource(&source);
     codigo.setDataField(QStringLiteral("Codigo"));
+    codigo.end(false); // appended, after the loaded text
     QTest::keyClicks(&codigo, QStringLiteral("0"));
     press(ui::DBNavigator::Next);
     EXPECT_EQ(people.recNo(), 2);
@@ -338,6 +341,7 @@ TEST_F(DBNavigatorTest, MovingPostsWhatTheControlsHoldOrStays)
     people.prior();
     EXPECT_EQ(people.field("Codigo").asInteger(), 10);
 
+    codigo.end(false); // appended, after the loaded text
     QTest::keyClicks(&codigo, QStringLiteral("x"));
     press(ui::DBNavigator::Next);
     EXPECT_EQ(people.recNo(), 1);

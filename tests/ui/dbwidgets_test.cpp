@@ -14,8 +14,13 @@ namespace {
 using db::DataSetState;
 using dbtest::Records;
 
+// Typed after what the control shows: a loaded text keeps the caret at its
+// start, so a person appending puts it at the end first (a mask's blank
+// date starts at the day).
 void typeInto(QWidget* control, const QString& text)
 {
+    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && edit->inputMask().isEmpty())
+        edit->end(false);
     QTest::keyClicks(control, text);
 }
 
