@@ -541,7 +541,7 @@ TEST_F(RecredenciamentoTest, AlterationKeepsMinutesStoredWithAWordBeforeTheNumbe
     digita("DBEditFim", "31122011");
     filho<ui::DBMemo>("DBMemoOutrasInformacoes")->insertPlainText(u("Encerramento antecipado"));
     anexa();
-    naPesquisa(QVariant());
+    naPesquisa(QVariant(), nullptr, kTituloAlteracao);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Navegando);
