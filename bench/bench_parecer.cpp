@@ -214,7 +214,7 @@ void medeAprovacao(const QSqlDatabase& c)
             principal.acao(QStringLiteral("ActionAlterar"))->trigger();
             parecer->findChild<QPushButton*>(QStringLiteral("BtnAprovado"))->click();
             parecer->QueryHistorico.field(QStringLiteral("NumeroParecer"))
-                .setValue(QStringLiteral("1/2024"));
+                .setValue(QStringLiteral("00001/2024"));
             parecer->QueryHistorico.field(QStringLiteral("DataParecer"))
                 .setValue(QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
             parecer->findChild<QRadioButton*>(QStringLiteral("RadioImprimirNaoAprovado"))

@@ -19,6 +19,7 @@
 #include "credenciamento/situacao.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/diversasutils.h"
+#include "frame/numeroprocesso.h"
 #include "frame/previewaberto.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
@@ -41,6 +42,8 @@ using localiza::Campo;
 
 const QString kSituacao = QStringLiteral("SitCredenciamento");
 const QString kNumero = QStringLiteral("NumeroParecer");
+// The Chamber's opinion number: five digits, the slash, the year.
+const QString kMascaraNumeroParecer = QStringLiteral("99999/9999;_");
 const QString kDataParecer = QStringLiteral("DataParecer");
 const QString kMotivo = QStringLiteral("TextoSitCredenciamento");
 const QString kOrigem = QStringLiteral("SolCredenciamentoOrigem");
@@ -136,7 +139,7 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
           "Escopo", "NomePessoa", "NomeOrgao", "DenominacaoVinculoCredenciado"})
         QueryHistorico.addField(campoTexto(QString::fromLatin1(nome), 255));
     db::FieldDef numero = campoTexto(kNumero, 10);
-    numero.editMask = QStringLiteral("99999/9999;_");
+    numero.editMask = kMascaraNumeroParecer;
     QueryHistorico.addField(numero);
     for (const QString& nome : {kDataParecer, kDataSolicitacao, kInicio, kFim})
         QueryHistorico.addField(campoData(nome));
@@ -549,8 +552,10 @@ bool TFormParecerSolicitacaoDocente::PassouConsistenciaAntesSalvamento(QWidget*&
                       QStringLiteral("É necessário definir um parecer para a Solicitação "
                                      "Escolhida!"));
     const int situacao = int(q.field(kSituacao).asInteger());
+    // A number typed in part ("123/", "/2012") is no opinion's number: it
+    // would be registered as the instrument's whole identification.
     const auto semNumero = [&] {
-        return q.field(kNumero).asString().remove(QLatin1Char('/')).trimmed().isEmpty();
+        return !frame::PreencheMascara(q.field(kNumero).asString(), kMascaraNumeroParecer);
     };
     // A refused decredentialing needs no number: it registers no instrument.
     if (Indeferimento(situacao) && !m_descredenciamento) {

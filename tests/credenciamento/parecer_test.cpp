@@ -252,7 +252,7 @@ TEST_F(ParecerDocenteTest, ChecksBeforeTheSaveWriteNothing)
 
     // "Não" keeps the window in edit, silently.
     clica("BtnAprovado");
-    numeroEData("Aprovado", "07/2012", "20082012");
+    numeroEData("Aprovado", "00007/2012", "20082012");
     dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnNao"))->click(); });
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
@@ -270,6 +270,53 @@ TEST_F(ParecerDocenteTest, ChecksBeforeTheSaveWriteNothing)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
 }
 
+// A number typed in part is refused as a blank one is, before the question:
+// nothing is written and the number stays as typed; completed, it is the
+// number saved.
+TEST_F(ParecerDocenteTest, AnOpinionNumberThatDoesNotFillItsMaskIsRefused)
+{
+    const struct
+    {
+        const char* veredito;
+        const char* painel;
+        const char* digitado;
+        const char* mostrado;
+    } casos[] = {{"BtnAprovado", "Aprovado", "123", "123/"},
+                 {"BtnAprovado", "Aprovado", "07/2012", "07/2012"},
+                 {"BtnIndeferido", "Indeferido", "/2012", "/2012"},
+                 {"BtnIndeferido", "Indeferido", "12345/20", "12345/20"}};
+    abreParecer(81);
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    const qsizetype perguntas = dialogos->ran().size();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        clica(c.veredito);
+        numeroEData(c.painel, c.digitado, "20082012");
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u("Campo 'Número do Parecer' deve ser preenchido! Verifique.")});
+        EXPECT_EQ(dialogos->ran().size(), perguntas) << "refused before the question";
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_TRUE(botao(c.veredito)->isChecked());
+        EXPECT_EQ(edit((std::string("DBEditNumero") + c.painel).c_str())->text(), u(c.mostrado));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
+        EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                        "CodSolCredenciamento = 81")
+                      .toInt(),
+                  1);
+    }
+    numeroEData("Indeferido", "12345/2012", "20082012");
+    marca("RadioImprimirNaoIndeferido");
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor("SELECT D.IdentificacaoDocumento FROM HISTORICOSOLCREDENCIAMENTO H JOIN "
+                    "ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.DiplomaLegalCamaraPG WHERE "
+                    "H.CodSolCredenciamento = 81 AND H.SitCredenciamento = 4")
+                  .toString(),
+              u("12345/2012"));
+}
+
 // An approved alteration ends the credentialing it alters where it begins;
 // a failed save keeps nothing and sends nothing, and the verdict stays to
 // be saved again.
@@ -281,7 +328,7 @@ TEST_F(ParecerDocenteTest, ApprovingAnAlterationEndsItsOrigin)
     abreParecer(83);
     aciona("ActionAlterar");
     clica("BtnAprovado");
-    numeroEData("Aprovado", "07/2012", "20082012");
+    numeroEData("Aprovado", "00007/2012", "20082012");
     marca("RadioImprimirNaoAprovado");
     {
         testsupport::FalhaAoInserir falha(principalDb, u("SOLICITACAOCREDENCIAMENTO"), "UPDATE");
@@ -309,7 +356,7 @@ TEST_F(ParecerDocenteTest, ApprovingAnAlterationEndsItsOrigin)
     EXPECT_EQ(h.value(0, 0).toInt(), 2);
     EXPECT_EQ(h.value(0, 1).toInt(), 14);
     EXPECT_EQ(h.value(0, 2).toInt(), 1340);
-    EXPECT_EQ(h.value(0, 3).toString(), u("07/2012"));
+    EXPECT_EQ(h.value(0, 3).toString(), u("00007/2012"));
     EXPECT_EQ(h.value(0, 4).toDate(), QDate(2012, 8, 20));
     const db::RowSet origem =
         db::select(db, u("SELECT DataFimAnterior, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
@@ -407,7 +454,7 @@ TEST_F(ParecerDocenteTest, TheFormalOpinionIsPrintedWhenAsked)
         if (QString::fromUtf8(c.veredito) == u("BtnDiligencia"))
             QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta a ata."));
         else
-            numeroEData("Indeferido", "09/2012", "10102012");
+            numeroEData("Indeferido", "00009/2012", "10102012");
         if (c.imprimir)
             marca(c.imprimir);
         salva("BitBtnSim", c.seguinte);
@@ -452,7 +499,7 @@ TEST_F(ParecerDocenteTest, TheCommitteesActIsChosenAmongTheRequestsUnitsMinutes)
     EXPECT_EQ(achadas, QStringList{u("PG00000031")});
     EXPECT_EQ(ato()->text(), u("Ata 4/2012"));
     clica("BtnAprovado");
-    numeroEData("Aprovado", "07/2012", "20082012");
+    numeroEData("Aprovado", "00007/2012", "20082012");
     marca("RadioImprimirNaoAprovado");
     salva();
     EXPECT_EQ(novasMensagens(), QStringList());
@@ -485,7 +532,7 @@ TEST_F(ParecerDocenteTest, ANewCommitteesActIsTheChambersAndIsWrittenOnceWithThe
     EXPECT_EQ(ato()->text(), u("Ata 12/2012"));
     EXPECT_EQ(atas(), 2) << "written with the opinion, not before";
     clica("BtnAprovado");
-    numeroEData("Aprovado", "07/2012", "20082012");
+    numeroEData("Aprovado", "00007/2012", "20082012");
     marca("RadioImprimirNaoAprovado");
     {
         testsupport::FalhaAoInserir falha(principalDb, u("SOLICITACAOCREDENCIAMENTO"), "UPDATE");
@@ -657,7 +704,7 @@ TEST_F(ParecerDescredenciamentoTest, ApprovingEndsTheOriginOnTheDateAskedRefusin
         EXPECT_EQ(situacao(), esperado) << nome;
     }
     EXPECT_FALSE(filho<QWidget>(janela, "FrameEscopoAprovado")->isVisible());
-    numeroEData("Aprovado", "11/2012", "10102012");
+    numeroEData("Aprovado", "00011/2012", "10102012");
     salva("BitBtnSim", 92);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_NE(preview(), nullptr) << "the formal opinion";
@@ -699,6 +746,37 @@ TEST_F(ParecerDescredenciamentoTest, ApprovingEndsTheOriginOnTheDateAskedRefusin
                     "CodSolCredenciamento = 93")
                   .toDate(),
               QDate(2016, 12, 31));
+}
+
+// The approval refuses a number typed in part; the refusal, which registers
+// no instrument, saves with the number left blank.
+TEST_F(ParecerDescredenciamentoTest, ApprovalRefusesANumberTypedInPartRefusalNeedsNone)
+{
+    janela = abre<credenciamento::TFormParecerSolicitacaoDescredenciamento>(
+        "ActionParecerDescredenciamento", 90);
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    clica("BtnAprovado");
+    numeroEData("Aprovado", "11/2012", "10102012");
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("Campo 'Número do Parecer' deve ser preenchido! Verifique.")});
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_EQ(edit("DBEditNumeroAprovado")->text(), u("11/2012"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
+
+    clica("BtnIndeferido");
+    numeroEData("Indeferido", "", "");
+    marca("RadioImprimirNaoIndeferido");
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet h = db::select(db, u("SELECT SitCredenciamento, DiplomaLegalCamaraPG FROM "
+                                          "HISTORICOSOLCREDENCIAMENTO WHERE "
+                                          "CodSolCredenciamento = 90"));
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h.value(0, 0).toInt(), 14);
+    EXPECT_TRUE(h.value(0, 1).isNull());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
 }
 
 } // namespace
@@ -755,7 +833,7 @@ TEST_F(ParecerDocenteTest, AVerdictOnARequestAnotherDeskDecidedMeanwhileIsRefuse
         else if (veredito == u("BtnCancelar"))
             digita(edit("DBEditMotivo"), "Pedido em duplicidade");
         else
-            numeroEData(veredito == u("BtnAprovado") ? "Aprovado" : "Indeferido", "09/2012",
+            numeroEData(veredito == u("BtnAprovado") ? "Aprovado" : "Indeferido", "00009/2012",
                         "10102012");
 
         ensinotest::OutraMesa outra(tdb->entry());
@@ -821,7 +899,7 @@ TEST_F(ParecerDocenteTest, AVerdictSavedWhileAnotherDesksSaveRunsWaitsAndIsRefus
     ASSERT_NE(janela, nullptr);
     aciona("ActionAlterar");
     clica("BtnAprovado");
-    numeroEData("Aprovado", "09/2012", "10102012");
+    numeroEData("Aprovado", "00009/2012", "10102012");
     ensinotest::OutraMesa outra(tdb->entry());
     outra.segura(
         [](const QSqlDatabase& base) {
