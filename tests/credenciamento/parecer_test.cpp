@@ -69,6 +69,24 @@ protected:
         digita(edit((std::string("DBEditData") + painel).c_str()), data);
     }
 
+    // The approval with a whole number and date, the formal opinion not printed.
+    void aprova()
+    {
+        clica("BtnAprovado");
+        numeroEData("Aprovado", "00007/2012", "20082012");
+        marca("RadioImprimirNaoAprovado");
+    }
+
+    // A save whose statement on `tabela` (`comando`) fails, the question
+    // answered "Sim": one message says so.
+    void salvaQueFalha(const char* tabela, const char* comando = "INSERT")
+    {
+        testsupport::FalhaAoInserir falha(principalDb, u(tabela), comando);
+        dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().size(), 1);
+    }
+
     void manifesto(int pedido, qlonglong parecerista, const QVariant& quando, const char* fechado,
                    const QVariant& turno = {})
     {
@@ -327,15 +345,8 @@ TEST_F(ParecerDocenteTest, ApprovingAnAlterationEndsItsOrigin)
     manifesto(83, 601, quando(2012, 9, 10), "N");
     abreParecer(83);
     aciona("ActionAlterar");
-    clica("BtnAprovado");
-    numeroEData("Aprovado", "00007/2012", "20082012");
-    marca("RadioImprimirNaoAprovado");
-    {
-        testsupport::FalhaAoInserir falha(principalDb, u("SOLICITACAOCREDENCIAMENTO"), "UPDATE");
-        dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
-        aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens().size(), 1);
-    }
+    aprova();
+    salvaQueFalha("SOLICITACAOCREDENCIAMENTO", "UPDATE");
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_TRUE(botao("BtnAprovado")->isChecked());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
@@ -392,16 +403,11 @@ TEST_F(ParecerDocenteTest, ADiligenceTakesTheChambersTurnWithTheRequestsDocument
     clica("BtnDiligencia");
     filho<QPlainTextEdit>(janela, "MemoParecer")->setFocus();
     QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta o plano d'obra."));
-    {
-        // A save that fails keeps the typed opinion for the next try.
-        testsupport::FalhaAoInserir falha(principalDb, u("DILIGENCIACREDENCIAMENTO"));
-        dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
-        aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens().size(), 1);
-        EXPECT_EQ(filho<QPlainTextEdit>(janela, "MemoParecer")->toPlainText(),
-                  u("Falta o plano d'obra."));
-        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
-    }
+    // A save that fails keeps the typed opinion for the next try.
+    salvaQueFalha("DILIGENCIACREDENCIAMENTO");
+    EXPECT_EQ(filho<QPlainTextEdit>(janela, "MemoParecer")->toPlainText(),
+              u("Falta o plano d'obra."));
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     QString copia;
     dialogos->addScript([&copia](QDialog& d) {
         copia = d.findChild<QPlainTextEdit*>(u("MemoParecer"))->toPlainText();
@@ -498,9 +504,7 @@ TEST_F(ParecerDocenteTest, TheCommitteesActIsChosenAmongTheRequestsUnitsMinutes)
     usaOAto();
     EXPECT_EQ(achadas, QStringList{u("PG00000031")});
     EXPECT_EQ(ato()->text(), u("Ata 4/2012"));
-    clica("BtnAprovado");
-    numeroEData("Aprovado", "00007/2012", "20082012");
-    marca("RadioImprimirNaoAprovado");
+    aprova();
     salva();
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(valor("SELECT AtoLegalComissaoPG FROM HISTORICOSOLCREDENCIAMENTO WHERE "
@@ -531,15 +535,8 @@ TEST_F(ParecerDocenteTest, ANewCommitteesActIsTheChambersAndIsWrittenOnceWithThe
     usaOAto();
     EXPECT_EQ(ato()->text(), u("Ata 12/2012"));
     EXPECT_EQ(atas(), 2) << "written with the opinion, not before";
-    clica("BtnAprovado");
-    numeroEData("Aprovado", "00007/2012", "20082012");
-    marca("RadioImprimirNaoAprovado");
-    {
-        testsupport::FalhaAoInserir falha(principalDb, u("SOLICITACAOCREDENCIAMENTO"), "UPDATE");
-        dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
-        aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens().size(), 1);
-    }
+    aprova();
+    salvaQueFalha("SOLICITACAOCREDENCIAMENTO", "UPDATE");
     devolveOFoco();
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_EQ(atas(), 2);
